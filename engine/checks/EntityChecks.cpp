@@ -1,0 +1,271 @@
+#include "engine/checks/EntityChecks.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
+namespace zel::checks {
+
+namespace {
+
+// HTML 4.01: the Latin-1 set (characters 160-255) with the four markup characters.
+const char* const kLatin1[] = {
+    "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",
+    "ordf",   "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",
+    "acute",  "micro",  "para",   "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12",
+    "frac34", "iquest", "Agrave", "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil",
+    "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave", "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde",
+    "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",   "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",
+    "Uuml",   "Yacute", "THORN",  "szlig",  "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",
+    "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",
+    "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash", "ugrave",
+    "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml",   "amp",    "gt",     "lt",     "quot",
+};
+
+// HTML 4.01: symbols, mathematical symbols and Greek letters.
+const char* const kSymbols[] = {
+    "fnof",    "Alpha",  "Beta",    "Gamma",  "Delta",  "Epsilon", "Zeta",   "Eta",    "Theta",  "Iota",
+    "Kappa",   "Lambda", "Mu",      "Nu",     "Xi",     "Omicron", "Pi",     "Rho",    "Sigma",  "Tau",
+    "Upsilon", "Phi",    "Chi",     "Psi",    "Omega",  "alpha",   "beta",   "gamma",  "delta",  "epsilon",
+    "zeta",    "eta",    "theta",   "iota",   "kappa",  "lambda",  "mu",     "nu",     "xi",     "omicron",
+    "pi",      "rho",    "sigmaf",  "sigma",  "tau",    "upsilon", "phi",    "chi",    "psi",    "omega",
+    "thetasym", "upsih", "piv",     "bull",   "hellip", "prime",   "Prime",  "oline",  "frasl",  "weierp",
+    "image",   "real",   "trade",   "alefsym", "larr",  "uarr",    "rarr",   "darr",   "harr",   "crarr",
+    "lArr",    "uArr",   "rArr",    "dArr",   "hArr",   "forall",  "part",   "exist",  "empty",  "nabla",
+    "isin",    "notin",  "ni",      "prod",   "sum",    "minus",   "lowast", "radic",  "prop",   "infin",
+    "ang",     "and",    "or",      "cap",    "cup",    "int",     "there4", "sim",    "cong",   "asymp",
+    "ne",      "equiv",  "le",      "ge",     "sub",    "sup",     "nsub",   "sube",   "supe",   "oplus",
+    "otimes",  "perp",   "sdot",    "lceil",  "rceil",  "lfloor",  "rfloor", "lang",   "rang",   "loz",
+    "spades",  "clubs",  "hearts",  "diams",
+};
+
+// HTML 4.01: markup-significant and internationalisation characters.
+const char* const kSpecial[] = {
+    "quot",  "amp",    "lt",    "gt",     "OElig",  "oelig",  "Scaron", "scaron", "Yuml",   "circ",
+    "tilde", "ensp",   "emsp",  "thinsp", "zwnj",   "zwj",    "lrm",    "rlm",    "ndash",  "mdash",
+    "lsquo", "rsquo",  "sbquo", "ldquo",  "rdquo",  "bdquo",  "dagger", "Dagger", "permil", "lsaquo",
+    "rsaquo", "euro",
+};
+
+static_assert(sizeof kLatin1 / sizeof *kLatin1 == 100, "Latin-1 set with the markup characters");
+static_assert(sizeof kSymbols / sizeof *kSymbols == 124, "symbols set");
+static_assert(sizeof kSpecial / sizeof *kSpecial == 32, "special set");
+
+struct BuiltinSets {
+    std::vector<const char*> lists[3];
+    // Upper-cased name -> every spelling, in search order (list by list, stored order).
+    std::unordered_map<std::string, std::vector<const char*>> byUpper;
+
+    BuiltinSets() {
+        auto fill = [](std::vector<const char*>& v, const char* const* names, size_t n) {
+            v.assign(names, names + n);
+            std::sort(v.begin(), v.end(), [](const char* a, const char* b) {
+                const int c = lstrcmpiA(a, b);
+                return c != 0 ? c < 0 : std::strcmp(a, b) < 0;
+            });
+        };
+        fill(lists[0], kLatin1, std::size(kLatin1));
+        fill(lists[1], kSymbols, std::size(kSymbols));
+        fill(lists[2], kSpecial, std::size(kSpecial));
+        for (const auto& list : lists)
+            for (const char* name : list)
+                byUpper[upperCase(name)].push_back(name);
+    }
+};
+
+const BuiltinSets& builtins() {
+    static const BuiltinSets sets;
+    return sets;
+}
+
+bool inUnicodeRange(long value) {
+    static const long ranges[][2] = {{32, 127},  {160, 255}, {256, 383},  {384, 535},
+                                     {592, 680}, {688, 745}, {768, 65535}};
+    for (const auto& r : ranges)
+        if (value >= r[0] && value <= r[1])
+            return true;
+    return false;
+}
+
+// "#" + decimal digits or "#x" + hexadecimal digits: the value (capped above 65535 so that long
+// digit strings cannot overflow), or -1 when the name has another form.
+long numericValue(const std::string& name, bool& hex) {
+    hex = name.size() >= 2 && name[1] == 'x';
+    const size_t start = hex ? 2 : 1;
+    if (name.size() <= start || name[0] != '#')
+        return -1;
+    long value = 0;
+    for (size_t i = start; i < name.size(); ++i) {
+        const char c = name[i];
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return -1;
+        if (value <= 65536)
+            value = value * (hex ? 16 : 10) + digit;
+    }
+    return value;
+}
+
+} // namespace
+
+int32_t builtinEntityCount(int32_t list) {
+    return list >= 0 && list < 3 ? static_cast<int32_t>(builtins().lists[list].size()) : 0;
+}
+
+const char* builtinEntityName(int32_t list, int32_t index) {
+    if (index < 0 || index >= builtinEntityCount(list))
+        return nullptr;
+    return builtins().lists[list][static_cast<size_t>(index)];
+}
+
+bool isBuiltinEntity(const std::string& name) {
+    const auto& map = builtins().byUpper;
+    auto it = map.find(upperCase(name));
+    if (it == map.end())
+        return false;
+    for (const char* spelling : it->second)
+        if (name == spelling)
+            return true;
+    return false;
+}
+
+int numericEntity(CheckRun& run, const std::string& name) {
+    bool hex = false;
+    const long value = numericValue(name, hex);
+    if (value < 0)
+        return 0;
+    if (hex && !run.entity(opt::AllowHexadecimalEntities)) {
+        run.args.emitter.addHint(213);
+        return 0;
+    }
+    if (value == 9 || value == 10 || (value >= 32 && value <= 255))
+        return 1;
+    if (!inUnicodeRange(value))
+        return 0;
+    if (run.entity(opt::IncludeUnicode))
+        return 1;
+    run.args.emitter.addHint(214);
+    return 0;
+}
+
+int checkEntity(CheckRun& run, const std::string& name, const std::string& shownText, int32_t flags,
+                const MsgLocation& at) {
+    if (name.empty())
+        return 0;
+    run::MessageEmitter& e = run.args.emitter;
+    if (flags & EntityAllowCfmlRetry) {
+        std::string copy;
+        bool replaced = false;
+        for (size_t i = 0; i < name.size(); ++i) {
+            if (name[i] == '#' && i + 1 < name.size() && name[i + 1] == '#') {
+                copy += '#';
+                ++i;
+                replaced = true;
+            } else {
+                copy += name[i];
+            }
+        }
+        if (replaced && run.args.structure.findOpen("cfoutput", 1) != run::kNotOpen)
+            return checkEntity(run, copy, name, flags & ~EntityAllowCfmlRetry, at);
+    }
+    std::string shown = shownText.empty() ? name : shownText;
+    if (shown.size() > 20)
+        shown.resize(20);
+
+    if (numericEntity(run, name))
+        return 1;
+
+    std::string nearMatch;
+    const auto& map = builtins().byUpper;
+    const std::string upper = upperCase(name);
+    auto it = map.find(upper);
+    if (it != map.end()) {
+        for (const char* spelling : it->second) {
+            if (name == spelling)
+                return 1;
+            nearMatch = spelling;
+        }
+    }
+
+    CfgStore& cfg = *run.cfg;
+    int32_t pos = cfg.findByName(CFG_ENTITY, name.c_str(), false);
+    if (pos < 0) {
+        if (!nearMatch.empty())
+            e.addMessage(303, &at, shown.c_str(), nearMatch.c_str());
+        else
+            e.addMessage(96, &at, shown.c_str());
+        return 0;
+    }
+    const int32_t count = cfg.getCount(CFG_ENTITY);
+    for (; pos < count; ++pos) {
+        const TagStore* r = cfg.recordAt(CFG_ENTITY, pos);
+        if (!r || !cfgNamesEqual(r->getName(), name.c_str()))
+            break;
+        if (!run.usable(CFG_ENTITY, r->getWord(1), 106, r->getName(), &at))
+            continue;
+        if (name == r->getName())
+            return 1;
+        nearMatch = r->getName();
+    }
+    if (!nearMatch.empty())
+        e.addMessage(303, &at, shown.c_str(), nearMatch.c_str());
+    else
+        e.addMessage(97, &at, shown.c_str());
+    return 0;
+}
+
+size_t scanEntity(CheckRun& run, const std::string& line, size_t pos, int32_t lineNumber) {
+    const size_t semi = line.find(';', pos + 1);
+    MsgLocation at{lineNumber, static_cast<int32_t>(pos) + 1, -1};
+    if (semi == std::string::npos) {
+        run.args.emitter.addMessage(95, &at);
+        return pos + 1;
+    }
+    const std::string name = line.substr(pos + 1, semi - pos - 1);
+    at.length = static_cast<int32_t>(semi - pos + 1);
+    if (!checkEntity(run, name, std::string(), EntityAllowCfmlRetry, at))
+        return pos + 1;
+    run.args.structure.add(run::EntryEntity, name, lineNumber, static_cast<int32_t>(pos) + 1);
+    return semi + 1;
+}
+
+int32_t unresolvedAmpersands(CheckRun& run, const std::string& value) {
+    int32_t count = 0;
+    for (size_t i = value.find('&'); i != std::string::npos; i = value.find('&', i + 1)) {
+        const size_t semi = value.find(';', i + 1);
+        if (semi == std::string::npos) {
+            ++count;
+            continue;
+        }
+        const std::string name = value.substr(i + 1, semi - i - 1);
+        bool hex = false;
+        if (name.empty() || name.find_first_of(" \t&") != std::string::npos) {
+            ++count;
+            continue;
+        }
+        if (numericValue(name, hex) >= 0 || isBuiltinEntity(name))
+            continue;
+        bool known = false;
+        int32_t p = run.cfg->findByName(CFG_ENTITY, name.c_str(), false);
+        for (const int32_t n = run.cfg->getCount(CFG_ENTITY); p >= 0 && p < n && !known; ++p) {
+            const TagStore* r = run.cfg->recordAt(CFG_ENTITY, p);
+            if (!r || !cfgNamesEqual(r->getName(), name.c_str()))
+                break;
+            known = name == r->getName();
+        }
+        if (!known)
+            ++count;
+    }
+    return count;
+}
+
+} // namespace zel::checks
