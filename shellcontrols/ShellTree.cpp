@@ -1,0 +1,1061 @@
+#include "shellcontrols/ShellTree.h"
+
+#include <dbt.h>
+
+#include <vector>
+
+#include "framework/core/SysUtils.h"
+#include "framework/ui/Forms.h"
+#include "shellcontrols/ShellCombo.h"
+#include "shellcontrols/ShellDragDrop.h"
+#include "shellcontrols/ShellList.h"
+#include "shellcontrols/ShellMenus.h"
+#include "shellcontrols/ShellScopeGuards.h"
+#include "shellcontrols/ShellUtils.h"
+
+ZEL_DEFINE_CLASS(TNVCustomShellTree, TWinControl, {})
+ZEL_DEFINE_CLASS(TNVShellTree, TNVCustomShellTree, {})
+
+TNVCustomShellTree::TNVCustomShellTree(TComponent* AOwner)
+    : TWinControl(AOwner), FBaseFolder(std::make_unique<TNVShellLocator>()),
+      FSelectedFolder(std::make_unique<TNVShellLocator>()) {
+    SetBounds(0, 0, 180, 200);
+    SetTabStop(true);
+    SetColor(clWindow);
+    FTimer = new TTimer(this);
+    FTimer->SetEnabled(false);
+    FTimer->OnTimer = [this](TObject* Sender) { TimerElapsed(Sender); };
+    FBaseFolder->OnChange = [this](TObject*) {
+        if (FOptions & nvstoAutoFill)
+            FillItems();
+    };
+    FSelectedFolder->OnChange = [this](TObject*) {
+        if (FUpdateGuard == 0)
+            DoSetSelectedIdList(FSelectedFolder->GetIdList());
+    };
+    NVDeviceChangeHandler()->Add(this, [this](TObject*, const TMessage& M) {
+        if (M.WParam != DBT_DEVICEARRIVAL && M.WParam != DBT_DEVICEREMOVECOMPLETE)
+            return;
+        FlushDriveInfoCache();
+        LockFlushDriveInfoCache();
+        struct TUnlock {
+            ~TUnlock() { UnlockFlushDriveInfoCache(); }
+        } Unlock;
+        RefreshNodes();
+    });
+}
+
+TNVCustomShellTree::~TNVCustomShellTree() {
+    if (TNVDeviceChangeHandler* H = NVExistingDeviceChangeHandler())
+        H->Remove(this);
+    FTimer->SetEnabled(false);
+    FThread.reset();
+    RegisterDrop(false);
+    if (FShellList)
+        FShellList->FShellTree = nullptr;
+    if (FShellCombo)
+        FShellCombo->FShellTree = nullptr;
+    if (HandleAllocated())
+        DeleteAll();
+}
+
+HWND TNVCustomShellTree::OwnerWindow() {
+    TCustomForm* Form = GetParentForm();
+    return Form && Form->HandleAllocated() ? Form->Handle() : FHandle;
+}
+
+void TNVCustomShellTree::CreateParams(TCreateParams& Params) {
+    TWinControl::CreateParams(Params);
+    Params.BaseClassName = WC_TREEVIEWA;
+    Params.Style |= WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
+    if (!FReadOnly)
+        Params.Style |= TVS_EDITLABELS;
+    if (!(FOptions & nvstoOleDrag))
+        Params.Style |= TVS_DISABLEDRAGDROP;
+    Params.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+void TNVCustomShellTree::CreateHandleDone() {
+    TWinControl::CreateHandleDone();
+    SendMessageA(FHandle, TVM_SETIMAGELIST, TVSIL_NORMAL,
+                 reinterpret_cast<LPARAM>(ShellGetSystemImageList(TNVShellIconSize::nvsizSmall)));
+    if (FOptions & nvstoOleDrop)
+        RegisterDrop(true);
+    if (FOptions & nvstoAutoFill)
+        PostMessageA(FHandle, AMDeferredFill, 0, 0);
+}
+
+void TNVCustomShellTree::DestroyWnd() {
+    FTimer->SetEnabled(false);
+    RegisterDrop(false);
+    DeleteAll();
+    TWinControl::DestroyWnd();
+}
+
+void TNVCustomShellTree::HandleDestroyed() {
+    FThread.reset();
+    TWinControl::HandleDestroyed();
+}
+
+void TNVCustomShellTree::Notification(TComponent* AComponent, TOperation Operation) {
+    TWinControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FShellList)
+        FShellList = nullptr;
+}
+
+void TNVCustomShellTree::SetShellList(TNVCustomShellList* Value) {
+    if (Value == FShellList)
+        return;
+    if (FShellList)
+        FShellList->FShellTree = nullptr;
+    FShellList = Value;
+    if (FShellList) {
+        FShellList->FShellTree = this;
+        FShellList->FreeNotification(this);
+    }
+}
+
+void TNVCustomShellTree::SetOptions(TNVShellTreeOptions Value) {
+    if (Value == FOptions)
+        return;
+    TNVShellTreeOptions Changed = Value ^ FOptions;
+    FOptions = Value;
+    if (!HandleAllocated())
+        return;
+    if (Changed & nvstoDynamicRefresh) {
+        if (FOptions & nvstoDynamicRefresh)
+            InstallChangeHandlersForAllLocalDrives();
+        else if (FThread)
+            FThread->RemoveAll();
+    }
+}
+
+SHCONTF TNVCustomShellTree::EnumFlags() const {
+    SHCONTF Flags = SHCONTF_FOLDERS;
+    if (FOptions & nvstoShowHidden)
+        Flags |= SHCONTF_INCLUDEHIDDEN;
+    if (FOptions & nvstoIncludeNonFolders)
+        Flags |= SHCONTF_NONFOLDERS;
+    return Flags;
+}
+
+// ---- Nodes ----
+
+HTREEITEM TNVCustomShellTree::Selected() {
+    return HandleAllocated() ? TreeView_GetSelection(FHandle) : nullptr;
+}
+HTREEITEM TNVCustomShellTree::FirstNode() {
+    return HandleAllocated() ? TreeView_GetRoot(FHandle) : nullptr;
+}
+HTREEITEM TNVCustomShellTree::FirstChild(HTREEITEM Node) {
+    return HandleAllocated() ? TreeView_GetChild(FHandle, Node) : nullptr;
+}
+HTREEITEM TNVCustomShellTree::NextSibling(HTREEITEM Node) {
+    return HandleAllocated() && Node ? TreeView_GetNextSibling(FHandle, Node) : nullptr;
+}
+HTREEITEM TNVCustomShellTree::Parent(HTREEITEM Node) {
+    return HandleAllocated() && Node ? TreeView_GetParent(FHandle, Node) : nullptr;
+}
+
+std::string TNVCustomShellTree::NodeText(HTREEITEM Node) {
+    char Buffer[MAX_PATH + 1] = {};
+    TVITEMA Item{};
+    Item.mask = TVIF_TEXT;
+    Item.hItem = Node;
+    Item.pszText = Buffer;
+    Item.cchTextMax = MAX_PATH;
+    if (!Node || !SendMessageA(FHandle, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&Item)))
+        return std::string();
+    return Buffer;
+}
+
+TNVShTreeData* TNVCustomShellTree::NodeData(HTREEITEM Node) {
+    TVITEMA Item{};
+    Item.mask = TVIF_PARAM;
+    Item.hItem = Node;
+    if (!Node || !HandleAllocated() ||
+        !SendMessageA(FHandle, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&Item)))
+        return nullptr;
+    return reinterpret_cast<TNVShTreeData*>(Item.lParam);
+}
+
+HTREEITEM TNVCustomShellTree::FindChildByText(HTREEITEM Node, const std::string& Text) {
+    for (HTREEITEM C = FirstChild(Node); C; C = NextSibling(C))
+        if (SameText(NodeText(C), Text))
+            return C;
+    return nullptr;
+}
+
+void TNVCustomShellTree::SelectNode(HTREEITEM Node) {
+    if (HandleAllocated())
+        TreeView_SelectItem(FHandle, Node);
+}
+
+void TNVCustomShellTree::ExpandNode(HTREEITEM Node) {
+    if (HandleAllocated() && Node)
+        TreeView_Expand(FHandle, Node, TVE_EXPAND);
+}
+
+void TNVCustomShellTree::SetHasChildren(HTREEITEM Node, bool Value) {
+    if (!Node)
+        return;
+    TVITEMA Item{};
+    Item.mask = TVIF_CHILDREN;
+    Item.hItem = Node;
+    Item.cChildren = Value ? 1 : 0;
+    SendMessageA(FHandle, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&Item));
+}
+
+void TNVCustomShellTree::DeleteAll() {
+    if (HandleAllocated()) {
+        ++FUpdateGuard;
+        TreeView_DeleteAllItems(FHandle);
+        --FUpdateGuard;
+    }
+}
+
+// ---- Filling ----
+
+void TNVCustomShellTree::FillItems() {
+    if (!HandleAllocated())
+        return;
+    if (FMenuActive || FEditing) {
+        FRefreshPending = true;
+        return;
+    }
+    THourGlassCursor Wait;
+    DeleteAll();
+    TComPtr<IShellFolder> Folder;
+    NVOleCheck(ShellGetFolderFromIdList(FBaseFolder->GetIdList(), Folder));
+    FillTree(Folder.Get(), nullptr);
+    FImmediateChange = -1;
+    if (FSelectedFolder->GetIdList())
+        DoSetSelectedIdList(FSelectedFolder->GetIdList());
+    else
+        SelectNode(FirstNode());
+    Synchronize();
+    if (FOptions & nvstoDynamicRefresh)
+        InstallChangeHandlersForAllLocalDrives();
+}
+
+void TNVCustomShellTree::FillTree(IShellFolder* Folder, HTREEITEM Node) {
+    DoEvent(OnFillStart, this);
+    const bool NewFill = Node == nullptr;
+    TNVIdListHolder ParentAbs;
+    if (!NewFill) {
+        ParentAbs.Reset(CopyIdList(nullptr, NodeData(Node)->GetAbsPidl()));
+    } else {
+        // The first-level node holds the folder the tree is filled from.
+        LPCITEMIDLIST Base = FBaseFolder->GetIdList();
+        auto* Data = new TNVShTreeData(this);
+        Data->SetData(nullptr, Base);
+        Data->SetThisIShf(Folder);
+        std::string Text =
+            Base ? ShellGetFriendlyNameForLastIdListElement(Base)
+                 : ShellGetFriendlyNameFromIdList(nullptr, nullptr, TNVFriendlyNameFlags::nvfnNormal);
+        TVINSERTSTRUCTA Ins{};
+        Ins.hParent = TVI_ROOT;
+        Ins.hInsertAfter = TVI_LAST;
+        Ins.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN;
+        Ins.item.pszText = Text.data();
+        Ins.item.lParam = reinterpret_cast<LPARAM>(Data);
+        Ins.item.iImage = I_IMAGECALLBACK;
+        Ins.item.iSelectedImage = I_IMAGECALLBACK;
+        Ins.item.cChildren = 1;
+        Node = reinterpret_cast<HTREEITEM>(
+            SendMessageA(FHandle, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&Ins)));
+        if (!Node) {
+            delete Data;
+            return;
+        }
+        FLastInserted = Node;
+        ParentAbs.Reset(CopyIdList(nullptr, Base));
+    }
+    TComPtr<IEnumIDList> Enum;
+    if (FAILED(Folder->EnumObjects(OwnerWindow(), EnumFlags(), Enum.Put())) || !Enum) {
+        SetHasChildren(Node, false);
+        return;
+    }
+    int Added = 0;
+    HRESULT R;
+    LPITEMIDLIST Item = nullptr;
+    while ((R = Enum->Next(1, &Item, nullptr)) == S_OK) {
+        TNVIdListHolder Hold(Item);
+        HTREEITEM New = nullptr;
+        NVOleCheck(AddNewShellNode(Folder, ParentAbs.Get(), Node, Item, New));
+        if (New)
+            ++Added;
+        Item = nullptr;
+    }
+    if (!Added)
+        SetHasChildren(Node, false);
+    if (R != S_FALSE && FAILED(R)) {
+        if (R == E_FAIL)
+            return;
+        throw ENVOleError(R);
+    }
+    SortNode(Node);
+    if (NewFill)
+        TreeView_Expand(FHandle, Node, TVE_EXPAND);
+    DoEvent(OnFillComplete, this);
+}
+
+bool TNVCustomShellTree::CanAdd(IShellFolder*, LPCITEMIDLIST, LPCITEMIDLIST, SFGAOF) {
+    return true;
+}
+
+HRESULT TNVCustomShellTree::AddNewShellNode(IShellFolder* Folder, LPCITEMIDLIST ParentAbs, HTREEITEM Parent,
+                                            LPCITEMIDLIST Item, HTREEITEM& Added) {
+    Added = nullptr;
+    if (!Item)
+        return S_OK;
+    SFGAOF Attrs = 0xF20B0000;
+    LPCITEMIDLIST Items[1] = {Item};
+    HRESULT R = Folder->GetAttributesOf(1, Items, &Attrs);
+    if (FAILED(R))
+        return R;
+    if (!(FOptions & nvstoVirtualFolders) && !(Attrs & (SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR)))
+        return S_OK;
+    if (!CanAdd(Folder, ParentAbs, Item, Attrs))
+        return S_OK;
+    std::string Text = ShellGetFriendlyNameFromIdList(Folder, Item, TNVFriendlyNameFlags::nvfnInFolder);
+    bool HasChildren = (FOptions & nvstoIncludeNonFolders)
+                           ? (Attrs & (SFGAO_FOLDER | SFGAO_HASSUBFOLDER)) != 0
+                           : (Attrs & SFGAO_FOLDER) && (Attrs & SFGAO_HASSUBFOLDER);
+    auto* Data = new TNVShTreeData(this);
+    Data->SetData(NodeData(Parent), Item);
+    TVINSERTSTRUCTA Ins{};
+    Ins.hParent = Parent;
+    Ins.hInsertAfter = TVI_LAST;
+    Ins.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN | TVIF_STATE;
+    Ins.item.pszText = Text.data();
+    Ins.item.lParam = reinterpret_cast<LPARAM>(Data);
+    Ins.item.iImage = I_IMAGECALLBACK;
+    Ins.item.iSelectedImage = I_IMAGECALLBACK;
+    Ins.item.cChildren = HasChildren ? 1 : 0;
+    if (Attrs & SFGAO_SHARE)
+        Ins.item.state |= INDEXTOOVERLAYMASK(1);
+    else if (Attrs & SFGAO_LINK)
+        Ins.item.state |= INDEXTOOVERLAYMASK(2);
+    if (Attrs & SFGAO_GHOSTED)
+        Ins.item.state |= TVIS_CUT;
+    Ins.item.stateMask = TVIS_OVERLAYMASK | TVIS_CUT;
+    Added = reinterpret_cast<HTREEITEM>(
+        SendMessageA(FHandle, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&Ins)));
+    if (!Added) {
+        delete Data;
+        return E_FAIL;
+    }
+    FLastInserted = Added;
+    return S_OK;
+}
+
+int CALLBACK TNVCustomShellTree::CompareNodes(LPARAM A, LPARAM B, LPARAM FolderParam) {
+    auto* DA = reinterpret_cast<TNVShTreeData*>(A);
+    auto* DB = reinterpret_cast<TNVShTreeData*>(B);
+    auto* Folder = reinterpret_cast<IShellFolder*>(FolderParam);
+    if (!DA || !DB || !Folder)
+        return 0;
+    HRESULT R = Folder->CompareIDs(0, DA->RelPidl(), DB->RelPidl());
+    return FAILED(R) ? 0 : static_cast<int16_t>(HRESULT_CODE(R));
+}
+
+void TNVCustomShellTree::SortNode(HTREEITEM Node) {
+    TNVShTreeData* D = NodeData(Node);
+    if (!D)
+        return;
+    TComPtr<IShellFolder> Folder = D->GetThisIShf();
+    if (!Folder)
+        return;
+    TVSORTCB Sort{};
+    Sort.hParent = Node;
+    Sort.lpfnCompare = &CompareNodes;
+    Sort.lParam = reinterpret_cast<LPARAM>(Folder.Get());
+    SendMessageA(FHandle, TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(&Sort));
+}
+
+HTREEITEM TNVCustomShellTree::FindNodeWithIdList(HTREEITEM Node, LPCITEMIDLIST Rel) {
+    if (!Node)
+        return FirstNode();
+    TNVShTreeData* D = NodeData(Node);
+    TComPtr<IShellFolder> Folder = D ? D->GetThisIShf() : TComPtr<IShellFolder>();
+    if (!Folder)
+        return nullptr;
+    for (HTREEITEM C = FirstChild(Node); C; C = NextSibling(C)) {
+        TNVShTreeData* CD = NodeData(C);
+        if (CD && Folder->CompareIDs(0, CD->RelPidl(), Rel) == 0)
+            return C;
+    }
+    return nullptr;
+}
+
+// ---- Selection ----
+
+void TNVCustomShellTree::DoSetSelectedIdList(LPCITEMIDLIST IdList) {
+    if (FUpdateGuard > 0 || !HandleAllocated())
+        return;
+    FImmediateChange = -1;
+    HTREEITEM Top = FirstNode();
+    if (!Top)
+        return;
+    TNVIdListArray Base(FBaseFolder->GetIdList());
+    TNVIdListArray Target(IdList);
+    HTREEITEM Node = Top;
+    if (!IdListIsEmpty(IdList) && Target.GetCount() > Base.GetCount()) {
+        ExpandNode(Top);
+        for (int Level = Base.GetCount(); Level < Target.GetCount(); ++Level) {
+            TNVIdListHolder Item(CopyIdList(nullptr, Target.GetItem(Level)));
+            HTREEITEM Child = FindNodeWithIdList(Node, Item.Get());
+            if (!Child) {
+                // Not listed by the enumeration (a hidden folder, say): add it under its parent.
+                TNVShTreeData* D = NodeData(Node);
+                TComPtr<IShellFolder> Folder = D ? D->GetThisIShf() : TComPtr<IShellFolder>();
+                HTREEITEM Added = nullptr;
+                if (!Folder ||
+                    FAILED(AddNewShellNode(Folder.Get(), D->GetAbsPidl(), Node, Item.Get(), Added)) ||
+                    !Added) {
+                    MessageBeep(static_cast<UINT>(-1));
+                    break;
+                }
+                Child = Added;
+            }
+            Node = Child;
+            bool Last = Level == Target.GetCount() - 1;
+            if (!Last)
+                ExpandNode(Node);
+        }
+    } else {
+        ExpandNode(Top);
+    }
+    SelectNode(Node);
+    TreeView_EnsureVisible(FHandle, Node);
+}
+
+void TNVCustomShellTree::Change(HTREEITEM Node) {
+    if (FUpdateGuard > 0) {
+        if (TNVShTreeData* D = NodeData(Node)) {
+            TScopeCount Guard(FUpdateGuard);
+            FSelectedFolder->SetIdList(D->GetAbsPidl());
+        }
+        return;
+    }
+    DoEvent(OnChange, this);
+    if (!NodeData(Node))
+        return;
+    if (FImmediateChange == 0 && FShellList) {
+        FTimer->SetEnabled(false);
+        FTimerTag = 1;
+        FTimer->SetInterval(500);
+        FTimer->SetEnabled(true);
+        return;
+    }
+    PassSelectionOn(Node);
+}
+
+void TNVCustomShellTree::PassSelectionOn(HTREEITEM Node) {
+    TNVShTreeData* D = NodeData(Node);
+    if (!D)
+        return;
+    {
+        TScopeCount Guard(FUpdateGuard);
+        FSelectedFolder->SetIdList(D->GetAbsPidl());
+        if (FShellList)
+            FShellList->TreeChanged(D);
+        if (FShellCombo)
+            FShellCombo->SelectedFolder().SetIdList(D->GetAbsPidl());
+    }
+    FImmediateChange = 0;
+}
+
+void TNVCustomShellTree::TimerElapsed(TObject*) {
+    FTimer->SetEnabled(false);
+    int Tag = FTimerTag;
+    FTimerTag = 0;
+    if (Tag == 1)
+        PassSelectionOn(Selected());
+    else if (Tag == 2)
+        RefreshNodes();
+}
+
+void TNVCustomShellTree::Synchronize() {
+    if (FTimer->Enabled())
+        TimerElapsed(FTimer);
+}
+
+void TNVCustomShellTree::GoUp(int Levels) {
+    HTREEITEM Node = Selected();
+    if (!Node || !Parent(Node))
+        return;
+    for (int I = 0; I < Levels && Parent(Node); ++I)
+        Node = Parent(Node);
+    FImmediateChange = -1;
+    SelectNode(Node);
+}
+
+// ---- Refreshing ----
+
+void TNVCustomShellTree::RefreshNodes() {
+    if (!HandleAllocated())
+        return;
+    if (FMenuActive || FEditing) {
+        FRefreshPending = true;
+        return;
+    }
+    if (!FirstNode()) {
+        FillItems();
+        return;
+    }
+    FRefreshPending = false;
+    THourGlassCursor Wait;
+    DoEvent(OnFillStart, this);
+    HTREEITEM Remembered = Selected();
+    {
+        TScopeCount Guard(FUpdateGuard);
+        RefreshNode(FirstNode(), Remembered);
+    }
+    FImmediateChange = -1;
+    if (Remembered && Remembered != Selected())
+        SelectNode(Remembered);
+    DoEvent(OnFillComplete, this);
+}
+
+void TNVCustomShellTree::RefreshNode(HTREEITEM Node, HTREEITEM& Remembered) {
+    TNVShTreeData* D = NodeData(Node);
+    if (!D)
+        return;
+    TVITEMA Item{};
+    Item.mask = TVIF_CHILDREN;
+    Item.hItem = Node;
+    SendMessageA(FHandle, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&Item));
+    HTREEITEM First = FirstChild(Node);
+    if (Item.cChildren && !First)
+        return; // never expanded: read on expansion
+    TComPtr<IShellFolder> Folder = D->GetThisIShf();
+    if (!Folder)
+        return;
+    TNVPidlList Old;
+    Old.ShellFolder = Folder.Get();
+    Old.Duplicates = TNVPidlDuplicates::dupAccept;
+    Old.SetSorted(true);
+    for (HTREEITEM C = First; C; C = NextSibling(C))
+        if (TNVShTreeData* CD = NodeData(C))
+            Old.AddObject(const_cast<LPITEMIDLIST>(CD->RelPidl()), C);
+    TNVPidlList New;
+    New.ShellFolder = Folder.Get();
+    New.Malloc = ShellIMalloc();
+    New.SetSorted(true);
+    TComPtr<IEnumIDList> Enum;
+    if (SUCCEEDED(Folder->EnumObjects(OwnerWindow(), EnumFlags(), Enum.Put())) && Enum) {
+        LPITEMIDLIST P = nullptr;
+        while (Enum->Next(1, &P, nullptr) == S_OK) {
+            if (!P || New.IndexOf(P) >= 0)
+                ShellMemFree(P);
+            else
+                New.Add(P);
+            P = nullptr;
+        }
+    }
+    std::vector<HTREEITEM> Gone;
+    for (int I = 0; I < Old.Count(); ++I) {
+        int J = New.IndexOf(Old.PIDLs(I));
+        if (J >= 0)
+            New.Delete(J);
+        else
+            Gone.push_back(static_cast<HTREEITEM>(Old.Objects(I)));
+    }
+    for (HTREEITEM G : Gone) {
+        for (HTREEITEM S = Remembered; S; S = Parent(S))
+            if (S == G) {
+                Remembered = Node;
+                SelectNode(Node);
+                break;
+            }
+        TreeView_DeleteItem(FHandle, G);
+    }
+    bool AddedAny = false;
+    TNVIdListHolder ParentAbs(CopyIdList(nullptr, D->GetAbsPidl()));
+    for (int I = 0; I < New.Count(); ++I) {
+        HTREEITEM Added = nullptr;
+        if (SUCCEEDED(AddNewShellNode(Folder.Get(), ParentAbs.Get(), Node, New.PIDLs(I), Added)) && Added)
+            AddedAny = true;
+    }
+    if (AddedAny) {
+        SetHasChildren(Node, true);
+        SortNode(Node);
+    }
+    for (HTREEITEM C = FirstChild(Node); C; C = NextSibling(C))
+        RefreshNode(C, Remembered);
+}
+
+void TNVCustomShellTree::InstallChangeHandlersForAllLocalDrives() {
+    if (!HandleAllocated())
+        return;
+    if (!FThread)
+        FThread = std::make_unique<TChangeHandlerThread>(FHandle, AMChangeNotify);
+    FThread->RemoveAll();
+    DWORD Filter = FILE_NOTIFY_CHANGE_DIR_NAME;
+    if (FOptions & nvstoIncludeNonFolders)
+        Filter |= FILE_NOTIFY_CHANGE_FILE_NAME;
+    DWORD Drives = GetLogicalDrives();
+    for (int I = 0; I < 26; ++I) {
+        if (!(Drives & (1u << I)))
+            continue;
+        std::string Root = std::string(1, static_cast<char>('A' + I)) + ":\\";
+        UINT Type = GetDriveTypeA(Root.c_str());
+        if (Type == DRIVE_FIXED || Type == DRIVE_REMOTE || Type == DRIVE_RAMDISK) {
+            int Slot = -1;
+            FThread->Add(Root, Filter, Slot, true);
+        }
+    }
+}
+
+// ---- Commands ----
+
+HRESULT TNVCustomShellTree::DoCommandForNode(HTREEITEM Node, const std::string& Verb) {
+    TNVShTreeData* D = NodeData(Node);
+    if (!D)
+        return S_FALSE;
+    IShellFolder* Parent = D->GetParentIShf();
+    if (!Parent)
+        return E_FAIL;
+    TNVIdListHolder Rel;
+    LPCITEMIDLIST Item = D->RelPidl();
+    if (!D->Parent()) {
+        TNVIdListArray Chain(D->GetAbsPidl());
+        Rel.Reset(CopyIdList(nullptr, Chain.GetItem(Chain.GetCount() - 1)));
+        Item = Rel.Get();
+    }
+    HRESULT R = NVDoVerbOnItems(OwnerWindow(), Parent, {Item}, Verb);
+    RefreshNodes();
+    return R;
+}
+
+bool TNVCustomShellTree::RenameNode(HTREEITEM Node, const std::string& NewName) {
+    TNVShTreeData* D = NodeData(Node);
+    if (!D || !D->Parent() || NewName.empty())
+        return false;
+    IShellFolder* Parent = D->GetParentIShf();
+    if (!Parent)
+        return false;
+    THourGlassCursor Wait;
+    FIgnoreNextChange = true;
+    std::wstring W(NewName.begin(), NewName.end());
+    if (W.size() > MAX_PATH)
+        W.resize(MAX_PATH);
+    LPITEMIDLIST NewPidl = nullptr;
+    HRESULT R;
+    {
+        TScopeCount Guard(FUpdateGuard);
+        R = Parent->SetNameOf(OwnerWindow(), D->RelPidl(), W.c_str(), SHGDN_INFOLDER | SHGDN_FORPARSING,
+                              &NewPidl);
+    }
+    if (FAILED(R) || !NewPidl) {
+        FIgnoreNextChange = false;
+        ShellMemFree(NewPidl);
+        return false;
+    }
+    // The descendants' cached absolute lists named the old path.
+    std::vector<HTREEITEM> Stack{FirstChild(Node)};
+    while (!Stack.empty()) {
+        HTREEITEM C = Stack.back();
+        Stack.pop_back();
+        for (; C; C = NextSibling(C)) {
+            if (TNVShTreeData* CD = NodeData(C))
+                CD->Flush();
+            Stack.push_back(FirstChild(C));
+        }
+    }
+    D->SetRelPidl(NewPidl);
+    ShellMemFree(NewPidl);
+    TVITEMA Item{};
+    Item.mask = TVIF_TEXT;
+    Item.hItem = Node;
+    std::string Text = NewName;
+    Item.pszText = Text.data();
+    SendMessageA(FHandle, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&Item));
+    if (Node == Selected()) {
+        TScopeCount Guard(FUpdateGuard);
+        FSelectedFolder->SetIdList(D->GetAbsPidl());
+        if (FShellList)
+            FShellList->TreeChanged(D);
+    }
+    if (FRefreshPending)
+        RefreshNodes();
+    return true;
+}
+
+bool TNVCustomShellTree::CreateNewFolder() {
+    HTREEITEM Node = Selected();
+    TNVShTreeData* D = NodeData(Node);
+    if (!D)
+        return false;
+    std::string Path = D->GetPathName();
+    if (Path.empty())
+        return false;
+    FIgnoreNextChange = true;
+    std::string Name;
+    if (!NVShCreateNewFolder(Path, Name)) {
+        FIgnoreNextChange = false;
+        return false;
+    }
+    {
+        THourGlassCursor Wait;
+        Sleep(IdListIsEmpty(FSelectedFolder->GetIdList()) ? 2100 : 1000);
+    }
+    RefreshNodes();
+    ExpandNode(Selected());
+    if (HTREEITEM New = FindChildByText(Selected(), Name)) {
+        SetFocus();
+        SendMessageA(FHandle, TVM_EDITLABELA, 0, reinterpret_cast<LPARAM>(New));
+    }
+    return true;
+}
+
+// ---- Keys and messages ----
+
+void TNVCustomShellTree::KeyDown(WORD& Key, TShiftState Shift) {
+    TWinControl::KeyDown(Key, Shift);
+    if (Key == 0 || !(FOptions & nvstoDefaultKeyHandling) || FEditing)
+        return;
+    HTREEITEM Node = Selected();
+    switch (NVMatchShellKey(Key, Shift)) {
+    case TNVShellKey::Edit:
+        if (Node)
+            SendMessageA(FHandle, TVM_EDITLABELA, 0, reinterpret_cast<LPARAM>(Node));
+        break;
+    case TNVShellKey::Refresh:
+        RefreshNodes();
+        break;
+    case TNVShellKey::Cut:
+        DoCommandForNode(Node, "cut");
+        break;
+    case TNVShellKey::Copy:
+        DoCommandForNode(Node, "copy");
+        break;
+    case TNVShellKey::Paste:
+        DoCommandForNode(Node, "paste");
+        break;
+    case TNVShellKey::Delete:
+        DoCommandForNode(Node, "delete");
+        break;
+    case TNVShellKey::SelectAll:
+    case TNVShellKey::None:
+        return;
+    }
+    Key = 0;
+}
+
+void TNVCustomShellTree::ProcessMenu(HTREEITEM Node, POINT ScreenPt) {
+    TNVShTreeData* D = NodeData(Node);
+    if (!D || IdListIsEmpty(D->GetAbsPidl()))
+        return;
+    IShellFolder* Parent = D->GetParentIShf();
+    if (!Parent)
+        return;
+    TNVIdListHolder Rel;
+    LPCITEMIDLIST Item = D->RelPidl();
+    if (!D->Parent()) {
+        TNVIdListArray Chain(D->GetAbsPidl());
+        Rel.Reset(CopyIdList(nullptr, Chain.GetItem(Chain.GetCount() - 1)));
+        Item = Rel.Get();
+    }
+    UINT Flags = FReadOnly ? CMF_EXPLORE : (CMF_EXPLORE | CMF_CANRENAME);
+    TComPtr<IContextMenu> Context;
+    UINT Command;
+    {
+        FMenuActive = true;
+        struct TActive {
+            bool& F;
+            ~TActive() { F = false; }
+        } Active{FMenuActive};
+        Command =
+            NVTrackShellMenu(OwnerWindow(), FHandle, Parent, {Item}, Flags, ScreenPt, Context, FMenuSession);
+    }
+    if (Command)
+        RunMenuCommand(Node, Context.Get(), Command);
+    if (FRefreshPending)
+        RefreshNodes();
+}
+
+void TNVCustomShellTree::RunMenuCommand(HTREEITEM Node, IContextMenu* Menu, UINT Command) {
+    if (Command == 0)
+        return;
+    if (Command < NVFirstShellCommand) {
+        TNVShTreeData* D = NodeData(Node);
+        if (!D || !D->Parent())
+            return;
+        TComPtr<IShellFolder> Parent = D->Parent()->GetThisIShf();
+        TComPtr<IDataObject> Data =
+            NVCreateShellDataObject(Parent.Get(), D->Parent()->GetAbsPidl(), {D->RelPidl()});
+        NVOleCheck(NVSendTo(static_cast<int>(Command) - 1, Data.Get()));
+        return;
+    }
+    if (NVIsRenameCommand(Menu, Command)) {
+        SendMessageA(FHandle, TVM_EDITLABELA, 0, reinterpret_cast<LPARAM>(Node));
+        return;
+    }
+    InvokeCommandByOffset(OwnerWindow(), Menu, Command - NVFirstShellCommand);
+    RefreshNodes();
+}
+
+void TNVCustomShellTree::WndProc(TMessage& Message) {
+    if (FMenuSession && FMenuSession->HandleMenuMessage(Message))
+        return;
+    switch (Message.Msg) {
+    case WM_CONTEXTMENU:
+        if (FOptions & nvstoContextMenus) {
+            POINT P{static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam))};
+            HTREEITEM Node = Selected();
+            if (Message.LParam != -1) {
+                TVHITTESTINFO Hit{};
+                Hit.pt = ScreenToClient(P);
+                if (HTREEITEM Under = TreeView_HitTest(FHandle, &Hit))
+                    Node = Under;
+            } else if (Node) {
+                RECT R{};
+                TreeView_GetItemRect(FHandle, Node, &R, TRUE);
+                P = ClientToScreen(POINT{R.left, R.bottom});
+            }
+            if (Node) {
+                ProcessMenu(Node, P);
+                return;
+            }
+        }
+        break;
+    case AMChangeNotify:
+        if (FIgnoreNextChange || FMenuActive) {
+            FIgnoreNextChange = false;
+            return;
+        }
+        FTimer->SetEnabled(false);
+        FTimerTag = 2;
+        FTimer->SetInterval(Focused() ? 400 : 2000);
+        FTimer->SetEnabled(true);
+        return;
+    case AMDeferredFill:
+        if (!FirstNode())
+            FillItems();
+        return;
+    case CN_NOTIFY:
+        HandleNotify(Message);
+        return;
+    default:
+        TWinControl::WndProc(Message);
+    }
+}
+
+void TNVCustomShellTree::HandleNotify(TMessage& Message) {
+    auto* Hdr = reinterpret_cast<NMHDR*>(Message.LParam);
+    Message.Result = 0;
+    switch (Hdr->code) {
+    case TVN_GETDISPINFOA:
+    case TVN_GETDISPINFOW: {
+        auto* Info = reinterpret_cast<NMTVDISPINFOA*>(Hdr);
+        auto* D = reinterpret_cast<TNVShTreeData*>(Info->item.lParam);
+        if (!D)
+            return;
+        if (Info->item.mask & TVIF_IMAGE)
+            Info->item.iImage = ShellGetIconIndex(D->GetAbsPidl(), SHGFI_SMALLICON);
+        if (Info->item.mask & TVIF_SELECTEDIMAGE)
+            Info->item.iSelectedImage = ShellGetIconIndex(D->GetAbsPidl(), SHGFI_SMALLICON | SHGFI_OPENICON);
+        return;
+    }
+    case TVN_ITEMEXPANDINGA:
+    case TVN_ITEMEXPANDINGW: {
+        auto* Nm = reinterpret_cast<NMTREEVIEWA*>(Hdr);
+        if (Nm->action & TVE_EXPAND) {
+            HTREEITEM Node = Nm->itemNew.hItem;
+            auto* D = reinterpret_cast<TNVShTreeData*>(Nm->itemNew.lParam);
+            if (D && !FirstChild(Node)) {
+                THourGlassCursor Wait;
+                TComPtr<IShellFolder> Folder = D->GetThisIShf();
+                if (Folder)
+                    FillTree(Folder.Get(), Node);
+                else
+                    SetHasChildren(Node, false);
+            }
+        }
+        return;
+    }
+    case TVN_DELETEITEMA:
+    case TVN_DELETEITEMW: {
+        auto* Nm = reinterpret_cast<NMTREEVIEWA*>(Hdr);
+        delete reinterpret_cast<TNVShTreeData*>(Nm->itemOld.lParam);
+        return;
+    }
+    case TVN_SELCHANGEDA:
+    case TVN_SELCHANGEDW: {
+        auto* Nm = reinterpret_cast<NMTREEVIEWA*>(Hdr);
+        Change(Nm->itemNew.hItem);
+        return;
+    }
+    case NM_CLICK:
+        FImmediateChange = -1;
+        return;
+    case TVN_BEGINDRAGA:
+    case TVN_BEGINDRAGW:
+    case TVN_BEGINRDRAGA:
+    case TVN_BEGINRDRAGW: {
+        auto* Nm = reinterpret_cast<NMTREEVIEWA*>(Hdr);
+        if (FOptions & nvstoOleDrag)
+            OleBeginDrag(Nm->itemNew.hItem, Hdr->code == TVN_BEGINDRAGA || Hdr->code == TVN_BEGINDRAGW
+                                                ? MK_LBUTTON
+                                                : MK_RBUTTON);
+        return;
+    }
+    case TVN_BEGINLABELEDITA:
+    case TVN_BEGINLABELEDITW: {
+        auto* Info = reinterpret_cast<NMTVDISPINFOA*>(Hdr);
+        TNVShTreeData* D = NodeData(Info->item.hItem);
+        bool Allow = D && D->GetEditable() && !FReadOnly;
+        FEditing = Allow;
+        Message.Result = Allow ? 0 : 1;
+        return;
+    }
+    case TVN_ENDLABELEDITA:
+    case TVN_ENDLABELEDITW: {
+        FEditing = false;
+        auto* Info = reinterpret_cast<NMTVDISPINFOA*>(Hdr);
+        if (Info->item.pszText) {
+            std::string Text;
+            if (Hdr->code == TVN_ENDLABELEDITA) {
+                Text = Info->item.pszText;
+            } else {
+                Text = FromWide(reinterpret_cast<NMTVDISPINFOW*>(Hdr)->item.pszText);
+            }
+            RenameNode(Info->item.hItem, Text);
+        }
+        Message.Result = 0;
+        if (FRefreshPending)
+            RefreshNodes();
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+// ---- Drag and drop ----
+
+void TNVCustomShellTree::RegisterDrop(bool On) {
+    if (On) {
+        if (FDropTarget || !FHandle)
+            return;
+        FDropTarget = new TNVDropTargetForwarder(this);
+        if (FAILED(RegisterDragDrop(FHandle, FDropTarget))) {
+            FDropTarget->Detach();
+            FDropTarget->Release();
+            FDropTarget = nullptr;
+        }
+    } else if (FDropTarget) {
+        if (FHandle)
+            RevokeDragDrop(FHandle);
+        FDropTarget->Detach();
+        FDropTarget->Release();
+        FDropTarget = nullptr;
+    }
+}
+
+TComPtr<IDataObject> TNVCustomShellTree::CreateNodeDataObject(HTREEITEM Node) {
+    TNVShTreeData* D = NodeData(Node);
+    if (!D || !D->Parent())
+        return TComPtr<IDataObject>();
+    TComPtr<IShellFolder> Parent = D->Parent()->GetThisIShf();
+    if (!Parent)
+        return TComPtr<IDataObject>();
+    return NVCreateShellDataObject(Parent.Get(), D->Parent()->GetAbsPidl(), {D->RelPidl()});
+}
+
+void TNVCustomShellTree::OleBeginDrag(HTREEITEM Node, DWORD Button) {
+    TComPtr<IDataObject> Data = CreateNodeDataObject(Node);
+    if (!Data)
+        return;
+    FMenuActive = true;
+    DWORD Allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+    try {
+        Allowed = AllowedEffectsOf(Data.Get());
+    } catch (const ENVOleError&) {
+    }
+    TreeView_SelectDropTarget(FHandle, Node);
+    TComPtr<IDropSource> Source(new TDropSource_shlvtv(Button));
+    DWORD Effect = DROPEFFECT_NONE;
+    HRESULT R = DoDragDrop(Data.Get(), Source.Get(), Allowed, &Effect);
+    TreeView_SelectDropTarget(FHandle, nullptr);
+    FMenuActive = false;
+    bool Due = R == DRAGDROP_S_DROP || FRefreshPending;
+    FRefreshPending = false;
+    if (Due)
+        RefreshNodes();
+}
+
+HTREEITEM TNVCustomShellTree::DropNodeAt(POINT ScreenPt, TComPtr<IDropTarget>& Target) {
+    Target.Reset();
+    TVHITTESTINFO Hit{};
+    Hit.pt = ScreenToClient(ScreenPt);
+    HTREEITEM Node = TreeView_HitTest(FHandle, &Hit);
+    TNVShTreeData* D = NodeData(Node);
+    if (!D || !D->Parent())
+        return nullptr;
+    if (FAILED(D->GetIDropTarget(OwnerWindow(), Target)))
+        Target.Reset();
+    return Node;
+}
+
+void TNVCustomShellTree::OnDropTarget_DragEnter(IDataObject* Data, DWORD KeyState, POINT Pt, DWORD& Effect) {
+    FDropData = TComPtr<IDataObject>::Share(Data);
+    DWORD Allowed = Effect;
+    FDropNode = DropNodeAt(Pt, FDropItemTarget);
+    TreeView_SelectDropTarget(FHandle, FDropNode);
+    Effect = DROPEFFECT_NONE;
+    if (FDropItemTarget) {
+        Effect = Allowed;
+        if (FAILED(FDropItemTarget->DragEnter(Data, KeyState, POINTL{Pt.x, Pt.y}, &Effect)))
+            Effect = DROPEFFECT_NONE;
+    }
+}
+
+void TNVCustomShellTree::OnDropTarget_DragOver(DWORD KeyState, POINT Pt, DWORD& Effect) {
+    DWORD Allowed = Effect;
+    TComPtr<IDropTarget> Target;
+    HTREEITEM Node = DropNodeAt(Pt, Target);
+    if (Node != FDropNode) {
+        if (FDropItemTarget)
+            FDropItemTarget->DragLeave();
+        FDropItemTarget = Target;
+        FDropNode = Node;
+        TreeView_SelectDropTarget(FHandle, Node);
+        if (FDropItemTarget) {
+            DWORD E = Allowed;
+            FDropItemTarget->DragEnter(FDropData.Get(), KeyState, POINTL{Pt.x, Pt.y}, &E);
+        }
+    }
+    Effect = DROPEFFECT_NONE;
+    if (FDropItemTarget) {
+        Effect = Allowed;
+        if (FAILED(FDropItemTarget->DragOver(KeyState, POINTL{Pt.x, Pt.y}, &Effect)))
+            Effect = DROPEFFECT_NONE;
+    }
+}
+
+void TNVCustomShellTree::OnDropTarget_DragLeave() {
+    if (FDropItemTarget)
+        FDropItemTarget->DragLeave();
+    FDropItemTarget.Reset();
+    FDropData.Reset();
+    FDropNode = nullptr;
+    TreeView_SelectDropTarget(FHandle, nullptr);
+}
+
+void TNVCustomShellTree::OnDropTarget_Drop(IDataObject* Data, DWORD KeyState, POINT Pt, DWORD& Effect) {
+    TComPtr<IDropTarget> Target = FDropItemTarget;
+    FDropItemTarget.Reset();
+    FDropData.Reset();
+    FDropNode = nullptr;
+    TreeView_SelectDropTarget(FHandle, nullptr);
+    if (!Target) {
+        Effect = DROPEFFECT_NONE;
+        return;
+    }
+    if (FAILED(Target->Drop(Data, KeyState, POINTL{Pt.x, Pt.y}, &Effect)))
+        Effect = DROPEFFECT_NONE;
+}
