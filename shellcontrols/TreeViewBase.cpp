@@ -1,11 +1,41 @@
 #include "shellcontrols/TreeViewBase.h"
 
+#include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Messages.h"
 #include "shellcontrols/ShellMenus.h"
+#include "shellcontrols/ShellUtils.h"
 
 ZEL_DEFINE_CLASS(TNVCustomTreeView, TWinControl, {})
-ZEL_DEFINE_CLASS(TNVTreeView, TNVCustomTreeView, {})
+ZEL_DEFINE_CLASS(
+    TNVTreeView, TNVCustomTreeView,
+    {Prop::Bool<TNVCustomTreeView>("AutoExpand", &TNVCustomTreeView::AutoExpand,
+                                   &TNVCustomTreeView::SetAutoExpand)
+         .WithDefault(0),
+     Prop::Int<TNVCustomTreeView>("ChangeDelay", &TNVCustomTreeView::ChangeDelay,
+                                  &TNVCustomTreeView::SetChangeDelay)
+         .WithDefault(0),
+     Prop::Bool<TNVCustomTreeView>("HotTrack", &TNVCustomTreeView::HotTrack, &TNVCustomTreeView::SetHotTrack)
+         .WithDefault(0),
+     Prop::Bool<TNVCustomTreeView>("RightClickSelect", &TNVCustomTreeView::RightClickSelect,
+                                   &TNVCustomTreeView::SetRightClickSelect)
+         .WithDefault(0),
+     Prop::Bool<TNVCustomTreeView>("RowSelect", &TNVCustomTreeView::RowSelect,
+                                   &TNVCustomTreeView::SetRowSelect)
+         .WithDefault(0),
+     Prop::Bool<TNVCustomTreeView>("ToolTips", &TNVCustomTreeView::ToolTips, &TNVCustomTreeView::SetToolTips)
+         .WithDefault(1),
+     Prop::Method("OnChange"), Prop::Method("OnNVCustomDraw"), Prop::Method("OnNVCustomDrawEx"),
+     Prop::Method("OnNodeContextMenu")})
+
+namespace {
+// Window timer of the delayed selection notification.
+constexpr UINT_PTR ChangeTimer = 1;
+} // namespace
+
+DWORD NVTreeToolTipStyle(bool ToolTips, bool WinNT, uint32_t ComCtlVersionMS) {
+    return !ToolTips || (WinNT && ComCtlVersionMS < NVTreeToolTipsMinComCtl) ? TVS_NOTOOLTIPS : 0;
+}
 
 TNVCustomTreeView::TNVCustomTreeView(TComponent* AOwner) : TWinControl(AOwner) {
     SetTabStop(true);
@@ -18,7 +48,60 @@ void TNVCustomTreeView::CreateParams(TCreateParams& Params) {
     TWinControl::CreateParams(Params);
     Params.BaseClassName = WC_TREEVIEWA;
     Params.Style |= WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
+    if (FAutoExpand)
+        Params.Style |= TVS_SINGLEEXPAND;
+    if (FRowSelect)
+        Params.Style |= TVS_FULLROWSELECT;
+    if (FHotTrack)
+        Params.Style |= TVS_TRACKSELECT;
+    Params.Style |= NVTreeToolTipStyle(FToolTips, IsWinNT(), ComCtlVersion().VersionMS);
     Params.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+void TNVCustomTreeView::CreateHandleDone() {
+    TWinControl::CreateHandleDone();
+    ApplyColor();
+}
+
+void TNVCustomTreeView::ColorChanged() {
+    TWinControl::ColorChanged();
+    ApplyColor();
+}
+
+void TNVCustomTreeView::ApplyColor() {
+    if (HandleAllocated())
+        SendMessageA(FHandle, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(ColorToRGB(Color())));
+}
+
+void TNVCustomTreeView::SetStyleBit(DWORD Bit, bool On) {
+    if (!HandleAllocated())
+        return;
+    const LONG_PTR Style = GetWindowLongPtrA(FHandle, GWL_STYLE);
+    const LONG_PTR Wanted = On ? (Style | static_cast<LONG_PTR>(Bit)) : (Style & ~static_cast<LONG_PTR>(Bit));
+    if (Wanted != Style) {
+        SetWindowLongPtrA(FHandle, GWL_STYLE, Wanted);
+        InvalidateRect(FHandle, nullptr, TRUE);
+    }
+}
+
+void TNVCustomTreeView::SetAutoExpand(bool Value) {
+    FAutoExpand = Value;
+    SetStyleBit(TVS_SINGLEEXPAND, Value);
+}
+
+void TNVCustomTreeView::SetToolTips(bool Value) {
+    FToolTips = Value;
+    SetStyleBit(TVS_NOTOOLTIPS, NVTreeToolTipStyle(Value, IsWinNT(), ComCtlVersion().VersionMS) != 0);
+}
+
+void TNVCustomTreeView::SetRowSelect(bool Value) {
+    FRowSelect = Value;
+    SetStyleBit(TVS_FULLROWSELECT, Value);
+}
+
+void TNVCustomTreeView::SetHotTrack(bool Value) {
+    FHotTrack = Value;
+    SetStyleBit(TVS_TRACKSELECT, Value);
 }
 
 // ---- Nodes ----
@@ -82,26 +165,49 @@ void TNVCustomTreeView::NodeContextMenu(HTREEITEM Node, POINT& Pos, TPopupMenu*&
         OnNodeContextMenu(this, Node, Pos, Menu);
 }
 
-void TNVCustomTreeView::ShowNodeMenu(HTREEITEM Node, POINT Client) {
+void TNVCustomTreeView::PopupAt(TPopupMenu* Menu, POINT Client) {
+    Menu->PopupComponent = this;
+    POINT Screen = ClientToScreen(Client);
+    Menu->Popup(Screen.x, Screen.y);
+}
+
+void TNVCustomTreeView::DoNodeContextMenu(HTREEITEM Node, POINT Pos) {
     TPopupMenu* Menu = PopupMenu();
-    NodeContextMenu(Node, Client, Menu);
-    if (Menu) {
-        Menu->PopupComponent = this;
-        POINT Screen = ClientToScreen(Client);
-        Menu->Popup(Screen.x, Screen.y);
-    }
+    NodeContextMenu(Node, Pos, Menu);
+    if (Menu != PopupMenu())
+        FMenuShown = true;
+    if (Menu)
+        PopupAt(Menu, Pos);
 }
 
 void TNVCustomTreeView::DoPreNodeContextMenu() {
     if (HTREEITEM Node = Selected()) {
         RECT R{};
         TreeView_GetItemRect(FHandle, Node, &R, TRUE);
-        ShowNodeMenu(Node, POINT{(R.left + R.right) / 2, (R.top + R.bottom) / 2});
+        DoNodeContextMenu(Node, POINT{(R.left + R.right) / 2, (R.top + R.bottom) / 2});
     } else if (TPopupMenu* Menu = PopupMenu()) {
-        Menu->PopupComponent = this;
-        POINT Screen = ClientToScreen(POINT{0, 0});
-        Menu->Popup(Screen.x, Screen.y);
+        PopupAt(Menu, POINT{0, 0});
     }
+}
+
+// The platform reports a right click (NM_RCLICK) before it asks for the menu (WM_CONTEXTMENU):
+// the node under the mouse gets its menu here, and the request that follows shows nothing more.
+void TNVCustomTreeView::RightClick() {
+    POINT P{};
+    GetCursorPos(&P);
+    TVHITTESTINFO Hit{};
+    Hit.pt = ScreenToClient(P);
+    HTREEITEM Node = TreeView_HitTest(FHandle, &Hit);
+    if (!Node || !(Hit.flags & TVHT_ONITEM))
+        return;
+    if (FRightClickSelect)
+        SelectNode(Node);
+    TPopupMenu* Menu = PopupMenu();
+    POINT Pos = Hit.pt;
+    NodeContextMenu(Node, Pos, Menu);
+    if (Menu)
+        PopupAt(Menu, Pos);
+    FMenuShown = true;
 }
 
 void TNVCustomTreeView::KeyDown(WORD& Key, TShiftState Shift) {
@@ -110,6 +216,12 @@ void TNVCustomTreeView::KeyDown(WORD& Key, TShiftState Shift) {
         DoPreNodeContextMenu();
     }
     TWinControl::KeyDown(Key, Shift);
+}
+
+void TNVCustomTreeView::SelectionChanged() {
+    if (HandleAllocated())
+        KillTimer(FHandle, ChangeTimer);
+    DoEvent(OnChange, this);
 }
 
 // ---- Custom draw ----
@@ -137,27 +249,79 @@ void TNVCustomTreeView::CustomDraw(TMessage& Message) {
 // ---- Messages ----
 
 void TNVCustomTreeView::WndProc(TMessage& Message) {
+    const bool Designing = HasState(csDesigning);
     switch (Message.Msg) {
-    case WM_CONTEXTMENU: {
-        // From the keyboard the menu keys have acted in KeyDown already; any other key that the
-        // platform turns into a menu request (Shift+Applications) opens nothing.
-        if (Message.LParam == -1)
-            return;
-        POINT P{static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam))};
-        HTREEITEM Node = Selected();
-        TVHITTESTINFO Hit{};
-        Hit.pt = ScreenToClient(P);
-        if (HTREEITEM Under = TreeView_HitTest(FHandle, &Hit))
-            Node = Under;
-        if (!Node)
-            break;
-        ShowNodeMenu(Node, ScreenToClient(P));
+    case WM_CONTEXTMENU:
+        // Never passed on: the control's popup menu opens only from here.
+        if (!Designing && !Selected() && !FMenuShown) {
+            if (Message.LParam == -1) {
+                DoPreNodeContextMenu();
+            } else {
+                POINT P{static_cast<short>(LOWORD(Message.LParam)),
+                        static_cast<short>(HIWORD(Message.LParam))};
+                DoNodeContextMenu(nullptr, ScreenToClient(P));
+            }
+        }
+        return;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: {
+        // The common control waits for the release in a loop of its own and keeps it; the
+        // release is handled here as if it had come, so that the menu state ends with the click.
+        FRButtonUpSeen = false;
+        TWinControl::WndProc(Message);
+        if (HandleAllocated() && !FRButtonUpSeen && NVRightButtonReleaseTaken(FHandle)) {
+            POINT P{};
+            GetCursorPos(&P);
+            P = ScreenToClient(P);
+            Perform(WM_RBUTTONUP, 0, MAKELPARAM(P.x, P.y));
+        }
         return;
     }
+    case WM_RBUTTONUP:
+        FRButtonUpSeen = true;
+        if (FMenuShown && PopupMenu()) {
+            TPopupMenu* Menu = PopupMenu();
+            const bool Auto = Menu->AutoPopup;
+            Menu->AutoPopup = false;
+            {
+                TScopeGuard Restore([Menu, Auto] { Menu->AutoPopup = Auto; });
+                TWinControl::WndProc(Message);
+            }
+            FMenuShown = false;
+            return;
+        }
+        break;
+    case WM_TIMER:
+        if (Message.WParam == ChangeTimer) {
+            SelectionChanged();
+            return;
+        }
+        break;
+    case WM_SYSCOLORCHANGE:
+        TWinControl::WndProc(Message);
+        // A system colour was sent to the window as its value then.
+        if (Color() < 0)
+            ColorChanged();
+        return;
     case CN_NOTIFY:
-        if (reinterpret_cast<NMHDR*>(Message.LParam)->code == static_cast<UINT>(NM_CUSTOMDRAW)) {
+        switch (reinterpret_cast<NMHDR*>(Message.LParam)->code) {
+        case NM_CUSTOMDRAW:
             CustomDraw(Message);
             return;
+        case NM_RCLICK:
+            if (!Designing)
+                RightClick();
+            Message.Result = 0;
+            return;
+        case TVN_SELCHANGEDA:
+        case TVN_SELCHANGEDW:
+            if (FChangeDelay > 0 && HandleAllocated())
+                SetTimer(FHandle, ChangeTimer, static_cast<UINT>(FChangeDelay), nullptr);
+            else
+                SelectionChanged();
+            return;
+        default:
+            break;
         }
         break;
     default:
