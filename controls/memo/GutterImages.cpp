@@ -1,6 +1,8 @@
 #include "controls/memo/GutterImages.h"
 
 #include "framework/core/Properties.h"
+#include "framework/core/ScopeGuard.h"
+#include "framework/ui/ImgList.h"
 
 ZEL_DEFINE_CLASS(TGutterImage, THSNamedItem,
                  {Prop::Int<TGutterImage>("BookmarkIndex", &TGutterImage::BookmarkIndex,
@@ -58,4 +60,21 @@ int32_t THSGutterImages::BookmarkImage(int32_t Number) const {
         if (GetItem(I)->BookmarkIndex() == Number)
             return I;
     return -1;
+}
+
+void ImageListToGutterImages(TImageList& ImageList, THSGutterImages& GutterImages) {
+    auto Bracket = UpdateBracket(GutterImages);
+    GutterImages.Clear();
+    for (int I = 0; I < ImageList.Count(); ++I) {
+        TBitmap Picture;
+        Picture.SetSize(ImageList.Width(), ImageList.Height());
+        // The key colour the memo's own pictures leave out, under what the mask lets through.
+        Picture.Canvas().Brush().SetColor(clFuchsia);
+        Picture.Canvas().FillRect(RECT{0, 0, ImageList.Width(), ImageList.Height()});
+        ImageList.Draw(Picture.Canvas(), 0, 0, I);
+        Picture.Dormant();
+        Picture.Transparent = true;
+        Picture.TransparentColor = clFuchsia;
+        static_cast<TGutterImage*>(GutterImages.Add())->SetGlyph(Picture);
+    }
 }

@@ -8,6 +8,8 @@
 #include "controls/foundation/NamedItems.h"
 #include "framework/ui/Graphics.h"
 
+class TImageList;
+
 class TGutterImage : public THSNamedItem {
     ZEL_DECLARE_CLASS(TGutterImage)
 public:
@@ -36,3 +38,7 @@ public:
     // Index of the image of bookmark n (0-9), -1 when none.
     int32_t BookmarkImage(int32_t Number) const;
 };
+
+// Replaces the gutter images by one image per entry of the list, in the list's order. The parts
+// that the list's masks leave out stay transparent in the gutter.
+void ImageListToGutterImages(TImageList& ImageList, THSGutterImages& GutterImages);

@@ -1,6 +1,7 @@
 // The memo's export through a writer and its import of formatted text.
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "controls/memo/HtmlExporter.h"
 #include "controls/memo/Importers.h"
@@ -92,75 +93,110 @@ void TCustomHSMemo::ExportToEx(THSExporter& E, bool SelectionOnly) {
     const TFontStyles MemoStyle = Colouring ? 0 : MemoFont.Style();
     StartFontStyles(E, MemoStyle);
     E.StartColor(MemoFont.Color());
-    for (int32_t L = std::max(0, SL); L <= EL && L < S->GetStrCount(); ++L) {
-        if (L > std::max(0, SL))
-            E.NewLine();
-        const std::string Line = KeepTabs ? S->GetStringItem(L)->Text : S->Lines().Get(L);
+    struct TPiece {
+        std::string Line;
+        size_t From, To;
+        bool Empty() const { return To <= From; }
+    };
+    auto PieceOf = [&](int32_t L) {
+        TPiece P{KeepTabs ? S->GetStringItem(L)->Text : S->Lines().Get(L), 0, 0};
+        P.To = P.Line.size();
         // Selection columns are screen columns: a stored line with tabs has its own positions.
         auto Index = [&](int32_t Column) {
-            return size_t(std::max(0, KeepTabs ? S->GetRealTabIndex(Line, Column) : Column));
+            return size_t(std::max(0, KeepTabs ? S->GetRealTabIndex(P.Line, Column) : Column));
         };
         // A column block takes its end column, as its copy as plain text does.
-        size_t From = 0, To = Line.size();
         if (SelectionOnly && (Type == stBlockSel || L == SL))
-            From = std::min(Line.size(), Index(SC));
+            P.From = std::min(P.Line.size(), Index(SC));
         if (SelectionOnly && (Type == stBlockSel || L == EL))
-            To = std::min(Line.size(), Index(Type == stBlockSel ? EC + 1 : EC));
-        if (To <= From)
+            P.To = std::min(P.Line.size(), Index(Type == stBlockSel ? EC + 1 : EC));
+        return P;
+    };
+    // How a run looks, by value: what the writer is told, to be compared with the run before.
+    struct TLook {
+        TFont* Font;
+        std::string Face;
+        uint8_t Charset;
+        int Size;
+        COLORREF Fore, Back;
+        bool SameFace(const TLook& O) const { return Face == O.Face && Charset == O.Charset; }
+        bool operator==(const TLook& O) const {
+            return SameFace(O) && Size == O.Size && Fore == O.Fore && Back == O.Back &&
+                   Font->Style() == O.Font->Style();
+        }
+    };
+    auto LookOf = [&](int32_t Style) {
+        TFont* F = nullptr;
+        TColor Fore = 0, Back = 0;
+        StyleColors(Style, F, Fore, Back);
+        return TLook{F, F->Name(), F->Charset(), F->Size(), ColorToRGB(Fore), ColorToRGB(Back)};
+    };
+    const TLook Memo{&MemoFont,
+                     MemoFont.Name(),
+                     MemoFont.Charset(),
+                     MemoFont.Size(),
+                     ColorToRGB(MemoFont.Color()),
+                     ColorToRGB(Color())};
+    const int32_t First = std::max(0, SL), Last = std::min(EL, S->GetStrCount() - 1);
+    for (int32_t L = First; L <= Last; ++L) {
+        if (L > First)
+            E.NewLine();
+        const TPiece P = PieceOf(L);
+        if (P.Empty())
             continue;
         if (!Colouring) {
-            Write(Line.substr(From, To - From));
+            Write(P.Line.substr(P.From, P.To - P.From));
             continue;
         }
         const std::string Colors = KeepTabs ? S->GetColorData(L) : S->GetStoredColorData(L);
         // Each run as the painter shows it: the style of its bytes through the text styles, the
         // parser's own fonts or the attribute table. Bytes that look alike make one run.
-        struct TLook {
-            TFont* Font;
-            TColor Fore, Back;
-            bool operator==(const TLook& O) const {
-                return Fore == O.Fore && Back == O.Back && Font->Name() == O.Font->Name() &&
-                       Font->Size() == O.Font->Size() && Font->Style() == O.Font->Style() &&
-                       Font->Charset() == O.Font->Charset();
-            }
-        };
-        auto LookOf = [&](int32_t Style) {
-            TLook Look{nullptr, 0, 0};
-            StyleColors(Style, Look.Font, Look.Fore, Look.Back);
-            return Look;
-        };
-        for (size_t I = From; I < To;) {
+        int32_t Through = L;
+        std::optional<TLook> Prev;
+        for (size_t I = P.From; I < P.To;) {
             const int32_t Style = StyleAt(Colors, int32_t(I), L);
             const TLook Look = LookOf(Style);
             size_t J = I + 1;
-            for (; J < To; ++J) {
+            for (; J < P.To; ++J) {
                 const int32_t Next = StyleAt(Colors, int32_t(J), L);
                 if (Next != Style && !(LookOf(Next) == Look))
                     break;
             }
+            // A line's first run names its face, size and colour; later runs only what changes
+            // or what the document's own font does not give them.
+            const TLook& Before = Prev ? *Prev : Memo;
+            const bool Face = !Prev || !Look.SameFace(Before) || !Look.SameFace(Memo);
+            const bool Size = !Prev || Look.Size != Before.Size || Look.Size != Memo.Size;
+            const bool Fore = !Prev || Look.Fore != Before.Fore || Look.Fore != Memo.Fore;
+            const bool Back = Look.Back != Before.Back || Look.Back != Memo.Back;
             TFont& F = *Look.Font;
-            const bool Face = F.Name() != MemoFont.Name() || F.Charset() != MemoFont.Charset();
-            const bool Size = F.Size() != MemoFont.Size();
-            const bool Back = ColorToRGB(Look.Back) != ColorToRGB(Color());
             if (Face)
-                E.StartFontWithCharSet(F.Name(), F.Charset());
+                E.StartFontWithCharSet(Look.Face, Look.Charset);
             if (Size)
-                E.StartFontSize(F.Size());
+                E.StartFontSize(Look.Size);
             StartFontStyles(E, F.Style());
-            E.StartColor(Look.Fore);
+            if (Fore)
+                E.StartColor(TColor(Look.Fore));
             if (Back)
-                E.StartBackColor(Look.Back);
-            Write(Line.substr(I, J - I));
+                E.StartBackColor(TColor(Look.Back));
+            Write(P.Line.substr(I, J - I));
+            // Empty lines after the line's last run are written inside its attributes.
+            if (J == P.To)
+                for (; Through < Last && PieceOf(Through + 1).Empty(); ++Through)
+                    E.NewLine();
             if (Back)
                 E.FinishBackColor();
-            E.FinishColor();
+            if (Fore)
+                E.FinishColor();
             FinishFontStyles(E, F.Style());
             if (Size)
                 E.FinishFontSize();
             if (Face)
                 E.FinishFont();
+            Prev = Look;
             I = J;
         }
+        L = Through;
     }
     E.FinishColor();
     FinishFontStyles(E, MemoStyle);
@@ -228,31 +264,42 @@ void TCustomHSMemo::PasteFromImportStream(TStream& Stream, THSImporter& Importer
         return;
     const POINT Start = GetCaretPoint();
     // Through the text model, so that one undo takes the whole paste back.
-    S->PasteBlockFromStrings(SplitLines(Text), GMemoColumnInsert != 0);
-    if (!Attributes || GMemoColumnInsert != 0)
+    const std::vector<std::string> Rows = SplitLines(Text);
+    const bool Column = GMemoColumnInsert != 0;
+    S->PasteBlockFromStrings(Rows, Column);
+    if (!Attributes)
         return;
-    // Text offsets of the runs to lines and characters of the pasted text.
-    std::vector<size_t> LineStarts{0};
-    for (size_t I = 0; I < Text.size(); ++I)
-        if (Text[I] == '\n' || (Text[I] == '\r' && (I + 1 >= Text.size() || Text[I + 1] != '\n')))
-            LineStarts.push_back(I + 1);
-    const TStringItem* First = S->GetStringItem(Start.y);
-    const int32_t StartChar = First ? S->GetRealTabIndex(First->Text, Start.x) : 0;
-    auto Where = [&](size_t Offset, int32_t& Line, int32_t& Char) {
-        const size_t Row =
-            size_t(std::upper_bound(LineStarts.begin(), LineStarts.end(), Offset) - LineStarts.begin()) - 1;
-        Line = Start.y + int32_t(Row);
-        Char = int32_t(Offset - LineStarts[Row]) + (Row == 0 ? StartChar : 0);
+    // Each row of the pasted text as offsets into Text, and where it went: its line, and the
+    // stored index of its first character there. A column puts every row at the caret's column,
+    // a stream only its first.
+    struct TRow {
+        size_t From, To;
+        int32_t Line, Char;
     };
-    for (const TRun& R : Runs) {
-        int32_t L1 = 0, C1 = 0, L2 = 0, C2 = 0;
-        Where(R.From, L1, C1);
-        Where(R.To, L2, C2);
-        for (int32_t L = L1; L <= L2 && L < S->GetStrCount(); ++L) {
-            const std::string& Stored = S->GetStringItem(L)->Text;
-            const int32_t From = L == L1 ? S->GetRelativeTabIndex(Stored, C1) : 0;
-            const int32_t To = L == L2 ? S->GetRelativeTabIndex(Stored, C2) : INT_MAX;
-            Attributes->SetStrAttribute(L, From, To, *R.Attr);
+    std::vector<TRow> Placed;
+    for (size_t I = 0, From = 0; I < Rows.size(); ++I) {
+        TRow R{From, From + Rows[I].size(), Start.y + int32_t(I), 0};
+        const TStringItem* Item = S->GetStringItem(R.Line);
+        if (Item && (I == 0 || (Column && Rows.size() > 1)))
+            R.Char = S->GetRealTabIndex(Item->Text, Start.x);
+        Placed.push_back(R);
+        From = R.To + (Text.compare(R.To, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    // Each run on each row it covers; line breaks carry no characters to format.
+    for (const TRun& Run : Runs) {
+        auto Row = std::upper_bound(Placed.begin(), Placed.end(), Run.From,
+                                    [](size_t Offset, const TRow& R) { return Offset < R.From; }) -
+                   1;
+        for (; Row != Placed.end() && Row->From < Run.To; ++Row) {
+            const TRow& R = *Row;
+            const size_t From = std::max(Run.From, R.From), To = std::min(Run.To, R.To);
+            const TStringItem* Item = S->GetStringItem(R.Line);
+            if (To <= From || !Item)
+                continue;
+            const std::string& Stored = Item->Text;
+            Attributes->SetStrAttribute(
+                R.Line, S->GetRelativeTabIndex(Stored, R.Char + int32_t(From - R.From)),
+                S->GetRelativeTabIndex(Stored, R.Char + int32_t(To - R.From)), *Run.Attr);
         }
     }
 }

@@ -555,8 +555,8 @@ void TCustomMemoSource::SetLineVisible(int32_t line, bool visible) {
         return;
     TUpdateScope scope(*this, 73);
     item->Set(isHidden, !visible);
-    bool enter = visible || line == 0 || !FVisibleLines.GetLineVisible(line - 1) ||
-                 GetCollapseState(line - 1) == csCollapsed;
+    bool enter =
+        visible || line == 0 || !GetRealLineVisible(line - 1) || GetCollapseState(line - 1) == csCollapsed;
     if (enter) {
         FVisibleLines.SetLineVisible(line, visible);
         UpdateChangedLines(line, INT_MAX);

@@ -108,20 +108,27 @@ bool TVisibleLinesList::GetLineVisible(int32_t line) const {
     return !std::binary_search(FItems.begin(), FItems.end(), line);
 }
 
+int32_t TVisibleLinesList::FindNear(int32_t value, bool visibleMode, bool strict) const {
+    // Both the real lines and the visible ones rise with the index, so the entries at or below
+    // `value` are a prefix of the list.
+    size_t lo = 0, hi = FItems.size();
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        const int64_t entry = int64_t(FItems[mid]) - (visibleMode ? int64_t(mid) : 0);
+        if (strict ? entry < value : entry <= value)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return int32_t(lo) - 1;
+}
+
 int32_t TVisibleLinesList::RealToVisibleIndex(int32_t real) const {
-    auto hiddenAtOrBefore = std::upper_bound(FItems.begin(), FItems.end(), real) - FItems.begin();
-    return real - int32_t(hiddenAtOrBefore);
+    return real - (FindNear(real, false, false) + 1);
 }
 
 int32_t TVisibleLinesList::VisibleToRealIndex(int32_t visible) const {
-    int32_t real = visible;
-    for (int32_t hidden : FItems) {
-        if (hidden <= real)
-            ++real;
-        else
-            break;
-    }
-    return real;
+    return visible + (FindNear(visible, true, false) + 1);
 }
 
 void TVisibleLinesList::LineChanged(int32_t line, int32_t delta) {

@@ -38,6 +38,10 @@ class TVisibleLinesList {
 public:
     void SetLineVisible(int32_t line, bool visible);
     bool GetLineVisible(int32_t line) const;
+    // Index of the last entry whose value is at most `value` (below it when `strict`); -1 when
+    // none. The value of an entry is its real line, or in visible mode the visible line it would
+    // have: its real line minus the hidden lines before it.
+    int32_t FindNear(int32_t value, bool visibleMode, bool strict) const;
     int32_t RealToVisibleIndex(int32_t real) const;
     int32_t VisibleToRealIndex(int32_t visible) const;
     void LineChanged(int32_t line, int32_t delta);

@@ -368,7 +368,10 @@ public:
     // --- bookmarks and collapsed blocks
     TMemoBookMarkList& BookMarks() { return FBookMarks; }
     TVisibleLinesList& VisibleLines() { return FVisibleLines; }
+    // False for a line marked hidden, also when the block around it is expanded.
     bool GetLineVisible(int32_t line) const;
+    // False only for a line that a collapsed block hides from view now.
+    bool GetRealLineVisible(int32_t line) const { return FVisibleLines.GetLineVisible(line); }
     int32_t RealToVisibleIndex(int32_t real) const { return FVisibleLines.RealToVisibleIndex(real); }
     int32_t VisibleToRealIndex(int32_t visible) const { return FVisibleLines.VisibleToRealIndex(visible); }
     TCollapseState GetCollapseState(int32_t line) const;

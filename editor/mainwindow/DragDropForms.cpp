@@ -12,6 +12,7 @@
 #include "editor/core/PathHelpers.h"
 #include "editor/mainwindow/MainCommands.h"
 #include "editor/mainwindow/MainForm.h"
+#include "editor/mainwindow/ToolbarPictures.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Dialogs.h"
 
@@ -93,6 +94,11 @@ TDragDropForm::TDragDropForm(TComponent* AOwner) : TForm(AOwner) {
         {"&Drag and Drop Options...", "Ctrl+F3", [] { ShowDragDropToolDialog(0, 0, 2); }},
         {"Validator &Engine Options", "Ctrl+F4", [] { OpenValidatorOptions(0, 1, 2); }},
         {"C&onfiguration Editor...", "Ctrl+F5", [] { OpenConfigurationEditor(0, 0, 2); }},
+        {"&Batch Wizard", "F2",
+         [] {
+             if (ZELQEForm && ZELQEForm->Commands)
+                 ZELQEForm->Commands->ToolsBatchWizardClick();
+         }},
     };
     for (const TRow& R : Rows) {
         auto* I = new TMenuItem(this);
@@ -103,10 +109,17 @@ TDragDropForm::TDragDropForm(TComponent* AOwner) : TForm(AOwner) {
     }
     // The engine of this program has no configuration editor: the item stays out of sight, as the
     // main menu's does.
-    DragPopupMenu->Items()->Items(DragPopupMenu->Items()->Count() - 1)->SetVisible(false);
+    DragPopupMenu->Items()->Items(6)->SetVisible(false);
     DragPopupMenu->OnPopup = [this](TObject*) { DragPopupMenuPopup(); };
     SetPopupMenu(DragPopupMenu);
-    OnPaint = [this](TObject*) { Canvas().TextOut(4, 8, "ZEL Orvalent"); };
+    OrvalentIconImage = new TImage(this);
+    OrvalentIconImage->SetName("OrvalentIconImage");
+    OrvalentIconImage->SetParent(this);
+    OrvalentIconImage->SetAlign(TAlign::alClient);
+    OrvalentIconImage->SetHint("Drag and Drop Window");
+    OrvalentIconImage->SetShowHint(true);
+    OrvalentIconImage->SetPopupMenu(DragPopupMenu);
+    DrawProgramMark(OrvalentIconImage->Picture(), ClientWidth(), ClientHeight());
 }
 
 void TDragDropForm::CreateParams(TCreateParams& Params) {
@@ -345,6 +358,13 @@ void TMainCommands::HideDragDropWindowClick() {
     p->iface->flags &= ~FDropWindow;
     Form->UpdateMenuChecks();
     UpdateDropWindow();
+}
+
+void TMainCommands::ToolsBatchWizardClick() {
+    Form->ShowMessageBox("The Batch Wizard is not part of this version of ZEL Orvalent Lite. To validate "
+                         "several files, drop them on the Drag and Drop Window with \"Use Validator on "
+                         "Dropped Files\" checked, or open them and choose Validate All from the Tools menu.",
+                         "Orvalent: Batch Wizard Not Available", BoxInformation | BoxNotInStatus);
 }
 
 void TMainCommands::DragDropUseToolClick() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/core/AppState.h"
+#include "framework/ui/ExtCtrls.h"
 #include "framework/ui/Forms.h"
 #include "framework/ui/Menus.h"
 #include "framework/ui/StdCtrls.h"
@@ -25,6 +26,8 @@ public:
     void DropFiles(HDROP Drop);
     void DragPopupMenuPopup();
     TPopupMenu* DragPopupMenu = nullptr;
+    // The program's mark over the whole window; it takes the window's clicks, drags and menu.
+    TImage* OrvalentIconImage = nullptr;
 
 protected:
     void CreateParams(TCreateParams& Params) override;

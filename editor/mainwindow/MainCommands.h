@@ -123,6 +123,8 @@ public:
     void HideDragDropWindowClick();
     void DragDropUseToolClick();
     void DragDropUseValidatorClick();
+    // There is no batch wizard: the command says so.
+    void ToolsBatchWizardClick();
     // Shows or hides the drop window by F bit 12, making it on first need.
     void UpdateDropWindow();
     TDragDropForm* DropWindow = nullptr;

@@ -161,6 +161,8 @@ public:
     void ValidateModeBtnClick(TObject* Sender);
     void ValidateModeItemClick(TObject* Sender);
     void SpellCheckClick(TObject* Sender);
+    void SpellCheckAllClick(TObject* Sender);
+    void SpellCheckConfigurationClick(TObject* Sender);
     // Spell checking: flag 1 the memo the user works in, 2 every document of the active pane in
     // turn, 4 no notice at the end, 8 only the selection. 2 while closing, -3 without a tab
     // binding, -4 without a memo, else 0.
@@ -171,6 +173,13 @@ public:
     THSMemo* MemoToSpellCheck();
     void LinksListViewSelectItem(TObject* Sender, int Index, bool Selected);
     void LinksListViewDblClick(TObject* Sender);
+    // The link information panel's button and menu item for the engine's network options, and its
+    // help page.
+    void LinksNetworkOptionsBtnClick(TObject* Sender);
+    void LinksHelpBtnClick(TObject* Sender);
+    // The grooves of the two pane title strips stretch with their strips.
+    void DecorationPanelLeftResize(TObject* Sender);
+    void DecorationResultsPanelResize(TObject* Sender);
     void ResultsPageControlChange(TObject* Sender);
     void ResultsTreeViewChange(TObject* Sender, THSTreeNode* Node);
     void ResultsTreeViewClick(TObject* Sender);
@@ -218,6 +227,8 @@ public:
     TPaneSplitter* HorzSplit2 = nullptr;
     TPanel* MainResourceLocationPanel = nullptr;
     TPanel* DecorationPanelLeft = nullptr;
+    TBevel* DecorationBevelTop = nullptr;
+    TBevel* DecorationBevelBottom = nullptr;
     TPanel* ResourceSpeedBtnPanel = nullptr;
     TPageControl* ResourcePageControl = nullptr;
     TTabSheet* ShellTabSheet = nullptr;
@@ -241,6 +252,10 @@ public:
     TPanel* Panel17 = nullptr;
     TComboBox* OpenCombo = nullptr;
     TPanel* Panel7 = nullptr;
+    TPanel* MainResultsLocationPanel = nullptr;
+    TPanel* DecorationResultsPanel = nullptr;
+    TBevel* DecorationBevelLeft = nullptr;
+    TBevel* DecorationBevelRight = nullptr;
     TPageControl* ResultsPageControl = nullptr;
     TTabSheet* MessagesSheet = nullptr;
     TTabSheet* TreeViewSheet = nullptr;
@@ -279,6 +294,11 @@ public:
     TPopupMenu* GenericMemoPopup = nullptr;
     TPopupMenu* ShellListPopupMenu = nullptr;
     TPopupMenu* OpenedPopupMenu = nullptr;
+    // The link information panel's menu and the spelling buttons' menu.
+    TPopupMenu* LinkInfoPanelPopupMenu = nullptr;
+    TPopupMenu* SpellCheckPopupMenu = nullptr;
+    // A timer of the layout, made disabled; its tick does nothing.
+    TTimer* TestTimer = nullptr;
     // The pictures of the speed bar and of the message kinds (error, warning, message, comment,
     // none), drawn at start.
     TImageList* ResultsImages = nullptr;
@@ -376,6 +396,9 @@ private:
     void BuildBrowserToolRow();
     void BuildResourceButtons();
     TPanel* AddPanel(TWinControl* Parent, const std::string& Name, TAlign Align, int Size = 0);
+    // A groove of a title strip: a horizontal one Offset pixels from the top, or a vertical one
+    // Offset pixels from the left, across the whole parent.
+    TBevel* AddGroove(TWinControl* Parent, const std::string& Name, TBevelShape Shape, int Offset);
     THSMemo* AddMemo(TWinControl* Parent, const std::string& Name, TCustomMemoSource* Source);
     // The panes and helpers of MainFormPanes.cpp.
     void BuildLinksSheet();

@@ -142,7 +142,21 @@ void TZELQEForm::BuildResultsArea(TWinControl* Parent) {
     Panel7->SetWidth(15);
     Panel7->SetAlign(TAlign::alRight);
     Panel7->SetBevelOuter(TBevelCut::bvNone);
-    AddButton(Panel7, "SpeedButton2", 1, 1, 13, "Hide Results Window", nullptr)->SetCaption("x");
+    MainResultsLocationPanel = AddPanel(Panel7, "MainResultsLocationPanel", TAlign::alClient);
+    TSpeedButton* Hide =
+        AddButton(MainResultsLocationPanel, "SpeedButton2", 1, 1, 13, "Hide Results Window", nullptr);
+    if (!DrawButtonPicture("SpeedButton2", Hide->Glyph()))
+        Hide->SetCaption("x");
+    // The grooves stand below the button, as the resource window's stand beside its buttons.
+    DecorationResultsPanel = AddPanel(MainResultsLocationPanel, "DecorationResultsPanel", TAlign::alBottom);
+    DecorationBevelLeft =
+        AddGroove(DecorationResultsPanel, "DecorationBevelLeft", TBevelShape::bsLeftLine, 5);
+    DecorationBevelRight =
+        AddGroove(DecorationResultsPanel, "DecorationBevelRight", TBevelShape::bsLeftLine, 8);
+    DecorationResultsPanel->OnResize = [this](TObject* S) { DecorationResultsPanelResize(S); };
+    MainResultsLocationPanel->OnResize = [this](TObject*) {
+        DecorationResultsPanel->SetHeight(std::max(0, MainResultsLocationPanel->Height() - 15));
+    };
     ResultsPageControl = new TPageControl(this);
     ResultsPageControl->SetName("ResultsPageControl");
     ResultsPageControl->SetParent(Parent);
@@ -240,6 +254,10 @@ void TZELQEForm::BuildLayout() {
     ValidateModePopup->SetName("ValidateModePopup");
     BuildPanePopups();
     BuildSpeedBar();
+    TestTimer = new TTimer(this);
+    TestTimer->SetName("TestTimer");
+    TestTimer->SetInterval(700);
+    TestTimer->SetEnabled(false);
 
     StatusBar = new TStatusBar(this);
     StatusBar->SetName("StatusBar");
@@ -336,4 +354,8 @@ void TZELQEForm::BuildLayout() {
         P->SetCreateWhenShown(true);
 
     BuildResultsArea(HorzSplit1->Pane(1));
+    // Both spelling buttons offer the spelling commands on the right button.
+    for (const char* Name : {"SpellCheckBigBtn", "SpellCheckSmallBtn"})
+        if (TSpeedButton* B = Button(Name))
+            B->SetPopupMenu(SpellCheckPopupMenu);
 }

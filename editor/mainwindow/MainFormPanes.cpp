@@ -7,6 +7,7 @@
 #include "controls/textmodel/MemoOptions.h"
 #include "controls/textmodel/MemoSource.h"
 #include "editor/core/AppState.h"
+#include "editor/core/EngineDialogs.h"
 #include "editor/core/EngineCalls.h"
 #include "editor/core/EngineFunctionTable.h"
 #include "editor/core/FileInfo.h"
@@ -14,8 +15,10 @@
 #include "editor/core/PathHelpers.h"
 #include "editor/core/ViewSetup.h"
 #include "editor/core/ListView.h"
+#include "editor/mainwindow/MainCommands.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/PaneSplitter.h"
+#include "editor/mainwindow/ToolbarPictures.h"
 #include "framework/ui/ImgList.h"
 #include "framework/ui/StdCtrls.h"
 #include "shellcontrols/ShellList.h"
@@ -120,24 +123,46 @@ void TZELQEForm::BuildLinksSheet() {
         Title->SetParent(LinksPanel);
         Title->SetCaption(Caption);
         Title->SetBounds(4, Top, 56, 16);
-        // The address runs to the panel's right edge, which cuts a longer one.
         auto* L = new TLabel(this);
         L->SetName(Name);
         L->SetAutoSize(false);
         L->SetParent(LinksPanel);
-        L->SetBounds(64, Top, std::max(0, LinksPanel->Width() - 68), 16);
+        L->SetBounds(64, Top, 0, 16);
         return L;
     };
     LinkLabel = AddLabel("LinkLabel", "Link:", 2);
     AbsoluteLabel = AddLabel("AbsoluteLabel", "Absolute:", 18);
-    LinksPanel->OnResize = [this](TObject*) {
+    LinksPanel->SetPopupMenu(LinkInfoPanelPopupMenu);
+    // Two buttons at the panel's right end: the engine's network options and the sheet's help.
+    TSpeedButton* Network = AddButton(LinksPanel, "LinksNetworkOptionsBtn", 0, 5, 25, "Network Options",
+                                      [this](TObject* S) { LinksNetworkOptionsBtnClick(S); });
+    TSpeedButton* Help =
+        AddButton(LinksPanel, "LinksHelpBtn", 0, 5, 25, "Help", [this](TObject* S) { LinksHelpBtnClick(S); });
+    for (TSpeedButton* B : {Network, Help})
+        if (!DrawButtonPicture(B->Name(), B->Glyph()))
+            B->SetCaption(B == Help ? "?" : "N");
+    // The addresses run to the buttons, which cut a longer one.
+    LinksPanel->OnResize = [this, Network, Help](TObject*) {
+        const int W = LinksPanel->Width();
+        Network->SetLeft(std::max(64, W - 58));
+        Help->SetLeft(std::max(92, W - 30));
         for (TLabel* L : {LinkLabel, AbsoluteLabel})
-            L->SetWidth(std::max(0, LinksPanel->Width() - 68));
+            L->SetWidth(std::max(0, W - 64 - 62));
     };
+    LinksPanel->OnResize(LinksPanel);
     LinksPanel2 =
         AddHintPanel(LinksSheet, "LinksPanel2",
                      "You must first validate the document (F6 or click here) to extract the links.");
     LinksPanel2->SetVisible(false);
+}
+
+void TZELQEForm::LinksNetworkOptionsBtnClick(TObject*) {
+    OpenValidatorOptions(0, 1, 0);
+}
+
+void TZELQEForm::LinksHelpBtnClick(TObject*) {
+    if (Commands)
+        Commands->HelpPage("resultswindowlinkstab.html");
 }
 
 void TZELQEForm::LinksListViewSelectItem(TObject*, int Index, bool Selected) {
@@ -196,6 +221,14 @@ void TZELQEForm::CreateSpellChecker() {
 
 void TZELQEForm::SpellCheckClick(TObject*) {
     QXSpellCheckInForm(1);
+}
+
+void TZELQEForm::SpellCheckAllClick(TObject*) {
+    QXSpellCheckInForm(2);
+}
+
+void TZELQEForm::SpellCheckConfigurationClick(TObject*) {
+    ConfigureSpellChecker("", 2);
 }
 
 THSMemo* TZELQEForm::MemoToSpellCheck() {

@@ -23,6 +23,8 @@ void TZELQEForm::BuildPanePopups() {
     GenericMemoPopup = Popup("GenericMemoPopup");
     ShellListPopupMenu = Popup("ShellListPopupMenu");
     OpenedPopupMenu = Popup("OpenedPopupMenu");
+    LinkInfoPanelPopupMenu = Popup("LinkInfoPanelPopupMenu");
+    SpellCheckPopupMenu = Popup("SpellCheckPopupMenu");
     struct TRow {
         TPopupMenu* Menu;
         const char* Name;
@@ -40,6 +42,14 @@ void TZELQEForm::BuildPanePopups() {
         {ShellListPopupMenu, "ShellListNewFolder", "&New Folder", &TZELQEForm::ShellListNewFolderClick},
         {OpenedPopupMenu, "OpenedValidateAll", "Validate &All", &TZELQEForm::ToolsValidateAllClick},
         {OpenedPopupMenu, "OpenedRefresh", "&Refresh", nullptr},
+        {LinkInfoPanelPopupMenu, "LinkInfoPanelNetworkOptions", "&Network Options",
+         &TZELQEForm::LinksNetworkOptionsBtnClick},
+        {SpellCheckPopupMenu, "SpellCheckPopupSpellCheck", "S&pell Check...", &TZELQEForm::SpellCheckClick},
+        {SpellCheckPopupMenu, "SpellCheckPopupSpellCheckAll", "Spell Check &All...",
+         &TZELQEForm::SpellCheckAllClick},
+        {SpellCheckPopupMenu, "SpellCheckPopupN1", "-", nullptr},
+        {SpellCheckPopupMenu, "SpellCheckPopupConfiguration", "Spell Check &Configuration...",
+         &TZELQEForm::SpellCheckConfigurationClick},
     };
     for (const TRow& R : Rows) {
         TNotifyEvent Handler;

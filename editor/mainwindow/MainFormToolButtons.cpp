@@ -118,4 +118,32 @@ void TZELQEForm::BuildResourceButtons() {
         X += 14;
     }
     DecorationPanelLeft = AddPanel(MainResourceLocationPanel, "DecorationPanelLeft", TAlign::alClient);
+    DecorationBevelTop = AddGroove(DecorationPanelLeft, "DecorationBevelTop", TBevelShape::bsTopLine, 5);
+    DecorationBevelBottom =
+        AddGroove(DecorationPanelLeft, "DecorationBevelBottom", TBevelShape::bsTopLine, 8);
+    DecorationPanelLeft->OnResize = [this](TObject* S) { DecorationPanelLeftResize(S); };
+}
+
+TBevel* TZELQEForm::AddGroove(TWinControl* Parent, const std::string& Name, TBevelShape Shape, int Offset) {
+    auto* B = new TBevel(this);
+    B->SetName(Name);
+    B->SetParent(Parent);
+    B->SetShape(Shape);
+    if (Shape == TBevelShape::bsTopLine)
+        B->SetBounds(0, Offset, Parent->Width(), 2);
+    else
+        B->SetBounds(Offset, 0, 2, Parent->Height());
+    return B;
+}
+
+void TZELQEForm::DecorationPanelLeftResize(TObject*) {
+    for (TBevel* B : {DecorationBevelTop, DecorationBevelBottom})
+        B->SetWidth(DecorationPanelLeft->Width());
+}
+
+void TZELQEForm::DecorationResultsPanelResize(TObject*) {
+    // A collapsed results area keeps its grooves as they were.
+    if (HorzSplit1->Proportion() < 1.0)
+        for (TBevel* B : {DecorationBevelLeft, DecorationBevelRight})
+            B->SetHeight(DecorationResultsPanel->Height());
 }

@@ -1,5 +1,6 @@
 #include "editor/mainwindow/ToolbarPictures.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -303,6 +304,19 @@ const std::map<std::string, TPainter>& Painters() {
          }},
         {"SpeedButton1", [](TCanvas& C) { Cross(C, 5, 5, 11, 11, Black); }},
         {"SpeedButton2", [](TCanvas& C) { Cross(C, 5, 5, 11, 11, Black); }},
+
+        // The link information panel of the Links sheet.
+        {"LinksNetworkOptionsBtn",
+         [](TCanvas& C) {
+             Globe(C, 4, 0, 11);
+             Box(C, 0, 9, 8, 15, White, Black);
+             Line(C, 4, 9, 6, 6, Navy);
+         }},
+        {"LinksHelpBtn",
+         [](TCanvas& C) {
+             Disc(C, 1, 1, 15, 15, Blue, Navy);
+             Letter(C, 5, 1, "?", White, 8);
+         }},
     };
     return P;
 }
@@ -366,4 +380,19 @@ void AddMessageKindPictures(TImageList& Images) {
         Paint(B.Canvas());
         Images.AddMasked(B, kPictureBackground);
     }
+}
+
+void DrawProgramMark(TBitmap& Picture, int Width, int Height) {
+    Picture.SetSize(Width, Height);
+    TCanvas& C = Picture.Canvas();
+    C.Brush().SetStyle(TBrushStyle::bsSolid);
+    C.Brush().SetColor(clBtnFace);
+    C.FillRect(RECT{0, 0, Width, Height});
+    const int Top = std::max(0, (Height - 24) / 2);
+    Box(C, 3, Top, 21, Top + 24, White, Grey);
+    for (int Y = Top + 5; Y < Top + 21; Y += 4)
+        Line(C, 6, Y, 18, Y, Grey);
+    Check(C, 8, Top + 9, Green);
+    Letter(C, 25, Top - 1, "ZEL", Navy, 10);
+    Letter(C, 25, Top + 13, "Orvalent", Black, 7);
 }

@@ -15,3 +15,6 @@ bool DrawButtonPicture(const std::string& ButtonName, TBitmap& Picture);
 // Fills a 16-pixel list with the message-kind pictures in image order: error, warning, message,
 // comment, and "nothing to report".
 void AddMessageKindPictures(TImageList& Images);
+// Draws the program's mark that the drop window shows: a checked page and the program's name, on
+// the button face colour.
+void DrawProgramMark(TBitmap& Picture, int Width, int Height);

@@ -31,6 +31,8 @@ ZEL_DEFINE_CLASS(
     TBevel, TGraphicControl,
     {Prop::Enum<TBevel>("Shape", &BevelShapeInfo, &TBevel::Shape, &TBevel::SetShape).WithDefault(0),
      Prop::Enum<TBevel>("Style", &BevelStyleInfo, &TBevel::Style, &TBevel::SetStyle).WithDefault(0)})
+ZEL_DEFINE_CLASS(TImage, TGraphicControl,
+                 {Prop::Bool<TImage>("Stretch", &TImage::Stretch, &TImage::SetStretch).WithDefault(0)})
 ZEL_DEFINE_CLASS(TTimer, TComponent,
                  {Prop::Bool<TTimer>("Enabled", &TTimer::Enabled, &TTimer::SetEnabled).WithDefault(1),
                   Prop::Int<TTimer>("Interval", &TTimer::Interval, &TTimer::SetInterval).WithDefault(1000)})
@@ -159,6 +161,28 @@ void TBevel::SetShape(TBevelShape Value) {
 void TBevel::SetStyle(TBevelStyle Value) {
     FStyle = Value;
     Invalidate();
+}
+
+TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner), FPicture(std::make_unique<TBitmap>()) {
+    FWidth = 105;
+    FHeight = 105;
+    FPicture->OnChange = [this](TBitmap*) { Invalidate(); };
+}
+
+TImage::~TImage() = default;
+
+void TImage::SetStretch(bool Value) {
+    if (Value == FStretch)
+        return;
+    FStretch = Value;
+    Invalidate();
+}
+
+void TImage::Paint() {
+    if (FPicture->Empty())
+        return;
+    FPicture->Draw(Canvas(), FStretch ? RECT{0, 0, FWidth, FHeight}
+                                      : RECT{0, 0, FPicture->Width(), FPicture->Height()});
 }
 
 void TBevel::Paint() {

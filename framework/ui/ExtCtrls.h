@@ -1,5 +1,7 @@
 #pragma once
-// Panels, bevels and timers.
+// Panels, bevels, images and timers.
+#include <memory>
+
 #include "framework/ui/Controls.h"
 
 enum class TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
@@ -55,6 +57,25 @@ protected:
 private:
     TBevelShape FShape = TBevelShape::bsBox;
     TBevelStyle FStyle = TBevelStyle::bsLowered;
+};
+
+// A picture on its parent: at the top left corner, or stretched over the whole control.
+class TImage : public TGraphicControl {
+    ZEL_DECLARE_CLASS(TImage)
+public:
+    explicit TImage(TComponent* AOwner);
+    ~TImage() override;
+    // Drawing on it or loading it shows at once.
+    TBitmap& Picture() { return *FPicture; }
+    bool Stretch() const { return FStretch; }
+    void SetStretch(bool Value);
+
+protected:
+    void Paint() override;
+
+private:
+    std::unique_ptr<TBitmap> FPicture;
+    bool FStretch = false;
 };
 
 // Calls OnTimer every Interval milliseconds while enabled; ticks come through the message loop.

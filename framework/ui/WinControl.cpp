@@ -786,17 +786,27 @@ void TWinControl::WndProc(TMessage& Message) {
             if (auto* W = dynamic_cast<TWinControl*>(C); W && W->FHandle)
                 SendMessageA(W->FHandle, WM_SYSCOLORCHANGE, Message.WParam, Message.LParam);
         break;
-    case WM_CONTEXTMENU:
-        if (PopupMenu() && PopupMenu()->AutoPopup) {
-            POINT P{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
-            if (P.x == -1 && P.y == -1)
+    case WM_CONTEXTMENU: {
+        POINT P{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+        const bool FromKeyboard = P.x == -1 && P.y == -1;
+        // A control without a window of its own (a speed button, a picture) offers its own menu
+        // before the one of the window it stands on.
+        TControl* Source = this;
+        if (!FromKeyboard)
+            if (TControl* C = ControlAtPos(ScreenToClient(P));
+                C && !dynamic_cast<TWinControl*>(C) && C->PopupMenu())
+                Source = C;
+        TPopupMenu* Menu = Source->PopupMenu();
+        if (Menu && Menu->AutoPopup) {
+            if (FromKeyboard)
                 P = ClientToScreen(POINT{0, 0});
-            PopupMenu()->PopupComponent = this;
-            PopupMenu()->Popup(P.x, P.y);
+            Menu->PopupComponent = Source;
+            Menu->Popup(P.x, P.y);
             Message.Result = 0;
             return;
         }
         break;
+    }
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
         if (DoKeyDown(Message))

@@ -132,4 +132,39 @@ TEST_F(MemoClipboard, FormattedTextKeepsItsColoursThroughClipboardAndBlockMoves)
     EXPECT_EQ(AttributeColors(B, 0), (std::vector<COLORREF>{Plain, Red, Red, Red, Blue, Blue, Blue}));
 }
 
+TEST_F(MemoClipboard, AFormattedColumnKeepsItsColoursOnEveryRow) {
+    const COLORREF Blue = RGB(0, 0, 255), Red = RGB(255, 0, 0);
+    A.SetClipboardType(cbRtf);
+    B.SetClipboardType(cbRtf);
+    A.SelAttributes();
+    TStringStream Rtf("{\\rtf1\\ansi{\\colortbl;\\red0\\green0\\blue255;\\red255\\green0\\blue0;}"
+                      "\\cf1 ab\\cf0 --\\par \\cf2 cd\\cf0 --}");
+    A.LoadFromRtfStream(Rtf);
+    ASSERT_EQ(A.GetText(), "ab--\r\ncd--");
+    const COLORREF Plain = ColorToRGB(A.Font().Color());
+
+    // The column of "ab" over "cd" copied by dragging to the end of the lines: each row lands on
+    // its own line in its own colour, and the text beside it keeps its colour.
+    A.SetSelection(stBlockSel, 0, 0, 1, 1);
+    A.GetSource()->JumpTo(4, 0);
+    A.SetSelection(stBlockSel, 0, 0, 1, 1);
+    ASSERT_TRUE(A.MoveBlockToPosEx(false));
+    ASSERT_EQ(A.GetText(), "ab--ab\r\ncd--cd");
+    EXPECT_EQ(AttributeColors(A, 0), (std::vector<COLORREF>{Blue, Blue, Plain, Plain, Blue, Blue}));
+    EXPECT_EQ(AttributeColors(A, 1), (std::vector<COLORREF>{Red, Red, Plain, Plain, Red, Red}));
+
+    // Through the clipboard into the middle of another formatted memo's lines.
+    A.SetSelection(stBlockSel, 0, 0, 1, 1);
+    A.CopyToClipboard();
+    B.SelAttributes();
+    TStringStream Plain2("{\\rtf1\\ansi xyz\\par xyz}");
+    B.LoadFromRtfStream(Plain2);
+    B.GetSource()->JumpTo(1, 0);
+    B.PasteFromClipboard();
+    ASSERT_EQ(B.GetText(), "xabyz\r\nxcdyz");
+    const COLORREF Black = RGB(0, 0, 0);
+    EXPECT_EQ(AttributeColors(B, 0), (std::vector<COLORREF>{Black, Blue, Blue, Black, Black}));
+    EXPECT_EQ(AttributeColors(B, 1), (std::vector<COLORREF>{Black, Red, Red, Black, Black}));
+}
+
 } // namespace

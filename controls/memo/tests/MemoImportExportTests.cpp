@@ -231,6 +231,64 @@ TEST_F(MemoImportExport, TabCharactersStayTabsWhereTheWriterKeepsThem) {
     Memo.GetSource()->SetSyntaxParser(nullptr);
 }
 
+// Which tags a coloured export writes, byte for byte: a line's first run names face, size and
+// colour; a later run only the colour that changes; empty lines stay inside the run before them.
+TEST_F(MemoImportExport, ExportWritesATagOnlyWhereTheLookChanges) {
+    Memo.Font().SetName("Courier New");
+    Memo.Font().SetSize(10);
+    Memo.Font().SetColor(clBlack);
+    Memo.SetColor(clWhite);
+    // Digits in the memo's own colour, bold: a run of its own with no colour tag after a blank.
+    TTextStyle* Digits = Memo.TextStyles().GetItem(4);
+    Digits->Font().SetColor(clBlack);
+    Digits->Font().SetStyle(fsBold);
+    TDigitParser Parser;
+    Memo.GetSource()->SetSyntaxParser(&Parser);
+    Memo.SetText("ab 12\r\n\r\n\r\nx#");
+    TStringStream Html, Rtf;
+    Memo.ExportToHtmlStream(Html);
+    Memo.ExportToRtfStream(Rtf);
+    Memo.GetSource()->SetSyntaxParser(nullptr);
+    const std::string H = Html.DataString();
+    const std::string Start = "<font color=\"#000000\">";
+    const size_t Body = H.find(Start);
+    ASSERT_NE(Body, std::string::npos) << H;
+    // "ab" opens the line with face, size and colour; the blank needs only its colour; "12" has
+    // the colour before it and the memo's, so only its bold; the two empty lines stay inside it;
+    // the next line's first run names everything again; "#" is white on red.
+    EXPECT_EQ(
+        H.substr(Body + Start.size()),
+        "<font face=\"Courier New\"><font SIZE=\"2\"><B><font color=\"#0000FF\">ab</font></B></font></font>"
+        "<font color=\"#000000\">&nbsp;</font>"
+        "<B>12<BR>\r\n<BR>\r\n</B><BR>\r\n"
+        "<font face=\"Courier New\"><font SIZE=\"2\"><B><font color=\"#0000FF\">x</font></B></font></font>"
+        "<font color=\"#FFFFFF\">#</font>"
+        "</font></font></font></div></font></Body></Html>");
+    // The same in RTF, where the background of "#" shows as its highlight.
+    EXPECT_EQ(Rtf.DataString(), "{\\rtf1\\ansi {\\fonttbl\r\n"
+                                "{\\f0\\fcharset1 \\fnil Times New Roman;}\r\n"
+                                "{\\f1\\fcharset1 Courier New;}\r\n"
+                                "}\r\n"
+                                "{\\colortbl\r\n"
+                                "\\red0\\green0\\blue0;\r\n"
+                                "\\red0\\green0\\blue255;\r\n"
+                                "\\red255\\green255\\blue255;\r\n"
+                                "\\red255\\green0\\blue0;\r\n"
+                                "}\r\n"
+                                "\r\n"
+                                "{\\plain \r\n"
+                                "{\\f1 {\\fs20 \r\n"
+                                "{\\cf0 {\\f1 {\\fs20 \r\n"
+                                "{\\b \r\n"
+                                "{\\cf1 ab}}}}{\\cf0  }{\\b \r\n"
+                                "12{\\line \r\n"
+                                "}{\\line \r\n"
+                                "}}{\\line \r\n"
+                                "}{\\f1 {\\fs20 \r\n"
+                                "{\\b \r\n"
+                                "{\\cf1 x}}}}{\\cf2 {\\highlight3 #}}}}}}}");
+}
+
 // A real page of the sqlite3-doc package, coloured by the HTML parser, goes through RTF into a
 // memo that keeps the formatting: every character comes back in the colour it was painted in.
 TEST_F(MemoImportExport, ARealPageKeepsTheColourOfEveryCharacterThroughRtf) {

@@ -7,7 +7,9 @@
 
 #include "MemoTestSupport.h"
 #include "controls/foundation/InputDialogs.h"
+#include "controls/memo/GutterImages.h"
 #include "controls/memo/MemoAttributes.h"
+#include "framework/ui/ImgList.h"
 
 namespace {
 constexpr int CW = 8, LH = 16;
@@ -566,6 +568,49 @@ TEST_F(MemoLayout, GutterLineNumbersAndMarginArePainted) {
     TColor C = -1;
     ASSERT_TRUE(Sink.BackAt(5, 5, C));
     EXPECT_EQ(C, Memo->GutterBrush().Color());
+}
+
+TEST_F(MemoLayout, GutterImagesComeFromAnImageList) {
+    TImageList List(nullptr);
+    List.SetWidth(8);
+    List.SetHeight(8);
+    for (TColor Fill : {clRed, clBlue}) {
+        TBitmap B;
+        B.SetSize(8, 8);
+        B.Canvas().Brush().SetColor(Fill);
+        B.Canvas().FillRect(RECT{0, 0, 8, 8});
+        SetPixel(B.Canvas().Handle(), 0, 0, RGB(255, 255, 0)); // the list's transparent colour below
+        List.AddMasked(B, clYellow);
+    }
+    ImageListToGutterImages(List, Memo->GutterImgs());
+    ASSERT_EQ(Memo->GutterImgs().Count(), 2);
+    for (int I = 0; I < 2; ++I) {
+        TBitmap& G = Memo->GutterImgs().GetItem(I)->Glyph();
+        EXPECT_EQ(G.Canvas().Pixel(4, 4), I == 0 ? clRed : clBlue) << I;
+        EXPECT_TRUE(G.Transparent);
+        EXPECT_EQ(G.Canvas().Pixel(0, 0), G.TransparentColor) << "masked out stays out";
+        EXPECT_EQ(Memo->GutterImgs().GetItem(I)->BookmarkIndex(), -1);
+    }
+    // The new second image is what image bit 1 of a line now draws, and a bookmark has none.
+    SetText("one\r\ntwo");
+    Memo->GetSource()->SetImageBit(1, 1, true);
+    Memo->GetSource()->FSetBookMark(0, 3);
+    Memo->SetBounds(0, 0, 400, 64);
+    Memo->SetOptions(moDrawGutter);
+    TRecordingSink Sink;
+    Memo->PaintTo(Sink, RECT{0, 0, 400, 64});
+    std::vector<RECT> Drawn;
+    for (const auto& Op : Sink.Ops)
+        if (Op.Kind == TRecordedOp::opBitmap)
+            Drawn.push_back(Op.R);
+    ASSERT_EQ(Drawn.size(), 1u);
+    EXPECT_EQ(Drawn[0].left, 1);
+    EXPECT_EQ(Drawn[0].right - Drawn[0].left, 8);
+    EXPECT_EQ(Drawn[0].top / LH, 1);
+
+    List.Clear();
+    ImageListToGutterImages(List, Memo->GutterImgs());
+    EXPECT_EQ(Memo->GutterImgs().Count(), 0);
 }
 
 TEST_F(MemoLayout, SpecialSymbolsAndHiddenLinesShapeTheRows) {

@@ -400,6 +400,52 @@ TEST(CollapsedBlocks, RealAndVisibleIndexConversions) {
     EXPECT_EQ(list.VisibleToRealIndex(3), 3);
 }
 
+TEST(CollapsedBlocks, NearestEntryInRealAndVisibleLines) {
+    TVisibleLinesList list;
+    EXPECT_EQ(list.FindNear(5, false, false), -1);
+    // Hidden 0, 2, 3 and 7: as visible lines they would stand at 0, 1, 1 and 4.
+    for (int32_t l : {7, 0, 3, 2})
+        list.SetLineVisible(l, false);
+    struct Case {
+        int32_t value;
+        bool visibleMode, strict;
+        int32_t index;
+    } cases[] = {
+        {-1, false, false, -1}, {0, false, false, 0}, {0, false, true, -1}, {2, false, false, 1},
+        {3, false, true, 1},    {6, false, false, 2}, {7, false, false, 3}, {99, false, true, 3},
+        {0, true, false, 0},    {1, true, false, 2},  {1, true, true, 0},   {3, true, false, 2},
+        {4, true, false, 3},    {4, true, true, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(list.FindNear(c.value, c.visibleMode, c.strict), c.index)
+            << c.value << (c.visibleMode ? " visible" : " real") << (c.strict ? " strict" : "");
+    // Every shown line against a count by hand, both ways.
+    int32_t visible = 0;
+    for (int32_t real = 0; real < 12; ++real) {
+        if (!list.GetLineVisible(real))
+            continue;
+        EXPECT_EQ(list.RealToVisibleIndex(real), visible) << real;
+        EXPECT_EQ(list.VisibleToRealIndex(visible), real) << visible;
+        ++visible;
+    }
+}
+
+TEST(CollapsedBlocks, RealVisibilityFollowsTheCollapseNotTheHiddenMark) {
+    TMemoSource s;
+    SetLines(s, {"h0", "a", "b", "c"});
+    for (int32_t l : {1, 2})
+        s.Strings().Item(l)->Set(isHidden, true);
+    s.SetCollapseState(0, csCollapsed);
+    EXPECT_FALSE(s.GetRealLineVisible(1));
+    EXPECT_FALSE(s.GetLineVisible(1));
+    EXPECT_TRUE(s.GetRealLineVisible(3));
+    s.SetCollapseState(0, csExpanded);
+    // Inside an expanded block a line keeps its mark but is on screen.
+    EXPECT_TRUE(s.GetRealLineVisible(1));
+    EXPECT_FALSE(s.GetLineVisible(1));
+    EXPECT_TRUE(s.GetRealLineVisible(99));
+}
+
 TEST(LinesView, AssignAndSetTextReplaceTheText) {
     TMemoSource s;
     s.LoadFromStrings({"x"});

@@ -137,6 +137,25 @@ THold MainWindow() {
     });
 }
 
+// The Links sheet in front, with the link information panel that a setting shows below the list.
+THold LinksSheet() {
+    TZELQEForm* F = Program->Form;
+    const uint32_t Flags = p->iface->flags, Flags2 = p->iface->flags2;
+    p->iface->flags |= 0x400;
+    p->iface->flags2 |= 0x10000;
+    F->LinksSheet->SetTabVisible(true);
+    F->ResultsPageControl->SetActivePage(F->LinksSheet);
+    F->ArrangePanels(0);
+    Pictures->Include(F->Handle());
+    return Then([F, Flags, Flags2] {
+        F->LinksSheet->SetTabVisible(false);
+        F->ResultsPageControl->SetActivePage(F->MessagesSheet);
+        p->iface->flags = Flags;
+        p->iface->flags2 = Flags2;
+        F->ArrangePanels(0);
+    });
+}
+
 THold Menu(const char* Item) {
     Program->Click(Item);
     return nullptr;
@@ -210,6 +229,7 @@ THold SearchWindow(const char* Item) {
 const std::vector<TEntry>& Entries() {
     static const std::vector<TEntry> Rows = {
         {"MainWindow", MainWindow},
+        {"LinksSheet", LinksSheet},
         {"Find", [] { return Menu("SearchFind"); }},
         {"Replace", [] { return Menu("SearchReplace"); }},
         {"FindWindow", [] { return SearchWindow("SearchFind"); }},

@@ -12,6 +12,7 @@
 #include "controls/memo/Memo.h"
 #include "controls/textmodel/MemoSource.h"
 #include "editor/core/AppState.h"
+#include "editor/core/EngineFunctionTable.h"
 #include "editor/core/FileInfo.h"
 #include "editor/core/Settings.h"
 #include "editor/mainwindow/DragDropForms.h"
@@ -479,6 +480,77 @@ TEST_F(CommandsTest, DropWindowRefusesADropWithoutAnAction) {
         EXPECT_FALSE(Root->Items(I)->Visible() && Root->Items(I)->Caption() == "C&onfiguration Editor...");
 }
 
+// There is no batch wizard: the drop window's item says so instead of doing nothing.
+TEST_F(CommandsTest, BatchWizardItemsSayThereIsNoWizard) {
+    Click("DragDropViewDragDropWindow");
+    TDragDropForm* Drop = Form->Commands->DropWindow;
+    ASSERT_NE(Drop, nullptr);
+    TMenuItem* Root = Drop->DragPopupMenu->Items();
+    TMenuItem* Wizard = nullptr;
+    for (int I = 0; I < Root->Count(); ++I)
+        if (Root->Items(I)->Caption() == "&Batch Wizard")
+            Wizard = Root->Items(I);
+    ASSERT_NE(Wizard, nullptr);
+    EXPECT_TRUE(Wizard->Visible() && Wizard->Enabled());
+    EXPECT_EQ(Wizard->ShortCut(), TextToShortCut("F2"));
+    Wizard->Click();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Caption, "Orvalent: Batch Wizard Not Available");
+    EXPECT_EQ(Boxes[0].Text.rfind("The Batch Wizard is not part of this version", 0), 0u) << Boxes[0].Text;
+    // The program's mark covers the window and offers the window's menu.
+    ASSERT_NE(Drop->OrvalentIconImage, nullptr);
+    EXPECT_EQ(Drop->OrvalentIconImage->BoundsRect().right, Drop->ClientWidth());
+    EXPECT_EQ(Drop->OrvalentIconImage->PopupMenu(), Drop->DragPopupMenu);
+    EXPECT_FALSE(Drop->OrvalentIconImage->Picture().Empty());
+    Click("DragDropViewDragDropWindow");
+}
+
+int32_t OptionsDialogsOpened = 0;
+int32_t ZELAPI CountOptionsDialog(HWND, int32_t, int32_t) {
+    ++OptionsDialogsOpened;
+    return 0;
+}
+
+// The link information panel, as a setting shows it on the Links sheet: its buttons pressed with
+// the mouse open the engine's options and the sheet's help page; its menu offers the options too.
+TEST_F(CommandsTest, LinkInformationPanelOpensTheNetworkOptionsAndItsHelp) {
+    p->iface->flags |= 0x400;
+    p->iface->flags2 |= 0x10000;
+    Form->SetBounds(0, 0, 900, 700);
+    Form->Show();
+    Form->LinksSheet->SetTabVisible(true);
+    Form->ResultsPageControl->SetActivePage(Form->LinksSheet);
+    Form->ArrangePanels(0);
+    ASSERT_TRUE(PumpUntil(
+        [&] { return Form->LinksPanel->HandleAllocated() && IsWindowVisible(Form->LinksPanel->Handle()); }));
+
+    const auto SavedDialog = Engine.ZELOpenValidatorOptions;
+    Engine.ZELOpenValidatorOptions = CountOptionsDialog;
+    OptionsDialogsOpened = 0;
+    std::vector<std::string> Opened;
+    SetShellExecuteFunc(
+        [&](const std::string&, const std::string& F, const std::string&, const std::string&, int) {
+            Opened.push_back(F);
+            return true;
+        });
+    p->vol->documentationFolder = "C:\\Zel\\Documentation";
+    auto Press = [&](const char* Name) {
+        TSpeedButton* B = Form->Button(Name);
+        const LPARAM At = MAKELPARAM(B->Left() + B->Width() / 2, B->Top() + B->Height() / 2);
+        PostMessageA(Form->LinksPanel->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, At);
+        PostMessageA(Form->LinksPanel->Handle(), WM_LBUTTONUP, 0, At);
+    };
+    Press("LinksNetworkOptionsBtn");
+    EXPECT_TRUE(PumpUntil([] { return OptionsDialogsOpened == 1; }));
+    Click("LinkInfoPanelNetworkOptions");
+    EXPECT_EQ(OptionsDialogsOpened, 2);
+    Press("LinksHelpBtn");
+    EXPECT_TRUE(PumpUntil([&] { return !Opened.empty(); }));
+    SetShellExecuteFunc(nullptr);
+    Engine.ZELOpenValidatorOptions = SavedDialog;
+    EXPECT_EQ(Opened, (std::vector<std::string>{"C:\\Zel\\Documentation\\resultswindowlinkstab.html"}));
+}
+
 TEST_F(CommandsTest, ToolDialogStoresTheChosenToolOnlyOnOk) {
     p->tools->defaultDragAndDropTool = 2;
     p->tools->flags |= 1;
@@ -618,6 +690,8 @@ TEST_F(CommandsTest, EveryHelpCommandOpensAnInstalledPage) {
     Expect("usingthetools.html");
     Click("HelpOrdering");
     Expect("orderinginformation.html");
+    Form->Button("LinksHelpBtn")->Click();
+    Expect("resultswindowlinkstab.html");
 
     // The editor options: the Help button of each sheet the user sees.
     const std::pair<const char*, const char*> Sheets[] = {{"Editor 1", "editoreditortab.html"},

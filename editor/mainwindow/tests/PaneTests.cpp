@@ -161,6 +161,23 @@ TEST_F(PaneTest, StoredSettingsShowTheHiddenPanesLaidOut) {
              EXPECT_EQ(Form->ScratchPad2Memo->GetSource(), p->vol->scratchPad2);
              EXPECT_FALSE(Form->ScratchPad1Memo->GetSource()->GetReadOnly());
          }},
+        {"links_panel", [] { p->iface->flags2 |= 0x10000; },
+         [this] {
+             Form->LinksSheet->SetTabVisible(true);
+             Form->ResultsPageControl->SetActivePage(Form->LinksSheet);
+         },
+         [this] { return Form->LinksPanel; },
+         [this] {
+             TSpeedButton* Network = Form->Button("LinksNetworkOptionsBtn");
+             TSpeedButton* Help = Form->Button("LinksHelpBtn");
+             for (TSpeedButton* B : {Network, Help}) {
+                 EXPECT_TRUE(B->Visible() && B->Enabled()) << B->Name();
+                 EXPECT_FALSE(B->Glyph().Empty()) << B->Name();
+             }
+             EXPECT_EQ(Help->Left() + Help->Width(), Form->LinksPanel->Width() - 5) << "at the right end";
+             EXPECT_GT(Form->LinkLabel->Width(), 200) << "the address keeps the rest";
+             EXPECT_EQ(Form->LinksPanel->PopupMenu(), Form->LinkInfoPanelPopupMenu);
+         }},
         {"editor_buttons", nullptr, [this] { Form->EditorVerticalPanel->SetVisible(true); },
          [this] { return Form->EditorVerticalPanel; },
          [this] {
@@ -186,6 +203,37 @@ TEST_F(PaneTest, StoredSettingsShowTheHiddenPanesLaidOut) {
         C.Check();
         Screenshot(*Form, std::string("panes_") + C.Name);
     }
+}
+
+// The grooves of the resource window's title row and of the results area's title column run the
+// whole length of their strips, however the window is sized.
+TEST_F(PaneTest, TitleStripGroovesStretchWithTheirStrips) {
+    Restart([] { p->iface->flags |= 0x10 | 0x400; });
+    Form->ArrangePanels(0);
+    auto Check = [&](const char* When) {
+        SCOPED_TRACE(When);
+        for (TBevel* B : {Form->DecorationBevelTop, Form->DecorationBevelBottom}) {
+            EXPECT_EQ(B->Width(), Form->DecorationPanelLeft->Width()) << B->Name();
+            EXPECT_GT(B->Width(), 50) << B->Name();
+        }
+        for (TBevel* B : {Form->DecorationBevelLeft, Form->DecorationBevelRight}) {
+            EXPECT_EQ(B->Height(), Form->DecorationResultsPanel->Height()) << B->Name();
+            EXPECT_GT(B->Height(), 50) << B->Name();
+        }
+        ExpectLaidOut(Form->MainResourceLocationPanel);
+        ExpectLaidOut(Form->Panel7);
+    };
+    Check("as started");
+    Form->SetBounds(0, 0, 1100, 820);
+    PumpUntil([] { return false; }, 100);
+    Check("larger");
+    // Hidden and shown again with another height, the results area's grooves follow.
+    Form->Button("SpeedButton2")->Click();
+    ASSERT_EQ(Form->HorzSplit1->Proportion(), 1.0);
+    Form->SetBounds(0, 0, 800, 600);
+    Form->Item("ViewResults")->Click();
+    PumpUntil([] { return false; }, 100);
+    Check("shown again");
 }
 
 TEST_F(PaneTest, ButtonColumnTogglesFlipTheirSettingAndStayDownWithIt) {

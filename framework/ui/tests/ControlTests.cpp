@@ -601,6 +601,40 @@ TEST_F(ControlTest, PopupMenuRunsTheChosenItem) {
     Form.Hide();
 }
 
+TEST_F(ControlTest, AControlWithoutAWindowOffersItsOwnPopupMenu) {
+    TForm Form(nullptr);
+    Form.SetBounds(0, 0, 200, 120);
+    auto* FormMenu = new TPopupMenu(&Form);
+    auto* ButtonMenu = new TPopupMenu(&Form);
+    for (TPopupMenu* M : {FormMenu, ButtonMenu}) {
+        auto* Item = new TMenuItem(&Form);
+        Item->SetCaption("&Item");
+        M->Items()->Add(Item);
+    }
+    std::vector<std::string> Shown;
+    FormMenu->OnPopup = [&](TObject*) { Shown.push_back("form"); };
+    ButtonMenu->OnPopup = [&](TObject*) { Shown.push_back("button"); };
+    Form.SetPopupMenu(FormMenu);
+    auto* Button = new TSpeedButton(&Form);
+    Button->SetParent(&Form);
+    Button->SetBounds(10, 10, 25, 25);
+    Button->SetPopupMenu(ButtonMenu);
+    Form.Show();
+    auto ContextMenuAt = [&](POINT Client) {
+        PostKey(Form.Handle(), VK_ESCAPE);
+        UINT_PTR Guard = SetTimer(nullptr, 0, 3000, &EndMenuTimer);
+        const POINT P = Form.ClientToScreen(Client);
+        SendMessageA(Form.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Form.Handle()),
+                     MAKELPARAM(P.x, P.y));
+        KillTimer(nullptr, Guard);
+    };
+    ContextMenuAt(POINT{20, 20});
+    ContextMenuAt(POINT{100, 80});
+    EXPECT_EQ(Shown, (std::vector<std::string>{"button", "form"}));
+    EXPECT_EQ(ButtonMenu->PopupComponent, Button);
+    Form.Hide();
+}
+
 TEST_F(ControlTest, ShortCutTextRoundTrips) {
     struct Case {
         TShortCut Value;
@@ -671,6 +705,36 @@ TEST_F(ControlTest, ImageListDrawsItsImagesWithTheMaskColourLeftOut) {
     EXPECT_THROW(Images.Delete(5), EListError);
     TBitmap Empty;
     EXPECT_THROW(Images.Add(Empty), EInvalidOperation);
+}
+
+TEST_F(ControlTest, ImageShowsItsPictureWholeOrStretchedAndFollowsItsChanges) {
+    TForm Form(nullptr);
+    Form.SetBounds(0, 0, 200, 120);
+    Form.SetColor(clWhite);
+    auto* Image = new TImage(&Form);
+    Image->SetParent(&Form);
+    Image->SetBounds(10, 10, 40, 20);
+    TBitmap& P = Image->Picture();
+    P.SetSize(10, 10);
+    P.Canvas().Brush().SetColor(clRed);
+    P.Canvas().FillRect(RECT{0, 0, 10, 10});
+    Form.Show();
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(Form.Handle()) != 0; }));
+    auto At = [&](int X, int Y) {
+        Form.Repaint();
+        TBitmap Shot;
+        CaptureClient(Form, Shot);
+        return Shot.Canvas().Pixel(X, Y);
+    };
+    EXPECT_EQ(At(15, 15), clRed);
+    EXPECT_EQ(At(45, 25), clWhite) << "the picture at its own size";
+    Image->SetStretch(true);
+    EXPECT_EQ(At(45, 25), clRed);
+    EXPECT_EQ(At(55, 25), clWhite) << "not past the image's bounds";
+    P.Canvas().Brush().SetColor(clBlue);
+    P.Canvas().FillRect(RECT{0, 0, 10, 10});
+    EXPECT_EQ(At(15, 15), clBlue);
+    Form.Hide();
 }
 
 TEST_F(ControlTest, TabControlKeepsTabsAndReportsChanges) {
