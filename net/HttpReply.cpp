@@ -99,7 +99,12 @@ void THttpClient::GetHeaderLineNext() {
     }
 
     if (line.empty()) {
-        EndOfHeader();
+        // An end of header with no status before it would pass whatever follows for a document.
+        if (!FSawStatusLine)
+            FailAndClose(httperrProtocol,
+                         "The server's reply is not HTTP: an empty line before the status line");
+        else
+            EndOfHeader();
         return;
     }
 
@@ -107,7 +112,7 @@ void THttpClient::GetHeaderLineNext() {
     if (line.rfind("HTTP/1.0", 0) == 0 || line.rfind("HTTP/1.1", 0) == 0) {
         int32_t code = -1;
         std::string digits = line.size() >= 12 ? line.substr(9, 3) : "";
-        bool ok = digits.size() == 3 &&
+        bool ok = line[8] == ' ' && digits.size() == 3 &&
                   std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
                   (line.size() == 12 || line[12] == ' ');
         if (ok)
@@ -137,6 +142,11 @@ void THttpClient::GetHeaderLineNext() {
                 int64_t len = -1;
                 if (!TryStrToInt64(Trim(value), len) || len < 0 || len > INT32_MAX) {
                     FailAndClose(httperrProtocol, "Malformed Content-Length: " + value.substr(0, 40));
+                    return;
+                }
+                // Two lengths leave the end of the body a guess.
+                if (FContentLength >= 0 && len != FContentLength) {
+                    FailAndClose(httperrProtocol, "Conflicting Content-Length values");
                     return;
                 }
                 FContentLength = static_cast<int32_t>(len);

@@ -204,6 +204,16 @@ class HttpHandler(socketserver.BaseRequestHandler):
             conn.sendall(b"HTTP/1.0 200 OK\r\nX-Huge: " + b"h" * 20000 + b"\r\n\r\nbody")
         elif path == "/no-header":
             conn.sendall(b"<html><body>no header at all</body></html>\r\nsecond line\n")
+        elif path == "/blank-first":
+            conn.sendall(b"\r\nnot a document")
+        elif path == "/blank-after-interim":
+            conn.sendall(b"HTTP/1.1 100 Continue\r\n\r\n\r\nnot a document")
+        elif path == "/status-no-blank":
+            conn.sendall(b"HTTP/1.11302 \r\n\r\n")
+        elif path == "/two-lengths":
+            conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: 9\r\nContent-Length: 8\r\n\r\n</html>\r\n")
+        elif path == "/same-length-twice":
+            conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: 9\r\nContent-Length: 9\r\n\r\n</html>\r\n")
         elif path == "/garbage":
             conn.sendall(b"NOT HTTP AT ALL\r\n\r\nwhatever")
         elif path == "/bad-length":
