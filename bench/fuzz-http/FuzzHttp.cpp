@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "bench/FuzzFiles.h"
+#include "bench/FuzzMutate.h"
 #include "net/HttpClient.h"
 
 namespace {
@@ -372,33 +373,17 @@ std::string mutate(std::string s, std::mt19937& rng) {
     auto pick = [&](size_t n) { return n == 0 ? size_t(0) : size_t(rng() % n); };
     const int rounds = 1 + int(rng() % 4);
     for (int r = 0; r < rounds; ++r) {
-        switch (rng() % 6) {
-        case 0: // flip a byte
-            if (!s.empty())
-                s[pick(s.size())] = char(rng());
-            break;
+        const unsigned op = rng() % 6;
+        switch (op) {
         case 1: { // an HTTP token at a random place, most often in the header
-            const size_t head = std::min(s.size(), s.find("\r\n\r\n") + 4);
+            const size_t end = s.find("\r\n\r\n");
+            const size_t head = end == std::string::npos ? s.size() : end + 4;
             const size_t at = rng() % 4 ? pick(head + 1) : pick(s.size() + 1);
             s.insert(at, Tokens[pick(sizeof Tokens / sizeof Tokens[0])]);
             break;
         }
-        case 2: // cut
-            s.resize(pick(s.size() + 1));
-            break;
-        case 3: { // remove a range
-            size_t a = pick(s.size() + 1), n = pick(16);
-            s.erase(a, n);
-            break;
-        }
-        case 4: { // duplicate a range
-            size_t a = pick(s.size() + 1), n = pick(64);
-            s.insert(a, s.substr(a, n));
-            break;
-        }
-        default: // insert random bytes
-            for (int i = 0, n = 1 + int(rng() % 8); i < n; ++i)
-                s.insert(pick(s.size() + 1), 1, char(rng()));
+        default:
+            mutateBytes(s, op, rng);
         }
     }
     return s;
@@ -410,17 +395,9 @@ std::string kind(const std::string& failure) {
 }
 
 // Cuts a failing case down while it keeps failing the same way.
-std::string shrink(std::string data, const std::string& failure) {
-    for (size_t chunk = data.size() / 2; chunk >= 1; chunk /= 2) {
-        for (size_t at = 0; at + chunk <= data.size();) {
-            std::string smaller = data.substr(0, at) + data.substr(at + chunk);
-            if (kind(check(smaller)) == kind(failure))
-                data = smaller;
-            else
-                at += chunk;
-        }
-    }
-    return data;
+std::string shrink(const std::string& data, const std::string& failure) {
+    return shrinkWhile(data,
+                       [&](const std::string& smaller) { return kind(check(smaller)) == kind(failure); });
 }
 
 std::string gCaseFolder;

@@ -100,6 +100,22 @@ def mutate(seed):
     return bytes(data)
 
 
+# Replies that are the same bytes every time, broken in the ways a stock server never is.
+CANNED = {
+    "/close-in-header": b"HTTP/1.0 200 OK\r\nContent-Ty",
+    "/huge-header": b"HTTP/1.0 200 OK\r\nX-Huge: " + b"h" * 20000 + b"\r\n\r\nbody",
+    "/no-header": b"<html><body>no header at all</body></html>\r\nsecond line\n",
+    "/blank-first": b"\r\nnot a document",
+    "/blank-after-interim": b"HTTP/1.1 100 Continue\r\n\r\n\r\nnot a document",
+    "/status-no-blank": b"HTTP/1.11302 \r\n\r\n",
+    "/two-lengths": b"HTTP/1.0 200 OK\r\nContent-Length: 9\r\nContent-Length: 8\r\n\r\n</html>\r\n",
+    "/same-length-twice": b"HTTP/1.0 200 OK\r\nContent-Length: 9\r\nContent-Length: 9\r\n\r\n</html>\r\n",
+    "/garbage": b"NOT HTTP AT ALL\r\n\r\nwhatever",
+    "/bad-length": b"HTTP/1.0 200 OK\r\nContent-Length: -5\r\n\r\nabc",
+    "/bad-chunk": b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n0\r\n\r\n",
+}
+
+
 class HttpHandler(socketserver.BaseRequestHandler):
     def handle(self):
         conn = self.request
@@ -196,30 +212,10 @@ class HttpHandler(socketserver.BaseRequestHandler):
             conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\n" + b"x" * 100)
         elif path == "/close-no-length":
             conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n" + b"y" * 5000)
-        elif path == "/close-in-header":
-            conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Ty")
         elif path == "/close-at-once":
             pass
-        elif path == "/huge-header":
-            conn.sendall(b"HTTP/1.0 200 OK\r\nX-Huge: " + b"h" * 20000 + b"\r\n\r\nbody")
-        elif path == "/no-header":
-            conn.sendall(b"<html><body>no header at all</body></html>\r\nsecond line\n")
-        elif path == "/blank-first":
-            conn.sendall(b"\r\nnot a document")
-        elif path == "/blank-after-interim":
-            conn.sendall(b"HTTP/1.1 100 Continue\r\n\r\n\r\nnot a document")
-        elif path == "/status-no-blank":
-            conn.sendall(b"HTTP/1.11302 \r\n\r\n")
-        elif path == "/two-lengths":
-            conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: 9\r\nContent-Length: 8\r\n\r\n</html>\r\n")
-        elif path == "/same-length-twice":
-            conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: 9\r\nContent-Length: 9\r\n\r\n</html>\r\n")
-        elif path == "/garbage":
-            conn.sendall(b"NOT HTTP AT ALL\r\n\r\nwhatever")
-        elif path == "/bad-length":
-            conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: -5\r\n\r\nabc")
-        elif path == "/bad-chunk":
-            conn.sendall(b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n0\r\n\r\n")
+        elif path in CANNED:
+            conn.sendall(CANNED[path])
         # Replies without end: trickled one byte at a time, or sent as fast as the client reads.
         elif path == "/trickle-body":
             send_for_a_while(conn, b"HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\n", b"t", 0.05)
