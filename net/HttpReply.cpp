@@ -112,7 +112,7 @@ void THttpClient::GetHeaderLineNext() {
     if (line.rfind("HTTP/1.0", 0) == 0 || line.rfind("HTTP/1.1", 0) == 0) {
         int32_t code = -1;
         std::string digits = line.size() >= 12 ? line.substr(9, 3) : "";
-        bool ok = line[8] == ' ' && digits.size() == 3 &&
+        bool ok = digits.size() == 3 && line[8] == ' ' &&
                   std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
                   (line.size() == 12 || line[12] == ' ');
         if (ok)
