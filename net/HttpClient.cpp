@@ -50,6 +50,9 @@ ZEL_DEFINE_CLASS(THttpClient, TComponent,
                   Prop::Method("OnLocationChange"),
                   Prop::Method("OnCookie"),
                   NetProp::Int("Timeout", &H::Timeout),
+                  NetProp::Int("MaxTime", &H::MaxTime),
+                  NetProp::Int("MaxBodySize", &H::MaxBodySize),
+                  NetProp::Int("MaxHeaderSize", &H::MaxHeaderSize),
                   NetProp::Int("MaxRedirects", &H::MaxRedirects),
                   NetProp::Str("SocksServer", &H::SocksServer),
                   NetProp::Str("SocksPort", &H::SocksPort),
@@ -95,6 +98,8 @@ THttpClient::THttpClient(TComponent* AOwner) : TComponent(AOwner) {
     FCtrlSocket->OnBgException = [this](TObject* S, const std::exception& E, bool& C) {
         SocketBgException(S, E, C);
     };
+    // The session-connected event carries only the number; the text names what the server refused.
+    FCtrlSocket->OnSocksError = [this](TObject*, int32_t, const std::string& Msg) { FSocksErrorText = Msg; };
 }
 
 THttpClient::~THttpClient() {
@@ -267,10 +272,14 @@ void THttpClient::DoRequestSync(THttpRequest Rq) {
             FCtrlSocket->ProcessMessages();
         else
             Application->ProcessMessages();
-        if (FState == httpReady)
+        // The timer's message waits behind every other one, so the limits are looked at here too.
+        if (FState == httpReady || CheckTimeout())
             break;
         TCustomZSocket::WaitForMessage(100);
     }
+    if (FRequestError != 0)
+        throw EHttpException(FReasonPhrase, static_cast<uint16_t>(FStatusCode ? FStatusCode : FRequestError),
+                             FRequestError);
     if (FStatusCode >= 400)
         throw EHttpException(FReasonPhrase, static_cast<uint16_t>(FStatusCode));
 }
@@ -288,6 +297,7 @@ void THttpClient::ResetReplyHeader() {
 
 void THttpClient::ResetReply() {
     ResetReplyHeader();
+    FHeaderBytes = 0;
     FReceiveLen = 0;
     FHeaderLineCount = 0;
     FBodyLineCount = 0;
@@ -375,8 +385,12 @@ void THttpClient::DoRequestAsync(THttpRequest Rq) {
     }
 
     Touch();
-    if (Timeout > 0) {
-        SetTimer(FWindowHandle, TimeoutTimerId, static_cast<UINT>(std::clamp(Timeout / 4, 10, 250)), nullptr);
+    FRequestStart = FLastActivity;
+    const int32_t shortest =
+        Timeout > 0 && MaxTime > 0 ? std::min(Timeout, MaxTime) : std::max(Timeout, MaxTime);
+    if (shortest > 0) {
+        SetTimer(FWindowHandle, TimeoutTimerId, static_cast<UINT>(std::clamp(shortest / 4, 10, 250)),
+                 nullptr);
         FTimerSet = true;
     }
     Login();
@@ -390,7 +404,7 @@ void THttpClient::Login() {
         // here.
         FCtrlSocket->DnsLookup(SocksServer.empty() ? FHostName : SocksServer);
     } catch (const std::exception& E) {
-        Fail(11001, std::string("can't resolve hostname to IP address: ") + E.what());
+        Fail(11001, std::string("can't resolve hostname to IP address: ") + E.what(), httpStatusNotReached);
         SocketSessionClosed(FCtrlSocket, 0);
     }
 }
@@ -400,16 +414,23 @@ void THttpClient::Logout() {
     FConnected = false;
 }
 
-void THttpClient::Fail(uint16_t Code, const std::string& Reason) {
-    // The first cause of a failure is the one the owner hears about.
-    if (FRequestError != 0 && FStatusCode >= 400)
+void THttpClient::Fail(uint16_t Code, const std::string& Reason, int32_t Status) {
+    // The first cause of a failure is the one the owner hears about. A status the server sent
+    // before the exchange failed does not describe the result, so none is kept.
+    if (FRequestError != 0)
         return;
     FRequestError = Code;
-    FStatusCode = 404;
+    FStatusCode = Status;
     FReasonPhrase = Reason;
 }
 
-void THttpClient::AbortWith(uint16_t Code, const std::string& Reason) {
+void THttpClient::FailAndClose(uint16_t Code, const std::string& Reason) {
+    Fail(Code, Reason);
+    FBodyComplete = true;
+    FCtrlSocket->Close();
+}
+
+void THttpClient::AbortWith(uint16_t Code, const std::string& Reason, int32_t Status) {
     if (FState == httpReady) {
         if (FCtrlSocket->State() != wsClosed)
             FCtrlSocket->Close();
@@ -417,7 +438,7 @@ void THttpClient::AbortWith(uint16_t Code, const std::string& Reason) {
     }
     bool wasLookup = FState == httpDnsLookup;
     StateChange(httpAborting);
-    Fail(Code, Reason);
+    Fail(Code, Reason, Status);
     if (wasLookup) {
         FCtrlSocket->CancelDnsLookup();
         SocketSessionClosed(FCtrlSocket, 0);
@@ -437,19 +458,24 @@ void THttpClient::Abort() {
     // An explicit abort always wins over what went before.
     FRequestError = 0;
     FStatusCode = 0;
-    AbortWith(httperrAborted, "Connection aborted on request");
+    AbortWith(httperrAborted, "Connection aborted on request", httpStatusNotReached);
 }
 
 void THttpClient::Touch() {
     FLastActivity = GetTickCount();
 }
 
-void THttpClient::CheckTimeout() {
-    if (FState == httpReady || Timeout <= 0)
-        return;
-    if (GetTickCount() - FLastActivity < static_cast<DWORD>(Timeout))
-        return;
-    AbortWith(httperrTimeout, "Request timed out after " + IntToStr(Timeout) + " ms without progress");
+bool THttpClient::CheckTimeout() {
+    if (FState == httpReady || FState == httpAborting)
+        return false;
+    const DWORD now = GetTickCount();
+    if (MaxTime > 0 && now - FRequestStart >= static_cast<DWORD>(MaxTime))
+        AbortWith(httperrTimeLimit, "Request not done within its time limit of " + IntToStr(MaxTime) + " ms");
+    else if (Timeout > 0 && now - FLastActivity >= static_cast<DWORD>(Timeout))
+        AbortWith(httperrTimeout, "Request timed out after " + IntToStr(Timeout) + " ms without progress");
+    else
+        return false;
+    return true;
 }
 
 bool THttpClient::SameOrigin() const {
@@ -474,9 +500,7 @@ void THttpClient::SocketDNSLookupDone(TObject*, uint16_t Error) {
     if (FState == httpAborting || FState == httpReady)
         return;
     if (Error != 0) {
-        FRequestError = Error;
-        FStatusCode = 404;
-        FReasonPhrase = "can't resolve hostname to IP address";
+        Fail(Error, "can't resolve hostname to IP address", httpStatusNotReached);
         SocketSessionClosed(FCtrlSocket, Error);
         return;
     }
@@ -500,7 +524,8 @@ void THttpClient::SocketDNSLookupDone(TObject*, uint16_t Error) {
         FCtrlSocket->SetProto("tcp");
         FCtrlSocket->Connect();
     } catch (const std::exception& E) {
-        Fail(WSAEINVAL, E.what());
+        // The target could not be connected to (a port or address the socket refuses).
+        Fail(WSAEINVAL, E.what(), httpStatusNotReached);
         if (FCtrlSocket->State() != wsClosed)
             FCtrlSocket->Abort();
         else
@@ -512,12 +537,11 @@ void THttpClient::SocketSessionConnected(TObject*, uint16_t Error) {
     if (FState == httpAborting || FState == httpReady)
         return;
     if (Error != 0) {
-        FRequestError = Error;
-        FStatusCode = 404;
         if (Error >= socksProtocolError && Error <= socksRejectedOrFailed && !FSocksErrorText.empty())
-            FReasonPhrase = "SOCKS: " + FSocksErrorText + " (Error #" + IntToStr(Error) + ")";
+            Fail(Error, "SOCKS: " + FSocksErrorText + " (Error #" + IntToStr(Error) + ")",
+                 httpStatusNotReached);
         else
-            FReasonPhrase = ZSocketErrorDesc(Error) + " (Error #" + IntToStr(Error) + ")";
+            Fail(Error, ZSocketErrorDesc(Error) + " (Error #" + IntToStr(Error) + ")", httpStatusNotReached);
         // The socket closes itself after a failed connect; the close event ends the request.
         return;
     }

@@ -27,10 +27,15 @@ enum THttpState : uint8_t {
 };
 enum THttpRequest : uint8_t { httpAbort = 0, httpGET = 1, httpPOST = 2, httpHEAD = 3 };
 
+// ErrorCode is the server's status (400 or more) when the server answered with one; 404 when the
+// host could not be looked up or connected to, or the owner aborted; otherwise the failure's own
+// code. RequestError is 0 only for a server's answer, so a caller can tell a failure from "Not Found".
 class EHttpException : public Exception {
 public:
-    EHttpException(const std::string& Msg, uint16_t Code) : Exception(Msg), ErrorCode(Code) {}
+    EHttpException(const std::string& Msg, uint16_t Code, uint16_t AError = 0)
+        : Exception(Msg), ErrorCode(Code), RequestError(AError) {}
     uint16_t ErrorCode;
+    uint16_t RequestError;
 };
 
 // EHttpException codes raised when a request cannot start or a reply cannot be read.
@@ -47,7 +52,14 @@ inline constexpr uint16_t httperrEventFailed = 8; // an exception escaped from a
 inline constexpr uint16_t httperrTooManyRedirects = 9;
 inline constexpr uint16_t httperrClosedEarly = 10; // the server closed before the reply was whole
 inline constexpr uint16_t httperrRedirectScheme = 11;
-inline constexpr uint16_t httperrTimeout = 10060;
+inline constexpr uint16_t httperrTimeLimit = 12;      // the whole request took longer than MaxTime
+inline constexpr uint16_t httperrBodyTooLarge = 13;   // the body passed MaxBodySize
+inline constexpr uint16_t httperrHeaderTooLarge = 14; // the header passed MaxHeaderSize
+inline constexpr uint16_t httperrTimeout = 10060;     // no progress for Timeout
+
+// The status reported, with RequestError set, for a host that cannot be looked up or connected to
+// and for a request the owner aborted; callers have always shown that number.
+inline constexpr int32_t httpStatusNotReached = 404;
 
 // Messages of the client's own window.
 inline constexpr UINT WM_HTTP_REQUEST_DONE = WM_USER + 1;
@@ -98,6 +110,14 @@ public:
     const std::string& AcceptRanges() const { return FAcceptRanges; }
     // Milliseconds without any progress after which the request fails; 0 waits for ever.
     int32_t Timeout = 30000;
+    // Milliseconds the whole request may take, redirects included, however steadily data comes;
+    // 0 for no limit.
+    int32_t MaxTime = 120000;
+    // Bytes of body the request may deliver, whatever it is written to (a stream on disk fills the
+    // disk as surely as memory); a longer body fails the request. 0 for no limit.
+    int64_t MaxBodySize = 16 * 1024 * 1024;
+    // Bytes of header, interim answers included, before the request fails; 0 for no limit.
+    int32_t MaxHeaderSize = 64 * 1024;
     // Redirects followed for one request before it fails.
     int32_t MaxRedirects = 10;
     // A SOCKS server to reach the web server (or the proxy) through; empty for none.
@@ -118,7 +138,7 @@ public:
     TStrings* AuthHeaders() const { return FAuthHeaders.get(); }
     TStream* RcvdStream = nullptr; // not owned
     TStream* SendStream = nullptr; // not owned
-    int32_t RcvdCount() const { return FRcvdCount; }
+    int64_t RcvdCount() const { return FRcvdCount; }
     int32_t SentCount() const { return FSentCount; }
     uint16_t RequestError() const { return FRequestError; }
     THttpRequest RequestType() const { return FRequestType; }
@@ -176,9 +196,10 @@ private:
     void ResetReply();
     void ResetReplyHeader();
     void SendRequest(const std::string& Method, const std::string& Version);
-    void Fail(uint16_t Code, const std::string& Reason);
-    void AbortWith(uint16_t Code, const std::string& Reason);
-    void CheckTimeout();
+    void Fail(uint16_t Code, const std::string& Reason, int32_t Status = 0);
+    void FailAndClose(uint16_t Code, const std::string& Reason);
+    void AbortWith(uint16_t Code, const std::string& Reason, int32_t Status = 0);
+    bool CheckTimeout();
     void Touch();
     bool SameOrigin() const;
 
@@ -193,6 +214,7 @@ private:
     void DeliverBody(const char* Data, int32_t Len);
     void DecodeChunked(const char* Data, int32_t Len);
     void BodyComplete();
+    std::string BodyTooLargeText() const;
     void EndOfHeader();
     void FollowLocation(const std::string& Value);
 
@@ -230,7 +252,8 @@ private:
     bool FLocationFlag = false;
     std::string FLocationValue;
     std::unique_ptr<TStringList> FRcvdHeader;
-    int32_t FRcvdCount = 0;
+    int64_t FRcvdCount = 0;
+    int32_t FHeaderBytes = 0;
     int32_t FSentCount = 0;
     std::unique_ptr<TMemoryStream> FReqStream;
     uint16_t FRequestError = 0;
@@ -247,5 +270,6 @@ private:
     int32_t FRedirectCount = 0;
     uint32_t FRequestSeq = 0;
     DWORD FLastActivity = 0;
+    DWORD FRequestStart = 0;
     bool FTimerSet = false;
 };

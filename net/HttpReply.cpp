@@ -16,6 +16,10 @@ bool IsHttpScheme(const std::string& scheme) {
 } // namespace
 
 void THttpClient::SocketDataAvailable(TObject*, uint16_t Error) {
+    // While data keeps coming the socket calls here without returning to the message loop, so
+    // the timer never gets its turn.
+    if (CheckTimeout())
+        return;
     int32_t room = ReceiveBufferSize - FReceiveLen;
     if (room < 1)
         throw EHttpException("HTTP line too long", httperrLineTooLong);
@@ -47,6 +51,12 @@ void THttpClient::SocketDataAvailable(TObject*, uint16_t Error) {
         std::memmove(FReceiveBuffer, FReceiveBuffer + lineLen + 1, static_cast<size_t>(FReceiveLen));
         FReceiveBuffer[FReceiveLen] = 0;
         if (FState == httpWaitingHeader) {
+            FHeaderBytes += lineLen + 1;
+            if (MaxHeaderSize > 0 && FHeaderBytes > MaxHeaderSize) {
+                FailAndClose(httperrHeaderTooLarge, "The reply's header is larger than the limit of " +
+                                                        IntToStr(MaxHeaderSize) + " bytes");
+                break;
+            }
             if (FLineHandler == lhHeader)
                 GetHeaderLineNext();
             else
@@ -89,7 +99,12 @@ void THttpClient::GetHeaderLineNext() {
     }
 
     if (line.empty()) {
-        EndOfHeader();
+        // An end of header with no status before it would pass whatever follows for a document.
+        if (!FSawStatusLine)
+            FailAndClose(httperrProtocol,
+                         "The server's reply is not HTTP: an empty line before the status line");
+        else
+            EndOfHeader();
         return;
     }
 
@@ -97,22 +112,20 @@ void THttpClient::GetHeaderLineNext() {
     if (line.rfind("HTTP/1.0", 0) == 0 || line.rfind("HTTP/1.1", 0) == 0) {
         int32_t code = -1;
         std::string digits = line.size() >= 12 ? line.substr(9, 3) : "";
-        bool ok = digits.size() == 3 &&
+        bool ok = digits.size() == 3 && line[8] == ' ' &&
                   std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
                   (line.size() == 12 || line[12] == ' ');
         if (ok)
             code = StrToIntDef(digits, -1);
         if (!ok || code < 100) {
-            Fail(httperrProtocol, "Malformed status line: " + line.substr(0, 80));
-            FCtrlSocket->Close();
+            FailAndClose(httperrProtocol, "Malformed status line: " + line.substr(0, 80));
             return;
         }
         FSawStatusLine = true;
         FStatusCode = code;
         FReasonPhrase = line.size() > 13 ? line.substr(13) : "";
     } else if (!FSawStatusLine) {
-        Fail(httperrProtocol, "The server's reply is not HTTP: " + line.substr(0, 80));
-        FCtrlSocket->Close();
+        FailAndClose(httperrProtocol, "The server's reply is not HTTP: " + line.substr(0, 80));
         return;
     } else {
         size_t colon = line.find(':');
@@ -128,8 +141,12 @@ void THttpClient::GetHeaderLineNext() {
             } else if (field == "content-length") {
                 int64_t len = -1;
                 if (!TryStrToInt64(Trim(value), len) || len < 0 || len > INT32_MAX) {
-                    Fail(httperrProtocol, "Malformed Content-Length: " + value.substr(0, 40));
-                    FCtrlSocket->Close();
+                    FailAndClose(httperrProtocol, "Malformed Content-Length: " + value.substr(0, 40));
+                    return;
+                }
+                // Two lengths leave the end of the body a guess.
+                if (FContentLength >= 0 && len != FContentLength) {
+                    FailAndClose(httperrProtocol, "Conflicting Content-Length values");
                     return;
                 }
                 FContentLength = static_cast<int32_t>(len);
@@ -196,8 +213,8 @@ void THttpClient::FollowLocation(const std::string& Value) {
 void THttpClient::EndOfHeader() {
     if (FStatusCode == 101) {
         // Nothing here asks to change protocols; what follows would not be HTTP.
-        Fail(httperrProtocol, "The server switched to another protocol: " + FReasonPhrase.substr(0, 80));
-        FCtrlSocket->Close();
+        FailAndClose(httperrProtocol,
+                     "The server switched to another protocol: " + FReasonPhrase.substr(0, 80));
         return;
     }
     if (FStatusCode >= 100 && FStatusCode < 200) {
@@ -210,9 +227,7 @@ void THttpClient::EndOfHeader() {
     if (FLocationFlag) {
         TriggerHeaderEnd();
         if (++FRedirectCount > MaxRedirects) {
-            Fail(httperrTooManyRedirects, "More than " + IntToStr(MaxRedirects) + " redirects");
-            FBodyComplete = true;
-            FCtrlSocket->Close();
+            FailAndClose(httperrTooManyRedirects, "More than " + IntToStr(MaxRedirects) + " redirects");
             return;
         }
         FollowLocation(FLocationValue);
@@ -242,6 +257,8 @@ void THttpClient::EndOfHeader() {
         FMethod == httpHEAD || FStatusCode == 204 || FStatusCode == 304 || (!FChunked && FContentLength == 0);
     if (noBody)
         BodyComplete();
+    else if (!FChunked && MaxBodySize > 0 && FContentLength > MaxBodySize)
+        FailAndClose(httperrBodyTooLarge, BodyTooLargeText());
 }
 
 void THttpClient::GetBodyLineNext(const char* Data, int32_t Len) {
@@ -255,7 +272,7 @@ void THttpClient::GetBodyLineNext(const char* Data, int32_t Len) {
         return;
     }
     if (FContentLength >= 0)
-        Len = std::min(Len, FContentLength - FRcvdCount);
+        Len = static_cast<int32_t>(std::min<int64_t>(Len, FContentLength - FRcvdCount));
     DeliverBody(Data, Len);
     if (FContentLength >= 0 && FRcvdCount >= FContentLength)
         BodyComplete();
@@ -264,6 +281,10 @@ void THttpClient::GetBodyLineNext(const char* Data, int32_t Len) {
 void THttpClient::DeliverBody(const char* Data, int32_t Len) {
     if (Len <= 0)
         return;
+    if (MaxBodySize > 0 && FRcvdCount + Len > MaxBodySize) {
+        FailAndClose(httperrBodyTooLarge, BodyTooLargeText());
+        return;
+    }
     FRcvdCount += Len;
     if (RcvdStream)
         RcvdStream->Write(Data, Len);
@@ -280,9 +301,7 @@ void THttpClient::DecodeChunked(const char* Data, int32_t Len) {
             char c = Data[i++];
             if (c != '\n') {
                 if (FChunkLine.size() > 1024) {
-                    Fail(httperrProtocol, "Malformed chunk in the body");
-                    FBodyComplete = true;
-                    FCtrlSocket->Close();
+                    FailAndClose(httperrProtocol, "Malformed chunk in the body");
                     return;
                 }
                 FChunkLine += c;
@@ -294,9 +313,7 @@ void THttpClient::DecodeChunked(const char* Data, int32_t Len) {
                 line.pop_back();
             if (FChunkState == ckDataEnd) {
                 if (!line.empty()) {
-                    Fail(httperrProtocol, "Malformed chunk in the body");
-                    FBodyComplete = true;
-                    FCtrlSocket->Close();
+                    FailAndClose(httperrProtocol, "Malformed chunk in the body");
                     return;
                 }
                 FChunkState = ckSize;
@@ -317,9 +334,7 @@ void THttpClient::DecodeChunked(const char* Data, int32_t Len) {
                     size = size * 16 + v;
                 }
                 if (!ok) {
-                    Fail(httperrProtocol, "Malformed chunk size in the body");
-                    FBodyComplete = true;
-                    FCtrlSocket->Close();
+                    FailAndClose(httperrProtocol, "Malformed chunk size in the body");
                     return;
                 }
                 FChunkLeft = size;
@@ -344,6 +359,10 @@ void THttpClient::DecodeChunked(const char* Data, int32_t Len) {
     }
     if (FChunkState == ckDone)
         BodyComplete();
+}
+
+std::string THttpClient::BodyTooLargeText() const {
+    return "The reply's body is larger than the limit of " + IntToStr(MaxBodySize) + " bytes";
 }
 
 void THttpClient::BodyComplete() {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/FuzzFiles.h"
+#include "bench/FuzzMutate.h"
 #include "controls/foundation/CompFiler.h"
 #include "controls/foundation/PropStore.h"
 #include "controls/foundation/PropertyStreams.h"
@@ -199,11 +200,8 @@ std::string mutate(std::string s, std::mt19937& rng) {
     auto pick = [&](size_t n) { return n == 0 ? size_t(0) : size_t(rng() % n); };
     const int rounds = 1 + int(rng() % 4);
     for (int r = 0; r < rounds; ++r) {
-        switch (rng() % 6) {
-        case 0: // flip a byte
-            if (!s.empty())
-                s[pick(s.size())] = char(rng());
-            break;
+        const unsigned op = rng() % 6;
+        switch (op) {
         case 1: // a small or boundary value at a random place
             if (!s.empty()) {
                 static const unsigned char vals[] = {0,  1,  2,  4,  6,    7,    10,  11,
@@ -211,22 +209,8 @@ std::string mutate(std::string s, std::mt19937& rng) {
                 s[pick(s.size())] = char(vals[pick(sizeof vals)]);
             }
             break;
-        case 2: // cut
-            s.resize(pick(s.size() + 1));
-            break;
-        case 3: { // remove a range
-            size_t a = pick(s.size() + 1), n = pick(16);
-            s.erase(a, n);
-            break;
-        }
-        case 4: { // duplicate a range
-            size_t a = pick(s.size() + 1), n = pick(64);
-            s.insert(a, s.substr(a, n));
-            break;
-        }
-        default: // insert random bytes
-            for (int i = 0, n = 1 + int(rng() % 8); i < n; ++i)
-                s.insert(pick(s.size() + 1), 1, char(rng()));
+        default:
+            mutateBytes(s, op, rng);
         }
     }
     return s;
@@ -238,17 +222,9 @@ std::string kind(const std::string& failure) {
 }
 
 // Cuts a failing case down while it keeps failing the same way.
-std::string shrink(std::string data, const std::string& failure) {
-    for (size_t chunk = data.size() / 2; chunk >= 1; chunk /= 2) {
-        for (size_t at = 0; at + chunk <= data.size();) {
-            std::string smaller = data.substr(0, at) + data.substr(at + chunk);
-            if (kind(check(smaller)) == kind(failure))
-                data = smaller;
-            else
-                at += chunk;
-        }
-    }
-    return data;
+std::string shrink(const std::string& data, const std::string& failure) {
+    return shrinkWhile(data,
+                       [&](const std::string& smaller) { return kind(check(smaller)) == kind(failure); });
 }
 
 std::string gCaseFolder;

@@ -14,7 +14,7 @@
 
 #include <cstdio>
 #include <memory>
-#include <stdexcept>
+#include <exception>
 
 UpdateCheckState::UpdateCheckState() : lastCheckDay(DayNumber()) {
     char buffer[1024] = {};
@@ -237,7 +237,6 @@ struct RunningGuard {
     explicit RunningGuard(THttpClient* client) {
         UpdateCheck().activeClient = client;
         UpdateCheck().cancelled = false;
-        UpdateCheck().answerTooLarge = false;
     }
     ~RunningGuard() { UpdateCheck().activeClient = nullptr; }
     RunningGuard(const RunningGuard&) = delete;
@@ -272,6 +271,18 @@ void ActOnAnswer(HWND owner, const TStringList& lines) {
                                  "Orvalent: Update Check Error Message", ZelBoxError);
         }
     }
+}
+
+// What went wrong, for the failure box: the server's status, or the 404 the client gives a host it
+// could not reach, with the reason; otherwise the failure's own text (a time-out, a broken reply,
+// an answer file that could not be written), never a number that would read as a server's answer.
+std::string UpdateFailureText(const THttpClient& client, const std::exception& e, bool tooLarge) {
+    if (tooLarge)
+        return "the update server sent more than " + std::to_string(ZelUpdateAnswerLimit / 1024) +
+               " KB, which is not an update answer, so it was not read.";
+    if (client.StatusCode() >= 400)
+        return std::to_string(client.StatusCode()) + " " + client.ReasonPhrase();
+    return e.what();
 }
 
 } // namespace
@@ -311,17 +322,9 @@ int32_t RunUpdateCheck(HWND owner, int32_t flags) {
     if (network)
         ApplyNetworkConfig(network, client.get());
     client->Timeout = s.timeoutMs;
+    client->MaxTime = s.timeLimitMs;
+    client->MaxBodySize = ZelUpdateAnswerLimit;
     client->URL = BuildUpdateCheckURL(s, flags);
-    client->OnDocData = [&s](TObject* sender, const void*, int32_t) {
-        auto* c = static_cast<THttpClient*>(sender);
-        if (s.answerTooLarge || !c || c->RcvdCount() <= ZelUpdateAnswerLimit)
-            return;
-        s.answerTooLarge = true;
-        // At once and from here: the socket reads on for as long as data keeps coming, so a
-        // request to stop queued behind it would wait as long. Nothing more goes to disk.
-        c->RcvdStream = nullptr;
-        c->Abort();
-    };
     const std::string answerFile =
         std::string(s.tempFolder.getString() ? s.tempFolder.getString() : "") + ZelUpdateAnswerFile;
 
@@ -333,35 +336,26 @@ int32_t RunUpdateCheck(HWND owner, int32_t flags) {
         hideForm();
         client->RcvdStream = nullptr;
         received.reset();
-        if (s.answerTooLarge)
-            throw std::runtime_error("answer too large");
         TStringList lines;
         lines.LoadFromFile(answerFile);
         DeleteFileA(answerFile.c_str());
         if (lines.Count() > 0)
             StoreLastUpdateCheck(16);
         ActOnAnswer(owner, lines);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         hideForm();
         client->RcvdStream = nullptr;
         received.reset();
-        if (s.answerTooLarge) {
-            // Whatever came is not an answer; it is not left filling the temporary folder.
+        const bool tooLarge = client->RequestError() == httperrBodyTooLarge;
+        // Whatever came is not an answer; it is not left filling the temporary folder.
+        if (tooLarge)
             DeleteFileA(answerFile.c_str());
+        if (!s.cancelled)
             EditorMessageBox(owner,
-                             "Failed: the update server sent more than " +
-                                 std::to_string(ZelUpdateAnswerLimit / 1024) +
-                                 " KB, which is not an update answer, so it was not read.\n\nYou may want "
-                                 "to try again later and/or check your network connection and proxy "
-                                 "settings.",
+                             "Failed: " + UpdateFailureText(*client, e, tooLarge) +
+                                 "\n\nYou may want to try again later and/or check your network "
+                                 "connection and proxy settings.",
                              "Orvalent: Update Check Failed", ZelBoxError);
-        } else if (!s.cancelled)
-            EditorMessageBox(
-                owner,
-                "Failed: " + std::to_string(client->StatusCode()) + " " + client->ReasonPhrase() +
-                    "\n\nYou may want to try again later and/or check your network connection and "
-                    "proxy settings.",
-                "Orvalent: Update Check Failed", ZelBoxError);
     }
     return 1;
 }

@@ -2,8 +2,8 @@
 // The periodic update check: asks the maker's update script over HTTP whether a newer version
 // exists and acts on its answer lines (boxes, and web addresses opened with the shell). The
 // request runs on the GUI thread and pumps messages, so the windows stay usable; only one check
-// runs at a time, a silent server ends in the client's time-out, and the progress window's
-// Cancel button (or CancelUpdateCheck) aborts the request.
+// runs at a time, a silent, trickling or flooding server ends in the client's limits, and the
+// progress window's Cancel button (or CancelUpdateCheck) aborts the request.
 
 #include "editor/core/EngineNetwork.h"
 #include "engine/utils/StrStore.h"
@@ -29,11 +29,12 @@ public:
     std::string scriptServer = "http://www.nortavia.com";
     // Milliseconds without progress after which the request fails.
     int32_t timeoutMs = 30000;
+    // Milliseconds the whole request may take, however steadily the server sends.
+    int32_t timeLimitMs = 60000;
 
     // While a check runs: its client (for cancelling) and whether the user cancelled.
     THttpClient* activeClient = nullptr;
     bool cancelled = false;
-    bool answerTooLarge = false; // the answer passed ZelUpdateAnswerLimit and was abandoned
 };
 
 // The state record of the running program, owned by the application-state record (prgclass);

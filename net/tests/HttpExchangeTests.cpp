@@ -24,17 +24,21 @@ std::string SplitBody() {
     return s;
 }
 
-enum Outcome { Ok, ServerError, Failed };
+// ServerError: the server answered with a status of 400 or more. Unreached: the host could not be
+// looked up or connected to, reported as status 404 with RequestError set. Failed: the exchange
+// failed otherwise, reported with no status at all.
+enum Outcome { Ok, ServerError, Unreached, Failed };
 
 struct Exchange {
     const char* name;
     std::string url;
     Outcome outcome;
-    int32_t status;        // expected StatusCode (for failures: 404)
+    int32_t status;        // expected StatusCode
     std::string body;      // expected body byte for byte (Ok only)
-    uint16_t requestError; // expected RequestError (Failed only; 0 = any non-zero)
+    uint16_t requestError; // expected RequestError (failures only; 0 = any non-zero)
     DWORD maxMillis;       // the request must be over within this
     THttpRequest method = httpGET;
+    std::string reason = ""; // what the reason must begin with (failures; empty = anything)
 };
 
 void RunTable(THttpClient& h, const std::vector<Exchange>& table) {
@@ -55,15 +59,28 @@ void RunTable(THttpClient& h, const std::vector<Exchange>& table) {
             EXPECT_TRUE(r.Raised);
             EXPECT_EQ(r.RaisedCode, x.status);
             EXPECT_EQ(r.Status, x.status);
+            EXPECT_EQ(r.RequestError, 0) << r.Reason;
+            EXPECT_EQ(r.RaisedRequestError, 0);
             break;
+        case Unreached:
         case Failed:
             EXPECT_TRUE(r.Raised) << "a failure was reported as success";
-            EXPECT_EQ(r.Status, 404);
             EXPECT_NE(r.RequestError, 0) << r.Reason;
+            EXPECT_EQ(r.RaisedRequestError, r.RequestError);
             if (x.requestError) {
                 EXPECT_EQ(r.RequestError, x.requestError) << r.Reason;
             }
             EXPECT_FALSE(r.Reason.empty());
+            EXPECT_EQ(r.Reason.rfind(x.reason, 0), 0u) << r.Reason;
+            if (x.outcome == Unreached) {
+                EXPECT_EQ(r.Status, 404) << r.Reason;
+                EXPECT_EQ(r.RaisedCode, 404);
+            } else {
+                // Nothing about it may read as a server's answer.
+                EXPECT_EQ(r.Status, 0) << r.Reason;
+                EXPECT_EQ(r.RaisedCode, r.RequestError);
+                EXPECT_FALSE(r.RaisedCode >= 100 && r.RaisedCode <= 599) << r.RaisedCode;
+            }
             break;
         }
     }
@@ -95,21 +112,31 @@ TEST(HttpExchanges, DirectTable) {
          0, 6000},
         {"redirect up a folder", Url(sp, "/a/b/page"), Ok, 200, "reached /a/target?from=page", 0, 6000},
         {"interim answers are skipped", Url(sp, "/interim"), Ok, 200, "final", 0, 6000},
-        {"switched to another protocol", Url(sp, "/switch"), Failed, 404, "", httperrProtocol, 6000},
+        {"switched to another protocol", Url(sp, "/switch"), Failed, 0, "", httperrProtocol, 6000},
         {"absolute redirect to another port", Url(sp, "/redirect-abs/" + std::to_string(fp)), Ok, 200, gpl, 0,
          8000},
-        {"redirect loop", Url(sp, "/redirect-loop"), Failed, 404, "", httperrTooManyRedirects, 8000},
-        {"redirect to https", Url(sp, "/redirect-https"), Failed, 404, "", httperrRedirectScheme, 6000},
-        {"silent server", Url(sp, "/silent"), Failed, 404, "", httperrTimeout, 7000},
-        {"silent in the body", Url(sp, "/silent-mid"), Failed, 404, "", httperrTimeout, 7000},
-        {"closed in the body", Url(sp, "/close-mid"), Failed, 404, "", httperrClosedEarly, 6000},
-        {"closed in the header", Url(sp, "/close-in-header"), Failed, 404, "", 0, 6000},
-        {"closed without a word", Url(sp, "/close-at-once"), Failed, 404, "", 0, 6000},
-        {"huge header", Url(sp, "/huge-header"), Failed, 404, "", httperrProtocol, 6000},
-        {"not HTTP", Url(sp, "/garbage"), Failed, 404, "", httperrProtocol, 6000},
-        {"negative length", Url(sp, "/bad-length"), Failed, 404, "", httperrProtocol, 6000},
-        {"bad chunk size", Url(sp, "/bad-chunk"), Failed, 404, "", httperrProtocol, 6000},
-        {"nobody listens", Url(1, "/"), Failed, 404, "", 10061, 7000},
+        {"redirect loop", Url(sp, "/redirect-loop"), Failed, 0, "", httperrTooManyRedirects, 8000},
+        {"redirect to https", Url(sp, "/redirect-https"), Failed, 0, "", httperrRedirectScheme, 6000},
+        {"silent server", Url(sp, "/silent"), Failed, 0, "", httperrTimeout, 7000},
+        {"silent in the body", Url(sp, "/silent-mid"), Failed, 0, "", httperrTimeout, 7000},
+        {"closed in the body", Url(sp, "/close-mid"), Failed, 0, "", httperrClosedEarly, 6000},
+        {"closed in the header", Url(sp, "/close-in-header"), Failed, 0, "", 0, 6000},
+        {"closed without a word", Url(sp, "/close-at-once"), Failed, 0, "", 0, 6000},
+        {"huge header", Url(sp, "/huge-header"), Failed, 0, "", httperrProtocol, 6000},
+        {"not HTTP", Url(sp, "/garbage"), Failed, 0, "", httperrProtocol, 6000},
+        {"status line without its blank", Url(sp, "/status-no-blank"), Failed, 0, "", httperrProtocol, 6000},
+        {"two different lengths", Url(sp, "/two-lengths"), Failed, 0, "", httperrProtocol, 6000},
+        {"the same length twice", Url(sp, "/same-length-twice"), Ok, 200, "</html>\r\n", 0, 6000},
+        {"empty line before any status", Url(sp, "/blank-first"), Failed, 0, "", httperrProtocol, 6000},
+        {"empty line after an interim answer", Url(sp, "/blank-after-interim"), Failed, 0, "",
+         httperrProtocol, 6000},
+        {"negative length", Url(sp, "/bad-length"), Failed, 0, "", httperrProtocol, 6000},
+        {"bad chunk size", Url(sp, "/bad-chunk"), Failed, 0, "", httperrProtocol, 6000},
+        {"nobody listens", Url(1, "/"), Unreached, 404, "", 10061, 7000, httpGET,
+         "Connection refused (Error #10061)"},
+        // A label longer than a name may hold: the resolver refuses it without asking any server.
+        {"unknown host", "http://" + std::string(70, 'a') + ".invalid/", Unreached, 404, "", 0, 7000, httpGET,
+         "can't resolve hostname to IP address"},
         {"HEAD ends with the header", Url(sp, "/head"), Ok, 200, "", 0, 6000, httpHEAD},
     };
     const std::string page = ReadPeerFile("users-and-groups.html");
@@ -127,6 +154,80 @@ TEST(HttpExchanges, DirectTable) {
     r = Fetch(h, Url(sp, "/redirect/3"));
     EXPECT_TRUE(r.Raised);
     EXPECT_EQ(r.RequestError, httperrTooManyRedirects);
+}
+
+// However a server stalls, trickles or floods, the request ends within its time limit, or as soon
+// as the body or the header passes its size limit, and is reported as a failure with a clear text.
+TEST(HttpExchanges, LimitsEndEveryReply) {
+    REQUIRE_PEER(sp, "ZEL_NET_HTTP_PORT");
+    const struct {
+        const char* name;
+        const char* path;
+        int32_t maxTime;
+        int64_t maxBody;
+        int32_t maxHeader;
+        uint16_t error;
+        const char* reason;
+    } cases[] = {
+        {"trickled body", "/trickle-body", 400, 0, 0, httperrTimeLimit,
+         "Request not done within its time limit of 400 ms"},
+        {"trickled header", "/trickle-header", 400, 0, 0, httperrTimeLimit,
+         "Request not done within its time limit of 400 ms"},
+        {"endless chunked body", "/endless-chunked", 5000, 8192, 0, httperrBodyTooLarge,
+         "The reply's body is larger than the limit of 8192 bytes"},
+        {"endless body until close", "/endless-close", 5000, 8192, 0, httperrBodyTooLarge,
+         "The reply's body is larger than the limit of 8192 bytes"},
+        {"announced body too large", "/endless-length", 5000, 8192, 0, httperrBodyTooLarge,
+         "The reply's body is larger than the limit of 8192 bytes"},
+        {"endless header", "/endless-header", 5000, 0, 4096, httperrHeaderTooLarge,
+         "The reply's header is larger than the limit of 4096 bytes"},
+        {"endless interim answers", "/endless-interim", 5000, 0, 4096, httperrHeaderTooLarge,
+         "The reply's header is larger than the limit of 4096 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        THttpClient h(nullptr);
+        h.Timeout = 1500; // never reached: every case makes progress all the time
+        h.MaxTime = c.maxTime;
+        h.MaxBodySize = c.maxBody;
+        h.MaxHeaderSize = c.maxHeader;
+        FetchResult r = Fetch(h, Url(sp, c.path));
+        EXPECT_EQ(r.StateAfter, httpReady);
+        EXPECT_EQ(h.CtrlSocket()->State(), wsClosed) << "the connection was left open";
+        EXPECT_LT(r.Millis, static_cast<DWORD>(std::min(c.maxTime, 1000) + 1500));
+        EXPECT_TRUE(r.Raised) << "a request over its limit was reported as success";
+        EXPECT_EQ(r.RequestError, c.error) << r.Reason;
+        EXPECT_EQ(r.RaisedCode, c.error);
+        EXPECT_EQ(r.Status, 0);
+        EXPECT_EQ(r.Reason, c.reason);
+        if (c.maxBody) {
+            EXPECT_LE(static_cast<int64_t>(r.Body.size()), c.maxBody);
+            EXPECT_EQ(h.RcvdCount(), static_cast<int64_t>(r.Body.size()));
+        }
+        if (c.maxHeader) {
+            EXPECT_LE(h.RcvdHeader()->Text().size(), static_cast<size_t>(c.maxHeader) + 1024);
+        }
+    }
+
+    // A flood with no limit on the body: the socket reads on without returning to the message
+    // loop, and the time limit must still hold. The body is counted, not kept.
+    THttpClient h(nullptr);
+    h.MaxTime = 400;
+    h.MaxBodySize = 0;
+    int64_t delivered = 0;
+    h.OnDocData = [&](TObject*, const void*, int32_t n) { delivered += n; };
+    h.URL = Url(sp, "/endless-chunked");
+    const DWORD start = GetTickCount();
+    uint16_t raised = 0;
+    try {
+        h.Get();
+    } catch (const EHttpException& e) {
+        raised = e.ErrorCode;
+    }
+    EXPECT_LT(GetTickCount() - start, 2000u);
+    EXPECT_EQ(raised, httperrTimeLimit) << h.ReasonPhrase();
+    EXPECT_EQ(h.RcvdCount(), delivered);
+    EXPECT_GT(delivered, 0);
 }
 
 TEST(HttpExchanges, ReplyDetails) {
@@ -396,8 +497,9 @@ TEST(HttpExchanges, ThroughSocksServers) {
              6000},
             {"redirects", Url(sp, "/redirect/2"), Ok, 200, "landed", 0, 7000},
             {"404", Url(sp, "/404"), ServerError, 404, "", 0, 6000},
-            {"closed in the body", Url(sp, "/close-mid"), Failed, 404, "", httperrClosedEarly, 6000},
-            {"nobody listens behind the server", Url(1, "/"), Failed, 404, "", 0, 7000},
+            {"closed in the body", Url(sp, "/close-mid"), Failed, 0, "", httperrClosedEarly, 6000},
+            {"nobody listens behind the server", Url(1, "/"), Unreached, 404, "", 0, 7000, httpGET,
+             "SOCKS: "},
         };
         RunTable(h, table);
     }
@@ -420,7 +522,11 @@ TEST(HttpExchanges, GarbageRepliesNeverCrashOrPassAsSuccess) {
         ASSERT_LT(r.Millis, 5000u);
         if (r.Raised || r.RequestError) {
             ++failed;
-            EXPECT_GE(r.Status, 400);
+            // A broken reply is a failure without a status; only a server's own status is kept.
+            if (r.RequestError)
+                EXPECT_EQ(r.Status, 0) << r.Reason;
+            else
+                EXPECT_GE(r.Status, 400);
             continue;
         }
         ++ok;

@@ -60,6 +60,7 @@ struct FetchResult {
     uint16_t RequestError = 0;
     bool Raised = false;
     uint16_t RaisedCode = 0;
+    uint16_t RaisedRequestError = 0;
     DWORD Millis = 0;
     int32_t Redirects = 0;
     THttpState StateAfter = httpAborting;
@@ -81,6 +82,7 @@ inline FetchResult Fetch(THttpClient& H, const std::string& Url, THttpRequest Rq
     } catch (const EHttpException& e) {
         r.Raised = true;
         r.RaisedCode = e.ErrorCode;
+        r.RaisedRequestError = e.RequestError;
     }
     r.Millis = GetTickCount() - start;
     r.Status = H.StatusCode();

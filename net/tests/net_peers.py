@@ -39,6 +39,16 @@ def read_request(conn):
     return data
 
 
+def send_for_a_while(conn, head, piece, pause=0.0, seconds=15):
+    """Sends head, then piece again and again until the client goes or the time is up."""
+    conn.sendall(head)
+    end = time.time() + seconds
+    while time.time() < end:
+        conn.sendall(piece)
+        if pause:
+            time.sleep(pause)
+
+
 def reply(conn, status, body=b"", headers=(), length=True):
     head = "HTTP/1.0 %s\r\n" % status
     for h in headers:
@@ -88,6 +98,22 @@ def mutate(seed):
                                         b"Transfer-Encoding: chunked\r\n", b"Location: /fuzz/0\r\n",
                                         b"HTTP/1.1 ", b"\x00", b"<HTML>"])
     return bytes(data)
+
+
+# Replies that are the same bytes every time, broken in the ways a stock server never is.
+CANNED = {
+    "/close-in-header": b"HTTP/1.0 200 OK\r\nContent-Ty",
+    "/huge-header": b"HTTP/1.0 200 OK\r\nX-Huge: " + b"h" * 20000 + b"\r\n\r\nbody",
+    "/no-header": b"<html><body>no header at all</body></html>\r\nsecond line\n",
+    "/blank-first": b"\r\nnot a document",
+    "/blank-after-interim": b"HTTP/1.1 100 Continue\r\n\r\n\r\nnot a document",
+    "/status-no-blank": b"HTTP/1.11302 \r\n\r\n",
+    "/two-lengths": b"HTTP/1.0 200 OK\r\nContent-Length: 9\r\nContent-Length: 8\r\n\r\n</html>\r\n",
+    "/same-length-twice": b"HTTP/1.0 200 OK\r\nContent-Length: 9\r\nContent-Length: 9\r\n\r\n</html>\r\n",
+    "/garbage": b"NOT HTTP AT ALL\r\n\r\nwhatever",
+    "/bad-length": b"HTTP/1.0 200 OK\r\nContent-Length: -5\r\n\r\nabc",
+    "/bad-chunk": b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n0\r\n\r\n",
+}
 
 
 class HttpHandler(socketserver.BaseRequestHandler):
@@ -186,20 +212,26 @@ class HttpHandler(socketserver.BaseRequestHandler):
             conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\n" + b"x" * 100)
         elif path == "/close-no-length":
             conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n" + b"y" * 5000)
-        elif path == "/close-in-header":
-            conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Ty")
         elif path == "/close-at-once":
             pass
-        elif path == "/huge-header":
-            conn.sendall(b"HTTP/1.0 200 OK\r\nX-Huge: " + b"h" * 20000 + b"\r\n\r\nbody")
-        elif path == "/no-header":
-            conn.sendall(b"<html><body>no header at all</body></html>\r\nsecond line\n")
-        elif path == "/garbage":
-            conn.sendall(b"NOT HTTP AT ALL\r\n\r\nwhatever")
-        elif path == "/bad-length":
-            conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: -5\r\n\r\nabc")
-        elif path == "/bad-chunk":
-            conn.sendall(b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n0\r\n\r\n")
+        elif path in CANNED:
+            conn.sendall(CANNED[path])
+        # Replies without end: trickled one byte at a time, or sent as fast as the client reads.
+        elif path == "/trickle-body":
+            send_for_a_while(conn, b"HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\n", b"t", 0.05)
+        elif path == "/trickle-header":
+            send_for_a_while(conn, b"HTTP/1.0 200 OK\r\nX-Slow: ", b"s", 0.05)
+        elif path == "/endless-chunked":
+            send_for_a_while(conn, b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n",
+                             b"400\r\n" + b"c" * 1024 + b"\r\n")
+        elif path == "/endless-close":
+            send_for_a_while(conn, b"HTTP/1.0 200 OK\r\n\r\n", b"e" * 1024)
+        elif path == "/endless-length":
+            send_for_a_while(conn, b"HTTP/1.0 200 OK\r\nContent-Length: 2000000000\r\n\r\n", b"l" * 1024)
+        elif path == "/endless-header":
+            send_for_a_while(conn, b"HTTP/1.0 200 OK\r\n", b"X-More: " + b"h" * 100 + b"\r\n")
+        elif path == "/endless-interim":
+            send_for_a_while(conn, b"", b"HTTP/1.1 100 Continue\r\n\r\n")
         elif path.startswith("/fuzz/"):
             conn.sendall(mutate(int(path.split("/")[2])))
         elif path.split("?")[0].endswith(".exe"):
@@ -256,7 +288,10 @@ def recv_cstring(conn):
 def connect_loopback(host, port):
     if host not in (LOOPBACK, "localhost"):
         return None  # never anywhere else
-    return socket.create_connection((LOOPBACK, port), timeout=10)
+    try:
+        return socket.create_connection((LOOPBACK, port), timeout=10)
+    except OSError:
+        return None  # nobody listens there: the client hears a refusal, not a silent close
 
 
 class Socks4Handler(socketserver.BaseRequestHandler):

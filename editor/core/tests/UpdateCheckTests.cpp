@@ -275,23 +275,58 @@ TEST_F(UpdateCheckTest, EmptyAnswerShowsNothingAndStoresNoDay) {
     EXPECT_EQ(stored, DayNumber() - 30);
 }
 
-TEST_F(UpdateCheckTest, BrokenOrFailedRepliesReportTheStatus) {
-    struct {
+// The failure box names what happened. A server's status and the 404 given to a host that cannot
+// be reached show their number; every other failure shows its own text and no number, so that
+// nothing reads as the server's "Not Found".
+TEST_F(UpdateCheckTest, EachFailureIsNamedInTheBox) {
+    const std::string unknownHost = "http://" + std::string(70, 'a') + ".invalid"; // refused unasked
+    const std::string missingFolder = std::string(UpdateCheck().tempFolder.getString()) + "\\no-such-folder";
+    const struct {
+        const char* name;
         const char* mode;
-        const char* start;
-    } cases[] = {{"broken", "Failed: 404 "}, {"error", "Failed: 500 Script failed"}};
+        std::string server;     // empty: the stand-in script
+        int32_t timeLimitMs;    // 0: the default
+        std::string tempFolder; // empty: the real one
+        std::string start;
+    } cases[] = {
+        {"server error", "error", "", 0, "", "Failed: 500 Script failed\n"},
+        {"not HTTP", "broken", "", 0, "", "Failed: The server's reply is not HTTP: "},
+        {"refused", "current", "http://127.0.0.1:1", 0, "",
+         "Failed: 404 Connection refused (Error #10061)\n"},
+        {"unknown host", "current", unknownHost, 0, "", "Failed: 404 can't resolve hostname to IP address\n"},
+        {"trickling server", "trickle", "", 500, "",
+         "Failed: Request not done within its time limit of 500 ms\n"},
+        {"answer file cannot be written", "current", "", 0, missingFolder,
+         "Failed: Cannot create file " + missingFolder + ZelUpdateAnswerFile + "\n"},
+    };
+    const StrStore realFolder = UpdateCheck().tempFolder;
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         WriteDay(DayNumber() - 30);
         boxes.clear();
+        if (!c.server.empty())
+            UpdateCheck().scriptServer = c.server;
+        if (c.timeLimitMs)
+            UpdateCheck().timeLimitMs = c.timeLimitMs;
+        if (!c.tempFolder.empty())
+            UpdateCheck().tempFolder = c.tempFolder.c_str();
+        const auto start = std::chrono::steady_clock::now();
         Check(c.mode);
-        ASSERT_EQ(boxes.size(), 1u) << c.mode;
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                .count();
+        UpdateCheck().scriptServer = server;
+        UpdateCheck().timeLimitMs = 60000;
+        UpdateCheck().tempFolder = realFolder;
+        EXPECT_LT(ms, 5000);
+        ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].caption, "Orvalent: Update Check Failed");
         EXPECT_EQ(boxes[0].flags, 0x10010u);
         EXPECT_EQ(boxes[0].text.rfind(c.start, 0), 0u) << boxes[0].text;
         EXPECT_NE(boxes[0].text.find("proxy settings."), std::string::npos);
         int32_t stored = 0;
         ASSERT_TRUE(ReadDay(&stored));
-        EXPECT_EQ(stored, DayNumber() - 30) << c.mode;
+        EXPECT_EQ(stored, DayNumber() - 30) << "a failed check stores no day";
         EXPECT_TRUE(opened.empty());
     }
 }
@@ -306,7 +341,8 @@ TEST_F(UpdateCheckTest, SilentServerEndsInTheTimeOut) {
     EXPECT_LT(ms, 8000);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Orvalent: Update Check Failed");
-    EXPECT_EQ(boxes[0].text.rfind("Failed: 404 ", 0), 0u) << boxes[0].text;
+    EXPECT_EQ(boxes[0].text.rfind("Failed: Request timed out after 1500 ms without progress\n", 0), 0u)
+        << boxes[0].text;
 }
 
 // A server that sends without end is cut off once the answer is larger than any answer can be,
@@ -327,7 +363,6 @@ TEST_F(UpdateCheckTest, EndlessAnswerIsCutOffAndNotKept) {
     int32_t stored = 0;
     ASSERT_TRUE(ReadDay(&stored));
     EXPECT_EQ(stored, DayNumber() - 30) << "a failed check stores no day";
-    EXPECT_FALSE(UpdateCheck().answerTooLarge && IsUpdateCheckRunning());
 }
 
 // Runs inside the check's message pumping: tries a second check, then presses the progress

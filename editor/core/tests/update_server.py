@@ -11,6 +11,7 @@ configversion the editor sends, so one server serves every case of the tests:
   error    a 500 reply
   silent   accepts, reads the request and never answers
   flood    200 without a length, then data without end (until the client goes, or 20 s)
+  trickle  200 without a length, then one byte every 50 ms (until the client goes, or 20 s)
 The port goes to --portfile as PORT=n."""
 import argparse, http.server, socketserver, sys, threading, time, urllib.parse
 
@@ -55,6 +56,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
             try:
                 while time.time() < end:
                     self.wfile.write(chunk)
+            except OSError:
+                pass
+            return
+        if mode == "trickle":
+            self.send_response(200)
+            self.end_headers()
+            end = time.time() + 20
+            try:
+                while time.time() < end:
+                    self.wfile.write(b"D")
+                    self.wfile.flush()
+                    time.sleep(0.05)
             except OSError:
                 pass
             return
