@@ -73,6 +73,25 @@ private:
     HKEY FKey = nullptr;
 };
 
+// A string value; empty when the key or the value is missing or holds no text.
+std::string ReadRegString(HKEY Root, const std::string& Path, const std::string& Name) {
+    TOpenKey Key(Root, Path, KEY_READ, false);
+    if (!Key.Get())
+        return std::string();
+    DWORD Type = 0, Size = 0;
+    if (RegQueryValueExA(Key.Get(), Name.c_str(), nullptr, &Type, nullptr, &Size) != ERROR_SUCCESS ||
+        (Type != REG_SZ && Type != REG_EXPAND_SZ))
+        return std::string();
+    std::string Value(Size, '\0');
+    if (RegQueryValueExA(Key.Get(), Name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(Value.data()),
+                         &Size) != ERROR_SUCCESS)
+        return std::string();
+    Value.resize(Size);
+    while (!Value.empty() && Value.back() == '\0')
+        Value.pop_back();
+    return Value;
+}
+
 bool ReplaceAll(std::string& Text, const std::string& Macro, const std::string& Value) {
     bool Any = false;
     for (size_t P = Text.find(Macro); P != std::string::npos; P = Text.find(Macro, P + Value.size())) {
@@ -122,21 +141,7 @@ void SetIDERegistryBase(const std::string& Key, HKEY ReadRoot) {
 }
 
 std::string ReadIDERegString(TIDEVersion Version, const std::string& Name) {
-    TOpenKey Key(gIDEReadRoot, IDERegistryKey(Version), KEY_READ, false);
-    if (!Key.Get())
-        return std::string();
-    DWORD Type = 0, Size = 0;
-    if (RegQueryValueExA(Key.Get(), Name.c_str(), nullptr, &Type, nullptr, &Size) != ERROR_SUCCESS ||
-        (Type != REG_SZ && Type != REG_EXPAND_SZ))
-        return std::string();
-    std::string Value(Size, '\0');
-    if (RegQueryValueExA(Key.Get(), Name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(Value.data()),
-                         &Size) != ERROR_SUCCESS)
-        return std::string();
-    Value.resize(Size);
-    while (!Value.empty() && Value.back() == '\0')
-        Value.pop_back();
-    return Value;
+    return ReadRegString(gIDEReadRoot, IDERegistryKey(Version), Name);
 }
 
 std::string GetIDEDir(TIDEVersion Version) {
@@ -263,21 +268,7 @@ bool IsAppInstalled(const std::string& Name) {
 }
 
 std::string GetUnInstallInfo(const std::string& Name, const std::string& ValueName) {
-    TOpenKey Key(gUninstallRoot, AppKey(Name), KEY_READ, false);
-    if (!Key.Get())
-        return std::string();
-    DWORD Type = 0, Size = 0;
-    if (RegQueryValueExA(Key.Get(), ValueName.c_str(), nullptr, &Type, nullptr, &Size) != ERROR_SUCCESS ||
-        (Type != REG_SZ && Type != REG_EXPAND_SZ))
-        return std::string();
-    std::string Value(Size, '\0');
-    if (RegQueryValueExA(Key.Get(), ValueName.c_str(), nullptr, nullptr,
-                         reinterpret_cast<BYTE*>(Value.data()), &Size) != ERROR_SUCCESS)
-        return std::string();
-    Value.resize(Size);
-    while (!Value.empty() && Value.back() == '\0')
-        Value.pop_back();
-    return Value;
+    return ReadRegString(gUninstallRoot, AppKey(Name), ValueName);
 }
 
 bool AddUnInstallInfo(const std::string& Name, const std::string& ValueName, const std::string& Value) {
