@@ -7,7 +7,6 @@
 #include "controls/foundation/ActiveXControls.h"
 #include "controls/foundation/Broadcasts.h"
 #include "controls/foundation/ClassRegistry.h"
-#include "controls/foundation/DesignerServices.h"
 #include "controls/foundation/DialogPropEdits.h"
 #include "controls/foundation/HSApplication.h"
 #include "controls/foundation/PropEditorRegistry.h"
