@@ -1,6 +1,7 @@
 #include "controls/foundation/ActiveXControls.h"
 
 #include <comcat.h>
+#include <ocidl.h>
 
 #include <vector>
 
@@ -136,4 +137,35 @@ void TAxControlCollection::GetActiveXNames(TStrings* Strings) const {
         const std::string Library = HasLibrary ? GetTypeLibName(Entry->TypeLibID) : std::string();
         Strings->AddObject(Library.empty() ? Entry->Name : Library, Entry);
     }
+}
+
+ITypeInfo* GetEventDispatchTypeInfo(IUnknown* Object) {
+    if (!Object)
+        return nullptr;
+    IProvideClassInfo* Provider = nullptr;
+    if (FAILED(Object->QueryInterface(IID_IProvideClassInfo, reinterpret_cast<void**>(&Provider))) ||
+        !Provider)
+        return nullptr;
+    TScopeGuard ReleaseProvider([&] { Provider->Release(); });
+    ITypeInfo* Class = nullptr;
+    if (FAILED(Provider->GetClassInfo(&Class)) || !Class)
+        return nullptr;
+    TScopeGuard ReleaseClass([&] { Class->Release(); });
+    TYPEATTR* Attr = nullptr;
+    if (FAILED(Class->GetTypeAttr(&Attr)) || !Attr)
+        return nullptr;
+    const WORD Count = Attr->cImplTypes;
+    Class->ReleaseTypeAttr(Attr);
+    const INT Wanted = IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE;
+    for (UINT I = 0; I < Count; ++I) {
+        INT Flags = 0;
+        if (FAILED(Class->GetImplTypeFlags(I, &Flags)) || (Flags & Wanted) != Wanted)
+            continue;
+        HREFTYPE Ref = 0;
+        ITypeInfo* Events = nullptr;
+        if (SUCCEEDED(Class->GetRefTypeOfImplType(I, &Ref)) && SUCCEEDED(Class->GetRefTypeInfo(Ref, &Events)))
+            return Events;
+        return nullptr;
+    }
+    return nullptr;
 }

@@ -9,6 +9,21 @@
 #include "framework/core/Win.h"
 
 class TStrings;
+struct IUnknown;
+struct ITypeInfo;
+
+// What the design kit asks of an ActiveX control of the family to caption it: the text that names
+// the control's class ("Calendar Control").
+class THSOleClassText {
+public:
+    virtual ~THSOleClassText() = default;
+    virtual std::string GetOleName() const = 0;
+};
+
+// The type information of the object's default event interface: the interface its class
+// information lists as both default and source. Nil when the object tells no class information or
+// its class has no such interface. The caller releases what it gets.
+ITypeInfo* GetEventDispatchTypeInfo(IUnknown* Object);
 
 // One registered control.
 class TAxControlInfo : public TCollectionItem {

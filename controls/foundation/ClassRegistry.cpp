@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/foundation/Broadcasts.h"
+#include "controls/foundation/DesignerServices.h"
 #include "framework/core/SysUtils.h"
 
 namespace {
@@ -75,10 +76,16 @@ TObjectParamListItem* TObjectParamList::Add(TClass Class, TObject* Object, const
     Item->FClass = Class;
     Item->FObject = Object;
     Item->FIsClass = Class != nullptr;
+    Item->FModule = GetClassModule(Class ? Class : Object ? Object->ClassType() : nullptr);
     for (size_t I = 0; I < Names.size(); ++I)
         Item->SetParamByName(Names[I], I < Values.size() ? Values[I] : THSVariant::Null());
     FItems.push_back(std::move(Item));
     return FItems.back().get();
+}
+
+void TObjectParamList::Delete(int32_t Index) {
+    if (Index >= 0 && Index < Count())
+        FItems.erase(FItems.begin() + Index);
 }
 
 void TObjectParamList::Remove(const void* Ref) {

@@ -11,6 +11,7 @@
 
 #include "controls/foundation/HSVariant.h"
 #include "framework/core/Object.h"
+#include "framework/core/Win.h"
 
 // How string parameters compare in lookups (a set of the two flags).
 enum TCompareParamFlag : uint32_t { cpIgnoreCase = 1, cpPartialCompare = 2 };
@@ -28,6 +29,9 @@ public:
     TClass GetClassPtr() const { return FClass; }
     TObject* GetObjectPtr() const { return FObject; }
     bool IsClass() const { return FIsClass; }
+    // The module whose image holds the registered class (an object's class); it registered the
+    // entry, and the entry goes when it is unloaded.
+    HMODULE Module() const { return FModule; }
     // True when every name has a value of the same type that equals the one asked for.
     bool Matches(const TParamNames& Names, const TParamValues& Values, TCompareParam Compare) const;
 
@@ -37,6 +41,7 @@ private:
     TClass FClass = nullptr;
     TObject* FObject = nullptr;
     bool FIsClass = false;
+    HMODULE FModule = nullptr;
 };
 
 using TForEveryClassProc = std::function<void(TObjectParamListItem* Item, void* Values, bool& Stop)>;
@@ -49,6 +54,7 @@ public:
                               const TParamValues& Values);
     // Removes every entry that refers to the class or object.
     void Remove(const void* ClassOrObject);
+    void Delete(int32_t Index);
     // The first entry referring to Ref.
     TObjectParamListItem* ItemByDataPtr(const void* Ref) const;
     // Every class entry derived from Class, from the last to the first, until Stop is set; an

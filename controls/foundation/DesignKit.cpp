@@ -4,14 +4,20 @@
 #include <memory>
 #include <set>
 
+#include "controls/foundation/ActiveXControls.h"
 #include "controls/foundation/Broadcasts.h"
+#include "controls/foundation/ClassRegistry.h"
+#include "controls/foundation/DialogPropEdits.h"
 #include "controls/foundation/HSApplication.h"
+#include "controls/foundation/PropEditorRegistry.h"
 #include "controls/foundation/PropFileSystem.h"
 #include "controls/foundation/PropertyStreams.h"
 #include "controls/foundation/PropertyServices.h"
 #include "controls/foundation/PropertyUtils.h"
 #include "controls/foundation/ResFileSystem.h"
 #include "framework/core/Component.h"
+#include "framework/core/Modules.h"
+#include "framework/ui/Graphics.h"
 
 namespace {
 
@@ -30,7 +36,12 @@ std::string KitCaption(TComponent* Component, const std::string& Name) {
     if (!Component)
         return std::string();
     const std::string N = Name.empty() ? GetCompName(Component) : Name;
-    return N.empty() ? std::string() : N + ": " + Component->ClassName();
+    if (N.empty())
+        return std::string();
+    // An ActiveX control is known by the class it hosts, not by the family's wrapper class.
+    if (const auto* Ole = dynamic_cast<const THSOleClassText*>(Component))
+        return N + ": " + Ole->GetOleName();
+    return N + ": " + Component->ClassName();
 }
 
 void AnswerModified(THSMessage& Message) {
@@ -53,6 +64,30 @@ void AnswerModified(THSMessage& Message) {
 }
 
 int gEditorGroup = -2;
+int gKitGroup = -2;
+TFreeModulesProc gSavedFreeModules = nullptr;
+
+// What an unloaded module registered goes with it, and whoever keeps its objects hears of it.
+void KitFreeModules(HMODULE Module) {
+    TObjectParamList& List = ObjectParamList();
+    for (int32_t I = List.Count() - 1; I >= 0; --I)
+        if (I < List.Count() && List.Item(I)->Module() == Module)
+            List.Delete(I);
+    BroadCastToNotifiers(nullptr, HS_MODULEUNLOADED, reinterpret_cast<intptr_t>(Module), 0);
+    if (gSavedFreeModules)
+        gSavedFreeModules(Module);
+}
+
+void RegisterKitEditors() {
+    RegisterPropertyEditor(tkInteger, TFont::StaticClass(), "Size", "TFontSizePropEdit",
+                           TextPropEditor<TFontSizePropEdit>("TFontSizePropEdit"));
+    RegisterPropertyEditor(tkString, TComponent::StaticClass(), "FileName", "TFileNameEdit",
+                           TextPropEditor<TFileNameEdit>("TFileNameEdit"));
+    RegisterPropertyEditor(tkString, TComponent::StaticClass(), "ComputerName", "TComputerNameProperty",
+                           TextPropEditor<TComputerNameProperty>("TComputerNameProperty"));
+    RegisterPropertyEditor(tkString, TComponent::StaticClass(), "Version", "THSVersionEditor",
+                           TextPropEditor<THSVersionEditor>("THSVersionEditor"));
+}
 
 } // namespace
 
@@ -66,9 +101,11 @@ int CurrentEditorGroup() {
 }
 
 void FreePropEditors() {
-    for (int Group = -1; Group <= gEditorGroup; ++Group)
+    for (int Group = -1; Group <= gEditorGroup; ++Group) {
+        FreeEditorGroup(Group);
         if (FreeEditorGroupProc)
             FreeEditorGroupProc(Group);
+    }
 }
 
 void InitDesignKit() {
@@ -77,6 +114,10 @@ void InitDesignKit() {
     // What the kit registers lands in a group of its own.
     if (CurrentEditorGroup() < 0)
         NewEditorGroup();
+    gKitGroup = CurrentEditorGroup();
+    gSavedFreeModules = FreeCustomModulesProc;
+    FreeCustomModulesProc = &KitFreeModules;
+    RegisterKitEditors();
     SafeRegisterClasses(
         {TWin32FileSystem::StaticClass(), TResFileSystem::StaticClass(), TPropFileSystem::StaticClass()});
     gSavedBuildCompName = BuildCompNameFunc;
@@ -92,6 +133,9 @@ void DoneDesignKit() {
         return;
     if (BuildCompNameFunc == &KitCaption)
         BuildCompNameFunc = gSavedBuildCompName;
+    if (FreeCustomModulesProc == &KitFreeModules)
+        FreeCustomModulesProc = gSavedFreeModules;
+    FreeEditorGroup(gKitGroup);
     delete App;
     delete gAnswer;
     gAnswer = nullptr;

@@ -18,13 +18,21 @@ int NewEditorGroup();
 int CurrentEditorGroup();
 // What freeing one group does (the editors of that group go); set by whoever registers editors.
 extern std::function<void(int Group)> FreeEditorGroupProc;
-// Frees every group from -1 up to the current one.
+// Frees every group from -1 up to the current one (the registry's editors and FreeEditorGroupProc).
 void FreePropEditors();
 
+// Broadcast when a module is unloaded (UnloadModule); its first parameter is the module's handle.
+inline constexpr uint32_t HS_MODULEUNLOADED = 2058;
+
 // Counted: the work is done by the first start-up and undone by the matching last shut-down.
-// Start-up opens an editor group when none is open, registers the family's file systems for streaming,
-// installs the kit's component caption builder (BuildCompNameFunc), starts answering HS_DESIGNERMODIFIED and
-// makes the kit's application object App.
+// Start-up opens an editor group when none is open, chains the kit in front of the module-unload
+// procedure (FreeCustomModulesProc: a module's class-registry entries go with it, then
+// HS_MODULEUNLOADED is broadcast), registers the kit's property editors (font sizes for a font's
+// Size, file names for string properties named FileName, computers for ComputerName, the family's
+// version for Version) in its editor group, registers the family's file systems for streaming,
+// installs the kit's component caption builder (BuildCompNameFunc), starts answering
+// HS_DESIGNERMODIFIED and makes the kit's application object App. Shut-down frees the kit's editor
+// group.
 void InitDesignKit();
 void DoneDesignKit();
 bool DesignKitStarted();

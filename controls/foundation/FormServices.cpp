@@ -566,3 +566,23 @@ void FreeOptionForms() {
     delete gOptionForms;
     gOptionForms = nullptr;
 }
+
+TRegisterActionsProc RegisterActionsProc = nullptr;
+
+bool SafeRegisterActions(const std::string& Category, const std::vector<TClass>& Classes,
+                         TComponent* Resource) {
+    if (!RegisterActionsProc)
+        return false;
+    RegisterActionsProc(Category, Classes, Resource);
+    return true;
+}
+
+bool EqualMethodTypeData(const TMethodTypeData* A, const TMethodTypeData* B) {
+    if (!A || !B || A->MethodKind != B->MethodKind || A->Params.size() != B->Params.size())
+        return false;
+    for (size_t I = 0; I < A->Params.size(); ++I)
+        if (A->Params[I].Flags != B->Params[I].Flags ||
+            !SameText(A->Params[I].TypeName, B->Params[I].TypeName))
+            return false;
+    return true;
+}

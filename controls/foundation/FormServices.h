@@ -137,6 +137,21 @@ bool FormIsActive(TCustomForm* Form);
 // none.
 void CallCompOnCreate(TComponent* Component);
 
+// A design environment's registration of action classes under a category (with a component that
+// holds the actions' defaults); unset where no environment offers it.
+using TRegisterActionsProc = void (*)(const std::string& Category, const std::vector<TClass>& Classes,
+                                      TComponent* Resource);
+extern TRegisterActionsProc RegisterActionsProc;
+// Registers the action classes when the environment offers it; false (nothing registered) when it
+// does not.
+bool SafeRegisterActions(const std::string& Category, const std::vector<TClass>& Classes,
+                         TComponent* Resource);
+
+// Whether two event types have the same kind, the same number of parameters and, parameter by
+// parameter, the same flags and type names (ignoring case; the names of the parameters may
+// differ). False when either is missing.
+bool EqualMethodTypeData(const TMethodTypeData* A, const TMethodTypeData* B);
+
 // Sets the flat style of every speed button Owner owns, or of each button given (nils skipped).
 void SetFlatPropToAll(TComponent* Owner, bool Flat);
 void SetFlatProp(const std::vector<TSpeedButton*>& Buttons, bool Flat);

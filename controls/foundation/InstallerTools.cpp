@@ -3,6 +3,9 @@
 #include <mmsystem.h>
 #include <objbase.h>
 #include <shlobj.h>
+#include <winver.h>
+
+#include <vector>
 
 #include "controls/foundation/PathUtils.h"
 #include "controls/foundation/RegistryStorage.h"
@@ -19,14 +22,26 @@ std::string gUninstallKey = kUninstallKey;
 
 const char* const kIDEBase = "Software\\Component Framework";
 std::string gIDEBase = kIDEBase;
+HKEY gIDEReadRoot = HKEY_LOCAL_MACHINE;
 
-// Per version: its product line's key and its version number.
+// Per version: its product line's key, its version number, its code, its program and compiler,
+// and the major file version of the program.
 const struct {
     const char* Product;
     const char* Number;
+    const char* Code;
+    const char* Exe;
+    const char* Compiler;
+    int32_t FileVersion;
 } kIDEKeys[] = {
-    {"IDE A", "2.0"}, {"IDE B", "1.0"}, {"IDE A", "3.0"}, {"IDE B", "3.0"},
-    {"IDE A", "4.0"}, {"IDE B", "4.0"}, {"IDE A", "5.0"}, {"IDE B", "5.0"},
+    {"IDE A", "2.0", "A2", "IDEA32.EXE", "CMPA32.EXE", 2},
+    {"IDE B", "1.0", "B1", "IDEB32.EXE", "CMPB32.EXE", 1},
+    {"IDE A", "3.0", "A3", "IDEA32.EXE", "CMPA32.EXE", 3},
+    {"IDE B", "3.0", "B3", "IDEB32.EXE", "CMPB32.EXE", 3},
+    {"IDE A", "4.0", "A4", "IDEA32.EXE", "CMPA32.EXE", 4},
+    {"IDE B", "4.0", "B4", "IDEB32.EXE", "CMPB32.EXE", 4},
+    {"IDE A", "5.0", "A5", "IDEA32.EXE", "CMPA32.EXE", 5},
+    {"IDE B", "5.0", "B5", "IDEB32.EXE", "CMPB32.EXE", 5},
 };
 
 // What a compiler's output lines are told apart by: its error and fatal lines, and its banner.
@@ -57,6 +72,25 @@ public:
 private:
     HKEY FKey = nullptr;
 };
+
+// A string value; empty when the key or the value is missing or holds no text.
+std::string ReadRegString(HKEY Root, const std::string& Path, const std::string& Name) {
+    TOpenKey Key(Root, Path, KEY_READ, false);
+    if (!Key.Get())
+        return std::string();
+    DWORD Type = 0, Size = 0;
+    if (RegQueryValueExA(Key.Get(), Name.c_str(), nullptr, &Type, nullptr, &Size) != ERROR_SUCCESS ||
+        (Type != REG_SZ && Type != REG_EXPAND_SZ))
+        return std::string();
+    std::string Value(Size, '\0');
+    if (RegQueryValueExA(Key.Get(), Name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(Value.data()),
+                         &Size) != ERROR_SUCCESS)
+        return std::string();
+    Value.resize(Size);
+    while (!Value.empty() && Value.back() == '\0')
+        Value.pop_back();
+    return Value;
+}
 
 bool ReplaceAll(std::string& Text, const std::string& Macro, const std::string& Value) {
     bool Any = false;
@@ -101,12 +135,95 @@ std::string IDERegistryKey(TIDEVersion Version) {
     return gIDEBase + "\\" + K.Product + "\\" + K.Number;
 }
 
-void SetIDERegistryBase(const std::string& Key) {
+void SetIDERegistryBase(const std::string& Key, HKEY ReadRoot) {
     gIDEBase = Key;
+    gIDEReadRoot = ReadRoot;
+}
+
+std::string ReadIDERegString(TIDEVersion Version, const std::string& Name) {
+    return ReadRegString(gIDEReadRoot, IDERegistryKey(Version), Name);
+}
+
+std::string GetIDEDir(TIDEVersion Version) {
+    const std::string Dir = ReadIDERegString(Version, "RootDir");
+    return Dir.empty() ? Dir : AddSlash(Dir);
+}
+
+std::string GetIDEHelpDir(TIDEVersion Version) {
+    const std::string Dir = GetIDEDir(Version);
+    return Dir.empty() ? Dir : Dir + "HELP\\";
+}
+
+std::string GetIDEExeName(TIDEVersion Version) {
+    const std::string Dir = GetIDEDir(Version);
+    return Dir.empty() ? Dir : Dir + "Bin\\" + kIDEKeys[Version].Exe;
+}
+
+std::string GetIDECompilerName(TIDEVersion Version) {
+    const std::string Dir = GetIDEDir(Version);
+    return Dir.empty() ? Dir : Dir + "Bin\\" + kIDEKeys[Version].Compiler;
+}
+
+std::string GetIDELibSearchText(TIDEVersion Version) {
+    const std::string Dir = GetIDEDir(Version);
+    if (Dir.empty())
+        return Dir;
+    std::string Text;
+    for (const char* Part : {"Lib\\Obj", "Lib", "Source\\Samples", "Source\\Toolsapi", "Source\\Rtl\\Win",
+                             "Source\\Rtl\\Sys", "Source\\Vcl", "Doc"})
+        Text += Dir + Part + ";";
+    return Text;
+}
+
+std::string IDEVersionCode(TIDEVersion Version) {
+    return kIDEKeys[Version].Code;
+}
+
+TIDEVersion StrToIDEVersion(const std::string& Text) {
+    for (int V = ideA2; V <= ideB5; ++V)
+        if (SameText(Trim(Text), kIDEKeys[V].Code))
+            return static_cast<TIDEVersion>(V);
+    return ideB4;
+}
+
+std::string GetKitUnitOutputDir(TIDEVersion Version) {
+    char Temp[MAX_PATH + 1] = {};
+    const DWORD N = GetTempPathA(sizeof Temp, Temp);
+    if (N == 0 || N > MAX_PATH)
+        return std::string();
+    const std::string Dir = AddSlash(Temp) + kIDEKeys[Version].Code + "DPU_";
+    if (!CreateDirectoryA(Dir.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        return std::string();
+    return Dir;
+}
+
+int32_t ExpectedIDEFileVersion(TIDEVersion Version) {
+    return kIDEKeys[Version].FileVersion;
+}
+
+bool VersionCorrect(TIDEVersion Version) {
+    const std::string Exe = GetIDEExeName(Version);
+    if (Exe.empty() || GetFileAttributesA(Exe.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return false;
+    const int32_t Expected = ExpectedIDEFileVersion(Version);
+    if (Expected < 0)
+        return true;
+    DWORD Ignored = 0;
+    const DWORD Size = GetFileVersionInfoSizeA(Exe.c_str(), &Ignored);
+    if (Size == 0)
+        return false;
+    std::vector<char> Info(Size);
+    VS_FIXEDFILEINFO* Fixed = nullptr;
+    UINT Length = 0;
+    if (!GetFileVersionInfoA(Exe.c_str(), 0, Size, Info.data()) ||
+        !VerQueryValueA(Info.data(), "\\", reinterpret_cast<void**>(&Fixed), &Length) || !Fixed ||
+        Length < sizeof(VS_FIXEDFILEINFO))
+        return false;
+    return static_cast<int32_t>(HIWORD(Fixed->dwFileVersionMS)) == Expected;
 }
 
 void ResetIDERegistryBase() {
-    gIDEBase = kIDEBase;
+    SetIDERegistryBase(kIDEBase, HKEY_LOCAL_MACHINE);
 }
 
 bool AddInstalledPackage(TIDEVersion Version, const std::string& FileName, const std::string& Description) {
@@ -151,21 +268,7 @@ bool IsAppInstalled(const std::string& Name) {
 }
 
 std::string GetUnInstallInfo(const std::string& Name, const std::string& ValueName) {
-    TOpenKey Key(gUninstallRoot, AppKey(Name), KEY_READ, false);
-    if (!Key.Get())
-        return std::string();
-    DWORD Type = 0, Size = 0;
-    if (RegQueryValueExA(Key.Get(), ValueName.c_str(), nullptr, &Type, nullptr, &Size) != ERROR_SUCCESS ||
-        (Type != REG_SZ && Type != REG_EXPAND_SZ))
-        return std::string();
-    std::string Value(Size, '\0');
-    if (RegQueryValueExA(Key.Get(), ValueName.c_str(), nullptr, nullptr,
-                         reinterpret_cast<BYTE*>(Value.data()), &Size) != ERROR_SUCCESS)
-        return std::string();
-    Value.resize(Size);
-    while (!Value.empty() && Value.back() == '\0')
-        Value.pop_back();
-    return Value;
+    return ReadRegString(gUninstallRoot, AppKey(Name), ValueName);
 }
 
 bool AddUnInstallInfo(const std::string& Name, const std::string& ValueName, const std::string& Value) {

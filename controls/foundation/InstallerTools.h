@@ -34,8 +34,38 @@ enum TIDEVersion { ideA2, ideB1, ideA3, ideB3, ideA4, ideB4, ideA5, ideB5 };
 // The key under which a version keeps its settings, below the base that the environments share
 // ("Software\Component Framework" unless a test points it elsewhere): "<base>\IDE A\5.0".
 std::string IDERegistryKey(TIDEVersion Version);
-void SetIDERegistryBase(const std::string& Key);
+// Where the environments' settings are read: HKEY_LOCAL_MACHINE below the base, unless a test
+// points them elsewhere.
+void SetIDERegistryBase(const std::string& Key, HKEY ReadRoot = HKEY_LOCAL_MACHINE);
 void ResetIDERegistryBase();
+// A string value of the version's key; empty when the key or the value is missing.
+std::string ReadIDERegString(TIDEVersion Version, const std::string& Name);
+// The version's installation folder (its "RootDir" value) with a trailing backslash; empty when
+// the version is not installed.
+std::string GetIDEDir(TIDEVersion Version);
+// Its help folder: the installation folder and "HELP\"; empty when not installed.
+std::string GetIDEHelpDir(TIDEVersion Version);
+// The environment's program and its command-line compiler, both in "Bin\" of the installation
+// folder; empty when not installed.
+std::string GetIDEExeName(TIDEVersion Version);
+std::string GetIDECompilerName(TIDEVersion Version);
+// The folders the version's compiler searches for units, each after a ";": Lib\Obj, Lib,
+// Source\Samples, Source\Toolsapi, Source\Rtl\Win, Source\Rtl\Sys, Source\Vcl and Doc of the
+// installation folder; empty when not installed.
+std::string GetIDELibSearchText(TIDEVersion Version);
+// The version's two-character code ("A2" ... "B5").
+std::string IDEVersionCode(TIDEVersion Version);
+// The version whose code the text is (ignoring case); ideB4 for any other text.
+TIDEVersion StrToIDEVersion(const std::string& Text);
+// The folder where the kit's compiled units for the version go: the temporary folder, the
+// version's code and "DPU_", made when missing; empty when it cannot be made.
+std::string GetKitUnitOutputDir(TIDEVersion Version);
+// The major file version the kit expects of the version's program (its version number); -1 would
+// take any.
+int32_t ExpectedIDEFileVersion(TIDEVersion Version);
+// True when the version's program exists and its file version's major number is the one the kit
+// expects.
+bool VersionCorrect(TIDEVersion Version);
 // Registers a package with the version for the current user: the string value FileName =
 // Description under the version's "Known Packages" key, made when missing. False when it cannot
 // be written.

@@ -15,6 +15,7 @@ enum : uint32_t {
     paDialog = 0x4,
     paMultiSelect = 0x8,
     paSortList = 0x10,
+    paReadOnly = 0x20,
 };
 
 // A font's Size, chosen from a list or typed.

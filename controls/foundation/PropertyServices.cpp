@@ -170,3 +170,11 @@ int32_t CompareVariants(const THSVariant& A, const THSVariant& B) {
         return 0;
     }
 }
+
+std::string GetClassUnit(const TObject* Obj) {
+    return Obj ? Obj->ClassType()->UnitName() : std::string();
+}
+
+const char* ClassNamePtr(TClass Class) {
+    return Class ? Class->ClassName().c_str() : nullptr;
+}

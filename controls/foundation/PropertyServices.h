@@ -28,6 +28,13 @@ void AssignPropsFromStrings(TObject* Obj, const TStrings* Strings);
 void AssignProps(TObject* Source, TObject* Dest, const std::vector<std::string>& Names);
 
 void SafeRegisterClasses(const std::vector<TClass>& Classes);
+// The unit that defines the object's class: its source file's name without folders and extension;
+// empty for nil.
+std::string GetClassUnit(const TObject* Obj);
+// The class's name as its class record keeps it; nil for nil. Class records are constant: a
+// class is stored under another name through the filer's hooks, not by changing its record.
+const char* ClassNamePtr(TClass Class);
+
 // The nearest class both derive from; nil when either is nil.
 TClass GetCommonParent(TClass A, TClass B);
 // Of the classes of the objects; nil for an empty list.

@@ -56,11 +56,14 @@ void ReadPropsFromStream(TStream& Stream, TComponent* Component) {
         Stream.SetPosition(Start);
         throw EReadError(SInvalidImage);
     }
-    std::string Image(static_cast<size_t>(Size), '\0');
-    Stream.ReadBuffer(Image.data(), Size);
+    // Only the announced bytes are the reader's to read.
+    TMemoryStream Image;
+    if (Size > 0)
+        Image.CopyFrom(Stream, Size);
+    Image.SetPosition(0);
     // A rejected image leaves the stream where it was.
     TFailureGuard Rewind([&] { Stream.SetPosition(Start); });
-    ObjectFromBinary(Image, Component);
+    TPropReader(Image).ReadRootComponent(Component);
 }
 
 bool SmartSkipResHeader(TStream& Stream, bool KeepPosition) {

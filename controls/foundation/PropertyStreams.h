@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/core/Component.h"
+#include "framework/core/ObjectText.h"
 #include "framework/core/Streams.h"
 
 class TStrings;
@@ -17,9 +18,20 @@ class TStrings;
 // published properties. Nothing for a nil component.
 void WritePropsToStream(TStream& Stream, TComponent* Component, const TStrings* PropNames);
 void WritePropsToStream(TStream& Stream, TComponent* Component, const std::vector<std::string>& PropNames);
-// Reads such a subset into Component and leaves the stream after it. A size that runs past the
-// stream's end or a malformed image raises EReadError and changes nothing.
+// Reads such a subset into Component through a TPropReader and leaves the stream after it. A
+// size that runs past the stream's end or a malformed image raises EReadError and changes nothing.
 void ReadPropsFromStream(TStream& Stream, TComponent* Component);
+
+// A component reader that takes only published properties: the values a class defines besides
+// them, met in the stream, are left as they are.
+class TPropReader : public TReader {
+public:
+    using TReader::TReader;
+    void DefineProperty(const std::string&, const TDefinedReadProc&, const TDefinedWriteProc&,
+                        bool) override {}
+    void DefineBinaryProperty(const std::string&, const TDefinedReadProc&, const TDefinedWriteProc&,
+                              bool) override {}
+};
 
 // The registered class named by the binary stream at the current position (a resource-file
 // header is skipped), or nil; the position is unchanged.

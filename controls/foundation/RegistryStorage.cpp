@@ -11,7 +11,8 @@
 #include "framework/core/Strings.h"
 #include "framework/core/SysUtils.h"
 
-std::string RegistryKey = "Software\\Halden Soft\\Darudar Iririv\\Version 4.01";
+std::string RegistryKey =
+    std::string("Software\\Halden Soft\\") + HSFamilyName + "\\Version " + HSFamilyVersion;
 int32_t DefaultRegBlockSize = 8192;
 bool RegistryLongBuffersInBlocks = false;
 

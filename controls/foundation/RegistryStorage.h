@@ -16,6 +16,9 @@ class TPersistent;
 class TRegistry;
 
 // The family key below the root key.
+// The family's product name and version, which its registry key names too.
+inline constexpr const char* HSFamilyName = "Darudar Iririv";
+inline constexpr const char* HSFamilyVersion = "4.01";
 extern std::string RegistryKey;
 // Block size of long buffers written in blocks.
 extern int32_t DefaultRegBlockSize;

@@ -12,29 +12,7 @@
 #include "controls/textmodel/LanguageParsers.h"
 #include "framework/core/Component.h"
 
-// Parameter kinds of an event's method type.
-enum TParamFlag : uint8_t {
-    pfVar = 0x01,
-    pfConst = 0x02,
-    pfArray = 0x04,
-    pfAddress = 0x08,
-    pfReference = 0x10,
-    pfOut = 0x20
-};
-
-struct TMethodParam {
-    uint8_t Flags = 0;
-    std::string Name;
-    std::string TypeName;
-};
-
-// The shape of an event handler: kind 1 or 6 has a result.
-struct TMethodTypeData {
-    int32_t MethodKind = 0;
-    std::vector<TMethodParam> Params;
-    std::string ResultType;
-    bool HasResult() const { return MethodKind == 1 || MethodKind == 6; }
-};
+// Event types (TMethodTypeData) are the framework's.
 
 struct TCodePoint {
     int32_t X = 0; // character, from 1

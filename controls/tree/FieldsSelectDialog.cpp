@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/foundation/DialogPropEdits.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Dialogs.h"
 
@@ -225,4 +226,8 @@ bool HSShowFieldsDialog(const std::string& Caption, std::string& Chosen, TString
         return false;
     Chosen = F->GetChosenFields();
     return true;
+}
+
+void InstallFieldsDialog() {
+    ShowFieldsDialogProc = &HSShowFieldsDialog;
 }

@@ -42,3 +42,5 @@ private:
 
 // True when the user pressed OK; Chosen then holds the new choice.
 bool HSShowFieldsDialog(const std::string& Caption, std::string& Chosen, TStrings& Available);
+// Makes this dialog the one the family's multi-field property editor opens.
+void InstallFieldsDialog();

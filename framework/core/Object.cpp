@@ -5,8 +5,22 @@
 #include "framework/core/SysUtils.h"
 
 TMetaClass::TMetaClass(const char* name, TClass parent, Factory factory, std::vector<TPropInfo> props,
-                       ItemFactory itemFactory)
-    : FName(name), FParent(parent), FFactory(factory), FProps(std::move(props)), FItemFactory(itemFactory) {}
+                       ItemFactory itemFactory, const char* unitFile)
+    : FName(name), FParent(parent), FFactory(factory), FProps(std::move(props)), FItemFactory(itemFactory),
+      FUnitFile(unitFile) {}
+
+std::string TMetaClass::UnitName() const {
+    if (!FUnitFile)
+        return std::string();
+    std::string file = FUnitFile;
+    const size_t slash = file.find_last_of("/\\");
+    if (slash != std::string::npos)
+        file.erase(0, slash + 1);
+    const size_t dot = file.rfind('.');
+    if (dot != std::string::npos)
+        file.erase(dot);
+    return file;
+}
 
 bool TMetaClass::InheritsFrom(TClass other) const {
     for (TClass c = this; c; c = c->FParent)
@@ -72,7 +86,7 @@ TObject::~TObject() {
 }
 
 TClass TObject::StaticClass() {
-    static const TMetaClass meta("TObject", nullptr, nullptr, {});
+    static const TMetaClass meta("TObject", nullptr, nullptr, {}, nullptr, __FILE__);
     return &meta;
 }
 

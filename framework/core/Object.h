@@ -17,6 +17,7 @@
 class TObject;
 class TComponent;
 class TCollection;
+class TFiler;
 class TMetaClass;
 using TClass = const TMetaClass*;
 
@@ -27,12 +28,15 @@ public:
     using Factory = TObject* (*)(TComponent* owner);
     using ItemFactory = TObject* (*)(TCollection* collection);
 
+    // unitFile: the source file that defines the class (its __FILE__).
     TMetaClass(const char* name, TClass parent, Factory factory, std::vector<TPropInfo> props,
-               ItemFactory itemFactory = nullptr);
+               ItemFactory itemFactory = nullptr, const char* unitFile = nullptr);
     TMetaClass(const TMetaClass&) = delete;
     TMetaClass& operator=(const TMetaClass&) = delete;
 
     const std::string& ClassName() const { return FName; }
+    // The unit that defines the class: its source file's name without folders and extension.
+    std::string UnitName() const;
     TClass ClassParent() const { return FParent; }
     bool InheritsFrom(TClass other) const;
     // Creates an instance through the class's constructor taking an owner (components) or its
@@ -56,6 +60,7 @@ private:
     Factory FFactory;
     std::vector<TPropInfo> FProps;
     ItemFactory FItemFactory;
+    const char* FUnitFile;
 };
 
 template <class T> TObject* ConstructInstance(TComponent* owner) {
@@ -94,7 +99,7 @@ public:                                                                         
 #define ZEL_DEFINE_CLASS(Cls, Base, ...)                                                                     \
     TClass Cls::StaticClass() {                                                                              \
         static const TMetaClass meta(#Cls, Base::StaticClass(), &ConstructInstance<Cls>,                     \
-                                     std::vector<TPropInfo> __VA_ARGS__, &ConstructItem<Cls>);               \
+                                     std::vector<TPropInfo> __VA_ARGS__, &ConstructItem<Cls>, __FILE__);     \
         return &meta;                                                                                        \
     }
 
@@ -156,6 +161,9 @@ public:
     virtual void Assign(TPersistent* Source);
     virtual std::string GetNamePath() const;
     virtual TPersistent* GetOwner() const { return nullptr; }
+    // Names to the filer each value the object stores besides its published properties (data
+    // that no property shows); the filer writes those that have data and reads the one it meets.
+    virtual void DefineProperties(TFiler&) {}
 
 protected:
     virtual void AssignTo(TPersistent* Dest);

@@ -6,6 +6,7 @@
 
 #include "framework/core/Component.h"
 #include "framework/core/ObjectTree.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/core/Streams.h"
 #include "framework/core/Strings.h"
 #include "framework/core/SysUtils.h"
@@ -111,6 +112,41 @@ void ReadObjectBinary(TStream& Stream, TPersistent* Root) {
     CheckRootClass(tree, Root);
     ApplyTree(tree, Root);
     Stream.SetPosition(start + static_cast<int64_t>(end));
+}
+
+void TReader::ReadRootComponent(TPersistent* Root) {
+    const int64_t start = FStream.Position();
+    TFailureGuard rewind([&] { FStream.SetPosition(start); });
+    const std::string data = FStream.ReadRemaining();
+    size_t end = data.size();
+    TextObject tree = IsObjectBinary(data) ? ReadBinaryTree(data, &end) : ParseText(data);
+    CheckRootClass(tree, Root);
+    ApplyTree(tree, Root, nullptr, this);
+    FStream.SetPosition(start + static_cast<int64_t>(end));
+}
+
+void TReader::DefineProperty(const std::string& Name, const TDefinedReadProc& ReadData,
+                             const TDefinedWriteProc&, bool) {
+    if (FName && !FBinary && ReadData && SameText(Name, *FName))
+        ReadData(*FValue);
+}
+
+void TReader::DefineBinaryProperty(const std::string& Name, const TDefinedReadProc& ReadData,
+                                   const TDefinedWriteProc&, bool) {
+    if (FName && FBinary && ReadData && SameText(Name, *FName))
+        ReadData(*FValue);
+}
+
+void TReaderAccess::Offer(TReader& Reader, TPersistent* Obj, const std::string& Name,
+                          const std::string& Value, bool Binary) {
+    Reader.FName = &Name;
+    Reader.FValue = &Value;
+    Reader.FBinary = Binary;
+    TScopeGuard clear([&] {
+        Reader.FName = nullptr;
+        Reader.FValue = nullptr;
+    });
+    Obj->DefineProperties(Reader);
 }
 
 std::string ReadBinaryClassName(TStream& Stream) {

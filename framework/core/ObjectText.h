@@ -104,5 +104,43 @@ std::string ObjectToText(TPersistent* Root, const TFilerHooks& Hooks);
 std::string ObjectToBinary(TPersistent* Root, const TFilerHooks& Hooks);
 void ObjectFromAnyForm(const std::string& Data, TPersistent* Root, const TFilerHooks& Hooks);
 
+// A value an object stores besides its published properties (TPersistent::DefineProperties): a
+// text, or bytes written as binary data. Reading hands the value to ReadData; writing asks
+// WriteData, and only when HasData says there is something to store.
+using TDefinedReadProc = std::function<void(const std::string& Value)>;
+using TDefinedWriteProc = std::function<std::string()>;
+
+class TFiler {
+public:
+    virtual ~TFiler() = default;
+    virtual void DefineProperty(const std::string& Name, const TDefinedReadProc& ReadData,
+                                const TDefinedWriteProc& WriteData, bool HasData) = 0;
+    virtual void DefineBinaryProperty(const std::string& Name, const TDefinedReadProc& ReadData,
+                                      const TDefinedWriteProc& WriteData, bool HasData) = 0;
+};
+
+// Reads a component stream, binary or text, from the stream's position into a root object. Each
+// defined value met is offered to DefineProperty or DefineBinaryProperty, whose base reads it; a
+// reader that leaves one unread skips it. A name that neither a published property nor the
+// object's definitions know, or a malformed stream, raises and changes nothing.
+class TReader : public TFiler {
+public:
+    explicit TReader(TStream& Stream) : FStream(Stream) {}
+    // The stream is left after the object (at its end for the text form); where it was on failure.
+    void ReadRootComponent(TPersistent* Root);
+    void DefineProperty(const std::string& Name, const TDefinedReadProc& ReadData,
+                        const TDefinedWriteProc& WriteData, bool HasData) override;
+    void DefineBinaryProperty(const std::string& Name, const TDefinedReadProc& ReadData,
+                              const TDefinedWriteProc& WriteData, bool HasData) override;
+
+private:
+    friend struct TReaderAccess;
+    TStream& FStream;
+    // The defined value being read: its name, its value and whether it is binary data.
+    const std::string* FName = nullptr;
+    const std::string* FValue = nullptr;
+    bool FBinary = false;
+};
+
 // One value as the text form writes it: 'It''s'#13 for strings.
 std::string QuoteObjectTextString(const std::string& S);

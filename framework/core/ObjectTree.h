@@ -9,6 +9,8 @@
 #include <vector>
 
 class TPersistent;
+class TFiler;
+class TReader;
 struct TFilerHooks;
 
 namespace objecttree {
@@ -51,7 +53,16 @@ std::string WriteBinaryTree(const TextObject& Tree);
 TextObject ReadBinaryTree(const std::string& Data, size_t* End = nullptr);
 // True when the bytes begin with the binary form's signature.
 bool HasBinarySignature(const char* Bytes, size_t Count);
-// Checks the whole tree against the root first; nothing changes when it does not fit.
-void ApplyTree(const TextObject& Tree, TPersistent* Root, const TFilerHooks* Hooks = nullptr);
+// Checks the whole tree against the root first; nothing changes when it does not fit. A value
+// that no published property takes but that its object defines goes to Reader's DefineProperty or
+// DefineBinaryProperty, which read it or leave it; without a reader it is read.
+void ApplyTree(const TextObject& Tree, TPersistent* Root, const TFilerHooks* Hooks = nullptr,
+               TReader* Reader = nullptr);
 
 } // namespace objecttree
+
+// How the applying code hands a reader the defined value it meets.
+struct TReaderAccess {
+    static void Offer(TReader& Reader, TPersistent* Obj, const std::string& Name, const std::string& Value,
+                      bool Binary);
+};

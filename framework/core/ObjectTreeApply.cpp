@@ -21,8 +21,9 @@ namespace {
 // filer's hooks allow it, the second run leaves out too.
 class Applier {
 public:
-    Applier(TPersistent* root, bool commit, const TFilerHooks* hooks, std::set<const void*>& skipped)
-        : FRoot(root), FCommit(commit), FHooks(hooks), FSkipped(skipped) {}
+    Applier(TPersistent* root, bool commit, const TFilerHooks* hooks, TReader* reader,
+            std::set<const void*>& skipped)
+        : FRoot(root), FCommit(commit), FHooks(hooks), FReader(reader), FSkipped(skipped) {}
 
     void ApplyObject(const TextObject& node, TObject* target, TClass cls) {
         ApplyProps(node.Props, target, cls);
@@ -58,9 +59,11 @@ public:
                 FLoaded.push_back(child);
             }
             // A component the text is yet to make has no collections to learn item classes
-            // from; when its text fills one, it is checked against a scratch instance.
+            // from, nor values it defines besides its published properties; when its text
+            // needs either, it is checked against a scratch instance.
             std::unique_ptr<TObject> scratch;
-            if (!FCommit && !child && HasCollectionItems(childNode))
+            if (!FCommit && !child &&
+                (HasCollectionItems(childNode) || HasUndeclaredProps(childNode, childClass)))
                 scratch.reset(childClass->Create(nullptr));
             TObject* checked = child ? child : scratch.get();
             ApplyObject(childNode, checked, checked ? checked->ClassType() : childClass);
@@ -137,6 +140,73 @@ private:
         return false;
     }
 
+    // A property the class tables do not lead to: perhaps a value the object defines.
+    static bool HasUndeclaredProps(const TextObject& node, TClass cls) {
+        for (const TextProp& p : node.Props) {
+            TClass c = cls;
+            size_t start = 0;
+            const TPropInfo* info = nullptr;
+            for (;;) {
+                const size_t dot = p.Name.find('.', start);
+                info = c ? c->FindProperty(p.Name.substr(start, dot - start)) : nullptr;
+                if (!info || dot == std::string::npos)
+                    break;
+                c = info->PropClass;
+                start = dot + 1;
+                if (c && c->InheritsFrom(TStrings::StaticClass()) &&
+                    SameText(p.Name.substr(start), "Strings"))
+                    break;
+            }
+            if (!info)
+                return true;
+        }
+        return false;
+    }
+
+    // A value the object defines: checked against the kind of its definition, then read by the
+    // reader (which may leave it) or, without one, by the definition itself.
+    bool ApplyDefined(const TextProp& prop, TObject* obj, const std::string& name) {
+        auto* pers = dynamic_cast<TPersistent*>(obj);
+        if (!pers)
+            return false;
+        class Probe : public TFiler {
+        public:
+            explicit Probe(const std::string& n) : Name(n) {}
+            void DefineProperty(const std::string& n, const TDefinedReadProc& read, const TDefinedWriteProc&,
+                                bool) override {
+                Take(n, read, false);
+            }
+            void DefineBinaryProperty(const std::string& n, const TDefinedReadProc& read,
+                                      const TDefinedWriteProc&, bool) override {
+                Take(n, read, true);
+            }
+            const std::string& Name;
+            bool Found = false, Binary = false;
+            TDefinedReadProc Read;
+
+        private:
+            void Take(const std::string& n, const TDefinedReadProc& read, bool binary) {
+                if (Found || !SameText(n, Name))
+                    return;
+                Found = true;
+                Binary = binary;
+                Read = read;
+            }
+        } probe(name);
+        pers->DefineProperties(probe);
+        if (!probe.Found)
+            return false;
+        if (prop.Value.K != (probe.Binary ? TextValue::vBinary : TextValue::vString))
+            Fail(prop.Line, probe.Binary ? SInvalidBinary : SStringExpected);
+        if (!FCommit)
+            return true;
+        if (FReader)
+            TReaderAccess::Offer(*FReader, pers, name, prop.Value.S, probe.Binary);
+        else if (probe.Read)
+            probe.Read(prop.Value.S);
+        return true;
+    }
+
     void ApplyProps(const std::vector<TextProp>& props, TObject* target, TClass cls) {
         for (const TextProp& p : props)
             if (!FSkipped.count(&p))
@@ -180,6 +250,8 @@ private:
             objClass = sub ? sub->ClassType() : info->PropClass;
         }
         const TPropInfo* info = objClass ? objClass->FindProperty(parts.back()) : nullptr;
+        if (!info && ApplyDefined(prop, obj, parts.back()))
+            return;
         if (!info || info->Kind == tkUnknown)
             Fail(prop.Line, Format(SUnknownProperty, prop.Name.c_str()));
         if (info->Kind == tkMethod) {
@@ -375,6 +447,7 @@ private:
     TPersistent* FRoot;
     bool FCommit;
     const TFilerHooks* FHooks;
+    TReader* FReader;
     std::set<const void*>& FSkipped; // parts of the tree left out
     std::vector<TComponent*> FLoaded;
     std::vector<Fixup> FFixups;
@@ -383,13 +456,13 @@ private:
 
 } // namespace
 
-void ApplyTree(const TextObject& Tree, TPersistent* Root, const TFilerHooks* Hooks) {
+void ApplyTree(const TextObject& Tree, TPersistent* Root, const TFilerHooks* Hooks, TReader* Reader) {
     auto* comp = dynamic_cast<TComponent*>(Root);
     std::set<const void*> skipped;
-    Applier check(Root, false, Hooks, skipped);
+    Applier check(Root, false, Hooks, Reader, skipped);
     check.ApplyObject(Tree, Root, Root->ClassType());
     check.ResolveFixups(Tree);
-    Applier apply(Root, true, Hooks, skipped);
+    Applier apply(Root, true, Hooks, Reader, skipped);
     if (comp)
         comp->SetState(csLoading | csReading, true);
     {

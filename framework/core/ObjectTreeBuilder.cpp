@@ -122,6 +122,33 @@ private:
                 Add(props, name, Simple(p->Kind == tkString ? TextValue::vString : TextValue::vBinary, v));
             }
         }
+        AddDefined(props, obj, prefix);
+    }
+
+    // The values the object stores besides its published properties, those that have data.
+    static void AddDefined(std::vector<TextProp>& props, TObject* obj, const std::string& prefix) {
+        auto* pers = dynamic_cast<TPersistent*>(obj);
+        if (!pers)
+            return;
+        class Writer : public TFiler {
+        public:
+            Writer(std::vector<TextProp>& p, const std::string& pre) : Props(p), Prefix(pre) {}
+            void DefineProperty(const std::string& name, const TDefinedReadProc&,
+                                const TDefinedWriteProc& write, bool hasData) override {
+                if (hasData && write)
+                    Add(Props, Prefix + name, Simple(TextValue::vString, write()));
+            }
+            void DefineBinaryProperty(const std::string& name, const TDefinedReadProc&,
+                                      const TDefinedWriteProc& write, bool hasData) override {
+                if (hasData && write)
+                    Add(Props, Prefix + name, Simple(TextValue::vBinary, write()));
+            }
+
+        private:
+            std::vector<TextProp>& Props;
+            const std::string& Prefix;
+        } writer(props, prefix);
+        pers->DefineProperties(writer);
     }
 
     // Only a filer knows what handler an event is bound to; a component's own events are asked.

@@ -211,6 +211,11 @@ void SetPropValueText(TObject* obj, const TPropInfo* info, const std::string& va
     }
 }
 
+const TMethodTypeData& NotifyEventType() {
+    static const TMethodTypeData type{0, {{0, "Sender", "TObject"}}, ""};
+    return type;
+}
+
 const TIdentMap& ColorIdents() {
     static const TIdentMap map{{
         {0x000000, "clBlack"},

@@ -63,12 +63,37 @@ private:
     const TMetaClass* (*Lookup_)() = nullptr;
 };
 
+// The type of an event: its method kind (0 a procedure; 1 and 6 have a result), and each
+// parameter's flags, name and type name.
+enum TParamFlag : uint8_t {
+    pfVar = 0x01,
+    pfConst = 0x02,
+    pfArray = 0x04,
+    pfAddress = 0x08,
+    pfReference = 0x10,
+    pfOut = 0x20
+};
+struct TMethodParam {
+    uint8_t Flags = 0;
+    std::string Name;
+    std::string TypeName;
+};
+struct TMethodTypeData {
+    int32_t MethodKind = 0;
+    std::vector<TMethodParam> Params;
+    std::string ResultType;
+    bool HasResult() const { return MethodKind == 1 || MethodKind == 6; }
+};
+// procedure(Sender: TObject): the type of TNotifyEvent.
+const TMethodTypeData& NotifyEventType();
+
 struct TPropInfo {
     std::string Name;
     TTypeKind Kind = tkUnknown;
-    const TEnumInfo* EnumType = nullptr; // tkEnumeration, tkSet
-    const TIdentMap* Idents = nullptr;   // tkInteger
-    TPropClassRef PropClass;             // tkClass: the declared class of the value
+    const TEnumInfo* EnumType = nullptr;         // tkEnumeration, tkSet
+    const TIdentMap* Idents = nullptr;           // tkInteger
+    TPropClassRef PropClass;                     // tkClass: the declared class of the value
+    const TMethodTypeData* MethodType = nullptr; // tkMethod: the event's type, when declared
 
     // Accessors by kind: ordinal kinds use GetOrd/SetOrd, tkFloat GetFloat/SetFloat, tkString
     // and tkBinary GetStr/SetStr, tkClass GetObj/SetObj. A missing setter makes the property
@@ -252,10 +277,11 @@ template <class C, class V> TPropInfo Object(const char* name, V* (C::*get)() co
 }
 
 // An event: listed among the published properties, never streamed.
-inline TPropInfo Method(const char* name) {
+inline TPropInfo Method(const char* name, const TMethodTypeData* type = nullptr) {
     TPropInfo p;
     p.Name = name;
     p.Kind = tkMethod;
+    p.MethodType = type;
     return p;
 }
 

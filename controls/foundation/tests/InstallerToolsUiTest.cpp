@@ -81,6 +81,65 @@ TEST_F(InstallerTools, PackagesAreKnownToTheirEnvironment) {
               ERROR_SUCCESS);
 }
 
+// An environment's folders and programs come from its "RootDir", read from a made-up key.
+TEST_F(InstallerTools, EnvironmentFoldersComeFromItsInstallationFolder) {
+    SetIDERegistryBase(Key.Key() + "\\Environments", HKEY_CURRENT_USER);
+    TScopeGuard Reset([] { ResetIDERegistryBase(); });
+    EXPECT_EQ(GetIDEDir(ideB5), "") << "not installed";
+    EXPECT_EQ(GetIDEExeName(ideB5), "");
+    EXPECT_EQ(GetIDELibSearchText(ideB5), "");
+    EXPECT_FALSE(VersionCorrect(ideB5));
+
+    const std::string Root = OutputDir() + "\\IDE";
+    HKEY K = CreateRegKey(HKEY_CURRENT_USER, IDERegistryKey(ideB5));
+    ASSERT_NE(K, nullptr);
+    ChangeRegStrValue(K, "RootDir", Root);
+    RegCloseKey(K);
+    K = CreateRegKey(HKEY_CURRENT_USER, IDERegistryKey(ideA4));
+    ChangeRegStrValue(K, "RootDir", Root + "\\");
+    RegCloseKey(K);
+
+    EXPECT_EQ(ReadIDERegString(ideB5, "RootDir"), Root);
+    EXPECT_EQ(ReadIDERegString(ideB5, "Missing"), "");
+    EXPECT_EQ(GetIDEDir(ideB5), Root + "\\");
+    EXPECT_EQ(GetIDEDir(ideA4), Root + "\\") << "one trailing backslash, however it was stored";
+    EXPECT_EQ(GetIDEHelpDir(ideB5), Root + "\\HELP\\");
+    EXPECT_EQ(GetIDEExeName(ideB5), Root + "\\Bin\\IDEB32.EXE");
+    EXPECT_EQ(GetIDECompilerName(ideA4), Root + "\\Bin\\CMPA32.EXE");
+    const std::string D = Root + "\\";
+    EXPECT_EQ(GetIDELibSearchText(ideB5), D + "Lib\\Obj;" + D + "Lib;" + D + "Source\\Samples;" + D +
+                                              "Source\\Toolsapi;" + D + "Source\\Rtl\\Win;" + D +
+                                              "Source\\Rtl\\Sys;" + D + "Source\\Vcl;" + D + "Doc;");
+
+    // The program must be there and be of the version the kit expects: this test program carries
+    // file version 5.
+    EXPECT_FALSE(VersionCorrect(ideB5));
+    ASSERT_TRUE(ForceDirectories(Root + "\\Bin"));
+    char Self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, Self, MAX_PATH);
+    ASSERT_TRUE(CopyFileA(Self, GetIDEExeName(ideB5).c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA(Self, GetIDEExeName(ideA4).c_str(), FALSE));
+    EXPECT_TRUE(VersionCorrect(ideB5));
+    EXPECT_FALSE(VersionCorrect(ideA4)) << "version 4 expected";
+    EXPECT_EQ(ExpectedIDEFileVersion(ideA4), 4);
+}
+
+TEST_F(InstallerTools, VersionsByTheirCodes) {
+    struct Case {
+        const char* Text;
+        TIDEVersion Version;
+    } Cases[] = {{"A2", ideA2}, {"b1", ideB1}, {" a5 ", ideA5}, {"B5", ideB5}, {"", ideB4}, {"C9", ideB4}};
+    for (const Case& C : Cases)
+        EXPECT_EQ(StrToIDEVersion(C.Text), C.Version) << C.Text;
+    for (int V = ideA2; V <= ideB5; ++V)
+        EXPECT_EQ(StrToIDEVersion(IDEVersionCode(static_cast<TIDEVersion>(V))), V);
+    const std::string Dir = GetKitUnitOutputDir(ideA3);
+    ASSERT_FALSE(Dir.empty());
+    EXPECT_EQ(Dir.substr(Dir.size() - 6), "A3DPU_");
+    EXPECT_TRUE(DirectoryExists(Dir));
+    RemoveDirectoryA(Dir.c_str());
+}
+
 TEST_F(InstallerTools, CompilerOutputIsCutToItsErrors) {
     TStringList Output;
     Output.SetText("Pascal compiler Version 13.0 Copyright (c) 1983,99 the maker\r\n"

@@ -188,4 +188,17 @@ TEST(PropertyServices, NamesForDesigners) {
         EXPECT_EQ(AutomationTypeName(C.Code), C.Name) << C.Code;
 }
 
+// A class's unit is the source file that defines it; its name is the one its record keeps.
+TEST(PropertyServices, ClassUnitsAndNames) {
+    TPropsSample S;
+    TStringList L;
+    EXPECT_EQ(GetClassUnit(&S), "PropertyServicesTest");
+    EXPECT_EQ(GetClassUnit(&L), "Strings");
+    EXPECT_EQ(GetClassUnit(nullptr), "");
+    EXPECT_STREQ(ClassNamePtr(TPropsSample::StaticClass()), "TPropsSample");
+    EXPECT_EQ(ClassNamePtr(TPropsSample::StaticClass()), ClassNamePtr(S.ClassType()))
+        << "one record per class";
+    EXPECT_EQ(ClassNamePtr(nullptr), nullptr);
+}
+
 } // namespace

@@ -40,6 +40,20 @@ ZEL_DEFINE_CLASS(
      Prop::Bool<TStoreSample>("Flag", &TStoreSample::GetFlag, &TStoreSample::SetFlag).WithDefault(0),
      Prop::Object<TStoreSample>("Lines", &TStoreSample::GetLines, &TStoreSample::SetLines)})
 
+// A component that stores a value no published property shows.
+class TDefinedSample : public TStoreSample {
+    ZEL_DECLARE_CLASS(TDefinedSample)
+public:
+    using TStoreSample::TStoreSample;
+    std::string Secret;
+    void DefineProperties(TFiler& Filer) override {
+        Filer.DefineProperty(
+            "Secret", [this](const std::string& V) { Secret = V; }, [this] { return Secret; },
+            !Secret.empty());
+    }
+};
+ZEL_DEFINE_CLASS(TDefinedSample, TStoreSample, {})
+
 // What earlier builds stored: the text form.
 const std::string kOldText = "object TStoreSample\r\n  Count = 12\r\n  Title = 'old'\r\nend\r\n";
 
@@ -174,6 +188,38 @@ TEST_F(PropertyStreams, PropertySubsetWithSizeField) {
         EXPECT_EQ(Bad.Position(), 0) << Size;
         EXPECT_EQ(D.Title, "") << Size;
     }
+    // A size of 0 announces no image, whatever follows it.
+    TMemoryStream Zero;
+    Zero.WriteString(std::string(4, '\0'));
+    Zero.WriteString(Image);
+    Zero.SetPosition(0);
+    TStoreSample E;
+    EXPECT_THROW(ReadPropsFromStream(Zero, &E), Exception);
+    EXPECT_EQ(Zero.Position(), 0);
+    EXPECT_EQ(E.Title, "");
+}
+
+// The subset reader takes published properties only: a value the class defines besides them stays
+// as it was, though the stream holds it and the framework's plain reader takes it.
+TEST_F(PropertyStreams, SubsetReaderLeavesDefinedValues) {
+    TDefinedSample A;
+    A.Title = "t";
+    A.Secret = "s";
+    const std::string Image = ObjectToBinary(&A);
+    TMemoryStream M;
+    const int32_t Size = static_cast<int32_t>(Image.size());
+    M.WriteBuffer(&Size, 4);
+    M.WriteString(Image);
+    M.SetPosition(0);
+    TDefinedSample B;
+    ReadPropsFromStream(M, &B);
+    EXPECT_EQ(B.Title, "t");
+    EXPECT_EQ(B.Secret, "");
+    EXPECT_EQ(M.Position(), M.Size());
+
+    TDefinedSample C;
+    ObjectFromBinary(Image, &C);
+    EXPECT_EQ(C.Secret, "s");
 }
 
 TEST_F(PropertyStreams, RecognisesStreamsAndTheirClasses) {

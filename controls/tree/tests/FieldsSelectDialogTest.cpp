@@ -4,6 +4,7 @@
 #include <string>
 
 #include "UiTestSupport.h"
+#include "controls/foundation/DialogPropEdits.h"
 #include "controls/tree/FieldsSelectDialog.h"
 
 namespace {
@@ -81,6 +82,39 @@ TEST_F(FieldsDialog, ButtonsMoveEntriesBetweenAndWithinTheLists) {
     F.ExAllBtnClick();
     EXPECT_EQ(F.GetChosenFields(), "");
     EXPECT_EQ(Entries(*F.SrcList), "a,b,c,d");
+}
+
+// The family's multi-field property editor opens this dialog once it is installed: captioned with
+// the component's class, the property's text chosen, the editor's fields offered.
+TEST_F(FieldsDialog, MultiFieldsPropertyEditsThroughThisDialog) {
+    class TColumnsProperty : public THSMultiFieldsProperty {
+    public:
+        using THSMultiFieldsProperty::THSMultiFieldsProperty;
+
+    protected:
+        void GetFieldsList(TStrings& Fields) override {
+            for (const char* N : {"Name", "Size", "Date"})
+                Fields.Add(N);
+        }
+    };
+    InstallFieldsDialog();
+    std::string Value = "Size", Seen;
+    TColumnsProperty Prop(Value, "THSTreeView");
+    SetModalHook([&](TCustomForm& F) {
+        auto& D = static_cast<THSFieldsSelection&>(F);
+        Seen = D.Caption() + "|" + Entries(*D.DstList) + "|" + Entries(*D.SrcList);
+        D.IncAllBtnClick();
+        F.SetModalResult(mrOk);
+    });
+    Prop.Edit();
+    EXPECT_EQ(Seen, "THSTreeView|Size|Date,Name");
+    EXPECT_EQ(Value, "Size;Date;Name");
+    SetModalHook([](TCustomForm& F) { F.SetModalResult(mrCancel); });
+    Prop.Edit();
+    EXPECT_EQ(Value, "Size;Date;Name");
+    ShowFieldsDialogProc = nullptr;
+    EXPECT_THROW(Prop.Edit(), Exception);
+    EXPECT_EQ(Value, "Size;Date;Name");
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "controls/textmodel/MemoSource.h"
 #include "controls/textmodel/dialogs/SourceDialogs.h"
 #include "controls/foundation/InputDialogs.h"
+#include "controls/foundation/NameChoiceDialog.h"
 #include "controls/foundation/ReaderErrorDialog.h"
 #include "controls/tree/FieldsSelectDialog.h"
 #include "editor/core/UpdateCheck.h"
@@ -268,6 +269,7 @@ const std::vector<TEntry>& Entries() {
         }},
         {"InputLine", [] { std::string S = "text"; ReadString("Input", "&Enter a text:", 0, S); return THold(); }},
         {"ReaderError", [] { bool Handled = false, All = false; ShowReaderErrorDialog("Property Caption does not exist", Handled, All); return THold(); }},
+        {"NameChoice", [] { std::string N = "Lines"; ChooseName("Properties", "Memo1:", {"Align", "Font", "Lines", "ReadOnly", "ScrollBars", "Tag", "WordWrap"}, N); return THold(); }},
         {"TagInserter", [] { return InserterWindow("ViewTagInserter", "taginsertercfg.txt"); }},
         {"CSSInserter", [] { return InserterWindow("ViewCSSInserter", "cssinsertercfg.txt"); }},
         {"DropWindow", [] { Program->Click("DragDropViewDragDropWindow"); return Then([] { Program->Click("DragDropViewDragDropWindow"); }); }},

@@ -1,0 +1,3 @@
+#include "controls/foundation/OleControl.h"
+
+ZEL_DEFINE_CLASS(TCustomHSOleControl, TWinControl, {})
