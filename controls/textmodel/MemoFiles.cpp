@@ -35,15 +35,24 @@ bool PathExists(const std::string& name) {
 }
 
 // Writes the whole of `data` at the start of an open file and cuts the file there; the platform's
-// cause when that fails, else empty.
+// cause when that fails, else empty. A write that takes only part of the bytes (a disk filling
+// up) reports no error of its own: the platform tells why only when asked for the rest.
 std::string WriteAll(HANDLE h, const std::string& data) {
-    DWORD done = 0;
     LARGE_INTEGER start{};
-    const bool ok = SetFilePointerEx(h, start, nullptr, FILE_BEGIN) &&
-                    (data.empty() || (WriteFile(h, data.data(), DWORD(data.size()), &done, nullptr) &&
-                                      done == data.size())) &&
-                    SetEndOfFile(h) && FlushFileBuffers(h);
-    return ok ? std::string() : Cause();
+    if (!SetFilePointerEx(h, start, nullptr, FILE_BEGIN))
+        return Cause();
+    for (size_t at = 0; at < data.size();) {
+        DWORD done = 0;
+        const DWORD chunk = DWORD(std::min<size_t>(data.size() - at, size_t(1) << 30));
+        if (!WriteFile(h, data.data() + at, chunk, &done, nullptr))
+            return Cause();
+        if (done == 0) {
+            SetLastError(ERROR_DISK_FULL);
+            return Cause();
+        }
+        at += done;
+    }
+    return SetEndOfFile(h) && FlushFileBuffers(h) ? std::string() : Cause();
 }
 
 // Makes a new file holding `data`; the platform's cause when that fails, else empty.
@@ -292,7 +301,9 @@ void TCustomMemoSource::SaveToFile(const std::string& fileName) {
     std::string old;
     LARGE_INTEGER size{};
     DWORD got = 0;
-    if (!GetFileSizeEx(h, &size) || size.QuadPart >= 0x7FFFFFFF) {
+    FILETIME written{};
+    if (!GetFileSizeEx(h, &size) || size.QuadPart >= 0x7FFFFFFF ||
+        !GetFileTime(h, nullptr, nullptr, &written)) {
         DeleteFileA(temp.c_str());
         throw EMemoSourceError("Cannot read file \"" + fileName + "\"" + Cause());
     }
@@ -313,9 +324,20 @@ void TCustomMemoSource::SaveToFile(const std::string& fileName) {
         throw EMemoSourceError(Format("Can't rename file %s to file %s", fileName.c_str(), previous.c_str()) +
                                cause + ". The new text is in " + temp);
     }
-    if (std::string cause = WriteAll(h, SaveToFileData()); !cause.empty())
+    if (std::string cause = WriteAll(h, SaveToFileData()); !cause.empty()) {
+        // The previous bytes go back, and with them the time the file was last written, so that
+        // nothing takes the failed save for a change made on disk. They fit: the file held them
+        // before and was written over from its start.
+        if (WriteAll(h, old).empty() && SetFileTime(h, nullptr, nullptr, &written)) {
+            DeleteFileA(temp.c_str());
+            if (!backups)
+                DeleteFileA(previous.c_str());
+            throw EMemoSourceError("Cannot write file \"" + fileName + "\"" + cause +
+                                   ". The file was left as it was");
+        }
         throw EMemoSourceError("Cannot write file \"" + fileName + "\"" + cause + ". The new text is in " +
                                temp + ", the previous text in " + previous);
+    }
     DeleteFileA(temp.c_str());
     if (!backups)
         DeleteFileA(previous.c_str());
