@@ -168,6 +168,44 @@ void TProcessDriver::SendChord(HWND Wnd, WORD Modifier, WORD Key) {
     SendInput(4, In, sizeof(INPUT));
 }
 
+namespace {
+// Brings the window's top-level window to the front unless it is there; a change of the foreground
+// window while keys are on their way may lose one.
+void ToFront(HWND Wnd) {
+    HWND Top = GetAncestor(Wnd, GA_ROOT);
+    if (GetForegroundWindow() != Top)
+        SetForegroundWindow(Top);
+}
+} // namespace
+
+void TProcessDriver::SendKey(HWND Wnd, WORD Key, int Times) {
+    ToFront(Wnd);
+    std::vector<INPUT> In;
+    for (int I = 0; I < Times; ++I)
+        for (DWORD Up : {DWORD(0), DWORD(KEYEVENTF_KEYUP)}) {
+            INPUT K{};
+            K.type = INPUT_KEYBOARD;
+            K.ki.wVk = Key;
+            K.ki.dwFlags = Up;
+            In.push_back(K);
+        }
+    SendInput(static_cast<UINT>(In.size()), In.data(), sizeof(INPUT));
+}
+
+void TProcessDriver::SendText(HWND Wnd, const std::wstring& Text) {
+    ToFront(Wnd);
+    std::vector<INPUT> In;
+    for (wchar_t C : Text)
+        for (DWORD Up : {DWORD(0), DWORD(KEYEVENTF_KEYUP)}) {
+            INPUT K{};
+            K.type = INPUT_KEYBOARD;
+            K.ki.wScan = C;
+            K.ki.dwFlags = KEYEVENTF_UNICODE | Up;
+            In.push_back(K);
+        }
+    SendInput(static_cast<UINT>(In.size()), In.data(), sizeof(INPUT));
+}
+
 void TProcessDriver::PostChars(HWND Wnd, const std::string& Text) {
     for (char C : Text)
         PostMessageA(Wnd, WM_CHAR, static_cast<unsigned char>(C), 1);
