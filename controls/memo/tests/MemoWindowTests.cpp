@@ -9,6 +9,7 @@
 #include "controls/textmodel/LanguageParsers.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/PngWriter.h"
+#include "framework/ui/tests/UnicodeKeyInput.h"
 
 namespace {
 
@@ -599,16 +600,7 @@ TEST_F(MemoWindow, UnicodeKeyInputIsTyped) {
         said.clear();
         SetForegroundWindow(Form->Handle());
         Memo->SetFocus();
-        std::vector<INPUT> in;
-        for (wchar_t ch : c.typed) {
-            for (DWORD up : {DWORD(0), DWORD(KEYEVENTF_KEYUP)}) {
-                INPUT i{};
-                i.type = INPUT_KEYBOARD;
-                i.ki.wScan = ch;
-                i.ki.dwFlags = KEYEVENTF_UNICODE | up;
-                in.push_back(i);
-            }
-        }
+        std::vector<INPUT> in = UnicodeKeyInput(c.typed);
         ASSERT_EQ(SendInput(UINT(in.size()), in.data(), sizeof(INPUT)), in.size());
         PumpUntil([&] { return Memo->GetText() == c.text && said.size() == c.said.size(); }, 1500);
         EXPECT_EQ(Memo->GetText(), c.text) << int(c.encoding.Encoding) << c.encoding.HeldAsUtf8;

@@ -160,6 +160,24 @@ protected:
             30000);
     }
 
+    // The windows a test drives in the program started on a page.
+    struct TEditor {
+        HWND Main = nullptr, Memo = nullptr, Status = nullptr, Tabs = nullptr;
+    };
+    // Writes the page and starts the program on it; Main is null when the program did not come up
+    // on the page, Memo and Status when it came up without them.
+    TEditor OpenOn(const fs::path& Page, const std::string& Bytes) {
+        WriteFile(Page, Bytes);
+        TEditor E;
+        E.Main = StartOn(Page);
+        if (E.Main) {
+            E.Memo = TProcessDriver::LargestChild(E.Main, "THSMemo");
+            E.Status = TProcessDriver::LargestChild(E.Main, "TStatusBar");
+            E.Tabs = TProcessDriver::LargestChild(E.Main, "TTabControl");
+        }
+        return E;
+    }
+
     fs::path Root, Program, Work, BoxLog;
     TProcessDriver Driver;
 };
@@ -326,14 +344,10 @@ TEST_F(MainRoad, OpenEditValidateWalkSaveClose) {
 // alive, answering and painting while the status bar says what it waits for; Esc gives up. Once
 // that program is killed inside its hold, F6 validates.
 TEST_F(MainRoad, ValidationWaitingForAnotherProgramKeepsTheWindowAliveAndEscGivesUp) {
-    fs::path Page = Work / "page.html";
-    WriteFile(Page, kPage);
-    HWND Main = StartOn(Page);
-    ASSERT_NE(Main, nullptr) << Boxes();
-    HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
-    HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
-    ASSERT_NE(Memo, nullptr);
-    ASSERT_NE(Status, nullptr);
+    const TEditor E = OpenOn(Work / "page.html", kPage);
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    ASSERT_TRUE(E.Memo && E.Status);
+    HWND Main = E.Main, Memo = E.Memo, Status = E.Status;
     auto StatusShows = [&](const std::string& Text) {
         for (int Panel = 0; Panel < 5; ++Panel)
             if (Driver.StatusText(Status, Panel).find(Text) != std::string::npos)
@@ -379,12 +393,10 @@ TEST_F(MainRoad, ValidationWaitingForAnotherProgramKeepsTheWindowAliveAndEscGive
 
 TEST_F(MainRoad, FailedSaveIsReportedAndKeepsTheDocumentChanged) {
     fs::path Page = Work / "locked.html";
-    WriteFile(Page, kPage);
-    HWND Main = StartOn(Page);
-    ASSERT_NE(Main, nullptr) << Boxes();
-    HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
-    HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
-    ASSERT_NE(Memo, nullptr);
+    const TEditor E = OpenOn(Page, kPage);
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    ASSERT_TRUE(E.Memo && E.Status);
+    HWND Main = E.Main, Memo = E.Memo, Status = E.Status;
     TProcessDriver::PostChars(Memo, "x");
     ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "CHANGED"; }, 10000));
     // A folder now stands where the file was: no write can succeed, whoever runs the test.
@@ -429,12 +441,10 @@ TEST_F(MainRoad, UntouchedLinesOfRealPagesAreSavedByteForByte) {
         ASSERT_EQ(Blanks.size(), 2u) << Name << " has fewer than two lines ending in blanks";
         const size_t Line = Blanks[1];
         fs::path Page = Work / Name;
-        WriteFile(Page, Original);
-        HWND Main = StartOn(Page);
-        ASSERT_NE(Main, nullptr) << Boxes();
-        HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
-        HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
-        ASSERT_NE(Memo, nullptr);
+        const TEditor E = OpenOn(Page, Original);
+        ASSERT_NE(E.Main, nullptr) << Boxes();
+        ASSERT_TRUE(E.Memo && E.Status);
+        HWND Main = E.Main, Memo = E.Memo, Status = E.Status;
         // Ctrl+G to the first line that ends in blanks.
         TProcessDriver::SendChord(Main, VK_CONTROL, 'G');
         HWND GoTo = Driver.WaitForTopWindow(
@@ -499,12 +509,10 @@ TEST_F(MainRoad, CharactersTheCodePageLacksAreKeptInUtf8PagesAndRefusedWithAReas
     };
     for (const auto& C : Cases) {
         fs::path Page = Work / C.name;
-        WriteFile(Page, C.bytes);
-        HWND Main = StartOn(Page);
-        ASSERT_NE(Main, nullptr) << Boxes();
-        HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
-        HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
-        ASSERT_NE(Memo, nullptr);
+        const TEditor E = OpenOn(Page, C.bytes);
+        ASSERT_NE(E.Main, nullptr) << Boxes();
+        ASSERT_TRUE(E.Memo && E.Status);
+        HWND Main = E.Main, Memo = E.Memo, Status = E.Status;
         TProcessDriver::SendText(Memo, L"Z\u00E9\u2192\u4E2D\u00F1");
         TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
         EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == C.saved; }, 10000))
@@ -570,12 +578,10 @@ TEST_F(MainRoadOnASmallDisk, AFullDiskLeavesThePageAsItWasAndTheDocumentChanged)
     Original.resize(204799);
     WriteFile(Page, Original);
     ASSERT_TRUE(SmallDisk::LeaveFree(Disk, Filler.string(), 101 * SmallDisk::kPage));
-    HWND Main = StartOn(Page);
-    ASSERT_NE(Main, nullptr) << Boxes();
-    HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
-    HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
-    HWND Tabs = TProcessDriver::LargestChild(Main, "TTabControl");
-    ASSERT_NE(Memo, nullptr);
+    const TEditor E = OpenOn(Page, Original);
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    ASSERT_TRUE(E.Memo && E.Status && E.Tabs);
+    HWND Main = E.Main, Memo = E.Memo, Status = E.Status, Tabs = E.Tabs;
     TProcessDriver::SendText(Memo, L"abc");
     TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
     const std::string Failed =

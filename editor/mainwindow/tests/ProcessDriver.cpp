@@ -1,4 +1,5 @@
 #include "ProcessDriver.h"
+#include "framework/ui/tests/UnicodeKeyInput.h"
 
 #include <commctrl.h>
 
@@ -194,15 +195,7 @@ void TProcessDriver::SendKey(HWND Wnd, WORD Key, int Times) {
 
 void TProcessDriver::SendText(HWND Wnd, const std::wstring& Text) {
     ToFront(Wnd);
-    std::vector<INPUT> In;
-    for (wchar_t C : Text)
-        for (DWORD Up : {DWORD(0), DWORD(KEYEVENTF_KEYUP)}) {
-            INPUT K{};
-            K.type = INPUT_KEYBOARD;
-            K.ki.wScan = C;
-            K.ki.dwFlags = KEYEVENTF_UNICODE | Up;
-            In.push_back(K);
-        }
+    std::vector<INPUT> In = UnicodeKeyInput(Text);
     SendInput(static_cast<UINT>(In.size()), In.data(), sizeof(INPUT));
 }
 
