@@ -31,3 +31,29 @@ function(zel_add_gtest name)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${locks}")
   endif()
 endfunction()
+
+# A file system of 1 MB for the tests that save onto a full disk: CTest's fixture zel_small_disk
+# (tools/CMakeLists.txt) mounts it here before them and unmounts it after.
+set(ZEL_SMALL_DISK_DIR ${CMAKE_BINARY_DIR}/small-disk)
+
+# zel_add_small_disk_test(name program filter): the tests of a zel_add_gtest program that match the
+# GoogleTest filter run as a CTest test of their own, on the small disk (named to them by
+# ZEL_SMALL_DISK), and the program's own run leaves them out. Where the disk cannot be mounted they
+# skip with the reason, and CTest reports them skipped.
+function(zel_add_small_disk_test name program filter)
+  add_test(NAME ${name} COMMAND ${program} --gtest_color=no --gtest_filter=${filter})
+  get_test_property(${program} ENVIRONMENT env)
+  get_test_property(${program} RESOURCE_LOCK locks)
+  get_test_property(${program} LABELS labels)
+  if(NOT locks)
+    set(locks "")
+  endif()
+  if(labels)
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}")
+  endif()
+  list(APPEND env "ZEL_SMALL_DISK=Z:${ZEL_SMALL_DISK_DIR}")
+  list(APPEND locks zel_small_disk)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 FIXTURES_REQUIRED zel_small_disk
+    ENVIRONMENT "${env}" RESOURCE_LOCK "${locks}" SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+  set_property(TEST ${program} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-${filter}")
+endfunction()

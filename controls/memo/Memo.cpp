@@ -838,12 +838,23 @@ void TCustomHSMemo::TypeUnicodeChar(uint32_t CodePoint) {
     // A character that ends a key sequence's keystroke is not text.
     if (KeyState() != 0 || KeyHandled())
         return;
-    std::string Text;
-    if (!GetSource()->FileEncoding().TypedText(CodePoint, Text)) {
-        MessageBeep(MB_ICONWARNING);
+    TCustomMemoSource* S = GetSource();
+    if (S->GetReadOnly())
         return;
+    std::string Text;
+    bool Taken = S->FileEncoding().TypedText(CodePoint, Text);
+    {
+        // One undo step takes back the character and the text's change of form together.
+        TSourceUpdate Update(*S, 0);
+        if (!Taken && S->HoldTextAsUtf8())
+            Taken = S->FileEncoding().TypedText(CodePoint, Text);
+        if (Taken)
+            InsertTyped(Text);
     }
-    InsertTyped(Text);
+    if (!Taken)
+        MessageBeep(MB_ICONWARNING);
+    if (OnOutsideCodePage)
+        OnOutsideCodePage(this, CodePoint, Taken);
 }
 
 void TCustomHSMemo::InsertTyped(const std::string& Text) {

@@ -100,6 +100,9 @@ using THintInsertEvent = std::function<void(TObject* Sender, std::string& S)>;
 using TFindStringInPopupEvent = std::function<void(TObject* Sender, TStrings* Items, const std::string& Text,
                                                    bool& Found, int32_t& Index)>;
 using TStringsEvent = std::function<void(TObject* Sender, TStrings* Strings)>;
+// A typed character that code page 1252 lacks: Taken when it went into the text (as UTF-8), else
+// it was refused with a beep and the owner may say why.
+using TOutsideCodePageEvent = std::function<void(TObject* Sender, uint32_t CodePoint, bool Taken)>;
 
 // The memo's own cursor over hot strings (the module cursor "MEMOHANDPT").
 constexpr TCursor crMemoHandPoint = 104;
@@ -590,6 +593,7 @@ public:
     TDrawGutterEvent OnDrawGutter;
     TJumpToUrlEvent OnJumpToUrl;
     TCreateDialogEvent OnCreateDialog;
+    TOutsideCodePageEvent OnOutsideCodePage;
 
     void WndProc(TMessage& Message) override;
     // The key-map builder registered as "Default": the memo's own map.
@@ -612,7 +616,7 @@ protected:
     void InitDefaultKeyMapping() override;
     bool InsertChar(char Ch) override;
     // A typed character the code page lacks (Unicode key input, an input method): UTF-8 where the
-    // source holds its file's characters as UTF-8, else refused with a beep.
+    // source's file can carry it (the text goes over to UTF-8 first), else refused with a beep.
     void TypeUnicodeChar(uint32_t CodePoint);
     void KeyPress(char& Key) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;

@@ -1,7 +1,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <vector>
 
 #include "controls/foundation/FileSystem.h"
 #include "controls/foundation/FoundationErrors.h"
@@ -35,15 +37,24 @@ bool PathExists(const std::string& name) {
 }
 
 // Writes the whole of `data` at the start of an open file and cuts the file there; the platform's
-// cause when that fails, else empty.
+// cause when that fails, else empty. A write that takes only part of the bytes (a disk filling
+// up) reports no error of its own: the platform tells why only when asked for the rest.
 std::string WriteAll(HANDLE h, const std::string& data) {
-    DWORD done = 0;
     LARGE_INTEGER start{};
-    const bool ok = SetFilePointerEx(h, start, nullptr, FILE_BEGIN) &&
-                    (data.empty() || (WriteFile(h, data.data(), DWORD(data.size()), &done, nullptr) &&
-                                      done == data.size())) &&
-                    SetEndOfFile(h) && FlushFileBuffers(h);
-    return ok ? std::string() : Cause();
+    if (!SetFilePointerEx(h, start, nullptr, FILE_BEGIN))
+        return Cause();
+    for (size_t at = 0; at < data.size();) {
+        DWORD done = 0;
+        const DWORD chunk = DWORD(std::min<size_t>(data.size() - at, size_t(1) << 30));
+        if (!WriteFile(h, data.data() + at, chunk, &done, nullptr))
+            return Cause();
+        if (done == 0) {
+            SetLastError(ERROR_DISK_FULL);
+            return Cause();
+        }
+        at += done;
+    }
+    return SetEndOfFile(h) && FlushFileBuffers(h) ? std::string() : Cause();
 }
 
 // Makes a new file holding `data`; the platform's cause when that fails, else empty.
@@ -200,6 +211,91 @@ void TCustomMemoSource::LoadFromStream(TStream& stream) {
     LoadLines(lines);
 }
 
+// ---------------------------------------------------------------- the form the text is held in
+
+bool TCustomMemoSource::HoldTextAsUtf8() {
+    if (!FFileEncoding.CanHoldAsUtf8() || GetReadOnly())
+        return false;
+    ChangeHeldForm(true);
+    return FFileEncoding.HeldAsUtf8;
+}
+
+void TCustomMemoSource::ChangeHeldForm(bool toUtf8) {
+    if (FFileEncoding.HeldAsUtf8 == toUtf8)
+        return;
+    const int32_t count = GetStrCount();
+    std::vector<std::string> old(static_cast<size_t>(count));
+    std::vector<std::string> converted(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        const std::string& text = FStrings.GetRaw(i);
+        if (std::none_of(text.begin(), text.end(), [](char c) { return uint8_t(c) >= 0x80; }))
+            continue;
+        if (toUtf8)
+            converted[size_t(i)] = TextCodePage::ToUtf8(text);
+        // Only the text this source itself took over goes back, and that is all code-page
+        // characters; anything else stays as it is.
+        else if (!TextCodePage::FromUtf8(text, converted[size_t(i)]))
+            return;
+    }
+    TUpdateScope scope(*this, 5);
+    if (TUndoRecord* rec = CreateNewUndoRecord(soHeldForm))
+        rec->Value1 = toUtf8 ? 1 : 0;
+    int32_t first = INT_MAX;
+    for (int32_t i = 0; i < count; ++i) {
+        if (converted[size_t(i)].empty())
+            continue;
+        TStringItem* item = FStrings.Item(i);
+        // Each byte of a character takes the character's colour until the line is parsed again.
+        std::string colors;
+        if (!item->ColorData.empty()) {
+            size_t at = 0;
+            for (char c : toUtf8 ? item->Text : converted[size_t(i)]) {
+                std::string bytes;
+                TextCodePage::AppendUtf8(bytes, TextCodePage::ToUnicode(uint8_t(c)));
+                const char color = at < item->ColorData.size() ? item->ColorData[at] : '\0';
+                if (toUtf8)
+                    colors.append(bytes.size(), color), ++at;
+                else
+                    colors += color, at += bytes.size();
+            }
+        }
+        old[size_t(i)] = std::move(item->Text);
+        item->Text = std::move(converted[size_t(i)]);
+        item->ColorData = std::move(colors);
+        CheckStringItem(*item);
+        item->Set(isWasParsed, false);
+        first = std::min(first, i);
+    }
+    FFileEncoding.HeldAsUtf8 = toUtf8;
+    if (first == INT_MAX)
+        return;
+    // A position keeps to the character it stood at (or past the end, to the same distance).
+    const auto map = [&](int32_t line, int32_t col) {
+        if (line < 0 || line >= count || old[size_t(line)].empty())
+            return col;
+        const std::string& before = old[size_t(line)];
+        const std::string& after = FStrings.GetRaw(line);
+        const int32_t index = FTabs.RealIndex(before, col);
+        const int32_t within = col - FTabs.RelativeIndex(before, index);
+        const int32_t kept = std::min(index, int32_t(before.size()));
+        const std::string head = before.substr(0, size_t(kept));
+        std::string mapped;
+        if (toUtf8)
+            mapped = TextCodePage::ToUtf8(head);
+        else
+            TextCodePage::FromUtf8(head, mapped);
+        return FTabs.RelativeIndex(after, int32_t(mapped.size()) + index - kept) + within;
+    };
+    for (TPosition* p : {&FCaret, &FBlockBegin, &FBlockEnd, &FSafeCaret, &FSafeBlockBegin, &FSafeBlockEnd})
+        p->Char = map(p->Line, p->Char);
+    for (auto& copy : FCopies)
+        copy->Char = map(copy->Line, copy->Char);
+    FBookMarks.MapChars(map);
+    FFoundRect = TMemoRect{};
+    UpdateChanged(first, INT_MAX);
+    ReCalculateMaxLine();
+}
+
 // ---------------------------------------------------------------- saving
 
 std::string TCustomMemoSource::SaveToString() const {
@@ -292,7 +388,9 @@ void TCustomMemoSource::SaveToFile(const std::string& fileName) {
     std::string old;
     LARGE_INTEGER size{};
     DWORD got = 0;
-    if (!GetFileSizeEx(h, &size) || size.QuadPart >= 0x7FFFFFFF) {
+    FILETIME written{};
+    if (!GetFileSizeEx(h, &size) || size.QuadPart >= 0x7FFFFFFF ||
+        !GetFileTime(h, nullptr, nullptr, &written)) {
         DeleteFileA(temp.c_str());
         throw EMemoSourceError("Cannot read file \"" + fileName + "\"" + Cause());
     }
@@ -313,9 +411,20 @@ void TCustomMemoSource::SaveToFile(const std::string& fileName) {
         throw EMemoSourceError(Format("Can't rename file %s to file %s", fileName.c_str(), previous.c_str()) +
                                cause + ". The new text is in " + temp);
     }
-    if (std::string cause = WriteAll(h, SaveToFileData()); !cause.empty())
+    if (std::string cause = WriteAll(h, SaveToFileData()); !cause.empty()) {
+        // The previous bytes go back, and with them the time the file was last written, so that
+        // nothing takes the failed save for a change made on disk. They fit: the file held them
+        // before and was written over from its start.
+        if (WriteAll(h, old).empty() && SetFileTime(h, nullptr, nullptr, &written)) {
+            DeleteFileA(temp.c_str());
+            if (!backups)
+                DeleteFileA(previous.c_str());
+            throw EMemoSourceError("Cannot write file \"" + fileName + "\"" + cause +
+                                   ". The file was left as it was");
+        }
         throw EMemoSourceError("Cannot write file \"" + fileName + "\"" + cause + ". The new text is in " +
                                temp + ", the previous text in " + previous);
+    }
     DeleteFileA(temp.c_str());
     if (!backups)
         DeleteFileA(previous.c_str());

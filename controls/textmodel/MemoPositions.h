@@ -24,6 +24,12 @@ public:
     void LineChanged(int32_t line, int32_t chr, int32_t delta);
     // Drops the bookmarks of `line` and moves those below it up by one line.
     void LineDeleted(int32_t line);
+    // Gives every bookmark the character `map` answers for it.
+    template <class TMap> void MapChars(TMap map) {
+        for (auto& r : FItems)
+            r.Char = map(r.Line, r.Char);
+        Sort();
+    }
     void Clear() { FItems.clear(); }
     int32_t Count() const { return int32_t(FItems.size()); }
     const TBookMarkRec& operator[](int32_t i) const { return FItems[size_t(i)]; }

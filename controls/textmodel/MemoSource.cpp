@@ -532,7 +532,7 @@ void TCustomMemoSource::CheckUndoLimit() {
 }
 
 TUndoRecord* TCustomMemoSource::CreateNewUndoRecord(TStringsOperation op) {
-    bool edit = op != soNavigate && op != soUpdateColorData;
+    bool edit = op != soNavigate && op != soUpdateColorData && op != soHeldForm;
     int64_t before = FTextState, after = FTextState;
     if (FReplaying) {
         if (edit)
@@ -596,6 +596,9 @@ void TCustomMemoSource::ReplayRecord(const TUndoRecord& rec) {
                 UpdateString(rec.Value1);
             }
         }
+        break;
+    case soHeldForm:
+        ChangeHeldForm(rec.Value1 == 0);
         break;
     }
 }

@@ -438,6 +438,11 @@ public:
     // a text not loaded from a file is code-page text.
     const TFileEncoding& FileEncoding() const { return FFileEncoding; }
     void SetFileEncoding(const TFileEncoding& encoding) { FFileEncoding = encoding; }
+    // Text held as code-page characters for a file of a Unicode form goes over to UTF-8 bytes, so
+    // that a character the code page lacks can go in; positions move with their characters, and
+    // undo brings the code-page form back. The file's bytes stay as they were. False, changing
+    // nothing, when the file cannot carry such characters or the text is held so already.
+    bool HoldTextAsUtf8();
     virtual std::string GetBackupName(const std::string& fileName);
     TGetBackupNameEvent OnGetBackupName;
 
@@ -491,6 +496,7 @@ private:
     void LineLengthChanged(int32_t line, bool endStateChanged);
     void LinesDeletedFromStore(int32_t line);
     void StoreLoadedText(TLoadedLines& lines);
+    void ChangeHeldForm(bool toUtf8);
 
     TInternalStrings FStrings;
     TExternalStrings FLines{*this};

@@ -186,6 +186,28 @@ void TextCodePage::AppendUtf8(std::string& out, uint32_t cp) {
     }
 }
 
+std::string TextCodePage::ToUtf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (char c : text)
+        AppendUtf8(out, ToUnicode(uint8_t(c)));
+    return out;
+}
+
+bool TextCodePage::FromUtf8(const std::string& utf8, std::string& text) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        uint32_t cp;
+        char b;
+        if (!NextUtf8(utf8, i, cp) || !FromUnicode(cp, b))
+            return false;
+        out += b;
+    }
+    text = std::move(out);
+    return true;
+}
+
 bool TFileEncoding::TypedText(uint32_t codePoint, std::string& out) const {
     out.clear();
     if (HeldAsUtf8) {
@@ -274,11 +296,7 @@ std::string EncodeFileText(const std::string& text, const TFileEncoding& e) {
         out.reserve(text.size() + text.size() / 8 + 3);
         if (e.Bom)
             out += "\xEF\xBB\xBF";
-        if (e.HeldAsUtf8)
-            return out + text;
-        for (char c : text)
-            TextCodePage::AppendUtf8(out, TextCodePage::ToUnicode(uint8_t(c)));
-        return out;
+        return out + (e.HeldAsUtf8 ? text : TextCodePage::ToUtf8(text));
     }
     out.reserve(text.size() * 2 + 4);
     AppendWide(out, 0xFEFF, e.Encoding);

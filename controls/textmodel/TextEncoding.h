@@ -22,6 +22,9 @@ struct TFileEncoding {
 
     // Characters of the file that the editor shows as bytes rather than as themselves.
     bool HasUnshownCharacters() const { return HeldAsUtf8 || Undecodable; }
+    // The file's form carries every character, so text held as code-page characters may go over
+    // to UTF-8 to take one the code page lacks.
+    bool CanHoldAsUtf8() const { return Encoding != teCodePage && !HeldAsUtf8; }
     // The bytes that a typed character becomes in text held this way; false when the text cannot
     // hold it (a character outside the code page in code-page text).
     bool TypedText(uint32_t codePoint, std::string& out) const;
@@ -35,6 +38,10 @@ uint32_t ToUnicode(uint8_t byte);
 // The byte of a character; false when the code page has none.
 bool FromUnicode(uint32_t codePoint, char& byte);
 void AppendUtf8(std::string& out, uint32_t codePoint);
+// Code-page text as UTF-8 bytes, and back; false (and `text` unchanged) when `utf8` holds bytes
+// that are not UTF-8 of code-page characters.
+std::string ToUtf8(const std::string& text);
+bool FromUtf8(const std::string& utf8, std::string& text);
 } // namespace TextCodePage
 
 // Decodes a file's bytes into the text a source holds, and says how to write it back.

@@ -13,6 +13,10 @@ enum TStringsOperation : uint8_t {
     soJoinLines = 3,
     soDeleteRight = 4,
     soUpdateColorData = 5,
+    // The text went over from code-page characters to UTF-8 bytes (Value1 1) or back (0). The
+    // file's bytes stay the same, so it is no edit, but every record below it counts positions in
+    // the form the text had then.
+    soHeldForm = 6,
 };
 
 struct TUndoRecord {
@@ -30,7 +34,9 @@ struct TUndoRecord {
     int64_t StateBefore = 0;
     int64_t StateAfter = 0;
 
-    bool IsEdit() const { return Operation != soNavigate && Operation != soUpdateColorData; }
+    bool IsEdit() const {
+        return Operation != soNavigate && Operation != soUpdateColorData && Operation != soHeldForm;
+    }
 };
 
 class TUndoList {

@@ -75,6 +75,9 @@ int32_t InitMemoSource(TCustomMemoSource* source, int32_t) {
     o &= ~static_cast<uint32_t>(soGroupUndo | soLimitEOL);
     o |= soBackUnindents | soAutoIndent | soPersistentBlocks | soOverwriteBlocks;
     source->SetOptions(o);
+    // A document's text is the user's: blanks at the ends of its lines go only by the user's edit,
+    // so a line the user never touched is saved as it was read.
+    source->KeepTrailingBlanks = true;
     return 0;
 }
 

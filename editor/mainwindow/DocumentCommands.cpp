@@ -1,6 +1,7 @@
 // Documents in tabs: opening, selecting, saving, reloading and closing, the recent-file menu and
 // the changed-on-disk check. Both panes show the one document list; tab i is document i everywhere.
 #include <algorithm>
+#include <cstdio>
 
 #include "controls/memo/Memo.h"
 #include "controls/textmodel/MemoSource.h"
@@ -352,6 +353,22 @@ int TZELQEForm::SelectTab(TTabControl* Tabs, int Index, int32_t Flags) {
     if (CheckChangedOnDisk(Flags & 1) == 1)
         return 1;
     return 0;
+}
+
+void TZELQEForm::HSMemoOutsideCodePage(TObject* Sender, uint32_t CodePoint, bool Taken) {
+    auto* Memo = dynamic_cast<THSMemo*>(Sender);
+    if (Closing() || !Memo || !p || !p->vol)
+        return;
+    fileinfoclass* Doc = fileinfoclass::FindFileInfoBySource(&p->vol->documents, Memo->GetSource(), 1);
+    if (Taken) {
+        if (Doc)
+            SetStatusText(UnshownCharactersNote(Doc));
+        return;
+    }
+    char Code[16];
+    std::snprintf(Code, sizeof Code, "U+%04X", static_cast<unsigned>(CodePoint));
+    SetStatusText(std::string("Cannot type the character ") + Code +
+                  ": this document is saved in code page 1252, which has no such character.");
 }
 
 void TZELQEForm::TabControlChange(TObject* Sender) {

@@ -192,6 +192,9 @@ public:
     void ResultsMessageSplitSplitterDrop(TObject* Sender);
     void HSMemoEnter(TObject* Sender);
     void HSMemoStateChange(TObject* Sender, uint16_t State);
+    // Says in the status line why a typed character was refused, or that the page now keeps what
+    // is typed as UTF-8.
+    void HSMemoOutsideCodePage(TObject* Sender, uint32_t CodePoint, bool Taken);
     // A click in an editor gutter away from a picture toggles bookmark 10 on the clicked line.
     void HSMemoClickGutter(TObject* Sender, int32_t Line, int32_t ImageIndex, TShiftState Shift);
 

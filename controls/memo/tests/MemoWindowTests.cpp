@@ -9,6 +9,7 @@
 #include "controls/textmodel/LanguageParsers.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/PngWriter.h"
+#include "framework/ui/tests/UnicodeKeyInput.h"
 
 namespace {
 
@@ -571,41 +572,41 @@ TEST_F(MemoWindow, AnExceptionInAHandlerIsReportedNotThrownThroughTheWindow) {
 
 // Characters that arrive as Unicode key input (as on-screen keyboards and input tools send them)
 // are typed like any key: as code-page characters, or as UTF-8 where the text holds its file's
-// characters as UTF-8. A character the text cannot hold is refused, never typed as something else.
+// characters as UTF-8. A UTF-8 page held as code-page text goes over to UTF-8 for a character the
+// code page lacks; a code-page text refuses it, never types it as something else, and says so.
 TEST_F(MemoWindow, UnicodeKeyInputIsTyped) {
+    using TSaid = std::vector<std::pair<uint32_t, bool>>;
     struct Case {
-        bool heldAsUtf8;
+        TFileEncoding encoding;
         std::wstring typed;
         std::string text;
+        TSaid said;
     } cases[] = {
-        {false, L"a\u00E9\u20AC", "a\xE9\x80"},
-        {false, L"x\u2192y", "xy"},
-        {true, L"a\u00E9\u2192", "a\xC3\xA9\xE2\x86\x92"},
-        {true, L"\U0001F600", "\xF0\x9F\x98\x80"},
+        {{}, L"a\u00E9\u20AC", "a\xE9\x80", {}},
+        {{}, L"x\u2192y", "xy", {{0x2192, false}}},
+        {{teUtf8, false, false, false},
+         L"\u00E9\u2192\u00E9",
+         "\xC3\xA9\xE2\x86\x92\xC3\xA9",
+         {{0x2192, true}}},
+        {{teUtf8, false, true, false}, L"a\u00E9\u2192", "a\xC3\xA9\xE2\x86\x92", {{0x2192, true}}},
+        {{teUtf8, false, true, false}, L"\U0001F600", "\xF0\x9F\x98\x80", {{0x1F600, true}}},
     };
     ShowForm();
+    TSaid said;
+    Memo->OnOutsideCodePage = [&](TObject*, uint32_t Char, bool Taken) { said.emplace_back(Char, Taken); };
     for (const auto& c : cases) {
         Memo->SetText("");
-        TFileEncoding e;
-        e.Encoding = teUtf8;
-        e.HeldAsUtf8 = c.heldAsUtf8;
-        Memo->GetSource()->SetFileEncoding(e);
+        Memo->GetSource()->SetFileEncoding(c.encoding);
+        said.clear();
         SetForegroundWindow(Form->Handle());
         Memo->SetFocus();
-        std::vector<INPUT> in;
-        for (wchar_t ch : c.typed) {
-            for (DWORD up : {DWORD(0), DWORD(KEYEVENTF_KEYUP)}) {
-                INPUT i{};
-                i.type = INPUT_KEYBOARD;
-                i.ki.wScan = ch;
-                i.ki.dwFlags = KEYEVENTF_UNICODE | up;
-                in.push_back(i);
-            }
-        }
+        std::vector<INPUT> in = UnicodeKeyInput(c.typed);
         ASSERT_EQ(SendInput(UINT(in.size()), in.data(), sizeof(INPUT)), in.size());
-        PumpUntil([&] { return Memo->GetText() == c.text; }, 1500);
-        EXPECT_EQ(Memo->GetText(), c.text) << c.heldAsUtf8;
+        PumpUntil([&] { return Memo->GetText() == c.text && said.size() == c.said.size(); }, 1500);
+        EXPECT_EQ(Memo->GetText(), c.text) << int(c.encoding.Encoding) << c.encoding.HeldAsUtf8;
+        EXPECT_EQ(said, c.said) << c.text;
     }
+    Memo->OnOutsideCodePage = nullptr;
     // The same through the messages an input method or another program sends.
     Memo->SetText("");
     Memo->GetSource()->SetFileEncoding(TFileEncoding{teUtf8, false, true, false});

@@ -298,3 +298,66 @@ TEST(EncodingTest, LoadedFileSavesInItsOwnEncoding) {
     s.LoadFromString("caf\xE9");
     EXPECT_EQ(s.FileEncoding(), TFileEncoding{});
 }
+
+// A UTF-8 page whose characters all exist in the code page is held as code-page text; a character
+// the code page lacks makes the text go over to UTF-8 bytes first. The positions keep to their
+// characters (five "é" before a tab now take ten columns, so the tab reaches the next stop), the
+// page's other bytes stay as they were, and one undo takes back the character and the change of
+// form: the page saves as it was read. A page in the code page itself cannot take such a character.
+TEST(EncodingTest, TextGoesOverToUtf8ToTakeACharacterTheCodePageLacks) {
+    const std::string five = "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";
+    const std::string page = "<meta charset=\"utf-8\">\r\n<p>" + five + "\tx</p>\r\nlast \xC3\xA9";
+    TMemoSource s;
+    Load(s, page);
+    ASSERT_FALSE(s.FileEncoding().HeldAsUtf8);
+    ASSERT_EQ(Text(s), "<meta charset=\"utf-8\">|<p>\xE9\xE9\xE9\xE9\xE9\tx</p>|last \xE9");
+    // "<p>" and the five take 8 columns, the tab reaches the stop at 9, "x" stands there.
+    s.JumpTo(10, 1);
+    s.BookMarks().SetBookMark(9, 1, 3);
+    s.BookMarks().SetBookMark(5, 2, 4);
+    {
+        s.BeginUpdate(0);
+        EXPECT_TRUE(s.HoldTextAsUtf8());
+        std::string typed;
+        ASSERT_TRUE(s.FileEncoding().TypedText(0x2192, typed));
+        s.Insert(typed);
+        s.EndUpdate();
+    }
+    EXPECT_TRUE(s.FileEncoding().HeldAsUtf8);
+    EXPECT_EQ(Text(s), "<meta charset=\"utf-8\">|<p>" + five + "\tx\xE2\x86\x92</p>|last \xC3\xA9");
+    TBookMarkRec mark;
+    ASSERT_TRUE(s.BookMarks().FindBookMark(3, mark));
+    EXPECT_EQ(mark.Char, 17) << "13 columns before the tab, which now reaches the stop at 17";
+    ASSERT_TRUE(s.BookMarks().FindBookMark(4, mark));
+    EXPECT_EQ(mark.Char, 5);
+    const std::string edited =
+        "<meta charset=\"utf-8\">\r\n<p>" + five + "\tx\xE2\x86\x92</p>\r\nlast \xC3\xA9";
+    EXPECT_EQ(Saved(s), edited);
+    EXPECT_TRUE(s.Modified());
+
+    s.Undo();
+    EXPECT_FALSE(s.FileEncoding().HeldAsUtf8);
+    EXPECT_EQ(Text(s), "<meta charset=\"utf-8\">|<p>\xE9\xE9\xE9\xE9\xE9\tx</p>|last \xE9");
+    EXPECT_EQ(CaretText(s), "10,1");
+    EXPECT_EQ(Saved(s), page);
+    EXPECT_FALSE(s.Modified());
+    s.Redo();
+    EXPECT_TRUE(s.FileEncoding().HeldAsUtf8);
+    EXPECT_EQ(Saved(s), edited);
+    // Typed on: code-page characters go in as UTF-8 too, and are saved as the characters they are.
+    std::string typed;
+    ASSERT_TRUE(s.FileEncoding().TypedText(0xF1, typed));
+    s.Insert(typed);
+    EXPECT_TRUE(IsUtf8(Saved(s)));
+    EXPECT_NE(Saved(s).find("\xC3\xB1"), std::string::npos) << Saved(s);
+
+    for (const std::string& other : {std::string("caf\xE9"), std::string("<p>\xE2\x86\x92</p>")}) {
+        TMemoSource t;
+        Load(t, other);
+        const TFileEncoding before = t.FileEncoding();
+        EXPECT_FALSE(t.HoldTextAsUtf8()) << other;
+        EXPECT_EQ(t.FileEncoding(), before);
+        EXPECT_EQ(Saved(t), other);
+        EXPECT_FALSE(t.UndoAvailable());
+    }
+}

@@ -9,6 +9,7 @@
 #include "controls/textmodel/MemoSource.h"
 #include "controls/textmodel/TextLoading.h"
 #include "controls/textmodel/tests/SourceTestUtil.h"
+#include "tools/tests/SmallDisk.h"
 
 namespace {
 class TempDir : public ::testing::Test {
@@ -51,10 +52,11 @@ protected:
         ss << f.rdbuf();
         return ss.str();
     }
-    std::vector<std::string> Files() const {
+    // The names in the test's folder, or in another.
+    std::vector<std::string> Files(const std::string& in = {}) const {
         std::vector<std::string> names;
         WIN32_FIND_DATAA fd;
-        HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);
+        HANDLE h = FindFirstFileA(((in.empty() ? dir : in) + "\\*").c_str(), &fd);
         if (h == INVALID_HANDLE_VALUE)
             return names;
         do {
@@ -107,6 +109,7 @@ void StartShell(const std::string& command) {
 } // namespace
 
 using FileTest = TempDir;
+using SmallDiskFileTest = TempDir;
 
 TEST_F(FileTest, LoadAndSaveAreByteExact) {
     const std::string cases[] = {
@@ -446,6 +449,77 @@ TEST_F(FileTest, SaveKeepsUnixPermissions) {
     EXPECT_THROW(s.SaveToFile(file), EMemoSourceError);
     EXPECT_EQ(Read(file), "text for 604");
     setMode("644");
+}
+
+// A save onto a disk that fills up leaves the file as it was, to the byte and to its time, and
+// names the platform's cause. The page takes 50 pages of the disk and the new text 51; the disk
+// is left with room for less than the new text's temporary copy, for that copy but not the copy
+// of the previous text, and for both copies but not the file's growth.
+TEST_F(SmallDiskFileTest, FailedSaveOnAFullDiskLeavesTheFileAsItWas) {
+    std::string why;
+    const std::string disk = SmallDisk::Folder(why);
+    if (disk.empty())
+        GTEST_SKIP() << why;
+    const std::string folder = disk + "\\save", file = folder + "\\page.html", filler = disk + "\\filler";
+    std::string page;
+    for (int i = 0; page.size() < 204799; ++i)
+        page += "<p>line " + std::to_string(i) + " </p>\r\n";
+    page.resize(204799);
+    const ULONGLONG P = SmallDisk::kPage;
+    struct Case {
+        const char* stage;
+        ULONGLONG free;
+        bool backups;
+        bool newTextKept;
+    } cases[] = {
+        {"the temporary copy", 50 * P, false, false},
+        {"the copy of the previous text", 100 * P, false, true},
+        {"the file itself", 101 * P, false, false},
+        {"the file itself, with a backup", 101 * P, true, false},
+    };
+    for (const auto& c : cases) {
+        CreateDirectoryA(folder.c_str(), nullptr);
+        { std::ofstream(file, std::ios::binary) << page; }
+        // A time of its own, so that a rewrite shows.
+        FILETIME time{0x12345678, 0x01C00000};
+        HANDLE h = CreateFileA(file.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        SetFileTime(h, nullptr, nullptr, &time);
+        CloseHandle(h);
+        ASSERT_TRUE(SmallDisk::LeaveFree(disk, filler, c.free)) << c.stage;
+
+        TMemoSource s;
+        s.KeepTrailingBlanks = true;
+        if (c.backups)
+            s.SetOptions(s.Options() | soCreateBackups);
+        s.LoadFromFile(file);
+        s.Insert("abc");
+        std::string message;
+        try {
+            s.SaveToFile(file);
+        } catch (const EMemoSourceError& e) {
+            message = e.what();
+        }
+        EXPECT_NE(message.find(": " + SmallDisk::DiskFullText()), std::string::npos)
+            << c.stage << ": " << message;
+        EXPECT_EQ(message.find("exists"), std::string::npos) << c.stage << ": " << message;
+        const std::string now = Read(file);
+        EXPECT_TRUE(now == page) << c.stage << ": " << now.size() << " bytes";
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data);
+        EXPECT_EQ(CompareFileTime(&data.ftLastWriteTime, &time), 0) << c.stage;
+        const std::string kept = " The new text is in ";
+        const size_t at = message.find("." + kept);
+        EXPECT_EQ(at != std::string::npos, c.newTextKept) << c.stage << ": " << message;
+        size_t expected = 1 + (c.backups ? 1 : 0);
+        if (at != std::string::npos) {
+            EXPECT_TRUE(Read(message.substr(at + 1 + kept.size())) == "abc" + page);
+            ++expected;
+        }
+        EXPECT_EQ(Files(folder).size(), expected) << c.stage;
+        RemoveTree(folder);
+        DeleteFileA(filler.c_str());
+    }
 }
 
 TEST_F(FileTest, MissingFileRaisesAndKeepsTheText) {

@@ -13,6 +13,7 @@
 #include "ProcessDriver.h"
 #include "engine/tests/LockHolderProcess.h"
 #include "framework/ui/PngWriter.h"
+#include "tools/tests/SmallDisk.h"
 
 namespace fs = std::filesystem;
 
@@ -157,6 +158,24 @@ protected:
                 return Caption == "ZEL Orvalent Lite v3.00 - " + Page.string();
             },
             30000);
+    }
+
+    // The windows a test drives in the program started on a page.
+    struct TEditor {
+        HWND Main = nullptr, Memo = nullptr, Status = nullptr, Tabs = nullptr;
+    };
+    // Writes the page and starts the program on it; Main is null when the program did not come up
+    // on the page, Memo and Status when it came up without them.
+    TEditor OpenOn(const fs::path& Page, const std::string& Bytes) {
+        WriteFile(Page, Bytes);
+        TEditor E;
+        E.Main = StartOn(Page);
+        if (E.Main) {
+            E.Memo = TProcessDriver::LargestChild(E.Main, "THSMemo");
+            E.Status = TProcessDriver::LargestChild(E.Main, "TStatusBar");
+            E.Tabs = TProcessDriver::LargestChild(E.Main, "TTabControl");
+        }
+        return E;
     }
 
     fs::path Root, Program, Work, BoxLog;
@@ -325,14 +344,10 @@ TEST_F(MainRoad, OpenEditValidateWalkSaveClose) {
 // alive, answering and painting while the status bar says what it waits for; Esc gives up. Once
 // that program is killed inside its hold, F6 validates.
 TEST_F(MainRoad, ValidationWaitingForAnotherProgramKeepsTheWindowAliveAndEscGivesUp) {
-    fs::path Page = Work / "page.html";
-    WriteFile(Page, kPage);
-    HWND Main = StartOn(Page);
-    ASSERT_NE(Main, nullptr) << Boxes();
-    HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
-    HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
-    ASSERT_NE(Memo, nullptr);
-    ASSERT_NE(Status, nullptr);
+    const TEditor E = OpenOn(Work / "page.html", kPage);
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    ASSERT_TRUE(E.Memo && E.Status);
+    HWND Main = E.Main, Memo = E.Memo, Status = E.Status;
     auto StatusShows = [&](const std::string& Text) {
         for (int Panel = 0; Panel < 5; ++Panel)
             if (Driver.StatusText(Status, Panel).find(Text) != std::string::npos)
@@ -378,12 +393,10 @@ TEST_F(MainRoad, ValidationWaitingForAnotherProgramKeepsTheWindowAliveAndEscGive
 
 TEST_F(MainRoad, FailedSaveIsReportedAndKeepsTheDocumentChanged) {
     fs::path Page = Work / "locked.html";
-    WriteFile(Page, kPage);
-    HWND Main = StartOn(Page);
-    ASSERT_NE(Main, nullptr) << Boxes();
-    HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
-    HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
-    ASSERT_NE(Memo, nullptr);
+    const TEditor E = OpenOn(Page, kPage);
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    ASSERT_TRUE(E.Memo && E.Status);
+    HWND Main = E.Main, Memo = E.Memo, Status = E.Status;
     TProcessDriver::PostChars(Memo, "x");
     ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "CHANGED"; }, 10000));
     // A folder now stands where the file was: no write can succeed, whoever runs the test.
@@ -402,6 +415,206 @@ TEST_F(MainRoad, FailedSaveIsReportedAndKeepsTheDocumentChanged) {
     DWORD Code = 0;
     EXPECT_FALSE(Driver.WaitForExit(3000, Code)) << "a refused close must keep the program";
     Driver.Kill();
+}
+
+// Real pages whose lines end in blanks and tabs: the caret goes to one such line and walks down
+// from it to the next, one character is typed at the start of that line, and the save changes that
+// line alone; the edit undone, a save gives the page back byte for byte.
+TEST_F(MainRoad, UntouchedLinesOfRealPagesAreSavedByteForByte) {
+    int Tried = 0;
+    for (const char* Name : {"sqlanalyze.html", "vtab.html"}) {
+        const std::string Original = ReadFile(fs::path("Z:\\usr\\share\\doc\\sqlite3") / Name);
+        if (Original.empty())
+            continue;
+        ++Tried;
+        std::vector<size_t> Starts{0}, Blanks;
+        for (size_t I = 0; I < Original.size(); ++I)
+            if (Original[I] == '\n')
+                Starts.push_back(I + 1);
+        for (size_t L = 0; L + 1 < Starts.size() && Blanks.size() < 2; ++L) {
+            size_t End = Starts[L + 1] - 1;
+            if (End > Starts[L] && Original[End - 1] == '\r')
+                --End;
+            if (End > Starts[L] && (Original[End - 1] == ' ' || Original[End - 1] == '\t'))
+                Blanks.push_back(L);
+        }
+        ASSERT_EQ(Blanks.size(), 2u) << Name << " has fewer than two lines ending in blanks";
+        const size_t Line = Blanks[1];
+        fs::path Page = Work / Name;
+        const TEditor E = OpenOn(Page, Original);
+        ASSERT_NE(E.Main, nullptr) << Boxes();
+        ASSERT_TRUE(E.Memo && E.Status);
+        HWND Main = E.Main, Memo = E.Memo, Status = E.Status;
+        // Ctrl+G to the first line that ends in blanks.
+        TProcessDriver::SendChord(Main, VK_CONTROL, 'G');
+        HWND GoTo = Driver.WaitForTopWindow(
+            [](const std::string& Caption, const std::string&) { return Caption == "Go To Line"; }, 10000);
+        ASSERT_NE(GoTo, nullptr);
+        TProcessDriver::SendText(GoTo, std::wstring(std::to_wstring(Blanks[0] + 1)));
+        TProcessDriver::SendKey(GoTo, VK_RETURN);
+        ASSERT_TRUE(TProcessDriver::WaitUntil(
+            [&] { return Driver.StatusText(Status, 0) == std::to_string(Blanks[0] + 1) + ": 1"; }, 10000))
+            << Driver.StatusText(Status, 0);
+        // Down to the next, one press at a time (a long line wrapped takes more than one), then to
+        // its start.
+        const std::string Target = std::to_string(Line + 1) + ": ";
+        for (int Press = 0; Driver.StatusText(Status, 0).rfind(Target, 0) != 0; ++Press) {
+            ASSERT_LT(Press, 400) << Name;
+            const std::string Before = Driver.StatusText(Status, 0);
+            TProcessDriver::SendKey(Memo, VK_DOWN);
+            ASSERT_TRUE(
+                TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 0) != Before; }, 10000))
+                << Name << ": Down did not move from " << Before;
+        }
+        TProcessDriver::SendKey(Memo, VK_HOME);
+        ASSERT_TRUE(
+            TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 0) == Target + "1"; }, 10000))
+            << Driver.StatusText(Status, 0);
+        TProcessDriver::SendText(Memo, L"x");
+        TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
+        std::string Edited = Original;
+        Edited.insert(Starts[Line], "x");
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Edited; }, 10000))
+            << Name << ": " << ReadFile(Page).size() << " bytes saved, " << Edited.size() << " expected";
+        TProcessDriver::SendChord(Main, VK_CONTROL, 'Z');
+        TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Original; }, 10000))
+            << Name << ": the undone edit does not give the page back";
+        EXPECT_EQ(Boxes(), "");
+        Driver.Kill();
+    }
+    EXPECT_GT(Tried, 0) << "the pages of sqlite3-doc are missing";
+}
+
+// A page stored as UTF-8 keeps every character typed into it, also when all it held so far was
+// characters of code page 1252; undoing each gives the page back. A page in the code page refuses
+// what it cannot hold, with the reason in the status line, and keeps the rest.
+TEST_F(MainRoad, CharactersTheCodePageLacksAreKeptInUtf8PagesAndRefusedWithAReasonElsewhere) {
+    const std::string Utf8 = "<html><head><meta charset=\"utf-8\"><title>Caf\xC3\xA9</title></head>\r\n"
+                             "<body></body></html>\r\n";
+    const std::string CodePage = "<html><head><title>Caf\xE9</title></head>\r\n<body></body></html>\r\n";
+    struct Case {
+        const char* name;
+        const std::string& bytes;
+        std::string saved;
+        std::string status;
+    } Cases[] = {
+        {"utf8.html", Utf8, "Z\xC3\xA9\xE2\x86\x92\xE4\xB8\xAD\xC3\xB1" + Utf8,
+         "\"utf8.html\" holds characters this editor cannot show; they are kept as they are. What you type "
+         "in "
+         "it is saved as UTF-8."},
+        {"cp.html", CodePage, "Z\xE9\xF1" + CodePage,
+         "Cannot type the character U+4E2D: this document is saved in code page 1252, which has no such "
+         "character."},
+    };
+    for (const auto& C : Cases) {
+        fs::path Page = Work / C.name;
+        const TEditor E = OpenOn(Page, C.bytes);
+        ASSERT_NE(E.Main, nullptr) << Boxes();
+        ASSERT_TRUE(E.Memo && E.Status);
+        HWND Main = E.Main, Memo = E.Memo, Status = E.Status;
+        TProcessDriver::SendText(Memo, L"Z\u00E9\u2192\u4E2D\u00F1");
+        TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == C.saved; }, 10000))
+            << C.name << ": " << ReadFile(Page);
+        // The reason stays until something else is said; the save says so after it.
+        EXPECT_TRUE(TProcessDriver::WaitUntil(
+            [&] { return Driver.StatusText(Status, 3) == "Saved \"" + std::string(C.name) + "\"."; }, 10000));
+        TProcessDriver::SendText(Memo, L"\u4E2D");
+        EXPECT_TRUE(
+            TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 3) == C.status; }, 10000))
+            << C.name << ": " << Driver.StatusText(Status, 3);
+        // Every character typed, one undo each.
+        for (int I = 0; I < 6; ++I)
+            TProcessDriver::SendChord(Main, VK_CONTROL, 'Z');
+        TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == C.bytes; }, 10000))
+            << C.name << ": " << ReadFile(Page);
+        EXPECT_EQ(Boxes(), "");
+        Driver.Kill();
+    }
+    // A new document is stored in the code page: it refuses such a character too, and says so.
+    ASSERT_TRUE(Driver.Start((Program / "zel.exe").string(), "", Work.string()));
+    HWND Main = Driver.WaitForTopWindow(
+        [](const std::string& Caption, const std::string&) {
+            return Caption == "ZEL Orvalent Lite v3.00 - [Untitled]";
+        },
+        30000);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
+    HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
+    ASSERT_NE(Memo, nullptr);
+    TProcessDriver::SendText(Memo, L"\u0141\u00F3d\u017A");
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] {
+            return Driver.StatusText(Status, 3) ==
+                   "Cannot type the character U+017A: this document is saved in "
+                   "code page 1252, which has no such character.";
+        },
+        10000))
+        << Driver.StatusText(Status, 3);
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 0) == "1: 3"; }, 10000))
+        << "\"ó\" and \"d\" are typed: " << Driver.StatusText(Status, 0);
+    fs::path Shots = fs::path(OwnFolder()).parent_path() / "test-output" / "mainwindow";
+    fs::create_directories(Shots);
+    Screenshot(Main, Shots / "main_road_character_refused.png");
+}
+
+// A save onto a nearly full disk: room for the two copies the save makes, not for the page's
+// growth. The page stays as it was, the box names the platform's cause, the document stays
+// changed, and nothing takes the failed save for a change on disk (no question to reload it).
+class MainRoadOnASmallDisk : public MainRoad {};
+
+TEST_F(MainRoadOnASmallDisk, AFullDiskLeavesThePageAsItWasAndTheDocumentChanged) {
+    std::string Why;
+    std::string Disk = SmallDisk::Folder(Why);
+    if (Disk.empty())
+        GTEST_SKIP() << Why;
+    std::replace(Disk.begin(), Disk.end(), '/', '\\');
+    const fs::path Page = Disk + "\\page.html", Filler = Disk + "\\filler";
+    std::string Original;
+    for (int I = 0; Original.size() < 204799; ++I)
+        Original += "<p>Paragraph " + std::to_string(I) + " of a long page.</p>\r\n";
+    Original.resize(204799);
+    WriteFile(Page, Original);
+    ASSERT_TRUE(SmallDisk::LeaveFree(Disk, Filler.string(), 101 * SmallDisk::kPage));
+    const TEditor E = OpenOn(Page, Original);
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    ASSERT_TRUE(E.Memo && E.Status && E.Tabs);
+    HWND Main = E.Main, Memo = E.Memo, Status = E.Status, Tabs = E.Tabs;
+    TProcessDriver::SendText(Memo, L"abc");
+    TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
+    const std::string Failed =
+        "Orvalent: Error\tError saving \"page.html\". Check the path, filename, and disk "
+        "access rights. Cannot write file \"" +
+        Page.string() + "\": " + SmallDisk::DiskFullText() + ". The file was left as it was.";
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Boxes().find(Failed) != std::string::npos; }, 10000))
+        << Boxes();
+    EXPECT_TRUE(ReadFile(Page) == Original) << ReadFile(Page).size() << " bytes";
+    EXPECT_EQ(Driver.StatusText(Status, 2), "CHANGED");
+    EXPECT_EQ(Driver.TabText(Tabs, 0), "page.html**");
+    // The window comes to the front again and the user saves once more.
+    PostMessageA(Main, WM_ACTIVATEAPP, TRUE, 0);
+    TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] {
+            const std::string Log = Boxes();
+            return Log.find(Failed, Log.find(Failed) + 1) != std::string::npos;
+        },
+        10000))
+        << Boxes();
+    const std::string Log = Boxes();
+    EXPECT_EQ(Log.find("exists"), std::string::npos) << Log;
+    EXPECT_EQ(Log.find("Reload?"), std::string::npos) << Log;
+    EXPECT_EQ(Log.find("has changed on disk"), std::string::npos) << Log;
+    EXPECT_TRUE(ReadFile(Page) == Original);
+    EXPECT_EQ(Driver.StatusText(Status, 2), "CHANGED");
+    fs::path Shots = fs::path(OwnFolder()).parent_path() / "test-output" / "mainwindow";
+    fs::create_directories(Shots);
+    Screenshot(Main, Shots / "main_road_disk_full.png");
+    Driver.Kill();
+    fs::remove(Filler);
+    fs::remove(Page);
 }
 
 // Every shown window of Main has painted all it was asked to repaint, and the program is idle.

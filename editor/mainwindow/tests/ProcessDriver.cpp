@@ -1,4 +1,5 @@
 #include "ProcessDriver.h"
+#include "framework/ui/tests/UnicodeKeyInput.h"
 
 #include <commctrl.h>
 
@@ -166,6 +167,36 @@ void TProcessDriver::SendChord(HWND Wnd, WORD Modifier, WORD Key) {
         In[I].ki.dwFlags = I >= 2 ? KEYEVENTF_KEYUP : 0;
     }
     SendInput(4, In, sizeof(INPUT));
+}
+
+namespace {
+// Brings the window's top-level window to the front unless it is there; a change of the foreground
+// window while keys are on their way may lose one.
+void ToFront(HWND Wnd) {
+    HWND Top = GetAncestor(Wnd, GA_ROOT);
+    if (GetForegroundWindow() != Top)
+        SetForegroundWindow(Top);
+}
+} // namespace
+
+void TProcessDriver::SendKey(HWND Wnd, WORD Key, int Times) {
+    ToFront(Wnd);
+    std::vector<INPUT> In;
+    for (int I = 0; I < Times; ++I)
+        for (DWORD Up : {DWORD(0), DWORD(KEYEVENTF_KEYUP)}) {
+            INPUT K{};
+            K.type = INPUT_KEYBOARD;
+            K.ki.wVk = Key;
+            K.ki.dwFlags = Up;
+            In.push_back(K);
+        }
+    SendInput(static_cast<UINT>(In.size()), In.data(), sizeof(INPUT));
+}
+
+void TProcessDriver::SendText(HWND Wnd, const std::wstring& Text) {
+    ToFront(Wnd);
+    std::vector<INPUT> In = UnicodeKeyInput(Text);
+    SendInput(static_cast<UINT>(In.size()), In.data(), sizeof(INPUT));
 }
 
 void TProcessDriver::PostChars(HWND Wnd, const std::string& Text) {

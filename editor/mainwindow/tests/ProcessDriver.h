@@ -40,6 +40,11 @@ public:
     // A modifier (VK_CONTROL, VK_MENU) with a key through the input queue, since the receiver reads
     // modifiers from its keyboard state; it goes to the foreground window, which Wnd is made first.
     static void SendChord(HWND Wnd, WORD Modifier, WORD Key);
+    // Keys and characters through the input queue, to the window with the focus, whose top-level
+    // window is brought to the front first: a key pressed Times times, and text typed as Unicode key input
+    // (as an on-screen keyboard or input tool types any character).
+    static void SendKey(HWND Wnd, WORD Key, int Times = 1);
+    static void SendText(HWND Wnd, const std::wstring& Text);
 
     // Cross-process reading of standard controls.
     int ListCount(HWND List);
