@@ -404,6 +404,98 @@ TEST_F(MainRoad, FailedSaveIsReportedAndKeepsTheDocumentChanged) {
     Driver.Kill();
 }
 
+// The visible child of Parent with this caption, or null.
+struct TCaptionSearch {
+    std::string Caption;
+    HWND Found = nullptr;
+};
+
+BOOL CALLBACK FindCaptioned(HWND Wnd, LPARAM L) {
+    auto* S = reinterpret_cast<TCaptionSearch*>(L);
+    if (IsWindowVisible(Wnd) && TProcessDriver::Caption(Wnd) == S->Caption) {
+        S->Found = Wnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND ChildCaptioned(HWND Parent, const std::string& Caption) {
+    TCaptionSearch S{Caption};
+    EnumChildWindows(Parent, FindCaptioned, reinterpret_cast<LPARAM>(&S));
+    return S.Found;
+}
+
+// The shell starts a viewer for a help page, and the viewer finds no program to show it with: every
+// way to open help says so, naming the page. The viewer here is the platform's own, kept from finding
+// any program of this machine.
+TEST_F(MainRoad, HelpThatNoProgramCanShowIsReportedWithThePagesPath) {
+    const fs::path Docs = Program / "Documentation";
+    fs::create_directories(Docs);
+    for (const fs::directory_entry& E : fs::directory_iterator(fs::path(OwnFolder()) / "Documentation"))
+        fs::copy_file(E.path(), Docs / E.path().filename(), fs::copy_options::overwrite_existing);
+    const char* Viewer = "Software\\Wine\\WineBrowser";
+    const std::string Before = RegistryString(Viewer, "Browsers");
+    SetRegistryString(Viewer, "Browsers", "zel-no-such-browser");
+    struct TRestore {
+        std::string Value;
+        ~TRestore() {
+            if (Value.empty())
+                RegDeleteKeyValueA(HKEY_CURRENT_USER, "Software\\Wine\\WineBrowser", "Browsers");
+            else
+                SetRegistryString("Software\\Wine\\WineBrowser", "Browsers", Value);
+        }
+    } Restore{Before};
+
+    fs::path Page = Work / "page.html";
+    WriteFile(Page, kPage);
+    HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    auto Told = [&](const char* Name) {
+        const std::string Line =
+            "Orvalent: Could Not Open Document\tThe operating system was unable to open the "
+            "document \"" +
+            (Docs / Name).string() + "\"";
+        return TProcessDriver::WaitUntil([&] { return Boxes().find(Line) != std::string::npos; }, 15000);
+    };
+    // F1 through the keyboard.
+    SetForegroundWindow(Main);
+    INPUT In[2] = {};
+    In[0].type = In[1].type = INPUT_KEYBOARD;
+    In[0].ki.wVk = In[1].ki.wVk = VK_F1;
+    In[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, In, sizeof(INPUT));
+    EXPECT_TRUE(Told("contents.html")) << Boxes();
+
+    // The Help buttons of the editor's options dialog and of the engine's.
+    struct TDialog {
+        WORD Key, Modifier;
+        const char* Caption;
+        const char* Button;
+        const char* Page;
+    };
+    for (const TDialog& D :
+         {TDialog{VK_F4, 0, "ZEL Orvalent Integrated Editor Options", "&Help", "editoreditortab.html"},
+          TDialog{VK_F4, VK_CONTROL, nullptr, "Help", "valenginegeneraltab.html"}}) {
+        if (D.Modifier)
+            TProcessDriver::SendChord(Main, D.Modifier, D.Key);
+        else
+            TProcessDriver::PostKey(TProcessDriver::LargestChild(Main, "THSMemo"), D.Key);
+        HWND Dialog = Driver.WaitForTopWindow(
+            [&](const std::string& Caption, const std::string& Class) {
+                return D.Caption ? Caption == D.Caption : Class == "TValOptionsForm";
+            },
+            10000);
+        ASSERT_NE(Dialog, nullptr) << D.Page;
+        HWND Help = ChildCaptioned(Dialog, D.Button);
+        ASSERT_NE(Help, nullptr) << D.Page;
+        PostMessageA(Help, BM_CLICK, 0, 0);
+        EXPECT_TRUE(Told(D.Page)) << Boxes();
+        PostMessageA(Dialog, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(
+            TProcessDriver::WaitUntil([&] { return !IsWindow(Dialog) || !IsWindowVisible(Dialog); }, 10000));
+    }
+}
+
 // Every shown window of Main has painted all it was asked to repaint, and the program is idle.
 bool PaintedAll(HWND Main) {
     DWORD_PTR Ignored = 0;
