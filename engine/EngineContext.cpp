@@ -55,7 +55,7 @@ void reportUnopened(const std::string& document) {
 HINSTANCE shellOpen(const char* document) {
     SHELLEXECUTEINFOA info{};
     info.cbSize = sizeof info;
-    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
     info.lpVerb = "open";
     info.lpFile = document;
     info.nShow = SW_SHOWNORMAL;

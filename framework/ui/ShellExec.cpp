@@ -34,7 +34,7 @@ bool ShellOpenDocument(const std::string& File, std::function<void()> OnGaveUp) 
         return Current()("open", File, "", "", SW_SHOWNORMAL);
     SHELLEXECUTEINFOA Info{};
     Info.cbSize = sizeof Info;
-    Info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC;
+    Info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
     Info.lpVerb = "open";
     Info.lpFile = File.c_str();
     Info.nShow = SW_SHOWNORMAL;

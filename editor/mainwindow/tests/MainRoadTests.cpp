@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "ProcessDriver.h"
@@ -402,6 +403,67 @@ TEST_F(MainRoad, FailedSaveIsReportedAndKeepsTheDocumentChanged) {
     DWORD Code = 0;
     EXPECT_FALSE(Driver.WaitForExit(3000, Code)) << "a refused close must keep the program";
     Driver.Kill();
+}
+
+// The quick tools do what their names say, through the real engine: tags and attribute names change
+// case (quoted values, text and comments stay as they are) or go, and one Ctrl+Z takes a tool's
+// change back. Each state is saved and compared byte for byte.
+TEST_F(MainRoad, QuickToolsDoWhatTheirNamesSayAndOneUndoTakesThemBack) {
+    const std::string Original = "<HTML>\r\n<Body BGColor=\"White\">\r\n<!-- Keep THIS -->\r\n"
+                                 "<P Class=\"Note\">Some Text</P>\r\n</Body>\r\n</HTML>\r\n";
+    fs::path Page = Work / "tools.html";
+    WriteFile(Page, Original);
+    HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    HWND Tabs = TProcessDriver::LargestChild(Main, "TTabControl");
+    HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
+    ASSERT_TRUE(Tabs && Status);
+    // Saves and waits until the file holds what the editor shows.
+    auto SavedAs = [&](const std::string& Want) {
+        TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
+        return TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Want; }, 10000) &&
+               TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "UNCHANGED"; }, 10000);
+    };
+    auto Changed = [&] {
+        return TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "CHANGED"; }, 30000);
+    };
+    // Quick Uppercase has no shortcut: the Tools menu through the keyboard.
+    auto Uppercase = [&] {
+        SetForegroundWindow(Main);
+        INPUT In[6] = {};
+        const WORD Keys[6] = {VK_MENU, 'T', 'T', VK_MENU, 'U', 'U'};
+        for (int I = 0; I < 6; ++I) {
+            In[I].type = INPUT_KEYBOARD;
+            In[I].ki.wVk = Keys[I];
+            In[I].ki.dwFlags = (I == 2 || I == 3 || I == 5) ? KEYEVENTF_KEYUP : 0;
+        }
+        SendInput(6, In, sizeof(INPUT));
+    };
+    struct TStep {
+        const char* Tool;
+        std::function<void()> Run;
+        std::string After;
+    };
+    const TStep Steps[] = {
+        {"Quick Lowercase (Ctrl+F5)", [&] { TProcessDriver::SendChord(Main, VK_CONTROL, VK_F5); },
+         "<html>\r\n<body bgcolor=\"White\">\r\n<!-- Keep THIS -->\r\n<p class=\"Note\">Some Text</p>\r\n"
+         "</body>\r\n</html>\r\n"},
+        {"Quick Uppercase (Tools menu)", Uppercase,
+         "<HTML>\r\n<BODY BGCOLOR=\"White\">\r\n<!-- Keep THIS -->\r\n<P CLASS=\"Note\">Some Text</P>\r\n"
+         "</BODY>\r\n</HTML>\r\n"},
+        {"Quick Strip HTML Tags (Ctrl+F7)", [&] { TProcessDriver::SendChord(Main, VK_CONTROL, VK_F7); },
+         "\r\n\r\n\r\nSome Text\r\n\r\n\r\n"},
+    };
+    for (const TStep& S : Steps) {
+        SCOPED_TRACE(S.Tool);
+        S.Run();
+        ASSERT_TRUE(Changed()) << Boxes();
+        EXPECT_TRUE(SavedAs(S.After)) << ::testing::PrintToString(ReadFile(Page));
+        TProcessDriver::SendChord(Main, VK_CONTROL, 'Z');
+        ASSERT_TRUE(Changed());
+        EXPECT_TRUE(SavedAs(Original)) << ::testing::PrintToString(ReadFile(Page));
+    }
+    EXPECT_EQ(Driver.TabCount(Tabs), 1);
 }
 
 // The visible child of Parent with this caption, or null.
