@@ -466,6 +466,94 @@ TEST_F(MainRoad, QuickToolsDoWhatTheirNamesSayAndOneUndoTakesThemBack) {
     EXPECT_EQ(Driver.TabCount(Tabs), 1);
 }
 
+// Two pages with faults of their own, validated and changed by a tool in turn, the tabs switched
+// with the keyboard: the messages list, its detail pane and the counts always belong to the tab in
+// front, and F6 on a page with errors never says that there are no messages.
+TEST_F(MainRoad, EachTabShowsOnlyItsOwnMessagesThroughToolsAndValidations) {
+    const fs::path A = Work / "a.html", B = Work / "b.html";
+    WriteFile(A, kPage);
+    std::string OtherPage = kPage;
+    OtherPage.replace(OtherPage.find("<blink2>unknown</blink2>"), 24, "<blink3>other</blink3>");
+    WriteFile(B, OtherPage);
+    ASSERT_TRUE(Driver.Start((Program / "zel.exe").string(), "\"" + A.string() + "\" \"" + B.string() + "\"",
+                             Work.string()));
+    HWND Main = Driver.WaitForTopWindow(
+        [&](const std::string& Caption, const std::string&) {
+            return Caption.rfind("ZEL Orvalent Lite v3.00 - ", 0) == 0;
+        },
+        30000);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    HWND Tabs = TProcessDriver::LargestChild(Main, "TTabControl");
+    HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
+    ASSERT_TRUE(Tabs && Status);
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.TabCount(Tabs) == 2; }, 10000));
+    // Ctrl+Tab until the tab captioned Name is in front.
+    auto Front = [&](const std::string& Name) {
+        for (int Tries = 0; Tries < 3; ++Tries) {
+            if (TProcessDriver::WaitUntil(
+                    [&] {
+                        const int I = TProcessDriver::TabSelected(Tabs);
+                        return I >= 0 && Driver.TabText(Tabs, I).rfind(Name, 0) == 0;
+                    },
+                    2000))
+                return true;
+            TProcessDriver::SendChord(Main, VK_CONTROL, VK_TAB);
+        }
+        return false;
+    };
+    // The message texts the list shows (none while it is hidden behind its hint).
+    auto Listed = [&] {
+        std::string All;
+        HWND List = TProcessDriver::LargestChild(Main, "TListView");
+        if (List)
+            for (int R = 0, N = Driver.ListCount(List); R < N; ++R)
+                All += Driver.ListText(List, R, 2) + "\n";
+        return All;
+    };
+    auto Shows = [&](const char* Text) { return Listed().find(Text) != std::string::npos; };
+    auto Validate = [&](const char* Own) {
+        TProcessDriver::PostKey(TProcessDriver::LargestChild(Main, "THSMemo"), VK_F6);
+        return TProcessDriver::WaitUntil(
+            [&] { return Shows(Own) && Driver.StatusText(Status, 3).find(" error") != std::string::npos; },
+            30000);
+    };
+    // The detail pane under the list: the memo of the results pane.
+    auto DetailLines = [&] {
+        for (HWND M : TProcessDriver::Children(Main, "THSMemo", true))
+            if (M != TProcessDriver::LargestChild(Main, "THSMemo"))
+                return static_cast<int>(SendMessageA(M, EM_GETLINECOUNT, 0, 0));
+        return -1;
+    };
+
+    ASSERT_TRUE(Front("a.html"));
+    ASSERT_TRUE(Validate("blink2")) << Listed() << Boxes();
+    // A tool's output is a new text without results.
+    TProcessDriver::SendChord(Main, VK_CONTROL, VK_F5);
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "CHANGED"; }, 30000));
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Listed().empty(); }, 5000)) << Listed();
+
+    ASSERT_TRUE(Front("b.html"));
+    ASSERT_TRUE(Validate("blink3")) << Listed() << Boxes();
+    EXPECT_FALSE(Shows("blink2")) << Listed();
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return DetailLines() > 0; }, 5000))
+        << "the chosen message shows";
+
+    ASSERT_TRUE(Front("a.html"));
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Listed().empty(); }, 5000))
+        << "a.html shows another tab's messages:\n"
+        << Listed();
+    EXPECT_EQ(DetailLines(), 0) << "the detail pane keeps b.html's message";
+    EXPECT_EQ(Driver.StatusText(Status, 3), "");
+    ASSERT_TRUE(Validate("blink2")) << Listed() << Boxes();
+    EXPECT_FALSE(Shows("blink3")) << Listed();
+
+    ASSERT_TRUE(Front("b.html"));
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Shows("blink3") && !Shows("blink2"); }, 5000))
+        << Listed();
+    EXPECT_EQ(DetailLines(), 0) << "the detail pane keeps a.html's message";
+    EXPECT_EQ(Boxes().find("There are no messages available"), std::string::npos) << Boxes();
+}
+
 // The visible child of Parent with this caption, or null.
 struct TCaptionSearch {
     std::string Caption;
