@@ -23,6 +23,8 @@
 #include "editor/core/AppState.h"
 #include "editor/core/EngineFunctionTable.h"
 #include "editor/core/InserterConfig.h"
+#include "editor/core/ListView.h"
+#include "editor/core/MessageInfo.h"
 #include "editor/mainwindow/DragDropForms.h"
 #include "editor/mainwindow/MainCommands.h"
 #include "editor/mainwindow/MainForm.h"
@@ -137,6 +139,36 @@ THold MainWindow() {
     });
 }
 
+// The main window on a real page of the machine's documentation, opened as a file and, when asked,
+// validated (the list filled, the first error chosen and its line marked); otherwise the editor
+// stands on Line. The page is closed again afterwards.
+THold MainWindowOnPage(const char* Page, bool Validate, int Line) {
+    TZELQEForm* F = Program->Form;
+    const std::string Path = std::string("Z:") + Page;
+    if (F->AddNewFileTab(nullptr, Path.c_str(), 8) != 0)
+        throw std::runtime_error(std::string("cannot open ") + Page);
+    F->SetActiveControl(F->HSMemo);
+    if (Validate) {
+        // The configuration that start-up loads, with the rules the page is checked against.
+        if (Engine.ZELHTMLConfiguration)
+            Engine.ZELHTMLConfiguration(nullptr, p->vol->optionsHandle, 1);
+        F->ValidateCurrentDocument(nullptr, 1, -1);
+        // An error with a long text, so that its line shows marked and its text fills the pane.
+        for (int I = 0; I < F->ResultsListView->Count(); ++I) {
+            auto* M = static_cast<msginfoclass*>(F->ResultsListView->ItemData(I));
+            if (M && M->kind == 1 && M->text.getStringLength() > 150) {
+                F->ResultsListView->SetSelected(I);
+                break;
+            }
+        }
+    } else {
+        F->ActiveEditorSource()->JumpTo(0, Line);
+        F->HSMemo->CenterScreenOnLine();
+    }
+    Pictures->Include(F->Handle());
+    return Then([F] { F->CloseFileTab(F->TabControl1, -1, 2); });
+}
+
 THold Menu(const char* Item) {
     Program->Click(Item);
     return nullptr;
@@ -210,6 +242,8 @@ THold SearchWindow(const char* Item) {
 const std::vector<TEntry>& Entries() {
     static const std::vector<TEntry> Rows = {
         {"MainWindow", MainWindow},
+        {"MainWindowValidatedPage", [] { return MainWindowOnPage("/usr/share/doc/sqlite3/index.html", true, 0); }},
+        {"MainWindowUtf8Page", [] { return MainWindowOnPage("/usr/share/doc/sqlite3/spellfix1.html", false, 406); }},
         {"Find", [] { return Menu("SearchFind"); }},
         {"Replace", [] { return Menu("SearchReplace"); }},
         {"FindWindow", [] { return SearchWindow("SearchFind"); }},
