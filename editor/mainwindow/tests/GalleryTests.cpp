@@ -139,6 +139,30 @@ THold MainWindow() {
     });
 }
 
+THold Menu(const char* Item) {
+    Program->Click(Item);
+    return nullptr;
+}
+
+THold Box(UINT Flags) {
+    ShowMessageBox("A message of the program, long enough to need some room in its box.", "Orvalent: Message",
+                   Flags);
+    return nullptr;
+}
+
+// Runs Open on a document with a few lines (a misspelt word among them, for the spell check),
+// which is emptied again afterwards.
+THold WithText(const std::function<void()>& Open) {
+    TCustomMemoSource* Source = Program->Form->ActiveEditorSource();
+    Source->LoadFromString("<p>A tpyo in a sentense.</p>\r\n<p>Second line.</p>\r\n<p>Third line.</p>\r\n");
+    Program->Form->SetActiveControl(Program->Form->HSMemo);
+    Open();
+    return Then([Source] {
+        Source->LoadFromString("");
+        Source->SetModified(false);
+    });
+}
+
 // The main window on a real page of the machine's documentation, opened as a file and, when asked,
 // validated (the list filled, the first error chosen and its line marked); otherwise the editor
 // stands on Line. The page is closed again afterwards.
@@ -167,30 +191,6 @@ THold MainWindowOnPage(const char* Page, bool Validate, int Line) {
     }
     Pictures->Include(F->Handle());
     return Then([F] { F->CloseFileTab(F->TabControl1, -1, 2); });
-}
-
-THold Menu(const char* Item) {
-    Program->Click(Item);
-    return nullptr;
-}
-
-THold Box(UINT Flags) {
-    ShowMessageBox("A message of the program, long enough to need some room in its box.", "Orvalent: Message",
-                   Flags);
-    return nullptr;
-}
-
-// Runs Open on a document with a few lines (a misspelt word among them, for the spell check),
-// which is emptied again afterwards.
-THold WithText(const std::function<void()>& Open) {
-    TCustomMemoSource* Source = Program->Form->ActiveEditorSource();
-    Source->LoadFromString("<p>A tpyo in a sentense.</p>\r\n<p>Second line.</p>\r\n<p>Third line.</p>\r\n");
-    Program->Form->SetActiveControl(Program->Form->HSMemo);
-    Open();
-    return Then([Source] {
-        Source->LoadFromString("");
-        Source->SetModified(false);
-    });
 }
 
 // The printer is a recorder here: the print dialogs need one to show.
@@ -242,8 +242,6 @@ THold SearchWindow(const char* Item) {
 const std::vector<TEntry>& Entries() {
     static const std::vector<TEntry> Rows = {
         {"MainWindow", MainWindow},
-        {"MainWindowValidatedPage", [] { return MainWindowOnPage("/usr/share/doc/sqlite3/index.html", true, 0); }},
-        {"MainWindowUtf8Page", [] { return MainWindowOnPage("/usr/share/doc/sqlite3/spellfix1.html", false, 406); }},
         {"Find", [] { return Menu("SearchFind"); }},
         {"Replace", [] { return Menu("SearchReplace"); }},
         {"FindWindow", [] { return SearchWindow("SearchFind"); }},
@@ -252,6 +250,8 @@ const std::vector<TEntry>& Entries() {
         {"GoToLine", [] { return WithText([] { Program->Click("EditGoToLine"); }); }},
         {"GoToLineEmpty", [] { return Menu("EditGoToLine"); }},
         {"GoToLineNumber", [] { return WithText([] { SourceDialogs(*Program->Form->ActiveEditorSource()).ShowGoToLineDialog(); }); }},
+        {"MainWindowValidatedPage", [] { return MainWindowOnPage("/usr/share/doc/sqlite3/index.html", true, 0); }},
+        {"MainWindowUtf8Page", [] { return MainWindowOnPage("/usr/share/doc/sqlite3/spellfix1.html", false, 406); }},
         {"EditorOptions", [] { return Menu("OptionsEditorOptions"); }},
         {"EngineOptions", [] { return Menu("OptionsValidatorOptions"); }},
         {"EngineProgress", EngineProgressWindow},
