@@ -8,6 +8,7 @@
 #include "engine/program/Interpreter.h"
 #include "engine/utils/QXRegistryEx.h"
 #include "engine/utils/TextArena.h"
+#include "framework/core/ProcessWatch.h"
 
 #include <shellapi.h>
 
@@ -43,8 +44,27 @@ void closeSemaphore(HANDLE& h) {
     h = nullptr;
 }
 
+void reportUnopened(const std::string& document) {
+    std::string text = "The operating system was unable to open the document \"";
+    text += document;
+    text += "\". If this document is a URL or HTML document, you may need an installed web browser and/or an "
+            "active Internet connection to view it.";
+    engineMessageBox(nullptr, text.c_str(), "Orvalent: Could Not Open Document", ZEL_BOX_ERROR);
+}
+
 HINSTANCE shellOpen(const char* document) {
-    return ShellExecuteA(nullptr, "open", document, nullptr, nullptr, SW_SHOWNORMAL);
+    SHELLEXECUTEINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = "open";
+    info.lpFile = document;
+    info.nShow = SW_SHOWNORMAL;
+    if (!ShellExecuteExA(&info))
+        return reinterpret_cast<intptr_t>(info.hInstApp) > 32 ? reinterpret_cast<HINSTANCE>(SE_ERR_NOASSOC)
+                                                              : info.hInstApp;
+    std::string shown = document;
+    WatchProcessFailure(info.hProcess, ViewerWatchMilliseconds, [shown](DWORD) { reportUnopened(shown); });
+    return info.hInstApp;
 }
 
 ShellOpenFn currentShellOpen = shellOpen;
@@ -281,10 +301,6 @@ int32_t openDocument(const char* document) {
     HINSTANCE result = currentShellOpen(document ? document : "");
     if (reinterpret_cast<intptr_t>(result) > 32)
         return 1;
-    std::string text = "The operating system was unable to open the document \"";
-    text += document ? document : "";
-    text += "\". If this document is a URL or HTML document, you may need an installed web browser and/or an "
-            "active Internet connection to view it.";
-    engineMessageBox(nullptr, text.c_str(), "Orvalent: Could Not Open Document", ZEL_BOX_ERROR);
+    reportUnopened(document ? document : "");
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "editor/core/FileInfo.h"
 
+#include "controls/textmodel/CommandScope.h"
 #include "controls/textmodel/MemoSource.h"
 #include "editor/core/AppState.h"
 #include "editor/core/EditorLink.h"
@@ -7,6 +8,7 @@
 #include "editor/core/MessageInfo.h"
 #include "editor/core/PathHelpers.h"
 #include "editor/core/ViewSetup.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/ui/ComCtrls.h"
 
 #include <cctype>
@@ -515,14 +517,14 @@ int32_t fileinfoclass::AreAllFilesSaved(PointerArrayManager* list) {
 
 namespace {
 
-// Fills a text model with the lines of one results store (count identifier, line identifier).
-int32_t fillFromRun(TCustomMemoSource* source, int32_t handle, int32_t countId, int32_t lineId) {
+// The lines of one results store (count identifier, line identifier); -1 when a line cannot be read,
+// -2 for a negative count.
+int32_t readRunLines(int32_t handle, int32_t countId, int32_t lineId, std::vector<std::string>& lines) {
     if (!Engine.ZELGetIntegerEZ || !Engine.ZELGetString2)
         return -1;
     int32_t n = Engine.ZELGetIntegerEZ(handle, countId);
     if (n < 0)
         return -2;
-    std::vector<std::string> lines;
     lines.reserve(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) {
         const char* line = Engine.ZELGetString2(handle, lineId, i);
@@ -530,12 +532,23 @@ int32_t fillFromRun(TCustomMemoSource* source, int32_t handle, int32_t countId, 
             return -1;
         lines.emplace_back(line);
     }
+    return 0;
+}
+
+// Fills a text model with the lines of one results store.
+int32_t fillFromRun(TCustomMemoSource* source, int32_t handle, int32_t countId, int32_t lineId) {
+    std::vector<std::string> lines;
+    if (int32_t r = readRunLines(handle, countId, lineId, lines); r < 0)
+        return r;
     bool readOnly = source->ReadOnly();
     source->SetROnly(false);
     source->LoadFromStrings(lines);
     source->SetROnly(readOnly);
     return 0;
 }
+
+// The undo step of a tool's output, grouped as a paste is.
+constexpr uint8_t ToolOutputReason = 21;
 
 } // namespace
 
@@ -546,6 +559,19 @@ int32_t fileinfoclass::LoadRunText(int32_t handle, int32_t f) {
             return r;
         memoSource->JumpTo(0, 0);
         memoSource->ClearUndoBuffer();
+    }
+    if (f & 8) {
+        std::vector<std::string> lines;
+        if (int32_t r = readRunLines(handle, ZELID_RESULT_LINES1, ZELID_RESULT_LINE1, lines); r < 0)
+            return r;
+        TUndoStepScope step(*memoSource, ToolOutputReason);
+        // The output goes in as the engine gives it, trailing blanks and all.
+        const bool keep = memoSource->KeepTrailingBlanks;
+        memoSource->KeepTrailingBlanks = true;
+        TScopeGuard restore([this, keep] { memoSource->KeepTrailingBlanks = keep; });
+        memoSource->Clear();
+        memoSource->InsertLines(lines, {});
+        memoSource->JumpTo(0, 0);
     }
     if (f & 1)
         SetModifiedState(10);

@@ -129,6 +129,9 @@ public:
                                                int32_t flags);
     static int32_t AreAllFilesSaved(PointerArrayManager* list);
     static int32_t GetFileKind(const char* name, int32_t flags);
+    // Flag 4 loads a run's output as the text, with nothing to undo; flag 8 puts it in place of the
+    // text as one step that Undo takes back; flag 1 marks the document changed; flag 2 loads the
+    // run's second output into the output source.
     int32_t LoadRunText(int32_t handle, int32_t flags);
     int32_t SetResultsHandle(int32_t handle, int32_t flags);
 

@@ -10,6 +10,7 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,6 +36,19 @@ int32_t describeFileJob(int32_t job, const char* fileName) {
         EngineSetFlag(job, ZELID_JOB_FLAGS, 0x800, 1) < 0 || EngineSetFlag(job, ZELID_JOB_FLAGS, 2, 1) < 0)
         return -1;
     return 0;
+}
+
+// The text of a document and how its file is written: the same characters, line ends and final
+// line end, so that a tool changes the file only where its output differs.
+void copyTextAndFormat(TCustomMemoSource& from, TCustomMemoSource& to) {
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<size_t>(from.GetStrCount()));
+    for (int32_t i = 0; i < from.GetStrCount(); ++i)
+        lines.push_back(from.GetStringItem(i)->Text);
+    to.LoadFromStrings(lines);
+    to.SetFileEncoding(from.FileEncoding());
+    to.SetOutFormat(from.OutFormat());
+    to.FinalLineEnd = from.FinalLineEnd;
 }
 
 } // namespace
@@ -99,7 +113,24 @@ int32_t RunValidationJob(fileinfoclass* d, int32_t mode, int32_t f) {
     return 0;
 }
 
-int32_t RunTool(int32_t toolType, int32_t f) {
+int32_t EngineJobTypeOfTool(int32_t tool) {
+    switch (tool) {
+    case ToolLowercase:
+        return ZEL_JOBTYPE_LOWERCASE;
+    case ToolUppercase:
+        return ZEL_JOBTYPE_UPPERCASE;
+    case ToolStripTags:
+        return ZEL_JOBTYPE_STRIPTAGS;
+    case ToolTemplate:
+        return ZEL_JOBTYPE_TEMPLATE;
+    case ToolConvert:
+        return ZEL_JOBTYPE_COPY;
+    default:
+        return tool;
+    }
+}
+
+int32_t RunTool(int32_t tool, int32_t f) {
     if (!p)
         return -5;
     if (!(f & ToolQuiet))
@@ -115,7 +146,7 @@ int32_t RunTool(int32_t toolType, int32_t f) {
     if (job.handle < 0)
         return -1;
     int32_t failure = 0;
-    if (EngineSetInteger(job.handle, ZELID_JOB_TYPE, toolType) < 0)
+    if (EngineSetInteger(job.handle, ZELID_JOB_TYPE, EngineJobTypeOfTool(tool)) < 0)
         failure = -2;
     if (!failure) {
         if (!(f & ToolOnFile)) {
@@ -141,7 +172,7 @@ int32_t RunTool(int32_t toolType, int32_t f) {
         ~ResultsHandle() { EngineFreeHandle(handle, 0); }
     } resultsGuard{results};
 
-    if ((f & ToolOnFile) && toolType == 5)
+    if ((f & ToolOnFile) && tool == ToolConvert)
         p->tools->lastToolFilename = p->vol->fileToValidate;
 
     int32_t code = 0;
@@ -161,7 +192,19 @@ int32_t RunTool(int32_t toolType, int32_t f) {
         const int32_t index = files ? files->find(old) : -1;
         old->undoNext = nullptr;
         fresh->Assign(old, 2);
-        if (fresh->LoadRunText(results, 4) < 0) {
+        // The record shows its results in the same views as the one it replaces; without them the
+        // views would keep showing what they showed before, another document's messages among them.
+        fresh->resultsList = old->resultsList;
+        fresh->secondList = old->secondList;
+        fresh->thirdList = old->thirdList;
+        fresh->resultsPages = old->resultsPages;
+        fresh->memoSource->SetTag(reinterpret_cast<intptr_t>(fresh));
+        // The document's text first, so that the tool's output comes as one step Undo takes back.
+        const bool wasModified = old->memoSource->Modified();
+        copyTextAndFormat(*old->memoSource, *fresh->memoSource);
+        if (wasModified)
+            fresh->memoSource->SetModified(true);
+        if (fresh->LoadRunText(results, 8) < 0) {
             discard(fresh);
             code = -4;
         } else {
@@ -186,8 +229,8 @@ int32_t RunTool(int32_t toolType, int32_t f) {
             } else {
                 fresh->undoSlot = slot;
                 fresh->undoList = &undo;
-                // The text now differs from the file on disk: the document counts as changed.
-                fresh->SetModifiedState(10);
+                // Changed, and once the step is undone as changed as the document was before.
+                fresh->SetModifiedState(wasModified ? 10 : 4);
                 if (link.RefreshTab)
                     link.RefreshTab(fresh);
                 fresh->UpdateSyntaxParser(0);

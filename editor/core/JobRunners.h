@@ -14,12 +14,22 @@ enum ValidationFlags : int32_t {
     ValidateKeepProgress = 0x20,
 };
 enum ToolFlags : int32_t { ToolTakeOutput = 1, ToolQuiet = 2, ToolOnFile = 4 };
+// The editor's numbers of its tools, as the Tools menu and the drop window's stored default name them.
+enum ToolNumber : int32_t {
+    ToolLowercase = 1,
+    ToolUppercase = 2,
+    ToolStripTags = 3,
+    ToolTemplate = 4,
+    ToolConvert = 5,
+};
+// The engine's job type that does what the tool's name says.
+int32_t EngineJobTypeOfTool(int32_t tool);
 
 // The answer of RunValidationJob when the user gave up waiting for another program's hold on the
 // engine: the status line already says so, and no failure is to be told.
 inline constexpr int32_t ValidationCancelled = -8;
 
 int32_t RunValidationJob(fileinfoclass* document, int32_t mode, int32_t flags);
-int32_t RunTool(int32_t toolType, int32_t flags);
+int32_t RunTool(int32_t tool, int32_t flags);
 int32_t LoadNetworkConfig(NetworkConfigClass* record, int32_t flags);
 int32_t RevalidateLastDocument();

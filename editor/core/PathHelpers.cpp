@@ -249,17 +249,26 @@ int32_t CanOpenFile(const char* name) {
     return 1;
 }
 
+namespace {
+
+void reportUnopened(const std::string& target) {
+    EditorMessageBox(
+        nullptr,
+        "The operating system was unable to open the document \"" + target +
+            "\". If this document is a URL or HTML document, you may need an installed web browser "
+            "and/or an active Internet connection to view it. Otherwise, you may need to tell "
+            "Windows to associate a program with the file extension of the document.",
+        "Orvalent: Could Not Open Document", ZelBoxError);
+}
+
+} // namespace
+
 int32_t OpenDocument(HWND, const char* target) {
     if (!target || !*target)
         return 0;
-    if (!ShellExecuteSeam("open", target)) {
-        EditorMessageBox(
-            nullptr,
-            std::string("The operating system was unable to open the document \"") + target +
-                "\". If this document is a URL or HTML document, you may need an installed web browser "
-                "and/or an active Internet connection to view it. Otherwise, you may need to tell "
-                "Windows to associate a program with the file extension of the document.",
-            "Orvalent: Could Not Open Document", ZelBoxError);
+    const std::string document = target;
+    if (!ShellOpenDocument(document, [document] { reportUnopened(document); })) {
+        reportUnopened(document);
         return 0;
     }
     return 1;

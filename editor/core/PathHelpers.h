@@ -35,6 +35,8 @@ std::string FullPathName(const std::string& name);
 
 FILETIME* GetFileTimeAndSize(const char* fileName, FILETIME* time, int32_t* size, int32_t* ok);
 int32_t CanOpenFile(const char* name);
+// Opens a document or address with the program the system has for it; 1 when one was started. A
+// failure is told in a box that names the target, also when the program started gives up at once.
 int32_t OpenDocument(HWND window, const char* target);
 
 const char* GetDateString(const SYSTEMTIME* date);

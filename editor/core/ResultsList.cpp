@@ -27,12 +27,13 @@ int32_t fileinfoclass::FillMessagesList(int32_t f) {
     const TEditorLink& link = EditorLink();
     list->BeginUpdate();
     list->Clear();
+    // The detail text is of a message the list no longer holds.
+    if (link.ClearMessageText)
+        link.ClearMessageText();
     if (resultsHandle < 0) {
         list->EndUpdate();
         if (link.ShowMessagesPanel)
             link.ShowMessagesPanel(false);
-        if (link.ClearMessageText)
-            link.ClearMessageText();
         return 1;
     }
     if (link.ShowMessagesPanel)

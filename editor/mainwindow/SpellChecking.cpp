@@ -51,8 +51,10 @@ std::string CheckMemoSpelling(TOrthosSpell3* Checker, TCustomHSMemo* Memo, bool 
     Checker->DialogShowModal = true;
     Checker->DialogSelectionAvoid = saNone;
     Checker->EndMessage = EndMessage ? emAlways : emNever;
-    // The checker frees the parser when the check ends, so it lives on the heap.
-    auto* Parser = new THSMemoHTMLParser;
+    // The checker frees the parser when the check ends, so it lives on the heap. The plain memo
+    // adapter hands every character to the checker, so that its markup option decides what of a
+    // tag is skipped: the whole tag with its attribute values when it is on, nothing when it is off.
+    auto* Parser = new THSMemoParser;
     Parser->Initialize(Memo);
     try {
         Checker->CheckNewParser(Parser, Selected ? ctSelected : ctAll);

@@ -139,7 +139,7 @@ void TMainCommands::ToolsConvertClick() {
         return;
     p->vol->fileToValidate = Dialog.GetFilename().c_str();
     p->iface->fileDialogFilterIndex = Dialog.FilterIndex;
-    RunTool(5, ToolOnFile);
+    RunTool(ToolConvert, ToolOnFile);
 }
 
 void TMainCommands::EditUndoLastMajorChangeClick() {

@@ -140,6 +140,11 @@ constexpr int32_t ZELID_RESULT_MESSAGES = 6007;
 constexpr int32_t ZELID_RESULT_COMMENTS = 6008;
 constexpr int32_t ZELID_RESULT_RESERVED = 6009;
 
+constexpr int32_t ZEL_JOBTYPE_UPPERCASE = 1;
+constexpr int32_t ZEL_JOBTYPE_LOWERCASE = 2;
+constexpr int32_t ZEL_JOBTYPE_STRIPTAGS = 3;
+constexpr int32_t ZEL_JOBTYPE_TEMPLATE = 4;
+constexpr int32_t ZEL_JOBTYPE_COPY = 5;
 constexpr int32_t ZEL_JOBTYPE_VALIDATE = 6;
 constexpr int32_t ZEL_INPUTMODE_FILE = 1;
 constexpr int32_t ZEL_INPUTMODE_TEXT = 2;

@@ -2,6 +2,10 @@
 
 #include <shellapi.h>
 
+#include <utility>
+
+#include "framework/core/ProcessWatch.h"
+
 namespace {
 TShellExecuteFunc& Current() {
     static TShellExecuteFunc Func;
@@ -23,4 +27,22 @@ bool ShellExecuteSeam(const std::string& Verb, const std::string& File, const st
                                 Parameters.empty() ? nullptr : Parameters.c_str(),
                                 Directory.empty() ? nullptr : Directory.c_str(), ShowCmd);
     return reinterpret_cast<intptr_t>(R) > 32;
+}
+
+bool ShellOpenDocument(const std::string& File, std::function<void()> OnGaveUp) {
+    if (Current())
+        return Current()("open", File, "", "", SW_SHOWNORMAL);
+    SHELLEXECUTEINFOA Info{};
+    Info.cbSize = sizeof Info;
+    Info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    Info.lpVerb = "open";
+    Info.lpFile = File.c_str();
+    Info.nShow = SW_SHOWNORMAL;
+    if (!ShellExecuteExA(&Info))
+        return false;
+    WatchProcessFailure(Info.hProcess, ViewerWatchMilliseconds, [Done = std::move(OnGaveUp)](DWORD) {
+        if (Done)
+            Done();
+    });
+    return true;
 }

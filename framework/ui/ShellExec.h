@@ -14,3 +14,8 @@ TShellExecuteFunc SetShellExecuteFunc(TShellExecuteFunc Func);
 // True when the shell accepted the request.
 bool ShellExecuteSeam(const std::string& Verb, const std::string& File, const std::string& Parameters = "",
                       const std::string& Directory = "", int ShowCmd = SW_SHOWNORMAL);
+// Opens a document for the user to look at, as ShellExecuteSeam with the open verb. The shell's
+// success only says that a program was started for it: when that program gives up at once (a
+// viewer with nothing to show the page with), OnGaveUp runs later, from this thread's message loop.
+// A replaced seam starts no program, so nothing is watched then.
+bool ShellOpenDocument(const std::string& File, std::function<void()> OnGaveUp);

@@ -328,11 +328,19 @@ TEST_F(DocumentTest, ToolRunsTakeOutputOnlyFromASuccessfulRun) {
 
     fake.status3001 = 0;
     fake.freed = 0;
-    EXPECT_EQ(RunTool(1, ToolTakeOutput), 0);
+    // Tabs, blank lines and trailing blanks of the output are kept as the engine gives them.
+    fake.outputLines = {"<p>\told</p>", "", "  x  "};
+    EXPECT_EQ(RunTool(ToolLowercase, ToolTakeOutput), 0);
     auto* now = static_cast<fileinfoclass*>(p->vol->documents.at(0));
     ASSERT_NE(now, d);
-    EXPECT_EQ(now->memoSource->Lines().GetText(), "<p>old</p>");
+    EXPECT_EQ(now->memoSource->Lines().GetText(), "<p>\told</p>\r\n\r\n  x  ");
     EXPECT_TRUE(now->memoSource->Modified());
+    // One undo step gives the text before the tool back, as unchanged as it was.
+    now->memoSource->Undo();
+    EXPECT_EQ(now->memoSource->Lines().GetText(), "<P>Old</P>");
+    EXPECT_FALSE(now->memoSource->Modified());
+    now->memoSource->Redo();
+    EXPECT_EQ(now->memoSource->Lines().GetText(), "<p>\told</p>\r\n\r\n  x  ");
     EXPECT_EQ(p->vol->undoFiles.at(now->undoSlot), d);
     EXPECT_EQ(status.back(), "Tool processing completed successfully.");
     EXPECT_EQ(fake.freed, 2);
@@ -482,7 +490,8 @@ TEST_F(MessagesListTest, FillsTheListedMessagesOnceAndShowsTheHintWithoutResults
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(doc->FillMessagesList(0), 1);
     EXPECT_EQ(panels.back(), false);
-    EXPECT_EQ(textCleared, 1);
+    // Each of the three fills emptied the detail text: it showed a row that the fill took away.
+    EXPECT_EQ(textCleared, 3);
 
     // The engine may hand out the freed handle number again: new results are listed anew.
     doc->resultsHandle = 9;

@@ -24,6 +24,8 @@
 #include "editor/core/AppState.h"
 #include "editor/core/EngineFunctionTable.h"
 #include "editor/core/InserterConfig.h"
+#include "editor/core/ListView.h"
+#include "editor/core/MessageInfo.h"
 #include "editor/mainwindow/DragDropForms.h"
 #include "editor/mainwindow/MainCommands.h"
 #include "editor/mainwindow/MainForm.h"
@@ -181,6 +183,36 @@ THold WithText(const std::function<void()>& Open) {
     });
 }
 
+// The main window on a real page of the machine's documentation, opened as a file and, when asked,
+// validated (the list filled, the first error chosen and its line marked); otherwise the editor
+// stands on Line. The page is closed again afterwards.
+THold MainWindowOnPage(const char* Page, bool Validate, int Line) {
+    TZELQEForm* F = Program->Form;
+    const std::string Path = std::string("Z:") + Page;
+    if (F->AddNewFileTab(nullptr, Path.c_str(), 8) != 0)
+        throw std::runtime_error(std::string("cannot open ") + Page);
+    F->SetActiveControl(F->HSMemo);
+    if (Validate) {
+        // The configuration that start-up loads, with the rules the page is checked against.
+        if (Engine.ZELHTMLConfiguration)
+            Engine.ZELHTMLConfiguration(nullptr, p->vol->optionsHandle, 1);
+        F->ValidateCurrentDocument(nullptr, 1, -1);
+        // An error with a long text, so that its line shows marked and its text fills the pane.
+        for (int I = 0; I < F->ResultsListView->Count(); ++I) {
+            auto* M = static_cast<msginfoclass*>(F->ResultsListView->ItemData(I));
+            if (M && M->kind == 1 && M->text.getStringLength() > 150) {
+                F->ResultsListView->SetSelected(I);
+                break;
+            }
+        }
+    } else {
+        F->ActiveEditorSource()->JumpTo(0, Line);
+        F->HSMemo->CenterScreenOnLine();
+    }
+    Pictures->Include(F->Handle());
+    return Then([F] { F->CloseFileTab(F->TabControl1, -1, 2); });
+}
+
 // The printer is a recorder here: the print dialogs need one to show.
 THold Printing(const std::function<void()>& Open) {
     auto Old =
@@ -239,6 +271,8 @@ const std::vector<TEntry>& Entries() {
         {"GoToLine", [] { return WithText([] { Program->Click("EditGoToLine"); }); }},
         {"GoToLineEmpty", [] { return Menu("EditGoToLine"); }},
         {"GoToLineNumber", [] { return WithText([] { SourceDialogs(*Program->Form->ActiveEditorSource()).ShowGoToLineDialog(); }); }},
+        {"MainWindowValidatedPage", [] { return MainWindowOnPage("/usr/share/doc/sqlite3/index.html", true, 0); }},
+        {"MainWindowUtf8Page", [] { return MainWindowOnPage("/usr/share/doc/sqlite3/spellfix1.html", false, 406); }},
         {"EditorOptions", [] { return Menu("OptionsEditorOptions"); }},
         {"EngineOptions", [] { return Menu("OptionsValidatorOptions"); }},
         {"EngineProgress", EngineProgressWindow},

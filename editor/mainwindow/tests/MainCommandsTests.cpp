@@ -5,6 +5,8 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <climits>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 
@@ -1008,6 +1010,132 @@ TEST_F(CommandsTest, SpellCheckFromTheToolsMenuRunsOverTheActiveMemo) {
         Asked |= B.Text == "Cancel all remaining spell checks?" &&
                  B.Caption == "Orvalent: Cancel Remaining Spell Checks?";
     EXPECT_TRUE(Asked);
+}
+
+// The words the spell dialog stops at, each answered with Ignore All through its button.
+std::vector<std::string> SpellPrompts;
+std::string LastIgnored;
+
+BOOL CALLBACK FindNotFoundWord(HWND W, LPARAM L) {
+    auto* Best = reinterpret_cast<std::pair<LONG, std::string>*>(L);
+    char Class[64] = {};
+    GetClassNameA(W, Class, sizeof Class);
+    RECT R;
+    GetWindowRect(W, &R);
+    if (IsWindowVisible(W) && std::string(Class) == "TEdit" && R.top < Best->first) {
+        char Text[256] = {};
+        GetWindowTextA(W, Text, sizeof Text);
+        *Best = {R.top, Text};
+    }
+    return TRUE;
+}
+
+// Ignore All, or Ignore for a repeated word, where only that answer is offered.
+BOOL CALLBACK ClickIgnoreAll(HWND W, LPARAM) {
+    char Text[64] = {};
+    GetWindowTextA(W, Text, sizeof Text);
+    const std::string Caption = Text;
+    if (IsWindowVisible(W) && IsWindowEnabled(W) && (Caption == "&Ignore All" || Caption == "I&gnore")) {
+        PostMessageA(W, BM_CLICK, 0, 0);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK IgnoreAllIfSpellDialog(HWND W, LPARAM) {
+    char Class[64] = {};
+    GetClassNameA(W, Class, sizeof Class);
+    if (!IsWindowVisible(W) || std::string(Class) != "TSpellDialog")
+        return TRUE;
+    // The word in the Not Found box, the topmost edit of the dialog.
+    std::pair<LONG, std::string> Word{LONG_MAX, ""};
+    EnumChildWindows(W, FindNotFoundWord, reinterpret_cast<LPARAM>(&Word));
+    // A new word is answered at once; a prompt that stays (a repeated word comes back with the
+    // same text) is answered again after a while.
+    static int Waited = 0;
+    if (Word.second.empty())
+        return FALSE;
+    if (Word.second != LastIgnored) {
+        LastIgnored = Word.second;
+        SpellPrompts.push_back(Word.second);
+        Waited = 0;
+        EnumChildWindows(W, ClickIgnoreAll, 0);
+    } else if (++Waited >= 10) {
+        Waited = 0;
+        EnumChildWindows(W, ClickIgnoreAll, 0);
+    }
+    return FALSE;
+}
+
+void CALLBACK AnswerSpellDialog(HWND, UINT, UINT_PTR, DWORD) {
+    EnumThreadWindows(GetCurrentThreadId(), IgnoreAllIfSpellDialog, 0);
+}
+
+// The text of a page as a reader sees it, without tags and comments.
+std::string OutsideMarkup(const std::string& Page) {
+    std::string Out;
+    for (size_t I = 0; I < Page.size();) {
+        if (Page.compare(I, 4, "<!--") == 0) {
+            size_t End = Page.find("-->", I + 4);
+            I = End == std::string::npos ? Page.size() : End + 3;
+        } else if (Page[I] == '<') {
+            size_t End = Page.find('>', I);
+            I = End == std::string::npos ? Page.size() : End + 1;
+            Out += ' ';
+        } else {
+            Out += Page[I++];
+        }
+    }
+    return Out;
+}
+
+// F7 on real pages of the machine's documentation, with "Ignore markup languages" on as it is by
+// default: the check stops only at words a reader of the page sees, never at a tag's names or at
+// the values of its attributes (the "en" of lang="en", the "viewport" of a meta tag).
+TEST_F(CommandsTest, SpellCheckWithMarkupIgnoredStopsOnlyAtTheTextOfRealPages) {
+    char Exe[MAX_PATH];
+    GetModuleFileNameA(nullptr, Exe, MAX_PATH);
+    // A program whose checker finds the dictionaries the build made beside this program.
+    delete Form;
+    delete p;
+    p = new prgclass;
+    p->config->htmlExtensions = "htm,html";
+    p->iface->flags2 &= ~(InserterKindTag | InserterKindCSS);
+    p->vol->programFolder = fs::path(Exe).parent_path().string().c_str();
+    Form = new TZELQEForm(Application);
+    Form->FormCreate();
+    ASSERT_NE(Form->SpellChecker, nullptr);
+    Form->Show();
+    for (const char* Page : {"/usr/share/doc/cmake-data/html/prop_test/LABELS.html",
+                             "/usr/share/doc/cmake-data/html/command/add_test.html"}) {
+        SCOPED_TRACE(Page);
+        std::ifstream In(Page, std::ios::binary);
+        ASSERT_TRUE(In) << "the cmake-data package's pages are part of the build machine";
+        const std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+        ASSERT_NE(Text.find("<html lang=\"en\">"), std::string::npos);
+        ASSERT_EQ(Form->AddNewFileTab(nullptr, (std::string("Z:") + Page).c_str(), 8), 0);
+        Form->SetActiveControl(Form->HSMemo);
+        SpellPrompts.clear();
+        LastIgnored.clear();
+        Boxes.clear();
+        UINT_PTR Timer = SetTimer(nullptr, 0, 20, AnswerSpellDialog);
+        PostKey(Form->HSMemo->Handle(), VK_F7);
+        const bool Ended = PumpUntil([&] { return !Boxes.empty(); }, 60000);
+        KillTimer(nullptr, Timer);
+        ASSERT_TRUE(Ended);
+        EXPECT_EQ(Boxes[0].Text, "The spell check is complete.");
+        const std::string Seen = OutsideMarkup(Text);
+        std::string Stray;
+        // A repeated word is shown twice with a blank between.
+        for (const std::string& Prompt : SpellPrompts) {
+            const std::string W = Prompt.substr(0, Prompt.find(' '));
+            if (Seen.find(W) == std::string::npos || W == "en")
+                Stray += W + " ";
+        }
+        EXPECT_EQ(Stray, "") << "words from inside tags among " << SpellPrompts.size() << " stops";
+        EXPECT_FALSE(SpellPrompts.empty()) << "the words of the page's text are checked";
+        Form->CloseFileTab(Form->TabControl1, -1, 2);
+    }
 }
 
 TEST_F(CommandsTest, ConvertAsksForOneFileAndCancelLeavesEverythingAsItWas) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "ProcessDriver.h"
@@ -615,6 +616,247 @@ TEST_F(MainRoadOnASmallDisk, AFullDiskLeavesThePageAsItWasAndTheDocumentChanged)
     Driver.Kill();
     fs::remove(Filler);
     fs::remove(Page);
+}
+
+// The quick tools do what their names say, through the real engine: tags and attribute names change
+// case (quoted values, text and comments stay as they are) or go, and one Ctrl+Z takes a tool's
+// change back. Each state is saved and compared byte for byte.
+TEST_F(MainRoad, QuickToolsDoWhatTheirNamesSayAndOneUndoTakesThemBack) {
+    const std::string Original = "<HTML>\r\n<Body BGColor=\"White\">\r\n<!-- Keep THIS -->\r\n"
+                                 "<P Class=\"Note\">Some Text</P>\r\n</Body>\r\n</HTML>\r\n";
+    fs::path Page = Work / "tools.html";
+    WriteFile(Page, Original);
+    HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    HWND Tabs = TProcessDriver::LargestChild(Main, "TTabControl");
+    HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
+    ASSERT_TRUE(Tabs && Status);
+    // Saves and waits until the file holds what the editor shows.
+    auto SavedAs = [&](const std::string& Want) {
+        TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
+        return TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Want; }, 10000) &&
+               TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "UNCHANGED"; }, 10000);
+    };
+    auto Changed = [&] {
+        return TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "CHANGED"; }, 30000);
+    };
+    // Quick Uppercase has no shortcut: the Tools menu through the keyboard.
+    auto Uppercase = [&] {
+        SetForegroundWindow(Main);
+        INPUT In[6] = {};
+        const WORD Keys[6] = {VK_MENU, 'T', 'T', VK_MENU, 'U', 'U'};
+        for (int I = 0; I < 6; ++I) {
+            In[I].type = INPUT_KEYBOARD;
+            In[I].ki.wVk = Keys[I];
+            In[I].ki.dwFlags = (I == 2 || I == 3 || I == 5) ? KEYEVENTF_KEYUP : 0;
+        }
+        SendInput(6, In, sizeof(INPUT));
+    };
+    struct TStep {
+        const char* Tool;
+        std::function<void()> Run;
+        std::string After;
+    };
+    const TStep Steps[] = {
+        {"Quick Lowercase (Ctrl+F5)", [&] { TProcessDriver::SendChord(Main, VK_CONTROL, VK_F5); },
+         "<html>\r\n<body bgcolor=\"White\">\r\n<!-- Keep THIS -->\r\n<p class=\"Note\">Some Text</p>\r\n"
+         "</body>\r\n</html>\r\n"},
+        {"Quick Uppercase (Tools menu)", Uppercase,
+         "<HTML>\r\n<BODY BGCOLOR=\"White\">\r\n<!-- Keep THIS -->\r\n<P CLASS=\"Note\">Some Text</P>\r\n"
+         "</BODY>\r\n</HTML>\r\n"},
+        {"Quick Strip HTML Tags (Ctrl+F7)", [&] { TProcessDriver::SendChord(Main, VK_CONTROL, VK_F7); },
+         "\r\n\r\n\r\nSome Text\r\n\r\n\r\n"},
+    };
+    for (const TStep& S : Steps) {
+        SCOPED_TRACE(S.Tool);
+        S.Run();
+        ASSERT_TRUE(Changed()) << Boxes();
+        EXPECT_TRUE(SavedAs(S.After)) << ::testing::PrintToString(ReadFile(Page));
+        TProcessDriver::SendChord(Main, VK_CONTROL, 'Z');
+        ASSERT_TRUE(Changed());
+        EXPECT_TRUE(SavedAs(Original)) << ::testing::PrintToString(ReadFile(Page));
+    }
+    EXPECT_EQ(Driver.TabCount(Tabs), 1);
+}
+
+// Two pages with faults of their own, validated and changed by a tool in turn, the tabs switched
+// with the keyboard: the messages list, its detail pane and the counts always belong to the tab in
+// front, and F6 on a page with errors never says that there are no messages.
+TEST_F(MainRoad, EachTabShowsOnlyItsOwnMessagesThroughToolsAndValidations) {
+    const fs::path A = Work / "a.html", B = Work / "b.html";
+    WriteFile(A, kPage);
+    std::string OtherPage = kPage;
+    OtherPage.replace(OtherPage.find("<blink2>unknown</blink2>"), 24, "<blink3>other</blink3>");
+    WriteFile(B, OtherPage);
+    ASSERT_TRUE(Driver.Start((Program / "zel.exe").string(), "\"" + A.string() + "\" \"" + B.string() + "\"",
+                             Work.string()));
+    HWND Main = Driver.WaitForTopWindow(
+        [&](const std::string& Caption, const std::string&) {
+            return Caption.rfind("ZEL Orvalent Lite v3.00 - ", 0) == 0;
+        },
+        30000);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    HWND Tabs = TProcessDriver::LargestChild(Main, "TTabControl");
+    HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
+    ASSERT_TRUE(Tabs && Status);
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.TabCount(Tabs) == 2; }, 10000));
+    // Ctrl+Tab until the tab captioned Name is in front.
+    auto Front = [&](const std::string& Name) {
+        for (int Tries = 0; Tries < 3; ++Tries) {
+            if (TProcessDriver::WaitUntil(
+                    [&] {
+                        const int I = TProcessDriver::TabSelected(Tabs);
+                        return I >= 0 && Driver.TabText(Tabs, I).rfind(Name, 0) == 0;
+                    },
+                    2000))
+                return true;
+            TProcessDriver::SendChord(Main, VK_CONTROL, VK_TAB);
+        }
+        return false;
+    };
+    // The message texts the list shows (none while it is hidden behind its hint).
+    auto Listed = [&] {
+        std::string All;
+        HWND List = TProcessDriver::LargestChild(Main, "TListView");
+        if (List)
+            for (int R = 0, N = Driver.ListCount(List); R < N; ++R)
+                All += Driver.ListText(List, R, 2) + "\n";
+        return All;
+    };
+    auto Shows = [&](const char* Text) { return Listed().find(Text) != std::string::npos; };
+    auto Validate = [&](const char* Own) {
+        TProcessDriver::PostKey(TProcessDriver::LargestChild(Main, "THSMemo"), VK_F6);
+        return TProcessDriver::WaitUntil(
+            [&] { return Shows(Own) && Driver.StatusText(Status, 3).find(" error") != std::string::npos; },
+            30000);
+    };
+    // The detail pane under the list: the memo of the results pane.
+    auto DetailLines = [&] {
+        for (HWND M : TProcessDriver::Children(Main, "THSMemo", true))
+            if (M != TProcessDriver::LargestChild(Main, "THSMemo"))
+                return static_cast<int>(SendMessageA(M, EM_GETLINECOUNT, 0, 0));
+        return -1;
+    };
+
+    ASSERT_TRUE(Front("a.html"));
+    ASSERT_TRUE(Validate("blink2")) << Listed() << Boxes();
+    // A tool's output is a new text without results.
+    TProcessDriver::SendChord(Main, VK_CONTROL, VK_F5);
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "CHANGED"; }, 30000));
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Listed().empty(); }, 5000)) << Listed();
+
+    ASSERT_TRUE(Front("b.html"));
+    ASSERT_TRUE(Validate("blink3")) << Listed() << Boxes();
+    EXPECT_FALSE(Shows("blink2")) << Listed();
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return DetailLines() > 0; }, 5000))
+        << "the chosen message shows";
+
+    ASSERT_TRUE(Front("a.html"));
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Listed().empty(); }, 5000))
+        << "a.html shows another tab's messages:\n"
+        << Listed();
+    EXPECT_EQ(DetailLines(), 0) << "the detail pane keeps b.html's message";
+    EXPECT_EQ(Driver.StatusText(Status, 3), "");
+    ASSERT_TRUE(Validate("blink2")) << Listed() << Boxes();
+    EXPECT_FALSE(Shows("blink3")) << Listed();
+
+    ASSERT_TRUE(Front("b.html"));
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Shows("blink3") && !Shows("blink2"); }, 5000))
+        << Listed();
+    EXPECT_EQ(DetailLines(), 0) << "the detail pane keeps a.html's message";
+    EXPECT_EQ(Boxes().find("There are no messages available"), std::string::npos) << Boxes();
+}
+
+// The visible child of Parent with this caption, or null.
+struct TCaptionSearch {
+    std::string Caption;
+    HWND Found = nullptr;
+};
+
+BOOL CALLBACK FindCaptioned(HWND Wnd, LPARAM L) {
+    auto* S = reinterpret_cast<TCaptionSearch*>(L);
+    if (IsWindowVisible(Wnd) && TProcessDriver::Caption(Wnd) == S->Caption) {
+        S->Found = Wnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND ChildCaptioned(HWND Parent, const std::string& Caption) {
+    TCaptionSearch S{Caption};
+    EnumChildWindows(Parent, FindCaptioned, reinterpret_cast<LPARAM>(&S));
+    return S.Found;
+}
+
+// The shell starts a viewer for a help page, and the viewer finds no program to show it with: every
+// way to open help says so, naming the page. The viewer here is the platform's own, kept from finding
+// any program of this machine.
+TEST_F(MainRoad, HelpThatNoProgramCanShowIsReportedWithThePagesPath) {
+    const fs::path Docs = Program / "Documentation";
+    fs::create_directories(Docs);
+    for (const fs::directory_entry& E : fs::directory_iterator(fs::path(OwnFolder()) / "Documentation"))
+        fs::copy_file(E.path(), Docs / E.path().filename(), fs::copy_options::overwrite_existing);
+    const char* Viewer = "Software\\Wine\\WineBrowser";
+    const std::string Before = RegistryString(Viewer, "Browsers");
+    SetRegistryString(Viewer, "Browsers", "zel-no-such-browser");
+    struct TRestore {
+        std::string Value;
+        ~TRestore() {
+            if (Value.empty())
+                RegDeleteKeyValueA(HKEY_CURRENT_USER, "Software\\Wine\\WineBrowser", "Browsers");
+            else
+                SetRegistryString("Software\\Wine\\WineBrowser", "Browsers", Value);
+        }
+    } Restore{Before};
+
+    fs::path Page = Work / "page.html";
+    WriteFile(Page, kPage);
+    HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    auto Told = [&](const char* Name) {
+        const std::string Line =
+            "Orvalent: Could Not Open Document\tThe operating system was unable to open the "
+            "document \"" +
+            (Docs / Name).string() + "\"";
+        return TProcessDriver::WaitUntil([&] { return Boxes().find(Line) != std::string::npos; }, 15000);
+    };
+    // F1 through the keyboard.
+    SetForegroundWindow(Main);
+    INPUT In[2] = {};
+    In[0].type = In[1].type = INPUT_KEYBOARD;
+    In[0].ki.wVk = In[1].ki.wVk = VK_F1;
+    In[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, In, sizeof(INPUT));
+    EXPECT_TRUE(Told("contents.html")) << Boxes();
+
+    // The Help buttons of the editor's options dialog and of the engine's.
+    struct TDialog {
+        WORD Key, Modifier;
+        const char* Caption;
+        const char* Button;
+        const char* Page;
+    };
+    for (const TDialog& D :
+         {TDialog{VK_F4, 0, "ZEL Orvalent Integrated Editor Options", "&Help", "editoreditortab.html"},
+          TDialog{VK_F4, VK_CONTROL, nullptr, "Help", "valenginegeneraltab.html"}}) {
+        if (D.Modifier)
+            TProcessDriver::SendChord(Main, D.Modifier, D.Key);
+        else
+            TProcessDriver::PostKey(TProcessDriver::LargestChild(Main, "THSMemo"), D.Key);
+        HWND Dialog = Driver.WaitForTopWindow(
+            [&](const std::string& Caption, const std::string& Class) {
+                return D.Caption ? Caption == D.Caption : Class == "TValOptionsForm";
+            },
+            10000);
+        ASSERT_NE(Dialog, nullptr) << D.Page;
+        HWND Help = ChildCaptioned(Dialog, D.Button);
+        ASSERT_NE(Help, nullptr) << D.Page;
+        PostMessageA(Help, BM_CLICK, 0, 0);
+        EXPECT_TRUE(Told(D.Page)) << Boxes();
+        PostMessageA(Dialog, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(
+            TProcessDriver::WaitUntil([&] { return !IsWindow(Dialog) || !IsWindowVisible(Dialog); }, 10000));
+    }
 }
 
 // Every shown window of Main has painted all it was asked to repaint, and the program is idle.
