@@ -24,7 +24,7 @@ int ValidateArgsClass::initialize(int32_t flags, MsgStore* messageStore, const R
     piece.clear();
     errors.clear();
     internalErrors.clear();
-    structure.reset();
+    structure = std::make_shared<StructureStore>();
     checkState.reset();
     for (int32_t& s : statistics)
         s = 0;

@@ -32,7 +32,8 @@ struct Loc {
 };
 
 // One cut of the document: a text run or a tag. A tag's text is what stands between its '<'
-// and '>', with the location of every character; pieces that span lines are joined by a blank.
+// and '>', with the location of every character; a tag that spans lines is joined by a blank. A
+// text run has only its start: nothing reads its characters.
 struct Piece {
     bool isTag = false;
     std::string text;
@@ -105,7 +106,8 @@ public:
     bool ignoring = false;
 
     Piece piece;
-    StructureStore structure;
+    // Shared with the structure listing that the run's output makes from it when read.
+    std::shared_ptr<StructureStore> structure = std::make_shared<StructureStore>();
     // The tag and entity checks' own state for this run, made by them on first use.
     std::shared_ptr<void> checkState;
     MessageEmitter emitter;
