@@ -192,7 +192,10 @@ bool placeElement(CheckRun& run, bool recheck) {
         bool mark314 = false;
         const TagStore* first = cfg.record(CFG_TAGNAME, run.nameRecords[0]);
         const int32_t firstRule = closingRuleOf(run, *first, mark314);
-        const bool firstIgnore = first->getProperty(1) == 1;
+        auto ignores = [](const TagStore& r) {
+            return r.getProperty(1) == CFG_IGNORE_TEXT || r.getProperty(1) == CFG_IGNORE_FOREIGN;
+        };
+        const bool firstIgnore = ignores(*first);
         bool ignore = firstIgnore;
         run.closingRule = firstRule;
         run.requiresAttributes = first->getProperty(3) == 1;
@@ -206,7 +209,7 @@ bool placeElement(CheckRun& run, bool recheck) {
                 warned100 = true;
                 run.closingRule = 1;
             }
-            if ((r->getProperty(1) == 1) != firstIgnore) {
+            if (ignores(*r) != firstIgnore) {
                 if (!warned105)
                     e.addMessage(msg::ElementIgnoreRuleConflict, nullptr, name.c_str());
                 warned105 = true;
@@ -217,7 +220,7 @@ bool placeElement(CheckRun& run, bool recheck) {
             e.addMessage(msg::ClosingTagRequired, &at, name.c_str());
         // A tag that closed itself has no text to ignore: ignoring would swallow the document.
         if (ignore && !(run.quickClose && run.closingRule == 2))
-            a.startIgnoring(name, a.piece.start.line);
+            a.startIgnoring(name, a.piece.start.line, first->getProperty(1) == CFG_IGNORE_FOREIGN);
         return true;
     }
 

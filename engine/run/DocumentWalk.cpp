@@ -431,6 +431,20 @@ bool isCfmlExtension(const std::string& ext) {
     return lstrcmpiA(ext.c_str(), "cfm") == 0 || lstrcmpiA(ext.c_str(), "cfml") == 0;
 }
 
+// True when the tag text opens an element of the name: the name, then the end or a blank or "/",
+// and no "/" closing the tag itself.
+bool opensIgnored(const std::string& text, const std::string& name) {
+    if (!startsWithCaseBlind(text, 0, name.c_str()))
+        return false;
+    const size_t after = name.size();
+    if (after < text.size() && !isBlank(text[after]) && text[after] != '/')
+        return false;
+    size_t end = text.size();
+    while (end > after && isBlank(text[end - 1]))
+        --end;
+    return end == after || text[end - 1] != '/';
+}
+
 // True when the closing tag text (after "/" and blanks) names the awaited element and nothing else.
 bool closesIgnored(const std::string& text, const std::string& name) {
     size_t i = 1;
@@ -599,11 +613,17 @@ int validate(ValidateArgsClass& a) {
 
         if (a.ignoring) {
             if (t.empty() || t[0] != '/') {
+                if (a.ignoreNests && opensIgnored(t, a.ignoreName))
+                    ++a.ignoreDepth;
                 a.structure->add(EntryIgnored, t, p.start.line, p.start.character);
                 continue;
             }
             if (!closesIgnored(t, a.ignoreName))
                 continue;
+            if (a.ignoreDepth > 0) {
+                --a.ignoreDepth;
+                continue;
+            }
             a.statistics[StatLinesIgnored] += p.start.line - a.ignoreStartLine + 1;
             a.ignoring = false;
         }

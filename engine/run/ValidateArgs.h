@@ -87,8 +87,9 @@ public:
     int initialize(int32_t flags, MsgStore* store, const RunOptions& options);
     int uninitialize(int32_t flags);
 
-    // Starts ignoring text up to the closing tag of name (for elements whose text is not checked).
-    void startIgnoring(const std::string& name, int32_t tagLine);
+    // Starts ignoring text up to the closing tag of name (for elements whose text is not checked);
+    // with nests, opening tags of the name inside raise the closing tags it takes.
+    void startIgnoring(const std::string& name, int32_t tagLine, bool nests = false);
 
     // The run's private copy of the caller's options (with the job runner; none in unit tests),
     // and the values of it the walk reads.
@@ -104,6 +105,8 @@ public:
     int32_t ignoreStartLine = 0;
     int32_t ignoreTagLine = 0;
     bool ignoring = false;
+    bool ignoreNests = false;
+    int32_t ignoreDepth = 0; // elements of the name opened inside, not yet closed
 
     Piece piece;
     // Shared with the structure listing that the run's output makes from it when read.

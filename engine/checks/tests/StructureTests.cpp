@@ -36,6 +36,7 @@ element cfset close none in "(everywhere)"
 element title close required ignore in html body
 attribute src values "(string)"
 element script close required ignore in "(everywhere)" attrs src
+element svg close required foreign in body
 element dup@1 close required in body
 element dup@2 close optional in body
 )CFG";
@@ -150,6 +151,28 @@ TEST_F(Structure, ChoiceOfContainerAndItsTexts) {
     EXPECT_EQ(messages(), "100@1:13");
     run("<html><title>a <b> c</title><body>");
     EXPECT_EQ(args->statistics[2], 1);
+}
+
+// The text of an ignored element ends at its closing tag; in foreign content (an svg) the
+// element's own tags nest, so an svg inside an svg does not end it early. Text elements do not
+// nest: a script's text may hold what looks like its own tag.
+TEST_F(Structure, ForeignContentNestsItsOwnElement) {
+    struct Case {
+        const char* name;
+        const char* doc;
+        const char* messages;
+    } cases[] = {
+        {"svg in svg", "<html><body><svg><g><svg x=1><zork></svg><zork></svg><p>x</p>", ""},
+        {"two deep", "<html><body><SVG><svg><svg></svg></svg><zork></Svg><zork>", "65@1:53"},
+        {"inner closed by itself", "<html><body><svg><svg/><svg /></svg><zork>", "65@1:38"},
+        {"longer name", "<html><body><svg><svgx></svg><zork>", "65@1:31"},
+        {"never closed", "<html><body><svg><svg></svg><zork>", "69@1:13 91@1:-1"},
+        {"script", "<html><body><script>a = '<script>';</script><zork>", "65@1:46"},
+    };
+    for (const Case& c : cases) {
+        run(c.doc);
+        EXPECT_EQ(messages(), c.messages) << c.name;
+    }
 }
 
 TEST_F(Structure, RecordNumbersAbove32767NameTheirOwnRecord) {
