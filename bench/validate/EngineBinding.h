@@ -8,6 +8,8 @@
 #endif
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -130,6 +132,23 @@ inline void registerInstallFolder() {
                        static_cast<DWORD>(std::strlen(exe) + 1));
         RegCloseKey(key);
     }
+}
+
+// Loads the engine as an installation finds it and makes an options handle with the configuration
+// and the default options; the handle, or -1 after saying why.
+inline int32_t startEngine(Engine& e, const char* configuration) {
+    registerInstallFolder();
+    if (!e.load()) {
+        std::fprintf(stderr, "cannot load zelvalidatorliteV30.dll\n");
+        return -1;
+    }
+    const int32_t options = e.getNewHandle(ZEL_HANDLE_OPTIONS);
+    e.setString(options, ZELID_OPT_CONFIGFILE, configuration);
+    if (e.htmlConfiguration(nullptr, options, ZEL_CFG_LOADDEFAULT | ZEL_CFG_SILENT) < 0) {
+        std::fprintf(stderr, "cannot load the configuration %s\n", configuration);
+        return -1;
+    }
+    return options;
 }
 
 } // namespace zel::bench

@@ -196,19 +196,11 @@ int main(int argc, char** argv) {
     }
     const std::string listFile = argv[2];
     const std::string folder = argv[3];
-    zel::bench::registerInstallFolder();
     Engine e;
-    if (!e.load()) {
-        std::fprintf(stderr, "cannot load zelvalidatorliteV30.dll\n");
-        return 1;
-    }
     // The shipped configuration and the default options: messages formatted as users see them.
-    const int32_t options = e.getNewHandle(ZEL_HANDLE_OPTIONS);
-    e.setString(options, ZELID_OPT_CONFIGFILE, argv[1]);
-    if (e.htmlConfiguration(nullptr, options, ZEL_CFG_LOADDEFAULT | ZEL_CFG_SILENT) < 0) {
-        std::fprintf(stderr, "cannot load the configuration %s\n", argv[1]);
+    const int32_t options = zel::bench::startEngine(e, argv[1]);
+    if (options < 0)
         return 1;
-    }
 
     // ZEL_BENCH_OUTPUT_OFF=<mask>: output option bits (1001) off, to see what the listings cost.
     if (const char* off = std::getenv("ZEL_BENCH_OUTPUT_OFF"))

@@ -24,18 +24,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: validate_memory <configuration file> <document> [limit]\n");
         return 2;
     }
-    zel::bench::registerInstallFolder();
     zel::bench::Engine e;
-    if (!e.load()) {
-        std::fprintf(stderr, "cannot load zelvalidatorliteV30.dll\n");
+    const int32_t options = zel::bench::startEngine(e, argv[1]);
+    if (options < 0)
         return 1;
-    }
-    const int32_t options = e.getNewHandle(ZEL_HANDLE_OPTIONS);
-    e.setString(options, ZELID_OPT_CONFIGFILE, argv[1]);
-    if (e.htmlConfiguration(nullptr, options, ZEL_CFG_LOADDEFAULT | ZEL_CFG_SILENT) < 0) {
-        std::fprintf(stderr, "cannot load the configuration %s\n", argv[1]);
-        return 1;
-    }
     if (argc > 3) {
         const int32_t limit = std::atoi(argv[3]);
         e.setInteger(options, ZELID_OPT_MAXIMUMERRORS, limit);
