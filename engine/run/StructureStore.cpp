@@ -37,7 +37,7 @@ StructureStore::Name& StructureStore::name(const std::string& text) {
     auto [it, made] = byName_.try_emplace(text);
     if (made) {
         const char* kept = text_.add(text.data(), text.size());
-        if (!kept || names_.size() > UINT32_MAX) {
+        if (!kept || names_.size() >= UINT32_MAX) {
             byName_.erase(it);
             throw std::bad_alloc();
         }

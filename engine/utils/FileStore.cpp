@@ -18,15 +18,19 @@ FileStore::FileStore() : current_(nullptr), lines_(std::make_shared<Lines>()) {
 
 FileStore::~FileStore() = default;
 
+const FileStore::Lines::Run& FileStore::Lines::runOf(int32_t i) const {
+    // The last run whose first line is not past i (the first run begins at line 0).
+    return *(std::upper_bound(runs_.begin(), runs_.end(), i,
+                              [](int32_t line, const Run& r) { return line < r.first; }) -
+             1);
+}
+
 const char* FileStore::Lines::at(int32_t i, std::string& scratch) const {
     if (i < 0 || i >= count_)
         return nullptr;
     if (runs_.empty())
         return text_.at(kept_[static_cast<size_t>(i)]);
-    // The last run whose first line is not past i.
-    const auto run = std::upper_bound(runs_.begin(), runs_.end(), i,
-                                      [](int32_t line, const Run& r) { return line < r.first; }) -
-                     1;
+    const Run* run = &runOf(i);
     const int64_t k = run->start + (i - run->first);
     if (!run->source)
         return text_.at(kept_[static_cast<size_t>(k)]);
@@ -81,10 +85,8 @@ std::shared_ptr<FileStore::Lines> FileStore::Lines::copy() const {
     auto lines = std::make_shared<Lines>();
     std::string scratch;
     for (int32_t i = 0; i < count_; ++i) {
-        const auto run = std::upper_bound(runs_.begin(), runs_.end(), i,
-                                          [](int32_t line, const Run& r) { return line < r.first; });
-        if (run != runs_.begin() && (run - 1)->source) {
-            const Run& r = *(run - 1);
+        if (!runs_.empty() && runOf(i).source) {
+            const Run& r = runOf(i);
             if (!lines->add(r.source, static_cast<int32_t>(r.start), r.count))
                 throw std::bad_alloc();
             i = r.first + r.count - 1;

@@ -59,6 +59,7 @@ public:
             int64_t start;
             std::shared_ptr<const LineSource> source;
         };
+        const Run& runOf(int32_t i) const;
         bool keep(uint64_t position);
         bool add(std::shared_ptr<const LineSource> source, int32_t first, int32_t count);
         bool lastIsKept() const { return runs_.empty() || !runs_.back().source; }
