@@ -14,9 +14,6 @@
 // change meant to be faster must leave it the same but for the clock's lines); ZEL_BENCH_PAGES=<n>
 // validates only the pages, n times over, for a profiler.
 #include <windows.h>
-#ifndef ZEL_NATIVE_BENCH
-#include <psapi.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -29,70 +26,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/validate/EngineBinding.h"
 #include "engine/OptionBits.h"
 #include "engine/include/ZelValidator.h"
-#ifdef ZEL_NATIVE_BENCH
-#include "engine/EngineContext.h"
-#include "engine/EngineLifetime.h"
-#include "engine/EngineMessageBox.h"
-#endif
+
+using zel::bench::Engine;
+using zel::bench::kPathSeparator;
+using zel::bench::peakWorkingSet;
+using zel::bench::workingSet;
 
 namespace {
-
-struct Engine {
-    HMODULE module = nullptr;
-    decltype(&ZELGetNewHandle) getNewHandle = nullptr;
-    decltype(&ZELFreeHandle) freeHandle = nullptr;
-    decltype(&ZELSetInteger) setInteger = nullptr;
-    decltype(&ZELSetString) setString = nullptr;
-    decltype(&ZELSetFlag) setFlag = nullptr;
-    decltype(&ZELRunJob) runJob = nullptr;
-    decltype(&ZELGetIntegerEZ) getIntegerEZ = nullptr;
-    decltype(&ZELHTMLConfiguration) htmlConfiguration = nullptr;
-    decltype(&ZELGetString2) getString2 = nullptr;
-    decltype(&ZELGetFlag) getFlag = nullptr;
-    decltype(&ZELGetInteger2EZ) getInteger2EZ = nullptr;
-    decltype(&ZELGetFlag) getResultFlag = nullptr;
-
-#ifdef ZEL_NATIVE_BENCH
-    // The engine is linked in: started as the library's load would start it, its boxes answered
-    // at once (there is no registry here to find the installation in).
-    bool load() {
-        setEngineMessageBox(
-            [](HWND, const char*, const char*, UINT style) { return defaultBoxAnswer(style); });
-        setStartProgram([](const char*, int) { return true; });
-        engineLoad(nullptr);
-        reportDeferredFault();
-        getNewHandle = ZELGetNewHandle;
-        freeHandle = ZELFreeHandle;
-        setInteger = ZELSetInteger;
-        setString = ZELSetString;
-        setFlag = ZELSetFlag;
-        runJob = ZELRunJob;
-        getIntegerEZ = ZELGetIntegerEZ;
-        htmlConfiguration = ZELHTMLConfiguration;
-        getString2 = ZELGetString2;
-        getFlag = ZELGetFlag;
-        getInteger2EZ = ZELGetInteger2EZ;
-        getResultFlag = ZELGetFlag;
-        return true;
-    }
-#else
-    template <typename Fn> bool bind(Fn& fn, const char* name) {
-        fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-        return fn != nullptr;
-    }
-    bool load() {
-        module = LoadLibraryA("zelvalidatorliteV30.dll");
-        return module && bind(getNewHandle, "ZELGetNewHandle") && bind(freeHandle, "ZELFreeHandle") &&
-               bind(setInteger, "ZELSetInteger") && bind(setString, "ZELSetString") &&
-               bind(setFlag, "ZELSetFlag") && bind(runJob, "ZELRunJob") &&
-               bind(getIntegerEZ, "ZELGetIntegerEZ") && bind(htmlConfiguration, "ZELHTMLConfiguration") &&
-               bind(getString2, "ZELGetString2") && bind(getFlag, "ZELGetFlag") &&
-               bind(getInteger2EZ, "ZELGetInteger2EZ") && bind(getResultFlag, "ZELGetFlag");
-    }
-#endif
-};
 
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -106,45 +49,6 @@ std::vector<std::string> splitLines(const std::string& text) {
     }
     return lines;
 }
-
-#ifdef ZEL_NATIVE_BENCH
-constexpr char kPathSeparator = '/';
-
-// The process's resident memory (field "VmRSS:") or its peak ("VmHWM:"), in bytes.
-size_t residentMemory(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const size_t n = std::strlen(field);
-    while (std::getline(in, line))
-        if (line.compare(0, n, field) == 0)
-            return std::strtoull(line.c_str() + n, nullptr, 10) * 1024;
-    return 0;
-}
-
-size_t peakWorkingSet() {
-    return residentMemory("VmHWM:");
-}
-
-size_t workingSet() {
-    return residentMemory("VmRSS:");
-}
-#else
-constexpr char kPathSeparator = '\\';
-
-size_t peakWorkingSet() {
-    PROCESS_MEMORY_COUNTERS c{};
-    c.cb = sizeof c;
-    GetProcessMemoryInfo(GetCurrentProcess(), &c, sizeof c);
-    return c.PeakWorkingSetSize;
-}
-
-size_t workingSet() {
-    PROCESS_MEMORY_COUNTERS c{};
-    c.cb = sizeof c;
-    GetProcessMemoryInfo(GetCurrentProcess(), &c, sizeof c);
-    return c.WorkingSetSize;
-}
-#endif
 
 // ZEL_BENCH_DUMP=<file>: everything a results object holds, appended to the file, so that two
 // builds of the engine can be compared byte for byte on the same pages.
@@ -210,16 +114,21 @@ struct RunResult {
     int32_t warnings = -1;
 };
 
-// One validation job over the lines, as the editor hands over an open document.
-RunResult validate(Engine& e, int32_t options, const std::vector<std::string>& lines, const char* name) {
+// One validation job over the lines, as the editor hands over an open document; with fromFile,
+// the job names the file and the engine reads it.
+RunResult validate(Engine& e, int32_t options, const std::vector<std::string>& lines, const char* name,
+                   bool fromFile = false) {
     RunResult r;
     const auto start = std::chrono::steady_clock::now();
     const int32_t job = e.getNewHandle(ZEL_HANDLE_JOB);
     e.setInteger(job, ZELID_JOB_TYPE, ZEL_JOBTYPE_VALIDATE);
     // No progress window: the time measured is the validation's, not the window's.
     e.setFlag(job, ZELID_JOB_FLAGS, ZEL_JOB_SHOWPROGRESS | ZEL_JOB_HIDEPROGRESSAFTER, 0);
-    for (const std::string& l : lines)
-        e.setString(job, ZELID_JOB_ADDPATH, l.c_str());
+    if (fromFile)
+        e.setInteger(job, ZELID_JOB_INPUTMODE, 1);
+    else
+        for (const std::string& l : lines)
+            e.setString(job, ZELID_JOB_ADDPATH, l.c_str());
     e.setString(job, ZELID_JOB_INPUT, name);
     if (std::getenv("ZEL_BENCH_DETAIL"))
         std::printf("  lines handed over: %.3f s, working set %.1f MB\n",
@@ -287,31 +196,11 @@ int main(int argc, char** argv) {
     }
     const std::string listFile = argv[2];
     const std::string folder = argv[3];
-    // The engine finds its folder through the installation's registry value; without it, it
-    // would stop on a box. The benchmark's Wine prefix is its own.
-    char exe[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, exe, MAX_PATH);
-    if (char* slash = std::strrchr(exe, '\\'))
-        *slash = 0;
-    HKEY key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Nortavia\\ZEL Orvalent Lite v2", 0, nullptr, 0,
-                        KEY_WRITE, nullptr, &key, nullptr) == ERROR_SUCCESS) {
-        RegSetValueExA(key, "InstallDirV30", 0, REG_SZ, reinterpret_cast<const BYTE*>(exe),
-                       static_cast<DWORD>(std::strlen(exe) + 1));
-        RegCloseKey(key);
-    }
     Engine e;
-    if (!e.load()) {
-        std::fprintf(stderr, "cannot load zelvalidatorliteV30.dll\n");
-        return 1;
-    }
     // The shipped configuration and the default options: messages formatted as users see them.
-    const int32_t options = e.getNewHandle(ZEL_HANDLE_OPTIONS);
-    e.setString(options, ZELID_OPT_CONFIGFILE, argv[1]);
-    if (e.htmlConfiguration(nullptr, options, ZEL_CFG_LOADDEFAULT | ZEL_CFG_SILENT) < 0) {
-        std::fprintf(stderr, "cannot load the configuration %s\n", argv[1]);
+    const int32_t options = zel::bench::startEngine(e, argv[1]);
+    if (options < 0)
         return 1;
-    }
 
     // ZEL_BENCH_OUTPUT_OFF=<mask>: output option bits (1001) off, to see what the listings cost.
     if (const char* off = std::getenv("ZEL_BENCH_OUTPUT_OFF"))
@@ -363,6 +252,8 @@ int main(int argc, char** argv) {
     validate(e, options, fileLines(texts[0]), "warm-up.html");
     // ZEL_BENCH_PAGES=<n>: only the real pages, n times over (for a profiler).
     const char* pagesOnly = std::getenv("ZEL_BENCH_PAGES");
+    // ZEL_BENCH_FILES=1: the real pages are read by the engine from their files (file mode).
+    const bool fromFiles = std::getenv("ZEL_BENCH_FILES") != nullptr;
     const int rounds = pagesOnly ? std::max(1, std::atoi(pagesOnly)) : 1;
     if (!pagesOnly) {
         // The large documents are checked whole: the limits are lifted, and the document listing is
@@ -432,7 +323,7 @@ int main(int argc, char** argv) {
     Totals all;
     for (size_t i = 0; i < texts.size() * static_cast<size_t>(rounds); ++i) {
         const size_t page = i % texts.size();
-        const RunResult r = validate(e, options, fileLines(texts[page]), paths[page].c_str());
+        const RunResult r = validate(e, options, fileLines(texts[page]), paths[page].c_str(), fromFiles);
         perGroup[groupOf[page]].add(r, texts[page].size());
         all.add(r, texts[page].size());
     }

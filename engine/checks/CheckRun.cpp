@@ -353,7 +353,7 @@ run::StructureStore::OpenRecord& CheckRun::open(const Container& c) {
         openBySlot_.resize(tables_->containerSlots.size(), nullptr);
     run::StructureStore::OpenRecord*& record = openBySlot_[c.slot];
     if (!record)
-        record = &args.structure.openRecord(c.key);
+        record = &args.structure->openRecord(c.key);
     return *record;
 }
 

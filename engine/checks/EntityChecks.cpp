@@ -151,7 +151,7 @@ int checkEntity(CheckRun& run, const std::string& name, const std::string& shown
                 copy += name[i];
             }
         }
-        if (replaced && run.args.structure.findOpen("cfoutput", 1) != run::kNotOpen)
+        if (replaced && run.args.structure->findOpen("cfoutput", 1) != run::kNotOpen)
             return checkEntity(run, copy, name, flags & ~EntityAllowCfmlRetry, at);
     }
     std::string shown = shownText.empty() ? name : shownText;
@@ -201,7 +201,7 @@ int checkEntity(CheckRun& run, const std::string& name, const std::string& shown
     return 0;
 }
 
-size_t scanEntity(CheckRun& run, const std::string& line, size_t pos, int32_t lineNumber) {
+size_t scanEntity(CheckRun& run, std::string_view line, size_t pos, int32_t lineNumber) {
     // The next ";" of the line is remembered: on one long line with many "&" and few ";" a
     // search from every "&" would cost time in the square of the line's length.
     SemicolonCache& c = run.semicolons;
@@ -220,13 +220,13 @@ size_t scanEntity(CheckRun& run, const std::string& line, size_t pos, int32_t li
     // No entity name is anywhere near this long: it is unknown, and only its start is shown.
     // (Taking every such name whole would cost the square of a long line's length.)
     if (semi - pos - 1 > kLongestEntityName) {
-        run.args.emitter.addMessage(msg::UnknownEntity, &at, line.substr(pos + 1, 20).c_str());
+        run.args.emitter.addMessage(msg::UnknownEntity, &at, std::string(line.substr(pos + 1, 20)).c_str());
         return pos + 1;
     }
-    const std::string name = line.substr(pos + 1, semi - pos - 1);
+    const std::string name(line.substr(pos + 1, semi - pos - 1));
     if (!checkEntity(run, name, std::string(), EntityAllowCfmlRetry, at))
         return pos + 1;
-    run.args.structure.add(run::EntryEntity, name, lineNumber, static_cast<int32_t>(pos) + 1);
+    run.args.structure->add(run::EntryEntity, name, lineNumber, static_cast<int32_t>(pos) + 1);
     return semi + 1;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/checks/CheckRun.h"
 
@@ -31,7 +32,7 @@ int numericEntity(CheckRun& run, const std::string& name);
 
 // The scan at an "&" of a text line (0-based pos, 1-based line number): the position after the
 // ";" of a valid entity (recorded in the structure store), or pos + 1.
-size_t scanEntity(CheckRun& run, const std::string& line, size_t pos, int32_t lineNumber);
+size_t scanEntity(CheckRun& run, std::string_view line, size_t pos, int32_t lineNumber);
 
 // Counts the "&" of an attribute value that start no known reference (built-in name, numeric
 // reference or usable configuration entity spelled exactly), without any message.

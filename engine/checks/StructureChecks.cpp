@@ -27,7 +27,7 @@ bool endsWith(const std::string& s, const std::string& tail) {
 }
 
 int32_t countedTags(const CheckRun& run) {
-    return run.args.structure.countOf(run::EntryOpeningTag) - run.args.statistics[run::StatUncountedTags];
+    return run.args.structure->countOf(run::EntryOpeningTag) - run.args.statistics[run::StatUncountedTags];
 }
 
 // The closing rule a record gives the current tag; mark314 is set when a tag that must be closed
@@ -144,18 +144,18 @@ bool placeElement(CheckRun& run, bool recheck) {
             for (const CheckRun::Container& v : valid)
                 if (!v.pseudo)
                     validDepth =
-                        std::max(validDepth, a.structure.findOpenIn(run.open(v), 1 | 4 | (cfml ? 2 : 0)));
+                        std::max(validDepth, a.structure->findOpenIn(run.open(v), 1 | 4 | (cfml ? 2 : 0)));
             for (const CheckRun::Container& x : excluding)
                 if (!x.pseudo)
                     excludingDepth =
-                        std::max(excludingDepth, a.structure.findOpenIn(run.open(x), 1 | (cfml ? 2 : 0)));
+                        std::max(excludingDepth, a.structure->findOpenIn(run.open(x), 1 | (cfml ? 2 : 0)));
             if (validDepth > excludingDepth && validDepth >= -1) {
                 decision = 1;
             } else if (excludingDepth > validDepth && excludingDepth >= -1) {
                 // An excluding element whose closing tag is optional ends where this tag begins
                 // (a paragraph before a list); one that must be closed makes this tag misplaced.
-                const run::StructureEntry* x = a.structure.entry(excludingDepth);
-                if (x && x->closingRule == 1 && a.structure.closeImplied(excludingDepth))
+                const run::StructureEntry* x = a.structure->entry(excludingDepth);
+                if (x && x->closingRule == 1 && a.structure->closeImplied(excludingDepth))
                     continue;
                 decision = -1;
             } else {
@@ -192,7 +192,10 @@ bool placeElement(CheckRun& run, bool recheck) {
         bool mark314 = false;
         const TagStore* first = cfg.record(CFG_TAGNAME, run.nameRecords[0]);
         const int32_t firstRule = closingRuleOf(run, *first, mark314);
-        const bool firstIgnore = first->getProperty(1) == 1;
+        auto ignores = [](const TagStore& r) {
+            return r.getProperty(1) == CFG_IGNORE_TEXT || r.getProperty(1) == CFG_IGNORE_FOREIGN;
+        };
+        const bool firstIgnore = ignores(*first);
         bool ignore = firstIgnore;
         run.closingRule = firstRule;
         run.requiresAttributes = first->getProperty(3) == 1;
@@ -206,7 +209,7 @@ bool placeElement(CheckRun& run, bool recheck) {
                 warned100 = true;
                 run.closingRule = 1;
             }
-            if ((r->getProperty(1) == 1) != firstIgnore) {
+            if (ignores(*r) != firstIgnore) {
                 if (!warned105)
                     e.addMessage(msg::ElementIgnoreRuleConflict, nullptr, name.c_str());
                 warned105 = true;
@@ -217,7 +220,7 @@ bool placeElement(CheckRun& run, bool recheck) {
             e.addMessage(msg::ClosingTagRequired, &at, name.c_str());
         // A tag that closed itself has no text to ignore: ignoring would swallow the document.
         if (ignore && !(run.quickClose && run.closingRule == 2))
-            a.startIgnoring(name, a.piece.start.line);
+            a.startIgnoring(name, a.piece.start.line, first->getProperty(1) == CFG_IGNORE_FOREIGN);
         return true;
     }
 
@@ -249,7 +252,7 @@ bool placeElement(CheckRun& run, bool recheck) {
         if (!container.empty()) {
             e.addHint(msg::HintFirstTagOutOfRange, container.c_str());
             run.closingRule = 1;
-            a.structure.pushAssumed(container);
+            a.structure->pushAssumed(container);
             return placeElement(run, true);
         }
     }
@@ -276,9 +279,9 @@ bool placeElement(CheckRun& run, bool recheck) {
 bool recordOpening(CheckRun& run) {
     ValidateArgsClass& a = run.args;
     const run::Piece& p = a.piece;
-    const int32_t index = a.structure.add(run::EntryOpeningTag, run.entries[0].text, p.start.line,
-                                          p.start.character, run.closingRule);
-    run::StructureEntry* entry = a.structure.entry(index);
+    const int32_t index = a.structure->add(run::EntryOpeningTag, run.entries[0].text, p.start.line,
+                                           p.start.character, run.closingRule);
+    run::StructureEntry* entry = a.structure->entry(index);
     if (!entry)
         return false;
     entry->quickClose = run.quickClose;
@@ -335,116 +338,44 @@ int validateCloseTag(CheckRun& run) {
         return 1;
     }
     const std::string name = entries[0].text.substr(1);
-    const int32_t opened = a.structure.findOpen(name, 1);
+    const int32_t opened = a.structure->findOpen(name, 1);
     const run::Piece& p = a.piece;
-    const int32_t closing = a.structure.add(run::EntryClosingTag, name, p.start.line, p.start.character);
+    a.structure->add(run::EntryClosingTag, name, p.start.line, p.start.character);
     if (opened == run::kNotOpen) {
         e.addMessage(msg::ClosingTagNeverOpened, nullptr, name.c_str());
         return 1;
     }
-    run::StructureEntry* element = a.structure.entry(opened);
+    run::StructureEntry* element = a.structure->entry(opened);
     if (!element) // a container assumed open before the first tag
         return 1;
     element->closed = true;
-    element->closingEntry = closing;
     for (size_t k = run.openRequired.size(); k-- > 0;) {
         if (run.openRequired[k] == opened) {
             run.openRequired.erase(run.openRequired.begin() + static_cast<std::ptrdiff_t>(k));
+            // The room of a deep nesting goes back as it closes.
+            if (run.openRequired.capacity() > 4096 &&
+                run.openRequired.size() < run.openRequired.capacity() / 4)
+                run.openRequired.shrink_to_fit();
             break;
         }
     }
     if (element->closingRule == 2)
-        e.addMessage(msg::ClosingTagNotAllowed, nullptr, element->text.c_str(), element->text.c_str());
+        e.addMessage(msg::ClosingTagNotAllowed, nullptr, a.structure->text(opened).c_str(),
+                     a.structure->text(opened).c_str());
     if (!run.validator(vf::CheckNesting) || run.openRequired.empty())
         return 1;
     // The innermost element after the closed one that still waits for its closing tag.
     const int32_t innerIndex = run.openRequired.back();
     if (innerIndex <= opened)
         return 1;
-    run::StructureEntry* inner = a.structure.entry(innerIndex);
-    if (!inner || inner->nestingReported || lstrcmpiA(inner->text.c_str(), name.c_str()) == 0)
+    run::StructureEntry* inner = a.structure->entry(innerIndex);
+    if (!inner || inner->nestingReported ||
+        lstrcmpiA(a.structure->text(innerIndex).c_str(), name.c_str()) == 0)
         return 1;
-    e.addMessage(msg::NestingError, nullptr, inner->text.c_str(), element->text.c_str(), inner->line);
+    e.addMessage(msg::NestingError, nullptr, a.structure->text(innerIndex).c_str(),
+                 a.structure->text(opened).c_str(), inner->line);
     inner->nestingReported = true;
     return 1;
-}
-
-namespace {
-
-// Deeper elements are drawn at this depth: each line of the listing is indented once per level,
-// so a document nested a million deep would list the square of that.
-constexpr int32_t kMaxListedDepth = 32;
-
-} // namespace
-
-void writeStructureListing(const run::StructureStore& store, run::LineSink& sink, int32_t flags) {
-    if (!(flags & ListSecondStore))
-        sink.addLine("", false);
-    // Lines go to the sink as soon as they are complete: a long document's listing is never held
-    // twice. The first line is written only when it holds something or is the listing's only line.
-    std::string line;
-    bool firstLine = true, itemOnLine = false, pending = false;
-    int32_t depth = 0, deepest = 0;
-    auto startLine = [&]() {
-        if (!firstLine || !line.empty())
-            sink.addLine(line, false);
-        firstLine = false;
-        line.clear();
-        for (int32_t d = 0; d < std::min(depth, kMaxListedDepth); ++d)
-            line.append("| ", 2);
-        deepest = std::max(deepest, depth);
-        itemOnLine = false;
-    };
-    // An item is written straight onto the line: "<name> ", "&name; " or "</name> ", with its
-    // line number after it when asked for.
-    auto item = [&](const char* before, const run::StructureEntry& entry, const char* after) {
-        line.append(before).append(entry.text.c_str()).append(after);
-        if ((flags & ListLineNumbers) && entry.line >= 1) {
-            line.push_back('(');
-            run::appendNumber(line, entry.line);
-            line.append(") ", 2);
-        }
-        itemOnLine = true;
-    };
-    for (int32_t i = 0; i < store.count(); ++i) {
-        const run::StructureEntry& entry = *store.entry(i);
-        switch (entry.kind) {
-        case run::EntryOpeningTag:
-            if (pending)
-                startLine(), pending = false;
-            if (entry.closed) {
-                if (itemOnLine)
-                    startLine();
-                pending = true;
-                ++depth;
-            }
-            item("<", entry, entry.quickClose ? "/> " : "> ");
-            break;
-        case run::EntryEntity:
-            if (!(flags & ListEntities))
-                break;
-            if (pending)
-                startLine(), pending = false;
-            item("&", entry, "; ");
-            break;
-        case run::EntryClosingTag:
-            --depth;
-            if (!(flags & ListCompact)) {
-                startLine();
-                pending = true;
-            }
-            item("</", entry, "> ");
-            break;
-        default:
-            break;
-        }
-    }
-    sink.addLine(line, false);
-    if (deepest > kMaxListedDepth)
-        sink.addLine("Elements nested deeper than " + std::to_string(kMaxListedDepth) +
-                         " levels are listed at level " + std::to_string(kMaxListedDepth) + ".",
-                     false);
-    sink.addLine("", false);
 }
 
 } // namespace zel::checks

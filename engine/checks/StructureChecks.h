@@ -1,10 +1,11 @@
 #pragma once
 // Where an element may stand, the record of opening and closing tags in the run's structure
-// store, the closing-tag check and the structure listing.
+// store and the closing-tag check.
 
 #include <cstdint>
 
 #include "engine/checks/CheckRun.h"
+#include "engine/checks/StructureListing.h"
 #include "engine/run/LineBuffer.h"
 
 namespace zel::checks {
@@ -19,10 +20,5 @@ bool recordOpening(CheckRun& run);
 // Checks the run's current piece as a closing tag (beginning with "/"). 1, or 0 on an internal
 // failure.
 int validateCloseTag(CheckRun& run);
-
-enum ListingFlags : int32_t { ListEntities = 1, ListCompact = 2, ListSecondStore = 4, ListLineNumbers = 8 };
-
-// The structure listing of the run's structure store.
-void writeStructureListing(const run::StructureStore& store, run::LineSink& sink, int32_t flags);
 
 } // namespace zel::checks

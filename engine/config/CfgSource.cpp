@@ -269,7 +269,9 @@ private:
                     closeGiven = true;
                     current = -1;
                 } else if (word("ignore")) {
-                    p.props[1] = 1, current = -1;
+                    p.props[1] = CFG_IGNORE_TEXT, current = -1;
+                } else if (word("foreign")) {
+                    p.props[1] = CFG_IGNORE_FOREIGN, current = -1;
                 } else if (word("needsattrs")) {
                     p.props[3] = 1, current = -1;
                 } else if (word("in")) {

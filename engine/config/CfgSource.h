@@ -15,8 +15,10 @@
 //   attribute KEY [required] [recommended] [values ...] [category KEY]
 //                                         (inside the list the two words are values)
 //   group KEY members ...                 an attribute group
-//   element KEY close required|optional|none [ignore] [needsattrs]
+//   element KEY close required|optional|none [ignore|foreign] [needsattrs]
 //           [in ...] [notin ...] [attrs ...] [category KEY]
+//                                         (ignore: its text is not checked, up to its closing
+//                                         tag; foreign: the same, its own tags nesting inside)
 //   entity NAME [category KEY]
 // A "values" item that names no value record becomes a literal value, quoting free and
 // compared case-blind.

@@ -26,6 +26,10 @@ constexpr int32_t CFG_CURRENT_VERSION = 6;
 constexpr int32_t CFG_ATTRIBUTE_GROUP = 100;
 // Property of a tag name record that says its expanded attribute list (list 3) is built.
 constexpr int32_t CFG_PROP_ATTLIST_BUILT = 5;
+// Property 1 of a tag name record: the element's text is not checked, up to its closing tag (1);
+// the same for foreign content, in which the element's own tags nest (2).
+constexpr int32_t CFG_IGNORE_TEXT = 1;
+constexpr int32_t CFG_IGNORE_FOREIGN = 2;
 
 // The change count of the configuration (CfgStore::changeCount): every change to a store or a
 // record, and every hand-out of a record or list that may be changed through the pointer, adds one.

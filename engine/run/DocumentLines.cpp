@@ -1,5 +1,7 @@
 #include "engine/run/DocumentLines.h"
 
+#include <cstring>
+
 #include "engine/utils/FileStore.h"
 
 namespace zel::run {
@@ -7,25 +9,38 @@ namespace zel::run {
 DocumentLines& DocumentLines::operator=(std::vector<std::string> lines) {
     owned_ = std::move(lines);
     store_ = nullptr;
+    shared_.reset();
     storeLines_ = 0;
+    lastIndex_ = SIZE_MAX;
     return *this;
 }
 
 void DocumentLines::refer(FileStore& store) {
     owned_.clear();
     store_ = &store;
+    shared_ = store.share();
     const int32_t count = store.lineCount();
     storeLines_ = static_cast<size_t>(count);
+    lastIndex_ = SIZE_MAX;
     // The store is left on its last line, as when the run read every line up front.
     if (count > 0)
         store.lineNoMove(count - 1);
 }
 
 std::string_view DocumentLines::operator[](size_t i) const {
-    if (!store_)
+    if (!shared_)
         return owned_[i];
-    const char* line = store_->lineAt(static_cast<int32_t>(i));
-    return line ? line : "";
+    // A line's length is taken once for as long as it is the line asked for: the writers ask
+    // for a message's line once for every message, and on a long line with many messages a
+    // length taken each time would cost their number times the line's length.
+    if (i != lastIndex_) {
+        const char* line = shared_->at(static_cast<int32_t>(i), scratch_);
+        lastText_ = line ? line : "";
+        lastLength_ = std::strlen(lastText_);
+        lastIndex_ = i;
+        measured_ += lastLength_;
+    }
+    return std::string_view(lastText_, lastLength_);
 }
 
 const std::vector<FileStore::Position>& DocumentLines::nulCharacters() const {

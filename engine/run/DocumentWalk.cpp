@@ -25,7 +25,7 @@ namespace {
 
 using chars::isBlank;
 
-bool startsWith(const std::string& s, size_t pos, const char* prefix) {
+bool startsWith(std::string_view s, size_t pos, const char* prefix) {
     const size_t n = std::strlen(prefix);
     return s.size() >= pos + n && s.compare(pos, n, prefix) == 0;
 }
@@ -55,7 +55,7 @@ constexpr StopTable kTagStops("<>\"'&"); // a tag outside quoted values
 constexpr StopTable kMarkupStops("<>");  // comments, server blocks, instructions
 
 // The first position at or after pos whose character stops the run, or the line's end.
-size_t skipTo(const std::string& line, size_t pos, const StopTable& table) {
+size_t skipTo(std::string_view line, size_t pos, const StopTable& table) {
     const char* s = line.data();
     const size_t n = line.size();
     while (pos < n && !table.stops[static_cast<unsigned char>(s[pos])])
@@ -102,7 +102,7 @@ private:
         tag_.locs.push_back(Loc{static_cast<int32_t>(li_) + 1, static_cast<int32_t>(pos) + 1});
     }
     // The characters [from, to) of the line, added to the tag at once.
-    void addTagChars(const std::string& line, size_t from, size_t to) {
+    void addTagChars(std::string_view line, size_t from, size_t to) {
         tag_.text.append(line, from, to - from);
         const size_t first = tag_.locs.size();
         tag_.locs.resize(first + (to - from));
@@ -121,12 +121,19 @@ private:
             a_.emitter.addMessage(msg::NulCharacter, &l);
         }
     }
-    bool scanTag(const std::string& line, Piece& out);
+    // A text run's characters are not kept (nothing reads them): only where it begins.
+    void startText(int32_t lineNo) {
+        if (!textStarted_) {
+            text_.start = Loc{lineNo, static_cast<int32_t>(pos_) + 1};
+            textStarted_ = true;
+        }
+    }
+    bool scanTag(std::string_view line, Piece& out);
     bool finishTag(size_t pos, Piece& out);
 
     ValidateArgsClass& a_;
     const DocumentLines& lines_;
-    std::string line_; // the line being read
+    std::string_view line_; // the line being read, where the document keeps it
     size_t loadedLine_ = static_cast<size_t>(-1);
     size_t currentLength_ = 0;  // of the line in line_
     size_t previousLength_ = 0; // of the line before it
@@ -139,6 +146,7 @@ private:
     char stretch_ = 0;     // '"', '\'', 'M' Miva macro, 'S' server block, 'P' PHP block
     Loc stretchStart_;
     Piece text_;
+    bool textStarted_ = false;
     Piece tag_;
     bool quoteReported_ = false;
     bool finished_ = false;
@@ -149,16 +157,16 @@ bool Scanner::next(Piece& out) {
     if (finished_)
         return false;
     while (li_ < lines_.size()) {
-        // The line is copied once, not for every piece it gives: a page served on one line
-        // would otherwise cost time in the square of its length.
+        // The line is read where it stands: a page served on one line is not copied for each
+        // piece it gives (time in the square of its length), nor once (memory).
         if (loadedLine_ != li_) {
-            line_.assign(lines_[li_]);
+            line_ = lines_[li_];
             previousLength_ = currentLength_;
             currentLength_ = line_.size();
             loadedLine_ = li_;
             reportNul();
         }
-        const std::string& line = line_;
+        const std::string_view line = line_;
         const int32_t lineNo = static_cast<int32_t>(li_) + 1;
         if (pos_ == 0 && !lineStarted_) {
             lineStarted_ = true;
@@ -167,8 +175,6 @@ bool Scanner::next(Piece& out) {
             if (li_ > 0 && inTag_) {
                 tag_.text += ' ';
                 tag_.locs.push_back(Loc{lineNo - 1, static_cast<int32_t>(previousLength_) + 1});
-            } else if (li_ > 0 && !text_.text.empty()) {
-                text_.text += ' ';
             }
         }
         if (!inTag_) {
@@ -177,9 +183,7 @@ bool Scanner::next(Piece& out) {
                 // Most characters of a text run only join it: taken a run at a time.
                 const size_t plain = skipTo(line, pos_, kTextStops);
                 if (plain > pos_) {
-                    if (text_.text.empty())
-                        text_.start = Loc{lineNo, static_cast<int32_t>(pos_) + 1};
-                    text_.text.append(line, pos_, plain - pos_);
+                    startText(lineNo);
                     pos_ = plain;
                     if (pos_ == line.size())
                         break;
@@ -200,8 +204,7 @@ bool Scanner::next(Piece& out) {
                 } else if (c == '&' && o().entity(ef::ValidateEntities) && !a_.ignoring &&
                            !(o().validator(vf::MivaMacros) && pos_ + 1 < line.size() &&
                              line[pos_ + 1] == '[')) {
-                    if (text_.text.empty())
-                        text_.start = Loc{lineNo, static_cast<int32_t>(pos_) + 1};
+                    startText(lineNo);
                     // Without a configuration (the walk's own tests) nothing is checked.
                     checks::CheckRun* run = checks::checkRun(a_);
                     size_t resume = run ? checks::scanEntity(*run, line, pos_, lineNo) : pos_ + 1;
@@ -209,13 +212,10 @@ bool Scanner::next(Piece& out) {
                         resume = pos_ + 1;
                     if (resume > line.size())
                         resume = line.size();
-                    text_.text.append(line, pos_, resume - pos_);
                     pos_ = resume;
                     continue;
                 }
-                if (text_.text.empty())
-                    text_.start = Loc{lineNo, static_cast<int32_t>(pos_) + 1};
-                text_.text += c;
+                startText(lineNo);
                 ++pos_;
             }
             if (!tagStarts) {
@@ -224,10 +224,11 @@ bool Scanner::next(Piece& out) {
                 lineStarted_ = false;
                 continue;
             }
-            const bool haveText = !text_.text.empty();
+            const bool haveText = textStarted_;
             if (haveText)
                 out.swap(text_);
             text_.clear();
+            textStarted_ = false;
             startTag(pos_++);
             if (haveText)
                 return true;
@@ -253,9 +254,10 @@ bool Scanner::next(Piece& out) {
             a_.emitter.addMessage(msg::EndOfDocumentInTag, &l);
         return false;
     }
-    if (!text_.text.empty()) {
+    if (textStarted_) {
         out.swap(text_);
         text_.clear();
+        textStarted_ = false;
         return true;
     }
     return false;
@@ -272,7 +274,7 @@ bool Scanner::finishTag(size_t pos, Piece& out) {
     return true;
 }
 
-bool Scanner::scanTag(const std::string& line, Piece& out) {
+bool Scanner::scanTag(std::string_view line, Piece& out) {
     while (pos_ < line.size()) {
         const char c = line[pos_];
         if (kind_ == TagKind::Undecided) {
@@ -429,6 +431,20 @@ bool isCfmlExtension(const std::string& ext) {
     return lstrcmpiA(ext.c_str(), "cfm") == 0 || lstrcmpiA(ext.c_str(), "cfml") == 0;
 }
 
+// True when the tag text opens an element of the name: the name, then the end or a blank or "/",
+// and no "/" closing the tag itself.
+bool opensIgnored(const std::string& text, const std::string& name) {
+    if (!startsWithCaseBlind(text, 0, name.c_str()))
+        return false;
+    const size_t after = name.size();
+    if (after < text.size() && !isBlank(text[after]) && text[after] != '/')
+        return false;
+    size_t end = text.size();
+    while (end > after && isBlank(text[end - 1]))
+        --end;
+    return end == after || text[end - 1] != '/';
+}
+
 // True when the closing tag text (after "/" and blanks) names the awaited element and nothing else.
 bool closesIgnored(const std::string& text, const std::string& name) {
     size_t i = 1;
@@ -449,11 +465,12 @@ void outputContext(const ValidateArgsClass& a, OutputContext& ctx) {
     ctx.byteSize = a.input.byteSize;
     ctx.inputIsFile = a.input.inputIsFile;
     ctx.document = &a.input.lines;
+    ctx.documentListing = documentListing(a.input.lines);
     for (int i = 0; i < kRunStatisticCount; ++i)
         ctx.statistics[i] = a.statistics[i];
-    ctx.entityCount = a.structure.countOf(EntryEntity);
-    ctx.openingTagEntries = a.structure.countOf(EntryOpeningTag);
-    ctx.closingTagCount = a.structure.countOf(EntryClosingTag);
+    ctx.entityCount = a.structure->countOf(EntryEntity);
+    ctx.openingTagEntries = a.structure->countOf(EntryOpeningTag);
+    ctx.closingTagCount = a.structure->countOf(EntryClosingTag);
     ctx.programsRun = a.interpreter.counters.value(0);
     ctx.lastLineReached = a.lastLineReached;
     ctx.elapsedSeconds = a.elapsed;
@@ -503,17 +520,17 @@ void endOfDocumentChecks(ValidateArgsClass& a) {
             e.addMessage(msg::EndOfDocumentBeforeClosingTag, nullptr, a.ignoreName.c_str(), nullptr,
                          a.ignoreTagLine);
         }
-        for (int32_t i = 0; i < a.structure.count(); ++i) {
-            const StructureEntry& entry = *a.structure.entry(i);
+        for (int32_t i = 0; i < a.structure->count(); ++i) {
+            const StructureEntry& entry = *a.structure->entry(i);
             if (entry.kind != EntryOpeningTag || entry.inactive || entry.closed)
                 continue;
             const int32_t rule = entry.closingRule;
             MsgLocation at{entry.line, entry.character, -1};
             if (rule == 0)
-                e.addMessage(msg::ElementNotClosed, &at, entry.text.c_str());
+                e.addMessage(msg::ElementNotClosed, &at, a.structure->text(i).c_str());
             else if (a.runOptions.validator(vf::RequireQuickClose) && !entry.quickClose)
                 e.addMessage(rule == 2 ? msg::QuickCloseRequired : msg::QuickCloseOrClosingTagRequired, &at,
-                             entry.text.c_str());
+                             a.structure->text(i).c_str());
         }
     }
     a.ignoring = false;
@@ -531,7 +548,7 @@ int validate(ValidateArgsClass& a) {
         o.validatorFlags |= vf::CFML;
     a.jobType = a.input.jobType;
     // The checks' state points into the structure store: the two start again together.
-    a.structure.reset();
+    a.structure = std::make_shared<StructureStore>();
     a.checkState.reset();
 
     LineBuffer scratch;
@@ -565,7 +582,7 @@ int validate(ValidateArgsClass& a) {
         Piece& p = a.piece;
         if (!p.isTag) {
             e.pieceLocation = msgLoc(p.start);
-            a.structure.add(EntryText, p.text, p.start.line, p.start.character);
+            a.structure->add(EntryText, p.text, p.start.line, p.start.character);
             continue;
         }
         const int32_t length = p.start.line == p.end.line ? p.end.character - p.start.character + 1 : -1;
@@ -596,11 +613,17 @@ int validate(ValidateArgsClass& a) {
 
         if (a.ignoring) {
             if (t.empty() || t[0] != '/') {
-                a.structure.add(EntryIgnored, t, p.start.line, p.start.character);
+                if (a.ignoreNests && opensIgnored(t, a.ignoreName))
+                    ++a.ignoreDepth;
+                a.structure->add(EntryIgnored, t, p.start.line, p.start.character);
                 continue;
             }
             if (!closesIgnored(t, a.ignoreName))
                 continue;
+            if (a.ignoreDepth > 0) {
+                --a.ignoreDepth;
+                continue;
+            }
             a.statistics[StatLinesIgnored] += p.start.line - a.ignoreStartLine + 1;
             a.ignoring = false;
         }
@@ -611,7 +634,7 @@ int validate(ValidateArgsClass& a) {
         if (rawBlank)
             e.addMessage(msg::SpacesAfterTagStart, &e.tagStartLocation);
         if (t[0] == '!') {
-            a.structure.add(EntryDeclaration, t, p.start.line, p.start.character);
+            a.structure->add(EntryDeclaration, t, p.start.line, p.start.character);
             if (startsWithCaseBlind(t, 0, "!DOCTYPE")) {
                 ++a.statistics[StatDoctypes];
                 if (a.tagsSeen > 0 || a.statistics[StatDoctypes] > 1)
@@ -658,7 +681,7 @@ int validate(ValidateArgsClass& a) {
 
     endOfDocumentChecks(a);
     if (a.results && a.results->tagCounts)
-        countTags(a.structure, *a.results->tagCounts);
+        countTags(*a.structure, *a.results->tagCounts);
     a.elapsed = elapsedSeconds(a.startTime, currentLocalTime());
     if (a.elapsed < 0)
         a.elapsed = 0.0;

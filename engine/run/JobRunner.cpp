@@ -38,6 +38,10 @@ public:
     int addLine(const std::string& text, bool continueLine) override {
         return store_.addLine(text.c_str(), continueLine ? 1 : 0);
     }
+    // The store keeps the source: the lines are made when they are read.
+    int addLines(const std::shared_ptr<const LineSource>& source, int32_t first, int32_t count) override {
+        return store_.addLines(source, first, count);
+    }
     int32_t lineCount() const override { return store_.lineCount(); }
 
 private:
@@ -187,6 +191,8 @@ int32_t runValidation(ArgsClass& run) {
     a.output2 = &out2;
     const int32_t walked = validate(a);
     a.output1 = a.output2 = nullptr;
+    // The results keep the document's lines only where their output lists them.
+    in.lines = DocumentLines();
     for (int32_t i = 0; i < kRunStatisticCount; ++i)
         results.statistics.set(i, a.statistics[i]);
     results.elapsedSeconds = static_cast<float>(a.elapsed);

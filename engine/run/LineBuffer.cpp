@@ -29,6 +29,17 @@ int LineBuffer::addLine(const std::string& text, bool continueLine) {
     return 0;
 }
 
+int LineSink::addLines(const std::shared_ptr<const LineSource>& source, int32_t first, int32_t count) {
+    std::string text;
+    for (int32_t k = first; k < first + count; ++k) {
+        text.clear();
+        source->line(k, text);
+        if (const int result = addLine(text, false); result != 0)
+            return result;
+    }
+    return 0;
+}
+
 std::string LineBuffer::joined(const char* lineEnd) const {
     std::string out;
     for (const std::string& l : lines_) {

@@ -3,8 +3,11 @@
 // results object's line stores, a log entry or a test's buffer.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/utils/LineSource.h"
 
 namespace zel::run {
 
@@ -14,6 +17,9 @@ public:
     // Adds text as lines: "\n" splits it, one trailing "\n" is dropped; with continueLine the
     // next text added goes on the last line. 0 on success, negative on failure.
     virtual int addLine(const std::string& text, bool continueLine) = 0;
+    // Adds the source's lines first..first + count - 1, each a line of its own (none holds
+    // "\n"), as addLine does; a sink that keeps lines may keep the source instead of their text.
+    virtual int addLines(const std::shared_ptr<const LineSource>& source, int32_t first, int32_t count);
     virtual int32_t lineCount() const = 0;
 };
 

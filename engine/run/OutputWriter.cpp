@@ -55,6 +55,40 @@ std::string listingLine(int32_t number, std::string_view text) {
     return listingLine(number, text, line);
 }
 
+// A document line listed again is the document's own line with its number before it.
+class DocumentListing : public LineSource {
+public:
+    explicit DocumentListing(std::shared_ptr<const FileStore::Lines> lines) : lines_(std::move(lines)) {}
+    void line(int32_t k, std::string& out) const override {
+        appendNumber(out, k + 1, 4);
+        out.append(": ");
+        const char* text = lines_->at(k, scratch_);
+        if (text)
+            out.append(text);
+    }
+
+private:
+    std::shared_ptr<const FileStore::Lines> lines_;
+    mutable std::string scratch_;
+};
+
+// A marker as long as this or longer is kept as its two counts, not its characters: under a
+// message far along a long line it would be nearly as long as the line.
+constexpr int32_t kMadeMarkerLength = 1024;
+
+// "-" count times, then "|" bars times: the marker under a message's characters.
+class MarkerLine : public LineSource {
+public:
+    MarkerLine(size_t dashes, size_t bars) : dashes_(dashes), bars_(bars) {}
+    void line(int32_t, std::string& out) const override {
+        out.append(dashes_, '-');
+        out.append(bars_, '|');
+    }
+
+private:
+    size_t dashes_, bars_;
+};
+
 const RunOptions& optionsOf(const OutputContext& ctx) {
     static const RunOptions kDefaults;
     return ctx.options ? *ctx.options : kDefaults;
@@ -130,11 +164,15 @@ int formatMessage(SingleMsgStore& message, LineSink* sink, int32_t mode, int32_t
     if (lineLength < 1)
         return 0;
     if (listingFlag && loc.hasCharacter()) {
-        std::string marker(static_cast<size_t>(loc.character) + 5, '-');
-        marker += '|';
-        if (loc.hasLength())
-            marker.append(static_cast<size_t>(loc.length - 1), '|');
-        sink->addLine(marker, false);
+        const size_t dashes = static_cast<size_t>(loc.character) + 5;
+        const size_t bars = loc.hasLength() ? static_cast<size_t>(loc.length) : 1;
+        if (dashes + bars >= static_cast<size_t>(kMadeMarkerLength)) {
+            sink->addLines(std::make_shared<MarkerLine>(dashes, bars), 0, 1);
+        } else {
+            std::string marker(dashes, '-');
+            marker.append(bars, '|');
+            sink->addLine(marker, false);
+        }
     }
     sink->addLine("", false);
     const std::string where = locationText(loc);
@@ -288,10 +326,19 @@ void writeStatistics(const OutputContext& ctx, LineSink& sink, uint32_t flags) {
     sink.addLine(kSeparator, false);
 }
 
+std::shared_ptr<const LineSource> documentListing(const DocumentLines& document) {
+    return document.shared() ? std::make_shared<DocumentListing>(document.shared()) : nullptr;
+}
+
 int listLines(const OutputContext& ctx, LineSink& sink, int32_t from, int32_t to) {
     if (!(1 <= from && from <= to && to <= documentLines(ctx)))
         return 0;
     sink.addLine("", false);
+    // Lines listed again cost no more than a note of where they come from.
+    if (ctx.documentListing) {
+        sink.addLines(ctx.documentListing, from - 1, to - from + 1);
+        return 1;
+    }
     std::string line;
     for (int32_t i = from; i <= to; ++i)
         sink.addLine(listingLine(i, (*ctx.document)[static_cast<size_t>(i - 1)], line), false);

@@ -3,6 +3,7 @@
 // document listing and the log entry.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ struct OutputContext {
     int64_t byteSize = 0;
     bool inputIsFile = false; // the input name names a file whose date can be shown
     const DocumentLines* document = nullptr;
+    // The document's lines as the listing shows them ("%4d: " and the line), made from the
+    // document's kept lines when they are read; none when the document keeps no lines to share.
+    std::shared_ptr<const LineSource> documentListing;
     int32_t statistics[kRunStatisticCount] = {0, 0, 0, 0, 0, 0, 0};
     int32_t entityCount = 0;
     int32_t openingTagEntries = 0;
@@ -55,6 +59,8 @@ enum StatisticsFlags : uint32_t {
 };
 void writeStatistics(const OutputContext& ctx, LineSink& sink, uint32_t flags);
 void writeMessages(const OutputContext& ctx, LineSink& sink);
+// The listing's lines of the document's kept lines, or none (see OutputContext::documentListing).
+std::shared_ptr<const LineSource> documentListing(const DocumentLines& document);
 // Lists document lines from..to (1-based, inclusive) after an empty line; 0 when out of range.
 int listLines(const OutputContext& ctx, LineSink& sink, int32_t from, int32_t to);
 // Appends the log entry when logging is on; 1 written or not asked for, 0 when the file failed.

@@ -29,20 +29,20 @@ const TagCountStore::Row* TagCountStore::rowAt(int32_t index) const {
 }
 
 void countTags(const StructureStore& structure, TagCountStore& counts) {
-    // The store keeps one copy of each spelling of a tag name, so its text pointer finds the row
-    // again without making the key once more for every tag of the document.
-    std::unordered_map<const char*, TagCountStore::Row*> rows;
+    // The store keeps one copy of each spelling of a tag name, so its number finds the row again
+    // without making the key once more for every tag of the document.
+    std::unordered_map<uint32_t, TagCountStore::Row*> rows;
     const int32_t n = structure.count();
     for (int32_t i = 0; i < n; ++i) {
         const StructureEntry* e = structure.entry(i);
-        if (!e || e->text.empty())
+        if (!e || e->name == 0)
             continue;
         const int which = e->kind == EntryOpeningTag ? 0 : e->kind == EntryClosingTag ? 1 : -1;
         if (which < 0)
             continue;
-        TagCountStore::Row*& row = rows[e->text.c_str()];
+        TagCountStore::Row*& row = rows[structure.nameNumber(i)];
         if (!row)
-            row = &counts.row(e->text);
+            row = &counts.row(structure.text(i));
         ++row->counts[which];
     }
 }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -33,40 +34,61 @@ bool operator==(const StructureText& a, const char* b) {
 }
 
 StructureStore::Name& StructureStore::name(const std::string& text) {
-    auto [it, made] = names_.try_emplace(text);
+    auto [it, made] = byName_.try_emplace(text);
     if (made) {
-        it->second.kept = text_.add(text.data(), text.size());
-        if (!it->second.kept) {
-            names_.erase(it);
+        const char* kept = text_.add(text.data(), text.size());
+        if (!kept || names_.size() >= UINT32_MAX) {
+            byName_.erase(it);
             throw std::bad_alloc();
         }
+        try {
+            names_.push_back(kept);
+        } catch (...) {
+            byName_.erase(it);
+            throw;
+        }
+        it->second.number = static_cast<uint32_t>(names_.size() - 1);
     }
     return it->second;
 }
 
+namespace {
+
+// An open stack gives back its room once it has shrunk well below it: a document nested a
+// million deep must not keep that depth's room to its end.
+void popShrinking(std::vector<int32_t>& stack) {
+    stack.pop_back();
+    if (stack.capacity() > 4096 && stack.size() < stack.capacity() / 4)
+        stack.shrink_to_fit();
+}
+
+} // namespace
+
 int32_t StructureStore::add(int32_t kind, const std::string& text, int32_t line, int32_t character,
                             int32_t closingRule) {
     const bool tag = kind == EntryOpeningTag || kind == EntryClosingTag;
-    // One copy of each tag and entity name, found once here for both its text and its record;
-    // each text run's own copy.
+    // One copy of each tag and entity name, found once here for both its text and its record.
     Name* n = tag || (kind == EntryEntity && !text.empty()) ? &name(text) : nullptr;
-    const char* kept = "";
-    if (n) {
-        if (!text.empty())
-            kept = n->kept;
-    } else if (!text.empty()) {
-        kept = text_.add(text.data(), text.size());
-        if (!kept)
-            throw std::bad_alloc();
-    }
     StructureEntry e;
-    e.kind = static_cast<uint32_t>(kind) & 0xFF;
-    e.text = StructureText(kept);
+    e.kind = static_cast<uint32_t>(kind) & 7;
+    const uint32_t number = n && !text.empty() ? n->number : 0;
+    e.name = std::min(number, bigName_);
     e.line = line;
     e.character = character;
-    e.closingRule = closingRule >= 0 && closingRule < (1 << 20) ? static_cast<uint32_t>(closingRule) : 1;
-    entries_.push_back(e);
-    const int32_t index = count() - 1;
+    // Readers ask for 0, 1 and 2: other rules keep their class, a rule outside the range the
+    // configuration writes counting as 1.
+    e.closingRule = closingRule >= 0 && closingRule <= 2         ? static_cast<uint32_t>(closingRule)
+                    : closingRule > 2 && closingRule < (1 << 20) ? 3
+                                                                 : 1;
+    const int32_t index = count();
+    if (number >= bigName_)
+        bigNames_[index] = number;
+    try {
+        entries_.push_back(e);
+    } catch (...) {
+        bigNames_.erase(index);
+        throw;
+    }
     if (kind >= 0 && kind < 8)
         ++kindCounts_[kind];
     if (!tag)
@@ -82,15 +104,15 @@ int32_t StructureStore::add(int32_t kind, const std::string& text, int32_t line,
     } else {
         ++r.closings;
         if (!r.stack.empty())
-            r.stack.pop_back();
+            popShrinking(r.stack);
     }
     return index;
 }
 
 int32_t StructureStore::findOpen(const std::string& name, int32_t flags) const {
     // A name already written in a tag knows its record.
-    const auto it = names_.find(name);
-    if (it != names_.end() && it->second.record)
+    const auto it = byName_.find(name);
+    if (it != byName_.end() && it->second.record)
         return findOpenIn(*it->second.record, flags);
     return findOpenKey(key(name), flags);
 }
@@ -124,10 +146,10 @@ bool StructureStore::closeImplied(int32_t index) {
     StructureEntry* e = entry(index);
     if (!e || e->kind != EntryOpeningTag)
         return false;
-    auto it = open_.find(key(e->text));
+    auto it = open_.find(key(text(index)));
     if (it == open_.end() || it->second.stack.empty() || it->second.stack.back() != index)
         return false;
-    it->second.stack.pop_back();
+    popShrinking(it->second.stack);
     e->closed = true;
     return true;
 }
@@ -143,8 +165,25 @@ void StructureStore::reset() {
     for (int32_t& c : kindCounts_)
         c = 0;
     open_.clear();
-    names_.clear();
+    byName_.clear();
+    bigNames_.clear();
+    names_.assign(1, "");
     text_.clear();
+}
+
+uint32_t StructureStore::nameNumber(int32_t i) const {
+    const StructureEntry* e = entry(i);
+    if (!e)
+        return 0;
+    if (e->name != bigName_)
+        return e->name;
+    const auto it = bigNames_.find(i);
+    return it == bigNames_.end() ? 0 : it->second;
+}
+
+StructureText StructureStore::text(int32_t i) const {
+    const uint32_t number = nameNumber(i);
+    return StructureText(number < names_.size() ? names_[number] : "");
 }
 
 int32_t StructureStore::countOf(int32_t kind) const {

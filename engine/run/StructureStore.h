@@ -43,30 +43,35 @@ private:
     const char* text_ = "";
 };
 
-// Kept small: a long document has about one entry for every ten of its characters.
+// Kept small: a long document has about one entry for every ten of its characters, and a deeply
+// nested one one for every five or six.
 struct StructureEntry {
-    StructureText text; // the piece's text; the element name for tags
     int32_t line = -1;
     int32_t character = -1;
-    int32_t closingEntry = -1; // the closing tag's entry of an opening tag
-    // Readers tell 0, 2 and any other rule apart; a rule outside the field's range is kept as 1.
-    // One type for all the bit fields: they share one word under every layout rule.
-    uint32_t closingRule : 20;
-    uint32_t kind : 8;
+    // The tag or entity name, by number (StructureStore::text); 0 none. One type for all the bit
+    // fields: they share one word under every layout rule.
+    uint32_t name : 23;
+    uint32_t kind : 3;
+    // 0, 1 and 2 as given; 3 for any other rule up to 2^20, 1 beyond (see StructureStore::add).
+    uint32_t closingRule : 2;
     uint32_t closed : 1;
     uint32_t nestingReported : 1;
     uint32_t quickClose : 1;
     uint32_t inactive : 1;
     StructureEntry()
-        : closingRule(0), kind(EntryText), closed(false), nestingReported(false), quickClose(false),
+        : name(0), kind(EntryText), closingRule(0), closed(false), nestingReported(false), quickClose(false),
           inactive(false) {}
 };
-static_assert(sizeof(StructureEntry) == sizeof(void*) + 16, "a structure entry grew");
+static_assert(sizeof(StructureEntry) == 12, "a structure entry grew");
 
 class StructureStore {
 public:
+    // Name numbers from bigName on are kept beside the entries (a test gives a small one).
+    explicit StructureStore(uint32_t bigName = (1u << 23) - 1) : bigName_(bigName) {}
+
     // Appends an entry; returns its index. Opening tags with a closing rule other than 2 stand
     // open until a closing tag of their name pops them; closing tags pop the name's top entry.
+    // Only tags and entities keep their text, the name: nothing reads that of the other kinds.
     int32_t add(int32_t kind, const std::string& text, int32_t line, int32_t character,
                 int32_t closingRule = 0);
     // The index of the top open entry of the name (case-blind), or kNotOpen. With flags 2 and 4
@@ -96,6 +101,10 @@ public:
     // tag make their keys once.
     int32_t findOpenKey(const std::string& key, int32_t flags) const;
     int32_t lastAdded() const { return count() - 1; }
+    // Entry i's text: the element or entity name of a tag or entity, else empty.
+    StructureText text(int32_t i) const;
+    // The number of entry i's name, the same for every entry of one spelling; 0 none.
+    uint32_t nameNumber(int32_t i) const;
 
     // The open entries of one name. A caller that asks about the same names for every tag keeps
     // the record (it stays in place until the store is reset) and skips the lookup by name.
@@ -110,10 +119,10 @@ public:
     int32_t findOpenIn(const OpenRecord& record, int32_t flags) const;
 
 private:
-    // A tag or entity name as written: its one kept copy, and for a tag the open record of its
-    // key, found once for the name rather than by its key again for every tag.
+    // A tag or entity name as written: its number, and for a tag the open record of its key,
+    // found once for the name rather than by its key again for every tag.
     struct Name {
-        const char* kept = nullptr;
+        uint32_t number = 0;
         OpenRecord* record = nullptr;
     };
     Name& name(const std::string& text);
@@ -121,7 +130,12 @@ private:
     std::deque<StructureEntry> entries_;
     int32_t kindCounts_[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     std::unordered_map<std::string, OpenRecord> open_;
-    std::unordered_map<std::string, Name> names_;
+    std::unordered_map<std::string, Name> byName_;
+    // Each name's one kept copy, by number; number 0 is the empty text.
+    std::deque<const char*> names_{""};
+    // A name number too large for an entry is kept here, by entry; the entry holds bigName_.
+    uint32_t bigName_;
+    std::unordered_map<int32_t, uint32_t> bigNames_;
     TextArena text_;
 };
 

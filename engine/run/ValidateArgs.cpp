@@ -24,13 +24,14 @@ int ValidateArgsClass::initialize(int32_t flags, MsgStore* messageStore, const R
     piece.clear();
     errors.clear();
     internalErrors.clear();
-    structure.reset();
+    structure = std::make_shared<StructureStore>();
     checkState.reset();
     for (int32_t& s : statistics)
         s = 0;
     ignoreName.clear();
     ignoreStartLine = ignoreTagLine = 0;
-    ignoring = false;
+    ignoring = ignoreNests = false;
+    ignoreDepth = 0;
     tagsSeen = xmlDeclarations = 0;
     lastLineReached = currentLineIndex = 0;
     elapsed = 0.0;
@@ -48,11 +49,13 @@ int ValidateArgsClass::uninitialize(int32_t flags) {
     return 0;
 }
 
-void ValidateArgsClass::startIgnoring(const std::string& name, int32_t tagLine) {
+void ValidateArgsClass::startIgnoring(const std::string& name, int32_t tagLine, bool nests) {
     ignoreName = name;
     ignoreTagLine = tagLine;
     ignoreStartLine = tagLine;
     ignoring = true;
+    ignoreNests = nests;
+    ignoreDepth = 0;
 }
 
 } // namespace zel::run

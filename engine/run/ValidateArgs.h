@@ -32,7 +32,8 @@ struct Loc {
 };
 
 // One cut of the document: a text run or a tag. A tag's text is what stands between its '<'
-// and '>', with the location of every character; pieces that span lines are joined by a blank.
+// and '>', with the location of every character; a tag that spans lines is joined by a blank. A
+// text run has only its start: nothing reads its characters.
 struct Piece {
     bool isTag = false;
     std::string text;
@@ -86,8 +87,9 @@ public:
     int initialize(int32_t flags, MsgStore* store, const RunOptions& options);
     int uninitialize(int32_t flags);
 
-    // Starts ignoring text up to the closing tag of name (for elements whose text is not checked).
-    void startIgnoring(const std::string& name, int32_t tagLine);
+    // Starts ignoring text up to the closing tag of name (for elements whose text is not checked);
+    // with nests, opening tags of the name inside raise the closing tags it takes.
+    void startIgnoring(const std::string& name, int32_t tagLine, bool nests = false);
 
     // The run's private copy of the caller's options (with the job runner; none in unit tests),
     // and the values of it the walk reads.
@@ -103,9 +105,12 @@ public:
     int32_t ignoreStartLine = 0;
     int32_t ignoreTagLine = 0;
     bool ignoring = false;
+    bool ignoreNests = false;
+    int32_t ignoreDepth = 0; // elements of the name opened inside, not yet closed
 
     Piece piece;
-    StructureStore structure;
+    // Shared with the structure listing that the run's output makes from it when read.
+    std::shared_ptr<StructureStore> structure = std::make_shared<StructureStore>();
     // The tag and entity checks' own state for this run, made by them on first use.
     std::shared_ptr<void> checkState;
     MessageEmitter emitter;

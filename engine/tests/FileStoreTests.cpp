@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,61 @@ TEST(FileStore, LongAndManyLinesKeepTheirText) {
     EXPECT_EQ(linesOf(f), std::vector<std::string>{"again"});
 }
 
+// Lines a source makes when they are read: "m" and the line's number in the source.
+class Numbered : public LineSource {
+public:
+    void line(int32_t k, std::string& out) const override { out += "m" + std::to_string(k); }
+};
+
+// A run of made lines reads as lines among the kept ones, takes a continuation as a kept line
+// would, and is written out like any other line.
+TEST(FileStore, LinesMadeWhenReadStandAmongKeptLines) {
+    TempFolder temp;
+    const auto source = std::make_shared<Numbered>();
+    FileStore f;
+    ASSERT_EQ(f.addLine("a"), 0);
+    ASSERT_EQ(f.addLines(source, 2, 3), 0);
+    ASSERT_EQ(f.addLine("b"), 0);
+    ASSERT_EQ(f.addLines(source, 5, 1), 0); // goes on from the run before, as one run
+    ASSERT_EQ(f.addLine("c", 1), 0);
+    ASSERT_EQ(f.addLines(source, 0, 2), 0); // the first made line continues "c"
+    ASSERT_EQ(f.addLine("d"), 0);           // the continuation ended with the made lines
+    EXPECT_EQ(linesOf(f), (std::vector<std::string>{"a", "m2", "m3", "m4", "b", "m5", "cm0", "m1", "d"}));
+    EXPECT_EQ(f.lineCount(), 9);
+    EXPECT_EQ(f.lineAt(9), nullptr);
+    EXPECT_EQ(f.addLines(nullptr, 0, 1), -1);
+    EXPECT_EQ(f.addLines(source, 0, 0), 0);
+    EXPECT_EQ(f.lineCount(), 9);
+
+    const std::string path = temp.path("made.txt");
+    ASSERT_EQ(f.save(path.c_str(), "wb", "\n"), 0);
+    FileStore back;
+    ASSERT_EQ(back.loadFile(path.c_str()), 1);
+    EXPECT_EQ(linesOf(back), linesOf(f));
+}
+
+// A reader of the lines keeps what it was given while the store goes on: lines added after,
+// a change of the last line it holds, and a clear leave its lines as they were.
+TEST(FileStore, SharedLinesStayAsTheyWereWhenTheStoreChanges) {
+    FileStore f;
+    ASSERT_EQ(f.addLine("one\ntwo", 1), 0);
+    const std::shared_ptr<const FileStore::Lines> kept = f.share();
+    ASSERT_EQ(f.addLine(" more", 0), 0); // continues "two" in the store only
+    ASSERT_EQ(f.addLine("three"), 0);
+    std::string scratch;
+    ASSERT_EQ(kept->count(), 2);
+    EXPECT_STREQ(kept->at(0, scratch), "one");
+    EXPECT_STREQ(kept->at(1, scratch), "two");
+    EXPECT_EQ(linesOf(f), (std::vector<std::string>{"one", "two more", "three"}));
+
+    const std::shared_ptr<const FileStore::Lines> again = f.share();
+    f.clear();
+    ASSERT_EQ(f.addLine("new"), 0);
+    EXPECT_STREQ(again->at(1, scratch), "two more");
+    EXPECT_STREQ(again->at(2, scratch), "three");
+    EXPECT_EQ(linesOf(f), std::vector<std::string>{"new"});
+}
+
 TEST(FileStore, LoadsFilesWithEitherLineEnd) {
     TempFolder temp;
     struct Case {
@@ -96,6 +153,17 @@ TEST(FileStore, LoadsFilesWithEitherLineEnd) {
     f.loadFile(temp.write("t.txt", "x\ta\n").c_str());
     EXPECT_STREQ(f.lineTabsAsBlanks(0), "x a");
     EXPECT_STREQ(f.lineNoMove(0), "x\ta");
+
+    // The file's text is held once, in one block of its own size, its lines where they stand.
+    std::string big;
+    while (big.size() < 200000)
+        big += "<p>line " + std::to_string(big.size()) + "</p>\r\n";
+    const std::string path = temp.write("big.html", big);
+    const uint64_t before = TextArena::heldBytes();
+    FileStore large;
+    ASSERT_EQ(large.loadFile(path.c_str()), 1);
+    EXPECT_EQ(TextArena::heldBytes() - before, big.size() + 1);
+    EXPECT_EQ(large.lineNoMove(1), large.lineNoMove(0) + std::strlen(large.lineNoMove(0)) + 2);
 }
 
 // A NUL would end its line for every reader: it becomes a blank, and the store says where the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -39,6 +40,30 @@ TEST(TextArena, GrowsOnlyTheTextThatEndsTheArena) {
     EXPECT_EQ(a.at(uint64_t(1) << 40), nullptr);
     a.clear();
     EXPECT_EQ(a.at(0), nullptr);
+}
+
+// A block taken whole holds its texts where they stand, after the blocks before it, and counts
+// among what the arenas hold until the arena is cleared.
+TEST(TextArena, AdoptedBlocksKeepTheirTextsInPlace) {
+    const uint64_t before = TextArena::heldBytes();
+    TextArena a;
+    char* first = a.add("before", 6);
+    ASSERT_NE(first, nullptr);
+    const uint64_t withFirst = TextArena::heldBytes();
+    EXPECT_GT(withFirst, before);
+    char* block = new char[12];
+    std::memcpy(block, "one\0two\0six", 12);
+    ASSERT_TRUE(a.adopt(block, 12));
+    EXPECT_EQ(TextArena::heldBytes(), withFirst + 12);
+    const uint64_t at = a.positionOfLast(block + 4);
+    EXPECT_EQ(a.at(at), block + 4);
+    EXPECT_STREQ(a.at(at), "two");
+    EXPECT_STREQ(first, "before");
+    char* after = a.add("after", 5); // a new block: the adopted one is full
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(a.at(a.positionOfLast(after)), after);
+    a.clear();
+    EXPECT_EQ(TextArena::heldBytes(), before);
 }
 
 // A block that one arena let go is what the next arena writes into: a run's texts reuse the

@@ -2,12 +2,14 @@
 
 #include "engine/utils/UnicodeText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
-FileStore::FileStore() : current_(nullptr) {
+FileStore::FileStore() : current_(nullptr), lines_(std::make_shared<Lines>()) {
     props_.resize(3, 0);
     props_.set(FileSize, -1);
     props_.set(CurrentLine, 0);
@@ -16,12 +18,94 @@ FileStore::FileStore() : current_(nullptr) {
 
 FileStore::~FileStore() = default;
 
+const FileStore::Lines::Run& FileStore::Lines::runOf(int32_t i) const {
+    // The last run whose first line is not past i (the first run begins at line 0).
+    return *(std::upper_bound(runs_.begin(), runs_.end(), i,
+                              [](int32_t line, const Run& r) { return line < r.first; }) -
+             1);
+}
+
+const char* FileStore::Lines::at(int32_t i, std::string& scratch) const {
+    if (i < 0 || i >= count_)
+        return nullptr;
+    if (runs_.empty())
+        return text_.at(kept_[static_cast<size_t>(i)]);
+    const Run* run = &runOf(i);
+    const int64_t k = run->start + (i - run->first);
+    if (!run->source)
+        return text_.at(kept_[static_cast<size_t>(k)]);
+    scratch.clear();
+    run->source->line(static_cast<int32_t>(k), scratch);
+    return scratch.c_str();
+}
+
+bool FileStore::Lines::keep(uint64_t position) {
+    if (position > UINT32_MAX)
+        return false;
+    try {
+        kept_.push_back(static_cast<uint32_t>(position));
+    } catch (...) {
+        return false;
+    }
+    if (!runs_.empty()) {
+        if (!runs_.back().source) {
+            ++runs_.back().count;
+        } else {
+            try {
+                runs_.push_back(Run{count_, 1, static_cast<int64_t>(kept_.size()) - 1, nullptr});
+            } catch (...) {
+                kept_.pop_back();
+                return false;
+            }
+        }
+    }
+    ++count_;
+    return true;
+}
+
+bool FileStore::Lines::add(std::shared_ptr<const LineSource> source, int32_t first, int32_t count) {
+    if (count > INT32_MAX - count_)
+        return false;
+    try {
+        if (runs_.empty() && count_ > 0)
+            runs_.push_back(Run{0, count_, 0, nullptr});
+        Run* last = runs_.empty() ? nullptr : &runs_.back();
+        if (last && last->source == source && last->start + last->count == first)
+            last->count += count;
+        else
+            runs_.push_back(Run{count_, count, first, std::move(source)});
+    } catch (...) {
+        return false;
+    }
+    count_ += count;
+    return true;
+}
+
+std::shared_ptr<FileStore::Lines> FileStore::Lines::copy() const {
+    auto lines = std::make_shared<Lines>();
+    std::string scratch;
+    for (int32_t i = 0; i < count_; ++i) {
+        if (!runs_.empty() && runOf(i).source) {
+            const Run& r = runOf(i);
+            if (!lines->add(r.source, static_cast<int32_t>(r.start), r.count))
+                throw std::bad_alloc();
+            i = r.first + r.count - 1;
+            continue;
+        }
+        const char* text = at(i, scratch);
+        const char* kept = lines->text_.add(text, std::strlen(text));
+        if (!kept || !lines->keep(lines->text_.positionOfLast(kept)))
+            throw std::bad_alloc();
+    }
+    return lines;
+}
+
 void FileStore::clear() {
     current_ = nullptr;
     fileName_.clear();
-    whole_.clearEx(0);
-    lines_.clear();
-    text_.clear();
+    // A reader of the lines keeps them; the store goes on with lines of its own.
+    lines_ = std::make_shared<Lines>();
+    made_.clear();
     props_.set(FileSize, -1);
     props_.set(CurrentLine, -1);
     props_.set(Continuation, 0);
@@ -51,65 +135,27 @@ int32_t FileStore::loadFile(const char* name, const char* mode) {
     return result;
 }
 
-int32_t FileStore::load(FILE* stream, bool close) {
-    clear();
-    if (!stream)
-        return fail(9805261, "loadFile() passed a NULL FILE *");
-    auto finish = [&](int32_t number, const char* text) {
-        if (close)
-            std::fclose(stream);
-        return fail(number, text);
-    };
-    if (std::fseek(stream, 0, SEEK_END) != 0)
-        return finish(9805242, "fseek() failed in loadWholeFile()");
-    long size = std::ftell(stream);
-    if (size < 0 || size > 0x7FFFFFF0L)
-        return finish(9805243, "ftell() failed in loadWholeFile()");
-    if (std::fseek(stream, 0, SEEK_SET) != 0)
-        return finish(9805244, "fseek() failed in loadWholeFile()");
-    if (size > 0) {
-        if (whole_.setStringLength(static_cast<int32_t>(size) + 1) != 1)
-            return finish(9805245, "setStringLength() failed in loadWholeFile()");
-        if (std::fread(whole_.getBuffer(), 1, static_cast<size_t>(size), stream) != static_cast<size_t>(size))
-            return finish(9805246, "fread() failed in loadWholeFile()");
-        whole_.getBuffer()[size] = 0;
-    }
-    if (close)
-        std::fclose(stream);
-    if (!decodeWholeText())
-        return fail(9805248, "not enough memory to decode the text in loadWholeFile()");
-    const std::vector<size_t> nuls = replaceNulCharacters();
-    props_.set(FileSize, static_cast<int32_t>(size));
-    whole_.setReadPosition(0);
-    StrStore text(256);
-    size_t nextNul = 0;
-    for (int32_t start = 0; whole_.nextLine(text); start = whole_.getReadPosition()) {
-        if (addLine(text.getString(), 0) != 0)
-            return fail(9805247, "addLine() failed in parseWholeFile()");
-        if (nextNul < nuls.size() && nuls[nextNul] < static_cast<size_t>(start) + text.getStringLength()) {
-            nulCharacters_.push_back({lineCount(), static_cast<int32_t>(nuls[nextNul] - start) + 1});
-            ++nextNul;
-        }
-    }
-    props_.set(CurrentLine, 0);
-    return 1;
-}
+namespace {
 
-// A text in a Unicode form of two or four bytes a character is read as the editor shows it.
-bool FileStore::decodeWholeText() {
-    const int32_t size = whole_.getStringLength();
-    const zel::text::UnicodeForm form = zel::text::unicodeForm(whole_.getString(), static_cast<size_t>(size));
+// A text in a Unicode form of two or four bytes a character is read as the editor shows it. The
+// decoded text replaces the file's bytes in text (length bytes); false when out of memory.
+bool decodeUnicode(std::unique_ptr<char[]>& text, size_t& length) {
+    const zel::text::UnicodeForm form = zel::text::unicodeForm(text.get(), length);
     if (form == zel::text::UnicodeForm::None)
         return true;
-    const int32_t mark =
+    const size_t mark =
         form == zel::text::UnicodeForm::Utf32LE || form == zel::text::UnicodeForm::Utf32BE ? 4 : 2;
     try {
-        std::string bytes(whole_.getString() + mark, static_cast<size_t>(size - mark));
-        if (!zel::text::decodeUnicode(bytes, form) || bytes.size() >= 0x7FFFFFF0u ||
-            whole_.setStringLength(static_cast<int32_t>(bytes.size()) + 1) != 1)
+        std::string bytes(text.get() + mark, length - mark);
+        text.reset();
+        if (!zel::text::decodeUnicode(bytes, form) || bytes.size() >= 0x7FFFFFF0u)
             return false;
-        if (!bytes.empty())
-            std::memcpy(whole_.getBuffer(), bytes.data(), bytes.size());
+        text.reset(new (std::nothrow) char[bytes.size() + 1]);
+        if (!text)
+            return false;
+        std::memcpy(text.get(), bytes.data(), bytes.size());
+        text[bytes.size()] = 0;
+        length = bytes.size();
         return true;
     } catch (const std::bad_alloc&) {
         return false;
@@ -118,10 +164,8 @@ bool FileStore::decodeWholeText() {
 
 // A NUL would end its line for every reader of the store: the rest of the line would go
 // unchecked. Each becomes a blank; the result holds where the first of each line stood.
-std::vector<size_t> FileStore::replaceNulCharacters() {
+std::vector<size_t> replaceNulCharacters(char* text, size_t length) {
     std::vector<size_t> firsts;
-    char* text = whole_.getBuffer();
-    const size_t length = static_cast<size_t>(whole_.getStringLength());
     const void* found = length ? std::memchr(text, 0, length) : nullptr;
     if (!found)
         return firsts;
@@ -139,26 +183,108 @@ std::vector<size_t> FileStore::replaceNulCharacters() {
     return firsts;
 }
 
-// Records where the newest text stands, as a new last line or in place of the last line. False
-// when the index cannot hold it; the text stays unused in the arena until the store is cleared.
-bool FileStore::setLast(const char* text, bool add) {
-    const uint64_t position = text_.positionOfLast(text);
-    if (position > UINT32_MAX)
-        return false;
-    if (!add) {
-        lines_.back() = static_cast<uint32_t>(position);
-        return true;
+} // namespace
+
+// The file is read once, into the block its lines stay in: each line end becomes the line's
+// terminator where it stands, so a loaded document costs its own size and no copy of it.
+int32_t FileStore::load(FILE* stream, bool close) {
+    clear();
+    if (!stream)
+        return fail(9805261, "loadFile() passed a NULL FILE *");
+    auto finish = [&](int32_t number, const char* text) {
+        if (close)
+            std::fclose(stream);
+        return fail(number, text);
+    };
+    if (std::fseek(stream, 0, SEEK_END) != 0)
+        return finish(9805242, "fseek() failed in loadWholeFile()");
+    long size = std::ftell(stream);
+    if (size < 0 || size > 0x7FFFFFF0L)
+        return finish(9805243, "ftell() failed in loadWholeFile()");
+    if (std::fseek(stream, 0, SEEK_SET) != 0)
+        return finish(9805244, "fseek() failed in loadWholeFile()");
+    std::unique_ptr<char[]> text;
+    size_t length = static_cast<size_t>(size);
+    if (size > 0) {
+        text.reset(new (std::nothrow) char[length + 1]);
+        if (!text)
+            return finish(9805245, "setStringLength() failed in loadWholeFile()");
+        if (std::fread(text.get(), 1, length, stream) != length)
+            return finish(9805246, "fread() failed in loadWholeFile()");
+        text[length] = 0;
     }
+    if (close)
+        std::fclose(stream);
+    if (text && !decodeUnicode(text, length))
+        return fail(9805248, "not enough memory to decode the text in loadWholeFile()");
+    props_.set(FileSize, static_cast<int32_t>(size));
+    if (length > 0) {
+        char* kept = text.get();
+        if (!lines_->text_.adopt(text.release(), length + 1))
+            return fail(9805245, "setStringLength() failed in loadWholeFile()");
+        if (splitLoaded(kept, length) != 0)
+            return fail(9805247, "addLine() failed in parseWholeFile()");
+    }
+    props_.set(CurrentLine, 0);
+    return 1;
+}
+
+// Cuts the loaded text, the arena's last block, into lines where it stands: a carriage return,
+// a line feed or both together end a line, and the end of the text ends the last one.
+int32_t FileStore::splitLoaded(char* text, size_t length) {
+    const std::vector<size_t> nuls = replaceNulCharacters(text, length);
+    const uint64_t base = lines_->text_.positionOfLast(text);
+    size_t nextNul = 0;
+    for (size_t start = 0; start < length;) {
+        size_t end = start;
+        while (end < length && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        const size_t next = end < length && text[end] == '\r' && end + 1 < length && text[end + 1] == '\n'
+                                ? end + 2
+                                : end + 1;
+        text[end] = 0;
+        if (!lines_->keep(base + start))
+            return -1;
+        if (nextNul < nuls.size() && nuls[nextNul] < end) {
+            try {
+                nulCharacters_.push_back({lineCount(), static_cast<int32_t>(nuls[nextNul] - start) + 1});
+            } catch (...) {
+                return -1;
+            }
+            ++nextNul;
+        }
+        start = next;
+    }
+    return 0;
+}
+
+// A reader of the lines may hold the last line: it gets a copy of its own to change. (A continued
+// last line is always kept as text: adding made lines ends a continuation.)
+bool FileStore::ownLastLine() {
     try {
-        lines_.push_back(static_cast<uint32_t>(position));
+        if (lines_.use_count() > 1)
+            lines_ = lines_->copy();
     } catch (...) {
         return false;
     }
+    return lines_->lastIsKept();
+}
+
+// Records where the newest text stands, as a new last line or in place of the (kept) last line.
+// False when the index cannot hold it; the text stays unused in the arena until the store is
+// cleared.
+bool FileStore::setLast(const char* text, bool add) {
+    const uint64_t position = lines_->text_.positionOfLast(text);
+    if (add)
+        return lines_->keep(position);
+    if (position > UINT32_MAX)
+        return false;
+    lines_->kept_.back() = static_cast<uint32_t>(position);
     return true;
 }
 
 int32_t FileStore::appendNew(const char* text, int32_t n) {
-    char* at = text_.add(text, static_cast<size_t>(n));
+    char* at = lines_->text_.add(text, static_cast<size_t>(n));
     return at && setLast(at, true) ? 0 : -1;
 }
 
@@ -171,11 +297,13 @@ int32_t FileStore::addLine(const char* text, int32_t flag) {
     const char* end = static_cast<const char*>(std::memchr(text, '\n', static_cast<size_t>(length)));
     int32_t first = end ? static_cast<int32_t>(end - text) : length;
     if (props_.value(Continuation) == 1) {
-        if (lines_.empty())
+        if (lineCount() == 0)
             return -2;
+        if (!ownLastLine())
+            return -1;
         const char* last = lineAt(lineCount() - 1);
-        char* grown =
-            last ? text_.growLast(last, std::strlen(last), text, static_cast<size_t>(first)) : nullptr;
+        char* grown = last ? lines_->text_.growLast(last, std::strlen(last), text, static_cast<size_t>(first))
+                           : nullptr;
         if (!grown || !setLast(grown, false))
             return -1;
     } else if (appendNew(text, first) != 0) {
@@ -195,6 +323,29 @@ int32_t FileStore::addLine(const char* text, int32_t flag) {
     return 0;
 }
 
+int32_t FileStore::addLines(std::shared_ptr<const LineSource> source, int32_t first, int32_t count) {
+    if (!source || count < 0 || first < 0)
+        return -1;
+    if (count == 0)
+        return 0;
+    if (props_.value(Continuation) == 1) {
+        std::string text;
+        try {
+            source->line(first, text);
+        } catch (...) {
+            return -1;
+        }
+        if (addLine(text.c_str(), 0) != 0)
+            return -1;
+        ++first;
+        --count;
+    }
+    if (count > 0 && !lines_->add(std::move(source), first, count))
+        return -1;
+    props_.set(Continuation, 0);
+    return 0;
+}
+
 int32_t FileStore::addLine(StrStore* line, int32_t flag) {
     if (!line)
         return -1;
@@ -204,7 +355,7 @@ int32_t FileStore::addLine(StrStore* line, int32_t flag) {
 }
 
 const char* FileStore::lineAt(int32_t i) const {
-    return i >= 0 && i < lineCount() ? text_.at(lines_[static_cast<size_t>(i)]) : nullptr;
+    return lines_->at(i, made_);
 }
 
 const char* FileStore::lineNoMove(int32_t i) {

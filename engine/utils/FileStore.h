@@ -1,9 +1,11 @@
 #pragma once
-// A text held as a list of lines: a whole file loaded at once, or lines added one by one.
-// Failures record one numbered error and leave the store empty (loads) or unchanged (adds).
+// A text held as a list of lines: a whole file loaded at once, or lines added one by one, or runs
+// of lines made when they are read (see LineSource). Failures record one numbered error and leave
+// the store empty (loads) or unchanged (adds).
 
 #include "engine/utils/ErrorStore.h"
 #include "engine/utils/IntStore.h"
+#include "engine/utils/LineSource.h"
 #include "engine/utils/PointerArrayManager.h"
 #include "engine/utils/StrStore.h"
 #include "engine/utils/StrStoreEx.h"
@@ -12,6 +14,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <memory>
+#include <string>
 #include <vector>
 
 class FileStore {
@@ -30,14 +34,53 @@ public:
     // flag 1: the next text added continues the last line.
     int32_t addLine(const char* text, int32_t flag = 0);
     int32_t addLine(StrStore* line, int32_t flag = 0); // takes the string; frees it on failure
+    // Adds count lines that source makes, its lines first..first + count - 1, as one record; a
+    // continued last line takes the first of them as addLine would. 0, or -1 when out of memory.
+    int32_t addLines(std::shared_ptr<const LineSource> source, int32_t first, int32_t count);
+
+    // The lines as they stand now, for a reader that keeps them while the store goes on: lines
+    // added later do not disturb the ones it has, and a change or a clear of the store leaves
+    // them as they were. (A run's results list the document's lines from the job's store so.)
+    class Lines {
+    public:
+        int32_t count() const { return count_; }
+        // Line i, nullptr when out of range; a made line is written into scratch and read there.
+        const char* at(int32_t i, std::string& scratch) const;
+        // True when every line is kept as text (none is made when read).
+        bool allKept() const { return runs_.empty(); }
+
+    private:
+        friend class FileStore;
+        // Lines first..first + count - 1 of the store: kept lines from start in kept_, or the
+        // source's lines from start.
+        struct Run {
+            int32_t first;
+            int32_t count;
+            int64_t start;
+            std::shared_ptr<const LineSource> source;
+        };
+        const Run& runOf(int32_t i) const;
+        bool keep(uint64_t position);
+        bool add(std::shared_ptr<const LineSource> source, int32_t first, int32_t count);
+        bool lastIsKept() const { return runs_.empty() || !runs_.back().source; }
+        std::shared_ptr<Lines> copy() const;
+        TextArena text_;
+        // Each kept line's place in the text: four bytes a line, and a deque, so that a long
+        // listing's index is never copied whole as it grows.
+        std::deque<uint32_t> kept_;
+        std::vector<Run> runs_; // empty while every line is kept
+        int32_t count_ = 0;
+    };
+    std::shared_ptr<const Lines> share() const { return lines_; }
 
     const char* line(int32_t i, SpecificLocation* location = nullptr);
     const char* lineTabsAsBlanks(int32_t i, SpecificLocation* location = nullptr);
     const char* lineNoMove(int32_t i);
-    // Line i (0-based) without moving the current line; nullptr when out of range.
+    // Line i (0-based) without moving the current line; nullptr when out of range. A line made
+    // when read stays readable only until the next line is read.
     const char* lineAt(int32_t i) const;
     const char* nextLine(int32_t* atEnd, SpecificLocation* location = nullptr);
-    int32_t lineCount() const { return static_cast<int32_t>(lines_.size()); }
+    int32_t lineCount() const { return lines_->count(); }
     int32_t totalCharacters(int32_t flags = 0) const;
     void recomputeLengths();
     int32_t write(FILE* stream, const char* lineEnd) const;
@@ -65,17 +108,15 @@ private:
     IntStore props_;
     ErrorStore errors_;
     StrStore fileName_;
-    StrStoreEx whole_;
     StrStoreEx lineBuffer_;
     SpecificLocation location_;
-    // The lines' text, packed; a line already handed out stays readable until the store is
-    // cleared (a continued last line is read from its new place from then on).
-    TextArena text_;
-    // Each line's place in the text: four bytes a line, and a deque, so that a long listing's
-    // index is never copied whole as it grows.
-    std::deque<uint32_t> lines_;
+    // The lines, packed; a kept line already handed out stays readable until the store is
+    // cleared (a continued last line is read from its new place from then on). Shared with
+    // readers of share(): a change of a line they may hold first takes a copy of its own.
+    std::shared_ptr<Lines> lines_;
+    mutable std::string made_; // the line made last by lineAt
+    bool ownLastLine();
     bool setLast(const char* text, bool add);
-    bool decodeWholeText();
-    std::vector<size_t> replaceNulCharacters();
+    int32_t splitLoaded(char* text, size_t length);
     std::vector<Position> nulCharacters_;
 };

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -55,6 +56,8 @@ private:
     std::vector<char*> free_;
 };
 
+std::atomic<uint64_t> held{0};
+
 // Made on first use and never destroyed: an arena that outlives static destruction (one in a
 // static object) may still give its blocks back. releasePool() frees what it keeps.
 BlockPool& pool() {
@@ -68,9 +71,15 @@ void TextArena::releasePool() {
     pool().release();
 }
 
+uint64_t TextArena::heldBytes() {
+    return held.load();
+}
+
 void TextArena::clear() {
-    for (Block& b : blocks_)
+    for (Block& b : blocks_) {
+        held -= b.size;
         pool().give(b.text, b.size);
+    }
     blocks_.clear();
 }
 
@@ -88,6 +97,23 @@ bool TextArena::newBlock(size_t size) {
         pool().give(b.text, b.size);
         return false;
     }
+    held += b.size;
+    return true;
+}
+
+bool TextArena::adopt(char* block, size_t size) {
+    Block b;
+    b.text = block;
+    b.size = size;
+    b.used = size;
+    b.base = blocks_.empty() ? 0 : blocks_.back().base + blocks_.back().size;
+    try {
+        blocks_.push_back(b);
+    } catch (...) {
+        delete[] block;
+        return false;
+    }
+    held += size;
     return true;
 }
 
@@ -142,6 +168,7 @@ char* TextArena::growLast(const char* lastText, size_t length, const char* text,
         pool().give(grown.text, grown.size);
         return nullptr;
     }
+    held += grown.size;
     return grown.text;
 }
 

@@ -21,6 +21,10 @@ public:
     // where the grown text stands (a copy elsewhere when its block has no room), or nullptr when
     // out of memory, in which case last is unchanged.
     char* growLast(const char* last, size_t length, const char* text, size_t n);
+    // Takes a block of size bytes, made by new[], as the arena's next block, whole: its texts are
+    // already in place (a file read into it, say), so nothing is copied. False when out of memory,
+    // in which case the block is freed.
+    bool adopt(char* block, size_t size);
     TextArena() = default;
     ~TextArena() { clear(); }
     TextArena(const TextArena&) = delete;
@@ -28,6 +32,9 @@ public:
     void clear();
     // Frees the blocks that the pool keeps (at the library's shut-down).
     static void releasePool();
+    // The bytes of the blocks that all arenas hold now (not those waiting in the pool): what the
+    // texts of documents, outputs and structures cost, for a test to weigh.
+    static uint64_t heldBytes();
     // A text's place as one number (smaller than a pointer, for long indexes of texts): valid
     // for the text most recently added or grown. at() turns it back into the text.
     uint64_t positionOfLast(const char* text) const;

@@ -87,7 +87,7 @@ TEST_F(Entities, MessagesNameTheEntityAndTheSpellingToUse) {
 
 TEST_F(Entities, ValidEntitiesAreRecordedAndListed) {
     run("<p>a&amp;b &nosuch; &#65;</p>", [](RunOptions& o) { o.outputFlags |= of::ShowEntities; });
-    EXPECT_EQ(args->structure.countOf(EntryEntity), 2);
+    EXPECT_EQ(args->structure->countOf(EntryEntity), 2);
     const std::string listing = out.joined();
     EXPECT_NE(listing.find("\n<p> (1) \n| &amp; (1) &#65; (1) \n</p> (1) \n\n"), std::string::npos)
         << listing;

@@ -1,5 +1,6 @@
 // Whole pages in the styles of today's web against the shipped configuration with the default
-// options: each gives its golden list of messages, and a valid page gives no errors.
+// options: each gives its golden list of messages, a valid page gives no errors, and a clean one
+// (inline SVG and MathML as pages carry them) no warnings either.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -57,11 +58,10 @@ TEST_F(Pages, PagesGiveTheirGoldenMessages) {
         const char* page;
         const char* extension;
         bool valid;
+        bool clean = false;
     } cases[] = {
-        {"modern.html", "html", true},
-        {"tables.html", "html", true},
-        {"strict.xhtml", "xhtml", true},
-        {"broken.html", "html", false},
+        {"modern.html", "html", true},        {"tables.html", "html", true},  {"strict.xhtml", "xhtml", true},
+        {"foreign.html", "html", true, true}, {"broken.html", "html", false},
     };
     for (const Case& c : cases) {
         extension = c.extension;
@@ -73,6 +73,9 @@ TEST_F(Pages, PagesGiveTheirGoldenMessages) {
             EXPECT_EQ(store->errorCount(), 0) << c.page << "\n" << listing();
         else
             EXPECT_GT(store->errorCount(), 0) << c.page;
+        if (c.clean) {
+            EXPECT_EQ(store->warningCount(), 0) << c.page << "\n" << listing();
+        }
         expectGolden(std::string(c.page) + ".messages", listing());
     }
 }

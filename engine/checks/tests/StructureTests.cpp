@@ -1,6 +1,12 @@
 // Closing tags, the placement of elements and the structure listing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/checks/StructureChecks.h"
 #include "engine/checks/tests/CheckFixture.h"
 
@@ -30,6 +36,7 @@ element cfset close none in "(everywhere)"
 element title close required ignore in html body
 attribute src values "(string)"
 element script close required ignore in "(everywhere)" attrs src
+element svg close required foreign in body
 element dup@1 close required in body
 element dup@2 close optional in body
 )CFG";
@@ -95,7 +102,7 @@ TEST_F(Structure, ClosingTagsGiveTheirMessages) {
         EXPECT_EQ(messages(), c.messages) << c.name;
     }
     run("<html><body></p>");
-    EXPECT_EQ(args->structure.countOf(EntryClosingTag), 1);
+    EXPECT_EQ(args->structure->countOf(EntryClosingTag), 1);
 }
 
 TEST_F(Structure, PlacementOfElements) {
@@ -146,6 +153,28 @@ TEST_F(Structure, ChoiceOfContainerAndItsTexts) {
     EXPECT_EQ(args->statistics[2], 1);
 }
 
+// The text of an ignored element ends at its closing tag; in foreign content (an svg) the
+// element's own tags nest, so an svg inside an svg does not end it early. Text elements do not
+// nest: a script's text may hold what looks like its own tag.
+TEST_F(Structure, ForeignContentNestsItsOwnElement) {
+    struct Case {
+        const char* name;
+        const char* doc;
+        const char* messages;
+    } cases[] = {
+        {"svg in svg", "<html><body><svg><g><svg x=1><zork></svg><zork></svg><p>x</p>", ""},
+        {"two deep", "<html><body><SVG><svg><svg></svg></svg><zork></Svg><zork>", "65@1:53"},
+        {"inner closed by itself", "<html><body><svg><svg/><svg /></svg><zork>", "65@1:38"},
+        {"longer name", "<html><body><svg><svgx></svg><zork>", "65@1:31"},
+        {"never closed", "<html><body><svg><svg></svg><zork>", "69@1:13 91@1:-1"},
+        {"script", "<html><body><script>a = '<script>';</script><zork>", "65@1:46"},
+    };
+    for (const Case& c : cases) {
+        run(c.doc);
+        EXPECT_EQ(messages(), c.messages) << c.name;
+    }
+}
+
 TEST_F(Structure, RecordNumbersAbove32767NameTheirOwnRecord) {
     CfgStore& cfg = *config->cfgStore;
     const int32_t props[5] = {0, -1, -1, -1, -1};
@@ -169,6 +198,140 @@ TEST_F(Structure, ConfigurationMessagesOncePerRecordAndRun) {
     run("<html><body><b>x</b>", [](RunOptions& o) { o.outputFlags &= ~of::ShowMessages; });
     EXPECT_EQ(messages(), "");
     EXPECT_EQ(store->messageCount(), 0);
+}
+
+// The listing as one pass over the entries writes it, line after line: what the listing's lines
+// must read, in whatever order they are read.
+std::vector<std::string> listingInOnePass(const StructureStore& store, int32_t flags) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool firstLine = true, itemOnLine = false, pending = false;
+    int32_t depth = 0;
+    auto startLine = [&]() {
+        if (!firstLine || !line.empty())
+            lines.push_back(line);
+        firstLine = false;
+        line.clear();
+        for (int32_t d = 0; d < std::min(depth, 32); ++d)
+            line += "| ";
+        itemOnLine = false;
+    };
+    auto item = [&](const char* before, int32_t i, const char* after) {
+        line += before + store.text(i).str() + after;
+        if ((flags & ListLineNumbers) && store.entry(i)->line >= 1)
+            line += "(" + std::to_string(store.entry(i)->line) + ") ";
+        itemOnLine = true;
+    };
+    for (int32_t i = 0; i < store.count(); ++i) {
+        const StructureEntry& e = *store.entry(i);
+        if (e.kind == EntryOpeningTag) {
+            if (pending)
+                startLine(), pending = false;
+            if (e.closed) {
+                if (itemOnLine)
+                    startLine();
+                pending = true;
+                ++depth;
+            }
+            item("<", i, e.quickClose ? "/> " : "> ");
+        } else if (e.kind == EntryEntity && (flags & ListEntities)) {
+            if (pending)
+                startLine(), pending = false;
+            item("&", i, "; ");
+        } else if (e.kind == EntryClosingTag) {
+            --depth;
+            if (!(flags & ListCompact))
+                startLine(), pending = true;
+            item("</", i, "> ");
+        }
+    }
+    lines.push_back(line);
+    return lines;
+}
+
+// A long, deep and untidy structure: nesting past the listed depth, elements left open, closing
+// tags of nothing, quick closes, entities and text between them.
+std::shared_ptr<StructureStore> untidyStructure() {
+    auto store = std::make_shared<StructureStore>();
+    std::vector<int32_t> open;
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int32_t i = 0; store->count() < 5000; ++i) {
+        const int32_t line = 1 + i / 7;
+        // Down to 44 levels and back, again and again.
+        const size_t target = static_cast<size_t>(44 - std::abs(44 - i % 88));
+        if (next(10) == 0) {
+            store->add(EntryEntity, next(2) ? "amp" : "nbsp", line, i);
+        } else if (next(12) == 0) {
+            store->add(EntryOpeningTag, "left-open", line, i);
+        } else if (next(40) == 0) {
+            store->add(EntryClosingTag, "stray", line, i);
+        } else if (next(15) == 0) {
+            store->add(EntryText, "", line, i);
+        } else if (open.size() < target) {
+            const int32_t at = store->add(EntryOpeningTag, "e" + std::to_string(open.size() % 5), line, i);
+            store->entry(at)->quickClose = next(9) == 0;
+            open.push_back(at);
+        } else if (!open.empty()) {
+            store->entry(open.back())->closed = true;
+            store->add(EntryClosingTag, store->text(open.back()), line, i);
+            open.pop_back();
+        }
+    }
+    return store;
+}
+
+// The listing's lines are made when read, from marks along the structure: read in order, backwards
+// or at random, into a line store or a buffer, they are the lines one pass writes, for every
+// form of the listing; a structure without a line before its first break skips that line.
+TEST(StructureListing, LinesReadInAnyOrderAreTheLinesOfOnePass) {
+    const std::shared_ptr<StructureStore> store = untidyStructure();
+    for (const int32_t flags : {0, int32_t{ListEntities}, int32_t{ListCompact}, int32_t{ListLineNumbers},
+                                ListEntities | ListCompact | ListLineNumbers}) {
+        SCOPED_TRACE(flags);
+        const std::vector<std::string> expected = listingInOnePass(*store, flags);
+        const StructureListing listing(store, flags);
+        ASSERT_EQ(listing.lineCount(), static_cast<int32_t>(expected.size()));
+        EXPECT_GT(listing.deepest(), 32);
+        std::vector<int32_t> order;
+        for (int32_t k = listing.lineCount(); k-- > 0;)
+            order.push_back(k);
+        uint32_t seed = 7;
+        for (int32_t n = 0; n < 300; ++n) {
+            seed = seed * 1103515245u + 12345u;
+            order.push_back(static_cast<int32_t>((seed >> 16) % static_cast<uint32_t>(listing.lineCount())));
+        }
+        for (const int32_t k : order) {
+            std::string line;
+            listing.line(k, line);
+            ASSERT_EQ(line, expected[static_cast<size_t>(k)]) << k;
+        }
+        LineBuffer buffer;
+        writeStructureListing(store, buffer, flags | ListSecondStore);
+        ASSERT_GE(buffer.lines().size(), expected.size());
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), buffer.lines().begin()));
+    }
+    auto closedFirst = std::make_shared<StructureStore>();
+    closedFirst->add(EntryOpeningTag, "a", 1, 1);
+    closedFirst->entry(0)->closed = true;
+    closedFirst->add(EntryClosingTag, "a", 1, 4);
+    const StructureListing two(closedFirst, 0);
+    EXPECT_EQ(two.lineCount(), 2);
+    std::string line;
+    two.line(0, line);
+    EXPECT_EQ(line, "<a> ");
+    auto strayFirst = std::make_shared<StructureStore>();
+    strayFirst->add(EntryClosingTag, "x", 1, 1);
+    const StructureListing stray(strayFirst, 0);
+    ASSERT_EQ(stray.lineCount(), 1); // the empty line before the first break is not listed
+    line.clear();
+    stray.line(0, line);
+    EXPECT_EQ(line, "</x> ");
+    const StructureListing none(std::make_shared<StructureStore>(), 0);
+    EXPECT_EQ(none.lineCount(), 1);
 }
 
 } // namespace

@@ -94,9 +94,12 @@ TEST_F(ShippedConfigTest, ClosingRulesFollowTheStandards) {
         ASSERT_GE(t, 0) << c.element;
         EXPECT_EQ(shipped.getProperty(CFG_TAGNAME, t, 0), c.close) << c.element;
     }
-    // Raw text elements are not parsed for tags.
-    for (const char* raw : {"script", "style", "textarea", "svg"})
-        EXPECT_EQ(shipped.getProperty(CFG_TAGNAME, tag(raw), 1), 1) << raw;
+    // Raw text elements are not parsed for tags; foreign content is not checked, its own element
+    // nesting in it.
+    for (const char* raw : {"script", "style", "textarea"})
+        EXPECT_EQ(shipped.getProperty(CFG_TAGNAME, tag(raw), 1), CFG_IGNORE_TEXT) << raw;
+    for (const char* foreign : {"svg", "math"})
+        EXPECT_EQ(shipped.getProperty(CFG_TAGNAME, tag(foreign), 1), CFG_IGNORE_FOREIGN) << foreign;
     EXPECT_EQ(shipped.getProperty(CFG_TAGNAME, tag("div"), 1), 0);
 }
 
@@ -107,11 +110,17 @@ TEST_F(ShippedConfigTest, ModernAttributesAreKnown) {
         bool known;
     };
     const Case cases[] = {
-        {"div", "aria-label", true},    {"span", "role", true},      {"button", "onclick", true},
-        {"input", "placeholder", true}, {"img", "loading", true},    {"a", "download", true},
-        {"div", "data-*", true},        {"section", "hidden", true}, {"script", "nonce", true},
-        {"body", "onload", true},       {"td", "colspan", true},     {"p", "align", true},
-        {"p", "href", false},           {"br", "src", false},        {"img", "alt", true},
+        {"div", "aria-label", true}, {"span", "role", true},
+        {"button", "onclick", true}, {"input", "placeholder", true},
+        {"img", "loading", true},    {"a", "download", true},
+        {"div", "data-*", true},     {"section", "hidden", true},
+        {"script", "nonce", true},   {"body", "onload", true},
+        {"td", "colspan", true},     {"p", "align", true},
+        {"p", "href", false},        {"br", "src", false},
+        {"img", "alt", true},        {"svg", "stroke-width", true},
+        {"svg", "transform", true},  {"svg", "clip-path", true},
+        {"svg", "mathcolor", false}, {"math", "mathcolor", true},
+        {"math", "alttext", true},   {"math", "stroke-width", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(accepts(c.element, c.attribute), c.known) << c.element << " " << c.attribute;

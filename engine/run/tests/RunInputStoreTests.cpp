@@ -13,47 +13,60 @@ using namespace zel::run;
 
 namespace {
 
-// Entry texts live in the store's packed text: many entries, long texts and repeated names must
-// all read back whole, and a reset must leave a store that works as new.
-TEST(StructureStore, EntriesKeepTheirTextsAcrossManyAdds) {
-    StructureStore s;
-    const std::string longText(100000, 't');
-    std::vector<std::string> texts;
-    for (int i = 0; i < 30000; ++i) {
-        const int kind = i % 3 == 0 ? EntryOpeningTag : i % 3 == 1 ? EntryText : EntryClosingTag;
-        texts.push_back(kind == EntryText ? "text " + std::to_string(i) : (i % 2 ? "td" : "TR"));
-        EXPECT_EQ(s.add(kind, texts.back(), i + 1, 3, 1), i);
+// Tag and entity names are kept once and read back whole for every entry of the name, however
+// many names there are (numbers past what an entry holds are kept beside it); the other kinds
+// keep no text. A reset leaves a store that works as new.
+TEST(StructureStore, EntriesKeepTheirNames) {
+    StructureStore s(100);
+    const std::string longName(100000, 'n');
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000; ++i) {
+        const int kind = i % 3 == 0 ? EntryOpeningTag : i % 3 == 1 ? EntryEntity : EntryClosingTag;
+        names.push_back(i % 2 ? "td" : "name" + std::to_string(i));
+        EXPECT_EQ(s.add(kind, names.back(), i + 1, 3, 1), i);
     }
-    s.add(EntryText, longText, 1, 1);
-    s.add(EntryText, "", 1, 1);
-    for (int i = 0; i < 30000; ++i) {
-        ASSERT_EQ(s.entry(i)->text, texts[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(s.add(EntryText, "a text run", 1, 1), 3000);
+    EXPECT_EQ(s.add(EntryOpeningTag, longName, 1, 1), 3001);
+    EXPECT_EQ(s.add(EntryDeclaration, "!DOCTYPE html", 1, 1), 3002);
+    for (int i = 0; i < 3000; ++i) {
+        ASSERT_EQ(s.text(i), names[static_cast<size_t>(i)]) << i;
         ASSERT_EQ(s.entry(i)->line, i + 1);
     }
-    EXPECT_EQ(s.entry(30000)->text.str(), longText);
-    EXPECT_TRUE(s.entry(30001)->text.empty());
-    EXPECT_EQ(s.countOf(EntryText), 10002);
-    // Names are kept once and shared by every entry of the name.
-    EXPECT_EQ(s.entry(0)->text.c_str(), s.entry(6)->text.c_str());
+    EXPECT_TRUE(s.text(3000).empty());
+    EXPECT_EQ(s.text(3001).str(), longName);
+    EXPECT_TRUE(s.text(3002).empty());
+    EXPECT_EQ(s.countOf(EntryText), 1);
+    // One copy of each name, one number for all its entries, past the entries' own room too.
+    EXPECT_EQ(s.text(1).c_str(), s.text(2999).c_str());
+    EXPECT_EQ(s.nameNumber(1), s.nameNumber(2999));
+    EXPECT_GT(s.nameNumber(2998), 100u);
+    EXPECT_NE(s.nameNumber(2998), s.nameNumber(2996));
+    EXPECT_EQ(s.findOpen("NAME2994"), 2994);
 
     s.reset();
     EXPECT_EQ(s.count(), 0);
     EXPECT_EQ(s.add(EntryOpeningTag, "p", 1, 1), 0);
-    EXPECT_EQ(s.entry(0)->text, "p");
+    EXPECT_EQ(s.text(0), "p");
     EXPECT_EQ(s.findOpen("P"), 0);
 }
 
-// Closing rules are told apart as 0, 2 and any other; a rule the entry cannot hold as it is must
-// stay in its class, both on the entry and for the open stack.
+// Closing rules are told apart as 0, 1, 2 and any other; a rule the entry cannot hold as it is
+// must stay in its class, both on the entry and for the open stack.
 TEST(StructureStore, ClosingRulesKeepTheirClass) {
     struct Case {
         int32_t rule;
         bool zero, two, staysOpen;
+        int32_t kept;
     } cases[] = {
-        {0, true, false, true},          {1, false, false, true},
-        {2, false, true, false},         {7, false, false, true},
-        {-1, false, false, true},        {1 << 24, false, false, true},
-        {INT32_MIN, false, false, true}, {(1 << 20) + 2, false, false, true},
+        {0, true, false, true, 0},
+        {1, false, false, true, 1},
+        {2, false, true, false, 2},
+        {7, false, false, true, 3},
+        {-1, false, false, true, 1},
+        {1 << 24, false, false, true, 1},
+        {INT32_MIN, false, false, true, 1},
+        {(1 << 20) + 2, false, false, true, 1},
+        {(1 << 20) - 1, false, false, true, 3},
     };
     for (const Case& c : cases) {
         StructureStore s;
@@ -63,8 +76,8 @@ TEST(StructureStore, ClosingRulesKeepTheirClass) {
         EXPECT_EQ(e.closingRule == 2, c.two) << c.rule;
         EXPECT_EQ(s.findOpen("div") == i, c.staysOpen) << c.rule;
         EXPECT_EQ(e.kind, static_cast<uint32_t>(EntryOpeningTag));
+        EXPECT_EQ(static_cast<int32_t>(e.closingRule), c.kept) << c.rule;
         EXPECT_FALSE(e.closed || e.quickClose || e.inactive || e.nestingReported);
-        EXPECT_EQ(e.closingEntry, -1);
     }
 }
 

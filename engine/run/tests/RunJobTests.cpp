@@ -20,6 +20,7 @@
 #include "engine/run/RunOptions.h"
 #include "engine/run/ValidateArgs.h"
 #include "engine/tests/EngineFixture.h"
+#include "engine/utils/TextArena.h"
 
 using namespace zel::run;
 
@@ -282,6 +283,51 @@ TEST_F(RunJob, FileInputIsReadAsBytes) {
     EXPECT_NE(text.find("BYTESIZE=21\n"), std::string::npos) << text;
     // The output name is formed for a file job.
     EXPECT_EQ(std::string(ZELGetString(job, ZELID_JOB_OUTPUTFILE)), path + ".val");
+}
+
+// The output lists the document's lines from the job's own lines, which the results keep: what
+// the job does with its lines afterwards, or its end, leaves the results as they were.
+TEST_F(RunJob, ResultsKeepTheirListingWhenTheJobChangesOrGoes) {
+    const std::string path = temp.write("listed.html", "<html>\r\n<body><zork>\r\n<p>last");
+    const int32_t job = newJob("");
+    ZELSetString(job, ZELID_JOB_INPUT, path.c_str());
+    ZELSetInteger(job, ZELID_JOB_INPUTMODE, 1);
+    const int32_t results = ZELRunJob(nullptr, options, job, 0);
+    ASSERT_GE(results, 0);
+    const std::string text = outputText(results);
+    EXPECT_NE(text.find("   2: <body><zork>\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("   3: <p>last\n"), std::string::npos) << text;
+    EXPECT_EQ(ZELSetString(job, ZELID_JOB_ADDPATH, "added after the run"), 0);
+    EXPECT_EQ(outputText(results), text);
+    EXPECT_EQ(ZELSetInteger(job, ZELID_JOB_CLEARPATHS, 0), 0);
+    EXPECT_EQ(ZELSetString(job, ZELID_JOB_ADDPATH, "<other>"), 0);
+    EXPECT_EQ(outputText(results), text);
+    ZELFreeHandle(job, 0);
+    EXPECT_EQ(outputText(results), text);
+}
+
+// A long line listed again above its messages, with long markers under them, is held once: the
+// results keep the document's lines, not copies of them.
+TEST_F(RunJob, ALongLineListedAgainIsHeldOnce) {
+    std::string doc;
+    for (int i = 0; i < 100; ++i)
+        doc += std::string(20000, 'x') + "<zork>";
+    const std::string path = temp.write("long.html", doc);
+    ZELSetInteger(options, ZELID_OPT_MAXIMUMERRORS, 1000);
+    const uint64_t before = TextArena::heldBytes();
+    const int32_t job = newJob("");
+    ZELSetString(job, ZELID_JOB_INPUT, path.c_str());
+    ZELSetInteger(job, ZELID_JOB_INPUTMODE, 1);
+    const int32_t results = ZELRunJob(nullptr, options, job, 0);
+    ASSERT_GE(results, 0);
+    ZELFreeHandle(job, 0);
+    EXPECT_EQ(ZELGetIntegerEZ(results, ZELID_RESULT_ERRORS), 100);
+    const std::string text = outputText(results);
+    // The line is listed again, each time with a marker under the message as long as the line up
+    // to it, until that has cost four times the document (then the output says it stops).
+    EXPECT_GE(text.size(), 4 * doc.size());
+    EXPECT_NE(text.find("[ZEL] Lines are not listed again"), std::string::npos);
+    EXPECT_LE(TextArena::heldBytes() - before, doc.size() + 512 * 1024);
 }
 
 // What a file holds after a NUL or behind a byte-order mark of a two-byte form is checked like

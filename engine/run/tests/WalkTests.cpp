@@ -102,9 +102,12 @@ TEST(Walk, PlainTextGivesOnlyTextEntriesAndTheSummary) {
     ASSERT_EQ(w.run("one\ntwo <b>three</b>\nfour"), 0);
     ASSERT_EQ(w.hints(), "226 ");
     EXPECT_EQ(w.store.shown(0)->text(), "0 errors, 0 warnings, 0 messages, 1 comment.");
-    EXPECT_EQ(w.args.structure.countOf(EntryText), 3);
-    // A text run that spans lines is joined with a blank.
-    EXPECT_EQ(w.args.structure.entry(0)->text, "one two ");
+    EXPECT_EQ(w.args.structure->countOf(EntryText), 3);
+    // A text run that spans lines is one entry, where it begins; its characters are not kept.
+    EXPECT_EQ(w.args.structure->entry(0)->line, 1);
+    EXPECT_EQ(w.args.structure->entry(1)->line, 2);
+    EXPECT_EQ(w.args.structure->entry(1)->character, 8);
+    EXPECT_TRUE(w.args.structure->text(0).empty());
     EXPECT_EQ(w.args.lastLineReached, 3);
 }
 
@@ -164,7 +167,7 @@ TEST(Walk, IgnoredStretchUpToItsClosingTag) {
               0);
     EXPECT_EQ(w.messages(), "76@3:125 76@4:4");
     EXPECT_EQ(w.args.statistics[2], 3);
-    EXPECT_EQ(w.args.structure.countOf(EntryIgnored), 1);
+    EXPECT_EQ(w.args.structure->countOf(EntryIgnored), 1);
     EXPECT_FALSE(w.args.ignoring);
 
     Walk open;
@@ -182,7 +185,7 @@ TEST(Walk, StatisticsOfDeclarationsCommentsAndServerSections) {
     EXPECT_EQ(w.args.statistics[1], 3);
     EXPECT_EQ(w.args.statistics[4], 2);
     EXPECT_EQ(w.args.statistics[5], 1);
-    EXPECT_EQ(w.args.structure.countOf(EntryDeclaration), 3);
+    EXPECT_EQ(w.args.structure->countOf(EntryDeclaration), 3);
 }
 
 // The statistics report the programs that the run's own interpreter ran.
@@ -224,6 +227,26 @@ TEST(Walk, TagChecksSeeTheTagCleaned) {
     EXPECT_EQ(joined.args.piece.locs[2].character, 1);
     EXPECT_EQ(joined.args.piece.end.line, 2);
     EXPECT_EQ(joined.args.piece.end.character, 5);
+}
+
+// Many messages on one long line cost the line once, not once for each of them: the writers ask
+// for a message's line for every message, and its length is taken only when the line changes.
+TEST(Walk, ManyMessagesOnOneLongLineMeasureItOnce) {
+    Walk w;
+    w.options.maximumWarnings = 100000;
+    std::string line;
+    for (int i = 0; i < 20000; ++i)
+        line += "text > ";
+    FileStore document;
+    ASSERT_EQ(document.addLine(line.c_str()), 0);
+    ASSERT_EQ(w.run("",
+                    [&](ValidateArgsClass& a) {
+                        a.input.lines.refer(document);
+                        a.input.byteSize = documentByteSize(a.input.lines);
+                    }),
+              0);
+    EXPECT_EQ(w.store.warningCount(), 20000);
+    EXPECT_LE(w.args.input.lines.charactersMeasured(), 4 * line.size());
 }
 
 TEST(Walk, InternalFailureStopsTheWalk) {

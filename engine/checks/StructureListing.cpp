@@ -1,0 +1,147 @@
+#include "engine/checks/StructureListing.h"
+
+#include <algorithm>
+
+#include "engine/run/OutputWriter.h"
+
+namespace zel::checks {
+
+namespace {
+
+// Deeper elements are drawn at this depth: each line of the listing is indented once per level,
+// so a document nested a million deep would list the square of that.
+constexpr int32_t kMaxListedDepth = 32;
+
+// A line read out of order is made from the last mark before it: at most this many entries are
+// walked over before its own begin.
+constexpr int32_t kMarkEvery = 256;
+
+} // namespace
+
+StructureListing::StructureListing(std::shared_ptr<const run::StructureStore> store, int32_t flags)
+    : store_(std::move(store)), flags_(flags) {
+    State s;
+    Count count;
+    walk(s, -1, nullptr, &count);
+    marks_ = std::move(count.marks);
+    deepest_ = count.deepest;
+    // The line before the first break is listed when it holds an item or is the only line.
+    skipped_ = count.broke && !count.itemBeforeBreak ? 1 : 0;
+    lines_ = s.line + 1 - skipped_;
+}
+
+void StructureListing::item(const char* before, int32_t index, const char* after, std::string& out) const {
+    const run::StructureEntry& entry = *store_->entry(index);
+    out.append(before).append(store_->text(index).c_str()).append(after);
+    if ((flags_ & ListLineNumbers) && entry.line >= 1) {
+        out.push_back('(');
+        run::appendNumber(out, entry.line);
+        out.append(") ", 2);
+    }
+}
+
+void StructureListing::walk(State& s, int32_t build, std::string* out, Count* count) const {
+    bool building = out && s.line == build;
+    const int32_t n = store_->count();
+    for (; s.entry < n; ++s.entry) {
+        if (count && s.entry % kMarkEvery == 0)
+            count->marks.push_back(s);
+        const State before = s;
+        // Ends the line being written and begins the next; true when the line built is done.
+        auto lineBreak = [&]() {
+            if (building) {
+                s = before;
+                return true;
+            }
+            ++s.line;
+            s.itemOnLine = false;
+            if (count) {
+                count->deepest = std::max(count->deepest, s.depth);
+                count->broke = true;
+            }
+            if (out && s.line == build) {
+                building = true;
+                for (int32_t d = 0; d < std::min(s.depth, kMaxListedDepth); ++d)
+                    out->append("| ", 2);
+            }
+            return false;
+        };
+        auto addItem = [&](const char* itemBefore, const char* itemAfter) {
+            if (building)
+                item(itemBefore, s.entry, itemAfter, *out);
+            if (count && s.line == 0)
+                count->itemBeforeBreak = true;
+            s.itemOnLine = true;
+        };
+        const run::StructureEntry& entry = *store_->entry(s.entry);
+        switch (entry.kind) {
+        case run::EntryOpeningTag:
+            if (s.pending) {
+                if (lineBreak())
+                    return;
+                s.pending = false;
+            }
+            if (entry.closed) {
+                if (s.itemOnLine && lineBreak())
+                    return;
+                s.pending = true;
+                ++s.depth;
+            }
+            addItem("<", entry.quickClose ? "/> " : "> ");
+            break;
+        case run::EntryEntity:
+            if (!(flags_ & ListEntities))
+                break;
+            if (s.pending) {
+                if (lineBreak())
+                    return;
+                s.pending = false;
+            }
+            addItem("&", "; ");
+            break;
+        case run::EntryClosingTag:
+            --s.depth;
+            if (!(flags_ & ListCompact)) {
+                if (lineBreak())
+                    return;
+                s.pending = true;
+            }
+            addItem("</", "> ");
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void StructureListing::line(int32_t k, std::string& out) const {
+    const int32_t m = k + skipped_;
+    if (k < 0 || k >= lines_)
+        return;
+    State s;
+    if (m > 0) {
+        // The last mark where the line being written was one before m.
+        auto mark = std::lower_bound(marks_.begin(), marks_.end(), m,
+                                     [](const State& st, int32_t line) { return st.line < line; });
+        s = mark == marks_.begin() ? State() : *(mark - 1);
+        if (last_.line < m && last_.entry >= s.entry)
+            s = last_;
+    }
+    walk(s, m, &out, nullptr);
+    last_ = s;
+}
+
+void writeStructureListing(std::shared_ptr<const run::StructureStore> store, run::LineSink& sink,
+                           int32_t flags) {
+    if (!(flags & ListSecondStore))
+        sink.addLine("", false);
+    const auto listing = std::make_shared<StructureListing>(std::move(store), flags);
+    sink.addLines(listing, 0, listing->lineCount());
+    if (listing->deepest() > kMaxListedDepth)
+        sink.addLine("Elements nested deeper than " + std::to_string(kMaxListedDepth) +
+                         " levels are listed at level " + std::to_string(kMaxListedDepth) + ".",
+                     false);
+    sink.addLine("", false);
+}
+
+} // namespace zel::checks
