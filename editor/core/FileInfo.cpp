@@ -363,6 +363,7 @@ void fileinfoclass::ApplyEditorOptions(TCustomMemoSource* source, int32_t f) {
         follow(F & IfBackUnindents, soBackUnindents);
         follow(F & IfUseTabCharacter, soUseTabCharacter);
         follow(F & IfCursorOnTabs, soCursorOnTabs);
+        follow(F2 & If2PersistentBlocks, soPersistentBlocks);
         follow(F2 & If2OverwriteBlocks, soOverwriteBlocks);
         source->SetOptions(o);
     }

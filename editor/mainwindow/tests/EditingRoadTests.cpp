@@ -1,0 +1,70 @@
+// Everyday editing in the real zel.exe, with keys through the platform's input as a person types
+// them; what counts is the file the program saves.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "KeyInput.h"
+#include "MainRoadFixture.h"
+
+namespace {
+
+using namespace MainRoadSupport;
+
+class EditingRoad : public MainRoad {
+protected:
+    // Starts the program on a page and makes its editor the window that takes the keys.
+    bool StartEditing(const fs::path& Page, const std::string& Text) {
+        WriteFile(Page, Text);
+        Main = StartOn(Page);
+        if (!Main)
+            return false;
+        Memo = TProcessDriver::LargestChild(Main, "THSMemo");
+        Status = TProcessDriver::LargestChild(Main, "TStatusBar");
+        if (!Memo || !Status)
+            return false;
+        SetForegroundWindow(Main);
+        return TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == Main; }, 5000);
+    }
+    // The program has handled every key sent so far.
+    void Settle() {
+        DWORD_PTR Ignored = 0;
+        for (int I = 0; I < 3; ++I)
+            SendMessageTimeoutA(Memo, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &Ignored);
+    }
+    // Saves with Ctrl+S and answers the bytes on disk once they are Expected (or what they are).
+    std::string SaveAndRead(const fs::path& Page, const std::string& Expected) {
+        Settle();
+        SendKeys({{'S', kmCtrl}});
+        TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Expected; }, 10000);
+        return ReadFile(Page);
+    }
+    HWND Main = nullptr, Memo = nullptr, Status = nullptr;
+};
+
+// A caret moved by a key without Shift drops the mark (the program keeps marked blocks only when
+// the user asks for it in the options), so the next typed key goes in at the caret and deletes
+// nothing. Tags > Bold around a marked word leaves the word marked inside the tags, and the same
+// holds there: End and Enter start a new line after the closing tag.
+TEST_F(EditingRoad, AKeyboardCaretMoveDropsTheMark) {
+    fs::path Page = Work / "typing.txt";
+    ASSERT_TRUE(StartEditing(Page, "")) << Boxes();
+    ASSERT_TRUE(SendText("one two three"));
+    ASSERT_TRUE(SendKeys({{VK_LEFT, kmShift, 3}, {VK_RIGHT}, {VK_HOME}}));
+    ASSERT_TRUE(SendText("Z"));
+    // Up and Down too: "four five" with "five" marked, Up, type; then two marked, Down, type.
+    ASSERT_TRUE(SendKeys({{VK_END}, {VK_RETURN}}));
+    ASSERT_TRUE(SendText("four five"));
+    ASSERT_TRUE(SendKeys({{VK_LEFT, kmShift, 4}, {VK_UP}}));
+    ASSERT_TRUE(SendText("Y"));
+    ASSERT_TRUE(SendKeys({{VK_LEFT, kmShift, 2}, {VK_DOWN}}));
+    ASSERT_TRUE(SendText("X"));
+    ASSERT_TRUE(SendKeys({{VK_END}, {VK_RETURN}}));
+    ASSERT_TRUE(SendText("a word"));
+    ASSERT_TRUE(SendKeys({{VK_LEFT, kmShift, 4}, {'B', kmCtrl}, {VK_END}, {VK_RETURN}}));
+    ASSERT_TRUE(SendText("next"));
+    const std::string Expected = "Zone Ytwo three\r\nfourX five\r\na <b>word</b>\r\nnext";
+    EXPECT_EQ(SaveAndRead(Page, Expected), Expected) << Boxes();
+}
+
+} // namespace
