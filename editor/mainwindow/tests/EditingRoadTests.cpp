@@ -67,4 +67,35 @@ TEST_F(EditingRoad, AKeyboardCaretMoveDropsTheMark) {
     EXPECT_EQ(SaveAndRead(Page, Expected), Expected) << Boxes();
 }
 
+// Find and Replace as a person uses them: type the text to find, Tab to the replacement, type it,
+// then Return or the Replace All button's key. Tab goes through the fields in the order they stand
+// on screen, and Return in a text box presses the default button.
+TEST_F(EditingRoad, FindAndReplaceTakeWhatIsTypedWhereItIsShown) {
+    fs::path Page = Work / "replace.txt";
+    ASSERT_TRUE(StartEditing(Page, "one cat\r\ntwo cat cat\r\nthree\r\n")) << Boxes();
+    auto Dialog = [&](const char* Caption) {
+        return Driver.WaitForTopWindow([&](const std::string& C, const std::string&) { return C == Caption; },
+                                       10000);
+    };
+    auto TypeOver = [](const std::string& Text) {
+        return SendKeys({{VK_HOME}, {VK_END, kmShift}}) && SendText(Text);
+    };
+    ASSERT_TRUE(SendKeys({{'F', kmCtrl}}));
+    HWND Find = Dialog("Find Text");
+    ASSERT_NE(Find, nullptr) << Boxes();
+    ASSERT_TRUE(TypeOver("three") && SendKeys({{VK_RETURN}}));
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Find); }, 5000)) << "Return searched";
+    EXPECT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 0).rfind("3: ", 0) == 0; }, 5000))
+        << Driver.StatusText(Status, 0);
+
+    ASSERT_TRUE(SendKeys({{VK_HOME, kmCtrl}, {'R', kmCtrl}}));
+    HWND Replace = Dialog("Replace Text");
+    ASSERT_NE(Replace, nullptr) << Boxes();
+    ASSERT_TRUE(TypeOver("cat") && SendKeys({{VK_TAB}}) && TypeOver("dog") && SendKeys({{'A', kmAlt}}));
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Replace); }, 5000));
+    const std::string Expected = "one dog\r\ntwo dog dog\r\nthree\r\n";
+    EXPECT_EQ(SaveAndRead(Page, Expected), Expected) << Boxes();
+}
+
 } // namespace
