@@ -98,4 +98,34 @@ TEST_F(EditingRoad, FindAndReplaceTakeWhatIsTypedWhereItIsShown) {
     EXPECT_EQ(SaveAndRead(Page, Expected), Expected) << Boxes();
 }
 
+// Lines with errors are marked after F6; the tags on them keep their colours where those stand out
+// from the mark. The picture is for people to look at.
+TEST_F(EditingRoad, AnErrorMarkedLineShowsItsTags) {
+    fs::path Page = Work / "marked.html";
+    ASSERT_TRUE(StartEditing(Page, kPage)) << Boxes();
+    ASSERT_TRUE(SendKeys({{VK_F6}}));
+    HWND List = nullptr;
+    ASSERT_TRUE(TProcessDriver::WaitUntil(
+        [&] {
+            List = TProcessDriver::LargestChild(Main, "TListView");
+            return List && Driver.ListCount(List) > 0 && Driver.ListSelected(List) >= 0;
+        },
+        30000))
+        << Boxes();
+    // The caret goes to the top, away from the marked lines, so that they show as marked only; the
+    // tool windows that open with the program step aside.
+    ASSERT_TRUE(SendKeys({{VK_HOME, kmCtrl}}));
+    RECT Frame;
+    GetWindowRect(Main, &Frame);
+    for (const char* Tool : {"Tag Inserter", "CSS Inserter"})
+        if (HWND W = Driver.WaitForTopWindow(
+                [&](const std::string& C, const std::string&) { return C == Tool; }, 1000))
+            SetWindowPos(W, nullptr, Frame.right + 10, Frame.top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Main); }, 5000);
+    TProcessDriver::WaitUntil([] { return false; }, 300);
+    Screenshot(Main, ShotFolder() / "error_marked_line.png");
+}
+
 } // namespace
