@@ -67,9 +67,9 @@ TEST_F(EditingRoad, AKeyboardCaretMoveDropsTheMark) {
     EXPECT_EQ(SaveAndRead(Page, Expected), Expected) << Boxes();
 }
 
-// Find and Replace as a person uses them: type the text to find, Tab to the replacement, type it,
-// then Return or the Replace All button's key. Tab goes through the fields in the order they stand
-// on screen, and Return in a text box presses the default button.
+// Find, Replace and Go To Line as a person uses them: type the text to find, Tab to the
+// replacement, type it, then Return or the Replace All button's key. Tab goes through the fields in the order
+// they stand on screen, and Return in a text box presses the default button.
 TEST_F(EditingRoad, FindAndReplaceTakeWhatIsTypedWhereItIsShown) {
     fs::path Page = Work / "replace.txt";
     ASSERT_TRUE(StartEditing(Page, "one cat\r\ntwo cat cat\r\nthree\r\n")) << Boxes();
@@ -96,6 +96,15 @@ TEST_F(EditingRoad, FindAndReplaceTakeWhatIsTypedWhereItIsShown) {
     EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Replace); }, 5000));
     const std::string Expected = "one dog\r\ntwo dog dog\r\nthree\r\n";
     EXPECT_EQ(SaveAndRead(Page, Expected), Expected) << Boxes();
+
+    ASSERT_TRUE(SendKeys({{'G', kmCtrl}}));
+    HWND GoTo = Dialog("Go To Line");
+    ASSERT_NE(GoTo, nullptr) << Boxes();
+    ASSERT_TRUE(TypeOver("2") && SendKeys({{VK_RETURN}}));
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(GoTo); }, 5000));
+    EXPECT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 0).rfind("2: ", 0) == 0; }, 5000))
+        << Driver.StatusText(Status, 0);
 }
 
 // Lines with errors are marked after F6; the tags on them keep their colours where those stand out
