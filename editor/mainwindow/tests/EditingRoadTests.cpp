@@ -6,6 +6,7 @@
 
 #include "KeyInput.h"
 #include "MainRoadFixture.h"
+#include "framework/ui/Graphics.h"
 
 namespace {
 
@@ -68,8 +69,8 @@ TEST_F(EditingRoad, AKeyboardCaretMoveDropsTheMark) {
 }
 
 // Find, Replace and Go To Line as a person uses them: type the text to find, Tab to the
-// replacement, type it, then Return or the Replace All button's key. Tab goes through the fields in the order
-// they stand on screen, and Return in a text box presses the default button.
+// replacement, type it, then Return or the Replace All button's key. Tab goes through the fields in
+// the order they stand on screen, and Return in a text box presses the default button.
 TEST_F(EditingRoad, FindAndReplaceTakeWhatIsTypedWhereItIsShown) {
     fs::path Page = Work / "replace.txt";
     ASSERT_TRUE(StartEditing(Page, "one cat\r\ntwo cat cat\r\nthree\r\n")) << Boxes();
@@ -107,9 +108,10 @@ TEST_F(EditingRoad, FindAndReplaceTakeWhatIsTypedWhereItIsShown) {
         << Driver.StatusText(Status, 0);
 }
 
-// Lines with errors are marked after F6; the tags on them keep their colours where those stand out
-// from the mark. The picture is for people to look at.
-TEST_F(EditingRoad, AnErrorMarkedLineShowsItsTags) {
+// Lines with errors are marked after F6, and what is drawn on them stands out from the mark: the
+// tags in their syntax colours and the bookmark marks at their starts. The picture is kept for
+// people to look at.
+TEST_F(EditingRoad, WhatIsDrawnOnAnErrorMarkedLineStandsOutFromTheMark) {
     fs::path Page = Work / "marked.html";
     ASSERT_TRUE(StartEditing(Page, kPage)) << Boxes();
     ASSERT_TRUE(SendKeys({{VK_F6}}));
@@ -135,6 +137,37 @@ TEST_F(EditingRoad, AnErrorMarkedLineShowsItsTags) {
     TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Main); }, 5000);
     TProcessDriver::WaitUntil([] { return false; }, 300);
     Screenshot(Main, ShotFolder() / "error_marked_line.png");
+
+    // The rows of the editor whose middle shows the error mark, from where the mark begins.
+    int W, H;
+    const std::vector<uint8_t> Pixels = ScreenPixels(Main, W, H);
+    RECT Editor;
+    GetWindowRect(Memo, &Editor);
+    OffsetRect(&Editor, -Frame.left, -Frame.top);
+    const COLORREF Mark = RGB(0x80, 0, 0);
+    auto At = [&](int X, int Y) {
+        const size_t I = (static_cast<size_t>(Y) * W + X) * 4;
+        return RGB(Pixels[I + 2], Pixels[I + 1], Pixels[I]);
+    };
+    const int Middle = (Editor.left + Editor.right) / 2;
+    std::vector<int> Rows;
+    int MarkLeft = Middle;
+    for (int Y = Editor.top; Y < Editor.bottom; ++Y) {
+        if (At(Middle, Y) != Mark)
+            continue;
+        Rows.push_back(Y);
+        for (int X = Editor.left; X < MarkLeft; ++X)
+            if (At(X, Y) == Mark)
+                MarkLeft = X;
+    }
+    int Faint = 0;
+    std::string First;
+    for (int Y : Rows)
+        for (int X = MarkLeft; X < Middle; ++X)
+            if (At(X, Y) != Mark && ContrastRatio(TColor(At(X, Y)), TColor(Mark)) < 4.5 && Faint++ == 0)
+                First = std::to_string(X) + "," + std::to_string(Y);
+    EXPECT_EQ(Faint, 0) << "pixels that hardly stand out from the mark, the first at " << First;
+    EXPECT_GE(Rows.size(), 30u) << "three marked lines";
 }
 
 } // namespace
