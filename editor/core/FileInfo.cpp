@@ -58,6 +58,8 @@ fileinfoclass::fileinfoclass(PointerArrayManager* shared, PointerArrayManager* d
     : sharedList(shared), documentList(docs) {
     memoSource = NewMemoSource();
     InitMemoSource(memoSource, 0);
+    // The editing check boxes of the options hold from the start, whichever way the text comes in.
+    ApplyEditorOptions(memoSource, 1);
     messages = new PointerArrayManager(deleteMessage);
     groupA = new PointerArrayManager(deleteText);
     groupB = new PointerArrayManager(deleteText);

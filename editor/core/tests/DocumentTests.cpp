@@ -223,16 +223,20 @@ TEST_F(DocumentTest, TheBlockOptionsFollowTheirCheckBoxes) {
                  {If2PersistentBlocks, true, false},
                  {If2OverwriteBlocks, false, true},
                  {If2PersistentBlocks | If2OverwriteBlocks, true, true}};
-    fileinfoclass* d = newDocument();
     for (const auto& c : cases) {
         p->iface->flags2 = c.flags2;
-        d->UpdateSyntaxParser(0);
+        // From the start, and again when the options are applied to the open documents.
+        fileinfoclass* d = newDocument();
         EXPECT_EQ(d->memoSource->HasOption(soPersistentBlocks), c.persistent) << c.flags2;
         EXPECT_EQ(d->memoSource->HasOption(soOverwriteBlocks), c.overwrite) << c.flags2;
+        p->iface->flags2 ^= If2PersistentBlocks | If2OverwriteBlocks;
+        d->UpdateSyntaxParser(0);
+        EXPECT_NE(d->memoSource->HasOption(soPersistentBlocks), c.persistent) << c.flags2;
+        EXPECT_NE(d->memoSource->HasOption(soOverwriteBlocks), c.overwrite) << c.flags2;
     }
     // The settings of a fresh start: blocks are not kept, and typing replaces them.
     p->iface->flags2 = interfaceclass().flags2;
-    d->UpdateSyntaxParser(0);
+    fileinfoclass* d = newDocument();
     EXPECT_FALSE(d->memoSource->HasOption(soPersistentBlocks));
     EXPECT_TRUE(d->memoSource->HasOption(soOverwriteBlocks));
 }
