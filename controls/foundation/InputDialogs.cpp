@@ -233,9 +233,13 @@ void THSHistoryEditor::DoExit() {
 }
 
 void THSHistoryEditor::WndProc(TMessage& Message) {
+    // Return keeps the text in the history; the combo box keeps the key only to close its open
+    // list, so on a dialog it presses the default button as in any text box.
     if (Message.Msg == CM_WANTSPECIALKEY && Message.WParam == VK_RETURN) {
-        Message.Result = 1;
+        Message.Result = DroppedDown() ? 1 : 0;
         return;
     }
+    if (Message.Msg == CN_KEYDOWN && Message.WParam == VK_RETURN && !DroppedDown())
+        HistoryChanged();
     TComboBox::WndProc(Message);
 }

@@ -751,13 +751,17 @@ void TCustomHSMemo::PaintRow(TMemoDrawSink& Sink, const RECT& Area, int32_t Line
     if (MarginX != INT_MIN)
         Sink.Line(MarginX, Y, MarginX, Y + H + 1, FMarginPen->Color(), FMarginPen->Width());
     if (HasOption(moDrawLineBookmarks) && Line < Src->GetStrCount()) {
+        // A bookmark drawn on a marked line must stand out from the mark as its text does (a red
+        // mark on a maroon line reads as part of the glyph above it).
+        const TColor MarkColor =
+            LineStyle != 0 ? ReadableOn(FLineBookmarkColor, LineBack, LineFontColor) : FLineBookmarkColor;
         std::vector<TBookMarkRec> Marks;
         Src->BookMarks().GetBookmarksFromRange(Line, RowStart, LastRow ? INT_MAX : RowEnd - 1, Marks);
         for (const TBookMarkRec& B : Marks) {
             const POINT Pt = TextToPixelPoint(POINT{B.Char, B.Line});
             const int32_t D = H / 4;
             const POINT Tri[3] = {{Pt.x - D, Y + H - 1}, {Pt.x + D, Y + H - 1}, {Pt.x, Y + H - 1 - D}};
-            Sink.Triangle(Tri, FLineBookmarkColor);
+            Sink.Triangle(Tri, MarkColor);
         }
     }
 }

@@ -179,7 +179,10 @@ bool TCustomMemoSource::CanPaste() {
 }
 
 bool TCustomMemoSource::CheckOverwriteBlock() {
-    if (!HasOption(soOverwriteBlocks) || FSelectionType == stNotSelected || IsBlockEmpty())
+    // A kept block is typed after, not over; and a command that types as one of its steps (inside
+    // a bracket of its own) has already decided what becomes of the block.
+    if (UpdateCount() > 1 || !HasOption(soOverwriteBlocks) || HasOption(soPersistentBlocks) ||
+        FSelectionType == stNotSelected || IsBlockEmpty())
         return false;
     DeleteBlock();
     return true;

@@ -65,19 +65,53 @@ void TSyntaxScheme::FillStyleSheetScheme(TSyntaxScheme& scheme) {
     for (const char* suffix :
          {"%", "em", "ex", "px", "in", "cm", "mm", "pt", "pc", "deg", "grad", "rad", "ms", "s", "Hz", "kHz"})
         AddLine(st->NumSuffixes, suffix);
+    st->OtherIdentChars.set(static_cast<unsigned char>('-'));
     st->UseKeywords = true;
     TKeywordSet* k = st->KeywordSets.AddItem();
     k->Name = "properties";
     k->FontID = 7;
-    k->Keywords = "3dlight,adjust,align,arrow,attachment,auto,autospace,azimuth,background,base,border,"
-                  "bottom,break,char,clear,"
-                  "color,cursor,darkshadow,decoration,display,face,family,float,flow,font,grid,height,"
-                  "highlight,image,ime,indent,"
-                  "justify,kashida,layout,left,letter,line,list,margin,marks,mode,overflow,padding,position,"
-                  "repeat,right,"
-                  "scrollbar,shadow,size,space,spacing,style,text,through,top,transform,type,underline,"
-                  "variant,vertical,weight,"
-                  "white,width,word,x,y,zoom";
+    // Whole property names: a name is one word, hyphens and all, so it takes one colour.
+    k->Keywords =
+        "align-content,align-items,align-self,all,animation,animation-delay,animation-direction,"
+        "animation-duration,animation-fill-mode,animation-iteration-count,animation-name,"
+        "animation-play-state,animation-timing-function,appearance,azimuth,backface-visibility,"
+        "background,background-attachment,background-blend-mode,background-clip,background-color,"
+        "background-image,background-origin,background-position,background-position-x,"
+        "background-position-y,background-repeat,background-size,behavior,border,border-bottom,"
+        "border-bottom-color,border-bottom-left-radius,border-bottom-right-radius,border-bottom-style,"
+        "border-bottom-width,border-collapse,border-color,border-image,border-left,border-left-color,"
+        "border-left-style,border-left-width,border-radius,border-right,border-right-color,"
+        "border-right-style,border-right-width,border-spacing,border-style,border-top,border-top-color,"
+        "border-top-left-radius,border-top-right-radius,border-top-style,border-top-width,border-width,"
+        "bottom,box-shadow,box-sizing,break-after,break-before,break-inside,caption-side,caret-color,"
+        "clear,clip,clip-path,color,column-count,column-gap,column-rule,column-span,column-width,columns,"
+        "content,counter-increment,counter-reset,cue,cue-after,cue-before,cursor,direction,display,"
+        "elevation,empty-cells,filter,flex,flex-basis,flex-direction,flex-flow,flex-grow,flex-shrink,"
+        "flex-wrap,float,font,font-display,font-family,font-feature-settings,font-kerning,font-size,"
+        "font-size-adjust,font-stretch,font-style,font-variant,font-weight,gap,grid,grid-area,"
+        "grid-auto-columns,grid-auto-flow,grid-auto-rows,grid-column,grid-column-end,grid-column-gap,"
+        "grid-column-start,grid-gap,grid-row,grid-row-end,grid-row-gap,grid-row-start,grid-template,"
+        "grid-template-areas,grid-template-columns,grid-template-rows,height,hyphens,ime-mode,inset,"
+        "isolation,justify-content,justify-items,justify-self,layout-flow,layout-grid,layout-grid-char,"
+        "layout-grid-line,layout-grid-mode,layout-grid-type,left,letter-spacing,line-break,line-height,"
+        "list-style,list-style-image,list-style-position,list-style-type,margin,margin-bottom,"
+        "margin-left,margin-right,margin-top,marker-offset,marks,max-height,max-width,min-height,"
+        "min-width,mix-blend-mode,object-fit,object-position,opacity,order,orphans,outline,outline-color,"
+        "outline-offset,outline-style,outline-width,overflow,overflow-wrap,overflow-x,overflow-y,padding,"
+        "padding-bottom,padding-left,padding-right,padding-top,page,page-break-after,page-break-before,"
+        "page-break-inside,pause,pause-after,pause-before,perspective,perspective-origin,pitch,"
+        "pitch-range,place-content,place-items,play-during,pointer-events,position,quotes,resize,"
+        "richness,right,row-gap,scroll-behavior,scrollbar-3dlight-color,scrollbar-arrow-color,"
+        "scrollbar-base-color,scrollbar-darkshadow-color,scrollbar-face-color,scrollbar-highlight-color,"
+        "scrollbar-shadow-color,scrollbar-track-color,size,speak,speak-header,speak-numeral,"
+        "speak-punctuation,speech-rate,src,stress,tab-size,table-layout,text-align,text-align-last,"
+        "text-autospace,text-decoration,text-decoration-color,text-decoration-line,text-decoration-style,"
+        "text-indent,text-justify,text-kashida-space,text-overflow,text-rendering,text-shadow,"
+        "text-transform,text-underline-position,top,transform,transform-origin,transform-style,"
+        "transition,transition-delay,transition-duration,transition-property,transition-timing-function,"
+        "unicode-bidi,unicode-range,user-select,vertical-align,visibility,voice-family,volume,"
+        "white-space,widows,width,will-change,word-break,word-spacing,word-wrap,writing-mode,z-index,"
+        "zoom";
 
     const struct {
         int32_t id;

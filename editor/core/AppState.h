@@ -32,6 +32,7 @@ constexpr uint32_t IfLimitEOL = 0x2000000;
 constexpr uint32_t IfBackUnindents = 0x4000000;
 constexpr uint32_t IfUseTabCharacter = 0x20000000;
 // Bits of the second interface flag word (interfaceclass::flags2, "F2").
+constexpr uint32_t If2PersistentBlocks = 0x4;
 constexpr uint32_t If2ListGroupedMessages = 0x10;
 constexpr uint32_t If2SortResults = 0x20;
 constexpr uint32_t If2ListFlaggedMessages = 0x40;

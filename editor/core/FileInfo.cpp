@@ -60,6 +60,8 @@ fileinfoclass::fileinfoclass(PointerArrayManager* shared, PointerArrayManager* d
     : sharedList(shared), documentList(docs) {
     memoSource = NewMemoSource();
     InitMemoSource(memoSource, 0);
+    // The editing check boxes of the options hold from the start, whichever way the text comes in.
+    ApplyEditorOptions(memoSource, 1);
     messages = new PointerArrayManager(deleteMessage);
     groupA = new PointerArrayManager(deleteText);
     groupB = new PointerArrayManager(deleteText);
@@ -365,6 +367,7 @@ void fileinfoclass::ApplyEditorOptions(TCustomMemoSource* source, int32_t f) {
         follow(F & IfBackUnindents, soBackUnindents);
         follow(F & IfUseTabCharacter, soUseTabCharacter);
         follow(F & IfCursorOnTabs, soCursorOnTabs);
+        follow(F2 & If2PersistentBlocks, soPersistentBlocks);
         follow(F2 & If2OverwriteBlocks, soOverwriteBlocks);
         source->SetOptions(o);
     }

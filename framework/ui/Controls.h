@@ -244,8 +244,11 @@ public:
     bool TabStop() const { return FTabStop; }
     void SetTabStop(bool Value);
     int TabOrder() const;
+    // Fixes the order of this control's siblings from then on; until one of them is given a place,
+    // they follow the order on screen.
     void SetTabOrder(int Value);
-    // Windowed children in tab order.
+    // Windowed children in tab order: the order set with SetTabOrder, else reading order on screen
+    // (rows from the top, each row from the left).
     std::vector<TWinControl*> TabList() const;
     virtual bool CanFocus() const;
     bool Focused();
@@ -304,7 +307,9 @@ protected:
 
     HWND FHandle = nullptr;
     WNDPROC FDefWndProc = nullptr;
-    std::vector<TControl*> FControls; // all children, z-order from bottom
+    std::vector<TControl*> FControls;   // all children, z-order from bottom
+    std::vector<TWinControl*> FTabList; // windowed children as inserted, or in the order set
+    bool FTabOrderSet = false;
 
 private:
     static LRESULT CALLBACK InitWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);

@@ -242,6 +242,8 @@ void TWinControl::RecreateWnd() {
 void TWinControl::InsertControl(TControl* AControl) {
     AControl->FParent = this;
     FControls.push_back(AControl);
+    if (auto* W = dynamic_cast<TWinControl*>(AControl))
+        FTabList.push_back(W);
     if (AControl->FParentFont) {
         AControl->FFont->Assign(Font());
         AControl->FParentFont = true;
@@ -266,6 +268,7 @@ void TWinControl::RemoveControl(TControl* AControl) {
             W->DestroyHandle();
     }
     FControls.erase(std::remove(FControls.begin(), FControls.end(), AControl), FControls.end());
+    FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), AControl), FTabList.end());
     AControl->FParent = nullptr;
     if (!FDestroying)
         Realign();
@@ -348,12 +351,30 @@ void TWinControl::SetTabStop(bool Value) {
     }
 }
 
+namespace {
+
+// Rows from the top, each row from the left. A row holds what starts above the bottom of its
+// topmost control, so a tall list and the column of buttons beside it make one row, the list first.
+std::vector<TWinControl*> InReadingOrder(std::vector<TWinControl*> L) {
+    std::stable_sort(L.begin(), L.end(), [](TWinControl* A, TWinControl* B) { return A->Top() < B->Top(); });
+    for (size_t First = 0; First < L.size();) {
+        const int Bottom = L[First]->Top() + std::max(L[First]->Height(), 1);
+        size_t End = First + 1;
+        while (End < L.size() && L[End]->Top() < Bottom)
+            ++End;
+        std::stable_sort(L.begin() + static_cast<std::ptrdiff_t>(First),
+                         L.begin() + static_cast<std::ptrdiff_t>(End), [](TWinControl* A, TWinControl* B) {
+                             return A->Left() != B->Left() ? A->Left() < B->Left() : A->Top() < B->Top();
+                         });
+        First = End;
+    }
+    return L;
+}
+
+} // namespace
+
 std::vector<TWinControl*> TWinControl::TabList() const {
-    std::vector<TWinControl*> Result;
-    for (TControl* C : FControls)
-        if (auto* W = dynamic_cast<TWinControl*>(C))
-            Result.push_back(W);
-    return Result;
+    return FTabOrderSet ? FTabList : InReadingOrder(FTabList);
 }
 
 int TWinControl::TabOrder() const {
@@ -367,16 +388,13 @@ int TWinControl::TabOrder() const {
 void TWinControl::SetTabOrder(int Value) {
     if (!FParent)
         return;
-    // Tab order is the order of windowed children in the parent's list.
-    auto& L = FParent->FControls;
+    // The others keep the places they have now.
+    std::vector<TWinControl*> L = FParent->TabList();
     L.erase(std::remove(L.begin(), L.end(), this), L.end());
-    int Seen = 0;
-    auto Pos = L.begin();
-    for (; Pos != L.end() && Seen < Value; ++Pos)
-        if (dynamic_cast<TWinControl*>(*Pos))
-            ++Seen;
-    L.insert(Pos, this);
-    FParent->SetZOrderOfChildren();
+    const size_t At = static_cast<size_t>(std::clamp(Value, 0, static_cast<int>(L.size())));
+    L.insert(L.begin() + static_cast<std::ptrdiff_t>(At), this);
+    FParent->FTabList = std::move(L);
+    FParent->FTabOrderSet = true;
 }
 
 bool TWinControl::CanFocus() const {

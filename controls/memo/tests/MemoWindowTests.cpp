@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "KeyInput.h"
 #include "MemoTestSupport.h"
 #include "UiTestSupport.h"
 #include "controls/memo/MemoAttributes.h"
@@ -463,6 +464,49 @@ TEST_F(MemoWindow, KeysMoveTheCaretTypeAndSelect) {
     PostKey(W, VK_HOME);
     PostKey(W, VK_DELETE);
     ASSERT_TRUE(PumpUntil([&] { return Memo->GetText() == "abc\r\nefghX\r\nij"; })) << Memo->GetText();
+}
+
+// Shift+Left marks "ree" at the end of the middle line; a move without Shift then drops the mark,
+// so the typed Z goes in at the caret and deletes nothing. Where blocks are kept, the mark stays
+// and typing goes in beside it, never over it.
+TEST_F(MemoWindow, ACaretMoveByKeyDropsTheMarkUnlessBlocksAreKept) {
+    struct Case {
+        const char* Name;
+        bool Keep;
+        std::vector<TKeyStroke> Move;
+        const char* Text;
+        const char* Marked;
+    } Cases[] = {
+        {"Right, Home", false, {{VK_RIGHT}, {VK_HOME}}, "0123456789abcd|Zone two three|0123456789abcd", ""},
+        {"Up", false, {{VK_UP}}, "0123456789Zabcd|one two three|0123456789abcd", ""},
+        {"Down", false, {{VK_DOWN}}, "0123456789abcd|one two three|0123456789Zabcd", ""},
+        {"kept: Right, Home",
+         true,
+         {{VK_RIGHT}, {VK_HOME}},
+         "0123456789abcd|Zone two three|0123456789abcd",
+         "ree"},
+    };
+    ShowForm();
+    TCustomMemoSource* S = Memo->GetSource();
+    const TStringsOptions Options = S->Options();
+    for (const Case& C : Cases) {
+        S->SetOptions(C.Keep ? Options | soPersistentBlocks : Options);
+        Memo->SetText("0123456789abcd\r\none two three\r\n0123456789abcd");
+        S->JumpTo(13, 1);
+        SetForegroundWindow(Form->Handle());
+        Memo->SetFocus();
+        std::vector<TKeyStroke> Keys{{VK_LEFT, kmShift, 3}};
+        Keys.insert(Keys.end(), C.Move.begin(), C.Move.end());
+        ASSERT_TRUE(SendKeys(Keys));
+        ASSERT_TRUE(SendText("Z"));
+        std::string Text = C.Text;
+        for (size_t At = Text.find('|'); At != std::string::npos; At = Text.find('|'))
+            Text.replace(At, 1, "\r\n");
+        PumpUntil([&] { return Memo->GetText() == Text; }, 1500);
+        EXPECT_EQ(Memo->GetText(), Text) << C.Name;
+        EXPECT_EQ(Memo->GetSelText(), C.Marked) << C.Name;
+    }
+    S->SetOptions(Options);
 }
 
 TEST_F(MemoWindow, AWheelStepScrollsByTheSystemSetting) {

@@ -255,6 +255,12 @@ TEST_F(SearchWindowTest, ReturnInAnEditorPressesThePagesDefaultButton) {
     PostKey(W.ReplText->EditHandle(), VK_RETURN);
     Application->ProcessMessages();
     EXPECT_EQ(Source->Lines().GetText(), "one dog\r\ntwo cat cat\r\nthree\r\nfour") << "one replace";
+
+    W.SetActiveIndex(2);
+    TypeInto(W.LineEd->Handle(), "4");
+    PostKey(W.LineEd->Handle(), VK_RETURN);
+    Application->ProcessMessages();
+    EXPECT_EQ(Source->GetCurLine(), 3) << "gone to the line";
     EXPECT_TRUE(Boxes.empty());
 }
 

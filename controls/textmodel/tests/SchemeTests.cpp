@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -69,7 +70,7 @@ std::unique_ptr<TSyntaxParser> StyleSheetParser() {
 TEST(SchemeParser, StyleSheetGoldens) {
     const std::string dir = TestDataDir() + "/golden/stylesheet/";
     const bool regenerate = std::getenv("ZEL_REGENERATE_GOLDENS") != nullptr;
-    for (const char* name : {"rules.css", "nested.css"}) {
+    for (const char* name : {"rules.css", "nested.css", "hyphenated.css"}) {
         SCOPED_TRACE(name);
         auto p = StyleSheetParser();
         const std::string source = ReadFile(dir + name);
@@ -81,6 +82,62 @@ TEST(SchemeParser, StyleSheetGoldens) {
         }
         EXPECT_EQ(ReadFile(dir + name + ".golden"), actual);
     }
+}
+
+// Style sheets of Debian documentation packages: a name with a hyphen inside it (a property, a
+// value, a class in a selector) takes one colour from end to end, and the properties among them
+// are coloured as properties.
+TEST(SchemeParser, RealStyleSheetsColourHyphenatedNamesAsOneWord) {
+    const char* const Sheets[] = {"python3\\_static\\basic.css",
+                                  "cmake-data\\html\\_static\\cmake.css",
+                                  "postgresql-doc-15\\html\\stylesheet.css",
+                                  "sqlite3\\sqlite.css",
+                                  "nodejs\\api\\assets\\style.css",
+                                  "gcc-12-base\\libstdc++\\user\\doxygen.css"};
+    auto p = StyleSheetParser();
+    auto Word = [](char c) { return isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; };
+    size_t sheets = 0, names = 0, properties = 0;
+    for (const char* sheet : Sheets) {
+        const std::string text = ReadFile(std::string("Z:\\usr\\share\\doc\\") + sheet);
+        if (text.empty())
+            continue;
+        ++sheets;
+        int32_t state = 0;
+        int lineNo = 0;
+        for (const std::string& line : Lines(text)) {
+            ++lineNo;
+            std::string colors(line.size(), '\0');
+            state = p->ColorString(line, state, colors);
+            for (size_t i = 0; i < line.size();) {
+                if (!Word(line[i])) {
+                    ++i;
+                    continue;
+                }
+                size_t end = i;
+                while (end < line.size() && Word(line[end]))
+                    ++end;
+                // The name proper: leading and trailing hyphens are signs and separators.
+                size_t first = i, last = end;
+                while (first < last && line[first] == '-')
+                    ++first;
+                while (last > first && line[last - 1] == '-')
+                    --last;
+                const std::string name = line.substr(first, last - first);
+                if (name.find('-') != std::string::npos) {
+                    ++names;
+                    const std::string span = colors.substr(first, last - first);
+                    EXPECT_TRUE(span.find_first_not_of(span[0]) == std::string::npos)
+                        << sheet << ":" << lineNo << ": " << name << " is coloured in parts";
+                    properties += span[0] == 7 ? 1 : 0;
+                }
+                i = end;
+            }
+        }
+    }
+    if (sheets == 0)
+        GTEST_SKIP() << "no documentation package with style sheets is installed";
+    EXPECT_GT(names, 100u);
+    EXPECT_GT(properties, 50u);
 }
 
 TEST(SchemeParser, RuleColoursAndBlockStates) {

@@ -213,6 +213,34 @@ TEST_F(DocumentTest, NewRecordNamesAndKinds) {
     EXPECT_EQ(fileinfoclass::GetFileKind("a.htm", 0), KindHTML);
 }
 
+// The block check boxes of the options reach every document's text model: a moved caret keeps a
+// marked block only with Persistent Blocks, and typing replaces it only with Overwrite Blocks.
+TEST_F(DocumentTest, TheBlockOptionsFollowTheirCheckBoxes) {
+    const struct {
+        uint32_t flags2;
+        bool persistent, overwrite;
+    } cases[] = {{0, false, false},
+                 {If2PersistentBlocks, true, false},
+                 {If2OverwriteBlocks, false, true},
+                 {If2PersistentBlocks | If2OverwriteBlocks, true, true}};
+    for (const auto& c : cases) {
+        p->iface->flags2 = c.flags2;
+        // From the start, and again when the options are applied to the open documents.
+        fileinfoclass* d = newDocument();
+        EXPECT_EQ(d->memoSource->HasOption(soPersistentBlocks), c.persistent) << c.flags2;
+        EXPECT_EQ(d->memoSource->HasOption(soOverwriteBlocks), c.overwrite) << c.flags2;
+        p->iface->flags2 ^= If2PersistentBlocks | If2OverwriteBlocks;
+        d->UpdateSyntaxParser(0);
+        EXPECT_NE(d->memoSource->HasOption(soPersistentBlocks), c.persistent) << c.flags2;
+        EXPECT_NE(d->memoSource->HasOption(soOverwriteBlocks), c.overwrite) << c.flags2;
+    }
+    // The settings of a fresh start: blocks are not kept, and typing replaces them.
+    p->iface->flags2 = interfaceclass().flags2;
+    fileinfoclass* d = newDocument();
+    EXPECT_FALSE(d->memoSource->HasOption(soPersistentBlocks));
+    EXPECT_TRUE(d->memoSource->HasOption(soOverwriteBlocks));
+}
+
 // A write that fails keeps the document modified, under its old name, and says why.
 TEST_F(DocumentTest, FailedSaveAsKeepsNameAndModifiedState) {
     fileinfoclass* d = newDocument();

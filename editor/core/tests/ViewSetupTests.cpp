@@ -3,6 +3,9 @@
 #include "CoreTestSupport.h"
 
 #include "controls/memo/Memo.h"
+#include "controls/memo/MemoDrawSink.h"
+#include "controls/textmodel/SchemeParser.h"
+#include "controls/textmodel/SyntaxScheme.h"
 #include "controls/tree/HSTree.h"
 #include "editor/core/ViewSetup.h"
 #include "framework/ui/ComCtrls.h"
@@ -91,6 +94,104 @@ TEST_F(ViewSetupTest, MemoRolesDecideReadOnlyWrapGutterAndStyles) {
         if (c.role == 0) {
             EXPECT_EQ(memo.MarginPos(), 72);
         }
+    }
+}
+
+// Colours one line with a list of style bytes, one a character, in the fonts of another parser (or,
+// without one, in the memo's text styles, as the editor's language parsers are painted).
+class TStyleListParser : public TSimpleParser {
+public:
+    TStyleListParser(TSimpleParser* Fonts, std::string Styles) : FFonts(Fonts), FStyles(std::move(Styles)) {}
+    TFont* GetFont(int32_t Style) override { return FFonts ? FFonts->GetFont(Style) : nullptr; }
+    bool GetBackColor(int32_t Style, uint32_t& Color) override {
+        return FFonts && FFonts->GetBackColor(Style, Color);
+    }
+    int32_t ColorString(const std::string& Text, int32_t State, std::string& ColorData) override {
+        ColorData = FStyles.substr(0, Text.size());
+        return State;
+    }
+    bool StoreColorData() override { return true; }
+
+private:
+    TSimpleParser* FFonts;
+    std::string FStyles;
+};
+
+// What the painter puts on the screen: text runs with their colours, and bookmark marks.
+class TColourSink : public TMemoDrawSink {
+public:
+    struct TRun {
+        int Left;
+        TColor Text, Back;
+    };
+    void FillRect(const RECT&, TColor) override {}
+    void TextOut(const RECT& Cell, int, int, const std::string&, TFont&, TColor FontColor, TColor BackColor,
+                 bool, const int*) override {
+        Runs.push_back({Cell.left, FontColor, BackColor});
+    }
+    void Line(int, int, int, int, TColor, int) override {}
+    void Triangle(const POINT (&)[3], TColor Color) override { Marks.push_back(Color); }
+    void DrawBitmap(TBitmap&, const RECT&, TColor) override {}
+    void SetClip(const RECT*) override {}
+    SIZE MeasureText(TFont&, const std::string& Text) override { return SIZE{LONG(Text.size() * 8), 16}; }
+    void ExpandCollapseButton(int, int, int, int, bool) override {}
+    std::vector<TRun> Runs;
+    std::vector<TColor> Marks;
+};
+
+// Every colour a parser of the editor gives text (each text style of the code editor, which the
+// language parsers write, and each font of the style-sheet scheme), and the bookmark marks drawn
+// in the text, stand out from every mark the editor puts on message lines, as painted.
+TEST_F(ViewSetupTest, TextAndBookmarksStandOutFromEveryMessageLineMark) {
+    THSMemo memo(nullptr);
+    InitEditorMemo(&memo, 0);
+    ApplyEditorColors(&memo, 1);
+    ASSERT_NE(memo.Options() & moColoredLineStyle, 0u) << "syntax colours stay on marked lines by default";
+    ASSERT_NE(memo.Options() & moDrawLineBookmarks, 0u);
+    memo.SetFixedMetrics(8, 16);
+    memo.SetBounds(0, 0, 2400, 16); // one row
+    TSyntaxParser styleSheets;
+    TSyntaxScheme::FillStyleSheetScheme(styleSheets.SyntaxScheme());
+
+    std::string textStyles, schemeFonts;
+    for (int i = 0; i < memo.TextStyles().Count(); ++i)
+        textStyles += static_cast<char>(i);
+    const TFontList& fonts = styleSheets.SyntaxScheme().FontTable;
+    for (int i = 0; i < fonts.Count(); ++i)
+        schemeFonts += static_cast<char>(fonts.GetItem(i)->FontID);
+    const struct {
+        const char* Parser;
+        TSimpleParser* Fonts;
+        std::string Styles;
+    } parsers[] = {{"language parsers", nullptr, textStyles}, {"style sheets", &styleSheets, schemeFonts}};
+
+    for (const auto& parser : parsers) {
+        TStyleListParser colours(parser.Fonts, parser.Styles);
+        memo.GetSource()->SetSyntaxParser(&colours);
+        memo.SetText(std::string(parser.Styles.size(), 'x'));
+        memo.GetSource()->ToggleBookMarkForLine(1, 0);
+        for (const char* markName :
+             {WarningLineStyleName, ErrorLineStyleName, MessageLineStyleName, StructLineStyleName}) {
+            const int mark = FindTextStyle(&memo, markName);
+            ASSERT_GT(mark, 0) << markName;
+            const TColor back = memo.TextStyles().GetItem(mark)->Color();
+            memo.GetSource()->SetLineTextStyle(0, static_cast<uint8_t>(mark));
+            TColourSink sink;
+            memo.PaintTo(sink, RECT{0, 0, memo.Width(), memo.Height()});
+            ASSERT_EQ(sink.Runs.size(), parser.Styles.size()) << parser.Parser;
+            for (size_t i = 0; i < sink.Runs.size(); ++i) {
+                const auto& run = sink.Runs[i];
+                const int style = static_cast<uint8_t>(parser.Styles[i]);
+                EXPECT_EQ(run.Back, back) << parser.Parser << ", style " << style << " on " << markName;
+                EXPECT_GE(ContrastRatio(run.Text, run.Back), 4.5)
+                    << parser.Parser << ", style " << style << " in " << std::hex << run.Text << " on "
+                    << markName;
+            }
+            ASSERT_EQ(sink.Marks.size(), 1u);
+            EXPECT_GE(ContrastRatio(sink.Marks[0], back), 4.5)
+                << parser.Parser << ": the bookmark in " << std::hex << sink.Marks[0] << " on " << markName;
+        }
+        memo.GetSource()->SetSyntaxParser(nullptr);
     }
 }
 

@@ -75,9 +75,10 @@ protected:
             }
         }
         Source()->LoadFromString(Text);
+        // The caret first: a move of the caret alone drops the selection.
+        Source()->JumpTo(CaretChar, CaretLine);
         if (SelLine[0] >= 0)
             Source()->SetSelection(stStreamSel, SelChar[0], SelLine[0], SelChar[1], SelLine[1]);
-        Source()->JumpTo(CaretChar, CaretLine);
         Source()->ClearUndoBuffer();
         Form->SetActiveControl(Form->HSMemo);
     }

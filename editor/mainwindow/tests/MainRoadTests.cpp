@@ -11,177 +11,13 @@
 #include <functional>
 #include <sstream>
 
-#include "ProcessDriver.h"
+#include "MainRoadFixture.h"
 #include "engine/tests/LockHolderProcess.h"
-#include "framework/ui/PngWriter.h"
 #include "tools/tests/SmallDisk.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kRegistryKey = "Software\\Nortavia\\ZEL Orvalent Lite v2";
-
-std::string OwnFolder() {
-    char Path[MAX_PATH];
-    GetModuleFileNameA(nullptr, Path, MAX_PATH);
-    return fs::path(Path).parent_path().string();
-}
-
-std::string ReadFile(const fs::path& Name) {
-    std::ifstream In(Name, std::ios::binary);
-    std::ostringstream S;
-    S << In.rdbuf();
-    return S.str();
-}
-
-void WriteFile(const fs::path& Name, const std::string& Data) {
-    std::ofstream Out(Name, std::ios::binary);
-    Out << Data;
-}
-
-void SetRegistryString(const char* Key, const char* Name, const std::string& Value) {
-    HKEY K;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, Key, 0, nullptr, 0, KEY_WRITE, nullptr, &K, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(K, Name, 0, REG_SZ, reinterpret_cast<const BYTE*>(Value.c_str()),
-                   static_cast<DWORD>(Value.size() + 1));
-    RegCloseKey(K);
-}
-
-std::string RegistryString(const std::string& Key, const char* Name) {
-    char Buffer[1024] = {};
-    DWORD Size = sizeof Buffer;
-    if (RegGetValueA(HKEY_CURRENT_USER, Key.c_str(), Name, RRF_RT_REG_SZ, nullptr, Buffer, &Size) !=
-        ERROR_SUCCESS)
-        return {};
-    return Buffer;
-}
-
-// A page with faults the engine finds: an unknown element, an element closed in the wrong order and
-// an image without its alternative text. One line ends with LF alone; saving must keep it so.
-const std::string kPage = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\r\n"
-                          "<html>\r\n"
-                          "<head><title>Faults</title></head>\r\n"
-                          "<body>\n"
-                          "<p>One <b>two</p></b>\r\n"
-                          "<blink2>unknown</blink2>\r\n"
-                          "<img src=\"a.png\">\r\n"
-                          "</body>\r\n"
-                          "</html>\r\n";
-
-// The window as the screen shows it, top row first, 4 bytes (blue, green, red, unused) a pixel.
-std::vector<uint8_t> ScreenPixels(HWND Wnd, int& W, int& H) {
-    RECT R;
-    GetWindowRect(Wnd, &R);
-    W = R.right - R.left;
-    H = R.bottom - R.top;
-    if (W <= 0 || H <= 0)
-        return {};
-    HDC Screen = GetDC(nullptr);
-    HDC Mem = CreateCompatibleDC(Screen);
-    HBITMAP Bmp = CreateCompatibleBitmap(Screen, W, H);
-    HGDIOBJ Old = SelectObject(Mem, Bmp);
-    BitBlt(Mem, 0, 0, W, H, Screen, R.left, R.top, SRCCOPY);
-    SelectObject(Mem, Old);
-    BITMAPINFO Info{};
-    Info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    Info.bmiHeader.biWidth = W;
-    Info.bmiHeader.biHeight = -H;
-    Info.bmiHeader.biPlanes = 1;
-    Info.bmiHeader.biBitCount = 32;
-    std::vector<uint8_t> Bgra(static_cast<size_t>(W) * H * 4);
-    GetDIBits(Mem, Bmp, 0, static_cast<UINT>(H), Bgra.data(), &Info, DIB_RGB_COLORS);
-    DeleteObject(Bmp);
-    DeleteDC(Mem);
-    ReleaseDC(nullptr, Screen);
-    return Bgra;
-}
-
-void SavePng(const std::vector<uint8_t>& Bgra, int W, int H, const fs::path& File) {
-    std::vector<uint8_t> Rgb(static_cast<size_t>(W) * H * 3);
-    for (size_t I = 0, N = static_cast<size_t>(W) * H; I < N; ++I) {
-        Rgb[I * 3] = Bgra[I * 4 + 2];
-        Rgb[I * 3 + 1] = Bgra[I * 4 + 1];
-        Rgb[I * 3 + 2] = Bgra[I * 4];
-    }
-    std::vector<uint8_t> Png = EncodePng(W, H, Rgb);
-    std::ofstream(File, std::ios::binary)
-        .write(reinterpret_cast<const char*>(Png.data()), static_cast<std::streamsize>(Png.size()));
-}
-
-// Copies the window as the screen shows it into a PNG file.
-void Screenshot(HWND Wnd, const fs::path& File) {
-    int W, H;
-    std::vector<uint8_t> Bgra = ScreenPixels(Wnd, W, H);
-    if (!Bgra.empty())
-        SavePng(Bgra, W, H, File);
-}
-
-class MainRoad : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Root = fs::temp_directory_path() / "zel-main-road";
-        std::error_code Ec;
-        fs::remove_all(Root, Ec);
-        Program = Root / "Program Files" / "ZEL";
-        Work = Root / "work";
-        fs::create_directories(Program);
-        fs::create_directories(Work);
-        // What an installer puts in the program folder, and the values it writes.
-        for (const char* F : {"zel.exe", "zelvalidatorliteV30.dll", "orvalenlite30.cfg", "taginsertercfg.txt",
-                              "cssinsertercfg.txt"}) {
-            fs::path From = fs::path(OwnFolder()) / F;
-            if (fs::exists(From))
-                fs::copy_file(From, Program / F, fs::copy_options::overwrite_existing);
-        }
-        ASSERT_TRUE(fs::exists(Program / "zel.exe"));
-        SetRegistryString(kRegistryKey, "InstallDirV30", Program.string());
-        SetRegistryString(kRegistryKey, "EditorEXE", (Program / "zel.exe").string());
-        RegDeleteTreeA(HKEY_CURRENT_USER, (std::string(kRegistryKey) + "\\Editor\\Reopen").c_str());
-        BoxLog = Work / "boxes.log";
-        SetEnvironmentVariableA("ZEL_MESSAGE_BOX_LOG", BoxLog.string().c_str());
-        SetEnvironmentVariableA("ZEL_MESSAGE_BOX_ANSWER", "yes");
-    }
-    void TearDown() override {
-        SetEnvironmentVariableA("ZEL_MESSAGE_BOX_LOG", nullptr);
-        SetEnvironmentVariableA("ZEL_MESSAGE_BOX_ANSWER", nullptr);
-        Driver.Kill();
-    }
-    std::string Boxes() { return ReadFile(BoxLog); }
-    // Starts the program on one page; its main window, or none when it did not come up named
-    // after the page.
-    HWND StartOn(const fs::path& Page) {
-        if (!Driver.Start((Program / "zel.exe").string(), "\"" + Page.string() + "\"", Work.string()))
-            return nullptr;
-        return Driver.WaitForTopWindow(
-            [&](const std::string& Caption, const std::string&) {
-                return Caption == "ZEL Orvalent Lite v3.00 - " + Page.string();
-            },
-            30000);
-    }
-
-    // The windows a test drives in the program started on a page.
-    struct TEditor {
-        HWND Main = nullptr, Memo = nullptr, Status = nullptr, Tabs = nullptr;
-    };
-    // Writes the page and starts the program on it; Main is null when the program did not come up
-    // on the page, Memo and Status when it came up without them.
-    TEditor OpenOn(const fs::path& Page, const std::string& Bytes) {
-        WriteFile(Page, Bytes);
-        TEditor E;
-        E.Main = StartOn(Page);
-        if (E.Main) {
-            E.Memo = TProcessDriver::LargestChild(E.Main, "THSMemo");
-            E.Status = TProcessDriver::LargestChild(E.Main, "TStatusBar");
-            E.Tabs = TProcessDriver::LargestChild(E.Main, "TTabControl");
-        }
-        return E;
-    }
-
-    fs::path Root, Program, Work, BoxLog;
-    TProcessDriver Driver;
-};
+using namespace MainRoadSupport;
 
 TEST_F(MainRoad, OpenEditValidateWalkSaveClose) {
     fs::path Page = Work / "page.html";
@@ -302,8 +138,7 @@ TEST_F(MainRoad, OpenEditValidateWalkSaveClose) {
         TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 0).rfind("6: ", 0) == 0; }, 10000))
         << Driver.StatusText(Status, 0);
 
-    fs::path Shots = fs::path(OwnFolder()).parent_path() / "test-output" / "mainwindow";
-    fs::create_directories(Shots);
+    const fs::path Shots = ShotFolder();
     // The picture is taken once the program has painted what the last selection changed.
     DWORD_PTR Ignored = 0;
     SendMessageTimeoutA(Main, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &Ignored);
@@ -367,8 +202,7 @@ TEST_F(MainRoad, ValidationWaitingForAnotherProgramKeepsTheWindowAliveAndEscGive
     RedrawWindow(Main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return GetUpdateRect(Main, nullptr, FALSE) == FALSE; }, 5000))
         << "the window is not painted while the run waits";
-    fs::path Shots = fs::path(OwnFolder()).parent_path() / "test-output" / "mainwindow";
-    fs::create_directories(Shots);
+    const fs::path Shots = ShotFolder();
     Screenshot(Main, Shots / "main_road_waiting_for_engine.png");
 
     TProcessDriver::PostKey(Memo, VK_ESCAPE);
@@ -556,8 +390,7 @@ TEST_F(MainRoad, CharactersTheCodePageLacksAreKeptInUtf8PagesAndRefusedWithAReas
         << Driver.StatusText(Status, 3);
     EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 0) == "1: 3"; }, 10000))
         << "\"ó\" and \"d\" are typed: " << Driver.StatusText(Status, 0);
-    fs::path Shots = fs::path(OwnFolder()).parent_path() / "test-output" / "mainwindow";
-    fs::create_directories(Shots);
+    fs::path Shots = ShotFolder();
     Screenshot(Main, Shots / "main_road_character_refused.png");
 }
 
@@ -610,8 +443,7 @@ TEST_F(MainRoadOnASmallDisk, AFullDiskLeavesThePageAsItWasAndTheDocumentChanged)
     EXPECT_EQ(Log.find("has changed on disk"), std::string::npos) << Log;
     EXPECT_TRUE(ReadFile(Page) == Original);
     EXPECT_EQ(Driver.StatusText(Status, 2), "CHANGED");
-    fs::path Shots = fs::path(OwnFolder()).parent_path() / "test-output" / "mainwindow";
-    fs::create_directories(Shots);
+    fs::path Shots = ShotFolder();
     Screenshot(Main, Shots / "main_road_disk_full.png");
     Driver.Kill();
     fs::remove(Filler);
@@ -922,8 +754,7 @@ void ExpectSameAsRepaintedWhole(HWND Main, const std::vector<HWND>& Views, const
                      std::max<LONG>(Where.right, X), std::max<LONG>(Where.bottom, Y)};
         }
     if (Differ > 0) {
-        fs::path Shots = fs::path(OwnFolder()).parent_path() / "test-output" / "mainwindow";
-        fs::create_directories(Shots);
+        const fs::path Shots = ShotFolder();
         SavePng(Shown, W, H, Shots / (Name + "_shown.png"));
         SavePng(Whole, W, H, Shots / (Name + "_repainted.png"));
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "KeyInput.h"
 #include "UiTestSupport.h"
 #include "framework/ui/Forms.h"
 #include "framework/ui/StdCtrls.h"
@@ -125,6 +126,51 @@ TEST_F(FormTest, TabMovesFocusInTabOrderAndReturnOnAFocusedButtonClicksIt) {
     EXPECT_EQ(Focused[0], "PropEdit");
     EXPECT_EQ(Focused[1], "OkBut");
     EXPECT_EQ(Focused[2], "CancelBut");
+}
+
+// Tab walks the fields in reading order, whatever order they were made in: rows from the top, each
+// row from the left, into a group where the group stands. Once the form gives a field its place,
+// that order holds.
+TEST_F(FormTest, TabFollowsTheScreenUnlessTheFormSetsTheOrder) {
+    TForm Form(nullptr);
+    Form.SetBounds(40, 40, 320, 220);
+    auto Make = [&](TWinControl* Control, TWinControl* Parent, const char* Name, int L, int T, int W, int H) {
+        Control->SetName(Name);
+        Control->SetParent(Parent);
+        Control->SetBounds(L, T, W, H);
+        return Control;
+    };
+    auto* Group = Make(new TGroupBox(&Form), &Form, "Group", 8, 70, 170, 50);
+    Make(new TCheckBox(&Form), Group, "CaseBox", 8, 18, 150, 17);
+    auto* Ok = Make(new TButton(&Form), &Form, "OkBut", 8, 140, 75, 25);
+    Make(new TEdit(&Form), &Form, "ReplaceEdit", 100, 36, 150, 21);
+    auto* Cancel = Make(new TButton(&Form), &Form, "CancelBut", 90, 140, 75, 25);
+    auto* Find = Make(new TEdit(&Form), &Form, "FindEdit", 100, 8, 150, 21);
+    Form.Show();
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(Form.Handle()) != 0; }));
+    SetForegroundWindow(Form.Handle());
+    Find->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Find->Handle(); }));
+    auto Walk = [&](std::vector<TKeyStroke> Keys) {
+        std::vector<std::string> Names;
+        for (const TKeyStroke& K : Keys) {
+            const HWND Before = GetFocus();
+            EXPECT_TRUE(SendKeys({K}));
+            PumpUntil([&] { return GetFocus() != Before; }, 2000);
+            TWinControl* Now = TWinControl::FindControl(GetFocus());
+            Names.push_back(Now ? Now->Name() : "?");
+        }
+        return Names;
+    };
+    EXPECT_EQ(
+        Walk({{VK_TAB}, {VK_TAB}, {VK_TAB}, {VK_TAB}, {VK_TAB}, {VK_TAB, kmShift}}),
+        (std::vector<std::string>{"ReplaceEdit", "CaseBox", "OkBut", "CancelBut", "FindEdit", "CancelBut"}));
+    Cancel->SetTabOrder(0);
+    EXPECT_EQ(Cancel->TabOrder(), 0);
+    EXPECT_EQ(Find->TabOrder(), 1);
+    Ok->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Ok->Handle(); }));
+    EXPECT_EQ(Walk({{VK_TAB}, {VK_TAB}}), (std::vector<std::string>{"CancelBut", "FindEdit"}));
 }
 
 TEST_F(FormTest, LayoutIsScaledFromItsPixelsPerInch) {

@@ -38,6 +38,17 @@ protected:
         PostChars(Edit, Text);
     }
     static void PostClick(TWinControl* Control) { PostMessageA(Control->Handle(), BM_CLICK, 0, 0); }
+    // A modal form that keys should have closed is cancelled after a while, so a fault fails the
+    // test instead of hanging it.
+    static void CancelLater(TCustomForm& Form, int Milliseconds = 5000) {
+        auto* Timer = new TTimer(&Form);
+        Timer->SetInterval(Milliseconds);
+        Timer->OnTimer = [&Form, Timer](TObject*) {
+            Timer->SetEnabled(false);
+            ADD_FAILURE() << Form.Caption() << " is still open";
+            Form.SetModalResult(mrCancel);
+        };
+    }
 
     std::unique_ptr<TTestRegistryKey> Key;
 };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "DialogTestUtil.h"
+#include "KeyInput.h"
 #include "controls/foundation/InputDialogs.h"
 #include "controls/textmodel/dialogs/SearchDialogs.h"
 #include "controls/textmodel/dialogs/SourceDialogs.h"
@@ -81,6 +82,34 @@ TEST_F(SourceDialogTest, ReplaceAllReplacesEveryMatchAndReadOnlySourcesGetNoForm
     EXPECT_EQ(SourceDialogs(*Source).CreateReplaceDialog(), nullptr);
     SourceDialogs(*Source).ShowReplaceDialog();
     EXPECT_EQ(Shown, 0);
+}
+
+// What a person types: the text to find, Tab to the replacement, Return. Tab goes through the
+// fields in the order they stand on screen, and Return in a text box presses the default button.
+TEST_F(SourceDialogTest, TabReachesTheReplacementAndReturnPressesTheDefaultButton) {
+    auto TypeOver = [](const std::string& Text) {
+        return SendKeys({{VK_HOME}, {VK_END, kmShift}}) && SendText(Text);
+    };
+    SetModalHook([&](TCustomForm& Form) {
+        CancelLater(Form);
+        SetForegroundWindow(Form.Handle());
+        EXPECT_TRUE(TypeOver("delta") && SendKeys({{VK_RETURN}}));
+    });
+    Source->JumpTo(0, 0);
+    SourceDialogs(*Source).ShowSearchDialog();
+    EXPECT_EQ(GetSearchOptions()->TextToFind, "delta");
+    EXPECT_EQ(Source->GetCurLine(), 1) << "found";
+
+    SetModalHook([&](TCustomForm& Form) {
+        CancelLater(Form);
+        SetForegroundWindow(Form.Handle());
+        EXPECT_TRUE(TypeOver("beta") && SendKeys({{VK_TAB}}) && TypeOver("BETA") && SendKeys({{VK_RETURN}}));
+    });
+    Source->JumpTo(0, 0);
+    SourceDialogs(*Source).ShowReplaceDialog();
+    EXPECT_EQ(GetSearchOptions()->ReplaceWith, "BETA");
+    EXPECT_EQ(Source->Lines().GetText(), "alpha BETA\r\ngamma beta delta\r\nomega") << "one replacement";
+    EXPECT_TRUE(Boxes.empty());
 }
 
 TEST_F(SourceDialogTest, EveryDialogIsOfferedToOnCreateDialog) {

@@ -1,0 +1,173 @@
+// Everyday editing in the real zel.exe, with keys through the platform's input as a person types
+// them; what counts is the file the program saves.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "KeyInput.h"
+#include "MainRoadFixture.h"
+#include "framework/ui/Graphics.h"
+
+namespace {
+
+using namespace MainRoadSupport;
+
+class EditingRoad : public MainRoad {
+protected:
+    // Starts the program on a page and makes its editor the window that takes the keys.
+    bool StartEditing(const fs::path& Page, const std::string& Text) {
+        WriteFile(Page, Text);
+        Main = StartOn(Page);
+        if (!Main)
+            return false;
+        Memo = TProcessDriver::LargestChild(Main, "THSMemo");
+        Status = TProcessDriver::LargestChild(Main, "TStatusBar");
+        if (!Memo || !Status)
+            return false;
+        SetForegroundWindow(Main);
+        return TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == Main; }, 5000);
+    }
+    // The program has handled every key sent so far.
+    void Settle() {
+        DWORD_PTR Ignored = 0;
+        for (int I = 0; I < 3; ++I)
+            SendMessageTimeoutA(Memo, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &Ignored);
+    }
+    // Saves with Ctrl+S and answers the bytes on disk once they are Expected (or what they are).
+    std::string SaveAndRead(const fs::path& Page, const std::string& Expected) {
+        Settle();
+        SendKeys({{'S', kmCtrl}});
+        TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Expected; }, 10000);
+        return ReadFile(Page);
+    }
+    HWND Main = nullptr, Memo = nullptr, Status = nullptr;
+};
+
+// A caret moved by a key without Shift drops the mark (the program keeps marked blocks only when
+// the user asks for it in the options), so the next typed key goes in at the caret and deletes
+// nothing. Tags > Bold around a marked word leaves the word marked inside the tags, and the same
+// holds there: End and Enter start a new line after the closing tag.
+TEST_F(EditingRoad, AKeyboardCaretMoveDropsTheMark) {
+    fs::path Page = Work / "typing.txt";
+    ASSERT_TRUE(StartEditing(Page, "")) << Boxes();
+    ASSERT_TRUE(SendText("one two three"));
+    ASSERT_TRUE(SendKeys({{VK_LEFT, kmShift, 3}, {VK_RIGHT}, {VK_HOME}}));
+    ASSERT_TRUE(SendText("Z"));
+    // Up and Down too: "four five" with "five" marked, Up, type; then two marked, Down, type.
+    ASSERT_TRUE(SendKeys({{VK_END}, {VK_RETURN}}));
+    ASSERT_TRUE(SendText("four five"));
+    ASSERT_TRUE(SendKeys({{VK_LEFT, kmShift, 4}, {VK_UP}}));
+    ASSERT_TRUE(SendText("Y"));
+    ASSERT_TRUE(SendKeys({{VK_LEFT, kmShift, 2}, {VK_DOWN}}));
+    ASSERT_TRUE(SendText("X"));
+    ASSERT_TRUE(SendKeys({{VK_END}, {VK_RETURN}}));
+    ASSERT_TRUE(SendText("a word"));
+    ASSERT_TRUE(SendKeys({{VK_LEFT, kmShift, 4}, {'B', kmCtrl}, {VK_END}, {VK_RETURN}}));
+    ASSERT_TRUE(SendText("next"));
+    const std::string Expected = "Zone Ytwo three\r\nfourX five\r\na <b>word</b>\r\nnext";
+    EXPECT_EQ(SaveAndRead(Page, Expected), Expected) << Boxes();
+}
+
+// Find, Replace and Go To Line as a person uses them: type the text to find, Tab to the
+// replacement, type it, then Return or the Replace All button's key. Tab goes through the fields in
+// the order they stand on screen, and Return in a text box presses the default button.
+TEST_F(EditingRoad, FindAndReplaceTakeWhatIsTypedWhereItIsShown) {
+    fs::path Page = Work / "replace.txt";
+    ASSERT_TRUE(StartEditing(Page, "one cat\r\ntwo cat cat\r\nthree\r\n")) << Boxes();
+    auto Dialog = [&](const char* Caption) {
+        return Driver.WaitForTopWindow([&](const std::string& C, const std::string&) { return C == Caption; },
+                                       10000);
+    };
+    auto TypeOver = [](const std::string& Text) {
+        return SendKeys({{VK_HOME}, {VK_END, kmShift}}) && SendText(Text);
+    };
+    ASSERT_TRUE(SendKeys({{'F', kmCtrl}}));
+    HWND Find = Dialog("Find Text");
+    ASSERT_NE(Find, nullptr) << Boxes();
+    ASSERT_TRUE(TypeOver("three") && SendKeys({{VK_RETURN}}));
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Find); }, 5000)) << "Return searched";
+    EXPECT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 0).rfind("3: ", 0) == 0; }, 5000))
+        << Driver.StatusText(Status, 0);
+
+    ASSERT_TRUE(SendKeys({{VK_HOME, kmCtrl}, {'R', kmCtrl}}));
+    HWND Replace = Dialog("Replace Text");
+    ASSERT_NE(Replace, nullptr) << Boxes();
+    ASSERT_TRUE(TypeOver("cat") && SendKeys({{VK_TAB}}) && TypeOver("dog") && SendKeys({{'A', kmAlt}}));
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Replace); }, 5000));
+    const std::string Expected = "one dog\r\ntwo dog dog\r\nthree\r\n";
+    EXPECT_EQ(SaveAndRead(Page, Expected), Expected) << Boxes();
+
+    ASSERT_TRUE(SendKeys({{'G', kmCtrl}}));
+    HWND GoTo = Dialog("Go To Line");
+    ASSERT_NE(GoTo, nullptr) << Boxes();
+    ASSERT_TRUE(TypeOver("2") && SendKeys({{VK_RETURN}}));
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(GoTo); }, 5000));
+    EXPECT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 0).rfind("2: ", 0) == 0; }, 5000))
+        << Driver.StatusText(Status, 0);
+}
+
+// Lines with errors are marked after F6, and what is drawn on them stands out from the mark: the
+// tags in their syntax colours and the bookmark marks at their starts. The picture is kept for
+// people to look at.
+TEST_F(EditingRoad, WhatIsDrawnOnAnErrorMarkedLineStandsOutFromTheMark) {
+    fs::path Page = Work / "marked.html";
+    ASSERT_TRUE(StartEditing(Page, kPage)) << Boxes();
+    ASSERT_TRUE(SendKeys({{VK_F6}}));
+    HWND List = nullptr;
+    ASSERT_TRUE(TProcessDriver::WaitUntil(
+        [&] {
+            List = TProcessDriver::LargestChild(Main, "TListView");
+            return List && Driver.ListCount(List) > 0 && Driver.ListSelected(List) >= 0;
+        },
+        30000))
+        << Boxes();
+    // The caret goes to the top, away from the marked lines, so that they show as marked only; the
+    // tool windows that open with the program step aside.
+    ASSERT_TRUE(SendKeys({{VK_HOME, kmCtrl}}));
+    RECT Frame;
+    GetWindowRect(Main, &Frame);
+    for (const char* Tool : {"Tag Inserter", "CSS Inserter"})
+        if (HWND W = Driver.WaitForTopWindow(
+                [&](const std::string& C, const std::string&) { return C == Tool; }, 1000))
+            SetWindowPos(W, nullptr, Frame.right + 10, Frame.top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Main); }, 5000);
+    TProcessDriver::WaitUntil([] { return false; }, 300);
+    Screenshot(Main, ShotFolder() / "error_marked_line.png");
+
+    // The rows of the editor whose middle shows the error mark, from where the mark begins.
+    int W, H;
+    const std::vector<uint8_t> Pixels = ScreenPixels(Main, W, H);
+    RECT Editor;
+    GetWindowRect(Memo, &Editor);
+    OffsetRect(&Editor, -Frame.left, -Frame.top);
+    const COLORREF Mark = RGB(0x80, 0, 0);
+    auto At = [&](int X, int Y) {
+        const size_t I = (static_cast<size_t>(Y) * W + X) * 4;
+        return RGB(Pixels[I + 2], Pixels[I + 1], Pixels[I]);
+    };
+    const int Middle = (Editor.left + Editor.right) / 2;
+    std::vector<int> Rows;
+    int MarkLeft = Middle;
+    for (int Y = Editor.top; Y < Editor.bottom; ++Y) {
+        if (At(Middle, Y) != Mark)
+            continue;
+        Rows.push_back(Y);
+        for (int X = Editor.left; X < MarkLeft; ++X)
+            if (At(X, Y) == Mark)
+                MarkLeft = X;
+    }
+    int Faint = 0;
+    std::string First;
+    for (int Y : Rows)
+        for (int X = MarkLeft; X < Middle; ++X)
+            if (At(X, Y) != Mark && ContrastRatio(TColor(At(X, Y)), TColor(Mark)) < 4.5 && Faint++ == 0)
+                First = std::to_string(X) + "," + std::to_string(Y);
+    EXPECT_EQ(Faint, 0) << "pixels that hardly stand out from the mark, the first at " << First;
+    EXPECT_GE(Rows.size(), 30u) << "three marked lines";
+}
+
+} // namespace
