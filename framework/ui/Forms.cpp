@@ -495,6 +495,16 @@ void TCustomForm::PaintWindow(HDC DC) {
 
 void TCustomForm::WndProc(TMessage& Message) {
     switch (Message.Msg) {
+    case WM_SIZE:
+        // The state follows the window, however it got there: a form maximised by a system command
+        // while it is being shown must be shown maximised, not put back to its normal size.
+        if (Message.WParam == SIZE_MAXIMIZED)
+            FWindowState = TWindowState::wsMaximized;
+        else if (Message.WParam == SIZE_MINIMIZED)
+            FWindowState = TWindowState::wsMinimized;
+        else if (Message.WParam == SIZE_RESTORED)
+            FWindowState = TWindowState::wsNormal;
+        break;
     case WM_CLOSE:
         Close();
         Message.Result = 0;

@@ -70,8 +70,11 @@ const std::string kPage = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\
 
 // The window as the screen shows it, top row first, 4 bytes (blue, green, red, unused) a pixel.
 std::vector<uint8_t> ScreenPixels(HWND Wnd, int& W, int& H) {
-    RECT R;
+    RECT R, Desktop;
     GetWindowRect(Wnd, &R);
+    // A maximised window's frame lies beyond the screen, where nothing can be copied from.
+    GetWindowRect(GetDesktopWindow(), &Desktop);
+    IntersectRect(&R, &R, &Desktop);
     W = R.right - R.left;
     H = R.bottom - R.top;
     if (W <= 0 || H <= 0)
@@ -321,6 +324,68 @@ TEST_F(MainRoad, OpenEditValidateWalkSaveClose) {
     EXPECT_EQ(RegistryString(std::string(kRegistryKey) + "\\Editor\\Reopen", "String0"), Page.string());
 }
 
+// Every shown window of Main has painted all it was asked to repaint, and the program is idle.
+bool PaintedAll(HWND Main) {
+    DWORD_PTR Ignored = 0;
+    SendMessageTimeoutA(Main, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &Ignored);
+    return TProcessDriver::NothingToPaint(Main);
+}
+
+// The outer splitter of the main window, which holds the editor above and the results below, and
+// its two panes in screen coordinates, the upper one first.
+struct TOuterSplit {
+    HWND Splitter = nullptr;
+    HWND Upper = nullptr, Lower = nullptr;
+    RECT UpperRect{}, LowerRect{};
+};
+
+TOuterSplit OuterSplit(HWND Main) {
+    TOuterSplit S;
+    S.Splitter = TProcessDriver::LargestChild(Main, "TPaneSplitter");
+    if (!S.Splitter)
+        return S;
+    std::vector<HWND> Panes;
+    for (HWND W = GetWindow(S.Splitter, GW_CHILD); W; W = GetWindow(W, GW_HWNDNEXT))
+        Panes.push_back(W);
+    auto Top = [](HWND W) {
+        RECT R;
+        GetWindowRect(W, &R);
+        return R.top;
+    };
+    std::sort(Panes.begin(), Panes.end(), [&](HWND A, HWND B) { return Top(A) < Top(B); });
+    if (Panes.size() == 2) {
+        S.Upper = Panes[0];
+        S.Lower = Panes[1];
+        GetWindowRect(S.Upper, &S.UpperRect);
+        GetWindowRect(S.Lower, &S.LowerRect);
+    }
+    return S;
+}
+
+// Height in pixels of the editor the upper pane shows; 0 when it shows none.
+int EditorHeight(const TOuterSplit& S) {
+    int Best = 0;
+    if (!S.Upper || !IsWindowVisible(S.Upper))
+        return 0;
+    for (HWND M : TProcessDriver::Children(S.Upper, "THSMemo", true)) {
+        RECT R;
+        GetClientRect(M, &R);
+        Best = std::max<int>(Best, R.bottom);
+    }
+    return Best;
+}
+
+// The point of the window's frame where a click hits the given part (a caption button, a border).
+POINT FramePoint(HWND Wnd, LRESULT Part) {
+    RECT R;
+    GetWindowRect(Wnd, &R);
+    for (int Y = R.top; Y < R.top + 40; ++Y)
+        for (int X = R.right - 1; X > R.left; --X)
+            if (SendMessageA(Wnd, WM_NCHITTEST, 0, MAKELPARAM(X, Y)) == Part)
+                return POINT{X, Y};
+    return POINT{-1, -1};
+}
+
 // Another program holds the engine's run lock (a real second process): F6 leaves the editor
 // alive, answering and painting while the status bar says what it waits for; Esc gives up. Once
 // that program is killed inside its hold, F6 validates.
@@ -402,13 +467,6 @@ TEST_F(MainRoad, FailedSaveIsReportedAndKeepsTheDocumentChanged) {
     DWORD Code = 0;
     EXPECT_FALSE(Driver.WaitForExit(3000, Code)) << "a refused close must keep the program";
     Driver.Kill();
-}
-
-// Every shown window of Main has painted all it was asked to repaint, and the program is idle.
-bool PaintedAll(HWND Main) {
-    DWORD_PTR Ignored = 0;
-    SendMessageTimeoutA(Main, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &Ignored);
-    return TProcessDriver::NothingToPaint(Main);
 }
 
 // What the screen shows of the views once Main has painted, and what a repaint of everything from
@@ -544,6 +602,120 @@ TEST_F(MainRoad, ValidationAndChoosingMessagesLeaveTheScreenAsAWholeRepaintDraws
     PostMessageA(Main, WM_CLOSE, 0, 0);
     DWORD Code = 1234;
     EXPECT_TRUE(Driver.WaitForExit(30000, Code)) << Boxes();
+}
+
+// Restarts bring the window back as the user left it, and the editor keeps a usable height
+// whatever the stored results pane says. First a normal window is made larger by its corner and
+// closed; then it is maximised, the results pane is dragged up over nearly all of it, and the
+// program ends: the next start is maximised, and the window restored to its normal size keeps the
+// editor in sight.
+TEST_F(MainRoad, RestartBringsTheWindowBackAsLeftWithAUsableEditor) {
+    // Starts from the default layout and leaves none of its own to the programs that follow.
+    const std::string Interface = std::string(kRegistryKey) + "\\Editor\\Interface";
+    RegDeleteTreeA(HKEY_CURRENT_USER, Interface.c_str());
+    struct TForget {
+        TProcessDriver& Program;
+        const std::string& Key;
+        ~TForget() {
+            Program.Kill();
+            RegDeleteTreeA(HKEY_CURRENT_USER, Key.c_str());
+        }
+    } Forget{Driver, Interface};
+    fs::path Page = Work / "page.html";
+    WriteFile(Page, kPage);
+    fs::path Shots = fs::path(OwnFolder()).parent_path() / "test-output" / "mainwindow";
+    fs::create_directories(Shots);
+    auto Bounds = [](HWND W) {
+        RECT R;
+        GetWindowRect(W, &R);
+        return R;
+    };
+    // The outer splitter once the program has laid it out and painted it.
+    auto Settled = [&](HWND Main) {
+        TOuterSplit S;
+        TProcessDriver::WaitUntil(
+            [&] {
+                TOuterSplit Before = OuterSplit(Main);
+                if (!PaintedAll(Main))
+                    return false;
+                S = OuterSplit(Main);
+                return S.Lower && EqualRect(&Before.UpperRect, &S.UpperRect) &&
+                       EqualRect(&Before.LowerRect, &S.LowerRect);
+            },
+            10000);
+        return S;
+    };
+    auto Validate = [&](HWND Main) {
+        TProcessDriver::PostKey(TProcessDriver::LargestChild(Main, "THSMemo"), VK_F6);
+        return TProcessDriver::WaitUntil(
+            [&] {
+                HWND List = TProcessDriver::LargestChild(Main, "TListView");
+                return List && Driver.ListCount(List) > 0;
+            },
+            30000);
+    };
+    auto Close = [&](HWND Main) {
+        PostMessageA(Main, WM_CLOSE, 0, 0);
+        DWORD Code = 1234;
+        bool Ended = Driver.WaitForExit(30000, Code) && Code == 0;
+        Driver.Kill();
+        return Ended;
+    };
+
+    // 1. A normal window made larger by a drag on its lower right corner.
+    HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    ASSERT_TRUE(Validate(Main)) << Boxes();
+    RECT Before = Bounds(Main);
+    POINT Corner{Before.right - 2, Before.bottom - 2};
+    ASSERT_EQ(SendMessageA(Main, WM_NCHITTEST, 0, MAKELPARAM(Corner.x, Corner.y)), HTBOTTOMRIGHT);
+    TProcessDriver::Drag(Corner, POINT{Corner.x + 150, Corner.y + 120});
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Bounds(Main).bottom > Before.bottom + 100; }, 5000));
+    Settled(Main);
+    RECT Normal = Bounds(Main);
+    ASSERT_TRUE(Close(Main)) << Boxes();
+
+    Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    RECT Again = Bounds(Main);
+    EXPECT_TRUE(EqualRect(&Again, &Normal)) << "came back at " << Again.left << "," << Again.top << " "
+                                            << Again.right - Again.left << "x" << Again.bottom - Again.top;
+
+    // 2. Maximised, with the results pane dragged up to the top.
+    POINT Max = FramePoint(Main, HTMAXBUTTON);
+    ASSERT_GE(Max.x, 0);
+    TProcessDriver::Click(Max);
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return IsZoomed(Main) != 0; }, 10000));
+    ASSERT_TRUE(Validate(Main)) << Boxes();
+    TOuterSplit S = Settled(Main);
+    ASSERT_NE(S.Lower, nullptr);
+    RECT Whole = Bounds(S.Splitter);
+    POINT Bar{(Whole.left + Whole.right) / 2, (S.UpperRect.bottom + S.LowerRect.top) / 2};
+    TProcessDriver::Drag(Bar, POINT{Bar.x, Whole.top + 2});
+    ASSERT_TRUE(
+        TProcessDriver::WaitUntil([&] { return OuterSplit(Main).UpperRect.bottom < Bar.y - 200; }, 5000));
+    S = Settled(Main);
+    EXPECT_GE(EditorHeight(S), 80) << "the drag took the editor away";
+    ASSERT_TRUE(Close(Main)) << Boxes();
+
+    Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return IsZoomed(Main) != 0; }, 10000))
+        << "the window comes back maximised";
+    S = Settled(Main);
+    EXPECT_GE(EditorHeight(S), 80);
+    Screenshot(Main, Shots / "main_restarted_maximised.png");
+
+    // Restored, the window takes its normal bounds, and the results pane stored for the maximised
+    // window is cut to leave the editor its room.
+    TProcessDriver::Click(FramePoint(Main, HTMAXBUTTON));
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return IsZoomed(Main) == 0; }, 10000));
+    S = Settled(Main);
+    Again = Bounds(Main);
+    EXPECT_TRUE(EqualRect(&Again, &Normal));
+    EXPECT_GE(EditorHeight(S), 80);
+    EXPECT_GE(S.LowerRect.top - S.UpperRect.bottom, 4) << "a bar too thin to take";
+    Screenshot(Main, Shots / "main_restarted_restored.png");
 }
 
 } // namespace

@@ -168,6 +168,43 @@ void TProcessDriver::SendChord(HWND Wnd, WORD Modifier, WORD Key) {
     SendInput(4, In, sizeof(INPUT));
 }
 
+namespace {
+void SendButton(DWORD Flags) {
+    INPUT In{};
+    In.type = INPUT_MOUSE;
+    In.mi.dwFlags = Flags;
+    SendInput(1, &In, sizeof(INPUT));
+}
+
+void MoveTo(POINT Screen) {
+    INPUT In{};
+    In.type = INPUT_MOUSE;
+    In.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    In.mi.dx = MulDiv(Screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    In.mi.dy = MulDiv(Screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    SendInput(1, &In, sizeof(INPUT));
+}
+} // namespace
+
+void TProcessDriver::Click(POINT Screen) {
+    MoveTo(Screen);
+    SendButton(MOUSEEVENTF_LEFTDOWN);
+    SendButton(MOUSEEVENTF_LEFTUP);
+}
+
+void TProcessDriver::Drag(POINT From, POINT To) {
+    MoveTo(From);
+    SendButton(MOUSEEVENTF_LEFTDOWN);
+    // At a hand's pace through the points between: a window that sizes or moves in a loop of its
+    // own starts that loop on the press and follows only the moves that come after it.
+    for (int Step = 1; Step <= 8; ++Step) {
+        Sleep(30);
+        MoveTo(POINT{From.x + (To.x - From.x) * Step / 8, From.y + (To.y - From.y) * Step / 8});
+    }
+    Sleep(30);
+    SendButton(MOUSEEVENTF_LEFTUP);
+}
+
 void TProcessDriver::PostChars(HWND Wnd, const std::string& Text) {
     for (char C : Text)
         PostMessageA(Wnd, WM_CHAR, static_cast<unsigned char>(C), 1);

@@ -40,6 +40,10 @@ public:
     // A modifier (VK_CONTROL, VK_MENU) with a key through the input queue, since the receiver reads
     // modifiers from its keyboard state; it goes to the foreground window, which Wnd is made first.
     static void SendChord(HWND Wnd, WORD Modifier, WORD Key);
+    // The left button pressed and released at a point of the screen, through the input queue.
+    static void Click(POINT Screen);
+    // The left button pressed at From, moved in steps to To and released there.
+    static void Drag(POINT From, POINT To);
 
     // Cross-process reading of standard controls.
     int ListCount(HWND List);
