@@ -604,6 +604,75 @@ TEST_F(MainRoad, ValidationAndChoosingMessagesLeaveTheScreenAsAWholeRepaintDraws
     EXPECT_TRUE(Driver.WaitForExit(30000, Code)) << Boxes();
 }
 
+// A handled Alt chord is the whole of what the keys do: the menu bar is not left active as after
+// a lone Alt, so the letters typed next go into the page, not to the menus' mnemonics.
+TEST_F(MainRoad, LettersTypedAfterAnAltChordGoIntoThePage) {
+    fs::path Page = Work / "page.html";
+    WriteFile(Page, kPage);
+    HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
+    HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
+    ASSERT_TRUE(Memo && Status);
+    TProcessDriver::PostKey(Memo, VK_F6);
+    HWND List = nullptr;
+    ASSERT_TRUE(TProcessDriver::WaitUntil(
+        [&] {
+            List = TProcessDriver::LargestChild(Main, "TListView");
+            return List && Driver.ListCount(List) > 1 && Driver.ListSelected(List) >= 0;
+        },
+        30000))
+        << Boxes();
+    auto InMenu = [&] {
+        GUITHREADINFO Info{};
+        Info.cbSize = sizeof Info;
+        return GetGUIThreadInfo(GetWindowThreadProcessId(Main, nullptr), &Info) &&
+               (Info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE)) != 0;
+    };
+    struct Case {
+        const char* What;
+        WORD Key;
+        bool AltUpFirst;
+        std::string Typed; // begins with a menu bar mnemonic
+        std::string Saved; // what the page holds for it
+    } Cases[] = {
+        {"Alt+Down, next message", VK_DOWN, false, "fz", "fz"},
+        {"Alt+Down, Alt lifted first", VK_DOWN, true, "ez", "ez"},
+        // The second paragraph goes in between the first one's tags, after the letters.
+        {"Alt+P, a paragraph", 'P', false, "tq", "<p>tq<p>"},
+        {"Alt+P, Alt lifted first", 'P', true, "sq", "<p>sq</p></p>"},
+    };
+    // Alt alone still gives the menu bar the keyboard, and Esc takes it back.
+    TProcessDriver::Type("\x12");
+    EXPECT_TRUE(TProcessDriver::WaitUntil(InMenu, 5000));
+    TProcessDriver::Type("\x1b");
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !InMenu(); }, 5000));
+    for (const Case& C : Cases) {
+        const int Before = Driver.ListSelected(List);
+        TProcessDriver::SendChord(Main, VK_MENU, C.Key, C.AltUpFirst);
+        if (C.Key == VK_DOWN) {
+            EXPECT_TRUE(
+                TProcessDriver::WaitUntil([&] { return Driver.ListSelected(List) != Before; }, 10000));
+        }
+        PaintedAll(Main);
+        EXPECT_FALSE(InMenu()) << C.What << " left the menu bar active";
+        TProcessDriver::Type(C.Typed);
+        PaintedAll(Main);
+        EXPECT_FALSE(InMenu()) << C.What << ": typing opened a menu";
+        // Whatever a wrong road opened is closed before the next case.
+        for (int I = 0; I < 3 && InMenu(); ++I) {
+            TProcessDriver::Type("\x1b");
+            PaintedAll(Main);
+        }
+    }
+    TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
+    EXPECT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "UNCHANGED"; }, 10000));
+    std::string Saved = ReadFile(Page);
+    for (const Case& C : Cases)
+        EXPECT_NE(Saved.find(C.Saved), std::string::npos) << C.What << ":\n" << Saved;
+}
+
 // Restarts bring the window back as the user left it, and the editor keeps a usable height
 // whatever the stored results pane says. First a normal window is made larger by its corner and
 // closed; then it is maximised, the results pane is dragged up over nearly all of it, and the

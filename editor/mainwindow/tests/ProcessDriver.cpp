@@ -156,16 +156,28 @@ void TProcessDriver::PostKey(HWND Wnd, WORD Key) {
     PostMessageA(Wnd, WM_KEYUP, Key, static_cast<LPARAM>(1 | (Scan << 16) | (3u << 30)));
 }
 
-void TProcessDriver::SendChord(HWND Wnd, WORD Modifier, WORD Key) {
+void TProcessDriver::SendChord(HWND Wnd, WORD Modifier, WORD Key, bool ModifierUpFirst) {
     SetForegroundWindow(Wnd);
     INPUT In[4] = {};
-    WORD Keys[4] = {Modifier, Key, Key, Modifier};
+    WORD Keys[4] = {Modifier, Key, ModifierUpFirst ? Modifier : Key, ModifierUpFirst ? Key : Modifier};
     for (int I = 0; I < 4; ++I) {
         In[I].type = INPUT_KEYBOARD;
         In[I].ki.wVk = Keys[I];
         In[I].ki.dwFlags = I >= 2 ? KEYEVENTF_KEYUP : 0;
     }
     SendInput(4, In, sizeof(INPUT));
+}
+
+void TProcessDriver::Type(const std::string& Keys) {
+    for (char C : Keys) {
+        INPUT In[2] = {};
+        for (int I = 0; I < 2; ++I) {
+            In[I].type = INPUT_KEYBOARD;
+            In[I].ki.wVk = static_cast<WORD>(toupper(static_cast<unsigned char>(C)));
+            In[I].ki.dwFlags = I == 1 ? KEYEVENTF_KEYUP : 0;
+        }
+        SendInput(2, In, sizeof(INPUT));
+    }
 }
 
 namespace {

@@ -39,7 +39,11 @@ public:
     static void PostChars(HWND Wnd, const std::string& Text);
     // A modifier (VK_CONTROL, VK_MENU) with a key through the input queue, since the receiver reads
     // modifiers from its keyboard state; it goes to the foreground window, which Wnd is made first.
-    static void SendChord(HWND Wnd, WORD Modifier, WORD Key);
+    // A hand may lift the modifier before the key.
+    static void SendChord(HWND Wnd, WORD Modifier, WORD Key, bool ModifierUpFirst = false);
+    // Keys pressed and released one after another through the input queue, to the foreground
+    // window: a letter or digit names its key, any other character is a virtual-key code ("\x1b").
+    static void Type(const std::string& Keys);
     // The left button pressed and released at a point of the screen, through the input queue.
     static void Click(POINT Screen);
     // The left button pressed at From, moved in steps to To and released there.
