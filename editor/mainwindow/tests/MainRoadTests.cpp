@@ -604,6 +604,104 @@ TEST_F(MainRoad, ValidationAndChoosingMessagesLeaveTheScreenAsAWholeRepaintDraws
     EXPECT_TRUE(Driver.WaitForExit(30000, Code)) << Boxes();
 }
 
+// The window that has the keyboard focus in the program's thread.
+HWND FocusOf(HWND Main) {
+    GUITHREADINFO Info{};
+    Info.cbSize = sizeof Info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(Main, nullptr), &Info) ? Info.hwndFocus : nullptr;
+}
+
+// A click on a message row gives the editor the keyboard, at the message. The list keeps the
+// keyboard while a person moves through it with its own keys (reached with Tab from its sheet's
+// tab): each key moves the row, and the editor follows without taking the focus.
+TEST_F(MainRoad, MessagesListKeepsItsKeysWhileItHasTheFocus) {
+    fs::path Page = Work / "page.html";
+    WriteFile(Page, kPage);
+    HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
+    HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
+    ASSERT_TRUE(Memo && Status);
+    TProcessDriver::PostKey(Memo, VK_F6);
+    HWND List = nullptr;
+    ASSERT_TRUE(TProcessDriver::WaitUntil(
+        [&] {
+            List = TProcessDriver::LargestChild(Main, "TListView");
+            return List && Driver.ListCount(List) > 2 && Driver.ListSelected(List) >= 0;
+        },
+        30000))
+        << Boxes();
+    const int Rows = Driver.ListCount(List);
+    // A message of the whole page has no line to go to.
+    auto LineShown = [&](int Row) {
+        const std::string Line = Driver.ListText(List, Row, 1);
+        return Line.empty() ||
+               TProcessDriver::WaitUntil(
+                   [&] { return Driver.StatusText(Status, 0).rfind(Line + ": ", 0) == 0; }, 10000);
+    };
+
+    // Tab from the Messages sheet's tab to the list.
+    HWND Pages = nullptr;
+    for (HWND H : TProcessDriver::Children(Main, "TPageControl", true))
+        if (IsChild(H, List))
+            Pages = H;
+    ASSERT_NE(Pages, nullptr);
+    RECT Tabs;
+    GetWindowRect(Pages, &Tabs);
+    TProcessDriver::Click(POINT{Tabs.left + 20, Tabs.top + 8});
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return FocusOf(Main) == Pages; }, 5000));
+    TProcessDriver::Type("\t");
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return FocusOf(Main) == List; }, 5000));
+
+    // Where each key takes the chosen row, from the row chosen before.
+    enum TLands { OneDown, OneUp, First, Last, PageDown };
+    struct Step {
+        const char* Key;
+        char Code;
+        TLands Lands;
+    } Steps[] = {
+        {"Down", VK_DOWN, OneDown},   {"Down again", VK_DOWN, OneDown}, {"End", VK_END, Last},
+        {"Home", VK_HOME, First},     {"Page Down", VK_NEXT, PageDown}, {"Up", VK_UP, OneUp},
+        {"Page Up", VK_PRIOR, First},
+    };
+    auto Landed = [&](TLands L, int Row, int Before) {
+        switch (L) {
+        case OneDown:
+            return Row == Before + 1;
+        case OneUp:
+            return Row == Before - 1;
+        case First:
+            return Row == 0;
+        case Last:
+            return Row == Rows - 1;
+        case PageDown:
+            return Row > Before + 1;
+        }
+        return false;
+    };
+    int Row = Driver.ListSelected(List);
+    for (const Step& S : Steps) {
+        const int Before = Row;
+        TProcessDriver::Type(std::string(1, S.Code));
+        EXPECT_TRUE(TProcessDriver::WaitUntil(
+            [&] { return Landed(S.Lands, Driver.ListSelected(List), Before); }, 5000))
+            << S.Key << ": row " << Driver.ListSelected(List) << " after " << Before;
+        Row = Driver.ListSelected(List);
+        EXPECT_TRUE(LineShown(Row)) << S.Key << ": the editor did not follow to line "
+                                    << Driver.ListText(List, Row, 1);
+        PaintedAll(Main);
+        EXPECT_EQ(FocusOf(Main), List) << S.Key << " took the keyboard from the list";
+    }
+    EXPECT_EQ(Driver.StatusText(Status, 2), "UNCHANGED");
+
+    // A click on a row chooses it and gives the editor the keyboard at its message.
+    RECT Second = Driver.ListRowRect(List, 1);
+    TProcessDriver::Click(POINT{Second.left + 30, (Second.top + Second.bottom) / 2});
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.ListSelected(List) == 1; }, 5000));
+    EXPECT_TRUE(LineShown(1));
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return FocusOf(Main) == Memo; }, 5000));
+}
+
 // A handled Alt chord is the whole of what the keys do: the menu bar is not left active as after
 // a lone Alt, so the letters typed next go into the page, not to the menus' mnemonics.
 TEST_F(MainRoad, LettersTypedAfterAnAltChordGoIntoThePage) {

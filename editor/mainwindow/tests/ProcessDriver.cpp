@@ -277,6 +277,18 @@ bool TProcessDriver::ListSelect(HWND List, int Row) {
                         reinterpret_cast<LPARAM>(Mem.Address)) != 0;
 }
 
+RECT TProcessDriver::ListRowRect(HWND List, int Row) {
+    TRemote Mem(FInfo.hProcess, sizeof(RECT));
+    RECT R{LVIR_BOUNDS, 0, 0, 0};
+    if (!Mem.Write(&R, sizeof R) ||
+        !SendMessageA(List, LVM_GETITEMRECT, static_cast<WPARAM>(Row),
+                      reinterpret_cast<LPARAM>(Mem.Address)) ||
+        !Mem.Read(&R, sizeof R))
+        return RECT{};
+    MapWindowPoints(List, nullptr, reinterpret_cast<POINT*>(&R), 2);
+    return R;
+}
+
 std::string TProcessDriver::StatusText(HWND StatusBar, int Panel) {
     constexpr size_t TextSize = 1024;
     TRemote Mem(FInfo.hProcess, TextSize);

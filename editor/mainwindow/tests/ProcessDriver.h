@@ -54,6 +54,8 @@ public:
     std::string ListText(HWND List, int Row, int Column);
     int ListSelected(HWND List);
     bool ListSelect(HWND List, int Row);
+    // The row's rectangle on the screen.
+    RECT ListRowRect(HWND List, int Row);
     std::string StatusText(HWND StatusBar, int Panel);
     std::string TabText(HWND Tabs, int Index);
     int TabCount(HWND Tabs);
