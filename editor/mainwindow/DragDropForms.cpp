@@ -107,12 +107,20 @@ TDragDropForm::TDragDropForm(TComponent* AOwner) : TForm(AOwner) {
     DragPopupMenu->OnPopup = [this](TObject*) { DragPopupMenuPopup(); };
     SetPopupMenu(DragPopupMenu);
     OnPaint = [this](TObject*) { Canvas().TextOut(4, 8, "ZEL Orvalent"); };
+    // The close button hides the window as its menu's Hide Window does, so it stays hidden.
+    OnClose = [](TObject*, TCloseAction& Action) {
+        Action = TCloseAction::caNone;
+        if (ZELQEForm && ZELQEForm->Commands)
+            ZELQEForm->Commands->HideDragDropWindowClick();
+    };
 }
 
 void TDragDropForm::CreateParams(TCreateParams& Params) {
     TForm::CreateParams(Params);
     Params.ExStyle = (Params.ExStyle & ~static_cast<DWORD>(WS_EX_APPWINDOW)) | WS_EX_TOOLWINDOW |
                      WS_EX_TOPMOST | WS_EX_ACCEPTFILES;
+    if (ZELQEForm && ZELQEForm->HandleAllocated())
+        Params.WndParent = ZELQEForm->Handle();
 }
 
 void TDragDropForm::DragPopupMenuPopup() {

@@ -771,23 +771,138 @@ TEST_F(MainRoad, LettersTypedAfterAnAltChordGoIntoThePage) {
         EXPECT_NE(Saved.find(C.Saved), std::string::npos) << C.What << ":\n" << Saved;
 }
 
+void SetRegistryWord(const std::string& Key, const char* Name, DWORD Value) {
+    HKEY K;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, Key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &K, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(K, Name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&Value), sizeof Value);
+    RegCloseKey(K);
+}
+
+DWORD RegistryWord(const std::string& Key, const char* Name) {
+    DWORD Value = 0, Size = sizeof Value;
+    RegGetValueA(HKEY_CURRENT_USER, Key.c_str(), Name, RRF_RT_REG_DWORD, nullptr, &Value, &Size);
+    return Value;
+}
+
+// The layout settings of a test start from the defaults and go with the test, so the programs
+// that follow do not inherit its window.
+struct TFreshLayout {
+    TProcessDriver& Program;
+    const std::string Key = std::string(kRegistryKey) + "\\Editor\\Interface";
+    explicit TFreshLayout(TProcessDriver& P) : Program(P) { RegDeleteTreeA(HKEY_CURRENT_USER, Key.c_str()); }
+    ~TFreshLayout() {
+        Program.Kill();
+        RegDeleteTreeA(HKEY_CURRENT_USER, Key.c_str());
+    }
+};
+
+// The tool windows (the two inserters and the drop window) are owned by the main window: a click
+// in the editor leaves them over it, they go while it is minimised and come back with it, and their
+// own close buttons hide them as the menus do, for the next start too.
+TEST_F(MainRoad, ToolWindowsStayOverTheMainWindowAndCloseWithTheirButtons) {
+    TFreshLayout Fresh(Driver);
+    const DWORD DropWindowShown = 0x2FC2039F | 0x1000;
+    SetRegistryWord(Fresh.Key, "Flags40", DropWindowShown);
+    fs::path Page = Work / "page.html";
+    WriteFile(Page, kPage);
+    HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    const char* const Names[] = {"Tag Inserter", "CSS Inserter", "ZEL Orvalent Drag and Drop Window"};
+    std::vector<HWND> Tools;
+    for (const char* Name : Names) {
+        HWND W = Driver.WaitForTopWindow([&](const std::string& C, const std::string&) { return C == Name; },
+                                         10000);
+        ASSERT_NE(W, nullptr) << Name;
+        EXPECT_EQ(GetWindow(W, GW_OWNER), Main) << Name;
+        Tools.push_back(W);
+    }
+    // The drop window goes over the editor, where the other two are already.
+    RECT Editor;
+    GetWindowRect(TProcessDriver::LargestChild(Main, "THSMemo"), &Editor);
+    RECT Drop;
+    GetWindowRect(Tools[2], &Drop);
+    TProcessDriver::Drag(POINT{(Drop.left + Drop.right) / 2, Drop.top + 5},
+                         POINT{Editor.right - 100, Editor.bottom - 60});
+    // What the screen shows, not only what the program's order of windows says: the tool window's
+    // caption bar in a caption colour, somewhere no other tool window covers.
+    auto OnScreen = [&](size_t Index) {
+        RECT R;
+        GetWindowRect(Tools[Index], &R);
+        int W, H;
+        std::vector<uint8_t> Shown = ScreenPixels(GetDesktopWindow(), W, H);
+        const COLORREF Captions[] = {GetSysColor(COLOR_ACTIVECAPTION), GetSysColor(COLOR_INACTIVECAPTION),
+                                     GetSysColor(COLOR_GRADIENTACTIVECAPTION),
+                                     GetSysColor(COLOR_GRADIENTINACTIVECAPTION)};
+        for (int X = R.right - 30; X > R.left + 10; X -= 10)
+            for (int Y = R.top + 2; Y < R.top + 20; ++Y) {
+                POINT At{X, Y};
+                bool Covered = false;
+                for (size_t J = 0; J < Tools.size(); ++J) {
+                    RECT Other;
+                    GetWindowRect(Tools[J], &Other);
+                    Covered |= J != Index && IsWindowVisible(Tools[J]) && PtInRect(&Other, At);
+                }
+                if (Covered || X < 0 || Y < 0 || X >= W || Y >= H)
+                    continue;
+                const uint8_t* Px = &Shown[(static_cast<size_t>(Y) * W + X) * 4];
+                const COLORREF Seen = RGB(Px[2], Px[1], Px[0]);
+                if (std::find(std::begin(Captions), std::end(Captions), Seen) != std::end(Captions))
+                    return true;
+            }
+        return false;
+    };
+    TProcessDriver::Click(POINT{Editor.left + 300, Editor.bottom - 20});
+    PaintedAll(Main);
+    for (size_t I = 0; I < Tools.size(); ++I)
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return OnScreen(I); }, 2000))
+            << Names[I] << " fell behind the main window";
+    fs::path Shots = fs::path(OwnFolder()).parent_path() / "test-output" / "mainwindow";
+    fs::create_directories(Shots);
+    for (HWND T : Tools)
+        TProcessDriver::WaitUntil([&] { return PaintedAll(T); }, 5000);
+    Screenshot(GetDesktopWindow(), Shots / "tool_windows_over_main.png");
+
+    // Minimised, the main window takes its tool windows along; restored, it brings them back.
+    TProcessDriver::Click(FramePoint(Main, HTMINBUTTON));
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return IsIconic(Main) != 0; }, 5000));
+    for (size_t I = 0; I < Tools.size(); ++I)
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Tools[I]); }, 5000)) << Names[I];
+    // What a click on the program's button in a task bar asks.
+    PostMessageA(Main, WM_SYSCOMMAND, SC_RESTORE, 0);
+    for (size_t I = 0; I < Tools.size(); ++I)
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return IsWindowVisible(Tools[I]) != 0; }, 5000))
+            << Names[I];
+
+    // The close buttons of the tag inserter and the drop window.
+    for (size_t I : {size_t{0}, size_t{2}}) {
+        POINT Close = FramePoint(Tools[I], HTCLOSE);
+        ASSERT_GE(Close.x, 0) << Names[I];
+        TProcessDriver::Click(Close);
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Tools[I]); }, 5000)) << Names[I];
+    }
+    // Later idle passes and activations leave them closed.
+    TProcessDriver::Click(POINT{Editor.left + 300, Editor.bottom - 20});
+    TProcessDriver::WaitUntil([] { return false; }, 500);
+    PaintedAll(Main);
+    EXPECT_FALSE(IsWindowVisible(Tools[0]));
+    EXPECT_TRUE(IsWindowVisible(Tools[1]));
+    EXPECT_FALSE(IsWindowVisible(Tools[2]));
+    PostMessageA(Main, WM_CLOSE, 0, 0);
+    DWORD Code = 1234;
+    ASSERT_TRUE(Driver.WaitForExit(30000, Code)) << Boxes();
+    Driver.Kill();
+    EXPECT_EQ(RegistryWord(Fresh.Key, "Flags2V45") & 0x4400000, 0x4000000u) << "only the CSS inserter stays";
+    EXPECT_EQ(RegistryWord(Fresh.Key, "Flags40") & 0x1000, 0u) << "the drop window stays hidden";
+}
+
 // Restarts bring the window back as the user left it, and the editor keeps a usable height
 // whatever the stored results pane says. First a normal window is made larger by its corner and
 // closed; then it is maximised, the results pane is dragged up over nearly all of it, and the
 // program ends: the next start is maximised, and the window restored to its normal size keeps the
 // editor in sight.
 TEST_F(MainRoad, RestartBringsTheWindowBackAsLeftWithAUsableEditor) {
-    // Starts from the default layout and leaves none of its own to the programs that follow.
-    const std::string Interface = std::string(kRegistryKey) + "\\Editor\\Interface";
-    RegDeleteTreeA(HKEY_CURRENT_USER, Interface.c_str());
-    struct TForget {
-        TProcessDriver& Program;
-        const std::string& Key;
-        ~TForget() {
-            Program.Kill();
-            RegDeleteTreeA(HKEY_CURRENT_USER, Key.c_str());
-        }
-    } Forget{Driver, Interface};
+    TFreshLayout Fresh(Driver);
     fs::path Page = Work / "page.html";
     WriteFile(Page, kPage);
     fs::path Shots = fs::path(OwnFolder()).parent_path() / "test-output" / "mainwindow";
