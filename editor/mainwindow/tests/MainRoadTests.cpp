@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -894,6 +895,40 @@ TEST_F(MainRoad, ToolWindowsStayOverTheMainWindowAndCloseWithTheirButtons) {
     Driver.Kill();
     EXPECT_EQ(RegistryWord(Fresh.Key, "Flags2V45") & 0x4400000, 0x4000000u) << "only the CSS inserter stays";
     EXPECT_EQ(RegistryWord(Fresh.Key, "Flags40") & 0x1000, 0u) << "the drop window stays hidden";
+}
+
+// The engine's options dialog, opened with its shortcut, stands over the middle of the main window.
+TEST_F(MainRoad, ValidatorOptionsOpenOverTheMainWindow) {
+    TFreshLayout Fresh(Driver);
+    const struct {
+        const char* Name;
+        DWORD Value;
+    } Bounds[] = {
+        {"MainFormLeft", 300}, {"MainFormTop", 200}, {"MainFormWidth", 800}, {"MainFormHeight", 640}};
+    for (const auto& B : Bounds)
+        SetRegistryWord(Fresh.Key, B.Name, B.Value);
+    fs::path Page = Work / "page.html";
+    WriteFile(Page, kPage);
+    HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    TProcessDriver::SendChord(Main, VK_CONTROL, VK_F4);
+    HWND Options = Driver.WaitForTopWindow(
+        [](const std::string& C, const std::string&) {
+            return C == "Validator Engine Options (Validator/Logging/Tools/Network)";
+        },
+        10000);
+    ASSERT_NE(Options, nullptr) << Boxes();
+    RECT M, O;
+    GetWindowRect(Main, &M);
+    GetWindowRect(Options, &O);
+    EXPECT_LE(std::abs((O.left + O.right) - (M.left + M.right)), 2) << O.left;
+    EXPECT_LE(std::abs((O.top + O.bottom) - (M.top + M.bottom)), 2) << O.top;
+    TProcessDriver::WaitUntil([&] { return PaintedAll(Options); }, 5000);
+    fs::path Shots = fs::path(OwnFolder()).parent_path() / "test-output" / "mainwindow";
+    fs::create_directories(Shots);
+    Screenshot(GetDesktopWindow(), Shots / "validator_options_over_main.png");
+    TProcessDriver::Type("\x1b");
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Options); }, 5000));
 }
 
 // Restarts bring the window back as the user left it, and the editor keeps a usable height
