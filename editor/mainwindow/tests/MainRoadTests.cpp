@@ -931,6 +931,38 @@ TEST_F(MainRoad, ValidatorOptionsOpenOverTheMainWindow) {
     EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Options); }, 5000));
 }
 
+// Save As offers the document's name selected, so the name a person types replaces it: the page is
+// written under exactly that name, byte for byte, and nothing else appears in the folder.
+TEST_F(MainRoad, SaveAsTypedNameReplacesTheOfferedOne) {
+    fs::path Page = Work / "page.html";
+    WriteFile(Page, kPage);
+    HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    TProcessDriver::SendChord(Main, {VK_SHIFT, VK_CONTROL, 'S'});
+    HWND Dialog = Driver.WaitForTopWindow(
+        [](const std::string& C, const std::string&) { return C == "Save As"; }, 10000);
+    ASSERT_NE(Dialog, nullptr) << Boxes();
+    TProcessDriver::WaitUntil([&] { return PaintedAll(Dialog); }, 5000);
+    fs::path Shots = fs::path(OwnFolder()).parent_path() / "test-output" / "mainwindow";
+    fs::create_directories(Shots);
+    Screenshot(Dialog, Shots / "save_as_offers_the_name_selected.png");
+    // "renamed.html": the full stop is its own key.
+    TProcessDriver::Type("renamed\xbehtml\r");
+    fs::path Renamed = Work / "renamed.html";
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Renamed) == kPage; }, 10000))
+        << ReadFile(Renamed) << Boxes();
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] { return TProcessDriver::Caption(Main) == "ZEL Orvalent Lite v3.00 - " + Renamed.string(); },
+        10000))
+        << TProcessDriver::Caption(Main);
+    std::vector<std::string> Files;
+    for (const auto& E : fs::directory_iterator(Work))
+        Files.push_back(E.path().filename().string());
+    std::sort(Files.begin(), Files.end());
+    EXPECT_EQ(Files, (std::vector<std::string>{"page.html", "renamed.html"}));
+    EXPECT_EQ(ReadFile(Page), kPage);
+}
+
 // Restarts bring the window back as the user left it, and the editor keeps a usable height
 // whatever the stored results pane says. First a normal window is made larger by its corner and
 // closed; then it is maximised, the results pane is dragged up over nearly all of it, and the

@@ -168,6 +168,19 @@ void TProcessDriver::SendChord(HWND Wnd, WORD Modifier, WORD Key, bool ModifierU
     SendInput(4, In, sizeof(INPUT));
 }
 
+void TProcessDriver::SendChord(HWND Wnd, std::initializer_list<WORD> Keys) {
+    SetForegroundWindow(Wnd);
+    std::vector<INPUT> In(Keys.size() * 2);
+    size_t I = 0;
+    for (WORD K : Keys) {
+        In[I].type = In[In.size() - 1 - I].type = INPUT_KEYBOARD;
+        In[I].ki.wVk = In[In.size() - 1 - I].ki.wVk = K;
+        In[In.size() - 1 - I].ki.dwFlags = KEYEVENTF_KEYUP;
+        ++I;
+    }
+    SendInput(static_cast<UINT>(In.size()), In.data(), sizeof(INPUT));
+}
+
 void TProcessDriver::Type(const std::string& Keys) {
     for (char C : Keys) {
         INPUT In[2] = {};

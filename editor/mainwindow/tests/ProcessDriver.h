@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
     // modifiers from its keyboard state; it goes to the foreground window, which Wnd is made first.
     // A hand may lift the modifier before the key.
     static void SendChord(HWND Wnd, WORD Modifier, WORD Key, bool ModifierUpFirst = false);
+    // Keys pressed in order and released in the reverse order, as a hand makes a chord of several
+    // modifiers (Shift, Ctrl, S); to the foreground window, which Wnd is made first.
+    static void SendChord(HWND Wnd, std::initializer_list<WORD> Keys);
     // Keys pressed and released one after another through the input queue, to the foreground
     // window: a letter or digit names its key, any other character is a virtual-key code ("\x1b").
     static void Type(const std::string& Keys);
