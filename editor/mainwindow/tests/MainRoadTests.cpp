@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "ProcessDriver.h"
@@ -929,6 +930,109 @@ TEST_F(MainRoad, ValidatorOptionsOpenOverTheMainWindow) {
     Screenshot(GetDesktopWindow(), Shots / "validator_options_over_main.png");
     TProcessDriver::Type("\x1b");
     EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Options); }, 5000));
+}
+
+// The widest run of blank columns inside one line of a menu's text, and where it ends.
+struct TInkGap {
+    int Width = 0;
+    int End = 0;
+};
+
+// The lines of text a menu window shows, top to bottom, each with its widest inner gap. Ink is
+// what differs clearly from the menu's own colour; a line shorter than a letter (a separator) is
+// not text.
+std::vector<TInkGap> MenuTextLines(HWND Menu) {
+    int W, H;
+    std::vector<uint8_t> Px = ScreenPixels(Menu, W, H);
+    std::vector<TInkGap> Lines;
+    if (Px.empty())
+        return Lines;
+    auto At = [&](int X, int Y) { return Px.data() + (static_cast<size_t>(Y) * W + X) * 4; };
+    const uint8_t* Back = At(W / 2, 3);
+    const int Border = 3;
+    auto Ink = [&](int X, int Y) {
+        const uint8_t* P = At(X, Y);
+        for (int C = 0; C < 3; ++C)
+            if (std::abs(P[C] - Back[C]) > 64)
+                return true;
+        return false;
+    };
+    auto RowHasInk = [&](int Y) {
+        for (int X = Border; X < W - Border; ++X)
+            if (Ink(X, Y))
+                return true;
+        return false;
+    };
+    for (int Y = Border; Y < H - Border;) {
+        if (!RowHasInk(Y)) {
+            ++Y;
+            continue;
+        }
+        int Top = Y;
+        while (Y < H - Border && RowHasInk(Y))
+            ++Y;
+        if (Y - Top < 5)
+            continue;
+        TInkGap Line;
+        int Last = -1;
+        for (int X = Border; X < W - Border; ++X) {
+            bool Any = false;
+            for (int R = Top; R < Y && !Any; ++R)
+                Any = Ink(X, R);
+            if (!Any)
+                continue;
+            if (Last >= 0 && X - Last - 1 > Line.Width)
+                Line = TInkGap{X - Last - 1, X};
+            Last = X;
+        }
+        Lines.push_back(Line);
+    }
+    return Lines;
+}
+
+// An open menu shows the shortcuts in a column of their own, apart from the widest caption as from
+// every other: on each line with a shortcut, the widest gap is the one before the shortcut, it is
+// wide, and it ends at the same place on every such line.
+TEST_F(MainRoad, MenuShortcutsStandInTheirOwnColumn) {
+    fs::path Page = Work / "page.html";
+    WriteFile(Page, kPage);
+    HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    // A click on "File" in the menu bar, just above the window's client area.
+    POINT Client{0, 0};
+    ClientToScreen(Main, &Client);
+    TProcessDriver::Click(POINT{Client.x + 12, Client.y - GetSystemMetrics(SM_CYMENU) / 2});
+    HWND Menu =
+        Driver.WaitForTopWindow([](const std::string&, const std::string& C) { return C == "#32768"; }, 5000);
+    ASSERT_NE(Menu, nullptr);
+    // New, Open, Reload, Reopen, Save, Save As, Save All, Close, Close All, Print, Exit; seven with
+    // shortcuts.
+    std::vector<TInkGap> Lines;
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] {
+            Lines = MenuTextLines(Menu);
+            return Lines.size() == 11;
+        },
+        5000))
+        << Lines.size();
+    fs::path Shots = fs::path(OwnFolder()).parent_path() / "test-output" / "mainwindow";
+    fs::create_directories(Shots);
+    Screenshot(Menu, Shots / "file_menu.png");
+    std::map<int, int> Ends;
+    for (const TInkGap& L : Lines)
+        if (L.Width >= 8)
+            ++Ends[L.End];
+    int Column = 0, Count = 0;
+    for (auto [End, N] : Ends)
+        if (N > Count) {
+            Column = End;
+            Count = N;
+        }
+    std::ostringstream Seen;
+    for (const TInkGap& L : Lines)
+        Seen << L.Width << " blank columns before x " << L.End << "\n";
+    EXPECT_EQ(Count, 7) << "lines whose shortcut stands apart at x " << Column << ":\n" << Seen.str();
+    TProcessDriver::Type("\x1b\x1b");
 }
 
 // Save As offers the document's name selected, so the name a person types replaces it: the page is
