@@ -164,6 +164,37 @@ protected:
             30000);
     }
 
+    // Starts on the faulty page in Work and validates it with F6; every member is set once the
+    // messages list holds more than MinRows rows and one of them is chosen.
+    struct TValidated {
+        fs::path Page;
+        HWND Main = nullptr, Memo = nullptr, Status = nullptr, List = nullptr;
+    };
+    TValidated StartValidated(int MinRows) {
+        TValidated V;
+        V.Page = Work / "page.html";
+        WriteFile(V.Page, kPage);
+        HWND Main = StartOn(V.Page);
+        HWND Memo = Main ? TProcessDriver::LargestChild(Main, "THSMemo") : nullptr;
+        HWND Status = Main ? TProcessDriver::LargestChild(Main, "TStatusBar") : nullptr;
+        if (!Memo || !Status)
+            return V;
+        TProcessDriver::PostKey(Memo, VK_F6);
+        HWND List = nullptr;
+        if (!TProcessDriver::WaitUntil(
+                [&] {
+                    List = TProcessDriver::LargestChild(Main, "TListView");
+                    return List && Driver.ListCount(List) > MinRows && Driver.ListSelected(List) >= 0;
+                },
+                30000))
+            return V;
+        V.Main = Main;
+        V.Memo = Memo;
+        V.Status = Status;
+        V.List = List;
+        return V;
+    }
+
     fs::path Root, Program, Work, BoxLog;
     TProcessDriver Driver;
 };
@@ -617,22 +648,9 @@ HWND FocusOf(HWND Main) {
 // keyboard while a person moves through it with its own keys (reached with Tab from its sheet's
 // tab): each key moves the row, and the editor follows without taking the focus.
 TEST_F(MainRoad, MessagesListKeepsItsKeysWhileItHasTheFocus) {
-    fs::path Page = Work / "page.html";
-    WriteFile(Page, kPage);
-    HWND Main = StartOn(Page);
-    ASSERT_NE(Main, nullptr) << Boxes();
-    HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
-    HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
-    ASSERT_TRUE(Memo && Status);
-    TProcessDriver::PostKey(Memo, VK_F6);
-    HWND List = nullptr;
-    ASSERT_TRUE(TProcessDriver::WaitUntil(
-        [&] {
-            List = TProcessDriver::LargestChild(Main, "TListView");
-            return List && Driver.ListCount(List) > 2 && Driver.ListSelected(List) >= 0;
-        },
-        30000))
-        << Boxes();
+    const TValidated V = StartValidated(2);
+    ASSERT_NE(V.List, nullptr) << Boxes();
+    HWND Main = V.Main, Memo = V.Memo, Status = V.Status, List = V.List;
     const int Rows = Driver.ListCount(List);
     // A message of the whole page has no line to go to.
     auto LineShown = [&](int Row) {
@@ -707,22 +725,10 @@ TEST_F(MainRoad, MessagesListKeepsItsKeysWhileItHasTheFocus) {
 // A handled Alt chord is the whole of what the keys do: the menu bar is not left active as after
 // a lone Alt, so the letters typed next go into the page, not to the menus' mnemonics.
 TEST_F(MainRoad, LettersTypedAfterAnAltChordGoIntoThePage) {
-    fs::path Page = Work / "page.html";
-    WriteFile(Page, kPage);
-    HWND Main = StartOn(Page);
-    ASSERT_NE(Main, nullptr) << Boxes();
-    HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
-    HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
-    ASSERT_TRUE(Memo && Status);
-    TProcessDriver::PostKey(Memo, VK_F6);
-    HWND List = nullptr;
-    ASSERT_TRUE(TProcessDriver::WaitUntil(
-        [&] {
-            List = TProcessDriver::LargestChild(Main, "TListView");
-            return List && Driver.ListCount(List) > 1 && Driver.ListSelected(List) >= 0;
-        },
-        30000))
-        << Boxes();
+    const TValidated V = StartValidated(1);
+    ASSERT_NE(V.List, nullptr) << Boxes();
+    HWND Main = V.Main, Status = V.Status, List = V.List;
+    const fs::path Page = V.Page;
     auto InMenu = [&] {
         GUITHREADINFO Info{};
         Info.cbSize = sizeof Info;
