@@ -432,6 +432,9 @@ void TNVFrmOpenDlg::DoShow() {
     FCombo->SelectedFolder().SetPathName(Start);
     if (!FList->ItemCount())
         FList->Folder().SetPathName(Start);
+    // The offered name is selected, as a box entered from the keyboard is: the name a person types
+    // replaces it instead of joining it.
+    FFileNameEdt->SelectAll();
     FFromSelection = false;
     FShown = true;
 }

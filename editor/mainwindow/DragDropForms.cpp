@@ -120,12 +120,20 @@ TDragDropForm::TDragDropForm(TComponent* AOwner) : TForm(AOwner) {
     OrvalentIconImage->SetShowHint(true);
     OrvalentIconImage->SetPopupMenu(DragPopupMenu);
     DrawProgramMark(OrvalentIconImage->Picture(), ClientWidth(), ClientHeight());
+    // The close button hides the window as its menu's Hide Window does, so it stays hidden.
+    OnClose = [](TObject*, TCloseAction& Action) {
+        Action = TCloseAction::caNone;
+        if (ZELQEForm && ZELQEForm->Commands)
+            ZELQEForm->Commands->HideDragDropWindowClick();
+    };
 }
 
 void TDragDropForm::CreateParams(TCreateParams& Params) {
     TForm::CreateParams(Params);
     Params.ExStyle = (Params.ExStyle & ~static_cast<DWORD>(WS_EX_APPWINDOW)) | WS_EX_TOOLWINDOW |
                      WS_EX_TOPMOST | WS_EX_ACCEPTFILES;
+    if (ZELQEForm && ZELQEForm->HandleAllocated())
+        Params.WndParent = ZELQEForm->Handle();
 }
 
 void TDragDropForm::DragPopupMenuPopup() {

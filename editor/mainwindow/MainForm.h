@@ -116,6 +116,7 @@ public:
     int GoToNextMessage(TObject* Sender, int32_t Flags);
     int GoToPreviousMessage(TObject* Sender);
     TTabSheet* MessageWalkSheet(TObject* Sender, int32_t Flags);
+    // Flag 32 moves the editor to the message but leaves the keyboard where it is.
     int ShowMessageItem(msginfoclass* Message, int32_t Flags);
     int ShowResultCounts();
     int ShowMessageBox(const std::string& Text, const std::string& Caption, int32_t Flags);

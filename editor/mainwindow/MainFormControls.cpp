@@ -271,6 +271,8 @@ void TZELQEForm::BuildLayout() {
     HorzSplit1->SetParent(this);
     HorzSplit1->SetStyle(TSplitStyle::Horizontal);
     HorzSplit1->SetAlign(TAlign::alClient);
+    // However large a results pane was stored or dragged, the editor keeps a few lines.
+    HorzSplit1->SetPaneMinSize(0, 120);
     HorzSplit1->OnChange = [this](TObject*) {
         if (p && p->iface && HorzSplit1->Proportion() < 1.0 && LayoutReady)
             p->iface->horzSplit1Position = HorzSplit1->Extent() - HorzSplit1->Position();

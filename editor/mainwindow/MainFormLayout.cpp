@@ -176,7 +176,7 @@ void TZELQEForm::StoreNormalBounds() {
 void TZELQEForm::ShowResultsPane(bool Show) {
     int32_t Stored = p && p->iface ? p->iface->horzSplit1Position : 150;
     if (Show) {
-        HorzSplit1->SetSplitterWidth(3);
+        HorzSplit1->SetSplitterWidth(TPaneSplitter::PlatformBarWidth());
         HorzSplit1->SetPaneMinSize(1, 150);
         Stored = std::max<int32_t>(Stored, 150);
         HorzSplit1->SetProportion(0.5);
@@ -208,7 +208,7 @@ void TZELQEForm::ShowResourcePane(bool Show) {
         SetEnabled("MoveResourceToLeftBtn", Top);
         SetEnabled("MoveResourceToTopBtn", !Top);
         for (TPaneSplitter* S : {VertSplit1, HorzSplit2})
-            S->SetSplitterWidth(3);
+            S->SetSplitterWidth(TPaneSplitter::PlatformBarWidth());
         VertSplit1->SetPaneMinSize(0, 100);
         const int Limit = VertSplit1->Extent() - 100;
         const int TreeLimit = HorzSplit2->Extent() - 50;

@@ -23,8 +23,18 @@ int TPaneSplitter::Extent() const {
 }
 
 int TPaneSplitter::Clamp(int Value) const {
-    int Max = Extent() - FSplitterWidth - FMin[1];
-    return std::max(0, std::min(std::max(Value, FMin[0]), Max));
+    // When both minimums cannot be met, the pane the value leans towards keeps its own: a first
+    // pane pushed to nothing (a stored second pane larger than the window) keeps its minimum.
+    const int Max = Extent() - FSplitterWidth - FMin[1];
+    if (Value < FMin[0])
+        Value = FMin[0];
+    else if (Value > Max)
+        Value = Max;
+    return std::max(0, std::min(Value, Extent() - FSplitterWidth));
+}
+
+int TPaneSplitter::PlatformBarWidth() {
+    return std::max(4, GetSystemMetrics(SM_CYSIZEFRAME));
 }
 
 void TPaneSplitter::SetStyle(TSplitStyle Value) {
@@ -88,6 +98,11 @@ void TPaneSplitter::Paint() {
     Canvas().FillRect(R);
 }
 
+int TPaneSplitter::AlongSplit(LPARAM Point) const {
+    return FStyle == TSplitStyle::Vertical ? static_cast<short>(LOWORD(Point))
+                                           : static_cast<short>(HIWORD(Point));
+}
+
 void TPaneSplitter::WndProc(TMessage& Message) {
     switch (Message.Msg) {
     case WM_SETCURSOR:
@@ -100,16 +115,15 @@ void TPaneSplitter::WndProc(TMessage& Message) {
     case WM_LBUTTONDOWN:
         if (FSplitterWidth > 0 && FProportion < 1.0) {
             FDragging = true;
+            // The bar keeps the place under the mouse where it was taken.
+            FGrab = AlongSplit(Message.LParam) - FPosition;
             SetCapture(FHandle);
         }
         Message.Result = 0;
         return;
     case WM_MOUSEMOVE:
-        if (FDragging) {
-            int P = FStyle == TSplitStyle::Vertical ? static_cast<short>(LOWORD(Message.LParam))
-                                                    : static_cast<short>(HIWORD(Message.LParam));
-            SetPosition(P - FSplitterWidth / 2);
-        }
+        if (FDragging)
+            SetPosition(AlongSplit(Message.LParam) - FGrab);
         Message.Result = 0;
         return;
     case WM_LBUTTONUP:

@@ -22,6 +22,8 @@ public:
     void SetProportion(double Value);
     int SplitterWidth() const { return FSplitterWidth; }
     void SetSplitterWidth(int Value);
+    // The bar a hand can take: as thick as the platform's sizing border.
+    static int PlatformBarWidth();
     void SetPaneMinSize(int Pane, int Pixels);
     // Width (vertical) or height (horizontal): the length the panes share.
     int Extent() const;
@@ -38,12 +40,15 @@ protected:
 private:
     void LayOut();
     int Clamp(int Value) const;
+    // The mouse's coordinate across the bar.
+    int AlongSplit(LPARAM Point) const;
     TPanel* FPane0;
     TPanel* FPane1;
     TSplitStyle FStyle = TSplitStyle::Vertical;
     int FPosition = 100;
     double FProportion = 0.5;
-    int FSplitterWidth = 3;
+    int FSplitterWidth = PlatformBarWidth();
     int FMin[2] = {0, 0};
     bool FDragging = false;
+    int FGrab = 0;
 };

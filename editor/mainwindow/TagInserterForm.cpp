@@ -43,6 +43,12 @@ TTagInserterForm::TTagInserterForm(TComponent* AOwner) : TForm(AOwner) {
         if (!FInShowOrHide)
             HideInserter(0);
     };
+    // The close button hides the window as the View menu does; the window, shown without being
+    // activated, may not count as shown to the form.
+    OnClose = [this](TObject*, TCloseAction& Action) {
+        Action = TCloseAction::caNone;
+        HideInserter(0);
+    };
     // Only the caption and the menu bar show; a narrow window wraps the menu into more lines.
     OnResize = [this](TObject*) {
         if (ClientHeight() != 0)
@@ -58,7 +64,10 @@ void TTagInserterForm::CreateParams(TCreateParams& Params) {
     TForm::CreateParams(Params);
     Params.ExStyle =
         (Params.ExStyle & ~static_cast<DWORD>(WS_EX_APPWINDOW)) | WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
-    Params.WndParent = GetDesktopWindow();
+    // Owned by the main window: never behind it, whatever the window system does with the
+    // topmost ones, and gone while it is minimised.
+    if (ZELQEForm && ZELQEForm->HandleAllocated())
+        Params.WndParent = ZELQEForm->Handle();
 }
 
 int TTagInserterForm::ShowInserter(int32_t Flags) {

@@ -1,7 +1,7 @@
 #pragma once
-// The tag and style-sheet inserters: small tool windows above all others whose whole face is a
-// menu bar of snippets read from their configuration file; a chosen snippet goes into the main
-// window's editor.
+// The tag and style-sheet inserters: small tool windows above all others, owned by the main window,
+// whose whole face is a menu bar of snippets read from their configuration file; a chosen snippet
+// goes into the main window's editor.
 #include <cstdint>
 
 #include "editor/core/InserterConfig.h"

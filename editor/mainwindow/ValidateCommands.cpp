@@ -365,7 +365,8 @@ int TZELQEForm::ShowMessageItem(msginfoclass* Message, int32_t Flags) {
     TCustomMemoSource* Source = ActiveEditorMemo->GetSource();
     if (!Source)
         return -1;
-    SafeSetFocus(ActiveEditorMemo);
+    if (!(Flags & 32))
+        SafeSetFocus(ActiveEditorMemo);
     // The bookmark moved with the text, so edits above the line do not lose the message's place.
     // Message bookmarks lie outside the numbers the user's bookmark commands accept, so the list is
     // read here.
@@ -406,7 +407,11 @@ void TZELQEForm::ResultsListViewSelectItem(TObject* Sender, int Index, bool Sele
     LastSelectedListItem = Index;
     auto* M = static_cast<msginfoclass*>(ResultsListView->ItemData(Index));
     LastSelectedMessage = M;
-    ShowMessageItem(M, Sender ? 2 : 10);
+    // A row reached with the list's own keys: the editor follows, and the keys stay with the list
+    // so the next one moves the row again. A click gives the editor the keyboard.
+    const bool Keys =
+        ResultsListView->Focused() && GetKeyState(VK_LBUTTON) >= 0 && GetKeyState(VK_RBUTTON) >= 0;
+    ShowMessageItem(M, (Sender ? 2 : 10) | (Keys ? 32 : 0));
     ClickChoseMessage = true;
 }
 

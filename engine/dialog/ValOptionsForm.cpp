@@ -303,7 +303,29 @@ bool TValOptionsForm::create() {
             SetWindowPos(c.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     takePageColour();
     showPage(PGeneral);
+    placeOverOwner();
     return true;
+}
+
+void TValOptionsForm::placeOverOwner() {
+    // Over the middle of the window that opened it, as dialogs stand, and whole on its screen; a
+    // popup window would otherwise open at the screen's corner.
+    const HWND around = owner_ && IsWindowVisible(owner_) && !IsIconic(owner_) ? owner_ : nullptr;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoA(MonitorFromWindow(around ? around : window_, MONITOR_DEFAULTTOPRIMARY), &monitor))
+        return;
+    const RECT work = monitor.rcWork;
+    RECT mine, centreOf = work;
+    GetWindowRect(window_, &mine);
+    if (around)
+        GetWindowRect(around, &centreOf);
+    const int w = mine.right - mine.left, h = mine.bottom - mine.top;
+    const int x =
+        std::max<int>(work.left, std::min<int>((centreOf.left + centreOf.right - w) / 2, work.right - w));
+    const int y =
+        std::max<int>(work.top, std::min<int>((centreOf.top + centreOf.bottom - h) / 2, work.bottom - h));
+    SetWindowPos(window_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HWND TValOptionsForm::control(const std::string& name) const {
@@ -620,7 +642,10 @@ LRESULT CALLBACK TValOptionsForm::windowProc(HWND window, UINT message, WPARAM w
 LRESULT TValOptionsForm::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
-        if (HIWORD(wParam) == BN_CLICKED)
+        // Esc and Enter come from the dialog manager as the standard Cancel and OK.
+        if (wParam == IDCANCEL || wParam == IDOK)
+            click(wParam == IDOK ? "OKBtn" : "CancelBtn");
+        else if (HIWORD(wParam) == BN_CLICKED)
             onCommand(LOWORD(wParam));
         return 0;
     case WM_NOTIFY: {

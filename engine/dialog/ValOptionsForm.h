@@ -55,6 +55,7 @@ private:
     HWND add(const std::string& name, const char* cls, const char* text, DWORD style, int32_t page, int x,
              int y, int w, int h);
     void onCommand(int32_t id);
+    void placeOverOwner();
     void showPage(int32_t page);
     void updateDependents();
     std::string text(const std::string& name) const;

@@ -132,10 +132,24 @@ bool TApplication::ProcessMessage(MSG& Msg) {
 bool TApplication::IsKeyMsg(MSG& Msg) {
     if (Msg.message < WM_KEYFIRST || Msg.message > WM_KEYLAST)
         return false;
+    const bool Alt = Msg.wParam == VK_MENU || Msg.wParam == VK_LMENU || Msg.wParam == VK_RMENU;
+    const bool Down = Msg.message == WM_KEYDOWN || Msg.message == WM_SYSKEYDOWN;
+    const bool Up = Msg.message == WM_KEYUP || Msg.message == WM_SYSKEYUP;
+    if (Alt && Down && !(Msg.lParam & (1 << 30)))
+        FAltChordTaken = false;
+    // The platform opens the menu bar when Alt is lifted after a press that it saw alone, and it
+    // never saw the key of a chord that was taken here; lifted, Alt only ends that chord.
+    if (Alt && Up && FAltChordTaken) {
+        FAltChordTaken = false;
+        return true;
+    }
     TWinControl* C = TWinControl::FindControl(Msg.hwnd);
     if (!C)
         return false;
-    return C->Perform(CN_BASE + Msg.message, Msg.wParam, Msg.lParam) != 0;
+    const bool Taken = C->Perform(CN_BASE + Msg.message, Msg.wParam, Msg.lParam) != 0;
+    if (Taken && Msg.message == WM_SYSKEYDOWN && !Alt)
+        FAltChordTaken = true;
+    return Taken;
 }
 
 void TApplication::Idle() {

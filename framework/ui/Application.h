@@ -75,6 +75,8 @@ private:
     TCustomForm* FMainForm = nullptr;
     bool FTerminated = false;
     bool FActive = false;
+    // Alt is held in a chord that one of our controls or menus took.
+    bool FAltChordTaken = false;
     std::string FTitle;
     std::string FExeName;
     std::string FHint;

@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
@@ -493,8 +494,57 @@ void TCustomForm::PaintWindow(HDC DC) {
     Paint();
 }
 
+namespace {
+struct TOwned {
+    HWND Owner;
+    std::vector<HWND> Windows; // the first on top
+};
+
+BOOL CALLBACK CollectOwned(HWND Wnd, LPARAM L) {
+    auto* O = reinterpret_cast<TOwned*>(L);
+    if (GetWindow(Wnd, GW_OWNER) == O->Owner && IsWindowVisible(Wnd))
+        O->Windows.push_back(Wnd);
+    return TRUE;
+}
+} // namespace
+
+void TCustomForm::RaiseOwnedWindows() {
+    if (FRaising || !FHandle)
+        return;
+    FRaising = true;
+    TScopeGuard Done([this] { FRaising = false; });
+    TOwned Owned{FHandle, {}};
+    EnumThreadWindows(GetCurrentThreadId(), CollectOwned, reinterpret_cast<LPARAM>(&Owned));
+    for (auto It = Owned.Windows.rbegin(); It != Owned.Windows.rend(); ++It)
+        SetWindowPos(*It, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
 void TCustomForm::WndProc(TMessage& Message) {
     switch (Message.Msg) {
+    case WM_WINDOWPOSCHANGED: {
+        // Owned windows stay over their owner. The system keeps them so in its own order of
+        // windows, but a display without a window manager maps a shown window where it was in the
+        // stack, under a window raised meanwhile: shown, an owned window raises itself.
+        const auto* Pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+        TWinControl::WndProc(Message);
+        if (Pos && (Pos->flags & SWP_SHOWWINDOW) && FHandle && GetWindow(FHandle, GW_OWNER) && !FRaising) {
+            FRaising = true;
+            TScopeGuard Done([this] { FRaising = false; });
+            SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+        }
+        return;
+    }
+    case WM_SIZE:
+        // The state follows the window, however it got there: a form maximised by a system command
+        // while it is being shown must be shown maximised, not put back to its normal size.
+        if (Message.WParam == SIZE_MAXIMIZED)
+            FWindowState = TWindowState::wsMaximized;
+        else if (Message.WParam == SIZE_MINIMIZED)
+            FWindowState = TWindowState::wsMinimized;
+        else if (Message.WParam == SIZE_RESTORED)
+            FWindowState = TWindowState::wsNormal;
+        break;
     case WM_CLOSE:
         Close();
         Message.Result = 0;
@@ -519,6 +569,8 @@ void TCustomForm::WndProc(TMessage& Message) {
                 Screen->SetActiveForm(this);
             if (!HIWORD(Message.WParam))
                 SetActiveFocus();
+            // Activated, a window is raised over all others on such a display, its own ones too.
+            RaiseOwnedWindows();
             Activate();
         } else {
             FActive = false;

@@ -127,6 +127,8 @@ protected:
 private:
     void ModalLoop();
     void SetActiveFocus();
+    // The visible windows this form owns go back over it, keeping their order among themselves.
+    void RaiseOwnedWindows();
     std::unique_ptr<TCanvas> FCanvas;
     TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
     TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
@@ -144,6 +146,7 @@ private:
     bool FActive = false;
     bool FShowingModal = false;
     bool FPlaced = false;
+    bool FRaising = false;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;

@@ -155,8 +155,10 @@ TMenuItem::~TMenuItem() {
 
 std::string TMenuItem::DisplayText() const {
     std::string S = FCaption;
+    // The platform may start the shortcut column right where the widest caption ends; the blanks
+    // keep a gap there, so no shortcut reads as part of its caption.
     if (FShortCut != scNone)
-        S += "\t" + ShortCutToText(FShortCut);
+        S += "    \t" + ShortCutToText(FShortCut);
     return S;
 }
 

@@ -77,8 +77,11 @@ inline const std::string kPage = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01/
 
 // The window as the screen shows it, top row first, 4 bytes (blue, green, red, unused) a pixel.
 inline std::vector<uint8_t> ScreenPixels(HWND Wnd, int& W, int& H) {
-    RECT R;
+    RECT R, Desktop;
     GetWindowRect(Wnd, &R);
+    // A maximised window's frame lies beyond the screen, where nothing can be copied from.
+    GetWindowRect(GetDesktopWindow(), &Desktop);
+    IntersectRect(&R, &R, &Desktop);
     W = R.right - R.left;
     H = R.bottom - R.top;
     if (W <= 0 || H <= 0)
@@ -182,6 +185,34 @@ protected:
             E.Tabs = TProcessDriver::LargestChild(E.Main, "TTabControl");
         }
         return E;
+    }
+
+    // Starts on the faulty page in Work and validates it with F6; every member is set once the
+    // messages list holds more than MinRows rows and one of them is chosen.
+    struct TValidated {
+        fs::path Page;
+        HWND Main = nullptr, Memo = nullptr, Status = nullptr, List = nullptr;
+    };
+    TValidated StartValidated(int MinRows) {
+        TValidated V;
+        V.Page = Work / "page.html";
+        const TEditor E = OpenOn(V.Page, kPage);
+        if (!E.Memo || !E.Status)
+            return V;
+        TProcessDriver::PostKey(E.Memo, VK_F6);
+        HWND List = nullptr;
+        if (!TProcessDriver::WaitUntil(
+                [&] {
+                    List = TProcessDriver::LargestChild(E.Main, "TListView");
+                    return List && Driver.ListCount(List) > MinRows && Driver.ListSelected(List) >= 0;
+                },
+                30000))
+            return V;
+        V.Main = E.Main;
+        V.Memo = E.Memo;
+        V.Status = E.Status;
+        V.List = List;
+        return V;
     }
 
     fs::path Root, Program, Work, BoxLog;

@@ -6,9 +6,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "MainRoadFixture.h"
@@ -18,6 +20,68 @@
 namespace {
 
 using namespace MainRoadSupport;
+
+// Every shown window of Main has painted all it was asked to repaint, and the program is idle.
+bool PaintedAll(HWND Main) {
+    DWORD_PTR Ignored = 0;
+    SendMessageTimeoutA(Main, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &Ignored);
+    return TProcessDriver::NothingToPaint(Main);
+}
+
+// The outer splitter of the main window, which holds the editor above and the results below, and
+// its two panes in screen coordinates, the upper one first.
+struct TOuterSplit {
+    HWND Splitter = nullptr;
+    HWND Upper = nullptr, Lower = nullptr;
+    RECT UpperRect{}, LowerRect{};
+};
+
+TOuterSplit OuterSplit(HWND Main) {
+    TOuterSplit S;
+    S.Splitter = TProcessDriver::LargestChild(Main, "TPaneSplitter");
+    if (!S.Splitter)
+        return S;
+    std::vector<HWND> Panes;
+    for (HWND W = GetWindow(S.Splitter, GW_CHILD); W; W = GetWindow(W, GW_HWNDNEXT))
+        Panes.push_back(W);
+    auto Top = [](HWND W) {
+        RECT R;
+        GetWindowRect(W, &R);
+        return R.top;
+    };
+    std::sort(Panes.begin(), Panes.end(), [&](HWND A, HWND B) { return Top(A) < Top(B); });
+    if (Panes.size() == 2) {
+        S.Upper = Panes[0];
+        S.Lower = Panes[1];
+        GetWindowRect(S.Upper, &S.UpperRect);
+        GetWindowRect(S.Lower, &S.LowerRect);
+    }
+    return S;
+}
+
+// Height in pixels of the editor the upper pane shows; 0 when it shows none.
+int EditorHeight(const TOuterSplit& S) {
+    int Best = 0;
+    if (!S.Upper || !IsWindowVisible(S.Upper))
+        return 0;
+    for (HWND M : TProcessDriver::Children(S.Upper, "THSMemo", true)) {
+        RECT R;
+        GetClientRect(M, &R);
+        Best = std::max<int>(Best, R.bottom);
+    }
+    return Best;
+}
+
+// The point of the window's frame where a click hits the given part (a caption button, a border).
+POINT FramePoint(HWND Wnd, LRESULT Part) {
+    RECT R;
+    GetWindowRect(Wnd, &R);
+    for (int Y = R.top; Y < R.top + 40; ++Y)
+        for (int X = R.right - 1; X > R.left; --X)
+            if (SendMessageA(Wnd, WM_NCHITTEST, 0, MAKELPARAM(X, Y)) == Part)
+                return POINT{X, Y};
+    return POINT{-1, -1};
+}
 
 TEST_F(MainRoad, OpenEditValidateWalkSaveClose) {
     fs::path Page = Work / "page.html";
@@ -691,13 +755,6 @@ TEST_F(MainRoad, HelpThatNoProgramCanShowIsReportedWithThePagesPath) {
     }
 }
 
-// Every shown window of Main has painted all it was asked to repaint, and the program is idle.
-bool PaintedAll(HWND Main) {
-    DWORD_PTR Ignored = 0;
-    SendMessageTimeoutA(Main, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &Ignored);
-    return TProcessDriver::NothingToPaint(Main);
-}
-
 // What the screen shows of the views once Main has painted, and what a repaint of everything from
 // scratch shows then: the two differ where a view was left undrawn or half drawn. The blinking caret
 // is left out. On a difference both pictures of the window are kept beside the test's output.
@@ -830,6 +887,541 @@ TEST_F(MainRoad, ValidationAndChoosingMessagesLeaveTheScreenAsAWholeRepaintDraws
     PostMessageA(Main, WM_CLOSE, 0, 0);
     DWORD Code = 1234;
     EXPECT_TRUE(Driver.WaitForExit(30000, Code)) << Boxes();
+}
+
+// The window that has the keyboard focus in the program's thread.
+HWND FocusOf(HWND Main) {
+    GUITHREADINFO Info{};
+    Info.cbSize = sizeof Info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(Main, nullptr), &Info) ? Info.hwndFocus : nullptr;
+}
+
+// A click on a message row gives the editor the keyboard, at the message. The list keeps the
+// keyboard while a person moves through it with its own keys (reached with Tab from its sheet's
+// tab): each key moves the row, and the editor follows without taking the focus.
+TEST_F(MainRoad, MessagesListKeepsItsKeysWhileItHasTheFocus) {
+    const TValidated V = StartValidated(2);
+    ASSERT_NE(V.List, nullptr) << Boxes();
+    HWND Main = V.Main, Memo = V.Memo, Status = V.Status, List = V.List;
+    const int Rows = Driver.ListCount(List);
+    // A message of the whole page has no line to go to.
+    auto LineShown = [&](int Row) {
+        const std::string Line = Driver.ListText(List, Row, 1);
+        return Line.empty() ||
+               TProcessDriver::WaitUntil(
+                   [&] { return Driver.StatusText(Status, 0).rfind(Line + ": ", 0) == 0; }, 10000);
+    };
+
+    // Tab from the Messages sheet's tab to the list.
+    HWND Pages = nullptr;
+    for (HWND H : TProcessDriver::Children(Main, "TPageControl", true))
+        if (IsChild(H, List))
+            Pages = H;
+    ASSERT_NE(Pages, nullptr);
+    RECT Tabs;
+    GetWindowRect(Pages, &Tabs);
+    TProcessDriver::Click(POINT{Tabs.left + 20, Tabs.top + 8});
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return FocusOf(Main) == Pages; }, 5000));
+    TProcessDriver::Type("\t");
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return FocusOf(Main) == List; }, 5000));
+
+    // Where each key takes the chosen row, from the row chosen before.
+    enum TLands { OneDown, OneUp, First, Last, PageDown };
+    struct Step {
+        const char* Key;
+        char Code;
+        TLands Lands;
+    } Steps[] = {
+        {"Down", VK_DOWN, OneDown},   {"Down again", VK_DOWN, OneDown}, {"End", VK_END, Last},
+        {"Home", VK_HOME, First},     {"Page Down", VK_NEXT, PageDown}, {"Up", VK_UP, OneUp},
+        {"Page Up", VK_PRIOR, First},
+    };
+    auto Landed = [&](TLands L, int Row, int Before) {
+        switch (L) {
+        case OneDown:
+            return Row == Before + 1;
+        case OneUp:
+            return Row == Before - 1;
+        case First:
+            return Row == 0;
+        case Last:
+            return Row == Rows - 1;
+        case PageDown:
+            return Row > Before + 1;
+        }
+        return false;
+    };
+    int Row = Driver.ListSelected(List);
+    for (const Step& S : Steps) {
+        const int Before = Row;
+        TProcessDriver::Type(std::string(1, S.Code));
+        EXPECT_TRUE(TProcessDriver::WaitUntil(
+            [&] { return Landed(S.Lands, Driver.ListSelected(List), Before); }, 5000))
+            << S.Key << ": row " << Driver.ListSelected(List) << " after " << Before;
+        Row = Driver.ListSelected(List);
+        EXPECT_TRUE(LineShown(Row)) << S.Key << ": the editor did not follow to line "
+                                    << Driver.ListText(List, Row, 1);
+        PaintedAll(Main);
+        EXPECT_EQ(FocusOf(Main), List) << S.Key << " took the keyboard from the list";
+    }
+    EXPECT_EQ(Driver.StatusText(Status, 2), "UNCHANGED");
+
+    // A click on a row chooses it and gives the editor the keyboard at its message.
+    RECT Second = Driver.ListRowRect(List, 1);
+    TProcessDriver::Click(POINT{Second.left + 30, (Second.top + Second.bottom) / 2});
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.ListSelected(List) == 1; }, 5000));
+    EXPECT_TRUE(LineShown(1));
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return FocusOf(Main) == Memo; }, 5000));
+}
+
+// A handled Alt chord is the whole of what the keys do: the menu bar is not left active as after
+// a lone Alt, so the letters typed next go into the page, not to the menus' mnemonics.
+TEST_F(MainRoad, LettersTypedAfterAnAltChordGoIntoThePage) {
+    const TValidated V = StartValidated(1);
+    ASSERT_NE(V.List, nullptr) << Boxes();
+    HWND Main = V.Main, Status = V.Status, List = V.List;
+    const fs::path Page = V.Page;
+    auto InMenu = [&] {
+        GUITHREADINFO Info{};
+        Info.cbSize = sizeof Info;
+        return GetGUIThreadInfo(GetWindowThreadProcessId(Main, nullptr), &Info) &&
+               (Info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE)) != 0;
+    };
+    struct Case {
+        const char* What;
+        WORD Key;
+        bool AltUpFirst;
+        std::string Typed; // begins with a menu bar mnemonic
+        std::string Saved; // what the page holds for it
+    } Cases[] = {
+        {"Alt+Down, next message", VK_DOWN, false, "fz", "fz"},
+        {"Alt+Down, Alt lifted first", VK_DOWN, true, "ez", "ez"},
+        // The second paragraph goes in between the first one's tags, after the letters.
+        {"Alt+P, a paragraph", 'P', false, "tq", "<p>tq<p>"},
+        {"Alt+P, Alt lifted first", 'P', true, "sq", "<p>sq</p></p>"},
+    };
+    // Alt alone still gives the menu bar the keyboard, and Esc takes it back.
+    TProcessDriver::Type("\x12");
+    EXPECT_TRUE(TProcessDriver::WaitUntil(InMenu, 5000));
+    TProcessDriver::Type("\x1b");
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !InMenu(); }, 5000));
+    for (const Case& C : Cases) {
+        const int Before = Driver.ListSelected(List);
+        TProcessDriver::SendChord(Main, VK_MENU, C.Key, C.AltUpFirst);
+        if (C.Key == VK_DOWN) {
+            EXPECT_TRUE(
+                TProcessDriver::WaitUntil([&] { return Driver.ListSelected(List) != Before; }, 10000));
+        }
+        PaintedAll(Main);
+        EXPECT_FALSE(InMenu()) << C.What << " left the menu bar active";
+        TProcessDriver::Type(C.Typed);
+        PaintedAll(Main);
+        EXPECT_FALSE(InMenu()) << C.What << ": typing opened a menu";
+        // Whatever a wrong road opened is closed before the next case.
+        for (int I = 0; I < 3 && InMenu(); ++I) {
+            TProcessDriver::Type("\x1b");
+            PaintedAll(Main);
+        }
+    }
+    TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
+    EXPECT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "UNCHANGED"; }, 10000));
+    std::string Saved = ReadFile(Page);
+    for (const Case& C : Cases)
+        EXPECT_NE(Saved.find(C.Saved), std::string::npos) << C.What << ":\n" << Saved;
+}
+
+void SetRegistryWord(const std::string& Key, const char* Name, DWORD Value) {
+    HKEY K;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, Key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &K, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(K, Name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&Value), sizeof Value);
+    RegCloseKey(K);
+}
+
+DWORD RegistryWord(const std::string& Key, const char* Name) {
+    DWORD Value = 0, Size = sizeof Value;
+    RegGetValueA(HKEY_CURRENT_USER, Key.c_str(), Name, RRF_RT_REG_DWORD, nullptr, &Value, &Size);
+    return Value;
+}
+
+// The layout settings of a test start from the defaults and go with the test, so the programs
+// that follow do not inherit its window.
+struct TFreshLayout {
+    TProcessDriver& Program;
+    const std::string Key = std::string(kRegistryKey) + "\\Editor\\Interface";
+    explicit TFreshLayout(TProcessDriver& P) : Program(P) { RegDeleteTreeA(HKEY_CURRENT_USER, Key.c_str()); }
+    ~TFreshLayout() {
+        Program.Kill();
+        RegDeleteTreeA(HKEY_CURRENT_USER, Key.c_str());
+    }
+};
+
+// The tool windows (the two inserters and the drop window) are owned by the main window: a click
+// in the editor leaves them over it, they go while it is minimised and come back with it, and their
+// own close buttons hide them as the menus do, for the next start too.
+TEST_F(MainRoad, ToolWindowsStayOverTheMainWindowAndCloseWithTheirButtons) {
+    TFreshLayout Fresh(Driver);
+    const DWORD DropWindowShown = 0x2FC2039F | 0x1000;
+    SetRegistryWord(Fresh.Key, "Flags40", DropWindowShown);
+    fs::path Page = Work / "page.html";
+    WriteFile(Page, kPage);
+    HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    const char* const Names[] = {"Tag Inserter", "CSS Inserter", "ZEL Orvalent Drag and Drop Window"};
+    std::vector<HWND> Tools;
+    for (const char* Name : Names) {
+        HWND W = Driver.WaitForTopWindow([&](const std::string& C, const std::string&) { return C == Name; },
+                                         10000);
+        ASSERT_NE(W, nullptr) << Name;
+        EXPECT_EQ(GetWindow(W, GW_OWNER), Main) << Name;
+        Tools.push_back(W);
+    }
+    // The drop window goes over the editor, where the other two are already.
+    RECT Editor;
+    GetWindowRect(TProcessDriver::LargestChild(Main, "THSMemo"), &Editor);
+    RECT Drop;
+    GetWindowRect(Tools[2], &Drop);
+    TProcessDriver::Drag(POINT{(Drop.left + Drop.right) / 2, Drop.top + 5},
+                         POINT{Editor.right - 100, Editor.bottom - 60});
+    // What the screen shows, not only what the program's order of windows says: the tool window's
+    // caption bar in a caption colour, somewhere no other tool window covers.
+    auto OnScreen = [&](size_t Index) {
+        RECT R;
+        GetWindowRect(Tools[Index], &R);
+        int W, H;
+        std::vector<uint8_t> Shown = ScreenPixels(GetDesktopWindow(), W, H);
+        const COLORREF Captions[] = {GetSysColor(COLOR_ACTIVECAPTION), GetSysColor(COLOR_INACTIVECAPTION),
+                                     GetSysColor(COLOR_GRADIENTACTIVECAPTION),
+                                     GetSysColor(COLOR_GRADIENTINACTIVECAPTION)};
+        for (int X = R.right - 30; X > R.left + 10; X -= 10)
+            for (int Y = R.top + 2; Y < R.top + 20; ++Y) {
+                POINT At{X, Y};
+                bool Covered = false;
+                for (size_t J = 0; J < Tools.size(); ++J) {
+                    RECT Other;
+                    GetWindowRect(Tools[J], &Other);
+                    Covered |= J != Index && IsWindowVisible(Tools[J]) && PtInRect(&Other, At);
+                }
+                if (Covered || X < 0 || Y < 0 || X >= W || Y >= H)
+                    continue;
+                const uint8_t* Px = &Shown[(static_cast<size_t>(Y) * W + X) * 4];
+                const COLORREF Seen = RGB(Px[2], Px[1], Px[0]);
+                if (std::find(std::begin(Captions), std::end(Captions), Seen) != std::end(Captions))
+                    return true;
+            }
+        return false;
+    };
+    TProcessDriver::Click(POINT{Editor.left + 300, Editor.bottom - 20});
+    PaintedAll(Main);
+    for (size_t I = 0; I < Tools.size(); ++I)
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return OnScreen(I); }, 2000))
+            << Names[I] << " fell behind the main window";
+    const fs::path Shots = ShotFolder();
+    for (HWND T : Tools)
+        TProcessDriver::WaitUntil([&] { return PaintedAll(T); }, 5000);
+    Screenshot(GetDesktopWindow(), Shots / "tool_windows_over_main.png");
+
+    // Minimised, the main window takes its tool windows along; restored, it brings them back.
+    TProcessDriver::Click(FramePoint(Main, HTMINBUTTON));
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return IsIconic(Main) != 0; }, 5000));
+    for (size_t I = 0; I < Tools.size(); ++I)
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Tools[I]); }, 5000)) << Names[I];
+    // What a click on the program's button in a task bar asks.
+    PostMessageA(Main, WM_SYSCOMMAND, SC_RESTORE, 0);
+    for (size_t I = 0; I < Tools.size(); ++I)
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return IsWindowVisible(Tools[I]) != 0; }, 5000))
+            << Names[I];
+
+    // The close buttons of the tag inserter and the drop window.
+    for (size_t I : {size_t{0}, size_t{2}}) {
+        POINT Close = FramePoint(Tools[I], HTCLOSE);
+        ASSERT_GE(Close.x, 0) << Names[I];
+        TProcessDriver::Click(Close);
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Tools[I]); }, 5000)) << Names[I];
+    }
+    // Later idle passes and activations leave them closed.
+    TProcessDriver::Click(POINT{Editor.left + 300, Editor.bottom - 20});
+    TProcessDriver::WaitUntil([] { return false; }, 500);
+    PaintedAll(Main);
+    EXPECT_FALSE(IsWindowVisible(Tools[0]));
+    EXPECT_TRUE(IsWindowVisible(Tools[1]));
+    EXPECT_FALSE(IsWindowVisible(Tools[2]));
+    PostMessageA(Main, WM_CLOSE, 0, 0);
+    DWORD Code = 1234;
+    ASSERT_TRUE(Driver.WaitForExit(30000, Code)) << Boxes();
+    Driver.Kill();
+    EXPECT_EQ(RegistryWord(Fresh.Key, "Flags2V45") & 0x4400000, 0x4000000u) << "only the CSS inserter stays";
+    EXPECT_EQ(RegistryWord(Fresh.Key, "Flags40") & 0x1000, 0u) << "the drop window stays hidden";
+}
+
+// The engine's options dialog, opened with its shortcut, stands over the middle of the main window.
+TEST_F(MainRoad, ValidatorOptionsOpenOverTheMainWindow) {
+    TFreshLayout Fresh(Driver);
+    const struct {
+        const char* Name;
+        DWORD Value;
+    } Bounds[] = {
+        {"MainFormLeft", 300}, {"MainFormTop", 200}, {"MainFormWidth", 800}, {"MainFormHeight", 640}};
+    for (const auto& B : Bounds)
+        SetRegistryWord(Fresh.Key, B.Name, B.Value);
+    fs::path Page = Work / "page.html";
+    WriteFile(Page, kPage);
+    HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    TProcessDriver::SendChord(Main, VK_CONTROL, VK_F4);
+    HWND Options = Driver.WaitForTopWindow(
+        [](const std::string& C, const std::string&) {
+            return C == "Validator Engine Options (Validator/Logging/Tools/Network)";
+        },
+        10000);
+    ASSERT_NE(Options, nullptr) << Boxes();
+    RECT M, O;
+    GetWindowRect(Main, &M);
+    GetWindowRect(Options, &O);
+    EXPECT_LE(std::abs((O.left + O.right) - (M.left + M.right)), 2) << O.left;
+    EXPECT_LE(std::abs((O.top + O.bottom) - (M.top + M.bottom)), 2) << O.top;
+    TProcessDriver::WaitUntil([&] { return PaintedAll(Options); }, 5000);
+    const fs::path Shots = ShotFolder();
+    Screenshot(GetDesktopWindow(), Shots / "validator_options_over_main.png");
+    TProcessDriver::Type("\x1b");
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Options); }, 5000));
+}
+
+// The widest run of blank columns inside one line of a menu's text, and where it ends.
+struct TInkGap {
+    int Width = 0;
+    int End = 0;
+};
+
+// The lines of text a menu window shows, top to bottom, each with its widest inner gap. Ink is
+// what differs clearly from the menu's own colour; a line shorter than a letter (a separator) is
+// not text.
+std::vector<TInkGap> MenuTextLines(HWND Menu) {
+    int W, H;
+    std::vector<uint8_t> Px = ScreenPixels(Menu, W, H);
+    std::vector<TInkGap> Lines;
+    if (Px.empty())
+        return Lines;
+    auto At = [&](int X, int Y) { return Px.data() + (static_cast<size_t>(Y) * W + X) * 4; };
+    const uint8_t* Back = At(W / 2, 3);
+    const int Border = 3;
+    auto Ink = [&](int X, int Y) {
+        const uint8_t* P = At(X, Y);
+        for (int C = 0; C < 3; ++C)
+            if (std::abs(P[C] - Back[C]) > 64)
+                return true;
+        return false;
+    };
+    auto RowHasInk = [&](int Y) {
+        for (int X = Border; X < W - Border; ++X)
+            if (Ink(X, Y))
+                return true;
+        return false;
+    };
+    for (int Y = Border; Y < H - Border;) {
+        if (!RowHasInk(Y)) {
+            ++Y;
+            continue;
+        }
+        int Top = Y;
+        while (Y < H - Border && RowHasInk(Y))
+            ++Y;
+        if (Y - Top < 5)
+            continue;
+        TInkGap Line;
+        int Last = -1;
+        for (int X = Border; X < W - Border; ++X) {
+            bool Any = false;
+            for (int R = Top; R < Y && !Any; ++R)
+                Any = Ink(X, R);
+            if (!Any)
+                continue;
+            if (Last >= 0 && X - Last - 1 > Line.Width)
+                Line = TInkGap{X - Last - 1, X};
+            Last = X;
+        }
+        Lines.push_back(Line);
+    }
+    return Lines;
+}
+
+// An open menu shows the shortcuts in a column of their own, apart from the widest caption as from
+// every other: on each line with a shortcut, the widest gap is the one before the shortcut, it is
+// wide, and it ends at the same place on every such line.
+TEST_F(MainRoad, MenuShortcutsStandInTheirOwnColumn) {
+    fs::path Page = Work / "page.html";
+    WriteFile(Page, kPage);
+    HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    // A click on "File" in the menu bar, just above the window's client area.
+    POINT Client{0, 0};
+    ClientToScreen(Main, &Client);
+    TProcessDriver::Click(POINT{Client.x + 12, Client.y - GetSystemMetrics(SM_CYMENU) / 2});
+    HWND Menu =
+        Driver.WaitForTopWindow([](const std::string&, const std::string& C) { return C == "#32768"; }, 5000);
+    ASSERT_NE(Menu, nullptr);
+    // New, Open, Reload, Reopen, Save, Save As, Save All, Close, Close All, Print, Exit; seven with
+    // shortcuts.
+    std::vector<TInkGap> Lines;
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] {
+            Lines = MenuTextLines(Menu);
+            return Lines.size() == 11;
+        },
+        5000))
+        << Lines.size();
+    const fs::path Shots = ShotFolder();
+    Screenshot(Menu, Shots / "file_menu.png");
+    std::map<int, int> Ends;
+    for (const TInkGap& L : Lines)
+        if (L.Width >= 8)
+            ++Ends[L.End];
+    int Column = 0, Count = 0;
+    for (auto [End, N] : Ends)
+        if (N > Count) {
+            Column = End;
+            Count = N;
+        }
+    std::ostringstream Seen;
+    for (const TInkGap& L : Lines)
+        Seen << L.Width << " blank columns before x " << L.End << "\n";
+    EXPECT_EQ(Count, 7) << "lines whose shortcut stands apart at x " << Column << ":\n" << Seen.str();
+    TProcessDriver::Type("\x1b\x1b");
+}
+
+// Save As offers the document's name selected, so the name a person types replaces it: the page is
+// written under exactly that name, byte for byte, and nothing else appears in the folder.
+TEST_F(MainRoad, SaveAsTypedNameReplacesTheOfferedOne) {
+    fs::path Page = Work / "page.html";
+    WriteFile(Page, kPage);
+    HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    TProcessDriver::SendChord(Main, {VK_SHIFT, VK_CONTROL, 'S'});
+    HWND Dialog = Driver.WaitForTopWindow(
+        [](const std::string& C, const std::string&) { return C == "Save As"; }, 10000);
+    ASSERT_NE(Dialog, nullptr) << Boxes();
+    TProcessDriver::WaitUntil([&] { return PaintedAll(Dialog); }, 5000);
+    const fs::path Shots = ShotFolder();
+    Screenshot(Dialog, Shots / "save_as_offers_the_name_selected.png");
+    // "renamed.html": the full stop is its own key.
+    TProcessDriver::Type("renamed\xbehtml\r");
+    fs::path Renamed = Work / "renamed.html";
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Renamed) == kPage; }, 10000))
+        << ReadFile(Renamed) << Boxes();
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] { return TProcessDriver::Caption(Main) == "ZEL Orvalent Lite v3.00 - " + Renamed.string(); },
+        10000))
+        << TProcessDriver::Caption(Main);
+    std::vector<std::string> Files;
+    for (const auto& E : fs::directory_iterator(Work))
+        Files.push_back(E.path().filename().string());
+    std::sort(Files.begin(), Files.end());
+    EXPECT_EQ(Files, (std::vector<std::string>{"page.html", "renamed.html"}));
+    EXPECT_EQ(ReadFile(Page), kPage);
+}
+
+// Restarts bring the window back as the user left it, and the editor keeps a usable height
+// whatever the stored results pane says. First a normal window is made larger by its corner and
+// closed; then it is maximised, the results pane is dragged up over nearly all of it, and the
+// program ends: the next start is maximised, and the window restored to its normal size keeps the
+// editor in sight.
+TEST_F(MainRoad, RestartBringsTheWindowBackAsLeftWithAUsableEditor) {
+    TFreshLayout Fresh(Driver);
+    fs::path Page = Work / "page.html";
+    WriteFile(Page, kPage);
+    const fs::path Shots = ShotFolder();
+    auto Bounds = [](HWND W) {
+        RECT R;
+        GetWindowRect(W, &R);
+        return R;
+    };
+    // The outer splitter once the program has laid it out and painted it.
+    auto Settled = [&](HWND Main) {
+        TOuterSplit S;
+        TProcessDriver::WaitUntil(
+            [&] {
+                TOuterSplit Before = OuterSplit(Main);
+                if (!PaintedAll(Main))
+                    return false;
+                S = OuterSplit(Main);
+                return S.Lower && EqualRect(&Before.UpperRect, &S.UpperRect) &&
+                       EqualRect(&Before.LowerRect, &S.LowerRect);
+            },
+            10000);
+        return S;
+    };
+    auto Validate = [&](HWND Main) {
+        TProcessDriver::PostKey(TProcessDriver::LargestChild(Main, "THSMemo"), VK_F6);
+        return TProcessDriver::WaitUntil(
+            [&] {
+                HWND List = TProcessDriver::LargestChild(Main, "TListView");
+                return List && Driver.ListCount(List) > 0;
+            },
+            30000);
+    };
+    auto Close = [&](HWND Main) {
+        PostMessageA(Main, WM_CLOSE, 0, 0);
+        DWORD Code = 1234;
+        bool Ended = Driver.WaitForExit(30000, Code) && Code == 0;
+        Driver.Kill();
+        return Ended;
+    };
+
+    // 1. A normal window made larger by a drag on its lower right corner.
+    HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    ASSERT_TRUE(Validate(Main)) << Boxes();
+    RECT Before = Bounds(Main);
+    POINT Corner{Before.right - 2, Before.bottom - 2};
+    ASSERT_EQ(SendMessageA(Main, WM_NCHITTEST, 0, MAKELPARAM(Corner.x, Corner.y)), HTBOTTOMRIGHT);
+    TProcessDriver::Drag(Corner, POINT{Corner.x + 150, Corner.y + 120});
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Bounds(Main).bottom > Before.bottom + 100; }, 5000));
+    Settled(Main);
+    RECT Normal = Bounds(Main);
+    ASSERT_TRUE(Close(Main)) << Boxes();
+
+    Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    RECT Again = Bounds(Main);
+    EXPECT_TRUE(EqualRect(&Again, &Normal)) << "came back at " << Again.left << "," << Again.top << " "
+                                            << Again.right - Again.left << "x" << Again.bottom - Again.top;
+
+    // 2. Maximised, with the results pane dragged up to the top.
+    POINT Max = FramePoint(Main, HTMAXBUTTON);
+    ASSERT_GE(Max.x, 0);
+    TProcessDriver::Click(Max);
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return IsZoomed(Main) != 0; }, 10000));
+    ASSERT_TRUE(Validate(Main)) << Boxes();
+    TOuterSplit S = Settled(Main);
+    ASSERT_NE(S.Lower, nullptr);
+    RECT Whole = Bounds(S.Splitter);
+    POINT Bar{(Whole.left + Whole.right) / 2, (S.UpperRect.bottom + S.LowerRect.top) / 2};
+    TProcessDriver::Drag(Bar, POINT{Bar.x, Whole.top + 2});
+    ASSERT_TRUE(
+        TProcessDriver::WaitUntil([&] { return OuterSplit(Main).UpperRect.bottom < Bar.y - 200; }, 5000));
+    S = Settled(Main);
+    EXPECT_GE(EditorHeight(S), 80) << "the drag took the editor away";
+    ASSERT_TRUE(Close(Main)) << Boxes();
+
+    Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return IsZoomed(Main) != 0; }, 10000))
+        << "the window comes back maximised";
+    S = Settled(Main);
+    EXPECT_GE(EditorHeight(S), 80);
+    Screenshot(Main, Shots / "main_restarted_maximised.png");
+
+    // Restored, the window takes its normal bounds, and the results pane stored for the maximised
+    // window is cut to leave the editor its room.
+    TProcessDriver::Click(FramePoint(Main, HTMAXBUTTON));
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return IsZoomed(Main) == 0; }, 10000));
+    S = Settled(Main);
+    Again = Bounds(Main);
+    EXPECT_TRUE(EqualRect(&Again, &Normal));
+    EXPECT_GE(EditorHeight(S), 80);
+    EXPECT_GE(S.LowerRect.top - S.UpperRect.bottom, 4) << "a bar too thin to take";
+    Screenshot(Main, Shots / "main_restarted_restored.png");
 }
 
 } // namespace

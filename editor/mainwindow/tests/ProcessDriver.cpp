@@ -157,10 +157,10 @@ void TProcessDriver::PostKey(HWND Wnd, WORD Key) {
     PostMessageA(Wnd, WM_KEYUP, Key, static_cast<LPARAM>(1 | (Scan << 16) | (3u << 30)));
 }
 
-void TProcessDriver::SendChord(HWND Wnd, WORD Modifier, WORD Key) {
+void TProcessDriver::SendChord(HWND Wnd, WORD Modifier, WORD Key, bool ModifierUpFirst) {
     SetForegroundWindow(Wnd);
     INPUT In[4] = {};
-    WORD Keys[4] = {Modifier, Key, Key, Modifier};
+    WORD Keys[4] = {Modifier, Key, ModifierUpFirst ? Modifier : Key, ModifierUpFirst ? Key : Modifier};
     for (int I = 0; I < 4; ++I) {
         In[I].type = INPUT_KEYBOARD;
         In[I].ki.wVk = Keys[I];
@@ -197,6 +197,68 @@ void TProcessDriver::SendText(HWND Wnd, const std::wstring& Text) {
     ToFront(Wnd);
     std::vector<INPUT> In = UnicodeKeyInput(Text);
     SendInput(static_cast<UINT>(In.size()), In.data(), sizeof(INPUT));
+}
+
+void TProcessDriver::SendChord(HWND Wnd, std::initializer_list<WORD> Keys) {
+    SetForegroundWindow(Wnd);
+    std::vector<INPUT> In(Keys.size() * 2);
+    size_t I = 0;
+    for (WORD K : Keys) {
+        In[I].type = In[In.size() - 1 - I].type = INPUT_KEYBOARD;
+        In[I].ki.wVk = In[In.size() - 1 - I].ki.wVk = K;
+        In[In.size() - 1 - I].ki.dwFlags = KEYEVENTF_KEYUP;
+        ++I;
+    }
+    SendInput(static_cast<UINT>(In.size()), In.data(), sizeof(INPUT));
+}
+
+void TProcessDriver::Type(const std::string& Keys) {
+    for (char C : Keys) {
+        INPUT In[2] = {};
+        for (int I = 0; I < 2; ++I) {
+            In[I].type = INPUT_KEYBOARD;
+            In[I].ki.wVk = static_cast<WORD>(toupper(static_cast<unsigned char>(C)));
+            In[I].ki.dwFlags = I == 1 ? KEYEVENTF_KEYUP : 0;
+        }
+        SendInput(2, In, sizeof(INPUT));
+    }
+}
+
+namespace {
+void SendButton(DWORD Flags) {
+    INPUT In{};
+    In.type = INPUT_MOUSE;
+    In.mi.dwFlags = Flags;
+    SendInput(1, &In, sizeof(INPUT));
+}
+
+void MoveTo(POINT Screen) {
+    INPUT In{};
+    In.type = INPUT_MOUSE;
+    In.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    In.mi.dx = MulDiv(Screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    In.mi.dy = MulDiv(Screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    SendInput(1, &In, sizeof(INPUT));
+}
+} // namespace
+
+void TProcessDriver::Click(POINT Screen) {
+    MoveTo(Screen);
+    SendButton(MOUSEEVENTF_LEFTDOWN);
+    SendButton(MOUSEEVENTF_LEFTUP);
+}
+
+void TProcessDriver::Drag(POINT From, POINT To) {
+    MoveTo(From);
+    SendButton(MOUSEEVENTF_LEFTDOWN);
+    // At a hand's pace through the points between: a window that sizes or moves in a loop of its
+    // own starts that loop on the press and follows only the moves that come after it.
+    for (int Step = 1; Step <= 8; ++Step) {
+        Sleep(30);
+        MoveTo(POINT{From.x + (To.x - From.x) * Step / 8, From.y + (To.y - From.y) * Step / 8});
+    }
+    Sleep(30);
+    SendButton(MOUSEEVENTF_LEFTUP);
 }
 
 void TProcessDriver::PostChars(HWND Wnd, const std::string& Text) {
@@ -257,6 +319,18 @@ bool TProcessDriver::ListSelect(HWND List, int Row) {
         return false;
     return SendMessageA(List, LVM_SETITEMSTATE, static_cast<WPARAM>(Row),
                         reinterpret_cast<LPARAM>(Mem.Address)) != 0;
+}
+
+RECT TProcessDriver::ListRowRect(HWND List, int Row) {
+    TRemote Mem(FInfo.hProcess, sizeof(RECT));
+    RECT R{LVIR_BOUNDS, 0, 0, 0};
+    if (!Mem.Write(&R, sizeof R) ||
+        !SendMessageA(List, LVM_GETITEMRECT, static_cast<WPARAM>(Row),
+                      reinterpret_cast<LPARAM>(Mem.Address)) ||
+        !Mem.Read(&R, sizeof R))
+        return RECT{};
+    MapWindowPoints(List, nullptr, reinterpret_cast<POINT*>(&R), 2);
+    return R;
 }
 
 std::string TProcessDriver::StatusText(HWND StatusBar, int Panel) {

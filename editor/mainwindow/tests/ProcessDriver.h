@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -39,18 +40,31 @@ public:
     static void PostChars(HWND Wnd, const std::string& Text);
     // A modifier (VK_CONTROL, VK_MENU) with a key through the input queue, since the receiver reads
     // modifiers from its keyboard state; it goes to the foreground window, which Wnd is made first.
-    static void SendChord(HWND Wnd, WORD Modifier, WORD Key);
+    // A hand may lift the modifier before the key.
+    static void SendChord(HWND Wnd, WORD Modifier, WORD Key, bool ModifierUpFirst = false);
     // Keys and characters through the input queue, to the window with the focus, whose top-level
     // window is brought to the front first: a key pressed Times times, and text typed as Unicode key input
     // (as an on-screen keyboard or input tool types any character).
     static void SendKey(HWND Wnd, WORD Key, int Times = 1);
     static void SendText(HWND Wnd, const std::wstring& Text);
+    // Keys pressed in order and released in the reverse order, as a hand makes a chord of several
+    // modifiers (Shift, Ctrl, S); to the foreground window, which Wnd is made first.
+    static void SendChord(HWND Wnd, std::initializer_list<WORD> Keys);
+    // Keys pressed and released one after another through the input queue, to the foreground
+    // window: a letter or digit names its key, any other character is a virtual-key code ("\x1b").
+    static void Type(const std::string& Keys);
+    // The left button pressed and released at a point of the screen, through the input queue.
+    static void Click(POINT Screen);
+    // The left button pressed at From, moved in steps to To and released there.
+    static void Drag(POINT From, POINT To);
 
     // Cross-process reading of standard controls.
     int ListCount(HWND List);
     std::string ListText(HWND List, int Row, int Column);
     int ListSelected(HWND List);
     bool ListSelect(HWND List, int Row);
+    // The row's rectangle on the screen.
+    RECT ListRowRect(HWND List, int Row);
     std::string StatusText(HWND StatusBar, int Panel);
     std::string TabText(HWND Tabs, int Index);
     int TabCount(HWND Tabs);

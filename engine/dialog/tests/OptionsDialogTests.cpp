@@ -6,6 +6,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -96,6 +98,23 @@ TEST_F(OptionsDialog, TickingABoxChangesItsOneBitAndOKKeepsIt) {
     EXPECT_EQ(registryWord("\\Validator", "ValidatorFlags40"), 0xDEADBEEFu);
 }
 
+// Keys pressed in the dialog: Esc cancels, Enter accepts, as in every dialog.
+TEST_F(OptionsDialog, EscCancelsAndEnterAccepts) {
+    const uint32_t validator = options->validator.ValidatorFlags40;
+    for (const WORD key : {VK_ESCAPE, VK_RETURN}) {
+        withDialog([&](TValOptionsForm& form) {
+            form.click("CheckNesting");
+            SetFocus(form.control("CheckNesting"));
+            PostMessageA(form.control("CheckNesting"), WM_KEYDOWN, key, 1);
+            // Ends the dialog as cancelled should the key be lost, so that nothing waits for ever.
+            PostMessageA(form.handle(), WM_CLOSE, 0, 0);
+        });
+        EXPECT_EQ(options->validator.ValidatorFlags40,
+                  key == VK_ESCAPE ? validator : validator ^ bits::validator::CheckNesting)
+            << key;
+    }
+}
+
 TEST_F(OptionsDialog, CancelKeepsEverythingAndLimitsAreClamped) {
     const uint32_t validator = options->validator.ValidatorFlags40;
     withDialog([](TValOptionsForm& form) {
@@ -168,6 +187,51 @@ TEST_F(OptionsDialog, ANewDefaultConfigurationIsOfferedForLoading) {
     EXPECT_NE(loaded, "C:\\elsewhere\\other.cfg");
     // No: nothing was loaded, and the registry is untouched.
     EXPECT_EQ(registryWord("\\General", "Flags40"), 0xDEADBEEFu);
+}
+
+// The dialog opens over the middle of the window that opens it, inside the screen's work area;
+// without an owner, in the middle of the work area.
+TEST_F(OptionsDialog, OpensCentredOnItsOwnerAndInsideTheScreen) {
+    RECT work;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    auto centre = [](const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
+    struct Case {
+        const char* what;
+        bool owned;
+        RECT owner;
+    } cases[] = {
+        {"owner in the middle of the screen", true, {300, 200, 1000, 800}},
+        {"owner in the top left corner", true, {0, 0, 400, 300}},
+        {"no owner", false, {}},
+    };
+    for (const Case& c : cases) {
+        HWND owner = c.owned
+                         ? CreateWindowExA(0, "STATIC", "owner", WS_POPUP | WS_VISIBLE, c.owner.left,
+                                           c.owner.top, c.owner.right - c.owner.left,
+                                           c.owner.bottom - c.owner.top, nullptr, nullptr, nullptr, nullptr)
+                         : nullptr;
+        RECT shown{};
+        TValOptionsForm::setModalHook([&](TValOptionsForm& form) {
+            GetWindowRect(form.handle(), &shown);
+            form.click("CancelBtn");
+        });
+        ZELOpenValidatorOptions(owner, handle, 0);
+        TValOptionsForm::setModalHook(nullptr);
+        if (owner)
+            DestroyWindow(owner);
+        const RECT around = c.owned ? c.owner : work;
+        POINT want = centre(around);
+        // Kept whole on the screen.
+        want.x = std::clamp<LONG>(want.x, work.left + (shown.right - shown.left) / 2,
+                                  work.right - (shown.right - shown.left + 1) / 2);
+        want.y = std::clamp<LONG>(want.y, work.top + (shown.bottom - shown.top) / 2,
+                                  work.bottom - (shown.bottom - shown.top + 1) / 2);
+        const POINT got = centre(shown);
+        EXPECT_LE(std::abs(got.x - want.x), 1) << c.what << ": left " << shown.left;
+        EXPECT_LE(std::abs(got.y - want.y), 1) << c.what << ": top " << shown.top;
+        EXPECT_GE(shown.left, work.left) << c.what;
+        EXPECT_GE(shown.top, work.top) << c.what;
+    }
 }
 
 TEST_F(OptionsDialog, BadHandleIsRefused) {

@@ -470,7 +470,8 @@ TEST_F(ControlTest, MenuShortcutRunsItsItemOnceAndItemsUpdateTheMenu) {
     HMENU Sub = GetSubMenu(Bar, 0);
     char Text[64] = {};
     GetMenuStringA(Sub, 0, Text, sizeof(Text), MF_BYPOSITION);
-    EXPECT_STREQ(Text, "&Save\tCtrl+S");
+    // The caption, blanks that keep a gap before the shortcut column, a tab, the shortcut.
+    EXPECT_STREQ(Text, "&Save    \tCtrl+S");
     Save->SetEnabled(false);
     EXPECT_TRUE(GetMenuState(Sub, 0, MF_BYPOSITION) & MF_GRAYED);
     // A menu command reaches the item through the form.

@@ -173,6 +173,20 @@ TEST_F(FormTest, TabFollowsTheScreenUnlessTheFormSetsTheOrder) {
     EXPECT_EQ(Walk({{VK_TAB}, {VK_TAB}}), (std::vector<std::string>{"CancelBut", "FindEdit"}));
 }
 
+// A form that maximises itself as it is shown (as a stored window state asks) stays maximised.
+TEST_F(FormTest, FormMaximisedWhileBeingShownIsShownMaximised) {
+    TForm Form(nullptr);
+    Form.SetBounds(10, 10, 300, 200);
+    Form.OnShow = [&](TObject*) { SendMessageA(Form.Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0); };
+    Form.Show();
+    PumpUntil([] { return false; }, 100);
+    EXPECT_TRUE(IsZoomed(Form.Handle()));
+    EXPECT_EQ(Form.WindowState(), TWindowState::wsMaximized);
+    SendMessageA(Form.Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(IsZoomed(Form.Handle()));
+    EXPECT_EQ(Form.Width(), 300);
+}
+
 TEST_F(FormTest, LayoutIsScaledFromItsPixelsPerInch) {
     TInputForm Form(nullptr);
     int Ppi = Screen->PixelsPerInch();
