@@ -1,5 +1,6 @@
 #include "spell/MemoParser.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "controls/memo/Memo.h"
@@ -42,6 +43,7 @@ void THSMemoParser::Initialize(void* Target) {
     FColumn = FLine = 0;
     FHeldLength = 0;
     FReload = true;
+    FViewLine = -1;
     FHeldLine = -1;
     FHeld.clear();
     FLineCount = FMemo ? FMemo->GetLines()->Count() : 0;
@@ -67,7 +69,7 @@ bool THSMemoParser::EnsureLineCurrent() {
     bool result = FLine >= 0 && FLine < FLineCount;
     if (result) {
         FReload = false;
-        FHeld = FMemo->GetLines()->Get(FLine) + "\r\n";
+        FHeld = LineView(FLine).Text() + "\r\n";
         FHeldLength = static_cast<int>(FHeld.size());
         FHeldLine = FLine;
         FLineCount = FMemo->GetLines()->Count();
@@ -104,6 +106,7 @@ void THSMemoParser::SetPosition(int X, int Y, TPositionType Kind) {
     Y = Y < 0 ? 0 : Y;
     if (Kind == ptCurrent) {
         FReload = true;
+        FViewLine = -1;
         FColumn = X;
         FLine = Y;
     } else if (Kind == ptEnd) {
@@ -118,7 +121,37 @@ void THSMemoParser::GetPosition(int& X, int& Y) {
     Y = FLine;
 }
 
+const TCodePageLine& THSMemoParser::LineView(int Line) const {
+    if (!FView || Line != FViewLine) {
+        FView.emplace(FMemo->GetSource()->FileEncoding(), FMemo->GetLines()->Get(Line));
+        FViewLine = Line;
+    }
+    return *FView;
+}
+
+int THSMemoParser::ToSource(int Column, int Line) const {
+    const TCustomMemoSource* S = FMemo->GetSource();
+    if (!S->FileEncoding().HeldAsUtf8 || Line < 0 || Line >= S->GetStrCount())
+        return Column;
+    return LineView(Line).ToHeld(Column);
+}
+
+int THSMemoParser::ToChecker(int Column, int Line) const {
+    const TCustomMemoSource* S = FMemo->GetSource();
+    if (!S->FileEncoding().HeldAsUtf8 || Line < 0 || Line >= S->GetStrCount())
+        return Column;
+    return LineView(Line).ToView(Column);
+}
+
 void THSMemoParser::GetSelectionPosition(int& X1, int& Y1, int& X2, int& Y2) {
+    SourceSelection(X1, Y1, X2, Y2);
+    if (!FMemo)
+        return;
+    X1 = ToChecker(X1, Y1);
+    X2 = ToChecker(X2, Y2);
+}
+
+void THSMemoParser::SourceSelection(int& X1, int& Y1, int& X2, int& Y2) const {
     X1 = Y1 = X2 = Y2 = 0;
     if (!FMemo)
         return;
@@ -143,9 +176,10 @@ void THSMemoParser::SelectWord(int Length) {
     if (!FMemo)
         return;
     TCustomMemoSource* src = FMemo->GetSource();
-    src->JumpTo(FColumn - 1 < 0 ? 0 : FColumn - 1, FLine);
-    int start = FColumn - Length - 1, end = FColumn - 1;
-    src->SetSelection(stStreamSel, start < 0 ? 0 : start, FLine, end < 0 ? 0 : end, FLine);
+    const int start = ToSource(std::max(FColumn - Length - 1, 0), FLine);
+    const int end = ToSource(std::max(FColumn - 1, 0), FLine);
+    src->JumpTo(end, FLine);
+    src->SetSelection(stStreamSel, start, FLine, end, FLine);
     FColumn -= Length;
 }
 
@@ -164,9 +198,10 @@ void THSMemoParser::ReplaceWord(const std::string& Text, int) {
     } block(src);
     if (src->SelectionType() != stNotSelected && !src->IsBlockEmpty())
         src->DeleteBlock();
-    src->InsertString(Text);
+    src->InsertString(src->FileEncoding().HeldText(Text));
     FColumn += static_cast<int>(Text.size());
     FReload = true;
+    FViewLine = -1;
 }
 
 void THSMemoParser::IgnoreWord(int) {
@@ -180,7 +215,7 @@ void THSMemoParser::CenterSelection() {
         return;
     TCustomMemoSource* src = FMemo->GetSource();
     int x1, y1, x2, y2;
-    GetSelectionPosition(x1, y1, x2, y2);
+    SourceSelection(x1, y1, x2, y2);
     src->BeginUpdate(2);
     struct UpdateGuard {
         TCustomMemoSource* s;
@@ -219,7 +254,7 @@ void THSMemoParser::GetSelectionScreenPosition(RECT& R) {
     if (!FMemo || !FMemo->HandleAllocated())
         return;
     int x1, y1, x2, y2;
-    GetSelectionPosition(x1, y1, x2, y2);
+    SourceSelection(x1, y1, x2, y2);
     POINT a = FMemo->TextToPixelPoint(POINT{x1, y1});
     POINT b = FMemo->TextToPixelPoint(POINT{x2, y2});
     ClientToScreen(FMemo->Handle(), &a);
@@ -231,10 +266,13 @@ bool THSMemoHTMLParser::NextIsMarkup() {
     if (!FMemo)
         return false;
     TStringItem* item = FMemo->GetSource()->GetStringItem(FLine);
-    int next = FColumn + 1;
-    if (!item || next <= 0 || next >= static_cast<int>(item->ColorData.size()))
+    if (!item || FColumn < 0)
         return false;
-    unsigned char kind = static_cast<unsigned char>(item->ColorData[static_cast<size_t>(next - 1)]);
+    // The colour byte of the next character's first byte in the text model.
+    const int next = ToSource(FColumn, FLine);
+    if (next + 1 >= static_cast<int>(item->ColorData.size()))
+        return false;
+    unsigned char kind = static_cast<unsigned char>(item->ColorData[static_cast<size_t>(next)]);
     return kind == 10 || kind == 11;
 }
 

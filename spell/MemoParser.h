@@ -1,10 +1,13 @@
 #pragma once
 // Text sources over the code editor: THSMemoParser walks a memo view's text model (X counts
 // from 1 within a line, 0 is the place before the first character; each line is seen with CR LF),
-// and THSMemoHTMLParser also steps over tag and attribute-name characters.
+// and THSMemoHTMLParser also steps over tag and attribute-name characters. The checker reads
+// code-page characters: a text held as UTF-8 is seen as such (TCodePageLine), one X a character.
 
+#include <optional>
 #include <string>
 
+#include "controls/textmodel/TextEncoding.h"
 #include "spell/ParserInterfaces.h"
 
 class TCustomHSMemo;
@@ -39,11 +42,18 @@ public:
 
 protected:
     virtual bool EnsureLineCurrent();
+    // The text model's column of a place between the checker's characters of a line, and back.
+    int ToSource(int Column, int Line) const;
+    int ToChecker(int Column, int Line) const;
     TCustomHSMemo* FMemo = nullptr;
     int FColumn = 0, FLine = 0;
 
 private:
+    // The line as the checker sees it, made once while the line stays the same.
+    const TCodePageLine& LineView(int Line) const;
     void CloseCheckBlocks();
+    // The selection (or the caret) in the text model's own columns.
+    void SourceSelection(int& X1, int& Y1, int& X2, int& Y2) const;
     TCustomMemoSource* FUndoSource = nullptr;
     int FCheckDepth = 0;
     int FEndColumn = 0, FEndLine = 0;
@@ -53,6 +63,9 @@ private:
     int FHeldLength = 0;
     int FLineCount = 0;
     bool FReload = true;
+    mutable std::optional<TCodePageLine> FView;
+    // The line FView shows; -1 once the text may have changed.
+    mutable int FViewLine = -1;
 };
 
 class THSMemoHTMLParser : public THSMemoParser {

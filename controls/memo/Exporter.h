@@ -43,6 +43,8 @@ public:
 
     virtual void WriteString(const std::string& S);
     virtual std::string TranslateString(const std::string& S) = 0;
+    // A character the code page lacks (from a text held as UTF-8), in the writer's own escape.
+    virtual std::string TranslateCharacter(uint32_t CodePoint) = 0;
     virtual void StartParagraph(TParagraphAlign Align) = 0;
     virtual void FinishParagraph() = 0;
     virtual void StartNonScrolledArea() = 0;

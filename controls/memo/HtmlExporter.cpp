@@ -115,6 +115,10 @@ std::string THSHTMLExporter::TranslateString(const std::string& S) {
     return R;
 }
 
+std::string THSHTMLExporter::TranslateCharacter(uint32_t CodePoint) {
+    return "&#" + std::to_string(CodePoint) + ";";
+}
+
 void THSHTMLExporter::BeginComplexTag(const std::string& Tag, const std::string& Full) {
     if (!FLastComplexTag.empty() && FLastComplexTag != Tag)
         WriteString("\r\n");

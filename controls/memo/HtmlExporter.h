@@ -10,6 +10,8 @@ public:
     using THSExporter::THSExporter;
 
     std::string TranslateString(const std::string& S) override;
+    // A numeric character reference.
+    std::string TranslateCharacter(uint32_t CodePoint) override;
     void StartParagraph(TParagraphAlign Align) override;
     void FinishParagraph() override { EndTag("P"); }
     void StartNonScrolledArea() override { StartParagraph(TParagraphAlign::paLeft); }

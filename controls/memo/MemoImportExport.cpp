@@ -75,8 +75,26 @@ void TCustomHSMemo::ExportToEx(THSExporter& E, bool SelectionOnly) {
         if (Type == stNotSelected)
             EL = SL - 1; // an empty document
     }
+    // A text held as UTF-8 reaches the writer as code-page text, and each character the code page
+    // lacks in the writer's own escape.
+    const TFileEncoding& Held = S->FileEncoding();
+    auto Translate = [&](const std::string& Text) {
+        if (!Held.HeldAsUtf8)
+            return E.TranslateString(Text);
+        std::string Out, Run;
+        for (uint32_t C : Held.Characters(Text)) {
+            char B;
+            if (TextCodePage::FromUnicode(C, B)) {
+                Run += B;
+                continue;
+            }
+            Out += E.TranslateString(Run) + E.TranslateCharacter(C);
+            Run.clear();
+        }
+        return Out + E.TranslateString(Run);
+    };
     auto Write = [&](const std::string& Text) {
-        std::string T = E.TranslateString(Text);
+        std::string T = Translate(Text);
         if (OnExportString)
             OnExportString(this, T);
         E.WriteString(T);
@@ -234,8 +252,10 @@ void TCustomHSMemo::PasteFromImportStream(TStream& Stream, THSImporter& Importer
         return;
     TStringStream Probe(Data);
     TCommandScope Scope(*S, 21);
+    // Imported text is code-page text; the runs are kept in the form the source holds its text.
+    const TFileEncoding& Held = S->FileEncoding();
     if (!Importer.IsValidStream(Probe)) {
-        S->InsertStrings(SplitLines(Data), false);
+        S->InsertStrings(SplitLines(Held.HeldText(Data)), false);
         return;
     }
     std::string Text;
@@ -248,7 +268,8 @@ void TCustomHSMemo::PasteFromImportStream(TStream& Stream, THSImporter& Importer
         std::unique_ptr<TMemoAttributes> Attr;
     };
     std::vector<TRun> Runs;
-    Importer.OnTextChanged = [&](THSImporter&, const std::string& T, TFont& F, TColor Back) {
+    Importer.OnTextChanged = [&](THSImporter&, const std::string& Run, TFont& F, TColor Back) {
+        const std::string T = Held.HeldText(Run);
         if (Attributes && !T.empty()) {
             auto A = std::make_unique<TMemoAttributes>(nullptr);
             A->SafeAssign(&F);

@@ -468,7 +468,7 @@ void TCustomHSMemo::DropOnMemo(TCustomHSMemo& Target, int32_t X, int32_t Y, bool
     POINT P{X, Y};
     ::ClientToScreen(Handle(), &P);
     ::ScreenToClient(Target.Handle(), &P);
-    const std::vector<std::string> Lines = S->BlockLines();
+    std::vector<std::string> Lines = S->BlockLines();
     const bool Column = S->SelectionType() == stBlockSel;
     if (T == S) {
         // Another view of the same text: a move inside it.
@@ -483,6 +483,9 @@ void TCustomHSMemo::DropOnMemo(TCustomHSMemo& Target, int32_t X, int32_t Y, bool
     }
     {
         TSourceUpdate Update(*T, 21);
+        // A text that cannot take the block keeps it where it was.
+        if (!T->HeldFormOf(S->FileEncoding(), Lines, TCustomMemoSource::taDropped))
+            return;
         Target.SetPosByMouse(P.x, P.y);
         T->PasteBlockFromStrings(Lines, Column);
     }

@@ -137,7 +137,7 @@ void TCustomHSMemo::InsertHint(const std::string& Text) {
     // What was typed since the popup opened gives way to the chosen text.
     if (Caret.y == FHintPos.y && Caret.x > FHintPos.x)
         S->DeleteRight(Caret.x - FHintPos.x);
-    S->InsertText(T);
+    S->InsertText(S->FileEncoding().HeldText(T));
     S->ClearSelection();
 }
 
@@ -298,8 +298,10 @@ void TCustomHSMemo::CodeTemplCallBack(TObject*, int32_t Index) {
     TemplateInsert(&Lines);
     const POINT At = GetCaretPoint();
     std::vector<std::string> Text;
+    // The marker's place is counted in the text as it goes in.
     for (int I = 0; I < Lines.Count(); ++I)
-        Text.push_back(I == 0 ? Lines.Get(I) : std::string(size_t(At.x), ' ') + Lines.Get(I));
+        Text.push_back((I == 0 ? std::string() : std::string(size_t(At.x), ' ')) +
+                       S->FileEncoding().HeldText(Lines.Get(I)));
     int32_t MarkRow = -1, MarkCol = 0;
     for (size_t I = 0; I < Text.size() && MarkRow < 0; ++I)
         if (const size_t Bar = Text[I].find('|'); Bar != std::string::npos) {

@@ -247,6 +247,13 @@ std::string THSRTFExporter::TranslateString(const std::string& S) {
     return R;
 }
 
+std::string THSRTFExporter::TranslateCharacter(uint32_t CodePoint) {
+    auto Unit = [](uint32_t U) { return "\\u" + std::to_string(int16_t(uint16_t(U))) + "?"; };
+    if (CodePoint < 0x10000)
+        return Unit(CodePoint);
+    return Unit(0xD800 + ((CodePoint - 0x10000) >> 10)) + Unit(0xDC00 + ((CodePoint - 0x10000) & 0x3FF));
+}
+
 void THSRTFExporter::StartParagraph(TParagraphAlign Align) {
     static const char* const Words[] = {"ql", "qc", "qr", "qj"};
     BeginTag(std::string("par \\") + Words[static_cast<int>(Align) & 3]);

@@ -112,6 +112,9 @@ public:
     // Escapes \, { and }, turns a tab into \tab and a byte above 127 into \'hh, so the output
     // stays 7-bit whatever the code page of the reader.
     std::string TranslateString(const std::string& S) override;
+    // RTF's Unicode control word with the signed 16-bit unit (two for a character beyond 16 bits),
+    // and "?" for a reader that knows no Unicode.
+    std::string TranslateCharacter(uint32_t CodePoint) override;
     void StartParagraph(TParagraphAlign Align) override;
     void FinishParagraph() override { EndTag("par\\pard"); }
     void StartNonScrolledArea() override { BeginTag(""); }

@@ -1,6 +1,8 @@
 #include "controls/textmodel/ClipboardSource.h"
 #include "controls/textmodel/CommandScope.h"
 
+#include <cwchar>
+
 namespace {
 const char kWindowClass[] = "ZELClipboardSourceWindow";
 
@@ -63,13 +65,15 @@ LRESULT TClipBoardSource::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void TClipBoardSource::ClipboardChanged() {
-    if (OwnCopy || CopyingToClipboard() || !IsClipboardFormatAvailable(CF_TEXT) || !OpenClipboard(FWindow))
+    // The platform gives every text as characters, also one another program put in a code page.
+    if (OwnCopy || CopyingToClipboard() || !IsClipboardFormatAvailable(CF_UNICODETEXT) ||
+        !OpenClipboard(FWindow))
         return;
-    std::string text;
+    std::wstring text;
     bool haveText = false;
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        if (const char* p = static_cast<const char*>(GlobalLock(data))) {
-            text.assign(p, strnlen(p, GlobalSize(data)));
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* p = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text.assign(p, wcsnlen(p, GlobalSize(data) / sizeof(wchar_t)));
             haveText = true;
             GlobalUnlock(data);
         }
@@ -84,12 +88,16 @@ void TClipBoardSource::ClipboardChanged() {
     }
 }
 
-void TClipBoardSource::CollectClip(const std::string& text) {
+void TClipBoardSource::CollectClip(const std::wstring& text) {
     TUpdateScope update(*this, 5);
+    // A clip this text cannot hold is refused whole, before it starts a line.
+    std::string held;
+    if (!HeldFormOf(text, held, taPasted))
+        return;
     JumpToFileEnd();
     if (GetStrCount() > 0) {
         BreakLine();
         JumpToFileEnd();
     }
-    InsertText(text);
+    InsertText(held);
 }

@@ -15,8 +15,9 @@ public:
 
     // The name stays "Clipboard".
     bool ChangeObjectName(const std::string&) override { return false; }
-    // Appends one clip at the end of the text, on a new line when there is text already.
-    void CollectClip(const std::string& text);
+    // Appends one clip at the end of the text, on a new line when there is text already; a clip
+    // with a character the text cannot hold is refused as a paste is (HeldFormOf).
+    void CollectClip(const std::wstring& text);
     // Set while this source itself copies to the clipboard, so that its own copy is not collected
     // (its CopyBlock and CutBlock also mark their copies through CopyingToClipboard).
     bool OwnCopy = false;

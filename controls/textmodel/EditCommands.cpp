@@ -337,17 +337,24 @@ void TCustomMemoSource::OutDentBlock() {
     });
 }
 
+// The case routines know code-page characters: text held as UTF-8 changes character by character,
+// never byte by byte.
+void TCustomMemoSource::ChangeBlockCase(uint8_t reason,
+                                        const std::function<std::string(const std::string&)>& routine) {
+    DoWithBlockStr(reason, true,
+                   [&](const std::string& s) { return FFileEncoding.ChangeCodePageText(s, routine); });
+}
 void TCustomMemoSource::UpperCaseBlock() {
-    DoWithBlockStr(25, true, UpperRoutine);
+    ChangeBlockCase(25, UpperRoutine);
 }
 void TCustomMemoSource::LowerCaseBlock() {
-    DoWithBlockStr(26, true, LowerRoutine);
+    ChangeBlockCase(26, LowerRoutine);
 }
 void TCustomMemoSource::ToggleBlockCase() {
-    DoWithBlockStr(27, true, ToggleRoutine);
+    ChangeBlockCase(27, ToggleRoutine);
 }
 void TCustomMemoSource::CapitalizeBlock() {
-    DoWithBlockStr(64, true, [this](const std::string& s) {
+    ChangeBlockCase(64, [this](const std::string& s) {
         std::string out = AnsiLowerCase(s);
         for (size_t i = 0; i < out.size(); ++i)
             if (!InDelimSet(out, int32_t(i) + 1) && (i == 0 || InDelimSet(out, int32_t(i))))
@@ -719,10 +726,10 @@ void TCustomMemoSource::SetBlockAsLineBlock() {
 }
 
 void TCustomMemoSource::InsertDate() {
-    InsertString(DateToStr(Now()));
+    InsertString(FFileEncoding.HeldText(DateToStr(Now())));
 }
 void TCustomMemoSource::InsertTime() {
-    InsertString(TimeToStr(Now()));
+    InsertString(FFileEncoding.HeldText(TimeToStr(Now())));
 }
 
 void TCustomMemoSource::InsertGUID() {

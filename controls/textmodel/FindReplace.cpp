@@ -2,6 +2,7 @@
 #include "controls/foundation/HSResStrings.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "controls/textmodel/MemoSource.h"
 #include "controls/textmodel/RegExpr.h"
@@ -97,6 +98,35 @@ void SelPointToPoint(const TCustomMemoSource& s, TStrPos& p) {
         p.X += b.Char;
     p.Y += b.Line;
 }
+
+// The lines of a text held as UTF-8 seen as code-page characters, one column a character, as the
+// search options hold the text to find: case and whole words then work as in code-page text, and
+// a match is never part of a character. A character the code page lacks is one no search text
+// holds, and no delimiter, so that a word running through it stays one word.
+class TCodePageLines : public TStrings {
+public:
+    TCodePageLines(const TStrings& lines, const TFileEncoding& encoding)
+        : FLines(lines), FEncoding(encoding) {}
+    std::string Get(int index) const override {
+        return FEncoding.CodePageView(FLines.Get(index), TextCodePage::kLacked);
+    }
+    int GetCount() const override { return FLines.Count(); }
+    void Insert(int, const std::string&) override {}
+    void Delete(int) override {}
+    void Clear() override {}
+    // Places between characters of a line, counted from 0 (see TCodePageLine).
+    int32_t ToView(int32_t column, int32_t line) const {
+        return line >= 0 && line < GetCount() ? Line(line).ToView(column) : column;
+    }
+    int32_t FromView(int32_t column, int32_t line) const {
+        return line >= 0 && line < GetCount() ? Line(line).ToHeld(column) : column;
+    }
+
+private:
+    TCodePageLine Line(int index) const { return TCodePageLine(FEncoding, FLines.Get(index)); }
+    const TStrings& FLines;
+    const TFileEncoding& FEncoding;
+};
 
 bool CaretInBlock(const TCustomMemoSource& s) {
     const TPosition& c = s.Caret();
@@ -257,6 +287,12 @@ bool TCustomMemoSource::InternalFind(int32_t& len) {
             point = PointToSelPoint(*this, FCaret.Char, FCaret.Line);
             strings = &FSelection;
         }
+        std::optional<TCodePageLines> view;
+        if (FFileEncoding.HeldAsUtf8) {
+            view.emplace(*strings, FFileEncoding);
+            strings = &*view;
+            point.X = view->ToView(point.X, point.Y);
+        }
         // Forward the character under the caret comes first; backward the one before it.
         if (forward) {
             point.X += 1;
@@ -270,6 +306,11 @@ bool TCustomMemoSource::InternalFind(int32_t& len) {
         try {
             THourGlassScope hourGlass;
             found = SearchinStrings(strings, o, point, len, FDelimSet);
+            if (found && view) {
+                const int32_t start = view->FromView(point.X - 1, point.Y);
+                len = view->FromView(point.X - 1 + len, point.Y) - start;
+                point.X = start + 1;
+            }
         } catch (const Exception& e) {
             if (!HandleSearchException(e.Message()))
                 ShowInfo(e.Message());
@@ -363,10 +404,11 @@ struct TReplaceRun {
         const int32_t col = source.GetCurChar(), line = source.GetCurLine();
         if (len > 0)
             source.DeleteRight(len);
-        if (!options.ReplaceWith.empty()) {
-            source.Insert(options.ReplaceWith);
+        const std::string replacement = source.FileEncoding().HeldText(options.ReplaceWith);
+        if (!replacement.empty()) {
+            source.Insert(replacement);
             if (forward)
-                source.JumpTo(col + static_cast<int32_t>(options.ReplaceWith.size()), line);
+                source.JumpTo(col + static_cast<int32_t>(replacement.size()), line);
             else
                 source.JumpTo(col, line);
         }

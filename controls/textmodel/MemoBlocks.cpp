@@ -13,11 +13,18 @@ constexpr uint8_t kSelectAllReason = 18, kMarkLineReason = 19, kMoveBlockReason 
                   kSetSelectionReason = 31, kPasteReason = 21, kQuoteReason = 67, kDuplicateReason = 69;
 
 // 1 when the program's last copy was a column block, else 0; with the text copied, so that a
-// later copy by another program pastes as running text.
+// later copy by another program pastes as running text. The bytes copied, and whether they were
+// UTF-8, give a paste into text held the same way exactly what was copied, also where a block
+// began or ended inside a character.
 uint8_t ClipSelType = 0;
-std::string& LastCopiedText() {
-    static std::string text;
-    return text;
+struct TLastCopy {
+    std::wstring text;
+    std::string held;
+    bool heldAsUtf8 = false;
+};
+TLastCopy& LastCopy() {
+    static TLastCopy copy;
+    return copy;
 }
 
 std::string JoinWithLineBreaks(const std::vector<std::string>& lines) {
@@ -175,7 +182,7 @@ bool TCustomMemoSource::IsPosInBlock(int32_t x, int32_t line) const {
 }
 
 bool TCustomMemoSource::CanPaste() {
-    return Clipboard().HasFormat(CF_TEXT);
+    return Clipboard().HasText();
 }
 
 bool TCustomMemoSource::CheckOverwriteBlock() {
@@ -199,7 +206,9 @@ std::vector<std::string> TCustomMemoSource::BlockLines() const {
 void TCustomMemoSource::CopyBlock() {
     if (!CanCopy())
         return;
-    const std::string text = JoinWithLineBreaks(BlockLines());
+    const std::string held = JoinWithLineBreaks(BlockLines());
+    // Other programs get the characters, whatever form this text holds them in.
+    const std::wstring text = FFileEncoding.WideText(held);
     // The clipboard tells its viewers while the text is being set; a collecting source must know
     // the change is its own.
     struct TOwnCopy {
@@ -207,8 +216,8 @@ void TCustomMemoSource::CopyBlock() {
         explicit TOwnCopy(bool& f) : flag(f) { flag = true; }
         ~TOwnCopy() { flag = false; }
     } own(FCopyingToClipboard);
-    Clipboard().SetAsText(text);
-    LastCopiedText() = text;
+    Clipboard().SetAsUnicodeText(text, FFileEncoding.CodePageView(held, '?'));
+    LastCopy() = TLastCopy{text, held, FFileEncoding.HeldAsUtf8};
     ClipSelType = FSelectionType == stBlockSel ? 1 : 0;
 }
 
@@ -223,11 +232,17 @@ void TCustomMemoSource::CutBlock() {
 void TCustomMemoSource::PasteBlock() {
     if (GetReadOnly() || !CanPaste())
         return;
+    const std::wstring wide = Clipboard().AsUnicodeText();
     TCommandScope scope(*this, kPasteReason);
+    const bool ownCopy = wide == LastCopy().text;
+    std::string text;
+    if (ownCopy && LastCopy().heldAsUtf8 == FFileEncoding.HeldAsUtf8)
+        text = LastCopy().held;
+    else if (!HeldFormOf(wide, text, taPasted))
+        return;
     CheckOverwriteBlock();
-    const std::string text = Clipboard().AsText();
     // Text another program copied is running text, whatever was copied here before.
-    if (text != LastCopiedText())
+    if (!ownCopy)
         ClipSelType = 0;
     std::vector<std::string> lines = SplitTextLines(text);
     if (OnPasteFromClipboard)

@@ -9,6 +9,7 @@
 #include "controls/foundation/FoundationErrors.h"
 #include "controls/textmodel/CommandScope.h"
 #include "controls/textmodel/MemoSource.h"
+#include "controls/textmodel/TextLines.h"
 #include "controls/textmodel/TextLoading.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
@@ -218,6 +219,32 @@ bool TCustomMemoSource::HoldTextAsUtf8() {
         return false;
     ChangeHeldForm(true);
     return FFileEncoding.HeldAsUtf8;
+}
+
+bool TCustomMemoSource::HeldFormOf(const std::wstring& text, std::string& held, TTextArrival arrival) {
+    uint32_t missing = 0;
+    if (FFileEncoding.FromWideText(text, held, missing))
+        return true;
+    const bool taken = HoldTextAsUtf8() && FFileEncoding.FromWideText(text, held, missing);
+    if (!taken)
+        MessageBeep(MB_ICONWARNING);
+    if (OnOutsideCodePage)
+        OnOutsideCodePage(*this, missing, taken, arrival);
+    return taken;
+}
+
+bool TCustomMemoSource::HeldFormOf(const TFileEncoding& from, std::vector<std::string>& lines,
+                                   TTextArrival arrival) {
+    if (from.HeldAsUtf8 == FFileEncoding.HeldAsUtf8)
+        return true;
+    std::wstring text;
+    for (size_t i = 0; i < lines.size(); ++i)
+        text += (i ? L"\n" : L"") + from.WideText(lines[i]);
+    std::string held;
+    if (!HeldFormOf(text, held, arrival))
+        return false;
+    lines = SplitTextLines(held);
+    return true;
 }
 
 void TCustomMemoSource::ChangeHeldForm(bool toUtf8) {

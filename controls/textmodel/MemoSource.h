@@ -296,7 +296,9 @@ public:
     int32_t GetMemoIndent(int32_t indent);
     bool IndentMode() const { return FIndentMode; }
 
-    // Inserts text that may hold line ends at the caret and leaves the caret after it.
+    // Inserts text that may hold line ends at the caret and leaves the caret after it. Like every
+    // edit of the source it takes text in the form the source holds it (FileEncoding): code-page
+    // text from elsewhere goes through FileEncoding().HeldText first.
     void InsertText(const std::string& text);
     // Inserts lines at the caret, each with its colour bytes where `colorLines` has them (missing
     // ones are plain text), and leaves the caret after them.
@@ -443,6 +445,18 @@ public:
     // undo brings the code-page form back. The file's bytes stay as they were. False, changing
     // nothing, when the file cannot carry such characters or the text is held so already.
     bool HoldTextAsUtf8();
+    // How text came that a source could not take as it was (see HeldFormOf).
+    enum TTextArrival : uint8_t { taPasted, taDropped };
+    // Text from another program (through the clipboard) or from another document, in the form
+    // this source holds its text. A character the held code page lacks makes the text of a
+    // Unicode file go over to UTF-8 first, inside the caller's update bracket, so that one undo
+    // takes back both; the text of a code-page file refuses the whole text instead: false, with a
+    // beep, and nothing changed. Either way OnOutsideCodePage is told, with that character.
+    bool HeldFormOf(const std::wstring& text, std::string& held, TTextArrival arrival);
+    // Lines of text held in the form `from` in the form this source holds its text, as above.
+    bool HeldFormOf(const TFileEncoding& from, std::vector<std::string>& lines, TTextArrival arrival);
+    std::function<void(TCustomMemoSource& sender, uint32_t codePoint, bool taken, TTextArrival arrival)>
+        OnOutsideCodePage;
     virtual std::string GetBackupName(const std::string& fileName);
     TGetBackupNameEvent OnGetBackupName;
 
@@ -497,6 +511,7 @@ private:
     void LinesDeletedFromStore(int32_t line);
     void StoreLoadedText(TLoadedLines& lines);
     void ChangeHeldForm(bool toUtf8);
+    void ChangeBlockCase(uint8_t reason, const std::function<std::string(const std::string&)>& routine);
 
     TInternalStrings FStrings;
     TExternalStrings FLines{*this};

@@ -221,6 +221,137 @@ bool TFileEncoding::TypedText(uint32_t codePoint, std::string& out) const {
     return true;
 }
 
+namespace {
+
+// The character of held text at `i`, moving `i` past it (see TFileEncoding::WideText).
+uint32_t NextHeld(const std::string& held, bool utf8, size_t& i) {
+    uint32_t cp;
+    if (!utf8 || !NextUtf8(held, i, cp))
+        cp = TextCodePage::ToUnicode(uint8_t(held[i++]));
+    return cp;
+}
+
+void AppendUtf16(std::wstring& out, uint32_t cp) {
+    if (cp >= 0x10000) {
+        out += wchar_t(0xD800 + ((cp - 0x10000) >> 10));
+        out += wchar_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+        out += wchar_t(cp);
+    }
+}
+
+} // namespace
+
+std::string TFileEncoding::HeldText(const std::string& codePageText) const {
+    return HeldAsUtf8 ? TextCodePage::ToUtf8(codePageText) : codePageText;
+}
+
+std::u32string TFileEncoding::Characters(const std::string& held) const {
+    std::u32string out;
+    out.reserve(held.size());
+    for (size_t i = 0; i < held.size();)
+        out += NextHeld(held, HeldAsUtf8, i);
+    return out;
+}
+
+std::wstring TFileEncoding::WideText(const std::string& held) const {
+    std::wstring out;
+    out.reserve(held.size());
+    for (uint32_t cp : Characters(held))
+        AppendUtf16(out, cp);
+    return out;
+}
+
+bool TFileEncoding::FromWideText(const std::wstring& wide, std::string& held, uint32_t& missing) const {
+    std::string out;
+    out.reserve(wide.size());
+    for (size_t i = 0; i < wide.size() && wide[i] != 0; ++i) {
+        uint32_t cp = uint16_t(wide[i]);
+        if (cp >= 0xD800 && cp <= 0xDFFF) {
+            const uint32_t low = i + 1 < wide.size() ? uint16_t(wide[i + 1]) : 0;
+            if (cp <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            } else {
+                cp = 0xFFFD;
+            }
+        }
+        if (HeldAsUtf8) {
+            TextCodePage::AppendUtf8(out, cp);
+            continue;
+        }
+        char b;
+        if (!TextCodePage::FromUnicode(cp, b)) {
+            missing = cp;
+            return false;
+        }
+        out += b;
+    }
+    held = std::move(out);
+    return true;
+}
+
+std::string TFileEncoding::CodePageView(const std::string& held, char unknown,
+                                        std::vector<int32_t>* offsets) const {
+    if (offsets)
+        offsets->clear();
+    if (!HeldAsUtf8) {
+        if (offsets)
+            for (size_t i = 0; i <= held.size(); ++i)
+                offsets->push_back(int32_t(i));
+        return held;
+    }
+    std::string out;
+    out.reserve(held.size());
+    for (size_t i = 0; i < held.size();) {
+        if (offsets)
+            offsets->push_back(int32_t(i));
+        char b;
+        out += TextCodePage::FromUnicode(NextHeld(held, true, i), b) ? b : unknown;
+    }
+    if (offsets)
+        offsets->push_back(int32_t(held.size()));
+    return out;
+}
+
+std::string
+TFileEncoding::ChangeCodePageText(const std::string& held,
+                                  const std::function<std::string(const std::string&)>& routine) const {
+    if (!HeldAsUtf8)
+        return routine(held);
+    // Each character outside the code page stands in the view as a byte no routine changes.
+    std::vector<int32_t> offsets;
+    const std::string view = CodePageView(held, '\0', &offsets);
+    const std::string changed = routine(view);
+    if (changed.size() != view.size())
+        return held;
+    std::string out;
+    out.reserve(held.size());
+    for (size_t k = 0; k < view.size(); ++k) {
+        if (changed[k] == view[k])
+            out.append(held, size_t(offsets[k]), size_t(offsets[k + 1] - offsets[k]));
+        else
+            TextCodePage::AppendUtf8(out, TextCodePage::ToUnicode(uint8_t(changed[k])));
+    }
+    return out;
+}
+
+TCodePageLine::TCodePageLine(const TFileEncoding& encoding, const std::string& held) {
+    FText = encoding.CodePageView(held, TextCodePage::kLacked, &FOffsets);
+}
+
+int32_t TCodePageLine::ToView(int32_t held) const {
+    if (held >= FOffsets.back())
+        return int32_t(FText.size()) + held - FOffsets.back();
+    return int32_t(std::lower_bound(FOffsets.begin(), FOffsets.end(), held) - FOffsets.begin());
+}
+
+int32_t TCodePageLine::ToHeld(int32_t view) const {
+    if (view >= int32_t(FText.size()))
+        return FOffsets.back() + view - int32_t(FText.size());
+    return FOffsets[size_t(std::max(view, 0))];
+}
+
 TFileEncoding DecodeFileText(const std::string& bytes, std::string& text) {
     TFileEncoding result;
     struct Mark {
@@ -300,13 +431,7 @@ std::string EncodeFileText(const std::string& text, const TFileEncoding& e) {
     }
     out.reserve(text.size() * 2 + 4);
     AppendWide(out, 0xFEFF, e.Encoding);
-    for (size_t i = 0; i < text.size();) {
-        uint32_t cp;
-        // Held UTF-8 text may have code-page bytes in it (pasted, inserted): each stands for its
-        // own character.
-        if (!e.HeldAsUtf8 || !NextUtf8(text, i, cp))
-            cp = TextCodePage::ToUnicode(uint8_t(text[i++]));
-        AppendWide(out, cp, e.Encoding);
-    }
+    for (size_t i = 0; i < text.size();)
+        AppendWide(out, NextHeld(text, e.HeldAsUtf8, i), e.Encoding);
     return out;
 }

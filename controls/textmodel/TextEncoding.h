@@ -6,7 +6,9 @@
 // into it is held as UTF-8 too, so the file is never damaged.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 enum TTextEncoding : uint8_t { teCodePage, teUtf8, teUtf16LE, teUtf16BE, teUtf32LE, teUtf32BE };
 
@@ -28,10 +30,35 @@ struct TFileEncoding {
     // The bytes that a typed character becomes in text held this way; false when the text cannot
     // hold it (a character outside the code page in code-page text).
     bool TypedText(uint32_t codePoint, std::string& out) const;
+    // Code-page text (what the program's own strings hold: menus, dialogs, dictionaries) in the
+    // form this text holds it.
+    std::string HeldText(const std::string& codePageText) const;
+    // The characters of held text, and the same in UTF-16 for other programs. In held UTF-8 a
+    // byte that begins no UTF-8 character stands for its code-page character, as when the file is
+    // written.
+    std::u32string Characters(const std::string& held) const;
+    std::wstring WideText(const std::string& held) const;
+    // UTF-16 text from another program in the form this text holds it; false, with `missing` the
+    // first character it cannot hold, for code-page text and a character the code page lacks. The
+    // text ends at its first zero; a lone surrogate is no character and becomes U+FFFD.
+    bool FromWideText(const std::wstring& wide, std::string& held, uint32_t& missing) const;
+    // Held text as code-page characters, one byte a character, `unknown` for each character the
+    // code page lacks. With `offsets`, (*offsets)[i] is where character i begins in `held`, and
+    // one more entry gives held.size().
+    std::string CodePageView(const std::string& held, char unknown,
+                             std::vector<int32_t>* offsets = nullptr) const;
+    // Held text with `routine` applied to its code-page characters; `routine` takes code-page
+    // text and gives back as many characters (a change of case). Characters the code page lacks
+    // stay as they are.
+    std::string ChangeCodePageText(const std::string& held,
+                                   const std::function<std::string(const std::string&)>& routine) const;
     bool operator==(const TFileEncoding&) const = default;
 };
 
 namespace TextCodePage {
+// Stands for a character the code page lacks where held text is seen as code-page characters (a
+// search, the spell checker): the byte of a control character no one types.
+constexpr char kLacked = '\x81';
 // The character of a code-page byte. The five bytes the code page leaves undefined stand for the
 // control characters of the same number, so every byte has one character and back.
 uint32_t ToUnicode(uint8_t byte);
@@ -43,6 +70,23 @@ void AppendUtf8(std::string& out, uint32_t codePoint);
 std::string ToUtf8(const std::string& text);
 bool FromUtf8(const std::string& utf8, std::string& text);
 } // namespace TextCodePage
+
+// A line of held text seen as code-page characters (CodePageView with TextCodePage::kLacked), and
+// the places in it: what code-page text (a search, the spell checker) finds in the view is where
+// it stands in the held text.
+class TCodePageLine {
+public:
+    TCodePageLine(const TFileEncoding& encoding, const std::string& held);
+    const std::string& Text() const { return FText; }
+    // The place between characters (from 0) that a place between held bytes comes to, and back. A
+    // place inside a character comes to its end; one past the end stays as far past it.
+    int32_t ToView(int32_t held) const;
+    int32_t ToHeld(int32_t view) const;
+
+private:
+    std::string FText;
+    std::vector<int32_t> FOffsets;
+};
 
 // Decodes a file's bytes into the text a source holds, and says how to write it back.
 TFileEncoding DecodeFileText(const std::string& bytes, std::string& text);

@@ -356,10 +356,15 @@ int TZELQEForm::SelectTab(TTabControl* Tabs, int Index, int32_t Flags) {
 }
 
 void TZELQEForm::HSMemoOutsideCodePage(TObject* Sender, uint32_t CodePoint, bool Taken) {
-    auto* Memo = dynamic_cast<THSMemo*>(Sender);
-    if (Closing() || !Memo || !p || !p->vol)
+    if (auto* Memo = dynamic_cast<THSMemo*>(Sender))
+        SourceOutsideCodePage(Memo->GetSource(), CodePoint, Taken, "type", "");
+}
+
+void TZELQEForm::SourceOutsideCodePage(TCustomMemoSource* Source, uint32_t CodePoint, bool Taken,
+                                       const char* Action, const char* LeftOut) {
+    if (Closing() || !Source || !p || !p->vol)
         return;
-    fileinfoclass* Doc = fileinfoclass::FindFileInfoBySource(&p->vol->documents, Memo->GetSource(), 1);
+    fileinfoclass* Doc = fileinfoclass::FindFileInfoBySource(&p->vol->documents, Source, 1);
     if (Taken) {
         if (Doc)
             SetStatusText(UnshownCharactersNote(Doc));
@@ -367,8 +372,8 @@ void TZELQEForm::HSMemoOutsideCodePage(TObject* Sender, uint32_t CodePoint, bool
     }
     char Code[16];
     std::snprintf(Code, sizeof Code, "U+%04X", static_cast<unsigned>(CodePoint));
-    SetStatusText(std::string("Cannot type the character ") + Code +
-                  ": this document is saved in code page 1252, which has no such character.");
+    SetStatusText(std::string("Cannot ") + Action + " the character " + Code +
+                  ": this document is saved in code page 1252, which has no such character." + LeftOut);
 }
 
 void TZELQEForm::TabControlChange(TObject* Sender) {

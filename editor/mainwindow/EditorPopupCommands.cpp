@@ -63,7 +63,7 @@ void TMainCommands::EditorPopupMenuPopup() {
     const bool HasLines = S->GetStrCount() > 0;
     Enable("EditorPopupSave", Doc && Doc->IsEditable());
     Enable("EditorPopupSaveAll", fileinfoclass::AreAllFilesSaved(&p->vol->documents) != 1);
-    Enable("EditorPopupPaste", Clipboard().HasFormat(CF_TEXT) && !S->GetReadOnly());
+    Enable("EditorPopupPaste", Clipboard().HasText() && !S->GetReadOnly());
     for (const char* Name : {"EditorPopupSelectAll", "EditorPopupToggleBookmark", "EditorPopupGotoBookmark",
                              "EditorPopupValidate"})
         Enable(Name, HasLines);

@@ -193,9 +193,12 @@ public:
     void ResultsMessageSplitSplitterDrop(TObject* Sender);
     void HSMemoEnter(TObject* Sender);
     void HSMemoStateChange(TObject* Sender, uint16_t State);
-    // Says in the status line why a typed character was refused, or that the page now keeps what
-    // is typed as UTF-8.
+    // Says in the status line why a character was refused (Action "type", "paste" or "drop", and
+    // what that left out, if more than the character), or that the page now keeps what goes into
+    // it as UTF-8.
     void HSMemoOutsideCodePage(TObject* Sender, uint32_t CodePoint, bool Taken);
+    void SourceOutsideCodePage(TCustomMemoSource* Source, uint32_t CodePoint, bool Taken, const char* Action,
+                               const char* LeftOut);
     // A click in an editor gutter away from a picture toggles bookmark 10 on the clicked line.
     void HSMemoClickGutter(TObject* Sender, int32_t Line, int32_t ImageIndex, TShiftState Shift);
 

@@ -122,7 +122,7 @@ void TZELQEForm::AppIdle(TObject*, bool& Done) {
     bool HasSel = !Judged->GetSelText().empty();
     bool Writable = !S->GetReadOnly();
     bool HasLines = S->GetStrCount() > 0;
-    bool ClipText = Clipboard().HasFormat(CF_TEXT);
+    bool ClipText = Clipboard().HasText();
     auto Both = [this](const char* A, const char* B, bool On) {
         SetEnabled(A, On);
         if (B)

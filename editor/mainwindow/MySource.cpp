@@ -4,6 +4,7 @@
 #include "controls/textmodel/dialogs/SourceDialogs.h"
 #include "editor/core/AppState.h"
 #include "editor/core/EngineDialogs.h"
+#include "editor/mainwindow/MainForm.h"
 #include "framework/ui/Buttons.h"
 #include "framework/ui/Forms.h"
 #include "framework/ui/StdCtrls.h"
@@ -50,6 +51,13 @@ public:
 TMySource::TMySource(TComponent* AOwner) : TCustomMemoSource(AOwner) {
     // Made before anyone asks, so it is the first dialog object the source owns.
     new TMySourceDialogs(this);
+    OnOutsideCodePage = [](TCustomMemoSource& Source, uint32_t CodePoint, bool Taken, TTextArrival Arrival) {
+        // A paste or a drop is refused whole.
+        if (ZELQEForm)
+            ZELQEForm->SourceOutsideCodePage(
+                &Source, CodePoint, Taken, Arrival == taPasted ? "paste" : "drop",
+                Arrival == taPasted ? " Nothing was pasted." : " Nothing was dropped.");
+    };
 }
 
 TMySource::~TMySource() = default;

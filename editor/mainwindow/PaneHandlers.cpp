@@ -66,7 +66,7 @@ void TZELQEForm::GenericMemoPopupPopup(TObject*) {
         return;
     const bool Writable = !S->GetReadOnly();
     const bool Selected = !Memo->GetSelText().empty();
-    SetEnabled("GenericMemoPopupPaste", Clipboard().HasFormat(CF_TEXT) && Writable);
+    SetEnabled("GenericMemoPopupPaste", Clipboard().HasText() && Writable);
     SetEnabled("GenericMemoPopupCut", Selected && Writable);
     SetEnabled("GenericMemoPopupCopy", Selected);
     SetEnabled("GenericMemoPopupSelectAll", S->GetStrCount() > 0);

@@ -172,7 +172,7 @@ int InsertTextWithControls(TCustomMemoSource* Source, const char* Text, int32_t)
     std::string Piece;
     auto Flush = [&] {
         if (!Piece.empty())
-            Source->InsertText(Piece);
+            Source->InsertText(Source->FileEncoding().HeldText(Piece));
         Piece.clear();
     };
     for (const char* C = Text; *C; ++C) {

@@ -188,6 +188,42 @@ void TClipboard::SetAsText(const std::string& Text) {
     SetBuffer(CF_TEXT, Text.c_str(), Text.size() + 1);
 }
 
+namespace {
+
+std::wstring WideUpToZero(const std::vector<uint8_t>& B) {
+    std::wstring W(B.size() / sizeof(wchar_t), L'\0');
+    std::memcpy(W.data(), B.data(), W.size() * sizeof(wchar_t));
+    return W.substr(0, W.find(L'\0'));
+}
+
+std::wstring CodePageToWide(const std::string& Text) {
+    std::wstring W(Text.size(), L'\0');
+    const int N = MultiByteToWideChar(1252, 0, Text.data(), int(Text.size()), W.data(), int(W.size()));
+    W.resize(size_t(std::max(N, 0)));
+    return W;
+}
+
+} // namespace
+
+std::wstring TClipboard::AsUnicodeText() {
+    if (HasFormat(CF_UNICODETEXT))
+        return WideUpToZero(GetBuffer(CF_UNICODETEXT));
+    return CodePageToWide(AsText());
+}
+
+void TClipboard::SetAsUnicodeText(const std::wstring& Text, const std::string& CodePageText) {
+    Open();
+    TScopeGuard Cleanup([&] { Close(); });
+    SetBuffer(CF_UNICODETEXT, Text.c_str(), (Text.size() + 1) * sizeof(wchar_t));
+    SetBuffer(CF_TEXT, CodePageText.c_str(), CodePageText.size() + 1);
+}
+
+void TMemoryClipboard::SetAsUnicodeText(const std::wstring& Text, const std::string& CodePageText) {
+    FData.clear();
+    SetBuffer(CF_UNICODETEXT, Text.c_str(), (Text.size() + 1) * sizeof(wchar_t));
+    SetBuffer(CF_TEXT, CodePageText.c_str(), CodePageText.size() + 1);
+}
+
 std::string TMemoryClipboard::AsText() {
     auto It = FData.find(CF_TEXT);
     if (It == FData.end())

@@ -17,6 +17,13 @@ public:
     virtual bool HasFormat(UINT Format);
     virtual std::string AsText();
     virtual void SetAsText(const std::string& Text);
+    // Text as characters (CF_UNICODETEXT, up to its zero); made from CF_TEXT (code page 1252) when
+    // a program put only that and nothing made the other form.
+    virtual std::wstring AsUnicodeText();
+    // Text in both forms at once: as characters, and in the code page for programs that read
+    // only CF_TEXT.
+    virtual void SetAsUnicodeText(const std::wstring& Text, const std::string& CodePageText);
+    bool HasText() { return HasFormat(CF_UNICODETEXT) || HasFormat(CF_TEXT); }
     // Raw data of one format (the bytes of its global memory block).
     virtual std::vector<uint8_t> GetBuffer(UINT Format);
     virtual void SetBuffer(UINT Format, const void* Data, size_t Size);
@@ -44,6 +51,7 @@ public:
     bool HasFormat(UINT Format) override { return FData.count(Format) != 0; }
     std::string AsText() override;
     void SetAsText(const std::string& Text) override;
+    void SetAsUnicodeText(const std::wstring& Text, const std::string& CodePageText) override;
     std::vector<uint8_t> GetBuffer(UINT Format) override;
     void SetBuffer(UINT Format, const void* Data, size_t Size) override;
     // Keeps the metafile's bytes and frees the handle.

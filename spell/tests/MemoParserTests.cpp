@@ -260,3 +260,35 @@ TEST_F(MemoParserTest, HtmlParserStepsOverMarkup) {
     EXPECT_EQ(x, 5);
     EXPECT_EQ(p.GetChar(), '>');
 }
+
+// A page held as UTF-8 is checked in code-page words: "café" and "fiancée" are words of the
+// dictionary, not pieces of their bytes, and a character the code page lacks only parts words. The
+// checker's replacement goes in as UTF-8, where the misspelt word stood.
+TEST_F(MemoParserTest, APageHeldAsUtf8IsCheckedInWords) {
+    if (!HaveBuildDictionary())
+        GTEST_SKIP() << "American.wdm was not compiled in this build";
+    TCustomMemoSource* src = Memo->GetSource();
+    src->SetFileEncoding(TFileEncoding{teUtf8, false, true, false});
+    Memo->GetLines()->SetText("The caf\xC3\xA9 \xE2\x86\x92 fianc\xC3\xA9"
+                              "e\r\n\xE2\x86\x92tset cliche.");
+    TempFolder tmp;
+    TOrthosSpell3Base spell(nullptr);
+    UseDictionaries(spell, BuildDictionaryFolder(), tmp);
+    std::deque<std::string> answers = {"test", "clich\xE9"};
+    std::vector<std::string> prompted;
+    spell.OnPromptWord = [&](TObject*, const std::string& word, bool) {
+        prompted.push_back(word);
+        if (answers.empty()) {
+            spell.Check_Cancel();
+            return;
+        }
+        spell.Check_Change(answers.front());
+        answers.pop_front();
+    };
+    auto* parser = new THSMemoHTMLParser();
+    parser->Initialize(Memo);
+    spell.CheckParser(parser, ctAll);
+    EXPECT_EQ(prompted, (std::vector<std::string>{"tset", "cliche"}));
+    EXPECT_EQ(Text(), "The caf\xC3\xA9 \xE2\x86\x92 fianc\xC3\xA9"
+                      "e\r\n\xE2\x86\x92test clich\xC3\xA9.");
+}

@@ -5,6 +5,7 @@
 #include "controls/memo/MemoAttributes.h"
 #include "framework/core/Streams.h"
 #include "framework/ui/Clipbrd.h"
+#include "framework/ui/tests/OtherProgramClipboard.h"
 
 namespace {
 
@@ -165,6 +166,40 @@ TEST_F(MemoClipboard, AFormattedColumnKeepsItsColoursOnEveryRow) {
     const COLORREF Black = RGB(0, 0, 0);
     EXPECT_EQ(AttributeColors(B, 0), (std::vector<COLORREF>{Black, Blue, Blue, Black, Black}));
     EXPECT_EQ(AttributeColors(B, 1), (std::vector<COLORREF>{Black, Red, Red, Black, Black}));
+}
+
+// Text held as UTF-8 leaves as characters, in both clipboard forms and in RTF, and comes back in
+// the form each memo holds its text; RTF pasted into a memo holding UTF-8 goes in as UTF-8.
+TEST_F(MemoClipboard, OtherProgramsGetAndGiveCharactersWhateverFormTheTextHolds) {
+    const TFileEncoding Utf8{teUtf8, false, true, false};
+    A.GetSource()->SetFileEncoding(Utf8);
+    A.SetText("x\xC3\xA9\xE2\x86\x92y");
+    A.SetSelection(stStreamSel, 1, 0, 6, 0);
+    A.CopyToClipboard();
+    EXPECT_EQ(OtherProgramReads(), L"\u00E9\u2192");
+    EXPECT_EQ(OtherProgramReads(CF_TEXT), L"\u00E9?");
+    A.SetClipboardType(cbRtf);
+    A.CopyToClipboard();
+    const std::vector<uint8_t> Bytes = Clipboard().GetBuffer(MemoRtfClipboardFormat());
+    const std::string Rtf(Bytes.begin(), Bytes.end());
+    EXPECT_NE(Rtf.find("\\'e9\\u8594?"), std::string::npos) << Rtf;
+
+    ASSERT_TRUE(OtherProgramCopies(L"\u00F1\u20AC"));
+    B.SetText("[]");
+    B.GetSource()->JumpTo(1, 0);
+    B.PasteFromClipboard();
+    EXPECT_EQ(B.GetText(), "[\xF1\x80]");
+    B.GetSource()->SetFileEncoding(Utf8);
+    B.SetText("[]");
+    B.GetSource()->JumpTo(1, 0);
+    B.PasteFromClipboard();
+    EXPECT_EQ(B.GetText(), "[\xC3\xB1\xE2\x82\xAC]");
+
+    B.SetClipboardType(cbRtf);
+    B.SetText("");
+    TStringStream Formatted("{\\rtf1\\ansi caf\\'e9}");
+    B.PasteFromRtfStream(Formatted);
+    EXPECT_EQ(B.GetText(), "caf\xC3\xA9");
 }
 
 } // namespace

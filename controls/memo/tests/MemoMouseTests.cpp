@@ -5,6 +5,8 @@
 
 #include <windowsx.h>
 
+#include <cstring>
+
 #include "UiTestSupport.h"
 #include "controls/memo/Memo.h"
 #include "framework/ui/Clipbrd.h"
@@ -307,6 +309,40 @@ TEST_F(MemoMouse, ABlockDroppedOnAnotherMemoMovesThereOrIsCopiedWithCtrl) {
     Settle();
     EXPECT_EQ(A->GetText(), "alpha beta gamma");
     EXPECT_EQ(B->GetText(), "xy");
+}
+
+// A block dropped on a memo whose text is held in another form goes in as the same characters; a
+// memo that cannot hold one of them takes nothing, and the block stays where it was.
+TEST_F(MemoMouse, ABlockDroppedOnATextHeldInAnotherFormKeepsItsCharacters) {
+    const TFileEncoding Utf8{teUtf8, false, true, false};
+    struct Case {
+        const char* Name;
+        bool FromUtf8;
+        const char* Source;
+        const char* Moved;
+        const char* Left;
+        const char* Target;
+    } Cases[] = {
+        {"UTF-8 into the code page", true, "[\xC3\xA9]\xE2\x86\x92", "\xC3\xA9", "[]\xE2\x86\x92", "x\xE9y"},
+        {"the code page into UTF-8", false, "[\xF1]", "\xF1", "[]", "x\xC3\xB1y"},
+        {"refused", true, "[\xE2\x86\x92]", "\xE2\x86\x92", "[\xE2\x86\x92]", "xy"},
+    };
+    Show();
+    for (const Case& C : Cases) {
+        A->GetSource()->SetFileEncoding(C.FromUtf8 ? Utf8 : TFileEncoding{});
+        B->GetSource()->SetFileEncoding(C.FromUtf8 ? TFileEncoding{} : Utf8);
+        A->SetText(C.Source);
+        B->SetText("xy");
+        A->SetFocus();
+        A->GetSource()->SetSelection(stStreamSel, 1, 0, 1 + int32_t(strlen(C.Moved)), 0);
+        Post(A, WM_LBUTTONDOWN, MK_LBUTTON, Cell(A, 1, 0));
+        const POINT Target = Across(A, B, Cell(B, 1, 0));
+        Post(A, WM_MOUSEMOVE, MK_LBUTTON, Target);
+        Post(A, WM_LBUTTONUP, 0, Target);
+        Settle();
+        EXPECT_EQ(A->GetText(), C.Left) << C.Name;
+        EXPECT_EQ(B->GetText(), C.Target) << C.Name;
+    }
 }
 
 // Marks words with an "@" as URLs (style 12), as a language parser may.

@@ -191,6 +191,30 @@ TEST_F(MemoTemplates, AWholeNameInsertsAtOnceAndPutsTheCaretAtTheMarker) {
     }
 }
 
+// A template's code and a chosen completion are code-page text: a text held as UTF-8 takes them
+// as UTF-8, and the caret goes to the marker in it.
+TEST_F(MemoTemplates, TemplatesAndCompletionsGoInAsTheTextHoldsIt) {
+    TMemoCodeTemplates& T = GetCodeTemplates(*Memo->GetSource());
+    T.AddTemplate("quote", "quoted", "\xAB|\xBB");
+    for (bool Utf8 : {false, true}) {
+        Memo->SetText("quote");
+        Memo->GetSource()->SetFileEncoding(TFileEncoding{teUtf8, false, Utf8, false});
+        Memo->GetSource()->JumpTo(5, 0);
+        Memo->ShowCodeTemplates();
+        EXPECT_EQ(Memo->GetText(), Utf8 ? "\xC2\xAB\xC2\xBB" : "\xAB\xBB");
+        EXPECT_EQ(Memo->CaretChar(), Utf8 ? 2 : 1);
+        TStringList Items;
+        Items.Add("caf\xE9");
+        Memo->ShowPopupListBox(Items);
+        Memo->HintCallBack(nullptr, 0);
+        Memo->FreePopupListBox();
+        EXPECT_EQ(Memo->GetText(), Utf8 ? "\xC2\xAB"
+                                          "caf\xC3\xA9\xC2\xBB"
+                                        : "\xAB"
+                                          "caf\xE9\xBB");
+    }
+}
+
 TEST_F(MemoTemplates, APrefixOpensTheListAndNoneDoesNothing) {
     Memo->SetText("fo");
     Memo->GetSource()->JumpTo(2, 0);

@@ -95,8 +95,15 @@ void TSourceDialogs::SmartSearchOptions() {
     if (!FSource)
         return;
     TSearchOptions* O = GetSearchOptions();
-    if (FSource->HasOption(soFindTextAtCursor))
-        O->TextToFind = FSource->GetTextAtCursor();
+    if (FSource->HasOption(soFindTextAtCursor)) {
+        // The dialogs hold code-page text, and the search sees a text held as UTF-8 the same way.
+        // A word with a character the code page lacks is not taken: its stand-in would find every
+        // such character.
+        const std::string Word =
+            FSource->FileEncoding().CodePageView(FSource->GetTextAtCursor(), TextCodePage::kLacked);
+        if (Word.find(TextCodePage::kLacked) == std::string::npos)
+            O->TextToFind = Word;
+    }
     bool InBlock = false;
     if (FSource->SelectionType() != stNotSelected && !FSource->IsBlockEmpty()) {
         TPosition B = FSource->BlockBegin(), E = FSource->BlockEnd();

@@ -6,6 +6,7 @@
 
 #include "controls/textmodel/ClipboardSource.h"
 #include "controls/textmodel/tests/SourceTestUtil.h"
+#include "framework/ui/tests/OtherProgramClipboard.h"
 
 namespace {
 std::vector<UINT> gRecorded;
@@ -46,9 +47,9 @@ TEST(ClipboardSource, EachClipStartsOnANewLine) {
     EXPECT_EQ(s.ObjectName(), "Clipboard");
     EXPECT_FALSE(s.ChangeObjectName("other.txt"));
     EXPECT_EQ(s.ObjectName(), "Clipboard");
-    s.CollectClip("first");
-    s.CollectClip("two\r\nlines");
-    s.CollectClip("last");
+    s.CollectClip(L"first");
+    s.CollectClip(L"two\r\nlines");
+    s.CollectClip(L"last");
     EXPECT_EQ(Text(s), "first|two|lines|last");
 }
 
@@ -74,4 +75,31 @@ TEST(ClipboardSource, OwnCopiesAreNotCollectedAndTheChainIsKept) {
                  reinterpret_cast<LPARAM>(recorder.previous));
     EXPECT_EQ(s.NextViewer(), recorder.previous);
     EXPECT_EQ(gRecorded.size(), 2u);
+}
+
+// Another program's text arrives as its characters: a text held as UTF-8 keeps them all, one in the
+// code page takes those it has and refuses a clip with any other, saying which character it was.
+TEST(ClipboardSource, ClipsOfOtherProgramsArriveAsCharacters) {
+    TClipBoardSource s;
+    ASSERT_NE(s.Handle(), nullptr);
+    s.Lines().Clear();
+    std::vector<uint32_t> refused;
+    s.OnOutsideCodePage = [&](TCustomMemoSource&, uint32_t c, bool taken, TCustomMemoSource::TTextArrival) {
+        if (!taken)
+            refused.push_back(c);
+    };
+    const auto copied = [&](const std::wstring& text) {
+        ASSERT_TRUE(OtherProgramCopies(text));
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+    };
+    copied(L"caf\u00E9");
+    copied(L"\u2192");
+    EXPECT_EQ(Text(s), "caf\xE9");
+    EXPECT_EQ(refused, std::vector<uint32_t>{0x2192});
+    s.SetFileEncoding(TFileEncoding{teUtf8, false, true, false});
+    s.Lines().Clear();
+    copied(L"caf\u00E9 \u2192");
+    EXPECT_EQ(Text(s), "caf\xC3\xA9 \xE2\x86\x92");
 }

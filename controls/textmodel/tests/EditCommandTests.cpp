@@ -149,9 +149,9 @@ TEST(EditCommands, ColumnCopyAndPaste) {
 class OwnCopyRecorder : public TMemoryClipboard {
 public:
     explicit OwnCopyRecorder(const TCustomMemoSource& source) : FSource(source) {}
-    void SetAsText(const std::string& text) override {
+    void SetAsUnicodeText(const std::wstring& text, const std::string& codePageText) override {
         ownCopy.push_back(FSource.CopyingToClipboard());
-        TMemoryClipboard::SetAsText(text);
+        TMemoryClipboard::SetAsUnicodeText(text, codePageText);
     }
     std::vector<bool> ownCopy;
 
@@ -162,7 +162,7 @@ private:
 TEST(EditCommands, AClipboardSourceKnowsItsOwnCopies) {
     TClipBoardSource source;
     source.Lines().Clear();
-    source.CollectClip("one two");
+    source.CollectClip(L"one two");
     auto* recorder = new OwnCopyRecorder(source);
     auto old = SetClipboard(std::unique_ptr<TClipboard>(recorder));
     source.SetSelection(stStreamSel, 0, 0, 3, 0);

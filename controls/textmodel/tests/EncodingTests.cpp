@@ -20,20 +20,6 @@ std::string ReadData(const std::string& name) {
     return ss.str();
 }
 
-// The platform's own conversions stand apart from ours, so the test does not check the code with itself.
-std::wstring Wide(const std::string& utf8) {
-    std::wstring out(utf8.size(), L'\0');
-    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()),
-                                      out.data(), int(out.size()));
-    out.resize(size_t(std::max(n, 0)));
-    return out;
-}
-
-bool IsUtf8(const std::string& bytes) {
-    return bytes.empty() || MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(),
-                                                int(bytes.size()), nullptr, 0) > 0;
-}
-
 std::string CodePage(const std::string& utf8) {
     const std::wstring w = Wide(utf8);
     std::string out(w.size(), '\0');
@@ -66,16 +52,6 @@ std::string Utf32(const std::string& utf8, bool bigEndian) {
         put(c);
     }
     return out;
-}
-
-// Loads the bytes as a file is loaded, keeping the text as it stands.
-void Load(TMemoSource& s, const std::string& bytes) {
-    s.KeepTrailingBlanks = true;
-    s.SetOptions(s.Options() | soUseTabCharacter);
-    TMemoryStream stream;
-    stream.WriteString(bytes);
-    stream.SetPosition(0);
-    s.LoadFromStream(stream);
 }
 
 std::string Saved(const TMemoSource& s) {
@@ -113,7 +89,7 @@ TEST(EncodingTest, RealUtf8PagesRoundTripWithAnEditInOneLine) {
         ASSERT_GT(page.size(), 1000u) << c.file;
         ASSERT_TRUE(IsUtf8(page));
         TMemoSource s;
-        Load(s, page);
+        LoadFileBytes(s, page);
         EXPECT_EQ(s.FileEncoding().Encoding, teUtf8) << c.file;
         EXPECT_EQ(s.FileEncoding().HeldAsUtf8, c.held) << c.file;
         EXPECT_EQ(s.FileEncoding().HasUnshownCharacters(), c.held) << c.file;
@@ -155,7 +131,7 @@ TEST(EncodingTest, EveryByteOrderMarkDecodesAndRoundTrips) {
     };
     for (const auto& c : cases) {
         TMemoSource s;
-        Load(s, c.bytes);
+        LoadFileBytes(s, c.bytes);
         EXPECT_EQ(s.FileEncoding().Encoding, c.encoding);
         EXPECT_TRUE(s.FileEncoding().Bom);
         EXPECT_FALSE(s.FileEncoding().HasUnshownCharacters());
@@ -173,7 +149,7 @@ TEST(EncodingTest, Utf16WithCharactersOutsideTheCodePageIsHeldAsUtf8) {
     const std::string page = "<p>\xE2\x86\x92 arrow, \xF0\x9F\x98\x80 face, caf\xC3\xA9</p>\nend";
     for (bool big : {false, true}) {
         TMemoSource s;
-        Load(s, Utf16(page, big));
+        LoadFileBytes(s, Utf16(page, big));
         EXPECT_TRUE(s.FileEncoding().HeldAsUtf8);
         EXPECT_EQ(Text(s), "<p>\xE2\x86\x92 arrow, \xF0\x9F\x98\x80 face, caf\xC3\xA9</p>|end");
         EXPECT_EQ(Saved(s), Utf16(page, big));
@@ -308,7 +284,7 @@ TEST(EncodingTest, TextGoesOverToUtf8ToTakeACharacterTheCodePageLacks) {
     const std::string five = "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";
     const std::string page = "<meta charset=\"utf-8\">\r\n<p>" + five + "\tx</p>\r\nlast \xC3\xA9";
     TMemoSource s;
-    Load(s, page);
+    LoadFileBytes(s, page);
     ASSERT_FALSE(s.FileEncoding().HeldAsUtf8);
     ASSERT_EQ(Text(s), "<meta charset=\"utf-8\">|<p>\xE9\xE9\xE9\xE9\xE9\tx</p>|last \xE9");
     // "<p>" and the five take 8 columns, the tab reaches the stop at 9, "x" stands there.
@@ -353,7 +329,7 @@ TEST(EncodingTest, TextGoesOverToUtf8ToTakeACharacterTheCodePageLacks) {
 
     for (const std::string& other : {std::string("caf\xE9"), std::string("<p>\xE2\x86\x92</p>")}) {
         TMemoSource t;
-        Load(t, other);
+        LoadFileBytes(t, other);
         const TFileEncoding before = t.FileEncoding();
         EXPECT_FALSE(t.HoldTextAsUtf8()) << other;
         EXPECT_EQ(t.FileEncoding(), before);

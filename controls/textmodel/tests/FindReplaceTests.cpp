@@ -69,6 +69,20 @@ TSearchOptions& FreshOptions(uint32_t flags, const std::string& find, const std:
     return o;
 }
 
+// Find (or Replace) and then Find Next `nexts` times: the caret after each, "-" for a miss.
+std::string SearchCarets(TMemoSource& source, bool replace, int nexts) {
+    std::string carets;
+    for (int i = 0; i <= nexts; ++i) {
+        bool ok;
+        if (i > 0)
+            ok = source.FindNext();
+        else
+            ok = replace ? source.Replace() : source.Find();
+        carets += (carets.empty() ? "" : " ") + (ok ? CaretText(source) : std::string("-"));
+    }
+    return carets;
+}
+
 struct Case {
     const char* name;
     const char* text;
@@ -301,16 +315,7 @@ TEST(FindReplace, CommandTable) {
         FreshOptions(c.flags, c.find, c.replace ? c.replace : "");
         Boxes boxes;
         boxes.answers = c.answers;
-        std::string carets;
-        for (int i = 0; i <= c.nexts; ++i) {
-            bool ok;
-            if (i > 0)
-                ok = source.FindNext();
-            else
-                ok = c.replace ? source.Replace() : source.Find();
-            carets += (carets.empty() ? "" : " ") + (ok ? CaretText(source) : std::string("-"));
-        }
-        EXPECT_EQ(c.carets, carets);
+        EXPECT_EQ(c.carets, SearchCarets(source, c.replace != nullptr, c.nexts));
         EXPECT_EQ(c.result, Text(source));
         EXPECT_EQ(c.count, GetReplaceCount(source));
         EXPECT_EQ(c.boxes, boxes.Joined());
@@ -499,6 +504,52 @@ TEST(FindReplace, ReplaceQuestionOffersAllAndTakesEachAnswer) {
         EXPECT_EQ(mbYes | mbNo | mbCancel | mbAll, questions[0].Buttons);
         EXPECT_EQ("Replace this occurence of 'a'?", questions[0].Text);
         EXPECT_TRUE(o.PromptOnReplace);
+    }
+}
+
+// A page held as UTF-8 is searched for the code-page text of the options as for characters: "é"
+// finds "é" (and "É" without case), a match and its replacement are whole characters, and a
+// character the code page lacks joins the word around it. Columns are the page's bytes.
+TEST(FindReplace, APageHeldAsUtf8IsSearchedByCharacters) {
+    // "café CAFÉ→café": é takes bytes 3 and 4, É 9 and 10, the arrow 11 to 13.
+    const std::string line = "caf\xC3\xA9 CAF\xC3\x89\xE2\x86\x92"
+                             "caf\xC3\xA9";
+    struct Case {
+        const char* name;
+        int32_t caretChar;
+        uint32_t flags;
+        const char* find;
+        const char* replace;
+        int nexts;
+        const char* carets;
+        std::string result;
+        int32_t count;
+    } cases[] = {
+        {"without case", 0, 0, "\xE9", nullptr, 2, "5,1 11,1 19,1", line, 0},
+        {"with case", 0, fCase, "\xE9", nullptr, 1, "5,1 19,1", line, 0},
+        {"backward", 19, fBack, "\xE9", nullptr, 2, "17,1 9,1 3,1", line, 0},
+        {"from inside a character", 4, 0, "\xE9", nullptr, 0, "11,1", line, 0},
+        {"whole words", 0, fWhole, "caf\xE9", nullptr, 1, "5,1 -", line, 0},
+        {"replacing", 0, fCase | fAll, "\xE9", "\xE8", 0, "-",
+         "caf\xC3\xA8 CAF\xC3\x89\xE2\x86\x92"
+         "caf\xC3\xA8",
+         2},
+        {"a pattern's any character is a whole character", 0, fRegex | fAll, "caf.", "cafe", 0, "-",
+         "cafe cafe\xE2\x86\x92"
+         "cafe",
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemoSource source;
+        LoadFileBytes(source, "<meta charset=\"utf-8\">\r\n" + line);
+        ASSERT_TRUE(source.FileEncoding().HeldAsUtf8);
+        source.JumpTo(c.caretChar, 1);
+        FreshOptions(c.flags | fFromCursor, c.find, c.replace ? c.replace : "");
+        Boxes boxes;
+        EXPECT_EQ(c.carets, SearchCarets(source, c.replace != nullptr, c.nexts));
+        EXPECT_EQ(c.result, source.Strings().GetRaw(1));
+        EXPECT_EQ(c.count, GetReplaceCount(source));
     }
 }
 

@@ -1,10 +1,47 @@
 #pragma once
 // Helpers shared by the text model's tests.
 
+#include <windows.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "controls/textmodel/MemoSource.h"
+#include "framework/core/Streams.h"
+
+// Loads the bytes as a file is loaded, keeping the text as it stands.
+inline void LoadFileBytes(TCustomMemoSource& s, const std::string& bytes) {
+    s.KeepTrailingBlanks = true;
+    s.SetOptions(s.Options() | soUseTabCharacter);
+    TMemoryStream stream;
+    stream.WriteString(bytes);
+    stream.SetPosition(0);
+    s.LoadFromStream(stream);
+}
+
+// The platform's own conversions stand apart from ours, so a test does not check the code with
+// itself: UTF-8 (or code page 1252) as UTF-16, and back to the code page with "?" for what it lacks.
+inline std::wstring Wide(const std::string& bytes, UINT codePage = CP_UTF8) {
+    std::wstring out(bytes.size(), L'\0');
+    const int n = MultiByteToWideChar(codePage, codePage == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0, bytes.data(),
+                                      int(bytes.size()), out.data(), int(out.size()));
+    out.resize(size_t(std::max(n, 0)));
+    return out;
+}
+
+inline std::string CodePageOf(const std::wstring& text) {
+    std::string out(text.size() * 2, '\0');
+    const int n = WideCharToMultiByte(1252, 0, text.data(), int(text.size()), out.data(), int(out.size()),
+                                      "?", nullptr);
+    out.resize(size_t(std::max(n, 0)));
+    return out;
+}
+
+inline bool IsUtf8(const std::string& bytes) {
+    return bytes.empty() || MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(),
+                                                int(bytes.size()), nullptr, 0) > 0;
+}
 
 // Stored lines joined by '|', so a failing comparison shows every line.
 inline std::string Text(const TCustomMemoSource& s) {

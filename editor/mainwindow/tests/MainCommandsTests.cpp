@@ -389,6 +389,50 @@ TEST_F(CommandsTest, InserterWindowsInsertTheirSnippetsAndReloadTheirFile) {
     EXPECT_TRUE(Boxes.empty());
 }
 
+// What the commands put into a page (an inserter's snippet, a tag, a change of case) is code-page
+// text: a page held as UTF-8 takes it as UTF-8. A paste into a page in the code page that needs a
+// character the code page lacks goes nowhere, and the status line says why.
+TEST_F(CommandsTest, CommandsPutTextInTheFormThePageHoldsIt) {
+    const std::string Config =
+        WriteFile("quotes.txt", "<zeltaginserterconfiguration version=\"1\">\n"
+                                "<tag menu=\"Q\" caption=\"guillemets\" inserttext=\"\xAB|\xBB\"/>\n"
+                                "</zeltaginserterconfiguration>\n");
+    inserterclass* Rec = FindInserter(p->vol->inserters, InserterKindTag, 1);
+    ASSERT_NE(Rec, nullptr);
+    Rec->configFile = Config.c_str();
+    Click("ViewTagInserter");
+    TTagInserterForm* W = Form->Commands->InserterWindow(InserterKindTag);
+    ASSERT_NE(W, nullptr);
+
+    const std::string Head = "<meta charset=\"utf-8\">\r\n<p>\xE4\xB8\xAD ";
+    const std::string Page = WriteFile("utf8.html", Head + "CAF\xC3\x89</p>\r\n");
+    ASSERT_EQ(Form->AddNewFileTab(nullptr, Page.c_str(), 0), 0);
+    ASSERT_TRUE(Source()->FileEncoding().HeldAsUtf8);
+    Form->SetActiveControl(Form->HSMemo);
+    // "CAFÉ" takes the bytes 7 to 11 of the second line.
+    Source()->JumpTo(12, 1);
+    Source()->SetSelection(stStreamSel, 7, 1, 12, 1);
+    Click("EditorPopupLowercase");
+    W->TagInserterMenu->Items()->Items(0)->Items(0)->Click();
+    Form->SetActiveControl(Form->HSMemo);
+    Click("TagsBold");
+    EXPECT_EQ(Source()->SaveToFileData(), Head + "\xC2\xAB<b>caf\xC3\xA9</b>\xC2\xBB</p>\r\n");
+
+    auto Old = SetClipboard(std::make_unique<TMemoryClipboard>());
+    const std::wstring Arrow = L"\u2192";
+    Clipboard().SetBuffer(CF_UNICODETEXT, Arrow.c_str(), (Arrow.size() + 1) * sizeof(wchar_t));
+    const std::string CodePage = WriteFile("cp.html", "<p>caf\xE9</p>\r\n");
+    ASSERT_EQ(Form->AddNewFileTab(nullptr, CodePage.c_str(), 0), 0);
+    Form->SetActiveControl(Form->HSMemo);
+    Form->EditPasteClick(nullptr);
+    EXPECT_EQ(Source()->SaveToFileData(), "<p>caf\xE9</p>\r\n");
+    EXPECT_EQ(Form->StatusBar->Panels[kTextPanel].Text,
+              "Cannot paste the character U+2192: this document is saved in code page 1252, which has no "
+              "such character. Nothing was pasted.");
+    SetClipboard(std::move(Old));
+    EXPECT_TRUE(Boxes.empty());
+}
+
 TEST_F(CommandsTest, InserterWindowsComeAfterTheFirstIdlePass) {
     p->iface->flags2 |= InserterKindCSS;
     bool Done = true;

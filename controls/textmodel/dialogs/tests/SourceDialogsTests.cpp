@@ -252,6 +252,20 @@ TEST_F(SourceDialogTest, SmartOptionsTakeTheWordAtTheCaretAndTheSelectionAsScope
     EXPECT_EQ(GetSearchOptions()->TextToFind, "kept");
 }
 
+// In a text held as UTF-8 the word at the caret comes to the dialogs as their code-page characters;
+// a word with a character the code page lacks is not offered, so the earlier text stays.
+TEST_F(SourceDialogTest, SmartOptionsTakeAWordOfATextHeldAsUtf8AsCharacters) {
+    Source->LoadFromString("caf\xC3\xA9 \xE4\xB8\xAD\xC3\xA9\r\n");
+    Source->SetFileEncoding(TFileEncoding{teUtf8, false, true, false});
+    GetSearchOptions()->TextToFind = "kept";
+    Source->JumpTo(1, 0);
+    SourceDialogs(*Source).SmartSearchOptions();
+    EXPECT_EQ(GetSearchOptions()->TextToFind, "caf\xE9");
+    Source->JumpTo(7, 0);
+    SourceDialogs(*Source).SmartSearchOptions();
+    EXPECT_EQ(GetSearchOptions()->TextToFind, "caf\xE9");
+}
+
 TEST_F(SourceDialogTest, NonModalWindowIsMadeOnceAndOpensOnTheAskedPage) {
     SetNotModalSearchFormMaker([](TComponent* Owner) { return new FakeSearchWindow(Owner); });
     FakeSearchWindow::Made = 0;

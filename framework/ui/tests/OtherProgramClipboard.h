@@ -1,0 +1,44 @@
+#pragma once
+// The system clipboard as another program uses it, straight through the platform: text put there as
+// characters alone, and each form of the text read back.
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+inline bool OtherProgramCopies(const std::wstring& Text) {
+    if (!OpenClipboard(nullptr))
+        return false;
+    EmptyClipboard();
+    const size_t Size = (Text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL Mem = GlobalAlloc(GMEM_MOVEABLE, Size);
+    bool Given = false;
+    if (void* P = Mem ? GlobalLock(Mem) : nullptr) {
+        std::memcpy(P, Text.c_str(), Size);
+        GlobalUnlock(Mem);
+        Given = SetClipboardData(CF_UNICODETEXT, Mem) != nullptr;
+    }
+    if (!Given && Mem)
+        GlobalFree(Mem);
+    CloseClipboard();
+    return Given;
+}
+
+// CF_UNICODETEXT as it stands; CF_TEXT with each byte as the character of its own number.
+inline std::wstring OtherProgramReads(UINT Format = CF_UNICODETEXT) {
+    std::wstring Text;
+    if (!OpenClipboard(nullptr))
+        return L"(the clipboard cannot be opened)";
+    if (HANDLE Data = GetClipboardData(Format)) {
+        if (const void* P = GlobalLock(Data)) {
+            if (Format == CF_UNICODETEXT)
+                Text = static_cast<const wchar_t*>(P);
+            else
+                for (const char* C = static_cast<const char*>(P); *C; ++C)
+                    Text += wchar_t(uint8_t(*C));
+            GlobalUnlock(Data);
+        }
+    }
+    CloseClipboard();
+    return Text;
+}
