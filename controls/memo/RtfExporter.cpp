@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "controls/textmodel/TextEncoding.h"
+
 namespace {
 
 std::string ParamText(const std::variant<std::monostate, std::string, int32_t>& P) {
@@ -248,10 +250,13 @@ std::string THSRTFExporter::TranslateString(const std::string& S) {
 }
 
 std::string THSRTFExporter::TranslateCharacter(uint32_t CodePoint) {
-    auto Unit = [](uint32_t U) { return "\\u" + std::to_string(int16_t(uint16_t(U))) + "?"; };
-    if (CodePoint < 0x10000)
-        return Unit(CodePoint);
-    return Unit(0xD800 + ((CodePoint - 0x10000) >> 10)) + Unit(0xDC00 + ((CodePoint - 0x10000) & 0x3FF));
+    std::wstring Units;
+    TextCodePage::AppendUtf16(Units, CodePoint);
+    std::string R;
+    // RTF writes each unit as a signed 16-bit number, with "?" for readers that skip it.
+    for (wchar_t U : Units)
+        R += "\\u" + std::to_string(int16_t(uint16_t(U))) + "?";
+    return R;
 }
 
 void THSRTFExporter::StartParagraph(TParagraphAlign Align) {

@@ -186,6 +186,15 @@ void TextCodePage::AppendUtf8(std::string& out, uint32_t cp) {
     }
 }
 
+void TextCodePage::AppendUtf16(std::wstring& out, uint32_t cp) {
+    if (cp >= 0x10000) {
+        out += wchar_t(0xD800 + ((cp - 0x10000) >> 10));
+        out += wchar_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+        out += wchar_t(cp);
+    }
+}
+
 std::string TextCodePage::ToUtf8(const std::string& text) {
     std::string out;
     out.reserve(text.size() + text.size() / 8);
@@ -231,15 +240,6 @@ uint32_t NextHeld(const std::string& held, bool utf8, size_t& i) {
     return cp;
 }
 
-void AppendUtf16(std::wstring& out, uint32_t cp) {
-    if (cp >= 0x10000) {
-        out += wchar_t(0xD800 + ((cp - 0x10000) >> 10));
-        out += wchar_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
-    } else {
-        out += wchar_t(cp);
-    }
-}
-
 } // namespace
 
 std::string TFileEncoding::HeldText(const std::string& codePageText) const {
@@ -258,7 +258,7 @@ std::wstring TFileEncoding::WideText(const std::string& held) const {
     std::wstring out;
     out.reserve(held.size());
     for (uint32_t cp : Characters(held))
-        AppendUtf16(out, cp);
+        TextCodePage::AppendUtf16(out, cp);
     return out;
 }
 

@@ -65,6 +65,8 @@ uint32_t ToUnicode(uint8_t byte);
 // The byte of a character; false when the code page has none.
 bool FromUnicode(uint32_t codePoint, char& byte);
 void AppendUtf8(std::string& out, uint32_t codePoint);
+// One UTF-16 unit, or a surrogate pair above the first plane.
+void AppendUtf16(std::wstring& out, uint32_t codePoint);
 // Code-page text as UTF-8 bytes, and back; false (and `text` unchanged) when `utf8` holds bytes
 // that are not UTF-8 of code-page characters.
 std::string ToUtf8(const std::string& text);
