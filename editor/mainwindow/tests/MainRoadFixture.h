@@ -45,13 +45,27 @@ inline void WriteFile(const fs::path& Name, const std::string& Data) {
     Out << Data;
 }
 
-inline void SetRegistryString(const char* Key, const char* Name, const std::string& Value) {
+inline void SetRegistryValue(const std::string& Key, const char* Name, DWORD Type, const void* Data,
+                             DWORD Size) {
     HKEY K;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, Key, 0, nullptr, 0, KEY_WRITE, nullptr, &K, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, Key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &K, nullptr),
               ERROR_SUCCESS);
-    RegSetValueExA(K, Name, 0, REG_SZ, reinterpret_cast<const BYTE*>(Value.c_str()),
-                   static_cast<DWORD>(Value.size() + 1));
+    RegSetValueExA(K, Name, 0, Type, static_cast<const BYTE*>(Data), Size);
     RegCloseKey(K);
+}
+
+inline void SetRegistryString(const char* Key, const char* Name, const std::string& Value) {
+    SetRegistryValue(Key, Name, REG_SZ, Value.c_str(), static_cast<DWORD>(Value.size() + 1));
+}
+
+inline void SetRegistryWord(const std::string& Key, const char* Name, DWORD Value) {
+    SetRegistryValue(Key, Name, REG_DWORD, &Value, sizeof Value);
+}
+
+inline DWORD RegistryWord(const std::string& Key, const char* Name) {
+    DWORD Value = 0, Size = sizeof Value;
+    RegGetValueA(HKEY_CURRENT_USER, Key.c_str(), Name, RRF_RT_REG_DWORD, nullptr, &Value, &Size);
+    return Value;
 }
 
 inline std::string RegistryString(const std::string& Key, const char* Name) {

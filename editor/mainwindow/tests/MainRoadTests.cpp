@@ -1198,20 +1198,6 @@ TEST_F(MainRoad, LettersTypedAfterAnAltChordGoIntoThePage) {
         EXPECT_NE(Saved.find(C.Saved), std::string::npos) << C.What << ":\n" << Saved;
 }
 
-void SetRegistryWord(const std::string& Key, const char* Name, DWORD Value) {
-    HKEY K;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, Key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &K, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(K, Name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&Value), sizeof Value);
-    RegCloseKey(K);
-}
-
-DWORD RegistryWord(const std::string& Key, const char* Name) {
-    DWORD Value = 0, Size = sizeof Value;
-    RegGetValueA(HKEY_CURRENT_USER, Key.c_str(), Name, RRF_RT_REG_DWORD, nullptr, &Value, &Size);
-    return Value;
-}
-
 // The layout settings of a test start from the defaults and go with the test, so the programs
 // that follow do not inherit its window.
 struct TFreshLayout {
