@@ -8,9 +8,7 @@
 #include "engine/program/Interpreter.h"
 #include "engine/utils/QXRegistryEx.h"
 #include "engine/utils/TextArena.h"
-#include "framework/core/ProcessWatch.h"
-
-#include <shellapi.h>
+#include "framework/core/ShellExec.h"
 
 #include <memory>
 #include <stdexcept>
@@ -51,23 +49,6 @@ void reportUnopened(const std::string& document) {
             "active Internet connection to view it.";
     engineMessageBox(nullptr, text.c_str(), "Orvalent: Could Not Open Document", ZEL_BOX_ERROR);
 }
-
-HINSTANCE shellOpen(const char* document) {
-    SHELLEXECUTEINFOA info{};
-    info.cbSize = sizeof info;
-    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
-    info.lpVerb = "open";
-    info.lpFile = document;
-    info.nShow = SW_SHOWNORMAL;
-    if (!ShellExecuteExA(&info))
-        return reinterpret_cast<intptr_t>(info.hInstApp) > 32 ? reinterpret_cast<HINSTANCE>(SE_ERR_NOASSOC)
-                                                              : info.hInstApp;
-    std::string shown = document;
-    WatchProcessFailure(info.hProcess, ViewerWatchMilliseconds, [shown](DWORD) { reportUnopened(shown); });
-    return info.hInstApp;
-}
-
-ShellOpenFn currentShellOpen = shellOpen;
 
 bool startProcess(const char* commandLine, int show) {
     STARTUPINFOA si{};
@@ -281,12 +262,6 @@ int32_t ZELError(int32_t code, const char* function, int32_t reason) {
     return ZELErrorMessage(code, function, reasons[reason - 1]);
 }
 
-ShellOpenFn setShellOpen(ShellOpenFn fn) {
-    ShellOpenFn old = currentShellOpen;
-    currentShellOpen = fn ? fn : shellOpen;
-    return old;
-}
-
 StartProgramFn setStartProgram(StartProgramFn fn) {
     StartProgramFn old = currentStartProgram;
     currentStartProgram = fn ? fn : startProcess;
@@ -298,9 +273,9 @@ bool startProgram(const char* commandLine, int show) {
 }
 
 int32_t openDocument(const char* document) {
-    HINSTANCE result = currentShellOpen(document ? document : "");
-    if (reinterpret_cast<intptr_t>(result) > 32)
+    const std::string shown = document ? document : "";
+    if (ShellOpenDocument(shown, [shown] { reportUnopened(shown); }))
         return 1;
-    reportUnopened(document ? document : "");
+    reportUnopened(shown);
     return 0;
 }

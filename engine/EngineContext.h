@@ -107,9 +107,8 @@ enum ZelErrorReason : int32_t {
 };
 int32_t ZELError(int32_t code, const char* function, int32_t reason);
 
-// Opens a document or address with the shell; 1, or 0 after a box.
-using ShellOpenFn = HINSTANCE (*)(const char* document);
-ShellOpenFn setShellOpen(ShellOpenFn fn);
+// Opens a document or address with the shell's open verb; 1, or 0 after a box. A viewer that
+// gives up at once is told of with the same box, later.
 int32_t openDocument(const char* document);
 
 // Starts a program by its command line with the given show command (SW_...); true when it

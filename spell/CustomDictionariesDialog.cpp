@@ -1,8 +1,8 @@
 #include "spell/CustomDictionariesDialog.h"
 
+#include "framework/core/ShellExec.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Dialogs.h"
-#include "framework/ui/ShellExec.h"
 #include "spell/DialogControls.h"
 #include "spell/NewCustomDictionaryDialog.h"
 #include "spell/OrthosSpell.h"

@@ -1,8 +1,8 @@
 #include "controls/foundation/HotStrings.h"
 
 #include "framework/core/CharClass.h"
+#include "framework/core/ShellExec.h"
 #include "framework/core/SysUtils.h"
-#include "framework/ui/ShellExec.h"
 
 namespace Hscommon {
 std::function<bool(const std::string&)> OnHotString;

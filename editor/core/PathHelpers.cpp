@@ -1,11 +1,11 @@
 #include "editor/core/PathHelpers.h"
 
 #include "editor/core/EditorMessageBox.h"
+#include "framework/core/ShellExec.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/ComCtrls.h"
 #include "framework/ui/Controls.h"
 #include "framework/ui/Forms.h"
-#include "framework/ui/ShellExec.h"
 
 #include <cstdio>
 #include <cstring>

@@ -11,8 +11,8 @@
 #include "editor/mainwindow/MainForm.h"
 #include "engine/utils/QXRegistryEx.h"
 #include "framework/core/ScopeGuard.h"
+#include "framework/core/ShellExec.h"
 #include "framework/ui/Dialogs.h"
-#include "framework/ui/ShellExec.h"
 #include "shellcontrols/FileDialogs.h"
 
 namespace {

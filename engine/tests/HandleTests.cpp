@@ -8,8 +8,11 @@
 #include "engine/ResultClass.h"
 #include "engine/include/ZelValidator.h"
 #include "engine/program/Interpreter.h"
+#include "framework/core/ScopeGuard.h"
+#include "framework/core/ShellExec.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -294,21 +297,20 @@ TEST_F(Handles, MissingInstallFolderIsReportedOnTheFirstCall) {
 
 namespace {
 
-int32_t shellAnswer = 0;
-std::string shellDocument;
-HINSTANCE fakeShell(const char* document) {
-    shellDocument = document;
-    return reinterpret_cast<HINSTANCE>(static_cast<intptr_t>(shellAnswer));
-}
-
 TEST_F(Handles, DocumentOpenerReportsWhatTheShellRefuses) {
-    ShellOpenFn old = setShellOpen(fakeShell);
-    shellAnswer = 33;
+    std::vector<std::string> asked;
+    bool accept = true;
+    const TShellExecuteFunc saved = SetShellExecuteFunc(
+        [&](const std::string& verb, const std::string& file, const std::string&, const std::string&, int) {
+            asked.push_back(verb + " " + file);
+            return accept;
+        });
+    TScopeGuard restore([&saved] { SetShellExecuteFunc(saved); });
     EXPECT_EQ(openDocument("C:\\help\\index.html"), 1);
-    EXPECT_EQ(shellDocument, "C:\\help\\index.html");
     EXPECT_TRUE(recordedBoxes().empty());
-    shellAnswer = 2;
+    accept = false;
     EXPECT_EQ(openDocument("http://example.invalid/"), 0);
+    EXPECT_EQ(asked, (std::vector<std::string>{"open C:\\help\\index.html", "open http://example.invalid/"}));
     BoxRecord box = onlyBox();
     EXPECT_EQ(box.text,
               "The operating system was unable to open the document \"http://example.invalid/\". If this "
@@ -316,7 +318,6 @@ TEST_F(Handles, DocumentOpenerReportsWhatTheShellRefuses) {
               "Internet connection to view it.");
     EXPECT_EQ(box.caption, "Orvalent: Could Not Open Document");
     EXPECT_EQ(box.style, 0x10010u);
-    setShellOpen(old);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "TestRegistryKey.h"
 #include "UiTestSupport.h"
 #include "controls/foundation/HSCommon.h"
-#include "framework/ui/ShellExec.h"
+#include "framework/core/ShellExec.h"
 
 #include <shellapi.h>
 #include <shlobj.h>

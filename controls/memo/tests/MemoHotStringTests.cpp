@@ -5,7 +5,7 @@
 
 #include "controls/memo/Memo.h"
 #include "controls/memo/MemoHotStrings.h"
-#include "framework/ui/ShellExec.h"
+#include "framework/core/ShellExec.h"
 
 namespace {
 

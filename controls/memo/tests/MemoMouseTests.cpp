@@ -9,9 +9,9 @@
 
 #include "UiTestSupport.h"
 #include "controls/memo/Memo.h"
+#include "framework/core/ShellExec.h"
 #include "framework/ui/Clipbrd.h"
 #include "framework/ui/Menus.h"
-#include "framework/ui/ShellExec.h"
 
 namespace {
 

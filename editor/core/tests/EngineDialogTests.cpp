@@ -4,8 +4,8 @@
 
 #include "editor/core/EditorLink.h"
 #include "editor/core/EngineCalls.h"
+#include "framework/core/ShellExec.h"
 #include "framework/ui/Dialogs.h"
-#include "framework/ui/ShellExec.h"
 
 #include <gtest/gtest.h>
 

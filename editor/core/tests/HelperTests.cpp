@@ -4,9 +4,9 @@
 #include "editor/core/PathHelpers.h"
 #include "editor/core/StringArrayStore.h"
 #include "engine/utils/QXRegistryEx.h"
+#include "framework/core/ShellExec.h"
 #include "framework/ui/ComCtrls.h"
 #include "framework/ui/Screen.h"
-#include "framework/ui/ShellExec.h"
 #include "framework/ui/StdCtrls.h"
 
 namespace {

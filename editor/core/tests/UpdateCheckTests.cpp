@@ -7,9 +7,9 @@
 
 #include "editor/core/PathHelpers.h"
 #include "framework/core/Registry.h"
+#include "framework/core/ShellExec.h"
 #include "framework/ui/Application.h"
 #include "framework/ui/Dialogs.h"
-#include "framework/ui/ShellExec.h"
 #include "net/HttpClient.h"
 
 #include <gtest/gtest.h>

@@ -25,10 +25,10 @@
 #include "editor/mainwindow/MySource.h"
 #include "editor/mainwindow/TagInserterForm.h"
 #include "framework/core/Registry.h"
+#include "framework/core/ShellExec.h"
 #include "framework/ui/Clipbrd.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/Printers.h"
-#include "framework/ui/ShellExec.h"
 #include "shellcontrols/FileDialogs.h"
 #include "shellcontrols/OpenDialogForm.h"
 

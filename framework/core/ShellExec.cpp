@@ -1,4 +1,4 @@
-#include "framework/ui/ShellExec.h"
+#include "framework/core/ShellExec.h"
 
 #include <shellapi.h>
 
