@@ -9,6 +9,7 @@
 
 #include "controls/foundation/PathUtils.h"
 #include "controls/foundation/RegistryStorage.h"
+#include "framework/core/Registry.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/Strings.h"
 #include "framework/core/SysUtils.h"
@@ -74,22 +75,16 @@ private:
 };
 
 // A string value; empty when the key or the value is missing or holds no text.
-std::string ReadRegString(HKEY Root, const std::string& Path, const std::string& Name) {
-    TOpenKey Key(Root, Path, KEY_READ, false);
-    if (!Key.Get())
+std::string StringValueOf(HKEY Root, const std::string& Path, const std::string& Name) {
+    TRegistry Reg;
+    Reg.SetRootKey(Root);
+    if (!Reg.OpenKeyReadOnly("\\" + Path))
         return std::string();
-    DWORD Type = 0, Size = 0;
-    if (RegQueryValueExA(Key.Get(), Name.c_str(), nullptr, &Type, nullptr, &Size) != ERROR_SUCCESS ||
-        (Type != REG_SZ && Type != REG_EXPAND_SZ))
+    try {
+        return Reg.ReadString(Name);
+    } catch (const ERegistryException&) {
         return std::string();
-    std::string Value(Size, '\0');
-    if (RegQueryValueExA(Key.Get(), Name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(Value.data()),
-                         &Size) != ERROR_SUCCESS)
-        return std::string();
-    Value.resize(Size);
-    while (!Value.empty() && Value.back() == '\0')
-        Value.pop_back();
-    return Value;
+    }
 }
 
 bool ReplaceAll(std::string& Text, const std::string& Macro, const std::string& Value) {
@@ -141,7 +136,7 @@ void SetIDERegistryBase(const std::string& Key, HKEY ReadRoot) {
 }
 
 std::string ReadIDERegString(TIDEVersion Version, const std::string& Name) {
-    return ReadRegString(gIDEReadRoot, IDERegistryKey(Version), Name);
+    return StringValueOf(gIDEReadRoot, IDERegistryKey(Version), Name);
 }
 
 std::string GetIDEDir(TIDEVersion Version) {
@@ -268,7 +263,7 @@ bool IsAppInstalled(const std::string& Name) {
 }
 
 std::string GetUnInstallInfo(const std::string& Name, const std::string& ValueName) {
-    return ReadRegString(gUninstallRoot, AppKey(Name), ValueName);
+    return StringValueOf(gUninstallRoot, AppKey(Name), ValueName);
 }
 
 bool AddUnInstallInfo(const std::string& Name, const std::string& ValueName, const std::string& Value) {

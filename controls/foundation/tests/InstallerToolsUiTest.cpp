@@ -94,6 +94,8 @@ TEST_F(InstallerTools, EnvironmentFoldersComeFromItsInstallationFolder) {
     HKEY K = CreateRegKey(HKEY_CURRENT_USER, IDERegistryKey(ideB5));
     ASSERT_NE(K, nullptr);
     ChangeRegStrValue(K, "RootDir", Root);
+    const DWORD Number = 5;
+    RegSetValueExA(K, "Number", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&Number), sizeof Number);
     RegCloseKey(K);
     K = CreateRegKey(HKEY_CURRENT_USER, IDERegistryKey(ideA4));
     ChangeRegStrValue(K, "RootDir", Root + "\\");
@@ -101,6 +103,7 @@ TEST_F(InstallerTools, EnvironmentFoldersComeFromItsInstallationFolder) {
 
     EXPECT_EQ(ReadIDERegString(ideB5, "RootDir"), Root);
     EXPECT_EQ(ReadIDERegString(ideB5, "Missing"), "");
+    EXPECT_EQ(ReadIDERegString(ideB5, "Number"), "") << "a value that is not text reads as none";
     EXPECT_EQ(GetIDEDir(ideB5), Root + "\\");
     EXPECT_EQ(GetIDEDir(ideA4), Root + "\\") << "one trailing backslash, however it was stored";
     EXPECT_EQ(GetIDEHelpDir(ideB5), Root + "\\HELP\\");
