@@ -8,7 +8,6 @@
 #include "editor/core/MessageInfo.h"
 #include "editor/core/PathHelpers.h"
 #include "editor/core/ViewSetup.h"
-#include "framework/core/ScopeGuard.h"
 #include "framework/ui/ComCtrls.h"
 
 #include <cctype>
@@ -568,10 +567,6 @@ int32_t fileinfoclass::LoadRunText(int32_t handle, int32_t f) {
         if (int32_t r = readRunLines(handle, ZELID_RESULT_LINES1, ZELID_RESULT_LINE1, lines); r < 0)
             return r;
         TUndoStepScope step(*memoSource, ToolOutputReason);
-        // The output goes in as the engine gives it, trailing blanks and all.
-        const bool keep = memoSource->KeepTrailingBlanks;
-        memoSource->KeepTrailingBlanks = true;
-        TScopeGuard restore([this, keep] { memoSource->KeepTrailingBlanks = keep; });
         memoSource->Clear();
         memoSource->InsertLines(lines, {});
         memoSource->JumpTo(0, 0);
