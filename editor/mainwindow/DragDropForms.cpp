@@ -70,31 +70,39 @@ TDragDropForm::TDragDropForm(TComponent* AOwner) : TForm(AOwner) {
     SetHint("Drag and Drop Window");
     DragPopupMenu = new TPopupMenu(this);
     struct TRow {
+        TMenuItem* TDragDropForm::*Item;
+        const char* Name;
         const char* Caption;
         const char* Shortcut;
         std::function<void()> Run;
     };
     const TRow Rows[] = {
-        {"&Revalidate Last Document", "F12", [] { RevalidateLastDocument(); }},
-        {"&Hide Window", "",
+        {&TDragDropForm::RevalidateLastDocumentPopup, "RevalidateLastDocumentPopup",
+         "&Revalidate Last Document", "F12", [] { RevalidateLastDocument(); }},
+        {&TDragDropForm::HideDragDropWindowPopup, "HideDragDropWindowPopup", "&Hide Window", "",
          [] {
              if (ZELQEForm && ZELQEForm->Commands)
                  ZELQEForm->Commands->HideDragDropWindowClick();
          }},
-        {"Use Selected &Tool on Dropped Files", "Ctrl+F1",
+        {&TDragDropForm::DragDropUseToolPopup, "DragDropUseToolPopup", "Use Selected &Tool on Dropped Files",
+         "Ctrl+F1",
          [] {
              if (ZELQEForm && ZELQEForm->Commands)
                  ZELQEForm->Commands->DragDropUseToolClick();
          }},
-        {"Use &Validator on Dropped Files", "Ctrl+F2",
+        {&TDragDropForm::DragDropUseValidatorPopup, "DragDropUseValidatorPopup",
+         "Use &Validator on Dropped Files", "Ctrl+F2",
          [] {
              if (ZELQEForm && ZELQEForm->Commands)
                  ZELQEForm->Commands->DragDropUseValidatorClick();
          }},
-        {"&Drag and Drop Options...", "Ctrl+F3", [] { ShowDragDropToolDialog(0, 0, 2); }},
-        {"Validator &Engine Options", "Ctrl+F4", [] { OpenValidatorOptions(0, 1, 2); }},
-        {"C&onfiguration Editor...", "Ctrl+F5", [] { OpenConfigurationEditor(0, 0, 2); }},
-        {"&Batch Wizard", "F2",
+        {&TDragDropForm::DragDropOptionsPopup, "DragDropOptionsPopup", "&Drag and Drop Options...", "Ctrl+F3",
+         [] { ShowDragDropToolDialog(0, 0, 2); }},
+        {&TDragDropForm::DragDropValidatorEngineOptions, "DragDropValidatorEngineOptions",
+         "Validator &Engine Options", "Ctrl+F4", [] { OpenValidatorOptions(0, 1, 2); }},
+        {&TDragDropForm::DragDropHTMLConfigurationEditor, "DragDropHTMLConfigurationEditor",
+         "C&onfiguration Editor...", "Ctrl+F5", [] { OpenConfigurationEditor(0, 0, 2); }},
+        {&TDragDropForm::DragDropBatchWizard, "DragDropBatchWizard", "&Batch Wizard", "F2",
          [] {
              if (ZELQEForm && ZELQEForm->Commands)
                  ZELQEForm->Commands->ToolsBatchWizardClick();
@@ -102,14 +110,16 @@ TDragDropForm::TDragDropForm(TComponent* AOwner) : TForm(AOwner) {
     };
     for (const TRow& R : Rows) {
         auto* I = new TMenuItem(this);
+        I->SetName(R.Name);
         I->SetCaption(R.Caption);
         I->SetShortCut(TextToShortCut(R.Shortcut));
         I->OnClick = [Run = R.Run](TObject*) { Run(); };
         DragPopupMenu->Items()->Add(I);
+        this->*R.Item = I;
     }
     // The engine of this program has no configuration editor: the item stays out of sight, as the
     // main menu's does.
-    DragPopupMenu->Items()->Items(6)->SetVisible(false);
+    DragDropHTMLConfigurationEditor->SetVisible(false);
     DragPopupMenu->OnPopup = [this](TObject*) { DragPopupMenuPopup(); };
     SetPopupMenu(DragPopupMenu);
     OrvalentIconImage = new TImage(this);
@@ -139,11 +149,10 @@ void TDragDropForm::CreateParams(TCreateParams& Params) {
 void TDragDropForm::DragPopupMenuPopup() {
     if (ProgramClosing())
         return;
-    TMenuItem* Root = DragPopupMenu->Items();
-    Root->Items(0)->SetEnabled(p->tools->lastValidateToolFilename.getString() &&
-                               *p->tools->lastValidateToolFilename.getString());
-    Root->Items(2)->SetChecked(p->config->flags & OptDropTool);
-    Root->Items(3)->SetChecked(p->config->flags & OptDropValidate);
+    RevalidateLastDocumentPopup->SetEnabled(p->tools->lastValidateToolFilename.getString() &&
+                                            *p->tools->lastValidateToolFilename.getString());
+    DragDropUseToolPopup->SetChecked(p->config->flags & OptDropTool);
+    DragDropUseValidatorPopup->SetChecked(p->config->flags & OptDropValidate);
 }
 
 void TDragDropForm::WndProc(TMessage& Message) {

@@ -26,6 +26,14 @@ public:
     void DropFiles(HDROP Drop);
     void DragPopupMenuPopup();
     TPopupMenu* DragPopupMenu = nullptr;
+    TMenuItem* RevalidateLastDocumentPopup = nullptr;
+    TMenuItem* HideDragDropWindowPopup = nullptr;
+    TMenuItem* DragDropUseToolPopup = nullptr;
+    TMenuItem* DragDropUseValidatorPopup = nullptr;
+    TMenuItem* DragDropOptionsPopup = nullptr;
+    TMenuItem* DragDropValidatorEngineOptions = nullptr;
+    TMenuItem* DragDropHTMLConfigurationEditor = nullptr;
+    TMenuItem* DragDropBatchWizard = nullptr;
     // The program's mark over the whole window; it takes the window's clicks, drags and menu.
     TImage* OrvalentIconImage = nullptr;
 

@@ -552,6 +552,44 @@ TEST_F(CommandsTest, BatchWizardItemsSayThereIsNoWizard) {
     Click("DragDropViewDragDropWindow");
 }
 
+// The drop window's menu shows the drop actions and offers revalidation only with a document to
+// revalidate, each on its own item whatever the order of the menu.
+TEST_F(CommandsTest, DropWindowMenuShowsTheDropActions) {
+    Click("DragDropViewDragDropWindow");
+    TDragDropForm* Drop = Form->Commands->DropWindow;
+    ASSERT_NE(Drop, nullptr);
+    auto Captioned = [Drop](const std::string& Caption) {
+        TMenuItem* Root = Drop->DragPopupMenu->Items();
+        for (int I = 0; I < Root->Count(); ++I)
+            if (Root->Items(I)->Caption() == Caption)
+                return Root->Items(I);
+        return static_cast<TMenuItem*>(nullptr);
+    };
+    TMenuItem* Revalidate = Captioned("&Revalidate Last Document");
+    TMenuItem* UseTool = Captioned("Use Selected &Tool on Dropped Files");
+    TMenuItem* UseValidator = Captioned("Use &Validator on Dropped Files");
+    ASSERT_TRUE(Revalidate && UseTool && UseValidator);
+    const struct {
+        uint32_t Actions;
+        const char* Last;
+        bool Tool, Validator, CanRevalidate;
+    } Cases[] = {
+        {0, "", false, false, false},
+        {1, "C:\\pages\\a.html", false, true, true},
+        {2, "", true, false, false},
+        {3, "C:\\pages\\a.html", true, true, true},
+    };
+    for (const auto& C : Cases) {
+        p->config->flags = (p->config->flags & ~3u) | C.Actions;
+        p->tools->lastValidateToolFilename = C.Last;
+        Drop->DragPopupMenu->OnPopup(Drop->DragPopupMenu);
+        EXPECT_EQ(UseTool->Checked(), C.Tool) << C.Actions;
+        EXPECT_EQ(UseValidator->Checked(), C.Validator) << C.Actions;
+        EXPECT_EQ(Revalidate->Enabled(), C.CanRevalidate) << C.Actions;
+    }
+    Click("DragDropViewDragDropWindow");
+}
+
 int32_t OptionsDialogsOpened = 0;
 int32_t ZELAPI CountOptionsDialog(HWND, int32_t, int32_t) {
     ++OptionsDialogsOpened;
