@@ -18,10 +18,6 @@
 
 namespace {
 
-bool InRect(const RECT& R, POINT P) {
-    return P.x >= R.left && P.x < R.right && P.y >= R.top && P.y < R.bottom;
-}
-
 char UpperAscii(char C) {
     return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C;
 }
@@ -255,7 +251,7 @@ THSHitTests THSCustomTreeView::GetHitTest(int X, int Y, THSTreeNode** NodeOut) {
                                            dhtOnStateIcon, dhtOnIcon,   dhtOnLabel};
     bool Found = false;
     for (int P6 = 0; P6 < 6; ++P6) {
-        if (InRect(Info.Parts[P6], P) && InRect(D, P)) {
+        if (PtInRect(&Info.Parts[P6], P) && PtInRect(&D, P)) {
             Result = HitBit(PartHits[P6]);
             Found = true;
             break;
@@ -272,7 +268,7 @@ THSHitTests THSCustomTreeView::GetHitTest(int X, int Y, THSTreeNode** NodeOut) {
         RECT Box{C.left + (C.right - C.left - W) / 2, C.top + (C.bottom - C.top - Hh) / 2, 0, 0};
         Box.right = Box.left + W;
         Box.bottom = Box.top + Hh;
-        if (!InRect(Box, P))
+        if (!PtInRect(&Box, P))
             Result = 0;
     }
     if (Result & (HitBit(dhtOnItem) | HitBit(dhtOnStateIcon) | HitBit(dhtOnIcon) | HitBit(dhtOnLabel) |
@@ -800,7 +796,7 @@ void THSCustomTreeView::PaintSelectFrame() {
 
 void THSCustomTreeView::MouseSelectProcess(int X, int Y) {
     RECT C = GetDrawRect();
-    if (FAutoScroll && !InRect(C, POINT{X, Y}))
+    if (FAutoScroll && !PtInRect(&C, POINT{X, Y}))
         StartTimer(2, 10);
     RECT H = GetHitTestRect();
     X = std::clamp<int>(X, H.left, H.right);
@@ -898,13 +894,13 @@ void THSCustomTreeView::ProcessScrollTimer() {
             Dist = std::max<int>(Dist, P.y - C.bottom);
         }
         MouseSelectProcess(P.x, P.y);
-        if (FAutoScroll || !InRect(C, P))
+        if (FAutoScroll || !PtInRect(&C, P))
             RestartTimer(2, std::max(1, 100 - Dist));
         else
             StopTimer(2);
         return;
     }
-    if (FDragging && InRect(C, P)) {
+    if (FDragging && PtInRect(&C, P)) {
         int ZoneX = (C.right - C.left) < 20 ? (C.right - C.left) / 2 : 10;
         int ZoneY = (C.bottom - C.top) < 20 ? (C.bottom - C.top) / 2 : 10;
         THSTreeNode* OldTop = FTopItem;
@@ -921,7 +917,7 @@ void THSCustomTreeView::ProcessScrollTimer() {
         if (Moved && FAutoScroll) {
             RECT Inner = C;
             InflateRect(&Inner, -5, -5);
-            RestartTimer(2, InRect(Inner, P) ? 100 : 10);
+            RestartTimer(2, PtInRect(&Inner, P) ? 100 : 10);
             UpdateDropTarget(P.x, P.y);
         } else {
             StopTimer(2);
@@ -971,10 +967,10 @@ void THSCustomTreeView::DragOverAt(int X, int Y) {
     UpdateDropTarget(X, Y);
     RECT C = GetDrawRect();
     POINT P{X, Y};
-    if (InRect(C, P)) {
+    if (PtInRect(&C, P)) {
         RECT Inner = C;
         InflateRect(&Inner, -10, -10);
-        if (FAutoScroll && !InRect(Inner, P))
+        if (FAutoScroll && !PtInRect(&Inner, P))
             StartTimer(2, 100);
         if (FDropTarget && FDropTarget->HasChildren() && FExpandOnDrag && !FDropTarget->Expanded() &&
             FDragExpandNode != FDropTarget) {
