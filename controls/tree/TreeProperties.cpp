@@ -1,0 +1,311 @@
+// The tree's property setters: colours, lines and buttons, check boxes, selection styles, sorting,
+// images, borders and tooltips.
+#include "controls/tree/HSTree.h"
+
+#include <vector>
+
+#include "controls/tree/HSToolTip.h"
+
+// --- properties -------------------------------------------------------------------------------
+
+void THSCustomTreeView::SetActiveSelectedColor(TColor Value) {
+    if (Value != FActiveSelectedColor) {
+        FActiveSelectedColor = Value;
+        Invalidate();
+    }
+}
+void THSCustomTreeView::SetActiveSelectedFontColor(TColor Value) {
+    if (Value != FActiveSelectedFontColor) {
+        FActiveSelectedFontColor = Value;
+        Invalidate();
+    }
+}
+void THSCustomTreeView::SetInactiveSelectedColor(TColor Value) {
+    if (Value != FInactiveSelectedColor) {
+        FInactiveSelectedColor = Value;
+        Invalidate();
+    }
+}
+void THSCustomTreeView::SetInactiveSelectedFontColor(TColor Value) {
+    if (Value != FInactiveSelectedFontColor) {
+        FInactiveSelectedFontColor = Value;
+        Invalidate();
+    }
+}
+void THSCustomTreeView::SetLinesColor(TColor Value) {
+    if (Value != FLinesColor) {
+        FLinesColor = Value;
+        Invalidate();
+    }
+}
+void THSCustomTreeView::SetFlatChecks(bool Value) {
+    if (Value != FFlatChecks) {
+        FFlatChecks = Value;
+        Invalidate();
+    }
+}
+void THSCustomTreeView::SetShowLines(bool Value) {
+    if (Value != FShowLines) {
+        FShowLines = Value;
+        Invalidate();
+    }
+}
+void THSCustomTreeView::SetShowButtons(bool Value) {
+    if (Value != FShowButtons) {
+        FShowButtons = Value;
+        Invalidate();
+    }
+}
+void THSCustomTreeView::SetRowSelect(bool Value) {
+    if (Value != FRowSelect) {
+        FRowSelect = Value;
+        Invalidate();
+    }
+}
+void THSCustomTreeView::SetShowRoot(bool Value) {
+    if (Value != FShowRoot) {
+        FShowRoot = Value;
+        RecalcSizes();
+        Invalidate();
+    }
+}
+void THSCustomTreeView::SetRowSelectType(THSRowSelectType Value) {
+    if (Value != FRowSelectType) {
+        FRowSelectType = Value;
+        if (FFocused && FFocused->Selected())
+            InvalidateNodeRow(FFocused);
+    }
+}
+void THSCustomTreeView::SetHideSelection(bool Value) {
+    if (Value != FHideSelection) {
+        FHideSelection = Value;
+        for (THSTreeNode* N : FSelections)
+            N->Invalidate(NodePart(npText));
+    }
+}
+void THSCustomTreeView::SetMultiLineNodes(bool Value) {
+    if (Value != FMultiLineNodes) {
+        FMultiLineNodes = Value;
+        RecalcAll();
+        Invalidate();
+    }
+}
+
+void THSCustomTreeView::SetAutoCheck(bool Value) {
+    if (Value == FAutoCheck)
+        return;
+    FAutoCheck = Value;
+    if (!Value || FCheckBoxesType == ctNone)
+        return;
+    ++FDownPropagation;
+    bool SavedUp = FUpPropagation;
+    FUpPropagation = true;
+    struct Restore {
+        THSCustomTreeView* T;
+        bool Up;
+        ~Restore() {
+            --T->FDownPropagation;
+            T->FUpPropagation = Up;
+        }
+    } R{this, SavedUp};
+    // Bottom-up: a node after all of its descendants.
+    std::vector<THSTreeNode*> Order;
+    for (THSTreeNode* N = FRoot->FFirstChild; N; N = N->GetNext())
+        Order.push_back(N);
+    for (auto It = Order.rbegin(); It != Order.rend(); ++It)
+        (*It)->UpdateAutoCheck();
+}
+
+void THSCustomTreeView::SetMultiSelect(bool Value) {
+    if (Value == FMultiSelect)
+        return;
+    FMultiSelect = Value;
+    if (!Value)
+        DeselectPrevious(FFocused);
+    MultiSelectChanged();
+}
+
+void THSCustomTreeView::SetCheckBoxesType(THSCheckBoxesType Value) {
+    if (Value == FCheckBoxesType)
+        return;
+    FCheckBoxesType = Value;
+    if (Value == ctAll)
+        for (THSTreeNode* N = FRoot->FFirstChild; N; N = N->GetNext())
+            N->FNodeType = ntCheckBox;
+    RecalcAll();
+}
+
+void THSCustomTreeView::SetSortType(TSortType Value) {
+    if (Value == FSortType)
+        return;
+    FSortType = Value;
+    if (IsSorted())
+        AlphaSort();
+}
+
+void THSCustomTreeView::SetSortOrder(THSSortOrder Value) {
+    if (Value == FSortOrder)
+        return;
+    FSortOrder = Value;
+    if (FSortType != stNone)
+        AlphaSort();
+}
+
+void THSCustomTreeView::SetImages(TImageList* Value) {
+    if (Value == FImages)
+        return;
+    if (FImages)
+        FImages->RemoveFreeNotification(this);
+    FImages = Value;
+    if (FImages)
+        FImages->FreeNotification(this);
+    ImagesChanged();
+}
+
+void THSCustomTreeView::SetStateImages(TImageList* Value) {
+    if (Value == FStateImages)
+        return;
+    if (FStateImages)
+        FStateImages->RemoveFreeNotification(this);
+    FStateImages = Value;
+    if (FStateImages)
+        FStateImages->FreeNotification(this);
+    ImagesChanged();
+}
+
+void THSCustomTreeView::ImagesChanged() {
+    RecalcAll();
+    Invalidate();
+}
+
+void THSCustomTreeView::SetHotTrack(bool Value) {
+    if (Value == FHotTrack)
+        return;
+    FHotTrack = Value;
+    if (!Value) {
+        if (FHotNode)
+            FHotNode->Invalidate(NodePart(npText));
+        FHotNode = nullptr;
+        Invalidate();
+    }
+}
+
+void THSCustomTreeView::SetIndent(int Value) {
+    if (Value < 0)
+        throw EInvalidOperation("Invalid value");
+    if (Value == FIndent)
+        return;
+    FIndent = Value;
+    RecalcSizes();
+    Invalidate();
+}
+
+void THSCustomTreeView::SetDragExpandDelay(int Value) {
+    if (Value < 0)
+        throw EInvalidOperation("Invalid value");
+    FDragExpandDelay = Value;
+}
+
+void THSCustomTreeView::SetDropTargetKind(THSDropTargetKind Value) {
+    if (Value == FDropTargetKind)
+        return;
+    FDropTargetKind = Value;
+    if (FDropTarget)
+        InvalidateNodeRow(FDropTarget);
+}
+
+void THSCustomTreeView::SetBorderStyle(TBorderStyle Value) {
+    if (Value == FBorderStyle)
+        return;
+    FBorderStyle = Value;
+    UpdateBorder();
+}
+
+void THSCustomTreeView::SetFlatBorder(bool Value) {
+    if (Value == FFlatBorder)
+        return;
+    FFlatBorder = Value;
+    UpdateBorder();
+}
+
+void THSCustomTreeView::UpdateBorder() {
+    if (!HandleAllocated())
+        return;
+    LONG_PTR Ex = GetWindowLongPtrA(FHandle, GWL_EXSTYLE);
+    Ex &= ~static_cast<LONG_PTR>(WS_EX_STATICEDGE | WS_EX_CLIENTEDGE);
+    if (FBorderStyle == TBorderStyle::bsSingle)
+        Ex |= FFlatBorder ? WS_EX_STATICEDGE : WS_EX_CLIENTEDGE;
+    SetWindowLongPtrA(FHandle, GWL_EXSTYLE, Ex);
+    SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void THSCustomTreeView::SetScrollBarsStyle(TScrollBarStyle Value) {
+    if (Value == FScrollBarsStyle)
+        return;
+    FScrollBarsStyle = Value;
+    ApplyScrollBarsStyle();
+}
+
+void THSCustomTreeView::ApplyScrollBarsStyle() {
+    // The ordinary bars are used for every style: the platform's flat scroll bars only change
+    // their look, and the tree sets its bars through the ordinary functions.
+}
+
+void THSCustomTreeView::SetToolTips(bool Value) {
+    if (Value == FToolTips && (FToolTip != nullptr) == Value)
+        return;
+    FToolTips = Value;
+    if (Value) {
+        if (!FToolTip) {
+            FToolTip = new THSTreeToolTip(this);
+            FToolTip->SetTree(this);
+            FToolTip->FreeNotification(this);
+            CreateToolTips();
+        }
+    } else if (FToolTip) {
+        THSTreeToolTip* T = FToolTip;
+        FToolTip = nullptr;
+        delete T;
+    }
+}
+
+void THSCustomTreeView::CreateToolTips() {
+    if (!FToolTip || !HandleAllocated() || FToolTip->HandleAllocated())
+        return;
+    FToolTip->SetParent(this);
+    try {
+        FToolTip->CreateToolTipWindow();
+        FToolTip->SetInitialTime(0);
+    } catch (const Exception&) {
+        // Without the common controls' tooltip class the tree simply shows no tips.
+    }
+}
+
+void THSCustomTreeView::OnColorChanged() {
+    for (THSTreeNode* N = FRoot->FFirstChild; N; N = N->GetNext())
+        if (N->ParentColor())
+            N->FColor = Color();
+    Invalidate();
+}
+
+void THSCustomTreeView::OnFontChanged() {
+    for (THSTreeNode* N = FRoot->FFirstChild; N; N = N->GetNext())
+        if (N->ParentFont())
+            N->FStates = static_cast<TNodeStates>(N->FStates &
+                                                  ~((1u << nsWidthCalculated) | (1u << nsHeightCalculated)));
+    FPrintOptions->TreeFontChanged();
+    RecalcSizes();
+}
+
+void THSCustomTreeView::FontChanged() {
+    TWinControl::FontChanged();
+    if (FRoot)
+        OnFontChanged();
+}
+
+void THSCustomTreeView::ColorChanged() {
+    TWinControl::ColorChanged();
+    if (FRoot)
+        OnColorChanged();
+}
