@@ -23,10 +23,6 @@ ZEL_DEFINE_CLASS(TUnitCodeDesigner, TStringsCodeDesigner, {})
 ZEL_DEFINE_CLASS(TDelphiCodeDesigner, TUnitCodeDesigner, {})
 
 namespace {
-bool IsWordToken(int32_t kind) {
-    return kind == tokIdentifier || kind == tokResWord;
-}
-
 bool IsBlank(const std::string& s) {
     return s.find_first_not_of(" \t") == std::string::npos;
 }

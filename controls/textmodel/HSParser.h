@@ -32,6 +32,11 @@ enum TTokenKind : int32_t {
     tokHtmlParam = 11,
 };
 
+// Identifiers and reserved words: the tokens that names and keywords are read from.
+constexpr bool IsWordToken(int32_t kind) {
+    return kind == tokIdentifier || kind == tokResWord;
+}
+
 using TCharSet = std::bitset<256>;
 TCharSet CharSet(const char* chars);
 TCharSet CharRange(uint8_t from, uint8_t to);

@@ -157,7 +157,7 @@ int32_t TModuleParser::ParseComment() {
 
     int32_t kind = nextWord();
     std::string word = RawTokenString();
-    if ((kind == tokIdentifier || kind == tokResWord) && inside() && IsDirective(word)) {
+    if (IsWordToken(kind) && inside() && IsDirective(word)) {
         nextWord();
         const bool hasArg = inside();
         const std::string arg = hasArg ? RawTokenString() : std::string();
