@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "controls/textmodel/TextLines.h"
 #include "framework/core/CharClass.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Properties.h"
@@ -25,17 +26,6 @@ ZEL_DEFINE_CLASS(TDelphiCodeDesigner, TUnitCodeDesigner, {})
 namespace {
 bool IsBlank(const std::string& s) {
     return s.find_first_not_of(" \t") == std::string::npos;
-}
-
-std::vector<std::string> SplitCrLf(const std::string& text) {
-    std::vector<std::string> lines;
-    for (size_t start = 0;;) {
-        const size_t eol = text.find("\r\n", start);
-        lines.push_back(text.substr(start, eol == std::string::npos ? std::string::npos : eol - start));
-        if (eol == std::string::npos)
-            return lines;
-        start = eol + 2;
-    }
 }
 
 std::string JoinParams(TScriptCodeDesigner& d, const TMethodTypeData& t, const char* sep) {
@@ -425,7 +415,7 @@ void TStringsCodeDesigner::FillWithTemplate(const std::string& name, bool force)
         return;
     if (!force && HasText())
         return;
-    FLines = SplitCrLf(text);
+    FLines = SplitTextLines(text);
     StringsChanged();
 }
 
@@ -871,7 +861,7 @@ bool TDelphiCodeDesigner::GenerateCodeForComp(const std::string& unitName, const
         "declarations}\r\n  end;\r\n\r\nvar\r\n  %s: %s;\r\n\r\nimplementation\r\n\r\n{$R *.DFM}\r\n\r\nend.",
         unitName.c_str(), uses.c_str(), cls.c_str(), ownerClass.c_str(), fields.c_str(),
         owner->Name().c_str(), cls.c_str());
-    FLines = SplitCrLf(text);
+    FLines = SplitTextLines(text);
     StringsChanged();
     return true;
 }
