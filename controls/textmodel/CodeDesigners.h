@@ -1,7 +1,9 @@
 #pragma once
 // Code designers keep event-handler routines in a source text in step with the components
 // being designed: they find, create, rename and delete routines, remove empty ones, keep the
-// list of used units and fill a new text with a language's template.
+// list of used units and fill a new text with a language's template. Here: the designer over a
+// list of lines that every language shares, and the designers of texts without routines (HTML
+// pages, SQL); the script languages' and the Object Pascal units' stand beside it.
 
 #include <cstdint>
 #include <functional>
@@ -149,88 +151,6 @@ private:
     std::string FPropName;
 };
 
-class TScriptCodeDesigner : public TStringsCodeDesigner {
-    ZEL_DECLARE_CLASS(TScriptCodeDesigner)
-public:
-    using TStringsCodeDesigner::TStringsCodeDesigner;
-    virtual bool AlwaysUseBrackets() const { return false; }
-    virtual std::string GetFuncName(const std::string& name, const TMethodTypeData& typeData);
-    virtual std::string ParamText(const TMethodParam& p) { return p.Name; }
-};
-
-class TVbsCodeDesigner : public TScriptCodeDesigner {
-    ZEL_DECLARE_CLASS(TVbsCodeDesigner)
-public:
-    using TScriptCodeDesigner::TScriptCodeDesigner;
-    TClass GetSyntaxParserClass() const override;
-    std::string GetComment() const override { return "'"; }
-    void GetMethodTemplate(const std::string& name, const TMethodTypeData& typeData,
-                           std::vector<std::string>& list) override;
-    int32_t GetMethodStart(const TCodeRoutine& routine) const override { return routine.Head.Y + 1; }
-    std::string TypeToString(const std::string& typeName) override;
-
-protected:
-    bool IsMethodStart(const std::string& word, const std::string& previous) const override;
-    bool BeginsAtHead() const override { return true; }
-    bool IsBlockBegin() override { return false; }
-    int32_t IsBlockEnd() override;
-};
-
-class TBasicCodeDesigner : public TVbsCodeDesigner {
-    ZEL_DECLARE_CLASS(TBasicCodeDesigner)
-public:
-    using TVbsCodeDesigner::TVbsCodeDesigner;
-    std::string ParamText(const TMethodParam& p) override;
-};
-
-class TJsCodeDesigner : public TScriptCodeDesigner {
-    ZEL_DECLARE_CLASS(TJsCodeDesigner)
-public:
-    using TScriptCodeDesigner::TScriptCodeDesigner;
-    TClass GetSyntaxParserClass() const override;
-    bool AlwaysUseBrackets() const override { return true; }
-    std::string GetComment() const override { return "//"; }
-    bool IdentsEqual(const std::string& a, const std::string& b) const override { return a == b; }
-    void GetMethodTemplate(const std::string& name, const TMethodTypeData& typeData,
-                           std::vector<std::string>& list) override;
-    int32_t GetMethodStart(const TCodeRoutine& routine) const override { return routine.Head.Y + 2; }
-
-protected:
-    virtual std::string Keyword() const { return "function"; }
-    bool IsMethodStart(const std::string& word, const std::string& previous) const override;
-    bool IsBlockBegin() override;
-    int32_t IsBlockEnd() override;
-};
-
-class TPerlCodeDesigner : public TJsCodeDesigner {
-    ZEL_DECLARE_CLASS(TPerlCodeDesigner)
-public:
-    using TJsCodeDesigner::TJsCodeDesigner;
-    TClass GetSyntaxParserClass() const override;
-    bool AlwaysUseBrackets() const override { return false; }
-    std::string GetComment() const override { return "#"; }
-    std::string GetFuncName(const std::string& name, const TMethodTypeData& typeData) override;
-
-protected:
-    std::string Keyword() const override { return "sub"; }
-};
-
-class TPythonCodeDesigner : public TScriptCodeDesigner {
-    ZEL_DECLARE_CLASS(TPythonCodeDesigner)
-public:
-    using TScriptCodeDesigner::TScriptCodeDesigner;
-    TClass GetSyntaxParserClass() const override;
-    std::string GetComment() const override { return "#"; }
-    void GetMethodTemplate(const std::string& name, const TMethodTypeData& typeData,
-                           std::vector<std::string>& list) override;
-    int32_t GetMethodStart(const TCodeRoutine& routine) const override { return routine.Head.Y + 1; }
-
-protected:
-    bool IsMethodStart(const std::string& word, const std::string& previous) const override;
-    bool IsBlockBegin() override;
-    int32_t IsBlockEnd() override;
-};
-
 // Only the file template: an HTML page has no routines of its own.
 class THTMLCodeDesigner : public TStringsCodeDesigner {
     ZEL_DECLARE_CLASS(THTMLCodeDesigner)
@@ -257,78 +177,4 @@ protected:
     bool IsMethodStart(const std::string&, const std::string&) const override { return false; }
     bool IsBlockBegin() override { return false; }
     int32_t IsBlockEnd() override { return 0; }
-};
-
-// An Object Pascal unit: its template and its "uses" clause.
-class TUnitCodeDesigner : public TStringsCodeDesigner {
-    ZEL_DECLARE_CLASS(TUnitCodeDesigner)
-public:
-    using TStringsCodeDesigner::TStringsCodeDesigner;
-    TClass GetSyntaxParserClass() const override;
-    void GetMethodTemplate(const std::string&, const TMethodTypeData&, std::vector<std::string>&) override {}
-    void GetUsedUnits(std::vector<std::string>& list) override;
-    void UseUnits(const std::vector<std::string>& list) override;
-    bool AutoFillUses() const override { return true; }
-    // The unit's heading and its entry in the "uses" clause.
-    bool RenameModule(const std::string& oldName, const std::string& newName) override;
-
-protected:
-    bool IsMethodStart(const std::string&, const std::string&) const override { return false; }
-    bool IsBlockBegin() override { return false; }
-    int32_t IsBlockEnd() override { return 0; }
-    std::string FileTemplate(const std::string& name) const override;
-};
-
-// Event handlers of a form unit: methods of the class named after the designer's owner.
-class TDelphiCodeDesigner : public TUnitCodeDesigner {
-    ZEL_DECLARE_CLASS(TDelphiCodeDesigner)
-public:
-    using TUnitCodeDesigner::TUnitCodeDesigner;
-    // "procedure TOwner.Name(Sender: TObject);"; qualified only when asked and the owner has a name.
-    std::string CreateEventName(const std::string& name, const TMethodTypeData& typeData,
-                                bool qualified) const;
-    // The parameter groups with every name as '#', without blanks.
-    static std::string DeclarationForm(const TMethodTypeData& typeData);
-    bool IsEqualDeclaration(const TCodeRoutine& routine, const TMethodTypeData& typeData) const;
-    std::string OwnerClassName() const;
-
-    void GetMethodTemplate(const std::string& name, const TMethodTypeData& typeData,
-                           std::vector<std::string>& list) override;
-    bool CreateMethod(const std::string& name, const TMethodTypeData& typeData) override;
-    bool RenameMethod(const std::string& oldName, const std::string& newName) override;
-    void GetMethods(const TMethodTypeData* typeData, std::vector<std::string>& list) override;
-    int32_t GetMethodStart(const TCodeRoutine& routine) const override { return routine.Head.Y + 2; }
-    // A field line "    Name: TClass;" of the owner's class, kept with the component.
-    void InsertComponent(TComponent* component, const std::string& name) override;
-    void DeleteComponent(TComponent* component) override;
-    // Called before the component takes the new name. Renaming the owner renames its class, its
-    // variable and every routine head.
-    void RenameComponent(TComponent* component, const std::string& name) override;
-    // Names the unit that declares a class; empty when it is not known.
-    using TUnitOfClass = std::function<std::string(TClass)>;
-    // Replaces the text with the form unit of the owner and the named components it owns. Our
-    // classes carry no unit of their own, so `unitOfClass` supplies them; false, with the text
-    // unchanged, without an owner or when a component's unit is not known.
-    bool GenerateCodeForComp(const std::string& unitName, const TUnitOfClass& unitOfClass);
-    // The units of classes for the form unit that FillWithTemplate writes for an owner.
-    TUnitOfClass OnGetUnitOfClass;
-    // With an owner and OnGetUnitOfClass: the form unit of GenerateCodeForComp, the text left as
-    // it was when that refuses. Otherwise the plain unit.
-    void FillWithTemplate(const std::string& name, bool force) override;
-    // Also reads the parameter list, with every name as '#', into ParamForm.
-    bool ScanMethodName(TCodeRoutine& r) override;
-    bool GetMethodEnd(TCodePoint& point) override;
-
-protected:
-    bool ScanStart() override;
-    bool IsMethodStart(const std::string& word, const std::string& previous) const override;
-
-private:
-    std::string ParamGroups(const TMethodTypeData& typeData, bool names) const;
-    // Skips a nested routine's head and body; false at the end of the text.
-    bool SkipNestedRoutine();
-    // From the token after a body's "begin" (or "asm"): true when it closed, `empty` when nothing was in it.
-    bool ReadBlock(bool& empty);
-    int32_t FindClassDeclaration() const;
-    int32_t FindFieldLine(const std::string& name) const;
 };

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "controls/textmodel/CodeDesigners.h"
+#include "controls/textmodel/ScriptCodeDesigners.h"
+#include "controls/textmodel/UnitCodeDesigners.h"
 #include "framework/core/Properties.h"
 #include "framework/core/Strings.h"
 #include "framework/core/SysUtils.h"
