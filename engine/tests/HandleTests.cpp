@@ -298,17 +298,17 @@ TEST_F(Handles, MissingInstallFolderIsReportedOnTheFirstCall) {
 namespace {
 
 TEST_F(Handles, DocumentOpenerReportsWhatTheShellRefuses) {
+    // A shell that opens the help files and has no browser for web addresses.
     std::vector<std::string> asked;
-    bool accept = true;
-    const TShellExecuteFunc saved = SetShellExecuteFunc(
-        [&](const std::string& verb, const std::string& file, const std::string&, const std::string&, int) {
-            asked.push_back(verb + " " + file);
-            return accept;
-        });
+    auto helpFilesOnly = [&asked](const std::string& verb, const std::string& file, const std::string&,
+                                  const std::string&, int) {
+        asked.push_back(verb + " " + file);
+        return file.rfind("C:\\help\\", 0) == 0;
+    };
+    const TShellExecuteFunc saved = SetShellExecuteFunc(helpFilesOnly);
     TScopeGuard restore([&saved] { SetShellExecuteFunc(saved); });
     EXPECT_EQ(openDocument("C:\\help\\index.html"), 1);
     EXPECT_TRUE(recordedBoxes().empty());
-    accept = false;
     EXPECT_EQ(openDocument("http://example.invalid/"), 0);
     EXPECT_EQ(asked, (std::vector<std::string>{"open C:\\help\\index.html", "open http://example.invalid/"}));
     BoxRecord box = onlyBox();
