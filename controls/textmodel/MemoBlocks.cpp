@@ -14,8 +14,8 @@ constexpr uint8_t kSelectAllReason = 18, kMarkLineReason = 19, kMoveBlockReason 
 
 // 1 when the program's last copy was a column block, else 0; with the text copied, so that a
 // later copy by another program pastes as running text. The bytes copied, and whether they were
-// UTF-8, give a paste into text held the same way exactly what was copied, also where a block
-// began or ended inside a character.
+// UTF-8, give a paste into text held the same way exactly what was copied, also a byte that is no
+// UTF-8 (which other programs get as the code-page character it stands for).
 uint8_t ClipSelType = 0;
 struct TLastCopy {
     std::wstring text;
@@ -173,6 +173,10 @@ void TCustomMemoSource::SelectionBounds(int32_t line, int32_t& startX, int32_t& 
     }
     if (startX > endX)
         std::swap(startX, endX);
+    if (endX == INT_MAX)
+        startX = CharEdge(line, startX, false);
+    else
+        WholeChars(line, startX, endX);
 }
 
 bool TCustomMemoSource::IsPosInBlock(int32_t x, int32_t line) const {
