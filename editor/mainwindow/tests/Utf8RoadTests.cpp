@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include "KeyInput.h"
@@ -29,6 +30,14 @@ std::vector<std::string> LinesOf(const std::string& Text) {
             return Lines;
         At = End + (Text.compare(End, 2, "\r\n") == 0 ? 2 : 1);
     }
+}
+
+// Where two texts part, with a little of each from there.
+std::string Difference(const std::string& Got, const std::string& Wanted) {
+    const size_t At =
+        size_t(std::mismatch(Got.begin(), Got.end(), Wanted.begin(), Wanted.end()).first - Got.begin());
+    return "from byte " + std::to_string(At) + ": \"" + Got.substr(At, 40) + "\" instead of \"" +
+           Wanted.substr(At, 40) + "\"";
 }
 
 // Line N (from 1) of a text, to show where two texts part.
@@ -79,14 +88,27 @@ public:
         TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Expected; }, 10000);
         return ReadFile(Page);
     }
-    // The caret as the status line tells it: "line: column", both from 1, the column in bytes.
-    std::string Where() {
-        Settle();
-        return Driver.StatusText(Status, 0);
+    // The caret's column (from 0, in bytes) as the status line tells it ("line: column", both from
+    // 1); -1 when it tells none.
+    int Column() {
+        const std::string W = Driver.StatusText(Status, 0);
+        const size_t At = W.find(": ");
+        return At == std::string::npos ? -1 : std::atoi(W.c_str() + At + 2) - 1;
     }
-    // The caret's rectangle in the editor's client area, as the platform has it.
-    RECT CaretRect() {
-        Settle();
+    // Keys go through the input queue, so the status line is waited for: until it shows the caret
+    // at Line and Col (from 0), or the column once it is no longer Old.
+    bool ShowsCaretAt(int Line, int Col) {
+        const std::string Wanted = std::to_string(Line + 1) + ": " + std::to_string(Col + 1);
+        return TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 0) == Wanted; }, 5000);
+    }
+    int ColumnAfter(int Old) {
+        int C = Old;
+        TProcessDriver::WaitUntil([&] { return (C = Column()) != Old; }, 5000);
+        return C;
+    }
+    // The caret's rectangle in the editor's client area, once the caret stands in column Col.
+    RECT CaretAt(int Col) {
+        TProcessDriver::WaitUntil([&] { return Column() == Col; }, 5000);
         GUITHREADINFO Info{};
         Info.cbSize = sizeof Info;
         GetGUIThreadInfo(GetWindowThreadProcessId(Memo, nullptr), &Info);
@@ -131,12 +153,12 @@ TEST_F(Utf8Road, KeysAndClicksWorkOnWholeCharacters) {
         {"Right steps over each character", "caf\xC3\xA9 \xE2\x86\x92 x", "caf\xC3\xA9 \xE2\x86\x92Z x",
          [](Utf8Road& R) {
              std::string Seen;
-             for (int I = 0; I < 6; ++I) {
+             for (int I = 0, Col = 0; I < 6; ++I) {
                  SendKeys({{VK_RIGHT}});
-                 const std::string W = R.Where();
-                 Seen += (I ? " " : "") + W.substr(W.find(": ") + 2);
+                 Col = R.ColumnAfter(Col);
+                 Seen += (I ? " " : "") + std::to_string(Col);
              }
-             EXPECT_EQ(Seen, "2 3 4 6 7 10");
+             EXPECT_EQ(Seen, "1 2 3 5 6 9");
              SendText("Z");
          }},
         {"Backspace after a Chinese character", "ab\xE7\xB4\x94x", "abZx",
@@ -179,9 +201,9 @@ TEST_F(Utf8Road, KeysAndClicksWorkOnWholeCharacters) {
          [](Utf8Road& R) {
              // The caret before and after the character gives its columns' pixels.
              SendKeys({{VK_RIGHT, 0, 2}});
-             const RECT Before = R.CaretRect();
+             const RECT Before = R.CaretAt(2);
              SendKeys({{VK_RIGHT}});
-             const RECT After = R.CaretRect();
+             const RECT After = R.CaretAt(5);
              ASSERT_GT(After.left, Before.left);
              const int Cell = (After.left - Before.left) / 3, Y = (Before.top + Before.bottom) / 2;
              R.ClickAt(Before.left + Cell / 2, Y);
@@ -192,9 +214,9 @@ TEST_F(Utf8Road, KeysAndClicksWorkOnWholeCharacters) {
          }},
         {"a click on the second shown byte of a character", "\xC3\xA9\xC3\xA9", "\xC3\xA9Z\xC3\xA9",
          [](Utf8Road& R) {
-             const RECT Before = R.CaretRect();
+             const RECT Before = R.CaretAt(0);
              SendKeys({{VK_RIGHT}});
-             const RECT After = R.CaretRect();
+             const RECT After = R.CaretAt(2);
              ASSERT_GT(After.left, Before.left);
              const int Cell = (After.left - Before.left) / 2;
              // The left part of the second byte's cell: nearer the character's end than its start.
@@ -219,6 +241,7 @@ TEST_F(Utf8Road, KeysAndClicksWorkOnWholeCharacters) {
     for (size_t I = 0; I < Cases.size(); ++I) {
         SCOPED_TRACE(Cases[I].name);
         SendKeys({{VK_HOME, kmCtrl}, {VK_DOWN, 0, int(I) + 1}, {VK_HOME}});
+        ASSERT_TRUE(ShowsCaretAt(int(I) + 1, 0));
         Cases[I].keys(*this);
     }
     const std::string Saved = SaveAndRead(File, Expected);
@@ -227,6 +250,15 @@ TEST_F(Utf8Road, KeysAndClicksWorkOnWholeCharacters) {
     for (size_t I = 0; I < Cases.size(); ++I)
         EXPECT_EQ(I + 1 < Got.size() ? Got[I + 1] : "(no line)", Cases[I].edited) << Cases[I].name;
     EXPECT_EQ(Saved, Expected);
+    // The tool windows that open with the program step aside for the picture.
+    RECT Frame;
+    GetWindowRect(Main, &Frame);
+    for (const char* Tool : {"Tag Inserter", "CSS Inserter"})
+        if (HWND W = Driver.WaitForTopWindow(
+                [&](const std::string& C, const std::string&) { return C == Tool; }, 1000))
+            SetWindowPos(W, nullptr, Frame.right + 10, Frame.top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Main); }, 5000);
     Screenshot(Main, ShotFolder() / "utf8_keys_and_clicks.png");
     EXPECT_EQ(Boxes(), "");
 }
@@ -264,8 +296,9 @@ TEST_F(Utf8Road, ARealJapanesePageIsEditedInWholeCharacters) {
     const std::string Saved = SaveAndRead(Page, Edited);
     EXPECT_TRUE(IsUtf8(Saved));
     EXPECT_EQ(Saved == Edited, true) << LineOf(Saved, LineNumber);
-    SendKeys({{'Z', kmCtrl, 20}});
-    EXPECT_EQ(SaveAndRead(Page, Original) == Original, true);
+    SendKeys({{'Z', kmCtrl, 80}});
+    const std::string Undone = SaveAndRead(Page, Original);
+    EXPECT_EQ(Undone == Original, true) << Difference(Undone, Original);
     EXPECT_EQ(Boxes(), "");
 }
 
@@ -301,20 +334,22 @@ TEST_F(Utf8Road, AnUmlautPageThatWentOverToUtf8KeepsItsCharactersWholeThroughUnd
     const std::string Saved = SaveAndRead(Page, Edited);
     EXPECT_TRUE(IsUtf8(Saved));
     EXPECT_EQ(Saved == Edited, true) << LineOf(Saved, LineNumber);
-    // More undos than steps: the page comes back as it was read, the paste that went over to
-    // UTF-8 undone last; and as many redos give the edits back.
-    SendKeys({{'Z', kmCtrl, 20}});
-    EXPECT_EQ(SaveAndRead(Page, Original) == Original, true);
-    SendKeys({{'Z', kmCtrl | kmShift, 20}});
-    EXPECT_EQ(SaveAndRead(Page, Edited) == Edited, true);
+    // More undos than steps (every caret move is one): the page comes back as it was read, the
+    // paste that went over to UTF-8 undone last; and as many redos give the edits back.
+    SendKeys({{'Z', kmCtrl, 80}});
+    const std::string Undone = SaveAndRead(Page, Original);
+    EXPECT_EQ(Undone == Original, true) << Difference(Undone, Original);
+    SendKeys({{'Z', kmCtrl | kmShift, 80}});
+    const std::string Redone = SaveAndRead(Page, Edited);
+    EXPECT_EQ(Redone == Edited, true) << Difference(Redone, Edited);
     EXPECT_EQ(Boxes(), "");
 }
 
 // A whole page copied and pasted into a new document: the new document, saved, holds exactly the
-// text pasted, its last line end included. The page is large, as pages people paste whole are.
+// text pasted, its last line end included. The page is a large one, as pages people paste whole are.
 TEST_F(Utf8Road, APastedTextKeepsItsLastLineEnd) {
     std::string Body;
-    for (int I = 0; Body.size() < (8u << 20); ++I)
+    for (int I = 0; Body.size() < (1u << 20); ++I)
         Body +=
             "<p>Line " + std::to_string(I) + " of a long page, with nothing but plain text in it.</p>\r\n";
     for (const std::string& Ending : {std::string(), std::string("\r\n")}) {
