@@ -352,12 +352,28 @@ void TCustomMemoSource::DoWithBlockStr(uint8_t reason, bool restoreCaret,
         lines[i] = std::move(changed);
     }
     const bool column = FSelectionType == stBlockSel;
-    const TPosition start = FBlockBegin;
+    const TPosition start = FBlockBegin, end = FBlockEnd;
     // The lines keep their places, so the caret goes back to the same coordinates.
     const TPosition caret = FCaret;
+    // A column block cuts each line at whole characters of its own, so in text held as UTF-8 a
+    // line's part may begin left of the block's column: each goes back where it was taken from.
+    std::vector<int32_t> starts;
+    if (column && FFileEncoding.HeldAsUtf8)
+        for (size_t i = 0; i < lines.size(); ++i)
+            starts.push_back(CharEdge(start.Line + int32_t(i), start.Char, false));
     DeleteBlock();
-    JumpTo(start.Char, start.Line);
-    PasteBlockFromStringsEx(lines, colours, column);
+    if (starts.empty()) {
+        JumpTo(start.Char, start.Line);
+        PasteBlockFromStringsEx(lines, colours, column);
+    } else {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            JumpTo(starts[i], start.Line + int32_t(i));
+            if (!lines[i].empty())
+                InsertEx(lines[i], i < colours.size() ? colours[i] : std::string());
+        }
+        SetSelectionRect({start.Char, start.Line, end.Char, end.Line});
+        SetSelectionType(stBlockSel);
+    }
     if (restoreCaret)
         JumpTo(caret.Char, caret.Line);
 }

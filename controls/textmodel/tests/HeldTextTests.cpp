@@ -343,6 +343,43 @@ TEST(HeldText, KeysMoveSelectAndDeleteWholeCharacters) {
     }
 }
 
+// Block tools on a column block whose edge falls inside a character on some line: the character
+// goes whole, and every line's part comes back where it was taken from.
+TEST(HeldText, BlockToolsOnAColumnBlockKeepCharactersWholeAndInPlace) {
+    struct Case {
+        const char* name;
+        std::function<void(TMemoSource&)> tool;
+        std::string line1, line2;
+    } cases[] = {
+        {"upper case", [](TMemoSource& s) { s.UpperCaseBlock(); },
+         "a\xE7\xB4\x94"
+         "B\xC3\xA9",
+         "abCD\xC3\x89"},
+        {"indent", [](TMemoSource& s) { s.IndentBlock(); },
+         "a \xE7\xB4\x94"
+         "b\xC3\xA9",
+         "ab cd\xC3\xA9"},
+        {"quote", [](TMemoSource& s) { s.QuoteBlock(); },
+         "a>\xE7\xB4\x94"
+         "b\xC3\xA9",
+         "ab>cd\xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemoSource s;
+        // Columns 2 to 4: the end of 純 (columns 1 to 3) and "b" on the first line, "cd" and the
+        // first byte of é on the second.
+        LoadFileBytes(s, kMeta + "a\xE7\xB4\x94"
+                                 "b\xC3\xA9\r\nabcd\xC3\xA9");
+        s.SetSelection(stBlockSel, 2, 1, 4, 2);
+        c.tool(s);
+        EXPECT_EQ(s.SaveToFileData(), kMeta + c.line1 + "\r\n" + c.line2);
+        s.Undo();
+        EXPECT_EQ(s.SaveToFileData(), kMeta + "a\xE7\xB4\x94"
+                                              "b\xC3\xA9\r\nabcd\xC3\xA9");
+    }
+}
+
 // The column block of the last case copied: " x", then "純" whole.
 TEST(HeldText, AColumnBlockCopiesWholeCharacters) {
     TMemoryClipboardInPlace clipboard;
