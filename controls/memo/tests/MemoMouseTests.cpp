@@ -346,8 +346,9 @@ TEST_F(MemoMouse, ABlockDroppedOnATextHeldInAnotherFormKeepsItsCharacters) {
 }
 
 // A text held as UTF-8 shows each byte of a character in a cell of its own: a click on any of
-// them puts the caret at the character's nearer edge, a drag selects whole characters, and Up and
-// Down keep the caret's pixel column as nearly as whole characters allow.
+// them puts the caret at the character's nearer edge, a drag selects whole characters, Up and Down
+// keep the caret's pixel column as nearly as whole characters allow, and a dragged block drops at
+// a character's edge.
 TEST_F(MemoMouse, TheMouseAndUpAndDownStopBetweenWholeCharacters) {
     A->GetSource()->SetFileEncoding(TFileEncoding{teUtf8, false, true, false});
     // "ab純cdéx": 純 in cells 2 to 4, é in cells 7 and 8.
@@ -373,6 +374,12 @@ TEST_F(MemoMouse, TheMouseAndUpAndDownStopBetweenWholeCharacters) {
         A->MemoCursorUp();
         EXPECT_EQ(A->CaretChar(), Up) << "from column " << Col;
     }
+    // "ab" dragged onto the right part of the character's middle byte goes behind it.
+    A->GetSource()->SetSelection(stStreamSel, 0, 0, 2, 0);
+    const POINT Middle = A->TextToPixelPoint(POINT{3, 0});
+    Drag(A, POINT{From.x + 2, From.y + 8}, POINT{Middle.x + 6, Middle.y + 8});
+    EXPECT_EQ(A->GetText(), "\xE7\xB4\x94"
+                            "abcd\xC3\xA9x\r\nabcdefghij");
 }
 
 // Marks words with an "@" as URLs (style 12), as a language parser may.

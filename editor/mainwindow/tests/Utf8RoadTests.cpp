@@ -72,7 +72,20 @@ public:
         Status = E.Status;
         if (!Main || !Memo || !Status)
             return false;
-        SetForegroundWindow(Main);
+        // The tool windows that open with the program step aside from the editor.
+        RECT Frame;
+        GetWindowRect(Main, &Frame);
+        for (const char* Tool : {"Tag Inserter", "CSS Inserter"})
+            if (HWND W = Driver.WaitForTopWindow(
+                    [&](const std::string& C, const std::string&) { return C == Tool; }, 1000))
+                SetWindowPos(W, nullptr, Frame.right + 10, Frame.top, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return InFront();
+    }
+    // The main window has the keyboard, taken back when something else took it.
+    bool InFront() {
+        if (GetForegroundWindow() != Main)
+            SetForegroundWindow(Main);
         return TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == Main; }, 5000);
     }
     // The program has handled every key and click sent so far.
@@ -99,7 +112,11 @@ public:
     // at Line and Col (from 0), or the column once it is no longer Old.
     bool ShowsCaretAt(int Line, int Col) {
         const std::string Wanted = std::to_string(Line + 1) + ": " + std::to_string(Col + 1);
-        return TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 0) == Wanted; }, 5000);
+        if (TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 0) == Wanted; }, 10000))
+            return true;
+        ADD_FAILURE() << "the status line shows \"" << Driver.StatusText(Status, 0) << "\", not \"" << Wanted
+                      << "\"";
+        return false;
     }
     int ColumnAfter(int Old) {
         int C = Old;
@@ -114,12 +131,15 @@ public:
         GetGUIThreadInfo(GetWindowThreadProcessId(Memo, nullptr), &Info);
         return Info.rcCaret;
     }
-    // A left click at a point of the editor's client area.
+    // A left click at a point of the editor's client area. Windows of programs tested beside this
+    // one on the same screen stay below the editor meanwhile.
     void ClickAt(int X, int Y) {
         POINT P{X, Y};
         ClientToScreen(Memo, &P);
+        SetWindowPos(Main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         TProcessDriver::Click(P);
         Settle();
+        SetWindowPos(Main, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     // Goes to a line (from 1) through Go To Line, keeping the caret's column.
     bool GoToLine(int Line) {
@@ -240,6 +260,7 @@ TEST_F(Utf8Road, KeysAndClicksWorkOnWholeCharacters) {
     ASSERT_TRUE(StartEditing(File, Page)) << Boxes();
     for (size_t I = 0; I < Cases.size(); ++I) {
         SCOPED_TRACE(Cases[I].name);
+        ASSERT_TRUE(InFront());
         SendKeys({{VK_HOME, kmCtrl}, {VK_DOWN, 0, int(I) + 1}, {VK_HOME}});
         ASSERT_TRUE(ShowsCaretAt(int(I) + 1, 0));
         Cases[I].keys(*this);
@@ -250,14 +271,6 @@ TEST_F(Utf8Road, KeysAndClicksWorkOnWholeCharacters) {
     for (size_t I = 0; I < Cases.size(); ++I)
         EXPECT_EQ(I + 1 < Got.size() ? Got[I + 1] : "(no line)", Cases[I].edited) << Cases[I].name;
     EXPECT_EQ(Saved, Expected);
-    // The tool windows that open with the program step aside for the picture.
-    RECT Frame;
-    GetWindowRect(Main, &Frame);
-    for (const char* Tool : {"Tag Inserter", "CSS Inserter"})
-        if (HWND W = Driver.WaitForTopWindow(
-                [&](const std::string& C, const std::string&) { return C == Tool; }, 1000))
-            SetWindowPos(W, nullptr, Frame.right + 10, Frame.top, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Main); }, 5000);
     Screenshot(Main, ShotFolder() / "utf8_keys_and_clicks.png");
     EXPECT_EQ(Boxes(), "");
