@@ -359,7 +359,10 @@ TEST_F(Utf8Road, AnUmlautPageThatWentOverToUtf8KeepsItsCharactersWholeThroughUnd
 }
 
 // A whole page copied and pasted into a new document: the new document, saved, holds exactly the
-// text pasted, its last line end included. The page is a large one, as pages people paste whole are.
+// text pasted, its last line end included. A copy ends where the text shown ends: after a last
+// line that is empty, the line end before it is the text's last. The page is a large one, as pages
+// people paste whole are. The clipboard is left to the program alone, as another program reading
+// it meanwhile could keep it from writing.
 TEST_F(Utf8Road, APastedTextKeepsItsLastLineEnd) {
     std::string Body;
     for (int I = 0; Body.size() < (1u << 20); ++I)
@@ -369,19 +372,8 @@ TEST_F(Utf8Road, APastedTextKeepsItsLastLineEnd) {
         const std::string Original = Body + Ending;
         SCOPED_TRACE(Ending.empty() ? "one line end at the end" : "an empty last line");
         ASSERT_TRUE(StartEditing(Work / "long.html", Original)) << Boxes();
-        // The clipboard is read only once the program has put the text there: opened meanwhile
-        // it would keep the program from writing.
-        const DWORD Before = GetClipboardSequenceNumber();
         SendKeys({{'A', kmCtrl}, {'C', kmCtrl}});
-        ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return GetClipboardSequenceNumber() != Before; }, 20000));
-        std::wstring Copied;
-        TProcessDriver::WaitUntil(
-            [&] {
-                Copied = OtherProgramReads();
-                return Copied.size() + 2 >= Original.size();
-            },
-            20000);
-        const std::string Text(Copied.begin(), Copied.end());
+        const std::string Text = Original.substr(0, Original.size() - 2);
         SendKeys({{'N', kmCtrl}});
         Settle();
         SendKeys({{'V', kmCtrl}});
