@@ -825,12 +825,7 @@ bool TCustomHSMemo::InsertChar(char Ch) {
     const uint8_t C = uint8_t(Ch);
     if (KeyState() != 0 || C < 32 || C == 127)
         return false;
-    std::string Text(1, Ch);
-    if (C >= 0x80 && GetSource()->FileEncoding().HeldAsUtf8) {
-        Text.clear();
-        TextCodePage::AppendUtf8(Text, TextCodePage::ToUnicode(C));
-    }
-    InsertTyped(Text);
+    InsertTyped(GetSource()->FileEncoding().HeldText(std::string(1, Ch)));
     return true;
 }
 
@@ -841,20 +836,13 @@ void TCustomHSMemo::TypeUnicodeChar(uint32_t CodePoint) {
     TCustomMemoSource* S = GetSource();
     if (S->GetReadOnly())
         return;
+    std::wstring Typed;
+    TextCodePage::AppendUtf16(Typed, CodePoint);
+    // One undo step takes back the character and the text's change of form together.
+    TSourceUpdate Update(*S, 0);
     std::string Text;
-    bool Taken = S->FileEncoding().TypedText(CodePoint, Text);
-    {
-        // One undo step takes back the character and the text's change of form together.
-        TSourceUpdate Update(*S, 0);
-        if (!Taken && S->HoldTextAsUtf8())
-            Taken = S->FileEncoding().TypedText(CodePoint, Text);
-        if (Taken)
-            InsertTyped(Text);
-    }
-    if (!Taken)
-        MessageBeep(MB_ICONWARNING);
-    if (OnOutsideCodePage)
-        OnOutsideCodePage(this, CodePoint, Taken);
+    if (S->HeldFormOf(Typed, Text, TCustomMemoSource::taTyped))
+        InsertTyped(Text);
 }
 
 void TCustomHSMemo::InsertTyped(const std::string& Text) {
@@ -869,11 +857,12 @@ void TCustomHSMemo::InsertTyped(const std::string& Text) {
     const TPosition SavedBegin = S->BlockBegin(), SavedEnd = S->BlockEnd();
     if (!S->CheckOverwriteBlock())
         S->CarriedStyle = OldStyle;
+    // Overwriting replaces one whole character, however many bytes it or the typed one has.
     if (TCustomMemoSource::GetOverwrite())
         S->DeleteRight(1);
+    // The caret goes over the typed text (one character, and never a tab) as a whole.
     if (S->Insert(Text))
-        for (size_t I = 0; I < Text.size(); ++I)
-            S->CursorRight();
+        S->Navigate(0, int32_t(Text.size()));
     if (Keep && SavedType != stNotSelected)
         S->SetSelection(SavedType, SavedBegin.Char, SavedBegin.Line, SavedEnd.Char, SavedEnd.Line);
     else if (!S->HasOption(soPersistentBlocks) && !S->HasOption(soOverwriteBlocks))

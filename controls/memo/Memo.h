@@ -100,9 +100,6 @@ using THintInsertEvent = std::function<void(TObject* Sender, std::string& S)>;
 using TFindStringInPopupEvent = std::function<void(TObject* Sender, TStrings* Items, const std::string& Text,
                                                    bool& Found, int32_t& Index)>;
 using TStringsEvent = std::function<void(TObject* Sender, TStrings* Strings)>;
-// A typed character that code page 1252 lacks: Taken when it went into the text (as UTF-8), else
-// it was refused with a beep and the owner may say why.
-using TOutsideCodePageEvent = std::function<void(TObject* Sender, uint32_t CodePoint, bool Taken)>;
 
 // The memo's own cursor over hot strings (the module cursor "MEMOHANDPT").
 constexpr TCursor crMemoHandPoint = 104;
@@ -434,7 +431,11 @@ public:
     int32_t RowHeight(int32_t Row);
     int32_t RowTop(int32_t Row);
     int32_t RowAtY(int32_t Y, int32_t& Top);
+    // The text position under a point of the client area: a column inside a character of several
+    // bytes (a page held as UTF-8 shows each byte) goes to that character's edge nearer to X.
     POINT MouseToTextPoint(int32_t X, int32_t Y, bool LimitToText);
+    // P, or the edge of the character around P's column whose pixel lies nearer to X.
+    POINT NearestCharEdge(POINT P, int32_t X);
     POINT ConvertMousePos(int32_t X, int32_t Y) { return MouseToTextPoint(X, Y, false); }
 
     // --- word wrap
@@ -593,7 +594,6 @@ public:
     TDrawGutterEvent OnDrawGutter;
     TJumpToUrlEvent OnJumpToUrl;
     TCreateDialogEvent OnCreateDialog;
-    TOutsideCodePageEvent OnOutsideCodePage;
 
     void WndProc(TMessage& Message) override;
     // The key-map builder registered as "Default": the memo's own map.
@@ -616,7 +616,8 @@ protected:
     void InitDefaultKeyMapping() override;
     bool InsertChar(char Ch) override;
     // A typed character the code page lacks (Unicode key input, an input method): UTF-8 where the
-    // source's file can carry it (the text goes over to UTF-8 first), else refused with a beep.
+    // source's file can carry it (the text goes over to UTF-8 first), else refused with a beep;
+    // the source tells its OnOutsideCodePage either way.
     void TypeUnicodeChar(uint32_t CodePoint);
     void KeyPress(char& Key) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;

@@ -50,11 +50,19 @@ int32_t TCustomHSMemo::FindWordBreakIn(int32_t Line, const std::string& Text, co
         // A shown blank or tab mark is still a blank: words end where the line's own text says.
         const std::string& Words = int32_t(Plain.size()) == Len ? Plain : Text;
         End = Pos + Hard - 1;
+        bool AtWord = false;
         for (int32_t I = Pos + M; I >= Pos; --I)
             if (GetSource()->InDelimSet(Words, I)) {
                 End = I;
+                AtWord = true;
                 break;
             }
+        // A hard cut leaves a character of several bytes whole for the next row.
+        int32_t Begin = 0, After = 0;
+        if (!AtWord)
+            GetSource()->CharBounds(Line, End, Begin, After);
+        if (!AtWord && Begin < End && Begin >= Pos)
+            End = Begin;
         Pos = End + 1;
     } else {
         Pos = Len + 1;
@@ -543,6 +551,22 @@ POINT TCustomHSMemo::MouseToTextPoint(int32_t X, int32_t Y, bool LimitToText) {
     }
     if (P.y >= S->GetStrCount() && !Beyond)
         P.y = std::max(0, S->GetStrCount() - 1);
+    return NearestCharEdge(P, X);
+}
+
+POINT TCustomHSMemo::NearestCharEdge(POINT P, int32_t X) {
+    int32_t Begin = 0, End = 0;
+    GetSource()->CharBounds(P.y, P.x, Begin, End);
+    if (Begin == P.x)
+        return P;
+    // The column is already the nearest place between shown bytes; only the middle one of a
+    // character with an even count of bytes needs the pixels to tell.
+    if (P.x - Begin != End - P.x) {
+        P.x = P.x - Begin < End - P.x ? Begin : End;
+        return P;
+    }
+    const int32_t XBegin = TextToPixelChar(POINT{Begin, P.y}), XEnd = TextToPixelChar(POINT{End, P.y});
+    P.x = XEnd > XBegin && 2 * X > XBegin + XEnd ? End : Begin;
     return P;
 }
 

@@ -345,7 +345,8 @@ void TCustomHSMemo::MemoJumpToLineEnd() {
         return S->JumpToLineEnd();
     int32_t Pos = RowStart + 1;
     const int32_t End = FindWordBreak(S->GetCurLine(), Pos);
-    S->JumpToChar(End - 1);
+    // Before the row's last character, also when it has several bytes.
+    S->JumpToChar(S->CharEdge(S->GetCurLine(), End - 1, false));
 }
 
 void TCustomHSMemo::JumpToScreenTop() {
@@ -482,6 +483,10 @@ void TCustomHSMemo::GetNavigation(int32_t& DY, int32_t& DX) {
             (void)TMore;
         }
     }
+    // The caret keeps its pixel column as nearly as whole characters allow.
+    FWinChar = FNavWinChar;
+    Target = NearestCharEdge(Target, FNavX);
+    FWinChar = SavedWinChar;
     DY = Target.y - Caret.y;
     DX = Target.x - Caret.x;
     const bool Keep = FNavValid;

@@ -14,8 +14,8 @@ constexpr uint8_t kSelectAllReason = 18, kMarkLineReason = 19, kMoveBlockReason 
 
 // 1 when the program's last copy was a column block, else 0; with the text copied, so that a
 // later copy by another program pastes as running text. The bytes copied, and whether they were
-// UTF-8, give a paste into text held the same way exactly what was copied, also where a block
-// began or ended inside a character.
+// UTF-8, give a paste into text held the same way exactly what was copied, also a byte that is no
+// UTF-8 (which other programs get as the code-page character it stands for).
 uint8_t ClipSelType = 0;
 struct TLastCopy {
     std::wstring text;
@@ -173,6 +173,10 @@ void TCustomMemoSource::SelectionBounds(int32_t line, int32_t& startX, int32_t& 
     }
     if (startX > endX)
         std::swap(startX, endX);
+    if (endX == INT_MAX)
+        startX = CharEdge(line, startX, false);
+    else
+        WholeChars(line, startX, endX);
 }
 
 bool TCustomMemoSource::IsPosInBlock(int32_t x, int32_t line) const {
@@ -348,12 +352,28 @@ void TCustomMemoSource::DoWithBlockStr(uint8_t reason, bool restoreCaret,
         lines[i] = std::move(changed);
     }
     const bool column = FSelectionType == stBlockSel;
-    const TPosition start = FBlockBegin;
+    const TPosition start = FBlockBegin, end = FBlockEnd;
     // The lines keep their places, so the caret goes back to the same coordinates.
     const TPosition caret = FCaret;
+    // A column block cuts each line at whole characters of its own, so in text held as UTF-8 a
+    // line's part may begin left of the block's column: each goes back where it was taken from.
+    std::vector<int32_t> starts;
+    if (column && FFileEncoding.HeldAsUtf8)
+        for (size_t i = 0; i < lines.size(); ++i)
+            starts.push_back(CharEdge(start.Line + int32_t(i), start.Char, false));
     DeleteBlock();
-    JumpTo(start.Char, start.Line);
-    PasteBlockFromStringsEx(lines, colours, column);
+    if (starts.empty()) {
+        JumpTo(start.Char, start.Line);
+        PasteBlockFromStringsEx(lines, colours, column);
+    } else {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            JumpTo(starts[i], start.Line + int32_t(i));
+            if (!lines[i].empty())
+                InsertEx(lines[i], i < colours.size() ? colours[i] : std::string());
+        }
+        SetSelectionRect({start.Char, start.Line, end.Char, end.Line});
+        SetSelectionType(stBlockSel);
+    }
     if (restoreCaret)
         JumpTo(caret.Char, caret.Line);
 }

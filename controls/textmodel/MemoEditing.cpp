@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "controls/textmodel/CommandScope.h"
+#include "controls/textmodel/HeldForm.h"
 #include "controls/textmodel/MemoSource.h"
 #include "framework/core/ScopeGuard.h"
 
@@ -44,6 +45,10 @@ void TCustomMemoSource::Navigate(int32_t lineDelta, int32_t charDelta) {
         if (FTabs.TabDelta(s, tc, back, false) && FTabs.TabDelta(s, tc, fwd, true))
             tc = back < fwd ? tc - back : tc + fwd;
     }
+    // A column inside a character of several bytes is left the way the caret travels (in reading
+    // order). Replays go exactly where the recorded move went.
+    if (!FReplaying)
+        tc = CharEdge(tl, tc, tl != FCaret.Line ? tl > FCaret.Line : tc > FCaret.Char);
     lineDelta = tl - FCaret.Line;
     charDelta = tc - FCaret.Char;
     if (lineDelta == 0 && charDelta == 0 && !ForcedMove)
@@ -335,9 +340,15 @@ void TCustomMemoSource::DeleteRight(int32_t count) {
     TStringItem* item = FStrings.Item(line);
     std::string& s = item->Text;
     const int32_t idx = FTabs.RealIndex(s, col);
-    const int32_t n = std::min(count, Len(s) - idx);
+    int32_t n = std::min(count, Len(s) - idx);
     if (n <= 0)
         return;
+    // A character of several bytes goes whole; replays take back exactly what was recorded.
+    if (FFileEncoding.HeldAsUtf8 && !FReplaying) {
+        const int32_t start = HeldChars::StartOf(s, true, idx + n);
+        if (start < idx + n)
+            n = start + HeldChars::LengthAt(s, true, start) - idx;
+    }
     const int32_t oldDisp = FTabs.RelativeIndex(s, Len(s));
     std::string removed = s.substr(size_t(idx), size_t(n));
     std::string removedCd;

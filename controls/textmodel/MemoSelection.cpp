@@ -47,6 +47,11 @@ std::string TSelectionStrings::Cut(int32_t index, bool colours) const {
         if (line == e.Line)
             toCol = e.Char;
     }
+    // A column block's edges, and the ends of a block a caller set, cut no character in two.
+    if (toCol >= 0)
+        FSource.WholeChars(line, fromCol, toCol);
+    else
+        fromCol = FSource.CharEdge(line, fromCol, false);
     const int32_t from = tabs.RealIndex(text, fromCol);
     const int32_t to = toCol < 0 ? std::max(int32_t(text.size()), from) : tabs.RealIndex(text, toCol);
     std::string out =
@@ -69,8 +74,12 @@ void TCustomMemoSource::DeleteBlock() {
     if (FSelectionType == stNotSelected || IsBlockEmpty() || GetReadOnly())
         return;
     TCommandScope scope(*this, kDeleteBlockReason);
-    const TPosition b = FBlockBegin, e = FBlockEnd;
+    TPosition b = FBlockBegin, e = FBlockEnd;
     const TSelectionType type = FSelectionType;
+    if (type == stStreamSel) {
+        b.Char = CharEdge(b.Line, b.Char, false);
+        e.Char = CharEdge(e.Line, e.Char, true);
+    }
     if (type == stStreamSel && e.Line > b.Line) {
         // Measured in stored characters before anything changes.
         const int32_t lastCount =
@@ -91,7 +100,9 @@ void TCustomMemoSource::DeleteBlock() {
         const int32_t width = e.Char - b.Char + (type == stBlockSel ? 1 : 0);
         for (int32_t l = b.Line; l <= e.Line && l < GetStrCount(); ++l) {
             const std::string& raw = FStrings.GetRaw(l);
-            const int32_t from = FTabs.RealIndex(raw, b.Char), to = FTabs.RealIndex(raw, b.Char + width);
+            int32_t fromCol = b.Char, toCol = b.Char + width;
+            WholeChars(l, fromCol, toCol);
+            const int32_t from = FTabs.RealIndex(raw, fromCol), to = FTabs.RealIndex(raw, toCol);
             if (from >= int32_t(raw.size()))
                 continue;
             JumpTo(FTabs.RelativeIndex(raw, from), l);

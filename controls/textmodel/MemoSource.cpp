@@ -205,6 +205,7 @@ void TCustomMemoSource::EndUpdate() {
     }
     if (--FUpdateCount > 0)
         return;
+    KeepBlockOnCharacters();
 
     if (!FCaret.SameAs(FStartCaret) || ForcedMove)
         MemoState |= msPositionChanged;
@@ -565,7 +566,7 @@ void TCustomMemoSource::EndUndoBlock() {
     }
 }
 
-void TCustomMemoSource::ReplayRecord(const TUndoRecord& rec) {
+bool TCustomMemoSource::ReplayRecord(const TUndoRecord& rec) {
     switch (rec.Operation) {
     case soNavigate:
         Navigate(-rec.Value1, -rec.Value2);
@@ -598,9 +599,9 @@ void TCustomMemoSource::ReplayRecord(const TUndoRecord& rec) {
         }
         break;
     case soHeldForm:
-        ChangeHeldForm(rec.Value1 == 0);
-        break;
+        return ChangeHeldForm(rec.Value1 == 0);
     }
+    return true;
 }
 
 void TCustomMemoSource::Undo() {
@@ -628,8 +629,14 @@ void TCustomMemoSource::Undo() {
             if (rec.Reason != firstReason && !rec.InBlock)
                 break;
             FReplaying = &rec;
-            ReplayRecord(rec);
+            const bool replayed = ReplayRecord(rec);
             FReplaying = nullptr;
+            if (!replayed) {
+                // The records below count positions in a form the text can no longer take: this is
+                // as far back as the text can go, and replaying them would put edits in wrong places.
+                source.Clear();
+                break;
+            }
             if (rec.IsEdit())
                 FTextState = rec.StateBefore;
             source.DeleteLast();

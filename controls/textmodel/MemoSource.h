@@ -446,17 +446,28 @@ public:
     // nothing, when the file cannot carry such characters or the text is held so already.
     bool HoldTextAsUtf8();
     // How text came that a source could not take as it was (see HeldFormOf).
-    enum TTextArrival : uint8_t { taPasted, taDropped };
-    // Text from another program (through the clipboard) or from another document, in the form
-    // this source holds its text. A character the held code page lacks makes the text of a
-    // Unicode file go over to UTF-8 first, inside the caller's update bracket, so that one undo
-    // takes back both; the text of a code-page file refuses the whole text instead: false, with a
-    // beep, and nothing changed. Either way OnOutsideCodePage is told, with that character.
+    enum TTextArrival : uint8_t { taPasted, taDropped, taTyped };
+    // Text from another program (through the clipboard), from another document or from the
+    // keyboard, in the form this source holds its text. A character the held code page lacks
+    // makes the text of a Unicode file go over to UTF-8 first, inside the caller's update bracket,
+    // so that one undo takes back both; the text of a code-page file refuses the whole text
+    // instead: false, with a beep, and nothing changed. Either way OnOutsideCodePage is told, with
+    // that character.
     bool HeldFormOf(const std::wstring& text, std::string& held, TTextArrival arrival);
     // Lines of text held in the form `from` in the form this source holds its text, as above.
     bool HeldFormOf(const TFileEncoding& from, std::vector<std::string>& lines, TTextArrival arrival);
     std::function<void(TCustomMemoSource& sender, uint32_t codePoint, bool taken, TTextArrival arrival)>
         OnOutsideCodePage;
+    // Where the character at display column `col` of a line begins and ends (end excluded). In
+    // text held as UTF-8 a character of several bytes takes as many columns, and no position may
+    // stand inside it; a column of a tab's expansion, past the line's end or off the text is a
+    // place of its own (begin `col`, end `col` + 1). See HeldForm.h.
+    void CharBounds(int32_t line, int32_t col, int32_t& begin, int32_t& end) const;
+    // `col` where a character begins there, else the end (forward) or the start of the character
+    // that covers it.
+    int32_t CharEdge(int32_t line, int32_t col, bool forward) const;
+    // Widens the columns [from, to) of a line to whole characters.
+    void WholeChars(int32_t line, int32_t& from, int32_t& to) const;
     virtual std::string GetBackupName(const std::string& fileName);
     TGetBackupNameEvent OnGetBackupName;
 
@@ -495,7 +506,9 @@ private:
     const TUndoList& CurrentRedoList() const { return FSwapped ? FUndoList : FRedoList; }
     TUndoRecord* CreateNewUndoRecord(TStringsOperation op);
     void CheckUndoLimit();
-    void ReplayRecord(const TUndoRecord& rec);
+    // False when the record cannot be replayed on the text as it stands; the records below it
+    // must not be replayed either.
+    bool ReplayRecord(const TUndoRecord& rec);
     void SafeCheckModified(bool value, bool notify);
     // A change that leaves no undo record (through Lines, loading) still gives the text a new identity.
     void TextChangedOutsideUndo() { FTextState = ++FStateCounter; }
@@ -510,7 +523,10 @@ private:
     void LineLengthChanged(int32_t line, bool endStateChanged);
     void LinesDeletedFromStore(int32_t line);
     void StoreLoadedText(TLoadedLines& lines);
-    void ChangeHeldForm(bool toUtf8);
+    // False, changing nothing, when text held as UTF-8 holds what code-page text cannot.
+    bool ChangeHeldForm(bool toUtf8);
+    // A stream block's ends go out to whole characters (HeldForm.cpp).
+    void KeepBlockOnCharacters();
     void ChangeBlockCase(uint8_t reason, const std::function<std::string(const std::string&)>& routine);
 
     TInternalStrings FStrings;

@@ -195,6 +195,12 @@ void TextCodePage::AppendUtf16(std::wstring& out, uint32_t cp) {
     }
 }
 
+size_t TextCodePage::Utf8Length(const std::string& s, size_t i) {
+    uint32_t cp;
+    const size_t from = i;
+    return i < s.size() && NextUtf8(s, i, cp) ? i - from : 0;
+}
+
 std::string TextCodePage::ToUtf8(const std::string& text) {
     std::string out;
     out.reserve(text.size() + text.size() / 8);

@@ -67,6 +67,9 @@ bool FromUnicode(uint32_t codePoint, char& byte);
 void AppendUtf8(std::string& out, uint32_t codePoint);
 // One UTF-16 unit, or a surrogate pair above the first plane.
 void AppendUtf16(std::wstring& out, uint32_t codePoint);
+// The number of bytes of the strict UTF-8 character that begins at `i` (no overlong forms, no
+// surrogates, nothing past U+10FFFF); 0 when none begins there.
+size_t Utf8Length(const std::string& s, size_t i);
 // Code-page text as UTF-8 bytes, and back; false (and `text` unchanged) when `utf8` holds bytes
 // that are not UTF-8 of code-page characters.
 std::string ToUtf8(const std::string& text);

@@ -355,11 +355,6 @@ int TZELQEForm::SelectTab(TTabControl* Tabs, int Index, int32_t Flags) {
     return 0;
 }
 
-void TZELQEForm::HSMemoOutsideCodePage(TObject* Sender, uint32_t CodePoint, bool Taken) {
-    if (auto* Memo = dynamic_cast<THSMemo*>(Sender))
-        SourceOutsideCodePage(Memo->GetSource(), CodePoint, Taken, "type", "");
-}
-
 void TZELQEForm::SourceOutsideCodePage(TCustomMemoSource* Source, uint32_t CodePoint, bool Taken,
                                        const char* Action, const char* LeftOut) {
     if (Closing() || !Source || !p || !p->vol)

@@ -196,7 +196,6 @@ public:
     // Says in the status line why a character was refused (Action "type", "paste" or "drop", and
     // what that left out, if more than the character), or that the page now keeps what goes into
     // it as UTF-8.
-    void HSMemoOutsideCodePage(TObject* Sender, uint32_t CodePoint, bool Taken);
     void SourceOutsideCodePage(TCustomMemoSource* Source, uint32_t CodePoint, bool Taken, const char* Action,
                                const char* LeftOut);
     // A click in an editor gutter away from a picture toggles bookmark 10 on the clicked line.

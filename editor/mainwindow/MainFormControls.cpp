@@ -342,9 +342,6 @@ void TZELQEForm::BuildLayout() {
         Memo->SetTag(reinterpret_cast<intptr_t>(Tabs));
         Memo->OnEnter = [this](TObject* S) { HSMemoEnter(S); };
         Memo->OnStateChange = [this](TObject* S, TMemoStates St) { HSMemoStateChange(S, St); };
-        Memo->OnOutsideCodePage = [this](TObject* S, uint32_t Char, bool Taken) {
-            HSMemoOutsideCodePage(S, Char, Taken);
-        };
         Memo->OnClickGutter = [this](TObject* S, int32_t Line, int32_t Image, TShiftState Shift) {
             HSMemoClickGutter(S, Line, Image, Shift);
         };

@@ -52,8 +52,12 @@ TMySource::TMySource(TComponent* AOwner) : TCustomMemoSource(AOwner) {
     // Made before anyone asks, so it is the first dialog object the source owns.
     new TMySourceDialogs(this);
     OnOutsideCodePage = [](TCustomMemoSource& Source, uint32_t CodePoint, bool Taken, TTextArrival Arrival) {
+        if (!ZELQEForm)
+            return;
         // A paste or a drop is refused whole.
-        if (ZELQEForm)
+        if (Arrival == taTyped)
+            ZELQEForm->SourceOutsideCodePage(&Source, CodePoint, Taken, "type", "");
+        else
             ZELQEForm->SourceOutsideCodePage(
                 &Source, CodePoint, Taken, Arrival == taPasted ? "paste" : "drop",
                 Arrival == taPasted ? " Nothing was pasted." : " Nothing was dropped.");

@@ -73,6 +73,15 @@ TEST_F(MemoLayout, WordWrapBreaksAfterDelimitersOrCutsHard) {
     EXPECT_EQ(Memo->WordWrapList().Count(), 0);
 }
 
+// A hard cut in a text held as UTF-8 (each byte shown in a cell) leaves a character of several
+// bytes whole for the next row: here the eleventh cell is the last byte of 純.
+TEST_F(MemoLayout, AHardCutLeavesACharacterOfSeveralBytesWhole) {
+    SetText("abcdefghi\xE7\xB4\x94xyzabcdefgh");
+    Memo->GetSource()->SetFileEncoding(TFileEncoding{teUtf8, false, true, false});
+    Memo->SetWordWrap(true);
+    EXPECT_EQ(Breaks(0), (std::vector<int32_t>{9, 20}));
+}
+
 TEST_F(MemoLayout, WrappedPositionsConvertBackForEveryCharacter) {
     SetText("first\r\naaaa bbbb cccc dddd eeee\r\nabcdefghijklmnopqrstuvwxyz\r\nlast");
     Memo->SetWordWrap(true);

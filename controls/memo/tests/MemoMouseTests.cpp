@@ -345,6 +345,43 @@ TEST_F(MemoMouse, ABlockDroppedOnATextHeldInAnotherFormKeepsItsCharacters) {
     }
 }
 
+// A text held as UTF-8 shows each byte of a character in a cell of its own: a click on any of
+// them puts the caret at the character's nearer edge, a drag selects whole characters, Up and Down
+// keep the caret's pixel column as nearly as whole characters allow, and a dragged block drops at
+// a character's edge.
+TEST_F(MemoMouse, TheMouseAndUpAndDownStopBetweenWholeCharacters) {
+    A->GetSource()->SetFileEncoding(TFileEncoding{teUtf8, false, true, false});
+    // "ab純cdéx": 純 in cells 2 to 4, é in cells 7 and 8.
+    A->SetText("ab\xE7\xB4\x94"
+               "cd\xC3\xA9x\r\nabcdefghij");
+    Show();
+    struct Case {
+        int Cell, Dx, Caret;
+    } Cases[] = {
+        {2, 2, 2}, {2, 6, 2}, {3, 2, 2}, {3, 6, 5}, {4, 2, 5},
+        {4, 6, 5}, {7, 2, 7}, {7, 6, 7}, {8, 2, 9}, {8, 6, 9},
+    };
+    for (const Case& C : Cases) {
+        const POINT P = A->TextToPixelPoint(POINT{C.Cell, 0});
+        Click(A, POINT{P.x + C.Dx, P.y + 8});
+        EXPECT_EQ(A->CaretChar(), C.Caret) << "cell " << C.Cell << " + " << C.Dx;
+    }
+    const POINT From = A->TextToPixelPoint(POINT{0, 0}), To = A->TextToPixelPoint(POINT{3, 0});
+    Drag(A, POINT{From.x + 2, From.y + 8}, POINT{To.x + 6, To.y + 8});
+    EXPECT_EQ(A->GetSelText(), "ab\xE7\xB4\x94");
+    for (const auto& [Col, Up] : std::vector<std::pair<int, int>>{{3, 2}, {4, 5}, {8, 7}}) {
+        A->SetCaretPoint(POINT{Col, 1});
+        A->MemoCursorUp();
+        EXPECT_EQ(A->CaretChar(), Up) << "from column " << Col;
+    }
+    // "ab" dragged onto the right part of the character's middle byte goes behind it.
+    A->GetSource()->SetSelection(stStreamSel, 0, 0, 2, 0);
+    const POINT Middle = A->TextToPixelPoint(POINT{3, 0});
+    Drag(A, POINT{From.x + 2, From.y + 8}, POINT{Middle.x + 6, Middle.y + 8});
+    EXPECT_EQ(A->GetText(), "\xE7\xB4\x94"
+                            "abcd\xC3\xA9x\r\nabcdefghij");
+}
+
 // Marks words with an "@" as URLs (style 12), as a language parser may.
 class TMailParser : public TSimpleParser {
 public:

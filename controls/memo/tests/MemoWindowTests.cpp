@@ -637,7 +637,11 @@ TEST_F(MemoWindow, UnicodeKeyInputIsTyped) {
     };
     ShowForm();
     TSaid said;
-    Memo->OnOutsideCodePage = [&](TObject*, uint32_t Char, bool Taken) { said.emplace_back(Char, Taken); };
+    Memo->GetSource()->OnOutsideCodePage = [&](TCustomMemoSource&, uint32_t Char, bool Taken,
+                                               TCustomMemoSource::TTextArrival Arrival) {
+        EXPECT_EQ(Arrival, TCustomMemoSource::taTyped);
+        said.emplace_back(Char, Taken);
+    };
     for (const auto& c : cases) {
         Memo->SetText("");
         Memo->GetSource()->SetFileEncoding(c.encoding);
@@ -650,7 +654,7 @@ TEST_F(MemoWindow, UnicodeKeyInputIsTyped) {
         EXPECT_EQ(Memo->GetText(), c.text) << int(c.encoding.Encoding) << c.encoding.HeldAsUtf8;
         EXPECT_EQ(said, c.said) << c.text;
     }
-    Memo->OnOutsideCodePage = nullptr;
+    Memo->GetSource()->OnOutsideCodePage = nullptr;
     // The same through the messages an input method or another program sends.
     Memo->SetText("");
     Memo->GetSource()->SetFileEncoding(TFileEncoding{teUtf8, false, true, false});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SourceTestUtil.h"
+#include "controls/textmodel/HeldForm.h"
 #include "framework/ui/Clipbrd.h"
 
 namespace {
@@ -146,16 +147,337 @@ TEST(HeldText, CaseChangesWorkOnCharacters) {
                                           "d\xC5\xB9");
 }
 
-// A block copied from a page held as UTF-8 may begin or end inside a character (columns count
-// bytes there): pasted into a page held so too it gives back the very bytes, as a block move does.
-TEST(HeldText, ABlockCutInsideACharacterPastesBackItsBytes) {
+// Where characters begin in held text: a byte that begins no UTF-8 character, and a continuation
+// byte no lead owns, are characters of their own; code-page text has one byte a character.
+TEST(HeldText, CharactersOfHeldTextBeginAtTheirFirstByte) {
+    struct Case {
+        const char* name;
+        std::string held;
+        bool utf8;
+        std::vector<int32_t> starts;  // for every byte, where its character begins
+        std::vector<int32_t> lengths; // for every byte, the length of a character beginning there
+    } cases[] = {
+        {"two, three and four bytes",
+         "\xC3\xA9\xE2\x86\x92\xF0\x9F\x98\x80",
+         true,
+         {0, 0, 2, 2, 2, 5, 5, 5, 5},
+         {2, 1, 3, 1, 1, 4, 1, 1, 1}},
+        {"code-page text", "\xC3\xA9", false, {0, 1}, {1, 1}},
+        {"a lead without its bytes", "\xE2\x86x\xC3", true, {0, 1, 2, 3}, {1, 1, 1, 1}},
+        {"continuation bytes no lead owns", "a\x80\x80\x80\x80", true, {0, 1, 2, 3, 4}, {1, 1, 1, 1, 1}},
+        {"an overlong form",
+         "\xC0\xAF"
+         "b",
+         true,
+         {0, 1, 2},
+         {1, 1, 1}},
+        {"a surrogate", "\xED\xA0\x80", true, {0, 1, 2}, {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int32_t i = 0; i < int32_t(c.held.size()); ++i) {
+            EXPECT_EQ(HeldChars::StartOf(c.held, c.utf8, i), c.starts[size_t(i)]) << i;
+            EXPECT_EQ(HeldChars::LengthAt(c.held, c.utf8, i), c.lengths[size_t(i)]) << i;
+        }
+        EXPECT_EQ(HeldChars::StartOf(c.held, c.utf8, int32_t(c.held.size())), int32_t(c.held.size()));
+    }
+}
+
+namespace {
+
+// "café → x", then a tab before "純" and an emoji: é has two bytes, → three, 純 three and the
+// emoji four; the view shows each byte in a column.
+const std::string kLine1 = "caf\xC3\xA9 \xE2\x86\x92 x";
+const std::string kLine2 = "\t\xE7\xB4\x94\xF0\x9F\x98\x80!";
+
+std::string Positions(const TCustomMemoSource& s, const std::function<void()>& step, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        step();
+        out += (i ? " " : "") + CaretText(s);
+    }
+    return out;
+}
+
+} // namespace
+
+// In a page held as UTF-8 every key moves, selects and deletes whole characters, whichever way it
+// comes at one: the caret steps over a character, a place inside one is left the way the caret
+// travels, and a block a caller set inside one takes it whole.
+TEST(HeldText, KeysMoveSelectAndDeleteWholeCharacters) {
+    TMemoryClipboardInPlace clipboard;
+    using TAction = std::function<std::string(TMemoSource&)>;
+    struct Case {
+        const char* name;
+        TAction action; // answers what it saw of the caret, or ""
+        std::string seen;
+        std::string line1, line2;
+    } cases[] = {
+        {"Right",
+         [](TMemoSource& s) {
+             s.JumpTo(0, 1);
+             return Positions(
+                 s, [&] { s.CursorRight(); }, 8);
+         },
+         "1,1 2,1 3,1 5,1 6,1 9,1 10,1 11,1", kLine1, kLine2},
+        {"Left",
+         [](TMemoSource& s) {
+             s.JumpTo(11, 1);
+             return Positions(
+                 s, [&] { s.CursorLeft(); }, 5);
+         },
+         "10,1 9,1 6,1 5,1 3,1", kLine1, kLine2},
+        {"Right from a tab's expansion over the line's characters",
+         [](TMemoSource& s) {
+             s.JumpTo(8, 2);
+             return Positions(
+                 s, [&] { s.CursorRight(); }, 4);
+         },
+         "9,2 12,2 16,2 17,2", kLine1, kLine2},
+        {"Home, Right three times, Delete",
+         [](TMemoSource& s) {
+             s.JumpTo(0, 1);
+             s.CursorRight(), s.CursorRight(), s.CursorRight();
+             s.DeleteCharRight();
+             return CaretText(s);
+         },
+         "3,1", "caf \xE2\x86\x92 x", kLine2},
+        {"Backspace after an arrow",
+         [](TMemoSource& s) {
+             s.JumpTo(9, 1);
+             s.DeleteCharLeft();
+             return CaretText(s);
+         },
+         "6,1", "caf\xC3\xA9  x", kLine2},
+        {"Backspace after the emoji and after the Chinese character",
+         [](TMemoSource& s) {
+             s.JumpTo(16, 2);
+             s.DeleteCharLeft();
+             s.DeleteCharLeft();
+             return CaretText(s);
+         },
+         "9,2", kLine1, "\t!"},
+        {"Delete with the caret put inside a character from the left",
+         [](TMemoSource& s) {
+             s.JumpTo(7, 1);
+             s.DeleteCharRight();
+             return CaretText(s);
+         },
+         "9,1", "caf\xC3\xA9 \xE2\x86\x92x", kLine2},
+        {"a jump into a character from the right stops before it",
+         [](TMemoSource& s) {
+             s.JumpTo(11, 1);
+             s.JumpTo(7, 1);
+             return CaretText(s);
+         },
+         "6,1", kLine1, kLine2},
+        {"a column kept going down lands behind the character, going up before it",
+         [](TMemoSource& s) {
+             s.JumpTo(4, 0);
+             s.JumpToLine(1);
+             std::string seen = CaretText(s);
+             s.JumpTo(7, 2); // in the tab's expansion
+             s.JumpToLine(1);
+             return seen + " " + CaretText(s);
+         },
+         "5,1 6,1", kLine1, kLine2},
+        {"DeleteRight of one byte takes the character",
+         [](TMemoSource& s) {
+             s.JumpTo(9, 2);
+             s.DeleteRight(1);
+             return CaretText(s);
+         },
+         "9,2", kLine1, "\t\xF0\x9F\x98\x80!"},
+        {"Shift+Right, cut and paste at the line's end",
+         [](TMemoSource& s) {
+             s.JumpTo(3, 1);
+             s.MarkRight();
+             const std::string marked =
+                 std::to_string(s.BlockBegin().Char) + "-" + std::to_string(s.BlockEnd().Char);
+             s.CutBlock();
+             s.JumpToLineEnd();
+             s.PasteBlock();
+             return marked;
+         },
+         "3-5", "caf \xE2\x86\x92 x\xC3\xA9", kLine2},
+        {"word moves",
+         [](TMemoSource& s) {
+             s.JumpTo(0, 1);
+             return Positions(
+                 s, [&] { s.JumpWordRight(); }, 3);
+         },
+         "6,1 10,1 11,1", kLine1, kLine2},
+        {"a block set inside characters takes them whole",
+         [](TMemoSource& s) {
+             s.SetSelection(stStreamSel, 4, 1, 7, 1);
+             const std::string marked =
+                 std::to_string(s.BlockBegin().Char) + "-" + std::to_string(s.BlockEnd().Char);
+             s.CopyBlock();
+             s.DeleteBlock();
+             s.JumpTo(0, 2);
+             s.PasteBlock();
+             return marked;
+         },
+         "3-9", "caf x", "\xC3\xA9 \xE2\x86\x92\t\xE7\xB4\x94\xF0\x9F\x98\x80!"},
+        {"a column block cuts each line at whole characters",
+         [](TMemoSource& s) {
+             // Columns 9 and 10: " x" on line 1, the first two bytes of 純 on line 2.
+             s.SetSelection(stBlockSel, 9, 1, 10, 2);
+             s.DeleteBlock();
+             return std::string();
+         },
+         "", "caf\xC3\xA9 \xE2\x86\x92", "\t\xF0\x9F\x98\x80!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemoSource s;
+        LoadFileBytes(s, kMeta + kLine1 + "\r\n" + kLine2);
+        ASSERT_TRUE(s.FileEncoding().HeldAsUtf8);
+        EXPECT_EQ(c.action(s), c.seen);
+        EXPECT_EQ(s.SaveToFileData(), kMeta + c.line1 + "\r\n" + c.line2);
+        EXPECT_TRUE(IsUtf8(s.SaveToFileData()));
+        // Whatever was done, undo gives the page back.
+        while (s.UndoAvailable())
+            s.Undo();
+        EXPECT_EQ(s.SaveToFileData(), kMeta + kLine1 + "\r\n" + kLine2);
+    }
+}
+
+// Block tools on a column block whose edge falls inside a character on some line: the character
+// goes whole, and every line's part comes back where it was taken from.
+TEST(HeldText, BlockToolsOnAColumnBlockKeepCharactersWholeAndInPlace) {
+    struct Case {
+        const char* name;
+        std::function<void(TMemoSource&)> tool;
+        std::string line1, line2;
+    } cases[] = {
+        {"upper case", [](TMemoSource& s) { s.UpperCaseBlock(); },
+         "a\xE7\xB4\x94"
+         "B\xC3\xA9",
+         "abCD\xC3\x89"},
+        {"indent", [](TMemoSource& s) { s.IndentBlock(); },
+         "a \xE7\xB4\x94"
+         "b\xC3\xA9",
+         "ab cd\xC3\xA9"},
+        {"quote", [](TMemoSource& s) { s.QuoteBlock(); },
+         "a>\xE7\xB4\x94"
+         "b\xC3\xA9",
+         "ab>cd\xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemoSource s;
+        // Columns 2 to 4: the end of 純 (columns 1 to 3) and "b" on the first line, "cd" and the
+        // first byte of é on the second.
+        LoadFileBytes(s, kMeta + "a\xE7\xB4\x94"
+                                 "b\xC3\xA9\r\nabcd\xC3\xA9");
+        s.SetSelection(stBlockSel, 2, 1, 4, 2);
+        c.tool(s);
+        EXPECT_EQ(s.SaveToFileData(), kMeta + c.line1 + "\r\n" + c.line2);
+        s.Undo();
+        EXPECT_EQ(s.SaveToFileData(), kMeta + "a\xE7\xB4\x94"
+                                              "b\xC3\xA9\r\nabcd\xC3\xA9");
+    }
+}
+
+// The column block of the last case copied: " x", then "純" whole.
+TEST(HeldText, AColumnBlockCopiesWholeCharacters) {
     TMemoryClipboardInPlace clipboard;
     TMemoSource s;
-    LoadFileBytes(s, kMeta + "\xE4\xB8\xAD\xC3\xA9");
-    s.SetSelection(stStreamSel, 1, 1, 4, 1);
+    LoadFileBytes(s, kMeta + kLine1 + "\r\n" + kLine2);
+    s.SetSelection(stBlockSel, 9, 1, 10, 2);
     s.CopyBlock();
-    EXPECT_EQ(ClipboardCharacters(), L"\u00B8\u00AD\u00C3");
+    EXPECT_TRUE(ClipboardCharacters() == L" x\r\n\u7D14");
+}
+
+// A page that is not valid UTF-8 keeps each byte that begins no character as a character of its
+// own: keys step over it and delete it alone, and the bytes around an edit stay as they were.
+TEST(HeldText, BytesThatAreNoUtf8AreCharactersOfTheirOwn) {
+    TMemoSource s;
+    const std::string page = kMeta + "a\xE9"
+                                     "b\xE2\x86\x92\x80";
+    LoadFileBytes(s, page);
+    ASSERT_TRUE(s.FileEncoding().HeldAsUtf8);
+    s.JumpTo(0, 1);
+    EXPECT_EQ(Positions(
+                  s, [&] { s.CursorRight(); }, 5),
+              "1,1 2,1 3,1 6,1 7,1");
+    s.JumpTo(2, 1);
+    s.DeleteCharRight();
     s.JumpTo(5, 1);
+    s.DeleteCharRight();
+    EXPECT_EQ(s.SaveToFileData(), kMeta + "a\xE9\xE2\x86\x92");
+}
+
+// The bytes after every step, then undone step by step and done again: across the step that made
+// the page go over to UTF-8, undo gives back the exact bytes before it and redo those after it.
+TEST(HeldText, UndoAndRedoAcrossTheChangeOfFormGiveBackTheBytes) {
+    TMemoryClipboardInPlace clipboard;
+    TMemoSource s;
+    const std::string page = kMeta + "caf\xC3\xA9 M\xC3\xBCller";
+    LoadFileBytes(s, page);
+    s.SetOptions(s.Options() & ~soGroupUndo);
+    ASSERT_FALSE(s.FileEncoding().HeldAsUtf8);
+    const auto paste = [&](const std::wstring& text) {
+        PutCharacters(text);
+        s.PasteBlock();
+    };
+    const std::vector<std::function<void()>> steps = {
+        [&] { s.JumpTo(3, 1), paste(L"\u00FC"); },
+        [&] { s.JumpTo(10, 1), s.DeleteCharLeft(); },
+        [&] { s.JumpTo(5, 1), paste(L"\u2192\u7D14"); },
+        [&] { s.JumpTo(3, 1), s.DeleteCharRight(); },
+        [&] { s.JumpTo(0, 1), s.MarkRight(), s.MarkRight(), s.CutBlock(); },
+        [&] { s.JumpToLineEnd(), paste(L"\U0001F600\r\n"); },
+        [&] { s.JumpTo(1, 1), s.DeleteCharLeft(), s.DeleteCharRight(); },
+    };
+    std::vector<std::string> bytes{s.SaveToFileData()};
+    std::vector<bool> held{false};
+    for (const auto& step : steps) {
+        // Each step one undo step.
+        s.BeginUndoBlock();
+        step();
+        s.EndUndoBlock();
+        bytes.push_back(s.SaveToFileData());
+        held.push_back(s.FileEncoding().HeldAsUtf8);
+        EXPECT_TRUE(IsUtf8(bytes.back())) << bytes.size() - 1;
+    }
+    ASSERT_TRUE(s.FileEncoding().HeldAsUtf8);
+    for (size_t i = steps.size(); i > 0; --i) {
+        s.Undo();
+        EXPECT_EQ(s.SaveToFileData(), bytes[i - 1]) << "undo of step " << i;
+        EXPECT_EQ(s.FileEncoding().HeldAsUtf8, held[i - 1]) << "undo of step " << i;
+    }
+    EXPECT_EQ(s.SaveToFileData(), page);
+    EXPECT_FALSE(s.Modified());
+    for (size_t i = 1; i <= steps.size(); ++i) {
+        s.Redo();
+        EXPECT_EQ(s.SaveToFileData(), bytes[i]) << "redo of step " << i;
+        EXPECT_EQ(s.FileEncoding().HeldAsUtf8, held[i]) << "redo of step " << i;
+    }
+}
+
+// When the text held as UTF-8 has come to hold what code-page text cannot (a change no undo
+// record knows of), undo cannot take it back over the change of form: it stops there, and the
+// records made before are never replayed on text in the other form.
+TEST(HeldText, UndoThatCannotGoBackOverTheChangeOfFormStopsThere) {
+    TMemoryClipboardInPlace clipboard;
+    TMemoSource s;
+    LoadFileBytes(s, kMeta + "caf\xC3\xA9");
+    s.SetOptions(s.Options() & ~soGroupUndo);
+    s.JumpTo(0, 1);
+    PutCharacters(L"\u00E9");
     s.PasteBlock();
-    EXPECT_EQ(s.SaveToFileData(), kMeta + "\xE4\xB8\xAD\xC3\xA9\xB8\xAD\xC3");
+    PutCharacters(L"\u2192");
+    s.PasteBlock();
+    ASSERT_TRUE(s.FileEncoding().HeldAsUtf8);
+    s.GetStringItem(1)->Text += "\xE4\xB8\xAD";
+    s.Undo();
+    EXPECT_EQ(s.SaveToFileData(), kMeta + "\xC3\xA9"
+                                          "caf\xC3\xA9\xE4\xB8\xAD");
+    EXPECT_TRUE(s.FileEncoding().HeldAsUtf8);
+    EXPECT_FALSE(s.UndoAvailable());
+    s.Redo();
+    EXPECT_EQ(s.SaveToFileData(), kMeta + "\xC3\xA9\xE2\x86\x92"
+                                          "caf\xC3\xA9\xE4\xB8\xAD");
 }

@@ -1,0 +1,207 @@
+#include "controls/textmodel/HeldForm.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "controls/textmodel/CommandScope.h"
+#include "controls/textmodel/MemoSource.h"
+#include "controls/textmodel/TextLines.h"
+
+namespace {
+int32_t Len(const std::string& s) {
+    return int32_t(s.size());
+}
+bool IsContinuation(char c) {
+    return (uint8_t(c) & 0xC0) == 0x80;
+}
+} // namespace
+
+// ---------------------------------------------------------------- characters of held text
+
+int32_t HeldChars::LengthAt(const std::string& held, bool utf8, int32_t index) {
+    if (!utf8 || index < 0 || index >= Len(held))
+        return 1;
+    return std::max<int32_t>(int32_t(TextCodePage::Utf8Length(held, size_t(index))), 1);
+}
+
+int32_t HeldChars::StartOf(const std::string& held, bool utf8, int32_t index) {
+    if (!utf8 || index <= 0 || index >= Len(held) || !IsContinuation(held[size_t(index)]))
+        return index;
+    // A continuation byte belongs to the nearest byte before it that is none, when the bytes from
+    // there are one UTF-8 character; otherwise it stands alone.
+    for (int32_t lead = index - 1; lead >= std::max(index - 3, 0); --lead) {
+        if (IsContinuation(held[size_t(lead)]))
+            continue;
+        return LengthAt(held, true, lead) > index - lead ? lead : index;
+    }
+    return index;
+}
+
+// ---------------------------------------------------------------- characters at columns
+
+void TCustomMemoSource::CharBounds(int32_t line, int32_t col, int32_t& begin, int32_t& end) const {
+    begin = col;
+    end = col + 1;
+    if (!FFileEncoding.HeldAsUtf8 || line < 0 || line >= GetStrCount() || col < 0)
+        return;
+    const std::string& s = FStrings.GetRaw(line);
+    // Columns count bytes up to the first tab; only a line with a tab before the column needs the
+    // walk through its expansions.
+    const size_t upTo = std::min(size_t(col), s.size());
+    size_t tab = TextRoutines::FindLowByte(s.data(), 0, upTo);
+    while (tab < upTo && s[tab] != '\t')
+        tab = TextRoutines::FindLowByte(s.data(), tab + 1, upTo);
+    const int32_t index = tab >= upTo ? col : FTabs.RealIndex(s, col);
+    if (index >= Len(s) || s[size_t(index)] == '\t')
+        return;
+    // No character holds a tab, so its bytes stand in consecutive columns.
+    const int32_t start = HeldChars::StartOf(s, true, index);
+    begin = col - (index - start);
+    end = begin + HeldChars::LengthAt(s, true, start);
+}
+
+int32_t TCustomMemoSource::CharEdge(int32_t line, int32_t col, bool forward) const {
+    int32_t begin = 0, end = 0;
+    CharBounds(line, col, begin, end);
+    if (begin == col)
+        return col;
+    return forward ? end : begin;
+}
+
+void TCustomMemoSource::WholeChars(int32_t line, int32_t& from, int32_t& to) const {
+    from = CharEdge(line, from, false);
+    if (to > from)
+        to = CharEdge(line, to, true);
+}
+
+void TCustomMemoSource::KeepBlockOnCharacters() {
+    // A column block's corners are columns of every line it spans; each line takes whole
+    // characters where it is cut (WholeChars), so only a stream block's ends are moved here.
+    if (!FFileEncoding.HeldAsUtf8 || FSelectionType != stStreamSel || (MemoState & msUndo))
+        return;
+    FBlockBegin.Char = CharEdge(FBlockBegin.Line, FBlockBegin.Char, false);
+    FBlockEnd.Char = CharEdge(FBlockEnd.Line, FBlockEnd.Char, true);
+}
+
+// ---------------------------------------------------------------- the form the text is held in
+
+bool TCustomMemoSource::HoldTextAsUtf8() {
+    if (!FFileEncoding.CanHoldAsUtf8() || GetReadOnly())
+        return false;
+    ChangeHeldForm(true);
+    return FFileEncoding.HeldAsUtf8;
+}
+
+bool TCustomMemoSource::HeldFormOf(const std::wstring& text, std::string& held, TTextArrival arrival) {
+    uint32_t missing = 0;
+    if (FFileEncoding.FromWideText(text, held, missing)) {
+        // Each such character typed is told, also into text that holds them already, so that the
+        // owner can say how it is kept where the typist looks.
+        if (arrival == taTyped && OnOutsideCodePage && FFileEncoding.HeldAsUtf8)
+            for (uint32_t c : FFileEncoding.Characters(held))
+                if (char byte; !TextCodePage::FromUnicode(c, byte)) {
+                    OnOutsideCodePage(*this, c, true, arrival);
+                    break;
+                }
+        return true;
+    }
+    const bool taken = HoldTextAsUtf8() && FFileEncoding.FromWideText(text, held, missing);
+    if (!taken)
+        MessageBeep(MB_ICONWARNING);
+    if (OnOutsideCodePage)
+        OnOutsideCodePage(*this, missing, taken, arrival);
+    return taken;
+}
+
+bool TCustomMemoSource::HeldFormOf(const TFileEncoding& from, std::vector<std::string>& lines,
+                                   TTextArrival arrival) {
+    if (from.HeldAsUtf8 == FFileEncoding.HeldAsUtf8)
+        return true;
+    std::wstring text;
+    for (size_t i = 0; i < lines.size(); ++i)
+        text += (i ? L"\n" : L"") + from.WideText(lines[i]);
+    std::string held;
+    if (!HeldFormOf(text, held, arrival))
+        return false;
+    lines = SplitTextLines(held);
+    return true;
+}
+
+bool TCustomMemoSource::ChangeHeldForm(bool toUtf8) {
+    if (FFileEncoding.HeldAsUtf8 == toUtf8)
+        return true;
+    const int32_t count = GetStrCount();
+    std::vector<std::string> old(static_cast<size_t>(count));
+    std::vector<std::string> converted(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        const std::string& text = FStrings.GetRaw(i);
+        if (std::none_of(text.begin(), text.end(), [](char c) { return uint8_t(c) >= 0x80; }))
+            continue;
+        if (toUtf8)
+            converted[size_t(i)] = TextCodePage::ToUtf8(text);
+        // Only text this source itself took over goes back, and that is all code-page characters.
+        // Anything else means the text is not what it was when it went over: it stays as it is,
+        // and the caller learns that the records made before cannot be replayed on it.
+        else if (!TextCodePage::FromUtf8(text, converted[size_t(i)]))
+            return false;
+    }
+    TUpdateScope scope(*this, 5);
+    if (TUndoRecord* rec = CreateNewUndoRecord(soHeldForm))
+        rec->Value1 = toUtf8 ? 1 : 0;
+    int32_t first = INT_MAX;
+    for (int32_t i = 0; i < count; ++i) {
+        if (converted[size_t(i)].empty())
+            continue;
+        TStringItem* item = FStrings.Item(i);
+        // Each byte of a character takes the character's colour until the line is parsed again.
+        std::string colors;
+        if (!item->ColorData.empty()) {
+            size_t at = 0;
+            for (char c : toUtf8 ? item->Text : converted[size_t(i)]) {
+                std::string bytes;
+                TextCodePage::AppendUtf8(bytes, TextCodePage::ToUnicode(uint8_t(c)));
+                const char color = at < item->ColorData.size() ? item->ColorData[at] : '\0';
+                if (toUtf8)
+                    colors.append(bytes.size(), color), ++at;
+                else
+                    colors += color, at += bytes.size();
+            }
+        }
+        old[size_t(i)] = std::move(item->Text);
+        item->Text = std::move(converted[size_t(i)]);
+        item->ColorData = std::move(colors);
+        CheckStringItem(*item);
+        item->Set(isWasParsed, false);
+        first = std::min(first, i);
+    }
+    FFileEncoding.HeldAsUtf8 = toUtf8;
+    if (first == INT_MAX)
+        return true;
+    // A position keeps to the character it stood at (or past the end, to the same distance). The
+    // caret stands between characters, so it comes back exactly; a position inside a character
+    // (a bookmark, a block end set by a caller) comes to that character's end.
+    const TFileEncoding utf8Form{teUtf8, false, true, false};
+    const auto map = [&](int32_t line, int32_t col) {
+        if (line < 0 || line >= count || old[size_t(line)].empty())
+            return col;
+        const std::string& before = old[size_t(line)];
+        const std::string& after = FStrings.GetRaw(line);
+        const int32_t index = FTabs.RealIndex(before, col);
+        const int32_t within = col - FTabs.RelativeIndex(before, index);
+        const int32_t kept = std::min(index, Len(before));
+        const int32_t mapped = toUtf8 ? Len(TextCodePage::ToUtf8(before.substr(0, size_t(kept))))
+                                      : TCodePageLine(utf8Form, before).ToView(kept);
+        return FTabs.RelativeIndex(after, mapped + index - kept) + within;
+    };
+    for (TPosition* p : {&FCaret, &FBlockBegin, &FBlockEnd, &FSafeCaret, &FSafeBlockBegin, &FSafeBlockEnd})
+        p->Char = map(p->Line, p->Char);
+    for (auto& copy : FCopies)
+        copy->Char = map(copy->Line, copy->Char);
+    FBookMarks.MapChars(map);
+    FFoundRect = TMemoRect{};
+    UpdateChanged(first, INT_MAX);
+    ReCalculateMaxLine();
+    return true;
+}

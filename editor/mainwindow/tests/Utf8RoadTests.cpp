@@ -1,0 +1,400 @@
+// Pages held as UTF-8 edited in the real zel.exe with keys and clicks through the platform's input,
+// as a person does it: every key and click works on whole characters, and what counts is the file
+// the program saves.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+#include "KeyInput.h"
+#include "MainRoadFixture.h"
+#include "framework/ui/tests/OtherProgramClipboard.h"
+
+namespace {
+
+using namespace MainRoadSupport;
+
+const std::string kMeta = "<meta charset=\"utf-8\">\r\n";
+
+// The lines of a text with its line ends (CR LF, LF or CR) cut off.
+std::vector<std::string> LinesOf(const std::string& Text) {
+    std::vector<std::string> Lines;
+    size_t At = 0;
+    for (;;) {
+        const size_t End = Text.find_first_of("\r\n", At);
+        Lines.push_back(Text.substr(At, End == std::string::npos ? std::string::npos : End - At));
+        if (End == std::string::npos)
+            return Lines;
+        At = End + (Text.compare(End, 2, "\r\n") == 0 ? 2 : 1);
+    }
+}
+
+// Where two texts part, with a little of each from there.
+std::string Difference(const std::string& Got, const std::string& Wanted) {
+    const size_t At =
+        size_t(std::mismatch(Got.begin(), Got.end(), Wanted.begin(), Wanted.end()).first - Got.begin());
+    return "from byte " + std::to_string(At) + ": \"" + Got.substr(At, 40) + "\" instead of \"" +
+           Wanted.substr(At, 40) + "\"";
+}
+
+// Line N (from 1) of a text, to show where two texts part.
+std::string LineOf(const std::string& Text, int N) {
+    const std::vector<std::string> Lines = LinesOf(Text);
+    return N >= 1 && size_t(N) <= Lines.size() ? Lines[size_t(N - 1)] : "(no such line)";
+}
+
+bool IsUtf8(const std::string& Bytes) {
+    return Bytes.empty() || MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Bytes.data(),
+                                                int(Bytes.size()), nullptr, 0) > 0;
+}
+
+// Characters (not bytes) of UTF-8 text.
+int CharacterCount(const std::string& Utf8) {
+    return int(std::count_if(Utf8.begin(), Utf8.end(), [](char C) { return (uint8_t(C) & 0xC0) != 0x80; }));
+}
+
+class Utf8Road : public MainRoad {
+public:
+    void SetUp() override {
+        MainRoad::SetUp();
+        // The program has been started before: no first-start questions come between the keys.
+        SetRegistryWord(kRegistryKey, "FirstTimeAfterInstall", 0);
+    }
+    // The cases of a table drive the program through these.
+    // Starts the program on a page and makes its editor the window that takes the keys.
+    bool StartEditing(const fs::path& Page, const std::string& Text) {
+        const TEditor E = OpenOn(Page, Text);
+        Main = E.Main;
+        Memo = E.Memo;
+        Status = E.Status;
+        if (!Main || !Memo || !Status)
+            return false;
+        // The tool windows that open with the program step aside from the editor.
+        RECT Frame;
+        GetWindowRect(Main, &Frame);
+        for (const char* Tool : {"Tag Inserter", "CSS Inserter"})
+            if (HWND W = Driver.WaitForTopWindow(
+                    [&](const std::string& C, const std::string&) { return C == Tool; }, 1000))
+                SetWindowPos(W, nullptr, Frame.right + 10, Frame.top, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return InFront();
+    }
+    // The main window has the keyboard, taken back when something else took it.
+    bool InFront() {
+        if (GetForegroundWindow() != Main)
+            SetForegroundWindow(Main);
+        return TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == Main; }, 5000);
+    }
+    // The program has handled every key and click sent so far.
+    void Settle() {
+        DWORD_PTR Ignored = 0;
+        for (int I = 0; I < 3; ++I)
+            SendMessageTimeoutA(Memo, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &Ignored);
+    }
+    // Saves with Ctrl+S and answers the bytes on disk once they are Expected (or what they are).
+    std::string SaveAndRead(const fs::path& Page, const std::string& Expected) {
+        Settle();
+        SendKeys({{'S', kmCtrl}});
+        TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Expected; }, 10000);
+        return ReadFile(Page);
+    }
+    // The caret's column (from 0, in bytes) as the status line tells it ("line: column", both from
+    // 1); -1 when it tells none.
+    int Column() {
+        const std::string W = Driver.StatusText(Status, 0);
+        const size_t At = W.find(": ");
+        return At == std::string::npos ? -1 : std::atoi(W.c_str() + At + 2) - 1;
+    }
+    // Keys go through the input queue, so the status line is waited for: until it shows the caret
+    // at Line and Col (from 0), or the column once it is no longer Old.
+    bool ShowsCaretAt(int Line, int Col) {
+        const std::string Wanted = std::to_string(Line + 1) + ": " + std::to_string(Col + 1);
+        if (TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 0) == Wanted; }, 10000))
+            return true;
+        ADD_FAILURE() << "the status line shows \"" << Driver.StatusText(Status, 0) << "\", not \"" << Wanted
+                      << "\"";
+        return false;
+    }
+    int ColumnAfter(int Old) {
+        int C = Old;
+        TProcessDriver::WaitUntil([&] { return (C = Column()) != Old; }, 5000);
+        return C;
+    }
+    // The caret's rectangle in the editor's client area, once the caret stands in column Col.
+    RECT CaretAt(int Col) {
+        TProcessDriver::WaitUntil([&] { return Column() == Col; }, 5000);
+        GUITHREADINFO Info{};
+        Info.cbSize = sizeof Info;
+        GetGUIThreadInfo(GetWindowThreadProcessId(Memo, nullptr), &Info);
+        return Info.rcCaret;
+    }
+    // A left click at a point of the editor's client area. Windows of programs tested beside this
+    // one on the same screen stay below the editor meanwhile.
+    void ClickAt(int X, int Y) {
+        POINT P{X, Y};
+        ClientToScreen(Memo, &P);
+        SetWindowPos(Main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        TProcessDriver::Click(P);
+        Settle();
+        SetWindowPos(Main, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    // Goes to a line (from 1) through Go To Line, keeping the caret's column.
+    bool GoToLine(int Line) {
+        SendKeys({{'G', kmCtrl}});
+        HWND GoTo = Driver.WaitForTopWindow(
+            [](const std::string& C, const std::string&) { return C == "Go To Line"; }, 10000);
+        if (!GoTo)
+            return false;
+        SendKeys({{VK_HOME}, {VK_END, kmShift}});
+        SendText(std::to_string(Line));
+        SendKeys({{VK_RETURN}});
+        return TProcessDriver::WaitUntil([&] { return !IsWindowVisible(GoTo); }, 5000) &&
+               TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == Main; }, 5000);
+    }
+    HWND Main = nullptr, Memo = nullptr, Status = nullptr;
+};
+
+// One line a case, each reached from the top of the page: keys, then a typed letter that shows
+// where the caret stood. é has two bytes, → and 純 three, the emoji four.
+TEST_F(Utf8Road, KeysAndClicksWorkOnWholeCharacters) {
+    struct Case {
+        const char* name;
+        std::string line, edited;
+        std::function<void(Utf8Road&)> keys;
+    };
+    const std::vector<Case> Cases = {
+        {"Home, Right three times, Delete", "caf\xC3\xA9 \xE2\x86\x92 x", "cafZ \xE2\x86\x92 x",
+         [](Utf8Road&) {
+             EXPECT_TRUE(SendKeys({{VK_RIGHT, 0, 3}, {VK_DELETE}}) && SendText("Z"));
+         }},
+        {"Right steps over each character", "caf\xC3\xA9 \xE2\x86\x92 x", "caf\xC3\xA9 \xE2\x86\x92Z x",
+         [](Utf8Road& R) {
+             std::string Seen;
+             for (int I = 0, Col = 0; I < 6; ++I) {
+                 SendKeys({{VK_RIGHT}});
+                 Col = R.ColumnAfter(Col);
+                 Seen += (I ? " " : "") + std::to_string(Col);
+             }
+             EXPECT_EQ(Seen, "1 2 3 5 6 9");
+             SendText("Z");
+         }},
+        {"Backspace after a Chinese character", "ab\xE7\xB4\x94x", "abZx",
+         [](Utf8Road&) {
+             EXPECT_TRUE(SendKeys({{VK_RIGHT, 0, 3}, {VK_BACK}}) && SendText("Z"));
+         }},
+        {"Shift+Right, cut, paste at the end",
+         "a\xC3\xA9\xE2\x86\x92\xF0\x9F\x98\x80"
+         "b",
+         "\xE2\x86\x92\xF0\x9F\x98\x80"
+         "ba\xC3\xA9Z",
+         [](Utf8Road&) {
+             EXPECT_TRUE(SendKeys({{VK_RIGHT, kmShift, 2}, {'X', kmCtrl}, {VK_END}, {'V', kmCtrl}}) &&
+                         SendText("Z"));
+         }},
+        {"Ctrl+Right and Ctrl+Left", "one \xE7\xB4\x94 two", "one Y\xE7\xB4\x94 Ztwo",
+         [](Utf8Road&) {
+             SendKeys({{VK_RIGHT, kmCtrl, 2}});
+             SendText("Z");
+             SendKeys({{VK_LEFT, kmCtrl, 2}});
+             SendText("Y");
+         }},
+        {"Left back over an emoji, Delete", "x\xF0\x9F\x98\x80y", "xZy",
+         [](Utf8Road&) {
+             EXPECT_TRUE(SendKeys({{VK_RIGHT, 0, 2}, {VK_LEFT}, {VK_DELETE}}) && SendText("Z"));
+         }},
+        {"overwriting replaces whole characters",
+         "a\xC3\xA9\xE2\x86\x92"
+         "b",
+         "aYZb",
+         [](Utf8Road&) {
+             SendKeys({{VK_RIGHT}, {VK_INSERT}});
+             SendText("YZ");
+             SendKeys({{VK_INSERT}});
+         }},
+        {"clicks on the first and last shown byte of a character",
+         "ab\xE7\xB4\x94"
+         "cd",
+         "abX\xE7\xB4\x94Ycd",
+         [](Utf8Road& R) {
+             // The caret before and after the character gives its columns' pixels.
+             SendKeys({{VK_RIGHT, 0, 2}});
+             const RECT Before = R.CaretAt(2);
+             SendKeys({{VK_RIGHT}});
+             const RECT After = R.CaretAt(5);
+             ASSERT_GT(After.left, Before.left);
+             const int Cell = (After.left - Before.left) / 3, Y = (Before.top + Before.bottom) / 2;
+             R.ClickAt(Before.left + Cell / 2, Y);
+             SendText("X");
+             // The character stands one column further right now.
+             R.ClickAt(Before.left + Cell + 2 * Cell + Cell / 2, Y);
+             SendText("Y");
+         }},
+        {"a click on the second shown byte of a character", "\xC3\xA9\xC3\xA9", "\xC3\xA9Z\xC3\xA9",
+         [](Utf8Road& R) {
+             const RECT Before = R.CaretAt(0);
+             SendKeys({{VK_RIGHT}});
+             const RECT After = R.CaretAt(2);
+             ASSERT_GT(After.left, Before.left);
+             const int Cell = (After.left - Before.left) / 2;
+             // The left part of the second byte's cell: nearer the character's end than its start.
+             R.ClickAt(Before.left + Cell + Cell / 4 + 1, (Before.top + Before.bottom) / 2);
+             SendText("Z");
+         }},
+        {"Go To Line keeps the column behind the character it falls in", "kk\xE7\xB4\x94kk",
+         "kk\xE7\xB4\x94Zkk",
+         [](Utf8Road& R) {
+             SendKeys({{VK_HOME, kmCtrl}, {VK_RIGHT, 0, 3}});
+             ASSERT_TRUE(R.GoToLine(11));
+             SendText("Z");
+         }},
+    };
+    std::string Page = kMeta, Expected = kMeta;
+    for (const Case& C : Cases) {
+        Page += C.line + "\r\n";
+        Expected += C.edited + "\r\n";
+    }
+    const fs::path File = Work / "keys.html";
+    ASSERT_TRUE(StartEditing(File, Page)) << Boxes();
+    for (size_t I = 0; I < Cases.size(); ++I) {
+        SCOPED_TRACE(Cases[I].name);
+        ASSERT_TRUE(InFront());
+        SendKeys({{VK_HOME, kmCtrl}, {VK_DOWN, 0, int(I) + 1}, {VK_HOME}});
+        ASSERT_TRUE(ShowsCaretAt(int(I) + 1, 0));
+        Cases[I].keys(*this);
+    }
+    const std::string Saved = SaveAndRead(File, Expected);
+    EXPECT_TRUE(IsUtf8(Saved));
+    const std::vector<std::string> Got = LinesOf(Saved);
+    for (size_t I = 0; I < Cases.size(); ++I)
+        EXPECT_EQ(I + 1 < Got.size() ? Got[I + 1] : "(no line)", Cases[I].edited) << Cases[I].name;
+    EXPECT_EQ(Saved, Expected);
+    TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Main); }, 5000);
+    Screenshot(Main, ShotFolder() / "utf8_keys_and_clicks.png");
+    EXPECT_EQ(Boxes(), "");
+}
+
+// A real Japanese page: the caret goes to "純" by Right, one key a character, and Backspace,
+// Delete, Shift+Right with cut and paste take whole characters. Undo takes every edit back.
+TEST_F(Utf8Road, ARealJapanesePageIsEditedInWholeCharacters) {
+    const std::string Original = ReadFile("Z:\\usr\\share\\doc\\maint-guide-ja\\html\\first.ja.html");
+    const std::string Line =
+        "<p>\xE5\x8D\x98\xE7\xB4\x94\xE3\x81\xAA\xE3\x83\x91\xE3\x83\x83\xE3\x82\xB1"; // <p>単純なパッケ
+    const size_t At = Original.find(Line);
+    ASSERT_NE(At, std::string::npos) << "the pages of maint-guide-ja are missing";
+    const size_t LineStart = Original.rfind('\n', At) + 1;
+    const int LineNumber =
+        int(std::count(Original.begin(), Original.begin() + std::ptrdiff_t(LineStart), '\n')) + 1;
+    const int Behind = CharacterCount(Original.substr(LineStart, At - LineStart)) + 5; // and "<p>単純"
+    const fs::path Page = Work / "first.ja.html";
+    ASSERT_TRUE(StartEditing(Page, Original)) << Boxes();
+    ASSERT_TRUE(GoToLine(LineNumber));
+    // Right to behind 純, Backspace takes it, Delete takes な; two characters marked, cut, pasted at
+    // the line's end, and a letter typed.
+    SendKeys({{VK_HOME},
+              {VK_RIGHT, 0, Behind},
+              {VK_BACK},
+              {VK_DELETE},
+              {VK_RIGHT, kmShift, 2},
+              {'X', kmCtrl},
+              {VK_END},
+              {'V', kmCtrl}});
+    SendText("Z");
+    std::string Edited = Original;
+    const size_t End = Edited.find('\n', At);
+    Edited.insert(End, "\xE3\x83\x91\xE3\x83\x83Z"); // パッ and Z at the line's end
+    Edited.erase(At + 6, 12);                        // 純なパッ
+    const std::string Saved = SaveAndRead(Page, Edited);
+    EXPECT_TRUE(IsUtf8(Saved));
+    EXPECT_EQ(Saved == Edited, true) << LineOf(Saved, LineNumber);
+    SendKeys({{'Z', kmCtrl, 80}});
+    const std::string Undone = SaveAndRead(Page, Original);
+    EXPECT_EQ(Undone == Original, true) << Difference(Undone, Original);
+    EXPECT_EQ(Boxes(), "");
+}
+
+// A real page in German and English that holds only characters of code page 1252 (ä, ß) goes over
+// to UTF-8 when "純" is pasted into it; from then on its umlauts take the keys as whole characters
+// too. Undo step by step gives back the page before that paste byte for byte, and redo the edits.
+TEST_F(Utf8Road, AnUmlautPageThatWentOverToUtf8KeepsItsCharactersWholeThroughUndo) {
+    const std::string Original = ReadFile("Z:\\usr\\share\\doc\\sqlite3\\spellfix1.html");
+    const std::string Umlaut = "VALUES(0, 'a', '\xC3\xA4', 5);";
+    const size_t At = Original.find(Umlaut);
+    ASSERT_NE(At, std::string::npos) << "the pages of sqlite3-doc are missing";
+    const int LineNumber = int(std::count(Original.begin(), Original.begin() + std::ptrdiff_t(At), '\n')) + 1;
+    const fs::path Page = Work / "spellfix1.html";
+    ASSERT_TRUE(StartEditing(Page, Original)) << Boxes();
+    ASSERT_TRUE(OtherProgramCopies(L"\u7D14"));
+    SendKeys({{'V', kmCtrl}});
+    ASSERT_TRUE(GoToLine(LineNumber));
+    // "ä" marked with Shift+Right, copied and deleted; pasted behind the "'" after it, taken
+    // back with Backspace, pasted again, and a letter typed.
+    SendKeys({{VK_HOME},
+              {VK_RIGHT, 0, 16},
+              {VK_RIGHT, kmShift},
+              {'C', kmCtrl},
+              {VK_DELETE},
+              {VK_RIGHT},
+              {'V', kmCtrl},
+              {VK_BACK},
+              {'V', kmCtrl}});
+    SendText("Z");
+    std::string Edited = Original;
+    Edited.replace(At + 15, 4, "''\xC3\xA4Z");
+    Edited = "\xE7\xB4\x94" + Edited;
+    const std::string Saved = SaveAndRead(Page, Edited);
+    EXPECT_TRUE(IsUtf8(Saved));
+    EXPECT_EQ(Saved == Edited, true) << LineOf(Saved, LineNumber);
+    // More undos than steps (every caret move is one): the page comes back as it was read, the
+    // paste that went over to UTF-8 undone last; and as many redos give the edits back.
+    SendKeys({{'Z', kmCtrl, 80}});
+    const std::string Undone = SaveAndRead(Page, Original);
+    EXPECT_EQ(Undone == Original, true) << Difference(Undone, Original);
+    SendKeys({{'Z', kmCtrl | kmShift, 80}});
+    const std::string Redone = SaveAndRead(Page, Edited);
+    EXPECT_EQ(Redone == Edited, true) << Difference(Redone, Edited);
+    EXPECT_EQ(Boxes(), "");
+}
+
+// A whole page copied and pasted into a new document: the new document, saved, holds exactly the
+// text pasted, its last line end included. A copy ends where the text shown ends: after a last
+// line that is empty, the line end before it is the text's last. The page is a large one, as pages
+// people paste whole are. The clipboard is left to the program alone, as another program reading
+// it meanwhile could keep it from writing.
+TEST_F(Utf8Road, APastedTextKeepsItsLastLineEnd) {
+    std::string Body;
+    for (int I = 0; Body.size() < (1u << 20); ++I)
+        Body +=
+            "<p>Line " + std::to_string(I) + " of a long page, with nothing but plain text in it.</p>\r\n";
+    for (const std::string& Ending : {std::string(), std::string("\r\n")}) {
+        const std::string Original = Body + Ending;
+        SCOPED_TRACE(Ending.empty() ? "one line end at the end" : "an empty last line");
+        ASSERT_TRUE(StartEditing(Work / "long.html", Original)) << Boxes();
+        SendKeys({{'A', kmCtrl}, {'C', kmCtrl}});
+        const std::string Text = Original.substr(0, Original.size() - 2);
+        SendKeys({{'N', kmCtrl}});
+        Settle();
+        SendKeys({{'V', kmCtrl}});
+        Settle();
+        SendKeys({{'S', kmCtrl | kmShift}});
+        HWND Dialog = Driver.WaitForTopWindow(
+            [](const std::string& C, const std::string&) { return C == "Save As"; }, 10000);
+        ASSERT_NE(Dialog, nullptr) << Boxes();
+        TProcessDriver::Type("pasted\xbehtml\r");
+        const fs::path Pasted = Work / "pasted.html";
+        TProcessDriver::WaitUntil([&] { return ReadFile(Pasted).size() >= Text.size(); }, 20000);
+        const std::string Saved = ReadFile(Pasted);
+        EXPECT_EQ(Saved.size(), Text.size());
+        EXPECT_EQ(Saved == Text, true)
+            << "ends with \"" << Saved.substr(Saved.size() - std::min<size_t>(Saved.size(), 12))
+            << "\" instead of \"" << Text.substr(Text.size() - std::min<size_t>(Text.size(), 12)) << "\"";
+        EXPECT_EQ(Boxes(), "");
+        Driver.Kill();
+        std::error_code Ec;
+        fs::remove(Pasted, Ec);
+    }
+}
+
+} // namespace
