@@ -459,6 +459,8 @@ public:
         OnOutsideCodePage;
     virtual std::string GetBackupName(const std::string& fileName);
     TGetBackupNameEvent OnGetBackupName;
+    // Asked for every selection kind a command asks for, after BlockOption has had its say.
+    std::function<void(TCustomMemoSource& sender, TSelectionType& type)> OnGetSelectionType;
 
     // Handlers a view installs.
     TNavigateHandler NavigateHandler;
