@@ -13,6 +13,7 @@
 #include "TestFolder.h"
 #include "controls/foundation/FoundationErrors.h"
 #include "controls/foundation/ModuleResources.h"
+#include "controls/foundation/ResFileSystem.h"
 
 namespace {
 
@@ -182,6 +183,11 @@ TEST(ResourceWriter, NewDataForAResourceIsWhatTheLoaderReadsAndTheOthersStay) {
     EXPECT_EQ(Loaded(File, "SECOND"), "again");
     EXPECT_EQ(Loaded(File, "#7"), "seven");
     EXPECT_EQ(Loaded(File, "FIRST"), "first bytes");
+    // The grown module passes the checks the family's update makes of a module before and after
+    // writing to it.
+    EXPECT_TRUE(ResourceUpdate(File, "#10", "FIRST", 0, "through the update", 18));
+    EXPECT_EQ(Loaded(File, "FIRST"), "through the update");
+    EXPECT_EQ(Loaded(File, "SECOND"), "again");
 }
 
 TEST(ResourceWriter, AResourceTheModuleLacksIsRefusedAndNothingChanges) {
