@@ -2,9 +2,64 @@
 
 #include <algorithm>
 
+ZEL_DEFINE_CLASS(TNVCustomCombobox, TComboBox, {})
+ZEL_DEFINE_CLASS(TNVCombobox, TNVCustomCombobox, {})
 ZEL_DEFINE_CLASS(TNVImageComboItem, TObject, {})
 ZEL_DEFINE_CLASS(TNVCustomImageCombo, TWinControl, {})
 ZEL_DEFINE_CLASS(TNVImageCombo, TNVCustomImageCombo, {})
+
+// --- TNVCustomCombobox ------------------------------------------------------------------------
+
+TNVCustomCombobox::TNVCustomCombobox(TComponent* AOwner) : TComboBox(AOwner) {
+    static_cast<TItemStrings&>(Items()).OnChange = [this](TObject*) { ItemsChanged(); };
+}
+
+TNVCustomCombobox::~TNVCustomCombobox() {
+    static_cast<TItemStrings&>(Items()).OnChange = nullptr;
+    std::vector<TObject*> Left = std::move(FData);
+    FData.clear();
+    for (TObject* Data : Left)
+        DeleteItem(Data);
+}
+
+// Whatever took an entry away (a deletion, a clear, a replaced text), an object no entry holds any
+// more is handed back once.
+void TNVCustomCombobox::ItemsChanged() {
+    std::vector<TObject*> Now;
+    for (int I = 0; I < Items().Count(); ++I)
+        if (TObject* Data = Items().Objects(I))
+            Now.push_back(Data);
+    std::vector<TObject*> Gone;
+    for (TObject* Data : FData) {
+        auto It = std::find(Now.begin(), Now.end(), Data);
+        if (It == Now.end())
+            Gone.push_back(Data);
+    }
+    FData = std::move(Now);
+    for (TObject* Data : Gone)
+        DeleteItem(Data);
+}
+
+void TNVCustomCombobox::WndProc(TMessage& Message) {
+    if (Message.Msg == CN_COMMAND) {
+        switch (HIWORD(Message.WParam)) {
+        case CBN_CLOSEUP:
+            CloseUp();
+            return;
+        case CBN_SELENDOK:
+            SelEndOk();
+            return;
+        case CBN_SELENDCANCEL:
+            SelEndCancel();
+            return;
+        default:
+            break;
+        }
+    }
+    TComboBox::WndProc(Message);
+}
+
+// --- TNVCustomImageCombo ----------------------------------------------------------------------
 
 void TNVImageComboItem::Changed() {
     if (FCombo)

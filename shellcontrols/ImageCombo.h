@@ -1,4 +1,6 @@
 #pragma once
+// TNVCustomCombobox: a combo box that tells when its list closes and when a choice in it is taken
+// or dropped, and hands back the object of every entry that leaves it.
 // TNVCustomImageCombo: an owner-drawn drop-down list whose items carry an image, an overlay image,
 // an indentation level and a caption. The combo owns its items.
 #include "framework/core/Win.h"
@@ -11,6 +13,41 @@
 #include <vector>
 
 #include "framework/ui/Controls.h"
+#include "framework/ui/StdCtrls.h"
+
+// Data: the object of the entry that leaves the combo.
+using TNVDeleteComboItemEvent = std::function<void(TObject* Sender, TObject* Data)>;
+
+class TNVCustomCombobox : public TComboBox {
+    ZEL_DECLARE_CLASS(TNVCustomCombobox)
+public:
+    explicit TNVCustomCombobox(TComponent* AOwner);
+    ~TNVCustomCombobox() override;
+    void WndProc(TMessage& Message) override;
+
+    // Told once for the object of every entry that is deleted or cleared, or that the combo still
+    // holds when it is destroyed; the entry's owner may free it then.
+    TNVDeleteComboItemEvent OnDeleteItem;
+    TNotifyEvent OnSelEndOk;
+    TNotifyEvent OnSelEndCancel;
+
+protected:
+    virtual void CloseUp() { DoEvent(OnCloseUp, this); }
+    virtual void SelEndOk() { DoEvent(OnSelEndOk, this); }
+    virtual void SelEndCancel() { DoEvent(OnSelEndCancel, this); }
+    virtual void DeleteItem(TObject* Data) { DoEvent(OnDeleteItem, this, Data); }
+
+private:
+    void ItemsChanged();
+    // The entries' objects as they stood after the last change.
+    std::vector<TObject*> FData;
+};
+
+class TNVCombobox : public TNVCustomCombobox {
+    ZEL_DECLARE_CLASS(TNVCombobox)
+public:
+    explicit TNVCombobox(TComponent* AOwner) : TNVCustomCombobox(AOwner) {}
+};
 
 class TNVCustomImageCombo;
 

@@ -11,6 +11,17 @@ ZEL_DEFINE_CLASS(TNVFrmOpenDlg, TForm, {})
 
 using namespace nvshell;
 
+namespace {
+
+// The mask of one file type, held as its entry's object and freed when the entry goes.
+class TFilterMask : public TObject {
+public:
+    explicit TFilterMask(std::string Value) : Mask(std::move(Value)) {}
+    std::string Mask;
+};
+
+} // namespace
+
 TNVFrmOpenDlg::TNVFrmOpenDlg(TComponent* AOwner) : TForm(AOwner) {
     SetCaption(NVResStr(SOpenCaption));
     SetPosition(TFormPosition::poScreenCenter);
@@ -130,11 +141,12 @@ TNVFrmOpenDlg::TNVFrmOpenDlg(TComponent* AOwner) : TForm(AOwner) {
     FFilesOfTypeTxt->SetParent(this);
     FFilesOfTypeTxt->SetBounds(8, 219, 76, 13);
     FFilesOfTypeTxt->SetCaption(NVResStr(SFilesOfType));
-    FFileTypesCbx = new TComboBox(this);
+    FFileTypesCbx = new TNVCombobox(this);
     FFileTypesCbx->SetStyle(TComboBoxStyle::csDropDownList);
     FFileTypesCbx->SetParent(this);
     FFileTypesCbx->SetBounds(88, 215, 277, 21);
-    FFileTypesCbx->OnChange = [this](TObject*) { TypeChanged(); };
+    FFileTypesCbx->OnSelEndOk = [this](TObject*) { FileTypesCbxSelEndOk(); };
+    FFileTypesCbx->OnDeleteItem = [](TObject*, TObject* Mask) { delete Mask; };
     FFilesOfTypeTxt->SetFocusControl(FFileTypesCbx);
     FOpenBtn = new TButton(this);
     FOpenBtn->SetParent(this);
@@ -331,7 +343,6 @@ void TNVFrmOpenDlg::SetOptions(TNVOpenOptions Value) {
 
 void TNVFrmOpenDlg::SetFilter(const std::string& Value) {
     FFileTypesCbx->Items().Clear();
-    FMasks.clear();
     std::vector<std::string> Parts;
     size_t Start = 0;
     while (Start <= Value.size()) {
@@ -341,10 +352,8 @@ void TNVFrmOpenDlg::SetFilter(const std::string& Value) {
         Parts.push_back(Value.substr(Start, End - Start));
         Start = End + 1;
     }
-    for (size_t I = 0; I + 1 < Parts.size(); I += 2) {
-        FFileTypesCbx->Items().Add(Parts[I]);
-        FMasks.push_back(Parts[I + 1]);
-    }
+    for (size_t I = 0; I + 1 < Parts.size(); I += 2)
+        FFileTypesCbx->Items().AddObject(Parts[I], new TFilterMask(Parts[I + 1]));
 }
 
 int TNVFrmOpenDlg::FilterIndex() const {
@@ -352,20 +361,23 @@ int TNVFrmOpenDlg::FilterIndex() const {
 }
 
 void TNVFrmOpenDlg::SetFilterIndex(int Value) {
+    const int Count = FFileTypesCbx->Items().Count();
     int Index = Value - 1;
-    if (Index < 0 || Index >= static_cast<int>(FMasks.size()))
-        Index = FMasks.empty() ? -1 : 0;
+    if (Index < 0 || Index >= Count)
+        Index = Count == 0 ? -1 : 0;
     FFileTypesCbx->SetItemIndex(Index);
     FList->SetFileFilter(SelectedMask());
 }
 
 std::string TNVFrmOpenDlg::SelectedMask() const {
-    int Index = FFileTypesCbx->ItemIndex();
-    return Index >= 0 && Index < static_cast<int>(FMasks.size()) ? FMasks[static_cast<size_t>(Index)]
-                                                                 : std::string();
+    const int Index = FFileTypesCbx->ItemIndex();
+    const auto* Mask = Index >= 0 && Index < FFileTypesCbx->Items().Count()
+                           ? dynamic_cast<const TFilterMask*>(FFileTypesCbx->Items().Objects(Index))
+                           : nullptr;
+    return Mask ? Mask->Mask : std::string();
 }
 
-void TNVFrmOpenDlg::TypeChanged() {
+void TNVFrmOpenDlg::FileTypesCbxSelEndOk() {
     if (!FUserPattern.empty()) {
         FFileNameEdt->SetText("");
         FUserPattern.clear();

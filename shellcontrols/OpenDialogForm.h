@@ -12,6 +12,7 @@
 #include "framework/ui/Menus.h"
 #include "framework/ui/StdCtrls.h"
 #include "shellcontrols/FileDialogs.h"
+#include "shellcontrols/ImageCombo.h"
 #include "shellcontrols/ShellCombo.h"
 #include "shellcontrols/ShellList.h"
 #include "shellcontrols/ShellSplitter.h"
@@ -28,7 +29,8 @@ public:
     TNVShellList* ShellList() const { return FList; }
     TNVSplitter* Splitter() const { return FSplitter; }
     TEdit* FileNameEdit() const { return FFileNameEdt; }
-    TComboBox* FileTypes() const { return FFileTypesCbx; }
+    // One entry per file type: its name, and its mask held as the entry's object.
+    TNVCombobox* FileTypes() const { return FFileTypesCbx; }
     TButton* OpenButton() const { return FOpenBtn; }
     TButton* CancelButton() const { return FCancelBtn; }
     TButton* HelpButton() const { return FHelpBtn; }
@@ -80,7 +82,7 @@ protected:
     void Resize() override;
 
 private:
-    void TypeChanged();
+    void FileTypesCbxSelEndOk();
     void ListSelectionChanged();
     std::string SelectedMask() const;
     TSpeedButton* ToolButton(int Left, const std::string& Hint);
@@ -103,7 +105,7 @@ private:
     TLabel* FFileNameTxt;
     TLabel* FFilesOfTypeTxt;
     TEdit* FFileNameEdt;
-    TComboBox* FFileTypesCbx;
+    TNVCombobox* FFileTypesCbx;
     TButton* FOpenBtn;
     TButton* FCancelBtn;
     TButton* FHelpBtn;
@@ -113,7 +115,6 @@ private:
 
     std::string FDefaultExt;
     TNVOpenOptions FOptions = NVOpenDefaultOptions;
-    std::vector<std::string> FMasks;
     std::string FInitialDir;
     std::string FUserPattern;
     std::vector<std::string> FChosen;

@@ -101,7 +101,7 @@ TCustomDictionary* TOrthosSpell3Base::GetCustomDictionary(const std::string& Nam
     // The open active dictionary writes its words first, so the new object sees all of them.
     if (FActiveCustom && SameText(FActiveCustom->GetFilename(), path) && FActiveCustom->Modified())
         FActiveCustom->Save();
-    auto d = std::make_unique<TCustomDictionary>();
+    auto d = NewCustomDictionary();
     d->WriteFilename(path);
     if (d->GetFilename() != path)
         return nullptr;
@@ -114,7 +114,7 @@ TCustomDictionary* TOrthosSpell3Base::GetMSWordCustomDictionary(const std::strin
     std::ifstream in(Path, std::ios::binary);
     if (!in)
         return nullptr;
-    auto d = std::make_unique<TCustomDictionary>();
+    auto d = NewCustomDictionary();
     std::string line;
     while (std::getline(in, line)) {
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))

@@ -14,11 +14,13 @@ ZEL_DEFINE_CLASS(TOrthosSpell3Base, TComponent, {})
 
 TOrthosSpell3Base::TOrthosSpell3Base(TComponent* AOwner) : TComponent(AOwner) {
     ConfigDictionaryDir.Add("%AppDir%");
+    ConfigDictionaryDir.OnChange = [this](TObject* Sender) { NotifyDictionariesPathChanged(Sender); };
     ConfigDefaultMain.Add("American.wdm");
     FConfig.Owner = this;
 }
 
 TOrthosSpell3Base::~TOrthosSpell3Base() {
+    ConfigDictionaryDir.OnChange = nullptr;
     if (FChecking && FFreeParser)
         delete FParser;
     FParser = nullptr;
@@ -240,6 +242,19 @@ TMainDictionary* TOrthosSpell3Base::GetMainDictionary(const std::string& Name) {
     return nullptr;
 }
 
+void TOrthosSpell3Base::NotifyDictionariesPathChanged(TObject*) {
+    // Dictionaries found before may now be elsewhere or gone, and others added.
+    if (!HasState(csReading | csLoading))
+        FireConfigurationChanged(true);
+}
+
+std::unique_ptr<TCustomDictionary> TOrthosSpell3Base::NewCustomDictionary() {
+    TCustomDictionary* Given = nullptr;
+    if (OnCreateCustomDictionary)
+        OnCreateCustomDictionary(this, Given);
+    return std::unique_ptr<TCustomDictionary>(Given ? Given : new TCustomDictionary());
+}
+
 std::unique_ptr<TCustomDictionary> TOrthosSpell3Base::OpenUserDictionary(const std::string& Name) {
     if (Name.empty())
         return nullptr;
@@ -247,7 +262,7 @@ std::unique_ptr<TCustomDictionary> TOrthosSpell3Base::OpenUserDictionary(const s
     if (path.find('\\') == std::string::npos && ConfigDictionaryDir.Count() > 0)
         path = AdExcludeTrailingBackslash(ConfigDictionaryDir[0]) + "\\" + path;
     path = ExpandVars(path);
-    auto d = std::make_unique<TCustomDictionary>();
+    auto d = NewCustomDictionary();
     d->WriteFilename(path);
     if (d->GetFilename() != path)
         return nullptr;

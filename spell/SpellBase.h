@@ -81,6 +81,9 @@ using TReplaceWordEvent =
 using TIgnoreWordEvent = std::function<void(TObject* Sender, bool Before, int State)>;
 using TUndoLastEvent =
     std::function<void(TObject* Sender, int UndoState, TSpellAction UndoAction, int& UndoData)>;
+// Asked for every user dictionary the component makes: a handler may hand over a dictionary of
+// its own (a descendant of TCustomDictionary, which the component then owns) instead.
+using TCreateCustomDictEvent = std::function<void(TObject* Sender, TCustomDictionary*& Dictionary)>;
 
 class TOrthosSpell3Base : public TComponent {
     ZEL_DECLARE_CLASS(TOrthosSpell3Base)
@@ -184,6 +187,7 @@ public:
     TReplaceWordEvent OnParserReplaceWord;
     TIgnoreWordEvent OnParserIgnoreWord;
     TUndoLastEvent OnParserUndoLast;
+    TCreateCustomDictEvent OnCreateCustomDictionary;
     // Configuration events: csCallback reads and writes every value through the first two.
     std::function<void(TObject* Sender, const std::string& Section, const std::string& Key,
                        std::string& Value)>
@@ -360,6 +364,10 @@ private:
     void EnsureDictionaries();
     void ConnectFinderHooks();
     std::unique_ptr<TCustomDictionary> OpenUserDictionary(const std::string& Name);
+    // A new user dictionary: the owner's from OnCreateCustomDictionary, else a plain one.
+    std::unique_ptr<TCustomDictionary> NewCustomDictionary();
+    // ConfigDictionaryDir changed: outside reading and loading, the configuration changed too.
+    void NotifyDictionariesPathChanged(TObject* Sender);
     void SelectCurrentWordStart(int& X, int& Y);
 
     std::string FQuoteChars = ">";

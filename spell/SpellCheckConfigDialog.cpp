@@ -44,6 +44,8 @@ TSpellCheckConfigDialog::TSpellCheckConfigDialog(TComponent* AOwner) : TForm(AOw
     DialogControl->OnConfigurationAvailable = [this](TObject* s) { DialogControlConfigurationAvailable(s); };
 
     MainDictionaries->OnCheckChange = [this](TSpellCheckList*, int i) { MainDictionariesChange(i); };
+    MainDictionaries->OnItemClick = [this](TSpellCheckList*, POINT p) { MainDictionariesClick(p); };
+    MainDictionaries->OnSelectItem = [this](TSpellCheckList*, int i) { MainDictionariesSelectItem(i); };
     CustomCombo->OnChange = [this](TObject*) {
         int i = CustomCombo->ItemIndex();
         if (i >= 0 && DialogControl->Configuration())
@@ -208,6 +210,17 @@ void TSpellCheckConfigDialog::MainDictionariesChange(int Index) {
         list.Add(file);
     else if (!checked && at >= 0)
         list.Delete(at);
+}
+
+void TSpellCheckConfigDialog::MainDictionariesClick(POINT P) {
+    int i = MainDictionaries->ItemAt(P);
+    if (i >= 0 && P.x >= MainDictionaries->LabelLeft(i))
+        MainDictionaries->SetChecked(i, !MainDictionaries->Checked(i));
+}
+
+void TSpellCheckConfigDialog::MainDictionariesSelectItem(int Index) {
+    if (Index >= 0)
+        MainDictionaries->SelectNone();
 }
 
 void TSpellCheckConfigDialog::PopulateDropDown() {

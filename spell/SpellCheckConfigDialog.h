@@ -38,6 +38,10 @@ private:
     void DialogControlConfigurationAvailable(TObject* Sender);
     void OptionsClick(TCheckBox* Box);
     void MainDictionariesChange(int Index);
+    // A click on a row's caption or file name checks or clears it, as a click on its box does.
+    void MainDictionariesClick(POINT P);
+    // No row stays chosen: the list is a set of boxes, not a choice.
+    void MainDictionariesSelectItem(int Index);
     void FixHeader();
     bool FPopulating = false;
 };

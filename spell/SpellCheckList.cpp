@@ -173,9 +173,27 @@ void TSpellCheckList::SetItemCaption(int Index, const std::string& Value) {
     SendMessageA(Handle(), LVM_SETITEMTEXTA, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&it));
 }
 
+int TSpellCheckList::ItemAt(POINT P) {
+    LVHITTESTINFO hit{};
+    hit.pt = P;
+    int at = static_cast<int>(SendMessageA(Handle(), LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    return at >= 0 && (hit.flags & LVHT_ONITEM) ? at : -1;
+}
+
+int TSpellCheckList::LabelLeft(int Index) {
+    RECT r{};
+    r.left = LVIR_LABEL;
+    SendMessageA(Handle(), LVM_GETITEMRECT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&r));
+    return r.left;
+}
+
 void TSpellCheckList::WndProc(TMessage& Message) {
     if (Message.Msg == CN_NOTIFY) {
         auto* hdr = reinterpret_cast<NMHDR*>(Message.LParam);
+        if (hdr->code == static_cast<UINT>(NM_CLICK) && OnItemClick) {
+            OnItemClick(this, reinterpret_cast<NMITEMACTIVATE*>(Message.LParam)->ptAction);
+            return;
+        }
         if (hdr->code == LVN_BEGINLABELEDITA) {
             auto* di = reinterpret_cast<NMLVDISPINFOA*>(Message.LParam);
             bool allow = true;

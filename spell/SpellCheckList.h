@@ -45,6 +45,13 @@ public:
     // The first row whose caption equals Text, without regard to case; -1 when none.
     int FindCaption(const std::string& Text);
 
+    // The row at a point of the client area (anywhere on it), or -1.
+    int ItemAt(POINT P);
+    // Where the row's caption begins, in client coordinates.
+    int LabelLeft(int Index);
+
+    // A click with the left button in the list, at that point of the client area.
+    std::function<void(TSpellCheckList* Sender, POINT P)> OnItemClick;
     // A row's check box changed (by the user or the program).
     std::function<void(TSpellCheckList* Sender, int Index)> OnCheckChange;
     // A row became selected (Index) or none is (-1).

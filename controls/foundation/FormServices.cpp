@@ -493,18 +493,67 @@ void SetFlatProp(const std::vector<TSpeedButton*>& Buttons, bool Flat) {
             Button->SetFlat(Flat);
 }
 
-namespace {
-struct TOptionFormEntry {
-    int32_t Order;
-    TClass Class;
-    std::string Caption;
-};
-std::vector<TOptionFormEntry>* gOptionForms = nullptr;
+ZEL_DEFINE_CLASS(TOptionFormClassList, TSortedKeyList, {})
 
-std::vector<TOptionFormEntry>& OptionForms() {
+TOptionFormClassList::~TOptionFormClassList() {
+    for (int32_t I = Count() - 1; I >= 0; --I)
+        delete static_cast<TEntry*>(Get(I));
+}
+
+void* TOptionFormClassList::KeyByItem(void* Item) {
+    return reinterpret_cast<void*>(static_cast<intptr_t>(static_cast<TEntry*>(Item)->Order));
+}
+
+void TOptionFormClassList::Delete(int32_t Index) {
+    TEntry* E = static_cast<TEntry*>(Get(Index));
+    TSortedKeyList::Delete(Index);
+    delete E;
+}
+
+int32_t TOptionFormClassList::AddEntry(int32_t Order, TClass Class) {
+    void* Key = reinterpret_cast<void*>(static_cast<intptr_t>(Order));
+    int32_t Index = 0;
+    FindByKey(Key, Index);
+    while (Index < Count() && Entry(Index).Order == Order)
+        ++Index;
+    FList.Insert(Index, new TEntry{Order, Class});
+    return Index;
+}
+
+int32_t TOptionFormClassList::IndexOfClass(TClass Class) const {
+    for (int32_t I = 0; I < Count(); ++I)
+        if (Entry(I).Class == Class)
+            return I;
+    return -1;
+}
+
+// A class is no object; the caption list only keeps it to find the caption again.
+void TOptionFormCaptions::AddCaption(const std::string& Caption, TClass Class) {
+    AddObject(Caption, reinterpret_cast<TObject*>(const_cast<TMetaClass*>(Class)));
+}
+
+int TOptionFormCaptions::IndexOfClass(TClass Class) const {
+    return IndexOfObject(reinterpret_cast<TObject*>(const_cast<TMetaClass*>(Class)));
+}
+
+TClass TOptionFormCaptions::ClassAt(int Index) const {
+    return reinterpret_cast<TClass>(GetObject(Index));
+}
+
+namespace {
+TOptionFormClassList* gOptionForms = nullptr;
+TOptionFormCaptions* gOptionFormCaptions = nullptr;
+
+TOptionFormClassList& OptionForms() {
     if (!gOptionForms)
-        gOptionForms = new std::vector<TOptionFormEntry>;
+        gOptionForms = new TOptionFormClassList;
     return *gOptionForms;
+}
+
+TOptionFormCaptions& OptionFormCaptionList() {
+    if (!gOptionFormCaptions)
+        gOptionFormCaptions = new TOptionFormCaptions;
+    return *gOptionFormCaptions;
 }
 } // namespace
 
@@ -512,60 +561,63 @@ void RegisterOptionsFormOrder(TClass Class, int32_t Order, const std::string& Ca
     if (!Class)
         return;
     UnregisterOptionsForm(Class);
-    auto& L = OptionForms();
-    auto It = std::upper_bound(L.begin(), L.end(), Order,
-                               [](int32_t O, const TOptionFormEntry& E) { return O < E.Order; });
-    L.insert(It, {Order, Class, Caption});
+    OptionForms().AddEntry(Order, Class);
+    OptionFormCaptionList().AddCaption(Caption, Class);
 }
 
 void RegisterOptionsForm(TClass Class, const std::string& Caption) {
-    const auto& L = OptionForms();
-    RegisterOptionsFormOrder(Class, L.empty() ? 0 : L.back().Order + 1, Caption);
+    const TOptionFormClassList& L = OptionForms();
+    RegisterOptionsFormOrder(Class, L.Count() == 0 ? 0 : L.Entry(L.Count() - 1).Order + 1, Caption);
 }
 
 void UnregisterOptionsForm(TClass Class) {
-    if (!gOptionForms)
-        return;
-    std::erase_if(*gOptionForms, [&](const TOptionFormEntry& E) { return E.Class == Class; });
+    if (gOptionForms) {
+        const int32_t I = gOptionForms->IndexOfClass(Class);
+        if (I >= 0)
+            gOptionForms->Delete(I);
+    }
+    if (gOptionFormCaptions) {
+        const int I = gOptionFormCaptions->IndexOfClass(Class);
+        if (I >= 0)
+            gOptionFormCaptions->Delete(I);
+    }
 }
 
 std::vector<TClass> OptionFormClasses() {
     std::vector<TClass> R;
-    if (gOptionForms)
-        for (const auto& E : *gOptionForms)
-            R.push_back(E.Class);
+    for (int32_t I = 0; I < OptionFormCount(); ++I)
+        R.push_back(gOptionForms->Entry(I).Class);
     return R;
 }
 
 int32_t OptionFormCount() {
-    return gOptionForms ? static_cast<int32_t>(gOptionForms->size()) : 0;
+    return gOptionForms ? gOptionForms->Count() : 0;
 }
 
 TClass OptionFormClass(int32_t Index) {
-    return Index >= 0 && Index < OptionFormCount() ? (*gOptionForms)[static_cast<size_t>(Index)].Class
-                                                   : nullptr;
+    return Index >= 0 && Index < OptionFormCount() ? gOptionForms->Entry(Index).Class : nullptr;
 }
 
 std::vector<std::string> OptionFormCaptions() {
     std::vector<std::string> R;
-    if (gOptionForms)
-        for (const auto& E : *gOptionForms)
-            R.push_back(E.Caption);
+    for (int32_t I = 0; I < OptionFormCount(); ++I)
+        R.push_back(GetOptionsFormCaption(gOptionForms->Entry(I).Class));
     return R;
 }
 
 std::string GetOptionsFormCaption(TClass Class) {
-    if (gOptionForms)
-        for (const auto& E : *gOptionForms)
-            if (E.Class == Class)
-                return E.Caption;
-    return std::string();
+    const int I = gOptionFormCaptions ? gOptionFormCaptions->IndexOfClass(Class) : -1;
+    return I >= 0 ? gOptionFormCaptions->Get(I) : std::string();
 }
 
 void FreeOptionForms() {
     delete gOptionForms;
     gOptionForms = nullptr;
+    delete gOptionFormCaptions;
+    gOptionFormCaptions = nullptr;
 }
+
+void DesignerSelectComponent(TComponent*) {}
 
 TRegisterActionsProc RegisterActionsProc = nullptr;
 

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "controls/foundation/SortedLists.h"
 #include "framework/core/Object.h"
+#include "framework/core/Strings.h"
 #include "framework/core/Win.h"
 #include "framework/ui/Buttons.h"
 #include "framework/ui/ComCtrls.h"
@@ -57,6 +59,9 @@ TDataModule* CreateDataModuleWithClass(TClass Class);
 TDataModule* CreateDataModule();
 // Switches the component's designing state.
 void SetDesign(TComponent* Component, bool Value);
+// A form designer would show the component as the one chosen; with no designer in the program there
+// is nothing to tell, so it does nothing.
+void DesignerSelectComponent(TComponent* Component);
 // Sends HS_UPDATEEDITORS (both parameters 0) to every direct child control.
 inline constexpr UINT HS_UPDATEEDITORS = 2035;
 void UpdateEditors(TControl* Control);
@@ -155,6 +160,35 @@ bool EqualMethodTypeData(const TMethodTypeData* A, const TMethodTypeData* B);
 // Sets the flat style of every speed button Owner owns, or of each button given (nils skipped).
 void SetFlatPropToAll(TComponent* Owner, bool Flat);
 void SetFlatProp(const std::vector<TSpeedButton*>& Buttons, bool Flat);
+
+// The registry of option-form classes: (order, form class) entries sorted by the order, equal
+// orders in the order they were registered; the list owns its entries. Beside it a string list
+// holds each registered class's caption, the class as the caption's object.
+class TOptionFormClassList : public TSortedKeyList {
+    ZEL_DECLARE_CLASS(TOptionFormClassList)
+public:
+    struct TEntry {
+        int32_t Order;
+        TClass Class;
+    };
+    TOptionFormClassList() { SetDuplicates(sdAccept); }
+    ~TOptionFormClassList() override;
+    // The entry's order.
+    void* KeyByItem(void* Item) override;
+    void Delete(int32_t Index) override;
+    bool OwnsItems() const override { return true; }
+    // Puts the class after every entry of the same order; answers where it went.
+    int32_t AddEntry(int32_t Order, TClass Class);
+    int32_t IndexOfClass(TClass Class) const;
+    const TEntry& Entry(int32_t Index) const { return *static_cast<const TEntry*>(Get(Index)); }
+};
+
+class TOptionFormCaptions : public TStringList {
+public:
+    void AddCaption(const std::string& Caption, TClass Class);
+    int IndexOfClass(TClass Class) const;
+    TClass ClassAt(int Index) const;
+};
 
 // Option forms, kept in order of their order numbers (equal orders in order of registration).
 void RegisterOptionsFormOrder(TClass Class, int32_t Order, const std::string& Caption);

@@ -190,6 +190,36 @@ void SetPropValueByPropInfo(TObject* Obj, const TPropInfo* Info, const THSVarian
     }
 }
 
+int32_t GetPropValueSize(TObject* Obj, const TPropInfo* Info) {
+    if (!Info)
+        return 0;
+    // An enumeration or set is stored in the smallest unit that holds its highest value or bit.
+    auto OrdinalUnit = [](size_t Values) { return Values <= 0x100 ? 1 : Values <= 0x10000 ? 2 : 4; };
+    auto SetUnit = [](size_t Elements) { return Elements <= 8 ? 1 : Elements <= 16 ? 2 : 4; };
+    switch (Info->Kind) {
+    case tkChar:
+    case tkBool:
+        return 1;
+    case tkEnumeration:
+        return Info->EnumType ? OrdinalUnit(Info->EnumType->Names.size()) : 4;
+    case tkSet:
+        return Info->EnumType ? SetUnit(Info->EnumType->Names.size()) : 4;
+    case tkInteger:
+        return 4;
+    case tkInt64:
+        return 8;
+    case tkClass:
+        return static_cast<int32_t>(sizeof(TObject*));
+    case tkFloat:
+        return static_cast<int32_t>(sizeof(double));
+    case tkString:
+    case tkBinary:
+        return Obj ? static_cast<int32_t>(GetStrProp(Obj, Info).size()) : 0;
+    default:
+        return 0;
+    }
+}
+
 TObject* GetClassProperty(TObject* Obj, const std::string& Name) {
     if (!Obj)
         return nullptr;

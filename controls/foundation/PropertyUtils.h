@@ -90,6 +90,10 @@ void AssignPropInfo(TObject* Source, TObject* Dest, const TPropInfo* SourceInfo,
 THSVariant GetPropValueByPropInfo(TObject* Obj, const TPropInfo* Info);
 // A string given to an ordinal is converted to an integer (EConvertError when it is none).
 void SetPropValueByPropInfo(TObject* Obj, const TPropInfo* Info, const THSVariant& Value);
+// Bytes the property's value takes: an ordinal in the smallest of 1, 2 or 4 bytes that holds every
+// value of its type (a 64-bit integer 8, an object reference a pointer's size), a real 8, a string
+// its current length; 0 for an event, an unknown kind or no info.
+int32_t GetPropValueSize(TObject* Obj, const TPropInfo* Info);
 // The object held in the published property Name; nil when Obj is nil or has none.
 TObject* GetClassProperty(TObject* Obj, const std::string& Name);
 

@@ -61,3 +61,14 @@ void ShowReaderErrorDialog(const std::string& Message, bool& Handled, bool& Igno
 void InstallReaderErrorDialog() {
     ReaderErrorHandler = &ShowReaderErrorDialog;
 }
+
+bool ReaderErrorDialogInstalled() {
+    using THandler = void (*)(const std::string&, bool&, bool&);
+    const THandler* Target = ReaderErrorHandler.target<THandler>();
+    return Target && *Target == &ShowReaderErrorDialog;
+}
+
+void RemoveReaderErrorDialog() {
+    if (ReaderErrorDialogInstalled())
+        ReaderErrorHandler = nullptr;
+}

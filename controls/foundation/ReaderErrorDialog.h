@@ -27,5 +27,10 @@ public:
 // Shows the dialog with the reader's message: Ignore sets Handled; Ignore All sets Handled and
 // IgnoreAll; Cancel (or closing the dialog) clears Handled.
 void ShowReaderErrorDialog(const std::string& Message, bool& Handled, bool& IgnoreAll);
-// Makes the dialog the family's ReaderErrorHandler.
+// Makes the dialog the family's ReaderErrorHandler; the program's start-up does this before any
+// component stream is read.
 void InstallReaderErrorDialog();
+// Whether the dialog is the handler now.
+bool ReaderErrorDialogInstalled();
+// Takes the dialog away again (at shutdown), unless another handler has taken its place.
+void RemoveReaderErrorDialog();

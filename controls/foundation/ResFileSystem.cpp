@@ -6,6 +6,7 @@
 #include "controls/foundation/FoundationErrors.h"
 #include "controls/foundation/HSResStrings.h"
 #include "controls/foundation/ModuleResources.h"
+#include "controls/foundation/ResourceWriter.h"
 #include "framework/core/Properties.h"
 #include "framework/core/SysUtils.h"
 
@@ -266,6 +267,54 @@ bool CopyResource(HMODULE Module, HRSRC Info, std::string& Data) {
     return true;
 }
 
+// The platform's resource update calls, looked up where it may lack them.
+struct TUpdateCalls {
+    decltype(&BeginUpdateResourceA) Begin = nullptr;
+    decltype(&UpdateResourceA) Update = nullptr;
+    decltype(&EndUpdateResourceA) End = nullptr;
+    bool Present() const { return Begin && Update && End; }
+};
+
+template <class F> void Bind(F& Slot, HMODULE Module, const char* Name) {
+    Slot = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(Module, Name)));
+}
+
+const TUpdateCalls& PlatformUpdateCalls() {
+    static const TUpdateCalls Calls = [] {
+        TUpdateCalls C;
+        if (HMODULE Kernel = GetModuleHandleA("kernel32.dll")) {
+            Bind(C.Begin, Kernel, "BeginUpdateResourceA");
+            Bind(C.Update, Kernel, "UpdateResourceA");
+            Bind(C.End, Kernel, "EndUpdateResourceA");
+        }
+        return C;
+    }();
+    return Calls;
+}
+
+// Writes one resource into the module file: through the platform's calls, or where it has none
+// through the family's own writer, which only replaces a resource the module has.
+bool WriteResource(const std::string& FileName, const std::string& Type, const std::string& Name,
+                   uint16_t Language, const void* Data, uint32_t Size) {
+    const TUpdateCalls& Calls = PlatformUpdateCalls();
+    if (!Calls.Present()) {
+        try {
+            TResourceWriter(FileName).ReplaceResource(Type, Name, Data, Size);
+            return true;
+        } catch (const Exception&) {
+            return false;
+        }
+    }
+    HANDLE Update = Calls.Begin(FileName.c_str(), FALSE);
+    // Without data and size the platform would delete the resource instead.
+    static const char NoBytes = 0;
+    bool Ok = Update && Calls.Update(Update, Type.c_str(), Name.c_str(), Language,
+                                     const_cast<void*>(Data ? Data : &NoBytes), Size);
+    if (Update)
+        Ok = Calls.End(Update, !Ok) != FALSE && Ok;
+    return Ok;
+}
+
 bool ReadResource(const std::string& FileName, const std::string& Type, const std::string& Name,
                   std::string& Data) {
     DataModule Module(FileName);
@@ -318,15 +367,7 @@ bool ResourceUpdate(const std::string& FileName, const std::string& Type, const 
                 Before.emplace_back(Key, std::move(Old));
         }
     }
-    if (Ok) {
-        HANDLE Update = BeginUpdateResourceA(Copy, FALSE);
-        // Without data and size the platform would delete the resource instead.
-        static const char NoBytes = 0;
-        Ok = Update && UpdateResourceA(Update, Type.c_str(), Name.c_str(), Language,
-                                       const_cast<void*>(Data ? Data : &NoBytes), Size);
-        if (Update)
-            Ok = EndUpdateResourceA(Update, !Ok) != FALSE && Ok;
-    }
+    Ok = Ok && WriteResource(Copy, Type, Name, Language, Data, Size);
     // The update must leave a module as sound as the one it was given, its other sections
     // where and as they were.
     std::string Written;

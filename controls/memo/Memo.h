@@ -83,6 +83,10 @@ using TVertScrollEvent = std::function<void(TObject* Sender, int32_t TopLine, bo
 using TGetLineNumberEvent = std::function<void(TObject* Sender, std::string& Text, int32_t& Line)>;
 using TGetColorStyleEvent = std::function<void(TObject* Sender, POINT APoint, int32_t& AStyle)>;
 using TCustomStringEvent = std::function<void(TObject* Sender, std::string& S, std::string& ColorS)>;
+// Asked after every look-up of a style's font (Font given, Color its colour) and of its
+// background colour (Font null, Color the background); the handler may change Color.
+using TGetFontFromStyleEvent =
+    std::function<void(TObject* Sender, int32_t Style, TFont* Font, TColor& Color)>;
 using TCustomDrawEvent =
     std::function<void(TObject* Sender, TMemoDrawSink& Sink, const RECT& Rect, int32_t LinePos,
                        int32_t CharPos, const std::string& S, TDrawStates DrawState, bool& Handled)>;
@@ -457,6 +461,13 @@ public:
     int32_t CheckVisibleIndex(int32_t Index, bool ToVisible) const;
 
     // --- painting
+    // The text as the rows it is shown in: every row of every line (a line that is not wrapped is
+    // one row), tabs expanded. Strings is emptied first.
+    void GetWrapLines(TStrings* Strings);
+    // The selected text cut the same way: each selected part of a line, as many rows as the line's
+    // rows it crosses; a column selection's parts padded to its width. Empty without a selection.
+    void GetBlockWrapLines(TStrings* Strings);
+
     // Paints the visible text, gutter and line numbers into a sink. Without a window the caller
     // passes the rectangle to paint; the memo paints nothing when it has no sink.
     void PaintTo(TMemoDrawSink& Sink, const RECT& UpdateRect);
@@ -590,6 +601,7 @@ public:
     TGetLineNumberEvent OnGetLineNumber;
     TGetColorStyleEvent OnGetColorStyle;
     TCustomStringEvent OnCustomString;
+    TGetFontFromStyleEvent OnGetFontFromStyle;
     TCustomDrawEvent OnCustomDraw;
     TDrawGutterEvent OnDrawGutter;
     TJumpToUrlEvent OnJumpToUrl;
@@ -631,6 +643,7 @@ protected:
     virtual void VerticalScroll(int32_t Code);
     virtual void DoGetColorStyle(POINT P, int32_t& Style);
     virtual void DoCustomString(std::string& S, std::string& ColorS);
+    virtual void DoGetFontFromStyle(int32_t Style, TFont* Font, TColor& Color);
     // Whether DoCustomString may change a line; a descendant that overrides it answers true, else
     // wrapping measures lines by their stored text.
     virtual bool ChangesPaintedStrings() const { return bool(OnCustomString); }
@@ -728,6 +741,8 @@ private:
     void PopupBoxKeyPress(TObject* Sender, char& Key);
     void CheckWBCount(bool Force);
     void CheckLastWrappedLine(int32_t Line);
+    // Where the rows of a wrapped line after its first begin (character offsets), in order.
+    std::vector<int32_t> RowStarts(int32_t Line) const;
     void WordWrapUpdated();
     int32_t GetRealLineIndex(int32_t Row);
     void ClearWrapRange(int32_t First, int32_t Last);

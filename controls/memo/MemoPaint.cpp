@@ -490,6 +490,11 @@ void TCustomHSMemo::DoCustomString(std::string& S, std::string& ColorS) {
         OnCustomString(this, S, ColorS);
 }
 
+void TCustomHSMemo::DoGetFontFromStyle(int32_t Style, TFont* Font, TColor& Color) {
+    if (OnGetFontFromStyle)
+        OnGetFontFromStyle(this, Style, Font, Color);
+}
+
 void TCustomHSMemo::StyleColors(int32_t Style, TFont*& F, TColor& FontColor, TColor& BackColor) {
     F = &Font();
     FontColor = Font().Color();
@@ -515,7 +520,9 @@ void TCustomHSMemo::StyleColors(int32_t Style, TFont*& F, TColor& FontColor, TCo
         FontColor = TS->Font().Color();
         BackColor = TS->Color();
     }
+    DoGetFontFromStyle(Style, F, FontColor);
     BackColor = CheckReadOnlyColor(BackColor);
+    DoGetFontFromStyle(Style, nullptr, BackColor);
 }
 
 void TCustomHSMemo::RealPaint(TMemoDrawSink& Sink, const RECT& Update) {

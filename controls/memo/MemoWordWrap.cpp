@@ -1,5 +1,12 @@
 #include "controls/memo/MemoWordWrap.h"
 
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "controls/memo/Memo.h"
+
 int32_t TWordWrapList::FindNear(int32_t Char, int32_t Line, bool ByRow, bool& Exact) const {
     Exact = false;
     int32_t Lo = 0, Hi = Count();
@@ -49,4 +56,85 @@ int32_t TWordWrapList::CountInRange(int32_t First, int32_t Last) const {
     else
         Find(INT_MIN, Last + 1, End);
     return End - Begin;
+}
+
+// ---- the text as wrapped rows
+
+namespace {
+
+// Text from From up to (not including) To, cut where the line's rows begin; an empty part stays
+// one (empty) row.
+void AddRows(TStrings& Strings, const std::string& Text, int32_t From, int32_t To,
+             const std::vector<int32_t>& RowStarts) {
+    for (int32_t Start : RowStarts) {
+        if (Start <= From)
+            continue;
+        if (Start >= To)
+            break;
+        Strings.Add(Text.substr(size_t(From), size_t(Start - From)));
+        From = Start;
+    }
+    Strings.Add(Text.substr(size_t(From), size_t(std::max(To - From, 0))));
+}
+
+} // namespace
+
+std::vector<int32_t> TCustomHSMemo::RowStarts(int32_t Line) const {
+    std::vector<int32_t> Starts;
+    if (!FWordWrap)
+        return Starts;
+    int32_t Index = 0;
+    FWordWrapList->Find(INT_MIN, Line, Index);
+    for (; Index < FWordWrapList->Count() && FWordWrapList->Item(Index).Line == Line; ++Index)
+        Starts.push_back(FWordWrapList->Item(Index).Char);
+    return Starts;
+}
+
+void TCustomHSMemo::GetWrapLines(TStrings* Strings) {
+    if (!Strings)
+        return;
+    TCustomMemoSource* S = GetSource();
+    const int32_t Count = S->GetStrCount();
+    CheckLastWrappedLine(Count - 1);
+    Strings->BeginUpdate();
+    Strings->Clear();
+    for (int32_t L = 0; L < Count; ++L) {
+        const std::string Text = S->Strings().Get(L);
+        AddRows(*Strings, Text, 0, int32_t(Text.size()), RowStarts(L));
+    }
+    Strings->EndUpdate();
+}
+
+void TCustomHSMemo::GetBlockWrapLines(TStrings* Strings) {
+    if (!Strings)
+        return;
+    TCustomMemoSource* S = GetSource();
+    Strings->BeginUpdate();
+    Strings->Clear();
+    const TSelectionType Kind = S->SelectionType();
+    if (Kind != stNotSelected && !S->IsBlockEmpty()) {
+        const TPosition& B = S->BlockBegin();
+        const TPosition& E = S->BlockEnd();
+        const int32_t Last = std::min(E.Line, S->GetStrCount() - 1);
+        CheckLastWrappedLine(Last);
+        for (int32_t L = std::max(B.Line, 0); L <= Last; ++L) {
+            std::string Text = S->Strings().Get(L);
+            int32_t From = 0, To = int32_t(Text.size());
+            if (Kind == stBlockSel) {
+                // A column block holds its end column; short lines are filled with blanks.
+                From = B.Char;
+                To = E.Char + 1;
+                if (int32_t(Text.size()) < std::max(From, To))
+                    Text.resize(size_t(std::max({From, To, 0})), ' ');
+            } else {
+                if (L == B.Line)
+                    From = std::min(B.Char, To);
+                if (L == E.Line)
+                    To = std::min(E.Char, To);
+            }
+            From = std::max(From, 0);
+            AddRows(*Strings, Text, From, std::max(To, From), RowStarts(L));
+        }
+    }
+    Strings->EndUpdate();
 }

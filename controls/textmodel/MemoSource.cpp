@@ -395,14 +395,16 @@ void TCustomMemoSource::SetLineTextStyle(int32_t line, uint8_t style) {
 // ---------------------------------------------------------------- selection and positions
 
 void TCustomMemoSource::CheckSelectionType(TSelectionType& t) {
-    if (t == stNotSelected)
-        return;
-    if (FBlockOption == bkNone)
-        t = stNotSelected;
-    else if (FBlockOption == bkStreamSel)
-        t = stStreamSel;
-    else if (FBlockOption == bkBlockSel)
-        t = stBlockSel;
+    if (t != stNotSelected) {
+        if (FBlockOption == bkNone)
+            t = stNotSelected;
+        else if (FBlockOption == bkStreamSel)
+            t = stStreamSel;
+        else if (FBlockOption == bkBlockSel)
+            t = stBlockSel;
+    }
+    if (OnGetSelectionType)
+        OnGetSelectionType(*this, t);
 }
 
 void TCustomMemoSource::SetSelectionType(TSelectionType t) {

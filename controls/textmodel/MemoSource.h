@@ -470,6 +470,8 @@ public:
     void WholeChars(int32_t line, int32_t& from, int32_t& to) const;
     virtual std::string GetBackupName(const std::string& fileName);
     TGetBackupNameEvent OnGetBackupName;
+    // Asked for every selection kind a command asks for, after BlockOption has had its say.
+    std::function<void(TCustomMemoSource& sender, TSelectionType& type)> OnGetSelectionType;
 
     // Handlers a view installs.
     TNavigateHandler NavigateHandler;

@@ -57,6 +57,7 @@ void Fill(TCanvas& C, TColor Color, const RECT& R) {
 
 TEditButton::TEditButton(TComponent* AOwner) : TSpeedButton(AOwner) {
     FWidth = GetSystemMetrics(SM_CXHTHUMB);
+    SetParentShowHint(true);
 }
 
 void TEditButton::SetKind(TButtonKind Value) {
@@ -172,6 +173,13 @@ void TButtonParams::SetShowHint(bool Value) {
     if (FButton)
         FButton->SetShowHint(Value);
 }
+bool TButtonParams::ParentShowHint() const {
+    return FButton && FButton->ParentShowHint();
+}
+void TButtonParams::SetParentShowHint(bool Value) {
+    if (FButton)
+        FButton->SetParentShowHint(Value);
+}
 bool TButtonParams::Visible() const {
     return FButton && FButton->Visible();
 }
@@ -193,6 +201,7 @@ void TButtonParams::Assign(TPersistent* Source) {
     SetCursor(S->Cursor());
     SetHint(S->Hint());
     SetShowHint(S->ShowHint());
+    SetParentShowHint(S->ParentShowHint());
     FNumGlyphs = S->FNumGlyphs;
     if (S->FButton && FButton && !S->FButton->Glyph().Empty())
         SetGlyph(S->FButton->Glyph());

@@ -70,7 +70,11 @@ public:
     std::string Hint() const;
     void SetHint(const std::string& Value);
     bool ShowHint() const;
+    // Setting ShowHint ends ParentShowHint, as on the button itself.
     void SetShowHint(bool Value);
+    // The button shows its hint when the edit control shows hints (the button's start value).
+    bool ParentShowHint() const;
+    void SetParentShowHint(bool Value);
     bool Visible() const;
     void SetVisible(bool Value);
     void Assign(TPersistent* Source) override;

@@ -1,6 +1,7 @@
 #include "editor/core/ProgramStart.h"
 
 #include "controls/foundation/ControlUpdate.h"
+#include "controls/foundation/ReaderErrorDialog.h"
 #include "editor/core/AppState.h"
 #include "editor/core/CommandLine.h"
 #include "editor/core/EditorLink.h"
@@ -205,6 +206,7 @@ int32_t SetUpAfterForms(const TProgramWindows& w) {
 void ShutDownProgram(const TProgramWindows& w, bool ownApplication, HANDLE primaryMutex) {
     DropPreloadedText();
     FreePropEditors();
+    RemoveReaderErrorDialog();
     if (w.HideSplash)
         w.HideSplash();
     SplashForm = nullptr;
@@ -244,6 +246,7 @@ int ZelProgramMainLine(const std::string& givenLine, const TProgramWindows& w) {
         if (ownApplication)
             CreateApplication();
         Application->Initialize();
+        InstallReaderErrorDialog();
         p = new prgclass;
         HWND running = nullptr;
         TCopyDecision copy = DecidePrimaryCopy(&mutex, &running, CopyDecisionWait);

@@ -188,6 +188,10 @@ public:
     void ResultsTreeViewRightClickNode(TObject* Sender, THSTreeNode* Node, TRightClickAction& Action);
     void ResultsPopupMenuPopup(TObject* Sender);
     void ResultsPopupFlagClick(TObject* Sender);
+    // The link items of the results pop-up: the linked file into a tab of its own (a web address
+    // cannot be), and the link to the program the system has for it.
+    void ResultsPopupOpenLinkInEditor(const std::string& Address);
+    void ResultsPopupOpenLinkInBrowser(const std::string& Address);
     void ResultsListClearClick(TObject* Sender);
     void ResultsListRefreshClick(TObject* Sender);
     void ResultsMessageSplitSplitterDrop(TObject* Sender);

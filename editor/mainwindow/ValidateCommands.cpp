@@ -12,6 +12,7 @@
 #include "editor/core/JobRunners.h"
 #include "editor/core/MessageInfo.h"
 #include "editor/core/ListView.h"
+#include "editor/core/PathHelpers.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/PaneSplitter.h"
 #include "editor/mainwindow/StageLog.h"
@@ -688,6 +689,28 @@ void TZELQEForm::ResultsPopupMenuPopup(TObject*) {
     SetEnabled("ResultsPopupExportLinks", Doc && Doc->GetLinkCount(Doc->resultsHandle, 4) >= 1);
 
     TTabSheet* Page = ResultsPageControl->ActivePage();
+    if (Page == LinksSheet) {
+        // The link's address as the link checker made it absolute; a bracketed one ("[mailto]")
+        // is no place to go.
+        const int Sel = LinksListView->Selected();
+        const std::string Address = Sel >= 0 ? LinksListView->ItemText(Sel, 2) : std::string();
+        if (Address.empty() || (Address.front() == '[' && Address.back() == ']'))
+            return;
+        const intptr_t Record = reinterpret_cast<intptr_t>(LinksListView->ItemData(Sel));
+        auto* Browser = new TMenuItem(this);
+        Browser->SetCaption("Open Link in Browser");
+        Browser->SetTag(Record);
+        Browser->OnClick = [this, Address](TObject*) { ResultsPopupOpenLinkInBrowser(Address); };
+        Root->Insert(0, Browser);
+        auto* Editor = new TMenuItem(this);
+        Editor->SetCaption("&Open Link in Editor");
+        Editor->SetTag(Record);
+        Editor->OnClick = [this, Address](TObject*) { ResultsPopupOpenLinkInEditor(Address); };
+        Root->Insert(0, Editor);
+        if (Separator)
+            Separator->SetVisible(true);
+        return;
+    }
     msginfoclass* M = nullptr;
     if (Page == MessagesSheet) {
         int Sel = ResultsListView->Selected();
@@ -716,6 +739,45 @@ void TZELQEForm::ResultsPopupMenuPopup(TObject*) {
         if (Separator)
             Separator->SetVisible(true);
     }
+}
+
+namespace {
+
+// The file a link names: without its fragment, its escapes decoded. A plus sign is a blank in an
+// address, but may be a plus sign of the file's own name: that reading wins when only it exists.
+std::string LinkedFile(const std::string& Address) {
+    const StrStore Path = StripFragment(Address.c_str());
+    StrStore Blanks(Path.getString() ? Path.getString() : "");
+    Blanks.urlDecode(0);
+    const std::string File = Blanks.getString() ? Blanks.getString() : "";
+    if (GetFileAttributesA(File.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return File;
+    StrStore Plus(Path.getString() ? Path.getString() : "");
+    Plus.urlDecode(1);
+    return Plus.getString() ? Plus.getString() : "";
+}
+
+} // namespace
+
+void TZELQEForm::ResultsPopupOpenLinkInEditor(const std::string& Address) {
+    if (Closing())
+        return;
+    if (IsAbsolutePath(StripFragment(Address.c_str()).getString()))
+        AddNewFileTab(nullptr, LinkedFile(Address).c_str(), 16);
+    else
+        ShowMessageBox("ZEL Orvalent Lite cannot fetch \"" + Address + "\"" +
+                           " from the web into the editor. Use \"Open Link in Browser\" to see it.",
+                       "Orvalent: Link Not Opened", BoxInformation | BoxNotInStatus);
+    SafeSetFocus(ActiveEditorMemo);
+}
+
+void TZELQEForm::ResultsPopupOpenLinkInBrowser(const std::string& Address) {
+    if (Closing())
+        return;
+    // The main window has no browser of its own: the system's program for the address shows it.
+    const bool LocalFile = IsAbsolutePath(StripFragment(Address.c_str()).getString());
+    OpenDocument(Handle(), LocalFile ? LinkedFile(Address).c_str() : Address.c_str());
+    SafeSetFocus(ActiveEditorMemo);
 }
 
 void TZELQEForm::ResultsPopupFlagClick(TObject* Sender) {

@@ -158,6 +158,10 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation) {
         FPopupMenu = nullptr;
 }
 
+bool TControl::ShowHint() const {
+    return FParentShowHint && FParent ? FParent->ShowHint() : FShowHint;
+}
+
 void TControl::SetPopupMenu(TPopupMenu* Value) {
     FPopupMenu = Value;
     if (Value)

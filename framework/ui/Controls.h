@@ -125,8 +125,15 @@ public:
 
     const std::string& Hint() const { return FHint; }
     void SetHint(const std::string& Value) { FHint = Value; }
-    bool ShowHint() const { return FShowHint; }
-    void SetShowHint(bool Value) { FShowHint = Value; }
+    // With ParentShowHint the control shows hints when its parent does; setting ShowHint gives it
+    // a value of its own again. Controls start with their own value.
+    bool ShowHint() const;
+    void SetShowHint(bool Value) {
+        FShowHint = Value;
+        FParentShowHint = false;
+    }
+    bool ParentShowHint() const { return FParentShowHint; }
+    void SetParentShowHint(bool Value) { FParentShowHint = Value; }
     TCursor Cursor() const { return FCursor; }
     void SetCursor(TCursor Value) { FCursor = Value; }
     TPopupMenu* PopupMenu() const { return FPopupMenu; }
@@ -189,6 +196,7 @@ private:
     TAlign FAlign = TAlign::alNone;
     std::string FHint;
     bool FShowHint = false;
+    bool FParentShowHint = false;
     TCursor FCursor = crDefault;
     TPopupMenu* FPopupMenu = nullptr;
     friend class TWinControl;

@@ -22,15 +22,24 @@ ZEL_DEFINE_CLASS(
 
 // --- TItemStrings -------------------------------------------------------------------------------
 
+// One change: the entry keeps its object throughout, so that no listener sees it gone.
 void TItemStrings::Put(int Index, const std::string& S) {
     TObject* Obj = FList.GetObject(Index);
-    Delete(Index);
+    FList.Delete(Index);
+    const int Before = FList.GetCount();
+    int At = Index;
     if (FList.Sorted())
-        AddObject(S, Obj);
-    else {
-        Insert(Index, S);
-        FList.PutObject(Index, Obj);
+        At = FList.AddObject(S, Obj);
+    else
+        FList.InsertObject(Index, S, Obj);
+    if (FControl.HandleAllocated()) {
+        SendMessageA(FControl.Handle(), FMsgs.Delete, static_cast<WPARAM>(Index), 0);
+        // A sorted list that already holds the text takes no second entry.
+        if (FList.GetCount() != Before)
+            SendMessageA(FControl.Handle(), FMsgs.Insert, static_cast<WPARAM>(At),
+                         reinterpret_cast<LPARAM>(S.c_str()));
     }
+    Changed();
 }
 
 int TItemStrings::Add(const std::string& S) {

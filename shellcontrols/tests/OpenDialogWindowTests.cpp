@@ -130,9 +130,10 @@ TEST_F(OpenDialogTest, TheComponentsEventsReachTheFormAndItsControls) {
         Kept = L->FindCaption("keep.txt");
         if (Kept < 0) // the shell may hide known extensions
             Kept = L->FindCaption("keep");
-        D.FileTypes()->SetItemIndex(1);
-        SendMessageA(D.Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(D.FileTypes()->Handle()), CBN_SELCHANGE),
-                     reinterpret_cast<LPARAM>(D.FileTypes()->Handle()));
+        // The first letter of a type's name, typed into the closed box, chooses it.
+        D.FileTypes()->SetFocus();
+        PostChars(D.FileTypes()->Handle(), "T");
+        PumpUntil([&] { return TypeChanges > 0; }, 3000);
         TypesSeen = TypeChanges;
         if (Kept >= 0)
             L->SelectItem(Kept);

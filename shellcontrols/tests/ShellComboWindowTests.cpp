@@ -3,6 +3,7 @@
 #include "ShellTestFolder.h"
 #include "UiTestSupport.h"
 #include "framework/core/SysUtils.h"
+#include "shellcontrols/ImageCombo.h"
 #include "shellcontrols/ShellCombo.h"
 #include "shellcontrols/ShellList.h"
 #include "shellcontrols/ShellTree.h"
@@ -45,6 +46,90 @@ TEST_F(ShellComboTest, ImageComboOwnsItsItems) {
     EXPECT_EQ(Combo->ItemCount(), 1);
     Combo->SetItemIndex(0);
     Combo->Repaint();
+}
+
+namespace {
+class TNamedData : public TObject {
+public:
+    explicit TNamedData(std::string N) : Name(std::move(N)) {}
+    std::string Name;
+};
+} // namespace
+
+// The object of every entry comes back once when the entry goes, however it goes, with or
+// without a window, and those still held come back when the combo goes.
+TEST_F(ShellComboTest, ComboboxHandsBackTheObjectOfEveryEntryThatGoes) {
+    for (bool Window : {false, true}) {
+        SCOPED_TRACE(Window ? "with a window" : "without a window");
+        auto* Combo = new TNVCombobox(Form);
+        Combo->SetParent(Form);
+        Combo->SetStyle(TComboBoxStyle::csDropDownList);
+        if (Window)
+            Combo->HandleNeeded();
+        std::vector<std::string> Back;
+        Combo->OnDeleteItem = [&](TObject* Sender, TObject* Data) {
+            EXPECT_EQ(Sender, Combo);
+            Back.push_back(static_cast<TNamedData*>(Data)->Name);
+            delete Data;
+        };
+        TStrings& Items = Combo->Items();
+        for (const char* N : {"a", "b", "c"})
+            Items.AddObject(N, new TNamedData(N));
+        Items.Add("no object");
+        Items.Delete(1);
+        EXPECT_EQ(Back, (std::vector<std::string>{"b"}));
+        Items.Put(0, "A"); // a new text keeps the entry's object
+        EXPECT_EQ(Back.size(), 1u);
+        EXPECT_EQ(Items[0], "A");
+        EXPECT_EQ(static_cast<TNamedData*>(Items.Objects(0))->Name, "a");
+        Items.Clear();
+        EXPECT_EQ(Back, (std::vector<std::string>{"b", "a", "c"}));
+        Items.AddObject("d", new TNamedData("d"));
+        Items.AddObject("e", new TNamedData("e"));
+        if (Window) {
+            EXPECT_EQ(SendMessageA(Combo->Handle(), CB_GETCOUNT, 0, 0), 2);
+            char Text[16] = {};
+            SendMessageA(Combo->Handle(), CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(Text));
+            EXPECT_STREQ(Text, "e");
+        }
+        Back.clear();
+        delete Combo;
+        EXPECT_EQ(Back, (std::vector<std::string>{"d", "e"}));
+    }
+}
+
+// Taking a choice in the open list and leaving it are told apart, and both close the list.
+TEST_F(ShellComboTest, ComboboxTellsAChoiceTakenFromAChoiceLeft) {
+    auto* Combo = new TNVCombobox(Form);
+    Combo->SetParent(Form);
+    Combo->SetStyle(TComboBoxStyle::csDropDownList);
+    for (const char* N : {"one", "two", "three"})
+        Combo->Items().Add(N);
+    Combo->SetItemIndex(0);
+    std::string Seen;
+    Combo->OnSelEndOk = [&](TObject*) { Seen += "ok "; };
+    Combo->OnSelEndCancel = [&](TObject*) { Seen += "cancel "; };
+    Combo->OnCloseUp = [&](TObject*) { Seen += "closed "; };
+    Combo->SetFocus();
+    struct Case {
+        WORD Key;
+        const char* Seen;
+        int Index;
+    } Cases[] = {{VK_RETURN, "ok closed ", 1}, {VK_ESCAPE, "cancel closed ", -1}};
+    for (const Case& C : Cases) {
+        Seen.clear();
+        Combo->SetDroppedDown(true);
+        ASSERT_TRUE(PumpUntil([&] { return Combo->DroppedDown(); }));
+        PostKey(Combo->Handle(), VK_DOWN);
+        PostKey(Combo->Handle(), C.Key);
+        EXPECT_TRUE(
+            PumpUntil([&] { return !Combo->DroppedDown() && Seen.find("closed") != std::string::npos; }));
+        EXPECT_EQ(Seen, C.Seen) << C.Key;
+        if (C.Index >= 0) {
+            EXPECT_EQ(Combo->ItemIndex(), C.Index) << C.Key;
+        }
+    }
+    delete Combo;
 }
 
 TEST_F(ShellComboTest, TheLookInBoxShowsTheChainAndDrivesTheList) {

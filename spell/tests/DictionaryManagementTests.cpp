@@ -220,3 +220,73 @@ TEST(PropertyWriters, LearningAndMappingWritersSwapTheirDictionaries) {
     EXPECT_EQ(&spell.PhoneticsMap(), map);
     spell.WriteKeepDictionariesActive(false);
 }
+
+// The folder list changed in place, as the editor sets it up, counts as a configuration change:
+// the lists of available dictionaries are read from the new folders, and dictionaries kept open
+// are opened there again.
+TEST(PropertyWriters, ChangingTheFolderListInPlaceIsAConfigurationChange) {
+    TempFolder a, b;
+    for (const auto& [t, name] : {std::pair{&a, "inA.wdu"}, std::pair{&b, "inB.wdu"}}) {
+        TCustomDictionary d;
+        d.WriteFilename(t->File(name));
+        d.AddIgnore("x");
+        d.Save();
+    }
+    TOrthosSpell3Base spell(nullptr);
+    Prepare(spell, a);
+    int changes = 0;
+    spell.OnConfigChanged = [&](TObject*) { ++changes; };
+    spell.WriteKeepDictionariesActive(true);
+    spell.ReloadDictionaries();
+    ASSERT_NE(spell.ActiveCustomDictionary(), nullptr);
+    EXPECT_EQ(spell.ActiveCustomDictionary()->GetFilename(), a.File("mine.wdu"));
+    EXPECT_EQ(spell.ReadAvailableCustom()->GetText(), "mine.wdu\r\ninA.wdu\r\n");
+    changes = 0;
+    spell.ConfigDictionaryDir.Clear();
+    spell.ConfigDictionaryDir.Add(b.Path());
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(spell.ReadAvailableCustom()->GetText(), "mine.wdu\r\ninB.wdu\r\n");
+    ASSERT_NE(spell.ActiveCustomDictionary(), nullptr);
+    EXPECT_EQ(spell.ActiveCustomDictionary()->GetFilename(), b.File("mine.wdu"));
+    spell.WriteKeepDictionariesActive(false);
+}
+
+namespace {
+// A user dictionary of the program's own kind.
+class TOwnDictionary : public TCustomDictionary {};
+} // namespace
+
+// Every user dictionary the component makes, listed, active, kept open or read from the word
+// processor's list, is the kind the owner hands over; without a handler, the plain one.
+TEST(DictionaryManagement, TheOwnerMayHandOverItsOwnKindOfUserDictionary) {
+    TempFolder tmp;
+    const std::string word = tmp.File("word.dic");
+    WriteBytes(word, {'o', 'n', 'e', '\r', '\n'});
+    TOrthosSpell3Base spell(nullptr);
+    Prepare(spell, tmp);
+    std::unique_ptr<TCustomDictionary> plain(spell.GetCustomDictionary("other.wdu"));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(dynamic_cast<TOwnDictionary*>(plain.get()), nullptr);
+    int made = 0;
+    spell.OnCreateCustomDictionary = [&](TObject* sender, TCustomDictionary*& d) {
+        EXPECT_EQ(sender, &spell);
+        ++made;
+        d = new TOwnDictionary;
+    };
+    std::unique_ptr<TCustomDictionary> listed(spell.GetCustomDictionary("other.wdu"));
+    ASSERT_NE(listed, nullptr);
+    EXPECT_NE(dynamic_cast<TOwnDictionary*>(listed.get()), nullptr);
+    EXPECT_EQ(listed->GetFilename(), tmp.File("other.wdu"));
+    std::unique_ptr<TCustomDictionary> fromWord(spell.GetMSWordCustomDictionary(word));
+    ASSERT_NE(fromWord, nullptr);
+    EXPECT_NE(dynamic_cast<TOwnDictionary*>(fromWord.get()), nullptr);
+    EXPECT_TRUE(fromWord->IgnoreExists("one"));
+    spell.WriteKeepDictionariesActive(true);
+    spell.ReloadDictionaries();
+    ASSERT_NE(spell.ActiveCustomDictionary(), nullptr);
+    EXPECT_NE(dynamic_cast<TOwnDictionary*>(spell.ActiveCustomDictionary()), nullptr);
+    ASSERT_NE(spell.LearnedDictionary(), nullptr);
+    EXPECT_NE(dynamic_cast<TOwnDictionary*>(spell.LearnedDictionary()), nullptr);
+    EXPECT_EQ(made, 4);
+    spell.WriteKeepDictionariesActive(false);
+}

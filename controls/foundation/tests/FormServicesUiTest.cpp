@@ -489,4 +489,23 @@ TEST(FormServices, OptionFormsKeepTheirOrder) {
     EXPECT_EQ(OptionFormCount(), 0);
 }
 
+// Pages of one order stand in the order they came; registering a page again moves it behind the
+// others of its new order and gives it its new caption, once.
+TEST(FormServices, OptionFormsOfOneOrderStandAsTheyCame) {
+    RegisterOptionsFormOrder(TOptionsPageA::StaticClass(), 10, "Editor");
+    RegisterOptionsFormOrder(TOptionsPageB::StaticClass(), 10, "Display");
+    RegisterOptionsFormOrder(TForm::StaticClass(), -5, "General");
+    EXPECT_EQ(OptionFormCaptions(), (std::vector<std::string>{"General", "Editor", "Display"}));
+    RegisterOptionsFormOrder(TOptionsPageA::StaticClass(), 10, "Editing");
+    EXPECT_EQ(OptionFormClasses(), (std::vector<TClass>{TForm::StaticClass(), TOptionsPageB::StaticClass(),
+                                                        TOptionsPageA::StaticClass()}));
+    EXPECT_EQ(OptionFormCaptions(), (std::vector<std::string>{"General", "Display", "Editing"}));
+    // The next page without an order goes last.
+    UnregisterOptionsForm(TForm::StaticClass());
+    RegisterOptionsForm(TForm::StaticClass(), "Other");
+    EXPECT_EQ(OptionFormClass(2), TForm::StaticClass());
+    EXPECT_EQ(GetOptionsFormCaption(TForm::StaticClass()), "Other");
+    FreeOptionForms();
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "controls/textmodel/MemoSource.h"
 #include "controls/textmodel/tests/SourceTestUtil.h"
 
@@ -183,4 +185,41 @@ TEST(SourceClear, EmptiesTheTextUndoablyWhateverTheBlockOption) {
     readOnly.SetROnly(true);
     readOnly.Clear();
     EXPECT_EQ(Text(readOnly), "keep");
+}
+
+// The owner has the last word on the kind of selection a command makes: it is asked after
+// BlockOption has forced the kind, and what it answers is what the command makes.
+TEST(ShiftMarking, OwnerHasTheLastWordOnTheSelectionKind) {
+    struct Case {
+        const char* What;
+        TBlockOption Option;
+        bool Column; // the command asks for a column selection
+        bool Answer; // the owner answers with Given
+        TSelectionType Given, Asked, Made;
+    } cases[] = {
+        {"stream asked, kept", bkBoth, false, false, stNotSelected, stStreamSel, stStreamSel},
+        {"stream asked, column given", bkBoth, false, true, stBlockSel, stStreamSel, stBlockSel},
+        {"column asked, refused", bkBoth, true, true, stNotSelected, stBlockSel, stNotSelected},
+        {"column forced to stream first", bkStreamSel, true, false, stNotSelected, stStreamSel, stStreamSel},
+        {"no selection allowed", bkNone, false, false, stNotSelected, stNotSelected, stNotSelected},
+    };
+    for (const Case& c : cases) {
+        TMemoSource s;
+        s.LoadFromStrings({"0123456789", "abcdefghij"});
+        s.SetBlockOption(c.Option);
+        std::vector<TSelectionType> asked;
+        s.OnGetSelectionType = [&](TCustomMemoSource& sender, TSelectionType& t) {
+            EXPECT_EQ(&sender, &s);
+            asked.push_back(t);
+            if (c.Answer)
+                t = c.Given;
+        };
+        if (c.Column)
+            s.MarkColRight();
+        else
+            s.MarkRight();
+        ASSERT_FALSE(asked.empty()) << c.What;
+        EXPECT_EQ(asked.front(), c.Asked) << c.What;
+        EXPECT_EQ(s.SelectionType(), c.Made) << c.What;
+    }
 }

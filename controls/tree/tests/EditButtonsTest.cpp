@@ -181,4 +181,57 @@ TEST_F(EditWithButtons, ButtonCountsAndOwnClickHandlers) {
     EXPECT_FALSE(Edit->DroppedDown()) << "a button with its own handler does not drop the list";
 }
 
+BOOL CALLBACK FindHintWindow(HWND Wnd, LPARAM Found) {
+    char Class[32] = {};
+    GetClassNameA(Wnd, Class, sizeof(Class));
+    if (std::string(Class) != "THintWindow" || !IsWindowVisible(Wnd))
+        return TRUE;
+    *reinterpret_cast<HWND*>(Found) = Wnd;
+    return FALSE;
+}
+
+// A button shows its hint when the edit control shows hints, until it is given a value of its own;
+// the parameters say so and carry it over to another control.
+TEST_F(EditWithButtons, AButtonsHintFollowsTheEditUnlessItHasItsOwnValue) {
+    TButtonParams& P = Edit->Button1Params();
+    P.SetHint("Choose a value");
+    EXPECT_TRUE(P.ParentShowHint());
+    EXPECT_FALSE(P.ShowHint()) << "the edit shows no hints yet";
+    Edit->SetShowHint(true);
+    EXPECT_TRUE(P.ShowHint());
+
+    // The hint comes up when the pointer rests on the button.
+    const int SavedPause = Application->HintPause;
+    Application->HintPause = 10;
+    TEditButton* B = Edit->Button1();
+    HWND Hint = nullptr;
+    const bool Shown = PumpUntil([&] {
+        // Other programs on the display move the pointer; the move is posted until the hint shows.
+        PostMessageA(Edit->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(B->Left() + 3, B->Top() + 3));
+        Hint = nullptr;
+        EnumThreadWindows(GetCurrentThreadId(), FindHintWindow, reinterpret_cast<LPARAM>(&Hint));
+        return Hint != nullptr;
+    });
+    Application->HintPause = SavedPause;
+    ASSERT_TRUE(Shown);
+    char Text[64] = {};
+    GetWindowTextA(Hint, Text, sizeof(Text));
+    EXPECT_STREQ(Text, "Choose a value");
+    Application->CancelHint();
+
+    P.SetShowHint(false);
+    EXPECT_FALSE(P.ParentShowHint()) << "a value of its own ends following the edit";
+    EXPECT_FALSE(P.ShowHint());
+    TButtonParams Copy(Edit->Button2());
+    Copy.Assign(&P);
+    EXPECT_FALSE(Copy.ParentShowHint());
+    EXPECT_FALSE(Copy.ShowHint());
+    P.SetParentShowHint(true);
+    Copy.Assign(&P);
+    EXPECT_TRUE(Copy.ParentShowHint());
+    Edit->SetShowHint(false);
+    EXPECT_FALSE(P.ShowHint());
+    EXPECT_FALSE(Copy.ShowHint());
+}
+
 } // namespace

@@ -168,6 +168,10 @@ TEST_F(StartupTest, OutcomesOfOneStart) {
         // with the records.
         if (c.exitCode == 0) {
             EXPECT_NE(r.log.find(" network of the records\n"), std::string::npos) << r.log;
+            // Start-up makes the dialog the handler of unreadable properties before the forms are
+            // made, and shutdown takes it away again.
+            EXPECT_NE(r.log.find("reader errors: dialog\nforms created\n"), std::string::npos) << r.log;
+            EXPECT_NE(r.log.find("reader errors after: none\n"), std::string::npos) << r.log;
             // The splash tells each stage, in the order they run.
             std::string statuses;
             std::istringstream lines(r.log);

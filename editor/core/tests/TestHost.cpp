@@ -1,6 +1,7 @@
 // A small program that runs the editor's start-up, message loop and shutdown with stand-in
 // windows, for the start-up tests: it records what happened in the file named by
 // ZEL_TESTHOST_LOG and closes its main form after ZEL_TESTHOST_CLOSE_MS milliseconds.
+#include "controls/foundation/ReaderErrorDialog.h"
 #include "editor/core/AppState.h"
 #include "editor/core/CommandLine.h"
 #include "editor/core/EditorLink.h"
@@ -122,6 +123,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
         const char* configVersion = UpdateCheck().configVersion.getString();
         note(std::string("update check: configuration ") + (configVersion ? configVersion : "") +
              (UpdateCheck().network == &p->vol->network ? " network of the records" : " no network"));
+        // Component streams read from here on ask the person through the reader-error dialog.
+        note(std::string("reader errors: ") + (ReaderErrorDialogInstalled() ? "dialog" : "none"));
         note("forms created");
         return true;
     };
@@ -151,5 +154,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
          (GetModuleHandleA("zelvalidatorliteV30.dll") ? "1" : "0") + " windows " +
          std::to_string(countOurWindows()) + " semaphore " + (semaphore ? "1" : "0"));
     note("exit " + std::to_string(code));
+    note(std::string("reader errors after: ") + (ReaderErrorDialogInstalled() ? "dialog" : "none"));
     return code;
 }

@@ -1,0 +1,115 @@
+// The spelling options' list of main dictionaries under the mouse: a click on a row's caption or
+// file name checks or clears it as a click on its box does, the configuration follows at once,
+// and no row stays highlighted.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "UiTestSupport.h"
+#include "framework/ui/Graphics.h"
+#include "framework/ui/PngWriter.h"
+#include "spell/OrthosSpell.h"
+#include "spell/SpellCheckConfigDialog.h"
+#include "spell/tests/SpellTestSupport.h"
+
+namespace {
+
+class ConfigDialogClicks : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        form = new TForm(nullptr);
+        form->SetBounds(50, 50, 500, 200);
+        form->Show();
+        spell = new TOrthosSpell3(form);
+        UseDictionaries(*spell, BuildDictionaryFolder(), tmp);
+    }
+    void TearDown() override {
+        SetModalHook(nullptr);
+        delete form;
+        UiTest::TearDown();
+    }
+    TempFolder tmp;
+    TForm* form = nullptr;
+    TOrthosSpell3* spell = nullptr;
+};
+
+RECT ItemRect(TSpellCheckList& list, int index, int part) {
+    RECT r{};
+    r.left = part;
+    SendMessageA(list.Handle(), LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+    return r;
+}
+
+void PostClick(TSpellCheckList& list, POINT p) {
+    const LPARAM at = MAKELPARAM(p.x, p.y);
+    PostMessageA(list.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(list.Handle(), WM_LBUTTONUP, 0, at);
+}
+
+bool InUse(TOrthosSpell3& spell, const char* file) {
+    return spell.Configuration().MainDictionaries.IndexOf(file) >= 0;
+}
+
+} // namespace
+
+TEST_F(ConfigDialogClicks, AClickOnARowChecksItAndNoRowStaysChosen) {
+    if (!HaveBuildDictionary())
+        GTEST_SKIP() << "American.wdm was not compiled in this build";
+    bool ran = false;
+    SetModalHook([&](TCustomForm& f) {
+        auto& d = dynamic_cast<TSpellCheckConfigDialog&>(f);
+        TSpellCheckList& list = *d.MainDictionaries;
+        ran = true;
+        int american = -1, kivra = -1;
+        for (int i = 0; i < list.Count(); ++i) {
+            if (list.SubItem(i) == "American.wdm")
+                american = i;
+            if (list.SubItem(i) == "KivraAdd.wdm")
+                kivra = i;
+        }
+        ASSERT_GE(american, 0);
+        ASSERT_GE(kivra, 0);
+        ASSERT_TRUE(list.Checked(american));
+        ASSERT_FALSE(list.Checked(kivra));
+        auto middle = [](const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
+        const RECT caption = ItemRect(list, kivra, LVIR_LABEL);
+        const RECT bounds = ItemRect(list, kivra, LVIR_BOUNDS);
+        struct Step {
+            const char* what;
+            int row;
+            POINT at;
+            bool checked;
+        } steps[] = {
+            {"the caption checks a row", kivra, middle(caption), true},
+            {"the file name clears one", american,
+             POINT{caption.right + 20, middle(ItemRect(list, american, LVIR_LABEL)).y}, false},
+            // The box itself is the list's own: one click, one change.
+            {"the box clears a row", kivra, POINT{(bounds.left + caption.left) / 2, middle(caption).y},
+             false},
+        };
+        for (const Step& s : steps) {
+            PostClick(list, s.at);
+            EXPECT_TRUE(PumpUntil([&] { return list.Checked(s.row) == s.checked; })) << s.what;
+            PumpUntil([] { return false; }, 100);
+            EXPECT_EQ(list.Checked(s.row), s.checked) << s.what;
+            EXPECT_EQ(InUse(*spell, list.SubItem(s.row).c_str()), s.checked) << s.what;
+            EXPECT_EQ(list.Selected(), -1) << s.what << ": a row stayed chosen";
+        }
+        // Checked again from the caption, for the picture.
+        PostClick(list, middle(caption));
+        PumpUntil([&] { return list.Checked(kivra); });
+        TBitmap shot;
+        CaptureClient(d, shot);
+        SavePng(shot, TestOutputFolder("spell") + "\\spelling_options_clicked.png");
+        d.SetModalResult(mrOk);
+    });
+    spell->Setup();
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(InUse(*spell, "American.wdm"));
+    EXPECT_TRUE(InUse(*spell, "KivraAdd.wdm"));
+}
