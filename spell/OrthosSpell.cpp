@@ -386,8 +386,9 @@ void TOrthosSpell3::ShowEndMessage() {
             return;
         break;
     }
-    // A modal dialog ends with the check; hiding it here would end its loop early.
-    if (FDialog && FShown && !FDialog->ShowingModal())
+    // The box stands alone over the document: the dialog has nothing more to ask. A modal one
+    // stays in its loop until the check closes it.
+    if (FDialog && FShown)
         FDialog->Hide();
     if (OnShowEndMessage) {
         OnShowEndMessage(this);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Dialogs.h"
 #include "spell/IgnoreRules.h"
@@ -640,6 +641,12 @@ void TOrthosSpell3Base::DoWordPrompt() {
 }
 
 void TOrthosSpell3Base::CompleteCheck() {
+    // The end box takes the activation from the spell dialog and gives it back when it closes; a
+    // dialog that resumed the check then would find the text's end again and show the box again.
+    if (FCompleting)
+        return;
+    FCompleting = true;
+    TScopeGuard Ended([this] { FCompleting = false; });
     DoEvent(OnCompleteCheck, this);
     ShowEndMessage();
     if (FParser && !FCancelled && EndCursorPosition != epNoModify) {
@@ -720,7 +727,7 @@ void TOrthosSpell3Base::StopSequenceCheck() {
 }
 
 void TOrthosSpell3Base::StopCheck(bool Cancel) {
-    if (!FChecking)
+    if (!FChecking || FCompleting)
         return;
     FCancelled = Cancel;
     CompleteCheck();
@@ -814,7 +821,7 @@ void TOrthosSpell3Base::Fire_UndoLast(int UndoState, TSpellAction Action, int& U
 // ---- commands ---------------------------------------------------------------------------------
 
 void TOrthosSpell3Base::Submit(Command c, const std::string& text) {
-    if (!FChecking)
+    if (!FChecking || FCompleting)
         return;
     if (FInPrompt) {
         // The loop is below us on the stack: it acts on the answer once the prompt returns.

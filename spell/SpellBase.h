@@ -409,5 +409,8 @@ private:
     bool FFreeParser = true;
     bool FSavedKeep = false;
     bool FInPrompt = false;
+    // From the start of CompleteCheck until the check is over: the end runs message loops of its
+    // own (the end box, the handlers' reports), and nothing arriving there may go on checking.
+    bool FCompleting = false;
     std::optional<Pending> FPending;
 };

@@ -550,13 +550,24 @@ void TCustomHSMemo::SourceChanged(TObject* Sender, TMemoStates State, int32_t Fi
     if ((State & msReadOnlyChanged) && Color() != FReadOnlyColor)
         Invalidate();
     const bool Active = Source->ActiveView == this;
+    // Where the picture on the screen stands. Bringing the caret or a found text into view scrolls
+    // the picture itself; scrolled again from the old place, every row would show twice.
+    int32_t ShownLine = OldLine, ShownChar = OldChar;
+    bool PictureLost = false;
     if (Active && ((State & msPositionChanged) || ((State & msEdited) && !FUseMonoFont))) {
+        const int32_t Line = FWinLine, Char = FWinChar;
         if ((State & msFoundRectChanged) && !(Source->FoundRect() == TMemoRect())) {
             const TMemoRect& R = Source->FoundRect();
             EnsurePointVisible(POINT{R.Right, std::max(R.Top, R.Bottom - 1)});
             MakeSearchPointVisible(R, true);
         }
         RecalculatePosition();
+        if (FWinLine != Line || FWinChar != Char) {
+            // A scroll from a place the picture did not show moved the wrong pixels.
+            PictureLost = Line != ShownLine || Char != ShownChar;
+            ShownLine = FWinLine;
+            ShownChar = FWinChar;
+        }
     } else if (Active && (State & msInsState)) {
         UpdateCaretMode();
     }
@@ -570,7 +581,7 @@ void TCustomHSMemo::SourceChanged(TObject* Sender, TMemoStates State, int32_t Fi
     if (State & (msPositionChanged | msBlockChanged))
         SelectionChanged();
     if (HandleAllocated()) {
-        if (OldNumWidth != FLineNumWidth) {
+        if (OldNumWidth != FLineNumWidth || PictureLost) {
             Invalidate();
         } else {
             const bool Repaint = (State & (msEdited | msBlockChanged | msFoundRectChanged | msNeedInvalidate |
@@ -580,8 +591,8 @@ void TCustomHSMemo::SourceChanged(TObject* Sender, TMemoStates State, int32_t Fi
                     InvalidateLines(First, Last);
             } else if (Repaint) {
                 Invalidate();
-            } else {
-                QuickPaint(OldChar, OldLine);
+            } else if (ShownLine != FWinLine || ShownChar != FWinChar) {
+                QuickPaint(ShownChar, ShownLine);
             }
         }
         if ((State & msEdited) && (State & msCountChanged) && HasOption(moDrawSpecialSymbols))

@@ -141,3 +141,108 @@ void MemoSpellDialogTest::RunOnce() {
     memo->Redo();
     EXPECT_EQ(Text(), checked);
 }
+
+namespace {
+
+// A box seam that takes the activation as the platform's box does: its window is owned by the
+// active window, and when it closes the system activates that owner again.
+class ActivatingBox {
+public:
+    explicit ActivatingBox(std::vector<std::string>& Shown) : FShown(Shown) {
+        FSaved = SetMessageRequestFunc([this](const TMessageBoxRequest& R) { return Show(R); });
+    }
+    ~ActivatingBox() { SetMessageRequestFunc(FSaved); }
+
+private:
+    int Show(const TMessageBoxRequest& R) {
+        FShown.push_back(R.Text);
+        // A checker that shows its end box again and again is answered without a window after a
+        // few, so that the test ends.
+        if (FShown.size() > 3)
+            return IDOK;
+        HWND Box = CreateWindowExA(WS_EX_DLGMODALFRAME, "STATIC", R.Text.c_str(), WS_POPUP | WS_CAPTION, 100,
+                                   100, 240, 90, DialogOwner(), nullptr, GetModuleHandleA(nullptr), nullptr);
+        ShowWindow(Box, SW_SHOW);
+        SetActiveWindow(Box);
+        Pump();
+        DestroyWindow(Box);
+        Pump();
+        return IDOK;
+    }
+    static void Pump() {
+        MSG M;
+        while (PeekMessageA(&M, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&M);
+            DispatchMessageA(&M);
+        }
+    }
+    std::vector<std::string>& FShown;
+    TMessageRequestFunc FSaved;
+};
+
+struct LastAnswer {
+    const char* Name;
+    TButton* TSpellDialog::*Button;
+    const char* Text; // the memo's text after the check
+};
+
+} // namespace
+
+// Whatever answer ends the check, the end box comes once and the dialog is gone after it, even
+// though the box takes the activation from the dialog and gives it back when it closes.
+TEST_F(MemoSpellDialogTest, TheEndBoxComesOnceAfterEveryLastAnswer) {
+    if (!HaveBuildDictionary())
+        GTEST_SKIP() << "American.wdm was not compiled in this build";
+    const LastAnswer Answers[] = {
+        {"Change", &TSpellDialog::ChangeButton, "<p>the</p>"},
+        {"Change All", &TSpellDialog::ChangeAllButton, "<p>the</p>"},
+        {"Add", &TSpellDialog::AddButton, "<p>teh</p>"},
+        {"Ignore", &TSpellDialog::IgnoreButton, "<p>teh</p>"},
+        {"Ignore All", &TSpellDialog::IgnoreAllButton, "<p>teh</p>"},
+        {"Cancel", &TSpellDialog::CancelButton, "<p>teh</p>"},
+    };
+    for (const LastAnswer& A : Answers) {
+        SCOPED_TRACE(A.Name);
+        // A fresh checker and user dictionary: words learnt by one answer would skip the prompt.
+        delete spell;
+        TempFolder words;
+        spell = new TOrthosSpell3(form);
+        UseDictionaries(*spell, BuildDictionaryFolder(), words);
+        spell->SetSpellOptions(spell->Configuration().SpellOptions | SpellOptionBit(soHTML));
+        spell->DialogShowModal = true;
+        spell->DialogSelectionAvoid = saNone;
+        spell->EndMessage = emAlways;
+        memo->GetLines()->SetText("<p>teh</p>");
+        form->Show();
+        SetActiveWindow(form->Handle());
+
+        std::vector<std::string> shown;
+        ActivatingBox Box(shown);
+        int ticks = 0;
+        bool answered = false;
+        gTick = [&] {
+            if (++ticks > 400) {
+                spell->StopCheck(true);
+                return;
+            }
+            TSpellDialog* d = spell->SpellDialog();
+            if (answered || !d || !d->Showing() || d->NotFoundEdit->Text() != "teh")
+                return;
+            answered = true;
+            d->ReplaceWithEdit->SetText("the");
+            Click(d->*A.Button);
+        };
+        UINT_PTR timer = SetTimer(nullptr, 0, 20, TickProc);
+        auto* parser = new THSMemoParser();
+        parser->Initialize(memo);
+        spell->CheckNewParser(parser, ctAll);
+        KillTimer(nullptr, timer);
+        gTick = nullptr;
+
+        EXPECT_TRUE(answered);
+        EXPECT_FALSE(spell->Checking());
+        EXPECT_EQ(shown, std::vector<std::string>{spell->GetString(lsEndMessage)});
+        EXPECT_EQ(spell->SpellDialog(), nullptr);
+        EXPECT_EQ(Text(), A.Text);
+    }
+}

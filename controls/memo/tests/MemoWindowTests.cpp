@@ -1,6 +1,7 @@
 // A memo on a real form under the virtual display.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "KeyInput.h"
@@ -666,3 +667,49 @@ TEST_F(MemoWindow, UnicodeKeyInputIsTyped) {
 }
 
 } // namespace
+
+// A caret step past the window's edge scrolls the picture once, by one row or one column: what the
+// screen then shows is what a full repaint paints, in each direction.
+TEST_F(MemoWindow, ACaretStepPastTheEdgeScrollsThePictureOnce) {
+    std::string Text = "wide " + std::string(120, 'w') + "\r\n";
+    for (int I = 2; I <= 60; ++I)
+        Text += "row " + std::to_string(I) + "\r\n";
+    Memo->SetText(Text);
+    ShowForm();
+    auto Shot = [&](TBitmap& B) {
+        // The caret blinks on a clock of its own.
+        HideCaret(Memo->Handle());
+        CaptureClient(*Form, B);
+        ShowCaret(Memo->Handle());
+    };
+    const struct {
+        const char* Name;
+        WORD Key;
+        int Presses;
+        bool FromTop;
+    } Runs[] = {{"down", VK_DOWN, 30, true}, {"up", VK_UP, 25, false}, {"right", VK_RIGHT, 80, true}};
+    for (const auto& R : Runs) {
+        SCOPED_TRACE(R.Name);
+        if (R.FromTop) {
+            Memo->SetCaretPoint(POINT{0, 0});
+            UpdateWindow(Memo->Handle());
+        }
+        const int32_t WinLine = Memo->WinLine(), WinChar = Memo->WinChar();
+        for (int N = 0; N < R.Presses; ++N) {
+            Memo->Perform(WM_KEYDOWN, R.Key, 1);
+            UpdateWindow(Memo->Handle());
+        }
+        ASSERT_TRUE(Memo->WinLine() != WinLine || Memo->WinChar() != WinChar) << "the keys did not scroll";
+        TBitmap Scrolled, Repainted;
+        Shot(Scrolled);
+        Memo->Invalidate();
+        Shot(Repainted);
+        int Differing = 0;
+        for (int Y = 0; Y < Scrolled.Height(); ++Y)
+            Differing +=
+                std::memcmp(Scrolled.ScanLine(Y), Repainted.ScanLine(Y), size_t(Scrolled.Width()) * 3) != 0;
+        EXPECT_EQ(Differing, 0) << "rows differ from a full repaint";
+        if (Differing)
+            SavePng(Scrolled, TestOutputFolder() + "\\MemoKeyScroll_" + R.Name + ".png");
+    }
+}

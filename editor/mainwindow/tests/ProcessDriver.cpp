@@ -371,6 +371,17 @@ int TProcessDriver::TabIndex(HWND Tabs, const std::string& Caption) {
     return -1;
 }
 
+RECT TProcessDriver::TabRect(HWND Tabs, int Index) {
+    TRemote Mem(FInfo.hProcess, sizeof(RECT));
+    RECT R{};
+    if (!SendMessageA(Tabs, TCM_GETITEMRECT, static_cast<WPARAM>(Index),
+                      reinterpret_cast<LPARAM>(Mem.Address)) ||
+        !Mem.Read(&R, sizeof R))
+        return RECT{};
+    MapWindowPoints(Tabs, nullptr, reinterpret_cast<POINT*>(&R), 2);
+    return R;
+}
+
 void TProcessDriver::TabSelect(HWND Tabs, int Index) {
     SendMessageA(Tabs, TCM_SETCURFOCUS, static_cast<WPARAM>(Index), 0);
 }

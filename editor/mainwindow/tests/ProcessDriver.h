@@ -70,6 +70,8 @@ public:
     int TabCount(HWND Tabs);
     // The tab captioned Caption, or -1.
     int TabIndex(HWND Tabs, const std::string& Caption);
+    // The tab's rectangle on the screen.
+    RECT TabRect(HWND Tabs, int Index);
     // Chooses a tab as a click on it would, with the change notices to the owner.
     static void TabSelect(HWND Tabs, int Index);
     static int TabSelected(HWND Tabs);

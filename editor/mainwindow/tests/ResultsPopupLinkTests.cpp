@@ -16,7 +16,7 @@
 #include "framework/core/Registry.h"
 #include "framework/ui/Graphics.h"
 #include "framework/ui/PngWriter.h"
-#include "framework/ui/ShellExec.h"
+#include "framework/core/ShellExec.h"
 
 namespace fs = std::filesystem;
 

@@ -1,0 +1,118 @@
+// Scrolling the real zel.exe's editor with the keys a person presses: what the window shows after
+// each scroll is what it shows once it is painted whole again.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "KeyInput.h"
+#include "MainRoadFixture.h"
+
+namespace {
+
+using namespace MainRoadSupport;
+
+const std::string kInterfaceKey = std::string(kRegistryKey) + "\\Editor\\Interface";
+
+class KeyScrollRoad : public MainRoad {
+protected:
+    void SetUp() override {
+        MainRoad::SetUp();
+        // The default layout with word wrap off and the tool windows closed, so nothing covers
+        // the editor.
+        RegDeleteTreeA(HKEY_CURRENT_USER, kInterfaceKey.c_str());
+        SetRegistryWord(kInterfaceKey, "Flags40", 0x2FC2039Fu & ~0x2u);
+        SetRegistryWord(kInterfaceKey, "Flags2V45", 0x3FF78000u & ~0x4400000u);
+    }
+    void TearDown() override {
+        MainRoad::TearDown();
+        RegDeleteTreeA(HKEY_CURRENT_USER, kInterfaceKey.c_str());
+    }
+
+    // The editor's pixels as the screen shows them, with the caret's cell painted over in one
+    // colour, since the caret blinks on a clock of its own.
+    std::vector<uint8_t> EditorPixels(HWND Memo, int& W, int& H) {
+        TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Memo); }, 5000);
+        std::vector<uint8_t> Pixels = ScreenPixels(Memo, W, H);
+        GUITHREADINFO Info{};
+        Info.cbSize = sizeof Info;
+        if (GetGUIThreadInfo(GetWindowThreadProcessId(Memo, nullptr), &Info) && Info.hwndCaret == Memo) {
+            RECT Caret = Info.rcCaret;
+            MapWindowPoints(Memo, nullptr, reinterpret_cast<POINT*>(&Caret), 2);
+            RECT Frame;
+            GetWindowRect(Memo, &Frame);
+            OffsetRect(&Caret, -Frame.left, -Frame.top);
+            InflateRect(&Caret, 1, 1);
+            for (int Y = std::max<LONG>(0, Caret.top); Y < std::min<LONG>(H, Caret.bottom); ++Y)
+                for (int X = std::max<LONG>(0, Caret.left); X < std::min<LONG>(W, Caret.right); ++X)
+                    for (int C = 0; C < 4; ++C)
+                        Pixels[(static_cast<size_t>(Y) * W + X) * 4 + C] = 0x80;
+        }
+        return Pixels;
+    }
+};
+
+// One key at a time, well past the window's edge: each step that scrolls moves the picture by one
+// row or one column, and what is drawn must match a full repaint. Down from the top past the
+// bottom, back Up past the top, and Right along a long line past the right edge.
+TEST_F(KeyScrollRoad, ScrollingByKeysPaintsWhatAFullRepaintPaints) {
+    std::string Text = "long " + std::string(200, 'x') + "\r\n";
+    for (int I = 2; I <= 300; ++I)
+        Text += "line " + std::to_string(I) + "\r\n";
+    const fs::path Page = Work / "lines.txt";
+    const TEditor E = OpenOn(Page, Text);
+    ASSERT_NE(E.Memo, nullptr) << Boxes();
+    SetForegroundWindow(E.Main);
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == E.Main; }, 5000));
+    const struct {
+        const char* Name;
+        WORD Key;
+        int Line, Char; // where the first press starts, counted from 1
+        int DLine, DChar;
+        int Presses;
+    } Runs[] = {
+        {"down", VK_DOWN, 1, 1, 1, 0, 89},
+        {"up", VK_UP, 90, 1, -1, 0, 60},
+        {"right", VK_RIGHT, 1, 1, 0, 1, 150},
+    };
+    for (const auto& R : Runs) {
+        SCOPED_TRACE(R.Name);
+        auto Status = [](int Line, int Char) { return std::to_string(Line) + ": " + std::to_string(Char); };
+        if (R.Line == 1 && R.Char == 1) {
+            ASSERT_TRUE(SendKeys({{VK_HOME, kmCtrl}}));
+            ASSERT_TRUE(TProcessDriver::WaitUntil(
+                [&] { return Driver.StatusText(E.Status, 0) == Status(1, 1); }, 5000));
+        }
+        for (int N = 1; N <= R.Presses; ++N) {
+            ASSERT_TRUE(SendKeys({{R.Key}}));
+            const std::string Expected = Status(R.Line + N * R.DLine, R.Char + N * R.DChar);
+            ASSERT_TRUE(
+                TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 0) == Expected; }, 5000))
+                << Driver.StatusText(E.Status, 0) << " instead of " << Expected;
+        }
+        int W, H;
+        const std::vector<uint8_t> Scrolled = EditorPixels(E.Memo, W, H);
+        ASSERT_FALSE(Scrolled.empty());
+        InvalidateRect(E.Memo, nullptr, TRUE);
+        int W2, H2;
+        const std::vector<uint8_t> Repainted = EditorPixels(E.Memo, W2, H2);
+        ASSERT_EQ(W, W2);
+        ASSERT_EQ(H, H2);
+        const fs::path Shots = ShotFolder();
+        SavePng(Scrolled, W, H, Shots / ("key_scroll_" + std::string(R.Name) + ".png"));
+        SavePng(Repainted, W, H, Shots / ("key_scroll_" + std::string(R.Name) + "_repainted.png"));
+
+        int Differing = 0;
+        std::string First;
+        for (int Y = 0; Y < H; ++Y)
+            for (int X = 0; X < W; ++X) {
+                const size_t I = (static_cast<size_t>(Y) * W + X) * 4;
+                if (std::equal(&Scrolled[I], &Scrolled[I] + 3, &Repainted[I]))
+                    continue;
+                if (Differing++ == 0)
+                    First = std::to_string(X) + "," + std::to_string(Y);
+            }
+        EXPECT_EQ(Differing, 0) << "pixels differ from a full repaint, the first at " << First;
+    }
+}
+
+} // namespace
