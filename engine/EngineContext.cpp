@@ -44,15 +44,18 @@ void closeSemaphore(HANDLE& h) {
     h = nullptr;
 }
 
-void reportUnopened(const std::string& document) {
+void reportUnopened(HWND owner, const std::string& document) {
     std::string text = "The operating system was unable to open the document \"";
     text += document;
     text += "\". If this document is a URL or HTML document, you may need an installed web browser and/or an "
             "active Internet connection to view it.";
-    engineMessageBox(nullptr, text.c_str(), "Orvalent: Could Not Open Document", ZEL_BOX_ERROR);
+    // A viewer gives up later: by then the window may be gone, and a box may not name a window
+    // that is no more.
+    engineMessageBox(owner && IsWindow(owner) ? owner : nullptr, text.c_str(),
+                     "Orvalent: Could Not Open Document", ZEL_BOX_ERROR);
 }
 
-HINSTANCE shellOpen(const char* document) {
+HINSTANCE shellOpen(const char* document, HWND owner) {
     SHELLEXECUTEINFOA info{};
     info.cbSize = sizeof info;
     info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
@@ -63,7 +66,8 @@ HINSTANCE shellOpen(const char* document) {
         return reinterpret_cast<intptr_t>(info.hInstApp) > 32 ? reinterpret_cast<HINSTANCE>(SE_ERR_NOASSOC)
                                                               : info.hInstApp;
     std::string shown = document;
-    WatchProcessFailure(info.hProcess, ViewerWatchMilliseconds, [shown](DWORD) { reportUnopened(shown); });
+    WatchProcessFailure(info.hProcess, ViewerWatchMilliseconds,
+                        [shown, owner](DWORD) { reportUnopened(owner, shown); });
     return info.hInstApp;
 }
 
@@ -297,10 +301,10 @@ bool startProgram(const char* commandLine, int show) {
     return currentStartProgram(commandLine, show);
 }
 
-int32_t openDocument(const char* document) {
-    HINSTANCE result = currentShellOpen(document ? document : "");
+int32_t openDocument(const char* document, HWND owner) {
+    HINSTANCE result = currentShellOpen(document ? document : "", owner);
     if (reinterpret_cast<intptr_t>(result) > 32)
         return 1;
-    reportUnopened(document ? document : "");
+    reportUnopened(owner, document ? document : "");
     return 0;
 }

@@ -107,10 +107,11 @@ enum ZelErrorReason : int32_t {
 };
 int32_t ZELError(int32_t code, const char* function, int32_t reason);
 
-// Opens a document or address with the shell; 1, or 0 after a box.
-using ShellOpenFn = HINSTANCE (*)(const char* document);
+// Opens a document or address with the shell; 1, or 0 after a box owned by owner (the window of
+// the caller that asked, while it is there), also when the viewer started gives up later.
+using ShellOpenFn = HINSTANCE (*)(const char* document, HWND owner);
 ShellOpenFn setShellOpen(ShellOpenFn fn);
-int32_t openDocument(const char* document);
+int32_t openDocument(const char* document, HWND owner);
 
 // Starts a program by its command line with the given show command (SW_...); true when it
 // started. Tests install a recorder so that no program is ever started by them.

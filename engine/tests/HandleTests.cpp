@@ -3,6 +3,7 @@
 #include "engine/ConfigClass.h"
 #include "engine/EngineContext.h"
 #include "engine/EngineLifetime.h"
+#include "engine/EngineMessageBox.h"
 #include "engine/JobClass.h"
 #include "engine/OptionBits.h"
 #include "engine/ResultClass.h"
@@ -296,19 +297,41 @@ namespace {
 
 int32_t shellAnswer = 0;
 std::string shellDocument;
-HINSTANCE fakeShell(const char* document) {
+HWND shellOwner = nullptr;
+HWND& lastBoxOwner() {
+    static HWND owner = nullptr;
+    return owner;
+}
+HINSTANCE fakeShell(const char* document, HWND owner) {
     shellDocument = document;
+    shellOwner = owner;
     return reinterpret_cast<HINSTANCE>(static_cast<intptr_t>(shellAnswer));
 }
 
 TEST_F(Handles, DocumentOpenerReportsWhatTheShellRefuses) {
     ShellOpenFn old = setShellOpen(fakeShell);
+    // The box belongs to the window that asked.
+    HWND window = CreateWindowExA(0, "STATIC", "asks", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    EngineMessageBoxFn recorder = setEngineMessageBox([](HWND owner, const char*, const char*, UINT style) {
+        lastBoxOwner() = owner;
+        return defaultBoxAnswer(style);
+    });
     shellAnswer = 33;
-    EXPECT_EQ(openDocument("C:\\help\\index.html"), 1);
+    EXPECT_EQ(openDocument("C:\\help\\index.html", window), 1);
     EXPECT_EQ(shellDocument, "C:\\help\\index.html");
-    EXPECT_TRUE(recordedBoxes().empty());
+    EXPECT_EQ(shellOwner, window);
     shellAnswer = 2;
-    EXPECT_EQ(openDocument("http://example.invalid/"), 0);
+    lastBoxOwner() = nullptr;
+    EXPECT_EQ(openDocument("http://example.invalid/", window), 0);
+    EXPECT_EQ(lastBoxOwner(), window);
+    DestroyWindow(window);
+    EXPECT_EQ(openDocument("http://example.invalid/", window), 0);
+    EXPECT_EQ(lastBoxOwner(), nullptr) << "a box named a window that is gone";
+    setEngineMessageBox(recorder);
+    EXPECT_TRUE(recordedBoxes().empty());
+    EXPECT_EQ(openDocument("http://example.invalid/", nullptr), 0);
     BoxRecord box = onlyBox();
     EXPECT_EQ(box.text,
               "The operating system was unable to open the document \"http://example.invalid/\". If this "
