@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <set>
+#include <utility>
+
 #include "KeyInput.h"
 #include "MainRoadFixture.h"
 #include "framework/ui/Graphics.h"
@@ -27,15 +31,9 @@ protected:
         SetForegroundWindow(Main);
         return TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == Main; }, 5000);
     }
-    // The program has handled every key sent so far.
-    void Settle() {
-        DWORD_PTR Ignored = 0;
-        for (int I = 0; I < 3; ++I)
-            SendMessageTimeoutA(Memo, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &Ignored);
-    }
     // Saves with Ctrl+S and answers the bytes on disk once they are Expected (or what they are).
     std::string SaveAndRead(const fs::path& Page, const std::string& Expected) {
-        Settle();
+        Settle(Memo);
         SendKeys({{'S', kmCtrl}});
         TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Expected; }, 10000);
         return ReadFile(Page);
@@ -133,14 +131,14 @@ TEST_F(EditingRoad, WhatIsDrawnOnAnErrorMarkedLineStandsOutFromTheMark) {
                 [&](const std::string& C, const std::string&) { return C == Tool; }, 1000))
             SetWindowPos(W, nullptr, Frame.right + 10, Frame.top, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    Settle();
-    TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Main); }, 5000);
-    TProcessDriver::WaitUntil([] { return false; }, 300);
-    Screenshot(Main, ShotFolder() / "error_marked_line.png");
+    Settle(Memo);
+    TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Main); }, 10000);
+    int W, H;
+    const std::vector<uint8_t> Pixels = SteadyPixels(Main, W, H);
+    ASSERT_FALSE(Pixels.empty());
+    SavePng(Pixels, W, H, ShotFolder() / "error_marked_line.png");
 
     // The rows of the editor whose middle shows the error mark, from where the mark begins.
-    int W, H;
-    const std::vector<uint8_t> Pixels = ScreenPixels(Main, W, H);
     RECT Editor;
     GetWindowRect(Memo, &Editor);
     OffsetRect(&Editor, -Frame.left, -Frame.top);
@@ -160,13 +158,37 @@ TEST_F(EditingRoad, WhatIsDrawnOnAnErrorMarkedLineStandsOutFromTheMark) {
             if (At(X, Y) == Mark)
                 MarkLeft = X;
     }
-    int Faint = 0;
+    // What a person reads there is each shape drawn on the mark (a letter, a bookmark), not each
+    // pixel: the smoothed edge of a letter blends into the mark as on any background. So every shape
+    // must have its body, its strongest pixel, at 4.5:1 against the mark.
+    const std::set<int> Marked(Rows.begin(), Rows.end());
+    std::set<std::pair<int, int>> Seen;
+    int Shapes = 0, Faint = 0;
     std::string First;
     for (int Y : Rows)
-        for (int X = MarkLeft; X < Middle; ++X)
-            if (At(X, Y) != Mark && ContrastRatio(TColor(At(X, Y)), TColor(Mark)) < 4.5 && Faint++ == 0)
-                First = std::to_string(X) + "," + std::to_string(Y);
-    EXPECT_EQ(Faint, 0) << "pixels that hardly stand out from the mark, the first at " << First;
+        for (int X = MarkLeft; X < Middle; ++X) {
+            if (At(X, Y) == Mark || !Seen.insert({X, Y}).second)
+                continue;
+            ++Shapes;
+            double Strongest = 0;
+            std::vector<std::pair<int, int>> Todo{{X, Y}};
+            while (!Todo.empty()) {
+                const auto [PX, PY] = Todo.back();
+                Todo.pop_back();
+                Strongest = std::max(Strongest, ContrastRatio(TColor(At(PX, PY)), TColor(Mark)));
+                const std::pair<int, int> Around[] = {{PX - 1, PY}, {PX + 1, PY}, {PX, PY - 1}, {PX, PY + 1}};
+                for (const auto& [NX, NY] : Around)
+                    if (NX >= MarkLeft && NX < Middle && Marked.count(NY) && At(NX, NY) != Mark &&
+                        Seen.insert({NX, NY}).second)
+                        Todo.push_back({NX, NY});
+            }
+            if (Strongest < 4.5 && Faint++ == 0)
+                First =
+                    std::to_string(X) + "," + std::to_string(Y) + " at " + std::to_string(Strongest) + ":1";
+        }
+    EXPECT_EQ(Faint, 0) << "of " << Shapes << " shapes on the mark, these hardly stand out; the first at "
+                        << First;
+    EXPECT_GT(Shapes, 10) << "the tags are drawn on the marked lines";
     EXPECT_GE(Rows.size(), 30u) << "three marked lines";
 }
 
