@@ -225,12 +225,23 @@ std::wstring ToWide(UINT CodePage, const std::string& Text) {
     return W;
 }
 
-// A character the code page lacks becomes a question mark, never a look-alike.
-std::string ToCodePage(UINT CodePage, const std::wstring& Text) {
+// A character the code page lacks becomes one question mark, never a look-alike: also one beyond
+// 16 bits, which no code page but UTF-8 holds (platforms differ on how many marks its two units
+// would make).
+std::string ToCodePage(UINT CodePage, std::wstring Text) {
     if (Text.empty())
         return std::string();
-    const DWORD Flags = CodePage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
-    const char* Unknown = CodePage == CP_UTF8 ? nullptr : "?";
+    const bool Utf8 = CodePage == CP_UTF8;
+    if (!Utf8)
+        for (size_t I = 0; I < Text.size(); ++I) {
+            if (Text[I] < 0xD800 || Text[I] > 0xDFFF)
+                continue;
+            const bool Pair =
+                Text[I] <= 0xDBFF && I + 1 < Text.size() && Text[I + 1] >= 0xDC00 && Text[I + 1] <= 0xDFFF;
+            Text.replace(I, Pair ? 2 : 1, 1, L'?');
+        }
+    const DWORD Flags = Utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    const char* Unknown = Utf8 ? nullptr : "?";
     const int Size =
         WideCharToMultiByte(CodePage, Flags, Text.data(), int(Text.size()), nullptr, 0, Unknown, nullptr);
     std::string S(size_t(std::max(Size, 0)), '\0');

@@ -126,10 +126,10 @@ TEST_F(ServiceTest, TextGoesOnTheClipboardAsCharactersFromAWindowOfThisProgram) 
         MultiByteToWideChar(GetACP(), 0, Narrow.data(), int(Narrow.size()), Back.data(), int(Back.size()))));
     EXPECT_EQ(Back, L"caf\u00E9 \u20AC \u0178") << "code page " << GetACP();
 
-    ASSERT_TRUE(OtherProgramCopies(L"\u00F1 \u4E2D"));
+    ASSERT_TRUE(OtherProgramCopies(L"\u00F1 \u4E2D \U0001F600"));
     EXPECT_FALSE(Clipboard().OwnedHere());
-    EXPECT_EQ(Clipboard().AsUnicodeText(), L"\u00F1 \u4E2D");
-    EXPECT_EQ(Clipboard().AsText(), "\xF1 ?");
+    EXPECT_EQ(Clipboard().AsUnicodeText(), L"\u00F1 \u4E2D \U0001F600");
+    EXPECT_EQ(Clipboard().AsText(), "\xF1 ? ?") << "one mark for each character";
     Clipboard().SetAsUnicodeText(L"\u4E2D");
     EXPECT_TRUE(Clipboard().OwnedHere());
     EXPECT_EQ(Clipboard().AsText(), "?");
