@@ -122,19 +122,39 @@ TEST_F(EditingRoad, WhatIsDrawnOnAnErrorMarkedLineStandsOutFromTheMark) {
         30000))
         << Boxes();
     // The caret goes to the top, away from the marked lines, so that they show as marked only; the
-    // tool windows that open with the program step aside.
+    // tool windows that open with the program step aside, however late they show. (The program has
+    // gone idle by then: they show on its first idle pass.)
     ASSERT_TRUE(SendKeys({{VK_HOME, kmCtrl}}));
-    RECT Frame;
+    RECT Frame, OnScreen;
     GetWindowRect(Main, &Frame);
-    for (const char* Tool : {"Tag Inserter", "CSS Inserter"})
-        if (HWND W = Driver.WaitForTopWindow(
-                [&](const std::string& C, const std::string&) { return C == Tool; }, 1000))
+    GetWindowRect(Memo, &OnScreen);
+    Settle(Main);
+    auto ToolsAside = [&] {
+        bool Aside = true;
+        for (const char* Tool : {"Tag Inserter", "CSS Inserter"}) {
+            HWND W = Driver.WaitForTopWindow(
+                [&](const std::string& C, const std::string&) { return C == Tool; }, 0);
+            RECT R, Overlap;
+            if (!W || !GetWindowRect(W, &R) || !IntersectRect(&Overlap, &R, &OnScreen))
+                continue;
             SetWindowPos(W, nullptr, Frame.right + 10, Frame.top, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            Aside = false;
+        }
+        return Aside;
+    };
+    ASSERT_TRUE(TProcessDriver::WaitUntil(ToolsAside, 10000)) << "a tool window stays over the editor";
     Settle(Memo);
     TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Main); }, 10000);
+    // The picture counts only if no tool window came back over the editor while it was taken.
     int W, H;
-    const std::vector<uint8_t> Pixels = SteadyPixels(Main, W, H);
+    std::vector<uint8_t> Pixels;
+    ASSERT_TRUE(TProcessDriver::WaitUntil(
+        [&] {
+            Pixels = SteadyPixels(Main, W, H);
+            return ToolsAside();
+        },
+        30000));
     ASSERT_FALSE(Pixels.empty());
     SavePng(Pixels, W, H, ShotFolder() / "error_marked_line.png");
 
