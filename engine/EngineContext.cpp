@@ -42,12 +42,15 @@ void closeSemaphore(HANDLE& h) {
     h = nullptr;
 }
 
-void reportUnopened(const std::string& document) {
+void reportUnopened(HWND owner, const std::string& document) {
     std::string text = "The operating system was unable to open the document \"";
     text += document;
     text += "\". If this document is a URL or HTML document, you may need an installed web browser and/or an "
             "active Internet connection to view it.";
-    engineMessageBox(nullptr, text.c_str(), "Orvalent: Could Not Open Document", ZEL_BOX_ERROR);
+    // A viewer gives up later: by then the window may be gone, and a box may not name a window
+    // that is no more.
+    engineMessageBox(owner && IsWindow(owner) ? owner : nullptr, text.c_str(),
+                     "Orvalent: Could Not Open Document", ZEL_BOX_ERROR);
 }
 
 bool startProcess(const char* commandLine, int show) {
@@ -272,10 +275,10 @@ bool startProgram(const char* commandLine, int show) {
     return currentStartProgram(commandLine, show);
 }
 
-int32_t openDocument(const char* document) {
+int32_t openDocument(const char* document, HWND owner) {
     const std::string shown = document ? document : "";
-    if (ShellOpenDocument(shown, [shown] { reportUnopened(shown); }))
+    if (ShellOpenDocument(shown, [shown, owner] { reportUnopened(owner, shown); }))
         return 1;
-    reportUnopened(shown);
+    reportUnopened(owner, shown);
     return 0;
 }

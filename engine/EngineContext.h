@@ -107,9 +107,10 @@ enum ZelErrorReason : int32_t {
 };
 int32_t ZELError(int32_t code, const char* function, int32_t reason);
 
-// Opens a document or address with the shell's open verb; 1, or 0 after a box. A viewer that
-// gives up at once is told of with the same box, later.
-int32_t openDocument(const char* document);
+// Opens a document or address with the shell's open verb; 1, or 0 after a box owned by owner (the
+// window of the caller that asked, while it is there). A viewer that gives up at once is told of
+// with the same box, later.
+int32_t openDocument(const char* document, HWND owner);
 
 // Starts a program by its command line with the given show command (SW_...); true when it
 // started. Tests install a recorder so that no program is ever started by them.

@@ -30,4 +30,7 @@ public:
     int32_t jobInteger = -1;               // 5004
     int32_t inputLines = -1;               // taken when a validation starts
     HWND progressWindow = nullptr;
+    // The answer of 8003, made again only when the input's extension is another, so that an
+    // answer handed out stays as it was while the job does.
+    StrStore inputExtension;
 };

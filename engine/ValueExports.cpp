@@ -131,11 +131,8 @@ const char* getString6(int32_t id, int32_t argument) {
         ZELErrorMessage(-2, fn, "bad arg (message type) for ZELMSGTYPESTRING");
         return nullptr;
     }
-    if (id == ZELID_MSGSTYLESTRING) {
-        static StrStore buffer(8);
-        buffer.assign((argument & 1) ? "[CSS]" : "");
-        return buffer.getString();
-    }
+    if (id == ZELID_MSGSTYLESTRING)
+        return (argument & 1) ? "[CSS]" : "";
     ZELError(-3, fn, kBadIdentifier);
     return nullptr;
 }

@@ -39,12 +39,6 @@ int32_t messageCount(const ResultClass& r, MessageCount which) {
     return r.messages ? msgStoreCount(*r.messages, which) : -1;
 }
 
-// The answer of ZELID_JOB_INPUTEXTENSION: valid until the next such call.
-StrStore& extensionBuffer() {
-    static StrStore buffer(64);
-    return buffer;
-}
-
 // ---- The single values of the handle objects ------------------------------------------------------
 // One row per identifier: the kind of object it belongs to and how it is read and written, as an
 // integer (ZELGetInteger / ZELSetInteger) or as a string (ZELGetString / ZELSetString). A missing
@@ -231,8 +225,10 @@ const ValueRow kValues[] = {
          JobClass& j = job(b);
          if (j.input.isEmpty())
              return nullptr;
-         extensionBuffer() = j.input.extension();
-         return extensionBuffer().getString();
+         const StrStore extension = j.input.extension();
+         if (j.inputExtension.differs(extension))
+             j.inputExtension = extension;
+         return j.inputExtension.getString();
      }},
 
     // Results.

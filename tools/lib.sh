@@ -1,9 +1,29 @@
 # Shared by tools/test, tools/run and tools/wine-run. Source it; it defines functions only.
 
 ZEL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-ZEL_PACKAGES="cmake ninja-build ccache g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 wine64 xvfb xauth googletest util-linux python3 microsocks wamerican sqlite3-doc fonts-liberation fp-units-math clang-format git"
+# The Debian packages that the build and the tests need: tools/packages.txt names each, with what
+# needs it (tools/check-packages holds the tests to it).
+ZEL_PACKAGES=$(sed -e 's/#.*//' "$ZEL_ROOT/tools/packages.txt" | awk 'NF { printf "%s ", $1 }')
 
 zel_say() { printf '%s\n' "$*" >&2; }
+
+# zel_logged <log file> <what> <command...>: runs the command with its output kept in the log. When
+# it fails, says what failed and shows the log's first errors and its end, so that no command of
+# ours fails without saying why; answers the command's status.
+zel_logged() {
+  local log=$1 what=$2 status
+  shift 2
+  mkdir -p "$(dirname "$log")"
+  "$@" >"$log" 2>&1 && return 0
+  status=$?
+  zel_say "$what failed (status $status). From $log:"
+  {
+    grep -m 12 -E '(^|[^a-z])(error|Error|ERROR|FAILED|fatal|No such file|not found|Unable)' "$log"
+    echo "..."
+    tail -n 15 "$log"
+  } >&2
+  return "$status"
+}
 
 # Finds the 64-bit Wine loader and its server: packagings put them in different places.
 zel_find_wine() {
@@ -23,17 +43,32 @@ zel_find_wine
 
 # Installs whatever of the build and test packages is missing (Debian).
 zel_install_packages() {
+  zel_install_missing $ZEL_PACKAGES || return 1
+  zel_find_wine || { zel_say "Wine is installed but its loader was not found."; return 1; }
+}
+
+# zel_install_debian <package>...: installs the packages with apt-get (through sudo when not root).
+zel_install_debian() {
+  [ $# -eq 0 ] && return 0
+  zel_say "Installing: $*"
+  local sudo="" log
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  log=$(mktemp /tmp/zel-apt.XXXXXX)
+  zel_logged "$log" "apt-get update" $sudo apt-get update -qq &&
+    zel_logged "$log" "Installing $*" env DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq \
+      --no-install-recommends "$@"
+  local status=$?
+  rm -f "$log"
+  return $status
+}
+
+# zel_install_missing <package>...: installs those of the packages that are not installed yet.
+zel_install_missing() {
   local missing=() p
-  for p in $ZEL_PACKAGES; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
   done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  zel_say "Installing: ${missing[*]}"
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo=sudo
-  $sudo apt-get update -qq || return 1
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null || return 1
-  zel_find_wine || { zel_say "Wine is installed but its loader was not found."; return 1; }
+  zel_install_debian "${missing[@]}"
 }
 
 # Build trees live under $ZEL_BUILD_ROOT (default build/), so several people working in one tree can
@@ -63,11 +98,24 @@ zel_build() {
 # zel_build_bench <build dir> <target>... [extra cmake definitions through ZEL_BENCH_CMAKE_ARGS]
 zel_build_bench() {
   local dir=$1; shift
+  export CCACHE_BASEDIR="$ZEL_ROOT" CCACHE_NOHASHDIR=1
   if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$ZEL_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release ${ZEL_BENCH_CMAKE_ARGS:-} \
-      -DCMAKE_TOOLCHAIN_FILE="$ZEL_ROOT/cmake/toolchain-x86_64-w64-mingw32.cmake" >/dev/null || return 1
+    zel_logged "$dir/configure.log" "Configuring $dir" \
+      cmake -S "$ZEL_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release ${ZEL_BENCH_CMAKE_ARGS:-} \
+      -DCMAKE_TOOLCHAIN_FILE="$ZEL_ROOT/cmake/toolchain-x86_64-w64-mingw32.cmake" || return 1
   fi
-  cmake --build "$dir" -j4 --target "$@" >/dev/null
+  zel_logged "$dir/build.log" "Building $*" cmake --build "$dir" -j"${ZEL_JOBS:-4}" --target "$@"
+}
+
+# zel_build_native <source dir> <build dir> [cmake definitions...]: configures a native clang
+# project of bench/ once and builds it with ZEL_JOBS jobs.
+zel_build_native() {
+  local src=$1 dir=$2; shift 2
+  if [ ! -f "$dir/build.ninja" ]; then
+    zel_logged "$dir/configure.log" "Configuring $dir" env CXX=clang++ cmake -S "$src" -B "$dir" -G Ninja "$@" ||
+      return 1
+  fi
+  zel_logged "$dir/build.log" "Building $dir" cmake --build "$dir" -j"${ZEL_JOBS:-3}"
 }
 
 # zel_build_checked <build dir> <target>...: the fuzzers' build, with the standard library's checked
@@ -76,11 +124,12 @@ zel_build_checked() {
   local dir=$1; shift
   export CCACHE_BASEDIR="$ZEL_ROOT" CCACHE_NOHASHDIR=1
   if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$ZEL_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    zel_logged "$dir/configure.log" "Configuring $dir" \
+      cmake -S "$ZEL_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_CXX_FLAGS="-D_GLIBCXX_DEBUG -O1 ${ZEL_FUZZ_FLAGS:-}" \
-      -DCMAKE_TOOLCHAIN_FILE="$ZEL_ROOT/cmake/toolchain-x86_64-w64-mingw32.cmake" >/dev/null || return 1
+      -DCMAKE_TOOLCHAIN_FILE="$ZEL_ROOT/cmake/toolchain-x86_64-w64-mingw32.cmake" || return 1
   fi
-  cmake --build "$dir" -j"${ZEL_JOBS:-3}" --target "$@" >/dev/null
+  zel_logged "$dir/build.log" "Building $*" cmake --build "$dir" -j"${ZEL_JOBS:-3}" --target "$@"
 }
 
 # Wine's environment for every program we start: quiet, no downloads of runtimes we never use.

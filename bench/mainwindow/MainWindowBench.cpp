@@ -195,8 +195,8 @@ double StartToPainted(const std::string& Program, const std::string& Arguments, 
 // zel.exe with the page, until its window has painted; false (said on stderr) when it did not come up.
 bool StartZel(const std::string& Page, TProcessDriver& Driver, HWND& Main, HWND& Memo, HWND& Status,
               double& Opened) {
-    std::string Name = Page.substr(Page.find_last_of("\\/") + 1);
-    std::string Title = "ZEL Orvalent Lite v3.00 - " + Name;
+    // The caption names the document in full, as it was given.
+    std::string Title = "ZEL Orvalent Lite v3.00 - " + Page;
     std::string Folder = OwnFolder();
     Opened = StartToPainted(Folder + "\\zel.exe", "\"" + Page + "\"", Folder, Title, Driver, Main);
     Memo = Main ? TProcessDriver::LargestChild(Main, "THSMemo") : nullptr;

@@ -15,16 +15,7 @@ ZEL_VALIDATE_ONELINE_KB="64 256 1024 2048"
 
 # Installs Tidy, bc and the documentation packages when they are missing.
 zel_validate_install() {
-  local p missing=()
-  for p in tidy bc $(echo "$ZEL_VALIDATE_PACKAGES" | awk 'NF { print $1 }'); do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  zel_say "Installing: ${missing[*]}"
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo=sudo
-  $sudo apt-get update -qq || return 1
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  zel_install_missing tidy bc $(echo "$ZEL_VALIDATE_PACKAGES" | awk 'NF { print $1 }')
 }
 
 # zel_validate_lists <work folder>: pages.txt for the engine (a "# package" line before each

@@ -71,7 +71,7 @@ void TCustomHSMemo::PasteFromClipboard() {
     TMemoryStream Rtf;
     if (End != Bytes.begin())
         Rtf.WriteBuffer(Bytes.data(), int32_t(End - Bytes.begin()));
-    if (HandleAllocated() && GetClipboardOwner() != Handle())
+    if (!Clipboard().OwnedHere())
         GMemoColumnInsert = 0;
     TCommandScope Scope(*S, 21);
     S->CheckOverwriteBlock();

@@ -220,7 +220,7 @@ void TCustomMemoSource::CopyBlock() {
         explicit TOwnCopy(bool& f) : flag(f) { flag = true; }
         ~TOwnCopy() { flag = false; }
     } own(FCopyingToClipboard);
-    Clipboard().SetAsUnicodeText(text, FFileEncoding.CodePageView(held, '?'));
+    Clipboard().SetAsUnicodeText(text);
     LastCopy() = TLastCopy{text, held, FFileEncoding.HeldAsUtf8};
     ClipSelType = FSelectionType == stBlockSel ? 1 : 0;
 }

@@ -485,7 +485,7 @@ void TValOptionsForm::help(bool tagNameProgram) {
     std::string path = engineContext().documentationFolder.getString();
     path += "\\";
     path += kHelpPages[page];
-    openDocument(path.c_str());
+    openDocument(path.c_str(), boxOwner());
 }
 
 void TValOptionsForm::onCommand(int32_t id) {
@@ -534,7 +534,7 @@ void TValOptionsForm::onCommand(int32_t id) {
     } else if (name == "BitBtn1") {
         const std::string path =
             std::string(engineContext().documentationFolder.getString()) + "\\configuration.html";
-        openDocument(path.c_str());
+        openDocument(path.c_str(), boxOwner());
     } else if (name == "OKBtn") {
         copyBack(false);
         modalResult_ = 1;

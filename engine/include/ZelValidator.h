@@ -2,7 +2,10 @@
 // The validation engine's exported interface: 42 functions that pass only integers and strings,
 // and the value identifiers they take. The engine library exports these by their plain names; the
 // editor binds them by name at run time and includes this header for the types and identifiers.
-// A string returned by the engine belongs to it and must be copied at once.
+// A string returned by the engine belongs to it. It stays valid, and reads the same, until the
+// object it came from is changed or freed: a Set call on that handle, a run that fills it, a load
+// of its configuration, ZELFreeHandle. Strings read one after another may be held at once; the
+// global strings (ZELGetString3, ZELGetString6) never change.
 
 #include <windows.h>
 

@@ -106,6 +106,50 @@ TEST(FileStore, LinesMadeWhenReadStandAmongKeptLines) {
     EXPECT_EQ(linesOf(back), linesOf(f));
 }
 
+// A line handed out stays where it was, reading the same, however many lines are read after it
+// and whatever is added after it; only a clear ends it. (The last line, continued, is another
+// line.) A line read again is the same text at the same place, so reading a line twice keeps no
+// second copy.
+TEST(FileStore, LinesHandedOutStayAsTheyWereUntilTheStoreIsCleared) {
+    const auto source = std::make_shared<Numbered>();
+    FileStore f;
+    ASSERT_EQ(f.addLine("kept"), 0);
+    ASSERT_EQ(f.addLines(source, 0, 4), 0);
+    ASSERT_EQ(f.addLine("last", 1), 0);
+    struct Held {
+        const char* at;
+        std::string text;
+    };
+    std::vector<Held> held;
+    auto hold = [&](const char* at) {
+        ASSERT_NE(at, nullptr);
+        held.push_back({at, at});
+    };
+    hold(f.lineAt(1));
+    hold(f.lineAt(2));
+    hold(f.line(3));
+    hold(f.lineNoMove(4));
+    f.resetLocation();
+    int32_t end = 0;
+    for (int32_t i = 0; i < 5; ++i)
+        hold(f.nextLine(&end));
+    EXPECT_EQ(end, 0);
+    hold(f.lineAt(0));
+    ASSERT_EQ(f.addLine(" grows"), 0); // continues "last"
+    ASSERT_EQ(f.addLines(source, 4, 2), 0);
+    for (int32_t i = 0; i < f.lineCount(); ++i)
+        ASSERT_NE(f.lineAt(i), nullptr);
+    // The store's own walks over every line leave the lines handed out alone.
+    TempFolder temp;
+    ASSERT_EQ(f.save(temp.path("all.txt").c_str(), "wb", "\n"), 0);
+    EXPECT_GT(f.totalCharacters(), 0);
+    for (const Held& h : held)
+        EXPECT_EQ(std::string(h.at), h.text);
+    EXPECT_EQ(f.lineAt(2), held[1].at) << "a made line read again is another copy";
+    EXPECT_STREQ(f.lineAt(5), "last grows");
+    EXPECT_STREQ(f.lineAt(7), "m5");
+}
+
 // A reader of the lines keeps what it was given while the store goes on: lines added after,
 // a change of the last line it holds, and a clear leave its lines as they were.
 TEST(FileStore, SharedLinesStayAsTheyWereWhenTheStoreChanges) {

@@ -3,6 +3,7 @@
 #include "engine/ConfigClass.h"
 #include "engine/EngineContext.h"
 #include "engine/EngineLifetime.h"
+#include "engine/EngineMessageBox.h"
 #include "engine/JobClass.h"
 #include "engine/OptionBits.h"
 #include "engine/ResultClass.h"
@@ -297,6 +298,11 @@ TEST_F(Handles, MissingInstallFolderIsReportedOnTheFirstCall) {
 
 namespace {
 
+HWND& lastBoxOwner() {
+    static HWND owner = nullptr;
+    return owner;
+}
+
 TEST_F(Handles, DocumentOpenerReportsWhatTheShellRefuses) {
     // A shell that opens the help files and has no browser for web addresses.
     std::vector<std::string> asked;
@@ -307,10 +313,26 @@ TEST_F(Handles, DocumentOpenerReportsWhatTheShellRefuses) {
     };
     const TShellExecuteFunc saved = SetShellExecuteFunc(helpFilesOnly);
     TScopeGuard restore([&saved] { SetShellExecuteFunc(saved); });
-    EXPECT_EQ(openDocument("C:\\help\\index.html"), 1);
+    // The box belongs to the window that asked, while that window is there.
+    HWND window = CreateWindowExA(0, "STATIC", "asks", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    EngineMessageBoxFn recorder = setEngineMessageBox([](HWND owner, const char*, const char*, UINT style) {
+        lastBoxOwner() = owner;
+        return defaultBoxAnswer(style);
+    });
+    EXPECT_EQ(openDocument("C:\\help\\index.html", window), 1);
+    lastBoxOwner() = nullptr;
+    EXPECT_EQ(openDocument("http://example.invalid/", window), 0);
+    EXPECT_EQ(lastBoxOwner(), window);
+    DestroyWindow(window);
+    EXPECT_EQ(openDocument("http://example.invalid/", window), 0);
+    EXPECT_EQ(lastBoxOwner(), nullptr) << "a box named a window that is gone";
+    setEngineMessageBox(recorder);
     EXPECT_TRUE(recordedBoxes().empty());
-    EXPECT_EQ(openDocument("http://example.invalid/"), 0);
-    EXPECT_EQ(asked, (std::vector<std::string>{"open C:\\help\\index.html", "open http://example.invalid/"}));
+    EXPECT_EQ(openDocument("http://example.invalid/", nullptr), 0);
+    EXPECT_EQ(asked, (std::vector<std::string>{"open C:\\help\\index.html", "open http://example.invalid/",
+                                               "open http://example.invalid/", "open http://example.invalid/"}));
     BoxRecord box = onlyBox();
     EXPECT_EQ(box.text,
               "The operating system was unable to open the document \"http://example.invalid/\". If this "

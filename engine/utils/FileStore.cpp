@@ -301,7 +301,8 @@ int32_t FileStore::addLine(const char* text, int32_t flag) {
             return -2;
         if (!ownLastLine())
             return -1;
-        const char* last = lineAt(lineCount() - 1);
+        std::string scratch;
+        const char* last = peek(lineCount() - 1, scratch);
         char* grown = last ? lines_->text_.growLast(last, std::strlen(last), text, static_cast<size_t>(first))
                            : nullptr;
         if (!grown || !setLast(grown, false))
@@ -355,7 +356,20 @@ int32_t FileStore::addLine(StrStore* line, int32_t flag) {
 }
 
 const char* FileStore::lineAt(int32_t i) const {
-    return lines_->at(i, made_);
+    if (i < 0 || i >= lineCount())
+        return nullptr;
+    if (auto found = made_.find(i); found != made_.end())
+        return found->second.c_str();
+    std::string scratch;
+    const char* text = lines_->at(i, scratch);
+    // A kept line is read where it stands; only a made one needs a place of its own.
+    if (text != scratch.c_str())
+        return text;
+    try {
+        return made_.emplace(i, std::move(scratch)).first->second.c_str();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 const char* FileStore::lineNoMove(int32_t i) {
@@ -400,8 +414,9 @@ const char* FileStore::nextLine(int32_t* atEnd, SpecificLocation* location) {
 
 int32_t FileStore::totalCharacters(int32_t flags) const {
     int32_t n = lineCount(), total = 0;
+    std::string scratch;
     for (int32_t i = 0; i < n; ++i)
-        total += static_cast<int32_t>(std::strlen(lineAt(i))) + 1;
+        total += static_cast<int32_t>(std::strlen(peek(i, scratch))) + 1;
     if (flags & 1)
         total += (n + 1) / 2;
     return total;
@@ -417,8 +432,9 @@ int32_t FileStore::write(FILE* stream, const char* lineEnd) const {
     const char* end = lineEnd ? lineEnd : "";
     const size_t endLength = std::strlen(end);
     int32_t n = lineCount();
+    std::string scratch;
     for (int32_t i = 0; i < n; ++i) {
-        const char* text = lineAt(i);
+        const char* text = peek(i, scratch);
         const size_t length = std::strlen(text);
         if (std::fwrite(text, 1, length, stream) != length ||
             std::fwrite(end, 1, endLength, stream) != endLength)

@@ -16,6 +16,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class FileStore {
@@ -76,8 +77,9 @@ public:
     const char* line(int32_t i, SpecificLocation* location = nullptr);
     const char* lineTabsAsBlanks(int32_t i, SpecificLocation* location = nullptr);
     const char* lineNoMove(int32_t i);
-    // Line i (0-based) without moving the current line; nullptr when out of range. A line made
-    // when read stays readable only until the next line is read.
+    // Line i (0-based) without moving the current line; nullptr when out of range. Every line
+    // handed out, made when read or kept, stays readable until the store is cleared or freed, so
+    // a caller may hold any number of them at once.
     const char* lineAt(int32_t i) const;
     const char* nextLine(int32_t* atEnd, SpecificLocation* location = nullptr);
     int32_t lineCount() const { return lines_->count(); }
@@ -114,7 +116,11 @@ private:
     // cleared (a continued last line is read from its new place from then on). Shared with
     // readers of share(): a change of a line they may hold first takes a copy of its own.
     std::shared_ptr<Lines> lines_;
-    mutable std::string made_; // the line made last by lineAt
+    // The made lines handed out so far, by line number: read again, a line is the same text at
+    // the same place. Walks of the whole store for the store's own work read through a scratch
+    // string instead, so that writing out a long listing keeps no copy of it.
+    mutable std::unordered_map<int32_t, std::string> made_;
+    const char* peek(int32_t i, std::string& scratch) const { return lines_->at(i, scratch); }
     bool ownLastLine();
     bool setLast(const char* text, bool add);
     int32_t splitLoaded(char* text, size_t length);

@@ -29,12 +29,35 @@ UINT TClipboard::RegisterFormat(const std::string& Name) {
     return RegisterClipboardFormatA(Name.c_str());
 }
 
+HWND TClipboard::OwnerWindow() {
+    // Made on first use and kept for the life of the process: what it put on the clipboard stays
+    // there after the program ends, as the platform keeps data handed over whole.
+    static HWND Window = [] {
+        WNDCLASSA Class{};
+        Class.lpfnWndProc = DefWindowProcA;
+        Class.hInstance = GetModuleHandleA(nullptr);
+        Class.lpszClassName = "TClipboardOwner";
+        RegisterClassA(&Class);
+        return CreateWindowExA(0, Class.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                               Class.hInstance, nullptr);
+    }();
+    return Window;
+}
+
+bool TClipboard::OwnedHere() {
+    HWND Owner = GetClipboardOwner();
+    return Owner && Owner == OwnerWindow();
+}
+
 void TClipboard::Open() {
     if (FOpenRefCount == 0) {
         // Another program may hold the clipboard for a moment.
+        HWND Owner = OwnerWindow();
+        if (!Owner)
+            throw Exception("Cannot open clipboard");
         bool Opened = false;
         for (int Try = 0; Try < 10 && !Opened; ++Try) {
-            Opened = OpenClipboard(nullptr) != 0;
+            Opened = OpenClipboard(Owner) != 0;
             if (!Opened)
                 Sleep(10);
         }
@@ -178,17 +201,10 @@ void TMemoryClipboard::SetMetafile(UINT Format, HANDLE Handle) {
     FData[Format] = MetafileHandleBits(Format, Handle);
 }
 
-std::string TClipboard::AsText() {
-    std::vector<uint8_t> B = GetBuffer(CF_TEXT);
-    auto End = std::find(B.begin(), B.end(), uint8_t{0});
-    return std::string(B.begin(), End);
-}
-
-void TClipboard::SetAsText(const std::string& Text) {
-    SetBuffer(CF_TEXT, Text.c_str(), Text.size() + 1);
-}
-
 namespace {
+
+// The program's strings hold code page 1252, whatever the system's code page is.
+constexpr UINT ProgramCodePage = 1252;
 
 std::wstring WideUpToZero(const std::vector<uint8_t>& B) {
     std::wstring W(B.size() / sizeof(wchar_t), L'\0');
@@ -196,11 +212,42 @@ std::wstring WideUpToZero(const std::vector<uint8_t>& B) {
     return W.substr(0, W.find(L'\0'));
 }
 
-std::wstring CodePageToWide(const std::string& Text) {
+std::string NarrowUpToZero(const std::vector<uint8_t>& B) {
+    return std::string(B.begin(), std::find(B.begin(), B.end(), uint8_t{0}));
+}
+
+std::wstring ToWide(UINT CodePage, const std::string& Text) {
+    if (Text.empty())
+        return std::wstring();
     std::wstring W(Text.size(), L'\0');
-    const int N = MultiByteToWideChar(1252, 0, Text.data(), int(Text.size()), W.data(), int(W.size()));
+    const int N = MultiByteToWideChar(CodePage, 0, Text.data(), int(Text.size()), W.data(), int(W.size()));
     W.resize(size_t(std::max(N, 0)));
     return W;
+}
+
+// A character the code page lacks becomes one question mark, never a look-alike: also one beyond
+// 16 bits, which no code page but UTF-8 holds (platforms differ on how many marks its two units
+// would make).
+std::string ToCodePage(UINT CodePage, std::wstring Text) {
+    if (Text.empty())
+        return std::string();
+    const bool Utf8 = CodePage == CP_UTF8;
+    if (!Utf8)
+        for (size_t I = 0; I < Text.size(); ++I) {
+            if (Text[I] < 0xD800 || Text[I] > 0xDFFF)
+                continue;
+            const bool Pair =
+                Text[I] <= 0xDBFF && I + 1 < Text.size() && Text[I + 1] >= 0xDC00 && Text[I + 1] <= 0xDFFF;
+            Text.replace(I, Pair ? 2 : 1, 1, L'?');
+        }
+    const DWORD Flags = Utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    const char* Unknown = Utf8 ? nullptr : "?";
+    const int Size =
+        WideCharToMultiByte(CodePage, Flags, Text.data(), int(Text.size()), nullptr, 0, Unknown, nullptr);
+    std::string S(size_t(std::max(Size, 0)), '\0');
+    if (Size > 0)
+        WideCharToMultiByte(CodePage, Flags, Text.data(), int(Text.size()), S.data(), Size, Unknown, nullptr);
+    return S;
 }
 
 } // namespace
@@ -208,33 +255,28 @@ std::wstring CodePageToWide(const std::string& Text) {
 std::wstring TClipboard::AsUnicodeText() {
     if (HasFormat(CF_UNICODETEXT))
         return WideUpToZero(GetBuffer(CF_UNICODETEXT));
-    return CodePageToWide(AsText());
+    return ToWide(GetACP(), NarrowUpToZero(GetBuffer(CF_TEXT)));
 }
 
-void TClipboard::SetAsUnicodeText(const std::wstring& Text, const std::string& CodePageText) {
+std::string TClipboard::AsText() {
+    return ToCodePage(ProgramCodePage, AsUnicodeText());
+}
+
+void TClipboard::SetAsText(const std::string& Text) {
+    SetAsUnicodeText(ToWide(ProgramCodePage, Text));
+}
+
+void TClipboard::SetAsUnicodeText(const std::wstring& Text) {
     Open();
     TScopeGuard Cleanup([&] { Close(); });
     SetBuffer(CF_UNICODETEXT, Text.c_str(), (Text.size() + 1) * sizeof(wchar_t));
+    const std::string CodePageText = ToCodePage(GetACP(), Text);
     SetBuffer(CF_TEXT, CodePageText.c_str(), CodePageText.size() + 1);
 }
 
-void TMemoryClipboard::SetAsUnicodeText(const std::wstring& Text, const std::string& CodePageText) {
+void TMemoryClipboard::SetAsUnicodeText(const std::wstring& Text) {
     FData.clear();
-    SetBuffer(CF_UNICODETEXT, Text.c_str(), (Text.size() + 1) * sizeof(wchar_t));
-    SetBuffer(CF_TEXT, CodePageText.c_str(), CodePageText.size() + 1);
-}
-
-std::string TMemoryClipboard::AsText() {
-    auto It = FData.find(CF_TEXT);
-    if (It == FData.end())
-        return std::string();
-    auto End = std::find(It->second.begin(), It->second.end(), uint8_t{0});
-    return std::string(It->second.begin(), End);
-}
-
-void TMemoryClipboard::SetAsText(const std::string& Text) {
-    FData.clear();
-    SetBuffer(CF_TEXT, Text.c_str(), Text.size() + 1);
+    TClipboard::SetAsUnicodeText(Text);
 }
 
 std::vector<uint8_t> TMemoryClipboard::GetBuffer(UINT Format) {

@@ -15,14 +15,16 @@ public:
     virtual void Close();
     virtual void Clear();
     virtual bool HasFormat(UINT Format);
+    // Text in the program's code page (1252), read from and written as characters: what the
+    // clipboard holds as CF_UNICODETEXT, or CF_TEXT in the system's code page.
     virtual std::string AsText();
     virtual void SetAsText(const std::string& Text);
-    // Text as characters (CF_UNICODETEXT, up to its zero); made from CF_TEXT (code page 1252) when
-    // a program put only that and nothing made the other form.
+    // Text as characters (CF_UNICODETEXT, up to its zero); made from CF_TEXT, read in the system's
+    // code page, when a program put only that and nothing made the other form.
     virtual std::wstring AsUnicodeText();
-    // Text in both forms at once: as characters, and in the code page for programs that read
-    // only CF_TEXT.
-    virtual void SetAsUnicodeText(const std::wstring& Text, const std::string& CodePageText);
+    // Text as characters, and beside it in the system's code page for programs that read only
+    // CF_TEXT; a character that code page lacks is a question mark there.
+    virtual void SetAsUnicodeText(const std::wstring& Text);
     bool HasText() { return HasFormat(CF_UNICODETEXT) || HasFormat(CF_TEXT); }
     // Raw data of one format (the bytes of its global memory block).
     virtual std::vector<uint8_t> GetBuffer(UINT Format);
@@ -36,6 +38,11 @@ public:
     virtual std::vector<uint8_t> GetMetafileBits(UINT Format);
     // Registers (or finds) a named clipboard format.
     static UINT RegisterFormat(const std::string& Name);
+    // True when this program put what the clipboard holds now.
+    virtual bool OwnedHere();
+    // The hidden window of this program that owns what it puts on the clipboard: the platform
+    // lets only a clipboard opened for a window be emptied and written.
+    static HWND OwnerWindow();
 
 protected:
     int FOpenRefCount = 0;
@@ -49,9 +56,8 @@ public:
     void Close() override {}
     void Clear() override { FData.clear(); }
     bool HasFormat(UINT Format) override { return FData.count(Format) != 0; }
-    std::string AsText() override;
-    void SetAsText(const std::string& Text) override;
-    void SetAsUnicodeText(const std::wstring& Text, const std::string& CodePageText) override;
+    void SetAsUnicodeText(const std::wstring& Text) override;
+    bool OwnedHere() override { return true; }
     std::vector<uint8_t> GetBuffer(UINT Format) override;
     void SetBuffer(UINT Format, const void* Data, size_t Size) override;
     // Keeps the metafile's bytes and frees the handle.

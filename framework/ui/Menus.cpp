@@ -153,13 +153,205 @@ TMenuItem::~TMenuItem() {
     }
 }
 
+// The item's text as the platform keeps it: what a screen reader reads and GetMenuString gives,
+// the caption and, after a tab, the shortcut.
 std::string TMenuItem::DisplayText() const {
     std::string S = FCaption;
-    // The platform may start the shortcut column right where the widest caption ends; the blanks
-    // keep a gap there, so no shortcut reads as part of its caption.
     if (FShortCut != scNone)
-        S += "    \t" + ShortCutToText(FShortCut);
+        S += "\t" + ShortCutToText(FShortCut);
     return S;
+}
+
+// --- Drawing the items of popup menus -----------------------------------------------------------
+// The platform puts the shortcut column wherever it likes: some start it right where the widest
+// caption ends, so that a shortcut reads as part of its caption. Drawn here, every platform shows
+// the same column, two average characters after the widest caption, in the platform's menu font
+// and colours.
+
+namespace {
+
+// The platform's menu font (bold for a default item) selected into a context while it lives.
+class TMenuFont {
+public:
+    TMenuFont(HDC DC, bool Bold) : FDC(DC) {
+        NONCLIENTMETRICSA Metrics{};
+        Metrics.cbSize = sizeof Metrics;
+        SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof Metrics, &Metrics, 0);
+        if (Bold)
+            Metrics.lfMenuFont.lfWeight = FW_BOLD;
+        FFont = CreateFontIndirectA(&Metrics.lfMenuFont);
+        FOld = SelectObject(DC, FFont);
+    }
+    ~TMenuFont() {
+        SelectObject(FDC, FOld);
+        DeleteObject(FFont);
+    }
+    TMenuFont(const TMenuFont&) = delete;
+    TMenuFont& operator=(const TMenuFont&) = delete;
+
+private:
+    HDC FDC;
+    HFONT FFont;
+    HGDIOBJ FOld;
+};
+
+int CaptionWidth(HDC DC, const std::string& Caption) {
+    RECT R{};
+    DrawTextA(DC, Caption.c_str(), -1, &R, DT_SINGLELINE | DT_CALCRECT);
+    return R.right - R.left;
+}
+
+int PlainWidth(HDC DC, const std::string& Text) {
+    SIZE Size{};
+    GetTextExtentPoint32A(DC, Text.c_str(), static_cast<int>(Text.size()), &Size);
+    return Size.cx;
+}
+
+// The column of the check mark, with room on either side.
+int CheckColumnWidth() {
+    return GetSystemMetrics(SM_CXMENUCHECK) + 6;
+}
+
+// The key an "&" marks in a caption ("&&" is an ampersand), as an upper-case letter; 0 for none.
+char AcceleratorOf(const std::string& Caption) {
+    for (size_t I = 0; I + 1 < Caption.size(); ++I)
+        if (Caption[I] == '&') {
+            if (Caption[I + 1] != '&')
+                return AnsiUpperCase(Caption.substr(I + 1, 1))[0];
+            ++I;
+        }
+    return 0;
+}
+
+// The check mark or the radio bullet in the text colour, centred in Box: the platform draws the
+// mark as black on white, which serves as the mask the colour is painted through.
+void DrawMark(HDC DC, const RECT& Box, bool Radio, COLORREF Colour) {
+    const int W = GetSystemMetrics(SM_CXMENUCHECK), H = GetSystemMetrics(SM_CYMENUCHECK);
+    HDC Mem = CreateCompatibleDC(DC);
+    HBITMAP Mask = CreateBitmap(W, H, 1, 1, nullptr);
+    HGDIOBJ OldMask = SelectObject(Mem, Mask);
+    RECT Mark{0, 0, W, H};
+    DrawFrameControl(Mem, &Mark, DFC_MENU, Radio ? DFCS_MENUBULLET : DFCS_MENUCHECK);
+    HBRUSH Brush = CreateSolidBrush(Colour);
+    HGDIOBJ OldBrush = SelectObject(DC, Brush);
+    const COLORREF OldText = SetTextColor(DC, RGB(0, 0, 0));
+    const COLORREF OldBack = SetBkColor(DC, RGB(255, 255, 255));
+    // Where the mask is black the brush paints; where it is white the item stays.
+    constexpr DWORD PaintThroughMask = 0x00B8074A;
+    BitBlt(DC, (Box.left + Box.right - W) / 2, (Box.top + Box.bottom - H) / 2, W, H, Mem, 0, 0,
+           PaintThroughMask);
+    SetBkColor(DC, OldBack);
+    SetTextColor(DC, OldText);
+    SelectObject(DC, OldBrush);
+    DeleteObject(Brush);
+    SelectObject(Mem, OldMask);
+    DeleteObject(Mask);
+    DeleteDC(Mem);
+}
+
+// The item the platform's message is about: its data is the item, while that item lives.
+TMenuItem* LiveItem(ULONG_PTR Data) {
+    for (const auto& Entry : CommandMap())
+        if (reinterpret_cast<ULONG_PTR>(Entry.second) == Data)
+            return Entry.second;
+    return nullptr;
+}
+
+} // namespace
+
+TMenuItem::TColumns TMenuItem::ChildColumns(HDC DC) const {
+    TColumns C;
+    TMenuFont Font(DC, false);
+    TEXTMETRICA Metrics{};
+    GetTextMetricsA(DC, &Metrics);
+    for (const TMenuItem* I : FItems) {
+        if (!I->FVisible || I->IsLine())
+            continue;
+        {
+            TMenuFont Bold(DC, I->FDefault);
+            C.CaptionWidth = std::max(C.CaptionWidth, CaptionWidth(DC, I->FCaption));
+        }
+        if (I->FShortCut != scNone)
+            C.ShortCutWidth = std::max(C.ShortCutWidth, PlainWidth(DC, ShortCutToText(I->FShortCut)));
+    }
+    C.Caption = CheckColumnWidth();
+    C.ShortCut = C.Caption + C.CaptionWidth + (C.ShortCutWidth ? 2 * Metrics.tmAveCharWidth : 0);
+    return C;
+}
+
+bool TMenuItem::MeasureMenuItem(MEASUREITEMSTRUCT& Measure) {
+    TMenuItem* Item = Measure.CtlType == ODT_MENU ? LiveItem(Measure.itemData) : nullptr;
+    if (!Item || !Item->FParent)
+        return false;
+    HDC DC = GetDC(nullptr);
+    const TColumns C = Item->FParent->ChildColumns(DC);
+    TEXTMETRICA Metrics{};
+    {
+        TMenuFont Font(DC, false);
+        GetTextMetricsA(DC, &Metrics);
+    }
+    ReleaseDC(nullptr, DC);
+    const int Text = C.ShortCutWidth ? C.ShortCut + C.ShortCutWidth : C.Caption + C.CaptionWidth;
+    // Room on the right as on the left, where a submenu's arrow goes.
+    Measure.itemWidth = static_cast<UINT>(Text + CheckColumnWidth());
+    Measure.itemHeight =
+        static_cast<UINT>(std::max<int>(Metrics.tmHeight + 4, GetSystemMetrics(SM_CYMENUCHECK) + 2));
+    return true;
+}
+
+bool TMenuItem::DrawMenuItem(const DRAWITEMSTRUCT& Draw) {
+    TMenuItem* Item = Draw.CtlType == ODT_MENU ? LiveItem(Draw.itemData) : nullptr;
+    if (!Item || !Item->FParent)
+        return false;
+    HDC DC = Draw.hDC;
+    const RECT& R = Draw.rcItem;
+    const bool Selected = (Draw.itemState & ODS_SELECTED) != 0;
+    const bool Disabled = (Draw.itemState & (ODS_GRAYED | ODS_DISABLED)) != 0;
+    FillRect(DC, &R, GetSysColorBrush(Selected ? COLOR_HIGHLIGHT : COLOR_MENU));
+    const COLORREF Colour = GetSysColor(Disabled   ? COLOR_GRAYTEXT
+                                        : Selected ? COLOR_HIGHLIGHTTEXT
+                                                   : COLOR_MENUTEXT);
+    const int OldMode = SetBkMode(DC, TRANSPARENT);
+    const COLORREF OldColour = SetTextColor(DC, Colour);
+    const TColumns C = Item->FParent->ChildColumns(DC);
+    if (Item->FChecked)
+        DrawMark(DC, RECT{R.left, R.top, R.left + C.Caption, R.bottom}, Item->FRadioItem, Colour);
+    {
+        TMenuFont Font(DC, Item->FDefault);
+        RECT Text{R.left + C.Caption, R.top, R.right, R.bottom};
+        DrawTextA(DC, Item->FCaption.c_str(), -1, &Text,
+                  DT_SINGLELINE | DT_VCENTER | DT_LEFT |
+                      ((Draw.itemState & ODS_NOACCEL) ? DT_HIDEPREFIX : 0));
+    }
+    if (Item->FShortCut != scNone) {
+        TMenuFont Font(DC, false);
+        RECT Text{R.left + C.ShortCut, R.top, R.right, R.bottom};
+        DrawTextA(DC, ShortCutToText(Item->FShortCut).c_str(), -1, &Text,
+                  DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    }
+    SetTextColor(DC, OldColour);
+    SetBkMode(DC, OldMode);
+    return true;
+}
+
+LRESULT TMenuItem::MenuChar(HMENU Menu, char Key) {
+    TMenuItem* Parent = FindBySubMenu(Menu);
+    if (!Parent)
+        return 0;
+    const char Wanted = AnsiUpperCase(std::string(1, Key))[0];
+    // Positions count every item the menu shows, lines too.
+    int Position = 0, Found = -1, Matches = 0;
+    for (const TMenuItem* I : Parent->FItems) {
+        if (!I->FVisible)
+            continue;
+        if (!I->IsLine() && I->FEnabled && AcceleratorOf(I->FCaption) == Wanted && Matches++ == 0)
+            Found = Position;
+        ++Position;
+    }
+    if (Found < 0)
+        return 0;
+    // One item with the key runs; several are stepped to, as the platform does with its own.
+    return MAKELRESULT(Found, Matches == 1 ? MNC_EXECUTE : MNC_SELECT);
 }
 
 void TMenuItem::SetCaption(const std::string& Value) {
@@ -269,34 +461,37 @@ HMENU TMenuItem::Handle() {
     if (!FHandle) {
         FHandle = CreatePopupMenu();
         SubMenuMap()[FHandle] = this;
-        FillMenu(FHandle);
+        FillMenu(FHandle, true);
     }
     return FHandle;
 }
 
-void TMenuItem::FillMenu(HMENU Menu) {
+void TMenuItem::FillMenu(HMENU Menu, bool OwnerDrawn) {
     for (TMenuItem* I : FItems) {
         if (!I->FVisible)
             continue;
-        UINT Flags = I->IsLine() ? MF_SEPARATOR : MF_STRING;
-        if (!I->FEnabled)
-            Flags |= MF_GRAYED;
-        if (I->FChecked)
-            Flags |= MF_CHECKED;
-        std::string Text = I->DisplayText();
-        if (!I->FItems.empty())
-            AppendMenuA(Menu, Flags | MF_POPUP, reinterpret_cast<UINT_PTR>(I->Handle()), Text.c_str());
-        else
-            AppendMenuA(Menu, Flags, I->FCommand, I->IsLine() ? nullptr : Text.c_str());
-        if (I->FRadioItem && I->FChecked) {
-            MENUITEMINFOA MII{};
-            MII.cbSize = sizeof(MII);
-            MII.fMask = MIIM_FTYPE;
-            MII.fType = MFT_RADIOCHECK;
-            SetMenuItemInfoA(Menu, static_cast<UINT>(GetMenuItemCount(Menu) - 1), TRUE, &MII);
+        const std::string Text = I->DisplayText();
+        MENUITEMINFOA Info{};
+        Info.cbSize = sizeof Info;
+        Info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_DATA;
+        Info.wID = I->FCommand;
+        Info.dwItemData = reinterpret_cast<ULONG_PTR>(I);
+        if (I->IsLine()) {
+            Info.fType = MFT_SEPARATOR;
+        } else {
+            // The text stays with a drawn item too: the platform finds its accelerator there, and
+            // so do screen readers.
+            Info.fMask |= MIIM_STRING;
+            Info.dwTypeData = const_cast<LPSTR>(Text.c_str());
+            Info.fType = (OwnerDrawn ? MFT_OWNERDRAW : MFT_STRING) | (I->FRadioItem ? MFT_RADIOCHECK : 0);
+            Info.fState = (I->FEnabled ? 0 : MFS_GRAYED) | (I->FChecked ? MFS_CHECKED : 0) |
+                          (I->FDefault ? MFS_DEFAULT : 0);
+            if (!I->FItems.empty()) {
+                Info.fMask |= MIIM_SUBMENU;
+                Info.hSubMenu = I->Handle();
+            }
         }
-        if (I->FDefault)
-            SetMenuDefaultItem(Menu, static_cast<UINT>(GetMenuItemCount(Menu) - 1), TRUE);
+        InsertMenuItemA(Menu, static_cast<UINT>(GetMenuItemCount(Menu)), TRUE, &Info);
     }
 }
 
@@ -305,7 +500,7 @@ void TMenuItem::RebuildHandle() {
         // RemoveMenu leaves the submenus alive; they belong to the child items.
         while (GetMenuItemCount(FHandle) > 0)
             RemoveMenu(FHandle, 0, MF_BYPOSITION);
-        FillMenu(FHandle);
+        FillMenu(FHandle, true);
     }
     MenuChanged();
 }
@@ -315,7 +510,7 @@ void TMenuItem::MenuChanged() {
         if (FParent->FHandle) {
             while (GetMenuItemCount(FParent->FHandle) > 0)
                 RemoveMenu(FParent->FHandle, 0, MF_BYPOSITION);
-            FParent->FillMenu(FParent->FHandle);
+            FParent->FillMenu(FParent->FHandle, true);
         }
         // Higher levels hold the parent's submenu by its handle, which stays: only the bar itself
         // (the root's level) has more to do.
@@ -394,7 +589,8 @@ void TMainMenu::MenuChanged() {
         return;
     while (GetMenuItemCount(FHandle) > 0)
         RemoveMenu(FHandle, 0, MF_BYPOSITION);
-    FItems->FillMenu(FHandle);
+    // The bar's own items are the platform's to draw; their menus are drawn here.
+    FItems->FillMenu(FHandle, false);
     // A hidden window draws its bar when it shows; redrawing it now costs a frame change.
     for (int I = 0; Screen && I < Screen->FormCount(); ++I) {
         TCustomForm* F = Screen->Forms(I);

@@ -71,14 +71,26 @@ public:
 
     static TMenuItem* FindByCommand(UINT Command);
     static TMenuItem* FindBySubMenu(HMENU Menu);
+    // The items of popup menus are drawn here (see Menus.cpp); the window a menu belongs to hands
+    // these messages over. Each answers false, or 0, when the message is not about one of ours.
+    static bool MeasureMenuItem(MEASUREITEMSTRUCT& Measure);
+    static bool DrawMenuItem(const DRAWITEMSTRUCT& Draw);
+    // WM_MENUCHAR: the item of Menu whose accelerator is Key, as the message's answer.
+    static LRESULT MenuChar(HMENU Menu, char Key);
 
     TNotifyEvent OnClick;
 
 private:
     void MenuChanged();
     void RebuildHandle();
-    void FillMenu(HMENU Menu);
+    void FillMenu(HMENU Menu, bool OwnerDrawn);
     std::string DisplayText() const;
+    // Where the shortcuts of this item's children begin, after the check column and the widest
+    // caption; and how wide the widest shortcut is.
+    struct TColumns {
+        int Caption = 0, ShortCut = 0, CaptionWidth = 0, ShortCutWidth = 0;
+    };
+    TColumns ChildColumns(HDC DC) const;
     TMenuItem* FParent = nullptr;
     std::vector<TMenuItem*> FItems;
     std::string FCaption;

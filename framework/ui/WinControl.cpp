@@ -686,13 +686,30 @@ void TWinControl::WndProc(TMessage& Message) {
         break;
     case WM_DRAWITEM: {
         auto* DI = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
-        if (DI->CtlType != ODT_MENU)
-            if (TWinControl* C = FromHandle(DI->hwndItem)) {
-                Message.Result = C->Perform(CN_DRAWITEM, Message.WParam, Message.LParam);
+        if (DI->CtlType == ODT_MENU) {
+            if (TMenuItem::DrawMenuItem(*DI)) {
+                Message.Result = TRUE;
                 return;
             }
+        } else if (TWinControl* C = FromHandle(DI->hwndItem)) {
+            Message.Result = C->Perform(CN_DRAWITEM, Message.WParam, Message.LParam);
+            return;
+        }
         break;
     }
+    case WM_MEASUREITEM:
+        if (TMenuItem::MeasureMenuItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam))) {
+            Message.Result = TRUE;
+            return;
+        }
+        break;
+    case WM_MENUCHAR:
+        if (LRESULT Found = TMenuItem::MenuChar(reinterpret_cast<HMENU>(Message.LParam),
+                                                static_cast<char>(LOWORD(Message.WParam)))) {
+            Message.Result = Found;
+            return;
+        }
+        break;
     case WM_PAINT:
         if (FDefWndProc == &DefWindowProcA) {
             PAINTSTRUCT PS;

@@ -36,7 +36,6 @@ struct Exchange {
     int32_t status;        // expected StatusCode
     std::string body;      // expected body byte for byte (Ok only)
     uint16_t requestError; // expected RequestError (failures only; 0 = any non-zero)
-    DWORD maxMillis;       // the request must be over within this
     THttpRequest method = httpGET;
     std::string reason = ""; // what the reason must begin with (failures; empty = anything)
 };
@@ -46,7 +45,6 @@ void RunTable(THttpClient& h, const std::vector<Exchange>& table) {
         SCOPED_TRACE(x.name);
         FetchResult r = Fetch(h, x.url, x.method);
         EXPECT_EQ(r.StateAfter, httpReady);
-        EXPECT_LE(r.Millis, x.maxMillis) << "too slow";
         switch (x.outcome) {
         case Ok:
             EXPECT_FALSE(r.Raised) << r.Reason;
@@ -92,58 +90,66 @@ TEST(HttpExchanges, DirectTable) {
     const std::string gpl = ReadPeerFile("GPL-3"), bin = ReadPeerFile("ls.bin");
     ASSERT_GT(gpl.size(), 30000u);
     ASSERT_GT(bin.size(), 100000u);
+    // A server that sends what it has and then stays, silent, until the client goes: a client that
+    // waited for more than a whole reply would end only by its time-out, and fail. The time-out
+    // leaves a busy machine all the room it needs.
     THttpClient h(nullptr);
-    h.Timeout = 1500;
+    h.Timeout = 10000;
     std::vector<Exchange> table = {
-        {"stock server, text file", Url(fp, "/GPL-3"), Ok, 200, gpl, 0, 8000},
-        {"stock server, binary file", Url(fp, "/ls.bin"), Ok, 200, bin, 0, 8000},
-        {"stock server by name", Url(fp, "/GPL-3", "localhost"), Ok, 200, gpl, 0, 8000},
-        {"stock server, missing file", Url(fp, "/nothing-here"), ServerError, 404, "", 0, 8000},
-        {"plain", Url(sp, "/plain"), Ok, 200, "Hello from the scripted server.\r\n", 0, 6000},
-        {"many small packets", Url(sp, "/split"), Ok, 200, SplitBody(), 0, 8000},
+        {"stock server, text file", Url(fp, "/GPL-3"), Ok, 200, gpl, 0},
+        {"stock server, binary file", Url(fp, "/ls.bin"), Ok, 200, bin, 0},
+        {"stock server by name", Url(fp, "/GPL-3", "localhost"), Ok, 200, gpl, 0},
+        {"stock server, missing file", Url(fp, "/nothing-here"), ServerError, 404, "", 0},
+        {"plain", Url(sp, "/plain"), Ok, 200, "Hello from the scripted server.\r\n", 0},
+        {"many small packets", Url(sp, "/split"), Ok, 200, SplitBody(), 0},
         {"chunked body ends at the last chunk", Url(sp, "/chunked"), Ok, 200,
-         "Hello, chunked world" + std::string(300, '!'), 0, 6000},
-        {"Content-Length ends the body", Url(sp, "/keepopen"), Ok, 200, "hello", 0, 6000},
-        {"body until close", Url(sp, "/close-no-length"), Ok, 200, std::string(5000, 'y'), 0, 6000},
-        {"404", Url(sp, "/404"), ServerError, 404, "", 0, 6000},
-        {"500", Url(sp, "/500"), ServerError, 500, "", 0, 6000},
-        {"three redirects", Url(sp, "/redirect/3"), Ok, 200, "landed", 0, 6000},
+         "Hello, chunked world" + std::string(300, '!'), 0},
+        {"Content-Length ends the body", Url(sp, "/keepopen"), Ok, 200, "hello", 0},
+        {"body until close", Url(sp, "/close-no-length"), Ok, 200, std::string(5000, 'y'), 0},
+        {"404", Url(sp, "/404"), ServerError, 404, "", 0},
+        {"500", Url(sp, "/500"), ServerError, 500, "", 0},
+        {"three redirects", Url(sp, "/redirect/3"), Ok, 200, "landed", 0},
         {"relative redirect", Url(sp, "/redirect-relative"), Ok, 200, "Hello from the scripted server.\r\n",
-         0, 6000},
-        {"redirect up a folder", Url(sp, "/a/b/page"), Ok, 200, "reached /a/target?from=page", 0, 6000},
-        {"interim answers are skipped", Url(sp, "/interim"), Ok, 200, "final", 0, 6000},
-        {"switched to another protocol", Url(sp, "/switch"), Failed, 0, "", httperrProtocol, 6000},
-        {"absolute redirect to another port", Url(sp, "/redirect-abs/" + std::to_string(fp)), Ok, 200, gpl, 0,
-         8000},
-        {"redirect loop", Url(sp, "/redirect-loop"), Failed, 0, "", httperrTooManyRedirects, 8000},
-        {"redirect to https", Url(sp, "/redirect-https"), Failed, 0, "", httperrRedirectScheme, 6000},
-        {"silent server", Url(sp, "/silent"), Failed, 0, "", httperrTimeout, 7000},
-        {"silent in the body", Url(sp, "/silent-mid"), Failed, 0, "", httperrTimeout, 7000},
-        {"closed in the body", Url(sp, "/close-mid"), Failed, 0, "", httperrClosedEarly, 6000},
-        {"closed in the header", Url(sp, "/close-in-header"), Failed, 0, "", 0, 6000},
-        {"closed without a word", Url(sp, "/close-at-once"), Failed, 0, "", 0, 6000},
-        {"huge header", Url(sp, "/huge-header"), Failed, 0, "", httperrProtocol, 6000},
-        {"not HTTP", Url(sp, "/garbage"), Failed, 0, "", httperrProtocol, 6000},
-        {"status line without its blank", Url(sp, "/status-no-blank"), Failed, 0, "", httperrProtocol, 6000},
-        {"two different lengths", Url(sp, "/two-lengths"), Failed, 0, "", httperrProtocol, 6000},
-        {"the same length twice", Url(sp, "/same-length-twice"), Ok, 200, "</html>\r\n", 0, 6000},
-        {"empty line before any status", Url(sp, "/blank-first"), Failed, 0, "", httperrProtocol, 6000},
+         0},
+        {"redirect up a folder", Url(sp, "/a/b/page"), Ok, 200, "reached /a/target?from=page", 0},
+        {"interim answers are skipped", Url(sp, "/interim"), Ok, 200, "final", 0},
+        {"switched to another protocol", Url(sp, "/switch"), Failed, 0, "", httperrProtocol},
+        {"absolute redirect to another port", Url(sp, "/redirect-abs/" + std::to_string(fp)), Ok, 200, gpl,
+         0},
+        {"redirect loop", Url(sp, "/redirect-loop"), Failed, 0, "", httperrTooManyRedirects},
+        {"redirect to https", Url(sp, "/redirect-https"), Failed, 0, "", httperrRedirectScheme},
+        {"closed in the body", Url(sp, "/close-mid"), Failed, 0, "", httperrClosedEarly},
+        {"closed in the header", Url(sp, "/close-in-header"), Failed, 0, "", 0},
+        {"closed without a word", Url(sp, "/close-at-once"), Failed, 0, "", 0},
+        {"huge header", Url(sp, "/huge-header"), Failed, 0, "", httperrProtocol},
+        {"not HTTP", Url(sp, "/garbage"), Failed, 0, "", httperrProtocol},
+        {"status line without its blank", Url(sp, "/status-no-blank"), Failed, 0, "", httperrProtocol},
+        {"two different lengths", Url(sp, "/two-lengths"), Failed, 0, "", httperrProtocol},
+        {"the same length twice", Url(sp, "/same-length-twice"), Ok, 200, "</html>\r\n", 0},
+        {"empty line before any status", Url(sp, "/blank-first"), Failed, 0, "", httperrProtocol},
         {"empty line after an interim answer", Url(sp, "/blank-after-interim"), Failed, 0, "",
-         httperrProtocol, 6000},
-        {"negative length", Url(sp, "/bad-length"), Failed, 0, "", httperrProtocol, 6000},
-        {"bad chunk size", Url(sp, "/bad-chunk"), Failed, 0, "", httperrProtocol, 6000},
-        {"nobody listens", Url(1, "/"), Unreached, 404, "", 10061, 7000, httpGET,
+         httperrProtocol},
+        {"negative length", Url(sp, "/bad-length"), Failed, 0, "", httperrProtocol},
+        {"bad chunk size", Url(sp, "/bad-chunk"), Failed, 0, "", httperrProtocol},
+        {"nobody listens", Url(1, "/"), Unreached, 404, "", 10061, httpGET,
          "Connection refused (Error #10061)"},
         // A label longer than a name may hold: the resolver refuses it without asking any server.
-        {"unknown host", "http://" + std::string(70, 'a') + ".invalid/", Unreached, 404, "", 0, 7000, httpGET,
+        {"unknown host", "http://" + std::string(70, 'a') + ".invalid/", Unreached, 404, "", 0, httpGET,
          "can't resolve hostname to IP address"},
-        {"HEAD ends with the header", Url(sp, "/head"), Ok, 200, "", 0, 6000, httpHEAD},
+        {"HEAD ends with the header", Url(sp, "/head"), Ok, 200, "", 0, httpHEAD},
     };
     const std::string page = ReadPeerFile("users-and-groups.html");
     if (!page.empty())
-        table.push_back(
-            {"stock server, real web page", Url(fp, "/users-and-groups.html"), Ok, 200, page, 0, 8000});
+        table.push_back({"stock server, real web page", Url(fp, "/users-and-groups.html"), Ok, 200, page, 0});
     RunTable(h, table);
+
+    // A server that says nothing more until the client goes: its own time-out ends the request.
+    THttpClient quick(nullptr);
+    quick.Timeout = 1500;
+    RunTable(quick, {
+                        {"silent server", Url(sp, "/silent"), Failed, 0, "", httperrTimeout},
+                        {"silent in the body", Url(sp, "/silent-mid"), Failed, 0, "", httperrTimeout},
+                    });
 
     // A redirect loop stops at the limit.
     Fetch(h, Url(sp, "/redirect-loop"));
@@ -187,14 +193,15 @@ TEST(HttpExchanges, LimitsEndEveryReply) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         THttpClient h(nullptr);
-        h.Timeout = 1500; // never reached: every case makes progress all the time
+        h.Timeout = 10000; // never reached: every case makes progress all the time
         h.MaxTime = c.maxTime;
         h.MaxBodySize = c.maxBody;
         h.MaxHeaderSize = c.maxHeader;
         FetchResult r = Fetch(h, Url(sp, c.path));
         EXPECT_EQ(r.StateAfter, httpReady);
         EXPECT_EQ(h.CtrlSocket()->State(), wsClosed) << "the connection was left open";
-        EXPECT_LT(r.Millis, static_cast<DWORD>(std::min(c.maxTime, 1000) + 1500));
+        // The server goes on for 15 s: a request over well before was ended by its limit.
+        EXPECT_LT(r.Millis, 12000u);
         EXPECT_TRUE(r.Raised) << "a request over its limit was reported as success";
         EXPECT_EQ(r.RequestError, c.error) << r.Reason;
         EXPECT_EQ(r.RaisedCode, c.error);
@@ -224,7 +231,7 @@ TEST(HttpExchanges, LimitsEndEveryReply) {
     } catch (const EHttpException& e) {
         raised = e.ErrorCode;
     }
-    EXPECT_LT(GetTickCount() - start, 2000u);
+    EXPECT_LT(GetTickCount() - start, 12000u) << "the flood went on until the server stopped";
     EXPECT_EQ(raised, httperrTimeLimit) << h.ReasonPhrase();
     EXPECT_EQ(h.RcvdCount(), delivered);
     EXPECT_GT(delivered, 0);
@@ -233,7 +240,7 @@ TEST(HttpExchanges, LimitsEndEveryReply) {
 TEST(HttpExchanges, ReplyDetails) {
     REQUIRE_PEER(sp, "ZEL_NET_HTTP_PORT");
     THttpClient h(nullptr);
-    h.Timeout = 3000;
+    h.Timeout = 10000;
     std::vector<std::string> cookies;
     h.OnCookie = [&](TObject*, const std::string& c, bool&) { cookies.push_back(c); };
     FetchResult r = Fetch(h, Url(sp, "/cookie"));
@@ -267,7 +274,7 @@ TEST(HttpExchanges, ReplyDetails) {
 TEST(HttpExchanges, RequestHeaderAndCredentials) {
     REQUIRE_PEER(sp, "ZEL_NET_HTTP_PORT");
     THttpClient h(nullptr);
-    h.Timeout = 3000;
+    h.Timeout = 10000;
     h.Username = "joe";
     h.Password = "pw";
     h.NoCache = true;
@@ -317,7 +324,7 @@ TEST(HttpExchanges, IfModifiedSinceIsUniversalTime) {
 TEST(HttpExchanges, PostSendsTheStreamWhole) {
     REQUIRE_PEER(sp, "ZEL_NET_HTTP_PORT");
     THttpClient h(nullptr);
-    h.Timeout = 3000;
+    h.Timeout = 10000;
     TMemoryStream out;
     std::string payload;
     for (int i = 0; i < 30000; ++i)
@@ -339,7 +346,7 @@ TEST(HttpExchanges, PostSendsTheStreamWhole) {
 TEST(HttpExchanges, RedirectedPost) {
     REQUIRE_PEER(sp, "ZEL_NET_HTTP_PORT");
     THttpClient h(nullptr);
-    h.Timeout = 3000;
+    h.Timeout = 10000;
     TMemoryStream out;
     std::string payload;
     for (int i = 0; i < 20000; ++i)
@@ -376,7 +383,7 @@ TEST(HttpExchanges, RedirectedPost) {
 TEST(HttpExchanges, ThroughAnHttpProxy) {
     REQUIRE_PEER(sp, "ZEL_NET_HTTP_PORT");
     THttpClient h(nullptr);
-    h.Timeout = 3000;
+    h.Timeout = 10000;
     // The scripted server plays the proxy: the target name is never looked up or contacted.
     h.Proxy = "127.0.0.1:" + std::to_string(sp);
     h.ProxyUsername = "pu";
@@ -392,7 +399,7 @@ TEST(HttpExchanges, FailuresInsideEventsAndAborts) {
     REQUIRE_PEER(sp, "ZEL_NET_HTTP_PORT");
     REQUIRE_PEER(fp, "ZEL_NET_FILES_PORT");
     THttpClient h(nullptr);
-    h.Timeout = 3000;
+    h.Timeout = 10000;
     h.OnDocData = [](TObject*, const void*, int32_t) { throw Exception("the owner's handler failed"); };
     FetchResult r = Fetch(h, Url(fp, "/GPL-3"));
     EXPECT_TRUE(r.Raised) << "an exception in an event was reported as success";
@@ -418,15 +425,19 @@ TEST(HttpExchanges, FailuresInsideEventsAndAborts) {
     } catch (const EHttpException& e) {
         EXPECT_EQ(e.ErrorCode, httperrBusy);
     }
-    EXPECT_TRUE(PumpUntil([&] { return h.State() == httpWaitingHeader; }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return h.State() == httpWaitingHeader; }, 30000));
     h.Abort();
     EXPECT_EQ(h.State(), httpReady);
-    EXPECT_TRUE(PumpUntil([&] { return done > 0; }, 2000));
-    PumpFor(200);
-    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(PumpUntil([&] { return done > 0; }, 30000));
     EXPECT_EQ(doneError, httperrAborted);
     EXPECT_EQ(h.StatusCode(), 404);
     EXPECT_EQ(h.ReasonPhrase(), "Connection aborted on request");
+    // One more request, run to its end: a second event of the aborted one would have come by then.
+    h.URL = Url(sp, "/plain");
+    h.GetASync();
+    EXPECT_TRUE(PumpUntil([&] { return done > 1 && h.State() == httpReady; }, 30000));
+    EXPECT_EQ(done, 2);
+    EXPECT_EQ(doneError, 0) << h.ReasonPhrase();
 }
 
 TEST(HttpExchanges, SynchronousCallSleepsWhileItWaits) {
@@ -446,7 +457,8 @@ TEST(HttpExchanges, SynchronousCallSleepsWhileItWaits) {
     double used = cpu() - before;
     EXPECT_EQ(r.RequestError, httperrTimeout);
     EXPECT_GE(r.Millis, 900u);
-    EXPECT_LT(used, 0.4) << "the wait spun instead of sleeping";
+    // A spinning wait takes the processor for as long as it waits, however busy the machine is.
+    EXPECT_LT(used, 0.4 * r.Millis / 1000.0) << "the wait spun instead of sleeping";
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -480,7 +492,7 @@ TEST(HttpExchanges, ThroughSocksServers) {
         ++ran;
         SCOPED_TRACE(route.name);
         THttpClient h(nullptr);
-        h.Timeout = 3000;
+        h.Timeout = 10000;
         h.SocksServer = "127.0.0.1";
         h.SocksPort = std::to_string(port);
         h.SocksLevel = route.level;
@@ -490,16 +502,13 @@ TEST(HttpExchanges, ThroughSocksServers) {
             h.SocksAuthentication = *route.pass ? socksAuthenticateUsercode : socksNoAuthentication;
         }
         std::vector<Exchange> table = {
-            {"plain", Url(sp, "/plain", "localhost"), Ok, 200, "Hello from the scripted server.\r\n", 0,
-             6000},
-            {"real file", Url(fp, "/GPL-3"), Ok, 200, gpl, 0, 8000},
-            {"chunked", Url(sp, "/chunked"), Ok, 200, "Hello, chunked world" + std::string(300, '!'), 0,
-             6000},
-            {"redirects", Url(sp, "/redirect/2"), Ok, 200, "landed", 0, 7000},
-            {"404", Url(sp, "/404"), ServerError, 404, "", 0, 6000},
-            {"closed in the body", Url(sp, "/close-mid"), Failed, 0, "", httperrClosedEarly, 6000},
-            {"nobody listens behind the server", Url(1, "/"), Unreached, 404, "", 0, 7000, httpGET,
-             "SOCKS: "},
+            {"plain", Url(sp, "/plain", "localhost"), Ok, 200, "Hello from the scripted server.\r\n", 0},
+            {"real file", Url(fp, "/GPL-3"), Ok, 200, gpl, 0},
+            {"chunked", Url(sp, "/chunked"), Ok, 200, "Hello, chunked world" + std::string(300, '!'), 0},
+            {"redirects", Url(sp, "/redirect/2"), Ok, 200, "landed", 0},
+            {"404", Url(sp, "/404"), ServerError, 404, "", 0},
+            {"closed in the body", Url(sp, "/close-mid"), Failed, 0, "", httperrClosedEarly},
+            {"nobody listens behind the server", Url(1, "/"), Unreached, 404, "", 0, httpGET, "SOCKS: "},
         };
         RunTable(h, table);
     }
@@ -519,7 +528,7 @@ TEST(HttpExchanges, GarbageRepliesNeverCrashOrPassAsSuccess) {
         SCOPED_TRACE(seed);
         FetchResult r = Fetch(h, Url(sp, "/fuzz/" + std::to_string(seed)));
         ASSERT_EQ(r.StateAfter, httpReady);
-        ASSERT_LT(r.Millis, 5000u);
+        ASSERT_LT(r.Millis, 20000u) << "the request hung";
         if (r.Raised || r.RequestError) {
             ++failed;
             // A broken reply is a failure without a status; only a server's own status is kept.

@@ -49,6 +49,17 @@ def send_for_a_while(conn, head, piece, pause=0.0, seconds=15):
             time.sleep(pause)
 
 
+def hold(conn, seconds=60):
+    """Keeps the connection open and says nothing more until the client closes it: a client that
+    waits for more than it was sent waits until its own time-out, however busy the machine."""
+    conn.settimeout(seconds)
+    try:
+        while conn.recv(4096):
+            pass
+    except OSError:
+        pass
+
+
 def reply(conn, status, body=b"", headers=(), length=True):
     head = "HTTP/1.0 %s\r\n" % status
     for h in headers:
@@ -152,13 +163,13 @@ class HttpHandler(socketserver.BaseRequestHandler):
                 conn.sendall(b"%x;ext=1\r\n" % len(piece) + piece + b"\r\n")
                 time.sleep(0.01)
             conn.sendall(b"0\r\nX-Trailer: yes\r\n\r\n")
-            time.sleep(8)  # the body is whole: the client must not wait for the close
+            hold(conn)  # the body is whole: the client must not wait for the close
         elif path == "/keepopen":
             conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhelloEXTRA BYTES AFTER THE BODY")
-            time.sleep(8)
+            hold(conn)
         elif path == "/head":
             conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: 1000\r\nContent-Type: text/html\r\n\r\n")
-            time.sleep(8)
+            hold(conn)
         elif path in ("/404", "/500"):
             code = path[1:]
             reason = "Not Found" if code == "404" else "Internal Server Error"
@@ -204,10 +215,10 @@ class HttpHandler(socketserver.BaseRequestHandler):
         elif path == "/redirect-https":
             reply(conn, "302 Found", b"", ["Location: https://127.0.0.1:%d/plain" % port])
         elif path == "/silent":
-            time.sleep(12)
+            hold(conn)
         elif path == "/silent-mid":
             conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nonly part")
-            time.sleep(12)
+            hold(conn)
         elif path == "/close-mid":
             conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\n" + b"x" * 100)
         elif path == "/close-no-length":

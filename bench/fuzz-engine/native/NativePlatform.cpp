@@ -1205,6 +1205,16 @@ BOOL UnmapViewOfFile(LPCVOID view) {
     return TRUE;
 }
 
+DWORD GetTickCount() {
+    return static_cast<DWORD>(GetTickCount64());
+}
+
+// No process is ever started here, so no handle names one.
+BOOL GetExitCodeProcess(HANDLE, DWORD*) {
+    fail(ERROR_INVALID_HANDLE);
+    return FALSE;
+}
+
 ULONGLONG GetTickCount64() {
     return static_cast<ULONGLONG>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                       std::chrono::steady_clock::now().time_since_epoch())
@@ -1442,9 +1452,23 @@ BOOL GetOpenFileNameA(OPENFILENAMEA*) {
     return FALSE; // as when the dialog is cancelled
 }
 
-HINSTANCE ShellExecuteA(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, int) {
+BOOL ShellExecuteExA(SHELLEXECUTEINFOA* info) {
+    if (info) {
+        info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(SE_ERR_NOASSOC));
+        info->hProcess = nullptr;
+    }
     fail(ERROR_CALL_NOT_IMPLEMENTED);
-    return reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(31)); // no program for the document
+    return FALSE;
+}
+
+UINT_PTR SetTimer(HWND, UINT_PTR, UINT, TIMERPROC) {
+    fail(ERROR_CALL_NOT_IMPLEMENTED);
+    return 0;
+}
+
+BOOL KillTimer(HWND, UINT_PTR) {
+    fail(ERROR_INVALID_HANDLE);
+    return FALSE;
 }
 
 // A box nobody can answer fails; its text goes to the error stream so that it is not lost.

@@ -11,7 +11,6 @@
 #include "controls/textmodel/LanguageParsers.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/PngWriter.h"
-#include "framework/ui/tests/UnicodeKeyInput.h"
 
 namespace {
 

@@ -149,9 +149,9 @@ TEST(EditCommands, ColumnCopyAndPaste) {
 class OwnCopyRecorder : public TMemoryClipboard {
 public:
     explicit OwnCopyRecorder(const TCustomMemoSource& source) : FSource(source) {}
-    void SetAsUnicodeText(const std::wstring& text, const std::string& codePageText) override {
+    void SetAsUnicodeText(const std::wstring& text) override {
         ownCopy.push_back(FSource.CopyingToClipboard());
-        TMemoryClipboard::SetAsUnicodeText(text, codePageText);
+        TMemoryClipboard::SetAsUnicodeText(text);
     }
     std::vector<bool> ownCopy;
 

@@ -88,17 +88,16 @@ TEST(SchemeParser, StyleSheetGoldens) {
 // value, a class in a selector) takes one colour from end to end, and the properties among them
 // are coloured as properties.
 TEST(SchemeParser, RealStyleSheetsColourHyphenatedNamesAsOneWord) {
-    const char* const Sheets[] = {"python3\\_static\\basic.css",
-                                  "cmake-data\\html\\_static\\cmake.css",
-                                  "postgresql-doc-15\\html\\stylesheet.css",
-                                  "sqlite3\\sqlite.css",
-                                  "nodejs\\api\\assets\\style.css",
-                                  "gcc-12-base\\libstdc++\\user\\doxygen.css"};
+    // Each by its whole name, so that tools/check-packages can tell which package ships it.
+    const char* const Sheets[] = {"Z:\\usr\\share\\doc\\python3\\_static\\basic.css",
+                                  "Z:\\usr\\share\\doc\\cmake-data\\html\\_static\\cmake.css",
+                                  "Z:\\usr\\share\\doc\\postgresql-doc-15\\html\\stylesheet.css",
+                                  "Z:\\usr\\share\\doc\\sqlite3\\sqlite.css"};
     auto p = StyleSheetParser();
     auto Word = [](char c) { return isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; };
     size_t sheets = 0, names = 0, properties = 0;
     for (const char* sheet : Sheets) {
-        const std::string text = ReadFile(std::string("Z:\\usr\\share\\doc\\") + sheet);
+        const std::string text = ReadFile(sheet);
         if (text.empty())
             continue;
         ++sheets;

@@ -149,8 +149,9 @@ std::vector<std::string> ValidTokens(const std::string& text, const std::string&
 // regions keeps exactly the tokens the module parser reads from the original.
 TEST(SourceTools, RealSourcesKeepTheirActiveTokens) {
     std::vector<std::string> files;
-    for (const char* pkg : {"fp-units-math", "fp-units-misc", "fp-units-base", "fp-units-fcl"})
-        FindSources(std::string("Z:\\usr\\share\\doc\\") + pkg + "\\", files);
+    for (const char* Folder : {"Z:\\usr\\share\\doc\\fp-units-math\\", "Z:\\usr\\share\\doc\\fp-units-misc\\",
+                               "Z:\\usr\\share\\doc\\fp-units-base\\", "Z:\\usr\\share\\doc\\fp-units-fcl\\"})
+        FindSources(Folder, files);
     if (files.size() < 20)
         GTEST_SKIP() << "the Free Pascal documentation packages are not installed";
     size_t checked = 0, refused = 0;

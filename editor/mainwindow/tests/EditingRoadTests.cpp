@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <set>
+#include <utility>
+
 #include "KeyInput.h"
 #include "MainRoadFixture.h"
 #include "framework/ui/Graphics.h"
@@ -27,15 +31,9 @@ protected:
         SetForegroundWindow(Main);
         return TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == Main; }, 5000);
     }
-    // The program has handled every key sent so far.
-    void Settle() {
-        DWORD_PTR Ignored = 0;
-        for (int I = 0; I < 3; ++I)
-            SendMessageTimeoutA(Memo, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &Ignored);
-    }
     // Saves with Ctrl+S and answers the bytes on disk once they are Expected (or what they are).
     std::string SaveAndRead(const fs::path& Page, const std::string& Expected) {
-        Settle();
+        Settle(Memo);
         SendKeys({{'S', kmCtrl}});
         TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Expected; }, 10000);
         return ReadFile(Page);
@@ -124,23 +122,43 @@ TEST_F(EditingRoad, WhatIsDrawnOnAnErrorMarkedLineStandsOutFromTheMark) {
         30000))
         << Boxes();
     // The caret goes to the top, away from the marked lines, so that they show as marked only; the
-    // tool windows that open with the program step aside.
+    // tool windows that open with the program step aside, however late they show. (The program has
+    // gone idle by then: they show on its first idle pass.)
     ASSERT_TRUE(SendKeys({{VK_HOME, kmCtrl}}));
-    RECT Frame;
+    RECT Frame, OnScreen;
     GetWindowRect(Main, &Frame);
-    for (const char* Tool : {"Tag Inserter", "CSS Inserter"})
-        if (HWND W = Driver.WaitForTopWindow(
-                [&](const std::string& C, const std::string&) { return C == Tool; }, 1000))
+    GetWindowRect(Memo, &OnScreen);
+    Settle(Main);
+    auto ToolsAside = [&] {
+        bool Aside = true;
+        for (const char* Tool : {"Tag Inserter", "CSS Inserter"}) {
+            HWND W = Driver.WaitForTopWindow(
+                [&](const std::string& C, const std::string&) { return C == Tool; }, 0);
+            RECT R, Overlap;
+            if (!W || !GetWindowRect(W, &R) || !IntersectRect(&Overlap, &R, &OnScreen))
+                continue;
             SetWindowPos(W, nullptr, Frame.right + 10, Frame.top, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    Settle();
-    TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Main); }, 5000);
-    TProcessDriver::WaitUntil([] { return false; }, 300);
-    Screenshot(Main, ShotFolder() / "error_marked_line.png");
+            Aside = false;
+        }
+        return Aside;
+    };
+    ASSERT_TRUE(TProcessDriver::WaitUntil(ToolsAside, 10000)) << "a tool window stays over the editor";
+    Settle(Memo);
+    TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Main); }, 10000);
+    // The picture counts only if no tool window came back over the editor while it was taken.
+    int W, H;
+    std::vector<uint8_t> Pixels;
+    ASSERT_TRUE(TProcessDriver::WaitUntil(
+        [&] {
+            Pixels = SteadyPixels(Main, W, H);
+            return ToolsAside();
+        },
+        30000));
+    ASSERT_FALSE(Pixels.empty());
+    SavePng(Pixels, W, H, ShotFolder() / "error_marked_line.png");
 
     // The rows of the editor whose middle shows the error mark, from where the mark begins.
-    int W, H;
-    const std::vector<uint8_t> Pixels = ScreenPixels(Main, W, H);
     RECT Editor;
     GetWindowRect(Memo, &Editor);
     OffsetRect(&Editor, -Frame.left, -Frame.top);
@@ -160,13 +178,37 @@ TEST_F(EditingRoad, WhatIsDrawnOnAnErrorMarkedLineStandsOutFromTheMark) {
             if (At(X, Y) == Mark)
                 MarkLeft = X;
     }
-    int Faint = 0;
+    // What a person reads there is each shape drawn on the mark (a letter, a bookmark), not each
+    // pixel: the smoothed edge of a letter blends into the mark as on any background. So every shape
+    // must have its body, its strongest pixel, at 4.5:1 against the mark.
+    const std::set<int> Marked(Rows.begin(), Rows.end());
+    std::set<std::pair<int, int>> Seen;
+    int Shapes = 0, Faint = 0;
     std::string First;
     for (int Y : Rows)
-        for (int X = MarkLeft; X < Middle; ++X)
-            if (At(X, Y) != Mark && ContrastRatio(TColor(At(X, Y)), TColor(Mark)) < 4.5 && Faint++ == 0)
-                First = std::to_string(X) + "," + std::to_string(Y);
-    EXPECT_EQ(Faint, 0) << "pixels that hardly stand out from the mark, the first at " << First;
+        for (int X = MarkLeft; X < Middle; ++X) {
+            if (At(X, Y) == Mark || !Seen.insert({X, Y}).second)
+                continue;
+            ++Shapes;
+            double Strongest = 0;
+            std::vector<std::pair<int, int>> Todo{{X, Y}};
+            while (!Todo.empty()) {
+                const auto [PX, PY] = Todo.back();
+                Todo.pop_back();
+                Strongest = std::max(Strongest, ContrastRatio(TColor(At(PX, PY)), TColor(Mark)));
+                const std::pair<int, int> Around[] = {{PX - 1, PY}, {PX + 1, PY}, {PX, PY - 1}, {PX, PY + 1}};
+                for (const auto& [NX, NY] : Around)
+                    if (NX >= MarkLeft && NX < Middle && Marked.count(NY) && At(NX, NY) != Mark &&
+                        Seen.insert({NX, NY}).second)
+                        Todo.push_back({NX, NY});
+            }
+            if (Strongest < 4.5 && Faint++ == 0)
+                First =
+                    std::to_string(X) + "," + std::to_string(Y) + " at " + std::to_string(Strongest) + ":1";
+        }
+    EXPECT_EQ(Faint, 0) << "of " << Shapes << " shapes on the mark, these hardly stand out; the first at "
+                        << First;
+    EXPECT_GT(Shapes, 10) << "the tags are drawn on the marked lines";
     EXPECT_GE(Rows.size(), 30u) << "three marked lines";
 }
 

@@ -140,6 +140,43 @@ inline void Screenshot(HWND Wnd, const fs::path& File) {
         SavePng(Bgra, W, H, File);
 }
 
+// The program has handled every message sent to Wnd's thread so far and has gone idle between:
+// each answer comes from a fresh turn of its message loop.
+inline void Settle(HWND Wnd) {
+    DWORD_PTR Ignored = 0;
+    for (int I = 0; I < 3; ++I)
+        SendMessageTimeoutA(Wnd, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &Ignored);
+}
+
+// The window as the screen shows it once two looks in a row find the same picture: the window
+// system brings what a program painted to the screen in its own time.
+inline std::vector<uint8_t> SteadyPixels(HWND Wnd, int& W, int& H) {
+    std::vector<uint8_t> Last = ScreenPixels(Wnd, W, H), Now;
+    TProcessDriver::WaitUntil(
+        [&] {
+            Now = ScreenPixels(Wnd, W, H);
+            const bool Same = !Now.empty() && Now == Last;
+            Last = Now;
+            return Same;
+        },
+        10000);
+    return Last;
+}
+
+// The window that has the keyboard focus in the program's thread.
+inline HWND FocusOf(HWND Main) {
+    GUITHREADINFO Info{};
+    Info.cbSize = sizeof Info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(Main, nullptr), &Info) ? Info.hwndFocus : nullptr;
+}
+
+// Every shown window of Main has painted all it was asked to repaint, and the program is idle.
+inline bool PaintedAll(HWND Main) {
+    DWORD_PTR Ignored = 0;
+    SendMessageTimeoutA(Main, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &Ignored);
+    return TProcessDriver::NothingToPaint(Main);
+}
+
 class MainRoad : public ::testing::Test {
 protected:
     void SetUp() override {

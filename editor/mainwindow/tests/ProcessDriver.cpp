@@ -1,5 +1,5 @@
 #include "ProcessDriver.h"
-#include "framework/ui/tests/UnicodeKeyInput.h"
+#include "framework/ui/tests/KeyInput.h"
 
 #include <commctrl.h>
 
@@ -159,14 +159,7 @@ void TProcessDriver::PostKey(HWND Wnd, WORD Key) {
 
 void TProcessDriver::SendChord(HWND Wnd, WORD Modifier, WORD Key, bool ModifierUpFirst) {
     SetForegroundWindow(Wnd);
-    INPUT In[4] = {};
-    WORD Keys[4] = {Modifier, Key, ModifierUpFirst ? Modifier : Key, ModifierUpFirst ? Key : Modifier};
-    for (int I = 0; I < 4; ++I) {
-        In[I].type = INPUT_KEYBOARD;
-        In[I].ki.wVk = Keys[I];
-        In[I].ki.dwFlags = I >= 2 ? KEYEVENTF_KEYUP : 0;
-    }
-    SendInput(4, In, sizeof(INPUT));
+    ::SendChord({Modifier, Key}, ModifierUpFirst);
 }
 
 namespace {
@@ -181,47 +174,22 @@ void ToFront(HWND Wnd) {
 
 void TProcessDriver::SendKey(HWND Wnd, WORD Key, int Times) {
     ToFront(Wnd);
-    std::vector<INPUT> In;
-    for (int I = 0; I < Times; ++I)
-        for (DWORD Up : {DWORD(0), DWORD(KEYEVENTF_KEYUP)}) {
-            INPUT K{};
-            K.type = INPUT_KEYBOARD;
-            K.ki.wVk = Key;
-            K.ki.dwFlags = Up;
-            In.push_back(K);
-        }
-    SendInput(static_cast<UINT>(In.size()), In.data(), sizeof(INPUT));
+    SendKeys({{Key, 0, Times}});
 }
 
 void TProcessDriver::SendText(HWND Wnd, const std::wstring& Text) {
     ToFront(Wnd);
-    std::vector<INPUT> In = UnicodeKeyInput(Text);
-    SendInput(static_cast<UINT>(In.size()), In.data(), sizeof(INPUT));
+    SendUnicodeText(Text);
 }
 
 void TProcessDriver::SendChord(HWND Wnd, std::initializer_list<WORD> Keys) {
     SetForegroundWindow(Wnd);
-    std::vector<INPUT> In(Keys.size() * 2);
-    size_t I = 0;
-    for (WORD K : Keys) {
-        In[I].type = In[In.size() - 1 - I].type = INPUT_KEYBOARD;
-        In[I].ki.wVk = In[In.size() - 1 - I].ki.wVk = K;
-        In[In.size() - 1 - I].ki.dwFlags = KEYEVENTF_KEYUP;
-        ++I;
-    }
-    SendInput(static_cast<UINT>(In.size()), In.data(), sizeof(INPUT));
+    ::SendChord(Keys);
 }
 
 void TProcessDriver::Type(const std::string& Keys) {
-    for (char C : Keys) {
-        INPUT In[2] = {};
-        for (int I = 0; I < 2; ++I) {
-            In[I].type = INPUT_KEYBOARD;
-            In[I].ki.wVk = static_cast<WORD>(toupper(static_cast<unsigned char>(C)));
-            In[I].ki.dwFlags = I == 1 ? KEYEVENTF_KEYUP : 0;
-        }
-        SendInput(2, In, sizeof(INPUT));
-    }
+    for (char C : Keys)
+        SendKeys({{static_cast<WORD>(toupper(static_cast<unsigned char>(C)))}});
 }
 
 namespace {

@@ -203,8 +203,9 @@ protected:
 // often it opens; the editor item opens the linked file (without the fragment) in a tab of its
 // own, the browser item hands the file to the system's program.
 TEST_F(ResultsPopupLinks, ALinkOfAValidatedPageOpensInTheEditorOrTheBrowser) {
-    const std::string Folder = "/usr/share/doc/sqlite3/";
-    std::ifstream In(Folder + "index.html", std::ios::binary);
+    const std::string Index = "/usr/share/doc/sqlite3/index.html";
+    const std::string Folder = Index.substr(0, Index.rfind('/') + 1);
+    std::ifstream In(Index, std::ios::binary);
     if (!In)
         GTEST_SKIP() << "the sqlite3 documentation is not installed";
     const std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());

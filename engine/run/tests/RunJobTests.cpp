@@ -261,6 +261,63 @@ TEST_F(RunJob, StructureListingGoesToTheSecondStoreInTheFormTheOptionsAsk) {
     o->validator.OutputFlags40 = savedOutput;
 }
 
+// A program may hold any number of the strings it read: the lines of both line stores, the
+// structure listing among them made only when read, stay as they were while every other line is
+// read, and so do the strings of the job and the global ones.
+TEST_F(RunJob, StringsReadOneAfterAnotherCanBeHeldAtOnce) {
+    ConfigClass* o = optionsObject(options);
+    const uint32_t savedOutput = o->validator.OutputFlags40;
+    o->validator.OutputFlags40 |= of::ShowDocumentStructure | of::IncludeHTML | of::ShowLineNumbers;
+    struct Held {
+        const char* at;
+        std::string text;
+    };
+    std::vector<Held> held;
+    auto hold = [&](const char* at) {
+        ASSERT_NE(at, nullptr);
+        held.push_back({at, at});
+    };
+    for (const bool second : {false, true}) {
+        SCOPED_TRACE(second ? "listing in store 2" : "listing in store 1");
+        held.clear();
+        const int32_t job = newJob("<html><body>\n<p>one</p>\n<p>two\n<p>three</p>\n</body></html>");
+        ZELSetFlag(job, ZELID_JOB_FLAGS, ZEL_JOB_LISTINGTOSTORE2, second ? 1 : 0);
+        const int32_t results = ZELRunJob(nullptr, options, job, 0);
+        ASSERT_GE(results, 0);
+        const int32_t lines1 = ZELGetIntegerEZ(results, ZELID_RESULT_LINES1);
+        const int32_t lines2 = ZELGetIntegerEZ(results, ZELID_RESULT_LINES2);
+        for (int32_t i = 0; i < lines1; ++i)
+            hold(ZELGetString2(results, ZELID_RESULT_LINE1, i));
+        for (int32_t i = 0; i < lines2; ++i)
+            hold(ZELGetString2(results, ZELID_RESULT_LINE2, i));
+        hold(ZELGetString(job, ZELID_JOB_INPUTEXTENSION));
+        hold(ZELGetString(job, ZELID_JOB_INPUT));
+        hold(ZELGetString6(ZELID_MSGSTYLESTRING, 1));
+        hold(ZELGetString6(ZELID_MSGSTYLESTRING, 0));
+        // Everything read again, in another order.
+        for (int32_t i = lines1 - 1; i >= 0; --i)
+            ZELGetString2(results, ZELID_RESULT_LINE1, i);
+        for (int32_t i = lines2 - 1; i >= 0; --i)
+            ZELGetString2(results, ZELID_RESULT_LINE2, i);
+        ZELGetString(job, ZELID_JOB_INPUTEXTENSION);
+        int32_t changed = 0;
+        std::string first;
+        for (const Held& h : held)
+            if (std::string(h.at) != h.text && changed++ == 0)
+                first = "\"" + h.text + "\" became \"" + h.at + "\"";
+        EXPECT_EQ(changed, 0) << "of " << held.size() << " strings held; " << first;
+        // The listing is there, in the store asked for.
+        const int32_t listingStore = second ? lines2 : lines1;
+        EXPECT_GT(listingStore, 5);
+        EXPECT_STREQ(held[static_cast<size_t>(lines1 + lines2)].at, "html");
+        EXPECT_STREQ(held[static_cast<size_t>(lines1 + lines2 + 2)].at, "[CSS]");
+        EXPECT_STREQ(held[static_cast<size_t>(lines1 + lines2 + 3)].at, "");
+        ZELFreeHandle(results, 0);
+        ZELFreeHandle(job, 0);
+    }
+    o->validator.OutputFlags40 = savedOutput;
+}
+
 TEST_F(RunJob, RecordOutputEndsTheFileAndTextSizeComesFromTheLines) {
     const int32_t job = newJob("ab\ncd");
     ZELSetFlag(job, ZELID_JOB_FLAGS, ZEL_JOB_RECORDMODE, 1);

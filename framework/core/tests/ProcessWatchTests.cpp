@@ -38,34 +38,63 @@ bool PumpUntil(const std::function<bool()>& Done, DWORD Milliseconds) {
     return true;
 }
 
+// A program that has already ended with Code, for a watch that reports it at its next look.
+HANDLE EndedProgram(int Code) {
+    HANDLE Process = StartProgram(Code);
+    if (Process && WaitForSingleObject(Process, 30000) != WAIT_OBJECT_0) {
+        CloseHandle(Process);
+        return nullptr;
+    }
+    return Process;
+}
+
+// Every watch is looked at in the same pass: once a program watched after the others is reported,
+// each watch whose time was up before is settled too. So the test waits for what the watch does,
+// never for a span of time it guesses.
 TEST(ProcessWatch, OnlyAProgramThatEndsWithAFailureCodeInTimeIsReported) {
     std::vector<std::string> Heard;
+    auto Hear = [&](const char* Name) {
+        return [&Heard, Name](DWORD C) { Heard.push_back(Name + (" " + std::to_string(C))); };
+    };
+    auto HeardFrom = [&](const char* Name) {
+        return PumpUntil(
+            [&] {
+                for (const std::string& H : Heard)
+                    if (H.rfind(Name, 0) == 0)
+                        return true;
+                return false;
+            },
+            30000);
+    };
     // Ends well: nothing to report.
-    HANDLE Fine = StartProgram(0);
+    HANDLE Fine = EndedProgram(0);
     ASSERT_NE(Fine, nullptr);
-    HANDLE FineSeen = nullptr;
-    DuplicateHandle(GetCurrentProcess(), Fine, GetCurrentProcess(), &FineSeen, SYNCHRONIZE, FALSE, 0);
-    WatchProcessFailure(Fine, ViewerWatchMilliseconds,
-                        [&](DWORD C) { Heard.push_back("fine " + std::to_string(C)); });
+    WatchProcessFailure(Fine, ViewerWatchMilliseconds, Hear("fine"));
     // Still running when its time is up: let go, and its later failure is nobody's business.
     HANDLE Slow = StartProgram(-1);
     ASSERT_NE(Slow, nullptr);
     HANDLE SlowKept = nullptr;
-    DuplicateHandle(GetCurrentProcess(), Slow, GetCurrentProcess(), &SlowKept, PROCESS_TERMINATE, FALSE, 0);
-    WatchProcessFailure(Slow, 200, [&](DWORD C) { Heard.push_back("slow " + std::to_string(C)); });
-    ASSERT_EQ(WaitForSingleObject(FineSeen, 10000), WAIT_OBJECT_0);
-    CloseHandle(FineSeen);
-    PumpUntil([] { return false; }, 400);
-    TerminateProcess(SlowKept, 5);
-    CloseHandle(SlowKept);
-    // Gives up: heard once, with its code.
-    HANDLE Failing = StartProgram(3);
+    DuplicateHandle(GetCurrentProcess(), Slow, GetCurrentProcess(), &SlowKept,
+                    PROCESS_TERMINATE | SYNCHRONIZE, FALSE, 0);
+    const DWORD Limit = 200;
+    WatchProcessFailure(Slow, Limit, Hear("slow"));
+    const DWORD Watched = GetTickCount();
+    ASSERT_TRUE(PumpUntil([&] { return GetTickCount() - Watched > Limit; }, 30000));
+    // Gives up: heard once, with its code; the same look let the slow one go.
+    HANDLE Failing = EndedProgram(3);
     ASSERT_NE(Failing, nullptr);
-    WatchProcessFailure(Failing, ViewerWatchMilliseconds,
-                        [&](DWORD C) { Heard.push_back("failing " + std::to_string(C)); });
-    EXPECT_TRUE(PumpUntil([&] { return !Heard.empty(); }, 10000));
-    PumpUntil([] { return false; }, 300);
-    EXPECT_EQ(Heard, std::vector<std::string>{"failing 3"});
+    WatchProcessFailure(Failing, ViewerWatchMilliseconds, Hear("failing"));
+    EXPECT_TRUE(HeardFrom("failing"));
+    TerminateProcess(SlowKept, 5);
+    ASSERT_EQ(WaitForSingleObject(SlowKept, 30000), WAIT_OBJECT_0);
+    CloseHandle(SlowKept);
+    // A last program, watched after the slow one failed: had the slow one still been watched, the
+    // look that reports this one would report it too.
+    HANDLE Last = EndedProgram(4);
+    ASSERT_NE(Last, nullptr);
+    WatchProcessFailure(Last, ViewerWatchMilliseconds, Hear("last"));
+    EXPECT_TRUE(HeardFrom("last"));
+    EXPECT_EQ(Heard, (std::vector<std::string>{"failing 3", "last 4"}));
 }
 
 } // namespace

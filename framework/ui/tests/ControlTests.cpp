@@ -470,14 +470,85 @@ TEST_F(ControlTest, MenuShortcutRunsItsItemOnceAndItemsUpdateTheMenu) {
     HMENU Sub = GetSubMenu(Bar, 0);
     char Text[64] = {};
     GetMenuStringA(Sub, 0, Text, sizeof(Text), MF_BYPOSITION);
-    // The caption, blanks that keep a gap before the shortcut column, a tab, the shortcut.
-    EXPECT_STREQ(Text, "&Save    \tCtrl+S");
+    // The caption, a tab, the shortcut: the text a screen reader reads.
+    EXPECT_STREQ(Text, "&Save\tCtrl+S");
     Save->SetEnabled(false);
     EXPECT_TRUE(GetMenuState(Sub, 0, MF_BYPOSITION) & MF_GRAYED);
     // A menu command reaches the item through the form.
     Save->SetEnabled(true);
     SendMessageA(Form.Handle(), WM_COMMAND, Save->Command(), 0);
     EXPECT_EQ(Saved, 2);
+    Form.Hide();
+}
+
+// The items of a popup menu are drawn here, with the shortcuts in a column of their own two
+// average characters after the widest caption, on every platform alike; the platform finds each
+// item's accelerator in its text, and the window hands over the key when it does not.
+TEST_F(ControlTest, PopupMenuItemsKeepTheirShortcutsInAColumnOfTheirOwn) {
+    TForm Form(nullptr);
+    auto* Menu = new TMainMenu(&Form);
+    auto* File = new TMenuItem(&Form);
+    File->SetCaption("&File");
+    struct TEntry {
+        const char* Caption;
+        TShortCut Keys;
+    };
+    std::vector<TMenuItem*> Items;
+    for (const TEntry& E :
+         {TEntry{"&New", ShortCut('N', ssCtrl)}, TEntry{"Save &As...", ShortCut('S', ssCtrl | ssShift)},
+          TEntry{"-", scNone}, TEntry{"&Reload", scNone}, TEntry{"Re&name", scNone}}) {
+        auto* Item = new TMenuItem(&Form);
+        Item->SetCaption(E.Caption);
+        Item->SetShortCut(E.Keys);
+        File->Add(Item);
+        Items.push_back(Item);
+    }
+    Menu->Items()->Add(File);
+    Form.SetMenu(Menu);
+    Form.Show();
+    HMENU Sub = GetSubMenu(GetMenu(Form.Handle()), 0);
+    ASSERT_NE(Sub, nullptr);
+    MENUITEMINFOA Info{};
+    Info.cbSize = sizeof Info;
+    Info.fMask = MIIM_FTYPE | MIIM_DATA;
+    ASSERT_TRUE(GetMenuItemInfoA(Sub, 0, TRUE, &Info));
+    EXPECT_TRUE(Info.fType & MFT_OWNERDRAW);
+    // Each item measures to the same width: room for the widest caption, the gap and the widest
+    // shortcut.
+    HDC DC = GetDC(nullptr);
+    NONCLIENTMETRICSA Metrics{};
+    Metrics.cbSize = sizeof Metrics;
+    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof Metrics, &Metrics, 0);
+    HFONT Font = CreateFontIndirectA(&Metrics.lfMenuFont);
+    HGDIOBJ Old = SelectObject(DC, Font);
+    SIZE Caption{}, Keys{};
+    GetTextExtentPoint32A(DC, "Save As...", 10, &Caption);
+    GetTextExtentPoint32A(DC, "Shift+Ctrl+S", 12, &Keys);
+    TEXTMETRICA Text{};
+    GetTextMetricsA(DC, &Text);
+    SelectObject(DC, Old);
+    DeleteObject(Font);
+    ReleaseDC(nullptr, DC);
+    std::vector<UINT> Widths;
+    for (int I : {0, 1, 3}) {
+        MEASUREITEMSTRUCT Measure{};
+        Measure.CtlType = ODT_MENU;
+        Measure.itemData = reinterpret_cast<ULONG_PTR>(Items[size_t(I)]);
+        SendMessageA(Form.Handle(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&Measure));
+        Widths.push_back(Measure.itemWidth);
+        EXPECT_GE(Measure.itemHeight, UINT(Text.tmHeight)) << I;
+    }
+    EXPECT_EQ(Widths[0], Widths[1]);
+    EXPECT_EQ(Widths[0], Widths[2]);
+    EXPECT_GE(Widths[0], UINT(Caption.cx + 2 * Text.tmAveCharWidth + Keys.cx));
+    // Accelerators the platform hands over: one item runs, several are stepped to, none is refused.
+    auto Char = [&](char Key) {
+        return SendMessageA(Form.Handle(), WM_MENUCHAR, MAKEWPARAM(Key, MF_POPUP),
+                            reinterpret_cast<LPARAM>(Sub));
+    };
+    EXPECT_EQ(Char('a'), MAKELRESULT(1, MNC_EXECUTE));
+    EXPECT_EQ(Char('N'), MAKELRESULT(0, MNC_SELECT)) << "New and Rename";
+    EXPECT_EQ(Char('x'), 0);
     Form.Hide();
 }
 

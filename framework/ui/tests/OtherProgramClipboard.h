@@ -6,8 +6,23 @@
 #include <cstring>
 #include <string>
 
+// The window the other program owns the clipboard with: a clipboard opened for no window cannot
+// be written once emptied.
+inline HWND OtherProgramWindow() {
+    static HWND Window = [] {
+        WNDCLASSA Class{};
+        Class.lpfnWndProc = DefWindowProcA;
+        Class.hInstance = GetModuleHandleA(nullptr);
+        Class.lpszClassName = "ZELOtherProgramClipboard";
+        RegisterClassA(&Class);
+        return CreateWindowExA(0, Class.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                               Class.hInstance, nullptr);
+    }();
+    return Window;
+}
+
 inline bool OtherProgramCopies(const std::wstring& Text) {
-    if (!OpenClipboard(nullptr))
+    if (!OpenClipboard(OtherProgramWindow()))
         return false;
     EmptyClipboard();
     const size_t Size = (Text.size() + 1) * sizeof(wchar_t);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "OtherProgramClipboard.h"
 #include "UiTestSupport.h"
 #include "framework/ui/Actions.h"
 #include "framework/ui/Clipbrd.h"
@@ -101,6 +102,38 @@ TEST_F(ServiceTest, ClipboardRoundTripsTextThroughThePlatformAndTheSeam) {
     EXPECT_EQ(Clipboard().AsText(), "in memory");
     SetClipboard(std::move(Saved));
     EXPECT_EQ(Clipboard().AsText(), "text"); // the system's was not touched
+}
+
+// Text leaves as characters from a window of this program, which the platform asks for before it
+// lets a clipboard be emptied and written; beside it goes the form in the system's code page, for
+// programs that read only that. Text another program puts there comes back in the program's code
+// page, a character it lacks as a question mark.
+TEST_F(ServiceTest, TextGoesOnTheClipboardAsCharactersFromAWindowOfThisProgram) {
+    Clipboard().SetAsText("caf\xE9 \x80 \x9F");
+    HWND Owner = GetClipboardOwner();
+    ASSERT_NE(Owner, nullptr) << "the clipboard was written without an owner";
+    DWORD Process = 0;
+    GetWindowThreadProcessId(Owner, &Process);
+    EXPECT_EQ(Process, GetCurrentProcessId());
+    EXPECT_TRUE(Clipboard().OwnedHere());
+    EXPECT_EQ(OtherProgramReads(), L"caf\u00E9 \u20AC \u0178");
+    // The code-page form, read as the system reads it, gives the same characters.
+    std::string Narrow;
+    for (wchar_t C : OtherProgramReads(CF_TEXT))
+        Narrow += char(C);
+    std::wstring Back(Narrow.size(), L'\0');
+    Back.resize(size_t(
+        MultiByteToWideChar(GetACP(), 0, Narrow.data(), int(Narrow.size()), Back.data(), int(Back.size()))));
+    EXPECT_EQ(Back, L"caf\u00E9 \u20AC \u0178") << "code page " << GetACP();
+
+    ASSERT_TRUE(OtherProgramCopies(L"\u00F1 \u4E2D \U0001F600"));
+    EXPECT_FALSE(Clipboard().OwnedHere());
+    EXPECT_EQ(Clipboard().AsUnicodeText(), L"\u00F1 \u4E2D \U0001F600");
+    EXPECT_EQ(Clipboard().AsText(), "\xF1 ? ?") << "one mark for each character";
+    Clipboard().SetAsUnicodeText(L"\u4E2D");
+    EXPECT_TRUE(Clipboard().OwnedHere());
+    EXPECT_EQ(Clipboard().AsText(), "?");
+    EXPECT_EQ(OtherProgramReads(), L"\u4E2D");
 }
 
 TEST_F(ServiceTest, PrinterHandsEachPageToTheSinkAsAMetafile) {

@@ -243,6 +243,8 @@ HANDLE CreateFileMappingA(HANDLE file, SECURITY_ATTRIBUTES* security, DWORD prot
 LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offsetLow, std::size_t size);
 BOOL UnmapViewOfFile(LPCVOID view);
 ULONGLONG GetTickCount64();
+DWORD GetTickCount();
+BOOL GetExitCodeProcess(HANDLE process, DWORD* code);
 inline LONG64 InterlockedCompareExchange64(volatile LONG64* target, LONG64 exchange, LONG64 comparand) {
     __atomic_compare_exchange_n(target, &comparand, exchange, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
     return comparand;
@@ -282,6 +284,11 @@ typedef struct _PROCESS_INFORMATION {
 BOOL CreateProcessA(LPCSTR application, LPSTR commandLine, SECURITY_ATTRIBUTES* processSecurity,
                     SECURITY_ATTRIBUTES* threadSecurity, BOOL inherit, DWORD flags, LPVOID environment,
                     LPCSTR folder, STARTUPINFOA* startup, PROCESS_INFORMATION* process);
+
+// Timers of a thread's message loop: there is no message loop here, so none is ever set.
+using TIMERPROC = void (*)(HWND window, UINT message, UINT_PTR id, DWORD time);
+UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC proc);
+BOOL KillTimer(HWND window, UINT_PTR id);
 
 // ---- registry: none here; every key refuses to open ----
 #define HKEY_CLASSES_ROOT (reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000000u)))

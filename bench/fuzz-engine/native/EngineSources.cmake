@@ -1,0 +1,14 @@
+# The engine's sources for the native builds (the fuzzer's here, the validation benchmark's in
+# bench/validate/native): every engine source but the DLL's entry point and the options dialog
+# (windows only), and the parts of the framework's core that the engine uses. Needs ZEL_ROOT.
+file(GLOB zel_engine_sources CONFIGURE_DEPENDS ${ZEL_ROOT}/engine/*.cpp ${ZEL_ROOT}/engine/*/*.cpp)
+list(FILTER zel_engine_sources EXCLUDE REGEX "/tests/|/dialog/|/DllMain\\.cpp$")
+set(zel_framework_sources
+  ${ZEL_ROOT}/framework/core/List.cpp
+  ${ZEL_ROOT}/framework/core/Object.cpp
+  ${ZEL_ROOT}/framework/core/ProcessWatch.cpp
+  ${ZEL_ROOT}/framework/core/Properties.cpp
+  ${ZEL_ROOT}/framework/core/Registry.cpp
+  ${ZEL_ROOT}/framework/core/Streams.cpp
+  ${ZEL_ROOT}/framework/core/Strings.cpp
+  ${ZEL_ROOT}/framework/core/SysUtils.cpp)

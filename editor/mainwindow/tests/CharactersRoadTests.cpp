@@ -1,0 +1,264 @@
+// Characters in the real zel.exe, driven from outside: typed, pasted from and copied to other
+// programs through the system's clipboard, found and replaced, in pages held in a code page or as
+// UTF-8.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "MainRoadFixture.h"
+#include "framework/ui/tests/OtherProgramClipboard.h"
+
+namespace {
+
+using namespace MainRoadSupport;
+
+// A page stored as UTF-8 keeps every character typed into it, also when all it held so far was
+// characters of code page 1252; undoing each gives the page back. A page in the code page refuses
+// what it cannot hold, with the reason in the status line, and keeps the rest.
+TEST_F(MainRoad, CharactersTheCodePageLacksAreKeptInUtf8PagesAndRefusedWithAReasonElsewhere) {
+    const std::string Utf8 = "<html><head><meta charset=\"utf-8\"><title>Caf\xC3\xA9</title></head>\r\n"
+                             "<body></body></html>\r\n";
+    const std::string CodePage = "<html><head><title>Caf\xE9</title></head>\r\n<body></body></html>\r\n";
+    struct Case {
+        const char* name;
+        const std::string& bytes;
+        std::string saved;
+        std::string status;
+    } Cases[] = {
+        {"utf8.html", Utf8, "Z\xC3\xA9\xE2\x86\x92\xE4\xB8\xAD\xC3\xB1" + Utf8,
+         "\"utf8.html\" holds characters this editor cannot show; they are kept as they are. What you type "
+         "in "
+         "it is saved as UTF-8."},
+        {"cp.html", CodePage, "Z\xE9\xF1" + CodePage,
+         "Cannot type the character U+4E2D: this document is saved in code page 1252, which has no such "
+         "character."},
+    };
+    for (const auto& C : Cases) {
+        fs::path Page = Work / C.name;
+        const TEditor E = OpenOn(Page, C.bytes);
+        ASSERT_NE(E.Main, nullptr) << Boxes();
+        ASSERT_TRUE(E.Memo && E.Status);
+        HWND Main = E.Main, Memo = E.Memo, Status = E.Status;
+        TProcessDriver::SendText(Memo, L"Z\u00E9\u2192\u4E2D\u00F1");
+        TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == C.saved; }, 10000))
+            << C.name << ": " << ReadFile(Page);
+        // The reason stays until something else is said; the save says so after it.
+        EXPECT_TRUE(TProcessDriver::WaitUntil(
+            [&] { return Driver.StatusText(Status, 3) == "Saved \"" + std::string(C.name) + "\"."; }, 10000));
+        TProcessDriver::SendText(Memo, L"\u4E2D");
+        EXPECT_TRUE(
+            TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 3) == C.status; }, 10000))
+            << C.name << ": " << Driver.StatusText(Status, 3);
+        // Every character typed, one undo each.
+        for (int I = 0; I < 6; ++I)
+            TProcessDriver::SendChord(Main, VK_CONTROL, 'Z');
+        TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == C.bytes; }, 10000))
+            << C.name << ": " << ReadFile(Page);
+        EXPECT_EQ(Boxes(), "");
+        Driver.Kill();
+    }
+    // A new document is stored in the code page: it refuses such a character too, and says so.
+    ASSERT_TRUE(Driver.Start((Program / "zel.exe").string(), "", Work.string()));
+    HWND Main = Driver.WaitForTopWindow(
+        [](const std::string& Caption, const std::string&) {
+            return Caption == "ZEL Orvalent Lite v3.00 - [Untitled]";
+        },
+        30000);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
+    HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
+    ASSERT_NE(Memo, nullptr);
+    TProcessDriver::SendText(Memo, L"\u0141\u00F3d\u017A");
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] {
+            return Driver.StatusText(Status, 3) ==
+                   "Cannot type the character U+017A: this document is saved in "
+                   "code page 1252, which has no such character.";
+        },
+        10000))
+        << Driver.StatusText(Status, 3);
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 0) == "1: 3"; }, 10000))
+        << "\"ó\" and \"d\" are typed: " << Driver.StatusText(Status, 0);
+    fs::path Shots = ShotFolder();
+    Screenshot(Main, Shots / "main_road_character_refused.png");
+}
+
+// Text another program copied goes into a page as the characters it is: a page stored as UTF-8
+// saves them as UTF-8 (going over to holding UTF-8 for one the code page lacks, which one undo
+// takes back with the paste), and what is copied from it reaches other programs as the same
+// characters. A page in the code page refuses a text with a character it cannot hold, with the
+// reason in the status line. Find, with "é" typed into its dialog, finds the "é" of a page held as
+// UTF-8. Keys go through the platform's input; the clipboard is the system's.
+TEST_F(MainRoad, PastedAndCopiedTextKeepsItsCharactersAndFindFindsThem) {
+    const std::string Utf8 = "<html><head><meta charset=\"utf-8\"><title>Caf\xC3\xA9</title></head>\r\n"
+                             "<body></body></html>\r\n";
+    const std::string CodePage = "<html><head><title>Caf\xE9</title></head>\r\n<body></body></html>\r\n";
+    struct Case {
+        const char* name;
+        const std::string& bytes;
+        UINT form; // of the page's bytes
+        std::string saved;
+        std::string status;
+    } Cases[] = {
+        {"utf8.html", Utf8, CP_UTF8, "\xC3\xA9\xE2\x86\x92\xC3\xB1" + Utf8,
+         "\"utf8.html\" holds characters this editor cannot show; they are kept as they are. What you type "
+         "in "
+         "it is saved as UTF-8."},
+        {"cp.html", CodePage, 1252, CodePage,
+         "Cannot paste the character U+2192: this document is saved in code page 1252, which has no such "
+         "character. Nothing was pasted."},
+    };
+    for (const auto& C : Cases) {
+        fs::path Page = Work / C.name;
+        const TEditor E = OpenOn(Page, C.bytes);
+        ASSERT_NE(E.Main, nullptr) << Boxes();
+        ASSERT_TRUE(E.Memo && E.Status);
+        HWND Main = E.Main, Status = E.Status;
+        ASSERT_TRUE(OtherProgramCopies(L"\u00E9\u2192\u00F1"));
+        TProcessDriver::SendChord(Main, VK_CONTROL, 'V');
+        EXPECT_TRUE(
+            TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 3) == C.status; }, 10000))
+            << C.name << ": " << Driver.StatusText(Status, 3);
+        Screenshot(Main, ShotFolder() / ("main_road_pasted_" + std::string(C.name) + ".png"));
+        TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == C.saved; }, 10000))
+            << C.name << ": " << ReadFile(Page);
+        // One undo takes the paste back, with the change of form it needed.
+        TProcessDriver::SendChord(Main, VK_CONTROL, 'Z');
+        TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == C.bytes; }, 10000))
+            << C.name << ": " << ReadFile(Page);
+        // Pasted once more, the whole page goes to another program: as characters, and in the code
+        // page for a program that reads only that.
+        TProcessDriver::SendChord(Main, VK_CONTROL, 'V');
+        TProcessDriver::SendChord(Main, VK_CONTROL, 'A');
+        TProcessDriver::SendChord(Main, VK_CONTROL, 'C');
+        const std::string Text = C.saved.substr(0, C.saved.size() - 2);
+        std::wstring Characters(Text.size(), L'\0');
+        Characters.resize(size_t(MultiByteToWideChar(C.form, 0, Text.data(), int(Text.size()),
+                                                     Characters.data(), int(Characters.size()))));
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return OtherProgramReads() == Characters; }, 10000))
+            << C.name;
+        // The copy came from a window of the program: Windows refuses to write a clipboard that was
+        // emptied for no window.
+        DWORD Program = 0, Owner = 0;
+        GetWindowThreadProcessId(Main, &Program);
+        GetWindowThreadProcessId(GetClipboardOwner(), &Owner);
+        EXPECT_EQ(Owner, Program) << C.name;
+        std::wstring Narrow = Characters;
+        std::replace(Narrow.begin(), Narrow.end(), L'\u2192', L'?');
+        EXPECT_EQ(OtherProgramReads(CF_TEXT), Narrow) << C.name;
+        EXPECT_EQ(Boxes(), "");
+        Driver.Kill();
+    }
+
+    // "é" typed into the Find dialog: the caret stops behind the page's "é", which is two bytes
+    // there (the caret counts bytes in a page held as UTF-8): "<p>", a Chinese character of three
+    // bytes, a blank, "caf" and the "é" end at byte 12.
+    fs::path Page = Work / "find.html";
+    const TEditor E = OpenOn(Page, "<p>\xE4\xB8\xAD caf\xC3\xA9</p>\r\n");
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    ASSERT_TRUE(E.Memo && E.Status);
+    TProcessDriver::SendChord(E.Main, VK_CONTROL, 'F');
+    HWND Find = Driver.WaitForTopWindow(
+        [](const std::string& Caption, const std::string&) { return Caption == "Find Text"; }, 10000);
+    ASSERT_NE(Find, nullptr) << Boxes();
+    TProcessDriver::SendText(Find, L"\u00E9");
+    // Return belongs to the text's history list; from the next field it presses the OK button.
+    TProcessDriver::SendKey(Find, VK_TAB);
+    TProcessDriver::SendKey(Find, VK_RETURN);
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 0) == "1: 13"; }, 10000))
+        << Driver.StatusText(E.Status, 0) << " " << Boxes();
+    EXPECT_EQ(Boxes(), "");
+}
+
+// What another program reads when the given UTF-8 lines are copied: CR LF between lines, none after
+// the last.
+std::wstring CopiedCharacters(std::string Utf8) {
+    if (!Utf8.empty() && Utf8.back() == '\n')
+        Utf8.pop_back();
+    std::string Lines;
+    for (char C : Utf8)
+        Lines += C == '\n' ? std::string("\r\n") : std::string(1, C);
+    std::wstring Wide(Lines.size(), L'\0');
+    Wide.resize(size_t(
+        MultiByteToWideChar(CP_UTF8, 0, Lines.data(), int(Lines.size()), Wide.data(), int(Wide.size()))));
+    return Wide;
+}
+
+// Where two texts part, with a little of each from there.
+std::string Difference(const std::string& Got, const std::string& Wanted) {
+    const size_t At =
+        size_t(std::mismatch(Got.begin(), Got.end(), Wanted.begin(), Wanted.end()).first - Got.begin());
+    return "from byte " + std::to_string(At) + ": \"" + Got.substr(At, 40) + "\" instead of \"" +
+           Wanted.substr(At, 40) + "\"";
+}
+
+std::string ReplacedEverywhere(std::string Text, const std::string& From, const std::string& To) {
+    for (size_t At = Text.find(From); At != std::string::npos; At = Text.find(From, At + To.size()))
+        Text.replace(At, From.size(), To);
+    return Text;
+}
+
+// Real pages stored as UTF-8. One holds only characters of code page 1252 ("ä", "ß", "æ"): text
+// from another program with an arrow goes over to UTF-8, Replace turns each "ä" into "é" as UTF-8,
+// and the save changes nothing else; the whole page copied reaches another program as its
+// characters. The other holds box-drawing characters from the start, and copies out as them too.
+TEST_F(MainRoad, RealUtf8PagesTakePastesAndReplacementsAndCopyOutAsCharacters) {
+    const fs::path Docs("Z:\\usr\\share\\doc\\sqlite3");
+    const std::string Original = ReadFile(Docs / "spellfix1.html");
+    ASSERT_NE(Original.find("\xC3\xA4"), std::string::npos) << "the pages of sqlite3-doc are missing";
+    fs::path Page = Work / "spellfix1.html";
+    TEditor E = OpenOn(Page, Original);
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    ASSERT_TRUE(E.Memo && E.Status);
+    ASSERT_TRUE(OtherProgramCopies(L"\u2192 "));
+    TProcessDriver::SendChord(E.Main, VK_CONTROL, 'V');
+    ASSERT_TRUE(TProcessDriver::WaitUntil(
+        [&] { return Driver.StatusText(E.Status, 3).find("is saved as UTF-8") != std::string::npos; }, 10000))
+        << Driver.StatusText(E.Status, 3);
+    TProcessDriver::SendChord(E.Main, VK_CONTROL, 'R');
+    HWND Replace = Driver.WaitForTopWindow(
+        [](const std::string& Caption, const std::string&) { return Caption == "Replace Text"; }, 10000);
+    ASSERT_NE(Replace, nullptr) << Boxes();
+    TProcessDriver::SendText(Replace, L"\u00E4");
+    TProcessDriver::SendChord(Replace, VK_MENU, 'R');
+    TProcessDriver::SendText(Replace, L"\u00E9");
+    // The pasted text is still marked: the whole page is searched.
+    TProcessDriver::SendChord(Replace, VK_MENU, 'G');
+    TProcessDriver::SendChord(Replace, VK_MENU, 'E');
+    TProcessDriver::SendChord(Replace, VK_MENU, 'A');
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Replace); }, 10000)) << Boxes();
+    TProcessDriver::SendChord(E.Main, VK_CONTROL, 'S');
+    const std::string Saved = "\xE2\x86\x92 " + ReplacedEverywhere(Original, "\xC3\xA4", "\xC3\xA9");
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Saved; }, 10000))
+        << Difference(ReadFile(Page), Saved);
+    TProcessDriver::SendChord(E.Main, VK_CONTROL, 'A');
+    TProcessDriver::SendChord(E.Main, VK_CONTROL, 'C');
+    EXPECT_TRUE(
+        TProcessDriver::WaitUntil([&] { return OtherProgramReads() == CopiedCharacters(Saved); }, 10000));
+    EXPECT_EQ(Boxes(), "");
+    Driver.Kill();
+
+    const std::string Boxed = ReadFile(Docs / "floatingpoint.html");
+    ASSERT_NE(Boxed.find("\xE2\x94\x80"), std::string::npos);
+    E = OpenOn(Work / "floatingpoint.html", Boxed);
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    TProcessDriver::SendChord(E.Main, VK_CONTROL, 'A');
+    TProcessDriver::SendChord(E.Main, VK_CONTROL, 'C');
+    EXPECT_TRUE(
+        TProcessDriver::WaitUntil([&] { return OtherProgramReads() == CopiedCharacters(Boxed); }, 10000));
+    EXPECT_EQ(Boxes(), "");
+}
+
+} // namespace

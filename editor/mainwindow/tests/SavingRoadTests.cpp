@@ -1,0 +1,204 @@
+// Saving in the real zel.exe, driven from outside: what reaches the disk, byte for byte, and what
+// the program says when the disk refuses it.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "MainRoadFixture.h"
+#include "tools/tests/SmallDisk.h"
+
+namespace {
+
+using namespace MainRoadSupport;
+
+TEST_F(MainRoad, FailedSaveIsReportedAndKeepsTheDocumentChanged) {
+    fs::path Page = Work / "locked.html";
+    const TEditor E = OpenOn(Page, kPage);
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    ASSERT_TRUE(E.Memo && E.Status);
+    HWND Main = E.Main, Memo = E.Memo, Status = E.Status;
+    TProcessDriver::PostChars(Memo, "x");
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "CHANGED"; }, 10000));
+    // A folder now stands where the file was: no write can succeed, whoever runs the test.
+    fs::remove(Page);
+    fs::create_directory(Page);
+    TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] { return Boxes().find("Orvalent: Error\tError saving \"locked.html\"") != std::string::npos; },
+        10000))
+        << Boxes();
+    EXPECT_EQ(Driver.StatusText(Status, 2), "CHANGED");
+    EXPECT_EQ(Driver.StatusText(Status, 3).rfind("Error saving", 0), 0u) << Driver.StatusText(Status, 3);
+    EXPECT_TRUE(fs::is_directory(Page));
+    // Closing asks to save; the save fails again, so the program keeps running.
+    PostMessageA(Main, WM_CLOSE, 0, 0);
+    DWORD Code = 0;
+    EXPECT_FALSE(Driver.WaitForExit(3000, Code)) << "a refused close must keep the program";
+    Driver.Kill();
+}
+
+// Real pages whose lines end in blanks and tabs: the caret goes to one such line and walks down
+// from it to the next, one character is typed at the start of that line, and the save changes that
+// line alone; the edit undone, a save gives the page back byte for byte.
+TEST_F(MainRoad, UntouchedLinesOfRealPagesAreSavedByteForByte) {
+    int Tried = 0;
+    for (const char* Name : {"sqlanalyze.html", "vtab.html"}) {
+        const std::string Original = ReadFile(fs::path("Z:\\usr\\share\\doc\\sqlite3") / Name);
+        if (Original.empty())
+            continue;
+        ++Tried;
+        std::vector<size_t> Starts{0}, Blanks;
+        for (size_t I = 0; I < Original.size(); ++I)
+            if (Original[I] == '\n')
+                Starts.push_back(I + 1);
+        for (size_t L = 0; L + 1 < Starts.size() && Blanks.size() < 2; ++L) {
+            size_t End = Starts[L + 1] - 1;
+            if (End > Starts[L] && Original[End - 1] == '\r')
+                --End;
+            if (End > Starts[L] && (Original[End - 1] == ' ' || Original[End - 1] == '\t'))
+                Blanks.push_back(L);
+        }
+        ASSERT_EQ(Blanks.size(), 2u) << Name << " has fewer than two lines ending in blanks";
+        const size_t Line = Blanks[1];
+        fs::path Page = Work / Name;
+        const TEditor E = OpenOn(Page, Original);
+        ASSERT_NE(E.Main, nullptr) << Boxes();
+        ASSERT_TRUE(E.Memo && E.Status);
+        HWND Main = E.Main, Memo = E.Memo, Status = E.Status;
+        // Ctrl+G to the first line that ends in blanks.
+        TProcessDriver::SendChord(Main, VK_CONTROL, 'G');
+        HWND GoTo = Driver.WaitForTopWindow(
+            [](const std::string& Caption, const std::string&) { return Caption == "Go To Line"; }, 10000);
+        ASSERT_NE(GoTo, nullptr);
+        TProcessDriver::SendText(GoTo, std::wstring(std::to_wstring(Blanks[0] + 1)));
+        TProcessDriver::SendKey(GoTo, VK_RETURN);
+        ASSERT_TRUE(TProcessDriver::WaitUntil(
+            [&] { return Driver.StatusText(Status, 0) == std::to_string(Blanks[0] + 1) + ": 1"; }, 10000))
+            << Driver.StatusText(Status, 0);
+        // Down to the next, one press at a time (a long line wrapped takes more than one), then to
+        // its start.
+        const std::string Target = std::to_string(Line + 1) + ": ";
+        for (int Press = 0; Driver.StatusText(Status, 0).rfind(Target, 0) != 0; ++Press) {
+            ASSERT_LT(Press, 400) << Name;
+            const std::string Before = Driver.StatusText(Status, 0);
+            TProcessDriver::SendKey(Memo, VK_DOWN);
+            ASSERT_TRUE(
+                TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 0) != Before; }, 10000))
+                << Name << ": Down did not move from " << Before;
+        }
+        TProcessDriver::SendKey(Memo, VK_HOME);
+        ASSERT_TRUE(
+            TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 0) == Target + "1"; }, 10000))
+            << Driver.StatusText(Status, 0);
+        TProcessDriver::SendText(Memo, L"x");
+        TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
+        std::string Edited = Original;
+        Edited.insert(Starts[Line], "x");
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Edited; }, 10000))
+            << Name << ": " << ReadFile(Page).size() << " bytes saved, " << Edited.size() << " expected";
+        TProcessDriver::SendChord(Main, VK_CONTROL, 'Z');
+        TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Original; }, 10000))
+            << Name << ": the undone edit does not give the page back";
+        EXPECT_EQ(Boxes(), "");
+        Driver.Kill();
+    }
+    EXPECT_GT(Tried, 0) << "the pages of sqlite3-doc are missing";
+}
+
+// A save onto a nearly full disk: room for the two copies the save makes, not for the page's
+// growth. The page stays as it was, the box names the platform's cause, the document stays
+// changed, and nothing takes the failed save for a change on disk (no question to reload it).
+class MainRoadOnASmallDisk : public MainRoad {};
+
+TEST_F(MainRoadOnASmallDisk, AFullDiskLeavesThePageAsItWasAndTheDocumentChanged) {
+    std::string Why;
+    std::string Disk = SmallDisk::Folder(Why);
+    if (Disk.empty())
+        GTEST_SKIP() << Why;
+    std::replace(Disk.begin(), Disk.end(), '/', '\\');
+    const fs::path Page = Disk + "\\page.html", Filler = Disk + "\\filler";
+    std::string Original;
+    for (int I = 0; Original.size() < 204799; ++I)
+        Original += "<p>Paragraph " + std::to_string(I) + " of a long page.</p>\r\n";
+    Original.resize(204799);
+    WriteFile(Page, Original);
+    ASSERT_TRUE(SmallDisk::LeaveFree(Disk, Filler.string(), 101 * SmallDisk::kPage));
+    const TEditor E = OpenOn(Page, Original);
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    ASSERT_TRUE(E.Memo && E.Status && E.Tabs);
+    HWND Main = E.Main, Memo = E.Memo, Status = E.Status, Tabs = E.Tabs;
+    TProcessDriver::SendText(Memo, L"abc");
+    TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
+    const std::string Failed =
+        "Orvalent: Error\tError saving \"page.html\". Check the path, filename, and disk "
+        "access rights. Cannot write file \"" +
+        Page.string() + "\": " + SmallDisk::DiskFullText() + ". The file was left as it was.";
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Boxes().find(Failed) != std::string::npos; }, 10000))
+        << Boxes();
+    EXPECT_TRUE(ReadFile(Page) == Original) << ReadFile(Page).size() << " bytes";
+    EXPECT_EQ(Driver.StatusText(Status, 2), "CHANGED");
+    EXPECT_EQ(Driver.TabText(Tabs, 0), "page.html**");
+    // The window comes to the front again and the user saves once more.
+    PostMessageA(Main, WM_ACTIVATEAPP, TRUE, 0);
+    TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] {
+            const std::string Log = Boxes();
+            return Log.find(Failed, Log.find(Failed) + 1) != std::string::npos;
+        },
+        10000))
+        << Boxes();
+    const std::string Log = Boxes();
+    EXPECT_EQ(Log.find("exists"), std::string::npos) << Log;
+    EXPECT_EQ(Log.find("Reload?"), std::string::npos) << Log;
+    EXPECT_EQ(Log.find("has changed on disk"), std::string::npos) << Log;
+    EXPECT_TRUE(ReadFile(Page) == Original);
+    EXPECT_EQ(Driver.StatusText(Status, 2), "CHANGED");
+    fs::path Shots = ShotFolder();
+    Screenshot(Main, Shots / "main_road_disk_full.png");
+    Driver.Kill();
+    fs::remove(Filler);
+    fs::remove(Page);
+}
+
+// Save As offers the document's name selected, so the name a person types replaces it: the page is
+// written under exactly that name, byte for byte, and nothing else appears in the folder.
+TEST_F(MainRoad, SaveAsTypedNameReplacesTheOfferedOne) {
+    fs::path Page = Work / "page.html";
+    WriteFile(Page, kPage);
+    HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    TProcessDriver::SendChord(Main, {VK_SHIFT, VK_CONTROL, 'S'});
+    HWND Dialog = Driver.WaitForTopWindow(
+        [](const std::string& C, const std::string&) { return C == "Save As"; }, 10000);
+    ASSERT_NE(Dialog, nullptr) << Boxes();
+    TProcessDriver::WaitUntil([&] { return PaintedAll(Dialog); }, 5000);
+    const fs::path Shots = ShotFolder();
+    Screenshot(Dialog, Shots / "save_as_offers_the_name_selected.png");
+    // "renamed.html": the full stop is its own key.
+    TProcessDriver::Type("renamed\xbehtml\r");
+    fs::path Renamed = Work / "renamed.html";
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Renamed) == kPage; }, 10000))
+        << ReadFile(Renamed) << Boxes();
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] { return TProcessDriver::Caption(Main) == "ZEL Orvalent Lite v3.00 - " + Renamed.string(); },
+        10000))
+        << TProcessDriver::Caption(Main);
+    std::vector<std::string> Files;
+    for (const auto& E : fs::directory_iterator(Work))
+        Files.push_back(E.path().filename().string());
+    std::sort(Files.begin(), Files.end());
+    EXPECT_EQ(Files, (std::vector<std::string>{"page.html", "renamed.html"}));
+    EXPECT_EQ(ReadFile(Page), kPage);
+}
+
+} // namespace

@@ -1,0 +1,428 @@
+// Validation in the real zel.exe, driven from outside: waiting for the engine, the messages of each
+// tab, choosing and walking them, and the tools that change a page through the engine.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "MainRoadFixture.h"
+#include "engine/tests/LockHolderProcess.h"
+
+namespace {
+
+using namespace MainRoadSupport;
+
+// Another program holds the engine's run lock (a real second process): F6 leaves the editor
+// alive, answering and painting while the status bar says what it waits for; Esc gives up. Once
+// that program is killed inside its hold, F6 validates.
+TEST_F(MainRoad, ValidationWaitingForAnotherProgramKeepsTheWindowAliveAndEscGivesUp) {
+    const TEditor E = OpenOn(Work / "page.html", kPage);
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    ASSERT_TRUE(E.Memo && E.Status);
+    HWND Main = E.Main, Memo = E.Memo, Status = E.Status;
+    auto StatusShows = [&](const std::string& Text) {
+        for (int Panel = 0; Panel < 5; ++Panel)
+            if (Driver.StatusText(Status, Panel).find(Text) != std::string::npos)
+                return true;
+        return false;
+    };
+
+    LockHolder Holder("run");
+    ASSERT_TRUE(Holder.holding());
+    TProcessDriver::PostKey(Memo, VK_F6);
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return StatusShows("Waiting for another program"); }, 30000))
+        << Boxes();
+    DWORD_PTR Ignored = 0;
+    EXPECT_NE(SendMessageTimeoutA(Main, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &Ignored), 0)
+        << "the window does not answer while the run waits";
+    RedrawWindow(Main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return GetUpdateRect(Main, nullptr, FALSE) == FALSE; }, 5000))
+        << "the window is not painted while the run waits";
+    const fs::path Shots = ShotFolder();
+    Screenshot(Main, Shots / "main_road_waiting_for_engine.png");
+
+    TProcessDriver::PostKey(Memo, VK_ESCAPE);
+    // Given up: the wait ends while the other program still holds the lock, with no results.
+    // The status line keeps saying so: a cancel is not a failure.
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return StatusShows("Validation cancelled."); }, 10000));
+    EXPECT_FALSE(StatusShows("Waiting for another program"));
+    EXPECT_FALSE(StatusShows("A problem occurred."));
+    HWND Empty = TProcessDriver::LargestChild(Main, "TListView");
+    EXPECT_TRUE(!Empty || Driver.ListCount(Empty) == 0);
+    EXPECT_EQ(Boxes(), "");
+
+    Holder.kill();
+    TProcessDriver::PostKey(Memo, VK_F6);
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] {
+            HWND List = TProcessDriver::LargestChild(Main, "TListView");
+            return List && Driver.ListCount(List) > 0;
+        },
+        30000))
+        << Boxes();
+}
+
+// The quick tools do what their names say, through the real engine: tags and attribute names change
+// case (quoted values, text and comments stay as they are) or go, and one Ctrl+Z takes a tool's
+// change back. Each state is saved and compared byte for byte.
+TEST_F(MainRoad, QuickToolsDoWhatTheirNamesSayAndOneUndoTakesThemBack) {
+    const std::string Original = "<HTML>\r\n<Body BGColor=\"White\">\r\n<!-- Keep THIS -->\r\n"
+                                 "<P Class=\"Note\">Some Text</P>\r\n</Body>\r\n</HTML>\r\n";
+    fs::path Page = Work / "tools.html";
+    WriteFile(Page, Original);
+    HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    HWND Tabs = TProcessDriver::LargestChild(Main, "TTabControl");
+    HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
+    ASSERT_TRUE(Tabs && Status);
+    // Saves and waits until the file holds what the editor shows.
+    auto SavedAs = [&](const std::string& Want) {
+        TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
+        return TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Want; }, 10000) &&
+               TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "UNCHANGED"; }, 10000);
+    };
+    auto Changed = [&] {
+        return TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "CHANGED"; }, 30000);
+    };
+    // Quick Uppercase has no shortcut: the Tools menu through the keyboard.
+    auto Uppercase = [&] {
+        SetForegroundWindow(Main);
+        INPUT In[6] = {};
+        const WORD Keys[6] = {VK_MENU, 'T', 'T', VK_MENU, 'U', 'U'};
+        for (int I = 0; I < 6; ++I) {
+            In[I].type = INPUT_KEYBOARD;
+            In[I].ki.wVk = Keys[I];
+            In[I].ki.dwFlags = (I == 2 || I == 3 || I == 5) ? KEYEVENTF_KEYUP : 0;
+        }
+        SendInput(6, In, sizeof(INPUT));
+    };
+    struct TStep {
+        const char* Tool;
+        std::function<void()> Run;
+        std::string After;
+    };
+    const TStep Steps[] = {
+        {"Quick Lowercase (Ctrl+F5)", [&] { TProcessDriver::SendChord(Main, VK_CONTROL, VK_F5); },
+         "<html>\r\n<body bgcolor=\"White\">\r\n<!-- Keep THIS -->\r\n<p class=\"Note\">Some Text</p>\r\n"
+         "</body>\r\n</html>\r\n"},
+        {"Quick Uppercase (Tools menu)", Uppercase,
+         "<HTML>\r\n<BODY BGCOLOR=\"White\">\r\n<!-- Keep THIS -->\r\n<P CLASS=\"Note\">Some Text</P>\r\n"
+         "</BODY>\r\n</HTML>\r\n"},
+        {"Quick Strip HTML Tags (Ctrl+F7)", [&] { TProcessDriver::SendChord(Main, VK_CONTROL, VK_F7); },
+         "\r\n\r\n\r\nSome Text\r\n\r\n\r\n"},
+    };
+    for (const TStep& S : Steps) {
+        SCOPED_TRACE(S.Tool);
+        S.Run();
+        ASSERT_TRUE(Changed()) << Boxes();
+        EXPECT_TRUE(SavedAs(S.After)) << ::testing::PrintToString(ReadFile(Page));
+        TProcessDriver::SendChord(Main, VK_CONTROL, 'Z');
+        ASSERT_TRUE(Changed());
+        EXPECT_TRUE(SavedAs(Original)) << ::testing::PrintToString(ReadFile(Page));
+    }
+    EXPECT_EQ(Driver.TabCount(Tabs), 1);
+}
+
+// Two pages with faults of their own, validated and changed by a tool in turn, the tabs switched
+// with the keyboard: the messages list, its detail pane and the counts always belong to the tab in
+// front, and F6 on a page with errors never says that there are no messages.
+TEST_F(MainRoad, EachTabShowsOnlyItsOwnMessagesThroughToolsAndValidations) {
+    const fs::path A = Work / "a.html", B = Work / "b.html";
+    WriteFile(A, kPage);
+    std::string OtherPage = kPage;
+    OtherPage.replace(OtherPage.find("<blink2>unknown</blink2>"), 24, "<blink3>other</blink3>");
+    WriteFile(B, OtherPage);
+    ASSERT_TRUE(Driver.Start((Program / "zel.exe").string(), "\"" + A.string() + "\" \"" + B.string() + "\"",
+                             Work.string()));
+    HWND Main = Driver.WaitForTopWindow(
+        [&](const std::string& Caption, const std::string&) {
+            return Caption.rfind("ZEL Orvalent Lite v3.00 - ", 0) == 0;
+        },
+        30000);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    HWND Tabs = TProcessDriver::LargestChild(Main, "TTabControl");
+    HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
+    ASSERT_TRUE(Tabs && Status);
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.TabCount(Tabs) == 2; }, 10000));
+    // Ctrl+Tab until the tab captioned Name is in front.
+    auto Front = [&](const std::string& Name) {
+        for (int Tries = 0; Tries < 3; ++Tries) {
+            if (TProcessDriver::WaitUntil(
+                    [&] {
+                        const int I = TProcessDriver::TabSelected(Tabs);
+                        return I >= 0 && Driver.TabText(Tabs, I).rfind(Name, 0) == 0;
+                    },
+                    2000))
+                return true;
+            TProcessDriver::SendChord(Main, VK_CONTROL, VK_TAB);
+        }
+        return false;
+    };
+    // The message texts the list shows (none while it is hidden behind its hint).
+    auto Listed = [&] {
+        std::string All;
+        HWND List = TProcessDriver::LargestChild(Main, "TListView");
+        if (List)
+            for (int R = 0, N = Driver.ListCount(List); R < N; ++R)
+                All += Driver.ListText(List, R, 2) + "\n";
+        return All;
+    };
+    auto Shows = [&](const char* Text) { return Listed().find(Text) != std::string::npos; };
+    auto Validate = [&](const char* Own) {
+        TProcessDriver::PostKey(TProcessDriver::LargestChild(Main, "THSMemo"), VK_F6);
+        return TProcessDriver::WaitUntil(
+            [&] { return Shows(Own) && Driver.StatusText(Status, 3).find(" error") != std::string::npos; },
+            30000);
+    };
+    // The detail pane under the list: the memo of the results pane.
+    auto DetailLines = [&] {
+        for (HWND M : TProcessDriver::Children(Main, "THSMemo", true))
+            if (M != TProcessDriver::LargestChild(Main, "THSMemo"))
+                return static_cast<int>(SendMessageA(M, EM_GETLINECOUNT, 0, 0));
+        return -1;
+    };
+
+    ASSERT_TRUE(Front("a.html"));
+    ASSERT_TRUE(Validate("blink2")) << Listed() << Boxes();
+    // A tool's output is a new text without results.
+    TProcessDriver::SendChord(Main, VK_CONTROL, VK_F5);
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "CHANGED"; }, 30000));
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Listed().empty(); }, 5000)) << Listed();
+
+    ASSERT_TRUE(Front("b.html"));
+    ASSERT_TRUE(Validate("blink3")) << Listed() << Boxes();
+    EXPECT_FALSE(Shows("blink2")) << Listed();
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return DetailLines() > 0; }, 5000))
+        << "the chosen message shows";
+
+    ASSERT_TRUE(Front("a.html"));
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Listed().empty(); }, 5000))
+        << "a.html shows another tab's messages:\n"
+        << Listed();
+    EXPECT_EQ(DetailLines(), 0) << "the detail pane keeps b.html's message";
+    EXPECT_EQ(Driver.StatusText(Status, 3), "");
+    ASSERT_TRUE(Validate("blink2")) << Listed() << Boxes();
+    EXPECT_FALSE(Shows("blink3")) << Listed();
+
+    ASSERT_TRUE(Front("b.html"));
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Shows("blink3") && !Shows("blink2"); }, 5000))
+        << Listed();
+    EXPECT_EQ(DetailLines(), 0) << "the detail pane keeps a.html's message";
+    EXPECT_EQ(Boxes().find("There are no messages available"), std::string::npos) << Boxes();
+}
+
+// What the screen shows of the views once Main has painted, and what a repaint of everything from
+// scratch shows then: the two differ where a view was left undrawn or half drawn. The blinking caret
+// is left out. On a difference both pictures of the window are kept beside the test's output.
+void ExpectSameAsRepaintedWhole(HWND Main, const std::vector<HWND>& Views, const std::string& Name) {
+    // Painted, and brought to the screen by the window system, which takes its own time.
+    auto Settled = [&] { return TProcessDriver::WaitUntil([&] { return PaintedAll(Main); }, 10000); };
+    int W, H, W2, H2;
+    ASSERT_TRUE(Settled());
+    std::vector<uint8_t> Shown = SteadyPixels(Main, W, H);
+    RedrawWindow(Main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    ASSERT_TRUE(Settled());
+    std::vector<uint8_t> Whole = SteadyPixels(Main, W2, H2);
+    ASSERT_TRUE(W == W2 && H == H2 && !Shown.empty());
+    RECT Frame;
+    GetWindowRect(Main, &Frame);
+    // Rectangles in the window's picture.
+    auto InPicture = [&](RECT R) {
+        OffsetRect(&R, -Frame.left, -Frame.top);
+        return R;
+    };
+    RECT Caret{};
+    GUITHREADINFO Info{};
+    Info.cbSize = sizeof Info;
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(Main, nullptr), &Info) && Info.hwndCaret) {
+        Caret = Info.rcCaret;
+        MapWindowPoints(Info.hwndCaret, nullptr, reinterpret_cast<POINT*>(&Caret), 2);
+        Caret = InPicture(Caret);
+        InflateRect(&Caret, 2, 2);
+    }
+    std::vector<RECT> Compared;
+    for (HWND V : Views) {
+        RECT R;
+        GetWindowRect(V, &R);
+        Compared.push_back(InPicture(R));
+    }
+    int Differ = 0;
+    RECT Where{W, H, -1, -1};
+    for (int Y = 0; Y < H; ++Y)
+        for (int X = 0; X < W; ++X) {
+            POINT P{X, Y};
+            size_t I = (static_cast<size_t>(Y) * W + X) * 4;
+            if (PtInRect(&Caret, P) ||
+                std::none_of(Compared.begin(), Compared.end(),
+                             [&](const RECT& R) { return PtInRect(&R, P); }) ||
+                std::equal(&Shown[I], &Shown[I] + 3, &Whole[I]))
+                continue;
+            ++Differ;
+            Where = {std::min<LONG>(Where.left, X), std::min<LONG>(Where.top, Y),
+                     std::max<LONG>(Where.right, X), std::max<LONG>(Where.bottom, Y)};
+        }
+    if (Differ > 0) {
+        const fs::path Shots = ShotFolder();
+        SavePng(Shown, W, H, Shots / (Name + "_shown.png"));
+        SavePng(Whole, W, H, Shots / (Name + "_repainted.png"));
+    }
+    EXPECT_EQ(Differ, 0) << Name << ": pixels from (" << Where.left << "," << Where.top << ") to ("
+                         << Where.right << "," << Where.bottom << ") differ from a whole repaint";
+}
+
+// The first validation uncovers the results views and fills them with their drawing held, and
+// choosing a message moves the editor with its drawing held: each time the editor and the results
+// pane end up showing what a whole repaint shows. The page puts its faults far down, so the editor
+// scrolls to them, and makes more messages than the list shows at once, so the list gains a scroll
+// bar.
+TEST_F(MainRoad, ValidationAndChoosingMessagesLeaveTheScreenAsAWholeRepaintDrawsIt) {
+    std::string Text = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\r\n<html>\r\n"
+                       "<head><title>Many faults</title></head>\r\n<body>\r\n";
+    for (int I = 0; I < 150; ++I)
+        Text += "<p>Line " + std::to_string(I) + " of plain text.</p>\r\n";
+    for (int I = 0; I < 40; ++I)
+        Text += "<blink2>unknown " + std::to_string(I) + "</blink2><img src=\"a.png\">\r\n";
+    Text += "</body>\r\n</html>\r\n";
+    fs::path Page = Work / "many.html";
+    WriteFile(Page, Text);
+    HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
+    HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
+    ASSERT_TRUE(Memo && Status);
+    // The first screen is drawn whole, the tool bar, the results pane and the status bar with the
+    // editor, though the window was made long before it was shown.
+    ExpectSameAsRepaintedWhole(Main, {Main}, "start");
+
+    TProcessDriver::PostKey(Memo, VK_F6);
+    HWND List = nullptr;
+    ASSERT_TRUE(TProcessDriver::WaitUntil(
+        [&] {
+            List = TProcessDriver::LargestChild(Main, "TListView");
+            return List && Driver.ListCount(List) > 0 && Driver.ListSelected(List) >= 0 &&
+                   Driver.StatusText(Status, 3).find(" comment") != std::string::npos;
+        },
+        30000))
+        << Boxes();
+    int Rows = Driver.ListCount(List);
+    EXPECT_GE(Rows, 40);
+    EXPECT_NE(GetWindowLongA(List, GWL_STYLE) & WS_VSCROLL, 0) << "more rows than the list shows";
+    int First = Driver.ListSelected(List);
+    std::string FirstLine = Driver.ListText(List, First, 1);
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] { return Driver.StatusText(Status, 0).rfind(FirstLine + ": ", 0) == 0; }, 10000))
+        << Driver.StatusText(Status, 0) << " for line " << FirstLine;
+    EXPECT_GT(std::stoi(FirstLine), 150);
+    HWND Pages = nullptr;
+    for (HWND H : TProcessDriver::Children(Main, "TPageControl", true))
+        if (IsChild(H, List))
+            Pages = H;
+    ASSERT_NE(Pages, nullptr);
+    std::vector<HWND> Views{Memo, Pages};
+    ExpectSameAsRepaintedWhole(Main, Views, "first_validation");
+
+    // The last message with a line, far down the list, then F6 again on the filled list.
+    int Last = Rows - 1;
+    while (Last > 0 && Driver.ListText(List, Last, 1).empty())
+        --Last;
+    ASSERT_TRUE(Driver.ListSelect(List, Last));
+    std::string LastLine = Driver.ListText(List, Last, 1);
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] { return Driver.StatusText(Status, 0).rfind(LastLine + ": ", 0) == 0; }, 10000))
+        << Driver.StatusText(Status, 0) << " for line " << LastLine;
+    ExpectSameAsRepaintedWhole(Main, Views, "message_chosen");
+    TProcessDriver::PostKey(Memo, VK_F6);
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.ListSelected(List) == First; }, 30000));
+    ExpectSameAsRepaintedWhole(Main, Views, "validation_again");
+
+    PostMessageA(Main, WM_CLOSE, 0, 0);
+    DWORD Code = 1234;
+    EXPECT_TRUE(Driver.WaitForExit(30000, Code)) << Boxes();
+}
+
+// A click on a message row gives the editor the keyboard, at the message. The list keeps the
+// keyboard while a person moves through it with its own keys (reached with Tab from its sheet's
+// tab): each key moves the row, and the editor follows without taking the focus.
+TEST_F(MainRoad, MessagesListKeepsItsKeysWhileItHasTheFocus) {
+    const TValidated V = StartValidated(2);
+    ASSERT_NE(V.List, nullptr) << Boxes();
+    HWND Main = V.Main, Memo = V.Memo, Status = V.Status, List = V.List;
+    const int Rows = Driver.ListCount(List);
+    // A message of the whole page has no line to go to.
+    auto LineShown = [&](int Row) {
+        const std::string Line = Driver.ListText(List, Row, 1);
+        return Line.empty() ||
+               TProcessDriver::WaitUntil(
+                   [&] { return Driver.StatusText(Status, 0).rfind(Line + ": ", 0) == 0; }, 10000);
+    };
+
+    // Tab from the Messages sheet's tab to the list.
+    HWND Pages = nullptr;
+    for (HWND H : TProcessDriver::Children(Main, "TPageControl", true))
+        if (IsChild(H, List))
+            Pages = H;
+    ASSERT_NE(Pages, nullptr);
+    RECT Tabs;
+    GetWindowRect(Pages, &Tabs);
+    TProcessDriver::Click(POINT{Tabs.left + 20, Tabs.top + 8});
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return FocusOf(Main) == Pages; }, 5000));
+    TProcessDriver::Type("\t");
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return FocusOf(Main) == List; }, 5000));
+
+    // Where each key takes the chosen row, from the row chosen before.
+    enum TLands { OneDown, OneUp, First, Last, PageDown };
+    struct Step {
+        const char* Key;
+        char Code;
+        TLands Lands;
+    } Steps[] = {
+        {"Down", VK_DOWN, OneDown},   {"Down again", VK_DOWN, OneDown}, {"End", VK_END, Last},
+        {"Home", VK_HOME, First},     {"Page Down", VK_NEXT, PageDown}, {"Up", VK_UP, OneUp},
+        {"Page Up", VK_PRIOR, First},
+    };
+    auto Landed = [&](TLands L, int Row, int Before) {
+        switch (L) {
+        case OneDown:
+            return Row == Before + 1;
+        case OneUp:
+            return Row == Before - 1;
+        case First:
+            return Row == 0;
+        case Last:
+            return Row == Rows - 1;
+        case PageDown:
+            return Row > Before + 1;
+        }
+        return false;
+    };
+    int Row = Driver.ListSelected(List);
+    for (const Step& S : Steps) {
+        const int Before = Row;
+        TProcessDriver::Type(std::string(1, S.Code));
+        EXPECT_TRUE(TProcessDriver::WaitUntil(
+            [&] { return Landed(S.Lands, Driver.ListSelected(List), Before); }, 5000))
+            << S.Key << ": row " << Driver.ListSelected(List) << " after " << Before;
+        Row = Driver.ListSelected(List);
+        EXPECT_TRUE(LineShown(Row)) << S.Key << ": the editor did not follow to line "
+                                    << Driver.ListText(List, Row, 1);
+        PaintedAll(Main);
+        EXPECT_EQ(FocusOf(Main), List) << S.Key << " took the keyboard from the list";
+    }
+    EXPECT_EQ(Driver.StatusText(Status, 2), "UNCHANGED");
+
+    // A click on a row chooses it and gives the editor the keyboard at its message.
+    RECT Second = Driver.ListRowRect(List, 1);
+    TProcessDriver::Click(POINT{Second.left + 30, (Second.top + Second.bottom) / 2});
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.ListSelected(List) == 1; }, 5000));
+    EXPECT_TRUE(LineShown(1));
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return FocusOf(Main) == Memo; }, 5000));
+}
+
+} // namespace

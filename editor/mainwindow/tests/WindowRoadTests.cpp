@@ -1,0 +1,330 @@
+// The windows of the real zel.exe, driven from outside: where the main window, its tool windows and
+// the engine's dialog stand, how they go and come back together, and how a restart brings the
+// layout back.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "MainRoadFixture.h"
+
+namespace {
+
+using namespace MainRoadSupport;
+
+// The outer splitter of the main window, which holds the editor above and the results below, and
+// its two panes in screen coordinates, the upper one first.
+struct TOuterSplit {
+    HWND Splitter = nullptr;
+    HWND Upper = nullptr, Lower = nullptr;
+    RECT UpperRect{}, LowerRect{};
+};
+
+TOuterSplit OuterSplit(HWND Main) {
+    TOuterSplit S;
+    S.Splitter = TProcessDriver::LargestChild(Main, "TPaneSplitter");
+    if (!S.Splitter)
+        return S;
+    std::vector<HWND> Panes;
+    for (HWND W = GetWindow(S.Splitter, GW_CHILD); W; W = GetWindow(W, GW_HWNDNEXT))
+        Panes.push_back(W);
+    auto Top = [](HWND W) {
+        RECT R;
+        GetWindowRect(W, &R);
+        return R.top;
+    };
+    std::sort(Panes.begin(), Panes.end(), [&](HWND A, HWND B) { return Top(A) < Top(B); });
+    if (Panes.size() == 2) {
+        S.Upper = Panes[0];
+        S.Lower = Panes[1];
+        GetWindowRect(S.Upper, &S.UpperRect);
+        GetWindowRect(S.Lower, &S.LowerRect);
+    }
+    return S;
+}
+
+// Height in pixels of the editor the upper pane shows; 0 when it shows none.
+int EditorHeight(const TOuterSplit& S) {
+    int Best = 0;
+    if (!S.Upper || !IsWindowVisible(S.Upper))
+        return 0;
+    for (HWND M : TProcessDriver::Children(S.Upper, "THSMemo", true)) {
+        RECT R;
+        GetClientRect(M, &R);
+        Best = std::max<int>(Best, R.bottom);
+    }
+    return Best;
+}
+
+// The point of the window's frame where a click hits the given part (a caption button, a border).
+POINT FramePoint(HWND Wnd, LRESULT Part) {
+    RECT R;
+    GetWindowRect(Wnd, &R);
+    for (int Y = R.top; Y < R.top + 40; ++Y)
+        for (int X = R.right - 1; X > R.left; --X)
+            if (SendMessageA(Wnd, WM_NCHITTEST, 0, MAKELPARAM(X, Y)) == Part)
+                return POINT{X, Y};
+    return POINT{-1, -1};
+}
+
+// The layout settings of a test start from the defaults and go with the test, so the programs
+// that follow do not inherit its window.
+struct TFreshLayout {
+    TProcessDriver& Program;
+    const std::string Key = std::string(kRegistryKey) + "\\Editor\\Interface";
+    explicit TFreshLayout(TProcessDriver& P) : Program(P) { RegDeleteTreeA(HKEY_CURRENT_USER, Key.c_str()); }
+    ~TFreshLayout() {
+        Program.Kill();
+        RegDeleteTreeA(HKEY_CURRENT_USER, Key.c_str());
+    }
+};
+
+// The tool windows (the two inserters and the drop window) are owned by the main window: a click
+// in the editor leaves them over it, they go while it is minimised and come back with it, and their
+// own close buttons hide them as the menus do, for the next start too.
+TEST_F(MainRoad, ToolWindowsStayOverTheMainWindowAndCloseWithTheirButtons) {
+    TFreshLayout Fresh(Driver);
+    const DWORD DropWindowShown = 0x2FC2039F | 0x1000;
+    SetRegistryWord(Fresh.Key, "Flags40", DropWindowShown);
+    fs::path Page = Work / "page.html";
+    WriteFile(Page, kPage);
+    HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    const char* const Names[] = {"Tag Inserter", "CSS Inserter", "ZEL Orvalent Drag and Drop Window"};
+    std::vector<HWND> Tools;
+    for (const char* Name : Names) {
+        HWND W = Driver.WaitForTopWindow([&](const std::string& C, const std::string&) { return C == Name; },
+                                         10000);
+        ASSERT_NE(W, nullptr) << Name;
+        EXPECT_EQ(GetWindow(W, GW_OWNER), Main) << Name;
+        Tools.push_back(W);
+    }
+    // The drop window goes over the editor, where the other two are already.
+    RECT Editor;
+    GetWindowRect(TProcessDriver::LargestChild(Main, "THSMemo"), &Editor);
+    RECT Drop;
+    GetWindowRect(Tools[2], &Drop);
+    TProcessDriver::Drag(POINT{(Drop.left + Drop.right) / 2, Drop.top + 5},
+                         POINT{Editor.right - 100, Editor.bottom - 60});
+    // What the screen shows, not only what the program's order of windows says: the tool window's
+    // caption bar in a caption colour, somewhere no other tool window covers.
+    auto OnScreen = [&](size_t Index) {
+        RECT R;
+        GetWindowRect(Tools[Index], &R);
+        int W, H;
+        std::vector<uint8_t> Shown = ScreenPixels(GetDesktopWindow(), W, H);
+        const COLORREF Captions[] = {GetSysColor(COLOR_ACTIVECAPTION), GetSysColor(COLOR_INACTIVECAPTION),
+                                     GetSysColor(COLOR_GRADIENTACTIVECAPTION),
+                                     GetSysColor(COLOR_GRADIENTINACTIVECAPTION)};
+        for (int X = R.right - 30; X > R.left + 10; X -= 10)
+            for (int Y = R.top + 2; Y < R.top + 20; ++Y) {
+                POINT At{X, Y};
+                bool Covered = false;
+                for (size_t J = 0; J < Tools.size(); ++J) {
+                    RECT Other;
+                    GetWindowRect(Tools[J], &Other);
+                    Covered |= J != Index && IsWindowVisible(Tools[J]) && PtInRect(&Other, At);
+                }
+                if (Covered || X < 0 || Y < 0 || X >= W || Y >= H)
+                    continue;
+                const uint8_t* Px = &Shown[(static_cast<size_t>(Y) * W + X) * 4];
+                const COLORREF Seen = RGB(Px[2], Px[1], Px[0]);
+                if (std::find(std::begin(Captions), std::end(Captions), Seen) != std::end(Captions))
+                    return true;
+            }
+        return false;
+    };
+    TProcessDriver::Click(POINT{Editor.left + 300, Editor.bottom - 20});
+    PaintedAll(Main);
+    for (size_t I = 0; I < Tools.size(); ++I)
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return OnScreen(I); }, 10000))
+            << Names[I] << " fell behind the main window";
+    const fs::path Shots = ShotFolder();
+    for (HWND T : Tools)
+        TProcessDriver::WaitUntil([&] { return PaintedAll(T); }, 5000);
+    Screenshot(GetDesktopWindow(), Shots / "tool_windows_over_main.png");
+
+    // Minimised, the main window takes its tool windows along; restored, it brings them back.
+    TProcessDriver::Click(FramePoint(Main, HTMINBUTTON));
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return IsIconic(Main) != 0; }, 5000));
+    for (size_t I = 0; I < Tools.size(); ++I)
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Tools[I]); }, 5000)) << Names[I];
+    // What a click on the program's button in a task bar asks.
+    PostMessageA(Main, WM_SYSCOMMAND, SC_RESTORE, 0);
+    for (size_t I = 0; I < Tools.size(); ++I)
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return IsWindowVisible(Tools[I]) != 0; }, 5000))
+            << Names[I];
+
+    // The close buttons of the tag inserter and the drop window.
+    for (size_t I : {size_t{0}, size_t{2}}) {
+        POINT Close = FramePoint(Tools[I], HTCLOSE);
+        ASSERT_GE(Close.x, 0) << Names[I];
+        TProcessDriver::Click(Close);
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Tools[I]); }, 5000)) << Names[I];
+    }
+    // Later idle passes and activations leave them closed. The click goes to the editor's first
+    // line, away from the caret sent to the end before it, so the status line tells when it has
+    // come; the program then goes idle more than once.
+    HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
+    auto OnFirstLine = [&] { return Driver.StatusText(Status, 0).rfind("1: ", 0) == 0; };
+    TProcessDriver::SendChord(Main, VK_CONTROL, VK_END);
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !OnFirstLine(); }, 10000));
+    TProcessDriver::Click(POINT{Editor.left + 300, Editor.top + 5});
+    EXPECT_TRUE(TProcessDriver::WaitUntil(OnFirstLine, 10000)) << Driver.StatusText(Status, 0);
+    Settle(Main);
+    PaintedAll(Main);
+    EXPECT_FALSE(IsWindowVisible(Tools[0]));
+    EXPECT_TRUE(IsWindowVisible(Tools[1]));
+    EXPECT_FALSE(IsWindowVisible(Tools[2]));
+    PostMessageA(Main, WM_CLOSE, 0, 0);
+    DWORD Code = 1234;
+    ASSERT_TRUE(Driver.WaitForExit(30000, Code)) << Boxes();
+    Driver.Kill();
+    EXPECT_EQ(RegistryWord(Fresh.Key, "Flags2V45") & 0x4400000, 0x4000000u) << "only the CSS inserter stays";
+    EXPECT_EQ(RegistryWord(Fresh.Key, "Flags40") & 0x1000, 0u) << "the drop window stays hidden";
+}
+
+// The engine's options dialog, opened with its shortcut, stands over the middle of the main window.
+TEST_F(MainRoad, ValidatorOptionsOpenOverTheMainWindow) {
+    TFreshLayout Fresh(Driver);
+    const struct {
+        const char* Name;
+        DWORD Value;
+    } Bounds[] = {
+        {"MainFormLeft", 300}, {"MainFormTop", 200}, {"MainFormWidth", 800}, {"MainFormHeight", 640}};
+    for (const auto& B : Bounds)
+        SetRegistryWord(Fresh.Key, B.Name, B.Value);
+    fs::path Page = Work / "page.html";
+    WriteFile(Page, kPage);
+    HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    TProcessDriver::SendChord(Main, VK_CONTROL, VK_F4);
+    HWND Options = Driver.WaitForTopWindow(
+        [](const std::string& C, const std::string&) {
+            return C == "Validator Engine Options (Validator/Logging/Tools/Network)";
+        },
+        10000);
+    ASSERT_NE(Options, nullptr) << Boxes();
+    RECT M, O;
+    GetWindowRect(Main, &M);
+    GetWindowRect(Options, &O);
+    EXPECT_LE(std::abs((O.left + O.right) - (M.left + M.right)), 2) << O.left;
+    EXPECT_LE(std::abs((O.top + O.bottom) - (M.top + M.bottom)), 2) << O.top;
+    TProcessDriver::WaitUntil([&] { return PaintedAll(Options); }, 5000);
+    const fs::path Shots = ShotFolder();
+    Screenshot(GetDesktopWindow(), Shots / "validator_options_over_main.png");
+    TProcessDriver::Type("\x1b");
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Options); }, 5000));
+}
+
+// Restarts bring the window back as the user left it, and the editor keeps a usable height
+// whatever the stored results pane says. First a normal window is made larger by its corner and
+// closed; then it is maximised, the results pane is dragged up over nearly all of it, and the
+// program ends: the next start is maximised, and the window restored to its normal size keeps the
+// editor in sight.
+TEST_F(MainRoad, RestartBringsTheWindowBackAsLeftWithAUsableEditor) {
+    TFreshLayout Fresh(Driver);
+    fs::path Page = Work / "page.html";
+    WriteFile(Page, kPage);
+    const fs::path Shots = ShotFolder();
+    auto Bounds = [](HWND W) {
+        RECT R;
+        GetWindowRect(W, &R);
+        return R;
+    };
+    // The outer splitter once the program has laid it out and painted it.
+    auto Settled = [&](HWND Main) {
+        TOuterSplit S;
+        TProcessDriver::WaitUntil(
+            [&] {
+                TOuterSplit Before = OuterSplit(Main);
+                if (!PaintedAll(Main))
+                    return false;
+                S = OuterSplit(Main);
+                return S.Lower && EqualRect(&Before.UpperRect, &S.UpperRect) &&
+                       EqualRect(&Before.LowerRect, &S.LowerRect);
+            },
+            10000);
+        return S;
+    };
+    auto Validate = [&](HWND Main) {
+        TProcessDriver::PostKey(TProcessDriver::LargestChild(Main, "THSMemo"), VK_F6);
+        return TProcessDriver::WaitUntil(
+            [&] {
+                HWND List = TProcessDriver::LargestChild(Main, "TListView");
+                return List && Driver.ListCount(List) > 0;
+            },
+            30000);
+    };
+    auto Close = [&](HWND Main) {
+        PostMessageA(Main, WM_CLOSE, 0, 0);
+        DWORD Code = 1234;
+        bool Ended = Driver.WaitForExit(30000, Code) && Code == 0;
+        Driver.Kill();
+        return Ended;
+    };
+
+    // 1. A normal window made larger by a drag on its lower right corner.
+    HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    ASSERT_TRUE(Validate(Main)) << Boxes();
+    RECT Before = Bounds(Main);
+    POINT Corner{Before.right - 2, Before.bottom - 2};
+    ASSERT_EQ(SendMessageA(Main, WM_NCHITTEST, 0, MAKELPARAM(Corner.x, Corner.y)), HTBOTTOMRIGHT);
+    TProcessDriver::Drag(Corner, POINT{Corner.x + 150, Corner.y + 120});
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Bounds(Main).bottom > Before.bottom + 100; }, 5000));
+    Settled(Main);
+    RECT Normal = Bounds(Main);
+    ASSERT_TRUE(Close(Main)) << Boxes();
+
+    Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    RECT Again = Bounds(Main);
+    EXPECT_TRUE(EqualRect(&Again, &Normal)) << "came back at " << Again.left << "," << Again.top << " "
+                                            << Again.right - Again.left << "x" << Again.bottom - Again.top;
+
+    // 2. Maximised, with the results pane dragged up to the top.
+    POINT Max = FramePoint(Main, HTMAXBUTTON);
+    ASSERT_GE(Max.x, 0);
+    TProcessDriver::Click(Max);
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return IsZoomed(Main) != 0; }, 10000));
+    ASSERT_TRUE(Validate(Main)) << Boxes();
+    TOuterSplit S = Settled(Main);
+    ASSERT_NE(S.Lower, nullptr);
+    RECT Whole = Bounds(S.Splitter);
+    POINT Bar{(Whole.left + Whole.right) / 2, (S.UpperRect.bottom + S.LowerRect.top) / 2};
+    TProcessDriver::Drag(Bar, POINT{Bar.x, Whole.top + 2});
+    ASSERT_TRUE(
+        TProcessDriver::WaitUntil([&] { return OuterSplit(Main).UpperRect.bottom < Bar.y - 200; }, 5000));
+    S = Settled(Main);
+    EXPECT_GE(EditorHeight(S), 80) << "the drag took the editor away";
+    ASSERT_TRUE(Close(Main)) << Boxes();
+
+    Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return IsZoomed(Main) != 0; }, 10000))
+        << "the window comes back maximised";
+    S = Settled(Main);
+    EXPECT_GE(EditorHeight(S), 80);
+    Screenshot(Main, Shots / "main_restarted_maximised.png");
+
+    // Restored, the window takes its normal bounds, and the results pane stored for the maximised
+    // window is cut to leave the editor its room.
+    TProcessDriver::Click(FramePoint(Main, HTMAXBUTTON));
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return IsZoomed(Main) == 0; }, 10000));
+    S = Settled(Main);
+    Again = Bounds(Main);
+    EXPECT_TRUE(EqualRect(&Again, &Normal));
+    EXPECT_GE(EditorHeight(S), 80);
+    EXPECT_GE(S.LowerRect.top - S.UpperRect.bottom, 4) << "a bar too thin to take";
+    Screenshot(Main, Shots / "main_restarted_restored.png");
+}
+
+} // namespace
