@@ -16,6 +16,7 @@
 #include "framework/ui/Forms.h"
 #include "framework/ui/Graphics.h"
 #include "framework/ui/Menus.h"
+#include "framework/ui/PngWriter.h"
 #include "framework/ui/StdCtrls.h"
 
 namespace {
@@ -443,25 +444,70 @@ TEST_F(StandardEditors, ColourAndFontDialogs) {
     SetCommonDialogHook(Old);
 }
 
-// The platform's own dialogs, opened for real and closed again, for people to look at.
+// Waits for the platform dialog that the code under test opens, keeps its picture once it has
+// stood still for a tick and cancels it. The dialog's own code lies between this timer and the
+// test: nothing may be thrown through it, so failures are kept and looked at afterwards.
+struct TPlatformDialogShot {
+    explicit TPlatformDialogShot(std::string AFile) : File(std::move(AFile)) {}
+    std::string File;
+    bool Taken = false;
+    std::string Error;
+    int Ticks = 0;
+
+    static inline TPlatformDialogShot* Current = nullptr;
+
+    static BOOL CALLBACK FindDialog(HWND Window, LPARAM Found) {
+        char Class[16] = {};
+        GetClassNameA(Window, Class, sizeof Class);
+        if (IsWindowVisible(Window) && std::string(Class) == "#32770") {
+            *reinterpret_cast<HWND*>(Found) = Window;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        TPlatformDialogShot* Shot = Current;
+        HWND Dialog = nullptr;
+        EnumThreadWindows(GetCurrentThreadId(), &FindDialog, reinterpret_cast<LPARAM>(&Dialog));
+        if (!Shot || !Dialog || ++Shot->Ticks < 3)
+            return;
+        Current = nullptr;
+        try {
+            RedrawWindow(Dialog, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            TBitmap Picture;
+            CaptureWindow(Dialog, Picture);
+            SavePng(Picture, Shot->File);
+            Shot->Taken = true;
+        } catch (const std::exception& E) {
+            Shot->Error = E.what();
+        }
+        PostMessageA(Dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+    void Run(const std::function<void()>& Open) {
+        Current = this;
+        const UINT_PTR Timer = SetTimer(nullptr, 0, 100, &Tick);
+        Open();
+        KillTimer(nullptr, Timer);
+        Current = nullptr;
+    }
+};
+
+// The platform's own dialogs, opened for real and cancelled, for people to look at.
 TEST_F(StandardEditors, DialogsAsTheUserSeesThem) {
-    TWindowGallery Gallery(TestOutputFolder("property_editors"));
+    const std::string Folder = TestOutputFolder("property_editors");
     Sample->Color = clTeal;
-    const std::vector<std::string> ColourFaults = Gallery.Visit("ColorPropertyDialog", [&] {
-        Editor("Color")->Edit();
-        return TWindowGallery::THold();
-    });
-    EXPECT_EQ(Sample->Color, clTeal) << "closed without a choice";
+    TPlatformDialogShot Colour(Folder + "\\ColorPropertyDialog.png");
+    Colour.Run([&] { Editor("Color")->Edit(); });
+    EXPECT_TRUE(Colour.Taken) << Colour.Error;
+    EXPECT_EQ(Sample->Color, clTeal) << "cancelled: no choice";
     Sample->Font.SetName("Courier New");
     Sample->Font.SetSize(12);
     Sample->Font.SetStyle(fsBold);
-    Gallery.Visit("FontPropertyDialog", [&] {
-        Editor("Font")->Edit();
-        return TWindowGallery::THold();
-    });
-    EXPECT_EQ(Gallery.Pictures().size(), 2u);
-    for (const std::string& F : ColourFaults)
-        EXPECT_EQ(F.find("no window was shown"), std::string::npos) << F;
+    TPlatformDialogShot Font(Folder + "\\FontPropertyDialog.png");
+    Font.Run([&] { Editor("Font")->Edit(); });
+    EXPECT_TRUE(Font.Taken) << Font.Error;
+    EXPECT_EQ(Sample->Font.Size(), 12);
 }
 
 } // namespace
