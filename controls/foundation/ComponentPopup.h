@@ -9,18 +9,32 @@
 
 class TComponent;
 class TPopupMenu;
+class IFormDesigner;
 
-// The verbs (named commands) an editor offers for one component.
+// The verbs (named commands) an editor offers for one component, on the designer of its form
+// (nil outside one).
 class TComponentEditor : public TObject {
 public:
-    explicit TComponentEditor(TComponent* Component) : FComponent(Component) {}
+    explicit TComponentEditor(TComponent* Component, IFormDesigner* Designer = nullptr)
+        : FComponent(Component), FDesigner(Designer) {}
     TComponent* Component() const { return FComponent; }
+    IFormDesigner* Designer() const { return FDesigner; }
     virtual int32_t GetVerbCount() = 0;
     virtual std::string GetVerb(int32_t Index) = 0;
     virtual void ExecuteVerb(int32_t Index) = 0;
 
 private:
     TComponent* FComponent;
+    IFormDesigner* FDesigner;
+};
+
+// The editor of a component no editor was registered for: no verbs.
+class TDefaultEditor : public TComponentEditor {
+public:
+    using TComponentEditor::TComponentEditor;
+    int32_t GetVerbCount() override { return 0; }
+    std::string GetVerb(int32_t) override { return std::string(); }
+    void ExecuteVerb(int32_t) override {}
 };
 
 // The verbs of App's action list that apply to the component; none before the kit has started.

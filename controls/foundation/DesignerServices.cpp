@@ -40,6 +40,18 @@ bool IsTextStylesEntry(const TObjectParamListItem* Item) {
 
 } // namespace
 
+bool UnderIDE = false;
+
+void RegisterDesignTimeEditors(const std::function<void()>& Proc) {
+    if (Proc)
+        Proc();
+}
+
+void RegisterRunTimeEditors(const std::function<void()>& Proc) {
+    if (Proc && !UnderIDE)
+        Proc();
+}
+
 void ShowInspectorEx(bool Focus) {
     BroadCastToNotifiers(nullptr, HS_SHOWINSPECTOR, Focus ? 1 : 0, 0);
 }

@@ -16,6 +16,14 @@
 class TComponent;
 class TCollectionItem;
 
+// Whether the program runs inside a development environment that has registered the standard
+// property editors itself; the design kit's start-up finds it out.
+extern bool UnderIDE;
+// Registration entries of design packages: the first calls Proc at once, the second only outside
+// a development environment (UnderIDE false).
+void RegisterDesignTimeEditors(const std::function<void()>& Proc);
+void RegisterRunTimeEditors(const std::function<void()>& Proc);
+
 // Designer broadcasts (sent to the family's notifiers).
 inline constexpr uint32_t HS_SHOWINSPECTOR = 2037;
 inline constexpr uint32_t HS_HIDEINSPECTOR = 2041;

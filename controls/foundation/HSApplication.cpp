@@ -1,11 +1,15 @@
 #include "controls/foundation/HSApplication.h"
 
 #include "controls/foundation/Broadcasts.h"
+#include "controls/foundation/DesignerServices.h"
+#include "controls/foundation/PropEditorRegistry.h"
+#include "controls/foundation/StandardPropEditors.h"
 #include "controls/foundation/PropertyUtils.h"
 #include "controls/foundation/RegistryStorage.h"
 #include "controls/foundation/StringUtils.h"
 #include "framework/core/Component.h"
 #include "framework/core/Strings.h"
+#include "framework/ui/Graphics.h"
 
 THSApplication* App = nullptr;
 
@@ -79,6 +83,12 @@ void TActionsList::ExecuteVerb(TComponent* Instance, int32_t Index) const {
 
 THSApplication::THSApplication() {
     App = this;
+    // A development environment the program runs in has its own standard editors.
+    if (UnderIDE)
+        return;
+    RegisterStandardPropEditors();
+    RegisterPropertyEditor(tkInteger, TFont::StaticClass(), "Size", "TFontSizePropEdit",
+                           TextPropEditor<TFontSizePropEdit>());
 }
 
 THSApplication::~THSApplication() {

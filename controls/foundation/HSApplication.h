@@ -55,6 +55,8 @@ private:
 
 class THSApplication : public TObject {
 public:
+    // Becomes App; outside a development environment (UnderIDE false) registers the standard
+    // property editors and the font-size editor.
     THSApplication();
     ~THSApplication() override;
 

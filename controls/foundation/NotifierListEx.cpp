@@ -1,7 +1,5 @@
 #include "controls/foundation/NotifierListEx.h"
 
-#include <memory>
-
 #include "framework/ui/Controls.h"
 
 void TNotifierListEx::PostMessage(UINT Msg, WPARAM WParam, LPARAM LParam) {
@@ -15,7 +13,17 @@ void TNotifierListEx::PostMessage(UINT Msg, WPARAM WParam, LPARAM LParam) {
     }
 }
 
+namespace {
+TNotifierListEx* GTreeNotifiers = nullptr;
+}
+
 TNotifierListEx* GetTreeNotifiers() {
-    static const std::unique_ptr<TNotifierListEx> List = std::make_unique<TNotifierListEx>();
-    return List.get();
+    if (!GTreeNotifiers)
+        GTreeNotifiers = new TNotifierListEx;
+    return GTreeNotifiers;
+}
+
+void FreeTreeNotifiers() {
+    delete GTreeNotifiers;
+    GTreeNotifiers = nullptr;
 }

@@ -11,5 +11,6 @@ public:
     void PostMessage(UINT Msg, WPARAM WParam, LPARAM LParam);
 };
 
-// The listeners of the tree sources, made on first use.
+// The listeners of the tree sources, made on first use; freed by the design kit's shut-down.
 TNotifierListEx* GetTreeNotifiers();
+void FreeTreeNotifiers();

@@ -105,8 +105,8 @@ std::string TPropEditCompEditor::GetVerb(int32_t Index) {
 void TPropEditCompEditor::ExecuteVerb(int32_t Index) {
     if (Index != 0)
         return;
-    if (!CallPropertyEditHook)
-        throw EHSError("No property editor can be opened here: no design environment is installed");
+    if (!CallPropEditProc)
+        throw EHSError("No property editor can be opened: the design kit has not started");
     std::string Name;
     THSPropName Names(Name, Component());
     const std::vector<std::string> Values = Names.GetValues();

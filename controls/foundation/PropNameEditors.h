@@ -83,13 +83,13 @@ private:
 };
 
 // One verb, "Properties", that asks which property of the component to edit and opens its
-// editor through the design environment's property-editor hook.
+// editor (CallPropertyEdit, served by the design kit).
 class TPropEditCompEditor : public TComponentEditor {
 public:
     using TComponentEditor::TComponentEditor;
     int32_t GetVerbCount() override { return 1; }
     std::string GetVerb(int32_t Index) override;
-    // Raises EHSError when no property editor can be opened (no design environment installed its
-    // hook) and when the component has no properties.
+    // Raises EHSError when no property editor can be opened (the design kit has not started) and
+    // when the component has no properties.
     void ExecuteVerb(int32_t Index) override;
 };

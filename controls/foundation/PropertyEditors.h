@@ -16,6 +16,8 @@ enum : uint32_t {
     paMultiSelect = 0x8,
     paSortList = 0x10,
     paReadOnly = 0x20,
+    // Every keystroke is a new value (a caption shown as it is typed).
+    paAutoUpdate = 0x40,
 };
 
 // A font's Size, chosen from a list or typed.

@@ -175,6 +175,20 @@ std::string GetClassUnit(const TObject* Obj) {
     return Obj ? Obj->ClassType()->UnitName() : std::string();
 }
 
-const char* ClassNamePtr(TClass Class) {
-    return Class ? Class->ClassName().c_str() : nullptr;
+const std::string* ClassNamePtr(TClass Class) {
+    return Class ? Class->ClassNamePtr() : nullptr;
+}
+
+void SetClassNamePtr(TClass Class, const std::string* Name) {
+    if (Class)
+        Class->SetClassNamePtr(Name);
+}
+
+const TMethodTable* MethodTable(TClass Class) {
+    return Class ? Class->MethodTable() : nullptr;
+}
+
+void SetMethodTable(TClass Class, const TMethodTable* Table) {
+    if (Class)
+        Class->SetMethodTable(Table);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Published properties by name, class relations and variant comparison, over the framework's
-// property tables. Nothing here changes a class: the tables stay as they are.
+// property tables; and the class record's published routines and name.
 
 #include <cstdint>
 #include <string>
@@ -31,9 +31,16 @@ void SafeRegisterClasses(const std::vector<TClass>& Classes);
 // The unit that defines the object's class: its source file's name without folders and extension;
 // empty for nil.
 std::string GetClassUnit(const TObject* Obj);
-// The class's name as its class record keeps it; nil for nil. Class records are constant: a
-// class is stored under another name through the filer's hooks, not by changing its record.
-const char* ClassNamePtr(TClass Class);
+// The class's name as its class record keeps it; nil for nil.
+const std::string* ClassNamePtr(TClass Class);
+// Renames the class in place (nil Name: its own name again); the text must outlive the renaming.
+// Nothing for a nil class. To store a class under another name only for one write, the
+// component filer's hooks are the way: a renamed class is renamed for everyone.
+void SetClassNamePtr(TClass Class, const std::string* Name);
+// The routines the class itself publishes; nil for nil or a class that publishes none.
+const TMethodTable* MethodTable(TClass Class);
+// Replaces the class's table (nil: none); the table must outlive its use. Nothing for nil.
+void SetMethodTable(TClass Class, const TMethodTable* Table);
 
 // The nearest class both derive from; nil when either is nil.
 TClass GetCommonParent(TClass A, TClass B);

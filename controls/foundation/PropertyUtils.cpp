@@ -345,9 +345,9 @@ void SafeRegisterClass(TClass Class) {
         RegisterClass(Class);
 }
 
-TCallPropertyEditHook CallPropertyEditHook = nullptr;
+TCallPropEditProc CallPropEditProc = nullptr;
 
 void CallPropertyEdit(TObject* Instance, const std::string& PropertyName) {
-    if (CallPropertyEditHook)
-        CallPropertyEditHook(Instance, PropertyName);
+    if (CallPropEditProc)
+        CallPropEditProc(Instance, PropertyName);
 }

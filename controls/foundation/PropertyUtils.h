@@ -141,7 +141,8 @@ void ReadObjFromTextFile(TPersistent* Obj, const std::string& FileName);
 void AssignPropsEx(TObject* Source, TObject* Dest, const std::string& Names);
 // Registers the class by name unless a class of that name is registered already; nil does nothing.
 void SafeRegisterClass(TClass Class);
-// The design environment's property editor hook; unset (and so doing nothing) at run time.
-using TCallPropertyEditHook = void (*)(TObject* Instance, const std::string& PropertyName);
-extern TCallPropertyEditHook CallPropertyEditHook;
+// Opens the editor of one property of an object; the design kit installs CallPropertyEditor at
+// start-up. Unset, CallPropertyEdit does nothing.
+using TCallPropEditProc = void (*)(TObject* Instance, const std::string& PropertyName);
+extern TCallPropEditProc CallPropEditProc;
 void CallPropertyEdit(TObject* Instance, const std::string& PropertyName);

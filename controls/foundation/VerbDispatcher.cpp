@@ -8,7 +8,9 @@
 
 ZEL_DEFINE_CLASS(TVerbListItem, THSNamedItem, {})
 ZEL_DEFINE_CLASS(TVerbList, TCustomHSNamedItems, {})
-ZEL_DEFINE_CLASS(TVerbDispatcher, TComponent, {})
+// The list is edited in the "Assign Verbs" dialog; its bindings are made in code, not streamed.
+ZEL_DEFINE_CLASS(TVerbDispatcher, TComponent,
+                 {Prop::Object<TVerbDispatcher>("VerbList", &TVerbDispatcher::VerbList).NotStored()})
 ZEL_DEFINE_CLASS(THSIDEAction, TAction,
                  {Prop::String<THSIDEAction>("VerbName", &THSIDEAction::VerbName,
                                              &THSIDEAction::SetVerbName)})
@@ -17,7 +19,6 @@ namespace {
 
 const char* const kAssignVerbParam = "AssignVerb";
 const char* const kAssignVerbProcParam = "AssignVerb.VerbProc";
-bool gAssignProcsRegistered = false;
 
 TNotifyEvent ClickOf(TVerbListItem* Item) {
     if (Item->Destroying())
@@ -52,10 +53,16 @@ void RegisterAssignProc(TClass Class, TAssignVerbProc Proc) {
 
 } // namespace
 
+bool VerbAssignable(TClass Class) {
+    RegisterVerbAssignProcs();
+    return Class && GetItemInherited(Class, {kAssignVerbParam}, {THSVariant(true)}) != nullptr;
+}
+
 void RegisterVerbAssignProcs() {
-    if (gAssignProcsRegistered)
+    // The registry forgets them when it is freed or the program's module is unloaded; a flag of
+    // our own would not.
+    if (GetItemEqual(TMenuItem::StaticClass(), {kAssignVerbParam}, {THSVariant(true)}))
         return;
-    gAssignProcsRegistered = true;
     RegisterAssignProc(TMenuItem::StaticClass(), &AssignToMenuItem);
     RegisterAssignProc(TSpeedButton::StaticClass(), &AssignToControl);
     RegisterAssignProc(TButton::StaticClass(), &AssignToControl);

@@ -77,9 +77,11 @@ private:
     TVerbList* FVerbs;
 };
 
-// Registers the assign procedures of menu items, speed buttons and buttons (done by the first
-// dispatcher; more calls do nothing).
+// Registers the assign procedures of menu items, speed buttons and buttons in the class registry
+// (done by every dispatcher; nothing while they are registered).
 void RegisterVerbAssignProcs();
+// Whether components of the class can show a verb (an assign procedure serves it or an ancestor).
+bool VerbAssignable(TClass Class);
 
 // An action that stands for a verb of the registry: its state comes from the verb's state
 // procedure and Execute runs the verb inside an update bracket of the environment.

@@ -1,7 +1,9 @@
 #include "editor/core/ProgramStart.h"
 
 #include "controls/foundation/ControlUpdate.h"
+#include "controls/foundation/DesignKit.h"
 #include "controls/foundation/ReaderErrorDialog.h"
+#include "controls/tree/FieldsSelectDialog.h"
 #include "editor/core/AppState.h"
 #include "editor/core/CommandLine.h"
 #include "editor/core/EditorLink.h"
@@ -229,6 +231,7 @@ void ShutDownProgram(const TProgramWindows& w, bool ownApplication, HANDLE prima
         FreeLibrary(module);
     if (primaryMutex)
         CloseHandle(primaryMutex);
+    DoneDesignKit();
 }
 
 int ZelProgramMainLine(const std::string& givenLine, const TProgramWindows& w) {
@@ -236,6 +239,10 @@ int ZelProgramMainLine(const std::string& givenLine, const TProgramWindows& w) {
     // second start hands to the running copy, whose current folder is not this start's.
     const std::string commandLine = WithFullPathNames(givenLine);
     InstallEditorBoxLogFromEnvironment();
+    // The control family's design kit comes first and goes last: its property and component
+    // editors, the hooks the family opens them through, and the field-selection dialog they show.
+    InitDesignKit();
+    InstallFieldsDialog();
     int exitCode = 0;
     int32_t stop = 0;
     HANDLE mutex = nullptr;

@@ -3,7 +3,6 @@
 
 #include <exception>
 
-#include "controls/foundation/DesignKit.h"
 #include "controls/foundation/FoundationShutdown.h"
 #include "controls/memo/Memo.h"
 #include "controls/memo/MemoPopupListBox.h"
@@ -90,11 +89,6 @@ TProgramWindows MakeProgramWindows() {
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int) {
-    // The control family's kit (its application object, streamed file systems and property-change
-    // notices) lives around the whole program, not only while its windows do.
-    InitDesignKit();
     InstallDocumentSources();
-    const int Code = ZelProgramMainLine(CommandLine ? CommandLine : "", MakeProgramWindows());
-    DoneDesignKit();
-    return Code;
+    return ZelProgramMainLine(CommandLine ? CommandLine : "", MakeProgramWindows());
 }

@@ -6,7 +6,9 @@
 
 ZEL_DEFINE_CLASS(
     TComponent, TPersistent,
-    {Prop::String<TComponent>("Name", &TComponent::GetNameProp, &TComponent::SetNameProp).NotStored(),
+    {Prop::String<TComponent>("Name", &TComponent::GetNameProp, &TComponent::SetNameProp)
+         .NotStored()
+         .OfType("TComponentName"),
      Prop::Int<TComponent>("Tag", &TComponent::GetTagProp, &TComponent::SetTagProp).WithDefault(0)})
 
 bool IsValidIdent(const std::string& s) {

@@ -5,9 +5,30 @@
 #include "framework/core/SysUtils.h"
 
 TMetaClass::TMetaClass(const char* name, TClass parent, Factory factory, std::vector<TPropInfo> props,
-                       ItemFactory itemFactory, const char* unitFile)
-    : FName(name), FParent(parent), FFactory(factory), FProps(std::move(props)), FItemFactory(itemFactory),
-      FUnitFile(unitFile) {}
+                       ItemFactory itemFactory, const char* unitFile, TMethodTable methods)
+    : FName(name), FNamePtr(&FName), FOwnMethods(std::move(methods)),
+      FMethodTable(FOwnMethods.empty() ? nullptr : &FOwnMethods), FParent(parent), FFactory(factory),
+      FProps(std::move(props)), FItemFactory(itemFactory), FUnitFile(unitFile) {}
+
+TMethodCode TMetaClass::MethodAddress(const std::string& name) const {
+    for (TClass c = this; c; c = c->FParent)
+        if (c->FMethodTable)
+            for (const TMethodEntry& e : *c->FMethodTable)
+                if (SameText(e.Name, name))
+                    return e.Code;
+    return nullptr;
+}
+
+std::string TMetaClass::MethodName(TMethodCode code) const {
+    if (!code)
+        return std::string();
+    for (TClass c = this; c; c = c->FParent)
+        if (c->FMethodTable)
+            for (const TMethodEntry& e : *c->FMethodTable)
+                if (e.Code == code)
+                    return e.Name;
+    return std::string();
+}
 
 std::string TMetaClass::UnitName() const {
     if (!FUnitFile)
@@ -98,6 +119,11 @@ bool TObject::InheritsFrom(TClass cls) const {
     return ClassType()->InheritsFrom(cls);
 }
 
+TMethod TObject::MethodAddress(const std::string& name) {
+    TMethodCode code = ClassType()->MethodAddress(name);
+    return code ? TMethod{code, this} : TMethod{};
+}
+
 bool TObject::InheritsFromName(const std::string& className) const {
     for (TClass c = ClassType(); c; c = c->ClassParent())
         if (SameText(c->ClassName(), className))
@@ -130,6 +156,26 @@ void UnRegisterClass(TClass cls) {
     auto it = t.find(UpperCase(cls->ClassName()));
     if (it != t.end() && it->second == cls)
         t.erase(it);
+}
+
+void TMetaClass::SetClassNamePtr(const std::string* name) const {
+    if (!name)
+        name = &FName;
+    if (name == FNamePtr)
+        return;
+    // A registered class stays registered, under its new name.
+    auto& t = ClassTable();
+    auto old = t.find(UpperCase(*FNamePtr));
+    const bool registered = old != t.end() && old->second == this;
+    if (registered) {
+        auto taken = t.find(UpperCase(*name));
+        if (taken != t.end() && taken->second != this)
+            throw EFilerError(Format(SDuplicateClass, name->c_str()));
+        t.erase(old);
+    }
+    FNamePtr = name;
+    if (registered)
+        t[UpperCase(*name)] = this;
 }
 
 TClass GetClass(const std::string& name) {

@@ -21,6 +21,38 @@ class TFiler;
 class TMetaClass;
 using TClass = const TMetaClass*;
 
+// A routine a class publishes by name: a handler of the notify type, called with the instance it
+// belongs to and the event's sender. Forms publish the handlers their tables bind, so that a
+// designer can find, name and bind them by name.
+using TMethodCode = void (*)(TObject* Self, TObject* Sender);
+struct TMethodEntry {
+    std::string Name;
+    TMethodCode Code = nullptr;
+};
+using TMethodTable = std::vector<TMethodEntry>;
+
+// A routine bound to an object: what an event holds. Empty when Code is nil.
+struct TMethod {
+    TMethodCode Code = nullptr;
+    TObject* Data = nullptr;
+    explicit operator bool() const { return Code != nullptr; }
+    bool operator==(const TMethod&) const = default;
+    void operator()(TObject* Sender) const {
+        if (Code)
+            Code(Data, Sender);
+    }
+};
+
+// Handler may be a member of C or of an ancestor of C.
+template <class C, auto Handler> void PublishedMethodThunk(TObject* Self, TObject* Sender) {
+    (static_cast<C*>(Self)->*Handler)(Sender);
+}
+// One entry of a method table: ZEL_METHOD(TMainForm, SaveClick).
+#define ZEL_METHOD(Cls, Name)                                                                                \
+    TMethodEntry {                                                                                           \
+#Name, &PublishedMethodThunk < Cls, &Cls::Name>                                                      \
+    }
+
 // The run-time class: name, parent, a factory (the "virtual constructor") and the published
 // properties this class adds to its parent's.
 class TMetaClass {
@@ -28,13 +60,28 @@ public:
     using Factory = TObject* (*)(TComponent* owner);
     using ItemFactory = TObject* (*)(TCollection* collection);
 
-    // unitFile: the source file that defines the class (its __FILE__).
+    // unitFile: the source file that defines the class (its __FILE__); methods: the routines the
+    // class itself publishes.
     TMetaClass(const char* name, TClass parent, Factory factory, std::vector<TPropInfo> props,
-               ItemFactory itemFactory = nullptr, const char* unitFile = nullptr);
+               ItemFactory itemFactory = nullptr, const char* unitFile = nullptr, TMethodTable methods = {});
     TMetaClass(const TMetaClass&) = delete;
     TMetaClass& operator=(const TMetaClass&) = delete;
 
-    const std::string& ClassName() const { return FName; }
+    const std::string& ClassName() const { return *FNamePtr; }
+    // The name the record keeps; SetClassNamePtr renames the class in place (the class registry
+    // then finds it by the new name only). The text must outlive the renaming; nil puts the
+    // class's own name back. Raises EFilerError when another registered class has the name.
+    const std::string* ClassNamePtr() const { return FNamePtr; }
+    void SetClassNamePtr(const std::string* name) const;
+
+    // The routines this class publishes (not its ancestors'); nil when it publishes none.
+    const TMethodTable* MethodTable() const { return FMethodTable; }
+    // Replaces that table; the table must outlive the class's use of it; nil: none.
+    void SetMethodTable(const TMethodTable* table) const { FMethodTable = table; }
+    // By name (ignoring case), this class's table first, then its ancestors'; nil when none.
+    TMethodCode MethodAddress(const std::string& name) const;
+    // The published name of the routine, looked up the same way; empty when none.
+    std::string MethodName(TMethodCode code) const;
     // The unit that defines the class: its source file's name without folders and extension.
     std::string UnitName() const;
     TClass ClassParent() const { return FParent; }
@@ -56,6 +103,10 @@ public:
 
 private:
     std::string FName;
+    // Replaceable after construction, also in the constant record every class keeps.
+    mutable const std::string* FNamePtr;
+    TMethodTable FOwnMethods;
+    mutable const TMethodTable* FMethodTable;
     TClass FParent;
     Factory FFactory;
     std::vector<TPropInfo> FProps;
@@ -102,6 +153,15 @@ public:                                                                         
                                      std::vector<TPropInfo> __VA_ARGS__, &ConstructItem<Cls>, __FILE__);     \
         return &meta;                                                                                        \
     }
+// The same for a class that publishes routines: Methods names a function that answers its method
+// table ({ZEL_METHOD(Cls, SaveClick), ...}).
+#define ZEL_DEFINE_CLASS_WITH_METHODS(Cls, Base, Methods, ...)                                               \
+    TClass Cls::StaticClass() {                                                                              \
+        static const TMetaClass meta(#Cls, Base::StaticClass(), &ConstructInstance<Cls>,                     \
+                                     std::vector<TPropInfo> __VA_ARGS__, &ConstructItem<Cls>, __FILE__,      \
+                                     Methods());                                                             \
+        return &meta;                                                                                        \
+    }
 
 class TObject {
 public:
@@ -116,6 +176,8 @@ public:
     std::string ClassName() const;
     bool InheritsFrom(TClass cls) const;
     bool InheritsFromName(const std::string& className) const; // case-insensitive
+    // A published routine of the object's class by name, bound to the object; empty when none.
+    TMethod MethodAddress(const std::string& name);
 };
 
 // Called by every TObject's destructor while set, so a service can learn of any object's end.

@@ -1,5 +1,6 @@
 #include "framework/core/Properties.h"
 
+#include "framework/core/Object.h"
 #include "framework/core/SysUtils.h"
 
 std::string TEnumInfo::NameOf(int64_t ordinal) const {
@@ -208,6 +209,41 @@ void SetPropValueText(TObject* obj, const TPropInfo* info, const std::string& va
         SetStrProp(obj, info, value);
     } else {
         throw EPropertyError(SInvalidPropertyValue);
+    }
+}
+
+std::string PropTypeName(const TPropInfo* info) {
+    if (!info)
+        return "";
+    if (!info->TypeName.empty())
+        return info->TypeName;
+    switch (info->Kind) {
+    case tkInteger:
+        if (info->Idents == &ColorIdents())
+            return "TColor";
+        if (info->Idents == &CharsetIdents())
+            return "TFontCharset";
+        return "Integer";
+    case tkInt64:
+        return "Int64";
+    case tkChar:
+        return "Char";
+    case tkBool:
+        return "Boolean";
+    case tkFloat:
+        return "Double";
+    case tkString:
+        return "string";
+    case tkBinary:
+        return "TBytes";
+    case tkClass: {
+        const TMetaClass* cls = info->PropClass;
+        return cls ? cls->ClassName() : "";
+    }
+    case tkMethod:
+        return info->MethodType == &NotifyEventType() ? "TNotifyEvent" : "";
+    default:
+        return "";
     }
 }
 

@@ -94,6 +94,9 @@ struct TPropInfo {
     const TIdentMap* Idents = nullptr;           // tkInteger
     TPropClassRef PropClass;                     // tkClass: the declared class of the value
     const TMethodTypeData* MethodType = nullptr; // tkMethod: the event's type, when declared
+    // The declared type of the value ("TColor", "TCaption") where the kind alone does not say it;
+    // empty: the type follows from the kind, the named constants or the class (PropTypeName).
+    std::string TypeName;
 
     // Accessors by kind: ordinal kinds use GetOrd/SetOrd, tkFloat GetFloat/SetFloat, tkString
     // and tkBinary GetStr/SetStr, tkClass GetObj/SetObj. A missing setter makes the property
@@ -147,7 +150,19 @@ struct TPropInfo {
         p.Idents = idents;
         return p;
     }
+    // Design-time editors are chosen by the value's type: this names it.
+    TPropInfo OfType(std::string typeName) const {
+        TPropInfo p = *this;
+        p.TypeName = std::move(typeName);
+        return p;
+    }
 };
+
+// The type of a property's value: the declared TypeName, else "TColor" and "TFontCharset" for
+// the framework's colour and charset constants, the class name for an object, and for the other
+// kinds "Integer", "Int64", "Char", "Boolean", "Double", "string", "TBytes", "TNotifyEvent" (an
+// event of the notify type) or "" (an enumeration, a set or another event).
+std::string PropTypeName(const TPropInfo* info);
 
 // Builders for property tables from member functions.
 //   Prop::Int<TFont>("Height", &TFont::GetHeight, &TFont::SetHeight)

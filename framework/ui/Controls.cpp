@@ -16,7 +16,7 @@ const TEnumInfo AlignInfo{{"alNone", "alTop", "alBottom", "alLeft", "alRight", "
 ZEL_DEFINE_CLASS(
     TControl, TComponent,
     {Prop::Enum<TControl>("Align", &AlignInfo, &TControl::Align, &TControl::SetAlign).WithDefault(0),
-     Prop::String<TControl>("Caption", &TControl::Caption, &TControl::SetCaption),
+     Prop::String<TControl>("Caption", &TControl::Caption, &TControl::SetCaption).OfType("TCaption"),
      Prop::Int<TControl>("Color", &TControl::Color, &TControl::SetColor, &ColorIdents()),
      Prop::Bool<TControl>("Enabled", &TControl::Enabled, &TControl::SetEnabled).WithDefault(1),
      Prop::Object<TControl>("Font", &TControl::FontPtr, &TControl::SetFontPtr),

@@ -85,7 +85,7 @@ ZEL_DEFINE_CLASS(
          .WithDefault(DEFAULT_CHARSET),
      Prop::Int<TFont>("Color", &TFont::Color, &TFont::SetColor, &ColorIdents()).WithDefault(clWindowText),
      Prop::Int<TFont>("Height", &TFont::Height, &TFont::SetHeight),
-     Prop::String<TFont>("Name", &TFont::GetName, &TFont::SetName),
+     Prop::String<TFont>("Name", &TFont::GetName, &TFont::SetName).OfType("TFontName"),
      Prop::Enum<TFont>("Pitch", &FontPitchInfo, &TFont::Pitch, &TFont::SetPitch).WithDefault(0),
      Prop::Int<TFont>("Size", &TFont::Size, &TFont::SetSize).NotStored(),
      Prop::Set<TFont>("Style", &FontStyleInfo, &TFont::Style, &TFont::SetStyle).WithDefault(0)})

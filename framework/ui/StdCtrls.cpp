@@ -10,11 +10,12 @@ namespace {
 const TEnumInfo AlignmentInfo{{"taLeftJustify", "taRightJustify", "taCenter"}};
 } // namespace
 
-ZEL_DEFINE_CLASS(
-    TButton, TWinControl,
-    {Prop::Bool<TButton>("Cancel", &TButton::Cancel, &TButton::SetCancel).WithDefault(0),
-     Prop::Bool<TButton>("Default", &TButton::Default, &TButton::SetDefault).WithDefault(0),
-     Prop::Int<TButton>("ModalResult", &TButton::ModalResult, &TButton::SetModalResult).WithDefault(0)})
+ZEL_DEFINE_CLASS(TButton, TWinControl,
+                 {Prop::Bool<TButton>("Cancel", &TButton::Cancel, &TButton::SetCancel).WithDefault(0),
+                  Prop::Bool<TButton>("Default", &TButton::Default, &TButton::SetDefault).WithDefault(0),
+                  Prop::Int<TButton>("ModalResult", &TButton::ModalResult, &TButton::SetModalResult)
+                      .WithDefault(0)
+                      .OfType("TModalResult")})
 ZEL_DEFINE_CLASS(
     TCheckBox, TWinControl,
     {Prop::Bool<TCheckBox>("AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed).WithDefault(0),

@@ -11,7 +11,8 @@
 #include "framework/ui/Menus.h"
 
 ZEL_DEFINE_CLASS(TWinControl, TControl,
-                 {Prop::Int<TWinControl>("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder),
+                 {Prop::Int<TWinControl>("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+                      .OfType("TTabOrder"),
                   Prop::Bool<TWinControl>("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop)})
 ZEL_DEFINE_CLASS(TCustomControl, TWinControl, {})
 

@@ -138,10 +138,10 @@ TEST(ComponentPopup, TheDispatchersEditorOffersToAssignVerbs) {
     EXPECT_EQ(Editor.GetVerb(0), "Assign Verbs");
     EXPECT_EQ(Editor.GetVerb(1), "");
     gEdited.clear();
-    CallPropertyEditHook = &RecordEdit;
+    CallPropEditProc = &RecordEdit;
     Editor.ExecuteVerb(1);
     Editor.ExecuteVerb(0);
-    CallPropertyEditHook = nullptr;
+    CallPropEditProc = nullptr;
     EXPECT_EQ(gEdited, std::vector<std::string>{"Verbs1.VerbList"});
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
+#include "WindowGallery.h"
 #include "controls/foundation/Broadcasts.h"
 #include "controls/foundation/ClassRegistry.h"
 #include "controls/foundation/ComponentNameEditors.h"
@@ -11,11 +12,15 @@
 #include "controls/foundation/NameChoiceDialog.h"
 #include "controls/foundation/PropEditorRegistry.h"
 #include "controls/foundation/PropNameEditors.h"
+#include "controls/foundation/PropertyEditorCalls.h"
 #include "controls/foundation/PropertyUtils.h"
+#include "controls/foundation/VerbDispatcher.h"
+#include "controls/foundation/VerbListEditor.h"
 #include "framework/core/Collection.h"
 #include "framework/core/Modules.h"
 #include "framework/core/Strings.h"
 #include "framework/ui/Graphics.h"
+#include "framework/ui/Menus.h"
 #include "framework/ui/StdCtrls.h"
 
 namespace {
@@ -158,7 +163,7 @@ TEST_F(DesignEditors, ComponentEditorOpensTheChosenPropertysEditor) {
 
     static std::string Opened;
     Opened.clear();
-    CallPropertyEditHook = [](TObject* Instance, const std::string& Name) {
+    CallPropEditProc = [](TObject* Instance, const std::string& Name) {
         Opened = static_cast<TComponent*>(Instance)->Name() + "." + Name;
     };
     Answer.Downs = 1;
@@ -168,7 +173,7 @@ TEST_F(DesignEditors, ComponentEditorOpensTheChosenPropertysEditor) {
     Answer.Ok = false;
     Editor.ExecuteVerb(0);
     EXPECT_EQ(Opened, "");
-    CallPropertyEditHook = nullptr;
+    CallPropEditProc = nullptr;
 }
 
 TEST_F(DesignEditors, VerbNamesComeFromTheVerbRegistry) {
@@ -274,9 +279,10 @@ TEST_F(DesignEditors, KitRegistersItsEditorsForTheirProperties) {
     ASSERT_FALSE(DesignKitStarted());
     TEdSample S;
     TFont Font;
-    EXPECT_EQ(GetPropertyEditor(&S, "FileName"), nullptr);
+    std::unique_ptr<TPropertyEditor> SetEditor;
+    EXPECT_EQ(GetPropertyEditor(&S, "FileName", SetEditor)->EditorName(), "TStringProperty");
     InitDesignKit();
-    auto File = GetPropertyEditor(&S, "filename");
+    auto File = GetPropertyEditor(&S, "filename", SetEditor);
     ASSERT_NE(File, nullptr);
     EXPECT_EQ(File->EditorName(), "TFileNameEdit");
     TCommonDialogHook Old = SetCommonDialogHook([](TCommonDialog& D) {
@@ -287,21 +293,95 @@ TEST_F(DesignEditors, KitRegistersItsEditorsForTheirProperties) {
     SetCommonDialogHook(Old);
     EXPECT_EQ(S.FileName, "C:\\picked.txt") << "the choice is stored in the property";
 
-    auto Version = GetPropertyEditor(&S, "Version");
+    auto Version = GetPropertyEditor(&S, "Version", SetEditor);
     ASSERT_NE(Version, nullptr);
     EXPECT_EQ(Version->GetValue(), "4.01");
     EXPECT_THROW(Version->SetValue("9"), EPropertyError);
     EXPECT_EQ(S.Version, "stored");
 
-    auto Size = GetPropertyEditor(&Font, "Size");
+    auto Size = GetPropertyEditor(&Font, "Size", SetEditor);
     ASSERT_NE(Size, nullptr);
     EXPECT_EQ(Size->GetValues().back(), "72");
     Size->SetValue("14");
     EXPECT_EQ(Font.Size(), 14);
-    EXPECT_EQ(GetPropertyEditor(&S, "Lines"), nullptr);
+    EXPECT_EQ(GetPropertyEditor(&S, "Lines", SetEditor)->EditorName(), "TClassProperty");
 
     DoneDesignKit();
-    EXPECT_EQ(GetPropertyEditor(&S, "FileName"), nullptr);
+    EXPECT_EQ(GetPropertyEditor(&S, "FileName", SetEditor)->EditorName(), "TStringProperty");
+}
+
+// "Assign Verbs" opens the dispatcher's list in its dialog: the rows are its bindings, the
+// components offered are those of the form that can show a verb, and a confirmed dialog binds
+// what it shows; a cancelled one changes nothing.
+TEST_F(DesignEditors, AssignVerbsBindsVerbsToTheFormsComponents) {
+    InitDesignKit();
+    TForm Form(nullptr);
+    Form.SetName("VerbForm");
+    auto* Dispatcher = new TVerbDispatcher(&Form);
+    Dispatcher->SetName("Verbs1");
+    auto* Save = new TButton(&Form);
+    Save->SetName("SaveButton");
+    Save->SetParent(&Form);
+    auto* Menu = new TMenuItem(&Form);
+    Menu->SetName("OpenItem");
+    auto* Edit = new TEdit(&Form);
+    Edit->SetName("NameEdit");
+    RegisterVerb("ZZFileSave", nullptr, nullptr);
+    RegisterVerb("ZZFileOpen", nullptr, nullptr);
+    Dispatcher->VerbList()->AddVerb("ZZFileSave", Save);
+
+    std::unique_ptr<TComponentEditor> Editor = GetComponentEditor(Dispatcher, nullptr);
+    ASSERT_EQ(Editor->GetVerbCount(), 1);
+    EXPECT_EQ(Editor->GetVerb(0), "Assign Verbs");
+
+    std::vector<std::string> Rows, Components, Verbs;
+    bool Confirm = true;
+    SetModalHook([&](TCustomForm& F) {
+        auto& D = dynamic_cast<TVerbListDlg&>(F);
+        Rows.clear();
+        Components.clear();
+        Verbs.clear();
+        for (int I = 0; I < D.BindingList->Items().Count(); ++I)
+            Rows.push_back(D.BindingList->Items()[I]);
+        for (int I = 0; I < D.ComponentCombo->Items().Count(); ++I)
+            Components.push_back(D.ComponentCombo->Items()[I]);
+        for (int I = 0; I < D.VerbCombo->Items().Count(); ++I)
+            Verbs.push_back(D.VerbCombo->Items()[I]);
+        // A new row: the component one down from "(none)", the verb typed.
+        PostMessageA(D.AddBtn->Handle(), BM_CLICK, 0, 0);
+        PostMessageA(D.ComponentCombo->Handle(), WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageA(D.ComponentCombo->Handle(), WM_KEYUP, VK_DOWN, 0);
+        for (char C : std::string("ZZFileOpen"))
+            PostMessageA(D.VerbCombo->EditHandle(), WM_CHAR, static_cast<WPARAM>(C), 0);
+        PostMessageA((Confirm ? D.OKBtn : D.CancelBtn)->Handle(), BM_CLICK, 0, 0);
+    });
+    Confirm = false;
+    Editor->ExecuteVerb(0);
+    EXPECT_EQ(Rows, std::vector<std::string>{"SaveButton - ZZFileSave"});
+    EXPECT_EQ(Components, (std::vector<std::string>{"(none)", "OpenItem", "SaveButton"}))
+        << "the edit cannot show a verb";
+    EXPECT_NE(std::find(Verbs.begin(), Verbs.end(), "ZZFileOpen"), Verbs.end());
+    ASSERT_EQ(Dispatcher->VerbList()->Count(), 1) << "cancelled: nothing changes";
+
+    Confirm = true;
+    Editor->ExecuteVerb(0);
+    SetModalHook(nullptr);
+    ASSERT_EQ(Dispatcher->VerbList()->Count(), 2);
+    EXPECT_EQ(Dispatcher->VerbList()->Verb(0)->GetDisplayName(), "SaveButton - ZZFileSave");
+    EXPECT_EQ(Dispatcher->VerbList()->Verb(1)->VerbComp(), Menu);
+    EXPECT_EQ(Dispatcher->VerbList()->Verb(1)->VerbName(), "ZZFileOpen");
+
+    TWindowGallery Gallery(TestOutputFolder("assign_verbs"));
+    EXPECT_EQ(Gallery.Visit("AssignVerbsDialog",
+                            [&] {
+                                Editor->ExecuteVerb(0);
+                                return TWindowGallery::THold();
+                            }),
+              std::vector<std::string>{});
+    EXPECT_EQ(Dispatcher->VerbList()->Count(), 2) << "the gallery cancels";
+    UnRegisterClassExt(TVerbObject::StaticClass());
+    Editor.reset();
+    DoneDesignKit();
 }
 
 // A module being unloaded takes its class-registry entries with it, and is announced.

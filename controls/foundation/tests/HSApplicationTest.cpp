@@ -62,11 +62,11 @@ TEST(HSApplication, VerbsApplyToTheirClassItsDescendantsAndEveryClass) {
     EXPECT_EQ(List.GetVerb(&Plain, 0), "About");
 
     gEdits.clear();
-    CallPropertyEditHook = &RecordEdit;
+    CallPropEditProc = &RecordEdit;
     List.ExecuteVerb(&D, 0);
     List.ExecuteVerb(&D, 1);
     List.ExecuteVerb(&D, 5); // nothing
-    CallPropertyEditHook = nullptr;
+    CallPropEditProc = nullptr;
     EXPECT_EQ(gEdits, (std::vector<std::string>{"D1.Items"}));
     EXPECT_EQ(Ran, (std::vector<std::string>{"about D1"}));
 }

@@ -195,10 +195,93 @@ TEST(PropertyServices, ClassUnitsAndNames) {
     EXPECT_EQ(GetClassUnit(&S), "PropertyServicesTest");
     EXPECT_EQ(GetClassUnit(&L), "Strings");
     EXPECT_EQ(GetClassUnit(nullptr), "");
-    EXPECT_STREQ(ClassNamePtr(TPropsSample::StaticClass()), "TPropsSample");
+    EXPECT_EQ(*ClassNamePtr(TPropsSample::StaticClass()), "TPropsSample");
     EXPECT_EQ(ClassNamePtr(TPropsSample::StaticClass()), ClassNamePtr(S.ClassType()))
         << "one record per class";
     EXPECT_EQ(ClassNamePtr(nullptr), nullptr);
+}
+
+// Renaming a class in place renames it for every object and for the class registry, and its own
+// name comes back; a name another registered class holds is refused and changes nothing.
+TEST(PropertyServices, ClassRenamedInPlace) {
+    TPropsChild C;
+    RegisterClass(TPropsChild::StaticClass());
+    RegisterClass(TOtherChild::StaticClass());
+    static const std::string Renamed = "TRenamedChild", Taken = "TOtherChild";
+    SetClassNamePtr(TPropsChild::StaticClass(), &Renamed);
+    EXPECT_EQ(C.ClassName(), "TRenamedChild");
+    EXPECT_EQ(ClassNamePtr(C.ClassType()), &Renamed);
+    EXPECT_EQ(GetClass("TRenamedChild"), TPropsChild::StaticClass());
+    EXPECT_EQ(GetClass("TPropsChild"), nullptr);
+    EXPECT_TRUE(C.InheritsFromName("TRenamedChild"));
+
+    EXPECT_THROW(SetClassNamePtr(TPropsChild::StaticClass(), &Taken), EFilerError);
+    EXPECT_EQ(C.ClassName(), "TRenamedChild");
+    EXPECT_EQ(GetClass("TOtherChild"), TOtherChild::StaticClass());
+
+    SetClassNamePtr(TPropsChild::StaticClass(), nullptr);
+    EXPECT_EQ(C.ClassName(), "TPropsChild");
+    EXPECT_EQ(GetClass("TPropsChild"), TPropsChild::StaticClass());
+    EXPECT_EQ(GetClass("TRenamedChild"), nullptr);
+    SetClassNamePtr(nullptr, &Renamed);
+    UnRegisterClass(TPropsChild::StaticClass());
+    UnRegisterClass(TOtherChild::StaticClass());
+}
+
+class THandlerForm : public TPropsSample {
+    ZEL_DECLARE_CLASS(THandlerForm)
+public:
+    using TPropsSample::TPropsSample;
+    std::string Heard;
+    void SaveClick(TObject* Sender) { Heard += "save:" + Sender->ClassName() + ";"; }
+    void OpenClick(TObject*) { Heard += "open;"; }
+};
+TMethodTable HandlerFormMethods() {
+    return {ZEL_METHOD(THandlerForm, SaveClick), ZEL_METHOD(THandlerForm, OpenClick)};
+}
+ZEL_DEFINE_CLASS_WITH_METHODS(THandlerForm, TPropsSample, HandlerFormMethods, {})
+
+class THandlerChild : public THandlerForm {
+    ZEL_DECLARE_CLASS(THandlerChild)
+public:
+    using THandlerForm::THandlerForm;
+    void CloseClick(TObject*) { Heard += "close;"; }
+};
+TMethodTable HandlerChildMethods() {
+    return {ZEL_METHOD(THandlerChild, CloseClick)};
+}
+ZEL_DEFINE_CLASS_WITH_METHODS(THandlerChild, THandlerForm, HandlerChildMethods, {})
+
+// A class's published routines are found by name through its ancestors, bound to the object and
+// named back from their code; a replaced table is what lookups see until it is put back.
+TEST(PropertyServices, PublishedMethodTables) {
+    THandlerChild F;
+    ASSERT_NE(MethodTable(THandlerForm::StaticClass()), nullptr);
+    EXPECT_EQ(MethodTable(THandlerForm::StaticClass())->size(), 2u);
+    EXPECT_EQ(MethodTable(TPropsSample::StaticClass()), nullptr) << "publishes no routines";
+    EXPECT_EQ(MethodTable(nullptr), nullptr);
+
+    TMethod Save = F.MethodAddress("saveclick");
+    ASSERT_TRUE(Save);
+    EXPECT_EQ(Save.Data, &F);
+    TPropsSample Sender;
+    Save(&Sender);
+    F.MethodAddress("CloseClick")(&F);
+    EXPECT_EQ(F.Heard, "save:TPropsSample;close;");
+    EXPECT_FALSE(F.MethodAddress("NoSuchClick"));
+    EXPECT_EQ(F.ClassType()->MethodName(Save.Code), "SaveClick");
+    EXPECT_EQ(F.ClassType()->MethodName(nullptr), "");
+
+    const TMethodTable* Own = MethodTable(THandlerChild::StaticClass());
+    static const TMethodTable Replacement{ZEL_METHOD(THandlerChild, OpenClick)};
+    SetMethodTable(THandlerChild::StaticClass(), &Replacement);
+    EXPECT_FALSE(F.MethodAddress("CloseClick"));
+    EXPECT_EQ(F.ClassType()->MethodName(F.MethodAddress("OpenClick").Code), "OpenClick");
+    SetMethodTable(THandlerChild::StaticClass(), nullptr);
+    EXPECT_FALSE(F.MethodAddress("CloseClick"));
+    EXPECT_TRUE(F.MethodAddress("SaveClick")) << "the ancestor's table stays";
+    SetMethodTable(THandlerChild::StaticClass(), Own);
+    EXPECT_TRUE(F.MethodAddress("CloseClick"));
 }
 
 } // namespace

@@ -113,4 +113,25 @@ TEST(VerbDispatcher, AnActionOfAVerbTakesItsStateAndRunsIt) {
     UnRegisterClassExt(TVerbObject::StaticClass());
 }
 
+// The class registry may be emptied (a module unloaded, the registry freed): a dispatcher made
+// afterwards registers the assign procedures again and still binds its components.
+TEST(VerbDispatcher, BindingSurvivesAnEmptiedRegistry) {
+    {
+        TForm Earlier(nullptr);
+        new TVerbDispatcher(&Earlier);
+    }
+    FreeObjectParamList();
+    RegisterVerb("AfterFree", &VerbState, &VerbRun);
+    gState = vsVisible | vsEnabled;
+    TForm Form(nullptr);
+    auto* Button = new TButton(&Form);
+    Button->SetParent(&Form);
+    auto* Dispatcher = new TVerbDispatcher(&Form);
+    Dispatcher->VerbList()->AddVerb("AfterFree", Button);
+    EXPECT_TRUE(Button->OnClick);
+    EXPECT_TRUE(VerbAssignable(TButton::StaticClass()));
+    EXPECT_FALSE(VerbAssignable(TEdit::StaticClass()));
+    UnRegisterClassExt(TVerbObject::StaticClass());
+}
+
 } // namespace

@@ -306,3 +306,20 @@ TEST_F(StartupTest, TwoCopiesAtOnceMakeOneRunningCopy) {
     EXPECT_NE(primary.log.find("open " + dir_ + "\\a.html\n"), std::string::npos) << primary.log;
     EXPECT_NE(primary.log.find("open " + dir_ + "\\b.html\n"), std::string::npos) << primary.log;
 }
+
+// The program's own start-up installs the design kit: a component's Properties verb, the
+// application object's property action, a dispatcher's "Assign Verbs" and a choice of fields
+// each open their dialog and store the answer.
+TEST_F(StartupTest, TheDesignKitServesItsEditorsInTheRunningProgram) {
+    Prepare("zelvalidatorliteV30.dll");
+    SetEnvironmentVariableA("ZEL_TESTHOST_DESIGNKIT", "1");
+    HostRun r = RunOnce("");
+    SetEnvironmentVariableA("ZEL_TESTHOST_DESIGNKIT", nullptr);
+    EXPECT_EQ(r.exitCode, 0u);
+    EXPECT_EQ(r.boxes, "");
+    for (const char* line : {"properties verb: color clRed\n", "application action: color clRed\n",
+                             "assign verbs verb: Assign Verbs\n", "assign verbs: Button1 - HostVerb\n",
+                             "fields: Size;Date;Name\n"})
+        EXPECT_NE(r.log.find(line), std::string::npos) << line << r.log;
+    EXPECT_EQ(r.log.find("failed"), std::string::npos) << r.log;
+}

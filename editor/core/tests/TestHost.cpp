@@ -1,7 +1,16 @@
 // A small program that runs the editor's start-up, message loop and shutdown with stand-in
 // windows, for the start-up tests: it records what happened in the file named by
 // ZEL_TESTHOST_LOG and closes its main form after ZEL_TESTHOST_CLOSE_MS milliseconds.
+#include "controls/foundation/ClassRegistry.h"
+#include "controls/foundation/DialogPropEdits.h"
+#include "controls/foundation/HSApplication.h"
+#include "controls/foundation/NameChoiceDialog.h"
+#include "controls/foundation/PropEditorRegistry.h"
+#include "controls/foundation/PropNameEditors.h"
 #include "controls/foundation/ReaderErrorDialog.h"
+#include "controls/foundation/VerbDispatcher.h"
+#include "controls/foundation/VerbListEditor.h"
+#include "controls/tree/FieldsSelectDialog.h"
 #include "editor/core/AppState.h"
 #include "editor/core/CommandLine.h"
 #include "editor/core/EditorLink.h"
@@ -9,7 +18,10 @@
 #include "editor/core/FileAssociations.h"
 #include "editor/core/ProgramStart.h"
 #include "editor/core/UpdateCheck.h"
+#include "framework/core/Strings.h"
+#include "framework/ui/Dialogs.h"
 #include "framework/ui/Forms.h"
+#include "framework/ui/StdCtrls.h"
 
 #include <windows.h>
 
@@ -85,6 +97,103 @@ BOOL CALLBACK countWindow(HWND window, LPARAM counter) {
     return TRUE;
 }
 
+std::string colorText(TColor color) {
+    std::string name;
+    return ColorIdents().IntToIdent(color, name) ? name : std::to_string(color);
+}
+
+// The columns a test component offers for a choice of fields.
+class TColumnsProperty : public THSMultiFieldsProperty {
+public:
+    using THSMultiFieldsProperty::THSMultiFieldsProperty;
+
+protected:
+    void GetFieldsList(TStrings& fields) override {
+        for (const char* name : {"Name", "Size", "Date"})
+            fields.Add(name);
+    }
+};
+
+template <class F> void checked(const char* what, F&& run) {
+    try {
+        run();
+    } catch (const std::exception& e) {
+        note(std::string(what) + " failed: " + e.what());
+    }
+}
+
+// What the design kit serves once the program has started: each editor's dialog is answered with
+// real input through the modal seam, the colour dialog through the common-dialog seam.
+void checkDesignKit(TForm* form) {
+    auto* button = new TButton(form);
+    button->SetName("Button1");
+    button->SetParent(form);
+    SetCommonDialogHook([](TCommonDialog& dialog) {
+        auto* colors = dynamic_cast<TColorDialog*>(&dialog);
+        if (colors)
+            colors->Color = clRed;
+        return colors != nullptr;
+    });
+
+    // A component's "Properties" verb: the property chosen by name, then its own dialog.
+    SetModalHook([](TCustomForm& f) {
+        if (auto* d = dynamic_cast<TNameChoiceDlg*>(&f)) {
+            for (int i = d->NameList->Items().IndexOf("Color"); i > 0; --i)
+                PostMessageA(d->NameList->Handle(), WM_KEYDOWN, VK_DOWN, 0);
+            PostMessageA(d->OKBtn->Handle(), BM_CLICK, 0, 0);
+        }
+    });
+    checked("properties verb", [&] {
+        TPropEditCompEditor(button).ExecuteVerb(0);
+        note("properties verb: color " + colorText(button->Color()));
+    });
+
+    // The application object's property action opens the property's editor.
+    button->SetColor(clBlack);
+    RegisterVisualProperty("Colour...", TButton::StaticClass(), "Color");
+    checked("application action", [&] {
+        App->GetActionList()->ExecuteVerb(button, 0);
+        note("application action: color " + colorText(button->Color()));
+    });
+
+    // "Assign Verbs" of a verb dispatcher: a new row binds the button to a verb typed in.
+    auto* dispatcher = new TVerbDispatcher(form);
+    dispatcher->SetName("Verbs1");
+    RegisterVerb("HostVerb", nullptr, nullptr);
+    SetModalHook([](TCustomForm& f) {
+        if (auto* d = dynamic_cast<TVerbListDlg*>(&f)) {
+            PostMessageA(d->AddBtn->Handle(), BM_CLICK, 0, 0);
+            PostMessageA(d->ComponentCombo->Handle(), WM_KEYDOWN, VK_DOWN, 0);
+            for (char c : std::string("HostVerb"))
+                PostMessageA(d->VerbCombo->EditHandle(), WM_CHAR, static_cast<WPARAM>(c), 0);
+            PostMessageA(d->OKBtn->Handle(), BM_CLICK, 0, 0);
+        }
+    });
+    checked("assign verbs", [&] {
+        std::unique_ptr<TComponentEditor> editor = GetComponentEditor(dispatcher, nullptr);
+        note("assign verbs verb: " + editor->GetVerb(0));
+        editor->ExecuteVerb(0);
+        TVerbList* list = dispatcher->VerbList();
+        note("assign verbs: " + (list->Count() > 0 ? list->Verb(0)->GetDisplayName() : std::string("none")));
+    });
+
+    // A choice of fields in the tree family's dialog: every field is taken.
+    SetModalHook([](TCustomForm& f) {
+        if (auto* d = dynamic_cast<THSFieldsSelection*>(&f)) {
+            d->IncAllBtnClick();
+            PostMessageA(d->OKBtn->Handle(), BM_CLICK, 0, 0);
+        }
+    });
+    checked("fields", [&] {
+        std::string value = "Size";
+        TColumnsProperty(value, "TColumnsHost").Edit();
+        note("fields: " + value);
+    });
+    SetModalHook(nullptr);
+    SetCommonDialogHook(nullptr);
+    UnRegisterClassExt(TVerbObject::StaticClass());
+}
+
 int countOurWindows() {
     int count = 0;
     EnumThreadWindows(GetCurrentThreadId(), countWindow, reinterpret_cast<LPARAM>(&count));
@@ -119,6 +228,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
                 ProcessCommandQueue(p->vol->commandQueue);
             done = true;
         };
+        if (environment("ZEL_TESTHOST_DESIGNKIT") == "1")
+            checkDesignKit(mainForm);
         SetTimer(nullptr, 0, closeMs > 0 ? static_cast<UINT>(closeMs) : 300, closeTimer);
         const char* configVersion = UpdateCheck().configVersion.getString();
         note(std::string("update check: configuration ") + (configVersion ? configVersion : "") +
