@@ -126,7 +126,8 @@ bool ReadWhole(const std::string& Name, std::string& Data, DWORD& Error, FILETIM
     }
     Data.resize(size_t(Size.QuadPart));
     DWORD Got = 0;
-    if (!Data.empty() && !(ReadFile(H.H, Data.data(), DWORD(Data.size()), &Got, nullptr) && Got == Data.size())) {
+    if (!Data.empty() &&
+        !(ReadFile(H.H, Data.data(), DWORD(Data.size()), &Got, nullptr) && Got == Data.size())) {
         Error = Got != Data.size() && GetLastError() == 0 ? ERROR_READ_FAULT : GetLastError();
         return false;
     }
@@ -136,8 +137,8 @@ bool ReadWhole(const std::string& Name, std::string& Data, DWORD& Error, FILETIM
 // Puts Data back into the existing file Name (its body, attributes and links stay), with its
 // last-write time when one is given, so that nothing takes the text for a change made on disk.
 bool RewriteFile(const std::string& Name, const std::string& Data, const FILETIME* Written, DWORD& Error) {
-    THandle H(CreateFileA(Name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                          0, nullptr));
+    THandle H(CreateFileA(Name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, 0, nullptr));
     if (!H.Valid()) {
         Error = GetLastError();
         return false;
@@ -273,7 +274,8 @@ TSaveOutcome TSaver::Run() {
     // A program that holds the file without letting it be deleted lets it be written, not replaced.
     {
         THandle H(CreateFileA(FName.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
-        if (!H.Valid() && (GetLastError() == ERROR_SHARING_VIOLATION || GetLastError() == ERROR_ACCESS_DENIED))
+        if (!H.Valid() &&
+            (GetLastError() == ERROR_SHARING_VIOLATION || GetLastError() == ERROR_ACCESS_DENIED))
             return SaveWithCopyBeside();
     }
     const std::string Own = Side(kOwn);
@@ -450,8 +452,8 @@ TSaveOutcome TSaver::SaveInPlace(const std::string& Copy) {
     }
     if (!Reached(TSaveStep::CopyInPlace))
         return TSaveOutcome::Stopped;
-    THandle H(CreateFileA(FName.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                          0, nullptr));
+    THandle H(CreateFileA(FName.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, 0, nullptr));
     if (!H.Valid()) {
         Error = GetLastError();
         DeleteFileA(Old.c_str());
@@ -462,7 +464,8 @@ TSaveOutcome TSaver::SaveInPlace(const std::string& Copy) {
         return TSaveOutcome::Stopped;
     auto restore = [&](DWORD Cause, const std::string& Doing, const std::string& File, bool InFolder) {
         DWORD Ignored = 0;
-        if (WriteWhole(H.H, FOld, Ignored, true) == TWrite::Ok && SetFileTime(H.H, nullptr, nullptr, &FWritten)) {
+        if (WriteWhole(H.H, FOld, Ignored, true) == TWrite::Ok &&
+            SetFileTime(H.H, nullptr, nullptr, &FWritten)) {
             DeleteFileA(Old.c_str());
         } else {
             F.Kept = Old;
@@ -557,7 +560,8 @@ std::string TSaveFailure::Cause() const {
 }
 
 std::string TSaveFailure::Text() const {
-    std::string Out = Doing.empty() ? Capitalised(Cause()) + "." : "Could not " + Doing + ": " + Cause() + ".";
+    std::string Out =
+        Doing.empty() ? Capitalised(Cause()) + "." : "Could not " + Doing + ": " + Cause() + ".";
     if (!FileKept) {
         Out += " The file may not hold its previous text";
         Out += Kept.empty() ? "." : "; that text is kept whole in " + Quoted(Kept) + ".";
@@ -581,8 +585,8 @@ std::string SaveSideName(const std::string& FileName, const char* Suffix) {
     return FileName.substr(0, Slash == std::string::npos ? 0 : Slash + 1) + Format("~%08X", Hash) + Suffix;
 }
 
-TSaveOutcome SaveFileSafely(const std::string& FileName, const std::string& Data, const std::string& BackupName,
-                            TSaveFailure& Failure) {
+TSaveOutcome SaveFileSafely(const std::string& FileName, const std::string& Data,
+                            const std::string& BackupName, TSaveFailure& Failure) {
     Failure = TSaveFailure{};
     const std::string Name = FinalName(FileName);
     TSaver Saver(Name, Data, BackupName, Failure);
@@ -641,7 +645,8 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Leftovers, TLeftoverChoice Choice
         // The file's own body takes the text the copy in its place holds, and returns.
         std::string Text;
         FILETIME Written{};
-        if (!ReadWhole(Name, Text, Error, &Written) || !RewriteFile(Leftovers.HeldFile, Text, &Written, Error) ||
+        if (!ReadWhole(Name, Text, Error, &Written) ||
+            !RewriteFile(Leftovers.HeldFile, Text, &Written, Error) ||
             !MoveFileExA(Leftovers.HeldFile.c_str(), Name.c_str(), kMoveFlags))
             return fail(Error ? Error : GetLastError(), "put " + Quoted(Name) + " back in its place",
                         Leftovers.HeldFile);
@@ -649,12 +654,12 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Leftovers, TLeftoverChoice Choice
     if (!Leftovers.NewText.empty()) {
         const std::string& New = Leftovers.NewText;
         if (Choice == TLeftoverChoice::TakeNew) {
-            const bool Placed = Exists(Name) ? ReplaceFileA(Name.c_str(), New.c_str(), nullptr,
-                                                            REPLACEFILE_IGNORE_MERGE_ERRORS |
-                                                                REPLACEFILE_IGNORE_ACL_ERRORS,
-                                                            nullptr, nullptr) ||
-                                                   MoveFileExA(New.c_str(), Name.c_str(), kMoveFlags)
-                                             : MoveFileExA(New.c_str(), Name.c_str(), kMoveFlags);
+            const bool Placed =
+                Exists(Name) ? ReplaceFileA(Name.c_str(), New.c_str(), nullptr,
+                                            REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
+                                            nullptr, nullptr) ||
+                                   MoveFileExA(New.c_str(), Name.c_str(), kMoveFlags)
+                             : MoveFileExA(New.c_str(), Name.c_str(), kMoveFlags);
             if (!Placed)
                 return fail(GetLastError(), "put the new text of " + Quoted(Name) + " in place", New);
         } else if (!DeleteFileA(New.c_str())) {

@@ -39,7 +39,7 @@ const char* SaveStepName(TSaveStep Step);
 // does any save whose OnStep answers false: nothing is cleaned up after a stop.
 struct TSaveSeam {
     std::function<bool(TSaveStep Step)> OnStep;
-    int64_t BytesLeft = -1; // no limit
+    int64_t BytesLeft = -1;   // no limit
     uint32_t FailError = 112; // ERROR_DISK_FULL
     bool ShortWrite = true;
     bool StopAtLimit = false;
@@ -53,13 +53,13 @@ enum class TSaveOutcome : uint8_t { Saved, Failed, Stopped };
 
 // Why a save did not happen, and what it left.
 struct TSaveFailure {
-    uint32_t Error = 0;  // the platform's code of the call that failed
-    std::string Doing;   // what could not be done: "write the new text", "make the backup", ...
-    std::string File;    // the file that call worked on
+    uint32_t Error = 0;    // the platform's code of the call that failed
+    std::string Doing;     // what could not be done: "write the new text", "make the backup", ...
+    std::string File;      // the file that call worked on
     bool InFolder = false; // the call made a new file in the folder (so a refusal is the folder's)
     bool FileKept = true;  // the file and its backup are as they were
-    std::string Kept;    // a copy kept beside the file for the user, or empty
-    std::string Reason;  // set instead of Error where no platform call failed
+    std::string Kept;      // a copy kept beside the file for the user, or empty
+    std::string Reason;    // set instead of Error where no platform call failed
 
     // The cause in words a user understands, starting in lower case: "the disk is full".
     std::string Cause() const;
@@ -70,8 +70,8 @@ struct TSaveFailure {
 // Saves Data as the file FileName, with the previous text kept under BackupName when that is not
 // empty (replacing an earlier backup only once the new one is whole). A file with the read-only
 // attribute is refused. A symbolic link is followed: its target takes the new text.
-TSaveOutcome SaveFileSafely(const std::string& FileName, const std::string& Data, const std::string& BackupName,
-                            TSaveFailure& Failure);
+TSaveOutcome SaveFileSafely(const std::string& FileName, const std::string& Data,
+                            const std::string& BackupName, TSaveFailure& Failure);
 
 // The platform's words for a file error, as TSaveFailure::Cause gives them. InFolder: the call
 // made a new file, so that a refusal is the folder's.
@@ -85,10 +85,10 @@ extern const char* const kSaveSideSuffixes[5];
 
 // What a save that never ended left beside a file.
 struct TSaveLeftovers {
-    std::string Target;     // the file they belong to (a link followed)
-    std::string NewText;    // a whole copy of the new text, which never took the file's place
-    std::string OldText;    // a whole copy of the previous text; the file itself may be damaged
-    std::string HeldFile;   // the file's own body, held aside while a copy stood in its place
+    std::string Target;               // the file they belong to (a link followed)
+    std::string NewText;              // a whole copy of the new text, which never took the file's place
+    std::string OldText;              // a whole copy of the previous text; the file itself may be damaged
+    std::string HeldFile;             // the file's own body, held aside while a copy stood in its place
     std::vector<std::string> Scratch; // partial copies with nothing worth keeping
     bool Any() const { return !NewText.empty() || !OldText.empty() || !HeldFile.empty() || !Scratch.empty(); }
     // The file holds what it held before the unfinished save; only the copies are left.

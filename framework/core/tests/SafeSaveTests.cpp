@@ -111,7 +111,8 @@ protected:
             Write(Bak, OldBackup);
     }
     std::vector<std::string> Expected(bool Backup) const {
-        return Backup ? std::vector<std::string>{"page.html", "page.~ht"} : std::vector<std::string>{"page.html"};
+        return Backup ? std::vector<std::string>{"page.html", "page.~ht"}
+                      : std::vector<std::string>{"page.html"};
     }
 
     // Holds the page as a viewer does: readable and writable by others, but not to be replaced.
@@ -133,8 +134,8 @@ protected:
 // new, and the earlier backup whole; the traces are found, and settling them leaves the page's
 // own file (its identity) under its name with no side files left.
 TEST_F(SafeSave, StoppedAtEveryStepLeavesThePageWholeAndItsTracesFound) {
-    const TSaveStep Steps[] = {TSaveStep::FileHeld,    TSaveStep::CopyMade,   TSaveStep::CopyInPlace,
-                               TSaveStep::NewWritten,  TSaveStep::BackupMade, TSaveStep::BackupInPlace,
+    const TSaveStep Steps[] = {TSaveStep::FileHeld,   TSaveStep::CopyMade,   TSaveStep::CopyInPlace,
+                               TSaveStep::NewWritten, TSaveStep::BackupMade, TSaveStep::BackupInPlace,
                                TSaveStep::Replaced};
     for (TWay Way : {TWay::Link, TWay::Replace, TWay::InPlace}) {
         for (bool Backup : {false, true}) {
@@ -174,9 +175,9 @@ TEST_F(SafeSave, StoppedAtEveryStepLeavesThePageWholeAndItsTracesFound) {
                 Stops.push_back({std::nullopt, Byte});
 
             for (const TStop& Stop : Stops) {
-                const std::string Where = std::string(WayName(Way)) + (Backup ? ", backup, " : ", ") +
-                                          (Stop.Step ? SaveStepName(*Stop.Step)
-                                                     : "byte " + std::to_string(Stop.Byte));
+                const std::string Where =
+                    std::string(WayName(Way)) + (Backup ? ", backup, " : ", ") +
+                    (Stop.Step ? SaveStepName(*Stop.Step) : "byte " + std::to_string(Stop.Byte));
                 Prepare(Backup);
                 const TId Identity = IdOf(Page);
                 {
@@ -224,7 +225,7 @@ TEST_F(SafeSave, StoppedAtEveryStepLeavesThePageWholeAndItsTracesFound) {
                 TSaveFailure Failure;
                 ASSERT_TRUE(SettleSaveLeftovers(Left, Choice, Failure)) << Where << ": " << Failure.Text();
                 const std::string After = Read(Page);
-                EXPECT_EQ(After, Choice == TLeftoverChoice::TakeNew ? NewText
+                EXPECT_EQ(After, Choice == TLeftoverChoice::TakeNew   ? NewText
                                  : Choice == TLeftoverChoice::TakeOld ? OldText
                                                                       : Now)
                     << Where;
@@ -247,8 +248,8 @@ TEST_F(SafeSave, DiskFullAtAnyByteLeavesThePageAndItsBackupAsTheyWere) {
         for (bool Backup : {false, true}) {
             for (bool Short : {true, false}) {
                 const int64_t Total = int64_t(OldText.size() + NewText.size());
-                for (int64_t Byte : {int64_t(0), int64_t(100), int64_t(OldText.size()), int64_t(OldText.size() + 1),
-                                     Total - 1}) {
+                for (int64_t Byte : {int64_t(0), int64_t(100), int64_t(OldText.size()),
+                                     int64_t(OldText.size() + 1), Total - 1}) {
                     const std::string Where = std::string(WayName(Way)) + (Backup ? ", backup" : "") +
                                               (Short ? ", short write" : "") + ", full at byte " +
                                               std::to_string(Byte);
@@ -263,7 +264,8 @@ TEST_F(SafeSave, DiskFullAtAnyByteLeavesThePageAndItsBackupAsTheyWere) {
                         TSeamScope Scope(Seam);
                         THolder Holder;
                         Hold(Holder, Way);
-                        const TSaveOutcome Outcome = SaveFileSafely(Page, NewText, Backup ? Bak : "", Failure);
+                        const TSaveOutcome Outcome =
+                            SaveFileSafely(Page, NewText, Backup ? Bak : "", Failure);
                         if (Outcome == TSaveOutcome::Saved) {
                             EXPECT_GE(Byte, int64_t(NewText.size())) << Where;
                             continue;
@@ -284,7 +286,8 @@ TEST_F(SafeSave, DiskFullAtAnyByteLeavesThePageAndItsBackupAsTheyWere) {
                     EXPECT_TRUE(Failure.Kept.empty()) << Where;
                     EXPECT_EQ(Failure.Cause(), "the disk is full") << Where;
                     const std::string Text = Failure.Text();
-                    EXPECT_NE(Text.find(": the disk is full. The file was left as it was."), std::string::npos)
+                    EXPECT_NE(Text.find(": the disk is full. The file was left as it was."),
+                              std::string::npos)
                         << Where << ": " << Text;
                 }
             }
@@ -302,7 +305,8 @@ TEST_F(SafeSave, ThePageKeepsItsFileAttributesAndLinks) {
         ASSERT_TRUE(SetFileAttributesA(Page.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
         const TId Identity = IdOf(Page);
         TSaveFailure Failure;
-        ASSERT_EQ(SaveFileSafely(Page, NewText, Backup ? Bak : "", Failure), TSaveOutcome::Saved) << Failure.Text();
+        ASSERT_EQ(SaveFileSafely(Page, NewText, Backup ? Bak : "", Failure), TSaveOutcome::Saved)
+            << Failure.Text();
         EXPECT_EQ(Read(Page), NewText);
         EXPECT_EQ(Read(Link), NewText);
         EXPECT_TRUE(IdOf(Page) == Identity);
@@ -329,7 +333,8 @@ TEST_F(SafeSave, FailuresSayWhatHappenedInPlainWords) {
         {"missing folder", [] {}, Folder.File("no such folder\\page.html"), "the folder does not exist"},
         {"a folder's name", [&] { CreateDirectoryA(Folder.File("folder.html").c_str(), nullptr); },
          Folder.File("folder.html"), "is a folder"},
-        {"an unusable name", [] {}, Folder.File("???.html"), "the name holds characters this program cannot use"},
+        {"an unusable name", [] {}, Folder.File("???.html"),
+         "the name holds characters this program cannot use"},
     };
     for (const TCase& C : Cases) {
         C.Arrange();
