@@ -59,6 +59,11 @@ TWrite WriteWhole(HANDLE H, const std::string& Data, DWORD& Error, bool Restorin
     for (size_t At = 0; At < Data.size();) {
         DWORD Chunk = DWORD(std::min<size_t>(Data.size() - At, size_t(1) << 24));
         if (Seam && Seam->BytesLeft >= 0) {
+            if (Seam->BytesLeft == 0 && Seam->AtLimit) {
+                Seam->BytesLeft = -1;
+                Seam->AtLimit();
+                continue;
+            }
             if (Seam->BytesLeft == 0) {
                 if (Seam->StopAtLimit)
                     return TWrite::Stopped;
@@ -66,7 +71,7 @@ TWrite WriteWhole(HANDLE H, const std::string& Data, DWORD& Error, bool Restorin
                 return TWrite::Failed;
             }
             if (Chunk > Seam->BytesLeft) {
-                if (!Seam->ShortWrite && !Seam->StopAtLimit) {
+                if (!Seam->ShortWrite && !Seam->StopAtLimit && !Seam->AtLimit) {
                     Seam->BytesLeft = 0;
                     Error = Seam->FailError;
                     return TWrite::Failed;
@@ -94,10 +99,12 @@ TWrite WriteWhole(HANDLE H, const std::string& Data, DWORD& Error, bool Restorin
     return TWrite::Ok;
 }
 
-// A new file holding Data, flushed; a failed one is removed again (a stopped one stays).
-TWrite MakeFile(const std::string& Name, const std::string& Data, DWORD& Error) {
+// A new file holding Data, flushed; a failed one is removed again (a stopped one stays). Made
+// tells whether the file could be made at all, so that a refusal is the folder's.
+TWrite MakeFile(const std::string& Name, const std::string& Data, DWORD& Error, bool& Made) {
     THandle H(CreateFileA(Name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    Made = H.Valid();
     if (!H.Valid()) {
         Error = GetLastError();
         return TWrite::Failed;
@@ -249,12 +256,21 @@ TSaveOutcome TSaver::Run() {
         const DWORD Error = GetLastError();
         if (Error == ERROR_FILE_NOT_FOUND)
             return SaveNewFile();
+        F.Existed = false;
         return Fail(Error, WriteNewDoing(), FName, Error == ERROR_PATH_NOT_FOUND);
     }
     if (Attributes & FILE_ATTRIBUTE_DIRECTORY)
         return Refuse(Quoted(FName) + " is a folder");
     if (Attributes & FILE_ATTRIBUTE_READONLY)
         return Refuse("the file is read-only");
+
+    if (!FBackup.empty()) {
+        const DWORD Backup = GetFileAttributesA(FBackup.c_str());
+        if (Backup != INVALID_FILE_ATTRIBUTES && (Backup & FILE_ATTRIBUTE_DIRECTORY))
+            return Refuse("the backup's name " + Quoted(FBackup) + " is a folder's");
+        if (Backup != INVALID_FILE_ATTRIBUTES && (Backup & FILE_ATTRIBUTE_READONLY))
+            return Refuse("the backup " + Quoted(FBackup) + " is read-only");
+    }
 
     // What an earlier save left is settled first: its scratch copies go and the file's own body
     // returns. A copy holding a text the user has not seen stops the save, naming it.
@@ -287,24 +303,27 @@ TSaveOutcome TSaver::Run() {
 TSaveOutcome TSaver::SaveWithCopyBeside() {
     const std::string Tmp = Side(kTmp);
     DWORD Error = 0;
-    const TWrite Copied = MakeFile(Tmp, FOld, Error);
+    bool Made = false;
+    const TWrite Copied = MakeFile(Tmp, FOld, Error, Made);
     if (Copied == TWrite::Stopped)
         return TSaveOutcome::Stopped;
     if (Copied == TWrite::Failed)
-        return Fail(Error, CopyDoing(), Tmp, true);
+        return Fail(Error, CopyDoing(), Tmp, !Made);
     if (!Reached(TSaveStep::CopyMade))
         return TSaveOutcome::Stopped;
     return SaveInPlace(Tmp);
 }
 
 TSaveOutcome TSaver::SaveNewFile() {
+    F.Existed = false;
     const std::string Tmp = Side(kTmp);
     DWORD Error = 0;
-    const TWrite Written = MakeFile(Tmp, FData, Error);
+    bool Made = false;
+    const TWrite Written = MakeFile(Tmp, FData, Error, Made);
     if (Written == TWrite::Stopped)
         return TSaveOutcome::Stopped;
     if (Written == TWrite::Failed)
-        return Fail(Error, WriteNewDoing(), Tmp, true);
+        return Fail(Error, WriteNewDoing(), Tmp, !Made);
     if (!Reached(TSaveStep::NewWritten))
         return TSaveOutcome::Stopped;
     // Not over a file that appeared meanwhile: that one is someone else's.
@@ -321,12 +340,13 @@ TSaveOutcome TSaver::SaveThroughLink(const std::string& Own) {
         return TSaveOutcome::Stopped;
     const std::string Tmp = Side(kTmp);
     DWORD Error = 0;
-    const TWrite Copied = MakeFile(Tmp, FOld, Error);
+    bool Made = false;
+    const TWrite Copied = MakeFile(Tmp, FOld, Error, Made);
     if (Copied == TWrite::Stopped)
         return TSaveOutcome::Stopped;
     if (Copied == TWrite::Failed) {
         DeleteFileA(Own.c_str());
-        return Fail(Error, CopyDoing(), Tmp, true);
+        return Fail(Error, CopyDoing(), Tmp, !Made);
     }
     if (!Reached(TSaveStep::CopyMade))
         return TSaveOutcome::Stopped;
@@ -403,11 +423,12 @@ bool TSaver::PutBackPrevious(const std::string& Own) {
 TSaveOutcome TSaver::SaveByReplacing() {
     const std::string Tmp = Side(kTmp), New = Side(kNew);
     DWORD Error = 0;
-    const TWrite Written = MakeFile(Tmp, FData, Error);
+    bool Made = false;
+    const TWrite Written = MakeFile(Tmp, FData, Error, Made);
     if (Written == TWrite::Stopped)
         return TSaveOutcome::Stopped;
     if (Written == TWrite::Failed)
-        return Fail(Error, WriteNewDoing(), Tmp, true);
+        return Fail(Error, WriteNewDoing(), Tmp, !Made);
     if (!MoveFileExA(Tmp.c_str(), New.c_str(), kMoveFlags)) {
         Error = GetLastError();
         DeleteFileA(Tmp.c_str());
@@ -567,8 +588,9 @@ std::string TSaveFailure::Text() const {
         Out += Kept.empty() ? "." : "; that text is kept whole in " + Quoted(Kept) + ".";
     } else if (!Kept.empty()) {
         Out += " The file holds its previous text; the other text is kept whole in " + Quoted(Kept) + ".";
-    } else if (!Doing.empty()) {
-        Out += " The file was left as it was.";
+    } else if (!Doing.empty() && Existed) {
+        Out +=
+            WithBackup ? " The file and its backup were left as they were." : " The file was left as it was.";
     }
     return Out;
 }
@@ -588,6 +610,7 @@ std::string SaveSideName(const std::string& FileName, const char* Suffix) {
 TSaveOutcome SaveFileSafely(const std::string& FileName, const std::string& Data,
                             const std::string& BackupName, TSaveFailure& Failure) {
     Failure = TSaveFailure{};
+    Failure.WithBackup = !BackupName.empty();
     const std::string Name = FinalName(FileName);
     TSaver Saver(Name, Data, BackupName, Failure);
     return Saver.Run();

@@ -43,6 +43,9 @@ struct TSaveSeam {
     uint32_t FailError = 112; // ERROR_DISK_FULL
     bool ShortWrite = true;
     bool StopAtLimit = false;
+    // Called when the writes reach BytesLeft, instead of failing; the writes then go on without a
+    // limit. A test pauses there to kill the process from outside.
+    std::function<void()> AtLimit;
     // The save takes the way of a file system without links.
     bool NoLinks = false;
 };
@@ -53,13 +56,15 @@ enum class TSaveOutcome : uint8_t { Saved, Failed, Stopped };
 
 // Why a save did not happen, and what it left.
 struct TSaveFailure {
-    uint32_t Error = 0;    // the platform's code of the call that failed
-    std::string Doing;     // what could not be done: "write the new text", "make the backup", ...
-    std::string File;      // the file that call worked on
-    bool InFolder = false; // the call made a new file in the folder (so a refusal is the folder's)
-    bool FileKept = true;  // the file and its backup are as they were
-    std::string Kept;      // a copy kept beside the file for the user, or empty
-    std::string Reason;    // set instead of Error where no platform call failed
+    uint32_t Error = 0;      // the platform's code of the call that failed
+    std::string Doing;       // what could not be done: "write the new text", "make the backup", ...
+    std::string File;        // the file that call worked on
+    bool InFolder = false;   // the call made a new file in the folder (so a refusal is the folder's)
+    bool FileKept = true;    // the file and its backup are as they were
+    bool WithBackup = false; // the save was to keep a backup
+    bool Existed = true;     // there was a file to keep
+    std::string Kept;        // a copy kept beside the file for the user, or empty
+    std::string Reason;      // set instead of Error where no platform call failed
 
     // The cause in words a user understands, starting in lower case: "the disk is full".
     std::string Cause() const;

@@ -286,8 +286,11 @@ TEST_F(SafeSave, DiskFullAtAnyByteLeavesThePageAndItsBackupAsTheyWere) {
                     EXPECT_TRUE(Failure.Kept.empty()) << Where;
                     EXPECT_EQ(Failure.Cause(), "the disk is full") << Where;
                     const std::string Text = Failure.Text();
-                    EXPECT_NE(Text.find(": the disk is full. The file was left as it was."),
-                              std::string::npos)
+                    EXPECT_NE(
+                        Text.find(Backup
+                                      ? ": the disk is full. The file and its backup were left as they were."
+                                      : ": the disk is full. The file was left as it was."),
+                        std::string::npos)
                         << Where << ": " << Text;
                 }
             }
