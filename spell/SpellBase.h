@@ -360,6 +360,10 @@ private:
     void EnsureDictionaries();
     void ConnectFinderHooks();
     std::unique_ptr<TCustomDictionary> OpenUserDictionary(const std::string& Name);
+    // A user dictionary that could not be read is left as it is, its words unused and Add off;
+    // the person is told so once for each file, with the reason and where it is.
+    void ReportUnreadableDictionary(const TCustomDictionary& Dictionary);
+    std::vector<std::string> FUnreadableTold;
     void SelectCurrentWordStart(int& X, int& Y);
 
     std::string FQuoteChars = ">";
