@@ -81,7 +81,7 @@ void DecodeTime(TDateTime time, int& hour, int& minute, int& second, int& msec);
 // A box's text with a line break put into every run of more than Longest characters without a
 // blank, after a backslash or slash where one lies in the run's latter part: a long path then
 // wraps, and the box that shows it fits the screen.
-std::string BreakLongWords(const std::string& text, size_t longest = 64);
+std::string BreakLongWords(const std::string& text, size_t longest = 40);
 
 // The platform's text for an error code, without its closing full stop and line break;
 // "System error N" when the platform has none.

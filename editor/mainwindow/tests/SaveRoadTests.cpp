@@ -49,8 +49,8 @@ TEST_F(SaveRoadOnASmallDisk, AFullDiskLeavesThePageAsItWasAndRoomForOneCopyIsEno
     Screenshot(E.Main, ShotFolder() / "main_road_disk_full.png");
 
     // Room for the growth as well: the same save goes through.
-    std::ofstream(Filler, std::ios::binary | std::ios::trunc)
-        << std::string(size_t(fs::file_size(Filler) - SmallDisk::kPage), 'f');
+    const size_t Smaller = size_t(fs::file_size(Filler) - SmallDisk::kPage);
+    std::ofstream(Filler, std::ios::binary | std::ios::trunc) << std::string(Smaller, 'f');
     PostMessageA(E.Main, WM_ACTIVATEAPP, TRUE, 0);
     TProcessDriver::SendChord(E.Main, VK_CONTROL, 'S');
     EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == "abc" + Original; }, 10000))

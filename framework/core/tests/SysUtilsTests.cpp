@@ -238,15 +238,15 @@ TEST(SysUtils, DateTimeToSystemTimeGivesThePlatformRecord) {
 
 // A long path in a box wraps after its separators; short words and lines stay as they are.
 TEST(SysUtils, BoxTextBreaksLongWordsAfterSeparators) {
-    const std::string Folder = "C:\\" + std::string(40, 'a') + "\\" + std::string(40, 'b') + "\\";
+    const std::string Folder = "C:\\" + std::string(25, 'a') + "\\" + std::string(25, 'b') + "\\";
     struct {
         std::string Text, Broken;
     } Cases[] = {
         {"Short words stay as they are.", "Short words stay as they are."},
         {"Error saving \"" + Folder + "page.html\".",
-         "Error saving \"C:\\" + std::string(40, 'a') + "\\\n" + std::string(40, 'b') + "\\page.html\"."},
-        {std::string(70, 'x'), std::string(64, 'x') + "\n" + std::string(6, 'x')},
-        {"line\n" + std::string(64, 'y'), "line\n" + std::string(64, 'y')},
+         "Error saving \"C:\\" + std::string(25, 'a') + "\\\n" + std::string(25, 'b') + "\\page.html\"."},
+        {std::string(50, 'x'), std::string(40, 'x') + "\n" + std::string(10, 'x')},
+        {"line\n" + std::string(40, 'y'), "line\n" + std::string(40, 'y')},
     };
     for (const auto& C : Cases)
         EXPECT_EQ(BreakLongWords(C.Text), C.Broken) << C.Text;
@@ -266,7 +266,7 @@ TEST(SysUtils, BoxTextBreaksLongWordsAfterSeparators) {
         Longest = std::max(Longest, ++Run);
     }
     EXPECT_EQ(Joined, Long);
-    EXPECT_LE(Longest, size_t(64));
+    EXPECT_LE(Longest, size_t(40));
 }
 
 TEST(SysUtils, UnusableFileNamesSayWhy) {
