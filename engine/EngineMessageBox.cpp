@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "framework/core/SysUtils.h"
+
 namespace {
 
 int platformBox(HWND owner, const char* text, const char* caption, UINT style) {
-    return MessageBoxA(owner, text, caption, style);
+    return MessageBoxA(owner, BreakLongWords(text ? text : "").c_str(), caption, style);
 }
 
 EngineMessageBoxFn currentBox = platformBox;

@@ -17,6 +17,12 @@ constexpr uint32_t ValidatorFlags250 = 0x3FFF8000; // 1021
 constexpr uint32_t FurtherFlags = 0x3FFF8001;      // 1022
 constexpr uint32_t SwitchWord = 0x7FFFFFFF;        // switches 1-180, six words
 constexpr int32_t LineLength = 60;
+// The ranges of the numbers a person sets: a stored number outside is not taken, a typed one is
+// brought within.
+constexpr int32_t LineLengthLowest = 20;
+constexpr int32_t MessageLimitLowest = 1; // the maximum errors and warnings
+constexpr int32_t NumberHighest = 9999;
+constexpr int32_t ConvertToolFileTypeHighest = 3;
 constexpr int32_t MaximumErrors = 20;
 constexpr int32_t MaximumWarnings = 20;
 constexpr int32_t FurtherInteger = 50;

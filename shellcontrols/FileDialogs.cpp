@@ -1,6 +1,7 @@
 #include "shellcontrols/FileDialogs.h"
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
 
 #include "framework/core/Exceptions.h"
@@ -467,6 +468,14 @@ bool NVParseInputString(const std::string& Text, TNVFileDialogView& View, const 
                 if (!Matches.empty())
                     Path = Matches.front();
             }
+        }
+        // A name the program's file calls cannot take is told as such, never looked up or created.
+        if (std::string Why = UnusableFileNameReason(Path); !Why.empty()) {
+            Why[0] = char(std::toupper(uint8_t(Why[0])));
+            ShowMessageBox(Path + "\n" + Why + ".\nPlease rename the file or choose another.", Caption,
+                           MB_OK | MB_ICONWARNING);
+            Chosen.clear();
+            return false;
         }
         if (!NVCheckChosenFile(Path, Options, Caption)) {
             Chosen.clear();

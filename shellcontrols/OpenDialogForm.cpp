@@ -20,7 +20,55 @@ public:
     std::string Mask;
 };
 
+// The procedure the box's window had before it took characters in Unicode form.
+WNDPROC FileNameEditPrevious = nullptr;
+
+bool InCodePage(const wchar_t* Text, int Length) {
+    if (Length <= 0)
+        return true;
+    BOOL Lost = FALSE;
+    std::string Buffer(size_t(Length) * 2 + 1, '\0');
+    return WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, Text, Length, Buffer.data(), int(Buffer.size()),
+                               nullptr, &Lost) > 0 &&
+           !Lost;
+}
+
+// Whether the text on the clipboard holds a character the code page lacks.
+bool ClipboardOutsideCodePage(HWND Owner) {
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(Owner))
+        return false;
+    bool Outside = false;
+    if (HANDLE Data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* Text = static_cast<const wchar_t*>(GlobalLock(Data))) {
+            Outside = !InCodePage(Text, int(wcslen(Text)));
+            GlobalUnlock(Data);
+        }
+    }
+    CloseClipboard();
+    return Outside;
+}
+
 } // namespace
+
+void TNVFileNameEdit::CreateHandleDone() {
+    TEdit::CreateHandleDone();
+    FOutsideCodePage = false;
+    FileNameEditPrevious = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TNVFileNameEdit::UnicodeWndProc)));
+}
+
+LRESULT CALLBACK TNVFileNameEdit::UnicodeWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+    if (auto* Edit = dynamic_cast<TNVFileNameEdit*>(TWinControl::FromHandle(Wnd))) {
+        const wchar_t C = wchar_t(WParam);
+        if ((Msg == WM_CHAR || Msg == WM_IME_CHAR) && C >= 32 && !InCodePage(&C, 1))
+            Edit->FOutsideCodePage = true;
+        else if (Msg == WM_PASTE && ClipboardOutsideCodePage(Wnd))
+            Edit->FOutsideCodePage = true;
+        else if (Msg == WM_SETTEXT)
+            Edit->FOutsideCodePage = false;
+    }
+    return CallWindowProcW(FileNameEditPrevious, Wnd, Msg, WParam, LParam);
+}
 
 TNVFrmOpenDlg::TNVFrmOpenDlg(TComponent* AOwner) : TForm(AOwner) {
     SetCaption(NVResStr(SOpenCaption));
@@ -129,7 +177,7 @@ TNVFrmOpenDlg::TNVFrmOpenDlg(TComponent* AOwner) : TForm(AOwner) {
     FFileNameTxt->SetParent(this);
     FFileNameTxt->SetBounds(8, 191, 76, 13);
     FFileNameTxt->SetCaption(NVResStr(SFileName));
-    FFileNameEdt = new TEdit(this);
+    FFileNameEdt = new TNVFileNameEdit(this);
     FFileNameEdt->SetParent(this);
     FFileNameEdt->SetBounds(88, 187, 277, 21);
     FFileNameEdt->OnChange = [this](TObject*) {
@@ -485,7 +533,10 @@ bool TNVFrmOpenDlg::CloseQuery() {
         return true;
     std::string Text = FFileNameEdt->Text();
     std::string Name = ExtractFileName(Text);
-    if (Name.find_first_of("*?") != std::string::npos) {
+    // A chosen file's name is never a filter, nor is a typed name whose characters the code page
+    // lacks (they stand as '?'): both are told as names the program cannot use.
+    const bool Typed = !FFromSelection && !FFileNameEdt->OutsideCodePage();
+    if (Typed && Name.find_first_of("*?") != std::string::npos) {
         std::string Dir = Text.substr(0, Text.size() - Name.size());
         if (!Dir.empty())
             ParseInputString(Dir);

@@ -18,6 +18,23 @@
 #include "shellcontrols/ShellSplitter.h"
 #include "shellcontrols/ShellTree.h"
 
+// The file-name box. Its window takes typed characters in Unicode form only to notice one the
+// code page lacks (the box itself still holds it as '?'), so that such a name is told as one the
+// program cannot use instead of being taken for a wildcard filter.
+class TNVFileNameEdit : public TEdit {
+public:
+    using TEdit::TEdit;
+    // A character the code page lacks was typed or pasted since the text was last set.
+    bool OutsideCodePage() const { return FOutsideCodePage; }
+
+protected:
+    void CreateHandleDone() override;
+
+private:
+    static LRESULT CALLBACK UnicodeWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
+    bool FOutsideCodePage = false;
+};
+
 class TNVFrmOpenDlg : public TForm {
     ZEL_DECLARE_CLASS(TNVFrmOpenDlg)
 public:
@@ -104,7 +121,7 @@ private:
     TNVShellList* FList;
     TLabel* FFileNameTxt;
     TLabel* FFilesOfTypeTxt;
-    TEdit* FFileNameEdt;
+    TNVFileNameEdit* FFileNameEdt;
     TNVCombobox* FFileTypesCbx;
     TButton* FOpenBtn;
     TButton* FCancelBtn;

@@ -271,10 +271,26 @@ std::unique_ptr<TCustomDictionary> TOrthosSpell3Base::OpenUserDictionary(const s
     // A missing one stays unread: it is written only once it is used.
     if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
         d->WriteLoaded(true);
-        if (!d->GetLoaded())
+        if (!d->GetLoaded()) {
+            ReportUnreadableDictionary(*d);
             return nullptr;
+        }
     }
     return d;
+}
+
+void TOrthosSpell3Base::ReportUnreadableDictionary(const TCustomDictionary& Dictionary) {
+    const std::string& path = Dictionary.GetFilename();
+    for (const std::string& told : FUnreadableTold)
+        if (SameText(told, path))
+            return;
+    FUnreadableTold.push_back(path);
+    ShowMessageBox(
+        "The user dictionary \"" + path +
+            "\" could not be read, so its words are not used and no words can be added to it until it "
+            "is repaired or replaced. The file was left as it is.\n\n" +
+            Dictionary.LastError(),
+        GetString(lsSpelling), MB_OK | MB_ICONWARNING);
 }
 
 void TOrthosSpell3Base::ReloadDictionaries() {

@@ -368,6 +368,10 @@ private:
     std::unique_ptr<TCustomDictionary> NewCustomDictionary();
     // ConfigDictionaryDir changed: outside reading and loading, the configuration changed too.
     void NotifyDictionariesPathChanged(TObject* Sender);
+    // A user dictionary that could not be read is left as it is, its words unused and Add off;
+    // the person is told so once for each file, with the reason and where it is.
+    void ReportUnreadableDictionary(const TCustomDictionary& Dictionary);
+    std::vector<std::string> FUnreadableTold;
     void SelectCurrentWordStart(int& X, int& Y);
 
     std::string FQuoteChars = ">";

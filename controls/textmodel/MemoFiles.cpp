@@ -11,62 +11,23 @@
 #include "controls/textmodel/MemoSource.h"
 #include "controls/textmodel/TextLines.h"
 #include "controls/textmodel/TextLoading.h"
+#include "framework/core/SafeSave.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
 
 namespace {
-// The cause the platform gives for the last failure, to follow a message after a colon.
-std::string Cause() {
-    std::string text = SysErrorMessage(GetLastError());
-    while (!text.empty() &&
-           (text.back() == '.' || text.back() == ' ' || text.back() == '\r' || text.back() == '\n'))
-        text.pop_back();
-    return text.empty() ? std::string() : ": " + text;
-}
-
-// A new temporary file beside `fileName`, named for it.
-std::string TempBeside(const std::string& fileName) {
-    try {
-        return TempFileName(fileName);
-    } catch (const EHSError&) {
-        throw EMemoSourceError("Cannot make a temporary file beside \"" + fileName + "\"" + Cause());
+// Writes the file through the program's one file writer (see SafeSave.h): the file under its
+// name holds its previous text or the new one, whole, at every moment of the save.
+void WriteSafely(const std::string& fileName, const std::string& data, const std::string& backupName) {
+    TSaveFailure failure;
+    switch (SaveFileSafely(fileName, data, backupName, failure)) {
+    case TSaveOutcome::Saved:
+        return;
+    case TSaveOutcome::Failed:
+        throw EMemoSourceError(failure.Text());
+    case TSaveOutcome::Stopped:
+        throw EMemoSourceError("The save of \"" + fileName + "\" was stopped");
     }
-}
-
-bool PathExists(const std::string& name) {
-    return GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// Writes the whole of `data` at the start of an open file and cuts the file there; the platform's
-// cause when that fails, else empty. A write that takes only part of the bytes (a disk filling
-// up) reports no error of its own: the platform tells why only when asked for the rest.
-std::string WriteAll(HANDLE h, const std::string& data) {
-    LARGE_INTEGER start{};
-    if (!SetFilePointerEx(h, start, nullptr, FILE_BEGIN))
-        return Cause();
-    for (size_t at = 0; at < data.size();) {
-        DWORD done = 0;
-        const DWORD chunk = DWORD(std::min<size_t>(data.size() - at, size_t(1) << 30));
-        if (!WriteFile(h, data.data() + at, chunk, &done, nullptr))
-            return Cause();
-        if (done == 0) {
-            SetLastError(ERROR_DISK_FULL);
-            return Cause();
-        }
-        at += done;
-    }
-    return SetEndOfFile(h) && FlushFileBuffers(h) ? std::string() : Cause();
-}
-
-// Makes a new file holding `data`; the platform's cause when that fails, else empty.
-std::string WriteNewFile(const std::string& fileName, const std::string& data) {
-    HANDLE h = CreateFileA(fileName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return Cause();
-    const std::string cause = WriteAll(h, data);
-    CloseHandle(h);
-    return cause;
 }
 
 const char* EolText(uint8_t lineEnd, TOutFormatType format) {
@@ -238,9 +199,7 @@ std::string TCustomMemoSource::SaveToString() const {
 }
 
 void TCustomMemoSource::DoSaveToFile(const std::string& fileName) {
-    const std::string cause = WriteNewFile(fileName, SaveToFileData());
-    if (!cause.empty())
-        throw EMemoSourceError("Cannot write file \"" + fileName + "\"" + cause);
+    WriteSafely(fileName, SaveToFileData(), std::string());
 }
 
 std::string TCustomMemoSource::SaveToFileData() const {
@@ -262,88 +221,14 @@ void TCustomMemoSource::Save() {
 
 void TCustomMemoSource::SaveToFile(const std::string& fileName) {
     const DWORD attributes = GetFileAttributesA(fileName.c_str());
-    const bool existing = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-    if (existing && (attributes & FILE_ATTRIBUTE_READONLY))
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+        (attributes & FILE_ATTRIBUTE_READONLY))
         throw EMemoSourceError("Cannot write file \"" + fileName + "\": the file is read-only");
-    // The target is only ever touched once the whole text is on disk: it goes to a temporary file
-    // beside the target first, so a failed write (a full disk) leaves the original untouched.
-    const std::string temp = TempBeside(fileName);
-    {
-        TFailureGuard dropTemp([&temp] { DeleteFileA(temp.c_str()); });
-        DoSaveToFile(temp);
-    }
-    const bool backups = HasOption(soCreateBackups);
-    const std::string bak = backups ? GetBackupName(fileName) : std::string();
-    if (backups && PathExists(bak) && !DeleteFileA(bak.c_str())) {
-        const std::string cause = Cause();
-        DeleteFileA(temp.c_str());
-        throw EMemoSourceError(Format("Can't delete file %s", bak.c_str()) + cause);
-    }
-    if (!existing) {
-        if (!MoveFileExA(temp.c_str(), fileName.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            const std::string cause = Cause();
-            DeleteFileA(temp.c_str());
-            throw EMemoSourceError(Format("Can't rename file %s to file %s", temp.c_str(), fileName.c_str()) +
-                                   cause);
-        }
+    if (!HasOption(soCreateBackups)) {
+        DoSaveToFile(fileName);
         return;
     }
-    // The previous text is kept aside, under the backup name or a temporary one, and the new text
-    // is then written into the file itself rather than renamed over it: a new file in its place
-    // would lose the old one's attributes, links and (under Wine, which gives every new file the
-    // default Unix mode) its permissions. Until the end, each text stands whole in one file.
-    HANDLE h = CreateFileA(fileName.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        const std::string cause = Cause();
-        DeleteFileA(temp.c_str());
-        throw EMemoSourceError("Cannot open file \"" + fileName + "\"" + cause);
-    }
-    TScopeGuard close([h] { CloseHandle(h); });
-    std::string old;
-    LARGE_INTEGER size{};
-    DWORD got = 0;
-    FILETIME written{};
-    if (!GetFileSizeEx(h, &size) || size.QuadPart >= 0x7FFFFFFF ||
-        !GetFileTime(h, nullptr, nullptr, &written)) {
-        DeleteFileA(temp.c_str());
-        throw EMemoSourceError("Cannot read file \"" + fileName + "\"" + Cause());
-    }
-    old.resize(size_t(size.QuadPart));
-    if (!old.empty() && !(ReadFile(h, old.data(), DWORD(old.size()), &got, nullptr) && got == old.size())) {
-        const std::string cause = Cause();
-        DeleteFileA(temp.c_str());
-        throw EMemoSourceError("Cannot read file \"" + fileName + "\"" + cause);
-    }
-    std::string previous = bak;
-    if (!backups) {
-        TFailureGuard dropTemp([&temp] { DeleteFileA(temp.c_str()); });
-        previous = TempBeside(fileName);
-    }
-    if (std::string cause = WriteNewFile(previous, old); !cause.empty()) {
-        if (!backups)
-            DeleteFileA(previous.c_str());
-        throw EMemoSourceError(Format("Can't rename file %s to file %s", fileName.c_str(), previous.c_str()) +
-                               cause + ". The new text is in " + temp);
-    }
-    if (std::string cause = WriteAll(h, SaveToFileData()); !cause.empty()) {
-        // The previous bytes go back, and with them the time the file was last written, so that
-        // nothing takes the failed save for a change made on disk. They fit: the file held them
-        // before and was written over from its start.
-        if (WriteAll(h, old).empty() && SetFileTime(h, nullptr, nullptr, &written)) {
-            DeleteFileA(temp.c_str());
-            if (!backups)
-                DeleteFileA(previous.c_str());
-            throw EMemoSourceError("Cannot write file \"" + fileName + "\"" + cause +
-                                   ". The file was left as it was");
-        }
-        throw EMemoSourceError("Cannot write file \"" + fileName + "\"" + cause + ". The new text is in " +
-                               temp + ", the previous text in " + previous);
-    }
-    DeleteFileA(temp.c_str());
-    if (!backups)
-        DeleteFileA(previous.c_str());
+    WriteSafely(fileName, SaveToFileData(), GetBackupName(fileName));
 }
 
 // ---------------------------------------------------------------- Lines view

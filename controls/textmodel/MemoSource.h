@@ -429,8 +429,10 @@ public:
     // it follows the format (none after the last line for ofWindows, one otherwise).
     enum TFinalLineEnd : uint8_t { fleAuto, fleYes, fleNo };
     TFinalLineEnd FinalLineEnd = fleAuto;
-    // Refuses a read-only file. An existing file takes the new text in place, keeping its
-    // attributes and permissions; the previous text goes to the backup name with soCreateBackups.
+    // Refuses a read-only file. The file under its name holds its previous text or the new one,
+    // whole, at every moment of the save, and keeps its attributes, permissions and links (see
+    // SafeSave.h); with soCreateBackups the previous text replaces the backup once it is whole.
+    // A failure leaves the file and its backup as they were and says why.
     void SaveToFile(const std::string& fileName);
     // The text as the source holds it (code-page characters, or UTF-8 bytes; see FileEncoding).
     std::string SaveToString() const;

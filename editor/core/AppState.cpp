@@ -126,13 +126,33 @@ void interfaceclass::BuildFileFilters(bool useRegistry) {
 
 // --- prgconfigclass
 
+bool IsFileExtension(const std::string& text) {
+    const size_t first = !text.empty() && text[0] == '.' ? 1 : 0;
+    if (text.size() <= first || text.size() - first > 32)
+        return false;
+    for (size_t i = first; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!IsCharAlphaNumericA(c) && c != '_' && c != '-' && c != '~' && c != '$' && c != '+')
+            return false;
+    }
+    return true;
+}
+
+std::string prgconfigclass::DefaultExtension() const {
+    const char* stored = defaultFileExtension.getString();
+    const std::string text = stored ? stored : "";
+    if (!IsFileExtension(text))
+        return DefaultFileExtensionText;
+    return text[0] == '.' ? text.substr(1) : text;
+}
+
 prgconfigclass::prgconfigclass()
     : htmlExtensions(
           "HTM,HTML,SHTM,SHTML,ASA,ASP,INC,CFM,CFML,XML,PHP,PHP3,PHP4,RT,SGML,SGM,SMI,SMIL,VTM,VTML,WML"),
       javaExtensions("JAVA,JS"), cExtensions("C,CPP,H,HPP"), vbScriptExtensions("VB,VBS,BAS"),
       delphiExtensions("PAS"), textExtensions("TXT,BAK,VAL"), perlExtensions("PERL,PL,PLS,PLX,PM,CGI"),
-      sqlExtensions("SQL"), cssExtensions("CSS"), defaultFileExtension("html"), tabStops("3,6,9,12"),
-      delimiters("{}+-*()=,;><$[]^|'\""), editorFont(std::make_unique<TFont>()),
+      sqlExtensions("SQL"), cssExtensions("CSS"), defaultFileExtension(DefaultFileExtensionText),
+      tabStops("3,6,9,12"), delimiters("{}+-*()=,;><$[]^|'\""), editorFont(std::make_unique<TFont>()),
       browserPreviewExtensions("HTM,HTML,ASP,CFM,CFML,PHP,PHP3,PHP4,SHTM,SHTML,TXT") {
     editorFont->SetName("Courier New");
     editorFont->SetSize(9);

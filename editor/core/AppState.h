@@ -100,6 +100,11 @@ public:
     void BuildFileFilters(bool useRegistry);
 };
 
+// The extension a typed name without one gets, unless the options name another.
+constexpr const char* DefaultFileExtensionText = "html";
+// An extension as the options keep it: name characters, with or without the dot before them.
+bool IsFileExtension(const std::string& text);
+
 class prgconfigclass {
 public:
     prgconfigclass();
@@ -116,6 +121,8 @@ public:
     StrStore htmlExtensions, javaExtensions, cExtensions, vbScriptExtensions, delphiExtensions,
         textExtensions, perlExtensions, sqlExtensions, cssExtensions;
     StrStore defaultFileExtension;
+    // The default extension without its dot, or the built-in one where the stored text is none.
+    std::string DefaultExtension() const;
     StrStore tabStops;
     StrStore delimiters;
     std::unique_ptr<TFont> editorFont; // "Courier New", 9

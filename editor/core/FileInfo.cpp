@@ -7,6 +7,7 @@
 #include "editor/core/EngineCalls.h"
 #include "editor/core/MessageInfo.h"
 #include "editor/core/PathHelpers.h"
+#include "editor/core/SaveLeftovers.h"
 #include "editor/core/ViewSetup.h"
 #include "framework/ui/ComCtrls.h"
 
@@ -187,6 +188,7 @@ int32_t fileinfoclass::CheckChangedOnDisk(int32_t f) {
 int32_t fileinfoclass::LoadFromFile(const char* name, int32_t f) {
     if (!(f & 1) || !memoSource || !name)
         return 0;
+    SettleUnfinishedSave(name);
     TStringsOptions old = memoSource->Options();
     memoSource->SetOptions(old | soUseTabCharacter);
     try {

@@ -7,6 +7,7 @@
 #include "editor/core/EditorLink.h"
 #include "editor/core/EditorMessageBox.h"
 #include "editor/core/EngineFunctionTable.h"
+#include "editor/core/FileInfo.h"
 #include "editor/core/FormHelpers.h"
 #include "editor/core/PathHelpers.h"
 #include "editor/core/UpdateCheck.h"
@@ -25,6 +26,14 @@ std::vector<std::string> readFailures;
 struct Reader {
     QXRegistryEx& reg;
     void integer(const char* name, int32_t& value) { reg.ReadInteger(name, &value); }
+    // A stored number outside the range the program can use (a damaged or hostile value) is not
+    // taken: the record keeps its default.
+    void number(const char* name, int32_t& value, int32_t low, int32_t high) {
+        int32_t stored = value;
+        reg.ReadInteger(name, &stored);
+        if (stored >= low && stored <= high)
+            value = stored;
+    }
     void word(const char* name, uint32_t& value) {
         int32_t v = static_cast<int32_t>(value);
         reg.ReadInteger(name, &v);
@@ -32,6 +41,15 @@ struct Reader {
     }
     void text(const char* name, StrStore& value) { reg.ReadString(name, &value, QXRegistryEx::WriteBack); }
 };
+
+// Positions and sizes of windows and panes, in pixels.
+constexpr int32_t ScreenLimit = 32000;
+constexpr int32_t LargestFontSize = 400;
+constexpr int32_t WidestRightMargin = 9999;
+// Sort columns are stored signed, the sign giving the direction.
+constexpr int32_t ListColumnLimit = 16;
+// The drag-and-drop tools are numbered from 1; -1 is none.
+constexpr int32_t DragDropToolCount = 5;
 
 // Opens a key; a key that cannot be opened is noted and its values are left at their defaults.
 bool openKey(QXRegistryEx& reg, const char* key) {
@@ -154,53 +172,54 @@ int32_t ReadSettings() {
         vol.documentationFolder << "\\Documentation";
     }
 
-    ok = readValues(reg, ZelRegistryInterface,
-                    [&](Reader& r) {
-                        r.integer("MainFormTop", in.mainFormTop);
-                        r.integer("MainFormLeft", in.mainFormLeft);
-                        r.integer("MainFormWidth", in.mainFormWidth);
-                        r.integer("MainFormHeight", in.mainFormHeight);
-                        r.integer("OpenDialogHeight", in.openDialogHeight);
-                        r.integer("OpenDialogWidth", in.openDialogWidth);
-                        r.integer("SaveDialogHeight", in.saveDialogHeight);
-                        r.integer("SaveDialogWidth", in.saveDialogWidth);
-                        r.integer("HorzSplit1Position", in.horzSplit1Position);
-                        r.integer("ResultsMessageSplitPosition", in.resultsMessageSplitPosition);
-                        r.integer("OpenedFilesSortBy", in.openedFilesSortBy);
-                        r.integer("OpenDialogViewStyle", in.openDialogViewStyle);
-                        r.integer("SaveDialogViewStyle", in.saveDialogViewStyle);
-                        r.integer("OpenDialogSortColumn", in.openDialogSortColumn);
-                        r.integer("SaveDialogSortColumn", in.saveDialogSortColumn);
-                        forEachInserter([&](inserterclass* ins) {
-                            r.integer(insPrefix(ins, "Top").c_str(), ins->top);
-                            r.integer(insPrefix(ins, "Left").c_str(), ins->left);
-                            r.integer(insPrefix(ins, "Width").c_str(), ins->width);
-                        });
-                        vol.normalLeft = in.mainFormLeft;
-                        vol.normalTop = in.mainFormTop;
-                        vol.normalWidth = in.mainFormWidth;
-                        vol.normalHeight = in.mainFormHeight;
-                        vol.normalBoundsValid = 1;
-                        r.integer("DragDropWindowTop", in.dragDropWindowTop);
-                        r.integer("DragDropWindowLeft", in.dragDropWindowLeft);
-                        r.word("Flags40", in.flags);
-                        r.word("Flags2V45", in.flags2);
-                        r.text("SelectedFolder", in.selectedFolder);
-                        r.integer("RightMargin", cf.rightMargin);
-                        r.text("TabStops", cf.tabStops);
-                        r.text("Delimiters", cf.delimiters);
-                        StrStore fontName(cf.editorFont->Name().c_str());
-                        int32_t fontSize = cf.editorFont->Size();
-                        r.text("EditorFontName", fontName);
-                        r.integer("EditorFontSize", fontSize);
-                        if (!fontName.isEmpty())
-                            cf.editorFont->SetName(fontName.getString());
-                        if (fontSize > 0)
-                            cf.editorFont->SetSize(fontSize);
-                        r.integer("EditorBackgroundColor", cf.editorBackgroundColor);
-                        r.integer("EditorFontColor", cf.editorFontColor);
-                        r.integer("EditorLineNumberColor", cf.editorLineNumberColor);
-                    }) &&
+    ok = readValues(
+             reg, ZelRegistryInterface,
+             [&](Reader& r) {
+                 r.number("MainFormTop", in.mainFormTop, -ScreenLimit, ScreenLimit);
+                 r.number("MainFormLeft", in.mainFormLeft, -ScreenLimit, ScreenLimit);
+                 r.number("MainFormWidth", in.mainFormWidth, 0, ScreenLimit);
+                 r.number("MainFormHeight", in.mainFormHeight, 0, ScreenLimit);
+                 r.number("OpenDialogHeight", in.openDialogHeight, -1, ScreenLimit);
+                 r.number("OpenDialogWidth", in.openDialogWidth, -1, ScreenLimit);
+                 r.number("SaveDialogHeight", in.saveDialogHeight, -1, ScreenLimit);
+                 r.number("SaveDialogWidth", in.saveDialogWidth, -1, ScreenLimit);
+                 r.number("HorzSplit1Position", in.horzSplit1Position, 0, ScreenLimit);
+                 r.number("ResultsMessageSplitPosition", in.resultsMessageSplitPosition, 0, ScreenLimit);
+                 r.integer("OpenedFilesSortBy", in.openedFilesSortBy);
+                 r.number("OpenDialogViewStyle", in.openDialogViewStyle, -1, 3);
+                 r.number("SaveDialogViewStyle", in.saveDialogViewStyle, -1, 3);
+                 r.number("OpenDialogSortColumn", in.openDialogSortColumn, -ListColumnLimit, ListColumnLimit);
+                 r.number("SaveDialogSortColumn", in.saveDialogSortColumn, -ListColumnLimit, ListColumnLimit);
+                 forEachInserter([&](inserterclass* ins) {
+                     r.number(insPrefix(ins, "Top").c_str(), ins->top, -ScreenLimit, ScreenLimit);
+                     r.number(insPrefix(ins, "Left").c_str(), ins->left, -ScreenLimit, ScreenLimit);
+                     r.number(insPrefix(ins, "Width").c_str(), ins->width, 0, ScreenLimit);
+                 });
+                 vol.normalLeft = in.mainFormLeft;
+                 vol.normalTop = in.mainFormTop;
+                 vol.normalWidth = in.mainFormWidth;
+                 vol.normalHeight = in.mainFormHeight;
+                 vol.normalBoundsValid = 1;
+                 r.number("DragDropWindowTop", in.dragDropWindowTop, -ScreenLimit, ScreenLimit);
+                 r.number("DragDropWindowLeft", in.dragDropWindowLeft, -ScreenLimit, ScreenLimit);
+                 r.word("Flags40", in.flags);
+                 r.word("Flags2V45", in.flags2);
+                 r.text("SelectedFolder", in.selectedFolder);
+                 r.number("RightMargin", cf.rightMargin, 2, WidestRightMargin);
+                 r.text("TabStops", cf.tabStops);
+                 r.text("Delimiters", cf.delimiters);
+                 StrStore fontName(cf.editorFont->Name().c_str());
+                 int32_t fontSize = cf.editorFont->Size();
+                 r.text("EditorFontName", fontName);
+                 r.number("EditorFontSize", fontSize, 1, LargestFontSize);
+                 if (!fontName.isEmpty())
+                     cf.editorFont->SetName(fontName.getString());
+                 if (fontSize > 0)
+                     cf.editorFont->SetSize(fontSize);
+                 r.number("EditorBackgroundColor", cf.editorBackgroundColor, 0, 0xFFFFFF);
+                 r.number("EditorFontColor", cf.editorFontColor, 0, 0xFFFFFF);
+                 r.number("EditorLineNumberColor", cf.editorLineNumberColor, 0, 0xFFFFFF);
+             }) &&
          ok;
 
     ok = readValues(reg, ZelRegistryOptions,
@@ -217,7 +236,11 @@ int32_t ReadSettings() {
                         r.text("CSSExtensions", cf.cssExtensions);
                         r.text("BrowserPreviewExtensions", cf.browserPreviewExtensions);
                         r.text("DefaultFileExtension", cf.defaultFileExtension);
-                        r.integer("NoExtensionFileType", cf.noExtensionFileType);
+                        // The extension is appended to names the user types: anything but a
+                        // dot and name characters could send a save elsewhere.
+                        if (!IsFileExtension(cf.defaultFileExtension.getString()))
+                            cf.defaultFileExtension = DefaultFileExtensionText;
+                        r.number("NoExtensionFileType", cf.noExtensionFileType, -1, KindCSS);
                         forEachInserter([&](inserterclass* ins) {
                             r.text(insPrefix(ins, "ConfigFilenameV30").c_str(), ins->configFile);
                         });
@@ -227,7 +250,7 @@ int32_t ReadSettings() {
 
     ok = readValues(reg, ZelRegistryTools,
                     [&](Reader& r) {
-                        r.integer("DefaultDragAndDropTool", tl.defaultDragAndDropTool);
+                        r.number("DefaultDragAndDropTool", tl.defaultDragAndDropTool, -1, DragDropToolCount);
                         r.word("Flags40", tl.flags);
                         r.text("LastToolFilename", tl.lastToolFilename);
                         r.text("LastValidateToolFilename", tl.lastValidateToolFilename);

@@ -23,6 +23,7 @@
 #include "shellcontrols/OpenDialogForm.h"
 #include "shellcontrols/ShellTree.h"
 #include "framework/core/ScopeGuard.h"
+#include "framework/core/SysUtils.h"
 #include "framework/ui/Dialogs.h"
 
 namespace {
@@ -71,6 +72,21 @@ std::string SaveErrorText(const std::string& Name, const fileinfoclass* Doc) {
         Text += " " + Cause;
     }
     return Text;
+}
+
+// The box of a file that could not be opened: what the program cannot use of its name, the
+// cause the load met for a file that is there, or the usual words for one that is not.
+std::string OpenFailureText(const std::string& Name, const fileinfoclass* Doc) {
+    if (const std::string Why = UnusableFileNameReason(Name); !Why.empty()) {
+        const bool Characters = Name.find_first_of("?*") != std::string::npos;
+        return "Cannot open " + Quoted(Name) + ": " + Why +
+               (Characters ? " (they show as question marks). Rename the file to open it."
+                           : ". Move the file to a shorter path to open it.");
+    }
+    if (GetFileAttributesA(Name.c_str()) != INVALID_FILE_ATTRIBUTES && !Doc->lastError.empty())
+        return "An error occurred trying to open " + Quoted(Name) + ". " + Doc->lastError + ".";
+    return "An error occurred trying to open " + Quoted(Name) +
+           ". The file may not exist or it may have been renamed, deleted, or moved.";
 }
 
 // Said in the status line while a document whose file the editor cannot fully show is shown.
@@ -248,9 +264,8 @@ int TZELQEForm::AddNewFileTab(TTabControl* Tabs, const char* FileName, int32_t F
         if (!(Flags & 1))
             Doc->fileName = Name.c_str();
         if (Doc->LoadFromFile(Name.c_str(), 1) < 0) {
-            ShowMessageBox("An error occurred trying to open " + Quoted(Name) +
-                               ". The file may not exist or it may have been renamed, deleted, or moved.",
-                           "Orvalent: Error Opening File", BoxStop | BoxNotInStatus);
+            ShowMessageBox(OpenFailureText(Name, Doc), "Orvalent: Error Opening File",
+                           BoxStop | BoxNotInStatus);
             delete Doc;
             FocusEditor();
             return -6;
@@ -590,7 +605,7 @@ int TZELQEForm::SaveFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
             if (Dialog.GetFilename().empty())
                 return 1;
             std::string Name = FullPathName(
-                WithDefaultExtension(Dialog.GetFilename(), p->config->defaultFileExtension.getString()));
+                WithDefaultExtension(Dialog.GetFilename(), p->config->DefaultExtension().c_str()));
             fileinfoclass* Other = FindOpenDocument(Name);
             if (Other && Other != Doc) {
                 ShowMessageBox("Cannot save as " + Quoted(Name) +
@@ -870,7 +885,7 @@ void TZELQEForm::FileOpenClick(TObject*) {
     size_t Slash = Files.front().find_last_of('\\');
     LastOpenFolder = Slash == std::string::npos ? std::string() : Files.front().substr(0, Slash);
     for (std::string Name : Files) {
-        Name = WithDefaultExtension(Name, p->config->defaultFileExtension.getString());
+        Name = WithDefaultExtension(Name, p->config->DefaultExtension().c_str());
         if (GetFileAttributesA(Name.c_str()) == INVALID_FILE_ATTRIBUTES) {
             int Answer = ShowMessageBox("Cannot open the file " + Quoted(Name) +
                                             ". The file may not exist. Do you want to create this file?",

@@ -119,8 +119,7 @@ void TMainCommands::ToolsConvertClick() {
     if (!p || !p->vol || !p->iface || !p->config || !p->tools)
         return;
     TNVOpenDlg& Dialog = *Form->NVOpenDialog;
-    Dialog.DefaultExt =
-        p->config->defaultFileExtension.getString() ? p->config->defaultFileExtension.getString() : "";
+    Dialog.DefaultExt = p->config->DefaultExtension();
     Dialog.Filter = p->iface->combinedFilter.getString() ? p->iface->combinedFilter.getString() : "";
     Dialog.FilterIndex = p->iface->fileDialogFilterIndex;
     Dialog.Title = "Select File to Convert";

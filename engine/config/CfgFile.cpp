@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include "framework/core/SafeSave.h"
+
 namespace {
 
 // Smallest number of bytes one record takes in the file: version, three words, an empty
@@ -350,18 +352,11 @@ bool CfgWriter::writeFile(const CfgStore& store, int32_t version, const char* pa
     std::vector<uint8_t> bytes = write(store, version);
     if (bytes.empty())
         return false;
-    // Written beside the target and moved into place, so a failed write never leaves half a file.
-    std::string temp = std::string(path) + ".tmp";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (ok)
-        ok = MoveFileExA(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING) != 0;
-    if (!ok)
-        DeleteFileA(temp.c_str());
-    return ok;
+    // Through the program's one file writer: the file holds the previous configuration or the
+    // new one, whole, whatever stops the write.
+    TSaveFailure failure;
+    return SaveFileSafely(path, std::string(bytes.begin(), bytes.end()), std::string(), failure) ==
+           TSaveOutcome::Saved;
 }
 
 int32_t CfgStore::loadFromBytes(const uint8_t* data, size_t size, const char* name) {

@@ -4,6 +4,7 @@
 #include "engine/EngineContext.h"
 #include "engine/EngineMessageBox.h"
 #include "engine/OptionBits.h"
+#include "engine/OptionDefaults.h"
 #include "engine/include/ZelValidator.h"
 #include "engine/utils/QXRegistryEx.h"
 #include "framework/core/ScopeGuard.h"
@@ -18,6 +19,15 @@ void readWord(QXRegistryEx& reg, const char* name, uint32_t& word) {
     int32_t v = static_cast<int32_t>(word);
     reg.ReadInteger(name, &v);
     word = static_cast<uint32_t>(v);
+}
+
+// A stored number outside the range the engine can use (a damaged or hostile value, such as
+// 0xFFFFFFFF read as -1) is not taken: the option keeps the value it had.
+void readNumber(QXRegistryEx& reg, const char* name, int32_t& value, int32_t low, int32_t high) {
+    int32_t stored = value;
+    reg.ReadInteger(name, &stored);
+    if (stored >= low && stored <= high)
+        value = stored;
 }
 
 void readText(QXRegistryEx& reg, const char* name, StrStore& text) {
@@ -69,7 +79,8 @@ int32_t readOptionsFromRegistry(ConfigClass& options) {
         readText(reg, "DefaultTimeFormat", options.tools.DefaultTimeFormat);
         readText(reg, "DefaultDateFormat", options.tools.DefaultDateFormat);
         readWord(reg, "Flags40", options.tools.Flags40);
-        reg.ReadInteger("ConvertToolFileType", &options.tools.ConvertToolFileType);
+        readNumber(reg, "ConvertToolFileType", options.tools.ConvertToolFileType, 1,
+                   zel::defaults::ConvertToolFileTypeHighest);
     });
 
     ok &= withSection(reg, options, "\\General", [&] {
@@ -98,9 +109,12 @@ int32_t readOptionsFromRegistry(ConfigClass& options) {
         readWord(reg, "OutputFlags40", v.OutputFlags40);
         readWord(reg, "ValidatorFlags40", v.ValidatorFlags40);
         readWord(reg, "ValidatorFlags250", v.ValidatorFlags250);
-        reg.ReadInteger("LineLength", &v.LineLength);
-        reg.ReadInteger("MaximumErrors", &v.MaximumErrors);
-        reg.ReadInteger("MaximumWarnings", &v.MaximumWarnings);
+        readNumber(reg, "LineLength", v.LineLength, zel::defaults::LineLengthLowest,
+                   zel::defaults::NumberHighest);
+        readNumber(reg, "MaximumErrors", v.MaximumErrors, zel::defaults::MessageLimitLowest,
+                   zel::defaults::NumberHighest);
+        readNumber(reg, "MaximumWarnings", v.MaximumWarnings, zel::defaults::MessageLimitLowest,
+                   zel::defaults::NumberHighest);
     });
 
     ok &= withSection(reg, options, "\\Interface", [&] {

@@ -10,6 +10,7 @@
 #include "engine/EngineMessageBox.h"
 #include "engine/ExportGuard.h"
 #include "engine/OptionBits.h"
+#include "engine/OptionDefaults.h"
 #include "engine/include/ZelValidator.h"
 #include "framework/core/ScopeGuard.h"
 
@@ -550,9 +551,12 @@ void TValOptionsForm::onCommand(int32_t id) {
 void TValOptionsForm::copyBack(bool save) {
     general_.OutputViewer.assign(text("OutputViewer").c_str());
     general_.OutputFileV30.assign(text("OutputFile").c_str());
-    validator_.LineLength = clamp(text("LineLength"), 20, 9999);
-    validator_.MaximumErrors = clamp(text("MaximumErrors"), 1, 9999);
-    validator_.MaximumWarnings = clamp(text("MaximumWarnings"), 1, 9999);
+    validator_.LineLength =
+        clamp(text("LineLength"), zel::defaults::LineLengthLowest, zel::defaults::NumberHighest);
+    validator_.MaximumErrors =
+        clamp(text("MaximumErrors"), zel::defaults::MessageLimitLowest, zel::defaults::NumberHighest);
+    validator_.MaximumWarnings =
+        clamp(text("MaximumWarnings"), zel::defaults::MessageLimitLowest, zel::defaults::NumberHighest);
     log_.LogFileNameV30.assign(text("LogFile").c_str());
     tools_.DefaultDateFormat.assign(text("DateFormat").c_str());
     tools_.DefaultTimeFormat.assign(text("TimeFormat").c_str());

@@ -14,6 +14,7 @@
 #include "engine/run/MsgStore.h"
 #include "engine/run/RunBoxes.h"
 #include "engine/run/ValidateArgs.h"
+#include "framework/core/SafeSave.h"
 
 namespace zel::run {
 
@@ -25,28 +26,19 @@ std::string quoted(const std::string& s) {
     return "\"" + s + "\"";
 }
 
-bool fileExists(const std::string& name) {
-    return GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-struct FileCloser {
-    void operator()(FILE* f) const {
-        if (f)
-            std::fclose(f);
-    }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
-
-void openFailedBox(const std::string& name) {
+void openFailedBox(const std::string& name, const std::string& cause) {
     showRunBox("There was an error opening the output file " + quoted(name) +
-                   ". Orvalent cannot continue with this operation.",
+                   (cause.empty() ? "" : ": " + cause) + ". Orvalent cannot continue with this operation.",
                "Orvalent: Error Opening Output File");
 }
 
-// Writes the lines and closes the file; false when any byte did not reach it.
-bool writeAndClose(File file, const FileStore& lines, const std::string& lineEnd) {
-    const bool written = lines.write(file.get(), lineEnd.c_str()) == 0;
-    return std::fclose(file.release()) == 0 && written;
+// The output's bytes: every line followed by the line end.
+std::string outputBytes(const FileStore& lines, const std::string& lineEnd) {
+    std::string out;
+    const int32_t n = lines.lineCount();
+    for (int32_t i = 0; i < n; ++i)
+        out.append(lines.lineAt(i)).append(lineEnd);
+    return out;
 }
 
 } // namespace
@@ -71,52 +63,37 @@ int32_t runOutputStep(ArgsClass& args, int32_t mode) {
     const std::string lineEnd = outputLineEnd(args.job->lineEnd, options.tools.ConvertToolFileType);
     const FileStore& lines = args.results->lines1;
 
-    if (mode == 2) {
-        File file(name.empty() ? nullptr : std::fopen(name.c_str(), "wb"));
-        if (!file) {
-            openFailedBox(name);
-            return -5;
-        }
-        if (!writeAndClose(std::move(file), lines, lineEnd)) {
-            DeleteFileA(name.c_str());
-            return -2;
-        }
+    // The file is written through the program's one file writer: under its name it holds the
+    // previous output or the new one, whole, whatever stops the run, and a failure leaves it and
+    // its backup as they were.
+    const bool keepBackup = mode == 1 && (options.tools.Flags40 & bits::tools::ToolsCreateBAKFiles);
+    const std::string backup = name + ".bak";
+    if (name.empty()) {
+        openFailedBox(name, "");
+        return mode == 2 ? -5 : -1;
+    }
+    TSaveFailure failure;
+    const TSaveOutcome outcome =
+        SaveFileSafely(name, outputBytes(lines, lineEnd), keepBackup ? backup : std::string(), failure);
+    if (outcome == TSaveOutcome::Saved) {
+        // Without the option no backup stays beside the output: an earlier one goes once the new
+        // output is safe.
+        if (mode == 1 && !keepBackup)
+            DeleteFileA(backup.c_str());
         return 0;
     }
-
-    const std::string backup = name + ".bak";
-    if (fileExists(backup) && !DeleteFileA(backup.c_str())) {
-        showRunBox("An error occurred while attempting to delete the backup file " + quoted(backup) +
-                       ". Orvalent cannot continue with this operation.",
-                   "Orvalent: Error Deleting File");
-        return -1;
-    }
-    // A first output has no earlier file to keep.
-    const bool hadFile = fileExists(name);
-    if (hadFile && !MoveFileA(name.c_str(), backup.c_str())) {
-        showRunBox("There was an error trying to rename the file " + quoted(name) +
-                       ". Orvalent cannot continue with this operation.",
-                   "Orvalent: Error Renaming File");
-        return -1;
-    }
-    auto restore = [&] {
-        if (hadFile)
-            MoveFileA(backup.c_str(), name.c_str());
-    };
-    File file(name.empty() ? nullptr : std::fopen(name.c_str(), "wb"));
-    if (!file) {
-        openFailedBox(name);
-        restore();
-        return -1;
-    }
-    if (!writeAndClose(std::move(file), lines, lineEnd)) {
-        DeleteFileA(name.c_str());
-        restore();
+    // Stopped part-way (only a test stops a save): as after a killed run, nothing more is done.
+    if (outcome == TSaveOutcome::Stopped)
         return -2;
+    // Nothing could be made where the output goes: the file cannot be opened there.
+    if (failure.InFolder && failure.File != backup) {
+        openFailedBox(name, failure.Cause());
+        return mode == 2 ? -5 : -1;
     }
-    if (hadFile && !(options.tools.Flags40 & bits::tools::ToolsCreateBAKFiles))
-        DeleteFileA(backup.c_str());
-    return 0;
+    showRunBox("There was an error writing the output file " + quoted(name) + ". " + failure.Text() +
+                   " Orvalent cannot continue with this operation.",
+               "Orvalent: Error Writing Output File");
+    return failure.File == backup ? -1 : -2;
 }
 
 void showCompletion(ArgsClass& args) {

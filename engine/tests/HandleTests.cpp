@@ -331,8 +331,9 @@ TEST_F(Handles, DocumentOpenerReportsWhatTheShellRefuses) {
     setEngineMessageBox(recorder);
     EXPECT_TRUE(recordedBoxes().empty());
     EXPECT_EQ(openDocument("http://example.invalid/", nullptr), 0);
-    EXPECT_EQ(asked, (std::vector<std::string>{"open C:\\help\\index.html", "open http://example.invalid/",
-                                               "open http://example.invalid/", "open http://example.invalid/"}));
+    EXPECT_EQ(asked,
+              (std::vector<std::string>{"open C:\\help\\index.html", "open http://example.invalid/",
+                                        "open http://example.invalid/", "open http://example.invalid/"}));
     BoxRecord box = onlyBox();
     EXPECT_EQ(box.text,
               "The operating system was unable to open the document \"http://example.invalid/\". If this "

@@ -449,6 +449,42 @@ int32_t DateTimeToFileDate(TDateTime dateTime) {
     return static_cast<int32_t>((date << 16) | time);
 }
 
+std::string BreakLongWords(const std::string& text, size_t longest) {
+    if (longest < 2)
+        return text;
+    std::string out;
+    out.reserve(text.size() + text.size() / longest + 1);
+    size_t runStart = 0;
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            out += c;
+            runStart = out.size();
+            continue;
+        }
+        if (out.size() - runStart >= longest) {
+            size_t at = out.size();
+            for (size_t i = out.size(); i > runStart + longest / 3; --i)
+                if (out[i - 1] == '\\' || out[i - 1] == '/') {
+                    at = i;
+                    break;
+                }
+            out.insert(at, 1, '\n');
+            runStart = at + 1;
+        }
+        out += c;
+    }
+    return out;
+}
+
+std::string UnusableFileNameReason(const std::string& fileName) {
+    if (fileName.find_first_of("?*") != std::string::npos)
+        return "the name holds characters this program cannot use";
+    if (fileName.size() >= MAX_PATH)
+        return "the path is longer than this program can use (" + std::to_string(MAX_PATH - 1) +
+               " characters)";
+    return std::string();
+}
+
 std::string SystemErrorText(uint32_t errorCode) {
     char* buf = nullptr;
     DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |

@@ -58,6 +58,12 @@ std::string IncludeTrailingBackslash(const std::string& s);
 std::string ExcludeTrailingBackslash(const std::string& s);
 std::string ExpandFileName(const std::string& fileName);
 
+// Why the program's file calls, which take code-page names of fewer than 260 characters, cannot
+// use a name: "the name holds characters this program cannot use" (a character the code page
+// lacks arrives as '?'; no file name holds '?' or '*') or "the path is longer than this program
+// can use"; empty for a usable name.
+std::string UnusableFileNameReason(const std::string& fileName);
+
 bool FileExists(const std::string& fileName);
 bool DirectoryExists(const std::string& dir);
 bool ForceDirectories(const std::string& dir);
@@ -71,6 +77,11 @@ TDateTime EncodeDate(int year, int month, int day);
 TDateTime EncodeTime(int hour, int minute, int second, int msec);
 void DecodeDate(TDateTime date, int& year, int& month, int& day);
 void DecodeTime(TDateTime time, int& hour, int& minute, int& second, int& msec);
+
+// A box's text with a line break put into every run of more than Longest characters without a
+// blank, after a backslash or slash where one lies in the run's latter part: a long path then
+// wraps, and the box that shows it fits the screen.
+std::string BreakLongWords(const std::string& text, size_t longest = 40);
 
 // The platform's text for an error code, without its closing full stop and line break;
 // "System error N" when the platform has none.

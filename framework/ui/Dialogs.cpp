@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "framework/core/SysUtils.h"
 #include "framework/ui/Forms.h"
 #include "framework/ui/Printers.h"
 #include "framework/ui/StdCtrls.h"
@@ -73,8 +74,9 @@ std::string DialogCaption(TMsgDlgType DlgType) {
 
 } // namespace
 
-TForm* CreateMessageDialog(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons) {
+TForm* CreateMessageDialog(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons) {
     RegisterUiClasses();
+    const std::string Msg = BreakLongWords(Text);
     if ((Buttons & ~mbHelp) == 0)
         Buttons |= mbOK;
     auto Form = std::make_unique<TForm>(nullptr);
@@ -186,7 +188,7 @@ int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Butto
                                (Buttons & ~mbHelp) ? Buttons : TMsgDlgButtons(Buttons | mbOK)}))
         return *Answer;
     if (Platform)
-        return MessageBoxA(DialogOwner(), Msg.c_str(), Caption.c_str(), Icon | *Platform);
+        return MessageBoxA(DialogOwner(), BreakLongWords(Msg).c_str(), Caption.c_str(), Icon | *Platform);
     std::unique_ptr<TForm> Form(CreateMessageDialog(Msg, DlgType, Buttons));
     Form->SetHelpContext(HelpCtx);
     return Form->ShowModal();

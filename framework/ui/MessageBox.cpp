@@ -1,5 +1,6 @@
 #include "framework/ui/MessageBox.h"
 
+#include "framework/core/SysUtils.h"
 #include "framework/ui/Application.h"
 
 namespace {
@@ -88,7 +89,7 @@ TMessageRequestFunc SetMessageRequestFunc(TMessageRequestFunc Func) {
 int ShowMessageBox(const std::string& Text, const std::string& Caption, UINT Flags) {
     if (BoxFunc())
         return BoxFunc()(TMessageBoxRequest{Text, Caption, Flags, ButtonsOfFlags(Flags)});
-    return MessageBoxA(DialogOwner(), Text.c_str(), Caption.c_str(), Flags);
+    return MessageBoxA(DialogOwner(), BreakLongWords(Text).c_str(), Caption.c_str(), Flags);
 }
 
 std::optional<int> AnswerFromSeam(const TMessageBoxRequest& Request) {

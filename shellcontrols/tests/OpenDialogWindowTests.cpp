@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "ShellTestFolder.h"
 #include "UiTestSupport.h"
 #include "framework/core/SysUtils.h"
@@ -100,6 +102,61 @@ TEST_F(OpenDialogTest, OpenDialogWithWildcardStaysAndFiltersThenOpensAFile) {
     EXPECT_EQ(Boxes[0].Text,
               Dir.Path("nothere.txt") + "\nFile not found.\nPlease verify the correct file name was given.");
     EXPECT_EQ(Dlg.GetFilename(), Dir.Path("three.txt"));
+}
+
+// A file whose name holds characters the code page lacks shows with question marks. Choosing it
+// in Open, or typing such a name in Save As, tells that the program cannot use the name: it is
+// never taken for a wildcard filter, and the dialog stays open.
+TEST_F(OpenDialogTest, NamesWithCharactersTheCodePageLacksAreToldNotTakenForFilters) {
+    TShellTestFolder Dir({"plain.html"});
+    const std::wstring Root(Dir.Root().begin(), Dir.Root().end());
+    HANDLE H = CreateFileW((Root + L"\\\u65E5\u672C\u8A9E.html").c_str(), GENERIC_WRITE, 0, nullptr,
+                           CREATE_NEW, 0, nullptr);
+    ASSERT_NE(H, INVALID_HANDLE_VALUE);
+    CloseHandle(H);
+    const std::string Told =
+        Dir.Path("???.html") +
+        "\nThe name holds characters this program cannot use.\nPlease rename the file or "
+        "choose another.";
+    for (bool Save : {false, true}) {
+        std::unique_ptr<TNVFileDlg> Dlg;
+        if (Save)
+            Dlg = std::make_unique<TNVSaveDlg>(nullptr);
+        else
+            Dlg = std::make_unique<TNVOpenDlg>(nullptr);
+        Dlg->Options |= nvofNoChangeDir | (Save ? nvofOverwritePrompt : nvofFileMustExist);
+        Dlg->InitialDir = Dir.Root();
+        Dlg->Filter = "All files|*.*";
+        int Before = -1, After = -1;
+        std::string Shown;
+        SetModalHook([&](TCustomForm& F) {
+            auto& D = static_cast<TNVFrmOpenDlg&>(F);
+            TNVShellList* List = D.ShellList();
+            Before = List->ItemCount();
+            if (Save) {
+                // Typed through the platform's Unicode characters, as a keyboard or input method sends them.
+                for (wchar_t C : std::wstring(L"\u65E5\u672C\u8A9E.html"))
+                    SendMessageW(D.FileNameEdit()->Handle(), WM_CHAR, C, 0);
+            } else {
+                for (int I = 0; I < Before; ++I)
+                    if (List->GetShListData(I)->GetFilename().find('?') != std::string::npos)
+                        List->SelectItem(I);
+            }
+            Shown = D.FileNameEdit()->Text();
+            D.SetModalResult(mrOk);
+            EXPECT_FALSE(D.CloseQuery());
+            D.SetModalResult(mrNone);
+            After = List->ItemCount();
+            PostClick(D, D.CancelButton());
+        });
+        Boxes.clear();
+        EXPECT_FALSE(Dlg->Execute());
+        EXPECT_EQ(Shown, "???.html") << (Save ? "typed" : "chosen");
+        EXPECT_EQ(Before, 2);
+        EXPECT_EQ(After, Before) << "the name was taken for a filter";
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].Text, Told);
+    }
 }
 
 TEST_F(OpenDialogTest, TheComponentsEventsReachTheFormAndItsControls) {

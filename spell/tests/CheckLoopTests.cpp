@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 
+#include "framework/ui/MessageBox.h"
 #include "spell/SpellBase.h"
 #include "spell/StringParser.h"
 #include "spell/tests/SpellTestSupport.h"
@@ -256,7 +257,17 @@ TEST_F(CheckLoop, DamagedUserDictionaryIsLeftAloneAndAddIsOff) {
         EXPECT_EQ(s.ActiveCustomDictionary(), nullptr);
         s.Check_Add();
     }};
+    // The person is told that the dictionary could not be read, and where it is.
+    std::vector<std::string> told;
+    TMessageBoxFunc previous = SetMessageBoxFunc([&](const std::string& text, const std::string&, UINT) {
+        told.push_back(text);
+        return IDOK;
+    });
     check("Zelvania");
+    SetMessageBoxFunc(previous);
     EXPECT_EQ(prompted, (std::vector<std::string>{"Zelvania"}));
     EXPECT_EQ(ReadBytes(tmp.File("user.wdu")), bytes);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("\"" + tmp.File("user.wdu") + "\" could not be read"), std::string::npos)
+        << told[0];
 }

@@ -9,6 +9,8 @@ set(zel_framework_sources
   ${ZEL_ROOT}/framework/core/ProcessWatch.cpp
   ${ZEL_ROOT}/framework/core/Properties.cpp
   ${ZEL_ROOT}/framework/core/Registry.cpp
+  ${ZEL_ROOT}/framework/core/SafeSave.cpp
+  ${ZEL_ROOT}/framework/core/ShellExec.cpp
   ${ZEL_ROOT}/framework/core/Streams.cpp
   ${ZEL_ROOT}/framework/core/Strings.cpp
   ${ZEL_ROOT}/framework/core/SysUtils.cpp)

@@ -839,6 +839,92 @@ BOOL GetFileTime(HANDLE h, FILETIME* created, FILETIME* accessed, FILETIME* writ
     return TRUE;
 }
 
+BOOL SetFileTime(HANDLE h, const FILETIME*, const FILETIME* accessed, const FILETIME* written) {
+    FileObject* file = lookup<FileObject>(h);
+    if (!file) {
+        fail(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    auto unixTime = [](const FILETIME* t) {
+        struct timespec ts {};
+        if (!t) {
+            ts.tv_nsec = UTIME_OMIT;
+            return ts;
+        }
+        const uint64_t ticks = (uint64_t(t->dwHighDateTime) << 32 | t->dwLowDateTime) - 116444736000000000ull;
+        ts.tv_sec = time_t(ticks / 10000000);
+        ts.tv_nsec = long(ticks % 10000000) * 100;
+        return ts;
+    };
+    const struct timespec times[2] = {unixTime(accessed), unixTime(written)};
+    return ::futimens(file->fd, times) == 0 ? TRUE : failErrno();
+}
+
+BOOL GetFileSizeEx(HANDLE h, LARGE_INTEGER* size) {
+    FileObject* file = lookup<FileObject>(h);
+    struct stat st;
+    if (!file || !size) {
+        fail(file ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (::fstat(file->fd, &st) != 0)
+        return failErrno();
+    size->QuadPart = st.st_size;
+    return TRUE;
+}
+
+BOOL FlushFileBuffers(HANDLE h) {
+    FileObject* file = lookup<FileObject>(h);
+    if (!file) {
+        fail(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return ::fsync(file->fd) == 0 ? TRUE : failErrno();
+}
+
+BOOL GetFileInformationByHandle(HANDLE h, BY_HANDLE_FILE_INFORMATION* information) {
+    FileObject* file = lookup<FileObject>(h);
+    struct stat st;
+    if (!file || !information) {
+        fail(file ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (::fstat(file->fd, &st) != 0)
+        return failErrno();
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    fillAttributeData(st, data);
+    *information = BY_HANDLE_FILE_INFORMATION{};
+    information->dwFileAttributes = data.dwFileAttributes;
+    information->ftCreationTime = data.ftCreationTime;
+    information->ftLastAccessTime = data.ftLastAccessTime;
+    information->ftLastWriteTime = data.ftLastWriteTime;
+    information->dwVolumeSerialNumber = static_cast<DWORD>(st.st_dev);
+    information->nFileSizeHigh = data.nFileSizeHigh;
+    information->nFileSizeLow = data.nFileSizeLow;
+    information->nNumberOfLinks = static_cast<DWORD>(st.st_nlink);
+    information->nFileIndexHigh = static_cast<DWORD>(uint64_t(st.st_ino) >> 32);
+    information->nFileIndexLow = static_cast<DWORD>(st.st_ino & 0xFFFFFFFFu);
+    return TRUE;
+}
+
+// The platform layer keeps no names for its handles: the name is the caller's, as given.
+DWORD GetFinalPathNameByHandleA(HANDLE, LPSTR, DWORD, DWORD) {
+    fail(ERROR_CALL_NOT_IMPLEMENTED);
+    return 0;
+}
+
+BOOL CreateHardLinkA(LPCSTR link, LPCSTR existing, SECURITY_ATTRIBUTES*) {
+    return ::link(nativePath(existing).c_str(), nativePath(link).c_str()) == 0 ? TRUE : failErrno();
+}
+
+BOOL ReplaceFileA(LPCSTR replaced, LPCSTR replacement, LPCSTR backup, DWORD, void*, void*) {
+    const std::string a = nativePath(replaced), b = nativePath(replacement);
+    if (backup && ::link(a.c_str(), nativePath(backup).c_str()) != 0 &&
+        ::rename(a.c_str(), nativePath(backup).c_str()) != 0)
+        return failErrno();
+    return ::rename(b.c_str(), a.c_str()) == 0 ? TRUE : failErrno();
+}
+
 BOOL DeleteFileA(LPCSTR path) {
     struct stat st;
     const std::string p = nativePath(path);

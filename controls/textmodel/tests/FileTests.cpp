@@ -9,6 +9,7 @@
 #include "controls/textmodel/MemoSource.h"
 #include "controls/textmodel/TextLoading.h"
 #include "controls/textmodel/tests/SourceTestUtil.h"
+#include "framework/core/SafeSave.h"
 #include "tools/tests/SmallDisk.h"
 
 namespace {
@@ -71,14 +72,14 @@ protected:
     std::string dir;
 };
 
-// Writes half of the text to the file it is given, then fails like a full disk would.
-class FailingSource : public TMemoSource {
-protected:
-    void DoSaveToFile(const std::string& fileName) override {
-        std::string data = SaveToString();
-        std::ofstream(fileName, std::ios::binary) << data.substr(0, data.size() / 2);
-        throw EMemoSourceError("disk full");
-    }
+// The writer's seam for one test, removed when the test ends.
+class SeamScope {
+public:
+    explicit SeamScope(TSaveSeam& seam) : previous(SetSaveSeam(&seam)) {}
+    ~SeamScope() { SetSaveSeam(previous); }
+
+private:
+    TSaveSeam* previous;
 };
 // Under Wine, the Unix name of a file; empty elsewhere.
 std::string UnixName(const std::string& name) {
@@ -264,17 +265,30 @@ TEST_F(FileTest, LoadSendsTextThenModifiedNotification) {
     EXPECT_FALSE(s.UndoAvailable());
 }
 
+// A disk that fills up while the save writes (the copy of the previous text, or the new text)
+// leaves the file as it was and no copy beside it, and the message says the disk is full.
 TEST_F(FileTest, FailedWriteLeavesTheOriginalAndNoTemporaryFile) {
+    const std::string original = "original text\r\n";
     for (bool backups : {false, true}) {
-        const std::string file = Path("doc.htm");
-        Write(file, "original text\r\n");
-        FailingSource s;
-        if (backups)
-            s.SetOptions(s.Options() | soCreateBackups);
-        s.LoadFromStrings({"new text that is longer than the original one"});
-        EXPECT_THROW(s.SaveToFile(file), EMemoSourceError);
-        EXPECT_EQ(Read(file), "original text\r\n");
-        EXPECT_EQ(Files(), std::vector<std::string>{"doc.htm"}) << backups;
+        for (int64_t byte : {int64_t(0), int64_t(original.size() / 2), int64_t(original.size() + 10)}) {
+            const std::string file = Path("doc.htm");
+            Write(file, original);
+            TMemoSource s;
+            if (backups)
+                s.SetOptions(s.Options() | soCreateBackups);
+            s.LoadFromStrings({"new text that is longer than the original one"});
+            TSaveSeam seam;
+            seam.BytesLeft = byte;
+            SeamScope scope(seam);
+            try {
+                s.SaveToFile(file);
+                ADD_FAILURE() << "no error";
+            } catch (const EMemoSourceError& e) {
+                EXPECT_NE(std::string(e.what()).find(": the disk is full."), std::string::npos) << e.what();
+            }
+            EXPECT_EQ(Read(file), original) << byte;
+            EXPECT_EQ(Files(), std::vector<std::string>{"doc.htm"}) << backups << " " << byte;
+        }
     }
 }
 
@@ -296,10 +310,10 @@ TEST_F(FileTest, BackupKeepsThePreviousText) {
     EXPECT_EQ(Files(), (std::vector<std::string>{"x.htm", "x.htm.old", "x.~ht"}));
 }
 
-TEST_F(FileTest, FailedRenamesNameThePathsAndKeepTheOriginal) {
+// A backup name or a target that is a folder's is refused with that reason, and nothing changes.
+TEST_F(FileTest, AFolderInTheWayIsNamedAndTheOriginalKept) {
     const std::string file = Path("y.htm");
     Write(file, "kept");
-    // A folder under the backup name cannot be deleted as a file.
     ASSERT_TRUE(CreateDirectoryA(Path("y.~ht").c_str(), nullptr));
     TMemoSource s;
     s.SetOptions(s.Options() | soCreateBackups);
@@ -308,12 +322,10 @@ TEST_F(FileTest, FailedRenamesNameThePathsAndKeepTheOriginal) {
         s.SaveToFile(file);
         FAIL() << "no error";
     } catch (const EMemoSourceError& e) {
-        // The platform's cause follows the name.
-        EXPECT_EQ(std::string(e.what()), "Can't delete file " + Path("y.~ht") + ": Access denied");
+        EXPECT_EQ(std::string(e.what()), "The backup's name \"" + Path("y.~ht") + "\" is a folder's.");
     }
     EXPECT_EQ(Read(file), "kept");
 
-    // Without backups: the target is a folder, so the new file cannot take its place.
     const std::string folder = Path("z.htm");
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
     TMemoSource t;
@@ -322,16 +334,14 @@ TEST_F(FileTest, FailedRenamesNameThePathsAndKeepTheOriginal) {
         t.SaveToFile(folder);
         FAIL() << "no error";
     } catch (const EMemoSourceError& e) {
-        std::string msg = e.what();
-        EXPECT_EQ(msg.rfind("Can't rename file ", 0), 0u) << msg;
-        EXPECT_NE(msg.find(" to file " + folder), std::string::npos) << msg;
+        EXPECT_EQ(std::string(e.what()), "\"" + folder + "\" is a folder.");
     }
     EXPECT_EQ(Files(), (std::vector<std::string>{"y.htm", "y.~ht", "z.htm"}));
 }
 
-// When the previous text cannot be kept under the backup name, the file stays as it was and the new
-// text stays in the temporary file, which the message names.
-TEST_F(FileTest, FailedBackupKeepsTheNewTextAndSaysWhere) {
+// When the backup cannot be made, the file and the earlier backup stay as they were, no copy is
+// left to fill the disk, and the message names the backup and why.
+TEST_F(FileTest, FailedBackupLeavesTheFileAndSaysWhy) {
     const std::string file = Path("w.htm");
     Write(file, "old");
     TMemoSource s;
@@ -346,14 +356,21 @@ TEST_F(FileTest, FailedBackupKeepsTheNewTextAndSaysWhere) {
     } catch (const EMemoSourceError& e) {
         msg = e.what();
     }
-    EXPECT_EQ(msg.rfind("Can't rename file " + file + " to file " + Path("missing\\w.bak") + ": ", 0), 0u)
-        << msg;
-    const size_t at = msg.find(". The new text is in ");
-    ASSERT_NE(at, std::string::npos) << msg;
-    const std::string temp = msg.substr(at + 21);
-    EXPECT_EQ(Read(temp), "new");
+    EXPECT_EQ(msg, "Could not make the backup \"" + Path("missing\\w.bak") +
+                       "\": the folder does not exist. The file and its backup were left as they were.");
     EXPECT_EQ(Read(file), "old");
-    EXPECT_EQ(Files().size(), 2u);
+    EXPECT_EQ(Files(), std::vector<std::string>{"w.htm"});
+
+    // A full disk while the earlier backup waits: it stays whole.
+    Write(Path("w.~ht"), "backup before");
+    s.OnGetBackupName = nullptr;
+    TSaveSeam seam;
+    seam.BytesLeft = 2;
+    SeamScope scope(seam);
+    EXPECT_THROW(s.SaveToFile(file), EMemoSourceError);
+    EXPECT_EQ(Read(file), "old");
+    EXPECT_EQ(Read(Path("w.~ht")), "backup before");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"w.htm", "w.~ht"}));
 }
 
 // A file with the read-only attribute is refused and left alone, with the reason in the message.
@@ -452,9 +469,8 @@ TEST_F(FileTest, SaveKeepsUnixPermissions) {
 }
 
 // A save onto a disk that fills up leaves the file as it was, to the byte and to its time, and
-// names the platform's cause. The page takes 50 pages of the disk and the new text 51; the disk
-// is left with room for less than the new text's temporary copy, for that copy but not the copy
-// of the previous text, and for both copies but not the file's growth.
+// says the disk is full; a save needs room for one copy of the page beside it, not two. The page
+// takes 50 pages of the disk and the new text 51.
 TEST_F(SmallDiskFileTest, FailedSaveOnAFullDiskLeavesTheFileAsItWas) {
     std::string why;
     const std::string disk = SmallDisk::Folder(why);
@@ -470,12 +486,13 @@ TEST_F(SmallDiskFileTest, FailedSaveOnAFullDiskLeavesTheFileAsItWas) {
         const char* stage;
         ULONGLONG free;
         bool backups;
-        bool newTextKept;
+        bool saved;
     } cases[] = {
-        {"the temporary copy", 50 * P, false, false},
-        {"the copy of the previous text", 100 * P, false, true},
-        {"the file itself", 101 * P, false, false},
-        {"the file itself, with a backup", 101 * P, true, false},
+        {"the copy of the previous text", 49 * P, false, false},
+        {"the file's growth", 50 * P, false, false},
+        {"the file's growth, with a backup", 50 * P, true, false},
+        {"room for one copy", 51 * P, false, true},
+        {"room for one copy, with a backup", 51 * P, true, true},
     };
     for (const auto& c : cases) {
         CreateDirectoryA(folder.c_str(), nullptr);
@@ -500,23 +517,24 @@ TEST_F(SmallDiskFileTest, FailedSaveOnAFullDiskLeavesTheFileAsItWas) {
         } catch (const EMemoSourceError& e) {
             message = e.what();
         }
-        EXPECT_NE(message.find(": " + SmallDisk::DiskFullText()), std::string::npos)
-            << c.stage << ": " << message;
-        EXPECT_EQ(message.find("exists"), std::string::npos) << c.stage << ": " << message;
         const std::string now = Read(file);
-        EXPECT_TRUE(now == page) << c.stage << ": " << now.size() << " bytes";
-        WIN32_FILE_ATTRIBUTE_DATA data{};
-        GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data);
-        EXPECT_EQ(CompareFileTime(&data.ftLastWriteTime, &time), 0) << c.stage;
-        const std::string kept = " The new text is in ";
-        const size_t at = message.find("." + kept);
-        EXPECT_EQ(at != std::string::npos, c.newTextKept) << c.stage << ": " << message;
-        size_t expected = 1 + (c.backups ? 1 : 0);
-        if (at != std::string::npos) {
-            EXPECT_TRUE(Read(message.substr(at + 1 + kept.size())) == "abc" + page);
-            ++expected;
+        if (c.saved) {
+            EXPECT_EQ(message, "") << c.stage;
+            EXPECT_TRUE(now == "abc" + page) << c.stage << ": " << now.size() << " bytes";
+            if (c.backups) {
+                EXPECT_TRUE(Read(folder + "\\page.~ht") == page) << c.stage;
+            }
+        } else {
+            const std::string said =
+                c.backups ? ": the disk is full. The file and its backup were left as they were."
+                          : ": the disk is full. The file was left as it was.";
+            EXPECT_NE(message.find(said), std::string::npos) << c.stage << ": " << message;
+            EXPECT_TRUE(now == page) << c.stage << ": " << now.size() << " bytes";
+            WIN32_FILE_ATTRIBUTE_DATA data{};
+            GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data);
+            EXPECT_EQ(CompareFileTime(&data.ftLastWriteTime, &time), 0) << c.stage;
         }
-        EXPECT_EQ(Files(folder).size(), expected) << c.stage;
+        EXPECT_EQ(Files(folder).size(), size_t(c.saved && c.backups ? 2 : 1)) << c.stage;
         RemoveTree(folder);
         DeleteFileA(filler.c_str());
     }

@@ -172,6 +172,50 @@ TEST_F(SettingsTest, WrongTypeKeepsTheDefaultAndMissingValuesAreCreated) {
               "HTM,HTML,SHTM,SHTML,ASA,ASP,INC,CFM,CFML,XML,PHP,PHP3,PHP4,RT,SGML,SGM,SMI,SMIL,VTM,VTML,WML");
 }
 
+// A stored value the program cannot use is not taken: an extension that is no extension (one
+// that would send a save to another folder) and numbers outside their range keep the defaults.
+TEST_F(SettingsTest, StoredValuesOutsideTheirRangeKeepTheDefaults) {
+    writeRootValues("C:\\ZEL");
+    const struct {
+        const char* stored;
+        const char* used;
+    } extensions[] = {
+        {"..\\..\\..\\evil", "html"},
+        {"", "html"},
+        {".htm", "htm"},
+        {"x/y", "html"},
+        {"php3", "php3"},
+        {"a b", "html"},
+    };
+    for (const auto& e : extensions) {
+        {
+            QXRegistryEx reg;
+            ASSERT_TRUE(reg.OpenKey(Options, true));
+            reg.WriteString("DefaultFileExtension", e.stored);
+            ASSERT_TRUE(reg.OpenKey(std::string("\\") + Interface, true));
+            reg.WriteInteger("OpenDialogViewStyle", -7);
+            reg.WriteInteger("EditorFontSize", 0x7FFFFFFF);
+            reg.WriteInteger("RightMargin", -1);
+            reg.WriteInteger("MainFormWidth", static_cast<int32_t>(0xFFFFFFFF));
+            reg.WriteInteger("EditorFontColor", static_cast<int32_t>(0x80000008));
+            reg.WriteInteger("SaveDialogSortColumn", static_cast<int32_t>(0x80000000));
+            ASSERT_TRUE(reg.OpenKey(std::string("\\") + Tools, true));
+            reg.WriteInteger("DefaultDragAndDropTool", 99);
+        }
+        delete p;
+        p = new prgclass;
+        ASSERT_EQ(ReadSettings(), 1) << e.stored;
+        EXPECT_EQ(p->config->DefaultExtension(), e.used) << e.stored;
+        EXPECT_EQ(p->iface->openDialogViewStyle, 3);
+        EXPECT_EQ(p->config->editorFont->Size(), 9);
+        EXPECT_EQ(p->config->rightMargin, 80);
+        EXPECT_EQ(p->iface->mainFormWidth, 620);
+        EXPECT_EQ(p->config->editorFontColor, 0x800000);
+        EXPECT_EQ(p->iface->saveDialogSortColumn, 3);
+        EXPECT_EQ(p->tools->defaultDragAndDropTool, 2);
+    }
+}
+
 // An options value of thousands of characters is read whole, and the kind of a file follows it; a
 // value past the bound keeps the default, and reading the settings still succeeds.
 TEST_F(SettingsTest, LongValuesAreReadWithABound) {

@@ -12,6 +12,7 @@
 #include "editor/core/FileInfo.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/MySource.h"
+#include "framework/core/SafeSave.h"
 #include "framework/ui/MessageBox.h"
 
 namespace fs = std::filesystem;
@@ -37,7 +38,7 @@ TEST_F(DocumentFileTest, FailedSaveNamesTheCauseAndKeepsTheDocumentChanged) {
         {"ro.html", [](const std::string& F) { SetFileAttributesA(F.c_str(), FILE_ATTRIBUTE_READONLY); },
          "\": the file is read-only."},
         {"gone/page.html", [](const std::string& F) { fs::remove_all(fs::path(F).parent_path()); },
-         "Cannot make a temporary file beside \""},
+         "\": the folder does not exist."},
     };
     for (const auto& c : cases) {
         const std::string File = WriteFile(c.name, "<p>old</p>\r\n");
@@ -48,9 +49,8 @@ TEST_F(DocumentFileTest, FailedSaveNamesTheCauseAndKeepsTheDocumentChanged) {
         EXPECT_EQ(Form->SaveFileTab(nullptr, -1, 4), -6) << c.name;
         ASSERT_EQ(Boxes.size(), 1u) << c.name;
         const std::string Part = fs::path(File).filename().string();
-        EXPECT_EQ(Boxes[0].Text.rfind("Error saving \"" + Part +
-                                          "\". Check the path, filename, and disk access rights. Cannot ",
-                                      0),
+        EXPECT_EQ(Boxes[0].Text.rfind(
+                      "Error saving \"" + Part + "\". Check the path, filename, and disk access rights. ", 0),
                   0u)
             << Boxes[0].Text;
         EXPECT_NE(Boxes[0].Text.find(c.cause), std::string::npos) << Boxes[0].Text;
@@ -132,6 +132,87 @@ TEST_F(DocumentFileTest, FilesGoneFromDiskAreToldOncePerDocument) {
     SetMessageRequestFunc(Saved);
     EXPECT_EQ(Told.size(), 3u);
     EXPECT_EQ(TabTexts(), (std::vector<std::string>{"a.html**", "b.html**", "c.html**"}));
+}
+
+// A disk that fills up while the page is saved, at any byte: the page stays as it was, the
+// document stays changed, and the box says the disk is full and that the file was left as it was.
+TEST_F(DocumentFileTest, AFullDiskLeavesThePageAsItWasAndSaysSo) {
+    const std::string Old = "<p>old text of the page</p>\r\n";
+    const std::string File = WriteFile("full.html", Old);
+    ASSERT_EQ(Form->AddNewFileTab(nullptr, File.c_str(), 0), 0);
+    Form->ActiveEditorSource()->InsertText("new ");
+    for (int64_t Byte : {int64_t(0), int64_t(Old.size() / 2), int64_t(Old.size() + 3)}) {
+        TSaveSeam Seam;
+        Seam.BytesLeft = Byte;
+        TSaveSeam* Previous = SetSaveSeam(&Seam);
+        Boxes.clear();
+        EXPECT_EQ(Form->SaveFileTab(nullptr, -1, 4), -6) << Byte;
+        SetSaveSeam(Previous);
+        ASSERT_EQ(Boxes.size(), 1u) << Byte;
+        EXPECT_NE(Boxes[0].Text.find(": the disk is full. The file was left as it was."), std::string::npos)
+            << Boxes[0].Text;
+        EXPECT_EQ(ReadFile(File), Old) << Byte;
+        EXPECT_TRUE(Form->ActiveEditorSource()->Modified());
+    }
+    Boxes.clear();
+    EXPECT_EQ(Form->SaveFileTab(nullptr, -1, 4), 0);
+    EXPECT_EQ(ReadFile(File), "new " + Old);
+    EXPECT_TRUE(Boxes.empty());
+}
+
+// A name the program cannot use (characters the code page lacks arrive as '?') or a path longer
+// than it can use is told as such when the page is to be opened, not as a file that may not exist.
+TEST_F(DocumentFileTest, NamesTheProgramCannotUseAreToldAsSuch) {
+    std::string Long = OutputDir();
+    while (Long.size() < 370)
+        Long += "\\a_folder_with_a_long_name";
+    Long += "\\page.html";
+    const struct {
+        std::string Name, Said;
+    } Cases[] = {
+        {OutputDir() + "\\???.html",
+         "\": the name holds characters this program cannot use (they show as question "
+         "marks). Rename the file to open it."},
+        {Long,
+         "\": the path is longer than this program can use (259 characters). Move the file to a shorter "
+         "path to open it."},
+        {OutputDir() + "\\missing.html",
+         "\". The file may not exist or it may have been renamed, deleted, or moved."},
+    };
+    for (const auto& C : Cases) {
+        Boxes.clear();
+        EXPECT_EQ(Form->AddNewFileTab(nullptr, C.Name.c_str(), 0), -6) << C.Name;
+        ASSERT_EQ(Boxes.size(), 1u) << C.Name;
+        EXPECT_EQ(Boxes[0].Caption, "Orvalent: Error Opening File");
+        const std::string& Text = Boxes[0].Text;
+        EXPECT_EQ(Text.size() - std::min(Text.size(), C.Said.size()), Text.rfind(C.Said)) << Text;
+    }
+}
+
+// A page whose last save was killed while it held a copy in the page's place: opening it says
+// what the save left, and the page opens with the text it had before that save.
+TEST_F(DocumentFileTest, OpeningAPageAfterAnUnfinishedSaveSaysWhatIsLeft) {
+    const std::string Old = "<p>the page before</p>\r\n";
+    const std::string File = WriteFile("unfinished.html", Old);
+    {
+        TSaveSeam Seam;
+        Seam.OnStep = [](TSaveStep S) { return S != TSaveStep::NewWritten; };
+        TSaveSeam* Previous = SetSaveSeam(&Seam);
+        TSaveFailure Failure;
+        EXPECT_EQ(SaveFileSafely(File, "<p>the new text</p>\r\n", "", Failure), TSaveOutcome::Stopped);
+        SetSaveSeam(Previous);
+    }
+    Boxes.clear();
+    ASSERT_EQ(Form->AddNewFileTab(nullptr, File.c_str(), 0), 0);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Caption, "Orvalent: Unfinished Save");
+    EXPECT_EQ(Boxes[0].Text,
+              "The last save of \"" + File +
+                  "\" did not finish. The file holds the text it had before that save, whole; the "
+                  "copies that save made beside it were removed.");
+    EXPECT_EQ(Form->ActiveEditorSource()->SaveToFileData(), Old);
+    for (const auto& Entry : fs::directory_iterator(fs::path(File).parent_path()))
+        EXPECT_EQ(Entry.path().string().find(".~"), std::string::npos) << Entry.path();
 }
 
 } // namespace

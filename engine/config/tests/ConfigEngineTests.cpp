@@ -255,6 +255,38 @@ TEST_F(ConfigEngineTest, StoredValuesAreReadAndOddOnesKeepTheirDefaults) {
         << "the macro, block and program bits never survive a read";
 }
 
+// A stored number outside the range the engine can use (0xFFFFFFFF read as -1 made every run stop
+// at once with "too many errors") keeps the default; one inside is taken.
+TEST_F(ConfigEngineTest, StoredNumbersOutsideTheirRangeKeepTheirDefaults) {
+    struct Case {
+        const char *subkey, *name;
+        uint32_t stored;
+    } cases[] = {
+        {"\\Validator", "MaximumErrors", 0xFFFFFFFF},
+        {"\\Validator", "MaximumWarnings", 0},
+        {"\\Validator", "LineLength", 19},
+        {"\\Tools", "ConvertToolFileType", 7},
+    };
+    for (const Case& c : cases)
+        writeValue(c.subkey, c.name, REG_DWORD, &c.stored, 4);
+    int32_t h = ZELGetNewHandle(ZEL_HANDLE_OPTIONS | ZEL_HANDLE_READ_REGISTRY);
+    ASSERT_GE(h, 0);
+    const ConfigClass& read = *optionsObject(h);
+    EXPECT_EQ(read.validator.MaximumErrors, 20);
+    EXPECT_EQ(read.validator.MaximumWarnings, 20);
+    EXPECT_EQ(read.validator.LineLength, 60);
+    EXPECT_EQ(read.tools.ConvertToolFileType, 1);
+    ZELFreeHandle(h, 0);
+
+    const uint32_t errors = 9999, warnings = 1;
+    writeValue("\\Validator", "MaximumErrors", REG_DWORD, &errors, 4);
+    writeValue("\\Validator", "MaximumWarnings", REG_DWORD, &warnings, 4);
+    h = ZELGetNewHandle(ZEL_HANDLE_OPTIONS | ZEL_HANDLE_READ_REGISTRY);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(ZELGetIntegerEZ(h, 4001), 9999);
+    EXPECT_EQ(ZELGetIntegerEZ(h, 4002), 1);
+}
+
 TEST_F(ConfigEngineTest, WritingStoresTheOptionsAndReportsWhenAsked) {
     const int32_t h = ZELGetNewHandle(ZEL_HANDLE_OPTIONS);
     ASSERT_GE(h, 0);

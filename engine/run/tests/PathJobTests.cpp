@@ -17,6 +17,7 @@
 #include "engine/run/PathResolve.h"
 #include "engine/run/RunOptions.h"
 #include "engine/tests/EngineFixture.h"
+#include "framework/core/SafeSave.h"
 
 using namespace zel::run;
 
@@ -196,10 +197,76 @@ TEST_F(PathJobs, OutputThatCannotBeWrittenIsReportedInTheResults) {
             const BoxRecord box = onlyBox();
             EXPECT_EQ(box.caption, "Orvalent: Error Opening Output File");
             EXPECT_EQ(box.text, "There was an error opening the output file \"" + bad +
-                                    "\". Orvalent cannot continue with this operation.");
+                                    "\": the folder does not exist. Orvalent cannot continue with this "
+                                    "operation.");
             EXPECT_FALSE(exists(bad));
         }
     }
+}
+
+// A tool's output over its own page with a backup: a disk that fills up at any byte leaves the
+// page and the earlier backup as they were, and the box says the disk is full; a run stopped at
+// any step of the write (as a killed program stops) leaves the page whole, old or new, with its
+// traces for the next open to find.
+TEST_F(PathJobs, ToolOutputOverItsPageIsWholeWhateverStopsIt) {
+    const std::string page = temp.path("conv.html"), bak = page + ".bak";
+    const std::string before = "<P>Old text\r\n<P>Second line\r\n";
+    const std::string after = "<p>Old text\r\n<p>Second line\r\n";
+    auto prepare = [&] {
+        std::ofstream(page, std::ios::binary) << before;
+        std::ofstream(bak, std::ios::binary) << "the backup before";
+    };
+    auto convert = [&] {
+        const int32_t job = newJob("<P>Old text\n<P>Second line", 2, page);
+        ZELSetFlag(job, ZELID_JOB_FLAGS, ZEL_JOB_WRITEOUTPUT, 1);
+        ZELSetString(job, ZELID_JOB_OUTPUTFILE, page.c_str());
+        optionsObject(options)->tools.Flags40 = tb::ToolsCreateBAKFiles;
+        return ZELRunJob(nullptr, options, job, 0);
+    };
+    for (int64_t byte : {int64_t(0), int64_t(10), int64_t(before.size()), int64_t(before.size() + 5)}) {
+        prepare();
+        recordedBoxes().clear();
+        TSaveSeam seam;
+        seam.BytesLeft = byte;
+        TSaveSeam* previous = SetSaveSeam(&seam);
+        const int32_t results = convert();
+        SetSaveSeam(previous);
+        ASSERT_GE(results, 0);
+        EXPECT_EQ(ZELGetFlag(results, ZELID_RESULT_FLAGS, ZEL_RESULT_OUTPUTFAILED), 1) << byte;
+        EXPECT_EQ(readFile(page), before) << byte;
+        EXPECT_EQ(readFile(bak), "the backup before") << byte;
+        const BoxRecord box = onlyBox();
+        EXPECT_EQ(box.caption, "Orvalent: Error Writing Output File");
+        EXPECT_NE(
+            box.text.find(": the disk is full. The file and its backup were left as they were. Orvalent "
+                          "cannot continue with this operation."),
+            std::string::npos)
+            << box.text;
+        EXPECT_FALSE(FindSaveLeftovers(page).Any()) << byte;
+    }
+    for (TSaveStep step : {TSaveStep::FileHeld, TSaveStep::CopyMade, TSaveStep::CopyInPlace,
+                           TSaveStep::NewWritten, TSaveStep::BackupMade, TSaveStep::BackupInPlace}) {
+        prepare();
+        TSaveSeam seam;
+        seam.OnStep = [step](TSaveStep reached) { return reached != step; };
+        TSaveSeam* previous = SetSaveSeam(&seam);
+        ASSERT_GE(convert(), 0);
+        SetSaveSeam(previous);
+        const std::string now = readFile(page);
+        EXPECT_TRUE(now == before || now == after) << SaveStepName(step);
+        const std::string backup = readFile(bak);
+        EXPECT_TRUE(backup == "the backup before" || backup == before) << SaveStepName(step);
+        const TSaveLeftovers left = FindSaveLeftovers(page);
+        ASSERT_TRUE(left.Any()) << SaveStepName(step);
+        TSaveFailure failure;
+        ASSERT_TRUE(SettleSaveLeftovers(left, TLeftoverChoice::KeepFile, failure)) << failure.Text();
+        EXPECT_EQ(readFile(page), now);
+        EXPECT_FALSE(FindSaveLeftovers(page).Any());
+    }
+    prepare();
+    ASSERT_GE(convert(), 0);
+    EXPECT_EQ(readFile(page), after);
+    EXPECT_EQ(readFile(bak), before);
 }
 
 TEST_F(PathJobs, CompletionOpensTheViewerOrRemovesACleanOutput) {

@@ -235,3 +235,45 @@ TEST(SysUtils, DateTimeToSystemTimeGivesThePlatformRecord) {
     DateTimeToSystemTime(EncodeDate(1899, 12, 30), St);
     EXPECT_EQ(St.wDayOfWeek, 6);
 }
+
+// A long path in a box wraps after its separators; short words and lines stay as they are.
+TEST(SysUtils, BoxTextBreaksLongWordsAfterSeparators) {
+    const std::string Folder = "C:\\" + std::string(25, 'a') + "\\" + std::string(25, 'b') + "\\";
+    struct {
+        std::string Text, Broken;
+    } Cases[] = {
+        {"Short words stay as they are.", "Short words stay as they are."},
+        {"Error saving \"" + Folder + "page.html\".",
+         "Error saving \"C:\\" + std::string(25, 'a') + "\\\n" + std::string(25, 'b') + "\\page.html\"."},
+        {std::string(50, 'x'), std::string(40, 'x') + "\n" + std::string(10, 'x')},
+        {"line\n" + std::string(40, 'y'), "line\n" + std::string(40, 'y')},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(BreakLongWords(C.Text), C.Broken) << C.Text;
+    // A 370-character path keeps every character and never has a run longer than the limit.
+    std::string Long = "C:\\";
+    while (Long.size() < 370)
+        Long += "folder" + std::to_string(Long.size()) + "\\";
+    const std::string Broken = BreakLongWords(Long);
+    std::string Joined;
+    size_t Run = 0, Longest = 0;
+    for (char C : Broken) {
+        if (C == '\n') {
+            Run = 0;
+            continue;
+        }
+        Joined += C;
+        Longest = std::max(Longest, ++Run);
+    }
+    EXPECT_EQ(Joined, Long);
+    EXPECT_LE(Longest, size_t(40));
+}
+
+TEST(SysUtils, UnusableFileNamesSayWhy) {
+    EXPECT_EQ(UnusableFileNameReason("C:\\work\\page.html"), "");
+    EXPECT_EQ(UnusableFileNameReason("C:\\work\\???.html"),
+              "the name holds characters this program cannot use");
+    EXPECT_EQ(UnusableFileNameReason("C:\\" + std::string(256, 'x')), "");
+    EXPECT_EQ(UnusableFileNameReason("C:\\" + std::string(257, 'x')),
+              "the path is longer than this program can use (259 characters)");
+}

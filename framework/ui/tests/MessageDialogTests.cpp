@@ -260,3 +260,64 @@ TEST_F(MessageDialogTest, ShownDialogDrawsItsIconAndTextScreenshot) {
 }
 
 } // namespace
+
+namespace {
+
+// What the real box looked like while it was shown.
+struct TShownBox {
+    const char* Caption = nullptr;
+    RECT Rect{};
+    bool Found = false;
+    std::unique_ptr<TBitmap> Shot;
+};
+TShownBox* GShown = nullptr;
+
+// Runs in the box's own modal loop: once the box shows, it is measured, captured and closed.
+void CALLBACK WatchForTheBox(HWND, UINT, UINT_PTR Timer, DWORD) {
+    HWND Box = FindWindowA("#32770", GShown->Caption);
+    if (!Box || !IsWindowVisible(Box))
+        return;
+    KillTimer(nullptr, Timer);
+    GetWindowRect(Box, &GShown->Rect);
+    GShown->Shot = std::make_unique<TBitmap>();
+    const int W = GShown->Rect.right - GShown->Rect.left, H = GShown->Rect.bottom - GShown->Rect.top;
+    GShown->Shot->SetSize(W, H);
+    HDC DC = GetWindowDC(Box);
+    BitBlt(GShown->Shot->Canvas().Handle(), 0, 0, W, H, DC, 0, 0, SRCCOPY);
+    ReleaseDC(Box, DC);
+    GShown->Found = true;
+    PostMessageA(Box, WM_COMMAND, IDOK, 0);
+}
+
+} // namespace
+
+// A real box naming a page at a 370-character path wraps the path and fits the screen, whole
+// and on it; its picture is kept for people to look at.
+TEST_F(MessageDialogTest, ARealBoxWithALongPathFitsTheScreen) {
+    std::string Path = "C:\\";
+    while (Path.size() < 370)
+        Path += "folder_of_pages_" + std::to_string(Path.size()) + "\\";
+    Path += "page.html";
+    ASSERT_GE(Path.size(), 370u);
+    TShownBox Shown;
+    Shown.Caption = "Orvalent: Error Opening File";
+    GShown = &Shown;
+    TMessageRequestFunc Seam = SetMessageRequestFunc(nullptr);
+    const UINT_PTR Timer = SetTimer(nullptr, 0, 20, &WatchForTheBox);
+    ShowMessageBox("Cannot open \"" + Path +
+                       "\": the path is longer than this program can use (259 characters). "
+                       "Move the file to a shorter path to open it.",
+                   Shown.Caption, MB_OK | MB_ICONHAND);
+    KillTimer(nullptr, Timer);
+    SetMessageRequestFunc(Seam);
+    GShown = nullptr;
+    ASSERT_TRUE(Shown.Found);
+    RECT Work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &Work, 0);
+    EXPECT_GE(Shown.Rect.left, Work.left);
+    EXPECT_GE(Shown.Rect.top, Work.top);
+    EXPECT_LE(Shown.Rect.right, Work.right);
+    EXPECT_LE(Shown.Rect.bottom, Work.bottom);
+    EXPECT_LT(Shown.Rect.right - Shown.Rect.left, 700);
+    SavePng(*Shown.Shot, TestOutputFolder() + "\\message_box_long_path.png");
+}
