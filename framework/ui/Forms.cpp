@@ -506,8 +506,22 @@ BOOL CALLBACK CollectOwned(HWND Wnd, LPARAM L) {
         O->Windows.push_back(Wnd);
     return TRUE;
 }
+
+bool IsTopmost(HWND Wnd) {
+    return (GetWindowLongA(Wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
 } // namespace
 
+// Owned windows stay over their owner. The system keeps them so in its order of windows, and
+// nothing here changes that order for good; but a display without a window manager raises a
+// window's frame over all others, its owned windows included, whenever it is activated or the
+// focus enters it, and puts a window back on top only when its place in the system's order really
+// changes and leaves it first among the shown windows. So every owned window moves, from the
+// bottom up, to the top of its band, each one under the one raised before it; a topmost one goes
+// there as topmost, since placed as an owned window right above its owner it would stay put. The
+// first one raised would not move either were it the first window of all: it steps under the
+// hidden window that follows it first. Never under its owner, and never for a topmost owner, whose
+// owned windows cannot leave the topmost band without taking it along.
 void TCustomForm::RaiseOwnedWindows() {
     if (FRaising || !FHandle)
         return;
@@ -515,8 +529,18 @@ void TCustomForm::RaiseOwnedWindows() {
     TScopeGuard Done([this] { FRaising = false; });
     TOwned Owned{FHandle, {}};
     EnumThreadWindows(GetCurrentThreadId(), CollectOwned, reinterpret_cast<LPARAM>(&Owned));
-    for (auto It = Owned.Windows.rbegin(); It != Owned.Windows.rend(); ++It)
-        SetWindowPos(*It, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    if (Owned.Windows.empty())
+        return;
+    const UINT Flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    std::vector<HWND> Tops;
+    for (HWND W : Owned.Windows)
+        Tops.push_back(IsTopmost(W) ? HWND_TOPMOST : HWND_TOP);
+    HWND Lowest = Owned.Windows.back(), Next = GetWindow(Lowest, GW_HWNDNEXT);
+    if (GetWindow(Lowest, GW_HWNDFIRST) == Lowest && Next && Next != FHandle && !IsWindowVisible(Next) &&
+        !IsTopmost(FHandle))
+        SetWindowPos(Lowest, Next, 0, 0, 0, 0, Flags);
+    for (size_t I = Owned.Windows.size(); I-- > 0;)
+        SetWindowPos(Owned.Windows[I], Tops[I], 0, 0, 0, 0, Flags);
 }
 
 void TCustomForm::WndProc(TMessage& Message) {
@@ -569,7 +593,7 @@ void TCustomForm::WndProc(TMessage& Message) {
                 Screen->SetActiveForm(this);
             if (!HIWORD(Message.WParam))
                 SetActiveFocus();
-            // Activated, a window is raised over all others on such a display, its own ones too.
+            // Activated, our frame covers our owned windows on such a display.
             RaiseOwnedWindows();
             Activate();
         } else {
@@ -593,6 +617,8 @@ void TCustomForm::WndProc(TMessage& Message) {
         }
         if (Screen && C != this)
             Screen->SetActiveControl(C);
+        // The focus moved inside us: on such a display our frame now covers our owned windows.
+        RaiseOwnedWindows();
         return;
     }
     case CM_DIALOGKEY:

@@ -1,11 +1,13 @@
 // The tag and style-sheet inserters of the real zel.exe stay above the main window that owns
-// them in the system's order of windows: through clicks on document tabs and from the first
-// moment of every start.
+// them: in the system's order of windows and on the screen, through clicks on document tabs and
+// in the editor, a dialog opened and cancelled, and from the first moment of every start.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "KeyInput.h"
 #include "MainRoadFixture.h"
@@ -15,7 +17,70 @@ namespace {
 using namespace MainRoadSupport;
 
 const std::string kInterfaceKey = std::string(kRegistryKey) + "\\Editor\\Interface";
-const char* const kInserters[] = {"Tag Inserter", "CSS Inserter"};
+constexpr DWORD kLayout = 0x2FC2039Fu, kMaximised = 0x4000u;
+constexpr DWORD kViews = 0x3FF78000u, kTagInserter = 0x400000u, kCssInserter = 0x4000000u;
+const std::vector<const char*> kBoth = {"Tag Inserter", "CSS Inserter"};
+
+// The system's colours of a window's caption: the background from one end to the other (the
+// same colour when captions have no gradient) and the text.
+struct TCaptionColours {
+    COLORREF From, To, Text;
+};
+
+bool Near(int A, int B) {
+    return std::abs(A - B) <= 2;
+}
+
+bool Within(const uint8_t* Bgr, COLORREF From, COLORREF To) {
+    const int Pixel[] = {Bgr[2], Bgr[1], Bgr[0]};
+    const int Ends[2][3] = {{GetRValue(From), GetGValue(From), GetBValue(From)},
+                            {GetRValue(To), GetGValue(To), GetBValue(To)}};
+    for (int C = 0; C < 3; ++C)
+        if (Pixel[C] < std::min(Ends[0][C], Ends[1][C]) - 2 ||
+            Pixel[C] > std::max(Ends[0][C], Ends[1][C]) + 2)
+            return false;
+    return true;
+}
+
+// How much of Wnd's caption bar the screen shows in the caption's own colours, from 0 to 1: the
+// share of its pixels (the close button left out) in the background, when some of them are in
+// the text's colour as well. The better of the active and the inactive caption counts.
+double CaptionOnScreen(HWND Wnd) {
+    int W = 0, H = 0;
+    const std::vector<uint8_t> Bgra = ScreenPixels(Wnd, W, H);
+    WINDOWINFO Info{};
+    Info.cbSize = sizeof Info;
+    // The whole window on the screen, so that its pixels stand where its frame says.
+    if (Bgra.empty() || !GetWindowInfo(Wnd, &Info) || W != Info.rcWindow.right - Info.rcWindow.left ||
+        H != Info.rcWindow.bottom - Info.rcWindow.top)
+        return 0;
+    const int Border = static_cast<int>(Info.cxWindowBorders);
+    const int Top = Border, Bottom = Border + GetSystemMetrics(SM_CYSMCAPTION) - 1;
+    const int Left = Border, Right = W - Border - GetSystemMetrics(SM_CXSMSIZE) - 2;
+    if (Bottom > H || Right <= Left)
+        return 0;
+    const TCaptionColours States[] = {
+        {GetSysColor(COLOR_ACTIVECAPTION), GetSysColor(COLOR_GRADIENTACTIVECAPTION),
+         GetSysColor(COLOR_CAPTIONTEXT)},
+        {GetSysColor(COLOR_INACTIVECAPTION), GetSysColor(COLOR_GRADIENTINACTIVECAPTION),
+         GetSysColor(COLOR_INACTIVECAPTIONTEXT)}};
+    double Best = 0;
+    for (const TCaptionColours& S : States) {
+        int Background = 0, Text = 0;
+        for (int Y = Top; Y < Bottom; ++Y)
+            for (int X = Left; X < Right; ++X) {
+                const uint8_t* P = &Bgra[(static_cast<size_t>(Y) * W + X) * 4];
+                if (Within(P, S.From, S.To))
+                    ++Background;
+                else if (Near(P[2], GetRValue(S.Text)) && Near(P[1], GetGValue(S.Text)) &&
+                         Near(P[0], GetBValue(S.Text)))
+                    ++Text;
+            }
+        if (Text >= 3)
+            Best = std::max(Best, static_cast<double>(Background) / ((Bottom - Top) * (Right - Left)));
+    }
+    return Best;
+}
 
 class ToolWindowRoad : public MainRoad {
 protected:
@@ -23,12 +88,15 @@ protected:
         MainRoad::SetUp();
         // The default layout, maximised, with both inserters shown.
         RegDeleteTreeA(HKEY_CURRENT_USER, kInterfaceKey.c_str());
-        SetRegistryWord(kInterfaceKey, "Flags40", 0x2FC2039Fu | 0x4000u);
-        SetRegistryWord(kInterfaceKey, "Flags2V45", 0x3FF78000u | 0x4400000u);
+        SetLayout(kLayout | kMaximised, kViews | kTagInserter | kCssInserter);
     }
     void TearDown() override {
         MainRoad::TearDown();
         RegDeleteTreeA(HKEY_CURRENT_USER, kInterfaceKey.c_str());
+    }
+    static void SetLayout(DWORD Flags, DWORD Views) {
+        SetRegistryWord(kInterfaceKey, "Flags40", Flags);
+        SetRegistryWord(kInterfaceKey, "Flags2V45", Views);
     }
 
     // The shown top-level windows of the program's thread from the top of the order down.
@@ -49,17 +117,21 @@ protected:
             Out += "\"" + TProcessDriver::Caption(W) + "\" ";
         return Out;
     }
-    // Each inserter is shown and stands above the main window in the system's order of windows,
-    // and the system finds it at the middle of its caption.
-    ::testing::AssertionResult InsertersAbove(HWND Main) {
+    // Each of the named inserters is shown and stands above the main window in the system's order
+    // of windows, the system finds it at the middle of its caption, and the screen shows its
+    // caption where it stands. The screen as it was is kept under Step's name.
+    ::testing::AssertionResult InsertersAbove(HWND Main, const std::string& Step,
+                                              const std::vector<const char*>& Inserters = kBoth) {
         std::vector<HWND> Tools;
-        for (const char* Name : kInserters) {
+        for (const char* Name : Inserters) {
             HWND W = Driver.WaitForTopWindow(
                 [&](const std::string& C, const std::string&) { return C == Name; }, 10000);
             if (!W)
-                return ::testing::AssertionFailure() << Name << " is not shown";
+                return ::testing::AssertionFailure() << Name << " is not shown " << Step;
             Tools.push_back(W);
         }
+        // What the program was asked to do so far is done, painting included.
+        TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Main); }, 5000);
         std::vector<HWND> Seen;
         const bool Above = TProcessDriver::WaitUntil(
             [&] {
@@ -77,42 +149,108 @@ protected:
                 return true;
             },
             5000);
+        std::string Hidden;
+        TProcessDriver::WaitUntil(
+            [&] {
+                Hidden.clear();
+                for (size_t I = 0; I < Tools.size(); ++I)
+                    if (double Share = CaptionOnScreen(Tools[I]); Share < 0.6)
+                        Hidden += std::string(Inserters[I]) + " (" + std::to_string(int(Share * 100)) +
+                                  "% of its caption) ";
+                return Hidden.empty();
+            },
+            5000);
+        std::string Shot = "inserters_" + Step + ".png";
+        std::replace(Shot.begin(), Shot.end(), ' ', '_');
+        Screenshot(GetDesktopWindow(), ShotFolder() / Shot);
         if (!Above)
-            return ::testing::AssertionFailure() << "the order from the top: " << Names(Seen);
+            return ::testing::AssertionFailure() << Step << ", the order from the top: " << Names(Seen);
+        if (!Hidden.empty())
+            return ::testing::AssertionFailure() << Step << ", not on the screen: " << Hidden;
         return ::testing::AssertionSuccess();
+    }
+    // A second document, then a click on the first one's tab; the steps' names begin with Prefix.
+    void NewDocumentAndTabClick(const TEditor& E, const std::vector<const char*>& Inserters,
+                                const std::string& Prefix) {
+        SetForegroundWindow(E.Main);
+        ASSERT_TRUE(SendKeys({{'N', kmCtrl}}));
+        ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.TabCount(E.Tabs) == 2; }, 10000))
+            << Boxes();
+        EXPECT_TRUE(InsertersAbove(E.Main, Prefix + "after a new document", Inserters));
+        const RECT Tab = Driver.TabRect(E.Tabs, 0);
+        ASSERT_LT(Tab.left, Tab.right);
+        TProcessDriver::Click(POINT{(Tab.left + Tab.right) / 2, (Tab.top + Tab.bottom) / 2});
+        ASSERT_TRUE(
+            TProcessDriver::WaitUntil([&] { return TProcessDriver::TabSelected(E.Tabs) == 0; }, 5000));
+        EXPECT_TRUE(InsertersAbove(E.Main, Prefix + "after a tab click", Inserters));
     }
 };
 
-// A click on a document tab of the maximised main window leaves both inserters above it.
-TEST_F(ToolWindowRoad, InsertersStayAboveTheMainWindowThroughATabClick) {
+// The maximised main window's tabs, editor and dialogs leave both inserters above it.
+TEST_F(ToolWindowRoad, InsertersStayAboveTheMainWindowThroughClicksAndDialogs) {
     const fs::path Page = Work / "page.html";
     const TEditor E = OpenOn(Page, kPage);
     ASSERT_NE(E.Tabs, nullptr) << Boxes();
+    ASSERT_NE(E.Memo, nullptr) << Boxes();
     ASSERT_TRUE(IsZoomed(E.Main));
-    EXPECT_TRUE(InsertersAbove(E.Main)) << "after the start";
-    // A second document, then a click on the first one's tab.
-    SetForegroundWindow(E.Main);
-    ASSERT_TRUE(SendKeys({{'N', kmCtrl}}));
-    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.TabCount(E.Tabs) == 2; }, 10000)) << Boxes();
-    EXPECT_TRUE(InsertersAbove(E.Main)) << "after a new document";
-    const RECT Tab = Driver.TabRect(E.Tabs, 0);
-    ASSERT_LT(Tab.left, Tab.right);
-    TProcessDriver::Click(POINT{(Tab.left + Tab.right) / 2, (Tab.top + Tab.bottom) / 2});
-    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return TProcessDriver::TabSelected(E.Tabs) == 0; }, 5000));
-    EXPECT_TRUE(InsertersAbove(E.Main)) << "after a click on a tab";
-    TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(E.Main); }, 5000);
-    Screenshot(GetDesktopWindow(), ShotFolder() / "inserters_after_tab_click.png");
+    EXPECT_TRUE(InsertersAbove(E.Main, "after the start"));
+    NewDocumentAndTabClick(E, kBoth, "");
+    if (HasFatalFailure())
+        return;
+
+    RECT Editor;
+    GetWindowRect(E.Memo, &Editor);
+    TProcessDriver::Click(POINT{(Editor.left + Editor.right) / 2, (Editor.top + Editor.bottom) / 2});
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(E.Main); }, 5000));
+    EXPECT_TRUE(InsertersAbove(E.Main, "after a click in the editor"));
+
+    ASSERT_TRUE(SendKeys({{'G', kmCtrl}}));
+    HWND GoTo = Driver.WaitForTopWindow(
+        [](const std::string& C, const std::string&) { return C == "Go To Line"; }, 10000);
+    ASSERT_NE(GoTo, nullptr) << Boxes();
+    ASSERT_TRUE(SendKeys({{VK_ESCAPE}}));
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(GoTo); }, 5000));
+    EXPECT_TRUE(InsertersAbove(E.Main, "after a dialog"));
 }
 
-// Every start, from the first moment the inserters show, puts them above the main window.
+// One inserter alone is the first window of all, with no other tool window to raise above.
+TEST_F(ToolWindowRoad, ALoneInserterStaysAboveTheMainWindowThroughATabClick) {
+    SetLayout(kLayout | kMaximised, (kViews | kTagInserter) & ~kCssInserter);
+    const TEditor E = OpenOn(Work / "page.html", kPage);
+    ASSERT_NE(E.Tabs, nullptr) << Boxes();
+    ASSERT_TRUE(IsZoomed(E.Main));
+    EXPECT_TRUE(InsertersAbove(E.Main, "alone after the start", {"Tag Inserter"}));
+    NewDocumentAndTabClick(E, {"Tag Inserter"}, "alone ");
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(Driver.WaitForTopWindow(
+                  [](const std::string& C, const std::string&) { return C == "CSS Inserter"; }, 0),
+              nullptr);
+}
+
+// A person starts the program, maximises it and quits; the next starts come up maximised from the
+// stored placement, and from the first moment the inserters show they are above the main window.
 TEST_F(ToolWindowRoad, InsertersStartAboveTheMainWindowEveryTime) {
     const fs::path Page = Work / "page.html";
     WriteFile(Page, kPage);
+    SetLayout(kLayout, kViews | kTagInserter | kCssInserter);
     for (int Start = 1; Start <= 3; ++Start) {
         SCOPED_TRACE("start " + std::to_string(Start));
         HWND Main = StartOn(Page);
         ASSERT_NE(Main, nullptr) << Boxes();
-        EXPECT_TRUE(InsertersAbove(Main));
+        EXPECT_EQ(IsZoomed(Main) != FALSE, Start > 1);
+        EXPECT_TRUE(InsertersAbove(Main, "at start " + std::to_string(Start)));
+        if (Start == 1) {
+            // A double click on the caption, clear of the inserters.
+            RECT Frame;
+            GetWindowRect(Main, &Frame);
+            const POINT Caption{Frame.right - 200, Frame.top + GetSystemMetrics(SM_CYFRAME) + 6};
+            SetForegroundWindow(Main);
+            TProcessDriver::Click(Caption);
+            TProcessDriver::Click(Caption);
+            ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return IsZoomed(Main) != FALSE; }, 5000));
+            EXPECT_TRUE(InsertersAbove(Main, "after maximising"));
+        }
         PostMessageA(Main, WM_CLOSE, 0, 0);
         DWORD Code = 1234;
         ASSERT_TRUE(Driver.WaitForExit(30000, Code)) << Boxes();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "KeyInput.h"
 #include "UiTestSupport.h"
 #include "framework/ui/Forms.h"
@@ -185,6 +188,114 @@ TEST_F(FormTest, FormMaximisedWhileBeingShownIsShownMaximised) {
     SendMessageA(Form.Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_FALSE(IsZoomed(Form.Handle()));
     EXPECT_EQ(Form.Width(), 300);
+}
+
+// A tool window owned by another window, topmost or not, counting the times the system really
+// moved it in the order of windows.
+class TOwnedToolForm : public TForm {
+public:
+    TOwnedToolForm(HWND Owner, bool Topmost) : TForm(nullptr), FOwner(Owner) {
+        SetBorderStyle(TFormBorderStyle::bsToolWindow);
+        if (Topmost)
+            SetFormStyle(TFormStyle::fsStayOnTop);
+    }
+    int Moves = 0;
+
+protected:
+    void CreateParams(TCreateParams& Params) override {
+        TForm::CreateParams(Params);
+        Params.WndParent = FOwner;
+    }
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg == WM_WINDOWPOSCHANGED &&
+            !(reinterpret_cast<const WINDOWPOS*>(Message.LParam)->flags & SWP_NOZORDER))
+            ++Moves;
+        TForm::WndProc(Message);
+    }
+
+private:
+    HWND FOwner;
+};
+
+BOOL CALLBACK CollectShownTopWindow(HWND Wnd, LPARAM L) {
+    if (IsWindowVisible(Wnd))
+        reinterpret_cast<std::vector<std::pair<HWND, bool>>*>(L)->emplace_back(
+            Wnd, (GetWindowLongA(Wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0);
+    return TRUE;
+}
+
+// The shown windows of this thread from the top of the system's order down, each with its band.
+std::vector<std::pair<HWND, bool>> ShownWindowOrder() {
+    std::vector<std::pair<HWND, bool>> Out;
+    EnumThreadWindows(GetCurrentThreadId(), CollectShownTopWindow, reinterpret_cast<LPARAM>(&Out));
+    return Out;
+}
+
+// The focus moving between the fields of a form leaves its shown owned windows where they stood
+// in the system's order and in their bands (topmost or not), the form's own band too. On the way
+// each of them really moves where it can, which is what puts it back on top on a display without a
+// window manager, where the focus entering the form raised the form's frame over them: a lone one,
+// first of all windows, steps under a hidden window the form owns (as a program's main window owns
+// its message windows and tool tips). Right above its owner, or among windows of both bands, a
+// window has no such way, and there only the order and the bands are looked at.
+TEST_F(FormTest, FocusMovingInsideAFormKeepsItsOwnedWindowsOverItWhereTheyStood) {
+    struct TCase {
+        const char* Name;
+        bool OwnerTopmost;
+        std::vector<bool> ToolsTopmost; // in the order they are shown
+        bool HiddenOwned, Moves;
+    };
+    const TCase Cases[] = {
+        {"a lone topmost tool window", false, {true}, true, true},
+        {"a lone ordinary tool window", false, {false}, true, true},
+        {"two topmost ones", false, {true, true}, false, true},
+        {"a lone topmost one right above its owner", false, {true}, false, false},
+        {"a lone ordinary one right above its owner", false, {false}, false, false},
+        {"a topmost and an ordinary one", false, {true, false}, true, false},
+        {"a topmost form's own topmost one", true, {true}, true, false},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TForm Owner(nullptr);
+        Owner.SetBounds(100, 100, 400, 200);
+        if (C.OwnerTopmost)
+            Owner.SetFormStyle(TFormStyle::fsStayOnTop);
+        auto* First = new TEdit(&Owner);
+        First->SetParent(&Owner);
+        First->SetBounds(10, 10, 100, 21);
+        auto* Second = new TEdit(&Owner);
+        Second->SetParent(&Owner);
+        Second->SetBounds(10, 40, 100, 21);
+        Owner.Show();
+        First->SetFocus();
+        ASSERT_EQ(GetFocus(), First->Handle());
+        TOwnedToolForm Hidden(Owner.Handle(), false);
+        if (C.HiddenOwned)
+            Hidden.HandleNeeded();
+        std::vector<std::unique_ptr<TOwnedToolForm>> Tools;
+        for (size_t I = 0; I < C.ToolsTopmost.size(); ++I) {
+            Tools.push_back(std::make_unique<TOwnedToolForm>(Owner.Handle(), C.ToolsTopmost[I]));
+            Tools.back()->SetBounds(120 + 40 * static_cast<int>(I), 130 + 40 * static_cast<int>(I), 200, 60);
+            ShowWindow(Tools.back()->Handle(), SW_SHOWNOACTIVATE);
+        }
+        const auto Before = ShownWindowOrder();
+        const auto OwnerAt =
+            std::find(Before.begin(), Before.end(), std::make_pair(Owner.Handle(), C.OwnerTopmost));
+        ASSERT_NE(OwnerAt, Before.end());
+        for (auto& T : Tools) {
+            EXPECT_LT(std::find_if(Before.begin(), Before.end(),
+                                   [&](const auto& W) { return W.first == T->Handle(); }),
+                      OwnerAt);
+            T->Moves = 0;
+        }
+
+        // At once, before the display's answers to the showing come in and move anything.
+        Second->SetFocus();
+        ASSERT_EQ(GetFocus(), Second->Handle());
+        EXPECT_EQ(ShownWindowOrder(), Before);
+        for (size_t I = 0; C.Moves && I < Tools.size(); ++I)
+            EXPECT_GT(Tools[I]->Moves, 0) << "tool window " << I;
+    }
 }
 
 TEST_F(FormTest, LayoutIsScaledFromItsPixelsPerInch) {
