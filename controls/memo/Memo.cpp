@@ -8,7 +8,6 @@
 
 #include "controls/foundation/PropertyUtils.h"
 #include "controls/memo/KeyMapTables.h"
-#include "controls/memo/MemoHotStrings.h"
 #include "controls/memo/MemoAttributes.h"
 #include "controls/memo/MemoPopupList.h"
 #include "controls/memo/MemoScopes.h"
@@ -841,28 +840,6 @@ void TCustomHSMemo::KeyPress(char& Key) {
 
 void TCustomHSMemo::InitDefaultKeyMapping() {
     FillMemoKeyMap(*this, "Default");
-}
-
-// --- mouse ----------------------------------------------------------------------------------
-
-// MouseDown, MouseMove, MouseUp and the rest of the mouse: MemoMouse.cpp.
-
-void TCustomHSMemo::DoClickGutter(int32_t Line, int32_t ImageIndex, TShiftState Shift) {
-    if (OnClickGutter)
-        OnClickGutter(this, Line, ImageIndex, Shift);
-}
-
-void TCustomHSMemo::MemoJumpToUrl(const std::string& Url) {
-    bool Handled = false;
-    if (OnJumpToUrl)
-        OnJumpToUrl(this, Url, Handled);
-    if (Handled)
-        return;
-    // Text in a document decides nothing about what runs: only web, file-transfer and mail
-    // addresses go to the shell.
-    const std::string Target = HotStringToUrl(Url);
-    if (!Target.empty())
-        JumpToURL(Target);
 }
 
 // --- window ---------------------------------------------------------------------------------
