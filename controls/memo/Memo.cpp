@@ -264,31 +264,6 @@ int32_t GetConnectedMemoCount(TCustomMemoSource* Source) {
     return N;
 }
 
-namespace {
-// The memo's own hint stays up wherever the pointer goes; the memo hides it.
-class TPopupHint : public THSHint {
-public:
-    explicit TPopupHint(TComponent* AOwner) : THSHint(AOwner) {}
-    bool IsHintInRect(const RECT&, POINT) const override { return true; }
-};
-} // namespace
-
-THSHint& TCustomHSMemo::EnsurePopupHint() {
-    if (!FPopupHint)
-        FPopupHint = new TPopupHint(this);
-    return *FPopupHint;
-}
-
-void TCustomHSMemo::ShowPopupHint(const std::string& Text, POINT ScreenPoint, bool Flag) {
-    (void)Flag;
-    EnsurePopupHint().ActivateHintAtPos(ScreenPoint, Text);
-}
-
-void TCustomHSMemo::HidePopupHint() {
-    if (FPopupHint && FPopupHint->Visible())
-        FPopupHint->CancelHint();
-}
-
 TCustomMemoSource* LastFocusedMemoSource() {
     return GLastFocusedSource;
 }
