@@ -374,18 +374,12 @@ TCustomHSMemo::~TCustomHSMemo() {
         ::KillTimer(Handle(), kMemoHintTimer);
     }
     TCustomMemoSource* Source = GetSource();
-    if (Source && Source->ActiveView == this) {
-        Source->ActiveView = nullptr;
-        Source->NavigateHandler = nullptr;
-        Source->LineMeasureHandler = nullptr;
-    }
+    UnbindSource(Source);
     if (GLastFocusedSource == Source)
         GLastFocusedSource = nullptr;
     UnRegisterMemoEnvOptObject(this);
     auto& List = Memos();
     List.erase(std::remove(List.begin(), List.end(), this), List.end());
-    if (Source)
-        Source->UnregisterNotifier(THSNotifyEvent(this, &TCustomHSMemo::SourceNotify));
     if (FMemoSource)
         FMemoSource->RemoveFreeNotification(this);
     FTextStyles->OnChange = nullptr;
