@@ -1,20 +1,18 @@
+// The memo itself: its published properties, the unit's list of memos and its start-up, making and
+// destroying a memo, binding it to a source, its text and selection as the source holds them, focus,
+// and the place kept for each source while the memo shows another.
 #include "controls/memo/Memo.h"
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <exception>
-#include <utility>
 
-#include "controls/foundation/FontWidthCache.h"
 #include "controls/foundation/PropertyUtils.h"
 #include "controls/memo/KeyMapTables.h"
-#include "controls/memo/MemoHotStrings.h"
 #include "controls/memo/MemoAttributes.h"
 #include "controls/memo/MemoPopupList.h"
 #include "controls/memo/MemoScopes.h"
 #include "controls/textmodel/SchemeParser.h"
-#include "controls/textmodel/TextEncoding.h"
 #include "framework/core/Properties.h"
 #include "framework/ui/Clipbrd.h"
 
@@ -266,31 +264,6 @@ int32_t GetConnectedMemoCount(TCustomMemoSource* Source) {
     return N;
 }
 
-namespace {
-// The memo's own hint stays up wherever the pointer goes; the memo hides it.
-class TPopupHint : public THSHint {
-public:
-    explicit TPopupHint(TComponent* AOwner) : THSHint(AOwner) {}
-    bool IsHintInRect(const RECT&, POINT) const override { return true; }
-};
-} // namespace
-
-THSHint& TCustomHSMemo::EnsurePopupHint() {
-    if (!FPopupHint)
-        FPopupHint = new TPopupHint(this);
-    return *FPopupHint;
-}
-
-void TCustomHSMemo::ShowPopupHint(const std::string& Text, POINT ScreenPoint, bool Flag) {
-    (void)Flag;
-    EnsurePopupHint().ActivateHintAtPos(ScreenPoint, Text);
-}
-
-void TCustomHSMemo::HidePopupHint() {
-    if (FPopupHint && FPopupHint->Visible())
-        FPopupHint->CancelHint();
-}
-
 TCustomMemoSource* LastFocusedMemoSource() {
     return GLastFocusedSource;
 }
@@ -312,11 +285,6 @@ void DoneMemoUnit() {
 
 UINT MemoRtfClipboardFormat() {
     return GRtfFormat;
-}
-
-void TCustomHSMemo::BuildDefaultKeyMap(TObject* Control) {
-    if (auto* Memo = dynamic_cast<TCustomHSMemo*>(Control))
-        Memo->InitDefaultKeyMapping();
 }
 
 const TSyntaxBlock* GetSyntaxBlockAtCursor(TCustomHSMemo& Memo) {
@@ -406,18 +374,12 @@ TCustomHSMemo::~TCustomHSMemo() {
         ::KillTimer(Handle(), kMemoHintTimer);
     }
     TCustomMemoSource* Source = GetSource();
-    if (Source && Source->ActiveView == this) {
-        Source->ActiveView = nullptr;
-        Source->NavigateHandler = nullptr;
-        Source->LineMeasureHandler = nullptr;
-    }
+    UnbindSource(Source);
     if (GLastFocusedSource == Source)
         GLastFocusedSource = nullptr;
     UnRegisterMemoEnvOptObject(this);
     auto& List = Memos();
     List.erase(std::remove(List.begin(), List.end(), this), List.end());
-    if (Source)
-        Source->UnregisterNotifier(THSNotifyEvent(this, &TCustomHSMemo::SourceNotify));
     if (FMemoSource)
         FMemoSource->RemoveFreeNotification(this);
     FTextStyles->OnChange = nullptr;
@@ -433,6 +395,20 @@ TCustomHSMemo::~TCustomHSMemo() {
 TCustomMemoSource* TCustomHSMemo::CreateDefaultMemoSource() {
     auto* Source = new TMemoSource(nullptr);
     return Source;
+}
+
+void TCustomHSMemo::Loaded() {
+    THSCustomControl::Loaded();
+    TCustomMemoSource* S = GetSource();
+    {
+        TSourceUpdate Update(*S, 2);
+        S->JumpTo(0, 0);
+    }
+    S->ClearUndoBuffer();
+    S->SetModified(false);
+    UpdateAveSize();
+    UpdateMaxLine(true);
+    WordWrapLines(0, INT_MAX, false);
 }
 
 // --- source binding -------------------------------------------------------------------------
@@ -516,103 +492,6 @@ void TCustomHSMemo::Notification(TComponent* AComponent, TOperation Operation) {
 
 bool TCustomHSMemo::NotifySource(UINT Message) {
     return GetSource()->MemoNotify(this, Message);
-}
-
-// --- following the source -------------------------------------------------------------------
-
-void TCustomHSMemo::SourceNotify(TObject* Sender, int32_t First, int32_t Last) {
-    auto* Source = dynamic_cast<TCustomMemoSource*>(Sender);
-    if (!Source || Source != GetSource())
-        return;
-    SourceChanged(Sender, Source->MemoState, First, Last);
-}
-
-void TCustomHSMemo::SourceChanged(TObject* Sender, TMemoStates State, int32_t First, int32_t Last) {
-    (void)Sender;
-    TCustomMemoSource* Source = GetSource();
-    const int32_t OldLine = FWinLine, OldChar = FWinChar;
-    const int32_t OldNumWidth = FLineNumWidth;
-    if (State & msCountChanged)
-        Last = INT_MAX;
-    // Line numbers of another width move the text: it is wrapped again from the top, once, before
-    // anything measures it (a large text loaded into a view was wrapped three times).
-    const bool NumbersMoved = (State & msCountChanged) && UpdateLineNumbersWidth(false);
-    if (FWordWrap) {
-        if (State & msCountChanged)
-            ClearWrapRange(Source->GetStrCount(), INT_MAX);
-        if (NumbersMoved)
-            WordWrapLines(0, INT_MAX, true);
-        else if ((State & msEdited) || ((State & msParserChanged) && FRewrapOnParserChange))
-            WordWrapLines(First, Last, false);
-    } else if (NumbersMoved) {
-        UpdateCaret();
-    }
-    if ((State & msReadOnlyChanged) && Color() != FReadOnlyColor)
-        Invalidate();
-    const bool Active = Source->ActiveView == this;
-    // Where the picture on the screen stands. Bringing the caret or a found text into view scrolls
-    // the picture itself; scrolled again from the old place, every row would show twice.
-    int32_t ShownLine = OldLine, ShownChar = OldChar;
-    bool PictureLost = false;
-    if (Active && ((State & msPositionChanged) || ((State & msEdited) && !FUseMonoFont))) {
-        const int32_t Line = FWinLine, Char = FWinChar;
-        if ((State & msFoundRectChanged) && !(Source->FoundRect() == TMemoRect())) {
-            const TMemoRect& R = Source->FoundRect();
-            EnsurePointVisible(POINT{R.Right, std::max(R.Top, R.Bottom - 1)});
-            MakeSearchPointVisible(R, true);
-        }
-        RecalculatePosition();
-        if (FWinLine != Line || FWinChar != Char) {
-            // A scroll from a place the picture did not show moved the wrong pixels.
-            PictureLost = Line != ShownLine || Char != ShownChar;
-            ShownLine = FWinLine;
-            ShownChar = FWinChar;
-        }
-    } else if (Active && (State & msInsState)) {
-        UpdateCaretMode();
-    }
-    StateChanged(State);
-    if (State & (msPositionChanged | msEdited)) {
-        if (Source->CarriedStyleFresh)
-            Source->CarriedStyleFresh = false;
-        else
-            Source->CarriedStyle = -1;
-    }
-    if (State & (msPositionChanged | msBlockChanged))
-        SelectionChanged();
-    if (HandleAllocated()) {
-        if (OldNumWidth != FLineNumWidth || PictureLost) {
-            Invalidate();
-        } else {
-            const bool Repaint = (State & (msEdited | msBlockChanged | msFoundRectChanged | msNeedInvalidate |
-                                           msParserChanged)) != 0;
-            if (OldLine == FWinLine && OldChar == FWinChar) {
-                if (Repaint)
-                    InvalidateLines(First, Last);
-            } else if (Repaint) {
-                Invalidate();
-            } else if (ShownLine != FWinLine || ShownChar != FWinChar) {
-                QuickPaint(ShownChar, ShownLine);
-            }
-        }
-        if ((State & msEdited) && (State & msCountChanged) && HasOption(moDrawSpecialSymbols))
-            InvalidateLines(std::max(0, Source->GetCurLine() - 1), INT_MAX);
-        if ((State & msCountChanged) || (FHideScrollBars && (State & (msEdited | msParserChanged))))
-            UpdateScrollSize();
-        if (State & (msCountChanged | msPositionChanged))
-            UpdateScrollPos();
-    }
-    if (State & msEdited)
-        DoEvent(OnChange, this);
-}
-
-void TCustomHSMemo::StateChanged(TMemoStates State) {
-    if (State != 0 && OnStateChange)
-        OnStateChange(this, State);
-}
-
-void TCustomHSMemo::SelectionChanged() {
-    DoEvent(OnSelectionChange, this);
 }
 
 // --- text -----------------------------------------------------------------------------------
@@ -700,100 +579,10 @@ std::string TCustomHSMemo::GetCurPosText() const {
     return std::to_string(CaretLine() + 1) + ": " + std::to_string(CaretChar() + 1);
 }
 
-// --- caret ----------------------------------------------------------------------------------
+// --- focus ----------------------------------------------------------------------------------
 
 bool TCustomHSMemo::HasFocus() {
     return HandleAllocated() && GetFocus() == Handle();
-}
-
-int32_t TCustomHSMemo::GetCaretWidth() {
-    if (!HasOption(moOverwriteCaret) || !TCustomMemoSource::GetOverwrite())
-        return 2 * GetSystemMetrics(SM_CXBORDER);
-    if (FUseMonoFont)
-        return GetAveCharWidth();
-    // As wide as the character it stands on; past the end of a line, its last character; on an
-    // empty line, a blank.
-    const POINT C = GetCaretPoint();
-    std::string Text, ColorS;
-    GetStrData(C.y, Text, ColorS);
-    const int32_t Len = int32_t(Text.size());
-    if (Len == 0)
-        return SpaceWidth();
-    const int32_t At = CaretCharIndex(C, Len);
-    return MeasureChars(C.y, Text, ColorS, At, At + 1);
-}
-
-int32_t TCustomHSMemo::CaretCharIndex(POINT C, int32_t Len) {
-    int32_t L = std::min<int32_t>(C.x + 1, Len);
-    // A caret at the start of a wrapped row that continues a line takes the size of the character
-    // after the one it stands on.
-    if (FWordWrap && L > 1 && L < Len && GetWBPosition(POINT{L - 1, C.y}).x == 0)
-        ++L;
-    return std::max(L - 1, 0);
-}
-
-void TCustomHSMemo::GetCaretSize(int32_t& Width, int32_t& Height, int32_t& BaseOffset) {
-    BaseOffset = 0;
-    if (FHideCaret) {
-        Width = Height = 1;
-        return;
-    }
-    Width = std::max(1, GetCaretWidth());
-    const POINT C = GetCaretPoint();
-    // With word wrap the caret's own row gives its height and base line.
-    const TRowInfo Row = RowInfoAt(C);
-    Height = std::max(1, Row.Height);
-    if (FUseMonoFont || FFixedLineHeight > 0)
-        return;
-    // As high as the character it stands on (past the end, the line's last one), on the row's
-    // base line.
-    std::string Text, ColorS;
-    GetStrData(C.y, Text, ColorS);
-    const int32_t Len = std::min<int32_t>(int32_t(Text.size()), int32_t(ColorS.size()));
-    if (Len == 0)
-        return;
-    const int32_t At = CaretCharIndex(C, Len);
-    bool Upper = false;
-    TFont& F = RunFont(StyleAt(ColorS, At, C.y), Upper);
-    const TFontInfo& Info = FontManager().GetFontInfo(F.Handle());
-    Height = std::max(1, Info.Ascent + Info.Descent);
-    BaseOffset = std::max(0, Row.BaseLine - Info.Ascent);
-}
-
-void TCustomHSMemo::CreateCaretNow() {
-    if (!HandleAllocated())
-        return;
-    GetCaretSize(FCaretWidth, FCaretHeight, FCaretOffset);
-    ::CreateCaret(Handle(), nullptr, FCaretWidth, FCaretHeight);
-    FCaretCreated = true;
-    UpdateCaret();
-    ::ShowCaret(Handle());
-}
-
-bool TCustomHSMemo::UpdateCaretMode() {
-    if (!HasFocus() || !Enabled())
-        return false;
-    int32_t W = 0, H = 0, Offset = 0;
-    GetCaretSize(W, H, Offset);
-    if (FCaretCreated && W == FCaretWidth && H == FCaretHeight && Offset == FCaretOffset)
-        return false;
-    ::HideCaret(Handle());
-    ::DestroyCaret();
-    CreateCaretNow();
-    return true;
-}
-
-void TCustomHSMemo::UpdateCaret() {
-    POINT P{-5, -5};
-    if (!FHideCaret) {
-        P = TextToPixelPoint(GetCaretPoint());
-        if (P.x < GetPaintX() || P.y < 0)
-            P = POINT{-10 - GetAveCharWidth(), -10};
-        else
-            P.y += FCaretOffset;
-    }
-    if (HasFocus())
-        ::SetCaretPos(P.x, P.y);
 }
 
 void TCustomHSMemo::DoSetFocus() {
@@ -828,366 +617,6 @@ void TCustomHSMemo::DoKillFocus() {
     if (FLineHighlight->Visible())
         InvalidateLines(CaretLine(), CaretLine());
     GetSource()->NavigateHandler = [this](int32_t& Lines, int32_t& Chars) { GetNavigation(Lines, Chars); };
-}
-
-// --- typing ---------------------------------------------------------------------------------
-
-bool TCustomHSMemo::InsertChar(char Ch) {
-    const uint8_t C = uint8_t(Ch);
-    if (KeyState() != 0 || C < 32 || C == 127)
-        return false;
-    InsertTyped(GetSource()->FileEncoding().HeldText(std::string(1, Ch)));
-    return true;
-}
-
-void TCustomHSMemo::TypeUnicodeChar(uint32_t CodePoint) {
-    // A character that ends a key sequence's keystroke is not text.
-    if (KeyState() != 0 || KeyHandled())
-        return;
-    TCustomMemoSource* S = GetSource();
-    if (S->GetReadOnly())
-        return;
-    std::wstring Typed;
-    TextCodePage::AppendUtf16(Typed, CodePoint);
-    // One undo step takes back the character and the text's change of form together.
-    TSourceUpdate Update(*S, 0);
-    std::string Text;
-    if (S->HeldFormOf(Typed, Text, TCustomMemoSource::taTyped))
-        InsertTyped(Text);
-}
-
-void TCustomHSMemo::InsertTyped(const std::string& Text) {
-    TCustomMemoSource* S = GetSource();
-    if (S->GetReadOnly())
-        return;
-    TSourceUpdate Update(*S, 0);
-    const int32_t OldStyle = S->CarriedStyle;
-    S->CarriedStyle = S->GetAttr(S->GetCurChar(), S->GetCurLine());
-    const bool Keep = S->HasOption(soPersistentBlocks) && TCustomMemoSource::GetOverwrite();
-    const TSelectionType SavedType = S->SelectionType();
-    const TPosition SavedBegin = S->BlockBegin(), SavedEnd = S->BlockEnd();
-    if (!S->CheckOverwriteBlock())
-        S->CarriedStyle = OldStyle;
-    // Overwriting replaces one whole character, however many bytes it or the typed one has.
-    if (TCustomMemoSource::GetOverwrite())
-        S->DeleteRight(1);
-    // The caret goes over the typed text (one character, and never a tab) as a whole.
-    if (S->Insert(Text))
-        S->Navigate(0, int32_t(Text.size()));
-    if (Keep && SavedType != stNotSelected)
-        S->SetSelection(SavedType, SavedBegin.Char, SavedBegin.Line, SavedEnd.Char, SavedEnd.Line);
-    else if (!S->HasOption(soPersistentBlocks) && !S->HasOption(soOverwriteBlocks))
-        S->ClearSelection();
-    S->CarriedStyle = OldStyle;
-}
-
-namespace {
-// The procedure the memo's window had before it took characters in Unicode form, as a procedure
-// handle that converts messages back to their code-page form.
-WNDPROC MemoPreviousWndProc = nullptr;
-WNDPROC MemoAnsiWndProc = nullptr;
-} // namespace
-
-// The memo's window is a Unicode window only for its characters: a character the code page has
-// goes on to the memo's own procedure as a code-page character, as before; one it lacks, which the
-// code-page form would have turned into '?', is typed by the memo itself. Everything else goes on
-// converted to its code-page form.
-LRESULT CALLBACK TCustomHSMemo::UnicodeWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
-    auto* M = dynamic_cast<TCustomHSMemo*>(TWinControl::FromHandle(Wnd));
-    if (M && (Msg == WM_CHAR || Msg == WM_IME_CHAR || Msg == WM_UNICHAR)) {
-        if (Msg == WM_UNICHAR && WParam == UNICODE_NOCHAR)
-            return TRUE;
-        uint32_t CodePoint = uint32_t(WParam);
-        if (Msg != WM_UNICHAR && CodePoint >= 0xD800 && CodePoint <= 0xDBFF) {
-            M->FHighSurrogate = uint16_t(CodePoint);
-            return 0;
-        }
-        if (Msg != WM_UNICHAR && CodePoint >= 0xDC00 && CodePoint <= 0xDFFF) {
-            const uint32_t High = std::exchange(M->FHighSurrogate, uint16_t(0));
-            if (!High)
-                return 0;
-            CodePoint = 0x10000 + ((High - 0xD800) << 10) + (CodePoint - 0xDC00);
-        }
-        char Byte;
-        if (TextCodePage::FromUnicode(CodePoint, Byte))
-            return CallWindowProcA(MemoAnsiWndProc, Wnd, WM_CHAR, WPARAM(uint8_t(Byte)), LParam);
-        M->TypeUnicodeChar(CodePoint);
-        return 0;
-    }
-    return CallWindowProcW(MemoPreviousWndProc, Wnd, Msg, WParam, LParam);
-}
-
-void TCustomHSMemo::KeyPress(char& Key) {
-    const bool Typed = uint8_t(Key) >= 32;
-    THSCustomControl::KeyPress(Key);
-    if (Typed && OnHintPopup && !PopupListVisible()) {
-        KillHintTimer();
-        FHintPos = GetCaretPoint();
-        if (HandleAllocated()) {
-            FHintTimerOn = true;
-            ::SetTimer(Handle(), kMemoHintTimer, UINT(std::max<int32_t>(1, FHintDelay)), nullptr);
-        }
-    }
-}
-
-void TCustomHSMemo::InitDefaultKeyMapping() {
-    FillMemoKeyMap(*this, "Default");
-}
-
-// --- mouse ----------------------------------------------------------------------------------
-
-// MouseDown, MouseMove, MouseUp and the rest of the mouse: MemoMouse.cpp.
-
-void TCustomHSMemo::DoClickGutter(int32_t Line, int32_t ImageIndex, TShiftState Shift) {
-    if (OnClickGutter)
-        OnClickGutter(this, Line, ImageIndex, Shift);
-}
-
-void TCustomHSMemo::MemoJumpToUrl(const std::string& Url) {
-    bool Handled = false;
-    if (OnJumpToUrl)
-        OnJumpToUrl(this, Url, Handled);
-    if (Handled)
-        return;
-    // Text in a document decides nothing about what runs: only web, file-transfer and mail
-    // addresses go to the shell.
-    const std::string Target = HotStringToUrl(Url);
-    if (!Target.empty())
-        JumpToURL(Target);
-}
-
-void TCustomHSMemo::MouseWheel(int Delta) {
-    FWheelAccumulator = int16_t(FWheelAccumulator + Delta);
-    UINT PerNotch = 3;
-    SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &PerNotch, 0);
-    if (PerNotch < 1 || PerNotch == WHEEL_PAGESCROLL)
-        PerNotch = 3;
-    const int Steps = FWheelAccumulator / WHEEL_DELTA;
-    if (Steps == 0)
-        return;
-    FWheelAccumulator = int16_t(FWheelAccumulator - Steps * WHEEL_DELTA);
-    ScrollScreenVert(-Steps * int32_t(PerNotch));
-}
-
-// --- window ---------------------------------------------------------------------------------
-
-void TCustomHSMemo::CreateParams(TCreateParams& Params) {
-    THSCustomControl::CreateParams(Params);
-    Params.Style |= WS_TABSTOP;
-    if (FScrollBars == TScrollStyle::ssVertical || FScrollBars == TScrollStyle::ssBoth)
-        Params.Style |= WS_VSCROLL;
-    if (FScrollBars == TScrollStyle::ssHorizontal || FScrollBars == TScrollStyle::ssBoth)
-        Params.Style |= WS_HSCROLL;
-    Params.ClassStyle = CS_DBLCLKS;
-    UpdateParamsWithBorderStyle(Params, FBorderStyle, true);
-}
-
-void TCustomHSMemo::Loaded() {
-    THSCustomControl::Loaded();
-    TCustomMemoSource* S = GetSource();
-    {
-        TSourceUpdate Update(*S, 2);
-        S->JumpTo(0, 0);
-    }
-    S->ClearUndoBuffer();
-    S->SetModified(false);
-    UpdateAveSize();
-    UpdateMaxLine(true);
-    WordWrapLines(0, INT_MAX, false);
-}
-
-void TCustomHSMemo::DestroyWnd() {
-    THSCustomControl::DestroyWnd();
-    // The text lives in the source; it must not become the next window's caption.
-    FText.clear();
-}
-
-void TCustomHSMemo::CreateHandleDone() {
-    THSCustomControl::CreateHandleDone();
-    MemoAnsiWndProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(Handle(), GWLP_WNDPROC));
-    MemoPreviousWndProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-        Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TCustomHSMemo::UnicodeWndProc)));
-    FontOnChange();
-    UpdateLineNumbersWidth();
-    UpdateScrollSize();
-    UpdateScrollPos();
-}
-
-void TCustomHSMemo::ModifyScrollBar(int Kind, int Code, int32_t Pos) {
-    if (Visible() && CanFocus() && TabStop() && !HasFocus())
-        SetFocus();
-    const bool Vert = Kind == 1;
-    switch (Code) {
-    case SB_LINEUP:
-        Vert ? ScrollUp() : ScrollLeft();
-        break;
-    case SB_LINEDOWN:
-        Vert ? ScrollDown() : ScrollRight();
-        break;
-    case SB_PAGEUP:
-        Vert ? ScrollPageUp() : ScrollPageLeft();
-        break;
-    case SB_PAGEDOWN:
-        Vert ? ScrollPageDown() : ScrollPageRight();
-        break;
-    case SB_THUMBTRACK:
-        if (!HasOption(moThumbTracking))
-            break;
-        [[fallthrough]];
-    case SB_THUMBPOSITION:
-        if (Vert)
-            SetWinLine(Pos);
-        else
-            SetWinChar(int32_t(int64_t(Pos) * CharScrollSize() / std::max(1, GetAveCharWidth())));
-        break;
-    case SB_TOP:
-        if (Vert) {
-            TSourceUpdate Update(*GetSource(), 2);
-            GetSource()->JumpToFileBegin();
-        } else {
-            ScrollScreenHorz(-CaretChar());
-        }
-        break;
-    case SB_BOTTOM:
-        if (Vert) {
-            TSourceUpdate Update(*GetSource(), 2);
-            GetSource()->JumpToFileEnd();
-        } else {
-            ScrollScreenHorz(FHorzMaxPos - CaretChar());
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-void TCustomHSMemo::WndProc(TMessage& Message) {
-    TCustomMemoSource* S = GetSource();
-    switch (Message.Msg) {
-    case WM_ERASEBKGND:
-        Message.Result = 1;
-        return;
-    case WM_GETDLGCODE:
-        Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | (WantTabs() ? DLGC_WANTTAB : 0);
-        return;
-    case WM_SETFOCUS:
-        THSCustomControl::WndProc(Message);
-        if (NotifySource(WM_SETFOCUS))
-            DoSetFocus();
-        return;
-    case WM_KILLFOCUS:
-        THSCustomControl::WndProc(Message);
-        DoKillFocus();
-        return;
-    case WM_CLEAR:
-        S->Clear();
-        return;
-    case WM_COPY:
-        CopyToClipboard();
-        return;
-    case WM_CUT:
-        CutToClipboard();
-        return;
-    case WM_PASTE:
-        PasteFromClipboard();
-        return;
-    case WM_UNDO:
-    case EM_UNDO:
-        S->Undo();
-        Message.Result = 1;
-        return;
-    case EM_CANUNDO:
-        Message.Result = S->UndoAvailable() ? 1 : 0;
-        return;
-    case EM_EMPTYUNDOBUFFER:
-        S->ClearUndoBuffer();
-        return;
-    case EM_GETLINECOUNT:
-        Message.Result = S->GetStrCount();
-        return;
-    case EM_LINEINDEX: {
-        int32_t Line = int32_t(Message.WParam);
-        if (Line == -1)
-            Line = S->GetCurLine();
-        int64_t Sum = 0;
-        for (int32_t I = 0; I < Line && I < S->GetStrCount(); ++I)
-            Sum += int64_t(S->Strings().Get(I).size());
-        Message.Result = LRESULT(Sum);
-        return;
-    }
-    case EM_GETLINE: {
-        const int32_t Line = int32_t(Message.WParam);
-        auto* Buffer = reinterpret_cast<char*>(Message.LParam);
-        Message.Result = 0;
-        if (!Buffer || Line < 0 || Line >= S->GetStrCount())
-            return;
-        uint16_t Size = 0;
-        std::memcpy(&Size, Buffer, sizeof(Size));
-        if (Size == 0)
-            return;
-        const std::string Text = S->Strings().Get(Line);
-        const size_t N = std::min<size_t>(Text.size(), Size);
-        if (N == 0) {
-            Buffer[0] = 0;
-            return;
-        }
-        std::memcpy(Buffer, Text.data(), N);
-        Message.Result = LRESULT(N);
-        return;
-    }
-    case WM_GETTEXTLENGTH:
-        Message.Result = LRESULT(GetText().size());
-        return;
-    case WM_LBUTTONDBLCLK:
-        // The source may take the double click (a jump to a message line); MouseDown marks.
-        if (!NotifySource(WM_LBUTTONDBLCLK))
-            return;
-        break;
-    case WM_TIMER:
-        if (Message.WParam == kMemoSelTimer) {
-            DoSelTimer();
-        } else if (Message.WParam == kMemoHintTimer) {
-            KillHintTimer();
-            PopupHintBox();
-        }
-        return;
-    case WM_SETCURSOR:
-        if (WMSetCursor(Message))
-            return;
-        break;
-    case WM_CONTEXTMENU:
-        WMContextMenu(Message);
-        return;
-    case WM_RBUTTONUP:
-        WMRButtonUp(Message);
-        return;
-    case CM_MOUSELEAVE:
-        THSCustomControl::WndProc(Message);
-        HidePopupHint();
-        return;
-    case WM_MOUSEWHEEL:
-        MouseWheel(int16_t(HIWORD(Message.WParam)));
-        Message.Result = 0;
-        return;
-    case WM_VSCROLL:
-        ModifyScrollBar(1, LOWORD(Message.WParam), HandleAllocated() ? GetScrollPosEx(Handle(), SB_VERT) : 0);
-        VerticalScroll(LOWORD(Message.WParam));
-        return;
-    case WM_HSCROLL:
-        ModifyScrollBar(0, LOWORD(Message.WParam), HandleAllocated() ? GetScrollPosEx(Handle(), SB_HORZ) : 0);
-        return;
-    case WM_SIZE:
-        THSCustomControl::WndProc(Message);
-        DoBoundsChanged();
-        return;
-    case CM_MEMOOPTIONSUPDATE:
-        if (FUseGlobalOptions)
-            LoadGlobalOptions();
-        return;
-    default:
-        break;
-    }
-    THSCustomControl::WndProc(Message);
 }
 
 // --- position store -------------------------------------------------------------------------

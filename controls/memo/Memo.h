@@ -621,7 +621,7 @@ protected:
     void DestroyWnd() override;
     // Inserts typed bytes at the caret as typing one character does (overwrite, blocks, style).
     void InsertTyped(const std::string& Text);
-    // The memo's window takes characters in Unicode form; see Memo.cpp.
+    // The memo's window takes characters in Unicode form; see MemoMessages.cpp.
     static LRESULT CALLBACK UnicodeWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
     uint16_t FHighSurrogate = 0;
     void Paint() override;

@@ -11,6 +11,7 @@
 #include "controls/foundation/HSResStrings.h"
 #include "controls/foundation/StringUtils.h"
 #include "controls/memo/Memo.h"
+#include "controls/memo/MemoHotStrings.h"
 #include "controls/memo/MemoScopes.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Clipbrd.h"
@@ -159,6 +160,19 @@ std::string TCustomHSMemo::TextAtMousePoint(POINT P) {
     return GetSource()->CorrectTextAt(T.x, T.y);
 }
 
+void TCustomHSMemo::MemoJumpToUrl(const std::string& Url) {
+    bool Handled = false;
+    if (OnJumpToUrl)
+        OnJumpToUrl(this, Url, Handled);
+    if (Handled)
+        return;
+    // Text in a document decides nothing about what runs: only web, file-transfer and mail
+    // addresses go to the shell.
+    const std::string Target = HotStringToUrl(Url);
+    if (!Target.empty())
+        JumpToURL(Target);
+}
+
 // --- collapse and gutter events ----------------------------------------------------------------
 
 bool TCustomHSMemo::CollapseStateChanging(int32_t Line, bool Collapsed) {
@@ -171,6 +185,11 @@ bool TCustomHSMemo::CollapseStateChanging(int32_t Line, bool Collapsed) {
 void TCustomHSMemo::CollapseStateChanged(int32_t Line, bool Collapsed) {
     if (OnCollapseStateChanged)
         OnCollapseStateChanged(this, Line, Collapsed);
+}
+
+void TCustomHSMemo::DoClickGutter(int32_t Line, int32_t ImageIndex, TShiftState Shift) {
+    if (OnClickGutter)
+        OnClickGutter(this, Line, ImageIndex, Shift);
 }
 
 // --- press, move, release ------------------------------------------------------------------------

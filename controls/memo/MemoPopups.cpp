@@ -1,5 +1,5 @@
-// The memo's popups while typing: the completion list and one-line hint that the hint timer offers,
-// and the code-template list.
+// The memo's popups: its own hint window, which shows the scroll hint too, the completion list and
+// one-line hint that the hint timer offers while typing, and the code-template list.
 #include <algorithm>
 
 #include "controls/foundation/DrawingUtils.h"
@@ -36,6 +36,33 @@ TMemoPopupListMaker SetMemoPopupListMaker(TMemoPopupListMaker M) {
 
 const TMemoPopupListMaker& MemoPopupListMaker() {
     return Maker();
+}
+
+// --- the memo's hint window ---------------------------------------------------------------------
+
+namespace {
+// The memo's own hint stays up wherever the pointer goes; the memo hides it.
+class TPopupHint : public THSHint {
+public:
+    explicit TPopupHint(TComponent* AOwner) : THSHint(AOwner) {}
+    bool IsHintInRect(const RECT&, POINT) const override { return true; }
+};
+} // namespace
+
+THSHint& TCustomHSMemo::EnsurePopupHint() {
+    if (!FPopupHint)
+        FPopupHint = new TPopupHint(this);
+    return *FPopupHint;
+}
+
+void TCustomHSMemo::ShowPopupHint(const std::string& Text, POINT ScreenPoint, bool Flag) {
+    (void)Flag;
+    EnsurePopupHint().ActivateHintAtPos(ScreenPoint, Text);
+}
+
+void TCustomHSMemo::HidePopupHint() {
+    if (FPopupHint && FPopupHint->Visible())
+        FPopupHint->CancelHint();
 }
 
 // --- hint timer and popups ----------------------------------------------------------------------

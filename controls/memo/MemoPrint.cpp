@@ -8,6 +8,7 @@
 #include "controls/memo/MemoAttributes.h"
 #include "controls/memo/MemoPrintForm.h"
 #include "controls/tree/MemoPrintProgress.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Clipbrd.h"
 #include "framework/ui/Forms.h"
@@ -483,10 +484,7 @@ void DrawBitmapToClipboard(TCustomHSMemo& View) {
         throw EMemoPrintError("The picture cannot be read for the clipboard.");
     TClipboard& C = Clipboard();
     C.Open();
-    struct TCloser {
-        TClipboard& C;
-        ~TCloser() { C.Close(); }
-    } Closer{C};
+    TScopeGuard Closer([&C] { C.Close(); });
     C.Clear();
     C.SetBuffer(CF_DIB, Packed.data(), Packed.size());
 }

@@ -4,6 +4,7 @@
 #include "controls/memo/Memo.h"
 #include "controls/memo/MemoAttributes.h"
 #include "controls/textmodel/CommandScope.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/core/Streams.h"
 #include "framework/core/Strings.h"
 #include "framework/ui/Clipbrd.h"
@@ -38,10 +39,7 @@ void TCustomHSMemo::CopyToClipboard() {
     // goes beside the plain text, not in its place.
     TClipboard& C = Clipboard();
     C.Open();
-    struct TCloser {
-        TClipboard& C;
-        ~TCloser() { C.Close(); }
-    } Closer{C};
+    TScopeGuard Closer([&C] { C.Close(); });
     S->CopyBlock();
     C.SetBuffer(MemoRtfClipboardFormat(), Rtf.Memory(), size_t(Rtf.Size()));
     GMemoColumnInsert = S->SelectionType() == stBlockSel ? 1 : 0;

@@ -1,5 +1,6 @@
-// Scrolling the memo's window, the caret commands that the key maps bind (cursor moves, line ends,
-// screen edges, pages, marking) and the scroll bars.
+// Scrolling the memo's window, also by the mouse wheel, the caret commands that the key maps bind
+// (cursor moves, line ends, screen edges, pages, marking) and the scroll bars: their sizes and
+// places, and what a click or a drag on them does.
 #include <algorithm>
 #include <climits>
 
@@ -64,6 +65,19 @@ void TCustomHSMemo::ScrollPageLeft() {
 void TCustomHSMemo::ScrollPageRight() {
     if (int32_t W = GetAveCharWidth())
         ScrollScreenHorz((ClientW() - GetPaintX()) / W);
+}
+
+void TCustomHSMemo::MouseWheel(int Delta) {
+    FWheelAccumulator = int16_t(FWheelAccumulator + Delta);
+    UINT PerNotch = 3;
+    SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &PerNotch, 0);
+    if (PerNotch < 1 || PerNotch == WHEEL_PAGESCROLL)
+        PerNotch = 3;
+    const int Steps = FWheelAccumulator / WHEEL_DELTA;
+    if (Steps == 0)
+        return;
+    FWheelAccumulator = int16_t(FWheelAccumulator - Steps * WHEEL_DELTA);
+    ScrollScreenVert(-Steps * int32_t(PerNotch));
 }
 
 void TCustomHSMemo::DoMemoScroll(TScrollStyle Style, int32_t Delta) {
@@ -558,4 +572,52 @@ void TCustomHSMemo::UpdateScrollPos() {
         _SetScrollPos(Handle(), SB_HORZ, FWinChar * std::max(1, GetAveCharWidth()) / CharScrollSize());
     if (FScrollBars == TScrollStyle::ssVertical || FScrollBars == TScrollStyle::ssBoth)
         _SetScrollPos(Handle(), SB_VERT, FWinLine);
+}
+
+void TCustomHSMemo::ModifyScrollBar(int Kind, int Code, int32_t Pos) {
+    if (Visible() && CanFocus() && TabStop() && !HasFocus())
+        SetFocus();
+    const bool Vert = Kind == 1;
+    switch (Code) {
+    case SB_LINEUP:
+        Vert ? ScrollUp() : ScrollLeft();
+        break;
+    case SB_LINEDOWN:
+        Vert ? ScrollDown() : ScrollRight();
+        break;
+    case SB_PAGEUP:
+        Vert ? ScrollPageUp() : ScrollPageLeft();
+        break;
+    case SB_PAGEDOWN:
+        Vert ? ScrollPageDown() : ScrollPageRight();
+        break;
+    case SB_THUMBTRACK:
+        if (!HasOption(moThumbTracking))
+            break;
+        [[fallthrough]];
+    case SB_THUMBPOSITION:
+        if (Vert)
+            SetWinLine(Pos);
+        else
+            SetWinChar(int32_t(int64_t(Pos) * CharScrollSize() / std::max(1, GetAveCharWidth())));
+        break;
+    case SB_TOP:
+        if (Vert) {
+            TSourceUpdate Update(*GetSource(), 2);
+            GetSource()->JumpToFileBegin();
+        } else {
+            ScrollScreenHorz(-CaretChar());
+        }
+        break;
+    case SB_BOTTOM:
+        if (Vert) {
+            TSourceUpdate Update(*GetSource(), 2);
+            GetSource()->JumpToFileEnd();
+        } else {
+            ScrollScreenHorz(FHorzMaxPos - CaretChar());
+        }
+        break;
+    default:
+        break;
+    }
 }

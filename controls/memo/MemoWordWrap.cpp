@@ -34,28 +34,28 @@ int32_t TWordWrapList::FindNear(int32_t Char, int32_t Line, bool ByRow, bool& Ex
     return Index;
 }
 
-void TWordWrapList::ClearRange(int32_t First, int32_t Last) {
-    if (First > Last)
-        return;
-    int32_t Begin = 0, End = 0;
-    Find(INT_MIN, First, Begin);
-    if (Last == INT_MAX)
-        End = Count();
-    else
-        Find(INT_MIN, Last + 1, End);
-    DeleteRange(Begin, End - Begin);
-}
-
-int32_t TWordWrapList::CountInRange(int32_t First, int32_t Last) const {
+int32_t TWordWrapList::FindRange(int32_t First, int32_t Last, int32_t& Begin) const {
+    Begin = 0;
     if (First > Last)
         return 0;
-    int32_t Begin = 0, End = 0;
+    int32_t End = 0;
     Find(INT_MIN, First, Begin);
     if (Last == INT_MAX)
         End = Count();
     else
         Find(INT_MIN, Last + 1, End);
     return End - Begin;
+}
+
+void TWordWrapList::ClearRange(int32_t First, int32_t Last) {
+    int32_t Begin = 0;
+    const int32_t N = FindRange(First, Last, Begin);
+    DeleteRange(Begin, N);
+}
+
+int32_t TWordWrapList::CountInRange(int32_t First, int32_t Last) const {
+    int32_t Begin = 0;
+    return FindRange(First, Last, Begin);
 }
 
 // ---- the text as wrapped rows

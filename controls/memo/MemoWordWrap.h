@@ -27,6 +27,10 @@ public:
     void ClearRange(int32_t First, int32_t Last);
     // Records of lines First..Last.
     int32_t CountInRange(int32_t First, int32_t Last) const;
+
+private:
+    // How many records lines First..Last have; Begin receives the index of the first.
+    int32_t FindRange(int32_t First, int32_t Last, int32_t& Begin) const;
 };
 
 class TLineInfoList : public TWordWrapList {};

@@ -100,6 +100,38 @@ TEST(MemoBinding, AFreedSourceLeavesTheMemoOnItsDefaultSource) {
     EXPECT_EQ(Memo.GetText(), "own text");
 }
 
+// A memo that goes while its source stays leaves nothing of itself behind in the source: edits
+// after it reach only the memos that are left.
+TEST(MemoBinding, AMemoThatGoesLeavesItsSourceToTheOthers) {
+    TMemoSource Source(nullptr);
+    Source.Lines().SetText("one\r\ntwo");
+    THSMemo Stays(nullptr);
+    Stays.SetFixedMetrics(8, 16);
+    Stays.SetSource(&Source);
+    auto* Goes = new THSMemo(nullptr);
+    Goes->SetUseMonoFont(false);
+    Goes->SetSource(&Source);
+    ASSERT_EQ(Source.ActiveView, Goes);
+    ASSERT_TRUE(bool(Source.LineMeasureHandler));
+    delete Goes;
+    EXPECT_EQ(Source.ActiveView, nullptr);
+    EXPECT_FALSE(bool(Source.NavigateHandler));
+    EXPECT_FALSE(bool(Source.LineMeasureHandler));
+    EXPECT_EQ(GetConnectedMemoCount(&Source), 1);
+    EXPECT_EQ(GetConnectedMemo(&Source), &Stays);
+
+    int Changes = 0;
+    Stays.OnChange = [&](TObject*) { ++Changes; };
+    {
+        Source.BeginUpdate(0);
+        Source.JumpTo(3, 0);
+        Source.Insert("!");
+        Source.EndUpdate();
+    }
+    EXPECT_EQ(Changes, 1);
+    EXPECT_EQ(Stays.GetText(), "one!\r\ntwo");
+}
+
 TEST(MemoBinding, EachSourceComesBackWhereItWasLeft) {
     THSMemo Memo(nullptr);
     Memo.SetFixedMetrics(8, 16);

@@ -37,6 +37,8 @@ TEST_F(MemoClipboard, RtfRoundTripThroughTheSystemClipboard) {
     A.SetText("one {two}\\ three");
     A.SetSelection(stStreamSel, 4, 0, 11, 0);
     A.CopyToClipboard();
+    // Both forms go in one opening of the clipboard, which is let go again.
+    EXPECT_TRUE(OtherProgramCanOpenClipboard());
     ASSERT_NE(MemoRtfClipboardFormat(), 0u);
     ASSERT_TRUE(Clipboard().HasFormat(MemoRtfClipboardFormat()));
     const std::vector<uint8_t> Bytes = Clipboard().GetBuffer(MemoRtfClipboardFormat());

@@ -44,6 +44,28 @@ protected:
     std::unique_ptr<THSMemo> Memo;
 };
 
+// The break list by ranges of lines: a range takes every record of its lines, none of the lines
+// around it, and INT_MAX reaches to the end.
+TEST(WordWrapList, ARangeOfLinesCountsAndClearsJustItsRecords) {
+    TWordWrapList List;
+    for (TWBPoint R : {TWBPoint{5, 2}, TWBPoint{9, 2}, TWBPoint{3, 5}, TWBPoint{4, 7}})
+        List.Add(R);
+    const struct {
+        int32_t First, Last, Records;
+    } Cases[] = {{2, 2, 2}, {0, 1, 0}, {3, 4, 0},       {0, INT_MAX, 4}, {5, 7, 2},
+                 {7, 7, 1}, {6, 5, 0}, {8, INT_MAX, 0}, {3, INT_MAX, 2}, {0, 2, 2}};
+    for (const auto& C : Cases) {
+        EXPECT_EQ(List.CountInRange(C.First, C.Last), C.Records) << C.First << ".." << C.Last;
+        TWordWrapList Cleared = List;
+        Cleared.ClearRange(C.First, C.Last);
+        EXPECT_EQ(Cleared.Count(), List.Count() - C.Records) << C.First << ".." << C.Last;
+        for (int32_t I = 0; I < Cleared.Count(); ++I) {
+            const int32_t Line = Cleared.Item(I).Line;
+            EXPECT_TRUE(Line < C.First || Line > C.Last) << C.First << ".." << C.Last << ": line " << Line;
+        }
+    }
+}
+
 TEST_F(MemoLayout, WordWrapBreaksAfterDelimitersOrCutsHard) {
     struct Case {
         const char* Line;

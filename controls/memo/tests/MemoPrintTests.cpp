@@ -22,6 +22,7 @@
 #include "controls/memo/MemoPrintForm.h"
 #include "controls/tree/MemoPrintProgress.h"
 #include "framework/ui/Clipbrd.h"
+#include "framework/ui/tests/OtherProgramClipboard.h"
 #include "framework/ui/PngWriter.h"
 #include "framework/ui/Printers.h"
 
@@ -461,6 +462,23 @@ TEST_F(MemoPrint, TheEnhancedMetafileReachesTheSystemClipboard) {
     TMetafile Back;
     Back.SetHandle(SetEnhMetaFileBits(static_cast<UINT>(Emf.size()), Emf.data()));
     EXPECT_TRUE(PageShows(Back, RowName(1)));
+    Clipboard().Clear();
+}
+
+// Each picture is on the system clipboard once the copy returns, and the clipboard is free again
+// for other programs.
+TEST_F(MemoPrint, EveryPictureReachesTheSystemClipboardAndLeavesItFree) {
+    Fill(3);
+    const struct {
+        THSGraphicsFormat Format;
+        UINT ClipboardFormat;
+    } Cases[] = {{gfBitmap, CF_DIB}, {gfEnhancedMetafile, CF_ENHMETAFILE}, {gfMetafile, CF_METAFILEPICT}};
+    for (const auto& C : Cases) {
+        Clipboard().Clear();
+        CopyGraphicToClipboard(*Memo, C.Format);
+        EXPECT_TRUE(Clipboard().HasFormat(C.ClipboardFormat)) << int(C.Format);
+        EXPECT_TRUE(OtherProgramCanOpenClipboard()) << int(C.Format);
+    }
     Clipboard().Clear();
 }
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 
 // The window the other program owns the clipboard with: a clipboard opened for no window cannot
 // be written once emptied.
@@ -56,4 +57,19 @@ inline std::wstring OtherProgramReads(UINT Format = CF_UNICODETEXT) {
     }
     CloseClipboard();
     return Text;
+}
+
+// Whether another program could open the clipboard now: not while this program keeps it open. The
+// asking is done as a program does it, by a window of its own (on a thread of its own here).
+inline bool OtherProgramCanOpenClipboard() {
+    bool Opened = false;
+    std::thread([&Opened] {
+        HWND Wnd = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        Opened = Wnd && OpenClipboard(Wnd);
+        if (Opened)
+            CloseClipboard();
+        if (Wnd)
+            DestroyWindow(Wnd);
+    }).join();
+    return Opened;
 }
