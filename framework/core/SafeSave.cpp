@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "framework/core/SysUtils.h"
 #include "framework/core/Win.h"
@@ -232,6 +233,19 @@ private:
     std::string BackupDoing() const { return "make the backup " + Quoted(FBackup); }
     std::string PlaceDoing() const { return "put the new text of " + Quoted(FName) + " in place"; }
 
+    // Writes Data whole under the side name Tmp; an outcome means the save cannot go on.
+    std::optional<TSaveOutcome> MakeSide(const std::string& Tmp, const std::string& Data,
+                                         const std::string& Doing) {
+        DWORD Error = 0;
+        bool Made = false;
+        const TWrite Written = MakeFile(Tmp, Data, Error, Made);
+        if (Written == TWrite::Stopped)
+            return TSaveOutcome::Stopped;
+        if (Written == TWrite::Failed)
+            return Fail(Error, Doing, Tmp, !Made);
+        return std::nullopt;
+    }
+
     TSaveOutcome SaveNewFile();
     TSaveOutcome SaveThroughLink(const std::string& Own);
     TSaveOutcome SaveByReplacing();
@@ -302,13 +316,8 @@ TSaveOutcome TSaver::Run() {
 
 TSaveOutcome TSaver::SaveWithCopyBeside() {
     const std::string Tmp = Side(kTmp);
-    DWORD Error = 0;
-    bool Made = false;
-    const TWrite Copied = MakeFile(Tmp, FOld, Error, Made);
-    if (Copied == TWrite::Stopped)
-        return TSaveOutcome::Stopped;
-    if (Copied == TWrite::Failed)
-        return Fail(Error, CopyDoing(), Tmp, !Made);
+    if (const auto Outcome = MakeSide(Tmp, FOld, CopyDoing()))
+        return *Outcome;
     if (!Reached(TSaveStep::CopyMade))
         return TSaveOutcome::Stopped;
     return SaveInPlace(Tmp);
@@ -317,18 +326,13 @@ TSaveOutcome TSaver::SaveWithCopyBeside() {
 TSaveOutcome TSaver::SaveNewFile() {
     F.Existed = false;
     const std::string Tmp = Side(kTmp);
-    DWORD Error = 0;
-    bool Made = false;
-    const TWrite Written = MakeFile(Tmp, FData, Error, Made);
-    if (Written == TWrite::Stopped)
-        return TSaveOutcome::Stopped;
-    if (Written == TWrite::Failed)
-        return Fail(Error, WriteNewDoing(), Tmp, !Made);
+    if (const auto Outcome = MakeSide(Tmp, FData, WriteNewDoing()))
+        return *Outcome;
     if (!Reached(TSaveStep::NewWritten))
         return TSaveOutcome::Stopped;
     // Not over a file that appeared meanwhile: that one is someone else's.
     if (!MoveFileExA(Tmp.c_str(), FName.c_str(), MOVEFILE_WRITE_THROUGH)) {
-        Error = GetLastError();
+        const DWORD Error = GetLastError();
         DeleteFileA(Tmp.c_str());
         return Fail(Error, PlaceDoing(), FName, true);
     }
@@ -339,19 +343,15 @@ TSaveOutcome TSaver::SaveThroughLink(const std::string& Own) {
     if (!Reached(TSaveStep::FileHeld))
         return TSaveOutcome::Stopped;
     const std::string Tmp = Side(kTmp);
-    DWORD Error = 0;
-    bool Made = false;
-    const TWrite Copied = MakeFile(Tmp, FOld, Error, Made);
-    if (Copied == TWrite::Stopped)
-        return TSaveOutcome::Stopped;
-    if (Copied == TWrite::Failed) {
-        DeleteFileA(Own.c_str());
-        return Fail(Error, CopyDoing(), Tmp, !Made);
+    if (const auto Outcome = MakeSide(Tmp, FOld, CopyDoing())) {
+        if (*Outcome == TSaveOutcome::Failed)
+            DeleteFileA(Own.c_str());
+        return *Outcome;
     }
     if (!Reached(TSaveStep::CopyMade))
         return TSaveOutcome::Stopped;
     if (!MoveFileExA(Tmp.c_str(), FName.c_str(), kMoveFlags)) {
-        Error = GetLastError();
+        const DWORD Error = GetLastError();
         DeleteFileA(Own.c_str());
         // Another program holds the file so that it may not be replaced, only written.
         if (Error == ERROR_ACCESS_DENIED || Error == ERROR_SHARING_VIOLATION)
@@ -362,6 +362,7 @@ TSaveOutcome TSaver::SaveThroughLink(const std::string& Own) {
     if (!Reached(TSaveStep::CopyInPlace))
         return TSaveOutcome::Stopped;
 
+    DWORD Error = 0;
     {
         THandle H(CreateFileA(Own.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, 0, nullptr));
@@ -422,13 +423,9 @@ bool TSaver::PutBackPrevious(const std::string& Own) {
 
 TSaveOutcome TSaver::SaveByReplacing() {
     const std::string Tmp = Side(kTmp), New = Side(kNew);
+    if (const auto Outcome = MakeSide(Tmp, FData, WriteNewDoing()))
+        return *Outcome;
     DWORD Error = 0;
-    bool Made = false;
-    const TWrite Written = MakeFile(Tmp, FData, Error, Made);
-    if (Written == TWrite::Stopped)
-        return TSaveOutcome::Stopped;
-    if (Written == TWrite::Failed)
-        return Fail(Error, WriteNewDoing(), Tmp, !Made);
     if (!MoveFileExA(Tmp.c_str(), New.c_str(), kMoveFlags)) {
         Error = GetLastError();
         DeleteFileA(Tmp.c_str());

@@ -23,6 +23,14 @@ void Prepare(TOrthosSpell3Base& spell, const TempFolder& tmp) {
     spell.SuggestionsLearningDict = tmp.File("learned.wdl");
 }
 
+// A user dictionary saved at path, holding the one word.
+void SaveDictionaryWith(const std::string& path, const std::string& word) {
+    TCustomDictionary d;
+    d.WriteFilename(path);
+    d.AddIgnore(word);
+    d.Save();
+}
+
 bool HasIgnoreWord(const std::string& path, const std::string& word) {
     TCustomDictionary d;
     d.WriteFilename(path);
@@ -81,18 +89,9 @@ TEST(DictionaryManagement, RenameRefusesAnExistingNameAndCreateAddsOnce) {
 
 TEST(DictionaryManagement, SameFileInTwoDirectoriesIsListedOnceFromTheFirst) {
     TempFolder a, b;
-    for (const TempFolder* t : {&a, &b}) {
-        TCustomDictionary d;
-        d.WriteFilename(t->File("shared.wdu"));
-        d.AddIgnore("x");
-        d.Save();
-    }
-    {
-        TCustomDictionary d;
-        d.WriteFilename(b.File("only.wdu"));
-        d.AddIgnore("y");
-        d.Save();
-    }
+    for (const TempFolder* t : {&a, &b})
+        SaveDictionaryWith(t->File("shared.wdu"), "x");
+    SaveDictionaryWith(b.File("only.wdu"), "y");
     TOrthosSpell3Base spell(nullptr);
     spell.ConfigStorage = TConfigStorage::csNone;
     spell.ConfigDictionaryDir.Clear();
@@ -146,12 +145,8 @@ TEST(PropertyWriters, StoreWritersReloadFromTheNewPlaceOnlyWhereItMatters) {
 
 TEST(PropertyWriters, DictionaryFolderWriterListsTheNewFolders) {
     TempFolder a, b;
-    for (const auto& [t, name] : {std::pair{&a, "inA.wdu"}, std::pair{&b, "inB.wdu"}}) {
-        TCustomDictionary d;
-        d.WriteFilename(t->File(name));
-        d.AddIgnore("x");
-        d.Save();
-    }
+    SaveDictionaryWith(a.File("inA.wdu"), "x");
+    SaveDictionaryWith(b.File("inB.wdu"), "x");
     TOrthosSpell3Base spell(nullptr);
     Prepare(spell, a);
     spell.ConfigDefaultActiveCustom = "";
@@ -227,12 +222,8 @@ TEST(PropertyWriters, LearningAndMappingWritersSwapTheirDictionaries) {
 // are opened there again.
 TEST(PropertyWriters, ChangingTheFolderListInPlaceIsAConfigurationChange) {
     TempFolder a, b;
-    for (const auto& [t, name] : {std::pair{&a, "inA.wdu"}, std::pair{&b, "inB.wdu"}}) {
-        TCustomDictionary d;
-        d.WriteFilename(t->File(name));
-        d.AddIgnore("x");
-        d.Save();
-    }
+    SaveDictionaryWith(a.File("inA.wdu"), "x");
+    SaveDictionaryWith(b.File("inB.wdu"), "x");
     TOrthosSpell3Base spell(nullptr);
     Prepare(spell, a);
     int changes = 0;

@@ -7,6 +7,7 @@
 
 #include "UiTestSupport.h"
 #include "GalleryOpeners.h"
+#include "ProgramWithEngine.h"
 #include "SilentServer.h"
 #include "WindowGallery.h"
 #include "controls/memo/Memo.h"
@@ -39,62 +40,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ProgramFolder() {
-    char Exe[MAX_PATH];
-    GetModuleFileNameA(nullptr, Exe, MAX_PATH);
-    return fs::path(Exe).parent_path().string();
-}
-
-// The program as start-up leaves it: settings, the engine bound with its options handle, the main
-// window made (not shown until a visit shows it).
-class TProgram {
+// The program as start-up leaves it, with a menu item chosen by its name.
+class TProgram : public TProgramWithEngine {
 public:
-    TProgram() {
-        SetMemoSourceFactory(&NewMySource);
-        p = new prgclass;
-        p->vol->programFolder = ProgramFolder().c_str();
-        p->iface->flags2 &= ~(InserterKindTag | InserterKindCSS);
-        // The spell checker finds the dictionaries the build made beside this program.
-        // The engine finds its files through the entry an installer writes; this one names the
-        // folder of the build, unless a real one is there.
-        TRegistry Reg;
-        if (Reg.OpenKey(ZelRegistryRoot, true) && !Reg.ValueExists("InstallDirV30")) {
-            Reg.WriteString("InstallDirV30", ProgramFolder());
-            FWroteInstallEntry = true;
-        }
-        FEngine = LoadLibraryA((ProgramFolder() + "\\zelvalidatorliteV30.dll").c_str());
-        if (FEngine && BindEngineFunctions(FEngine) == 0)
-            p->vol->optionsHandle = Engine.ZELGetNewHandle(ZEL_HANDLE_OPTIONS);
-        Form = new TZELQEForm(Application);
-        Form->FormCreate();
-        // As large as a user would have it on the test screen, so that every pane shows.
-        Form->SetBounds(16, 16, 1024, 768);
-        Form->Show();
-    }
-    ~TProgram() {
-        delete Form;
-        if (p->vol->optionsHandle >= 0 && Engine.ZELFreeHandle)
-            Engine.ZELFreeHandle(p->vol->optionsHandle, 0);
-        ClearEngineFunctions();
-        delete p;
-        p = nullptr;
-        if (FEngine)
-            FreeLibrary(FEngine);
-        TRegistry Reg;
-        if (FWroteInstallEntry && Reg.OpenKey(ZelRegistryRoot, false))
-            Reg.DeleteValue("InstallDirV30");
-    }
     void Click(const std::string& Item) {
         TMenuItem* I = Form->Item(Item);
         if (!I)
             throw std::runtime_error("no menu item " + Item);
         I->Click();
     }
-    TZELQEForm* Form = nullptr;
-
-private:
-    HMODULE FEngine = nullptr;
-    bool FWroteInstallEntry = false;
 };
 
 TProgram* Program = nullptr;
@@ -242,7 +196,7 @@ THold InserterWindow(const char* Item, const char* File) {
     inserterclass* Rec = FindInserter(
         p->vol->inserters, std::string(Item) == "ViewTagInserter" ? InserterKindTag : InserterKindCSS, 1);
     if (Rec)
-        Rec->configFile = (ProgramFolder() + "\\" + File).c_str();
+        Rec->configFile = (AppFolder() + File).c_str();
     Program->Click(Item);
     return Then([Item] { Program->Click(Item); });
 }
@@ -296,7 +250,7 @@ const std::vector<TEntry>& Entries() {
         {"SaveAs", [] { return Menu("FileSaveAs"); }},
         {"FolderBrowse", [] {
             TNVFolderBrowseDlg D(nullptr);
-            D.BaseFolder().SetPathName(ProgramFolder());
+            D.BaseFolder().SetPathName(p->vol->programFolder.getString());
             D.SetStatus("Choose the folder of the dictionaries.");
             D.Execute();
             return THold();

@@ -302,12 +302,16 @@ RECT TProcessDriver::ListRowRect(HWND List, int Row) {
 }
 
 std::string TProcessDriver::StatusText(HWND StatusBar, int Panel) {
+    // The panel may change between asking its length and its text, so the text is taken as long as
+    // the second answer says, in a buffer with room for a text grown meanwhile.
     constexpr size_t TextSize = 1024;
-    TRemote Mem(FInfo.hProcess, TextSize);
-    LRESULT Length = SendMessageA(StatusBar, SB_GETTEXTLENGTHA, static_cast<WPARAM>(Panel), 0);
+    if (LOWORD(SendMessageA(StatusBar, SB_GETTEXTLENGTHA, static_cast<WPARAM>(Panel), 0)) >= TextSize)
+        return {};
+    TRemote Mem(FInfo.hProcess, 4 * TextSize);
+    const LRESULT Length = SendMessageA(StatusBar, SB_GETTEXTA, static_cast<WPARAM>(Panel),
+                                        reinterpret_cast<LPARAM>(Mem.Address));
     if (LOWORD(Length) >= TextSize)
         return {};
-    SendMessageA(StatusBar, SB_GETTEXTA, static_cast<WPARAM>(Panel), reinterpret_cast<LPARAM>(Mem.Address));
     char Text[TextSize] = {};
     Mem.Read(Text, LOWORD(Length));
     return Text;

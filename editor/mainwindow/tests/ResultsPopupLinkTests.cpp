@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 
+#include "ProgramWithEngine.h"
 #include "UiTestSupport.h"
 #include "editor/core/AppState.h"
 #include "editor/core/EngineFunctionTable.h"
@@ -21,12 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ProgramFolder() {
-    char Exe[MAX_PATH];
-    GetModuleFileNameA(nullptr, Exe, MAX_PATH);
-    return fs::path(Exe).parent_path().string();
-}
 
 // What the open menu showed, and the keys that then choose in it.
 struct TMenuVisit {
@@ -94,23 +90,10 @@ class ResultsPopupLinks : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        SetMemoSourceFactory(&NewMySource);
-        p = new prgclass;
-        p->vol->programFolder = ProgramFolder().c_str();
-        TRegistry Reg;
-        if (Reg.OpenKey(ZelRegistryRoot, true) && !Reg.ValueExists("InstallDirV30")) {
-            Reg.WriteString("InstallDirV30", ProgramFolder());
-            WroteInstallEntry = true;
-        }
-        EngineModule = LoadLibraryA((ProgramFolder() + "\\zelvalidatorliteV30.dll").c_str());
-        ASSERT_NE(EngineModule, nullptr);
-        ASSERT_EQ(BindEngineFunctions(EngineModule), 0);
-        p->vol->optionsHandle = Engine.ZELGetNewHandle(ZEL_HANDLE_OPTIONS);
+        Program = std::make_unique<TProgramWithEngine>();
+        ASSERT_TRUE(Program->EngineBound());
+        Form = Program->Form;
         Engine.ZELHTMLConfiguration(nullptr, p->vol->optionsHandle, 1);
-        Form = new TZELQEForm(Application);
-        Form->FormCreate();
-        Form->SetBounds(16, 16, 1024, 768);
-        Form->Show();
         SavedShell = SetShellExecuteFunc([this](const std::string& Verb, const std::string& File,
                                                 const std::string&, const std::string&, int) {
             Started.push_back(Verb + " " + File);
@@ -119,17 +102,7 @@ protected:
     }
     void TearDown() override {
         SetShellExecuteFunc(SavedShell);
-        delete Form;
-        if (p && p->vol->optionsHandle >= 0 && Engine.ZELFreeHandle)
-            Engine.ZELFreeHandle(p->vol->optionsHandle, 0);
-        ClearEngineFunctions();
-        delete p;
-        p = nullptr;
-        if (EngineModule)
-            FreeLibrary(EngineModule);
-        TRegistry Reg;
-        if (WroteInstallEntry && Reg.OpenKey(ZelRegistryRoot, false))
-            Reg.DeleteValue("InstallDirV30");
+        Program.reset();
         UiTest::TearDown();
     }
 
@@ -192,9 +165,8 @@ protected:
         return Doc && Doc->fileName.getString() ? Doc->fileName.getString() : "";
     }
 
+    std::unique_ptr<TProgramWithEngine> Program;
     TZELQEForm* Form = nullptr;
-    HMODULE EngineModule = nullptr;
-    bool WroteInstallEntry = false;
     TShellExecuteFunc SavedShell;
     std::vector<std::string> Started;
 };

@@ -10,15 +10,7 @@
 // The window the other program owns the clipboard with: a clipboard opened for no window cannot
 // be written once emptied.
 inline HWND OtherProgramWindow() {
-    static HWND Window = [] {
-        WNDCLASSA Class{};
-        Class.lpfnWndProc = DefWindowProcA;
-        Class.hInstance = GetModuleHandleA(nullptr);
-        Class.lpszClassName = "ZELOtherProgramClipboard";
-        RegisterClassA(&Class);
-        return CreateWindowExA(0, Class.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                               Class.hInstance, nullptr);
-    }();
+    static HWND Window = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     return Window;
 }
 
