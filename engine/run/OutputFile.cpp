@@ -32,15 +32,6 @@ void openFailedBox(const std::string& name, const std::string& cause) {
                "Orvalent: Error Opening Output File");
 }
 
-// The output's bytes: every line followed by the line end.
-std::string outputBytes(const FileStore& lines, const std::string& lineEnd) {
-    std::string out;
-    const int32_t n = lines.lineCount();
-    for (int32_t i = 0; i < n; ++i)
-        out.append(lines.lineAt(i)).append(lineEnd);
-    return out;
-}
-
 } // namespace
 
 std::string outputLineEnd(int32_t lineEndCode, int32_t toolsFileType) {
@@ -74,7 +65,7 @@ int32_t runOutputStep(ArgsClass& args, int32_t mode) {
     }
     TSaveFailure failure;
     const TSaveOutcome outcome =
-        SaveFileSafely(name, outputBytes(lines, lineEnd), keepBackup ? backup : std::string(), failure);
+        SaveFileSafely(name, lines.text(lineEnd.c_str()), keepBackup ? backup : std::string(), failure);
     if (outcome == TSaveOutcome::Saved) {
         // Without the option no backup stays beside the output: an earlier one goes once the new
         // output is safe.

@@ -99,8 +99,7 @@ TEST(FileStore, LinesMadeWhenReadStandAmongKeptLines) {
     EXPECT_EQ(f.addLines(source, 0, 0), 0);
     EXPECT_EQ(f.lineCount(), 9);
 
-    const std::string path = temp.path("made.txt");
-    ASSERT_EQ(f.save(path.c_str(), "wb", "\n"), 0);
+    const std::string path = temp.write("made.txt", f.text("\n"));
     FileStore back;
     ASSERT_EQ(back.loadFile(path.c_str()), 1);
     EXPECT_EQ(linesOf(back), linesOf(f));
@@ -140,8 +139,7 @@ TEST(FileStore, LinesHandedOutStayAsTheyWereUntilTheStoreIsCleared) {
     for (int32_t i = 0; i < f.lineCount(); ++i)
         ASSERT_NE(f.lineAt(i), nullptr);
     // The store's own walks over every line leave the lines handed out alone.
-    TempFolder temp;
-    ASSERT_EQ(f.save(temp.path("all.txt").c_str(), "wb", "\n"), 0);
+    EXPECT_EQ(f.text("\n").substr(0, 5), "kept\n");
     EXPECT_GT(f.totalCharacters(), 0);
     for (const Held& h : held)
         EXPECT_EQ(std::string(h.at), h.text);
@@ -305,17 +303,15 @@ TEST(FileStore, LineAccessMovesTheCurrentLocation) {
     EXPECT_EQ(loc.getLine(), 3);
 }
 
-TEST(FileStore, SavesEveryLineWithTheGivenLineEnd) {
+TEST(FileStore, TextIsEveryLineWithTheGivenLineEnd) {
     TempFolder temp;
     FileStore f;
     f.addLine("a\nb");
-    std::string path = temp.path("out.txt");
-    ASSERT_EQ(f.save(path.c_str(), "wb", "\r\n"), 0);
+    EXPECT_EQ(f.text("\r\n"), "a\r\nb\r\n");
     FileStore back;
-    ASSERT_EQ(back.loadFile(path.c_str()), 1);
+    ASSERT_EQ(back.loadFile(temp.write("out.txt", f.text("\r\n")).c_str()), 1);
     EXPECT_EQ(back.property(FileStore::FileSize), 6);
     EXPECT_EQ(linesOf(back), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(f.save(temp.path("no\\such\\folder.txt").c_str(), "wb", "\n"), -1);
 }
 
 } // namespace

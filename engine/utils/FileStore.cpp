@@ -425,30 +425,12 @@ int32_t FileStore::totalCharacters(int32_t flags) const {
 // Lengths are always taken from the terminator: nothing to recompute.
 void FileStore::recomputeLengths() {}
 
-int32_t FileStore::write(FILE* stream, const char* lineEnd) const {
-    if (!stream)
-        return -1;
-    // A full disk or a broken stream must not pass for a written file.
-    const char* end = lineEnd ? lineEnd : "";
-    const size_t endLength = std::strlen(end);
-    int32_t n = lineCount();
+std::string FileStore::text(const char* lineEnd) const {
+    const std::string end = lineEnd ? lineEnd : "";
+    std::string out;
     std::string scratch;
-    for (int32_t i = 0; i < n; ++i) {
-        const char* text = peek(i, scratch);
-        const size_t length = std::strlen(text);
-        if (std::fwrite(text, 1, length, stream) != length ||
-            std::fwrite(end, 1, endLength, stream) != endLength)
-            return -1;
-    }
-    return std::ferror(stream) ? -1 : 0;
-}
-
-int32_t FileStore::save(const char* name, const char* mode, const char* lineEnd) const {
-    FILE* stream = name ? std::fopen(name, mode ? mode : "wb") : nullptr;
-    if (!stream)
-        return -1;
-    int32_t result = write(stream, lineEnd);
-    if (std::fclose(stream) != 0)
-        result = -1;
-    return result;
+    const int32_t n = lineCount();
+    for (int32_t i = 0; i < n; ++i)
+        out.append(peek(i, scratch)).append(end);
+    return out;
 }

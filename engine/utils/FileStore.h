@@ -85,8 +85,8 @@ public:
     int32_t lineCount() const { return lines_->count(); }
     int32_t totalCharacters(int32_t flags = 0) const;
     void recomputeLengths();
-    int32_t write(FILE* stream, const char* lineEnd) const;
-    int32_t save(const char* name, const char* mode, const char* lineEnd) const;
+    // Every line followed by lineEnd, read without keeping a copy of any made line.
+    std::string text(const char* lineEnd) const;
     void clear();
     void resetLocation();
 

@@ -7,8 +7,6 @@
 #include "framework/core/SysUtils.h"
 #include "framework/core/Win.h"
 
-const char* const kSaveSideSuffixes[5] = {".~tmp", ".~old", ".~own", ".~new", ".~bak"};
-
 namespace {
 
 constexpr const char* kTmp = ".~tmp"; // a file being written: nothing in it is worth keeping
@@ -407,7 +405,9 @@ TSaveOutcome TSaver::SaveThroughLink(const std::string& Own) {
 
     if (!MoveFileExA(Own.c_str(), FName.c_str(), kMoveFlags)) {
         Error = GetLastError();
-        // The file's name still holds the previous text, whole; the new text is kept whole.
+        // The file's name still holds the previous text, whole; the new text is kept whole. The
+        // backup already holds that previous text, so it is not as it was.
+        F.WithBackup = false;
         const std::string New = Side(kNew);
         if (MoveFileExA(Own.c_str(), New.c_str(), kMoveFlags))
             F.Kept = New;
@@ -435,14 +435,24 @@ TSaveOutcome TSaver::SaveByReplacing() {
         return TSaveOutcome::Stopped;
     // The platform moves the file to the backup name (replacing an earlier backup) and the new
     // text into its place, keeping the file's attributes, security and creation time.
-    if (ReplaceFileA(FName.c_str(), New.c_str(), FBackup.empty() ? nullptr : FBackup.c_str(),
-                     REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr))
+    const bool Replaced =
+        GSeam && GSeam->ReplaceError
+            ? (SetLastError(GSeam->ReplaceError), false)
+            : ReplaceFileA(FName.c_str(), New.c_str(), FBackup.empty() ? nullptr : FBackup.c_str(),
+                           REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr);
+    if (Replaced)
         return Reached(TSaveStep::Replaced) ? TSaveOutcome::Saved : TSaveOutcome::Stopped;
     Error = GetLastError();
     switch (Error) {
     case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
     case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
-        // The file went (to its backup); the new text stands whole beside its name.
+        // With a backup asked for, the first of these leaves both files under their names: the
+        // save failed, the file and its backup are as they were.
+        if (GetFileAttributesA(FName.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            DeleteFileA(New.c_str());
+            return Fail(Error, FBackup.empty() ? PlaceDoing() : BackupDoing(), FName);
+        }
+        // Otherwise the file went (to its backup); the new text stands whole beside its name.
         if (MoveFileExA(New.c_str(), FName.c_str(), kMoveFlags))
             return Reached(TSaveStep::Replaced) ? TSaveOutcome::Saved : TSaveOutcome::Stopped;
         Error = GetLastError();
@@ -534,6 +544,10 @@ TSaveSeam* SetSaveSeam(TSaveSeam* Seam) {
     return Old;
 }
 
+namespace {
+
+// The platform's words for a file error, as TSaveFailure::Cause gives them. InFolder: the call
+// made a new file, so that a refusal is the folder's.
 std::string FileErrorWords(uint32_t Error, bool InFolder) {
     switch (Error) {
     case ERROR_DISK_FULL:
@@ -572,6 +586,8 @@ std::string FileErrorWords(uint32_t Error, bool InFolder) {
     Text[0] = char(std::tolower(uint8_t(Text[0])));
     return Text;
 }
+
+} // namespace
 
 std::string TSaveFailure::Cause() const {
     return Reason.empty() ? FileErrorWords(Error, InFolder) : Reason;

@@ -48,6 +48,9 @@ struct TSaveSeam {
     std::function<void()> AtLimit;
     // The save takes the way of a file system without links.
     bool NoLinks = false;
+    // The platform's replace fails with this code having changed nothing, as it does when it
+    // cannot move the new text in and a backup was asked for (0: the real replace runs).
+    uint32_t ReplaceError = 0;
 };
 // Installs the seam (nullptr removes it) and returns the one it replaces.
 TSaveSeam* SetSaveSeam(TSaveSeam* Seam);
@@ -78,15 +81,10 @@ struct TSaveFailure {
 TSaveOutcome SaveFileSafely(const std::string& FileName, const std::string& Data,
                             const std::string& BackupName, TSaveFailure& Failure);
 
-// The platform's words for a file error, as TSaveFailure::Cause gives them. InFolder: the call
-// made a new file, so that a refusal is the folder's.
-std::string FileErrorWords(uint32_t Error, bool InFolder);
-
 // The side file of a save of FileName with the given suffix (".~tmp", ".~old", ".~own",
 // ".~new", ".~bak"): the full name and the suffix, or, where that would be longer than the
 // platform's code-page calls take, a short name in the same folder made from the full one.
 std::string SaveSideName(const std::string& FileName, const char* Suffix);
-extern const char* const kSaveSideSuffixes[5];
 
 // What a save that never ended left beside a file.
 struct TSaveLeftovers {
@@ -96,8 +94,6 @@ struct TSaveLeftovers {
     std::string HeldFile;             // the file's own body, held aside while a copy stood in its place
     std::vector<std::string> Scratch; // partial copies with nothing worth keeping
     bool Any() const { return !NewText.empty() || !OldText.empty() || !HeldFile.empty() || !Scratch.empty(); }
-    // The file holds what it held before the unfinished save; only the copies are left.
-    bool FileWhole() const { return OldText.empty(); }
 };
 TSaveLeftovers FindSaveLeftovers(const std::string& FileName);
 

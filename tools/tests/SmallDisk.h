@@ -51,15 +51,4 @@ inline bool LeaveFree(const std::string& folder, const std::string& file, ULONGL
     return FreeBytes(folder) == keep;
 }
 
-// The platform's words for a full disk, as a message quotes them (without the closing full stop).
-inline std::string DiskFullText() {
-    char text[512] = {};
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_DISK_FULL, 0,
-                   text, sizeof text, nullptr);
-    std::string s = text;
-    while (!s.empty() && (s.back() == '.' || s.back() == ' ' || s.back() == '\r' || s.back() == '\n'))
-        s.pop_back();
-    return s;
-}
-
 } // namespace SmallDisk

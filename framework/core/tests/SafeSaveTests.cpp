@@ -359,6 +359,25 @@ TEST_F(SafeSave, FailuresSayWhatHappenedInPlainWords) {
     EXPECT_FALSE(FindSaveLeftovers(Page).Any());
 }
 
+// The platform's replace that cannot move the new text in while a backup is asked for leaves both
+// files under their names: the save fails, naming the backup, and leaves the page, its backup and
+// no side file behind.
+TEST_F(SafeSave, AReplaceThatMovedNothingLeavesThePageAndItsBackupAsTheyWere) {
+    Prepare(true);
+    TSaveSeam Seam;
+    Seam.NoLinks = true;
+    Seam.ReplaceError = ERROR_UNABLE_TO_MOVE_REPLACEMENT;
+    TSeamScope Scope(Seam);
+    TSaveFailure Failure;
+    EXPECT_EQ(SaveFileSafely(Page, NewText, Bak, Failure), TSaveOutcome::Failed);
+    EXPECT_NE(Failure.Text().find("make the backup"), std::string::npos) << Failure.Text();
+    EXPECT_NE(Failure.Text().find("The file and its backup were left as they were."), std::string::npos)
+        << Failure.Text();
+    EXPECT_EQ(Read(Page), OldText);
+    EXPECT_EQ(Read(Bak), OldBackup);
+    EXPECT_EQ(Names(Folder.Path()), Expected(true));
+}
+
 // A copy holding a text the user has not seen stops the next save, which names it, rather than
 // being written over; settled (when the page is opened) it goes, and saving works again.
 TEST_F(SafeSave, AnUnsettledCopyStopsTheNextSaveAndIsNamed) {
