@@ -746,7 +746,6 @@ private:
     void WordWrapUpdated();
     int32_t GetRealLineIndex(int32_t Row);
     void ClearWrapRange(int32_t First, int32_t Last);
-    void UpdateAll();
     bool HasFocus();
     int32_t VisibleRows();
     int32_t TextWidthForWrap();

@@ -6,6 +6,7 @@
 
 #include "controls/foundation/FontWidthCache.h"
 #include "controls/memo/Memo.h"
+#include "controls/textmodel/HeldForm.h"
 #include "controls/memo/MemoAttributes.h"
 
 // --- word wrap ------------------------------------------------------------------------------
@@ -57,9 +58,13 @@ int32_t TCustomHSMemo::FindWordBreakIn(int32_t Line, const std::string& Text, co
                 AtWord = true;
                 break;
             }
-        // A hard cut leaves a character of several bytes whole for the next row.
-        int32_t Begin = 0, After = 0;
-        if (!AtWord)
+        // A hard cut leaves a character of several bytes whole for the next row. Without a tab the
+        // line's own bytes stand in their columns, so the character is found there rather than by
+        // a walk from the line's start at every cut.
+        int32_t Begin = End, After = 0;
+        if (!AtWord && &Words == &Plain)
+            Begin = HeldChars::StartOf(Plain, GetSource()->FileEncoding().HeldAsUtf8, End);
+        else if (!AtWord)
             GetSource()->CharBounds(Line, End, Begin, After);
         if (!AtWord && Begin < End && Begin >= Pos)
             End = Begin;

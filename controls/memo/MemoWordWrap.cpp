@@ -113,27 +113,18 @@ void TCustomHSMemo::GetBlockWrapLines(TStrings* Strings) {
     Strings->Clear();
     const TSelectionType Kind = S->SelectionType();
     if (Kind != stNotSelected && !S->IsBlockEmpty()) {
-        const TPosition& B = S->BlockBegin();
-        const TPosition& E = S->BlockEnd();
-        const int32_t Last = std::min(E.Line, S->GetStrCount() - 1);
+        const int32_t Last = std::min(S->BlockEnd().Line, S->GetStrCount() - 1);
         CheckLastWrappedLine(Last);
-        for (int32_t L = std::max(B.Line, 0); L <= Last; ++L) {
+        for (int32_t L = std::max(S->BlockBegin().Line, 0); L <= Last; ++L) {
             std::string Text = S->Strings().Get(L);
-            int32_t From = 0, To = int32_t(Text.size());
-            if (Kind == stBlockSel) {
-                // A column block holds its end column; short lines are filled with blanks.
-                From = B.Char;
-                To = E.Char + 1;
-                if (int32_t(Text.size()) < std::max(From, To))
-                    Text.resize(size_t(std::max({From, To, 0})), ' ');
-            } else {
-                if (L == B.Line)
-                    From = std::min(B.Char, To);
-                if (L == E.Line)
-                    To = std::min(E.Char, To);
-            }
-            From = std::max(From, 0);
-            AddRows(*Strings, Text, From, std::max(To, From), RowStarts(L));
+            int32_t From = 0, To = 0;
+            S->SelectionBounds(L, From, To);
+            // A column block holds its end column; short lines are filled with blanks.
+            if (Kind == stBlockSel && int32_t(Text.size()) < To)
+                Text.resize(size_t(To), ' ');
+            To = std::min(To, int32_t(Text.size()));
+            From = std::clamp(From, 0, To);
+            AddRows(*Strings, Text, From, To, RowStarts(L));
         }
     }
     Strings->EndUpdate();

@@ -223,19 +223,6 @@ bool TextCodePage::FromUtf8(const std::string& utf8, std::string& text) {
     return true;
 }
 
-bool TFileEncoding::TypedText(uint32_t codePoint, std::string& out) const {
-    out.clear();
-    if (HeldAsUtf8) {
-        TextCodePage::AppendUtf8(out, codePoint);
-        return true;
-    }
-    char b;
-    if (!TextCodePage::FromUnicode(codePoint, b))
-        return false;
-    out = std::string(1, b);
-    return true;
-}
-
 namespace {
 
 // The character of held text at `i`, moving `i` past it (see TFileEncoding::WideText).

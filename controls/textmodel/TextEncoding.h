@@ -27,9 +27,6 @@ struct TFileEncoding {
     // The file's form carries every character, so text held as code-page characters may go over
     // to UTF-8 to take one the code page lacks.
     bool CanHoldAsUtf8() const { return Encoding != teCodePage && !HeldAsUtf8; }
-    // The bytes that a typed character becomes in text held this way; false when the text cannot
-    // hold it (a character outside the code page in code-page text).
-    bool TypedText(uint32_t codePoint, std::string& out) const;
     // Code-page text (what the program's own strings hold: menus, dialogs, dictionaries) in the
     // form this text holds it.
     std::string HeldText(const std::string& codePageText) const;

@@ -483,7 +483,6 @@ private:
     void WMVScroll(int Code);
     void WMHScroll(int Code);
     void Paint(HDC DC, const RECT& R);
-    void DrawFocusAndDropMarks();
     void ProcessShiftSelect(THSTreeNode* Node);
     void SetSelectedKey(THSTreeNode* Node);
     void QuickSearch(char C);

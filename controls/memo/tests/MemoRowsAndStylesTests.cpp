@@ -88,6 +88,18 @@ TEST_F(MemoRows, TheSelectionComesAsTheRowsItCrosses) {
     }
 }
 
+// In a text held as UTF-8 a block that begins or ends inside a character of several bytes comes
+// with that character whole: column 2 is the second byte of "é", column 4 the second of "→".
+TEST_F(MemoRows, ASelectionHeldAsUtf8ComesInWholeCharacters) {
+    Memo->GetSource()->Lines().SetText("a\xC3\xA9\xE2\x86\x92"
+                                       "b\r\nxyzwvutsr");
+    Memo->GetSource()->SetFileEncoding(TFileEncoding{teUtf8, false, true, false});
+    for (TSelectionType Kind : {stStreamSel, stBlockSel}) {
+        Memo->SetSelection(Kind, 2, 0, 4, 0);
+        EXPECT_EQ(Rows(true), (TRows{"\xC3\xA9\xE2\x86\x92"})) << int(Kind);
+    }
+}
+
 // The owner sees every look-up of a style's font and background and may change the colour: what
 // it answers is what is painted.
 TEST_F(MemoRows, TheOwnerMayChangeTheColoursOfAStyle) {

@@ -61,10 +61,17 @@ std::string Saved(const TMemoSource& s) {
     return stream.ReadRemaining();
 }
 
+// The character in the form the text holds it, as typing puts it in.
+std::string Typed(const TMemoSource& s, const std::wstring& character) {
+    std::string typed;
+    uint32_t missing = 0;
+    EXPECT_TRUE(s.FileEncoding().FromWideText(character, typed, missing));
+    return typed;
+}
+
 // Types "é" (code page 0xE9, or UTF-8 where the text is held as UTF-8) into a line.
 void TypeInLine(TMemoSource& s, int32_t line) {
-    std::string typed;
-    ASSERT_TRUE(s.FileEncoding().TypedText(0xE9, typed));
+    const std::string typed = Typed(s, L"\u00E9");
     s.JumpTo(0, line);
     s.Insert(typed);
 }
@@ -228,26 +235,29 @@ TEST(EncodingTest, CodePageTableAgreesWithThePlatform) {
 TEST(EncodingTest, TypedCharactersFollowTheHeldText) {
     struct Case {
         bool held;
-        uint32_t cp;
+        std::wstring typed;
         bool ok;
         std::string bytes;
     } cases[] = {
-        {false, 'a', true, "a"},
-        {false, 0xE9, true, "\xE9"},
-        {false, 0x20AC, true, "\x80"},
-        {false, 0x2192, false, ""},
-        {true, 'a', true, "a"},
-        {true, 0xE9, true, "\xC3\xA9"},
-        {true, 0x2192, true, "\xE2\x86\x92"},
-        {true, 0x1F600, true, "\xF0\x9F\x98\x80"},
+        {false, L"a", true, "a"},
+        {false, L"\u00E9", true, "\xE9"},
+        {false, L"\u20AC", true, "\x80"},
+        {false, L"\u2192", false, ""},
+        {true, L"a", true, "a"},
+        {true, L"\u00E9", true, "\xC3\xA9"},
+        {true, L"\u2192", true, "\xE2\x86\x92"},
+        {true, L"\U0001F600", true, "\xF0\x9F\x98\x80"},
     };
     for (const auto& c : cases) {
         TFileEncoding e;
         e.Encoding = teUtf8;
         e.HeldAsUtf8 = c.held;
         std::string out;
-        EXPECT_EQ(e.TypedText(c.cp, out), c.ok) << c.cp;
-        EXPECT_EQ(out, c.bytes) << c.cp;
+        uint32_t missing = 0;
+        EXPECT_EQ(e.FromWideText(c.typed, out, missing), c.ok) << c.bytes;
+        if (c.ok) {
+            EXPECT_EQ(out, c.bytes);
+        }
     }
 }
 
@@ -294,9 +304,7 @@ TEST(EncodingTest, TextGoesOverToUtf8ToTakeACharacterTheCodePageLacks) {
     {
         s.BeginUpdate(0);
         EXPECT_TRUE(s.HoldTextAsUtf8());
-        std::string typed;
-        ASSERT_TRUE(s.FileEncoding().TypedText(0x2192, typed));
-        s.Insert(typed);
+        s.Insert(Typed(s, L"\u2192"));
         s.EndUpdate();
     }
     EXPECT_TRUE(s.FileEncoding().HeldAsUtf8);
@@ -321,9 +329,7 @@ TEST(EncodingTest, TextGoesOverToUtf8ToTakeACharacterTheCodePageLacks) {
     EXPECT_TRUE(s.FileEncoding().HeldAsUtf8);
     EXPECT_EQ(Saved(s), edited);
     // Typed on: code-page characters go in as UTF-8 too, and are saved as the characters they are.
-    std::string typed;
-    ASSERT_TRUE(s.FileEncoding().TypedText(0xF1, typed));
-    s.Insert(typed);
+    s.Insert(Typed(s, L"\u00F1"));
     EXPECT_TRUE(IsUtf8(Saved(s)));
     EXPECT_NE(Saved(s).find("\xC3\xB1"), std::string::npos) << Saved(s);
 
