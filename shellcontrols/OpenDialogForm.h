@@ -24,8 +24,9 @@
 class TNVFileNameEdit : public TEdit {
 public:
     using TEdit::TEdit;
-    // A character the code page lacks was typed or pasted since the text was last set.
-    bool OutsideCodePage() const { return FOutsideCodePage; }
+    // The box holds a character the code page lacks, typed or pasted since the text was last set
+    // (shown as '?': once no '?' is left, none is).
+    bool OutsideCodePage() const { return FOutsideCodePage && Text().find('?') != std::string::npos; }
 
 protected:
     void CreateHandleDone() override;

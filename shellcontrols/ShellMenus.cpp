@@ -389,33 +389,18 @@ LRESULT NVSendToMenuChar(HMENU Menu, char Char, const std::vector<TNVSendToEntry
     if (Count <= 0)
         return 0;
     std::vector<char> Firsts(static_cast<size_t>(Count), 0);
-    int Highlighted = -1;
     for (int I = 0; I < Count; ++I) {
         MENUITEMINFOA Info{};
         Info.cbSize = sizeof(Info);
-        Info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_DATA;
+        Info.fMask = MIIM_FTYPE | MIIM_DATA;
         if (!GetMenuItemInfoA(Menu, static_cast<UINT>(I), TRUE, &Info))
             return 0;
         if (!(Info.fType & MFT_OWNERDRAW) || !NVIsSendToItem(ODT_MENU, Info.dwItemData, Entries))
             return 0;
         std::string Caption = NVSendToCaption(Entries[Info.dwItemData].FileName);
         Firsts[static_cast<size_t>(I)] = Caption.empty() ? 0 : AnsiUpperCase(Caption.substr(0, 1))[0];
-        if (Info.fState & MFS_HILITE)
-            Highlighted = I;
     }
-    const char Wanted = AnsiUpperCase(std::string(1, Char))[0];
-    int Found = -1, Matches = 0;
-    for (int Step = 1; Step <= Count; ++Step) {
-        int I = (Highlighted + Step) % Count;
-        if (Firsts[static_cast<size_t>(I)] != Wanted)
-            continue;
-        if (Found < 0)
-            Found = I;
-        ++Matches;
-    }
-    if (Found < 0)
-        return 0;
-    return MAKELRESULT(Found, Matches > 1 ? MNC_SELECT : MNC_EXECUTE);
+    return MenuCharAnswer(Menu, Firsts, Char);
 }
 
 TNVShellMenuSession::TNVShellMenuSession(IContextMenu* Menu, const std::vector<TNVSendToEntry>* SendTo)

@@ -8,7 +8,6 @@
 #include "controls/memo/MemoAttributes.h"
 #include "controls/memo/MemoPrintForm.h"
 #include "controls/tree/MemoPrintProgress.h"
-#include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Clipbrd.h"
 #include "framework/ui/Forms.h"
@@ -482,11 +481,7 @@ void DrawBitmapToClipboard(TCustomHSMemo& View) {
     ReleaseDC(nullptr, Screen);
     if (Rows != B.Height())
         throw EMemoPrintError("The picture cannot be read for the clipboard.");
-    TClipboard& C = Clipboard();
-    C.Open();
-    TScopeGuard Closer([&C] { C.Close(); });
-    C.Clear();
-    C.SetBuffer(CF_DIB, Packed.data(), Packed.size());
+    Clipboard().SetBuffer(CF_DIB, Packed.data(), Packed.size());
 }
 
 void DrawMetaFileToClipboard(TCustomHSMemo& View, bool Enhanced) {

@@ -523,7 +523,10 @@ bool IsTopmost(HWND Wnd) {
 // hidden window that follows it first. Never under its owner, and never for a topmost owner, whose
 // owned windows cannot leave the topmost band without taking it along.
 void TCustomForm::RaiseOwnedWindows() {
-    if (FRaising || !FHandle)
+    // Only while the program is in front: a focus moved by the program itself while the user works
+    // in another one must not put our windows over that one.
+    if (FRaising || !FHandle ||
+        GetWindowThreadProcessId(GetForegroundWindow(), nullptr) != GetCurrentThreadId())
         return;
     FRaising = true;
     TScopeGuard Done([this] { FRaising = false; });
@@ -586,17 +589,25 @@ void TCustomForm::WndProc(TMessage& Message) {
             Item->InitPopup();
         break;
     case WM_ACTIVATE:
-        DefaultHandler(Message);
         if (LOWORD(Message.WParam) != WA_INACTIVE) {
-            FActive = true;
-            if (Screen)
-                Screen->SetActiveForm(this);
-            if (!HIWORD(Message.WParam))
-                SetActiveFocus();
+            {
+                // The focus moves on the way here, each move raising the owned windows: they are
+                // raised once, after.
+                const bool WasRaising = FRaising;
+                FRaising = true;
+                TScopeGuard Done([&] { FRaising = WasRaising; });
+                DefaultHandler(Message);
+                FActive = true;
+                if (Screen)
+                    Screen->SetActiveForm(this);
+                if (!HIWORD(Message.WParam))
+                    SetActiveFocus();
+            }
             // Activated, our frame covers our owned windows on such a display.
             RaiseOwnedWindows();
             Activate();
         } else {
+            DefaultHandler(Message);
             FActive = false;
             Deactivate();
         }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <set>
 
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Forms.h"
+#include "framework/ui/Screen.h"
 
 ZEL_DEFINE_CLASS(TMenuItem, TComponent, {})
 ZEL_DEFINE_CLASS(TMenu, TComponent, {})
@@ -17,6 +19,11 @@ namespace {
 std::map<UINT, TMenuItem*>& CommandMap() {
     static std::map<UINT, TMenuItem*> Map;
     return Map;
+}
+// Every item alive: the platform hands our items back as bare numbers.
+std::set<const TMenuItem*>& LiveItems() {
+    static std::set<const TMenuItem*> Items;
+    return Items;
 }
 std::map<HMENU, TMenuItem*>& SubMenuMap() {
     static std::map<HMENU, TMenuItem*> Map;
@@ -134,11 +141,36 @@ TShortCut TextToShortCut(const std::string& Text) {
     return scNone;
 }
 
+// Several items with one key are stepped to, as the platform does with its own; one runs.
+LRESULT MenuCharAnswer(HMENU Menu, const std::vector<char>& Keys, char Key) {
+    const int Count = static_cast<int>(Keys.size());
+    int Highlighted = -1;
+    for (int I = 0; I < Count; ++I) {
+        const UINT State = GetMenuState(Menu, static_cast<UINT>(I), MF_BYPOSITION);
+        if (State != static_cast<UINT>(-1) && (State & MF_HILITE))
+            Highlighted = I;
+    }
+    const char Wanted = AnsiUpperCase(std::string(1, Key))[0];
+    int Found = -1, Matches = 0;
+    for (int Step = 1; Step <= Count; ++Step) {
+        const int I = (Highlighted + Step) % Count;
+        if (Keys[static_cast<size_t>(I)] != Wanted)
+            continue;
+        if (Found < 0)
+            Found = I;
+        ++Matches;
+    }
+    if (Found < 0)
+        return 0;
+    return MAKELRESULT(Found, Matches > 1 ? MNC_SELECT : MNC_EXECUTE);
+}
+
 // --- TMenuItem ----------------------------------------------------------------------------------
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {
     FCommand = NextCommand++;
     CommandMap()[FCommand] = this;
+    LiveItems().insert(this);
 }
 
 TMenuItem::~TMenuItem() {
@@ -147,6 +179,7 @@ TMenuItem::~TMenuItem() {
     if (FParent)
         FParent->Remove(this);
     CommandMap().erase(FCommand);
+    LiveItems().erase(this);
     if (FHandle) {
         SubMenuMap().erase(FHandle);
         DestroyMenu(FHandle);
@@ -170,28 +203,28 @@ std::string TMenuItem::DisplayText() const {
 
 namespace {
 
-// The platform's menu font (bold for a default item) selected into a context while it lives.
+// The platform's menu font (bold for a default item) selected into a context while it lives. The
+// two fonts are the screen's menu font, made once: every item of a menu is measured and drawn in
+// them, each time the menu opens.
 class TMenuFont {
 public:
     TMenuFont(HDC DC, bool Bold) : FDC(DC) {
-        NONCLIENTMETRICSA Metrics{};
-        Metrics.cbSize = sizeof Metrics;
-        SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof Metrics, &Metrics, 0);
-        if (Bold)
-            Metrics.lfMenuFont.lfWeight = FW_BOLD;
-        FFont = CreateFontIndirectA(&Metrics.lfMenuFont);
-        FOld = SelectObject(DC, FFont);
+        static TFont Fonts[2];
+        static bool Made = false;
+        if (!Made && Screen) {
+            for (TFont& F : Fonts)
+                F.Assign(Screen->MenuFont());
+            Fonts[1].SetStyle(fsBold);
+            Made = true;
+        }
+        FOld = SelectObject(DC, Fonts[Bold].Handle());
     }
-    ~TMenuFont() {
-        SelectObject(FDC, FOld);
-        DeleteObject(FFont);
-    }
+    ~TMenuFont() { SelectObject(FDC, FOld); }
     TMenuFont(const TMenuFont&) = delete;
     TMenuFont& operator=(const TMenuFont&) = delete;
 
 private:
     HDC FDC;
-    HFONT FFont;
     HGDIOBJ FOld;
 };
 
@@ -251,51 +284,49 @@ void DrawMark(HDC DC, const RECT& Box, bool Radio, COLORREF Colour) {
 
 // The item the platform's message is about: its data is the item, while that item lives.
 TMenuItem* LiveItem(ULONG_PTR Data) {
-    for (const auto& Entry : CommandMap())
-        if (reinterpret_cast<ULONG_PTR>(Entry.second) == Data)
-            return Entry.second;
-    return nullptr;
+    auto* Item = reinterpret_cast<TMenuItem*>(Data);
+    return LiveItems().count(Item) ? Item : nullptr;
 }
 
 } // namespace
 
-TMenuItem::TColumns TMenuItem::ChildColumns(HDC DC) const {
+const TMenuItem::TColumns& TMenuItem::ChildColumns() {
+    if (FColumns)
+        return *FColumns;
     TColumns C;
-    TMenuFont Font(DC, false);
+    HDC DC = GetDC(nullptr);
     TEXTMETRICA Metrics{};
-    GetTextMetricsA(DC, &Metrics);
-    for (const TMenuItem* I : FItems) {
-        if (!I->FVisible || I->IsLine())
-            continue;
-        {
-            TMenuFont Bold(DC, I->FDefault);
-            C.CaptionWidth = std::max(C.CaptionWidth, CaptionWidth(DC, I->FCaption));
+    {
+        TMenuFont Font(DC, false);
+        GetTextMetricsA(DC, &Metrics);
+        for (const TMenuItem* I : FItems) {
+            if (!I->FVisible || I->IsLine())
+                continue;
+            {
+                TMenuFont Bold(DC, I->FDefault);
+                C.CaptionWidth = std::max(C.CaptionWidth, CaptionWidth(DC, I->FCaption));
+            }
+            if (I->FShortCut != scNone)
+                C.ShortCutWidth = std::max(C.ShortCutWidth, PlainWidth(DC, ShortCutToText(I->FShortCut)));
         }
-        if (I->FShortCut != scNone)
-            C.ShortCutWidth = std::max(C.ShortCutWidth, PlainWidth(DC, ShortCutToText(I->FShortCut)));
     }
+    ReleaseDC(nullptr, DC);
     C.Caption = CheckColumnWidth();
     C.ShortCut = C.Caption + C.CaptionWidth + (C.ShortCutWidth ? 2 * Metrics.tmAveCharWidth : 0);
-    return C;
+    C.TextHeight = Metrics.tmHeight;
+    return *(FColumns = C);
 }
 
 bool TMenuItem::MeasureMenuItem(MEASUREITEMSTRUCT& Measure) {
     TMenuItem* Item = Measure.CtlType == ODT_MENU ? LiveItem(Measure.itemData) : nullptr;
     if (!Item || !Item->FParent)
         return false;
-    HDC DC = GetDC(nullptr);
-    const TColumns C = Item->FParent->ChildColumns(DC);
-    TEXTMETRICA Metrics{};
-    {
-        TMenuFont Font(DC, false);
-        GetTextMetricsA(DC, &Metrics);
-    }
-    ReleaseDC(nullptr, DC);
+    const TColumns& C = Item->FParent->ChildColumns();
     const int Text = C.ShortCutWidth ? C.ShortCut + C.ShortCutWidth : C.Caption + C.CaptionWidth;
     // Room on the right as on the left, where a submenu's arrow goes.
     Measure.itemWidth = static_cast<UINT>(Text + CheckColumnWidth());
     Measure.itemHeight =
-        static_cast<UINT>(std::max<int>(Metrics.tmHeight + 4, GetSystemMetrics(SM_CYMENUCHECK) + 2));
+        static_cast<UINT>(std::max<int>(C.TextHeight + 4, GetSystemMetrics(SM_CYMENUCHECK) + 2));
     return true;
 }
 
@@ -313,7 +344,7 @@ bool TMenuItem::DrawMenuItem(const DRAWITEMSTRUCT& Draw) {
                                                    : COLOR_MENUTEXT);
     const int OldMode = SetBkMode(DC, TRANSPARENT);
     const COLORREF OldColour = SetTextColor(DC, Colour);
-    const TColumns C = Item->FParent->ChildColumns(DC);
+    const TColumns& C = Item->FParent->ChildColumns();
     if (Item->FChecked)
         DrawMark(DC, RECT{R.left, R.top, R.left + C.Caption, R.bottom}, Item->FRadioItem, Colour);
     {
@@ -338,20 +369,12 @@ LRESULT TMenuItem::MenuChar(HMENU Menu, char Key) {
     TMenuItem* Parent = FindBySubMenu(Menu);
     if (!Parent)
         return 0;
-    const char Wanted = AnsiUpperCase(std::string(1, Key))[0];
     // Positions count every item the menu shows, lines too.
-    int Position = 0, Found = -1, Matches = 0;
-    for (const TMenuItem* I : Parent->FItems) {
-        if (!I->FVisible)
-            continue;
-        if (!I->IsLine() && I->FEnabled && AcceleratorOf(I->FCaption) == Wanted && Matches++ == 0)
-            Found = Position;
-        ++Position;
-    }
-    if (Found < 0)
-        return 0;
-    // One item with the key runs; several are stepped to, as the platform does with its own.
-    return MAKELRESULT(Found, Matches == 1 ? MNC_EXECUTE : MNC_SELECT);
+    std::vector<char> Keys;
+    for (const TMenuItem* I : Parent->FItems)
+        if (I->FVisible)
+            Keys.push_back(!I->IsLine() && I->FEnabled ? AcceleratorOf(I->FCaption) : 0);
+    return MenuCharAnswer(Menu, Keys, Key);
 }
 
 void TMenuItem::SetCaption(const std::string& Value) {
@@ -467,6 +490,7 @@ HMENU TMenuItem::Handle() {
 }
 
 void TMenuItem::FillMenu(HMENU Menu, bool OwnerDrawn) {
+    FColumns.reset();
     for (TMenuItem* I : FItems) {
         if (!I->FVisible)
             continue;

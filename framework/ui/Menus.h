@@ -3,6 +3,7 @@
 #include "framework/core/Win.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ void ShortCutToKey(TShortCut ShortCut, WORD& Key, TShiftState& Shift);
 std::string ShortCutToText(TShortCut ShortCut);
 // The reverse; scNone for a text it does not know.
 TShortCut TextToShortCut(const std::string& Text);
+// WM_MENUCHAR's answer for Menu, whose items have the accelerators Keys by position (upper case;
+// 0 for an item that has none or cannot be chosen): the next item with Key after the highlighted
+// one, wrapping, so that pressing the key again moves on; run when it is the only one, else
+// selected; 0 when none has it.
+LRESULT MenuCharAnswer(HMENU Menu, const std::vector<char>& Keys, char Key);
 
 class TMenu;
 
@@ -86,11 +92,14 @@ private:
     void FillMenu(HMENU Menu, bool OwnerDrawn);
     std::string DisplayText() const;
     // Where the shortcuts of this item's children begin, after the check column and the widest
-    // caption; and how wide the widest shortcut is.
+    // caption; how wide the widest shortcut is, and how high the menu font's text.
     struct TColumns {
-        int Caption = 0, ShortCut = 0, CaptionWidth = 0, ShortCutWidth = 0;
+        int Caption = 0, ShortCut = 0, CaptionWidth = 0, ShortCutWidth = 0, TextHeight = 0;
     };
-    TColumns ChildColumns(HDC DC) const;
+    // Measured once for all the children, which ask for it with every measure and draw message;
+    // FillMenu, which every change of the children passes through, forgets it.
+    const TColumns& ChildColumns();
+    std::optional<TColumns> FColumns;
     TMenuItem* FParent = nullptr;
     std::vector<TMenuItem*> FItems;
     std::string FCaption;

@@ -159,6 +159,30 @@ TEST_F(OpenDialogTest, NamesWithCharactersTheCodePageLacksAreToldNotTakenForFilt
     }
 }
 
+// Such a character typed and taken back again leaves nothing the program cannot use: a pattern
+// typed after it filters the list as any pattern does.
+TEST_F(OpenDialogTest, ACharacterTheCodePageLacksTakenBackLeavesAPatternAFilter) {
+    TShellTestFolder Dir({"plain.html", "other.txt"});
+    TNVSaveDlg Dlg(nullptr);
+    Dlg.Options |= nvofNoChangeDir;
+    Dlg.InitialDir = Dir.Root();
+    Dlg.Filter = "All files|*.*";
+    int After = -1;
+    SetModalHook([&](TCustomForm& F) {
+        auto& D = static_cast<TNVFrmOpenDlg&>(F);
+        for (wchar_t C : std::wstring(L"\u65E5\bplain*"))
+            SendMessageW(D.FileNameEdit()->Handle(), WM_CHAR, C, 0);
+        D.SetModalResult(mrOk);
+        EXPECT_FALSE(D.CloseQuery());
+        D.SetModalResult(mrNone);
+        After = D.ShellList()->ItemCount();
+        PostClick(D, D.CancelButton());
+    });
+    EXPECT_FALSE(Dlg.Execute());
+    EXPECT_EQ(After, 1) << "the pattern was not taken for a filter";
+    EXPECT_TRUE(Boxes.empty());
+}
+
 TEST_F(OpenDialogTest, TheComponentsEventsReachTheFormAndItsControls) {
     TShellTestFolder Dir({"keep.txt", "skip.txt", "sub\\"});
     TNVOpenDlg Dlg(nullptr);

@@ -541,14 +541,31 @@ TEST_F(ControlTest, PopupMenuItemsKeepTheirShortcutsInAColumnOfTheirOwn) {
     EXPECT_EQ(Widths[0], Widths[1]);
     EXPECT_EQ(Widths[0], Widths[2]);
     EXPECT_GE(Widths[0], UINT(Caption.cx + 2 * Text.tmAveCharWidth + Keys.cx));
-    // Accelerators the platform hands over: one item runs, several are stepped to, none is refused.
-    auto Char = [&](char Key) {
-        return SendMessageA(Form.Handle(), WM_MENUCHAR, MAKEWPARAM(Key, MF_POPUP),
-                            reinterpret_cast<LPARAM>(Sub));
+    // Accelerators the platform hands over: one item runs, several are stepped to from the
+    // highlighted one on, wrapping, none is refused.
+    struct TPress {
+        int Highlighted;
+        char Key;
+        LRESULT Answer;
+        const char* Why;
     };
-    EXPECT_EQ(Char('a'), MAKELRESULT(1, MNC_EXECUTE));
-    EXPECT_EQ(Char('N'), MAKELRESULT(0, MNC_SELECT)) << "New and Rename";
-    EXPECT_EQ(Char('x'), 0);
+    for (const TPress& P :
+         {TPress{-1, 'a', MAKELRESULT(1, MNC_EXECUTE), "only Save As"},
+          TPress{-1, 'N', MAKELRESULT(0, MNC_SELECT), "New and Rename"},
+          TPress{0, 'n', MAKELRESULT(4, MNC_SELECT), "again: on to Rename"},
+          TPress{4, 'N', MAKELRESULT(0, MNC_SELECT), "again: round to New"}, TPress{-1, 'x', 0, "none"}}) {
+        for (int I = 0; I < GetMenuItemCount(Sub); ++I) {
+            MENUITEMINFOA State{};
+            State.cbSize = sizeof State;
+            State.fMask = MIIM_STATE;
+            State.fState = I == P.Highlighted ? MFS_HILITE : 0;
+            SetMenuItemInfoA(Sub, UINT(I), TRUE, &State);
+        }
+        EXPECT_EQ(SendMessageA(Form.Handle(), WM_MENUCHAR, MAKEWPARAM(P.Key, MF_POPUP),
+                               reinterpret_cast<LPARAM>(Sub)),
+                  P.Answer)
+            << P.Why;
+    }
     Form.Hide();
 }
 
