@@ -3,7 +3,9 @@
 #include "controls/foundation/Broadcasts.h"
 #include "controls/foundation/FormServices.h"
 #include "controls/foundation/FreeNotifications.h"
+#include "controls/foundation/ProgramInfo.h"
 #include "controls/foundation/PropertyStreams.h"
+#include "controls/foundation/PropertyUtils.h"
 #include "controls/foundation/StringUtils.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/SysUtils.h"
@@ -107,13 +109,16 @@ void TFDesigner::SetCustomForm(TCustomForm* Value) {
 }
 
 void TFDesigner::Modified() {
-    TComponent* Root = GetRoot();
-    const bool StandIn = FSelection.Count() == 0 && Root;
-    if (StandIn)
-        FSelection.Add(static_cast<TPersistent*>(Root));
-    BroadCastToNotifiers(this, HS_DESIGNERMODIFIED, reinterpret_cast<intptr_t>(&FSelection), 0);
-    if (StandIn)
-        FSelection.Remove(static_cast<TPersistent*>(Root));
+    // The selection itself, which drops a component freed meanwhile; with nothing selected the
+    // root stands for it in a list of its own, so that a notifier may select while it hears.
+    TList StandIn;
+    TList* Changed = &FSelection;
+    if (FSelection.Count() == 0)
+        if (TComponent* Root = GetRoot()) {
+            StandIn.Add(static_cast<TPersistent*>(Root));
+            Changed = &StandIn;
+        }
+    BroadCastToNotifiers(this, HS_DESIGNERMODIFIED, reinterpret_cast<intptr_t>(Changed), 0);
 }
 
 void TFDesigner::Notification(TComponent* AComponent, TOperation Operation) {
@@ -150,9 +155,7 @@ bool TFDesigner::MethodExists(const std::string& Name) {
 }
 
 std::string TFDesigner::GetPrivateDirectory() {
-    char Path[MAX_PATH] = {};
-    const DWORD N = GetModuleFileNameA(nullptr, Path, MAX_PATH);
-    return ExtractFilePath(std::string(Path, N < MAX_PATH ? N : 0));
+    return AppFolder();
 }
 
 void TFDesigner::GetSelections(IDesignerSelections* List) {
@@ -162,8 +165,11 @@ void TFDesigner::GetSelections(IDesignerSelections* List) {
         List->Add(static_cast<TPersistent*>(FSelection.Get(I)));
 }
 
+// SelectComponent and SetSelections only put the items in: SelectionChanged validates them and
+// replaces the selection, watches included, once.
 void TFDesigner::SelectComponent(TPersistent* Instance) {
-    ReplaceSelection({Instance});
+    FSelection.Clear();
+    FSelection.Add(Instance);
     SelectionChanged();
 }
 
@@ -179,11 +185,10 @@ bool TFDesigner::IsSelected(TPersistent* Instance) {
 }
 
 void TFDesigner::SetSelections(IDesignerSelections* List) {
-    std::vector<TPersistent*> Items;
+    FSelection.Clear();
     if (List)
         for (int32_t I = 0; I < List->Count(); ++I)
-            Items.push_back(List->Get(I));
-    ReplaceSelection(Items);
+            FSelection.Add(List->Get(I));
     SelectionChanged();
 }
 
@@ -309,6 +314,15 @@ IFormDesigner* GetDesigner(TObject* Instance) {
             if (auto* Module = dynamic_cast<TDataModule*>(C))
                 return DesignerOfForm(GetDataModuleWrapper(Module));
     return nullptr;
+}
+
+IFormDesigner* DesignerOrStandIn(IFormDesigner* Designer, TObject* Instance,
+                                 std::unique_ptr<TFDesigner>& StandIn) {
+    if (Designer)
+        return Designer;
+    StandIn = std::make_unique<TFDesigner>();
+    StandIn->SetOwnerControl(GetTopOwner(Instance));
+    return StandIn.get();
 }
 
 bool IsFDesigner(IDesigner* Designer) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -155,8 +156,8 @@ public:
     // The selected objects (TPersistent*).
     const TList& Selection() const { return FSelection; }
 
-    // Broadcasts HS_DESIGNERMODIFIED with the selection; an empty selection stands for the root
-    // (put in for the broadcast and taken out again).
+    // Broadcasts HS_DESIGNERMODIFIED with a copy of the selection, or of the root when nothing
+    // is selected.
     void Modified() override;
     // On the removal of a component whose top owner is the root, HS_DESIGNERCOMPONENTREMOVED.
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -261,6 +262,10 @@ void FreeDesignerList();
 // The designer of the form that holds Instance, else of the wrapper form of the nearest data
 // module among its owners; nil when neither has one.
 IFormDesigner* GetDesigner(TObject* Instance);
+// Designer itself, or when it is nil a designer made into StandIn over the form or data module
+// that holds Instance; StandIn must live as long as the result is used.
+IFormDesigner* DesignerOrStandIn(IFormDesigner* Designer, TObject* Instance,
+                                 std::unique_ptr<TFDesigner>& StandIn);
 // Whether the designer is a form designer.
 bool IsFDesigner(IDesigner* Designer);
 // Tells Instance's designer that its form was modified; nothing when it has none.

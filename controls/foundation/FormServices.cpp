@@ -536,10 +536,6 @@ int TOptionFormCaptions::IndexOfClass(TClass Class) const {
     return IndexOfObject(reinterpret_cast<TObject*>(const_cast<TMetaClass*>(Class)));
 }
 
-TClass TOptionFormCaptions::ClassAt(int Index) const {
-    return reinterpret_cast<TClass>(GetObject(Index));
-}
-
 namespace {
 TOptionFormClassList* gOptionForms = nullptr;
 TOptionFormCaptions* gOptionFormCaptions = nullptr;

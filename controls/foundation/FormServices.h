@@ -187,7 +187,6 @@ class TOptionFormCaptions : public TStringList {
 public:
     void AddCaption(const std::string& Caption, TClass Class);
     int IndexOfClass(TClass Class) const;
-    TClass ClassAt(int Index) const;
 };
 
 // Option forms, kept in order of their order numbers (equal orders in order of registration).

@@ -84,11 +84,10 @@ protected:
     void SetTextValue(const std::string& Value);
     // Tells the designer that the objects changed.
     void Modified();
-
-private:
     // A read-only property raises EPropertyError before anything is written.
     void CheckWritable() const;
 
+private:
     IFormDesigner* FDesigner;
     std::vector<TPropTarget> FTargets;
     std::string FEditorName;

@@ -45,13 +45,8 @@ std::unique_ptr<TPropertyEditor> GetPropertyEditor(TPersistent* Instance, const 
     SetEditor.reset();
     if (!Instance || PropPath.empty())
         return nullptr;
-    IFormDesigner* Designer = GetDesigner(Instance);
     std::unique_ptr<TFDesigner> Made;
-    if (!Designer) {
-        Made = std::make_unique<TFDesigner>();
-        Made->SetOwnerControl(GetTopOwner(Instance));
-        Designer = Made.get();
-    }
+    IFormDesigner* Designer = DesignerOrStandIn(GetDesigner(Instance), Instance, Made);
     TPathFilter Filter(PropPath);
     GetComponentProperties({Instance}, tkAny, Designer,
                            [&](std::unique_ptr<TPropertyEditor> Editor) { Filter.Take(std::move(Editor)); });
@@ -68,14 +63,12 @@ void CallPropertyEditor(TObject* Instance, const std::string& PropName) {
     auto* Persistent = dynamic_cast<TPersistent*>(Instance);
     if (!Persistent)
         return;
-    IFormDesigner* Designer = GetDesigner(Instance);
     std::unique_ptr<TFDesigner> Made;
-    if (!Designer) {
-        Made = std::make_unique<TFDesigner>();
+    IFormDesigner* Designer = DesignerOrStandIn(GetDesigner(Instance), Instance, Made);
+    // Unlike the other stand-ins this one takes the form too, so that while the editor is open
+    // the form's objects find it as their designer.
+    if (Made)
         Made->SetCustomForm(GetPForm(Instance));
-        Made->SetOwnerControl(GetTopOwner(Instance));
-        Designer = Made.get();
-    }
     std::unique_ptr<TPropertyEditor> Chosen;
     GetComponentProperties({Persistent}, tkAny, Designer, [&](std::unique_ptr<TPropertyEditor> Editor) {
         if (!Chosen && SameText(Editor->GetName(), PropName))

@@ -135,20 +135,20 @@ void TResourceWriter::Unmap() {
     }
 }
 
-uint16_t TResourceWriter::U16(uint64_t At) const {
-    if (At > FFileSize || FFileSize - At < 2)
+template <class T> T TResourceWriter::Read(uint64_t At) const {
+    if (At > FFileSize || FFileSize - At < sizeof(T))
         FailFormat();
-    uint16_t V;
-    std::memcpy(&V, FView + At, 2);
+    T V;
+    std::memcpy(&V, FView + At, sizeof(T));
     return V;
 }
 
+uint16_t TResourceWriter::U16(uint64_t At) const {
+    return Read<uint16_t>(At);
+}
+
 uint32_t TResourceWriter::U32(uint64_t At) const {
-    if (At > FFileSize || FFileSize - At < 4)
-        FailFormat();
-    uint32_t V;
-    std::memcpy(&V, FView + At, 4);
-    return V;
+    return Read<uint32_t>(At);
 }
 
 void TResourceWriter::Put32(uint64_t At, uint32_t Value) {

@@ -28,6 +28,8 @@ public:
 private:
     void Map(uint64_t Size);
     void Unmap();
+    // A little-endian value of the module; a place outside it raises the format error.
+    template <class T> T Read(uint64_t At) const;
     uint16_t U16(uint64_t At) const;
     uint32_t U32(uint64_t At) const;
     void Put32(uint64_t At, uint32_t Value);

@@ -54,34 +54,6 @@ const TEnumInfo* EnumOf(const TPropInfo* Info) {
     return Info ? Info->EnumType : nullptr;
 }
 
-// "h:n" or "h:n:s" with the user's time separator (or ":"); false for anything else.
-bool TryTextToTime(const std::string& Text, double& Time) {
-    const std::string T = Trim(Text);
-    int Parts[3] = {0, 0, 0};
-    int Count = 0;
-    size_t I = 0;
-    while (I < T.size() && Count < 3) {
-        size_t Start = I;
-        int V = 0;
-        while (I < T.size() && T[I] >= '0' && T[I] <= '9' && I - Start < 2)
-            V = V * 10 + (T[I++] - '0');
-        if (I == Start)
-            return false;
-        Parts[Count++] = V;
-        if (I < T.size()) {
-            if (T[I] != ':' && T[I] != FormatSettings().TimeSeparator)
-                return false;
-            ++I;
-            if (I == T.size())
-                return false;
-        }
-    }
-    if (I != T.size() || Count < 2 || Parts[0] > 23 || Parts[1] > 59 || Parts[2] > 59)
-        return false;
-    Time = (Parts[0] * 3600.0 + Parts[1] * 60.0 + Parts[2]) / 86400.0;
-    return true;
-}
-
 // Shortcuts offered in the list, as menus of the platform use them.
 std::vector<TShortCut> OfferedShortCuts() {
     std::vector<TShortCut> List;
@@ -151,14 +123,7 @@ void TFloatProperty::SetValue(const std::string& Value) {
 // ---- enumerations and sets ----
 
 std::string TEnumProperty::GetValue() const {
-    const TEnumInfo* Enum = EnumOf(GetPropInfo());
-    const int64_t V = GetOrdValue();
-    if (!Enum)
-        return IntToStr(V);
-    if (GetPropInfo()->Kind == tkBool)
-        return Enum->NameOf(V != 0 ? 1 : 0);
-    const std::string Name = Enum->NameOf(V);
-    return Name.empty() ? IntToStr(V) : Name;
+    return GetTextValue();
 }
 
 std::vector<std::string> TEnumProperty::GetValues() const {
@@ -167,11 +132,7 @@ std::vector<std::string> TEnumProperty::GetValues() const {
 }
 
 void TEnumProperty::SetValue(const std::string& Value) {
-    const TEnumInfo* Enum = EnumOf(GetPropInfo());
-    const int Index = Enum ? Enum->IndexOf(Trim(Value)) : -1;
-    if (Index < 0)
-        throw EPropertyError(SInvalidPropertyValue);
-    SetOrdValue(Index);
+    SetTextValue(Value);
 }
 
 std::string TSetProperty::GetValue() const {
@@ -210,11 +171,8 @@ void TSetElementProperty::SetValue(const std::string& Value) {
     if (Index < 0)
         throw EPropertyError(SInvalidPropertyValue);
     const int64_t Bit = int64_t{1} << FElement;
+    CheckWritable();
     // Each object keeps its other elements.
-    for (int32_t I = 0; I < PropCount(); ++I) {
-        if (GetPropInfo(I)->IsReadOnly())
-            throw EPropertyError(SReadOnlyProperty);
-    }
     for (int32_t I = 0; I < PropCount(); ++I) {
         const int64_t Old = GetOrdProp(GetComponent(I), GetPropInfo(I));
         SetOrdProp(GetComponent(I), GetPropInfo(I), Index ? (Old | Bit) : (Old & ~Bit));
@@ -247,11 +205,8 @@ namespace {
 
 // The designer of the object, or a stand-in over the form or data module that holds it.
 template <class F> auto WithDesigner(IFormDesigner* Designer, TPersistent* Instance, F&& Use) {
-    if (Designer)
-        return Use(*Designer);
-    TFDesigner StandIn;
-    StandIn.SetOwnerControl(GetTopOwner(Instance));
-    return Use(static_cast<IFormDesigner&>(StandIn));
+    std::unique_ptr<TFDesigner> StandIn;
+    return Use(*DesignerOrStandIn(Designer, Instance, StandIn));
 }
 
 TClass ReferenceClass(const TPropInfo* Info) {
@@ -477,10 +432,13 @@ std::string TTimeProperty::GetValue() const {
 }
 
 void TTimeProperty::SetValue(const std::string& Value) {
-    double Time = 0;
-    if (Trim(Value).empty())
+    const std::string Text = Trim(Value);
+    if (Text.empty())
         return SetFloatValue(0.0);
-    if (!TryTextToTime(Value, Time))
+    // The editor wants minutes too: an hour alone is refused.
+    TDateTime Time = 0;
+    if (Text.find_first_of(std::string{':', FormatSettings().TimeSeparator}) == std::string::npos ||
+        !TryStrToTime(Text, Time))
         throw EConvertError(Format("'%s' is not a valid time", Value.c_str()));
     // The date part stays.
     const double Old = GetFloatValue();
@@ -509,80 +467,63 @@ std::vector<std::string> TImeNameProperty::GetValues() const {
 
 std::unique_ptr<TPropertyEditor> MakeKindEditor(IFormDesigner* Designer,
                                                 const std::vector<TPropTarget>& Targets, std::string& Name) {
-    switch (Targets.empty() || !Targets[0].Info ? tkUnknown : Targets[0].Info->Kind) {
-    case tkInteger:
-    case tkInt64:
-        Name = "TIntegerProperty";
-        return std::make_unique<TIntegerProperty>(Designer, Targets);
-    case tkChar:
-        Name = "TCharProperty";
-        return std::make_unique<TCharProperty>(Designer, Targets);
-    case tkEnumeration:
-    case tkBool:
-        Name = "TEnumProperty";
-        return std::make_unique<TEnumProperty>(Designer, Targets);
-    case tkSet:
-        Name = "TSetProperty";
-        return std::make_unique<TSetProperty>(Designer, Targets);
-    case tkFloat:
-        Name = "TFloatProperty";
-        return std::make_unique<TFloatProperty>(Designer, Targets);
-    case tkString:
-        Name = "TStringProperty";
-        return std::make_unique<TStringProperty>(Designer, Targets);
-    case tkClass:
-        Name = "TClassProperty";
-        return std::make_unique<TClassProperty>(Designer, Targets);
-    case tkMethod:
-        Name = "TMethodProperty";
-        return std::make_unique<TMethodProperty>(Designer, Targets);
-    default:
-        Name.clear();
-        return nullptr;
-    }
+    static const struct {
+        TTypeKind Kind;
+        const char* Name;
+        TPropEditorFactory Make;
+    } Kinds[] = {
+        {tkInteger, "TIntegerProperty", EditorOf<TIntegerProperty>()},
+        {tkInt64, "TIntegerProperty", EditorOf<TIntegerProperty>()},
+        {tkChar, "TCharProperty", EditorOf<TCharProperty>()},
+        {tkEnumeration, "TEnumProperty", EditorOf<TEnumProperty>()},
+        {tkBool, "TEnumProperty", EditorOf<TEnumProperty>()},
+        {tkSet, "TSetProperty", EditorOf<TSetProperty>()},
+        {tkFloat, "TFloatProperty", EditorOf<TFloatProperty>()},
+        {tkString, "TStringProperty", EditorOf<TStringProperty>()},
+        {tkClass, "TClassProperty", EditorOf<TClassProperty>()},
+        {tkMethod, "TMethodProperty", EditorOf<TMethodProperty>()},
+    };
+    const TTypeKind Kind = Targets.empty() || !Targets[0].Info ? tkUnknown : Targets[0].Info->Kind;
+    for (const auto& K : Kinds)
+        if (K.Kind == Kind) {
+            Name = K.Name;
+            return K.Make(Designer, Targets);
+        }
+    Name.clear();
+    return nullptr;
 }
 
 void RegisterStandardPropEditors() {
-    RegisterPropertyEditor(TPropType::OfClass(TObject::StaticClass()), nullptr, "", "TClassProperty",
-                           EditorOf<TClassProperty>());
-    RegisterPropertyEditor(TPropType::OfClass(TComponent::StaticClass()), nullptr, "", "TComponentProperty",
-                           EditorOf<TComponentProperty>());
-    RegisterPropertyEditor(TPropType::Named(tkInteger, "Integer"), nullptr, "", "TIntegerProperty",
-                           EditorOf<TIntegerProperty>());
-    RegisterPropertyEditor(TPropType::Named(tkInt64, "Int64"), nullptr, "", "TIntegerProperty",
-                           EditorOf<TIntegerProperty>());
-    RegisterPropertyEditor(TPropType::Named(tkChar, "Char"), nullptr, "", "TCharProperty",
-                           EditorOf<TCharProperty>());
-    RegisterPropertyEditor(TPropType::Named(tkString, "string"), nullptr, "", "TStringProperty",
-                           EditorOf<TStringProperty>());
-    RegisterPropertyEditor(TPropType::Named(tkInteger, "TColor"), nullptr, "", "TColorProperty",
-                           EditorOf<TColorProperty>());
-    RegisterPropertyEditor(TPropType::OfClass(TFont::StaticClass()), nullptr, "", "TFontProperty",
-                           EditorOf<TFontProperty>());
-    RegisterPropertyEditor(TPropType::Named(tkInteger, "TCursor"), nullptr, "", "TCursorProperty",
-                           EditorOf<TCursorProperty>());
-    RegisterPropertyEditor(TPropType::Named(tkString, "TCaption"), nullptr, "", "TCaptionProperty",
-                           EditorOf<TCaptionProperty>());
-    RegisterPropertyEditor(TPropType::Named(tkString, "TFontName"), nullptr, "", "TFontNameProperty",
-                           EditorOf<TFontNameProperty>());
-    RegisterPropertyEditor(TPropType::Named(tkInteger, "TModalResult"), nullptr, "", "TModalResultProperty",
-                           EditorOf<TModalResultProperty>());
-    RegisterPropertyEditor(TPropType::Named(tkInteger, "TShortCut"), nullptr, "", "TShortCutProperty",
-                           EditorOf<TShortCutProperty>());
-    RegisterPropertyEditor(TPropType::Named(tkString, "TComponentName"), nullptr, "",
-                           "TComponentNameProperty", EditorOf<TComponentNameProperty>());
-    RegisterPropertyEditor(TPropType::Named(tkInteger, "TTabOrder"), nullptr, "", "TTabOrderProperty",
-                           EditorOf<TTabOrderProperty>());
-    RegisterPropertyEditor(TPropType::Named(tkFloat, "TDateTime"), nullptr, "", "TDateTimeProperty",
-                           EditorOf<TDateTimeProperty>());
-    RegisterPropertyEditor(TPropType::Named(tkInteger, "TFontCharset"), nullptr, "", "TFontCharsetProperty",
-                           EditorOf<TFontCharsetProperty>());
-    RegisterPropertyEditor(TPropType::Named(tkString, "TImeName"), nullptr, "", "TImeNameProperty",
-                           EditorOf<TImeNameProperty>());
-    RegisterPropertyEditor(TPropType::Named(tkFloat, "TDate"), nullptr, "", "TDateProperty",
-                           EditorOf<TDateProperty>());
-    RegisterPropertyEditor(TPropType::Named(tkFloat, "TTime"), nullptr, "", "TTimeProperty",
-                           EditorOf<TTimeProperty>());
-    RegisterPropertyEditor(TPropType::Named(tkBool, "Boolean"), nullptr, "", "TBoolProperty",
-                           EditorOf<TBoolProperty>());
+    const struct {
+        TPropType Type;
+        const char* Name;
+        TPropEditorFactory Make;
+    } Editors[] = {
+        {TPropType::OfClass(TObject::StaticClass()), "TClassProperty", EditorOf<TClassProperty>()},
+        {TPropType::OfClass(TComponent::StaticClass()), "TComponentProperty", EditorOf<TComponentProperty>()},
+        {TPropType::Named(tkInteger, "Integer"), "TIntegerProperty", EditorOf<TIntegerProperty>()},
+        {TPropType::Named(tkInt64, "Int64"), "TIntegerProperty", EditorOf<TIntegerProperty>()},
+        {TPropType::Named(tkChar, "Char"), "TCharProperty", EditorOf<TCharProperty>()},
+        {TPropType::Named(tkString, "string"), "TStringProperty", EditorOf<TStringProperty>()},
+        {TPropType::Named(tkInteger, "TColor"), "TColorProperty", EditorOf<TColorProperty>()},
+        {TPropType::OfClass(TFont::StaticClass()), "TFontProperty", EditorOf<TFontProperty>()},
+        {TPropType::Named(tkInteger, "TCursor"), "TCursorProperty", EditorOf<TCursorProperty>()},
+        {TPropType::Named(tkString, "TCaption"), "TCaptionProperty", EditorOf<TCaptionProperty>()},
+        {TPropType::Named(tkString, "TFontName"), "TFontNameProperty", EditorOf<TFontNameProperty>()},
+        {TPropType::Named(tkInteger, "TModalResult"), "TModalResultProperty",
+         EditorOf<TModalResultProperty>()},
+        {TPropType::Named(tkInteger, "TShortCut"), "TShortCutProperty", EditorOf<TShortCutProperty>()},
+        {TPropType::Named(tkString, "TComponentName"), "TComponentNameProperty",
+         EditorOf<TComponentNameProperty>()},
+        {TPropType::Named(tkInteger, "TTabOrder"), "TTabOrderProperty", EditorOf<TTabOrderProperty>()},
+        {TPropType::Named(tkFloat, "TDateTime"), "TDateTimeProperty", EditorOf<TDateTimeProperty>()},
+        {TPropType::Named(tkInteger, "TFontCharset"), "TFontCharsetProperty",
+         EditorOf<TFontCharsetProperty>()},
+        {TPropType::Named(tkString, "TImeName"), "TImeNameProperty", EditorOf<TImeNameProperty>()},
+        {TPropType::Named(tkFloat, "TDate"), "TDateProperty", EditorOf<TDateProperty>()},
+        {TPropType::Named(tkFloat, "TTime"), "TTimeProperty", EditorOf<TTimeProperty>()},
+        {TPropType::Named(tkBool, "Boolean"), "TBoolProperty", EditorOf<TBoolProperty>()},
+    };
+    for (const auto& E : Editors)
+        RegisterPropertyEditor(E.Type, nullptr, "", E.Name, E.Make);
 }

@@ -578,31 +578,8 @@ std::string THSTimeEdit::FormatValue(TDateTime Value) const {
 }
 
 TDateTime StrToTime(const std::string& Text) {
-    const char Sep = FormatSettings().TimeSeparator;
-    int Parts[3] = {0, 0, 0};
-    int Count = 0;
-    size_t I = 0;
-    std::string T = Trim(Text);
-    bool Ok = !T.empty();
-    while (Ok && I < T.size() && Count < 3) {
-        size_t Start = I;
-        while (I < T.size() && std::isdigit(static_cast<unsigned char>(T[I])))
-            ++I;
-        if (I == Start || I - Start > 2) {
-            Ok = false;
-            break;
-        }
-        Parts[Count++] = std::stoi(T.substr(Start, I - Start));
-        if (I < T.size()) {
-            if (T[I] != Sep && T[I] != ':')
-                Ok = false;
-            ++I;
-            if (I == T.size())
-                Ok = false;
-        }
-    }
-    Ok = Ok && I == T.size() && Parts[0] < 24 && Parts[1] < 60 && Parts[2] < 60;
-    if (!Ok)
+    TDateTime Time = 0;
+    if (!TryStrToTime(Text, Time))
         throw EConvertError(Format("'%s' is not a valid time", Text.c_str()));
-    return EncodeTime(Parts[0], Parts[1], Parts[2], 0);
+    return Time;
 }

@@ -673,6 +673,31 @@ std::string DateTimeToStr(TDateTime value) {
     return s;
 }
 
+bool TryStrToTime(const std::string& text, TDateTime& value) {
+    const std::string t = Trim(text);
+    const char sep = FormatSettings().TimeSeparator;
+    int parts[3] = {0, 0, 0};
+    size_t i = 0;
+    for (int k = 0;; ++k) {
+        const size_t start = i;
+        while (i < t.size() && i - start < 2 && t[i] >= '0' && t[i] <= '9')
+            parts[k] = parts[k] * 10 + (t[i++] - '0');
+        if (i == start)
+            return false;
+        if (i == t.size())
+            break;
+        if (k == 2 || (t[i] != sep && t[i] != ':'))
+            return false;
+        ++i;
+    }
+    try {
+        value = EncodeTime(parts[0], parts[1], parts[2], 0);
+    } catch (const EConvertError&) {
+        return false;
+    }
+    return true;
+}
+
 bool TryStrToDateTime(const std::string& text, TDateTime& value) {
     const TFormatSettings& fs = FormatSettings();
     std::vector<int> nums;
@@ -715,27 +740,14 @@ bool TryStrToDateTime(const std::string& text, TDateTime& value) {
     }
     if (y < 100)
         y += y < 50 ? 2000 : 1900;
-    int h = 0, n = 0, s = 0;
     while (i < t.size() && t[i] == ' ')
         ++i;
-    if (i < t.size()) {
-        if (!readNum(2, h))
-            return false;
-        if (i < t.size() && (t[i] == fs.TimeSeparator || t[i] == ':')) {
-            ++i;
-            if (!readNum(2, n))
-                return false;
-            if (i < t.size() && (t[i] == fs.TimeSeparator || t[i] == ':')) {
-                ++i;
-                if (!readNum(2, s))
-                    return false;
-            }
-        }
-        if (i != t.size())
-            return false;
-    }
+    // Only spaces part the time from the date; TryStrToTime would pass over other blanks.
+    TDateTime time = 0;
+    if (i < t.size() && (t[i] < '0' || t[i] > '9' || !TryStrToTime(t.substr(i), time)))
+        return false;
     try {
-        value = EncodeDate(y, m, d) + EncodeTime(h, n, s, 0);
+        value = EncodeDate(y, m, d) + time;
     } catch (const EConvertError&) {
         return false;
     }

@@ -119,6 +119,9 @@ std::string DateTimeToStr(TDateTime value); // the time part only when it is not
 // Raises EConvertError "'%s' is not a valid date and time".
 TDateTime StrToDateTime(const std::string& s);
 bool TryStrToDateTime(const std::string& s, TDateTime& value);
+// Reads a time of day "h[:n[:s]]" (one or two digits each) with the time separator or ':';
+// surrounding blanks are allowed. False for anything else, or an hour, minute or second out of range.
+bool TryStrToTime(const std::string& s, TDateTime& value);
 
 template <class T> void FreeAndNil(T*& p) {
     T* tmp = p;

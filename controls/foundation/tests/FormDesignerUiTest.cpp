@@ -190,6 +190,19 @@ TEST_F(FormDesigner, BroadcastsTellWhatChangedInTheDesign) {
     EXPECT_EQ(Heard[0].A, reinterpret_cast<intptr_t>(static_cast<TComponent*>(Button)));
 }
 
+// A notifier may change the selection while it hears of a change; what it selected stays.
+TEST_F(FormDesigner, ANotifierMaySelectWhileHearingOfAChange) {
+    TFDesigner D;
+    D.SetCustomForm(Form);
+    TMessageAnswer Selector;
+    Selector.OnMessage = [&](THSMessage& M) {
+        if (M.Msg == HS_DESIGNERMODIFIED)
+            D.SelectComponent(Form);
+    };
+    D.Modified();
+    EXPECT_TRUE(D.IsSelected(Form));
+}
+
 TEST_F(FormDesigner, TheSelectionIsKeptValid) {
     TFDesigner D;
     D.SetCustomForm(Form);

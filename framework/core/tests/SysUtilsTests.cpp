@@ -200,6 +200,34 @@ TEST_F(FixedSettings, DateTimeTextsFollowTheSettings) {
     }
 }
 
+TEST_F(FixedSettings, TimeTextsTakeOneToThreeParts) {
+    struct Case {
+        const char* text;
+        bool ok;
+        TDateTime value;
+    } cases[] = {
+        {"9.05.30", true, EncodeTime(9, 5, 30, 0)},
+        {"9:05", true, EncodeTime(9, 5, 0, 0)},
+        {" 14 ", true, EncodeTime(14, 0, 0, 0)},
+        {"23.59.59", true, EncodeTime(23, 59, 59, 0)},
+        {"24.00", false, 0},
+        {"12.60", false, 0},
+        {"12.", false, 0},
+        {"123", false, 0},
+        {"1.2.3.4", false, 0},
+        {"12 30", false, 0},
+        {"", false, 0},
+        {"x", false, 0},
+    };
+    for (const auto& c : cases) {
+        TDateTime v = -1;
+        EXPECT_EQ(TryStrToTime(c.text, v), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        }
+    }
+}
+
 TEST_F(FixedSettings, ClockSeam) {
     SetNowFunction(&FixedNow);
     EXPECT_EQ(Now(), 45000.25);
