@@ -13,9 +13,10 @@ libstdc++-12-doc /usr/share/doc/libstdc++-12-doc/libstdc++/user 200
 "
 ZEL_VALIDATE_ONELINE_KB="64 256 1024 2048"
 
-# Installs Tidy, bc and the documentation packages when they are missing.
+# Installs Tidy, bc, the documentation packages and the packages named (in one round) when they
+# are missing.
 zel_validate_install() {
-  zel_install_missing tidy bc $(echo "$ZEL_VALIDATE_PACKAGES" | awk 'NF { print $1 }')
+  zel_install_missing tidy bc $(echo "$ZEL_VALIDATE_PACKAGES" | awk 'NF { print $1 }') "$@"
 }
 
 # zel_validate_lists <work folder>: pages.txt for the engine (a "# package" line before each

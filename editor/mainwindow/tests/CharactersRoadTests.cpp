@@ -6,12 +6,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <map>
-#include <sstream>
 
 #include "MainRoadFixture.h"
 #include "framework/ui/tests/OtherProgramClipboard.h"
@@ -48,7 +42,7 @@ TEST_F(MainRoad, CharactersTheCodePageLacksAreKeptInUtf8PagesAndRefusedWithAReas
         ASSERT_TRUE(E.Memo && E.Status);
         HWND Main = E.Main, Memo = E.Memo, Status = E.Status;
         TProcessDriver::SendText(Memo, L"Z\u00E9\u2192\u4E2D\u00F1");
-        TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
+        TProcessDriver::SendChord(Main, {VK_CONTROL, 'S'});
         EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == C.saved; }, 10000))
             << C.name << ": " << ReadFile(Page);
         // The reason stays until something else is said; the save says so after it.
@@ -60,8 +54,8 @@ TEST_F(MainRoad, CharactersTheCodePageLacksAreKeptInUtf8PagesAndRefusedWithAReas
             << C.name << ": " << Driver.StatusText(Status, 3);
         // Every character typed, one undo each.
         for (int I = 0; I < 6; ++I)
-            TProcessDriver::SendChord(Main, VK_CONTROL, 'Z');
-        TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
+            TProcessDriver::SendChord(Main, {VK_CONTROL, 'Z'});
+        TProcessDriver::SendChord(Main, {VK_CONTROL, 'S'});
         EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == C.bytes; }, 10000))
             << C.name << ": " << ReadFile(Page);
         EXPECT_EQ(Boxes(), "");
@@ -125,24 +119,24 @@ TEST_F(MainRoad, PastedAndCopiedTextKeepsItsCharactersAndFindFindsThem) {
         ASSERT_TRUE(E.Memo && E.Status);
         HWND Main = E.Main, Status = E.Status;
         ASSERT_TRUE(OtherProgramCopies(L"\u00E9\u2192\u00F1"));
-        TProcessDriver::SendChord(Main, VK_CONTROL, 'V');
+        TProcessDriver::SendChord(Main, {VK_CONTROL, 'V'});
         EXPECT_TRUE(
             TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 3) == C.status; }, 10000))
             << C.name << ": " << Driver.StatusText(Status, 3);
         Screenshot(Main, ShotFolder() / ("main_road_pasted_" + std::string(C.name) + ".png"));
-        TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
+        TProcessDriver::SendChord(Main, {VK_CONTROL, 'S'});
         EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == C.saved; }, 10000))
             << C.name << ": " << ReadFile(Page);
         // One undo takes the paste back, with the change of form it needed.
-        TProcessDriver::SendChord(Main, VK_CONTROL, 'Z');
-        TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
+        TProcessDriver::SendChord(Main, {VK_CONTROL, 'Z'});
+        TProcessDriver::SendChord(Main, {VK_CONTROL, 'S'});
         EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == C.bytes; }, 10000))
             << C.name << ": " << ReadFile(Page);
         // Pasted once more, the whole page goes to another program: as characters, and in the code
         // page for a program that reads only that.
-        TProcessDriver::SendChord(Main, VK_CONTROL, 'V');
-        TProcessDriver::SendChord(Main, VK_CONTROL, 'A');
-        TProcessDriver::SendChord(Main, VK_CONTROL, 'C');
+        TProcessDriver::SendChord(Main, {VK_CONTROL, 'V'});
+        TProcessDriver::SendChord(Main, {VK_CONTROL, 'A'});
+        TProcessDriver::SendChord(Main, {VK_CONTROL, 'C'});
         const std::string Text = C.saved.substr(0, C.saved.size() - 2);
         std::wstring Characters(Text.size(), L'\0');
         Characters.resize(size_t(MultiByteToWideChar(C.form, 0, Text.data(), int(Text.size()),
@@ -169,7 +163,7 @@ TEST_F(MainRoad, PastedAndCopiedTextKeepsItsCharactersAndFindFindsThem) {
     const TEditor E = OpenOn(Page, "<p>\xE4\xB8\xAD caf\xC3\xA9</p>\r\n");
     ASSERT_NE(E.Main, nullptr) << Boxes();
     ASSERT_TRUE(E.Memo && E.Status);
-    TProcessDriver::SendChord(E.Main, VK_CONTROL, 'F');
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'F'});
     HWND Find = Driver.WaitForTopWindow(
         [](const std::string& Caption, const std::string&) { return Caption == "Find Text"; }, 10000);
     ASSERT_NE(Find, nullptr) << Boxes();
@@ -196,14 +190,6 @@ std::wstring CopiedCharacters(std::string Utf8) {
     return Wide;
 }
 
-// Where two texts part, with a little of each from there.
-std::string Difference(const std::string& Got, const std::string& Wanted) {
-    const size_t At =
-        size_t(std::mismatch(Got.begin(), Got.end(), Wanted.begin(), Wanted.end()).first - Got.begin());
-    return "from byte " + std::to_string(At) + ": \"" + Got.substr(At, 40) + "\" instead of \"" +
-           Wanted.substr(At, 40) + "\"";
-}
-
 std::string ReplacedEverywhere(std::string Text, const std::string& From, const std::string& To) {
     for (size_t At = Text.find(From); At != std::string::npos; At = Text.find(From, At + To.size()))
         Text.replace(At, From.size(), To);
@@ -223,28 +209,28 @@ TEST_F(MainRoad, RealUtf8PagesTakePastesAndReplacementsAndCopyOutAsCharacters) {
     ASSERT_NE(E.Main, nullptr) << Boxes();
     ASSERT_TRUE(E.Memo && E.Status);
     ASSERT_TRUE(OtherProgramCopies(L"\u2192 "));
-    TProcessDriver::SendChord(E.Main, VK_CONTROL, 'V');
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'V'});
     ASSERT_TRUE(TProcessDriver::WaitUntil(
         [&] { return Driver.StatusText(E.Status, 3).find("is saved as UTF-8") != std::string::npos; }, 10000))
         << Driver.StatusText(E.Status, 3);
-    TProcessDriver::SendChord(E.Main, VK_CONTROL, 'R');
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'R'});
     HWND Replace = Driver.WaitForTopWindow(
         [](const std::string& Caption, const std::string&) { return Caption == "Replace Text"; }, 10000);
     ASSERT_NE(Replace, nullptr) << Boxes();
     TProcessDriver::SendText(Replace, L"\u00E4");
-    TProcessDriver::SendChord(Replace, VK_MENU, 'R');
+    TProcessDriver::SendChord(Replace, {VK_MENU, 'R'});
     TProcessDriver::SendText(Replace, L"\u00E9");
     // The pasted text is still marked: the whole page is searched.
-    TProcessDriver::SendChord(Replace, VK_MENU, 'G');
-    TProcessDriver::SendChord(Replace, VK_MENU, 'E');
-    TProcessDriver::SendChord(Replace, VK_MENU, 'A');
+    TProcessDriver::SendChord(Replace, {VK_MENU, 'G'});
+    TProcessDriver::SendChord(Replace, {VK_MENU, 'E'});
+    TProcessDriver::SendChord(Replace, {VK_MENU, 'A'});
     ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Replace); }, 10000)) << Boxes();
-    TProcessDriver::SendChord(E.Main, VK_CONTROL, 'S');
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
     const std::string Saved = "\xE2\x86\x92 " + ReplacedEverywhere(Original, "\xC3\xA4", "\xC3\xA9");
     EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Saved; }, 10000))
         << Difference(ReadFile(Page), Saved);
-    TProcessDriver::SendChord(E.Main, VK_CONTROL, 'A');
-    TProcessDriver::SendChord(E.Main, VK_CONTROL, 'C');
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'A'});
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'C'});
     EXPECT_TRUE(
         TProcessDriver::WaitUntil([&] { return OtherProgramReads() == CopiedCharacters(Saved); }, 10000));
     EXPECT_EQ(Boxes(), "");
@@ -254,8 +240,8 @@ TEST_F(MainRoad, RealUtf8PagesTakePastesAndReplacementsAndCopyOutAsCharacters) {
     ASSERT_NE(Boxed.find("\xE2\x94\x80"), std::string::npos);
     E = OpenOn(Work / "floatingpoint.html", Boxed);
     ASSERT_NE(E.Main, nullptr) << Boxes();
-    TProcessDriver::SendChord(E.Main, VK_CONTROL, 'A');
-    TProcessDriver::SendChord(E.Main, VK_CONTROL, 'C');
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'A'});
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'C'});
     EXPECT_TRUE(
         TProcessDriver::WaitUntil([&] { return OtherProgramReads() == CopiedCharacters(Boxed); }, 10000));
     EXPECT_EQ(Boxes(), "");

@@ -16,30 +16,7 @@ namespace {
 
 using namespace MainRoadSupport;
 
-class EditingRoad : public MainRoad {
-protected:
-    // Starts the program on a page and makes its editor the window that takes the keys.
-    bool StartEditing(const fs::path& Page, const std::string& Text) {
-        WriteFile(Page, Text);
-        Main = StartOn(Page);
-        if (!Main)
-            return false;
-        Memo = TProcessDriver::LargestChild(Main, "THSMemo");
-        Status = TProcessDriver::LargestChild(Main, "TStatusBar");
-        if (!Memo || !Status)
-            return false;
-        SetForegroundWindow(Main);
-        return TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == Main; }, 5000);
-    }
-    // Saves with Ctrl+S and answers the bytes on disk once they are Expected (or what they are).
-    std::string SaveAndRead(const fs::path& Page, const std::string& Expected) {
-        Settle(Memo);
-        SendKeys({{'S', kmCtrl}});
-        TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Expected; }, 10000);
-        return ReadFile(Page);
-    }
-    HWND Main = nullptr, Memo = nullptr, Status = nullptr;
-};
+class EditingRoad : public EditorRoad {};
 
 // A caret moved by a key without Shift drops the mark (the program keeps marked blocks only when
 // the user asks for it in the options), so the next typed key goes in at the caret and deletes
@@ -125,25 +102,11 @@ TEST_F(EditingRoad, WhatIsDrawnOnAnErrorMarkedLineStandsOutFromTheMark) {
     // tool windows that open with the program step aside, however late they show. (The program has
     // gone idle by then: they show on its first idle pass.)
     ASSERT_TRUE(SendKeys({{VK_HOME, kmCtrl}}));
-    RECT Frame, OnScreen;
+    RECT Frame;
     GetWindowRect(Main, &Frame);
-    GetWindowRect(Memo, &OnScreen);
     Settle(Main);
-    auto ToolsAside = [&] {
-        bool Aside = true;
-        for (const char* Tool : {"Tag Inserter", "CSS Inserter"}) {
-            HWND W = Driver.WaitForTopWindow(
-                [&](const std::string& C, const std::string&) { return C == Tool; }, 0);
-            RECT R, Overlap;
-            if (!W || !GetWindowRect(W, &R) || !IntersectRect(&Overlap, &R, &OnScreen))
-                continue;
-            SetWindowPos(W, nullptr, Frame.right + 10, Frame.top, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            Aside = false;
-        }
-        return Aside;
-    };
-    ASSERT_TRUE(TProcessDriver::WaitUntil(ToolsAside, 10000)) << "a tool window stays over the editor";
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return ToolsAside(0); }, 10000))
+        << "a tool window stays over the editor";
     Settle(Memo);
     TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Main); }, 10000);
     // The picture counts only if no tool window came back over the editor while it was taken.
@@ -152,7 +115,7 @@ TEST_F(EditingRoad, WhatIsDrawnOnAnErrorMarkedLineStandsOutFromTheMark) {
     ASSERT_TRUE(TProcessDriver::WaitUntil(
         [&] {
             Pixels = SteadyPixels(Main, W, H);
-            return ToolsAside();
+            return ToolsAside(0);
         },
         30000));
     ASSERT_FALSE(Pixels.empty());

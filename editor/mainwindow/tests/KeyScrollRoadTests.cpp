@@ -27,28 +27,6 @@ protected:
         MainRoad::TearDown();
         RegDeleteTreeA(HKEY_CURRENT_USER, kInterfaceKey.c_str());
     }
-
-    // The editor's pixels as the screen shows them, with the caret's cell painted over in one
-    // colour, since the caret blinks on a clock of its own.
-    std::vector<uint8_t> EditorPixels(HWND Memo, int& W, int& H) {
-        TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Memo); }, 5000);
-        std::vector<uint8_t> Pixels = ScreenPixels(Memo, W, H);
-        GUITHREADINFO Info{};
-        Info.cbSize = sizeof Info;
-        if (GetGUIThreadInfo(GetWindowThreadProcessId(Memo, nullptr), &Info) && Info.hwndCaret == Memo) {
-            RECT Caret = Info.rcCaret;
-            MapWindowPoints(Memo, nullptr, reinterpret_cast<POINT*>(&Caret), 2);
-            RECT Frame;
-            GetWindowRect(Memo, &Frame);
-            OffsetRect(&Caret, -Frame.left, -Frame.top);
-            InflateRect(&Caret, 1, 1);
-            for (int Y = std::max<LONG>(0, Caret.top); Y < std::min<LONG>(H, Caret.bottom); ++Y)
-                for (int X = std::max<LONG>(0, Caret.left); X < std::min<LONG>(W, Caret.right); ++X)
-                    for (int C = 0; C < 4; ++C)
-                        Pixels[(static_cast<size_t>(Y) * W + X) * 4 + C] = 0x80;
-        }
-        return Pixels;
-    }
 };
 
 // One key at a time, well past the window's edge: each step that scrolls moves the picture by one
@@ -89,29 +67,7 @@ TEST_F(KeyScrollRoad, ScrollingByKeysPaintsWhatAFullRepaintPaints) {
                 TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 0) == Expected; }, 5000))
                 << Driver.StatusText(E.Status, 0) << " instead of " << Expected;
         }
-        int W, H;
-        const std::vector<uint8_t> Scrolled = EditorPixels(E.Memo, W, H);
-        ASSERT_FALSE(Scrolled.empty());
-        InvalidateRect(E.Memo, nullptr, TRUE);
-        int W2, H2;
-        const std::vector<uint8_t> Repainted = EditorPixels(E.Memo, W2, H2);
-        ASSERT_EQ(W, W2);
-        ASSERT_EQ(H, H2);
-        const fs::path Shots = ShotFolder();
-        SavePng(Scrolled, W, H, Shots / ("key_scroll_" + std::string(R.Name) + ".png"));
-        SavePng(Repainted, W, H, Shots / ("key_scroll_" + std::string(R.Name) + "_repainted.png"));
-
-        int Differing = 0;
-        std::string First;
-        for (int Y = 0; Y < H; ++Y)
-            for (int X = 0; X < W; ++X) {
-                const size_t I = (static_cast<size_t>(Y) * W + X) * 4;
-                if (std::equal(&Scrolled[I], &Scrolled[I] + 3, &Repainted[I]))
-                    continue;
-                if (Differing++ == 0)
-                    First = std::to_string(X) + "," + std::to_string(Y);
-            }
-        EXPECT_EQ(Differing, 0) << "pixels differ from a full repaint, the first at " << First;
+        ExpectSameAsRepaintedWhole(E.Main, {E.Memo}, "key_scroll_" + std::string(R.Name));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,7 @@
 
 #include "ProcessDriver.h"
 #include "framework/ui/PngWriter.h"
+#include "framework/ui/tests/KeyInput.h"
 
 namespace MainRoadSupport {
 
@@ -177,6 +179,82 @@ inline bool PaintedAll(HWND Main) {
     return TProcessDriver::NothingToPaint(Main);
 }
 
+// What the screen shows of the views once Main has painted, and what a repaint of everything from
+// scratch shows then: the two differ where a view was left undrawn or half drawn. The blinking caret
+// is left out. On a difference both pictures of the window are kept beside the test's output.
+inline void ExpectSameAsRepaintedWhole(HWND Main, const std::vector<HWND>& Views, const std::string& Name) {
+    // Painted, and brought to the screen by the window system, which takes its own time.
+    auto Settled = [&] { return TProcessDriver::WaitUntil([&] { return PaintedAll(Main); }, 10000); };
+    int W, H, W2, H2;
+    ASSERT_TRUE(Settled());
+    std::vector<uint8_t> Shown = SteadyPixels(Main, W, H);
+    RedrawWindow(Main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    ASSERT_TRUE(Settled());
+    std::vector<uint8_t> Whole = SteadyPixels(Main, W2, H2);
+    ASSERT_TRUE(W == W2 && H == H2 && !Shown.empty());
+    RECT Frame;
+    GetWindowRect(Main, &Frame);
+    // Rectangles in the window's picture.
+    auto InPicture = [&](RECT R) {
+        OffsetRect(&R, -Frame.left, -Frame.top);
+        return R;
+    };
+    RECT Caret{};
+    GUITHREADINFO Info{};
+    Info.cbSize = sizeof Info;
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(Main, nullptr), &Info) && Info.hwndCaret) {
+        Caret = Info.rcCaret;
+        MapWindowPoints(Info.hwndCaret, nullptr, reinterpret_cast<POINT*>(&Caret), 2);
+        Caret = InPicture(Caret);
+        InflateRect(&Caret, 2, 2);
+    }
+    std::vector<RECT> Compared;
+    for (HWND V : Views) {
+        RECT R;
+        GetWindowRect(V, &R);
+        Compared.push_back(InPicture(R));
+    }
+    int Differ = 0;
+    RECT Where{W, H, -1, -1};
+    for (int Y = 0; Y < H; ++Y)
+        for (int X = 0; X < W; ++X) {
+            POINT P{X, Y};
+            size_t I = (static_cast<size_t>(Y) * W + X) * 4;
+            if (PtInRect(&Caret, P) ||
+                std::none_of(Compared.begin(), Compared.end(),
+                             [&](const RECT& R) { return PtInRect(&R, P); }) ||
+                std::equal(&Shown[I], &Shown[I] + 3, &Whole[I]))
+                continue;
+            ++Differ;
+            Where = {std::min<LONG>(Where.left, X), std::min<LONG>(Where.top, Y),
+                     std::max<LONG>(Where.right, X), std::max<LONG>(Where.bottom, Y)};
+        }
+    if (Differ > 0) {
+        const fs::path Shots = ShotFolder();
+        SavePng(Shown, W, H, Shots / (Name + "_shown.png"));
+        SavePng(Whole, W, H, Shots / (Name + "_repainted.png"));
+    }
+    EXPECT_EQ(Differ, 0) << Name << ": pixels from (" << Where.left << "," << Where.top << ") to ("
+                         << Where.right << "," << Where.bottom << ") differ from a whole repaint";
+}
+
+// Where two texts part, with a little of each from there.
+inline std::string Difference(const std::string& Got, const std::string& Wanted) {
+    const size_t At =
+        size_t(std::mismatch(Got.begin(), Got.end(), Wanted.begin(), Wanted.end()).first - Got.begin());
+    return "from byte " + std::to_string(At) + ": \"" + Got.substr(At, 40) + "\" instead of \"" +
+           Wanted.substr(At, 40) + "\"";
+}
+
+// The page control of the results pane whose sheet holds List, or null.
+inline HWND PagesHolding(HWND Main, HWND List) {
+    HWND Pages = nullptr;
+    for (HWND H : TProcessDriver::Children(Main, "TPageControl", true))
+        if (IsChild(H, List))
+            Pages = H;
+    return Pages;
+}
+
 class MainRoad : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -268,6 +346,58 @@ protected:
 
     fs::path Root, Program, Work, BoxLog;
     TProcessDriver Driver;
+};
+
+// The program started on a page whose editor takes keys through the platform's input, as a person
+// types them; what counts is the file the program saves.
+class EditorRoad : public MainRoad {
+protected:
+    // Starts the program on a page and makes its editor the window that takes the keys; with
+    // ToolsFirst, the tool windows that open with the program step aside from the editor before.
+    bool StartEditing(const fs::path& Page, const std::string& Text, bool ToolsFirst = false) {
+        const TEditor E = OpenOn(Page, Text);
+        Main = E.Main;
+        Memo = E.Memo;
+        Status = E.Status;
+        if (!Main || !Memo || !Status)
+            return false;
+        if (ToolsFirst)
+            ToolsAside(1000);
+        return InFront();
+    }
+    // The main window has the keyboard, taken back when something else took it.
+    bool InFront() {
+        if (GetForegroundWindow() != Main)
+            SetForegroundWindow(Main);
+        return TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == Main; }, 5000);
+    }
+    // Moves the tool windows that stand over the editor to the right of the main window, waiting up
+    // to Wait milliseconds for each to show; true when none stood over it.
+    bool ToolsAside(DWORD Wait) {
+        RECT Frame, Editor;
+        GetWindowRect(Main, &Frame);
+        GetWindowRect(Memo, &Editor);
+        bool Aside = true;
+        for (const char* Tool : {"Tag Inserter", "CSS Inserter"}) {
+            HWND W = Driver.WaitForTopWindow(
+                [&](const std::string& C, const std::string&) { return C == Tool; }, Wait);
+            RECT R, Overlap;
+            if (!W || !GetWindowRect(W, &R) || !IntersectRect(&Overlap, &R, &Editor))
+                continue;
+            SetWindowPos(W, nullptr, Frame.right + 10, Frame.top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            Aside = false;
+        }
+        return Aside;
+    }
+    // Saves with Ctrl+S and answers the bytes on disk once they are Expected (or what they are).
+    std::string SaveAndRead(const fs::path& Page, const std::string& Expected) {
+        Settle(Memo);
+        SendKeys({{'S', kmCtrl}});
+        TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Expected; }, 10000);
+        return ReadFile(Page);
+    }
+    HWND Main = nullptr, Memo = nullptr, Status = nullptr;
 };
 
 } // namespace MainRoadSupport

@@ -6,11 +6,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <map>
 #include <sstream>
 
 #include "MainRoadFixture.h"
@@ -103,20 +98,17 @@ TEST_F(MainRoad, OpenEditValidateWalkSaveClose) {
         TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 0).rfind("6: ", 0) == 0; }, 10000))
         << Driver.StatusText(Status, 0);
     // Next and previous message walk the list, wrapping at its ends.
-    TProcessDriver::SendChord(Main, VK_MENU, VK_DOWN);
+    TProcessDriver::SendChord(Main, {VK_MENU, VK_DOWN});
     int After = (Unknown + 1) % Rows;
     EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.ListSelected(List) == After; }, 10000))
         << Driver.ListSelected(List);
-    TProcessDriver::SendChord(Main, VK_MENU, VK_UP);
+    TProcessDriver::SendChord(Main, {VK_MENU, VK_UP});
     EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.ListSelected(List) == Unknown; }, 10000))
         << Driver.ListSelected(List);
 
     // The results pane offers the Messages sheet alone, and what shows there is the list itself:
     // the window under the middle of the list's rectangle belongs to the list.
-    HWND Pages = nullptr;
-    for (HWND H : TProcessDriver::Children(Main, "TPageControl", true))
-        if (IsChild(H, List))
-            Pages = H;
+    HWND Pages = PagesHolding(Main, List);
     ASSERT_NE(Pages, nullptr);
     EXPECT_EQ(Driver.TabCount(Pages), 1);
     EXPECT_EQ(Driver.TabText(Pages, 0), "Messages");
@@ -148,7 +140,7 @@ TEST_F(MainRoad, OpenEditValidateWalkSaveClose) {
         SavePng(Shot, ShotW, ShotH, Shots / "main_road.png");
 
     // 5. Save: the edit and, byte for byte, the rest with its line ends.
-    TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
+    TProcessDriver::SendChord(Main, {VK_CONTROL, 'S'});
     EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Edit + kPage; }, 10000))
         << ReadFile(Page);
     EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.TabText(Tabs, 0) == "page.html"; }, 10000));

@@ -4,14 +4,11 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <map>
 #include <sstream>
 
+#include "KeyInput.h"
 #include "MainRoadFixture.h"
 
 namespace {
@@ -73,11 +70,7 @@ TEST_F(MainRoad, HelpThatNoProgramCanShowIsReportedWithThePagesPath) {
     };
     // F1 through the keyboard.
     SetForegroundWindow(Main);
-    INPUT In[2] = {};
-    In[0].type = In[1].type = INPUT_KEYBOARD;
-    In[0].ki.wVk = In[1].ki.wVk = VK_F1;
-    In[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, In, sizeof(INPUT));
+    ASSERT_TRUE(SendKeys({{VK_F1}}));
     EXPECT_TRUE(Told("contents.html")) << Boxes();
 
     // The Help buttons of the editor's options dialog and of the engine's.
@@ -91,7 +84,7 @@ TEST_F(MainRoad, HelpThatNoProgramCanShowIsReportedWithThePagesPath) {
          {TDialog{VK_F4, 0, "ZEL Orvalent Integrated Editor Options", "&Help", "editoreditortab.html"},
           TDialog{VK_F4, VK_CONTROL, nullptr, "Help", "valenginegeneraltab.html"}}) {
         if (D.Modifier)
-            TProcessDriver::SendChord(Main, D.Modifier, D.Key);
+            TProcessDriver::SendChord(Main, {D.Modifier, D.Key});
         else
             TProcessDriver::PostKey(TProcessDriver::LargestChild(Main, "THSMemo"), D.Key);
         HWND Dialog = Driver.WaitForTopWindow(
@@ -143,7 +136,7 @@ TEST_F(MainRoad, LettersTypedAfterAnAltChordGoIntoThePage) {
     EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !InMenu(); }, 5000));
     for (const Case& C : Cases) {
         const int Before = Driver.ListSelected(List);
-        TProcessDriver::SendChord(Main, VK_MENU, C.Key, C.AltUpFirst);
+        TProcessDriver::SendChord(Main, {VK_MENU, C.Key}, C.AltUpFirst);
         if (C.Key == VK_DOWN) {
             EXPECT_TRUE(
                 TProcessDriver::WaitUntil([&] { return Driver.ListSelected(List) != Before; }, 10000));
@@ -159,7 +152,7 @@ TEST_F(MainRoad, LettersTypedAfterAnAltChordGoIntoThePage) {
             PaintedAll(Main);
         }
     }
-    TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
+    TProcessDriver::SendChord(Main, {VK_CONTROL, 'S'});
     EXPECT_TRUE(
         TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "UNCHANGED"; }, 10000));
     std::string Saved = ReadFile(Page);

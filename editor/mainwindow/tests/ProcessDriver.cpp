@@ -157,11 +157,6 @@ void TProcessDriver::PostKey(HWND Wnd, WORD Key) {
     PostMessageA(Wnd, WM_KEYUP, Key, static_cast<LPARAM>(1 | (Scan << 16) | (3u << 30)));
 }
 
-void TProcessDriver::SendChord(HWND Wnd, WORD Modifier, WORD Key, bool ModifierUpFirst) {
-    SetForegroundWindow(Wnd);
-    ::SendChord({Modifier, Key}, ModifierUpFirst);
-}
-
 namespace {
 // Brings the window's top-level window to the front unless it is there; a change of the foreground
 // window while keys are on their way may lose one.
@@ -182,9 +177,9 @@ void TProcessDriver::SendText(HWND Wnd, const std::wstring& Text) {
     SendUnicodeText(Text);
 }
 
-void TProcessDriver::SendChord(HWND Wnd, std::initializer_list<WORD> Keys) {
+void TProcessDriver::SendChord(HWND Wnd, std::initializer_list<WORD> Keys, bool ModifiersUpFirst) {
     SetForegroundWindow(Wnd);
-    ::SendChord(Keys);
+    ::SendChord(Keys, ModifiersUpFirst);
 }
 
 void TProcessDriver::Type(const std::string& Keys) {

@@ -38,18 +38,16 @@ public:
 
     static void PostKey(HWND Wnd, WORD Key);
     static void PostChars(HWND Wnd, const std::string& Text);
-    // A modifier (VK_CONTROL, VK_MENU) with a key through the input queue, since the receiver reads
-    // modifiers from its keyboard state; it goes to the foreground window, which Wnd is made first.
-    // A hand may lift the modifier before the key.
-    static void SendChord(HWND Wnd, WORD Modifier, WORD Key, bool ModifierUpFirst = false);
     // Keys and characters through the input queue, to the window with the focus, whose top-level
     // window is brought to the front first: a key pressed Times times, and text typed as Unicode key input
     // (as an on-screen keyboard or input tool types any character).
     static void SendKey(HWND Wnd, WORD Key, int Times = 1);
     static void SendText(HWND Wnd, const std::wstring& Text);
-    // Keys pressed in order and released in the reverse order, as a hand makes a chord of several
-    // modifiers (Shift, Ctrl, S); to the foreground window, which Wnd is made first.
-    static void SendChord(HWND Wnd, std::initializer_list<WORD> Keys);
+    // Keys pressed in order and released in the reverse order, as a hand makes a chord (Ctrl, S or
+    // Shift, Ctrl, S), through the input queue, since the receiver reads modifiers from its keyboard
+    // state; to the foreground window, which Wnd is made first. With ModifiersUpFirst the first keys
+    // are lifted before the last one, as a hand may.
+    static void SendChord(HWND Wnd, std::initializer_list<WORD> Keys, bool ModifiersUpFirst = false);
     // Keys pressed and released one after another through the input queue, to the foreground
     // window: a letter or digit names its key, any other character is a virtual-key code ("\x1b").
     static void Type(const std::string& Keys);

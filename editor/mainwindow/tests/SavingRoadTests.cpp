@@ -5,12 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <functional>
-#include <map>
-#include <sstream>
 
 #include "MainRoadFixture.h"
 #include "tools/tests/SmallDisk.h"
@@ -30,7 +25,7 @@ TEST_F(MainRoad, FailedSaveIsReportedAndKeepsTheDocumentChanged) {
     // A folder now stands where the file was: no write can succeed, whoever runs the test.
     fs::remove(Page);
     fs::create_directory(Page);
-    TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
+    TProcessDriver::SendChord(Main, {VK_CONTROL, 'S'});
     EXPECT_TRUE(TProcessDriver::WaitUntil(
         [&] { return Boxes().find("Orvalent: Error\tError saving \"locked.html\"") != std::string::npos; },
         10000))
@@ -74,7 +69,7 @@ TEST_F(MainRoad, UntouchedLinesOfRealPagesAreSavedByteForByte) {
         ASSERT_TRUE(E.Memo && E.Status);
         HWND Main = E.Main, Memo = E.Memo, Status = E.Status;
         // Ctrl+G to the first line that ends in blanks.
-        TProcessDriver::SendChord(Main, VK_CONTROL, 'G');
+        TProcessDriver::SendChord(Main, {VK_CONTROL, 'G'});
         HWND GoTo = Driver.WaitForTopWindow(
             [](const std::string& Caption, const std::string&) { return Caption == "Go To Line"; }, 10000);
         ASSERT_NE(GoTo, nullptr);
@@ -99,13 +94,13 @@ TEST_F(MainRoad, UntouchedLinesOfRealPagesAreSavedByteForByte) {
             TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 0) == Target + "1"; }, 10000))
             << Driver.StatusText(Status, 0);
         TProcessDriver::SendText(Memo, L"x");
-        TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
+        TProcessDriver::SendChord(Main, {VK_CONTROL, 'S'});
         std::string Edited = Original;
         Edited.insert(Starts[Line], "x");
         EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Edited; }, 10000))
             << Name << ": " << ReadFile(Page).size() << " bytes saved, " << Edited.size() << " expected";
-        TProcessDriver::SendChord(Main, VK_CONTROL, 'Z');
-        TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
+        TProcessDriver::SendChord(Main, {VK_CONTROL, 'Z'});
+        TProcessDriver::SendChord(Main, {VK_CONTROL, 'S'});
         EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Original; }, 10000))
             << Name << ": the undone edit does not give the page back";
         EXPECT_EQ(Boxes(), "");
@@ -169,7 +164,7 @@ TEST_F(SaveRoadOnASmallDisk, AFullDiskLeavesThePageAsItWasAndRoomForOneCopyIsEno
     ASSERT_NE(E.Main, nullptr) << Boxes();
     ASSERT_TRUE(E.Memo && E.Status && E.Tabs);
     TProcessDriver::SendText(E.Memo, L"abc");
-    TProcessDriver::SendChord(E.Main, VK_CONTROL, 'S');
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
     const std::string Failed =
         "Orvalent: Error\tError saving \"page.html\". Check the path, filename, and disk "
         "access rights. Could not write the new text into \"" +
@@ -188,7 +183,7 @@ TEST_F(SaveRoadOnASmallDisk, AFullDiskLeavesThePageAsItWasAndRoomForOneCopyIsEno
     const size_t Smaller = size_t(fs::file_size(Filler) - SmallDisk::kPage);
     std::ofstream(Filler, std::ios::binary | std::ios::trunc) << std::string(Smaller, 'f');
     PostMessageA(E.Main, WM_ACTIVATEAPP, TRUE, 0);
-    TProcessDriver::SendChord(E.Main, VK_CONTROL, 'S');
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
     EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == "abc" + Original; }, 10000))
         << Boxes();
     EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.TabText(E.Tabs, 0) == "page.html"; }, 10000));

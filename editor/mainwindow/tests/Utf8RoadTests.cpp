@@ -32,14 +32,6 @@ std::vector<std::string> LinesOf(const std::string& Text) {
     }
 }
 
-// Where two texts part, with a little of each from there.
-std::string Difference(const std::string& Got, const std::string& Wanted) {
-    const size_t At =
-        size_t(std::mismatch(Got.begin(), Got.end(), Wanted.begin(), Wanted.end()).first - Got.begin());
-    return "from byte " + std::to_string(At) + ": \"" + Got.substr(At, 40) + "\" instead of \"" +
-           Wanted.substr(At, 40) + "\"";
-}
-
 // Line N (from 1) of a text, to show where two texts part.
 std::string LineOf(const std::string& Text, int N) {
     const std::vector<std::string> Lines = LinesOf(Text);
@@ -56,51 +48,14 @@ int CharacterCount(const std::string& Utf8) {
     return int(std::count_if(Utf8.begin(), Utf8.end(), [](char C) { return (uint8_t(C) & 0xC0) != 0x80; }));
 }
 
-class Utf8Road : public MainRoad {
+class Utf8Road : public EditorRoad {
 public:
     void SetUp() override {
-        MainRoad::SetUp();
+        EditorRoad::SetUp();
         // The program has been started before: no first-start questions come between the keys.
         SetRegistryWord(kRegistryKey, "FirstTimeAfterInstall", 0);
     }
     // The cases of a table drive the program through these.
-    // Starts the program on a page and makes its editor the window that takes the keys.
-    bool StartEditing(const fs::path& Page, const std::string& Text) {
-        const TEditor E = OpenOn(Page, Text);
-        Main = E.Main;
-        Memo = E.Memo;
-        Status = E.Status;
-        if (!Main || !Memo || !Status)
-            return false;
-        // The tool windows that open with the program step aside from the editor.
-        RECT Frame;
-        GetWindowRect(Main, &Frame);
-        for (const char* Tool : {"Tag Inserter", "CSS Inserter"})
-            if (HWND W = Driver.WaitForTopWindow(
-                    [&](const std::string& C, const std::string&) { return C == Tool; }, 1000))
-                SetWindowPos(W, nullptr, Frame.right + 10, Frame.top, 0, 0,
-                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        return InFront();
-    }
-    // The main window has the keyboard, taken back when something else took it.
-    bool InFront() {
-        if (GetForegroundWindow() != Main)
-            SetForegroundWindow(Main);
-        return TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == Main; }, 5000);
-    }
-    // The program has handled every key and click sent so far.
-    void Settle() {
-        DWORD_PTR Ignored = 0;
-        for (int I = 0; I < 3; ++I)
-            SendMessageTimeoutA(Memo, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &Ignored);
-    }
-    // Saves with Ctrl+S and answers the bytes on disk once they are Expected (or what they are).
-    std::string SaveAndRead(const fs::path& Page, const std::string& Expected) {
-        Settle();
-        SendKeys({{'S', kmCtrl}});
-        TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Expected; }, 10000);
-        return ReadFile(Page);
-    }
     // The caret's column (from 0, in bytes) as the status line tells it ("line: column", both from
     // 1); -1 when it tells none.
     int Column() {
@@ -138,7 +93,7 @@ public:
         ClientToScreen(Memo, &P);
         SetWindowPos(Main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         TProcessDriver::Click(P);
-        Settle();
+        Settle(Memo);
         SetWindowPos(Main, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     // Goes to a line (from 1) through Go To Line, keeping the caret's column.
@@ -154,7 +109,6 @@ public:
         return TProcessDriver::WaitUntil([&] { return !IsWindowVisible(GoTo); }, 5000) &&
                TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == Main; }, 5000);
     }
-    HWND Main = nullptr, Memo = nullptr, Status = nullptr;
 };
 
 // One line a case, each reached from the top of the page: keys, then a typed letter that shows
@@ -257,7 +211,7 @@ TEST_F(Utf8Road, KeysAndClicksWorkOnWholeCharacters) {
         Expected += C.edited + "\r\n";
     }
     const fs::path File = Work / "keys.html";
-    ASSERT_TRUE(StartEditing(File, Page)) << Boxes();
+    ASSERT_TRUE(StartEditing(File, Page, true)) << Boxes();
     for (size_t I = 0; I < Cases.size(); ++I) {
         SCOPED_TRACE(Cases[I].name);
         ASSERT_TRUE(InFront());
@@ -289,7 +243,7 @@ TEST_F(Utf8Road, ARealJapanesePageIsEditedInWholeCharacters) {
         int(std::count(Original.begin(), Original.begin() + std::ptrdiff_t(LineStart), '\n')) + 1;
     const int Behind = CharacterCount(Original.substr(LineStart, At - LineStart)) + 5; // and "<p>単純"
     const fs::path Page = Work / "first.ja.html";
-    ASSERT_TRUE(StartEditing(Page, Original)) << Boxes();
+    ASSERT_TRUE(StartEditing(Page, Original, true)) << Boxes();
     ASSERT_TRUE(GoToLine(LineNumber));
     // Right to behind 純, Backspace takes it, Delete takes な; two characters marked, cut, pasted at
     // the line's end, and a letter typed.
@@ -325,7 +279,7 @@ TEST_F(Utf8Road, AnUmlautPageThatWentOverToUtf8KeepsItsCharactersWholeThroughUnd
     ASSERT_NE(At, std::string::npos) << "the pages of sqlite3-doc are missing";
     const int LineNumber = int(std::count(Original.begin(), Original.begin() + std::ptrdiff_t(At), '\n')) + 1;
     const fs::path Page = Work / "spellfix1.html";
-    ASSERT_TRUE(StartEditing(Page, Original)) << Boxes();
+    ASSERT_TRUE(StartEditing(Page, Original, true)) << Boxes();
     ASSERT_TRUE(OtherProgramCopies(L"\u7D14"));
     SendKeys({{'V', kmCtrl}});
     ASSERT_TRUE(GoToLine(LineNumber));
@@ -371,13 +325,13 @@ TEST_F(Utf8Road, APastedTextKeepsItsLastLineEnd) {
     for (const std::string& Ending : {std::string(), std::string("\r\n")}) {
         const std::string Original = Body + Ending;
         SCOPED_TRACE(Ending.empty() ? "one line end at the end" : "an empty last line");
-        ASSERT_TRUE(StartEditing(Work / "long.html", Original)) << Boxes();
+        ASSERT_TRUE(StartEditing(Work / "long.html", Original, true)) << Boxes();
         SendKeys({{'A', kmCtrl}, {'C', kmCtrl}});
         const std::string Text = Original.substr(0, Original.size() - 2);
         SendKeys({{'N', kmCtrl}});
-        Settle();
+        Settle(Memo);
         SendKeys({{'V', kmCtrl}});
-        Settle();
+        Settle(Memo);
         SendKeys({{'S', kmCtrl | kmShift}});
         HWND Dialog = Driver.WaitForTopWindow(
             [](const std::string& C, const std::string&) { return C == "Save As"; }, 10000);

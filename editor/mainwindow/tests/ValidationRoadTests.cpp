@@ -4,14 +4,9 @@
 
 #include <windows.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <map>
-#include <sstream>
 
+#include "KeyInput.h"
 #include "MainRoadFixture.h"
 #include "engine/tests/LockHolderProcess.h"
 
@@ -84,7 +79,7 @@ TEST_F(MainRoad, QuickToolsDoWhatTheirNamesSayAndOneUndoTakesThemBack) {
     ASSERT_TRUE(Tabs && Status);
     // Saves and waits until the file holds what the editor shows.
     auto SavedAs = [&](const std::string& Want) {
-        TProcessDriver::SendChord(Main, VK_CONTROL, 'S');
+        TProcessDriver::SendChord(Main, {VK_CONTROL, 'S'});
         return TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Want; }, 10000) &&
                TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "UNCHANGED"; }, 10000);
     };
@@ -94,14 +89,7 @@ TEST_F(MainRoad, QuickToolsDoWhatTheirNamesSayAndOneUndoTakesThemBack) {
     // Quick Uppercase has no shortcut: the Tools menu through the keyboard.
     auto Uppercase = [&] {
         SetForegroundWindow(Main);
-        INPUT In[6] = {};
-        const WORD Keys[6] = {VK_MENU, 'T', 'T', VK_MENU, 'U', 'U'};
-        for (int I = 0; I < 6; ++I) {
-            In[I].type = INPUT_KEYBOARD;
-            In[I].ki.wVk = Keys[I];
-            In[I].ki.dwFlags = (I == 2 || I == 3 || I == 5) ? KEYEVENTF_KEYUP : 0;
-        }
-        SendInput(6, In, sizeof(INPUT));
+        ASSERT_TRUE(SendKeys({{'T', kmAlt}, {'U'}}));
     };
     struct TStep {
         const char* Tool;
@@ -109,13 +97,19 @@ TEST_F(MainRoad, QuickToolsDoWhatTheirNamesSayAndOneUndoTakesThemBack) {
         std::string After;
     };
     const TStep Steps[] = {
-        {"Quick Lowercase (Ctrl+F5)", [&] { TProcessDriver::SendChord(Main, VK_CONTROL, VK_F5); },
+        {"Quick Lowercase (Ctrl+F5)",
+         [&] {
+             TProcessDriver::SendChord(Main, {VK_CONTROL, VK_F5});
+         },
          "<html>\r\n<body bgcolor=\"White\">\r\n<!-- Keep THIS -->\r\n<p class=\"Note\">Some Text</p>\r\n"
          "</body>\r\n</html>\r\n"},
         {"Quick Uppercase (Tools menu)", Uppercase,
          "<HTML>\r\n<BODY BGCOLOR=\"White\">\r\n<!-- Keep THIS -->\r\n<P CLASS=\"Note\">Some Text</P>\r\n"
          "</BODY>\r\n</HTML>\r\n"},
-        {"Quick Strip HTML Tags (Ctrl+F7)", [&] { TProcessDriver::SendChord(Main, VK_CONTROL, VK_F7); },
+        {"Quick Strip HTML Tags (Ctrl+F7)",
+         [&] {
+             TProcessDriver::SendChord(Main, {VK_CONTROL, VK_F7});
+         },
          "\r\n\r\n\r\nSome Text\r\n\r\n\r\n"},
     };
     for (const TStep& S : Steps) {
@@ -123,7 +117,7 @@ TEST_F(MainRoad, QuickToolsDoWhatTheirNamesSayAndOneUndoTakesThemBack) {
         S.Run();
         ASSERT_TRUE(Changed()) << Boxes();
         EXPECT_TRUE(SavedAs(S.After)) << ::testing::PrintToString(ReadFile(Page));
-        TProcessDriver::SendChord(Main, VK_CONTROL, 'Z');
+        TProcessDriver::SendChord(Main, {VK_CONTROL, 'Z'});
         ASSERT_TRUE(Changed());
         EXPECT_TRUE(SavedAs(Original)) << ::testing::PrintToString(ReadFile(Page));
     }
@@ -161,7 +155,7 @@ TEST_F(MainRoad, EachTabShowsOnlyItsOwnMessagesThroughToolsAndValidations) {
                     },
                     2000))
                 return true;
-            TProcessDriver::SendChord(Main, VK_CONTROL, VK_TAB);
+            TProcessDriver::SendChord(Main, {VK_CONTROL, VK_TAB});
         }
         return false;
     };
@@ -192,7 +186,7 @@ TEST_F(MainRoad, EachTabShowsOnlyItsOwnMessagesThroughToolsAndValidations) {
     ASSERT_TRUE(Front("a.html"));
     ASSERT_TRUE(Validate("blink2")) << Listed() << Boxes();
     // A tool's output is a new text without results.
-    TProcessDriver::SendChord(Main, VK_CONTROL, VK_F5);
+    TProcessDriver::SendChord(Main, {VK_CONTROL, VK_F5});
     ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "CHANGED"; }, 30000));
     EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Listed().empty(); }, 5000)) << Listed();
 
@@ -216,65 +210,6 @@ TEST_F(MainRoad, EachTabShowsOnlyItsOwnMessagesThroughToolsAndValidations) {
         << Listed();
     EXPECT_EQ(DetailLines(), 0) << "the detail pane keeps a.html's message";
     EXPECT_EQ(Boxes().find("There are no messages available"), std::string::npos) << Boxes();
-}
-
-// What the screen shows of the views once Main has painted, and what a repaint of everything from
-// scratch shows then: the two differ where a view was left undrawn or half drawn. The blinking caret
-// is left out. On a difference both pictures of the window are kept beside the test's output.
-void ExpectSameAsRepaintedWhole(HWND Main, const std::vector<HWND>& Views, const std::string& Name) {
-    // Painted, and brought to the screen by the window system, which takes its own time.
-    auto Settled = [&] { return TProcessDriver::WaitUntil([&] { return PaintedAll(Main); }, 10000); };
-    int W, H, W2, H2;
-    ASSERT_TRUE(Settled());
-    std::vector<uint8_t> Shown = SteadyPixels(Main, W, H);
-    RedrawWindow(Main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-    ASSERT_TRUE(Settled());
-    std::vector<uint8_t> Whole = SteadyPixels(Main, W2, H2);
-    ASSERT_TRUE(W == W2 && H == H2 && !Shown.empty());
-    RECT Frame;
-    GetWindowRect(Main, &Frame);
-    // Rectangles in the window's picture.
-    auto InPicture = [&](RECT R) {
-        OffsetRect(&R, -Frame.left, -Frame.top);
-        return R;
-    };
-    RECT Caret{};
-    GUITHREADINFO Info{};
-    Info.cbSize = sizeof Info;
-    if (GetGUIThreadInfo(GetWindowThreadProcessId(Main, nullptr), &Info) && Info.hwndCaret) {
-        Caret = Info.rcCaret;
-        MapWindowPoints(Info.hwndCaret, nullptr, reinterpret_cast<POINT*>(&Caret), 2);
-        Caret = InPicture(Caret);
-        InflateRect(&Caret, 2, 2);
-    }
-    std::vector<RECT> Compared;
-    for (HWND V : Views) {
-        RECT R;
-        GetWindowRect(V, &R);
-        Compared.push_back(InPicture(R));
-    }
-    int Differ = 0;
-    RECT Where{W, H, -1, -1};
-    for (int Y = 0; Y < H; ++Y)
-        for (int X = 0; X < W; ++X) {
-            POINT P{X, Y};
-            size_t I = (static_cast<size_t>(Y) * W + X) * 4;
-            if (PtInRect(&Caret, P) ||
-                std::none_of(Compared.begin(), Compared.end(),
-                             [&](const RECT& R) { return PtInRect(&R, P); }) ||
-                std::equal(&Shown[I], &Shown[I] + 3, &Whole[I]))
-                continue;
-            ++Differ;
-            Where = {std::min<LONG>(Where.left, X), std::min<LONG>(Where.top, Y),
-                     std::max<LONG>(Where.right, X), std::max<LONG>(Where.bottom, Y)};
-        }
-    if (Differ > 0) {
-        const fs::path Shots = ShotFolder();
-        SavePng(Shown, W, H, Shots / (Name + "_shown.png"));
-        SavePng(Whole, W, H, Shots / (Name + "_repainted.png"));
-    }
-    EXPECT_EQ(Differ, 0) << Name << ": pixels from (" << Where.left << "," << Where.top << ") to ("
-                         << Where.right << "," << Where.bottom << ") differ from a whole repaint";
 }
 
 // The first validation uncovers the results views and fills them with their drawing held, and
@@ -320,10 +255,7 @@ TEST_F(MainRoad, ValidationAndChoosingMessagesLeaveTheScreenAsAWholeRepaintDraws
         [&] { return Driver.StatusText(Status, 0).rfind(FirstLine + ": ", 0) == 0; }, 10000))
         << Driver.StatusText(Status, 0) << " for line " << FirstLine;
     EXPECT_GT(std::stoi(FirstLine), 150);
-    HWND Pages = nullptr;
-    for (HWND H : TProcessDriver::Children(Main, "TPageControl", true))
-        if (IsChild(H, List))
-            Pages = H;
+    HWND Pages = PagesHolding(Main, List);
     ASSERT_NE(Pages, nullptr);
     std::vector<HWND> Views{Memo, Pages};
     ExpectSameAsRepaintedWhole(Main, Views, "first_validation");
@@ -364,10 +296,7 @@ TEST_F(MainRoad, MessagesListKeepsItsKeysWhileItHasTheFocus) {
     };
 
     // Tab from the Messages sheet's tab to the list.
-    HWND Pages = nullptr;
-    for (HWND H : TProcessDriver::Children(Main, "TPageControl", true))
-        if (IsChild(H, List))
-            Pages = H;
+    HWND Pages = PagesHolding(Main, List);
     ASSERT_NE(Pages, nullptr);
     RECT Tabs;
     GetWindowRect(Pages, &Tabs);

@@ -7,11 +7,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <map>
-#include <sstream>
 
 #include "MainRoadFixture.h"
 
@@ -174,7 +169,7 @@ TEST_F(MainRoad, ToolWindowsStayOverTheMainWindowAndCloseWithTheirButtons) {
     // come; the program then goes idle more than once.
     HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
     auto OnFirstLine = [&] { return Driver.StatusText(Status, 0).rfind("1: ", 0) == 0; };
-    TProcessDriver::SendChord(Main, VK_CONTROL, VK_END);
+    TProcessDriver::SendChord(Main, {VK_CONTROL, VK_END});
     EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !OnFirstLine(); }, 10000));
     TProcessDriver::Click(POINT{Editor.left + 300, Editor.top + 5});
     EXPECT_TRUE(TProcessDriver::WaitUntil(OnFirstLine, 10000)) << Driver.StatusText(Status, 0);
@@ -205,7 +200,7 @@ TEST_F(MainRoad, ValidatorOptionsOpenOverTheMainWindow) {
     WriteFile(Page, kPage);
     HWND Main = StartOn(Page);
     ASSERT_NE(Main, nullptr) << Boxes();
-    TProcessDriver::SendChord(Main, VK_CONTROL, VK_F4);
+    TProcessDriver::SendChord(Main, {VK_CONTROL, VK_F4});
     HWND Options = Driver.WaitForTopWindow(
         [](const std::string& C, const std::string&) {
             return C == "Validator Engine Options (Validator/Logging/Tools/Network)";
