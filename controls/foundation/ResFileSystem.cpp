@@ -299,7 +299,7 @@ bool WriteResource(const std::string& FileName, const std::string& Type, const s
     const TUpdateCalls& Calls = PlatformUpdateCalls();
     if (!Calls.Present()) {
         try {
-            TResourceWriter(FileName).ReplaceResource(Type, Name, Data, Size);
+            TResourceWriter(FileName).ReplaceResource(Type, Name, Data, Size, Language);
             return true;
         } catch (const Exception&) {
             return false;

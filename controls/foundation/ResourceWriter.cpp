@@ -194,7 +194,7 @@ uint64_t TResourceWriter::FindEntry(uint32_t Directory, const std::string& Wante
 }
 
 void TResourceWriter::ReplaceResource(const std::string& Type, const std::string& Name, const void* Data,
-                                      uint32_t Size) {
+                                      uint32_t Size, int32_t Language) {
     // A resource of no bytes is one the platform's loader does not give back.
     if (!Data || Size == 0)
         throw EHSError(LoadResString(SErrUpdateRes));
@@ -216,10 +216,13 @@ void TResourceWriter::ReplaceResource(const std::string& Type, const std::string
         const uint32_t Languages = U32(Named + 4);
         if (!(Languages & kSubdirectory))
             FailFormat();
-        const uint64_t Language = FindEntry(Languages & ~kSubdirectory, std::string());
-        if (!Language || (U32(Language + 4) & kSubdirectory))
+        const uint64_t InLanguage = FindEntry(Languages & ~kSubdirectory,
+                                              Language < 0 ? std::string() : "#" + std::to_string(Language));
+        if (!InLanguage && Language >= 0)
+            continue;
+        if (!InLanguage || (U32(InLanguage + 4) & kSubdirectory))
             FailFormat();
-        const uint32_t Offset = U32(Language + 4);
+        const uint32_t Offset = U32(InLanguage + 4);
         if (uint64_t(Offset) + 16 > FRawSize)
             FailFormat();
         DataEntry = FRawStart + uint64_t(Offset);

@@ -20,10 +20,11 @@ public:
     TResourceWriter& operator=(const TResourceWriter&) = delete;
 
     // Replaces the data of the resource named Name ("#7" for a number; letter case counts) among
-    // the resources of Type ("#10", a type name, or empty for any type); the first language of
-    // the resource takes the data. Raises "Resource not found" and changes nothing when the module
-    // has no such resource.
-    void ReplaceResource(const std::string& Type, const std::string& Name, const void* Data, uint32_t Size);
+    // the resources of Type ("#10", a type name, or empty for any type) in Language (negative: the
+    // resource's first language), as the platform's update replaces the one of that language.
+    // Raises "Resource not found" and changes nothing when the module has no such resource.
+    void ReplaceResource(const std::string& Type, const std::string& Name, const void* Data, uint32_t Size,
+                         int32_t Language = -1);
 
 private:
     void Map(uint64_t Size);

@@ -179,7 +179,7 @@ TEST(ResourceWriter, NewDataForAResourceIsWhatTheLoaderReadsAndTheOthersStay) {
     EXPECT_EQ(Loaded(File, "#7"), "numbered bytes");
     // Again, on the grown module; a numbered resource, and one of any type.
     TResourceWriter(File).ReplaceResource("#10", "SECOND", "again", 5);
-    TResourceWriter(File).ReplaceResource("", "#7", "seven", 5);
+    TResourceWriter(File).ReplaceResource("", "#7", "seven", 5, 0x409);
     EXPECT_EQ(Loaded(File, "SECOND"), "again");
     EXPECT_EQ(Loaded(File, "#7"), "seven");
     EXPECT_EQ(Loaded(File, "FIRST"), "first bytes");
@@ -201,16 +201,18 @@ TEST(ResourceWriter, AResourceTheModuleLacksIsRefusedAndNothingChanges) {
         const char* Name;
         uint32_t Size;
         const char* Message;
+        int32_t Language = -1;
     } Cases[] = {
         {"a name the module lacks", "#10", "THIRD", 3, "Resource not found"},
         {"a name in another letter case", "#10", "first", 3, "Resource not found"},
         {"a type the module lacks", "#2", "FIRST", 3, "Resource not found"},
         {"a number the module lacks", "#10", "#8", 3, "Resource not found"},
+        {"a language the resource lacks", "#10", "FIRST", 3, "Resource not found", 0x407},
         {"no bytes at all", "#10", "FIRST", 0, "Error updating resource"},
     };
     for (const Case& C : Cases) {
         try {
-            TResourceWriter(File).ReplaceResource(C.Type, C.Name, "abc", C.Size);
+            TResourceWriter(File).ReplaceResource(C.Type, C.Name, "abc", C.Size, C.Language);
             ADD_FAILURE() << C.Why << ": accepted";
         } catch (const EHSError& E) {
             EXPECT_EQ(E.Message(), C.Message) << C.Why;
