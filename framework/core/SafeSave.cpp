@@ -20,6 +20,21 @@ constexpr DWORD kMoveFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
 
 TSaveSeam* GSeam = nullptr;
 
+// Moves a whole file over a name. A program that reads the file under that name for a moment
+// (an indexer, a virus checker, a viewer) without sharing its deletion holds the move off until
+// it is done, so a refusal is tried again for a second before it counts.
+bool MoveOver(const std::string& From, const std::string& To) {
+    for (int Try = 0;; ++Try) {
+        if (MoveFileExA(From.c_str(), To.c_str(), kMoveFlags))
+            return true;
+        const DWORD Error = GetLastError();
+        if (Try == 20 || (Error != ERROR_ACCESS_DENIED && Error != ERROR_SHARING_VIOLATION))
+            return false;
+        Sleep(50);
+        SetLastError(Error);
+    }
+}
+
 enum class TWrite : uint8_t { Ok, Failed, Stopped };
 
 bool Reached(TSaveStep Step) {
@@ -366,7 +381,7 @@ TSaveOutcome TSaver::SaveThroughLink(const std::string& Own) {
                               OPEN_EXISTING, 0, nullptr));
         if (!H.Valid()) {
             Error = GetLastError();
-            MoveFileExA(Own.c_str(), FName.c_str(), kMoveFlags);
+            MoveOver(Own, FName);
             return Fail(Error, WriteNewDoing(), FName);
         }
         const TWrite Written = WriteWhole(H.H, FData, Error);
@@ -393,7 +408,7 @@ TSaveOutcome TSaver::SaveThroughLink(const std::string& Own) {
         }
         if (!Reached(TSaveStep::BackupMade))
             return TSaveOutcome::Stopped;
-        if (!MoveFileExA(Bak.c_str(), FBackup.c_str(), kMoveFlags)) {
+        if (!MoveOver(Bak, FBackup)) {
             Error = GetLastError();
             DeleteFileA(Bak.c_str());
             PutBackPrevious(Own);
@@ -403,7 +418,7 @@ TSaveOutcome TSaver::SaveThroughLink(const std::string& Own) {
             return TSaveOutcome::Stopped;
     }
 
-    if (!MoveFileExA(Own.c_str(), FName.c_str(), kMoveFlags)) {
+    if (!MoveOver(Own, FName)) {
         Error = GetLastError();
         // The file's name still holds the previous text, whole; the new text is kept whole. The
         // backup already holds that previous text, so it is not as it was.
@@ -418,7 +433,7 @@ TSaveOutcome TSaver::SaveThroughLink(const std::string& Own) {
 
 bool TSaver::PutBackPrevious(const std::string& Own) {
     DWORD Error = 0;
-    return RewriteFile(Own, FOld, &FWritten, Error) && MoveFileExA(Own.c_str(), FName.c_str(), kMoveFlags);
+    return RewriteFile(Own, FOld, &FWritten, Error) && MoveOver(Own, FName);
 }
 
 TSaveOutcome TSaver::SaveByReplacing() {
@@ -453,7 +468,7 @@ TSaveOutcome TSaver::SaveByReplacing() {
             return Fail(Error, FBackup.empty() ? PlaceDoing() : BackupDoing(), FName);
         }
         // Otherwise the file went (to its backup); the new text stands whole beside its name.
-        if (MoveFileExA(New.c_str(), FName.c_str(), kMoveFlags))
+        if (MoveOver(New, FName))
             return Reached(TSaveStep::Replaced) ? TSaveOutcome::Saved : TSaveOutcome::Stopped;
         Error = GetLastError();
         F.Kept = New;
@@ -506,7 +521,7 @@ TSaveOutcome TSaver::SaveInPlace(const std::string& Copy) {
     if (!Reached(TSaveStep::NewWritten))
         return TSaveOutcome::Stopped;
     if (!FBackup.empty()) {
-        if (!MoveFileExA(Old.c_str(), FBackup.c_str(), kMoveFlags))
+        if (!MoveOver(Old, FBackup))
             return restore(GetLastError(), BackupDoing(), FBackup, true);
         if (!Reached(TSaveStep::BackupInPlace))
             return TSaveOutcome::Stopped;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "framework/core/SafeSave.h"
@@ -375,6 +376,34 @@ TEST_F(SafeSave, AReplaceThatMovedNothingLeavesThePageAndItsBackupAsTheyWere) {
         << Failure.Text();
     EXPECT_EQ(Read(Page), OldText);
     EXPECT_EQ(Read(Bak), OldBackup);
+    EXPECT_EQ(Names(Folder.Path()), Expected(true));
+}
+
+// A program that reads the page for a moment, without letting it be replaced, while the new text
+// goes into its place (an indexer, a virus checker) only delays the save.
+TEST_F(SafeSave, AReaderOfAMomentOnlyDelaysTheSave) {
+    Prepare(true);
+    std::thread Reader;
+    TSaveSeam Seam;
+    Seam.OnStep = [&](TSaveStep S) {
+        if (S == TSaveStep::BackupInPlace && !Reader.joinable()) {
+            HANDLE H = CreateFileA(Page.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, 0, nullptr);
+            EXPECT_NE(H, INVALID_HANDLE_VALUE);
+            Reader = std::thread([H] {
+                Sleep(300);
+                CloseHandle(H);
+            });
+        }
+        return true;
+    };
+    TSeamScope Scope(Seam);
+    TSaveFailure Failure;
+    const TSaveOutcome Outcome = SaveFileSafely(Page, NewText, Bak, Failure);
+    Reader.join();
+    EXPECT_EQ(Outcome, TSaveOutcome::Saved) << Failure.Text();
+    EXPECT_EQ(Read(Page), NewText);
+    EXPECT_EQ(Read(Bak), OldText);
     EXPECT_EQ(Names(Folder.Path()), Expected(true));
 }
 
