@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/core/SysUtils.h"
+#include "framework/core/QuotedNames.h"
 
 class TStrings;
 
@@ -42,5 +42,5 @@ std::string ExtractValuePart(const std::string& S);
 int32_t IndexOfValue(const TStrings* Strings, const std::string& Value);
 
 // Ch + S + Ch; quote characters inside S stay as they are. QuoteFileName is the framework's
-// (framework/core/SysUtils.h).
+// (framework/core/QuotedNames.h).
 std::string Quote(const std::string& S, char Ch);

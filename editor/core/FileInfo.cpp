@@ -9,7 +9,7 @@
 #include "editor/core/PathHelpers.h"
 #include "editor/core/SaveLeftovers.h"
 #include "editor/core/ViewSetup.h"
-#include "framework/core/SysUtils.h"
+#include "framework/core/QuotedNames.h"
 #include "framework/ui/ComCtrls.h"
 
 #include <cctype>

@@ -16,7 +16,7 @@
 #include "editor/core/UpdateCheck.h"
 #include "controls/textmodel/TextLoading.h"
 #include "framework/ui/Forms.h"
-#include "framework/core/SysUtils.h"
+#include "framework/core/QuotedNames.h"
 
 #include <shellapi.h>
 

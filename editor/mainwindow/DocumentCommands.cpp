@@ -22,6 +22,7 @@
 #include "shellcontrols/FileDialogs.h"
 #include "shellcontrols/OpenDialogForm.h"
 #include "shellcontrols/ShellTree.h"
+#include "framework/core/QuotedNames.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Dialogs.h"

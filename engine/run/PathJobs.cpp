@@ -16,7 +16,7 @@
 #include "engine/run/RunBoxes.h"
 #include "engine/run/TrimBlanks.h"
 #include "engine/run/ValidateArgs.h"
-#include "framework/core/SysUtils.h"
+#include "framework/core/QuotedNames.h"
 
 namespace zel::run {
 

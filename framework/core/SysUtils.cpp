@@ -333,10 +333,6 @@ std::string ExpandFileName(const std::string& fileName) {
     return std::string(buf, n);
 }
 
-std::string QuoteFileName(const std::string& fileName) {
-    return "\"" + fileName + "\"";
-}
-
 bool FileExists(const std::string& fileName) {
     DWORD a = GetFileAttributesA(fileName.c_str());
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);

@@ -57,9 +57,6 @@ std::string ChangeFileExt(const std::string& fileName, const std::string& ext);
 std::string IncludeTrailingBackslash(const std::string& s);
 std::string ExcludeTrailingBackslash(const std::string& s);
 std::string ExpandFileName(const std::string& fileName);
-// The name between double quotes, as every message of the program shows a file's name (and any
-// other name it quotes); quote characters inside stay as they are.
-std::string QuoteFileName(const std::string& fileName);
 
 // Why the program's file calls, which take code-page names of fewer than 260 characters, cannot
 // use a name: "the name holds characters this program cannot use" (a character the code page
