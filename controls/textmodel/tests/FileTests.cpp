@@ -635,6 +635,15 @@ TEST_F(FileTest, PreloadServesOneLoadOfTheUnchangedFile) {
     EXPECT_THROW(s.LoadFromFile(Path("missing.txt")), EMemoSourceError);
     EXPECT_EQ(Text(s), "CHANGED, LONGER");
     DropPreloadedText();
+
+    // A file that a save which never ended left its record beside is not read ahead: its open
+    // settles what the save left before anything reads or holds the file.
+    const std::string record = SaveSideName(a, ".~save");
+    Write(record, "the record of a save");
+    preloadAndWait(a);
+    EXPECT_EQ(TakePreloadedText(a), nullptr);
+    DropPreloadedText();
+    DeleteFileA(record.c_str());
 }
 
 TEST(BackupNames, ExtensionGetsATilde) {
