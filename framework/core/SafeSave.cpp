@@ -194,7 +194,8 @@ void TSaver::DropRecord() {
 
 std::optional<TSaveOutcome> TSaver::MakeSide(const std::string& Name, const std::string& Data,
                                              const std::string& Doing) {
-    THandleGuard H(CreateFileA(Name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+    // Never over a file that stands there: it is not this save's.
+    THandleGuard H(CreateFileA(Name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD Error = 0;
     if (!H.Valid()) {
