@@ -8,6 +8,7 @@
 
 #include "bench/BenchClock.h"
 #include "framework/core/SafeSave.h"
+#include "framework/core/SaveFiles.h"
 
 namespace {
 
@@ -63,6 +64,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the plain write failed\n");
     });
     std::printf("baseline: the bytes written once and flushed : %8.1f ms\n", Baseline * 1e3);
+    // What a save spends on the record's marks: the checksums of the previous and the new text.
+    volatile uint64_t Sink = 0;
+    const double Marks =
+        BenchBest(Runs, [&](int) { Sink = SaveFiles::MarkOf(Text[0]).Sum ^ SaveFiles::MarkOf(Text[1]).Sum; });
+    std::printf("the checksums of both texts                  : %8.1f ms  (%.2f x baseline)\n", Marks * 1e3,
+                Marks / Baseline);
 
     struct TWay {
         const char* Name;
