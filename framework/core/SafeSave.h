@@ -14,8 +14,8 @@
 // named.
 //
 // The ways of saving:
-// - Through a second name (a link) of the file, where the file system has links and no program
-//   holds the file against being renamed: the file's own body is held under ".~own" while a whole
+// - Through a second name (a link) of the file, where the file system has links and no other
+//   program holds the file open: the file's own body is held under ".~own" while a whole
 //   copy of its previous text (".~old") stands under its name; the body takes the new text and
 //   returns under its name. The name holds a whole text at every moment, and the file keeps its
 //   identity: attributes, permissions, creation time and the other names (links) it has. Those
@@ -23,7 +23,8 @@
 //   a save cut off there leaves them so until the file is next opened, which puts a whole text
 //   back into the body.
 // - In place, where the file system has no links (FAT and exFAT disks, most network shares) or
-//   another program holds the file so that it may be written but not renamed: a whole copy of the
+//   another program holds the file open (a held file's name cannot be replaced, nor a second name
+//   of it removed, until it is let go), and lets it be written: a whole copy of the
 //   previous text is written beside the file (".~old"), then the new text into the file itself.
 //   The file keeps its identity; while the new text goes in, the file under its name is partly
 //   new, and a save cut off there leaves it so, with the whole previous text beside it, until the
