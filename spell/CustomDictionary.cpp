@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "framework/core/HandleGuard.h"
 #include "spell/SpellUtils.h"
 
 const char kUserDictionaryBanner[120] = "Orthos User Dictionary, Version 4.0\r\n"
@@ -25,14 +26,6 @@ void putLE32(std::vector<uint8_t>& out, int32_t v) {
     for (int i = 0; i < 4; ++i)
         out.push_back(static_cast<uint8_t>(u >> (8 * i)));
 }
-
-struct HandleGuard {
-    HANDLE h;
-    ~HandleGuard() {
-        if (h != INVALID_HANDLE_VALUE)
-            CloseHandle(h);
-    }
-};
 
 bool readAll(HANDLE h, uint8_t* data, size_t n) {
     while (n > 0) {
@@ -121,7 +114,7 @@ void TCustomDictionary::WriteLoaded(bool Value) {
         Unload();
         return;
     }
-    HandleGuard guard{h};
+    THandleGuard guard(h);
     if (h == INVALID_HANDLE_VALUE) {
         FFileDate = FileStamp{};
         FModified = true;
@@ -506,7 +499,7 @@ bool TCustomDictionary::Save() {
             return false; // the changes stay recorded for a later save
         FileStamp onDisk;
         {
-            HandleGuard guard{h};
+            THandleGuard guard(h);
             onDisk = h == INVALID_HANDLE_VALUE ? FFileDate : StampOf(h);
         }
         bool direct = onDisk == FFileDate || FRemovedAll;

@@ -12,18 +12,9 @@
 
 #include "controls/textmodel/FindReplace.h"
 #include "controls/textmodel/MemoSource.h"
+#include "bench/BenchClock.h"
 
 namespace {
-double Now() {
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / double(freq.QuadPart);
-}
 
 // About 5 MB of 50-byte lines; `marks` lines spread evenly hold the word to replace.
 std::vector<std::string> MakeDocument(int lines, int marks) {
@@ -61,15 +52,15 @@ int main() {
         o.ReplaceWith = "replaced_word";
         o.ReplaceAll = true;
         o.CaseSensitive = true;
-        const double t0 = Now();
+        const double t0 = BenchNow();
         source.Replace();
-        const double elapsed = Now() - t0;
+        const double elapsed = BenchNow() - t0;
         const int32_t count = GetReplaceCount(source);
 
         std::string joined;
         for (const std::string& l : doc)
             joined += l + "\r\n";
-        const double b0 = Now();
+        const double b0 = BenchNow();
         std::string out;
         out.reserve(joined.size() + size_t(marks) * 8);
         size_t at = 0;
@@ -82,7 +73,7 @@ int main() {
             at = f + 8;
         }
         out.append(joined, at, std::string::npos);
-        const double baseline = Now() - b0;
+        const double baseline = BenchNow() - b0;
         std::printf("%-12d %10.1f ms %12.2f us %14.2f ms %14.1f\n", count, elapsed * 1e3,
                     elapsed * 1e6 / count, baseline * 1e3, elapsed / baseline);
     }

@@ -11,25 +11,16 @@
 
 #include "controls/textmodel/LanguageParsers.h"
 #include "controls/textmodel/MemoSource.h"
+#include "bench/BenchClock.h"
 
 namespace {
-double Now() {
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / double(freq.QuadPart);
-}
 
 double Best(int runs, const std::function<void()>& f) {
     double best = 1e30;
     for (int i = 0; i < runs; ++i) {
-        double t0 = Now();
+        double t0 = BenchNow();
         f();
-        best = std::min(best, Now() - t0);
+        best = std::min(best, BenchNow() - t0);
     }
     return best;
 }

@@ -140,7 +140,3 @@ int32_t IndexOfValue(const TStrings* Strings, const std::string& Value) {
 std::string Quote(const std::string& S, char Ch) {
     return Ch + S + Ch;
 }
-
-std::string QuoteFileName(const std::string& FileName) {
-    return Quote(FileName, '"');
-}

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/core/QuotedNames.h"
+
 class TStrings;
 
 // S with one trailing backslash, unless S is empty.
@@ -39,6 +41,6 @@ std::string ExtractValuePart(const std::string& S);
 // The first line whose value part equals Value exactly; -1 when none.
 int32_t IndexOfValue(const TStrings* Strings, const std::string& Value);
 
-// Ch + S + Ch; quote characters inside S stay as they are.
+// Ch + S + Ch; quote characters inside S stay as they are. QuoteFileName is the framework's
+// (framework/core/QuotedNames.h).
 std::string Quote(const std::string& S, char Ch);
-std::string QuoteFileName(const std::string& FileName);

@@ -220,10 +220,6 @@ void TCustomMemoSource::Save() {
 }
 
 void TCustomMemoSource::SaveToFile(const std::string& fileName) {
-    const DWORD attributes = GetFileAttributesA(fileName.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-        (attributes & FILE_ATTRIBUTE_READONLY))
-        throw EMemoSourceError("Cannot write file \"" + fileName + "\": the file is read-only");
     if (!HasOption(soCreateBackups)) {
         DoSaveToFile(fileName);
         return;

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "framework/core/SafeSave.h"
 #include "framework/core/SysUtils.h"
 
 void SplitLoadedText(const std::string& data, TLoadedLines& out) {
@@ -167,7 +168,9 @@ void PreloadTextFiles(const std::vector<std::string>& fileNames) {
     for (const std::string& name : fileNames) {
         auto file = std::make_shared<TPreload>();
         file->FullName = ExpandFileName(name);
-        if (!file->FullName.empty())
+        // A file that a save which never ended left traces beside is not read ahead: its open
+        // settles them before anything reads the file, and nothing may hold it open meanwhile.
+        if (!file->FullName.empty() && !HasUnfinishedSave(file->FullName))
             files.push_back(file);
     }
     if (files.empty())

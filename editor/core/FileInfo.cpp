@@ -9,6 +9,7 @@
 #include "editor/core/PathHelpers.h"
 #include "editor/core/SaveLeftovers.h"
 #include "editor/core/ViewSetup.h"
+#include "framework/core/QuotedNames.h"
 #include "framework/ui/ComCtrls.h"
 
 #include <cctype>
@@ -129,7 +130,7 @@ const char* fileinfoclass::GetName(int32_t f) {
 StrStore fileinfoclass::QuoteFileName(const char* name, int32_t f) {
     StrStore s;
     if (f & 1)
-        s << "\"" << (name ? name : "") << "\"";
+        s = ::QuoteFileName(name ? name : "").c_str();
     else
         s = name ? name : "";
     return s;

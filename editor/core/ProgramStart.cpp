@@ -16,6 +16,7 @@
 #include "editor/core/UpdateCheck.h"
 #include "controls/textmodel/TextLoading.h"
 #include "framework/ui/Forms.h"
+#include "framework/core/QuotedNames.h"
 
 #include <shellapi.h>
 
@@ -31,10 +32,6 @@ void status(const TProgramWindows&, const char* text) {
 void repaint(const TProgramWindows& w) {
     if (w.RepaintSplash)
         w.RepaintSplash();
-}
-
-std::string quoted(const char* s) {
-    return std::string("\"") + s + "\"";
 }
 
 } // namespace
@@ -133,13 +130,13 @@ int32_t LoadAndBindEngine(const TProgramWindows& w, int32_t* stop) {
         EditorMessageBox(
             nullptr,
             "Cannot initialize DLL pointers. This is usually caused by an older version of " +
-                quoted(EngineLibraryName) +
+                QuoteFileName(EngineLibraryName) +
                 " on your system. Please try reinstalling and/or upgrading to the latest version so that the "
                 "DLL is "
                 "updated. Note that the DLL should only be in your Windows system directory and no where "
                 "else. "
                 "Therefore, if reinstalling and/or upgrading doesn't fix the problem, try deleting " +
-                quoted(EngineLibraryName) +
+                QuoteFileName(EngineLibraryName) +
                 " from everywhere on your hard drive except from your Windows system directory.",
             "Orvalent: DLL Pointer Initialization Error", ZelBoxError);
         return ExitBindingFailed;
@@ -154,7 +151,8 @@ int32_t LoadAndBindEngine(const TProgramWindows& w, int32_t* stop) {
             std::string("The validator DLL version (") + shown +
                 ") is too old for this version of the integrated editor (3.0000). Try reinstalling "
                 "Orvalent and make sure that the DLL file " +
-                quoted(EngineLibraryName) + " is only in your Windows system directory and no where else.",
+                QuoteFileName(EngineLibraryName) +
+                " is only in your Windows system directory and no where else.",
             "Orvalent: DLL Version Is Too Old", ZelBoxError);
         return ExitEngineTooOld;
     }

@@ -1,52 +1,100 @@
 #include "editor/core/SaveLeftovers.h"
 
 #include "editor/core/EditorMessageBox.h"
-#include "controls/foundation/PathUtils.h"
+#include "framework/core/QuotedNames.h"
 #include "framework/core/SafeSave.h"
 
+namespace {
+
+std::string TextWords(TTextCheck text, bool first = false) {
+    return std::string(first ? "T" : "t") +
+           (text == TTextCheck::OldText ? "he text it had before that save" : "he new text of that save");
+}
+
+// What the open checked, and nothing more: what the file under its name holds, and where a whole
+// text that it does not hold is kept.
+std::string WhatWasFound(const TSaveLeftovers& left) {
+    std::string out;
+    switch (left.File) {
+    case TTextCheck::OldText:
+    case TTextCheck::NewText:
+        out = "The file holds " + TextWords(left.File) + ", whole.";
+        break;
+    case TTextCheck::Damaged:
+        out = "The file holds neither the text it had before that save nor the new one whole.";
+        break;
+    case TTextCheck::Missing:
+        out = "There is no file under its name.";
+        break;
+    case TTextCheck::Unreadable:
+        out = "The file could not be read (" + left.Cause + ").";
+        break;
+    }
+    for (TTextCheck text : {TTextCheck::OldText, TTextCheck::NewText})
+        if (const std::string copy = left.CopyOf(text); !copy.empty())
+            out += " " + TextWords(text, true) + " is kept whole in " + QuoteFileName(copy) + ".";
+    return out;
+}
+
+std::string UncheckedWords(const TSaveLeftovers& left) {
+    if (left.Unchecked.empty())
+        return "";
+    const bool one = left.Unchecked.size() == 1;
+    return " " + left.UncheckedNames() + " could not be checked" +
+           (left.Cause.empty() ? "" : " (" + left.Cause + ")") + ", and " + (one ? "was" : "were") +
+           " left as " + (one ? "it is." : "they are.");
+}
+
+} // namespace
+
 int SettleUnfinishedSave(const std::string& fileName) {
+    if (!HasUnfinishedSave(fileName))
+        return 0;
     const TSaveLeftovers left = FindSaveLeftovers(fileName);
     if (!left.Any())
         return 0;
-    TLeftoverChoice choice = TLeftoverChoice::KeepFile;
-    if (!left.NewText.empty()) {
-        const int answer = EditorMessageBox(
-            nullptr,
-            "The last save of " + QuoteFileName(fileName) +
-                " did not finish. The file holds the text it had before that save, whole, and the new text "
-                "of "
-                "that save was kept whole in " +
-                QuoteFileName(left.NewText) +
-                ".\n\nPut the new text in the file's place? No keeps the file as it is and removes the copy.",
-            UnfinishedSaveCaption, ZelBoxQuestion);
-        if (answer == IDYES)
-            choice = TLeftoverChoice::TakeNew;
-    } else if (!left.OldText.empty()) {
-        const int answer = EditorMessageBox(
-            nullptr,
-            "The last save of " + QuoteFileName(fileName) +
-                " was stopped while it wrote into the file, so the file may be damaged. The text the file "
-                "had "
-                "before that save was kept whole in " +
-                QuoteFileName(left.OldText) +
-                ".\n\nPut that text back into the file? No keeps the file as it is and removes the copy.",
-            UnfinishedSaveCaption, MB_YESNO | MB_ICONWARNING | MB_SETFOREGROUND);
-        if (answer == IDYES)
+    const std::string lead = "The last save of " + QuoteFileName(fileName) + " did not finish. ";
+    TLeftoverChoice choice = TLeftoverChoice::TakeNew;
+    if (left.Checked && left.Offers()) {
+        const char* question =
+            left.File == TTextCheck::OldText ? "Put the new text in the file's place? No keeps the text it "
+                                               "had before and removes the copy."
+            : left.File == TTextCheck::NewText
+                ? "Keep the new text in the file? No puts back the text it had before and removes the copy."
+                : "Put the new text in the file's place? No puts back the text it had before instead. The "
+                  "copy "
+                  "not chosen is removed.";
+        const int answer =
+            EditorMessageBox(nullptr, lead + WhatWasFound(left) + UncheckedWords(left) + "\n\n" + question,
+                             UnfinishedSaveCaption, ZelBoxQuestion);
+        if (answer != IDYES)
             choice = TLeftoverChoice::TakeOld;
     }
     TSaveFailure failure;
     if (!SettleSaveLeftovers(left, choice, failure)) {
+        // What stands now, checked again: part of the settling may have been done.
+        const TSaveLeftovers now = FindSaveLeftovers(fileName);
         EditorMessageBox(nullptr,
                          "The copies that an unfinished save of " + QuoteFileName(fileName) +
-                             " left beside it could not be settled. " + failure.Text(),
+                             " left beside it could not be settled. " + failure.Text() +
+                             (now.Checked ? " " + WhatWasFound(now) : std::string()) + UncheckedWords(now),
                          UnfinishedSaveCaption, ZelBoxError);
         return -1;
     }
-    if (left.NewText.empty() && left.OldText.empty())
-        EditorMessageBox(nullptr,
-                         "The last save of " + QuoteFileName(fileName) +
-                             " did not finish. The file holds the text it had before that save, whole; the "
-                             "copies that save made beside it were removed.",
-                         UnfinishedSaveCaption, ZelBoxInformation);
+    // A save that had ended, or traces that hold nothing, need no word.
+    if (left.Offers() || ((left.Finished || !left.Checked) && left.Unchecked.empty()))
+        return 0;
+    std::string text;
+    if (!left.Checked) {
+        text = "Beside " + QuoteFileName(fileName) +
+               " stand files that an unfinished save of it may have left." + UncheckedWords(left);
+    } else {
+        text = lead + WhatWasFound(left);
+        const TTextCheck kept = !left.NewText.empty() ? TTextCheck::NewText : TTextCheck::OldText;
+        if (left.File != kept && (!left.NewText.empty() || !left.OldText.empty()))
+            text += " The file now holds " + TextWords(kept) + ", whole.";
+        text += UncheckedWords(left);
+    }
+    EditorMessageBox(nullptr, text, UnfinishedSaveCaption, ZelBoxInformation);
     return 0;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// A save that never ended (the program killed, the machine stopped) leaves the file whole and its
-// copies beside it (see framework/core/SafeSave.h). When the file is next opened the user is told,
-// offered the whole text a copy holds, and the copies are settled, all before the file is read.
+// A save that never ended (the program killed, the machine stopped) leaves a whole copy of each
+// text it had and a record of what it did (see framework/core/SafeSave.h). When the file is next
+// opened, before anything reads it, the user is told what was checked, asked which text the file
+// keeps when both are whole, and the copies are settled; a file that could not be checked is only
+// named.
 
 #include <string>
 

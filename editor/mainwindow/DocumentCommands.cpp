@@ -22,6 +22,7 @@
 #include "shellcontrols/FileDialogs.h"
 #include "shellcontrols/OpenDialogForm.h"
 #include "shellcontrols/ShellTree.h"
+#include "framework/core/QuotedNames.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Dialogs.h"
@@ -42,10 +43,6 @@ int IndexOf(PointerArrayManager* List, fileinfoclass* Doc) {
     return List ? List->find(Doc) : -1;
 }
 
-std::string Quoted(const std::string& Text) {
-    return "\"" + Text + "\"";
-}
-
 std::string FilePart(fileinfoclass* Doc) {
     const char* N = Doc->GetName(1 | 4);
     return N ? N : "";
@@ -63,7 +60,8 @@ std::string TabCaption(fileinfoclass* Doc) {
 
 // The box of a failed save: the words every such box has, then the cause the save met.
 std::string SaveErrorText(const std::string& Name, const fileinfoclass* Doc) {
-    std::string Text = "Error saving " + Quoted(Name) + ". Check the path, filename, and disk access rights.";
+    std::string Text =
+        "Error saving " + QuoteFileName(Name) + ". Check the path, filename, and disk access rights.";
     std::string Cause = Doc->lastError;
     if (!Cause.empty()) {
         Cause[0] = static_cast<char>(toupper(static_cast<unsigned char>(Cause[0])));
@@ -79,20 +77,20 @@ std::string SaveErrorText(const std::string& Name, const fileinfoclass* Doc) {
 std::string OpenFailureText(const std::string& Name, const fileinfoclass* Doc) {
     if (const std::string Why = UnusableFileNameReason(Name); !Why.empty()) {
         const bool Characters = Name.find_first_of("?*") != std::string::npos;
-        return "Cannot open " + Quoted(Name) + ": " + Why +
+        return "Cannot open " + QuoteFileName(Name) + ": " + Why +
                (Characters ? " (they show as question marks). Rename the file to open it."
                            : ". Move the file to a shorter path to open it.");
     }
     if (GetFileAttributesA(Name.c_str()) != INVALID_FILE_ATTRIBUTES && !Doc->lastError.empty())
-        return "An error occurred trying to open " + Quoted(Name) + ". " + Doc->lastError + ".";
-    return "An error occurred trying to open " + Quoted(Name) +
+        return "An error occurred trying to open " + QuoteFileName(Name) + ". " + Doc->lastError + ".";
+    return "An error occurred trying to open " + QuoteFileName(Name) +
            ". The file may not exist or it may have been renamed, deleted, or moved.";
 }
 
 // Said in the status line while a document whose file the editor cannot fully show is shown.
 std::string UnshownCharactersNote(fileinfoclass* Doc) {
-    std::string Text =
-        Quoted(FilePart(Doc)) + " holds characters this editor cannot show; they are kept as they are.";
+    std::string Text = QuoteFileName(FilePart(Doc)) +
+                       " holds characters this editor cannot show; they are kept as they are.";
     if (Doc->memoSource->FileEncoding().HeldAsUtf8)
         Text += " What you type in it is saved as UTF-8.";
     return Text;
@@ -231,7 +229,7 @@ int TZELQEForm::AddNewFileTab(TTabControl* Tabs, const char* FileName, int32_t F
         if (!(Flags & 8)) {
             int32_t Kind = fileinfoclass::GetFileKind(Name.c_str(), 0);
             if (Kind == KindOther || (Kind == KindNoExtension && p->config->noExtensionFileType < 0)) {
-                int Answer = ShowMessageBox("The file " + Quoted(Name) +
+                int Answer = ShowMessageBox("The file " + QuoteFileName(Name) +
                                                 " does not have a recognizable file type. Would you like to "
                                                 "open this file in the editor "
                                                 "anyway?\n\nNOTE: You can add your own recognizable file "
@@ -281,7 +279,7 @@ int TZELQEForm::AddNewFileTab(TTabControl* Tabs, const char* FileName, int32_t F
             Doc->UpdateSyntaxParser(0);
             p->iface->reopen.Add(Name.c_str(), StringArrayStore::AddRemoveEqual);
             BuildReopenMenu(p->iface->reopen);
-            SetStatusText("Opened " + Quoted(Name) + ".");
+            SetStatusText("Opened " + QuoteFileName(Name) + ".");
         } else {
             Doc->sourceType = 0;
             MarkTabChanged(Doc);
@@ -452,7 +450,7 @@ int TZELQEForm::CloseFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
         return ShowEngineCallError(-2, "CloseFileTab", "getPointer() failed, bad index?");
     if (Doc->memoSource->Modified() && !(Flags & 2)) {
         int Changed = SelectTab(Tabs, Index, (Flags & 16) ? 1 : 1 | 2);
-        std::string Text = "Save changes to " + Quoted(FullName(Doc)) + "?";
+        std::string Text = "Save changes to " + QuoteFileName(FullName(Doc)) + "?";
         if (Changed == 1)
             Text +=
                 " NOTE: This file has also changed on disk. If you save, the changes on disk will be lost.";
@@ -566,10 +564,11 @@ int TZELQEForm::SaveFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
         return 0;
     }
     if (!(Flags & 4) && Doc->IsDiskFile() && Doc->CheckChangedOnDisk(0) == 1) {
-        int Answer = ShowMessageBox(
-            Quoted(FullName(Doc)) + " has changed on disk. Are you sure that you want to save this file and "
-                                    "overwrite the changes on disk?",
-            "Orvalent: Overwrite Changes?", BoxQuestion | BoxNotInStatus);
+        int Answer =
+            ShowMessageBox(QuoteFileName(FullName(Doc)) +
+                               " has changed on disk. Are you sure that you want to save this file and "
+                               "overwrite the changes on disk?",
+                           "Orvalent: Overwrite Changes?", BoxQuestion | BoxNotInStatus);
         if (Answer != IDYES)
             return 1;
     }
@@ -577,7 +576,7 @@ int TZELQEForm::SaveFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
         if (Doc->SaveToFile(FullName(Doc).c_str(), 0) == 0) {
             MarkTabUnchanged(Doc);
             Doc->flags &= ~AutomaticDocument;
-            SetStatusText("Saved " + Quoted(FilePart(Doc)) + ".");
+            SetStatusText("Saved " + QuoteFileName(FilePart(Doc)) + ".");
         } else {
             MarkTabChanged(Doc);
             std::string Text = SaveErrorText(FilePart(Doc), Doc);
@@ -608,14 +607,14 @@ int TZELQEForm::SaveFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
                 WithDefaultExtension(Dialog.GetFilename(), p->config->DefaultExtension().c_str()));
             fileinfoclass* Other = FindOpenDocument(Name);
             if (Other && Other != Doc) {
-                ShowMessageBox("Cannot save as " + Quoted(Name) +
+                ShowMessageBox("Cannot save as " + QuoteFileName(Name) +
                                    " because that file is opened in the editor.",
                                "Orvalent: Cannot Save", BoxStop | BoxNotInStatus);
                 continue;
             }
             bool Own = lstrcmpiA(Name.c_str(), FullName(Doc).c_str()) == 0 && Doc->IsDiskFile();
             if (!Own && GetFileAttributesA(Name.c_str()) != INVALID_FILE_ATTRIBUTES) {
-                if (ShowMessageBox("File " + Quoted(Name) + " already exists. Overwrite?",
+                if (ShowMessageBox("File " + QuoteFileName(Name) + " already exists. Overwrite?",
                                    "Orvalent: File Already Exists", BoxQuestion | BoxNotInStatus) != IDYES)
                     continue;
             }
@@ -634,7 +633,7 @@ int TZELQEForm::SaveFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
             p->iface->reopen.Add(Name.c_str(), StringArrayStore::AddRemoveEqual);
             BuildReopenMenu(p->iface->reopen);
             Doc->UpdateSyntaxParser(0);
-            SetStatusText("Saved " + Quoted(FilePart(Doc)) + ".");
+            SetStatusText("Saved " + QuoteFileName(FilePart(Doc)) + ".");
             break;
         }
     }
@@ -720,17 +719,17 @@ int TZELQEForm::ReloadDocument(fileinfoclass* Doc) {
         int Answer =
             ShowMessageBox("You will lose your changes if you reload this document. Do you still want to "
                            "reload " +
-                               Quoted(FullName(Doc)) + "?",
+                               QuoteFileName(FullName(Doc)) + "?",
                            "Orvalent: Reload?", BoxQuestion | BoxNotInStatus);
         if (Answer != IDYES)
             return 3;
     }
     if (Doc->Reload(0) >= 0) {
         UpdateStatusPanels(StatusFromArguments | StatusCaret, true, Doc->IsReadOnly());
-        SetStatusText("Reloaded " + Quoted(FullName(Doc)) + ".");
+        SetStatusText("Reloaded " + QuoteFileName(FullName(Doc)) + ".");
         RefreshResults(Doc, 0);
     } else {
-        std::string Text = "Error reloading " + Quoted(FullName(Doc)) +
+        std::string Text = "Error reloading " + QuoteFileName(FullName(Doc)) +
                            ". The file may have been renamed, deleted, or moved.";
         SetStatusText(Text);
         ::ShowMessageBox(Text, "Orvalent: Error", MB_OK | MB_ICONHAND | MB_SETFOREGROUND);
@@ -759,7 +758,7 @@ int TZELQEForm::CheckChangedOnDisk(int32_t Flags) {
             return 0;
         Doc->CheckChangedOnDisk(1);
         ::ShowMessageBox(
-            "Warning! Document " + Quoted(FullName(Doc)) +
+            "Warning! Document " + QuoteFileName(FullName(Doc)) +
                 " no longer exists on disk. It may have been deleted, renamed, moved, or, if this is a "
                 "document on a networked drive, the network connection may have failed.",
             "Orvalent: Warning", MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
@@ -887,7 +886,7 @@ void TZELQEForm::FileOpenClick(TObject*) {
     for (std::string Name : Files) {
         Name = WithDefaultExtension(Name, p->config->DefaultExtension().c_str());
         if (GetFileAttributesA(Name.c_str()) == INVALID_FILE_ATTRIBUTES) {
-            int Answer = ShowMessageBox("Cannot open the file " + Quoted(Name) +
+            int Answer = ShowMessageBox("Cannot open the file " + QuoteFileName(Name) +
                                             ". The file may not exist. Do you want to create this file?",
                                         "Orvalent: Cannot Open File", BoxQuestion | BoxNotInStatus);
             if (Answer != IDYES)

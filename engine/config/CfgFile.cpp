@@ -348,15 +348,20 @@ std::vector<uint8_t> CfgWriter::write(const CfgStore& store, int32_t version, Cf
     return std::move(out.out);
 }
 
-bool CfgWriter::writeFile(const CfgStore& store, int32_t version, const char* path) {
+bool CfgWriter::writeFile(const CfgStore& store, int32_t version, const char* path, std::string& why) {
     std::vector<uint8_t> bytes = write(store, version);
-    if (bytes.empty())
+    if (bytes.empty()) {
+        why = "the configuration could not be put into the file's form";
         return false;
-    // Through the program's one file writer: the file holds the previous configuration or the
-    // new one, whole, whatever stops the write.
+    }
+    // Through the program's one file writer: a cut write never costs a whole configuration, and
+    // what one left is settled by keeping the newest whole file, which is this writer's own.
     TSaveFailure failure;
-    return SaveFileSafely(path, std::string(bytes.begin(), bytes.end()), std::string(), failure) ==
-           TSaveOutcome::Saved;
+    if (SaveFileSafely(path ? path : "", std::string(bytes.begin(), bytes.end()), std::string(), failure,
+                       TEarlierSave::KeepNewest) == TSaveOutcome::Saved)
+        return true;
+    why = failure.Text();
+    return false;
 }
 
 int32_t CfgStore::loadFromBytes(const uint8_t* data, size_t size, const char* name) {

@@ -31,7 +31,8 @@ public:
     // Serialises the store in the given file version (1 to 6). Older versions drop what they
     // cannot hold. Returns an empty vector for a bad version.
     static std::vector<uint8_t> write(const CfgStore& store, int32_t version, CfgLayout* layout = nullptr);
-    static bool writeFile(const CfgStore& store, int32_t version, const char* path);
+    // Writes the file; false with why in a user's words (the cause, and what was left where).
+    static bool writeFile(const CfgStore& store, int32_t version, const char* path, std::string& why);
 };
 
 // Deliberately broken files for the loader's tests: writes the store in version 6 and then

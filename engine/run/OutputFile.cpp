@@ -14,6 +14,7 @@
 #include "engine/run/MsgStore.h"
 #include "engine/run/RunBoxes.h"
 #include "engine/run/ValidateArgs.h"
+#include "framework/core/QuotedNames.h"
 #include "framework/core/SafeSave.h"
 
 namespace zel::run {
@@ -22,12 +23,8 @@ namespace {
 
 constexpr uint32_t kQuestionBoxStyle = MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND; // 0x10024
 
-std::string quoted(const std::string& s) {
-    return "\"" + s + "\"";
-}
-
 void openFailedBox(const std::string& name, const std::string& cause) {
-    showRunBox("There was an error opening the output file " + quoted(name) +
+    showRunBox("There was an error opening the output file " + QuoteFileName(name) +
                    (cause.empty() ? "" : ": " + cause) + ". Orvalent cannot continue with this operation.",
                "Orvalent: Error Opening Output File");
 }
@@ -54,9 +51,9 @@ int32_t runOutputStep(ArgsClass& args, int32_t mode) {
     const std::string lineEnd = outputLineEnd(args.job->lineEnd, options.tools.ConvertToolFileType);
     const FileStore& lines = args.results->lines1;
 
-    // The file is written through the program's one file writer: under its name it holds the
-    // previous output or the new one, whole, whatever stops the run, and a failure leaves it and
-    // its backup as they were.
+    // The file is written through the program's one file writer: a cut run never costs a whole
+    // text, and a failure leaves the output and its backup as they were. What a cut run of this
+    // writer left is settled by keeping the newest whole output, which is the engine's own.
     const bool keepBackup = mode == 1 && (options.tools.Flags40 & bits::tools::ToolsCreateBAKFiles);
     const std::string backup = name + ".bak";
     if (name.empty()) {
@@ -64,15 +61,13 @@ int32_t runOutputStep(ArgsClass& args, int32_t mode) {
         return mode == 2 ? -5 : -1;
     }
     TSaveFailure failure;
+    // Without the option no backup is made; a ".bak" file that stands there is not this run's, and
+    // stays as it is.
     const TSaveOutcome outcome =
-        SaveFileSafely(name, lines.text(lineEnd.c_str()), keepBackup ? backup : std::string(), failure);
-    if (outcome == TSaveOutcome::Saved) {
-        // Without the option no backup stays beside the output: an earlier one goes once the new
-        // output is safe.
-        if (mode == 1 && !keepBackup)
-            DeleteFileA(backup.c_str());
+        SaveFileSafely(name, lines.text(lineEnd.c_str()), keepBackup ? backup : std::string(), failure,
+                       TEarlierSave::KeepNewest);
+    if (outcome == TSaveOutcome::Saved)
         return 0;
-    }
     // Stopped part-way (only a test stops a save): as after a killed run, nothing more is done.
     if (outcome == TSaveOutcome::Stopped)
         return -2;
@@ -81,7 +76,7 @@ int32_t runOutputStep(ArgsClass& args, int32_t mode) {
         openFailedBox(name, failure.Cause());
         return mode == 2 ? -5 : -1;
     }
-    showRunBox("There was an error writing the output file " + quoted(name) + ". " + failure.Text() +
+    showRunBox("There was an error writing the output file " + QuoteFileName(name) + ". " + failure.Text() +
                    " Orvalent cannot continue with this operation.",
                "Orvalent: Error Writing Output File");
     return failure.File == backup ? -1 : -2;
@@ -115,8 +110,8 @@ void showCompletion(ArgsClass& args) {
     bool view = false;
     if (valFiles && neverView) {
         if (!(jobFlags & noQuestion) && !(jobFlags & jb::NoCompletionBox))
-            showRunBox("The validation check of " + quoted(input) + counts + " The output file " +
-                           quoted(output) + " was created with the validation results.",
+            showRunBox("The validation check of " + QuoteFileName(input) + counts + " The output file " +
+                           QuoteFileName(output) + " was created with the validation results.",
                        "Orvalent: Validation Check Complete", ZEL_BOX_INFO);
     } else if (alwaysView) {
         view = true;
@@ -125,7 +120,7 @@ void showCompletion(ArgsClass& args) {
     } else if (quietWhenClean && !clean) {
         view = true;
     } else {
-        view = showRunBox("The validation check of " + quoted(input) + counts +
+        view = showRunBox("The validation check of " + QuoteFileName(input) + counts +
                               " Do you want to open the viewer with the results?",
                           "Orvalent: Open Viewer?", kQuestionBoxStyle) == IDYES;
     }
@@ -133,11 +128,11 @@ void showCompletion(ArgsClass& args) {
     bool opened = false;
     if (view) {
         const std::string viewer = args.options->general.OutputViewer.getString();
-        const std::string commandLine = viewer + " " + quoted(output);
+        const std::string commandLine = viewer + " " + QuoteFileName(output);
         opened = startProgram(commandLine.c_str(),
                               (general & gb::OpenViewerMaximized) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
         if (!opened)
-            showRunBox("There was an error starting the application " + quoted(viewer) + ".",
+            showRunBox("There was an error starting the application " + QuoteFileName(viewer) + ".",
                        "Orvalent: Error Starting Application");
     }
     if (quietWhenClean && clean && !opened && !(jobFlags & jb::RecordMode))

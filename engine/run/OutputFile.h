@@ -9,10 +9,10 @@ namespace zel::run {
 
 struct ArgsClass;
 
-// Writes results line store 1 to the output file named by job string 8001. Mode 1 moves the
-// previous file to a ".bak" backup first (kept with ToolsCreateBAKFiles), mode 2 writes without
-// a backup. 0, -1 when the backup step fails, -2 when writing fails, -3 without the options,
-// -4 without a job or results, -5 when the file cannot be opened in mode 2.
+// Writes results line store 1 to the output file named by job string 8001. In mode 1 with
+// ToolsCreateBAKFiles the previous file becomes the ".bak" backup; otherwise no backup is made and
+// an existing ".bak" file stays as it is. 0, -1 when the backup step fails, -2 when writing fails, -3 without
+// the options, -4 without a job or results, -5 when the file cannot be opened in mode 2.
 int32_t runOutputStep(ArgsClass& args, int32_t mode);
 
 // The end-of-validation box or question, the viewer, and the removal of an output file that

@@ -16,6 +16,7 @@
 #include "engine/run/RunBoxes.h"
 #include "engine/run/TrimBlanks.h"
 #include "engine/run/ValidateArgs.h"
+#include "framework/core/QuotedNames.h"
 
 namespace zel::run {
 
@@ -25,10 +26,6 @@ std::string upper(std::string s) {
     for (char& c : s)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
-}
-
-std::string quoted(const std::string& s) {
-    return "\"" + s + "\"";
 }
 
 bool startsWith(const std::string& s, size_t at, const char* p) {
@@ -223,7 +220,7 @@ bool TemplateTool::readSymbols(size_t from, size_t& listEnd) {
             nameOk = nameOk && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
         if (!nameOk)
             return fail("Cannot get a valid symbol and value from line number " + std::to_string(i + 1) +
-                            " in " + quoted(doc),
+                            " in " + QuoteFileName(doc),
                         "Error In Symbol List");
         std::string value = trimBlanks(line.substr(eq + 1));
         if (expression) {
@@ -232,7 +229,7 @@ bool TemplateTool::readSymbols(size_t from, size_t& listEnd) {
             const StrStoreEx result = evaluateTemplateLine(engineInterpreter(), source, errors);
             if (errors.number() != 0)
                 return fail("An error occurred processing the template tool function in the line " +
-                                quoted(in_.lines[i]) + ". Error " + errors.text().getString() + ".",
+                                QuoteFileName(in_.lines[i]) + ". Error " + errors.text().getString() + ".",
                             "Template Tool Function Error");
             value = result.getString();
         } else if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
@@ -241,7 +238,7 @@ bool TemplateTool::readSymbols(size_t from, size_t& listEnd) {
         symbols_[upper(name)] = value;
     }
     return fail("Reached the end of the document without finding the end of the symbol list in " +
-                    quoted(doc),
+                    QuoteFileName(doc),
                 "Cannot Find End Of Symbol List");
 }
 
@@ -256,16 +253,16 @@ bool TemplateTool::substitute(const std::string& line, int32_t lineNumber, const
         const size_t close = line.find('"', i + 2);
         if (close == std::string::npos || close == i + 2)
             return fail("A format error occurred processing line number " + std::to_string(lineNumber) +
-                            " in the template file " + quoted(templateName) + " called from " +
-                            quoted(in_.documentName) +
+                            " in the template file " + QuoteFileName(templateName) + " called from " +
+                            QuoteFileName(in_.documentName) +
                             ". The correct format for specifying a symbol in a template file is $" +
-                            quoted("SYMBOLNAME") + " (with double quotes).",
+                            QuoteFileName("SYMBOLNAME") + " (with double quotes).",
                         "Format Error");
         const std::string name = line.substr(i + 2, close - i - 2);
         auto it = symbols_.find(upper(name));
         if (it == symbols_.end())
-            return fail("Unknown symbol " + quoted(name) + " in template file " + quoted(templateName) +
-                            " called from " + quoted(in_.documentName),
+            return fail("Unknown symbol " + QuoteFileName(name) + " in template file " +
+                            QuoteFileName(templateName) + " called from " + QuoteFileName(in_.documentName),
                         "Unknown Symbol");
         out += it->second;
         i = close;
@@ -299,7 +296,7 @@ bool TemplateTool::run(std::vector<std::string>& out) {
     symbols_["CURRENTTIME"] = currentTimeText(timeFormat.empty() ? nullptr : timeFormat.c_str());
 
     if (!symbols_.count("TEMPLATE"))
-        return fail("The symbol TEMPLATE was not defined in the symbol list in " + quoted(doc) +
+        return fail("The symbol TEMPLATE was not defined in the symbol list in " + QuoteFileName(doc) +
                         ". This symbol must be defined.",
                     "TEMPLATE Symbol Not Defined");
     const std::string templateName = symbol("TEMPLATE");
@@ -308,8 +305,8 @@ bool TemplateTool::run(std::vector<std::string>& out) {
         doc, templateName, pathflag::Backslash | pathflag::BaseIsFile | pathflag::SlashesToBackslash, code);
     if (code < 0 || path.empty())
         return fail("Could not get an absolute path to the template file from the base filename path " +
-                        quoted(doc) + " and the template path (as defined by TEMPLATE) " +
-                        quoted(templateName) +
+                        QuoteFileName(doc) + " and the template path (as defined by TEMPLATE) " +
+                        QuoteFileName(templateName) +
                         ". Please make sure that TEMPLATE specifies a valid path to a template file.",
                     "Cannot Get Path To Template File");
     size_t end = in_.lines.size();
@@ -317,13 +314,13 @@ bool TemplateTool::run(std::vector<std::string>& out) {
         if (in_.lines[i].find(kEndMarker) != std::string::npos)
             end = i;
     if (end == in_.lines.size())
-        return fail("Cannot find the TEMPLATEEND marker in " + quoted(doc),
+        return fail("Cannot find the TEMPLATEEND marker in " + QuoteFileName(doc),
                     "Cannot Find <!-- TEMPLATEEND -->");
     FileStore templ;
     if (templ.loadFile(path.c_str(), "rb") < 0)
-        return fail("The template file (as defined by TEMPLATE) " + quoted(templateName) +
-                        " cannot be opened in " + quoted(doc) +
-                        ". The full path of the file that could not be opened is " + quoted(path),
+        return fail("The template file (as defined by TEMPLATE) " + QuoteFileName(templateName) +
+                        " cannot be opened in " + QuoteFileName(doc) +
+                        ". The full path of the file that could not be opened is " + QuoteFileName(path),
                     "Cannot Open Template File");
 
     std::vector<std::string> result(in_.lines.begin(),

@@ -1,19 +1,38 @@
 #pragma once
-// The one file writer of the program's saves: a document's page, its backup and the engine's
-// output files. At every moment of a save the file under its name holds either its previous text
-// or the new one, whole, so that a killed process, a full disk or a file in use never leaves it
-// half written; a failure leaves the file and its backup as they were and says why in words a
-// user understands.
+// The one file writer of the program's saves: a document's page, its backup, the engine's output
+// files and the validation configuration. A save never loses a text: until the new text is whole
+// and in place a whole copy of the previous one is on disk, and once the new text is whole a whole
+// copy of it stays until it is in place. A failure leaves the file and its previous backup as they
+// were and says why in words a user understands.
 //
-// How: the file itself keeps its identity (attributes, permissions, creation time and the links
-// to it). It is held under a second name while a copy of its previous text stands under its own
-// name; then it takes the new text and returns under its name. Where a file system has no second
-// names (links), the new text is written beside the file and put in its place by the platform's
-// ReplaceFile. Where the file is in use by a program that lets it be written but not replaced,
-// the new text is written into it after a whole copy of its previous text is on disk beside it.
+// The record. Before a save touches any file it writes and flushes a small record beside the file
+// (SaveSideName with ".~save"): the way of saving, the names of its side files, and the length and
+// checksum of the previous and the new text. The save adds each step it reaches, and removes the
+// record when it ends. A save that never ended (the program killed, the machine stopped) is found
+// from its record when the file is next opened or saved (FindSaveLeftovers), and only what could
+// be checked against the record is acted on: a file that cannot be checked is never removed, only
+// named.
 //
-// Side files are named after the file (its full name and a suffix, see SaveSideName), so that the
-// traces of a save that never ended are found when the file is next opened (FindSaveLeftovers).
+// The ways of saving:
+// - Through a second name (a link) of the file, where the file system has links and no other
+//   program holds the file open: the file's own body is held under ".~own" while a whole
+//   copy of its previous text (".~old") stands under its name; the body takes the new text and
+//   returns under its name. The name holds a whole text at every moment, and the file keeps its
+//   identity: attributes, permissions, creation time and the other names (links) it has. Those
+//   other names show the body as it is written: during the save they show a text partly new, and
+//   a save cut off there leaves them so until the file is next opened, which puts a whole text
+//   back into the body.
+// - In place, where the file system has no links (FAT and exFAT disks, most network shares) or
+//   another program holds the file open (a held file's name cannot be replaced, nor a second name
+//   of it removed, until it is let go), and lets it be written: a whole copy of the
+//   previous text is written beside the file (".~old"), then the new text into the file itself.
+//   The file keeps its identity; while the new text goes in, the file under its name is partly
+//   new, and a save cut off there leaves it so, with the whole previous text beside it, until the
+//   next open puts that text back.
+// - A file that does not exist yet is written beside its name (".~new") and takes its name once
+//   whole.
+// A backup takes the previous text only once the file holds the new one (".~bak" is a second name
+// of that text on its way).
 
 #include <cstdint>
 #include <functional>
@@ -22,21 +41,23 @@
 
 // The steps of a save, in the order a save reaches them; each way of saving takes some of them.
 enum class TSaveStep : uint8_t {
-    FileHeld,      // the file is held under its second name (".~own")
-    CopyMade,      // a whole copy of the previous text is on disk beside the file
-    CopyInPlace,   // the copy stands under the file's name, or (in place) under ".~old"
-    NewWritten,    // the new text is whole on disk (in the file held aside, or in ".~new")
-    BackupMade,    // the previous text stands under the backup's temporary name (".~bak")
-    BackupInPlace, // the previous text stands under the backup name
+    FileHeld,      // the file's own body is held under a second name (".~own")
+    CopyMade,      // a whole copy of the previous text is on disk beside the file (".~old")
+    CopyInPlace,   // the copy stands under the file's name, the body aside
+    NewWritten,    // the new text is whole on disk (in the file's own body, or in ".~new")
+    BackupMade,    // the previous text has a second name on its way to the backup (".~bak")
     Replaced,      // the file under its name holds the new text
+    BackupInPlace, // the previous text stands under the backup name
+    Ended,         // the save is done; only its record, and a copy made in place, are left to remove
 };
 const char* SaveStepName(TSaveStep Step);
 
-// A test's hold on the writer. Writes count the bytes every save puts down: the write that
-// reaches BytesLeft puts down the bytes up to it and reports them (a short write, as a disk that
-// fills up does), and the next write fails with FailError; without ShortWrite the crossing write
-// fails at once. With StopAtLimit the save stops there instead, as a killed process would, and so
-// does any save whose OnStep answers false: nothing is cleaned up after a stop.
+// A test's hold on the writer. Writes count the bytes of the texts every save puts down (the
+// record's few bytes are not counted): the write that reaches BytesLeft puts down the bytes up to
+// it and reports them (a short write, as a disk that fills up does), and the next write fails with
+// FailError; without ShortWrite the crossing write fails at once. With StopAtLimit the save stops
+// there instead, as a killed process would, and so does any save whose OnStep answers false:
+// nothing is cleaned up after a stop.
 struct TSaveSeam {
     std::function<bool(TSaveStep Step)> OnStep;
     int64_t BytesLeft = -1;   // no limit
@@ -48,9 +69,6 @@ struct TSaveSeam {
     std::function<void()> AtLimit;
     // The save takes the way of a file system without links.
     bool NoLinks = false;
-    // The platform's replace fails with this code having changed nothing, as it does when it
-    // cannot move the new text in and a backup was asked for (0: the real replace runs).
-    uint32_t ReplaceError = 0;
 };
 // Installs the seam (nullptr removes it) and returns the one it replaces.
 TSaveSeam* SetSaveSeam(TSaveSeam* Seam);
@@ -63,7 +81,7 @@ struct TSaveFailure {
     std::string Doing;       // what could not be done: "write the new text", "make the backup", ...
     std::string File;        // the file that call worked on
     bool InFolder = false;   // the call made a new file in the folder (so a refusal is the folder's)
-    bool FileKept = true;    // the file and its backup are as they were
+    bool FileKept = true;    // the file and its backup hold what they held before
     bool WithBackup = false; // the save was to keep a backup
     bool Existed = true;     // there was a file to keep
     std::string Kept;        // a copy kept beside the file for the user, or empty
@@ -75,32 +93,60 @@ struct TSaveFailure {
     std::string Text() const;
 };
 
-// Saves Data as the file FileName, with the previous text kept under BackupName when that is not
-// empty (replacing an earlier backup only once the new one is whole). A file with the read-only
-// attribute is refused. A symbolic link is followed: its target takes the new text.
-TSaveOutcome SaveFileSafely(const std::string& FileName, const std::string& Data,
-                            const std::string& BackupName, TSaveFailure& Failure);
+// What a save does when an earlier save of the same file never ended. The editor's saves refuse
+// while it left a choice between two whole texts (the next open offers it); the engine's writers,
+// whose files are their own output, settle it by keeping the newest whole text and go on.
+enum class TEarlierSave : uint8_t { Refuse, KeepNewest };
 
-// The side file of a save of FileName with the given suffix (".~tmp", ".~old", ".~own",
+// Saves Data as the file FileName, with the previous text kept under BackupName when that is not
+// empty (replacing an earlier backup only once the file holds the new text). A file with the
+// read-only attribute is refused. A symbolic link is followed: its target takes
+// the new text. The file keeps the letter case its name has on disk.
+TSaveOutcome SaveFileSafely(const std::string& FileName, const std::string& Data,
+                            const std::string& BackupName, TSaveFailure& Failure,
+                            TEarlierSave Earlier = TEarlierSave::Refuse);
+
+// The side file of a save of FileName with the given suffix (".~save", ".~own", ".~old",
 // ".~new", ".~bak"): the full name and the suffix, or, where that would be longer than the
 // platform's code-page calls take, a short name in the same folder made from the full one.
 std::string SaveSideName(const std::string& FileName, const char* Suffix);
 
-// What a save that never ended left beside a file.
+// Whether a save record or a side file stands beside the file: a quick look, reading nothing.
+// Whoever reads the file first settles what a save that never ended left (FindSaveLeftovers).
+bool HasUnfinishedSave(const std::string& FileName);
+
+// What a file under its own name, or a copy beside it, holds as checked against a save's record.
+enum class TTextCheck : uint8_t { Missing, OldText, NewText, Damaged, Unreadable };
+
+// What a save that never ended left beside a file, as checked against its record.
 struct TSaveLeftovers {
-    std::string Target;               // the file they belong to (a link followed)
-    std::string NewText;              // a whole copy of the new text, which never took the file's place
-    std::string OldText;              // a whole copy of the previous text; the file itself may be damaged
-    std::string HeldFile;             // the file's own body, held aside while a copy stood in its place
-    std::vector<std::string> Scratch; // partial copies with nothing worth keeping
-    bool Any() const { return !NewText.empty() || !OldText.empty() || !HeldFile.empty() || !Scratch.empty(); }
+    std::string Target;                    // the file they belong to (a link followed)
+    std::string Record;                    // the save's record, or empty when there is none
+    bool Checked = false;                  // the record was read and holds together
+    bool Finished = false;                 // the record says the save ended, and the file holds the new text
+    TTextCheck File = TTextCheck::Missing; // what the file under its name holds
+    std::string OldText;                // a file holding the previous text whole: the file itself or a copy
+    std::string NewText;                // a file holding the new text whole: the file itself or a copy
+    std::string Body;                   // the file's own body: the file itself, or held aside (".~own")
+    std::string Backup;                 // the backup the save was to make, or empty
+    std::string Cause;                  // why a file could not be checked, in a user's words
+    std::vector<std::string> Scratch;   // checked: they hold nothing that is not whole elsewhere
+    std::vector<std::string> Unchecked; // could not be checked: kept as they are, only named
+
+    bool Any() const { return !Record.empty() || !Scratch.empty() || !Unchecked.empty(); }
+    // Both texts are whole and the save had not ended: the user chooses which the file keeps.
+    bool Offers() const { return !Finished && !OldText.empty() && !NewText.empty(); }
+    // Where the text is kept whole when the file under its name does not hold it, or empty.
+    std::string CopyOf(TTextCheck Text) const;
+    // The files that could not be checked, quoted: "a", "a" and "b", "a", "b" and "c".
+    std::string UncheckedNames() const;
 };
 TSaveLeftovers FindSaveLeftovers(const std::string& FileName);
 
-// What becomes of the texts the leftovers hold: the file stays as it is (and the copies go), or
-// takes the new text, or takes back its previous text.
-enum class TLeftoverChoice : uint8_t { KeepFile, TakeNew, TakeOld };
-// Settles the leftovers: the scratch copies go, the file's own body returns under its name (with
-// the text the file holds), and the chosen text takes the file's place. False, with Failure, when
-// something could not be done; what could not be settled is left as it was.
+// Which of two whole texts the file keeps; where only one is whole, the file takes that one.
+enum class TLeftoverChoice : uint8_t { TakeNew, TakeOld };
+// Settles the leftovers: the chosen whole text goes into the file's own body under its name (with
+// the new text, the previous one becomes the backup the save was to make), and the checked copies
+// go; a file that could not be checked stays. False, with Failure, when no whole text was found or
+// something could not be done; what could not be settled is left as it was, with its record.
 bool SettleSaveLeftovers(const TSaveLeftovers& Leftovers, TLeftoverChoice Choice, TSaveFailure& Failure);

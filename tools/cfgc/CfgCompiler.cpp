@@ -81,8 +81,9 @@ int main(int argc, char** argv) {
         std::fclose(f);
         return 0;
     }
-    if (!CfgWriter::writeFile(store, version, output)) {
-        std::fprintf(stderr, "cfgc: cannot write %s\n", output);
+    std::string why;
+    if (!CfgWriter::writeFile(store, version, output, why)) {
+        std::fprintf(stderr, "cfgc: cannot write %s: %s\n", output, why.c_str());
         return 1;
     }
     std::printf("cfgc: %s: %d elements, %d attributes, %d values, %d categories, %d entities\n", output,

@@ -10,6 +10,8 @@ set(zel_framework_sources
   ${ZEL_ROOT}/framework/core/Properties.cpp
   ${ZEL_ROOT}/framework/core/Registry.cpp
   ${ZEL_ROOT}/framework/core/SafeSave.cpp
+  ${ZEL_ROOT}/framework/core/SaveFiles.cpp
+  ${ZEL_ROOT}/framework/core/SaveRecovery.cpp
   ${ZEL_ROOT}/framework/core/ShellExec.cpp
   ${ZEL_ROOT}/framework/core/Streams.cpp
   ${ZEL_ROOT}/framework/core/Strings.cpp

@@ -23,6 +23,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <dirent.h>
@@ -420,6 +421,14 @@ std::string localeValue(LCTYPE type, bool& known) {
 
 DWORD GetLastError() {
     return lastError;
+}
+
+void SetLastError(DWORD error) {
+    lastError = error;
+}
+
+void Sleep(DWORD milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 DWORD FormatMessageA(DWORD flags, LPCVOID, DWORD messageId, DWORD, LPSTR buffer, DWORD size, void*) {

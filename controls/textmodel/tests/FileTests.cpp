@@ -387,7 +387,10 @@ TEST_F(FileTest, ReadOnlyFileIsNotOverwritten) {
             s.SaveToFile(file);
             ADD_FAILURE() << "no error";
         } catch (const EMemoSourceError& e) {
-            EXPECT_EQ(std::string(e.what()), "Cannot write file \"" + file + "\": the file is read-only");
+            EXPECT_EQ(std::string(e.what()), "Could not write the new text into \"" + file +
+                                                 "\": the file is read-only. " +
+                                                 (backups ? "The file and its backup were left as they were."
+                                                          : "The file was left as it was."));
         }
         EXPECT_EQ(Read(file), "kept");
         EXPECT_EQ(Files(), std::vector<std::string>{"ro.htm"});
@@ -469,8 +472,8 @@ TEST_F(FileTest, SaveKeepsUnixPermissions) {
 }
 
 // A save onto a disk that fills up leaves the file as it was, to the byte and to its time, and
-// says the disk is full; a save needs room for one copy of the page beside it, not two. The page
-// takes 50 pages of the disk and the new text 51.
+// says the disk is full; a save needs room for one copy of the page beside it, not two, and for
+// its record (a page of the disk). The page takes 50 pages of the disk and the new text 51.
 TEST_F(SmallDiskFileTest, FailedSaveOnAFullDiskLeavesTheFileAsItWas) {
     std::string why;
     const std::string disk = SmallDisk::Folder(why);
@@ -488,11 +491,11 @@ TEST_F(SmallDiskFileTest, FailedSaveOnAFullDiskLeavesTheFileAsItWas) {
         bool backups;
         bool saved;
     } cases[] = {
-        {"the copy of the previous text", 49 * P, false, false},
-        {"the file's growth", 50 * P, false, false},
-        {"the file's growth, with a backup", 50 * P, true, false},
-        {"room for one copy", 51 * P, false, true},
-        {"room for one copy, with a backup", 51 * P, true, true},
+        {"the copy of the previous text", 50 * P, false, false},
+        {"the file's growth", 51 * P, false, false},
+        {"the file's growth, with a backup", 51 * P, true, false},
+        {"room for one copy", 52 * P, false, true},
+        {"room for one copy, with a backup", 52 * P, true, true},
     };
     for (const auto& c : cases) {
         CreateDirectoryA(folder.c_str(), nullptr);
@@ -632,6 +635,15 @@ TEST_F(FileTest, PreloadServesOneLoadOfTheUnchangedFile) {
     EXPECT_THROW(s.LoadFromFile(Path("missing.txt")), EMemoSourceError);
     EXPECT_EQ(Text(s), "CHANGED, LONGER");
     DropPreloadedText();
+
+    // A file that a save which never ended left its record beside is not read ahead: its open
+    // settles what the save left before anything reads or holds the file.
+    const std::string record = SaveSideName(a, ".~save");
+    Write(record, "the record of a save");
+    preloadAndWait(a);
+    EXPECT_EQ(TakePreloadedText(a), nullptr);
+    DropPreloadedText();
+    DeleteFileA(record.c_str());
 }
 
 TEST(BackupNames, ExtensionGetsATilde) {

@@ -27,6 +27,19 @@ std::vector<std::string> namesIn(const std::string& folder) {
     return out;
 }
 
+struct TId {
+    DWORD volume = 0, high = 0, low = 0;
+    bool operator==(const TId&) const = default;
+};
+TId idOf(const std::string& name) {
+    HANDLE h = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    GetFileInformationByHandle(h, &info);
+    CloseHandle(h);
+    return {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
 std::string pageText(const char* word, size_t size) {
     std::string text;
     for (int i = 0; text.size() < size; ++i)
@@ -46,25 +59,43 @@ protected:
     std::string folder() { return Folder() + "\\kill"; }
 };
 
+// A page of a megabyte is saved by a separate program, killed from outside at a point of its
+// save. The next open says only what it checked, asks only when two whole texts are there, and
+// leaves the text it says under the page's name, in the page's own file.
 TEST_F(UnfinishedSave, ASaveKilledFromOutsideLeavesThePageWholeAndTheNextOpenSaysWhatIsLeft) {
     const std::string oldText = pageText("old", 1 << 20);
     const std::string newText = "<!-- one comment -->\r\n" + oldText;
+    const std::string midNew = "byte:" + std::to_string(oldText.size() + newText.size() / 2);
+    const std::string holds = "The file holds the text it had before that save, whole.";
+    const std::string holdsNew = "The file holds the new text of that save, whole.";
+    const std::string damaged =
+        "The file holds neither the text it had before that save nor the new one whole. "
+        "The text it had before that save is kept whole in ";
     struct Case {
         const char* name;
         std::string point;
         std::string options;
         int answer;               // to the question the next open asks, if any
-        bool question;            // the next open offers a whole text
+        bool question;            // the next open offers a choice of two whole texts
+        std::string says;         // what the box says the page holds
         const std::string* after; // the page's text after the next open
     } cases[] = {
-        {"killed while the new text goes into the page's own file",
-         "byte:" + std::to_string(oldText.size() + newText.size() / 2), "", IDYES, false, &oldText},
-        {"killed as the backup took its place", "backup in place", "backup", IDYES, false, &oldText},
-        {"killed with the new text whole beside the page", "new text written", "nolinks", IDYES, true,
+        {"killed while the new text goes into the page's own file", midNew, "", IDYES, false, holds,
+         &oldText},
+        {"killed with the new text whole in the page's own file", "new text written", "", IDYES, true,
+         holds + " The new text of that save is kept whole in ", &newText},
+        {"killed with the page back, before its backup", "replaced", "backup", IDYES, true,
+         holdsNew + " The text it had before that save is kept whole in ", &newText},
+        {"killed once the backup took its place", "backup in place", "backup", IDYES, false, holdsNew,
          &newText},
-        {"killed while writing into a page another program holds",
-         "byte:" + std::to_string(oldText.size() + newText.size() / 2), "held", IDYES, true, &oldText},
-        {"killed there, keeping the page as it is", "new text written", "nolinks", IDNO, true, &oldText},
+        {"killed while writing into a page another program holds", midNew, "held", IDYES, false, damaged,
+         &oldText},
+        {"killed while writing into a page on a disk without links", midNew, "nolinks", IDYES, false, damaged,
+         &oldText},
+        {"killed there once the new text was whole, taking it", "new text written", "nolinks", IDYES, true,
+         holdsNew, &newText},
+        {"killed there, taking back the text before", "new text written", "nolinks", IDNO, true, holdsNew,
+         &oldText},
     };
     for (const Case& c : cases) {
         CreateDirectoryA(folder().c_str(), nullptr);
@@ -74,6 +105,7 @@ TEST_F(UnfinishedSave, ASaveKilledFromOutsideLeavesThePageWholeAndTheNextOpenSay
         const bool backup = c.options == "backup";
         if (backup)
             WriteFile("kill\\page.~ht", "the backup before");
+        const TId identity = idOf(page);
 
         const std::string eventName = "ZelSaveKill" + std::to_string(GetCurrentProcessId());
         HANDLE reached = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
@@ -99,7 +131,7 @@ TEST_F(UnfinishedSave, ASaveKilledFromOutsideLeavesThePageWholeAndTheNextOpenSay
         CloseHandle(reached);
 
         const std::string killed = ReadFile(page);
-        if (c.options != "held") {
+        if (c.options == "" || c.options == "backup") {
             EXPECT_TRUE(killed == oldText || killed == newText)
                 << c.name << ": " << killed.size() << " bytes";
         }
@@ -113,15 +145,17 @@ TEST_F(UnfinishedSave, ASaveKilledFromOutsideLeavesThePageWholeAndTheNextOpenSay
         ASSERT_EQ(boxes.size(), 1u) << c.name;
         EXPECT_EQ(boxes[0].caption, UnfinishedSaveCaption);
         EXPECT_EQ((boxes[0].style & MB_TYPEMASK) == MB_YESNO, c.question) << c.name << ": " << boxes[0].text;
-        EXPECT_NE(boxes[0].text.find("\"" + page + "\""), std::string::npos) << boxes[0].text;
+        EXPECT_EQ(boxes[0].text.rfind("The last save of \"" + page + "\" did not finish. " + c.says, 0), 0u)
+            << c.name << ": " << boxes[0].text;
         EXPECT_TRUE(ReadFile(page) == *c.after) << c.name;
+        EXPECT_TRUE(idOf(page) == identity) << c.name << ": the page's own file is not back";
         EXPECT_TRUE(doc.memoSource->SaveToFileData() == *c.after) << c.name;
         const std::vector<std::string> names = backup ? std::vector<std::string>{"page.html", "page.~ht"}
                                                       : std::vector<std::string>{"page.html"};
         EXPECT_EQ(namesIn(folder()), names) << c.name;
         if (backup) {
-            const std::string bak = ReadFile(folder() + "\\page.~ht");
-            EXPECT_TRUE(bak == "the backup before" || bak == oldText) << c.name;
+            EXPECT_EQ(ReadFile(folder() + "\\page.~ht"), *c.after == newText ? oldText : "the backup before")
+                << c.name;
         }
         // Opened again, nothing is left to tell.
         boxes.clear();

@@ -189,30 +189,39 @@ TEST_F(DocumentFileTest, NamesTheProgramCannotUseAreToldAsSuch) {
     }
 }
 
-// A page whose last save was killed while it held a copy in the page's place: opening it says
-// what the save left, and the page opens with the text it had before that save.
-TEST_F(DocumentFileTest, OpeningAPageAfterAnUnfinishedSaveSaysWhatIsLeft) {
-    const std::string Old = "<p>the page before</p>\r\n";
-    const std::string File = WriteFile("unfinished.html", Old);
-    {
-        TSaveSeam Seam;
-        Seam.OnStep = [](TSaveStep S) { return S != TSaveStep::NewWritten; };
-        TSaveSeam* Previous = SetSaveSeam(&Seam);
-        TSaveFailure Failure;
-        EXPECT_EQ(SaveFileSafely(File, "<p>the new text</p>\r\n", "", Failure), TSaveOutcome::Stopped);
-        SetSaveSeam(Previous);
+// A page whose last save was killed once the new text was whole in the page's own file, held aside
+// while a copy of its previous text stood in its place: opening it says so and asks which text the
+// page keeps; the page opens with the one chosen, in its own file, and nothing stays beside it.
+TEST_F(DocumentFileTest, OpeningAPageAfterAnUnfinishedSaveOffersTheWholeNewText) {
+    const std::string Old = "<p>the page before</p>\r\n", New = "<p>the new text</p>\r\n";
+    for (int Answer : {IDYES, IDNO}) {
+        const std::string File = WriteFile("unfinished.html", Old);
+        {
+            TSaveSeam Seam;
+            Seam.OnStep = [](TSaveStep S) { return S != TSaveStep::NewWritten; };
+            TSaveSeam* Previous = SetSaveSeam(&Seam);
+            TSaveFailure Failure;
+            EXPECT_EQ(SaveFileSafely(File, New, "", Failure), TSaveOutcome::Stopped);
+            SetSaveSeam(Previous);
+        }
+        Boxes.clear();
+        BoxAnswer = Answer;
+        ASSERT_EQ(Form->AddNewFileTab(nullptr, File.c_str(), 0), 0);
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].Caption, "Orvalent: Unfinished Save");
+        EXPECT_EQ(Boxes[0].Text,
+                  "The last save of \"" + File +
+                      "\" did not finish. The file holds the text it had before that save, whole. "
+                      "The new text of that save is kept whole in \"" +
+                      File +
+                      ".~own\".\n\nPut the new text in the file's place? No keeps the text it "
+                      "had before and removes the copy.");
+        EXPECT_EQ(Form->ActiveEditorSource()->SaveToFileData(), Answer == IDYES ? New : Old);
+        EXPECT_EQ(ReadFile(File), Answer == IDYES ? New : Old);
+        for (const auto& Entry : fs::directory_iterator(fs::path(File).parent_path()))
+            EXPECT_EQ(Entry.path().string().find(".~"), std::string::npos) << Entry.path();
+        Form->CloseFileTab(Form->TabControl1, -1, 2);
     }
-    Boxes.clear();
-    ASSERT_EQ(Form->AddNewFileTab(nullptr, File.c_str(), 0), 0);
-    ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].Caption, "Orvalent: Unfinished Save");
-    EXPECT_EQ(Boxes[0].Text,
-              "The last save of \"" + File +
-                  "\" did not finish. The file holds the text it had before that save, whole; the "
-                  "copies that save made beside it were removed.");
-    EXPECT_EQ(Form->ActiveEditorSource()->SaveToFileData(), Old);
-    for (const auto& Entry : fs::directory_iterator(fs::path(File).parent_path()))
-        EXPECT_EQ(Entry.path().string().find(".~"), std::string::npos) << Entry.path();
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <fstream>
 
 #include "MainRoadFixture.h"
+#include "framework/core/HandleGuard.h"
+#include "framework/core/SafeSave.h"
 #include "tools/tests/SmallDisk.h"
 
 namespace {
@@ -142,9 +144,10 @@ TEST_F(MainRoad, SaveAsTypedNameReplacesTheOfferedOne) {
 
 class SaveRoad : public MainRoad {};
 
-// A disk with room for one copy of the page but not for the page's growth: Ctrl+S leaves the page
-// as it was, the box says the disk is full, and the document stays changed; with room for the
-// growth too, the same save goes through. A save needs room for one copy of the page, not two.
+// A disk with room for one copy of the page and the save's small record, but not for the page's
+// growth: Ctrl+S leaves the page as it was, the box says the disk is full, and the document stays
+// changed; with room for the growth too, the same save goes through. A save needs room for one
+// copy of the page, not two.
 class SaveRoadOnASmallDisk : public MainRoad {};
 
 TEST_F(SaveRoadOnASmallDisk, AFullDiskLeavesThePageAsItWasAndRoomForOneCopyIsEnough) {
@@ -159,7 +162,7 @@ TEST_F(SaveRoadOnASmallDisk, AFullDiskLeavesThePageAsItWasAndRoomForOneCopyIsEno
         Original += "<p>Paragraph " + std::to_string(I) + " of a long page.</p>\r\n";
     Original.resize(204799);
     WriteFile(Page, Original);
-    ASSERT_TRUE(SmallDisk::LeaveFree(Disk, Filler.string(), 50 * SmallDisk::kPage));
+    ASSERT_TRUE(SmallDisk::LeaveFree(Disk, Filler.string(), 51 * SmallDisk::kPage));
     const TEditor E = OpenOn(Page, Original);
     ASSERT_NE(E.Main, nullptr) << Boxes();
     ASSERT_TRUE(E.Memo && E.Status && E.Tabs);
@@ -193,6 +196,82 @@ TEST_F(SaveRoadOnASmallDisk, AFullDiskLeavesThePageAsItWasAndRoomForOneCopyIsEno
     Driver.Kill();
     fs::remove(Filler);
     fs::remove(Page);
+}
+
+// The program started at once on a page whose last save was cut off, with the new text whole in the
+// page's own file held aside: nothing of the start holds the page while that is settled, so the
+// box offers the new text instead of finding the page in use, and the program opens the text chosen.
+TEST_F(SaveRoad, StartedAtOnceAfterACutSaveItOffersTheNewText) {
+    const fs::path Page = Work / "page.html";
+    const std::string New = "<!-- the new text -->\r\n" + kPage;
+    WriteFile(Page, kPage);
+    {
+        TSaveSeam Seam;
+        Seam.OnStep = [](TSaveStep S) { return S != TSaveStep::NewWritten; };
+        TSaveSeam* Previous = SetSaveSeam(&Seam);
+        TSaveFailure Failure;
+        ASSERT_EQ(SaveFileSafely(Page.string(), New, "", Failure), TSaveOutcome::Stopped);
+        SetSaveSeam(Previous);
+    }
+    const HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    const std::string Said = "Orvalent: Unfinished Save\tThe last save of \"" + Page.string() +
+                             "\" did not finish. The file holds the text it had before that save, whole. The "
+                             "new text of that save is kept whole in \"" +
+                             Page.string() + ".~own\".";
+    EXPECT_NE(Boxes().find(Said), std::string::npos) << Boxes();
+    EXPECT_EQ(Boxes().find("could not be settled"), std::string::npos) << Boxes();
+    EXPECT_TRUE(ReadFile(Page) == New);
+    for (const auto& Entry : fs::directory_iterator(Work))
+        EXPECT_EQ(Entry.path().string().find(".~"), std::string::npos) << Entry.path();
+    Driver.Kill();
+}
+
+// A viewer holds the page, so that the program writes the new text into the page itself, as on a
+// disk without links; the program is killed from outside while it saves a page of many megabytes.
+// Started again, it says only what it found, and leaves a whole text in the page's own file.
+TEST_F(SaveRoad, KilledWhileWritingAHeldPageItsNextStartPutsAWholeTextBack) {
+    const fs::path Page = Work / "big.html";
+    std::string Old;
+    while (Old.size() < (size_t(20) << 20))
+        Old += kPage;
+    const TEditor E = OpenOn(Page, Old);
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    ASSERT_TRUE(E.Memo && E.Status);
+    THandleGuard Viewer(CreateFileA(Page.string().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(Viewer.Valid());
+    const std::string New = "x" + Old;
+    TProcessDriver::PostChars(E.Memo, "x");
+    ASSERT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 2) == "CHANGED"; }, 10000));
+    const std::string Record = Page.string() + ".~save";
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
+    // Killed as soon as its record says the copy of the previous text is whole: in the middle of
+    // writing into the page, or a little later.
+    ASSERT_TRUE(TProcessDriver::WaitUntil(
+        [&] { return ReadFile(Record).find("step: copy made\r\n") != std::string::npos; }, 30000))
+        << Boxes();
+    Driver.Kill();
+    Viewer.Close();
+    const std::string Killed = ReadFile(Page);
+    const std::string Holds =
+        Killed == Old   ? "The file holds the text it had before that save, whole."
+        : Killed == New ? "The file holds the new text of that save, whole."
+                        : "The file holds neither the text it had before that save nor the new one whole.";
+
+    fs::remove(BoxLog);
+    ASSERT_NE(StartOn(Page), nullptr) << Boxes();
+    const std::string Box = Boxes();
+    EXPECT_NE(Box.find("Orvalent: Unfinished Save\tThe last save of \"" + Page.string() +
+                       "\" did not finish. " + Holds),
+              std::string::npos)
+        << Killed.size() << " bytes: " << Box;
+    // The box answers yes: the new text where it was whole, else the whole text before.
+    EXPECT_TRUE(ReadFile(Page) == (Killed == New ? New : Old)) << Box;
+    for (const auto& Entry : fs::directory_iterator(Work))
+        EXPECT_EQ(Entry.path().string().find(".~"), std::string::npos) << Entry.path();
+    Driver.Kill();
 }
 
 // A page named on the command line whose name holds characters the code page lacks (the program

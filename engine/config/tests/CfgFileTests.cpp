@@ -1,4 +1,5 @@
 #include "engine/config/CfgFile.h"
+#include "framework/core/SafeSave.h"
 #include "engine/config/CfgSource.h"
 #include "engine/config/CfgStore.h"
 
@@ -306,7 +307,8 @@ TEST_F(CfgFileTest, FilesOnDiskLoadOrReportWhyNot) {
     char dir[MAX_PATH];
     GetTempPathA(MAX_PATH, dir);
     const std::string path = std::string(dir) + "zel_cfgfile_test.cfg";
-    ASSERT_TRUE(CfgWriter::writeFile(source, 6, path.c_str()));
+    std::string why;
+    ASSERT_TRUE(CfgWriter::writeFile(source, 6, path.c_str(), why)) << why;
     CfgStore loaded;
     EXPECT_EQ(loaded.load(path.c_str()), CFG_LOAD_OK);
     EXPECT_STREQ(loaded.getFileName(), path.c_str());
@@ -314,6 +316,53 @@ TEST_F(CfgFileTest, FilesOnDiskLoadOrReportWhyNot) {
     DeleteFileA(path.c_str());
     EXPECT_EQ(loaded.load(path.c_str()), CFG_LOAD_NOT_OPENED);
     EXPECT_STREQ(loaded.getFileName(), path.c_str()) << "a failed load keeps what was loaded";
+}
+
+// A write that cannot happen says why, in words a user can act on, and leaves the file as it was.
+TEST_F(CfgFileTest, AFailedWriteSaysWhy) {
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    const std::string path = std::string(dir) + "zel_cfgfile_readonly.cfg";
+    std::string why;
+    ASSERT_TRUE(CfgWriter::writeFile(source, 6, path.c_str(), why)) << why;
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    CfgStore empty;
+    EXPECT_FALSE(CfgWriter::writeFile(empty, 6, path.c_str(), why));
+    EXPECT_EQ(why, "Could not write the new text into \"" + path +
+                       "\": the file is read-only. The file was left as it was.");
+    CfgStore loaded;
+    EXPECT_EQ(loaded.load(path.c_str()), CFG_LOAD_OK);
+    expectSameStore(source, loaded);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(path.c_str());
+
+    EXPECT_FALSE(CfgWriter::writeFile(source, 6, (std::string(dir) + "no such folder\\x.cfg").c_str(), why));
+    EXPECT_NE(why.find("the folder does not exist"), std::string::npos) << why;
+}
+
+// A write cut off part-way (the program killed) blocks no later write: the next one settles what
+// it left, keeping the newest whole file, and writes.
+TEST_F(CfgFileTest, AWriteCutOffBlocksNoLaterWrite) {
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    const std::string path = std::string(dir) + "zel_cfgfile_cut.cfg";
+    std::string why;
+    CfgStore empty;
+    for (TSaveStep cut : {TSaveStep::CopyMade, TSaveStep::NewWritten}) {
+        ASSERT_TRUE(CfgWriter::writeFile(empty, 6, path.c_str(), why)) << why;
+        TSaveSeam seam;
+        seam.OnStep = [cut](TSaveStep step) { return step != cut; };
+        TSaveSeam* previous = SetSaveSeam(&seam);
+        EXPECT_FALSE(CfgWriter::writeFile(source, 6, path.c_str(), why));
+        SetSaveSeam(previous);
+        ASSERT_TRUE(FindSaveLeftovers(path).Any()) << SaveStepName(cut);
+        ASSERT_TRUE(CfgWriter::writeFile(source, 6, path.c_str(), why)) << SaveStepName(cut) << ": " << why;
+        CfgStore loaded;
+        EXPECT_EQ(loaded.load(path.c_str()), CFG_LOAD_OK);
+        expectSameStore(source, loaded);
+        EXPECT_FALSE(FindSaveLeftovers(path).Any()) << SaveStepName(cut);
+    }
+    DeleteFileA(path.c_str());
 }
 
 } // namespace

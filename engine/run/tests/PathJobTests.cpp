@@ -166,7 +166,8 @@ TEST_F(PathJobs, PathJobsWriteTheirLinesAndKeepABackupWhenAsked) {
     }
     EXPECT_EQ(readFile(out + ".bak"), "<p>One\r\n");
 
-    // Without the option the backup goes once the new file is written.
+    // Without the option no backup is made, and a ".bak" file that stands there, the user's or an
+    // earlier run's, stays as it is.
     optionsObject(options)->tools.Flags40 = 0;
     const int32_t job = newJob("x", 5, out);
     ZELSetFlag(job, ZELID_JOB_FLAGS, ZEL_JOB_WRITEOUTPUT, 1);
@@ -174,7 +175,7 @@ TEST_F(PathJobs, PathJobsWriteTheirLinesAndKeepABackupWhenAsked) {
     ZELSetInteger(job, ZELID_JOB_LINEEND, 2);
     ASSERT_GE(ZELRunJob(nullptr, options, job, 0), 0);
     EXPECT_EQ(readFile(out), "x\n");
-    EXPECT_FALSE(exists(out + ".bak"));
+    EXPECT_EQ(readFile(out + ".bak"), "<p>One\r\n");
 }
 
 // The fault: a job that asked for its output file came back as a success with no file written.
@@ -205,9 +206,10 @@ TEST_F(PathJobs, OutputThatCannotBeWrittenIsReportedInTheResults) {
 }
 
 // A tool's output over its own page with a backup: a disk that fills up at any byte leaves the
-// page and the earlier backup as they were, and the box says the disk is full; a run stopped at
-// any step of the write (as a killed program stops) leaves the page whole, old or new, with its
-// traces for the next open to find.
+// page and the earlier backup as they were, and the box says the disk is full. A run cut off at
+// any step of the write (as a killed program stops) leaves a whole text of the page on disk, and
+// the next run settles what it left by itself, keeping the newest whole text, and writes: an
+// output file is never blocked until someone opens it.
 TEST_F(PathJobs, ToolOutputOverItsPageIsWholeWhateverStopsIt) {
     const std::string page = temp.path("conv.html"), bak = page + ".bak";
     const std::string before = "<P>Old text\r\n<P>Second line\r\n";
@@ -244,8 +246,9 @@ TEST_F(PathJobs, ToolOutputOverItsPageIsWholeWhateverStopsIt) {
             << box.text;
         EXPECT_FALSE(FindSaveLeftovers(page).Any()) << byte;
     }
-    for (TSaveStep step : {TSaveStep::FileHeld, TSaveStep::CopyMade, TSaveStep::CopyInPlace,
-                           TSaveStep::NewWritten, TSaveStep::BackupMade, TSaveStep::BackupInPlace}) {
+    for (TSaveStep step :
+         {TSaveStep::FileHeld, TSaveStep::CopyMade, TSaveStep::CopyInPlace, TSaveStep::NewWritten,
+          TSaveStep::BackupMade, TSaveStep::Replaced, TSaveStep::BackupInPlace, TSaveStep::Ended}) {
         prepare();
         TSaveSeam seam;
         seam.OnStep = [step](TSaveStep reached) { return reached != step; };
@@ -256,17 +259,18 @@ TEST_F(PathJobs, ToolOutputOverItsPageIsWholeWhateverStopsIt) {
         EXPECT_TRUE(now == before || now == after) << SaveStepName(step);
         const std::string backup = readFile(bak);
         EXPECT_TRUE(backup == "the backup before" || backup == before) << SaveStepName(step);
-        const TSaveLeftovers left = FindSaveLeftovers(page);
-        ASSERT_TRUE(left.Any()) << SaveStepName(step);
-        TSaveFailure failure;
-        ASSERT_TRUE(SettleSaveLeftovers(left, TLeftoverChoice::KeepFile, failure)) << failure.Text();
-        EXPECT_EQ(readFile(page), now);
-        EXPECT_FALSE(FindSaveLeftovers(page).Any());
+        ASSERT_TRUE(FindSaveLeftovers(page).Any()) << SaveStepName(step);
+
+        // The next run: the newest whole text the cut run left is the one its backup takes.
+        recordedBoxes().clear();
+        const int32_t results = convert();
+        ASSERT_GE(results, 0);
+        EXPECT_EQ(ZELGetFlag(results, ZELID_RESULT_FLAGS, ZEL_RESULT_OUTPUTFAILED), 0) << SaveStepName(step);
+        EXPECT_TRUE(recordedBoxes().empty()) << SaveStepName(step);
+        EXPECT_EQ(readFile(page), after);
+        EXPECT_EQ(readFile(bak), step >= TSaveStep::NewWritten ? after : before) << SaveStepName(step);
+        EXPECT_FALSE(FindSaveLeftovers(page).Any()) << SaveStepName(step);
     }
-    prepare();
-    ASSERT_GE(convert(), 0);
-    EXPECT_EQ(readFile(page), after);
-    EXPECT_EQ(readFile(bak), before);
 }
 
 TEST_F(PathJobs, CompletionOpensTheViewerOrRemovesACleanOutput) {

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/core/HandleGuard.h"
 #include "framework/core/SafeSave.h"
 #include "framework/core/tests/TempFolder.h"
 
@@ -21,6 +22,10 @@ std::string Read(const std::string& Name) {
     std::stringstream S;
     S << In.rdbuf();
     return S.str();
+}
+
+bool Exists(const std::string& Name) {
+    return GetFileAttributesA(Name.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 std::vector<std::string> Names(const std::string& Folder) {
@@ -44,11 +49,10 @@ struct TId {
     bool operator==(const TId&) const = default;
 };
 TId IdOf(const std::string& Name) {
-    HANDLE H = CreateFileA(Name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
+    THandleGuard H(CreateFileA(Name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, 0, nullptr));
     BY_HANDLE_FILE_INFORMATION Info{};
-    GetFileInformationByHandle(H, &Info);
-    CloseHandle(H);
+    GetFileInformationByHandle(H.Get(), &Info);
     return {Info.dwVolumeSerialNumber, Info.nFileIndexHigh, Info.nFileIndexLow};
 }
 
@@ -59,9 +63,8 @@ FILETIME WriteTime(const std::string& Name) {
 }
 
 void SetWriteTime(const std::string& Name, FILETIME Time) {
-    HANDLE H = CreateFileA(Name.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    SetFileTime(H, nullptr, nullptr, &Time);
-    CloseHandle(H);
+    THandleGuard H(CreateFileA(Name.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    SetFileTime(H.Get(), nullptr, nullptr, &Time);
 }
 
 // The seam for one test, removed when it ends.
@@ -83,13 +86,27 @@ std::string PageText(const char* Word, size_t Size) {
     return Text;
 }
 
-// The ways a save can go: through a second name of the file, by the platform's replace where
-// the file system has no second names, and into the file itself while another program holds it
-// so that it may be written but not replaced.
-enum class TWay { Link, Replace, InPlace };
-const char* WayName(TWay Way) {
-    return Way == TWay::Link ? "link" : Way == TWay::Replace ? "replace" : "in place";
-}
+constexpr DWORD kReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// The ways a save can go: through a second name of the file; in place where the file system has
+// no links; with the page held by another program, each way it lets others at it (a program that
+// lets the page be written but not renamed gets it written in place; a viewer that lets it be
+// renamed too gets the save through a link); and a page that does not exist yet.
+struct TWay {
+    const char* Name;
+    bool NoLinks = false;
+    bool Held = false;
+    DWORD Share = 0;
+    bool NewFile = false;
+};
+const TWay kWays[] = {
+    {"link"},
+    {"no links", true},
+    {"held, may be written", false, true, kReadWrite},
+    {"held, may be written and renamed", false, true, kShareAll},
+    {"new file", false, false, 0, true},
+};
 
 class SafeSave : public ::testing::Test {
 protected:
@@ -98,16 +115,22 @@ protected:
     std::string Bak = Folder.File("page.~ht");
     const std::string OldText = PageText("old", 5000);
     const std::string NewText = PageText("new", 7000);
+    const std::string ThirdText = PageText("third", 6000);
     const std::string OldBackup = "the backup before";
     const FILETIME Time{0x12345678, 0x01C00000};
 
-    void Prepare(bool Backup) {
+    void Clear() {
         for (const std::string& N : Names(Folder.Path())) {
             SetFileAttributesA(Folder.File(N).c_str(), FILE_ATTRIBUTE_NORMAL);
             DeleteFileA(Folder.File(N).c_str());
         }
-        Write(Page, OldText);
-        SetWriteTime(Page, Time);
+    }
+    void Prepare(bool Backup, bool NewFile = false) {
+        Clear();
+        if (!NewFile) {
+            Write(Page, OldText);
+            SetWriteTime(Page, Time);
+        }
         if (Backup)
             Write(Bak, OldBackup);
     }
@@ -115,127 +138,222 @@ protected:
         return Backup ? std::vector<std::string>{"page.html", "page.~ht"}
                       : std::vector<std::string>{"page.html"};
     }
-
-    // Holds the page as a viewer does: readable and writable by others, but not to be replaced.
-    struct THolder {
-        HANDLE H = INVALID_HANDLE_VALUE;
-        ~THolder() {
-            if (H != INVALID_HANDLE_VALUE)
-                CloseHandle(H);
-        }
-    };
-    void Hold(THolder& Holder, TWay Way) {
-        if (Way == TWay::InPlace)
-            Holder.H = CreateFileA(Page.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                   OPEN_EXISTING, 0, nullptr);
+    // The files of the folder that hold the text whole, the backup not counted.
+    std::vector<std::string> Holding(const std::string& Text) const {
+        std::vector<std::string> Out;
+        for (const std::string& N : Names(Folder.Path()))
+            if (Folder.File(N) != Bak && Read(Folder.File(N)) == Text)
+                Out.push_back(Folder.File(N));
+        return Out;
+    }
+    // Holds the page as another program does, for as long as the holder lives.
+    THandleGuard Hold(const TWay& Way) const {
+        return THandleGuard(
+            Way.Held ? CreateFileA(Page.c_str(), GENERIC_READ, Way.Share, nullptr, OPEN_EXISTING, 0, nullptr)
+                     : INVALID_HANDLE_VALUE);
     }
 };
 
-// A save stopped at any of its steps, as a killed process stops, leaves the page whole, old or
-// new, and the earlier backup whole; the traces are found, and settling them leaves the page's
-// own file (its identity) under its name with no side files left.
-TEST_F(SafeSave, StoppedAtEveryStepLeavesThePageWholeAndItsTracesFound) {
-    const TSaveStep Steps[] = {TSaveStep::FileHeld,   TSaveStep::CopyMade,   TSaveStep::CopyInPlace,
-                               TSaveStep::NewWritten, TSaveStep::BackupMade, TSaveStep::BackupInPlace,
-                               TSaveStep::Replaced};
-    for (TWay Way : {TWay::Link, TWay::Replace, TWay::InPlace}) {
+TSaveSeam SeamFor(const TWay& Way) {
+    TSaveSeam Seam;
+    Seam.NoLinks = Way.NoLinks;
+    return Seam;
+}
+
+// Where a save is cut off, as a killed process stops: at a step, or in the middle of a write.
+struct TCut {
+    std::optional<TSaveStep> Step;
+    int64_t Byte = -1;
+};
+
+// Every way of saving, cut off at every step it reaches and in the middle of every text it
+// writes, then followed by every answer the next open offers, or by a next save of the engine's
+// writers, which keep the newest whole text themselves. At the cut, a whole copy of the previous
+// text is on disk until the new text is in place, and a new text that was whole is still whole
+// somewhere; the previous backup is as it was until the file holds the new text; and what the next
+// open finds (what the box says) is true. Each answer leaves a whole text under the page's name,
+// in the page's own file, with no file beside it; and a next save works.
+TEST_F(SafeSave, EveryWayCutAnywhereLosesNoTextAndEveryAnswerLeavesAWholeText) {
+    for (const TWay& Way : kWays) {
         for (bool Backup : {false, true}) {
-            // Every step the save reaches, then stops part-way through each text it writes.
-            std::vector<TSaveStep> Reached;
+            const std::string WayName = std::string(Way.Name) + (Backup ? ", backup" : "");
+            // A whole save first, to learn the steps this way takes.
+            std::vector<TSaveStep> Steps;
             {
-                Prepare(Backup);
-                TSaveSeam Seam;
-                Seam.NoLinks = Way == TWay::Replace;
+                Prepare(Backup, Way.NewFile);
+                TSaveSeam Seam = SeamFor(Way);
                 Seam.OnStep = [&](TSaveStep S) {
-                    Reached.push_back(S);
+                    Steps.push_back(S);
                     return true;
                 };
                 TSeamScope Scope(Seam);
-                THolder Holder;
-                Hold(Holder, Way);
+                const THandleGuard Holder = Hold(Way);
                 TSaveFailure Failure;
                 ASSERT_EQ(SaveFileSafely(Page, NewText, Backup ? Bak : "", Failure), TSaveOutcome::Saved)
-                    << WayName(Way) << ": " << Failure.Text();
-                EXPECT_EQ(Read(Page), NewText) << WayName(Way);
-                EXPECT_EQ(Names(Folder.Path()), Expected(Backup)) << WayName(Way);
+                    << WayName << ": " << Failure.Text();
+                EXPECT_EQ(Read(Page), NewText) << WayName;
+                EXPECT_EQ(Names(Folder.Path()), Expected(Backup)) << WayName;
                 if (Backup) {
-                    EXPECT_EQ(Read(Bak), OldText) << WayName(Way);
+                    EXPECT_EQ(Read(Bak), Way.NewFile ? OldBackup : OldText) << WayName;
                 }
+                ASSERT_FALSE(Steps.empty());
+                EXPECT_EQ(Steps.back(), TSaveStep::Ended) << WayName;
             }
-            ASSERT_FALSE(Reached.empty());
-            struct TStop {
-                std::optional<TSaveStep> Step;
-                int64_t Byte = -1;
-            };
-            std::vector<TStop> Stops;
+            std::vector<TCut> Cuts;
             for (TSaveStep S : Steps)
-                if (std::find(Reached.begin(), Reached.end(), S) != Reached.end())
-                    Stops.push_back({S, -1});
-            for (int64_t Byte : {int64_t(0), int64_t(1), int64_t(OldText.size() / 2),
-                                 int64_t(OldText.size() + NewText.size() / 2)})
-                Stops.push_back({std::nullopt, Byte});
+                Cuts.push_back({S, -1});
+            // Before the first byte, and in the middle of the copy and of the new text.
+            const int64_t Copy = Way.NewFile ? 0 : int64_t(OldText.size());
+            for (int64_t Byte : {int64_t(0), Copy / 2, Copy + int64_t(NewText.size()) / 2})
+                if (Byte > 0 || Cuts.back().Byte != 0)
+                    Cuts.push_back({std::nullopt, Byte});
 
-            for (const TStop& Stop : Stops) {
-                const std::string Where =
-                    std::string(WayName(Way)) + (Backup ? ", backup, " : ", ") +
-                    (Stop.Step ? SaveStepName(*Stop.Step) : "byte " + std::to_string(Stop.Byte));
-                Prepare(Backup);
-                const TId Identity = IdOf(Page);
-                {
-                    TSaveSeam Seam;
-                    Seam.NoLinks = Way == TWay::Replace;
-                    Seam.OnStep = [&](TSaveStep S) { return !Stop.Step || S != *Stop.Step; };
-                    Seam.BytesLeft = Stop.Byte;
-                    Seam.StopAtLimit = true;
-                    TSeamScope Scope(Seam);
-                    THolder Holder;
-                    Hold(Holder, Way);
+            for (const TCut& Cut : Cuts) {
+                const std::string Where = WayName + ", cut " +
+                                          (Cut.Step ? std::string("at ") + SaveStepName(*Cut.Step)
+                                                    : "at byte " + std::to_string(Cut.Byte));
+                // Whether the new text was whole when the save was cut.
+                const bool NewWasWhole =
+                    Cut.Step && std::find(Steps.begin(), Steps.end(), TSaveStep::NewWritten) <=
+                                    std::find(Steps.begin(), Steps.end(), *Cut.Step);
+                // The next open's answers (two when it offers a choice), then the next save of the
+                // engine's writers (its output files and the configuration, which no one holds).
+                enum class TThen { TakeNew, TakeOld, EngineSaves };
+                std::vector<TThen> Thens = {TThen::TakeNew};
+                if (!Way.Held)
+                    Thens.push_back(TThen::EngineSaves);
+                for (size_t T = 0; T < Thens.size(); ++T) {
+                    const TThen Then = Thens[T];
+                    const std::string What = Where + (Then == TThen::TakeNew   ? ", answer: the new text"
+                                                      : Then == TThen::TakeOld ? ", answer: the previous text"
+                                                                               : ", the engine saves again");
+                    Prepare(Backup, Way.NewFile);
+                    const TId Identity = IdOf(Page);
+                    const THandleGuard Holder = Hold(Way);
+                    {
+                        TSaveSeam Seam = SeamFor(Way);
+                        Seam.OnStep = [&](TSaveStep S) { return !Cut.Step || S != *Cut.Step; };
+                        Seam.BytesLeft = Cut.Byte;
+                        Seam.StopAtLimit = true;
+                        TSeamScope Scope(Seam);
+                        TSaveFailure Failure;
+                        const TSaveOutcome Outcome =
+                            SaveFileSafely(Page, NewText, Backup ? Bak : "", Failure);
+                        ASSERT_EQ(Outcome, TSaveOutcome::Stopped) << What << ": " << Failure.Text();
+                    }
+
+                    // Nothing is lost at the cut.
+                    const std::string Now = Exists(Page) ? Read(Page) : "(none)";
+                    const std::vector<std::string> OldAt = Holding(OldText), NewAt = Holding(NewText);
+                    if (!Way.NewFile) {
+                        EXPECT_TRUE(!OldAt.empty() || Now == NewText)
+                            << What << ": the previous text is lost";
+                    }
+                    if (NewWasWhole) {
+                        EXPECT_FALSE(NewAt.empty()) << What << ": the whole new text is lost";
+                    }
+                    if (Backup) {
+                        const std::string B = Read(Bak);
+                        EXPECT_TRUE(B == OldBackup || (B == OldText && Now == NewText)) << What;
+                    }
+
+                    // What the next open finds is so.
+                    const TSaveLeftovers Left = FindSaveLeftovers(Page);
+                    ASSERT_TRUE(Left.Any()) << What;
+                    ASSERT_TRUE(Left.Checked) << What;
+                    EXPECT_TRUE(Left.Unchecked.empty()) << What;
+                    const TTextCheck Holds = Now == OldText   ? TTextCheck::OldText
+                                             : Now == NewText ? TTextCheck::NewText
+                                             : Exists(Page)   ? TTextCheck::Damaged
+                                                              : TTextCheck::Missing;
+                    EXPECT_EQ(int(Left.File), int(Holds)) << What;
+                    EXPECT_EQ(Left.OldText.empty(), OldAt.empty()) << What;
+                    EXPECT_EQ(Left.NewText.empty(), NewAt.empty()) << What;
+                    if (!Left.OldText.empty()) {
+                        EXPECT_EQ(Read(Left.OldText), OldText) << What;
+                    }
+                    if (!Left.NewText.empty()) {
+                        EXPECT_EQ(Read(Left.NewText), NewText) << What;
+                    }
+                    for (TTextCheck Text : {TTextCheck::OldText, TTextCheck::NewText})
+                        if (const std::string C = Left.CopyOf(Text); !C.empty()) {
+                            EXPECT_NE(C, Page) << What;
+                            EXPECT_EQ(Read(C), Text == TTextCheck::OldText ? OldText : NewText) << What;
+                        }
+                    if (Left.Offers() && T == 0)
+                        Thens.insert(Thens.begin() + 1, TThen::TakeOld);
+
+                    const std::string BeforeBak = Backup ? Read(Bak) : "";
+                    std::string Kept; // the text the page holds once the cut is settled
+                    if (Then == TThen::EngineSaves) {
+                        // The engine's writers keep the newest whole text and go on.
+                        Kept = !NewAt.empty() ? NewText : Way.NewFile ? "" : OldText;
+                    } else {
+                        if (Left.Offers()) {
+                            // The editor's next save does not choose for the user: it names the copy.
+                            TSaveFailure Failure;
+                            EXPECT_EQ(SaveFileSafely(Page, ThirdText, Backup ? Bak : "", Failure),
+                                      TSaveOutcome::Failed)
+                                << What;
+                            const std::string Copy = Left.CopyOf(
+                                Left.File == TTextCheck::NewText ? TTextCheck::OldText : TTextCheck::NewText);
+                            EXPECT_NE(Failure.Text().find("\"" + Copy + "\""), std::string::npos)
+                                << What << ": " << Failure.Text();
+                            EXPECT_EQ(Exists(Page) ? Read(Page) : "(none)", Now) << What;
+                        }
+                        const TLeftoverChoice Choice =
+                            Then == TThen::TakeOld ? TLeftoverChoice::TakeOld : TLeftoverChoice::TakeNew;
+                        TSaveFailure Failure;
+                        ASSERT_TRUE(SettleSaveLeftovers(Left, Choice, Failure))
+                            << What << ": " << Failure.Text();
+                        Kept = Left.Offers()    ? (Then == TThen::TakeOld ? OldText : NewText)
+                               : !NewAt.empty() ? NewText
+                               : Way.NewFile    ? ""
+                                                : OldText;
+                        if (Kept.empty()) {
+                            EXPECT_FALSE(Exists(Page)) << What;
+                        } else {
+                            EXPECT_TRUE(Read(Page) == Kept) << What;
+                        }
+                        if (Backup) {
+                            EXPECT_EQ(Read(Bak), Kept == NewText && !Way.NewFile ? OldText : OldBackup)
+                                << What;
+                        }
+                        EXPECT_EQ(Names(Folder.Path()), Kept.empty()
+                                                            ? std::vector<std::string>(Backup, "page.~ht")
+                                                            : Expected(Backup))
+                            << What;
+                        EXPECT_FALSE(FindSaveLeftovers(Page).Any()) << What;
+                        if (!Way.NewFile) {
+                            EXPECT_TRUE(IdOf(Page) == Identity)
+                                << What << ": the page's own file is not back";
+                        }
+                        if (Kept == OldText) {
+                            const FILETIME Written = WriteTime(Page);
+                            EXPECT_EQ(CompareFileTime(&Written, &Time), 0)
+                                << What << ": the page looks changed";
+                        }
+                    }
+
+                    // A next save works, and its backup takes the text the page held.
                     TSaveFailure Failure;
-                    const TSaveOutcome Outcome = SaveFileSafely(Page, NewText, Backup ? Bak : "", Failure);
-                    if (Outcome == TSaveOutcome::Saved)
-                        continue; // the byte was past the last one written
-                    ASSERT_EQ(Outcome, TSaveOutcome::Stopped) << Where << ": " << Failure.Text();
+                    ASSERT_EQ(SaveFileSafely(Page, ThirdText, Backup ? Bak : "", Failure,
+                                             Then == TThen::EngineSaves ? TEarlierSave::KeepNewest
+                                                                        : TEarlierSave::Refuse),
+                              TSaveOutcome::Saved)
+                        << What << ": " << Failure.Text();
+                    EXPECT_TRUE(Read(Page) == ThirdText) << What;
+                    if (Backup) {
+                        EXPECT_TRUE(
+                            Read(Bak) ==
+                            (Kept.empty() ? (Then == TThen::EngineSaves ? BeforeBak : OldBackup) : Kept))
+                            << What;
+                    }
+                    EXPECT_EQ(Names(Folder.Path()), Expected(Backup)) << What;
+                    if (!Way.NewFile && !Kept.empty()) {
+                        EXPECT_TRUE(IdOf(Page) == Identity) << What;
+                    }
                 }
-                const std::string Now = Read(Page);
-                const TSaveLeftovers Left = FindSaveLeftovers(Page);
-                if (Way == TWay::InPlace) {
-                    // Written into, the page may be cut: the whole previous text is beside it.
-                    EXPECT_TRUE(Now == OldText || Now == NewText || !Left.OldText.empty()) << Where;
-                } else {
-                    EXPECT_TRUE(Now == OldText || Now == NewText) << Where << ": " << Now.size() << " bytes";
-                }
-                if (Backup) {
-                    const std::string B = Read(Bak);
-                    EXPECT_TRUE(B == OldBackup || B == OldText) << Where;
-                }
-                // Written in place, the page's last step is turning the copy of its previous
-                // text into the backup.
-                const bool Finished = Stop.Step == TSaveStep::Replaced ||
-                                      (Way == TWay::InPlace && Stop.Step == TSaveStep::BackupInPlace);
-                EXPECT_EQ(Left.Any(), !Finished) << Where;
-                if (!Left.OldText.empty()) {
-                    EXPECT_EQ(Read(Left.OldText), OldText) << Where;
-                }
-                if (!Left.NewText.empty()) {
-                    EXPECT_EQ(Read(Left.NewText), NewText) << Where;
-                }
-                // The user is offered the whole text a copy holds; each choice gives it whole.
-                const TLeftoverChoice Choice = !Left.NewText.empty()   ? TLeftoverChoice::TakeNew
-                                               : !Left.OldText.empty() ? TLeftoverChoice::TakeOld
-                                                                       : TLeftoverChoice::KeepFile;
-                TSaveFailure Failure;
-                ASSERT_TRUE(SettleSaveLeftovers(Left, Choice, Failure)) << Where << ": " << Failure.Text();
-                const std::string After = Read(Page);
-                EXPECT_EQ(After, Choice == TLeftoverChoice::TakeNew   ? NewText
-                                 : Choice == TLeftoverChoice::TakeOld ? OldText
-                                                                      : Now)
-                    << Where;
-                EXPECT_TRUE(After == OldText || After == NewText) << Where;
-                EXPECT_EQ(Names(Folder.Path()), Expected(Backup)) << Where;
-                if (Way != TWay::Replace && Choice != TLeftoverChoice::TakeNew) {
-                    EXPECT_TRUE(IdOf(Page) == Identity) << Where << ": the page's own file is not back";
-                }
-                EXPECT_FALSE(FindSaveLeftovers(Page).Any()) << Where;
             }
         }
     }
@@ -245,40 +363,34 @@ TEST_F(SafeSave, StoppedAtEveryStepLeavesThePageWholeAndItsTracesFound) {
 // they were, with the page's time, removes every copy it made, and says that the disk is full.
 // The write that reaches the end of the room either takes part of its bytes first or none.
 TEST_F(SafeSave, DiskFullAtAnyByteLeavesThePageAndItsBackupAsTheyWere) {
-    for (TWay Way : {TWay::Link, TWay::Replace, TWay::InPlace}) {
+    for (const TWay& Way : kWays) {
+        if (Way.NewFile)
+            continue;
         for (bool Backup : {false, true}) {
             for (bool Short : {true, false}) {
                 const int64_t Total = int64_t(OldText.size() + NewText.size());
                 for (int64_t Byte : {int64_t(0), int64_t(100), int64_t(OldText.size()),
                                      int64_t(OldText.size() + 1), Total - 1}) {
-                    const std::string Where = std::string(WayName(Way)) + (Backup ? ", backup" : "") +
+                    const std::string Where = std::string(Way.Name) + (Backup ? ", backup" : "") +
                                               (Short ? ", short write" : "") + ", full at byte " +
                                               std::to_string(Byte);
                     Prepare(Backup);
                     const TId Identity = IdOf(Page);
                     TSaveFailure Failure;
                     {
-                        TSaveSeam Seam;
-                        Seam.NoLinks = Way == TWay::Replace;
+                        TSaveSeam Seam = SeamFor(Way);
                         Seam.BytesLeft = Byte;
                         Seam.ShortWrite = Short;
                         TSeamScope Scope(Seam);
-                        THolder Holder;
-                        Hold(Holder, Way);
-                        const TSaveOutcome Outcome =
-                            SaveFileSafely(Page, NewText, Backup ? Bak : "", Failure);
-                        if (Outcome == TSaveOutcome::Saved) {
-                            EXPECT_GE(Byte, int64_t(NewText.size())) << Where;
-                            continue;
-                        }
-                        ASSERT_EQ(Outcome, TSaveOutcome::Failed) << Where;
+                        const THandleGuard Holder = Hold(Way);
+                        ASSERT_EQ(SaveFileSafely(Page, NewText, Backup ? Bak : "", Failure),
+                                  TSaveOutcome::Failed)
+                            << Where;
                     }
                     EXPECT_TRUE(Read(Page) == OldText) << Where;
                     const FILETIME Now = WriteTime(Page);
                     EXPECT_EQ(CompareFileTime(&Time, &Now), 0) << Where;
-                    if (Way != TWay::Replace) {
-                        EXPECT_TRUE(IdOf(Page) == Identity) << Where;
-                    }
+                    EXPECT_TRUE(IdOf(Page) == Identity) << Where;
                     if (Backup) {
                         EXPECT_EQ(Read(Bak), OldBackup) << Where;
                     }
@@ -299,27 +411,44 @@ TEST_F(SafeSave, DiskFullAtAnyByteLeavesThePageAndItsBackupAsTheyWere) {
     }
 }
 
-// The page keeps what belongs to its file: attributes, the links to it and its identity, and a
-// link to the page stays a link that leads to the new text.
-TEST_F(SafeSave, ThePageKeepsItsFileAttributesAndLinks) {
-    for (bool Backup : {false, true}) {
-        Prepare(Backup);
-        const std::string Link = Folder.File("link.html");
-        ASSERT_TRUE(CreateHardLinkA(Link.c_str(), Page.c_str(), nullptr));
-        ASSERT_TRUE(SetFileAttributesA(Page.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
-        const TId Identity = IdOf(Page);
-        TSaveFailure Failure;
-        ASSERT_EQ(SaveFileSafely(Page, NewText, Backup ? Bak : "", Failure), TSaveOutcome::Saved)
-            << Failure.Text();
-        EXPECT_EQ(Read(Page), NewText);
-        EXPECT_EQ(Read(Link), NewText);
-        EXPECT_TRUE(IdOf(Page) == Identity);
-        EXPECT_TRUE(GetFileAttributesA(Page.c_str()) & FILE_ATTRIBUTE_HIDDEN);
-        if (Backup) {
-            EXPECT_EQ(Read(Bak), OldText);
+// The page keeps what belongs to its file: attributes, its identity and the other names (links)
+// it has, which lead to the new text; the letter case of its name stays as it is on disk.
+TEST_F(SafeSave, ThePageKeepsItsFileAttributesLinksAndTheCaseOfItsName) {
+    for (const TWay& Way : kWays) {
+        if (Way.NewFile)
+            continue;
+        for (bool Backup : {false, true}) {
+            const std::string Where = std::string(Way.Name) + (Backup ? ", backup" : "");
+            Clear();
+            const std::string Proper = Folder.File("Index.html"), Given = Folder.File("index.HTML");
+            Write(Proper, OldText);
+            const std::string Link = Folder.File("link.html");
+            ASSERT_TRUE(CreateHardLinkA(Link.c_str(), Proper.c_str(), nullptr));
+            ASSERT_TRUE(SetFileAttributesA(Proper.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+            const TId Identity = IdOf(Proper);
+            {
+                TSaveSeam Seam = SeamFor(Way);
+                TSeamScope Scope(Seam);
+                THandleGuard Holder(Way.Held ? CreateFileA(Proper.c_str(), GENERIC_READ, Way.Share, nullptr,
+                                                           OPEN_EXISTING, 0, nullptr)
+                                             : INVALID_HANDLE_VALUE);
+                TSaveFailure Failure;
+                ASSERT_EQ(SaveFileSafely(Given, NewText, Backup ? Folder.File("Index.~ht") : "", Failure),
+                          TSaveOutcome::Saved)
+                    << Where << ": " << Failure.Text();
+            }
+            EXPECT_EQ(Read(Proper), NewText) << Where;
+            EXPECT_EQ(Read(Link), NewText) << Where;
+            EXPECT_TRUE(IdOf(Proper) == Identity) << Where;
+            EXPECT_TRUE(GetFileAttributesA(Proper.c_str()) & FILE_ATTRIBUTE_HIDDEN) << Where;
+            std::vector<std::string> Want = {"Index.html", "link.html"};
+            if (Backup) {
+                EXPECT_EQ(Read(Folder.File("Index.~ht")), OldText) << Where;
+                Want.insert(Want.begin() + 1, "Index.~ht");
+            }
+            EXPECT_EQ(Names(Folder.Path()), Want) << Where;
+            SetFileAttributesA(Proper.c_str(), FILE_ATTRIBUTE_NORMAL);
         }
-        SetFileAttributesA(Page.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(Link.c_str());
     }
 }
 
@@ -333,7 +462,8 @@ TEST_F(SafeSave, FailuresSayWhatHappenedInPlainWords) {
         std::string Words;
     } Cases[] = {
         {"read-only file", [&] { SetFileAttributesA(Page.c_str(), FILE_ATTRIBUTE_READONLY); }, Page,
-         "The file is read-only."},
+         "Could not write the new text into \"" + Page +
+             "\": the file is read-only. The file was left as it was."},
         {"missing folder", [] {}, Folder.File("no such folder\\page.html"), "the folder does not exist"},
         {"a folder's name", [&] { CreateDirectoryA(Folder.File("folder.html").c_str(), nullptr); },
          Folder.File("folder.html"), "is a folder"},
@@ -348,47 +478,33 @@ TEST_F(SafeSave, FailuresSayWhatHappenedInPlainWords) {
         SetFileAttributesA(Page.c_str(), FILE_ATTRIBUTE_NORMAL);
         EXPECT_EQ(Read(Page), OldText) << C.Name;
     }
+    RemoveDirectoryA(Folder.File("folder.html").c_str());
 
-    // A program that holds the page without letting others even read it.
-    HANDLE Locked = CreateFileA(Page.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(Locked, INVALID_HANDLE_VALUE);
-    TSaveFailure Failure;
-    EXPECT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Failed);
-    EXPECT_EQ(Failure.Cause(), "the file is in use by another program") << Failure.Text();
-    CloseHandle(Locked);
-    EXPECT_EQ(Read(Page), OldText);
-    EXPECT_FALSE(FindSaveLeftovers(Page).Any());
+    // A program that holds the page without letting others even read it, or read but not write
+    // it: nothing names a program the save cannot know.
+    for (DWORD Share : {DWORD(0), DWORD(FILE_SHARE_READ), DWORD(FILE_SHARE_READ | FILE_SHARE_DELETE)}) {
+        THandleGuard Locked(
+            CreateFileA(Page.c_str(), GENERIC_READ, Share, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(Locked.Valid());
+        TSaveFailure Failure;
+        EXPECT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Failed) << Share;
+        EXPECT_EQ(Failure.Cause(), "the file is in use") << Share << ": " << Failure.Text();
+        Locked.Close();
+        EXPECT_EQ(Read(Page), OldText) << Share;
+        EXPECT_EQ(Names(Folder.Path()), Expected(false)) << Share;
+    }
 }
 
-// The platform's replace that cannot move the new text in while a backup is asked for leaves both
-// files under their names: the save fails, naming the backup, and leaves the page, its backup and
-// no side file behind.
-TEST_F(SafeSave, AReplaceThatMovedNothingLeavesThePageAndItsBackupAsTheyWere) {
-    Prepare(true);
-    TSaveSeam Seam;
-    Seam.NoLinks = true;
-    Seam.ReplaceError = ERROR_UNABLE_TO_MOVE_REPLACEMENT;
-    TSeamScope Scope(Seam);
-    TSaveFailure Failure;
-    EXPECT_EQ(SaveFileSafely(Page, NewText, Bak, Failure), TSaveOutcome::Failed);
-    EXPECT_NE(Failure.Text().find("make the backup"), std::string::npos) << Failure.Text();
-    EXPECT_NE(Failure.Text().find("The file and its backup were left as they were."), std::string::npos)
-        << Failure.Text();
-    EXPECT_EQ(Read(Page), OldText);
-    EXPECT_EQ(Read(Bak), OldBackup);
-    EXPECT_EQ(Names(Folder.Path()), Expected(true));
-}
-
-// A program that reads the page for a moment, without letting it be replaced, while the new text
+// A program that reads the page for a moment, without letting it be renamed, while the new text
 // goes into its place (an indexer, a virus checker) only delays the save.
 TEST_F(SafeSave, AReaderOfAMomentOnlyDelaysTheSave) {
     Prepare(true);
     std::thread Reader;
     TSaveSeam Seam;
     Seam.OnStep = [&](TSaveStep S) {
-        if (S == TSaveStep::BackupInPlace && !Reader.joinable()) {
-            HANDLE H = CreateFileA(Page.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                   OPEN_EXISTING, 0, nullptr);
+        if (S == TSaveStep::BackupMade && !Reader.joinable()) {
+            HANDLE H =
+                CreateFileA(Page.c_str(), GENERIC_READ, kReadWrite, nullptr, OPEN_EXISTING, 0, nullptr);
             EXPECT_NE(H, INVALID_HANDLE_VALUE);
             Reader = std::thread([H] {
                 Sleep(300);
@@ -407,19 +523,118 @@ TEST_F(SafeSave, AReaderOfAMomentOnlyDelaysTheSave) {
     EXPECT_EQ(Names(Folder.Path()), Expected(true));
 }
 
-// A copy holding a text the user has not seen stops the next save, which names it, rather than
-// being written over; settled (when the page is opened) it goes, and saving works again.
-TEST_F(SafeSave, AnUnsettledCopyStopsTheNextSaveAndIsNamed) {
+// A viewer holds the page open, letting it be read, written and renamed, through three saves with
+// a backup: each save puts its text in the page and the text before in the backup, a file of its
+// own, and leaves nothing beside them.
+TEST_F(SafeSave, ThreeSavesOfAPageAViewerHoldsKeepTheBackupApart) {
+    Prepare(true);
+    THandleGuard Viewer(
+        CreateFileA(Page.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(Viewer.Valid());
+    const std::string Texts[] = {OldText, NewText, ThirdText, PageText("fourth", 6500)};
+    for (int I = 1; I <= 3; ++I) {
+        TSaveFailure Failure;
+        ASSERT_EQ(SaveFileSafely(Page, Texts[I], Bak, Failure), TSaveOutcome::Saved)
+            << I << ": " << Failure.Text();
+        EXPECT_TRUE(Read(Page) == Texts[I]) << I;
+        EXPECT_TRUE(Read(Bak) == Texts[I - 1]) << I;
+        EXPECT_FALSE(IdOf(Bak) == IdOf(Page)) << I << ": the backup is a second name of the page";
+        EXPECT_EQ(Names(Folder.Path()), Expected(true)) << I;
+    }
+}
+
+// Two faults at once: the page is held so that it may be written but not renamed, and another
+// program takes hold of the copy of its previous text as soon as the save has made it. A save cut
+// off while it writes into the page, or once the new text is whole, leaves a whole copy of each
+// text it had; the next open says only what it checked, and its answer leaves a whole text under
+// the page's name while the copy is held, and clears the copy once it is let go.
+TEST_F(SafeSave, AHeldPageWhoseCopyIsHeldTooLosesNothing) {
+    const std::string Old = SaveSideName(Page, ".~old");
+    for (const TCut& Cut : {TCut{std::nullopt, int64_t(OldText.size() + NewText.size() / 2)},
+                            TCut{TSaveStep::NewWritten, -1}}) {
+        const std::string Where =
+            Cut.Step ? "cut once the new text is whole" : "cut while writing into the page";
+        Prepare(true);
+        THandleGuard Viewer(
+            CreateFileA(Page.c_str(), GENERIC_READ, kReadWrite, nullptr, OPEN_EXISTING, 0, nullptr));
+        THandleGuard Other;
+        {
+            TSaveSeam Seam;
+            Seam.OnStep = [&](TSaveStep S) {
+                if (S == TSaveStep::CopyMade)
+                    Other.Reset(CreateFileA(Old.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                            OPEN_EXISTING, 0, nullptr));
+                return !Cut.Step || S != *Cut.Step;
+            };
+            Seam.BytesLeft = Cut.Byte;
+            Seam.StopAtLimit = true;
+            TSeamScope Scope(Seam);
+            TSaveFailure Failure;
+            ASSERT_EQ(SaveFileSafely(Page, NewText, Bak, Failure), TSaveOutcome::Stopped) << Where;
+        }
+        ASSERT_TRUE(Other.Valid()) << Where;
+        EXPECT_EQ(Read(Old), OldText) << Where;
+        EXPECT_EQ(Read(Bak), OldBackup) << Where;
+        const TSaveLeftovers Left = FindSaveLeftovers(Page);
+        EXPECT_EQ(Left.CopyOf(TTextCheck::OldText), Old) << Where;
+        EXPECT_EQ(int(Left.File), int(Cut.Step ? TTextCheck::NewText : TTextCheck::Damaged)) << Where;
+        EXPECT_EQ(Left.Offers(), Cut.Step.has_value()) << Where;
+        // The copy cannot go while it is held: the page holds a whole text, and the copy stays.
+        TSaveFailure Failure;
+        EXPECT_FALSE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeOld, Failure)) << Where;
+        EXPECT_NE(Failure.Text().find("\"" + Old + "\""), std::string::npos)
+            << Where << ": " << Failure.Text();
+        EXPECT_EQ(Read(Page), OldText) << Where;
+        EXPECT_EQ(Read(Old), OldText) << Where;
+        Other.Close();
+        const TSaveLeftovers Again = FindSaveLeftovers(Page);
+        EXPECT_FALSE(Again.Offers()) << Where;
+        ASSERT_TRUE(SettleSaveLeftovers(Again, TLeftoverChoice::TakeNew, Failure))
+            << Where << ": " << Failure.Text();
+        EXPECT_EQ(Read(Page), OldText) << Where;
+        EXPECT_EQ(Read(Bak), OldBackup) << Where;
+        EXPECT_EQ(Names(Folder.Path()), Expected(true)) << Where;
+    }
+}
+
+// A record that does not hold together (a cut write, a damaged disk) is acted on in nothing: the
+// copies it would have named are only named, the next save refuses while they stand, and nothing
+// is removed.
+TEST_F(SafeSave, AnUnreadableRecordRemovesNothing) {
     Prepare(false);
-    const std::string New = SaveSideName(Page, ".~new");
-    Write(New, "text of a save that never ended");
+    {
+        TSaveSeam Seam;
+        Seam.OnStep = [](TSaveStep S) { return S != TSaveStep::NewWritten; };
+        TSeamScope Scope(Seam);
+        TSaveFailure Failure;
+        ASSERT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Stopped);
+    }
+    const std::string Record = SaveSideName(Page, ".~save"), Own = SaveSideName(Page, ".~own");
+    std::string Bytes = Read(Record);
+    Bytes[Bytes.find("new text: ") + 10] ^= 1;
+    Write(Record, Bytes);
+    const TSaveLeftovers Left = FindSaveLeftovers(Page);
+    EXPECT_FALSE(Left.Checked);
+    EXPECT_EQ(Left.Unchecked, (std::vector<std::string>{Record, Own}));
     TSaveFailure Failure;
-    EXPECT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Failed);
-    EXPECT_NE(Failure.Text().find("\"" + New + "\""), std::string::npos) << Failure.Text();
+    EXPECT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure)) << Failure.Text();
+    EXPECT_EQ(SaveFileSafely(Page, ThirdText, "", Failure), TSaveOutcome::Failed);
+    EXPECT_NE(Failure.Text().find("\"" + Own + "\""), std::string::npos) << Failure.Text();
     EXPECT_EQ(Read(Page), OldText);
-    EXPECT_EQ(Read(New), "text of a save that never ended");
-    ASSERT_TRUE(SettleSaveLeftovers(FindSaveLeftovers(Page), TLeftoverChoice::KeepFile, Failure));
-    EXPECT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Saved);
+    EXPECT_EQ(Read(Own), NewText);
+    EXPECT_EQ(Read(Record), Bytes);
+
+    // A file beside the page that no record names is not the save's to remove either; moved away,
+    // it stops nothing.
+    DeleteFileA(Record.c_str());
+    DeleteFileA(Own.c_str());
+    const std::string Stray = SaveSideName(Page, ".~new");
+    Write(Stray, "a file of the user's");
+    EXPECT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Failed);
+    EXPECT_NE(Failure.Text().find("\"" + Stray + "\""), std::string::npos) << Failure.Text();
+    EXPECT_EQ(Read(Stray), "a file of the user's");
+    DeleteFileA(Stray.c_str());
+    EXPECT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Saved) << Failure.Text();
     EXPECT_EQ(Names(Folder.Path()), Expected(false));
 }
 
@@ -434,7 +649,7 @@ TEST_F(SafeSave, APageAtTheLengthLimitGetsShortSideNames) {
     EXPECT_LT(Side.size(), size_t(MAX_PATH));
     EXPECT_EQ(Side.rfind(Folder.Path() + "\\~", 0), 0u) << Side;
     TSaveSeam Seam;
-    Seam.OnStep = [](TSaveStep S) { return S != TSaveStep::CopyInPlace; };
+    Seam.OnStep = [](TSaveStep S) { return S != TSaveStep::NewWritten; };
     {
         TSeamScope Scope(Seam);
         TSaveFailure Failure;
@@ -442,11 +657,13 @@ TEST_F(SafeSave, APageAtTheLengthLimitGetsShortSideNames) {
     }
     EXPECT_EQ(Read(Long), OldText);
     const TSaveLeftovers Left = FindSaveLeftovers(Long);
-    EXPECT_EQ(Left.HeldFile, Side);
+    EXPECT_EQ(Left.Body, Side);
+    EXPECT_EQ(Left.CopyOf(TTextCheck::NewText), Side);
     TSaveFailure Failure;
-    ASSERT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::KeepFile, Failure)) << Failure.Text();
-    ASSERT_EQ(SaveFileSafely(Long, NewText, "", Failure), TSaveOutcome::Saved) << Failure.Text();
+    ASSERT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure)) << Failure.Text();
     EXPECT_EQ(Read(Long), NewText);
+    ASSERT_EQ(SaveFileSafely(Long, ThirdText, "", Failure), TSaveOutcome::Saved) << Failure.Text();
+    EXPECT_EQ(Read(Long), ThirdText);
     EXPECT_EQ(Names(Folder.Path()).size(), 1u);
 }
 

@@ -79,6 +79,7 @@ using HLOCAL = void*;
 #define ERROR_INVALID_PARAMETER 87L
 #define ERROR_INSUFFICIENT_BUFFER 122L
 #define ERROR_ALREADY_EXISTS 183L
+#define ERROR_FILE_EXISTS 80L
 #define ERROR_MORE_DATA 234L
 #define ERROR_CALL_NOT_IMPLEMENTED 120L
 #define ERROR_KEY_DELETED 1018L
@@ -101,6 +102,8 @@ using HLOCAL = void*;
 #define ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 1177L
 
 DWORD GetLastError();
+void SetLastError(DWORD error);
+void Sleep(DWORD milliseconds);
 DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPSTR buffer, DWORD size,
                      void* arguments);
 HLOCAL LocalFree(HLOCAL memory);

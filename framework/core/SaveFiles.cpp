@@ -1,0 +1,425 @@
+#include "framework/core/SaveFiles.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "framework/core/HandleGuard.h"
+
+namespace SaveFiles {
+
+namespace {
+
+TSaveSeam* GSeam = nullptr;
+
+// A checksum of 64 bits over four lanes of eight bytes at a time, so that marking a page of many
+// megabytes costs little beside writing it.
+constexpr uint64_t kP1 = 0x9E3779B185EBCA87ull, kP2 = 0xC2B2AE3D27D4EB4Full, kP3 = 0x165667B19E3779F9ull,
+                   kP4 = 0x85EBCA77C2B2AE63ull, kP5 = 0x27D4EB2F165667C5ull;
+
+uint64_t Rotl(uint64_t X, int R) {
+    return (X << R) | (X >> (64 - R));
+}
+uint64_t Load64(const char* P) {
+    uint64_t V;
+    std::memcpy(&V, P, 8);
+    return V;
+}
+uint64_t Round(uint64_t Acc, uint64_t Lane) {
+    return Rotl(Acc + Lane * kP2, 31) * kP1;
+}
+uint64_t Merge(uint64_t Acc, uint64_t Lane) {
+    return (Acc ^ Round(0, Lane)) * kP1 + kP4;
+}
+
+uint64_t Checksum(const char* Data, size_t Size) {
+    const char* P = Data;
+    const char* const End = Data + Size;
+    uint64_t H = kP5;
+    if (Size >= 32) {
+        uint64_t V1 = kP1 + kP2, V2 = kP2, V3 = 0, V4 = 0 - kP1;
+        for (; End - P >= 32; P += 32) {
+            V1 = Round(V1, Load64(P));
+            V2 = Round(V2, Load64(P + 8));
+            V3 = Round(V3, Load64(P + 16));
+            V4 = Round(V4, Load64(P + 24));
+        }
+        H = Rotl(V1, 1) + Rotl(V2, 7) + Rotl(V3, 12) + Rotl(V4, 18);
+        H = Merge(Merge(Merge(Merge(H, V1), V2), V3), V4);
+    }
+    H += Size;
+    for (; End - P >= 8; P += 8)
+        H = Rotl(H ^ Round(0, Load64(P)), 27) * kP1 + kP4;
+    for (; P < End; ++P)
+        H = Rotl(H ^ (uint8_t(*P) * kP5), 11) * kP1;
+    H ^= H >> 33;
+    H *= kP2;
+    H ^= H >> 29;
+    H *= kP3;
+    return H ^ (H >> 32);
+}
+
+std::string Hex(uint64_t V) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string Out(16, '0');
+    for (int I = 15; I >= 0; --I, V >>= 4)
+        Out[size_t(I)] = kDigits[V & 15];
+    return Out;
+}
+
+bool ParseHex(const std::string& Text, uint64_t& V) {
+    if (Text.size() != 16)
+        return false;
+    V = 0;
+    for (char C : Text) {
+        const int D = C >= '0' && C <= '9' ? C - '0' : C >= 'A' && C <= 'F' ? C - 'A' + 10 : -1;
+        if (D < 0)
+            return false;
+        V = V << 4 | uint64_t(D);
+    }
+    return true;
+}
+
+bool ParseCount(const std::string& Text, uint64_t& V) {
+    if (Text.empty() || Text.size() > 19)
+        return false;
+    V = 0;
+    for (char C : Text) {
+        if (C < '0' || C > '9')
+            return false;
+        V = V * 10 + uint64_t(C - '0');
+    }
+    return true;
+}
+
+std::vector<std::string> Words(const std::string& Text) {
+    std::vector<std::string> Out;
+    for (size_t At = 0; At <= Text.size();) {
+        const size_t Blank = Text.find(' ', At);
+        Out.push_back(Text.substr(At, Blank == std::string::npos ? std::string::npos : Blank - At));
+        if (Blank == std::string::npos)
+            break;
+        At = Blank + 1;
+    }
+    return Out;
+}
+
+constexpr const char* kTitle = "ZEL save record";
+const char* const kWayNames[] = {"link", "in place", "new file"};
+const char* const kSides[] = {kOwn, kOld, kNew, kBak};
+
+// Momentary holders: an indexer, a virus checker, a viewer reading the file.
+bool Momentary(DWORD Error) {
+    return Error == ERROR_SHARING_VIOLATION || Error == ERROR_ACCESS_DENIED || Error == ERROR_LOCK_VIOLATION;
+}
+
+// Runs Call until it succeeds, or for a second while it fails for a momentary holder.
+template <class F> bool Retrying(F Call) {
+    for (int Try = 0;; ++Try) {
+        if (Call())
+            return true;
+        const DWORD Error = GetLastError();
+        if (Try == 20 || !Momentary(Error))
+            return false;
+        Sleep(50);
+        SetLastError(Error);
+    }
+}
+
+} // namespace
+
+TTextMark MarkOf(const std::string& Text) {
+    return {Text.size(), Checksum(Text.data(), Text.size())};
+}
+
+TSaveSeam* Seam() {
+    return GSeam;
+}
+
+std::string RecordHead(const TSaveRecord& Record) {
+    const uint64_t Written =
+        uint64_t(Record.OldWritten.dwHighDateTime) << 32 | Record.OldWritten.dwLowDateTime;
+    std::string Head = std::string(kTitle) + "\r\n";
+    Head += "way: " + std::string(kWayNames[int(Record.Way)]) + "\r\n";
+    Head += "file: " + Record.File + "\r\n";
+    Head += "backup: " + Record.Backup + "\r\n";
+    Head += Record.HasOld ? "previous text: " + std::to_string(Record.Old.Length) + " " +
+                                Hex(Record.Old.Sum) + " " + Hex(Written) + "\r\n"
+                          : std::string("previous text: none\r\n");
+    Head += "new text: " + std::to_string(Record.New.Length) + " " + Hex(Record.New.Sum) + "\r\n";
+    for (const char* Suffix : kSides)
+        Head += "side file: " + SaveSideName(Record.File, Suffix) + "\r\n";
+    return Head + "check: " + Hex(Checksum(Head.data(), Head.size())) + "\r\n";
+}
+
+std::string StepLine(TSaveStep Step) {
+    return std::string("step: ") + SaveStepName(Step) + "\r\n";
+}
+
+std::string WayLine(TSaveWay Way) {
+    return std::string("way: ") + kWayNames[int(Way)] + "\r\n";
+}
+
+bool ReadRecord(const std::string& Name, const std::string& File, TSaveRecord& Record, DWORD& Error) {
+    Error = 0;
+    std::string Text;
+    if (!ReadWhole(Name, Text, Error))
+        return false;
+    // A record is a few hundred bytes; anything much longer is not one.
+    if (Text.size() > 16384)
+        return false;
+    std::vector<std::string> Lines;
+    for (size_t At = 0;;) {
+        const size_t End = Text.find("\r\n", At);
+        if (End == std::string::npos)
+            break; // a line cut short by a stop is not a line
+        Lines.push_back(Text.substr(At, End - At));
+        At = End + 2;
+    }
+    const size_t Head = 11;
+    if (Lines.size() < Head || Lines[0] != kTitle)
+        return false;
+    auto field = [&](size_t Line, const char* Key, std::string& Value) {
+        const size_t Length = std::strlen(Key);
+        if (Lines[Line].compare(0, Length, Key) != 0)
+            return false;
+        Value = Lines[Line].substr(Length);
+        return true;
+    };
+    std::string Way, Old, New, Check;
+    if (!field(1, "way: ", Way) || !field(2, "file: ", Record.File) || !field(3, "backup: ", Record.Backup) ||
+        !field(4, "previous text: ", Old) || !field(5, "new text: ", New) || !field(10, "check: ", Check))
+        return false;
+    size_t HeadBytes = 0;
+    for (size_t I = 0; I < 10; ++I)
+        HeadBytes += Lines[I].size() + 2;
+    uint64_t Sum = 0;
+    if (!ParseHex(Check, Sum) || Sum != Checksum(Text.data(), HeadBytes))
+        return false;
+    // Another file's record (the folder renamed with it) is not this file's.
+    if (lstrcmpiA(Record.File.c_str(), File.c_str()) != 0)
+        return false;
+    for (size_t I = 0; I < 4; ++I) {
+        std::string Side;
+        if (!field(6 + I, "side file: ", Side) || Side != SaveSideName(Record.File, kSides[I]))
+            return false;
+    }
+    auto wayOf = [](const std::string& Text, TSaveWay& Way) {
+        for (int I = 0; I < 3; ++I)
+            if (Text == kWayNames[I]) {
+                Way = TSaveWay(I);
+                return true;
+            }
+        return false;
+    };
+    if (!wayOf(Way, Record.Way))
+        return false;
+    const std::vector<std::string> NewWords = Words(New);
+    if (NewWords.size() != 2 || !ParseCount(NewWords[0], Record.New.Length) ||
+        !ParseHex(NewWords[1], Record.New.Sum))
+        return false;
+    Record.HasOld = Old != "none";
+    if (Record.HasOld) {
+        const std::vector<std::string> OldWords = Words(Old);
+        uint64_t Written = 0;
+        if (OldWords.size() != 3 || !ParseCount(OldWords[0], Record.Old.Length) ||
+            !ParseHex(OldWords[1], Record.Old.Sum) || !ParseHex(OldWords[2], Written))
+            return false;
+        Record.OldWritten = {DWORD(Written), DWORD(Written >> 32)};
+    }
+    // The steps the save reached guide a reader of the record; the next open checks every copy
+    // itself and needs to know only whether the save ended. A line cut short by a stop counts not.
+    for (size_t I = Head; I < Lines.size(); ++I) {
+        std::string Value;
+        if (field(I, "way: ", Value))
+            wayOf(Value, Record.Way);
+        else if (Lines[I] + "\r\n" == StepLine(TSaveStep::Ended))
+            Record.Ended = true;
+    }
+    return true;
+}
+
+bool Exists(const std::string& Name) {
+    return GetFileAttributesA(Name.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool SidesExist(const std::string& Name) {
+    if (Exists(SaveSideName(Name, kRecord)))
+        return true;
+    return std::any_of(std::begin(kSides), std::end(kSides),
+                       [&](const char* Suffix) { return Exists(SaveSideName(Name, Suffix)); });
+}
+
+bool MoveOver(const std::string& From, const std::string& To) {
+    return Retrying([&] {
+        return MoveFileExA(From.c_str(), To.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    });
+}
+
+bool Remove(const std::string& Name) {
+    return Retrying([&] { return DeleteFileA(Name.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND; });
+}
+
+bool ReadWhole(const std::string& Name, std::string& Data, DWORD& Error, FILETIME* Written) {
+    THandleGuard H;
+    Retrying([&] {
+        H.Reset(CreateFileA(Name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+        return H.Valid();
+    });
+    LARGE_INTEGER Size{};
+    if (!H.Valid() || !GetFileSizeEx(H.Get(), &Size)) {
+        Error = GetLastError();
+        return false;
+    }
+    if (Size.QuadPart >= 0x7FFFFFFF) {
+        Error = ERROR_FILE_TOO_LARGE;
+        return false;
+    }
+    if (Written && !GetFileTime(H.Get(), nullptr, nullptr, Written)) {
+        Error = GetLastError();
+        return false;
+    }
+    Data.resize(size_t(Size.QuadPart));
+    DWORD Got = 0;
+    if (!Data.empty() &&
+        !(ReadFile(H.Get(), Data.data(), DWORD(Data.size()), &Got, nullptr) && Got == Data.size())) {
+        Error = Got != Data.size() && GetLastError() == 0 ? ERROR_READ_FAULT : GetLastError();
+        return false;
+    }
+    return true;
+}
+
+TWrite WriteWhole(HANDLE H, const std::string& Data, DWORD& Error, bool Counted) {
+    LARGE_INTEGER Start{};
+    if (!SetFilePointerEx(H, Start, nullptr, FILE_BEGIN)) {
+        Error = GetLastError();
+        return TWrite::Failed;
+    }
+    TSaveSeam* Seam = Counted ? GSeam : nullptr;
+    for (size_t At = 0; At < Data.size();) {
+        DWORD Chunk = DWORD(std::min<size_t>(Data.size() - At, size_t(1) << 24));
+        if (Seam && Seam->BytesLeft >= 0) {
+            if (Seam->BytesLeft == 0 && Seam->AtLimit) {
+                Seam->BytesLeft = -1;
+                Seam->AtLimit();
+                continue;
+            }
+            if (Seam->BytesLeft == 0) {
+                if (Seam->StopAtLimit)
+                    return TWrite::Stopped;
+                Error = Seam->FailError;
+                return TWrite::Failed;
+            }
+            if (Chunk > Seam->BytesLeft) {
+                if (!Seam->ShortWrite && !Seam->StopAtLimit && !Seam->AtLimit) {
+                    Seam->BytesLeft = 0;
+                    Error = Seam->FailError;
+                    return TWrite::Failed;
+                }
+                Chunk = DWORD(Seam->BytesLeft);
+            }
+        }
+        DWORD Done = 0;
+        if (!WriteFile(H, Data.data() + At, Chunk, &Done, nullptr)) {
+            Error = GetLastError();
+            return TWrite::Failed;
+        }
+        if (Seam && Seam->BytesLeft >= 0)
+            Seam->BytesLeft -= Done;
+        if (Done == 0) {
+            Error = ERROR_DISK_FULL;
+            return TWrite::Failed;
+        }
+        At += Done;
+    }
+    if (!SetEndOfFile(H) || !FlushFileBuffers(H)) {
+        Error = GetLastError();
+        return TWrite::Failed;
+    }
+    return TWrite::Ok;
+}
+
+bool RewriteFile(const std::string& Name, const std::string& Data, const FILETIME* Written, DWORD& Error) {
+    THandleGuard H;
+    Retrying([&] {
+        H.Reset(CreateFileA(Name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr));
+        return H.Valid();
+    });
+    if (!H.Valid()) {
+        Error = GetLastError();
+        return false;
+    }
+    if (WriteWhole(H.Get(), Data, Error, false) != TWrite::Ok)
+        return false;
+    if (Written && !SetFileTime(H.Get(), nullptr, nullptr, Written)) {
+        Error = GetLastError();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+struct TFileId {
+    DWORD Volume = 0, High = 0, Low = 0;
+    bool operator==(const TFileId&) const = default;
+};
+
+bool FileIdOf(const std::string& Name, TFileId& Id) {
+    THandleGuard H(CreateFileA(Name.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+    BY_HANDLE_FILE_INFORMATION Info{};
+    if (!H.Valid() || !GetFileInformationByHandle(H.Get(), &Info))
+        return false;
+    Id = {Info.dwVolumeSerialNumber, Info.nFileIndexHigh, Info.nFileIndexLow};
+    return true;
+}
+
+} // namespace
+
+std::optional<bool> SameFile(const std::string& A, const std::string& B) {
+    TFileId IdA, IdB;
+    if (!FileIdOf(A, IdA) || !FileIdOf(B, IdB))
+        return std::nullopt;
+    return IdA == IdB;
+}
+
+std::string FinalName(const std::string& Name) {
+    std::string Final = Name;
+    {
+        THandleGuard H(CreateFileA(Name.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!H.Valid())
+            return Name;
+        char Buffer[2 * MAX_PATH + 16];
+        const DWORD Length = GetFinalPathNameByHandleA(H.Get(), Buffer, sizeof Buffer, FILE_NAME_NORMALIZED);
+        if (Length > 0 && Length < sizeof Buffer) {
+            std::string Path(Buffer, Length);
+            if (Path.rfind("\\\\?\\UNC\\", 0) == 0)
+                Path = "\\\\" + Path.substr(8);
+            else if (Path.rfind("\\\\?\\", 0) == 0)
+                Path = Path.substr(4);
+            // The same name spelt otherwise (its folders' case, say) stays as the caller wrote it.
+            if (Path.size() < MAX_PATH && lstrcmpiA(Path.c_str(), Name.c_str()) != 0)
+                Final = Path;
+        }
+    }
+    // A save writes the file under the name it is given; the name keeps the case it has on disk.
+    WIN32_FIND_DATAA Found;
+    HANDLE Find = FindFirstFileA(Final.c_str(), &Found);
+    if (Find == INVALID_HANDLE_VALUE)
+        return Final;
+    FindClose(Find);
+    const size_t Slash = Final.find_last_of("\\/");
+    const size_t Start = Slash == std::string::npos ? 0 : Slash + 1;
+    if (lstrcmpiA(Final.c_str() + Start, Found.cFileName) == 0)
+        Final.replace(Start, std::string::npos, Found.cFileName);
+    return Final;
+}
+
+} // namespace SaveFiles
+
+TSaveSeam* SetSaveSeam(TSaveSeam* Seam) {
+    TSaveSeam* Old = SaveFiles::GSeam;
+    SaveFiles::GSeam = Seam;
+    return Old;
+}

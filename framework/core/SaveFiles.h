@@ -1,0 +1,81 @@
+#pragma once
+// What the file writer's saves (SafeSave.cpp) and the settling of a save that never ended
+// (SaveRecovery.cpp) share: the save's record, the mark of a text, and the file calls both make.
+// Only those two use it; everyone else goes through SafeSave.h.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "framework/core/SafeSave.h"
+#include "framework/core/Win.h"
+
+namespace SaveFiles {
+
+constexpr const char* kRecord = ".~save"; // the record of a save
+constexpr const char* kOwn = ".~own";     // the file's own body, held aside
+constexpr const char* kOld = ".~old";     // a copy of the previous text
+constexpr const char* kNew = ".~new";     // the new text of a file that did not exist
+constexpr const char* kBak = ".~bak";     // the previous text on its way to the backup name
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// The length and checksum of a text: enough to tell a whole copy from a cut or mixed one.
+struct TTextMark {
+    uint64_t Length = 0;
+    uint64_t Sum = 0;
+    bool operator==(const TTextMark&) const = default;
+};
+TTextMark MarkOf(const std::string& Text);
+
+enum class TSaveWay : uint8_t { Link, InPlace, NewFile };
+
+// A save's record, as the save writes it and the next open reads it back.
+struct TSaveRecord {
+    TSaveWay Way = TSaveWay::Link;
+    std::string File;      // the file saved
+    std::string Backup;    // the backup the save makes, or empty
+    bool HasOld = false;   // there was a previous text (not so for a new file)
+    TTextMark Old, New;    // the previous and the new text
+    FILETIME OldWritten{}; // the previous text's last-write time, given back with it
+    bool Ended = false;    // the save reached its end
+};
+// The record's fixed part, ending in a checksum of the lines before it.
+std::string RecordHead(const TSaveRecord& Record);
+// The line that records a step, or a change of way.
+std::string StepLine(TSaveStep Step);
+std::string WayLine(TSaveWay Way);
+// Reads the record beside File. False, with Error set when the platform refused, when it cannot
+// be read or does not hold together (a cut write, another file's record, names not its own).
+bool ReadRecord(const std::string& Name, const std::string& File, TSaveRecord& Record, DWORD& Error);
+
+// The seam a test installed, or nullptr.
+TSaveSeam* Seam();
+
+bool Exists(const std::string& Name);
+// Whether the record or a side file of a save stands beside the file of that (final) name.
+bool SidesExist(const std::string& Name);
+// Moves a whole file over a name. A program that reads the file under that name for a moment
+// (an indexer, a virus checker, a viewer) without sharing its deletion holds the move off until it
+// is done, so a refusal is tried again for a second before it counts.
+bool MoveOver(const std::string& From, const std::string& To);
+// Removes a side file, trying again for a second while a program holds it for a moment; a file
+// that is not there counts as removed.
+bool Remove(const std::string& Name);
+// Reads a whole file, waiting a second for a program that holds it for a moment.
+bool ReadWhole(const std::string& Name, std::string& Data, DWORD& Error, FILETIME* Written = nullptr);
+enum class TWrite : uint8_t { Ok, Failed, Stopped };
+// Writes the whole of Data at the start of the open file, cuts the file there and flushes it to
+// the disk. A write that takes only part of the bytes (a disk filling up) reports no error of its
+// own: the platform tells why only when asked for the rest. Counted writes go through the seam's
+// count of bytes; writes that put back a text the file held before, into room it had, do not.
+TWrite WriteWhole(HANDLE H, const std::string& Data, DWORD& Error, bool Counted);
+// Puts Data into the existing file Name (its body, attributes and links stay), with its last-write
+// time when one is given, so that nothing takes the text for a change made on disk.
+bool RewriteFile(const std::string& Name, const std::string& Data, const FILETIME* Written, DWORD& Error);
+// Whether two names lead to one file; nothing when either cannot be opened.
+std::optional<bool> SameFile(const std::string& A, const std::string& B);
+// The file a name leads to: a symbolic link's target, with the letter case it has on disk.
+std::string FinalName(const std::string& Name);
+
+} // namespace SaveFiles

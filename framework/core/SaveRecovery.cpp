@@ -1,0 +1,279 @@
+// Finding and settling what a save that never ended left beside a file: every copy is checked
+// against the save's record before anything is done with it, and a file that cannot be checked is
+// only named.
+#include <algorithm>
+
+#include "framework/core/QuotedNames.h"
+#include "framework/core/SafeSave.h"
+#include "framework/core/SaveFiles.h"
+#include "framework/core/SysUtils.h"
+
+using namespace SaveFiles;
+
+namespace {
+
+// The side files a save may leave, besides its record.
+const char* const kCopies[] = {kOwn, kOld, kNew, kBak};
+
+std::string ErrorWords(DWORD Error) {
+    TSaveFailure Failure;
+    Failure.Error = Error;
+    return Failure.Cause();
+}
+
+// What a file holds, checked against the record's marks. The length comes first: a file of
+// another length is told apart without being read.
+TTextCheck CheckText(const std::string& Name, const TSaveRecord& Record, std::string& Cause) {
+    WIN32_FILE_ATTRIBUTE_DATA Data{};
+    if (!GetFileAttributesExA(Name.c_str(), GetFileExInfoStandard, &Data)) {
+        const DWORD Error = GetLastError();
+        if (Error == ERROR_FILE_NOT_FOUND || Error == ERROR_PATH_NOT_FOUND)
+            return TTextCheck::Missing;
+        Cause = ErrorWords(Error);
+        return TTextCheck::Unreadable;
+    }
+    if (Data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return TTextCheck::Damaged;
+    const uint64_t Size = uint64_t(Data.nFileSizeHigh) << 32 | Data.nFileSizeLow;
+    const bool MayBeOld = Record.HasOld && Size == Record.Old.Length, MayBeNew = Size == Record.New.Length;
+    if (!MayBeOld && !MayBeNew)
+        return TTextCheck::Damaged;
+    std::string Text;
+    DWORD Error = 0;
+    if (!ReadWhole(Name, Text, Error)) {
+        Cause = ErrorWords(Error);
+        return TTextCheck::Unreadable;
+    }
+    const TTextMark Mark = MarkOf(Text);
+    if (MayBeNew && Mark == Record.New)
+        return TTextCheck::NewText;
+    if (MayBeOld && Mark == Record.Old)
+        return TTextCheck::OldText;
+    return TTextCheck::Damaged;
+}
+
+// Without a record that holds together, only what needs none can be checked: a second name of
+// the file itself, or a copy of exactly the text the file holds, loses nothing when it goes.
+void CheckWithoutRecord(TSaveLeftovers& Found) {
+    const std::string& Name = Found.Target;
+    std::string Text;
+    DWORD Error = 0;
+    const bool Readable = Exists(Name) && ReadWhole(Name, Text, Error);
+    for (const char* Suffix : kCopies) {
+        const std::string Side = SaveSideName(Name, Suffix);
+        if (!Exists(Side))
+            continue;
+        std::string Copy;
+        if (SameFile(Side, Name) == true ||
+            (Readable && ReadWhole(Side, Copy, Error) && Copy.size() == Text.size() && Copy == Text))
+            Found.Scratch.push_back(Side);
+        else
+            Found.Unchecked.push_back(Side);
+    }
+}
+
+bool Listed(const std::vector<std::string>& Files, const std::string& Name) {
+    return std::find(Files.begin(), Files.end(), Name) != Files.end();
+}
+
+} // namespace
+
+std::string TSaveLeftovers::CopyOf(TTextCheck Text) const {
+    const std::string& Where = Text == TTextCheck::OldText   ? OldText
+                               : Text == TTextCheck::NewText ? NewText
+                                                             : Target;
+    return File == Text ? std::string() : Where;
+}
+
+std::string TSaveLeftovers::UncheckedNames() const {
+    std::string Out;
+    for (size_t I = 0; I < Unchecked.size(); ++I)
+        Out += (I == 0 ? "" : I + 1 == Unchecked.size() ? " and " : ", ") + QuoteFileName(Unchecked[I]);
+    return Out;
+}
+
+bool HasUnfinishedSave(const std::string& FileName) {
+    return SidesExist(FinalName(FileName));
+}
+
+TSaveLeftovers FindSaveLeftovers(const std::string& FileName) {
+    TSaveLeftovers Found;
+    Found.Target = FinalName(FileName);
+    const std::string& Name = Found.Target;
+    const std::string Record = SaveSideName(Name, kRecord);
+    if (!Exists(Record)) {
+        CheckWithoutRecord(Found);
+        return Found;
+    }
+    Found.Record = Record;
+    TSaveRecord R;
+    DWORD Error = 0;
+    if (!ReadRecord(Record, Name, R, Error)) {
+        Found.Cause = Error ? ErrorWords(Error) : "the record of the save does not hold together";
+        Found.Unchecked.push_back(Record);
+        CheckWithoutRecord(Found);
+        return Found;
+    }
+    Found.File = CheckText(Name, R, Found.Cause);
+    if (Found.File == TTextCheck::Unreadable) {
+        // Nothing can be decided while the file itself cannot be read.
+        Found.Unchecked.push_back(Record);
+        for (const char* Suffix : kCopies)
+            if (const std::string Side = SaveSideName(Name, Suffix); Exists(Side))
+                Found.Unchecked.push_back(Side);
+        return Found;
+    }
+    Found.Checked = true;
+    Found.Body = Name;
+    // The places each whole text was found in, the file's own body first: a text already in the
+    // body need not be written again.
+    std::vector<std::string> Old, New;
+    auto found = [&](const std::string& Where, TTextCheck Holds) {
+        if (Holds == TTextCheck::OldText)
+            Old.push_back(Where);
+        else if (Holds == TTextCheck::NewText)
+            New.push_back(Where);
+    };
+    const std::string Own = SaveSideName(Name, kOwn);
+    TTextCheck OwnHolds = TTextCheck::Missing;
+    if (Exists(Own)) {
+        const std::optional<bool> Same = SameFile(Own, Name);
+        std::string Cause;
+        if (!Same) {
+            Found.Unchecked.push_back(Own);
+        } else if (*Same) {
+            Found.Scratch.push_back(Own);
+        } else {
+            // The file's own body, held aside while a copy stood in its place.
+            OwnHolds = CheckText(Own, R, Cause);
+            if (OwnHolds == TTextCheck::Unreadable) {
+                Found.Unchecked.push_back(Own);
+                Found.Cause = Cause;
+            } else {
+                Found.Body = Own;
+                found(Own, OwnHolds);
+            }
+        }
+    }
+    found(Name, Found.File);
+    for (const char* Suffix : {kOld, kNew, kBak}) {
+        const std::string Side = SaveSideName(Name, Suffix);
+        std::string Cause;
+        const TTextCheck Holds = CheckText(Side, R, Cause);
+        if (Holds == TTextCheck::Missing)
+            continue;
+        if (Holds == TTextCheck::Unreadable) {
+            Found.Unchecked.push_back(Side);
+            Found.Cause = Cause;
+            continue;
+        }
+        if (Holds == TTextCheck::Damaged)
+            Found.Scratch.push_back(Side);
+        found(Side, Holds);
+    }
+    if (!Old.empty())
+        Found.OldText = Old.front();
+    if (!New.empty())
+        Found.NewText = New.front();
+    Found.Finished = R.Ended && Found.File == TTextCheck::NewText;
+    // The backup is still to be made unless it holds the previous text already.
+    std::string Cause;
+    if (!R.Backup.empty() && !(R.HasOld && CheckText(R.Backup, R, Cause) == TTextCheck::OldText))
+        Found.Backup = R.Backup;
+    return Found;
+}
+
+bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSaveFailure& Failure) {
+    const std::string& Name = Left.Target;
+    auto fail = [&](DWORD Error, const std::string& Doing, const std::string& File) {
+        Failure.Error = Error;
+        Failure.Doing = Doing;
+        Failure.File = File;
+        Failure.Kept.clear();
+        return false;
+    };
+    auto removeAll = [&](const std::vector<std::string>& Files) {
+        for (const std::string& Side : Files)
+            if (!Remove(Side))
+                return fail(GetLastError(), "remove " + QuoteFileName(Side), Side);
+        return true;
+    };
+    if (!Left.Checked)
+        return removeAll(Left.Scratch);
+
+    // The record is read again for the marks, so that a copy changed since it was checked is
+    // not taken for a whole text.
+    TSaveRecord R;
+    DWORD Error = 0;
+    if (!ReadRecord(Left.Record, Name, R, Error)) {
+        Failure.Reason =
+            "the record of its unfinished save " + QuoteFileName(Left.Record) + " cannot be read";
+        return false;
+    }
+    const bool TakeNew = !Left.NewText.empty() &&
+                         (Choice == TLeftoverChoice::TakeNew || Left.OldText.empty() || Left.Finished);
+    const std::string& Source = TakeNew ? Left.NewText : Left.OldText;
+    const char* Which = TakeNew ? "new text" : "previous text";
+    // No whole text, and nothing to lose by removing the record: a new file whose first text never
+    // became whole, or a record whose copies are gone (the file changed or removed since).
+    const bool NoCopies = std::none_of(std::begin(kCopies), std::end(kCopies), [&](const char* Suffix) {
+        return Exists(SaveSideName(Name, Suffix));
+    });
+    const bool NothingToKeep =
+        Source.empty() && (NoCopies || (!R.HasOld && Left.File == TTextCheck::Missing));
+    if (Source.empty() && !NothingToKeep) {
+        Failure.Reason = "no whole copy of its text was found";
+        return false;
+    }
+
+    // With the new text the previous one becomes the backup the save was to make. Where it stands
+    // only under the file's name (the copy in the body's place), it takes a second name first.
+    std::string ToBackup;
+    if (TakeNew && !Left.Finished && !Left.Backup.empty() && !Left.OldText.empty()) {
+        ToBackup = Left.OldText;
+        if (ToBackup == Name && Left.Body != Name) {
+            const std::string Bak = SaveSideName(Name, kBak);
+            if (!Remove(Bak) || !CreateHardLinkA(Bak.c_str(), Name.c_str(), nullptr))
+                return fail(GetLastError(), "make the backup " + QuoteFileName(Left.Backup), Left.Backup);
+            ToBackup = Bak;
+        } else if (ToBackup == Left.Body) {
+            ToBackup.clear();
+        }
+    }
+
+    // The chosen text goes into the file's own body, which returns under the file's name.
+    if (!NothingToKeep && Source != Left.Body) {
+        std::string Text;
+        if (!ReadWhole(Source, Text, Error))
+            return fail(Error, "read " + QuoteFileName(Source), Source);
+        if (MarkOf(Text) != (TakeNew ? R.New : R.Old)) {
+            Failure.Reason = QuoteFileName(Source) + " has changed since it was checked";
+            return false;
+        }
+        if (Exists(Left.Body)) {
+            if (!RewriteFile(Left.Body, Text, TakeNew ? nullptr : &R.OldWritten, Error))
+                return fail(Error, std::string("put the ") + Which + " into " + QuoteFileName(Name),
+                            Left.Body);
+        } else if (!MoveFileExA(Source.c_str(), Name.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            return fail(GetLastError(),
+                        std::string("put the ") + Which + " of " + QuoteFileName(Name) + " in place", Source);
+        }
+    }
+    if (!NothingToKeep && Left.Body != Name && !MoveOver(Left.Body, Name))
+        return fail(GetLastError(), "put " + QuoteFileName(Name) + " back in its place", Left.Body);
+    if (!ToBackup.empty() && !MoveOver(ToBackup, Left.Backup))
+        return fail(GetLastError(), "make the backup " + QuoteFileName(Left.Backup), Left.Backup);
+
+    // Every checked copy goes; the record stays while a file it names could not be checked, so
+    // that the next open checks that one.
+    std::vector<std::string> Copies;
+    for (const char* Suffix : kCopies)
+        if (const std::string Side = SaveSideName(Name, Suffix);
+            !Listed(Left.Unchecked, Side) && Exists(Side))
+            Copies.push_back(Side);
+    if (!removeAll(Copies))
+        return false;
+    if (Left.Unchecked.empty() && !Remove(Left.Record))
+        return fail(GetLastError(), "remove " + QuoteFileName(Left.Record), Left.Record);
+    return true;
+}
