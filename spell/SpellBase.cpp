@@ -326,6 +326,10 @@ void TOrthosSpell3Base::ReloadDictionaries() {
         if (auto d = OpenUserDictionary(FConfig.CustomDictionaries[i]))
             FCustom.push_back(std::move(d));
     }
+    FMSWordCustom.clear();
+    for (int i = 0; i < FConfig.MSWordCustomDictionaries.Count(); ++i)
+        if (TCustomDictionary* d = GetMSWordCustomDictionary(FConfig.MSWordCustomDictionaries[i]))
+            FMSWordCustom.emplace_back(d);
     FActiveCustom = OpenUserDictionary(FConfig.ActiveCustom);
     if (!FMapping && !MappingDictionaryName.empty())
         FMapping = OpenUserDictionary(MappingDictionaryName);
@@ -388,6 +392,9 @@ bool TOrthosSpell3Base::WordExists(const std::string& Word) {
     if (FActiveCustom && FActiveCustom->IgnoreExists(Word))
         return true;
     for (auto& d : FCustom)
+        if (d->IgnoreExists(Word))
+            return true;
+    for (auto& d : FMSWordCustom)
         if (d->IgnoreExists(Word))
             return true;
     return FInternal.IgnoreExists(Word);

@@ -390,6 +390,8 @@ private:
     TStringList FAvailableMain, FAvailableCustom;
     std::vector<std::unique_ptr<TMainDictionary>> FMain;
     std::vector<std::unique_ptr<TCustomDictionary>> FCustom;
+    // The word processor's user dictionaries in use, read into memory.
+    std::vector<std::unique_ptr<TCustomDictionary>> FMSWordCustom;
     std::unique_ptr<TCustomDictionary> FActiveCustom, FMapping, FLearned;
     std::vector<std::unique_ptr<TParserIgnore>> FAllRules;
     std::vector<TParserIgnore*> FPreCheckRules, FLineRules;
