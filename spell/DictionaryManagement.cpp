@@ -322,7 +322,7 @@ void TOrthosSpell3Base::WriteLearnSuggestions(bool Value) {
     SuggestionsLearning = Value;
     // Freeing writes what was learned so far.
     FLearned.reset();
-    if (Value && FConfig.Loaded && !FChecking)
+    if (Value && FConfig.Loaded)
         ReloadDictionaries();
 }
 
@@ -333,7 +333,7 @@ void TOrthosSpell3Base::WriteSuggestionsDictFN(const std::string& Value) {
     if (!SuggestionsLearning)
         return;
     FLearned.reset();
-    if (FConfig.Loaded && !FChecking)
+    if (FConfig.Loaded)
         ReloadDictionaries();
 }
 
@@ -342,6 +342,6 @@ void TOrthosSpell3Base::WriteMappingDictionary(const std::string& Value) {
         return;
     MappingDictionaryName = Value;
     FMapping.reset();
-    if (FDictionariesActive && !FChecking)
+    if (FDictionariesActive)
         ReloadDictionaries();
 }

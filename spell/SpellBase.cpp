@@ -64,8 +64,15 @@ void TOrthosSpell3Base::FireConfigurationChanged(bool Reload) {
     FAvailableMSWordCustom.Clear();
     FAvailableMain.Clear();
     FAvailableCustom.Clear();
-    if (Reload && FDictionariesActive && !FChecking)
+    // A check takes the changes at once too: it only hears of them while it waits for an answer
+    // (Options, the dictionaries dialog), when it holds nothing the dictionaries gave it.
+    if (Reload && FDictionariesActive) {
+        std::string active = FActiveCustom ? FActiveCustom->GetFilename() : std::string();
         ReloadDictionaries();
+        // Undoing an Add takes the word out of the dictionary that is active then.
+        if (!FActiveCustom || !SameText(FActiveCustom->GetFilename(), active))
+            FUndo.clear();
+    }
     ResynchOptions(false);
     if (OnConfigChanged)
         OnConfigChanged(this);

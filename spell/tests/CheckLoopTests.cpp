@@ -350,3 +350,32 @@ TEST(DamagedMainDictionary, IsToldOnceAndLeftAsItIs) {
         EXPECT_TRUE(quiet.Texts.empty()) << quiet.Texts[0];
     }
 }
+
+// Options changed while a check waits for an answer count at once: the words that follow are
+// weighed against the main dictionaries chosen, Add writes to the user dictionary made active,
+// and Undo no longer reaches into the one left.
+TEST_F(CheckLoop, OptionsChangedDuringTheCheckReloadTheDictionaries) {
+    TOrthosConfig& config = spell->Configuration();
+    config.MainDictionaries.Delete(config.MainDictionaries.IndexOf("KivraAdd.wdm"));
+    const std::string other = tmp.File("other.wdu");
+    answers = {ignore(),
+               [&](TOrthosSpell3Base& s) {
+                   ASSERT_TRUE(s.ReadCanUndo());
+                   config.MainDictionaries.Add("KivraAdd.wdm");
+                   EXPECT_TRUE(s.ReadCanUndo()) << "the same user dictionary: its undo stays";
+                   config.WriteActiveCustom(other);
+                   EXPECT_FALSE(s.ReadCanUndo());
+                   ASSERT_NE(s.ActiveCustomDictionary(), nullptr);
+                   EXPECT_EQ(s.ActiveCustomDictionary()->GetFilename(), other);
+                   s.Check_Add();
+               },
+               ignore()};
+    check("qwzx vbnq Orvalent plmq");
+    EXPECT_EQ(prompted, (std::vector<std::string>{"qwzx", "vbnq", "plmq"}));
+    TCustomDictionary added;
+    added.WriteFilename(other);
+    EXPECT_TRUE(added.IgnoreExists("vbnq"));
+    TCustomDictionary left;
+    left.WriteFilename(tmp.File("user.wdu"));
+    EXPECT_FALSE(left.IgnoreExists("vbnq"));
+}
