@@ -5,7 +5,6 @@
 #include <deque>
 #include <functional>
 
-#include "framework/ui/MessageBox.h"
 #include "spell/SpellBase.h"
 #include "spell/StringParser.h"
 #include "spell/tests/SpellTestSupport.h"
@@ -258,34 +257,14 @@ TEST_F(CheckLoop, DamagedUserDictionaryIsLeftAloneAndAddIsOff) {
         s.Check_Add();
     }};
     // The person is told that the dictionary could not be read, and where it is.
-    std::vector<std::string> told;
-    TMessageBoxFunc previous = SetMessageBoxFunc([&](const std::string& text, const std::string&, UINT) {
-        told.push_back(text);
-        return IDOK;
-    });
+    RecordedBoxes told;
     check("Zelvania");
-    SetMessageBoxFunc(previous);
     EXPECT_EQ(prompted, (std::vector<std::string>{"Zelvania"}));
     EXPECT_EQ(ReadBytes(tmp.File("user.wdu")), bytes);
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_NE(told[0].find("\"" + tmp.File("user.wdu") + "\" could not be read"), std::string::npos)
-        << told[0];
+    ASSERT_EQ(told.Texts.size(), 1u);
+    EXPECT_NE(told.Texts[0].find("\"" + tmp.File("user.wdu") + "\" could not be read"), std::string::npos)
+        << told.Texts[0];
 }
-
-// The boxes the checker shows, recorded instead of shown, for as long as the recorder lives.
-class RecordedBoxes {
-public:
-    RecordedBoxes()
-        : FPrevious(SetMessageBoxFunc([this](const std::string& text, const std::string&, UINT) {
-              Texts.push_back(text);
-              return IDOK;
-          })) {}
-    ~RecordedBoxes() { SetMessageBoxFunc(FPrevious); }
-    std::vector<std::string> Texts;
-
-private:
-    TMessageBoxFunc FPrevious;
-};
 
 // The compiled American dictionary damaged on disk is never used in silence, where every word
 // would be unknown: the check tells once where the file is and why it is refused, and leaves the

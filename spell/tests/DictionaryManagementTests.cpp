@@ -8,7 +8,6 @@
 
 #include "framework/core/IniFiles.h"
 #include "framework/core/SysUtils.h"
-#include "framework/ui/MessageBox.h"
 #include "spell/SpellBase.h"
 #include "spell/tests/SpellTestSupport.h"
 
@@ -314,13 +313,7 @@ TEST(DictionaryManagement, ADamagedUserDictionaryIsToldOnceAndLeftAsItIs) {
             bytes[damage.at + i] = uint8_t(i * 37 + 11);
         WriteBytes(path, bytes);
 
-        std::vector<std::string> told;
-        TMessageBoxFunc previous =
-            SetMessageBoxFunc([&](const std::string& text, const std::string&, UINT flags) {
-                told.push_back(text);
-                EXPECT_EQ(flags & MB_ICONMASK, UINT(MB_ICONWARNING));
-                return IDOK;
-            });
+        RecordedBoxes told;
         {
             TOrthosSpell3Base spell(nullptr);
             Prepare(spell, tmp);
@@ -328,12 +321,12 @@ TEST(DictionaryManagement, ADamagedUserDictionaryIsToldOnceAndLeftAsItIs) {
             EXPECT_EQ(spell.ActiveCustomDictionary(), nullptr);
             EXPECT_FALSE(spell.WordExists("zelword"));
             spell.ReloadDictionaries();
-            EXPECT_EQ(told.size(), 1u) << "told once";
         }
-        SetMessageBoxFunc(previous);
-        ASSERT_EQ(told.size(), 1u);
-        EXPECT_EQ(told[0].rfind("The user dictionary \"" + path + "\" could not be read", 0), 0u) << told[0];
-        EXPECT_NE(told[0].find(damage.reason), std::string::npos) << told[0];
+        ASSERT_EQ(told.Texts.size(), 1u) << "told once";
+        const std::string& text = told.Texts[0];
+        EXPECT_EQ(text.rfind("The user dictionary \"" + path + "\" could not be read", 0), 0u) << text;
+        EXPECT_NE(text.find(damage.reason), std::string::npos) << text;
+        EXPECT_EQ(told.Flags[0] & MB_ICONMASK, UINT(MB_ICONWARNING));
         EXPECT_EQ(ReadBytes(path), bytes);
     }
 }
