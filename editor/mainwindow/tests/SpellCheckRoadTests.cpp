@@ -313,7 +313,8 @@ TEST_F(SpellCheckRoad, TheWordProcessorsDictionaryServesUntilSwitchedOffDuringTh
     std::string Word;
     ASSERT_TRUE(TProcessDriver::WaitUntil(
         [&] {
-            Word = TProcessDriver::Caption(Edits(Dialog)[0]);
+            const std::vector<HWND> Fields = Edits(Dialog);
+            Word = Fields.empty() ? std::string() : TProcessDriver::Caption(Fields[0]);
             return Word == "teh" || Word == "Zorblatt";
         },
         10000))
