@@ -1,9 +1,12 @@
 // The checker's management of dictionary files: what is available in its directories, and
 // switching user dictionaries on and off, creating, renaming and removing them.
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include <shlobj.h>
 
+#include "engine/utils/UnicodeText.h"
 #include "framework/core/Registry.h"
 #include "framework/core/SysUtils.h"
 #include "spell/SpellBase.h"
@@ -114,9 +117,20 @@ TCustomDictionary* TOrthosSpell3Base::GetMSWordCustomDictionary(const std::strin
     std::ifstream in(Path, std::ios::binary);
     if (!in)
         return nullptr;
+    // The word processor writes its lists in UTF-16 with a byte-order mark, older ones in the
+    // code page.
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const zel::text::UnicodeForm form = zel::text::unicodeForm(text.data(), text.size());
+    if (form != zel::text::UnicodeForm::None) {
+        text.erase(0, form == zel::text::UnicodeForm::Utf16LE || form == zel::text::UnicodeForm::Utf16BE ? 2
+                                                                                                         : 4);
+        if (!zel::text::decodeUnicode(text, form))
+            return nullptr;
+    }
     auto d = NewCustomDictionary();
+    std::istringstream lines(text);
     std::string line;
-    while (std::getline(in, line)) {
+    while (std::getline(lines, line)) {
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
             line.pop_back();
         if (!line.empty())
@@ -308,7 +322,7 @@ void TOrthosSpell3Base::WriteLearnSuggestions(bool Value) {
     SuggestionsLearning = Value;
     // Freeing writes what was learned so far.
     FLearned.reset();
-    if (Value && FConfig.Loaded && !FChecking)
+    if (Value && FConfig.Loaded)
         ReloadDictionaries();
 }
 
@@ -319,7 +333,7 @@ void TOrthosSpell3Base::WriteSuggestionsDictFN(const std::string& Value) {
     if (!SuggestionsLearning)
         return;
     FLearned.reset();
-    if (FConfig.Loaded && !FChecking)
+    if (FConfig.Loaded)
         ReloadDictionaries();
 }
 
@@ -328,6 +342,6 @@ void TOrthosSpell3Base::WriteMappingDictionary(const std::string& Value) {
         return;
     MappingDictionaryName = Value;
     FMapping.reset();
-    if (FDictionariesActive && !FChecking)
+    if (FDictionariesActive)
         ReloadDictionaries();
 }

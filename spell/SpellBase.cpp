@@ -64,8 +64,15 @@ void TOrthosSpell3Base::FireConfigurationChanged(bool Reload) {
     FAvailableMSWordCustom.Clear();
     FAvailableMain.Clear();
     FAvailableCustom.Clear();
-    if (Reload && FDictionariesActive && !FChecking)
+    // A check takes the changes at once too: it only hears of them while it waits for an answer
+    // (Options, the dictionaries dialog), when it holds nothing the dictionaries gave it.
+    if (Reload && FDictionariesActive) {
+        std::string active = FActiveCustom ? FActiveCustom->GetFilename() : std::string();
         ReloadDictionaries();
+        // Undoing an Add takes the word out of the dictionary that is active then.
+        if (!FActiveCustom || !SameText(FActiveCustom->GetFilename(), active))
+            FUndo.clear();
+    }
     ResynchOptions(false);
     if (OnConfigChanged)
         OnConfigChanged(this);
@@ -227,6 +234,10 @@ std::string TOrthosSpell3Base::ExpandVars(const std::string& S) {
 }
 
 TMainDictionary* TOrthosSpell3Base::GetMainDictionary(const std::string& Name) {
+    return OpenMainDictionary(Name, false).release();
+}
+
+std::unique_ptr<TMainDictionary> TOrthosSpell3Base::OpenMainDictionary(const std::string& Name, bool Tell) {
     std::vector<std::string> candidates;
     if (Name.find('\\') != std::string::npos)
         candidates.push_back(ExpandVars(Name));
@@ -234,12 +245,25 @@ TMainDictionary* TOrthosSpell3Base::GetMainDictionary(const std::string& Name) {
         for (int i = 0; i < ConfigDictionaryDir.Count(); ++i)
             candidates.push_back(
                 ExpandVars(AdExcludeTrailingBackslash(ConfigDictionaryDir[i]) + "\\" + Name));
+    std::string refused, why;
     for (const std::string& path : candidates) {
         auto d = std::make_unique<TMainDictionary>();
         d->WriteFilename(path);
-        if (d->GetFilename() == path)
-            return d.release();
+        // Mapped once to see that its tables are there; the lookups map it again when they need it.
+        if (d->GetFilename() == path) {
+            d->WriteLoaded(true);
+            bool mapped = d->GetLoaded();
+            d->WriteLoaded(false);
+            if (mapped)
+                return d;
+        }
+        if (refused.empty() && FileExists(path)) {
+            refused = path;
+            why = d->LastError();
+        }
     }
+    if (Tell && !refused.empty())
+        ReportUnreadableDictionary(refused, "main dictionary", "its words are not used", why);
     return nullptr;
 }
 
@@ -265,32 +289,30 @@ std::unique_ptr<TCustomDictionary> TOrthosSpell3Base::OpenUserDictionary(const s
     path = ExpandVars(path);
     auto d = NewCustomDictionary();
     d->WriteFilename(path);
-    if (d->GetFilename() != path)
-        return nullptr;
     // A damaged file is left alone rather than offered as a place for new words it would refuse.
     // A missing one stays unread: it is written only once it is used.
-    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    const bool exists = GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (d->GetFilename() == path && exists)
         d->WriteLoaded(true);
-        if (!d->GetLoaded()) {
-            ReportUnreadableDictionary(*d);
-            return nullptr;
-        }
+    if (d->GetFilename() != path || (exists && !d->GetLoaded())) {
+        if (exists)
+            ReportUnreadableDictionary(path, "user dictionary",
+                                       "its words are not used and no words can be added to it",
+                                       d->LastError());
+        return nullptr;
     }
     return d;
 }
 
-void TOrthosSpell3Base::ReportUnreadableDictionary(const TCustomDictionary& Dictionary) {
-    const std::string& path = Dictionary.GetFilename();
+void TOrthosSpell3Base::ReportUnreadableDictionary(const std::string& Path, const std::string& Kind,
+                                                   const std::string& Loss, const std::string& Reason) {
     for (const std::string& told : FUnreadableTold)
-        if (SameText(told, path))
+        if (SameText(told, Path))
             return;
-    FUnreadableTold.push_back(path);
-    ShowMessageBox(
-        "The user dictionary \"" + path +
-            "\" could not be read, so its words are not used and no words can be added to it until it "
-            "is repaired or replaced. The file was left as it is.\n\n" +
-            Dictionary.LastError(),
-        GetString(lsSpelling), MB_OK | MB_ICONWARNING);
+    FUnreadableTold.push_back(Path);
+    ShowMessageBox("The " + Kind + " \"" + Path + "\" could not be read, so " + Loss +
+                       " until it is repaired or replaced. The file was left as it is.\n\n" + Reason,
+                   GetString(lsSpelling), MB_OK | MB_ICONWARNING);
 }
 
 void TOrthosSpell3Base::ReloadDictionaries() {
@@ -299,10 +321,10 @@ void TOrthosSpell3Base::ReloadDictionaries() {
     FCountdown = 100;
     FMain.clear();
     for (int i = 0; i < FConfig.MainDictionaries.Count(); ++i)
-        if (TMainDictionary* d = GetMainDictionary(FConfig.MainDictionaries[i])) {
+        if (auto d = OpenMainDictionary(FConfig.MainDictionaries[i], true)) {
             if ((d->Language() & 0xFF) == 9)
                 FEnglish = true;
-            FMain.emplace_back(d);
+            FMain.push_back(std::move(d));
         }
     FCustom.clear();
     for (int i = 0; i < FConfig.CustomDictionaries.Count(); ++i) {
@@ -311,6 +333,10 @@ void TOrthosSpell3Base::ReloadDictionaries() {
         if (auto d = OpenUserDictionary(FConfig.CustomDictionaries[i]))
             FCustom.push_back(std::move(d));
     }
+    FMSWordCustom.clear();
+    for (int i = 0; i < FConfig.MSWordCustomDictionaries.Count(); ++i)
+        if (TCustomDictionary* d = GetMSWordCustomDictionary(FConfig.MSWordCustomDictionaries[i]))
+            FMSWordCustom.emplace_back(d);
     FActiveCustom = OpenUserDictionary(FConfig.ActiveCustom);
     if (!FMapping && !MappingDictionaryName.empty())
         FMapping = OpenUserDictionary(MappingDictionaryName);
@@ -373,6 +399,9 @@ bool TOrthosSpell3Base::WordExists(const std::string& Word) {
     if (FActiveCustom && FActiveCustom->IgnoreExists(Word))
         return true;
     for (auto& d : FCustom)
+        if (d->IgnoreExists(Word))
+            return true;
+    for (auto& d : FMSWordCustom)
         if (d->IgnoreExists(Word))
             return true;
     return FInternal.IgnoreExists(Word);

@@ -368,9 +368,13 @@ private:
     std::unique_ptr<TCustomDictionary> NewCustomDictionary();
     // ConfigDictionaryDir changed: outside reading and loading, the configuration changed too.
     void NotifyDictionariesPathChanged(TObject* Sender);
-    // A user dictionary that could not be read is left as it is, its words unused and Add off;
-    // the person is told so once for each file, with the reason and where it is.
-    void ReportUnreadableDictionary(const TCustomDictionary& Dictionary);
+    // The main dictionary of the name from the first folder whose file is one; with Tell, a file
+    // of the name that is not one is told when no folder gave a dictionary.
+    std::unique_ptr<TMainDictionary> OpenMainDictionary(const std::string& Name, bool Tell);
+    // A dictionary file that could not be read is left as it is; the person is told once for each
+    // file where it is, what they lose by it (Loss) and why.
+    void ReportUnreadableDictionary(const std::string& Path, const std::string& Kind, const std::string& Loss,
+                                    const std::string& Reason);
     std::vector<std::string> FUnreadableTold;
     void SelectCurrentWordStart(int& X, int& Y);
 
@@ -386,6 +390,8 @@ private:
     TStringList FAvailableMain, FAvailableCustom;
     std::vector<std::unique_ptr<TMainDictionary>> FMain;
     std::vector<std::unique_ptr<TCustomDictionary>> FCustom;
+    // The word processor's user dictionaries in use, read into memory.
+    std::vector<std::unique_ptr<TCustomDictionary>> FMSWordCustom;
     std::unique_ptr<TCustomDictionary> FActiveCustom, FMapping, FLearned;
     std::vector<std::unique_ptr<TParserIgnore>> FAllRules;
     std::vector<TParserIgnore*> FPreCheckRules, FLineRules;

@@ -278,6 +278,14 @@ void TComboBox::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 
 void TComboBox::WndProc(TMessage& Message) {
     switch (Message.Msg) {
+    case CM_WANTSPECIALKEY:
+        // Enter and Escape in an open list close it, as in the platform's dialogs, instead of
+        // pressing the form's default or cancel button with the list still open.
+        if ((Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE) && DroppedDown()) {
+            Message.Result = 1;
+            return;
+        }
+        break;
     case CN_COMMAND:
         switch (HIWORD(Message.WParam)) {
         case CBN_EDITCHANGE:

@@ -5,7 +5,6 @@
 #include <deque>
 #include <functional>
 
-#include "framework/ui/MessageBox.h"
 #include "spell/SpellBase.h"
 #include "spell/StringParser.h"
 #include "spell/tests/SpellTestSupport.h"
@@ -258,16 +257,104 @@ TEST_F(CheckLoop, DamagedUserDictionaryIsLeftAloneAndAddIsOff) {
         s.Check_Add();
     }};
     // The person is told that the dictionary could not be read, and where it is.
-    std::vector<std::string> told;
-    TMessageBoxFunc previous = SetMessageBoxFunc([&](const std::string& text, const std::string&, UINT) {
-        told.push_back(text);
-        return IDOK;
-    });
+    RecordedBoxes told;
     check("Zelvania");
-    SetMessageBoxFunc(previous);
     EXPECT_EQ(prompted, (std::vector<std::string>{"Zelvania"}));
     EXPECT_EQ(ReadBytes(tmp.File("user.wdu")), bytes);
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_NE(told[0].find("\"" + tmp.File("user.wdu") + "\" could not be read"), std::string::npos)
-        << told[0];
+    ASSERT_EQ(told.Texts.size(), 1u);
+    EXPECT_NE(told.Texts[0].find("\"" + tmp.File("user.wdu") + "\" could not be read"), std::string::npos)
+        << told.Texts[0];
+}
+
+// The compiled American dictionary damaged on disk is never used in silence, where every word
+// would be unknown: the check tells once where the file is and why it is refused, and leaves the
+// file as it is. A sound copy in a later folder is taken without a word.
+TEST(DamagedMainDictionary, IsToldOnceAndLeftAsItIs) {
+    if (!HaveBuildDictionary())
+        GTEST_SKIP() << "American.wdm was not compiled in this build";
+    const std::vector<uint8_t> real = ReadBytes(BuildDictionaryFolder() + "\\American.wdm");
+    ASSERT_GT(real.size(), size_t(100000));
+    struct Damage {
+        const char* name;
+        std::function<void(std::vector<uint8_t>&)> apply;
+        const char* reason;
+    } damages[] = {
+        {"a letter of the header changed", [](std::vector<uint8_t>& b) { b[7] ^= 0x20; },
+         "is not a main dictionary."},
+        {"cut after the header block", [](std::vector<uint8_t>& b) { b.resize(1024); },
+         "is too short for a main dictionary."},
+        {"node counts beyond the file",
+         [](std::vector<uint8_t>& b) {
+             // The high byte of the last level's count, after the title and three header values.
+             b[1025 + (size_t(b[1024]) + 1) * 2 + 12 + 4 * 8 + 3] = 0x7F;
+         },
+         "has node counts that do not fit the file."},
+        {"the last tables cut off", [](std::vector<uint8_t>& b) { b.resize(b.size() - 100); },
+         "is cut short after its linkage block."},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        TempFolder tmp;
+        std::vector<uint8_t> bytes = real;
+        damage.apply(bytes);
+        const std::string path = tmp.File("American.wdm");
+        WriteBytes(path, bytes);
+        RecordedBoxes boxes;
+        TOrthosSpell3Base spell(nullptr);
+        UseDictionaries(spell, tmp.Path(), tmp);
+        std::vector<std::string> prompted;
+        spell.OnPromptWord = [&](TObject*, const std::string& word, bool) {
+            prompted.push_back(word);
+            spell.Check_Ignore();
+        };
+        for (int i = 0; i < 2; ++i) {
+            std::string text = "the house";
+            spell.CheckString(text);
+            spell.ReloadDictionaries();
+        }
+        EXPECT_EQ(prompted.size(), 4u) << "no dictionary knows the words";
+        ASSERT_EQ(boxes.Texts.size(), 1u) << "told once";
+        EXPECT_EQ(boxes.Texts[0], "The main dictionary \"" + path +
+                                      "\" could not be read, so its words are not used until it is repaired "
+                                      "or replaced. The file was left as it is.\n\n\"" +
+                                      path + "\" " + damage.reason);
+        EXPECT_EQ(ReadBytes(path), bytes);
+
+        // The same name in a later folder, sound: that one serves, and nothing is told.
+        RecordedBoxes quiet;
+        TOrthosSpell3Base fallback(nullptr);
+        UseDictionaries(fallback, tmp.Path(), tmp);
+        fallback.ConfigDictionaryDir.Add(BuildDictionaryFolder());
+        EXPECT_TRUE(fallback.WordAcceptable("house"));
+        EXPECT_TRUE(quiet.Texts.empty()) << quiet.Texts[0];
+    }
+}
+
+// Options changed while a check waits for an answer count at once: the words that follow are
+// weighed against the main dictionaries chosen, Add writes to the user dictionary made active,
+// and Undo no longer reaches into the one left.
+TEST_F(CheckLoop, OptionsChangedDuringTheCheckReloadTheDictionaries) {
+    TOrthosConfig& config = spell->Configuration();
+    config.MainDictionaries.Delete(config.MainDictionaries.IndexOf("KivraAdd.wdm"));
+    const std::string other = tmp.File("other.wdu");
+    answers = {ignore(),
+               [&](TOrthosSpell3Base& s) {
+                   ASSERT_TRUE(s.ReadCanUndo());
+                   config.MainDictionaries.Add("KivraAdd.wdm");
+                   EXPECT_TRUE(s.ReadCanUndo()) << "the same user dictionary: its undo stays";
+                   config.WriteActiveCustom(other);
+                   EXPECT_FALSE(s.ReadCanUndo());
+                   ASSERT_NE(s.ActiveCustomDictionary(), nullptr);
+                   EXPECT_EQ(s.ActiveCustomDictionary()->GetFilename(), other);
+                   s.Check_Add();
+               },
+               ignore()};
+    check("qwzx vbnq Orvalent plmq");
+    EXPECT_EQ(prompted, (std::vector<std::string>{"qwzx", "vbnq", "plmq"}));
+    TCustomDictionary added;
+    added.WriteFilename(other);
+    EXPECT_TRUE(added.IgnoreExists("vbnq"));
+    TCustomDictionary left;
+    left.WriteFilename(tmp.File("user.wdu"));
+    EXPECT_FALSE(left.IgnoreExists("vbnq"));
 }

@@ -1,6 +1,7 @@
-// The spelling options' list of main dictionaries under the mouse: a click on a row's caption or
-// file name checks or clears it as a click on its box does, the configuration follows at once,
-// and no row stays highlighted.
+// The spelling dialogs' check lists under the mouse: a click on a main dictionary's caption or file
+// name checks or clears it as a click on its box does, the configuration follows at once, and no
+// row stays highlighted; a click on a box of the word processor's dictionaries puts their words in
+// use or out of it at once.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -12,9 +13,11 @@
 #include "UiTestSupport.h"
 #include "framework/ui/Graphics.h"
 #include "framework/ui/PngWriter.h"
+#include "spell/CustomDictionariesDialog.h"
 #include "spell/OrthosSpell.h"
 #include "spell/SpellCheckConfigDialog.h"
 #include "spell/tests/SpellTestSupport.h"
+#include "spell/tests/WordProcessorDictionaries.h"
 
 namespace {
 
@@ -112,4 +115,75 @@ TEST_F(ConfigDialogClicks, AClickOnARowChecksItAndNoRowStaysChosen) {
     ASSERT_TRUE(ran);
     EXPECT_FALSE(InUse(*spell, "American.wdm"));
     EXPECT_TRUE(InUse(*spell, "KivraAdd.wdm"));
+}
+
+// The word processor's dictionaries registered on the machine are listed in the order of their
+// numbers up to the first gap; a click on a box in the dictionaries dialog puts the words of that
+// list in use, a second click takes them out again, each at once.
+TEST_F(ConfigDialogClicks, TheWordProcessorsDictionariesAreSwitchedInTheDictionariesDialog) {
+    if (!HaveBuildDictionary())
+        GTEST_SKIP() << "American.wdm was not compiled in this build";
+    if (TRegisteredWordDictionaries::RegisteredAlready())
+        GTEST_SKIP() << "the word processor's own list of dictionaries is registered here";
+    const std::string unicode = tmp.File("custom.dic"), ansi = tmp.File("old.dic"),
+                      late = tmp.File("late.dic");
+    const std::string words = TRegisteredWordDictionaries::Utf16List(L"Zelvarith\r\nQuoxbr\u00e4u\r\n");
+    WriteBytes(unicode, std::vector<uint8_t>(words.begin(), words.end()));
+    WriteBytes(ansi, {'P', 'l', 'i', 'm', 'v', 'o', 'k', '\r', '\n'});
+    WriteBytes(late, {'D', 'r', 'e', 'v', 'n', 'a', 'k', '\n'});
+    TRegisteredWordDictionaries registered({{"1", unicode}, {"2", ansi}, {"4", late}});
+    EXPECT_EQ(spell->ReadAvailableMSWordCustom()->GetText(), unicode + "\r\n" + ansi + "\r\n");
+    spell->WriteKeepDictionariesActive(true);
+    spell->ReloadDictionaries();
+    auto known = [&] {
+        std::string out;
+        for (const char* w : {"Zelvarith", "Quoxbr\xe4u", "Plimvok", "Drevnak"})
+            if (spell->WordAcceptable(w))
+                out += std::string(out.empty() ? "" : " ") + w;
+        return out;
+    };
+    ASSERT_EQ(known(), "") << "none is in use before it is switched on";
+
+    bool ran = false;
+    SetModalHook([&](TCustomForm& f) {
+        auto& d = dynamic_cast<TCustomDictionariesDialog&>(f);
+        TSpellCheckList& list = *d.CustomDictionaries;
+        ran = true;
+        auto row = [&](const std::string& caption) {
+            for (int i = 0; i < list.Count(); ++i)
+                if (list.Caption(i) == caption)
+                    return i;
+            return -1;
+        };
+        const int first = row("custom.dic"), second = row("old.dic");
+        ASSERT_GE(first, 0);
+        ASSERT_GE(second, 0);
+        EXPECT_EQ(row("late.dic"), -1);
+        auto box = [&](int i) {
+            const RECT bounds = ItemRect(list, i, LVIR_BOUNDS), caption = ItemRect(list, i, LVIR_LABEL);
+            return POINT{(bounds.left + caption.left) / 2, (caption.top + caption.bottom) / 2};
+        };
+        struct Step {
+            int row;
+            bool checked;
+            const char* known;
+        } steps[] = {
+            {first, true, "Zelvarith Quoxbr\xe4u"},
+            {second, true, "Zelvarith Quoxbr\xe4u Plimvok"},
+            {first, false, "Plimvok"},
+        };
+        for (const Step& s : steps) {
+            PostClick(list, box(s.row));
+            EXPECT_TRUE(PumpUntil([&] { return list.Checked(s.row) == s.checked; })) << s.known;
+            EXPECT_EQ(known(), s.known);
+        }
+        TBitmap shot;
+        CaptureClient(d, shot);
+        SavePng(shot, TestOutputFolder("spell") + "\\dictionaries_word_processor.png");
+        d.SetModalResult(mrOk);
+    });
+    spell->SetupCustomDictionaries();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(spell->Configuration().MSWordCustomDictionaries.GetText(), ansi + "\r\n");
+    spell->WriteKeepDictionariesActive(false);
 }

@@ -8,7 +8,6 @@
 
 #include "framework/core/IniFiles.h"
 #include "framework/core/SysUtils.h"
-#include "framework/ui/MessageBox.h"
 #include "spell/SpellBase.h"
 #include "spell/tests/SpellTestSupport.h"
 
@@ -283,44 +282,51 @@ TEST(DictionaryManagement, TheOwnerMayHandOverItsOwnKindOfUserDictionary) {
     spell.WriteKeepDictionariesActive(false);
 }
 
-// A user dictionary damaged on disk is left exactly as it is, its words stop counting and words
-// cannot be added to it; the person is told once, with the file's place and the reason.
+// A user dictionary damaged on disk, in its banner or in its table, is left exactly as it is, its
+// words stop counting and words cannot be added to it; the person is told once, with the file's
+// place and the reason.
 TEST(DictionaryManagement, ADamagedUserDictionaryIsToldOnceAndLeftAsItIs) {
-    TempFolder tmp;
-    const std::string path = tmp.File("mine.wdu");
-    {
-        TOrthosSpell3Base spell(nullptr);
-        Prepare(spell, tmp);
-        spell.ReloadDictionaries();
-        ASSERT_NE(spell.ActiveCustomDictionary(), nullptr);
-        for (const char* word : {"zelword", "htmlish", "markupy"})
-            ASSERT_TRUE(spell.ActiveCustomDictionary()->AddIgnore(word));
-        ASSERT_TRUE(spell.ActiveCustomDictionary()->Save());
-    }
-    std::vector<uint8_t> bytes = ReadBytes(path);
-    ASSERT_GT(bytes.size(), size_t(200));
-    // 64 bytes of the slot table scrambled.
-    for (size_t i = 0; i < 64; ++i)
-        bytes[141 + i] = uint8_t(i * 37 + 11);
-    WriteBytes(path, bytes);
+    struct Damage {
+        const char* name;
+        size_t at, length;
+        const char* reason;
+    } damages[] = {
+        {"the slot table scrambled", 141, 64, "is damaged"},
+        {"the banner's first line", 0, 8, "is not a user dictionary"},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        TempFolder tmp;
+        const std::string path = tmp.File("mine.wdu");
+        {
+            TOrthosSpell3Base spell(nullptr);
+            Prepare(spell, tmp);
+            spell.ReloadDictionaries();
+            ASSERT_NE(spell.ActiveCustomDictionary(), nullptr);
+            for (const char* word : {"zelword", "htmlish", "markupy"})
+                ASSERT_TRUE(spell.ActiveCustomDictionary()->AddIgnore(word));
+            ASSERT_TRUE(spell.ActiveCustomDictionary()->Save());
+        }
+        std::vector<uint8_t> bytes = ReadBytes(path);
+        ASSERT_GT(bytes.size(), size_t(200));
+        for (size_t i = 0; i < damage.length; ++i)
+            bytes[damage.at + i] = uint8_t(i * 37 + 11);
+        WriteBytes(path, bytes);
 
-    std::vector<std::string> told;
-    TMessageBoxFunc previous =
-        SetMessageBoxFunc([&](const std::string& text, const std::string&, UINT flags) {
-            told.push_back(text);
-            EXPECT_EQ(flags & MB_ICONMASK, UINT(MB_ICONWARNING));
-            return IDOK;
-        });
-    {
-        TOrthosSpell3Base spell(nullptr);
-        Prepare(spell, tmp);
-        spell.ReloadDictionaries();
-        EXPECT_EQ(spell.ActiveCustomDictionary(), nullptr);
-        spell.ReloadDictionaries();
-        ASSERT_EQ(told.size(), 1u) << "told once";
-        EXPECT_EQ(told[0].rfind("The user dictionary \"" + path + "\" could not be read", 0), 0u) << told[0];
-        EXPECT_NE(told[0].find("is damaged"), std::string::npos) << told[0];
+        RecordedBoxes told;
+        {
+            TOrthosSpell3Base spell(nullptr);
+            Prepare(spell, tmp);
+            spell.ReloadDictionaries();
+            EXPECT_EQ(spell.ActiveCustomDictionary(), nullptr);
+            EXPECT_FALSE(spell.WordExists("zelword"));
+            spell.ReloadDictionaries();
+        }
+        ASSERT_EQ(told.Texts.size(), 1u) << "told once";
+        const std::string& text = told.Texts[0];
+        EXPECT_EQ(text.rfind("The user dictionary \"" + path + "\" could not be read", 0), 0u) << text;
+        EXPECT_NE(text.find(damage.reason), std::string::npos) << text;
+        EXPECT_EQ(told.Flags[0] & MB_ICONMASK, UINT(MB_ICONWARNING));
+        EXPECT_EQ(ReadBytes(path), bytes);
     }
-    SetMessageBoxFunc(previous);
-    EXPECT_EQ(ReadBytes(path), bytes);
 }

@@ -22,6 +22,17 @@ TempFolder::TempFolder() {
     }
 }
 
+RecordedBoxes::RecordedBoxes()
+    : FPrevious(SetMessageBoxFunc([this](const std::string& text, const std::string&, UINT flags) {
+          Texts.push_back(text);
+          Flags.push_back(flags);
+          return IDOK;
+      })) {}
+
+RecordedBoxes::~RecordedBoxes() {
+    SetMessageBoxFunc(FPrevious);
+}
+
 namespace {
 
 void removeTree(const std::string& dir) {

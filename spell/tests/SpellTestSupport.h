@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/ui/MessageBox.h"
 #include "spell/SpellConfig.h"
 
 // A fresh folder under the temporary folder, removed with its files at the end of the scope.
@@ -18,6 +19,21 @@ public:
 
 private:
     std::string FPath;
+};
+
+// The boxes the checker shows (their texts and flags), recorded and answered OK instead of shown,
+// for as long as the recorder lives.
+class RecordedBoxes {
+public:
+    RecordedBoxes();
+    ~RecordedBoxes();
+    RecordedBoxes(const RecordedBoxes&) = delete;
+    RecordedBoxes& operator=(const RecordedBoxes&) = delete;
+    std::vector<std::string> Texts;
+    std::vector<UINT> Flags;
+
+private:
+    TMessageBoxFunc FPrevious;
 };
 
 std::vector<uint8_t> ReadBytes(const std::string& path);

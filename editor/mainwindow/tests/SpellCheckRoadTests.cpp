@@ -1,15 +1,20 @@
 // The spell check of the real zel.exe driven from outside, with the platform's own boxes: every
 // answer of the spell dialog can be the last one of a check, and the end of the check shows its box
-// once, after which the editor takes keys and saves again.
+// once, after which the editor takes keys and saves again; dictionaries chosen in the dialog's
+// Options while the check runs are the ones it goes on with.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <climits>
 
 #include "KeyInput.h"
 #include "MainRoadFixture.h"
+#include "spell/CustomDictionary.h"
+#include "spell/tests/WordProcessorDictionaries.h"
 
 namespace {
 
@@ -74,6 +79,48 @@ protected:
             0);
         return Out;
     }
+    // Starts the check of the page with F7; the spell dialog once it shows Word, or null.
+    HWND CheckShowing(const TEditor& E, const std::string& Word) {
+        SetForegroundWindow(E.Main);
+        if (!TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == E.Main; }, 5000) ||
+            !SendKeys({{VK_F7}}))
+            return nullptr;
+        HWND Dialog = Shown("TSpellDialog", "Spelling", 20000);
+        return Dialog && Prompts(Dialog, Word) ? Dialog : nullptr;
+    }
+    // Whether the spell dialog comes to show Word as the word not found.
+    static bool Prompts(HWND Dialog, const std::string& Word) {
+        const std::vector<HWND> Fields = Edits(Dialog);
+        return Fields.size() == 2 &&
+               TProcessDriver::WaitUntil([&] { return TProcessDriver::Caption(Fields[0]) == Word; }, 10000);
+    }
+    // Clicks the dialog's enabled button of this caption; false when it is not offered.
+    static bool Press(HWND Dialog, const std::string& Caption) {
+        HWND B = nullptr;
+        if (!TProcessDriver::WaitUntil([&] { return (B = Button(Dialog, Caption)) != nullptr; }, 5000))
+            return false;
+        ClickOn(B);
+        return true;
+    }
+    // The spelling options opened from the spell dialog, or null.
+    HWND OpenOptions(HWND Dialog) {
+        return Press(Dialog, "&Options...") ? Shown("TSpellCheckConfigDialog", "Spelling Options", 10000)
+                                            : nullptr;
+    }
+    // Closes a dialog with its OK button; true once it is gone.
+    static bool Confirm(HWND Dialog) {
+        return Press(Dialog, "&OK") && TProcessDriver::WaitUntil([&] { return !IsWindow(Dialog); }, 10000);
+    }
+    // Waits for the end box with this text and closes it with Enter; false when it did not come.
+    bool EndBoxSays(const std::string& Text) {
+        HWND Box = Shown("#32770", "Spelling", 20000);
+        if (!Box)
+            return false;
+        const std::string Said = TProcessDriver::Caption(GetDlgItem(Box, 0xFFFF));
+        TProcessDriver::SendKey(Box, VK_RETURN);
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return EndBoxes() == 0; }, 10000));
+        return Said == Text;
+    }
     // Visible boxes of the program captioned as the checker's end box.
     int EndBoxes() {
         int N = 0;
@@ -116,25 +163,13 @@ TEST_P(SpellCheckEnd, ShowsItsBoxOnceAndClosingItReturnsToTheEditor) {
     const fs::path Page = Work / "teh.html";
     const TEditor E = OpenOn(Page, "<p>teh</p>");
     ASSERT_NE(E.Memo, nullptr) << Windows();
-    SetForegroundWindow(E.Main);
-    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == E.Main; }, 5000));
-    ASSERT_TRUE(SendKeys({{VK_F7}}));
-
-    HWND Dialog = Shown("TSpellDialog", "Spelling", 20000);
-    ASSERT_NE(Dialog, nullptr) << "no spell dialog";
-    const std::vector<HWND> Fields = Edits(Dialog);
-    ASSERT_EQ(Fields.size(), 2u);
-    ASSERT_TRUE(
-        TProcessDriver::WaitUntil([&] { return TProcessDriver::Caption(Fields[0]) == "teh"; }, 10000));
-    const std::string Replacement = TProcessDriver::Caption(Fields[1]);
+    HWND Dialog = CheckShowing(E, "teh");
+    ASSERT_NE(Dialog, nullptr) << "no spell dialog showing teh";
+    const std::string Replacement = TProcessDriver::Caption(Edits(Dialog)[1]);
     if (A.Replaces) {
         ASSERT_FALSE(Replacement.empty()) << "no suggestion for teh";
     }
-    HWND Answer = nullptr;
-    ASSERT_TRUE(
-        TProcessDriver::WaitUntil([&] { return (Answer = Button(Dialog, A.Button)) != nullptr; }, 5000))
-        << A.Button << " is not offered";
-    ClickOn(Answer);
+    ASSERT_TRUE(Press(Dialog, A.Button)) << A.Button << " is not offered";
 
     HWND Box = Shown("#32770", "Spelling", 20000);
     ASSERT_NE(Box, nullptr) << "no end box";
@@ -175,5 +210,121 @@ INSTANTIATE_TEST_SUITE_P(EachLastAnswer, SpellCheckEnd, ::testing::ValuesIn(kLas
                          [](const ::testing::TestParamInfo<TLastAnswer>& I) {
                              return std::string(I.param.Name);
                          });
+
+// Whether the user dictionary file holds the word (a missing file holds none, and is not made).
+bool HasWord(const fs::path& File, const std::string& Word) {
+    if (!fs::is_regular_file(File))
+        return false;
+    TCustomDictionary D;
+    D.WriteFilename(File.string());
+    return D.IgnoreExists(Word);
+}
+
+// The user dictionary made active in Options while the check waits at a word takes the word that
+// Add gives next; the one active before gets nothing.
+TEST_F(SpellCheckRoad, AddWritesToTheUserDictionaryChosenInOptionsDuringTheCheck) {
+    const fs::path Other = Program / "Dictionary" / "other.wdu";
+    {
+        TCustomDictionary Empty;
+        Empty.WriteFilename(Other.string());
+        ASSERT_TRUE(Empty.SaveAs(Other.string()));
+    }
+    const TEditor E = OpenOn(Work / "word.html", "<p>Zorblatt</p>");
+    ASSERT_NE(E.Memo, nullptr) << Windows();
+    HWND Dialog = CheckShowing(E, "Zorblatt");
+    ASSERT_NE(Dialog, nullptr) << Windows();
+    HWND Options = OpenOptions(Dialog);
+    ASSERT_NE(Options, nullptr) << Windows();
+
+    // The active user dictionary chosen in its list, opened by a click and walked with the arrow
+    // keys; Enter closes the list and leaves the options open.
+    const std::vector<HWND> Combos = TProcessDriver::Children(Options, "TComboBox", true);
+    ASSERT_EQ(Combos.size(), 1u);
+    const HWND Combo = Combos[0];
+    const std::string Before = TProcessDriver::Caption(Combo);
+    ASSERT_NE(Before, "other.wdu");
+    auto Dropped = [&] { return SendMessageA(Combo, CB_GETDROPPEDSTATE, 0, 0) != 0; };
+    ClickOn(Combo);
+    ASSERT_TRUE(TProcessDriver::WaitUntil(Dropped, 5000)) << "the list did not open";
+    for (LRESULT I = 0, N = SendMessageA(Combo, CB_GETCOUNT, 0, 0);
+         I < N && TProcessDriver::Caption(Combo) != "other.wdu"; ++I) {
+        const LRESULT At = SendMessageA(Combo, CB_GETCURSEL, 0, 0);
+        ASSERT_TRUE(SendKeys({{VK_DOWN}}));
+        TProcessDriver::WaitUntil([&] { return SendMessageA(Combo, CB_GETCURSEL, 0, 0) != At; }, 5000);
+    }
+    ASSERT_EQ(TProcessDriver::Caption(Combo), "other.wdu") << "before: " << Before;
+    ASSERT_TRUE(Dropped());
+    ASSERT_TRUE(SendKeys({{VK_RETURN}}));
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !Dropped(); }, 5000));
+    Settle(Options);
+    ASSERT_TRUE(IsWindow(Options)) << "Enter in the open list closed the options";
+    TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Options); }, 5000);
+    Screenshot(Options, ShotFolder() / "spell_options_during_check.png");
+    ASSERT_TRUE(Confirm(Options)) << Windows();
+
+    ASSERT_TRUE(Prompts(Dialog, "Zorblatt"));
+    ASSERT_TRUE(Press(Dialog, "&Add"));
+    EXPECT_TRUE(EndBoxSays("The spell check is complete."));
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return HasWord(Other, "Zorblatt"); }, 10000));
+    EXPECT_FALSE(HasWord(Program / "Dictionary" / Before, "Zorblatt"));
+}
+
+// The word processor's dictionary registered on the machine serves from the first start; switched
+// off in the dictionaries dialog while the check runs, its words are unknown from the next word on.
+TEST_F(SpellCheckRoad, TheWordProcessorsDictionaryServesUntilSwitchedOffDuringTheCheck) {
+    if (TRegisteredWordDictionaries::RegisteredAlready())
+        GTEST_SKIP() << "the word processor's own list of dictionaries is registered here";
+    const fs::path List = Work / "custom.dic";
+    WriteFile(List, TRegisteredWordDictionaries::Utf16List(L"Zorblatt\r\n"));
+    TRegisteredWordDictionaries Registered({{"1", List.string()}});
+    const TEditor E = OpenOn(Work / "words.html", "<p>Zorblatt teh Zorblatt</p>");
+    ASSERT_NE(E.Memo, nullptr) << Windows();
+    HWND Dialog = CheckShowing(E, "teh");
+    ASSERT_NE(Dialog, nullptr) << "the first word the check stops at is not teh\n" << Windows();
+
+    HWND Options = OpenOptions(Dialog);
+    ASSERT_NE(Options, nullptr) << Windows();
+    ASSERT_TRUE(Press(Options, "&Dictionaries ..."));
+    HWND Dictionaries = Shown("TCustomDictionariesDialog", "Dictionaries", 10000);
+    ASSERT_NE(Dictionaries, nullptr) << Windows();
+    const std::vector<HWND> Lists = TProcessDriver::Children(Dictionaries, "TSpellCheckList", true);
+    ASSERT_EQ(Lists.size(), 1u);
+    const HWND Rows = Lists[0];
+    int Row = -1;
+    for (int I = 0, N = Driver.ListCount(Rows); I < N && Row < 0; ++I)
+        if (Driver.ListText(Rows, I, 0) == "custom.dic")
+            Row = I;
+    ASSERT_GE(Row, 0) << "the word processor's dictionary is not listed";
+    auto Checked = [&] {
+        return (SendMessageA(Rows, LVM_GETITEMSTATE, static_cast<WPARAM>(Row), LVIS_STATEIMAGEMASK) >> 12) ==
+               2;
+    };
+    ASSERT_TRUE(Checked()) << "in use from the first start";
+    // A click on the row's box, at the left end of the row.
+    const RECT R = Driver.ListRowRect(Rows, Row);
+    TProcessDriver::Click(POINT{R.left + GetSystemMetrics(SM_CXSMICON) / 2 + 2, (R.top + R.bottom) / 2});
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !Checked(); }, 5000));
+    TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Dictionaries); }, 5000);
+    Screenshot(Dictionaries, ShotFolder() / "spell_dictionaries_during_check.png");
+    ASSERT_TRUE(Confirm(Dictionaries));
+    ASSERT_TRUE(Confirm(Options));
+
+    // The dialog, active again, goes on from the caret, which may lie before the first word.
+    std::string Word;
+    ASSERT_TRUE(TProcessDriver::WaitUntil(
+        [&] {
+            const std::vector<HWND> Fields = Edits(Dialog);
+            Word = Fields.empty() ? std::string() : TProcessDriver::Caption(Fields[0]);
+            return Word == "teh" || Word == "Zorblatt";
+        },
+        10000))
+        << Word;
+    if (Word == "teh") {
+        ASSERT_TRUE(Press(Dialog, "I&gnore"));
+        EXPECT_TRUE(Prompts(Dialog, "Zorblatt")) << "the switched-off dictionary still knows the word";
+    }
+    ASSERT_TRUE(Press(Dialog, "Cancel"));
+    EXPECT_TRUE(EndBoxSays("The spell check was cancelled."));
+}
 
 } // namespace

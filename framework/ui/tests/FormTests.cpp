@@ -104,6 +104,36 @@ TEST_F(FormTest, ModalFormClosedByPostedKeys) {
     EXPECT_TRUE(Boxes.empty());
 }
 
+// Enter and Escape in an open drop-down list only close the list, Enter keeping the item it
+// chose; with the list closed they reach the form's default and cancel buttons again.
+TEST_F(FormTest, EnterAndEscapeInAnOpenListCloseOnlyTheList) {
+    TInputForm Form(nullptr);
+    auto* List = new TComboBox(&Form);
+    List->SetParent(&Form);
+    List->SetStyle(TComboBoxStyle::csDropDownList);
+    List->SetBounds(16, 66, 150, 21);
+    List->Items().Add("first");
+    List->Items().Add("second");
+    List->SetItemIndex(0);
+    SetModalHook([&](TCustomForm&) {
+        List->SetFocus();
+        for (WORD Key : {WORD(VK_RETURN), WORD(VK_ESCAPE)}) {
+            List->SetDroppedDown(true);
+            ASSERT_TRUE(List->DroppedDown());
+            if (Key == VK_RETURN)
+                PostKey(List->Handle(), VK_DOWN);
+            PostKey(List->Handle(), Key);
+            EXPECT_TRUE(PumpUntil([&] { return !List->DroppedDown(); })) << Key;
+            PumpUntil([] { return false; }, 100);
+            EXPECT_TRUE(Form.Visible()) << Key << " closed the form";
+            EXPECT_EQ(List->ItemIndex(), 1) << Key;
+        }
+        PostKey(List->Handle(), VK_RETURN);
+    });
+    EXPECT_EQ(Form.ShowModal(), mrOk);
+    EXPECT_EQ(List->ItemIndex(), 1);
+}
+
 TEST_F(FormTest, TabMovesFocusInTabOrderAndReturnOnAFocusedButtonClicksIt) {
     TInputForm Form(nullptr);
     bool CancelClicked = false;
