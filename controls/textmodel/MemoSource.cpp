@@ -261,6 +261,7 @@ void TCustomMemoSource::EndUpdate() {
         MemoState |= msModifiedChanged;
     if (MemoState != 0)
         NotifyEvents(FFirstChanged, FLastChanged);
+    FBookmarkJump = false;
 }
 
 // ---------------------------------------------------------------- properties

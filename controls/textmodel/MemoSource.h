@@ -564,6 +564,7 @@ private:
     TMemoRect FFoundRect, FStartFoundRect;
     int32_t FLastReparsed = -1;
     bool FSafeSaved = false;
+    bool FBookmarkJump = false;
     TSelectionType FSafeSelectionType = stNotSelected;
     TPosition FSafeBlockBegin, FSafeBlockEnd, FSafeCaret;
 
@@ -640,6 +641,8 @@ public:
     void ToggleBookMark(int32_t n);
     void ToggleBookMarkForLine(int32_t n, int32_t line);
     void GoToBookmark(int32_t n);
+    // True while the views are told of an update in which the caret jumped to a bookmark.
+    bool BookmarkJumped() const { return FBookmarkJump; }
     void ToggleBookMark0() { ToggleBookMark(10); }
     void ToggleBookMark1() { ToggleBookMark(1); }
     void ToggleBookMark2() { ToggleBookMark(2); }
