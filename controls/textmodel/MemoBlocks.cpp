@@ -207,10 +207,25 @@ std::vector<std::string> TCustomMemoSource::BlockLines() const {
     return lines;
 }
 
+bool TCustomMemoSource::BlockIsWholeText() const {
+    if (FSelectionType != stStreamSel || GetStrCount() == 0 ||
+        !(FBlockBegin.Line == 0 && FBlockBegin.Char == 0))
+        return false;
+    const int32_t last = GetStrCount() - 1;
+    return FBlockEnd.Line > last ||
+           (FBlockEnd.Line == last &&
+            FBlockEnd.Char >=
+                FTabs.RelativeIndex(FStrings.GetRaw(last), int32_t(FStrings.GetRaw(last).size())));
+}
+
 void TCustomMemoSource::CopyBlock() {
     if (!CanCopy())
         return;
-    const std::string held = JoinWithLineBreaks(BlockLines());
+    std::string held = JoinWithLineBreaks(BlockLines());
+    // A copy of the whole text is the whole text: the line end after its last line, which no line
+    // shows, goes with it.
+    if (BlockIsWholeText() && WritesFinalLineEnd())
+        held += "\r\n";
     // Other programs get the characters, whatever form this text holds them in.
     const std::wstring text = FFileEncoding.WideText(held);
     // The clipboard tells its viewers while the text is being set; a collecting source must know

@@ -429,6 +429,8 @@ public:
     // it follows the format (none after the last line for ofWindows, one otherwise).
     enum TFinalLineEnd : uint8_t { fleAuto, fleYes, fleNo };
     TFinalLineEnd FinalLineEnd = fleAuto;
+    // Whether a save writes a line end after the last line, which no line of the text shows.
+    bool WritesFinalLineEnd() const;
     // Refuses a read-only file. The file under its name holds its previous text or the new one,
     // whole, at every moment of the save, and keeps its attributes, permissions and links (see
     // SafeSave.h); with soCreateBackups the previous text replaces the backup once it is whole.
@@ -688,6 +690,8 @@ public:
     void SelectionBounds(int32_t line, int32_t& startX, int32_t& endX) const;
     bool IsPosInBlock(int32_t x, int32_t line) const;
     bool CanCopy() const { return FSelectionType != stNotSelected && !IsBlockEmpty(); }
+    // The block is a stream block from the start of the text through the end of its last line.
+    bool BlockIsWholeText() const;
     static bool CanPaste();
     // Deletes a selected block when block overwriting is on; true when it did.
     bool CheckOverwriteBlock();
