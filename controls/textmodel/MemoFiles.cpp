@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "controls/foundation/FileSystem.h"
@@ -163,7 +164,7 @@ void TCustomMemoSource::DoLoadFromFile(const std::string& fileName) {
     if (!ReadTextFile(fileName, data, error))
         throw EMemoSourceError(error);
     TLoadedLines lines;
-    SplitFileBytes(data, lines);
+    SplitFileBytes(std::move(data), lines);
     LoadLines(lines);
 }
 
