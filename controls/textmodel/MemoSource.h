@@ -335,6 +335,15 @@ public:
     virtual void BreakLine();
     virtual void JoinLines();
     virtual void DeleteRight(int32_t count);
+    // Breaks the caret's line at the caret and puts `first` before the break and `lines` after it,
+    // the part after the caret following the last of them, as one edit that moves no line of the
+    // text (a large paste costs what loading its text costs). The caret stays; the answer is the
+    // width of the last line's new part. Colour data that is data, not made by parsing, does not
+    // take this way. `lines` is left empty.
+    int32_t InsertLinesAtCaret(std::string first, TInternalStrings& lines);
+    // Takes out the text from the caret through `lineBreaks` line breaks and the first `lastCount`
+    // characters after the last of them, as one edit.
+    void DeleteLinesAtCaret(int32_t lineBreaks, int32_t lastCount);
     void DiscardTrailingTabs(bool byDelete);
     // A text that is one empty line becomes no lines at all.
     void DeleteLastEmptyLine();
@@ -392,6 +401,12 @@ public:
     void ReplaceColorData(int32_t line, int32_t pos, const std::string& bytes);
     void ParseStrings(int32_t first, int32_t last, bool force);
     void ParseToString(int32_t line, bool force);
+    // Colours the lines first..last for a view that shows them now. Lines far below the last one
+    // parsed would have every line above them parsed first: instead the lines between get their
+    // states only, a slice at each call, and the shown lines are coloured from a state taken a
+    // little above them. False while their colours may still differ from those a parse from the
+    // top gives: the view asks again (its next paint) until the answer is true.
+    bool ParseForView(int32_t first, int32_t last);
     // The reference stays valid until the text or its colours change.
     const std::string& GetColorData(int32_t line);
     // The colour data with one byte per displayed column: a tab's byte is repeated over its expansion.
@@ -520,15 +535,25 @@ private:
     void TextChangedOutsideUndo() { FTextState = ++FStateCounter; }
 
     void NotifyEvents(int32_t first, int32_t last);
-    void UpdatePositions(TStringsOperation op, int32_t delta);
+    // Moves the tracked positions with an edit at the caret: `delta` columns, and for the edits of
+    // whole lines `lines` line breaks.
+    void UpdatePositions(TStringsOperation op, int32_t delta, int32_t lines = 0);
     void MarkBlockLines(int32_t fromLine, int32_t toLine);
     void CheckStringItem(TStringItem& item) const;
     void ExpandTabsOnLoad(std::string& s) const;
     void MarkUrls(int32_t line, const std::string& text, std::string& colorData);
+    // Parses the lines first..last from `state`, leaving alone those already parsed from it.
+    void ParseRange(int32_t first, int32_t last, int32_t state);
+    // The lines' parser states only, from the first unparsed line on through `last`.
+    void ParseStates(int32_t last);
     void CheckCollapsed(int32_t line);
     void LineLengthChanged(int32_t line, bool endStateChanged);
     void LinesDeletedFromStore(int32_t line);
     void StoreLoadedText(TLoadedLines& lines);
+    // A paste of several lines at the caret as one edit of the whole lines (InsertLinesAtCaret);
+    // false, with nothing done, where the caret first needs blanks put in (beyond its line's end,
+    // inside a tab's blanks).
+    bool PasteLinesAtCaret(TLoadedLines& pasted);
     // False, changing nothing, when text held as UTF-8 holds what code-page text cannot.
     bool ChangeHeldForm(bool toUtf8);
     // A stream block's ends go out to whole characters (HeldForm.cpp).

@@ -255,22 +255,50 @@ std::wstring TFileEncoding::WideText(const std::string& held) const {
     return out;
 }
 
+namespace {
+
+// The code point of UTF-16 at `i`, moving `i` past it; a lone surrogate is no character: U+FFFD.
+uint32_t NextWide(const std::wstring& wide, size_t end, size_t& i) {
+    uint32_t cp = uint16_t(wide[i++]);
+    if (cp < 0xD800 || cp > 0xDFFF)
+        return cp;
+    const uint32_t low = i < end ? uint16_t(wide[i]) : 0;
+    if (cp <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
+        ++i;
+        return 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+    }
+    return 0xFFFD;
+}
+
+size_t Utf8Size(uint32_t cp) {
+    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+}
+
+} // namespace
+
 bool TFileEncoding::FromWideText(const std::wstring& wide, std::string& held, uint32_t& missing) const {
-    std::string out;
-    out.reserve(wide.size());
-    for (size_t i = 0; i < wide.size() && wide[i] != 0; ++i) {
-        uint32_t cp = uint16_t(wide[i]);
-        if (cp >= 0xD800 && cp <= 0xDFFF) {
-            const uint32_t low = i + 1 < wide.size() ? uint16_t(wide[i + 1]) : 0;
-            if (cp <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                ++i;
-            } else {
-                cp = 0xFFFD;
-            }
+    const size_t end = std::min(wide.find(L'\0'), wide.size());
+    // The bytes are counted first and written into a string of that size: a paste of a hundred
+    // megabytes is neither grown byte by byte nor held at three times its size.
+    size_t size = end;
+    if (HeldAsUtf8) {
+        size = 0;
+        for (size_t i = 0; i < end;)
+            size += uint16_t(wide[i]) < 0x80 ? (++i, 1) : Utf8Size(NextWide(wide, end, i));
+    }
+    std::string out(size, '\0');
+    char* o = out.data();
+    for (size_t i = 0; i < end;) {
+        if (uint16_t(wide[i]) < 0x80) {
+            *o++ = char(wide[i++]);
+            continue;
         }
+        const uint32_t cp = NextWide(wide, end, i);
         if (HeldAsUtf8) {
-            TextCodePage::AppendUtf8(out, cp);
+            std::string bytes;
+            TextCodePage::AppendUtf8(bytes, cp);
+            for (char b : bytes)
+                *o++ = b;
             continue;
         }
         char b;
@@ -278,8 +306,9 @@ bool TFileEncoding::FromWideText(const std::wstring& wide, std::string& held, ui
             missing = cp;
             return false;
         }
-        out += b;
+        *o++ = b;
     }
+    out.resize(size_t(o - out.data()));
     held = std::move(out);
     return true;
 }
