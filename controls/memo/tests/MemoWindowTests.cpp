@@ -768,3 +768,37 @@ TEST_F(MemoWindow, ABookmarkJumpCentresTheWindowWhenAsked) {
     SavePng(Shot, TestOutputFolder() + "\\MemoBookmarkCentred.png");
     Memo->SetOptions(Plain);
 }
+
+// A jump to the end of a long page paints the window without parsing every line above it first;
+// the colours it shows are then made right while the program waits for input, here those of a
+// comment that opened on the first line.
+TEST_F(MemoWindow, AJumpFarAheadPaintsAtOnceAndItsColoursComeRight) {
+    THTMLParser Html;
+    std::string Text = "<!-- a comment that runs to the end\r\n";
+    for (int I = 0; I < 60000; ++I)
+        Text += "<p>text " + std::to_string(I) + "</p>\r\n";
+    Text += "-->";
+    Memo->GetSource()->SetSyntaxParser(&Html);
+    Memo->SetText(Text);
+    ShowForm();
+    TCustomMemoSource* S = Memo->GetSource();
+    const int32_t Last = S->GetStrCount() - 1;
+    TMemoSource Whole;
+    Whole.Lines().SetText(Text);
+    Whole.SetSyntaxParser(&Html);
+    const std::string Comment = Whole.GetColorData(Last - 1);
+    ASSERT_FALSE(Comment.empty());
+    S->JumpToFileEnd();
+    UpdateWindow(Memo->Handle());
+    EXPECT_LT(S->FirstUnparsedLine(), Last / 2) << "the jump parsed the page above the window";
+    EXPECT_TRUE(PumpUntil([&] {
+        const TStringItem* Item = S->GetStringItem(Last - 1);
+        return S->FirstUnparsedLine() > Last && Item->Has(isWasParsed) && Item->ColorData == Comment;
+    }));
+    TBitmap Shot;
+    HideCaret(Memo->Handle());
+    CaptureClient(*Form, Shot);
+    ShowCaret(Memo->Handle());
+    SavePng(Shot, TestOutputFolder() + "\\MemoJumpToTheEnd.png");
+    Memo->GetSource()->SetSyntaxParser(&Parser);
+}

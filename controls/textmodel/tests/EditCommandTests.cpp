@@ -182,6 +182,7 @@ TEST(EditCommands, ManyLinesPasteAsTheyWouldLineByLine) {
                 s->SetSelectionRect(c.selection);
                 s->SetSelectionType(stStreamSel);
             }
+            s->ClearUndoBuffer();
         }
         lineByLine.OnPasteFromClipboard = [](TCustomMemoSource&, std::vector<std::string>&) {};
         Clipboard().SetAsText(c.pasted);
