@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "EditorView.h"
 #include "controls/memo/Memo.h"
 #include "controls/textmodel/LanguageParsers.h"
 #include "framework/ui/Forms.h"
@@ -129,19 +130,7 @@ struct TOpenTimes {
 
 TOpenTimes OpenPage(const std::string& Path, bool Wrap, int Runs) {
     TForm Form(nullptr);
-    Form.SetBounds(0, 0, 900, 700);
-    auto* Memo = new THSMemo(&Form);
-    Memo->SetParent(&Form);
-    Memo->SetAlign(TAlign::alClient);
-    Memo->Font().SetName("Courier New");
-    Memo->Font().SetSize(9);
-    Memo->Font().SetPitch(TFontPitch::fpFixed);
-    Memo->SetScrollBars(TScrollStyle::ssBoth);
-    Memo->SetGutterWidth(22);
-    Memo->SetOptions(Memo->Options() | moDrawGutter | moLineNumbers | moColorSyntax | moDrawMargin);
-    Memo->SetWordWrap(Wrap);
-    Form.Show();
-    UpdateWindow(Memo->Handle());
+    THSMemo* Memo = ShowEditorMemo(Form, Wrap);
     THTMLParser Html;
     TOpenTimes Best;
     for (int R = 0; R < Runs; ++R) {

@@ -756,6 +756,8 @@ private:
     bool FUseGlobalOptions = false;
     bool FWordWrap = false;
     bool FUseMonoFont = true;
+    // The last paint showed colours the parse from the top has not confirmed yet.
+    bool FPaintedProvisionally = false;
     TClipboardType FClipboardType = cbNormal;
     bool FHideCaret = false;
     bool FHideSelection = false;

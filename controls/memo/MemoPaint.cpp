@@ -194,7 +194,8 @@ void TCustomHSMemo::InvalidateLines(int32_t First, int32_t Last, bool ParseOnly)
         const int32_t UpTo =
             std::min<int64_t>(Last, CheckVisibleIndex(GetRealPosition(POINT{0, LastVisibleRow}).y, false));
         if (UpTo >= 0 && S->GetStrCount() > 0)
-            S->ParseToString(std::min(UpTo, S->GetStrCount() - 1), false);
+            S->ParseForView(CheckVisibleIndex(GetRealPosition(POINT{0, FWinLine}).y, false),
+                            std::min(UpTo, S->GetStrCount() - 1));
     }
     if (ParseOnly)
         return;
@@ -226,7 +227,12 @@ void TCustomHSMemo::Paint() {
     RECT Clip{};
     if (GetClipBox(Canvas().Handle(), &Clip) == NULLREGION)
         return;
+    FPaintedProvisionally = false;
     PaintTo(Sink, Clip);
+    // Colours taken from a guessed state are painted over once the parse from the top has come
+    // down to them: the next paint, when the program has nothing else to do, takes it further.
+    if (FPaintedProvisionally)
+        Invalidate();
 }
 
 void TCustomHSMemo::PaintTo(TMemoDrawSink& Sink, const RECT& UpdateRect) {
@@ -548,6 +554,11 @@ void TCustomHSMemo::RealPaint(TMemoDrawSink& Sink, const RECT& Update) {
     const int32_t Count = S->GetStrCount();
     int32_t Y = 0;
     int32_t Row = RowAtY(std::max<int32_t>(0, Update.top), Y);
+    // The lines shown get their colours together; a jump far ahead does not wait for every line
+    // above them to be parsed.
+    if (UsesColorData() &&
+        !S->ParseForView(RowInfo(Row).Line, RowInfo(Row + (Update.bottom - Y) / H + 1).Line))
+        FPaintedProvisionally = true;
     // The rows of one line share its painted text, made (and offered to OnCustomString) once.
     int32_t PaintedLine = INT_MIN, TextLen = 0;
     std::string Str, ColorS;
@@ -555,7 +566,8 @@ void TCustomHSMemo::RealPaint(TMemoDrawSink& Sink, const RECT& Update) {
         const TRowInfo R = RowInfo(Row);
         const int32_t Line = R.Line;
         if (Line != PaintedLine) {
-            GetPaintedLine(Line, Str, ColorS, TextLen);
+            const TStringItem* Item = S->GetStringItem(Line);
+            GetPaintedLine(Line, Str, ColorS, TextLen, true, Item && Item->Has(isWasParsed) ? Item : nullptr);
             PaintedLine = Line;
         }
         const int32_t RowH = R.Height, Ascent = R.BaseLine;

@@ -49,7 +49,10 @@ void TCustomHSMemo::SourceChanged(TObject* Sender, TMemoStates State, int32_t Fi
             EnsurePointVisible(POINT{R.Right, std::max(R.Top, R.Bottom - 1)});
             MakeSearchPointVisible(R, true);
         }
-        RecalculatePosition();
+        if (Source->BookmarkJumped() && HasOption(moCenterOnBookmark))
+            CenterScreenOnLine();
+        else
+            RecalculatePosition();
         if (FWinLine != Line || FWinChar != Char) {
             // A scroll from a place the picture did not show moved the wrong pixels.
             PictureLost = Line != ShownLine || Char != ShownChar;

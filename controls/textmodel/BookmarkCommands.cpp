@@ -1,6 +1,7 @@
 #include <algorithm>
 #include "controls/foundation/HSResStrings.h"
 
+#include "controls/textmodel/CommandScope.h"
 #include "controls/textmodel/MemoSource.h"
 #include "framework/core/Properties.h"
 #include "framework/core/ScopeGuard.h"
@@ -12,26 +13,21 @@ namespace {
 constexpr uint8_t kSetBookmarkReason = 45;
 constexpr uint8_t kClearBookmarkReason = 46;
 constexpr uint8_t kGutterReason = 53;
+constexpr uint8_t kJumpReason = 2;
 
 bool ValidNumber(int32_t n) {
     return n >= 1 && n <= 10;
 }
 
-struct TBracket {
-    TCustomMemoSource& s;
-    TBracket(TCustomMemoSource& source, uint8_t reason) : s(source) { s.BeginUpdate(reason); }
-    ~TBracket() { s.EndUpdate(); }
-};
-
 } // namespace
 
 void TCustomMemoSource::UpdateGutterImg(int32_t line) {
-    TBracket bracket(*this, kGutterReason);
+    TUpdateScope bracket(*this, kGutterReason);
     UpdateChangedLines(line, line);
 }
 
 void TCustomMemoSource::ClearImageBit(int32_t line) {
-    TBracket bracket(*this, kGutterReason);
+    TUpdateScope bracket(*this, kGutterReason);
     for (int32_t bit = 0; bit < 16; ++bit)
         SetImageBit(line, bit, false);
     UpdateChangedLines(line, line);
@@ -40,7 +36,7 @@ void TCustomMemoSource::ClearImageBit(int32_t line) {
 void TCustomMemoSource::SetBookmark(int32_t n) {
     if (!ValidNumber(n))
         return;
-    TBracket bracket(*this, kSetBookmarkReason);
+    TUpdateScope bracket(*this, kSetBookmarkReason);
     int32_t oldLine = -1;
     while (FBookMarks.ClearBookMark(n, oldLine))
         UpdateChangedLines(oldLine, oldLine);
@@ -51,7 +47,7 @@ void TCustomMemoSource::SetBookmark(int32_t n) {
 void TCustomMemoSource::ClearBookmark(int32_t n) {
     if (!ValidNumber(n))
         return;
-    TBracket bracket(*this, kClearBookmarkReason);
+    TUpdateScope bracket(*this, kClearBookmarkReason);
     int32_t line = -1;
     if (FBookMarks.ClearBookMark(n, line))
         UpdateChangedLines(line, line);
@@ -70,7 +66,7 @@ void TCustomMemoSource::ToggleBookMark(int32_t n) {
 void TCustomMemoSource::ToggleBookMarkForLine(int32_t n, int32_t line) {
     if (!ValidNumber(n) || line < 0 || line >= GetStrCount())
         return;
-    TBracket bracket(*this, kSetBookmarkReason);
+    TUpdateScope bracket(*this, kSetBookmarkReason);
     const TPosition saved = FCaret;
     JumpTo(FCaret.Char, line);
     ToggleBookMark(n);
@@ -81,9 +77,12 @@ void TCustomMemoSource::GoToBookmark(int32_t n) {
     int32_t chr = 0, line = 0;
     if (!FindBookMark(n, chr, line))
         return;
-    // Forced, so that views reveal the bookmark even when the caret already stands on it.
+    // Forced, so that views reveal the bookmark even when the caret already stands on it; the
+    // bracket ends while the move is still forced, and its views learn that a bookmark was the goal.
     ForcedMove = true;
     TScopeGuard moved([this] { ForcedMove = false; });
+    TUpdateScope bracket(*this, kJumpReason);
+    FBookmarkJump = true;
     JumpTo(chr, line);
 }
 
@@ -101,7 +100,7 @@ bool TCustomMemoSource::FindBookMark(int32_t n, int32_t& chr, int32_t& line) con
 void TCustomMemoSource::FSetBookMark(int32_t line, int32_t n) {
     if (!ValidNumber(n) || line < 0 || line >= GetStrCount())
         return;
-    TBracket bracket(*this, kSetBookmarkReason);
+    TUpdateScope bracket(*this, kSetBookmarkReason);
     int32_t oldLine = -1;
     while (FBookMarks.ClearBookMark(n, oldLine))
         UpdateChangedLines(oldLine, oldLine);

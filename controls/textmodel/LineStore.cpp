@@ -83,6 +83,27 @@ void TInternalStrings::Swap(TInternalStrings& other) noexcept {
     FFree.swap(other.FFree);
 }
 
+void TInternalStrings::Splice(int32_t index, TInternalStrings& other) {
+    index = std::clamp(index, 0, GetCount());
+    FItems.insert(FItems.begin() + index, other.FItems.begin(), other.FItems.end());
+    FCapacity = std::max(FCapacity, GetCount());
+    for (auto& block : other.FBlocks)
+        FBlocks.push_back(std::move(block));
+    FFree.insert(FFree.end(), other.FFree.begin(), other.FFree.end());
+    other.FItems.clear();
+    other.FBlocks.clear();
+    other.FFree.clear();
+    other.Clear();
+}
+
+void TInternalStrings::DeleteRange(int32_t index, int32_t count) {
+    index = std::clamp(index, 0, GetCount());
+    count = std::clamp(count, 0, GetCount() - index);
+    for (int32_t i = index; i < index + count; ++i)
+        FreeItem(FItems[size_t(i)]);
+    FItems.erase(FItems.begin() + index, FItems.begin() + index + count);
+}
+
 TStringItem* TInternalStrings::NewItem() {
     if (FFree.empty()) {
         constexpr size_t kBlock = 256;

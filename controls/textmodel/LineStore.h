@@ -70,6 +70,11 @@ public:
     void Exchange(int, int) override {}
     // Exchanges the lines and their records with another store; the handler and Raw stay.
     void Swap(TInternalStrings& other) noexcept;
+    // Moves every record of `other` in before `index` (0 to Count) without copying a line: the
+    // records come with the blocks that hold them. `other` is left empty.
+    void Splice(int32_t index, TInternalStrings& other);
+    // Frees the records of lines [index, index + count).
+    void DeleteRange(int32_t index, int32_t count);
     void Clear() override;
     // All lines joined by CR LF, without a line end after the last line.
     std::string GetText() const override;

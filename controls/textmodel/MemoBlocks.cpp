@@ -4,27 +4,42 @@
 #include "controls/textmodel/CommandScope.h"
 #include "controls/textmodel/MemoSource.h"
 #include "controls/textmodel/TextLines.h"
+#include "controls/textmodel/TextLoading.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/ui/Clipbrd.h"
+#include "framework/ui/Screen.h"
 
 namespace {
 
 constexpr uint8_t kSelectAllReason = 18, kMarkLineReason = 19, kMoveBlockReason = 23, kMarkWordReason = 30,
                   kSetSelectionReason = 31, kPasteReason = 21, kQuoteReason = 67, kDuplicateReason = 69;
 
-// 1 when the program's last copy was a column block, else 0; with the text copied, so that a
-// later copy by another program pastes as running text. The bytes copied, and whether they were
-// UTF-8, give a paste into text held the same way exactly what was copied, also a byte that is no
-// UTF-8 (which other programs get as the code-page character it stands for).
+// 1 when the program's last copy was a column block, else 0; with what was copied, so that a later
+// copy by another program pastes as running text. The copy is known again by its characters' count
+// and fingerprint. Its bytes are kept only where its characters do not give them back (held UTF-8
+// with a byte that is no UTF-8, which other programs get as the code-page character it stands
+// for), so that a paste into text held the same way gets exactly what was copied.
 uint8_t ClipSelType = 0;
 struct TLastCopy {
-    std::wstring text;
+    size_t size = 0;
+    uint64_t fingerprint = 0;
     std::string held;
     bool heldAsUtf8 = false;
 };
 TLastCopy& LastCopy() {
     static TLastCopy copy;
     return copy;
+}
+
+uint64_t Fingerprint(const std::wstring& text) {
+    uint64_t h = 14695981039346656037ull;
+    for (wchar_t c : text)
+        h = (h ^ uint16_t(c)) * 1099511628211ull;
+    return h;
+}
+
+bool IsLastCopy(const std::wstring& text) {
+    return text.size() == LastCopy().size && Fingerprint(text) == LastCopy().fingerprint;
 }
 
 std::string JoinWithLineBreaks(const std::vector<std::string>& lines) {
@@ -207,10 +222,25 @@ std::vector<std::string> TCustomMemoSource::BlockLines() const {
     return lines;
 }
 
+bool TCustomMemoSource::BlockIsWholeText() const {
+    if (FSelectionType != stStreamSel || GetStrCount() == 0 ||
+        !(FBlockBegin.Line == 0 && FBlockBegin.Char == 0))
+        return false;
+    const int32_t last = GetStrCount() - 1;
+    return FBlockEnd.Line > last ||
+           (FBlockEnd.Line == last &&
+            FBlockEnd.Char >=
+                FTabs.RelativeIndex(FStrings.GetRaw(last), int32_t(FStrings.GetRaw(last).size())));
+}
+
 void TCustomMemoSource::CopyBlock() {
     if (!CanCopy())
         return;
-    const std::string held = JoinWithLineBreaks(BlockLines());
+    std::string held = JoinWithLineBreaks(BlockLines());
+    // A copy of the whole text is the whole text: the line end after its last line, which no line
+    // shows, goes with it.
+    if (BlockIsWholeText() && WritesFinalLineEnd())
+        held += "\r\n";
     // Other programs get the characters, whatever form this text holds them in.
     const std::wstring text = FFileEncoding.WideText(held);
     // The clipboard tells its viewers while the text is being set; a collecting source must know
@@ -221,7 +251,11 @@ void TCustomMemoSource::CopyBlock() {
         ~TOwnCopy() { flag = false; }
     } own(FCopyingToClipboard);
     Clipboard().SetAsUnicodeText(text);
-    LastCopy() = TLastCopy{text, held, FFileEncoding.HeldAsUtf8};
+    std::string back;
+    uint32_t missing = 0;
+    const bool givesBack = FFileEncoding.FromWideText(text, back, missing) && back == held;
+    LastCopy() =
+        TLastCopy{text.size(), Fingerprint(text), givesBack ? std::string() : held, FFileEncoding.HeldAsUtf8};
     ClipSelType = FSelectionType == stBlockSel ? 1 : 0;
 }
 
@@ -236,24 +270,85 @@ void TCustomMemoSource::CutBlock() {
 void TCustomMemoSource::PasteBlock() {
     if (GetReadOnly() || !CanPaste())
         return;
-    const std::wstring wide = Clipboard().AsUnicodeText();
+    // A large text takes a while.
+    THourGlassCursor busy;
     TCommandScope scope(*this, kPasteReason);
-    const bool ownCopy = wide == LastCopy().text;
     std::string text;
-    if (ownCopy && LastCopy().heldAsUtf8 == FFileEncoding.HeldAsUtf8)
-        text = LastCopy().held;
-    else if (!HeldFormOf(wide, text, taPasted))
-        return;
+    bool ownCopy = false;
+    {
+        const std::wstring wide = Clipboard().AsUnicodeText();
+        ownCopy = IsLastCopy(wide);
+        if (ownCopy && !LastCopy().held.empty() && LastCopy().heldAsUtf8 == FFileEncoding.HeldAsUtf8)
+            text = LastCopy().held;
+        else if (!HeldFormOf(wide, text, taPasted))
+            return;
+    }
     CheckOverwriteBlock();
     // Text another program copied is running text, whatever was copied here before.
     if (!ownCopy)
         ClipSelType = 0;
-    std::vector<std::string> lines = SplitTextLines(text);
-    if (OnPasteFromClipboard)
-        OnPasteFromClipboard(*this, lines);
-    InsertStrings(lines, ClipSelType == 1);
+    TLoadedLines pasted;
+    SplitLoadedText(text, pasted);
+    std::string().swap(text);
+    TInternalStrings& lines = pasted.Lines;
+    // A text that ends with a line end leaves the caret on the line after it; but pasted into an
+    // empty text that writes a line end after its last line, it has that one (as an empty last
+    // line besides, it would be written twice: a whole text cut and pasted back would grow).
+    const bool emptyText = GetStrCount() == 0 || (GetStrCount() == 1 && FStrings.GetRaw(0).empty());
+    if (lines.GetCount() > 0 && lines.Item(lines.GetCount() - 1)->LineEnd != leDefault &&
+        !(emptyText && WritesFinalLineEnd()))
+        lines.AddMove(std::string());
+    if (lines.GetCount() == 0)
+        return;
+    if (ClipSelType == 1 || OnPasteFromClipboard || StoreColorData() || lines.GetCount() == 1 ||
+        !PasteLinesAtCaret(pasted)) {
+        std::vector<std::string> list;
+        list.reserve(size_t(lines.GetCount()));
+        for (int32_t i = 0; i < lines.GetCount(); ++i)
+            list.push_back(std::move(lines.Item(i)->Text));
+        lines.Clear();
+        if (OnPasteFromClipboard)
+            OnPasteFromClipboard(*this, list);
+        InsertStrings(list, ClipSelType == 1);
+    }
     if (!HasOption(soPersistentBlocks))
         SetSelectionType(stNotSelected);
+}
+
+bool TCustomMemoSource::PasteLinesAtCaret(TLoadedLines& pasted) {
+    if (GetStrCount() == 0) {
+        FStrings.Add(std::string());
+        TextChangedOutsideUndo();
+        UpdateChanged(0, INT_MAX);
+    }
+    // A caret beyond its line's end or inside a tab's blanks first needs blanks of its own.
+    int32_t back = 0;
+    if (AfterLastLine() || ReadOnlyLine())
+        return false;
+    const std::string& here = FStrings.GetRaw(FCaret.Line);
+    if (FTabs.RelativeIndex(here, int32_t(here.size())) < FCaret.Char ||
+        FTabs.TabDelta(here, FCaret.Char, back, false))
+        return false;
+    TInternalStrings& lines = pasted.Lines;
+    const bool expandTabs = pasted.AnyTab && !HasOption(soUseTabCharacter);
+    const bool trimBlanks = pasted.AnyTrailingBlank && !KeepTrailingBlanks;
+    for (int32_t i = 0; (expandTabs || trimBlanks) && i < lines.GetCount(); ++i) {
+        std::string& s = lines.Item(i)->Text;
+        if (expandTabs)
+            ExpandTabsOnLoad(s);
+        // As typed lines are: all but the last, which the rest of the caret's line follows.
+        if (trimBlanks && i + 1 < lines.GetCount())
+            s.erase(std::min(s.find_last_not_of(" \t") + 1, s.size()));
+    }
+    const int32_t col = FCaret.Char, top = FCaret.Line;
+    std::string first = std::move(lines.Item(0)->Text);
+    lines.Delete(0);
+    const int32_t breaks = lines.GetCount();
+    const int32_t width = InsertLinesAtCaret(std::move(first), lines);
+    Navigate(breaks, width - col);
+    SetSelectionRect({col, top, FCaret.Char, FCaret.Line});
+    SetSelectionType(stStreamSel);
+    return true;
 }
 
 void TCustomMemoSource::InsertStrings(const std::vector<std::string>& lines, bool columnBlock) {

@@ -164,32 +164,89 @@ void TCustomMemoSource::ParseStrings(int32_t first, int32_t last, bool force) {
                     LineMeasureHandler(i, *item);
             }
         }
-    } else {
-        int32_t state = first == 0 ? InitialParserState : FStrings.Item(first - 1)->EndState;
-        for (int32_t i = first; i <= last; ++i) {
-            TStringItem* item = FStrings.Item(i);
-            if (item->Has(isWasParsed) && item->StartState == state) {
-                state = item->EndState;
-                continue;
-            }
-            FParser->PrepareColorData(i, item->Text, item->ColorData);
-            item->StartState = state;
-            FParser->UpdateLinePos(i);
-            int32_t next = FParser->ColorString(item->Text, state, item->ColorData);
-            item->Set(isWasParsed, true);
-            AfterParse(i, item->Text, item->ColorData);
-            if (FHighlightUrls)
-                MarkUrls(i, item->Text, item->ColorData);
-            if (next != item->EndState) {
-                item->EndState = next;
-                FLastReparsed = std::max(FLastReparsed, i);
-            }
-            if (LineMeasureHandler)
-                LineMeasureHandler(i, *item);
-            state = next;
+        FFirstUnparsed = last + 1;
+        return;
+    }
+    // Lines above the first unparsed one that are parsed again (their colours had gone) end as
+    // they did before: the states below them stay known.
+    const int32_t endBefore = FStrings.Item(last)->EndState;
+    ParseRange(first, last, first == 0 ? InitialParserState : FStrings.Item(first - 1)->EndState);
+    const bool sameEnd =
+        first <= FFirstUnparsed && last < FFirstUnparsed && FStrings.Item(last)->EndState == endBefore;
+    FFirstUnparsed = sameEnd ? FFirstUnparsed : last + 1;
+}
+
+void TCustomMemoSource::ParseRange(int32_t first, int32_t last, int32_t state) {
+    for (int32_t i = first; i <= last; ++i) {
+        TStringItem* item = FStrings.Item(i);
+        if (item->Has(isWasParsed) && item->StartState == state) {
+            state = item->EndState;
+            continue;
         }
+        FParser->PrepareColorData(i, item->Text, item->ColorData);
+        item->StartState = state;
+        FParser->UpdateLinePos(i);
+        int32_t next = FParser->ColorString(item->Text, state, item->ColorData);
+        item->Set(isWasParsed, true);
+        AfterParse(i, item->Text, item->ColorData);
+        if (FHighlightUrls)
+            MarkUrls(i, item->Text, item->ColorData);
+        if (next != item->EndState) {
+            item->EndState = next;
+            FLastReparsed = std::max(FLastReparsed, i);
+        }
+        if (LineMeasureHandler)
+            LineMeasureHandler(i, *item);
+        state = next;
+    }
+}
+
+void TCustomMemoSource::ParseStates(int32_t last) {
+    last = std::min(last, GetStrCount() - 1);
+    const int32_t first = FFirstUnparsed;
+    if (!FParser || first > last)
+        return;
+    int32_t state = first == 0 ? InitialParserState : FStrings.Item(first - 1)->EndState;
+    std::string scratch;
+    for (int32_t i = first; i <= last; ++i) {
+        TStringItem* item = FStrings.Item(i);
+        if (!(item->Has(isWasParsed) && item->StartState == state)) {
+            // Only the states: the line gets its colours when it is shown.
+            FParser->PrepareColorData(i, item->Text, scratch);
+            FParser->UpdateLinePos(i);
+            item->Set(isWasParsed, false);
+            item->StartState = state;
+            item->EndState = FParser->ColorString(item->Text, state, scratch);
+        }
+        state = item->EndState;
     }
     FFirstUnparsed = last + 1;
+}
+
+bool TCustomMemoSource::ParseForView(int32_t first, int32_t last) {
+    constexpr int32_t kStatesAtOnce = 20000, kGuessedAbove = 200;
+    last = std::min(last, GetStrCount() - 1);
+    if (last < 0)
+        return true;
+    // Without a parser every line is coloured on its own.
+    if (!FParser) {
+        ParseStrings(std::max(first, 0), last, false);
+        return true;
+    }
+    if (last >= FFirstUnparsed + kStatesAtOnce) {
+        ParseStates(FFirstUnparsed + kStatesAtOnce - 1);
+        if (last >= FFirstUnparsed + kStatesAtOnce) {
+            // The view's lines from the first state, taken a little above them: most texts are
+            // back in it within a few lines. The lines keep the state they were parsed from, so
+            // the parse from the top, once it gets there, leaves alone the lines it agrees with.
+            const int32_t from = std::max(FFirstUnparsed, first - kGuessedAbove);
+            ParseRange(from, last,
+                       from > FFirstUnparsed ? InitialParserState : FStrings.Item(from - 1)->EndState);
+            return false;
+        }
+    }
+    ParseToString(last, false);
+    return true;
 }
 
 void TCustomMemoSource::ParseToString(int32_t line, bool force) {

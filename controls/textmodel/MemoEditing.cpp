@@ -583,3 +583,135 @@ void TCustomMemoSource::ExpandPrevLine(int32_t line) {
         }
     }
 }
+
+// ---------------------------------------------------------------- many lines at once
+
+int32_t TCustomMemoSource::InsertLinesAtCaret(std::string first, TInternalStrings& lines) {
+    const int32_t count = lines.GetCount();
+    if (count == 0 || AfterLastLine() || ReadOnlyLine())
+        return 0;
+    TUpdateScope scope(*this, 4);
+    const int32_t line = FCaret.Line, col = FCaret.Char;
+    if (GetCollapseState(line) == csCollapsed)
+        SetCollapseState(line, csExpanded);
+    TStringItem* item = FStrings.Item(line);
+    std::string& s = item->Text;
+    const bool wasEmpty = s.empty();
+    const size_t idx = size_t(std::min(FTabs.RealIndex(s, col), Len(s)));
+    TStringItem* last = lines.Item(count - 1);
+    const int32_t lastLen = Len(last->Text);
+    last->Text.append(s, idx, std::string::npos);
+    s.erase(idx);
+    s += first;
+    // Colours are made again from the text; no stored colour data takes this way (see PasteBlock).
+    item->ColorData.clear();
+    item->Set(isWasParsed, false);
+    const bool hidden = item->Has(isHidden) || item->Has(isExpanded) || item->Has(isCollapsed);
+    for (int32_t i = 0; i < count; ++i) {
+        TStringItem* r = lines.Item(i);
+        r->LineEnd = leDefault;
+        r->State = hidden ? isHidden : 0;
+    }
+    last->LineEnd = item->LineEnd;
+    item->LineEnd = leDefault;
+    // What marks the line goes with its text when nothing of the text stays before the break.
+    if (col == 0)
+        last->LineData = std::move(item->LineData);
+    if (col == 0 || wasEmpty) {
+        last->ImageBits = item->ImageBits;
+        last->TextStyle = item->TextStyle;
+        last->Object = item->Object;
+        item->ImageBits = 0;
+        item->TextStyle = 0;
+        item->Object = nullptr;
+    }
+    const int32_t width = FTabs.RelativeIndex(last->Text, lastLen);
+    FStrings.Splice(line + 1, lines);
+    FBookMarks.MapPositions([&](int32_t& l, int32_t& c) {
+        if (l > line || (l == line && c >= col)) {
+            if (l == line)
+                c = c - col + width;
+            l += count;
+        }
+    });
+    FVisibleLines.LineChanged(line, count);
+    if (TUndoRecord* rec = CreateNewUndoRecord(soInsertLines)) {
+        rec->Value1 = count;
+        rec->Value2 = lastLen;
+    }
+    UpdateChanged(line, INT_MAX);
+    if (!(MemoState & msUndo))
+        DiscardTrailingTabs(true);
+    UpdatePositions(soInsertLines, width, count);
+    if (FMaxLineEnabled) {
+        if (FMaxLineIndex == line) {
+            ReCalculateMaxLine();
+        } else {
+            if (FMaxLineIndex > line)
+                FMaxLineIndex += count;
+            for (int32_t i = line; i <= line + count; ++i)
+                LineLengthChanged(i, false);
+        }
+    }
+    return width;
+}
+
+void TCustomMemoSource::DeleteLinesAtCaret(int32_t lineBreaks, int32_t lastCount) {
+    const int32_t line = FCaret.Line, col = FCaret.Char;
+    if (lineBreaks <= 0 || line + lineBreaks >= GetStrCount() || ReadOnlyLine())
+        return;
+    TUpdateScope scope(*this, 6);
+    TStringItem* item = FStrings.Item(line);
+    const size_t idx = size_t(std::min(FTabs.RealIndex(item->Text, col), Len(item->Text)));
+    TStringItem* last = FStrings.Item(line + lineBreaks);
+    const size_t cut = size_t(std::clamp(lastCount, 0, Len(last->Text)));
+    const int32_t lastCol = FTabs.RelativeIndex(last->Text, int32_t(cut));
+    std::string removed = item->Text.substr(idx);
+    for (int32_t i = 1; i <= lineBreaks; ++i) {
+        TStringItem* gone = FStrings.Item(line + i);
+        removed += '\n';
+        removed.append(gone->Text, 0, i == lineBreaks ? cut : std::string::npos);
+        item->ImageBits |= gone->ImageBits;
+        if (!item->TextStyle)
+            item->TextStyle = gone->TextStyle;
+        if (!item->Object)
+            item->Object = gone->Object;
+    }
+    item->Text.erase(idx);
+    item->Text.append(last->Text, cut, std::string::npos);
+    item->ColorData.clear();
+    item->LineEnd = last->LineEnd;
+    item->Set(isWasParsed, false);
+    FStrings.DeleteRange(line + 1, lineBreaks);
+    FBookMarks.MapPositions([&](int32_t& l, int32_t& c) {
+        if (l == line && c > col) {
+            c = col;
+        } else if (l > line && l < line + lineBreaks) {
+            l = line;
+            c = col;
+        } else if (l == line + lineBreaks) {
+            l = line;
+            c = col + std::max(c - lastCol, 0);
+        } else if (l > line + lineBreaks) {
+            l -= lineBreaks;
+        }
+    });
+    if (FVisibleLines.Count() > 0) {
+        for (int32_t i = line + 1; i <= line + lineBreaks; ++i)
+            FVisibleLines.SetLineVisible(i, true);
+        FVisibleLines.LineChanged(line, -lineBreaks);
+    }
+    if (TUndoRecord* rec = CreateNewUndoRecord(soDeleteLines))
+        rec->Text = std::move(removed);
+    UpdateChanged(line, INT_MAX);
+    UpdatePositions(soDeleteLines, lastCol, lineBreaks);
+    if (FMaxLineEnabled) {
+        if (FMaxLineIndex >= line && FMaxLineIndex <= line + lineBreaks) {
+            ReCalculateMaxLine();
+        } else {
+            if (FMaxLineIndex > line)
+                FMaxLineIndex -= lineBreaks;
+            LineLengthChanged(line, false);
+        }
+    }
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "controls/foundation/FileSystem.h"
@@ -163,7 +164,7 @@ void TCustomMemoSource::DoLoadFromFile(const std::string& fileName) {
     if (!ReadTextFile(fileName, data, error))
         throw EMemoSourceError(error);
     TLoadedLines lines;
-    SplitFileBytes(data, lines);
+    SplitFileBytes(std::move(data), lines);
     LoadLines(lines);
 }
 
@@ -175,6 +176,11 @@ void TCustomMemoSource::LoadFromStream(TStream& stream) {
 
 // ---------------------------------------------------------------- saving
 
+bool TCustomMemoSource::WritesFinalLineEnd() const {
+    return FinalLineEnd == fleYes ||
+           (FinalLineEnd == fleAuto && (HasOption(soExcludeReadOnlyLines) || FOutFormat != ofWindows));
+}
+
 std::string TCustomMemoSource::SaveToString() const {
     const bool exclude = HasOption(soExcludeReadOnlyLines);
     std::vector<int32_t> written;
@@ -185,8 +191,7 @@ std::string TCustomMemoSource::SaveToString() const {
         written.push_back(i);
         total += FStrings.GetRaw(i).size() + 2;
     }
-    bool finalEnd =
-        FinalLineEnd == fleYes || (FinalLineEnd == fleAuto && (exclude || FOutFormat != ofWindows));
+    const bool finalEnd = WritesFinalLineEnd();
     std::string out;
     out.reserve(total);
     for (size_t k = 0; k < written.size(); ++k) {

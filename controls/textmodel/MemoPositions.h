@@ -30,6 +30,12 @@ public:
             r.Char = map(r.Line, r.Char);
         Sort();
     }
+    // Gives every bookmark the line and character `map` makes of them (it takes both by reference).
+    template <class TMap> void MapPositions(TMap map) {
+        for (auto& r : FItems)
+            map(r.Line, r.Char);
+        Sort();
+    }
     void Clear() { FItems.clear(); }
     int32_t Count() const { return int32_t(FItems.size()); }
     const TBookMarkRec& operator[](int32_t i) const { return FItems[size_t(i)]; }

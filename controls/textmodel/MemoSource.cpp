@@ -261,6 +261,7 @@ void TCustomMemoSource::EndUpdate() {
         MemoState |= msModifiedChanged;
     if (MemoState != 0)
         NotifyEvents(FFirstChanged, FLastChanged);
+    FBookmarkJump = false;
 }
 
 // ---------------------------------------------------------------- properties
@@ -456,7 +457,7 @@ void TCustomMemoSource::RestorePosition(TPosition* copy) {
     JumpTo(c, l);
 }
 
-void TCustomMemoSource::UpdatePositions(TStringsOperation op, int32_t delta) {
+void TCustomMemoSource::UpdatePositions(TStringsOperation op, int32_t delta, int32_t lines) {
     const int32_t cl = FCaret.Line, cc = FCaret.Char;
     auto shift = [&](TPosition& p, bool isBlockBegin) {
         bool column = (&p == &FBlockBegin || &p == &FBlockEnd) && FSelectionType == stBlockSel;
@@ -485,6 +486,22 @@ void TCustomMemoSource::UpdatePositions(TStringsOperation op, int32_t delta) {
                 p.SetPosition(p.Char + cc, cl);
             else if (p.Line > cl + 1)
                 --p.Line;
+            break;
+        case soInsertLines:
+            if (right)
+                p.SetPosition(p.Char - cc + delta, p.Line + lines);
+            else if (p.Line > cl)
+                p.Line += lines;
+            break;
+        case soDeleteLines:
+            if (p.Line == cl && p.Char > cc)
+                p.Char = cc;
+            else if (p.Line > cl && p.Line < cl + lines)
+                p.SetPosition(cc, cl);
+            else if (p.Line == cl + lines)
+                p.SetPosition(cc + std::max(p.Char - delta, 0), cl);
+            else if (p.Line > cl + lines)
+                p.Line -= lines;
             break;
         default:
             break;
@@ -600,6 +617,22 @@ bool TCustomMemoSource::ReplayRecord(const TUndoRecord& rec) {
             }
         }
         break;
+    case soInsertLines:
+        DeleteLinesAtCaret(rec.Value1, rec.Value2);
+        break;
+    case soDeleteLines: {
+        // The text went with its lines joined by line feeds, which no line holds.
+        TInternalStrings parts;
+        const std::string& text = rec.Text;
+        const size_t firstEnd = std::min(text.find('\n'), text.size());
+        for (size_t at = firstEnd; at < text.size();) {
+            const size_t end = std::min(text.find('\n', at + 1), text.size());
+            parts.AddMove(text.substr(at + 1, end - at - 1));
+            at = end;
+        }
+        InsertLinesAtCaret(text.substr(0, firstEnd), parts);
+        break;
+    }
     case soHeldForm:
         return ChangeHeldForm(rec.Value1 == 0);
     }

@@ -335,6 +335,15 @@ public:
     virtual void BreakLine();
     virtual void JoinLines();
     virtual void DeleteRight(int32_t count);
+    // Breaks the caret's line at the caret and puts `first` before the break and `lines` after it,
+    // the part after the caret following the last of them, as one edit that moves no line of the
+    // text (a large paste costs what loading its text costs). The caret stays; the answer is the
+    // width of the last line's new part. Colour data that is data, not made by parsing, does not
+    // take this way. `lines` is left empty.
+    int32_t InsertLinesAtCaret(std::string first, TInternalStrings& lines);
+    // Takes out the text from the caret through `lineBreaks` line breaks and the first `lastCount`
+    // characters after the last of them, as one edit.
+    void DeleteLinesAtCaret(int32_t lineBreaks, int32_t lastCount);
     void DiscardTrailingTabs(bool byDelete);
     // A text that is one empty line becomes no lines at all.
     void DeleteLastEmptyLine();
@@ -392,6 +401,12 @@ public:
     void ReplaceColorData(int32_t line, int32_t pos, const std::string& bytes);
     void ParseStrings(int32_t first, int32_t last, bool force);
     void ParseToString(int32_t line, bool force);
+    // Colours the lines first..last for a view that shows them now. Lines far below the last one
+    // parsed would have every line above them parsed first: instead the lines between get their
+    // states only, a slice at each call, and the shown lines are coloured from a state taken a
+    // little above them. False while their colours may still differ from those a parse from the
+    // top gives: the view asks again (its next paint) until the answer is true.
+    bool ParseForView(int32_t first, int32_t last);
     // The reference stays valid until the text or its colours change.
     const std::string& GetColorData(int32_t line);
     // The colour data with one byte per displayed column: a tab's byte is repeated over its expansion.
@@ -429,6 +444,8 @@ public:
     // it follows the format (none after the last line for ofWindows, one otherwise).
     enum TFinalLineEnd : uint8_t { fleAuto, fleYes, fleNo };
     TFinalLineEnd FinalLineEnd = fleAuto;
+    // Whether a save writes a line end after the last line, which no line of the text shows.
+    bool WritesFinalLineEnd() const;
     // Refuses a read-only file. The file under its name holds its previous text or the new one,
     // whole, at every moment of the save, and keeps its attributes, permissions and links (see
     // SafeSave.h); with soCreateBackups the previous text replaces the backup once it is whole.
@@ -518,15 +535,25 @@ private:
     void TextChangedOutsideUndo() { FTextState = ++FStateCounter; }
 
     void NotifyEvents(int32_t first, int32_t last);
-    void UpdatePositions(TStringsOperation op, int32_t delta);
+    // Moves the tracked positions with an edit at the caret: `delta` columns, and for the edits of
+    // whole lines `lines` line breaks.
+    void UpdatePositions(TStringsOperation op, int32_t delta, int32_t lines = 0);
     void MarkBlockLines(int32_t fromLine, int32_t toLine);
     void CheckStringItem(TStringItem& item) const;
     void ExpandTabsOnLoad(std::string& s) const;
     void MarkUrls(int32_t line, const std::string& text, std::string& colorData);
+    // Parses the lines first..last from `state`, leaving alone those already parsed from it.
+    void ParseRange(int32_t first, int32_t last, int32_t state);
+    // The lines' parser states only, from the first unparsed line on through `last`.
+    void ParseStates(int32_t last);
     void CheckCollapsed(int32_t line);
     void LineLengthChanged(int32_t line, bool endStateChanged);
     void LinesDeletedFromStore(int32_t line);
     void StoreLoadedText(TLoadedLines& lines);
+    // A paste of several lines at the caret as one edit of the whole lines (InsertLinesAtCaret);
+    // false, with nothing done, where the caret first needs blanks put in (beyond its line's end,
+    // inside a tab's blanks).
+    bool PasteLinesAtCaret(TLoadedLines& pasted);
     // False, changing nothing, when text held as UTF-8 holds what code-page text cannot.
     bool ChangeHeldForm(bool toUtf8);
     // A stream block's ends go out to whole characters (HeldForm.cpp).
@@ -564,6 +591,7 @@ private:
     TMemoRect FFoundRect, FStartFoundRect;
     int32_t FLastReparsed = -1;
     bool FSafeSaved = false;
+    bool FBookmarkJump = false;
     TSelectionType FSafeSelectionType = stNotSelected;
     TPosition FSafeBlockBegin, FSafeBlockEnd, FSafeCaret;
 
@@ -640,6 +668,8 @@ public:
     void ToggleBookMark(int32_t n);
     void ToggleBookMarkForLine(int32_t n, int32_t line);
     void GoToBookmark(int32_t n);
+    // True while the views are told of an update in which the caret jumped to a bookmark.
+    bool BookmarkJumped() const { return FBookmarkJump; }
     void ToggleBookMark0() { ToggleBookMark(10); }
     void ToggleBookMark1() { ToggleBookMark(1); }
     void ToggleBookMark2() { ToggleBookMark(2); }
@@ -685,6 +715,8 @@ public:
     void SelectionBounds(int32_t line, int32_t& startX, int32_t& endX) const;
     bool IsPosInBlock(int32_t x, int32_t line) const;
     bool CanCopy() const { return FSelectionType != stNotSelected && !IsBlockEmpty(); }
+    // The block is a stream block from the start of the text through the end of its last line.
+    bool BlockIsWholeText() const;
     static bool CanPaste();
     // Deletes a selected block when block overwriting is on; true when it did.
     bool CheckOverwriteBlock();

@@ -255,22 +255,50 @@ std::wstring TFileEncoding::WideText(const std::string& held) const {
     return out;
 }
 
+namespace {
+
+// The code point of UTF-16 at `i`, moving `i` past it; a lone surrogate is no character: U+FFFD.
+uint32_t NextWide(const std::wstring& wide, size_t end, size_t& i) {
+    uint32_t cp = uint16_t(wide[i++]);
+    if (cp < 0xD800 || cp > 0xDFFF)
+        return cp;
+    const uint32_t low = i < end ? uint16_t(wide[i]) : 0;
+    if (cp <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
+        ++i;
+        return 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+    }
+    return 0xFFFD;
+}
+
+size_t Utf8Size(uint32_t cp) {
+    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+}
+
+} // namespace
+
 bool TFileEncoding::FromWideText(const std::wstring& wide, std::string& held, uint32_t& missing) const {
-    std::string out;
-    out.reserve(wide.size());
-    for (size_t i = 0; i < wide.size() && wide[i] != 0; ++i) {
-        uint32_t cp = uint16_t(wide[i]);
-        if (cp >= 0xD800 && cp <= 0xDFFF) {
-            const uint32_t low = i + 1 < wide.size() ? uint16_t(wide[i + 1]) : 0;
-            if (cp <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                ++i;
-            } else {
-                cp = 0xFFFD;
-            }
+    const size_t end = std::min(wide.find(L'\0'), wide.size());
+    // The bytes are counted first and written into a string of that size: a paste of a hundred
+    // megabytes is neither grown byte by byte nor held at three times its size.
+    size_t size = end;
+    if (HeldAsUtf8) {
+        size = 0;
+        for (size_t i = 0; i < end;)
+            size += uint16_t(wide[i]) < 0x80 ? (++i, 1) : Utf8Size(NextWide(wide, end, i));
+    }
+    std::string out(size, '\0');
+    char* o = out.data();
+    for (size_t i = 0; i < end;) {
+        if (uint16_t(wide[i]) < 0x80) {
+            *o++ = char(wide[i++]);
+            continue;
         }
+        const uint32_t cp = NextWide(wide, end, i);
         if (HeldAsUtf8) {
-            TextCodePage::AppendUtf8(out, cp);
+            std::string bytes;
+            TextCodePage::AppendUtf8(bytes, cp);
+            for (char b : bytes)
+                *o++ = b;
             continue;
         }
         char b;
@@ -278,8 +306,9 @@ bool TFileEncoding::FromWideText(const std::wstring& wide, std::string& held, ui
             missing = cp;
             return false;
         }
-        out += b;
+        *o++ = b;
     }
+    out.resize(size_t(o - out.data()));
     held = std::move(out);
     return true;
 }
@@ -345,7 +374,58 @@ int32_t TCodePageLine::ToHeld(int32_t view) const {
     return FOffsets[size_t(std::max(view, 0))];
 }
 
-TFileEncoding DecodeFileText(const std::string& bytes, std::string& text) {
+namespace {
+
+// Index of the first byte from `from` with its high bit set, the size when there is none; eight
+// bytes are looked at together, as a large file's bytes are mostly below 128.
+size_t FindHighByte(const std::string& s, size_t from) {
+    size_t i = from;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+    }
+    while (i < s.size() && uint8_t(s[i]) < 0x80)
+        ++i;
+    return i;
+}
+
+// The code-page text of UTF-8 bytes from `from`, made in one pass without a copy of the characters
+// between: false when the bytes are not strict UTF-8 (`valid` false) or hold a character the code
+// page lacks (`valid` true).
+bool Utf8ToCodePage(const std::string& bytes, size_t from, std::string& out, bool& valid) {
+    out.clear();
+    out.reserve(bytes.size() - from);
+    bool fits = true;
+    for (size_t i = from; i < bytes.size();) {
+        const size_t high = FindHighByte(bytes, i);
+        if (fits)
+            out.append(bytes, i, high - i);
+        i = high;
+        if (i == bytes.size())
+            break;
+        uint32_t cp;
+        char b;
+        if (!NextUtf8(bytes, i, cp)) {
+            valid = false;
+            std::string().swap(out);
+            return false;
+        }
+        if (fits && !TextCodePage::FromUnicode(cp, b)) {
+            fits = false;
+            std::string().swap(out);
+        }
+        if (fits)
+            out += b;
+    }
+    valid = true;
+    return fits;
+}
+
+} // namespace
+
+TFileEncoding DecodeFileText(std::string bytes, std::string& text) {
     TFileEncoding result;
     struct Mark {
         const char* bytes;
@@ -368,7 +448,7 @@ TFileEncoding DecodeFileText(const std::string& bytes, std::string& text) {
         result.Bom = true;
         std::u32string chars;
         if (!DecodeWide(bytes, mark->size, mark->encoding, chars)) {
-            text = bytes;
+            text = std::move(bytes);
             return TFileEncoding{teCodePage, false, false, true};
         }
         if (!ToCodePage(chars, text)) {
@@ -380,34 +460,31 @@ TFileEncoding DecodeFileText(const std::string& bytes, std::string& text) {
         return result;
     }
     const size_t from = mark ? mark->size : 0;
-    const bool multiByte = std::any_of(bytes.begin() + std::ptrdiff_t(from), bytes.end(),
-                                       [](char c) { return uint8_t(c) >= 0x80; });
+    const bool multiByte = FindHighByte(bytes, from) < bytes.size();
     std::string declared;
     if (!mark)
         declared = DeclaredCharset(bytes);
     const bool declaredUtf8 = declared == "utf-8" || declared == "utf8";
-    std::u32string chars;
-    bool valid = true;
-    for (size_t i = from; multiByte && i < bytes.size();) {
-        uint32_t cp;
-        if (!NextUtf8(bytes, i, cp)) {
-            valid = false;
-            break;
-        }
-        chars.push_back(cp);
-    }
     // A page that names another character set is that set, whatever its bytes look like.
-    if (!mark && !declaredUtf8 && (!declared.empty() || !valid || !multiByte)) {
-        text = bytes;
+    if (!mark && !declaredUtf8 && (!declared.empty() || !multiByte)) {
+        text = std::move(bytes);
+        return result;
+    }
+    bool valid = true;
+    std::string converted;
+    const bool fits = multiByte && Utf8ToCodePage(bytes, from, converted, valid);
+    if (!mark && !declaredUtf8 && !valid) {
+        text = std::move(bytes);
         return result;
     }
     result.Encoding = teUtf8;
     result.Bom = mark != nullptr;
-    if (!multiByte)
-        text = bytes.substr(from);
-    else if (!valid || !ToCodePage(chars, text)) {
-        result.HeldAsUtf8 = true;
-        text = bytes.substr(from);
+    result.HeldAsUtf8 = multiByte && !fits;
+    if (fits) {
+        text = std::move(converted);
+    } else {
+        text = std::move(bytes);
+        text.erase(0, from);
     }
     return result;
 }

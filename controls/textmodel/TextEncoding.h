@@ -90,7 +90,8 @@ private:
     std::vector<int32_t> FOffsets;
 };
 
-// Decodes a file's bytes into the text a source holds, and says how to write it back.
-TFileEncoding DecodeFileText(const std::string& bytes, std::string& text);
+// Decodes a file's bytes into the text a source holds, and says how to write it back. The bytes
+// are taken: where the text is the bytes themselves they become it, not a copy of them.
+TFileEncoding DecodeFileText(std::string bytes, std::string& text);
 // The file's bytes for the text; every line decoded from a file comes back byte for byte.
 std::string EncodeFileText(const std::string& text, const TFileEncoding& encoding);

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "framework/core/SafeSave.h"
 #include "framework/core/SysUtils.h"
@@ -47,9 +48,9 @@ void SplitLoadedText(const std::string& data, TLoadedLines& out) {
     }
 }
 
-void SplitFileBytes(const std::string& bytes, TLoadedLines& out) {
+void SplitFileBytes(std::string bytes, TLoadedLines& out) {
     std::string text;
-    const TFileEncoding encoding = DecodeFileText(bytes, text);
+    const TFileEncoding encoding = DecodeFileText(std::move(bytes), text);
     SplitLoadedText(text, out);
     out.Encoding = encoding;
 }
@@ -133,7 +134,7 @@ struct TPreloader {
                     if (ReadFileWithStamp(file->FullName, data, error, &stamp)) {
                         total += stamp.Size;
                         lines = std::make_unique<TLoadedLines>();
-                        SplitFileBytes(data, *lines);
+                        SplitFileBytes(std::move(data), *lines);
                     }
                 } catch (...) {
                     // Out of memory, say: the file is read again when it is opened, and fails there

@@ -24,8 +24,9 @@ struct TLoadedLines {
 
 // Cuts at CR LF, CR or LF.
 void SplitLoadedText(const std::string& data, TLoadedLines& out);
-// Decodes a file's bytes (TextEncoding.h), then cuts the text.
-void SplitFileBytes(const std::string& bytes, TLoadedLines& out);
+// Decodes a file's bytes (TextEncoding.h), then cuts the text; the bytes are taken, so that the
+// file is not held twice while it is cut.
+void SplitFileBytes(std::string bytes, TLoadedLines& out);
 
 // Reads a whole file; false with the reason in `error` when it cannot.
 bool ReadTextFile(const std::string& fileName, std::string& data, std::string& error);

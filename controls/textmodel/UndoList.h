@@ -17,6 +17,11 @@ enum TStringsOperation : uint8_t {
     // file's bytes stay the same, so it is no edit, but every record below it counts positions in
     // the form the text had then.
     soHeldForm = 6,
+    // Line breaks and whole lines put in at the caret at once (a paste): Value1 line breaks, the
+    // last line's part before the rest of the broken line Value2 characters long; the caret stays.
+    soInsertLines = 7,
+    // The same taken out: Text holds what went, its lines joined by line feeds.
+    soDeleteLines = 8,
 };
 
 struct TUndoRecord {

@@ -209,7 +209,8 @@ constexpr UINT ProgramCodePage = 1252;
 std::wstring WideUpToZero(const std::vector<uint8_t>& B) {
     std::wstring W(B.size() / sizeof(wchar_t), L'\0');
     std::memcpy(W.data(), B.data(), W.size() * sizeof(wchar_t));
-    return W.substr(0, W.find(L'\0'));
+    W.resize(std::min(W.find(L'\0'), W.size()));
+    return W;
 }
 
 std::string NarrowUpToZero(const std::vector<uint8_t>& B) {
@@ -253,6 +254,21 @@ std::string ToCodePage(UINT CodePage, std::wstring Text) {
 } // namespace
 
 std::wstring TClipboard::AsUnicodeText() {
+    if (!HasFormat(CF_UNICODETEXT))
+        return ToWide(GetACP(), NarrowUpToZero(GetBuffer(CF_TEXT)));
+    // Read from the platform's block itself: a text of a hundred megabytes is copied once.
+    std::wstring Text;
+    Open();
+    TScopeGuard Cleanup([&] { Close(); });
+    HANDLE Data = GetClipboardData(CF_UNICODETEXT);
+    if (const auto* P = Data ? static_cast<const wchar_t*>(GlobalLock(Data)) : nullptr) {
+        Text.assign(P, std::find(P, P + GlobalSize(Data) / sizeof(wchar_t), L'\0'));
+        GlobalUnlock(Data);
+    }
+    return Text;
+}
+
+std::wstring TMemoryClipboard::AsUnicodeText() {
     if (HasFormat(CF_UNICODETEXT))
         return WideUpToZero(GetBuffer(CF_UNICODETEXT));
     return ToWide(GetACP(), NarrowUpToZero(GetBuffer(CF_TEXT)));

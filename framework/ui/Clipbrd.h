@@ -57,6 +57,7 @@ public:
     void Clear() override { FData.clear(); }
     bool HasFormat(UINT Format) override { return FData.count(Format) != 0; }
     void SetAsUnicodeText(const std::wstring& Text) override;
+    std::wstring AsUnicodeText() override;
     bool OwnedHere() override { return true; }
     std::vector<uint8_t> GetBuffer(UINT Format) override;
     void SetBuffer(UINT Format, const void* Data, size_t Size) override;

@@ -55,3 +55,22 @@ private:
 };
 
 extern TScreen* Screen;
+
+// The hourglass for the length of a scope, for work a person waits on, when there is a screen
+// object to show it on.
+class THourGlassCursor {
+public:
+    THourGlassCursor() : FSaved(Screen ? Screen->Cursor() : crDefault) {
+        if (Screen)
+            Screen->SetCursor(crHourGlass);
+    }
+    ~THourGlassCursor() {
+        if (Screen)
+            Screen->SetCursor(FSaved);
+    }
+    THourGlassCursor(const THourGlassCursor&) = delete;
+    THourGlassCursor& operator=(const THourGlassCursor&) = delete;
+
+private:
+    TCursor FSaved;
+};

@@ -712,3 +712,93 @@ TEST_F(MemoWindow, ACaretStepPastTheEdgeScrollsThePictureOnce) {
             SavePng(Scrolled, TestOutputFolder() + "\\MemoKeyScroll_" + R.Name + ".png");
     }
 }
+
+// Bookmark 3 set by key far down the page, then the caret taken elsewhere and the bookmark jumped
+// to by key: with moCenterOnBookmark the window is centred on the bookmark's line, else it only
+// scrolls as far as needed to show the caret. A jump to the bookmark the caret already stands on
+// scrolled out of view centres again.
+TEST_F(MemoWindow, ABookmarkJumpCentresTheWindowWhenAsked) {
+    std::string Text;
+    for (int I = 0; I < 400; ++I)
+        Text += "row " + std::to_string(I) + "\r\n";
+    Memo->SetText(Text);
+    ShowForm();
+    const int32_t Rows = Memo->ClientHeight() / 16;
+    ASSERT_GT(Rows, 4);
+    const struct {
+        const char* Name;
+        bool Centre;
+        int32_t Mark, Start;
+        int32_t Top;
+    } Cases[] = {
+        {"far below, centred", true, 300, 0, 300 - Rows / 2},
+        {"far above, centred", true, 100, 390, 100 - Rows / 2},
+        {"near the top, centred", true, 3, 390, 0},
+        {"far below, not centred", false, 300, 0, 300 - (Rows - 1)},
+        {"far above, not centred", false, 100, 390, 100},
+    };
+    const TMemoOptions Plain = Memo->Options();
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Memo->SetOptions(C.Centre ? Plain | moCenterOnBookmark : Plain);
+        Memo->SetCaretPoint(POINT{2, C.Mark});
+        SetForegroundWindow(Form->Handle());
+        Memo->SetFocus();
+        ASSERT_TRUE(SendKeys({{'3', kmCtrl | kmShift}}));
+        ASSERT_TRUE(PumpUntil([&] { return Memo->GetSource()->FGetBookmark(C.Mark) == 3; }));
+        Memo->SetCaretPoint(POINT{0, C.Start});
+        UpdateWindow(Memo->Handle());
+        ASSERT_TRUE(SendKeys({{'3', kmCtrl}}));
+        ASSERT_TRUE(PumpUntil([&] { return Memo->CaretLine() == C.Mark; }));
+        EXPECT_EQ(Memo->CaretChar(), 2);
+        EXPECT_EQ(Memo->WinLine(), C.Top);
+    }
+    // Scrolled away with the caret left on the bookmark, the jump brings it back to the middle.
+    Memo->SetOptions(Plain | moCenterOnBookmark);
+    Memo->SetCaretPoint(POINT{0, 250});
+    Memo->GetSource()->SetBookmark(5);
+    Memo->SetWinLine(0);
+    ASSERT_TRUE(SendKeys({{'5', kmCtrl}}));
+    ASSERT_TRUE(PumpUntil([&] { return Memo->WinLine() == 250 - Rows / 2; })) << Memo->WinLine();
+    UpdateWindow(Memo->Handle());
+    TBitmap Shot;
+    HideCaret(Memo->Handle());
+    CaptureClient(*Form, Shot);
+    ShowCaret(Memo->Handle());
+    SavePng(Shot, TestOutputFolder() + "\\MemoBookmarkCentred.png");
+    Memo->SetOptions(Plain);
+}
+
+// A jump to the end of a long page paints the window without parsing every line above it first;
+// the colours it shows are then made right while the program waits for input, here those of a
+// comment that opened on the first line.
+TEST_F(MemoWindow, AJumpFarAheadPaintsAtOnceAndItsColoursComeRight) {
+    THTMLParser Html;
+    std::string Text = "<!-- a comment that runs to the end\r\n";
+    for (int I = 0; I < 60000; ++I)
+        Text += "<p>text " + std::to_string(I) + "</p>\r\n";
+    Text += "-->";
+    Memo->GetSource()->SetSyntaxParser(&Html);
+    Memo->SetText(Text);
+    ShowForm();
+    TCustomMemoSource* S = Memo->GetSource();
+    const int32_t Last = S->GetStrCount() - 1;
+    TMemoSource Whole;
+    Whole.Lines().SetText(Text);
+    Whole.SetSyntaxParser(&Html);
+    const std::string Comment = Whole.GetColorData(Last - 1);
+    ASSERT_FALSE(Comment.empty());
+    S->JumpToFileEnd();
+    UpdateWindow(Memo->Handle());
+    EXPECT_LT(S->FirstUnparsedLine(), Last / 2) << "the jump parsed the page above the window";
+    EXPECT_TRUE(PumpUntil([&] {
+        const TStringItem* Item = S->GetStringItem(Last - 1);
+        return S->FirstUnparsedLine() > Last && Item->Has(isWasParsed) && Item->ColorData == Comment;
+    }));
+    TBitmap Shot;
+    HideCaret(Memo->Handle());
+    CaptureClient(*Form, Shot);
+    ShowCaret(Memo->Handle());
+    SavePng(Shot, TestOutputFolder() + "\\MemoJumpToTheEnd.png");
+    Memo->GetSource()->SetSyntaxParser(&Parser);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SourceTestUtil.h"
+#include "controls/foundation/NotifierList.h"
 
 namespace {
 
@@ -50,6 +51,34 @@ TEST(BookmarkCommands, SetToggleAndJump) {
     EXPECT_EQ(3, source.FGetBookmark(8));
     EXPECT_EQ(0, source.FGetBookmark(99));
     EXPECT_EQ(0, source.UpdateCount());
+}
+
+// What the views are told of each update: whether the caret jumped to a bookmark in it.
+std::vector<bool> gJumps;
+TCustomMemoSource* gTold = nullptr;
+void NoteJump(TObject*, int32_t, int32_t) {
+    gJumps.push_back(gTold->BookmarkJumped());
+}
+
+// Views learn that a jump went to a bookmark (to centre on it), also when the caret stands on it
+// already, and only for that update.
+TEST(BookmarkCommands, AJumpToABookmarkIsReported) {
+    TMemoSource source;
+    source.LoadFromStrings(std::vector<std::string>(50, "some text"));
+    gTold = &source;
+    source.RegisterNotifier(THSNotifyEvent(&NoteJump), false);
+    source.JumpTo(2, 30);
+    source.SetBookmark(4);
+    source.JumpTo(0, 0);
+    gJumps.clear();
+    source.GoToBookMark4();
+    source.GoToBookMark4();
+    source.JumpTo(0, 40);
+    source.GoToBookMark5(); // not set: no jump
+    EXPECT_EQ(gJumps, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ("0,40", CaretText(source));
+    EXPECT_FALSE(source.BookmarkJumped());
+    source.UnregisterNotifier(THSNotifyEvent(&NoteJump));
 }
 
 } // namespace

@@ -145,6 +145,104 @@ TEST(EditCommands, ColumnCopyAndPaste) {
     SetClipboard(std::move(old));
 }
 
+// Several lines pasted go in as whole lines at once; the same paste line by line (the way a paste
+// handler's lines go) is the yardstick: the same text, caret, selection and bookmarks, one undo
+// step back to the text before and one redo forward again.
+TEST(EditCommands, ManyLinesPasteAsTheyWouldLineByLine) {
+    auto old = SetClipboard(std::make_unique<TMemoryClipboard>());
+    struct Case {
+        const char* name;
+        const char* text;
+        int32_t caretChar, caretLine;
+        TStringsOptions options;
+        std::string pasted;
+        TMemoRect selection; // a block the paste writes over, when not empty
+    } cases[] = {
+        {"inside a line", "abcd|efgh", 2, 0, kPlain, "x\r\ny\r\nz", {}},
+        {"a text ending with a line end", "abcd|efgh", 0, 1, kPlain, "x\r\ny\r\n", {}},
+        {"at the end", "abcd|efgh", 4, 1, kPlain, "1\n2\r3", {}},
+        {"blanks at line ends and tabs", "abcd|efgh", 1, 1, kPlain, "a  \r\n\tb \r\nc  ", {}},
+        {"tabs kept", "abcd|efgh", 1, 1, kPlain | soUseTabCharacter, "a\t\r\n\tb", {}},
+        {"over a block", "abcd|efgh|ijkl", 0, 0, kPlain | soOverwriteBlocks, "x\r\ny", {1, 0, 2, 2}},
+        {"empty lines only", "abcd", 2, 0, kPlain, "\r\n\r\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemoSource bulk, lineByLine;
+        for (TMemoSource* s : {&bulk, &lineByLine}) {
+            s->SetOptions(c.options);
+            s->SetUndoLimit(1000);
+            s->LoadFromStrings(SplitBars(c.text));
+            s->JumpTo(c.caretChar, c.caretLine);
+            s->SetBookmark(1);
+            s->JumpTo(0, s->GetStrCount() - 1);
+            s->SetBookmark(2);
+            s->JumpTo(c.caretChar, c.caretLine);
+            if (!(c.selection == TMemoRect())) {
+                s->SetSelectionRect(c.selection);
+                s->SetSelectionType(stStreamSel);
+            }
+            s->ClearUndoBuffer();
+        }
+        lineByLine.OnPasteFromClipboard = [](TCustomMemoSource&, std::vector<std::string>&) {};
+        Clipboard().SetAsText(c.pasted);
+        bulk.PasteBlock();
+        lineByLine.PasteBlock();
+        const std::string pasted = Text(lineByLine);
+        EXPECT_EQ(Text(bulk), pasted);
+        EXPECT_EQ(CaretText(bulk), CaretText(lineByLine));
+        EXPECT_EQ(bulk.SelectionType(), lineByLine.SelectionType());
+        for (int32_t n : {1, 2}) {
+            int32_t bc = 0, bl = 0, lc = 0, ll = 0;
+            EXPECT_EQ(bulk.FindBookMark(n, bc, bl), lineByLine.FindBookMark(n, lc, ll));
+            EXPECT_EQ(std::to_string(bc) + "," + std::to_string(bl),
+                      std::to_string(lc) + "," + std::to_string(ll))
+                << "bookmark " << n;
+        }
+        EXPECT_TRUE(bulk.Modified());
+        bulk.Undo();
+        EXPECT_EQ(Text(bulk), c.text) << "after undo";
+        EXPECT_FALSE(bulk.UndoAvailable());
+        bulk.Redo();
+        EXPECT_EQ(Text(bulk), pasted) << "after redo";
+        bulk.Undo();
+        EXPECT_EQ(Text(bulk), c.text) << "after undo again";
+        EXPECT_FALSE(bulk.Modified());
+    }
+    SetClipboard(std::move(old));
+}
+
+// A whole text copied is the whole text: the line end after its last line goes with it, and a paste
+// of it into a new text, or over itself, or back after a cut, saves what the text saved.
+TEST(EditCommands, AWholeCopyKeepsTheLastLineEnd) {
+    auto old = SetClipboard(std::make_unique<TMemoryClipboard>());
+    for (const std::string page :
+         {"<p>one</p>\r\n<p>two</p>\r\n", "<p>one</p>\r\n\r\n", "one\ntwo\n", "<p>one</p>\r\n<p>two</p>"}) {
+        SCOPED_TRACE(page);
+        TMemoSource source;
+        LoadFileBytes(source, page);
+        source.SelectAll();
+        source.CopyBlock();
+        std::string onClipboard = page;
+        for (size_t at = 0; (at = onClipboard.find('\n', at)) != std::string::npos; at += 2)
+            if (at == 0 || onClipboard[at - 1] != '\r')
+                onClipboard.insert(at, "\r");
+        EXPECT_EQ(Clipboard().AsText(), onClipboard);
+        TMemoSource fresh;
+        fresh.SetOutFormat(source.OutFormat());
+        fresh.PasteBlock();
+        EXPECT_EQ(fresh.SaveToString(), page) << "a new text";
+        source.SelectAll();
+        source.PasteBlock();
+        EXPECT_EQ(source.SaveToString(), page) << "pasted over itself";
+        source.SelectAll();
+        source.CutBlock();
+        source.PasteBlock();
+        EXPECT_EQ(source.SaveToString(), page) << "cut and pasted back";
+    }
+    SetClipboard(std::move(old));
+}
+
 // Notes, each time text is put on it, whether the copying source knew the change as its own.
 class OwnCopyRecorder : public TMemoryClipboard {
 public:

@@ -132,12 +132,12 @@ TEST_F(MainRoad, PastedAndCopiedTextKeepsItsCharactersAndFindFindsThem) {
         TProcessDriver::SendChord(Main, {VK_CONTROL, 'S'});
         EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == C.bytes; }, 10000))
             << C.name << ": " << ReadFile(Page);
-        // Pasted once more, the whole page goes to another program: as characters, and in the code
-        // page for a program that reads only that.
+        // Pasted once more, the whole page goes to another program, its last line end included: as
+        // characters, and in the code page for a program that reads only that.
         TProcessDriver::SendChord(Main, {VK_CONTROL, 'V'});
         TProcessDriver::SendChord(Main, {VK_CONTROL, 'A'});
         TProcessDriver::SendChord(Main, {VK_CONTROL, 'C'});
-        const std::string Text = C.saved.substr(0, C.saved.size() - 2);
+        const std::string& Text = C.saved;
         std::wstring Characters(Text.size(), L'\0');
         Characters.resize(size_t(MultiByteToWideChar(C.form, 0, Text.data(), int(Text.size()),
                                                      Characters.data(), int(Characters.size()))));
@@ -176,11 +176,9 @@ TEST_F(MainRoad, PastedAndCopiedTextKeepsItsCharactersAndFindFindsThem) {
     EXPECT_EQ(Boxes(), "");
 }
 
-// What another program reads when the given UTF-8 lines are copied: CR LF between lines, none after
-// the last.
-std::wstring CopiedCharacters(std::string Utf8) {
-    if (!Utf8.empty() && Utf8.back() == '\n')
-        Utf8.pop_back();
+// What another program reads when the given UTF-8 page is copied whole: its lines with CR LF after
+// each, the last too when the page ends with a line end.
+std::wstring CopiedCharacters(const std::string& Utf8) {
     std::string Lines;
     for (char C : Utf8)
         Lines += C == '\n' ? std::string("\r\n") : std::string(1, C);

@@ -312,43 +312,92 @@ TEST_F(Utf8Road, AnUmlautPageThatWentOverToUtf8KeepsItsCharactersWholeThroughUnd
     EXPECT_EQ(Boxes(), "");
 }
 
-// A whole page copied and pasted into a new document: the new document, saved, holds exactly the
-// text pasted, its last line end included. A copy ends where the text shown ends: after a last
-// line that is empty, the line end before it is the text's last. The page is a large one, as pages
-// people paste whole are. The clipboard is left to the program alone, as another program reading
-// it meanwhile could keep it from writing.
+// Each line end as CR LF, the form the clipboard carries text in and new documents are written in.
+std::string WithWindowsLineEnds(const std::string& Text) {
+    std::string Out;
+    for (size_t I = 0; I < Text.size(); ++I) {
+        if (Text[I] == '\n' && (I == 0 || Text[I - 1] != '\r'))
+            Out += '\r';
+        Out += Text[I];
+    }
+    return Out;
+}
+
+// UTF-8 text as the platform converts it into another code page.
+std::string InCodePage(const std::string& Utf8, UINT CodePage) {
+    std::wstring Wide(Utf8.size(), L'\0');
+    Wide.resize(size_t(
+        MultiByteToWideChar(CP_UTF8, 0, Utf8.data(), int(Utf8.size()), Wide.data(), int(Wide.size()))));
+    std::string Out(Wide.size() * 4, '\0');
+    Out.resize(size_t(WideCharToMultiByte(CodePage, 0, Wide.data(), int(Wide.size()), Out.data(),
+                                          int(Out.size()), nullptr, nullptr)));
+    return Out;
+}
+
+// A whole page copied (Ctrl+A, Ctrl+C) is the whole page, its last line end included: pasted into
+// a new document (Ctrl+N, Ctrl+V) and saved, it gives the page back. A new document is written with
+// CR LF line ends in the code page, so a page that is not gives back its characters and lines in that
+// form. The pages are large ones, as pages people copy whole are, and a real one; the clipboard is
+// left to the program alone meanwhile, as another program reading it could keep it from writing.
 TEST_F(Utf8Road, APastedTextKeepsItsLastLineEnd) {
     std::string Body;
     for (int I = 0; Body.size() < (1u << 20); ++I)
         Body +=
             "<p>Line " + std::to_string(I) + " of a long page, with nothing but plain text in it.</p>\r\n";
-    for (const std::string& Ending : {std::string(), std::string("\r\n")}) {
-        const std::string Original = Body + Ending;
-        SCOPED_TRACE(Ending.empty() ? "one line end at the end" : "an empty last line");
-        ASSERT_TRUE(StartEditing(Work / "long.html", Original, true)) << Boxes();
+    const std::string Reference =
+        ReadFile("Z:\\usr\\share\\developers-reference\\de\\developers-reference.html");
+    ASSERT_FALSE(Reference.empty()) << "developers-reference-de is missing";
+    const struct {
+        const char* Name;
+        std::string Page, Saved;
+    } Cases[] = {
+        {"one line end at the end", Body, Body},
+        {"an empty last line", Body + "\r\n", Body + "\r\n"},
+        {"developers-reference.html", Reference, InCodePage(WithWindowsLineEnds(Reference), 1252)},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        ASSERT_TRUE(StartEditing(Work / "long.html", C.Page, true)) << Boxes();
         SendKeys({{'A', kmCtrl}, {'C', kmCtrl}});
-        const std::string Text = Original.substr(0, Original.size() - 2);
         SendKeys({{'N', kmCtrl}});
         Settle(Memo);
         SendKeys({{'V', kmCtrl}});
         Settle(Memo);
         SendKeys({{'S', kmCtrl | kmShift}});
         HWND Dialog = Driver.WaitForTopWindow(
-            [](const std::string& C, const std::string&) { return C == "Save As"; }, 10000);
+            [](const std::string& Caption, const std::string&) { return Caption == "Save As"; }, 10000);
         ASSERT_NE(Dialog, nullptr) << Boxes();
         TProcessDriver::Type("pasted\xbehtml\r");
         const fs::path Pasted = Work / "pasted.html";
-        TProcessDriver::WaitUntil([&] { return ReadFile(Pasted).size() >= Text.size(); }, 20000);
+        TProcessDriver::WaitUntil([&] { return ReadFile(Pasted).size() >= C.Saved.size(); }, 20000);
         const std::string Saved = ReadFile(Pasted);
-        EXPECT_EQ(Saved.size(), Text.size());
-        EXPECT_EQ(Saved == Text, true)
-            << "ends with \"" << Saved.substr(Saved.size() - std::min<size_t>(Saved.size(), 12))
-            << "\" instead of \"" << Text.substr(Text.size() - std::min<size_t>(Text.size(), 12)) << "\"";
+        EXPECT_EQ(Saved.size(), C.Saved.size());
+        EXPECT_EQ(Saved == C.Saved, true) << Difference(Saved, C.Saved);
         EXPECT_EQ(Boxes(), "");
         Driver.Kill();
         std::error_code Ec;
         fs::remove(Pasted, Ec);
     }
+}
+
+// A page of characters the code page lacks, copied whole: the clipboard holds every one of them and
+// the line end after the last line.
+TEST_F(Utf8Road, AWholeUtf8PageCopiedIsTheWholePage) {
+    const std::string Page = ReadFile("Z:\\usr\\share\\debian-reference\\ch01.zh-cn.html");
+    ASSERT_FALSE(Page.empty()) << "debian-reference-zh-cn is missing";
+    ASSERT_EQ(Page.back(), '\n');
+    ASSERT_TRUE(StartEditing(Work / "ch01.zh-cn.html", Page, true)) << Boxes();
+    SendKeys({{'A', kmCtrl}, {'C', kmCtrl}});
+    Settle(Memo);
+    const std::string Copied = WithWindowsLineEnds(Page);
+    std::wstring Expected(Copied.size(), L'\0');
+    Expected.resize(size_t(MultiByteToWideChar(CP_UTF8, 0, Copied.data(), int(Copied.size()), Expected.data(),
+                                               int(Expected.size()))));
+    std::wstring Clip;
+    TProcessDriver::WaitUntil([&] { return (Clip = OtherProgramReads()).size() == Expected.size(); }, 10000);
+    EXPECT_EQ(Clip.size(), Expected.size());
+    EXPECT_EQ(Clip == Expected, true);
+    EXPECT_EQ(Boxes(), "");
 }
 
 } // namespace

@@ -1,0 +1,268 @@
+// What a big text costs the editor's view, each kind of work against its peer, in time and in peak
+// memory:
+//   - a paste of a page's text (put on the clipboard by another program) into a 2 MB page, beside
+//     opening the same text as a file: the paste should cost about what the open costs. The
+//     platform's own hand-over of the text between the programs is measured apart too;
+//   - opening a page, beside the page's size: its peak should stay within 6 times the page;
+//   - Ctrl+End on a page just opened, beside the same jump on the smallest page: a jump paints
+//     the window, it does not walk the page.
+// Each step runs in a process of its own (this program started again with --step), so that each
+// peak is the step's own: the step reports its time, its peak working set and the working set it
+// started from.
+//
+//   bigtext_bench <folder>   the folder holds page-2.html (the page pasted into), page-12.5.html,
+//                            page-25.html, page-50.html and clip-100.txt (bench/run-memo makes them)
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EditorView.h"
+#include "controls/memo/Memo.h"
+#include "controls/textmodel/LanguageParsers.h"
+#include "framework/ui/Clipbrd.h"
+#include "framework/ui/Forms.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point T) {
+    return std::chrono::duration<double>(Clock::now() - T).count();
+}
+
+std::string ReadAll(const std::string& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(In)), {});
+}
+
+size_t WorkingSet(bool Peak) {
+    PROCESS_MEMORY_COUNTERS C{};
+    C.cb = sizeof C;
+    GetProcessMemoryInfo(GetCurrentProcess(), &C, sizeof C);
+    return Peak ? C.PeakWorkingSetSize : C.WorkingSetSize;
+}
+
+// --- one step, in a process of its own -------------------------------------------------------
+
+// The editor's view of a document, and its parser.
+struct TView {
+    TForm Form{nullptr};
+    THSMemo* Memo = ShowEditorMemo(Form);
+    THTMLParser Html;
+    ~TView() { Memo->SetSource(nullptr); }
+    // Opens a file as the editor does (tabs kept) and shows its first screen.
+    std::unique_ptr<TMemoSource> Open(const std::string& Path) {
+        auto Source = std::make_unique<TMemoSource>();
+        Source->SetOptions(Source->Options() | soUseTabCharacter);
+        Source->LoadFromFile(Path);
+        Source->SetOptions(Source->Options() & ~TStringsOptions(soUseTabCharacter));
+        Source->SetSyntaxParser(&Html);
+        Memo->SetSource(Source.get());
+        UpdateWindow(Memo->Handle());
+        return Source;
+    }
+};
+
+struct TStepResult {
+    double Seconds = 0;
+    double PeakMB = 0, BaseMB = 0;
+    double GrowthMB() const { return PeakMB - BaseMB; }
+};
+
+int RunStep(const std::string& Kind, const std::string& Path, const std::string& Small,
+            const std::string& Out) {
+    CreateApplication();
+    TStepResult R;
+    {
+        TView View;
+        std::unique_ptr<TMemoSource> Page = View.Open(Small);
+        R.BaseMB = double(WorkingSet(false)) / 1048576.0;
+        const Clock::time_point Start = Clock::now();
+        if (Kind == "open") {
+            std::unique_ptr<TMemoSource> Opened = View.Open(Path);
+            R.Seconds = Since(Start);
+        } else if (Kind == "paste") {
+            View.Memo->GetSource()->JumpToFileEnd();
+            View.Memo->PasteFromClipboard();
+            UpdateWindow(View.Memo->Handle());
+            R.Seconds = Since(Start);
+        } else if (Kind == "clip") {
+            const std::wstring Text = Clipboard().AsUnicodeText();
+            R.Seconds = Since(Start);
+        } else if (Kind == "end") {
+            View.Memo->SetSource(nullptr);
+            Page.reset();
+            std::unique_ptr<TMemoSource> Opened = View.Open(Path);
+            R.BaseMB = double(WorkingSet(false)) / 1048576.0;
+            const Clock::time_point Jump = Clock::now();
+            View.Memo->GetSource()->JumpToFileEnd();
+            UpdateWindow(View.Memo->Handle());
+            R.Seconds = Since(Jump);
+        }
+        R.PeakMB = double(WorkingSet(true)) / 1048576.0;
+    }
+    DestroyApplication();
+    FILE* F = std::fopen(Out.c_str(), "w");
+    if (!F)
+        return 1;
+    std::fprintf(F, "%.6f %.3f %.3f\n", R.Seconds, R.PeakMB, R.BaseMB);
+    std::fclose(F);
+    return 0;
+}
+
+// --- the driver ------------------------------------------------------------------------------
+
+std::string Self() {
+    char Path[MAX_PATH];
+    GetModuleFileNameA(nullptr, Path, MAX_PATH);
+    return Path;
+}
+
+// Runs one step in a process of its own; false (said on stderr) when it failed.
+bool Step(const std::string& Kind, const std::string& Path, const std::string& Small, TStepResult& R) {
+    char Dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, Dir);
+    const std::string Out = std::string(Dir) + "zel_bigtext_step.txt";
+    DeleteFileA(Out.c_str());
+    std::string Line =
+        "\"" + Self() + "\" --step " + Kind + " \"" + Path + "\" \"" + Small + "\" \"" + Out + "\"";
+    STARTUPINFOA Si{};
+    Si.cb = sizeof Si;
+    PROCESS_INFORMATION Pi{};
+    if (!CreateProcessA(nullptr, Line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Si, &Pi)) {
+        std::fprintf(stderr, "cannot start the %s step\n", Kind.c_str());
+        return false;
+    }
+    WaitForSingleObject(Pi.hProcess, INFINITE);
+    DWORD Code = 1;
+    GetExitCodeProcess(Pi.hProcess, &Code);
+    CloseHandle(Pi.hProcess);
+    CloseHandle(Pi.hThread);
+    FILE* F = std::fopen(Out.c_str(), "r");
+    const bool Read = F && std::fscanf(F, "%lf %lf %lf", &R.Seconds, &R.PeakMB, &R.BaseMB) == 3;
+    if (F)
+        std::fclose(F);
+    if (Code != 0 || !Read)
+        std::fprintf(stderr, "the %s step on %s failed (%lu)\n", Kind.c_str(), Path.c_str(), Code);
+    return Code == 0 && Read;
+}
+
+// The best of a few runs of a step: other programs on the machine only ever add time. The peak
+// is the smallest seen too.
+bool BestStep(const std::string& Kind, const std::string& Path, const std::string& Small, TStepResult& Best,
+              int Runs) {
+    Best = TStepResult{1e30, 1e30, 0};
+    for (int I = 0; I < Runs; ++I) {
+        TStepResult R;
+        if (!Step(Kind, Path, Small, R))
+            return false;
+        Best.Seconds = std::min(Best.Seconds, R.Seconds);
+        if (R.GrowthMB() < Best.GrowthMB())
+            Best.PeakMB = R.PeakMB, Best.BaseMB = R.BaseMB;
+    }
+    return true;
+}
+
+// The page's characters on the clipboard, put there by this process as another program puts them.
+bool CopyToClipboard(const std::string& Bytes) {
+    int N = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Bytes.data(), int(Bytes.size()), nullptr, 0);
+    const UINT CodePage = N > 0 ? CP_UTF8 : 1252;
+    if (N <= 0)
+        N = MultiByteToWideChar(CodePage, 0, Bytes.data(), int(Bytes.size()), nullptr, 0);
+    HGLOBAL Mem = GlobalAlloc(GMEM_MOVEABLE, (size_t(N) + 1) * sizeof(wchar_t));
+    auto* P = Mem ? static_cast<wchar_t*>(GlobalLock(Mem)) : nullptr;
+    if (!P)
+        return false;
+    MultiByteToWideChar(CodePage, 0, Bytes.data(), int(Bytes.size()), P, N);
+    P[N] = 0;
+    GlobalUnlock(Mem);
+    static HWND Owner = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    if (!OpenClipboard(Owner)) {
+        GlobalFree(Mem);
+        return false;
+    }
+    EmptyClipboard();
+    const bool Given = SetClipboardData(CF_UNICODETEXT, Mem) != nullptr;
+    if (!Given)
+        GlobalFree(Mem);
+    CloseClipboard();
+    return Given;
+}
+
+void Ratio(const char* Name, double Value, double Target) {
+    std::printf("  %-56s %7.2f  (target under %.1f) %s\n", Name, Value, Target,
+                Value < Target ? "ok" : "OVER");
+}
+
+} // namespace
+
+int main(int Argc, char** Argv) {
+    if (Argc == 6 && std::strcmp(Argv[1], "--step") == 0)
+        return RunStep(Argv[2], Argv[3], Argv[4], Argv[5]);
+    if (Argc != 2) {
+        std::fprintf(stderr, "usage: bigtext_bench <folder>\n");
+        return 2;
+    }
+    const std::string Folder = Argv[1];
+    const std::string Small = Folder + "\\page-2.html";
+    const struct {
+        const char* Name;
+        const char* File;
+    } Texts[] = {{"12.5 MB page", "page-12.5.html"},
+                 {"25 MB page", "page-25.html"},
+                 {"50 MB page", "page-50.html"},
+                 {"100 MB of <p>clip text line</p>", "clip-100.txt"}};
+    double FirstEnd = 0;
+    bool Ok = true;
+    for (const auto& T : Texts) {
+        const std::string Path = Folder + "\\" + T.File;
+        const std::string Bytes = ReadAll(Path);
+        if (Bytes.empty()) {
+            std::fprintf(stderr, "cannot read %s\n", Path.c_str());
+            return 1;
+        }
+        const double SizeMB = double(Bytes.size()) / 1048576.0;
+        const int Runs = SizeMB > 60 ? 1 : 3;
+        TStepResult Open, Paste, Clip, End;
+        if (!BestStep("open", Path, Small, Open, Runs) || !CopyToClipboard(Bytes) ||
+            !BestStep("paste", Path, Small, Paste, Runs) || !BestStep("clip", Path, Small, Clip, Runs)) {
+            Ok = false;
+            continue;
+        }
+        const bool Page = Bytes.compare(0, 4, "<p>c") != 0;
+        std::printf("%s (%.1f MB, %lld lines):\n", T.Name, SizeMB,
+                    static_cast<long long>(std::count(Bytes.begin(), Bytes.end(), '\n')));
+        std::printf("  open as a file:        %8.3f s, peak %7.1f MB (+%.1f MB over %.1f MB)\n", Open.Seconds,
+                    Open.PeakMB, Open.GrowthMB(), Open.BaseMB);
+        std::printf("  paste into a 2 MB page: %7.3f s, peak %7.1f MB (+%.1f MB over %.1f MB)\n",
+                    Paste.Seconds, Paste.PeakMB, Paste.GrowthMB(), Paste.BaseMB);
+        std::printf("    of which the clipboard hands the text over: %.3f s, +%.1f MB\n", Clip.Seconds,
+                    Clip.GrowthMB());
+        Ratio("paste / open, time", Paste.Seconds / Open.Seconds, 1.5);
+        // The platform's hand-over between programs is not the editor's to make faster.
+        Ratio("paste less the clipboard's hand-over / open, time",
+              (Paste.Seconds - Clip.Seconds) / Open.Seconds, 1.5);
+        Ratio("paste / open, peak memory added", Paste.GrowthMB() / Open.GrowthMB(), 1.5);
+        if (Page) {
+            Ratio("open, peak memory added / page size", Open.GrowthMB() / SizeMB, 6.0);
+            if (!BestStep("end", Path, Small, End, Runs)) {
+                Ok = false;
+                continue;
+            }
+            if (FirstEnd == 0)
+                FirstEnd = End.Seconds;
+            std::printf("  Ctrl+End and its repaint: %6.3f s\n", End.Seconds);
+            Ratio("Ctrl+End / Ctrl+End on the 12.5 MB page", End.Seconds / FirstEnd, 1.5);
+        }
+    }
+    return Ok ? 0 : 1;
+}
