@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (read)
-        for (const auto [count, line] : {std::pair{ZELID_RESULT_LINES1, ZELID_RESULT_LINE1},
-                                         std::pair{ZELID_RESULT_LINES2, ZELID_RESULT_LINE2}}) {
+        for (const auto& [count, line] : {std::pair{ZELID_RESULT_LINES1, ZELID_RESULT_LINE1},
+                                          std::pair{ZELID_RESULT_LINES2, ZELID_RESULT_LINE2}}) {
             const int32_t n = e.getIntegerEZ(results, count);
             for (int32_t i = 0; i < n; ++i)
                 if (!e.getString2(results, line, i)) {
