@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     }
     double t0 = 0, t1 = best;
     int words = spell.WordsChecked();
-    std::printf("check: %d words, %d unknown, %.3f s, %.0f words/s\n", words, unknown, t1 - t0,
+    std::printf("check: %d words, %d unknown, %.4f s, %.0f words/s\n", words, unknown, t1 - t0,
                 words / (t1 - t0));
 
     // Where the time goes: the word finder alone, then the dictionary test alone.
