@@ -108,14 +108,26 @@ zel_build_bench() {
 }
 
 # zel_build_native <source dir> <build dir> [cmake definitions...]: configures a native clang
-# project of bench/ once and builds it with ZEL_JOBS jobs.
+# project of bench/ once and builds it with ZEL_JOBS jobs; ccache keeps what was compiled for the
+# next build of any tree.
 zel_build_native() {
   local src=$1 dir=$2; shift 2
+  export CCACHE_BASEDIR="$ZEL_ROOT" CCACHE_NOHASHDIR=1
   if [ ! -f "$dir/build.ninja" ]; then
-    zel_logged "$dir/configure.log" "Configuring $dir" env CXX=clang++ cmake -S "$src" -B "$dir" -G Ninja "$@" ||
-      return 1
+    local launcher=
+    command -v ccache >/dev/null && launcher=-DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+    zel_logged "$dir/configure.log" "Configuring $dir" env CXX=clang++ cmake -S "$src" -B "$dir" -G Ninja \
+      $launcher "$@" || return 1
   fi
   zel_logged "$dir/build.log" "Building $dir" cmake --build "$dir" -j"${ZEL_JOBS:-3}"
+}
+
+# zel_build_native_engine [build dir]: the native fuzzer's build (bench/fuzz-engine/native), which
+# tools/test and bench/fuzz-engine/run-native share: the engine's sources and the framework's core
+# compiled by clang under the sanitizers behind the native platform layer, and the fuzzer and the
+# configuration compiler linked.
+zel_build_native_engine() {
+  zel_build_native "$ZEL_ROOT/bench/fuzz-engine/native" "${1:-$ZEL_BUILD_ROOT/fuzz-engine-native}" -DZEL_OLD_FAULT=OFF
 }
 
 # zel_build_checked <build dir> <target>...: the fuzzers' build, with the standard library's checked

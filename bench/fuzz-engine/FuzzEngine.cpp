@@ -138,8 +138,9 @@ public:
     }
     ~Harness() { ZELFreeHandle(options_, 0); }
 
-    // One page through the editor's path. The time depends on what else the machine does: a run
-    // found too costly is measured twice more, and its least time and memory are judged.
+    // One page through the editor's path. Even processor time varies with what else the machine
+    // does: a run found too costly is measured twice more, and its least time and memory are
+    // judged.
     Verdict page(const std::string& doc, int32_t optionVariant) {
         Verdict v = pageOnce(doc, optionVariant);
         cost_ = lastCost_;
@@ -188,10 +189,19 @@ private:
                 return v; // the thread is left running: the process ends after the report
             }
         }
+        // The run's time is the processor time of its thread: work of other programs on a shared
+        // machine does not count against the page, as it would in the time on the clock.
+        FILETIME created{}, ended{}, kernel{}, user{};
+        const bool timed = GetThreadTimes(thread, &created, &ended, &kernel, &user) != 0;
         CloseHandle(thread);
         peak = std::max(peak, privateBytes());
+        auto ticks = [](const FILETIME& t) {
+            return static_cast<double>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+        };
         lastCost_ = zelfuzz::Cost{
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), peak - before};
+            timed ? (ticks(kernel) + ticks(user)) / 1e7
+                  : std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            peak - before};
         const int32_t r = results.load();
         if (r >= 0) {
             lastCost_.messages = ZELGetIntegerEZ(r, ZELID_RESULT_RECORDS);

@@ -4,8 +4,8 @@
 //
 // Checks TEXTFILE silently with the American dictionary (every unknown word ignored once) and
 // prints the words checked per second (the best of three runs); then asks for suggestions for every
-// "wrong<TAB>right" line of MISSPELLINGS and prints the words per second and the share whose intended word is
-// among the first five.
+// "wrong<TAB>right[<TAB>count]" line of MISSPELLINGS and prints the words per second, the share whose
+// intended word is among the first five and how many suggestions were given.
 //
 // With --suggest it only times the suggestions. With --dump it writes, for the first field of every line of
 // WORDS, the suggestions at most ten and without a limit, one line each ("10" or "all", the word, the
@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -70,33 +71,47 @@ int dump(const char* folder, const char* words, const char* output) {
     return out.good() ? 0 : 1;
 }
 
-// Suggestions for every misspelling, timed apart from reading the file.
+// Suggestions for every misspelling, timed apart from reading the file. A third field on a line
+// gives the number of suggestions to ask for that word (as many as a peer gave for it), so that
+// both sides do the same work; without it the list holds ten.
 int suggest(TOrthosSpell3Base& spell, const char* misspellings) {
     std::ifstream mis(misspellings, std::ios::binary);
-    std::vector<std::pair<std::string, std::string>> pairs;
+    struct Misspelling {
+        std::string wrong, right;
+        int count;
+    };
+    std::vector<Misspelling> words;
     std::string line;
     while (std::getline(mis, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        size_t tab = line.find('\t');
-        if (tab != std::string::npos)
-            pairs.emplace_back(line.substr(0, tab), line.substr(tab + 1));
+        std::istringstream fields(line);
+        Misspelling m{{}, {}, 10};
+        if (std::getline(fields, m.wrong, '\t') && std::getline(fields, m.right, '\t')) {
+            std::string count;
+            if (std::getline(fields, count, '\t'))
+                m.count = std::atoi(count.c_str());
+            words.push_back(std::move(m));
+        }
     }
     TStringList list;
     int top5 = 0;
+    long given = 0;
     double start = seconds();
-    for (const auto& [wrong, right] : pairs) {
-        spell.Suggest(wrong, &list);
+    for (const Misspelling& m : words) {
+        spell.MaxSuggestions = m.count;
+        spell.Suggest(m.wrong, &list);
+        given += list.Count();
         for (int i = 0; i < list.Count() && i < 5; ++i)
-            if (list[i] == right) {
+            if (list[i] == m.right) {
                 ++top5;
                 break;
             }
     }
     double t = seconds() - start;
-    const size_t total = pairs.size();
-    std::printf("suggest: %zu words, %.3f s, %.0f words/s, top5 %.1f%%\n", total, t, total / t,
-                total ? 100.0 * top5 / total : 0.0);
+    const size_t total = words.size();
+    std::printf("suggest: %zu words, %.3f s, %.0f words/s, top5 %.1f%%, %ld suggestions\n", total, t,
+                total / t, total ? 100.0 * top5 / total : 0.0, given);
     return 0;
 }
 
@@ -137,7 +152,7 @@ int main(int argc, char** argv) {
     }
     double t0 = 0, t1 = best;
     int words = spell.WordsChecked();
-    std::printf("check: %d words, %d unknown, %.3f s, %.0f words/s\n", words, unknown, t1 - t0,
+    std::printf("check: %d words, %d unknown, %.4f s, %.0f words/s\n", words, unknown, t1 - t0,
                 words / (t1 - t0));
 
     // Where the time goes: the word finder alone, then the dictionary test alone.

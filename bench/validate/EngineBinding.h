@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/OptionBits.h"
 #include "engine/include/ZelValidator.h"
 #ifdef ZEL_NATIVE_BENCH
 #include "engine/EngineContext.h"
@@ -23,6 +24,12 @@
 #endif
 
 namespace zel::bench {
+
+// The job flags of the program's validation of a file: the input names a file, the output goes
+// beside it as its name and ".val", with no completion box or question and no viewer.
+constexpr int32_t kFileValidationFlags = static_cast<int32_t>(
+    bits::job::InputIsFile | bits::job::NoCompletionQuestion | bits::job::NoCompletionQuestion2 |
+    bits::job::NeverViewSet | bits::job::NeverView | bits::job::ValChoiceSet | bits::job::ValChoice);
 
 struct Engine {
     HMODULE module = nullptr;

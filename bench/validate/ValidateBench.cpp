@@ -4,12 +4,14 @@
 // bench/run-validate-native) the same program calls the engine linked into it, behind the native
 // platform layer, to show what the engine's own code costs without the emulator's.
 //
-//   validate_bench <configuration file> <file listing the pages, one path a line> <folder>
+//   validate_bench <configuration file> <file listing the pages, one path a line> <folder> [page]
 //
 // A line "# name" in the list starts a group of pages (a package); each group gets a line of its
 // own and all pages a line together. Validates every listed page, then the pages joined into
 // single lines of several sizes (as minified sites serve them; written into the folder so that
-// another checker reads the same input), and prints one line per measurement. ZEL_BENCH_DETAIL=1 also prints
+// another checker reads the same input), and a large page read by the engine from its file (as it
+// checks it, and as the program validates a file, writing the output file beside it over an
+// earlier one), and prints one line per measurement. ZEL_BENCH_DETAIL=1 also prints
 // the cost of handing the lines over. ZEL_BENCH_DUMP=<file> writes all that every results object holds (a
 // change meant to be faster must leave it the same but for the clock's lines); ZEL_BENCH_PAGES=<n>
 // validates only the pages, n times over, for a profiler.
@@ -117,13 +119,15 @@ struct RunResult {
 // One validation job over the lines, as the editor hands over an open document; with fromFile,
 // the job names the file and the engine reads it.
 RunResult validate(Engine& e, int32_t options, const std::vector<std::string>& lines, const char* name,
-                   bool fromFile = false) {
+                   bool fromFile = false, int32_t jobFlags = 0) {
     RunResult r;
     const auto start = std::chrono::steady_clock::now();
     const int32_t job = e.getNewHandle(ZEL_HANDLE_JOB);
     e.setInteger(job, ZELID_JOB_TYPE, ZEL_JOBTYPE_VALIDATE);
     // No progress window: the time measured is the validation's, not the window's.
     e.setFlag(job, ZELID_JOB_FLAGS, ZEL_JOB_SHOWPROGRESS | ZEL_JOB_HIDEPROGRESSAFTER, 0);
+    if (jobFlags)
+        e.setFlag(job, ZELID_JOB_FLAGS, jobFlags, 1);
     if (fromFile)
         e.setInteger(job, ZELID_JOB_INPUTMODE, 1);
     else
@@ -189,9 +193,8 @@ std::vector<std::string> fileLines(const std::string& text) {
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(
-            stderr,
-            "usage: validate_bench <configuration file> <list of pages> <folder for one-line pages>\n");
+        std::fprintf(stderr, "usage: validate_bench <configuration file> <list of pages> <folder for "
+                             "one-line pages> [page]\n");
         return 2;
     }
     const std::string listFile = argv[2];
@@ -238,6 +241,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double mb = 1024.0 * 1024.0;
+    const char* largePage = argc > 4 ? argv[4] : nullptr;
+    size_t largePageSize = 0;
+    if (largePage) {
+        std::string text;
+        if (!readFile(largePage, text)) {
+            std::fprintf(stderr, "cannot read %s\n", largePage);
+            return 1;
+        }
+        largePageSize = text.size();
+    }
+    auto printFileRun = [&](const char* what, const RunResult& r) {
+        std::printf("%s %.2f MB: %.4f s, %.2f MB/s, errors %d, warnings %d\n", what, largePageSize / mb,
+                    r.seconds, largePageSize / mb / r.seconds, r.errors, r.warnings);
+    };
 
     // The pages joined into one line, as minified sites serve them.
     std::string joined;
@@ -293,9 +310,22 @@ int main(int argc, char** argv) {
                         r.warnings);
         }
 
+        // A large page that the engine reads from its file.
+        if (largePage)
+            printFileRun("file", validate(e, options, {}, largePage, true));
+
         e.setInteger(options, ZELID_OPT_MAXIMUMERRORS, maxErrors);
         e.setInteger(options, ZELID_OPT_MAXIMUMWARNINGS, maxWarnings);
         e.setFlag(options, ZELID_OPT_OUTPUTFLAGS, zel::bits::output::IncludeHTML, listing);
+
+        // The same page as the program validates a file, with the default options: its output file
+        // is written beside it, over the one an earlier validation wrote.
+        if (largePage) {
+            validate(e, options, {}, largePage, true, zel::bench::kFileValidationFlags);
+            printFileRun("file with output",
+                         validate(e, options, {}, largePage, true, zel::bench::kFileValidationFlags));
+            std::remove((std::string(largePage) + ".val").c_str());
+        }
     }
 
     // The real pages, each as its own job, with the default options: a line for each group, then

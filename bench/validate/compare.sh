@@ -32,6 +32,31 @@ zel_validate_lists() {
   done <<<"$ZEL_VALIDATE_PACKAGES"
 }
 
+# zel_validate_dense_page <file>: 16 MB of dense valid markup, six tags a line, as a large page
+# of a generator looks.
+zel_validate_dense_page() {
+  python3 - "$1" <<'PY'
+import os, sys
+size = 16 << 20
+head = (b'<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01//EN" "http://www.w3.org/TR/html4/strict.dtd">\n'
+        b'<html><head><title>Dense</title></head><body>\n')
+tail = b'</body></html>\n'
+parts, total, i = [head], len(head) + len(tail), 0
+while True:
+    i += 1
+    line = (b'<p class="c" id="p%d">Paragraph %d of the dense page, <a href="#p%d">a link</a> and '
+            b'<em>a stress</em> in it.</p> <div><span>A span of words <b>in bold</b> here.</span></div>\n'
+            % (i, i, i))
+    if total + len(line) > size:
+        break
+    parts.append(line)
+    total += len(line)
+with open(sys.argv[1] + '.part', 'wb') as f:
+    f.write(b''.join(parts) + tail)
+os.rename(sys.argv[1] + '.part', sys.argv[1])
+PY
+}
+
 zel_validate_now() { date +%s.%N; }
 
 # Seconds Tidy takes as a checker (errors and warnings only) over the files listed, many files per
@@ -47,7 +72,8 @@ zel_validate_tidy_time() {
 # zel_validate_compare <work folder> <rounds> <engine command...>: runs the engine command (which
 # prints validate_bench's lines, with the one-line pages written into the work folder) and Tidy on
 # the same pages, both sides interleaved round after round, and prints the best of the rounds per
-# package, overall (total bytes over total time on each side) and for the one-line pages.
+# package, overall (total bytes over total time on each side), for the one-line pages and, when
+# ZEL_VALIDATE_LARGE_PAGE names it, for the large page that the engine read from its file.
 zel_validate_compare() {
   local work=$1 rounds=$2
   shift 2
@@ -72,6 +98,14 @@ zel_validate_compare() {
       for _ in 1 2 3 4 5 6 7 8 9 10; do echo "$f"; done >"$work/one.txt"
       echo "oneline-${kb}KB tidy $((10 * bytes)) $(zel_validate_tidy_time "$work/one.txt")" >>"$work/measured.txt"
     done
+    f=${ZEL_VALIDATE_LARGE_PAGE:-}
+    if [ -n "$f" ]; then
+      bytes=$(stat -c %s "$f")
+      t=$(sed -n "s/^file [0-9.]* MB: \([0-9.]*\) s,.*/\1/p" "$work/engine-$round.txt")
+      echo "file-$(basename "$f" .html) zel $bytes $t" >>"$work/measured.txt"
+      echo "$f" >"$work/one.txt"
+      echo "file-$(basename "$f" .html) tidy $bytes $(zel_validate_tidy_time "$work/one.txt")" >>"$work/measured.txt"
+    fi
   done
   echo
   awk '
@@ -83,8 +117,8 @@ zel_validate_compare() {
       printf "%-22s %10s %12s %12s %8s\n", "input", "MB", "ZEL MB/s", "Tidy MB/s", "ratio"
       for (i = 1; i <= n; ++i) {
         z = order[i] SUBSEP "zel"; y = order[i] SUBSEP "tidy"
-        if (order[i] !~ /^oneline-/) { zb += size[z]; zt += best[z]; yb += size[y]; yt += best[y] }
-        if (order[i] ~ /^oneline-/ && !shown) {
+        if (order[i] !~ /^(oneline|file)-/) { zb += size[z]; zt += best[z]; yb += size[y]; yt += best[y] }
+        if (order[i] ~ /^(oneline|file)-/ && !shown) {
           printf "%-22s %10.2f %12.2f %12.2f %8.2f\n", "all pages", zb / 1048576, zb / 1048576 / zt, yb / 1048576 / yt, (zb / zt) / (yb / yt)
           shown = 1
         }
@@ -94,5 +128,5 @@ zel_validate_compare() {
         printf "%-22s %10.2f %12.2f %12.2f %8.2f\n", "all pages", zb / 1048576, zb / 1048576 / zt, yb / 1048576 / yt, (zb / zt) / (yb / yt)
     }' "$work/measured.txt"
   # Memory against the document and seconds per MB at each size, as the first round measured them.
-  grep -h -E '^(joined|oneline)' "$work/engine-1.txt" | sed 's/^/engine: /'
+  grep -h -E '^(joined|oneline|file)' "$work/engine-1.txt" | sed 's/^/engine: /'
 }

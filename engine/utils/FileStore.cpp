@@ -106,6 +106,7 @@ void FileStore::clear() {
     // A reader of the lines keeps them; the store goes on with lines of its own.
     lines_ = std::make_shared<Lines>();
     made_.clear();
+    madeText_.clear();
     props_.set(FileSize, -1);
     props_.set(CurrentLine, -1);
     props_.set(Continuation, 0);
@@ -358,18 +359,21 @@ int32_t FileStore::addLine(StrStore* line, int32_t flag) {
 const char* FileStore::lineAt(int32_t i) const {
     if (i < 0 || i >= lineCount())
         return nullptr;
-    if (auto found = made_.find(i); found != made_.end())
-        return found->second.c_str();
-    std::string scratch;
-    const char* text = lines_->at(i, scratch);
+    const size_t at = static_cast<size_t>(i);
+    if (at < made_.size() && made_[at])
+        return made_[at];
+    const char* text = lines_->at(i, scratch_);
     // A kept line is read where it stands; only a made one needs a place of its own.
-    if (text != scratch.c_str())
+    if (text != scratch_.c_str())
         return text;
     try {
-        return made_.emplace(i, std::move(scratch)).first->second.c_str();
+        if (made_.size() <= at)
+            made_.resize(static_cast<size_t>(lineCount()), nullptr);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+    made_[at] = madeText_.add(scratch_.data(), scratch_.size());
+    return made_[at];
 }
 
 const char* FileStore::lineNoMove(int32_t i) {
@@ -425,12 +429,18 @@ int32_t FileStore::totalCharacters(int32_t flags) const {
 // Lengths are always taken from the terminator: nothing to recompute.
 void FileStore::recomputeLengths() {}
 
+// Measured first and made in one block: a long output grown step by step would hold its text
+// and the next larger block at once.
 std::string FileStore::text(const char* lineEnd) const {
-    const std::string end = lineEnd ? lineEnd : "";
-    std::string out;
+    const size_t endLength = lineEnd ? std::strlen(lineEnd) : 0;
     std::string scratch;
     const int32_t n = lineCount();
+    size_t size = 0;
     for (int32_t i = 0; i < n; ++i)
-        out.append(peek(i, scratch)).append(end);
+        size += std::strlen(peek(i, scratch)) + endLength;
+    std::string out;
+    out.reserve(size);
+    for (int32_t i = 0; i < n; ++i)
+        out.append(peek(i, scratch)).append(lineEnd ? lineEnd : "", endLength);
     return out;
 }

@@ -16,7 +16,6 @@
 #include <deque>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class FileStore {
@@ -116,10 +115,14 @@ private:
     // cleared (a continued last line is read from its new place from then on). Shared with
     // readers of share(): a change of a line they may hold first takes a copy of its own.
     std::shared_ptr<Lines> lines_;
-    // The made lines handed out so far, by line number: read again, a line is the same text at
-    // the same place. Walks of the whole store for the store's own work read through a scratch
-    // string instead, so that writing out a long listing keeps no copy of it.
-    mutable std::unordered_map<int32_t, std::string> made_;
+    // The made lines handed out so far, by line number (nullptr where none was), each written
+    // once into madeText_ where it stays until the store is cleared: read again, a line is the
+    // same text at the same place, and a listing read whole costs its characters, not a string
+    // each. Walks of the whole store for the store's own work read through a scratch string
+    // instead, so that writing out a long listing keeps no copy of it.
+    mutable std::vector<const char*> made_;
+    mutable TextArena madeText_;
+    mutable std::string scratch_; // where lineAt makes a line
     const char* peek(int32_t i, std::string& scratch) const { return lines_->at(i, scratch); }
     bool ownLastLine();
     bool setLast(const char* text, bool add);

@@ -143,7 +143,9 @@ bool TryStrToFloat(const std::string& s, double& value) {
     errno = 0;
     char* end = nullptr;
     double v = std::strtod(t.c_str(), &end);
-    if (end != t.c_str() + t.size() || errno == ERANGE)
+    // Too large is refused; a number below the smallest normal one (which FloatToStr writes) is
+    // read as the nearest the type holds, as the runtime library reads it.
+    if (end != t.c_str() + t.size() || (errno == ERANGE && std::isinf(v)))
         return false;
     value = v;
     return true;

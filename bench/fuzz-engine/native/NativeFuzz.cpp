@@ -25,7 +25,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <ctime>
 
 #include "bench/FuzzFiles.h"
 #include "bench/fuzz-engine/FuzzCommon.h"
@@ -94,15 +94,23 @@ void onFree(const volatile void* p) {
     std::abort();
 }
 
+// The processor time of the calling thread (the engine runs on it alone): work of other programs
+// on a shared machine does not count against a page, as it would in the time on the clock.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 // One run of the page under the options as they are set: its cost, and its messages checked.
 zelfuzz::Cost runPage(const std::string& doc, int32_t variant) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadSeconds();
     const int64_t before = heapInUse.load();
     heapPeak = before;
     const int32_t job = zelfuzz::makePageJob(doc, true);
     const int32_t results = ZELRunJob(nullptr, options, job, 0);
     zelfuzz::Cost cost;
-    cost.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cost.seconds = threadSeconds() - start;
     cost.peakBytes = static_cast<size_t>(std::max<int64_t>(heapPeak.load() - before, 0));
     if (results >= 0) {
         cost.messages = ZELGetIntegerEZ(results, ZELID_RESULT_RECORDS);
@@ -125,8 +133,8 @@ void checkPage(const std::string& doc) {
     for (int32_t variant = 0; variant < zelfuzz::kOptionVariants; ++variant) {
         zelfuzz::setOptionVariant(options, variant);
         zelfuzz::Cost cost = runPage(doc, variant);
-        // The time depends on what else the machine does: a run found too slow is timed twice
-        // more, and its fastest time is judged.
+        // Even processor time varies with what else the machine does (caches, memory): a run
+        // found too slow is timed twice more, and its fastest time is judged.
         std::string costly = zelfuzz::costFinding(doc.size(), cost, kCostRule);
         for (int again = 0; again < 2 && !costly.empty(); ++again) {
             cost.seconds = std::min(cost.seconds, runPage(doc, variant).seconds);

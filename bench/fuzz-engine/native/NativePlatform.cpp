@@ -45,6 +45,7 @@ constexpr DWORD kErrorClassDoesNotExist = 1411;
 constexpr DWORD kErrorGenFailure = 31;
 constexpr DWORD kErrorDirNotEmpty = 145;
 constexpr DWORD kErrorMessageNotFound = 317;
+constexpr DWORD kErrorNoAssociation = 1155;
 
 thread_local DWORD lastError = 0;
 
@@ -423,12 +424,8 @@ DWORD GetLastError() {
     return lastError;
 }
 
-void SetLastError(DWORD error) {
-    lastError = error;
-}
-
-void Sleep(DWORD milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+void SetLastError(DWORD code) {
+    lastError = code;
 }
 
 DWORD FormatMessageA(DWORD flags, LPCVOID, DWORD messageId, DWORD, LPSTR buffer, DWORD size, void*) {
@@ -449,6 +446,7 @@ DWORD FormatMessageA(DWORD flags, LPCVOID, DWORD messageId, DWORD, LPSTR buffer,
         {ERROR_INSUFFICIENT_BUFFER, "The data area passed to a system call is too small."},
         {kErrorDirNotEmpty, "The directory is not empty."},
         {ERROR_ALREADY_EXISTS, "Cannot create a file when that file already exists."},
+        {kErrorNoAssociation, "No application is associated with the specified file for this operation."},
     };
     const auto found = texts.find(messageId);
     if (found == texts.end()) {
@@ -1112,6 +1110,17 @@ DWORD GetCurrentThreadId() {
     return static_cast<DWORD>(::gettid());
 }
 
+void Sleep(DWORD milliseconds) {
+    if (milliseconds == 0) {
+        std::this_thread::yield();
+        return;
+    }
+    do
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(milliseconds == INFINITE ? 1000000 : milliseconds));
+    while (milliseconds == INFINITE);
+}
+
 HANDLE CreateSemaphoreA(SECURITY_ATTRIBUTES*, LONG initial, LONG maximum, LPCSTR name) {
     if (maximum <= 0 || initial < 0 || initial > maximum) {
         fail(ERROR_INVALID_PARAMETER);
@@ -1547,12 +1556,36 @@ BOOL GetOpenFileNameA(OPENFILENAMEA*) {
     return FALSE; // as when the dialog is cancelled
 }
 
-BOOL ShellExecuteExA(SHELLEXECUTEINFOA* info) {
-    if (info) {
-        info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(SE_ERR_NOASSOC));
-        info->hProcess = nullptr;
+namespace {
+// Why the shell opens nothing here, as its code (SE_ERR_) with the thread's error set: a file name
+// whose file or folder is not there is not found; anything else (a document that is there, a
+// URL) has no program registered for it.
+UINT_PTR shellRefusal(LPCSTR file) {
+    const std::string name = file ? file : "";
+    const size_t colon = name.find(':');
+    const bool url = colon != std::string::npos && colon > 1;
+    if (!url && GetFileAttributesA(name.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error =
+            GetLastError() == ERROR_PATH_NOT_FOUND ? ERROR_PATH_NOT_FOUND : ERROR_FILE_NOT_FOUND;
+        fail(error);
+        return error == ERROR_PATH_NOT_FOUND ? SE_ERR_PNF : SE_ERR_FNF;
     }
-    fail(ERROR_CALL_NOT_IMPLEMENTED);
+    fail(kErrorNoAssociation);
+    return SE_ERR_NOASSOC;
+}
+} // namespace
+
+HINSTANCE ShellExecuteA(HWND, LPCSTR, LPCSTR file, LPCSTR, LPCSTR, INT) {
+    return reinterpret_cast<HINSTANCE>(shellRefusal(file));
+}
+
+BOOL ShellExecuteExA(SHELLEXECUTEINFOA* info) {
+    if (!info || info->cbSize != sizeof(SHELLEXECUTEINFOA)) {
+        fail(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    info->hInstApp = reinterpret_cast<HINSTANCE>(shellRefusal(info->lpFile));
+    info->hProcess = nullptr;
     return FALSE;
 }
 

@@ -364,7 +364,8 @@ TEST_F(RunJob, ResultsKeepTheirListingWhenTheJobChangesOrGoes) {
 }
 
 // A long line listed again above its messages, with long markers under them, is held once: the
-// results keep the document's lines, not copies of them.
+// results keep the document's lines, not copies of them. A program that reads the output keeps
+// what it read, each line made when read once, and no more.
 TEST_F(RunJob, ALongLineListedAgainIsHeldOnce) {
     std::string doc;
     for (int i = 0; i < 100; ++i)
@@ -379,12 +380,16 @@ TEST_F(RunJob, ALongLineListedAgainIsHeldOnce) {
     ASSERT_GE(results, 0);
     ZELFreeHandle(job, 0);
     EXPECT_EQ(ZELGetIntegerEZ(results, ZELID_RESULT_ERRORS), 100);
+    EXPECT_LE(TextArena::heldBytes() - before, doc.size() + 512 * 1024);
     const std::string text = outputText(results);
     // The line is listed again, each time with a marker under the message as long as the line up
     // to it, until that has cost four times the document (then the output says it stops).
     EXPECT_GE(text.size(), 4 * doc.size());
     EXPECT_NE(text.find("[ZEL] Lines are not listed again"), std::string::npos);
-    EXPECT_LE(TextArena::heldBytes() - before, doc.size() + 512 * 1024);
+    EXPECT_LE(TextArena::heldBytes() - before, doc.size() + text.size() + 512 * 1024);
+    EXPECT_EQ(outputText(results), text);
+    EXPECT_LE(TextArena::heldBytes() - before, doc.size() + text.size() + 512 * 1024)
+        << "read twice, kept twice";
 }
 
 // What a file holds after a NUL or behind a byte-order mark of a two-byte form is checked like

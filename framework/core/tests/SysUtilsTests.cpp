@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "TempFolder.h"
 
 TEST(SysUtils, StrToIntAcceptsDecimalHexAndBlanks) {
@@ -37,12 +39,15 @@ TEST(SysUtils, StrToIntRejectsWithTheRuntimeText) {
 }
 
 TEST(SysUtils, FloatTextRoundTripsWithADot) {
-    for (double v : {0.0, 1.5, -13.25, 1e-7, 123456789.125, 0.1}) {
+    // Numbers below the smallest normal one too: a form file may hold them.
+    for (double v : {0.0, 1.5, -13.25, 1e-7, 123456789.125, 0.1, std::numeric_limits<double>::max(),
+                     std::numeric_limits<double>::denorm_min(), -3.1e-309}) {
         std::string s = FloatToStr(v);
         EXPECT_EQ(s.find(','), std::string::npos);
         EXPECT_EQ(StrToFloat(s), v) << s;
     }
     EXPECT_THROW(StrToFloat("1,5"), EConvertError);
+    EXPECT_THROW(StrToFloat("1e999"), EConvertError);
 }
 
 TEST(SysUtils, CaseAndComparison) {

@@ -102,8 +102,7 @@ using HLOCAL = void*;
 #define ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 1177L
 
 DWORD GetLastError();
-void SetLastError(DWORD error);
-void Sleep(DWORD milliseconds);
+void SetLastError(DWORD code);
 DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPSTR buffer, DWORD size,
                      void* arguments);
 HLOCAL LocalFree(HLOCAL memory);
@@ -267,6 +266,9 @@ DWORD GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size);
 DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
 BOOL GetModuleHandleExA(DWORD flags, LPCSTR name, HMODULE* module);
 DWORD GetCurrentThreadId();
+// Suspends the calling thread for at least the given time; 0 only gives up the rest of its turn,
+// INFINITE never returns.
+void Sleep(DWORD milliseconds);
 HANDLE CreateSemaphoreA(SECURITY_ATTRIBUTES* security, LONG initial, LONG maximum, LPCSTR name);
 BOOL ReleaseSemaphore(HANDLE semaphore, LONG count, LONG* previous);
 DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds);
