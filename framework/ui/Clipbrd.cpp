@@ -33,17 +33,23 @@ UINT TClipboard::RegisterFormat(const std::string& Name) {
 }
 
 HWND TClipboard::OwnerWindow() {
-    // Made on first use and kept for the life of the process: what it put on the clipboard stays
-    // there after the program ends, as the platform keeps data handed over whole.
-    static HWND Window = [] {
+    // Kept for the life of the process: what it put on the clipboard stays there after the program
+    // ends, as the platform keeps data handed over whole. The application object makes it on the UI
+    // thread, which handles the messages the platform sends to the clipboard's owner. The platform
+    // destroys a window with the thread that made it, so when that thread has ended (a program
+    // without an application object whose first user was a passing thread) the caller makes a new one.
+    static std::mutex Lock;
+    static HWND Window = nullptr;
+    std::lock_guard<std::mutex> Hold(Lock);
+    if (!Window || !IsWindow(Window)) {
         WNDCLASSA Class{};
         Class.lpfnWndProc = DefWindowProcA;
         Class.hInstance = GetModuleHandleA(nullptr);
         Class.lpszClassName = "TClipboardOwner";
         RegisterClassA(&Class);
-        return CreateWindowExA(0, Class.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                               Class.hInstance, nullptr);
-    }();
+        Window = CreateWindowExA(0, Class.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                 Class.hInstance, nullptr);
+    }
     return Window;
 }
 
@@ -57,7 +63,7 @@ void TClipboard::Open() {
         // Another program may hold the clipboard for a moment.
         HWND Owner = OwnerWindow();
         if (!Owner)
-            throw Exception("Cannot open clipboard");
+            throw Exception("Cannot open the clipboard: no window could be made to own it.");
         bool Opened = false;
         for (int Try = 0; Try < 10 && !Opened; ++Try) {
             Opened = OpenClipboard(Owner) != 0;
@@ -65,10 +71,38 @@ void TClipboard::Open() {
                 Sleep(10);
         }
         if (!Opened)
-            throw Exception("Cannot open clipboard");
+            throw Exception(HeldMessage());
         FEmptied = false;
     }
     ++FOpenRefCount;
+}
+
+std::string TClipboard::HeldMessage() {
+    const std::string Said = "Cannot open the clipboard: another program holds it";
+    HWND Window = GetOpenClipboardWindow();
+    if (!Window)
+        return Said + ".";
+    DWORD Process = 0;
+    GetWindowThreadProcessId(Window, &Process);
+    if (Process == GetCurrentProcessId())
+        return "Cannot open the clipboard: another window of this program holds it.";
+    std::string Holder;
+    if (HANDLE P = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, Process)) {
+        char Path[MAX_PATH * 2] = {};
+        DWORD Size = sizeof Path;
+        if (QueryFullProcessImageNameA(P, 0, Path, &Size))
+            Holder = ExtractFileName(std::string(Path, Size));
+        CloseHandle(P);
+    }
+    // The window the clipboard was opened for, else the window it belongs to; the platform reads
+    // another program's caption without asking that program.
+    char Caption[256] = {};
+    for (HWND W : {Window, GetAncestor(Window, GA_ROOTOWNER)})
+        if (W && !*Caption)
+            GetWindowTextA(W, Caption, sizeof Caption);
+    if (*Caption)
+        Holder += (Holder.empty() ? "\"" : ", \"") + std::string(Caption) + "\"";
+    return Said + (Holder.empty() ? "" : " (" + Holder + ")") + ".";
 }
 
 void TClipboard::Close() {
