@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "framework/core/CodePage.h"
 #include "spell/MainDictionaryFormat.h"
 #include "spell/PhoneticsMap.h"
 
@@ -79,15 +80,7 @@ void TMainDictionary::WriteFilename(const std::string& Name) {
             break;
         wtitle.push_back(c);
     }
-    std::string atitle;
-    if (!wtitle.empty()) {
-        int len = WideCharToMultiByte(CP_ACP, 0, wtitle.data(), static_cast<int>(wtitle.size()), nullptr, 0,
-                                      nullptr, nullptr);
-        atitle.resize(static_cast<size_t>(len > 0 ? len : 0));
-        if (len > 0)
-            WideCharToMultiByte(CP_ACP, 0, wtitle.data(), static_cast<int>(wtitle.size()), atitle.data(), len,
-                                nullptr, nullptr);
-    }
+    const std::string atitle = WideToCodePage(ProgramCodePage, wtitle);
     std::array<uint32_t, 9> counts{};
     for (int L = 0; L < 9; ++L)
         counts[static_cast<size_t>(L)] = le32(fixed + 12 + 4 * L);

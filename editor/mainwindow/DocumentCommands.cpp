@@ -782,7 +782,7 @@ void TZELQEForm::BuildReopenMenu(StringArrayStore& Reopen) {
         auto* It = new TMenuItem(this);
         It->SetCaption(Reopen.GetText(I));
         It->SetTag(I);
-        It->OnClick = [this](TObject* S) { ReopenItemClick(S); };
+        It->OnClick = PublishedMethod("ReopenItemClick");
         Menu->Add(It);
     }
     Menu->SetEnabled(Menu->Count() > 0);
@@ -819,12 +819,12 @@ std::string TZELQEForm::BuildTitle() {
 void TZELQEForm::BuildFileDialogs() {
     NVOpenDialog = new TNVOpenDlg(this);
     NVOpenDialog->SetName("NVOpenDialog");
-    NVOpenDialog->OnFormShow = [this](TObject* S) { NVOpenDialogFormShow(S); };
-    NVOpenDialog->OnFormClose = [this](TObject* S) { NVOpenDialogFormClose(S); };
+    NVOpenDialog->OnFormShow = PublishedMethod("NVOpenDialogFormShow");
+    NVOpenDialog->OnFormClose = PublishedMethod("NVOpenDialogFormClose");
     NVSaveDialog = new TNVSaveDlg(this);
     NVSaveDialog->SetName("NVSaveDialog");
-    NVSaveDialog->OnFormShow = [this](TObject* S) { NVSaveDialogFormShow(S); };
-    NVSaveDialog->OnFormClose = [this](TObject* S) { NVSaveDialogFormClose(S); };
+    NVSaveDialog->OnFormShow = PublishedMethod("NVSaveDialogFormShow");
+    NVSaveDialog->OnFormClose = PublishedMethod("NVSaveDialogFormClose");
 }
 
 void TZELQEForm::NVOpenDialogFormShow(TObject*) {

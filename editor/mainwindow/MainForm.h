@@ -221,6 +221,9 @@ public:
     // Lays the message memos of the three results splitters out at the stored width.
     void ApplyMessageMemoWidth(TPaneSplitter* Split);
     void HelpAboutZELClick(TObject* Sender);
+    // The hidden "Debugging" item: the active editor's text goes to bookmark 100, which no one can
+    // set, so nothing moves.
+    void HelpDebuggingClick(TObject* Sender);
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void FormShow(TObject* Sender);
     void FormResize(TObject* Sender);

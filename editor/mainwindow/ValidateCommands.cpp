@@ -734,7 +734,7 @@ void TZELQEForm::ResultsPopupMenuPopup(TObject*) {
                           : "Enable Flag " + std::to_string(Flag) + " (currently disabled)");
         It->SetHint("This flag normally (but not always) affects whether this message is displayed or not.");
         It->SetTag(Flag);
-        It->OnClick = [this](TObject* S) { ResultsPopupFlagClick(S); };
+        It->OnClick = PublishedMethod("ResultsPopupFlagClick");
         Root->Insert(0, It);
         if (Separator)
             Separator->SetVisible(true);

@@ -298,6 +298,18 @@ protected:
             30000);
     }
 
+    // Starts the program without a page, as from its shortcut; its main window, or none when it did
+    // not come up.
+    HWND StartWithoutPage() {
+        if (!Driver.Start((Program / "zel.exe").string(), "", Work.string()))
+            return nullptr;
+        return Driver.WaitForTopWindow(
+            [](const std::string& Caption, const std::string& Class) {
+                return Class == "TZELQEForm" && Caption.rfind("ZEL Orvalent Lite v3.00", 0) == 0;
+            },
+            30000);
+    }
+
     // The windows a test drives in the program started on a page.
     struct TEditor {
         HWND Main = nullptr, Memo = nullptr, Status = nullptr, Tabs = nullptr;
