@@ -255,7 +255,7 @@ std::string NarrowUpToZero(const std::vector<uint8_t>& B) {
 
 std::wstring TClipboard::AsUnicodeText() {
     if (!HasFormat(CF_UNICODETEXT))
-        return ToWide(GetACP(), NarrowUpToZero(GetBuffer(CF_TEXT)));
+        return CodePageToWide(GetACP(), NarrowUpToZero(GetBuffer(CF_TEXT)));
     // Read from the platform's block itself: a text of a hundred megabytes is copied once.
     std::wstring Text;
     Open();
