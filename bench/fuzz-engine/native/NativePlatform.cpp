@@ -422,6 +422,10 @@ DWORD GetLastError() {
     return lastError;
 }
 
+void SetLastError(DWORD code) {
+    lastError = code;
+}
+
 DWORD FormatMessageA(DWORD flags, LPCVOID, DWORD messageId, DWORD, LPSTR buffer, DWORD size, void*) {
     if (!(flags & FORMAT_MESSAGE_FROM_SYSTEM)) {
         fail(kErrorInvalidFlags);
@@ -737,11 +741,13 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWORD
         fail(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    const int fd = ::open(nativePath(path).c_str(), flags | O_CLOEXEC, 0666);
+    // Opening waits for nothing, a FIFO without a writer included; reads and writes wait again.
+    const int fd = ::open(nativePath(path).c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
         failErrno();
         return INVALID_HANDLE_VALUE;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     struct stat st;
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
@@ -751,6 +757,25 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWORD
     auto* file = new FileObject;
     file->fd = fd;
     return publish(file);
+}
+
+DWORD GetFileType(HANDLE h) {
+    FileObject* file = lookup<FileObject>(h);
+    struct stat st;
+    if (!file) {
+        fail(ERROR_INVALID_HANDLE);
+        return FILE_TYPE_UNKNOWN;
+    }
+    if (::fstat(file->fd, &st) != 0) {
+        failErrno();
+        return FILE_TYPE_UNKNOWN;
+    }
+    lastError = ERROR_SUCCESS;
+    if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) || S_ISBLK(st.st_mode))
+        return FILE_TYPE_DISK;
+    if (S_ISCHR(st.st_mode))
+        return FILE_TYPE_CHAR;
+    return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ? FILE_TYPE_PIPE : FILE_TYPE_UNKNOWN;
 }
 
 BOOL WriteFile(HANDLE h, LPCVOID data, DWORD size, DWORD* written, void*) {
