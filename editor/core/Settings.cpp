@@ -495,6 +495,8 @@ int32_t SaveSessionState(const TSessionState& state) {
     if (state.haveSelectedFolder)
         in.selectedFolder = state.selectedFolder.c_str();
     in.reopen.WriteToRegistry(ZelRegistryReopen, 0, 15);
+    if (link.UpdateInserters)
+        link.UpdateInserters(8);
     WriteSettings();
     if (Engine.ZELWriteToRegistry) {
         HWND owner = link.MainFormHandle ? link.MainFormHandle() : nullptr;
