@@ -413,6 +413,17 @@ protected:
         }
         return Aside;
     }
+    // The messages list once it holds rows and one of them is chosen (as F6 leaves it), or null.
+    HWND ChosenMessages() {
+        HWND List = nullptr;
+        const bool Chosen = TProcessDriver::WaitUntil(
+            [&] {
+                List = TProcessDriver::LargestChild(Main, "TListView");
+                return List && Driver.ListCount(List) > 0 && Driver.ListSelected(List) >= 0;
+            },
+            30000);
+        return Chosen ? List : nullptr;
+    }
     // Saves with Ctrl+S and answers the bytes on disk once they are Expected (or what they are).
     std::string SaveAndRead(const fs::path& Page, const std::string& Expected) {
         Settle(Memo);

@@ -192,14 +192,8 @@ TEST_F(StartRoad, TheMessagesTabShowsTheGravestKindListed) {
     // Validates the shown page; the picture its listed kinds call for (4: nothing to report).
     auto Validate = [&] {
         TProcessDriver::PostKey(Memo, VK_F6);
-        HWND List = nullptr;
-        EXPECT_TRUE(TProcessDriver::WaitUntil(
-            [&] {
-                List = TProcessDriver::LargestChild(Main, "TListView");
-                return List && Driver.ListCount(List) > 0 && Driver.ListSelected(List) >= 0;
-            },
-            30000))
-            << Boxes();
+        HWND List = ChosenMessages();
+        EXPECT_NE(List, nullptr) << Boxes();
         const char* const Kinds[] = {"Error", "Warning", "Message", "Comment"};
         int Wanted = 4;
         for (int Row = 0; List && Row < Driver.ListCount(List); ++Row)
