@@ -1,5 +1,7 @@
 #include "framework/core/DiskFile.h"
 
+#include <io.h>
+
 #include <algorithm>
 #include <cerrno>
 
@@ -35,6 +37,12 @@ bool IsDeviceComponent(const std::string& component) {
     // The digits, and the superscript one, two and three of code page 1252.
     const char n = base[3];
     return (n >= '0' && n <= '9') || n == '\xB9' || n == '\xB2' || n == '\xB3';
+}
+
+// A folder cannot be opened as a file; the platform only says that access is denied.
+bool IsFolder(const std::string& name) {
+    const DWORD attributes = GetFileAttributesA(name.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 } // namespace
@@ -80,9 +88,7 @@ HANDLE OpenDiskFile(const std::string& name, DWORD access, DWORD share, DWORD fl
         HANDLE h = CreateFileA(name.c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
             const DWORD error = GetLastError();
-            // A folder cannot be opened as a file; the platform only says that access is denied.
-            const DWORD attributes = error == ERROR_ACCESS_DENIED ? GetFileAttributesA(name.c_str()) : 0;
-            if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            if (error != ERROR_ACCESS_DENIED || !IsFolder(name)) {
                 SetLastError(error);
                 return h;
             }
@@ -108,10 +114,17 @@ std::string NotADiskFileReason(const std::string& name) {
 }
 
 FILE* OpenDiskFileStream(const std::string& name, std::string& refusal, const char* mode) {
-    refusal = NotADiskFileReason(name);
-    if (!refusal.empty()) {
-        errno = EINVAL;
-        return nullptr;
+    refusal = DeviceNameReason(name);
+    // One open: the stream's own handle tells its type.
+    FILE* f = refusal.empty() ? std::fopen(name.c_str(), mode) : nullptr;
+    if (f && GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f)))) != FILE_TYPE_DISK) {
+        std::fclose(f);
+        f = nullptr;
+        refusal = SNotAFileDevice;
+    } else if (!f && errno == EACCES && IsFolder(name)) {
+        refusal = SNotAFileFolder;
     }
-    return std::fopen(name.c_str(), mode);
+    if (!refusal.empty())
+        errno = EINVAL;
+    return f;
 }

@@ -91,6 +91,7 @@ TEST(DiskFileTest, OnlyDiskFilesOpen) {
         EXPECT_EQ(NotADiskFileReason(c.name), c.refusal) << c.name;
         FILE* stream = OpenDiskFileStream(c.name, refusal);
         EXPECT_EQ(stream != nullptr, c.name == file) << c.name;
+        EXPECT_EQ(refusal, c.refusal) << c.name;
         if (stream)
             std::fclose(stream);
     }
