@@ -22,8 +22,8 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <utility>
 #include <optional>
+#include <utility>
 
 namespace {
 
