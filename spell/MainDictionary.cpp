@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "framework/core/CodePage.h"
+#include "framework/core/DiskFile.h"
 #include "spell/MainDictionaryFormat.h"
 #include "spell/PhoneticsMap.h"
 
@@ -33,14 +34,15 @@ bool TMainDictionary::Fail(const std::string& why) {
 
 void TMainDictionary::WriteFilename(const std::string& Name) {
     FLastError.clear();
-    if (GetFileAttributesA(Name.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        Fail("\"" + Name + "\" does not exist.");
-        return;
-    }
-    HANDLE h = CreateFileA(Name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    std::string Refusal;
+    HANDLE h = OpenDiskFile(Name, GENERIC_READ, FILE_SHARE_READ, FILE_ATTRIBUTE_NORMAL, Refusal);
     if (h == INVALID_HANDLE_VALUE) {
-        Fail("\"" + Name + "\" cannot be opened.");
+        if (!Refusal.empty())
+            Fail("\"" + Name + "\" cannot be opened: " + Refusal + ".");
+        else if (GetFileAttributesA(Name.c_str()) == INVALID_FILE_ATTRIBUTES)
+            Fail("\"" + Name + "\" does not exist.");
+        else
+            Fail("\"" + Name + "\" cannot be opened.");
         return;
     }
     FHits = 0;
@@ -139,10 +141,10 @@ void TMainDictionary::WriteLoaded(bool Value) {
         Fail("\"" + FFilename + "\" " + why);
         WriteLoaded(false);
     };
-    FFile = CreateFileA(FFilename.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    std::string Refusal;
+    FFile = OpenDiskFile(FFilename, GENERIC_READ, FILE_SHARE_READ, FILE_ATTRIBUTE_NORMAL, Refusal);
     if (FFile == INVALID_HANDLE_VALUE)
-        return fail("cannot be opened.");
+        return fail(Refusal.empty() ? "cannot be opened." : "cannot be opened: " + Refusal + ".");
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(FFile, &size) || size.QuadPart <= 0)
         return fail("cannot be read.");

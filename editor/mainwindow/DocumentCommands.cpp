@@ -22,6 +22,7 @@
 #include "shellcontrols/FileDialogs.h"
 #include "shellcontrols/OpenDialogForm.h"
 #include "shellcontrols/ShellTree.h"
+#include "framework/core/DiskFile.h"
 #include "framework/core/QuotedNames.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
@@ -225,6 +226,13 @@ int TZELQEForm::AddNewFileTab(TTabControl* Tabs, const char* FileName, int32_t F
                 *Out = Open;
             FocusEditor();
             return 0;
+        }
+        // A device, a pipe or a folder is no document: said before anything is asked about it.
+        if (const std::string Why = NotADiskFileReason(Name); !Why.empty()) {
+            ShowMessageBox("Cannot open " + QuoteFileName(Name) + ": " + Why + ".", "Orvalent: Error Opening File",
+                           BoxStop | BoxNotInStatus);
+            FocusEditor();
+            return -6;
         }
         if (!(Flags & 8)) {
             int32_t Kind = fileinfoclass::GetFileKind(Name.c_str(), 0);
@@ -885,7 +893,8 @@ void TZELQEForm::FileOpenClick(TObject*) {
     LastOpenFolder = Slash == std::string::npos ? std::string() : Files.front().substr(0, Slash);
     for (std::string Name : Files) {
         Name = WithDefaultExtension(Name, p->config->DefaultExtension().c_str());
-        if (GetFileAttributesA(Name.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        // A device is not offered to be made; opening it says why it cannot be.
+        if (NotADiskFileReason(Name).empty() && GetFileAttributesA(Name.c_str()) == INVALID_FILE_ATTRIBUTES) {
             int Answer = ShowMessageBox("Cannot open the file " + QuoteFileName(Name) +
                                             ". The file may not exist. Do you want to create this file?",
                                         "Orvalent: Cannot Open File", BoxQuestion | BoxNotInStatus);

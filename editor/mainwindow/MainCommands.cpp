@@ -22,6 +22,7 @@
 #include "editor/mainwindow/DragDropForms.h"
 #include "editor/mainwindow/EditorOptionsForm.h"
 #include "editor/mainwindow/MainForm.h"
+#include "editor/mainwindow/SpellChecking.h"
 #include "editor/mainwindow/TagInserterForm.h"
 #include "framework/ui/Clipbrd.h"
 
@@ -332,6 +333,15 @@ void TMainCommands::Attach() {
     }
     TEditorLink& L = EditorLink();
     L.OptionsEditorOptionsClick = [this] { OptionsEditorOptionsClick(); };
+    L.UpdateInserters = [this](int32_t Flags) { UpdateInserters(Flags); };
+    L.AfterSettingsWritten = [this] {
+        // A close that comes while the options are open leaves them to the program's end.
+        if (EditorOptions && !EditorOptions->Showing()) {
+            delete EditorOptions;
+            EditorOptions = nullptr;
+        }
+        StoreSpellCheckerSettings(Form->SpellChecker);
+    };
     L.OpenValidatorOptions = [] { OpenValidatorOptions(0, 1, 0); };
     L.OptionsHTMLConfigurationEditorClick = [] { OpenConfigurationEditor(0, 0, 0); };
     L.AddFileAssociations = [this] { AddFileAssociations(Form->Handle(), 0, 1); };

@@ -3,9 +3,11 @@
 // MainFormLayout.cpp.
 #include "editor/mainwindow/MainForm.h"
 
+#include "controls/foundation/ResourceGlyphs.h"
 #include "controls/memo/Memo.h"
 #include "controls/textmodel/MemoSource.h"
 #include "editor/core/AppState.h"
+#include "editor/core/FileInfo.h"
 #include "editor/core/ListView.h"
 #include "editor/mainwindow/PaneSplitter.h"
 #include "editor/mainwindow/ToolbarPictures.h"
@@ -360,4 +362,27 @@ void TZELQEForm::BuildLayout() {
     for (const char* Name : {"SpellCheckBigBtn", "SpellCheckSmallBtn"})
         if (TSpeedButton* B = Button(Name))
             B->SetPopupMenu(SpellCheckPopupMenu);
+}
+
+void TZELQEForm::SetUpResultsPageImages() {
+    if (ResultsPageImages)
+        return;
+    ResultsPageImages = new TImageList(this);
+    ResultsPageImages->SetName("ResultsPageImages");
+    ResultsPageImages->SetWidth(8);
+    ResultsPageImages->SetHeight(8);
+    for (int I = 0; I <= NothingToReportImage; ++I) {
+        TBitmap Picture;
+        // A picture missing from the program keeps its place in the list, empty.
+        if (!LoadBitmapFromResource(&Picture, "RESULTSPAGECONTROLIMAGE" + std::to_string(I))) {
+            Picture.SetSize(8, 8);
+            Picture.Canvas().Brush().SetColor(kPictureBackground);
+            Picture.Canvas().FillRect(RECT{0, 0, 8, 8});
+        }
+        ResultsPageImages->AddMasked(Picture, kPictureBackground);
+    }
+    ResultsPageControl->SetImages(ResultsPageImages);
+    for (TTabSheet* S : {MessagesSheet, TreeViewSheet, StylesSheet})
+        if (S->ImageIndex() < 0)
+            S->SetImageIndex(NothingToReportImage);
 }

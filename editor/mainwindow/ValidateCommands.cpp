@@ -23,6 +23,7 @@
 #include <cctype>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -167,6 +168,12 @@ int TZELQEForm::RefreshResults(fileinfoclass* Document, int32_t) {
         return 3;
     // The resource window's structure view shows with the results area collapsed too.
     ShowStructure(Document);
+    // Each results sheet's tab tells the gravest kind it holds.
+    const std::pair<TTabSheet*, int32_t> Sheets[] = {{MessagesSheet, CountListedErrors},
+                                                     {TreeViewSheet, CountGroupAErrors},
+                                                     {StylesSheet, CountGroupBErrors}};
+    for (const auto& [Sheet, FirstErrors] : Sheets)
+        Sheet->SetImageIndex(Document ? Document->SheetImage(FirstErrors) : NothingToReportImage);
     if (HorzSplit1->Proportion() >= 1.0)
         return 1;
     FillResultsList(Document);

@@ -123,14 +123,8 @@ TEST_F(EditingRoad, WhatIsDrawnOnAnErrorMarkedLineStandsOutFromTheMark) {
     fs::path Page = Work / "marked.html";
     ASSERT_TRUE(StartEditing(Page, kPage)) << Boxes();
     ASSERT_TRUE(SendKeys({{VK_F6}}));
-    HWND List = nullptr;
-    ASSERT_TRUE(TProcessDriver::WaitUntil(
-        [&] {
-            List = TProcessDriver::LargestChild(Main, "TListView");
-            return List && Driver.ListCount(List) > 0 && Driver.ListSelected(List) >= 0;
-        },
-        30000))
-        << Boxes();
+    HWND List = ChosenMessages();
+    ASSERT_NE(List, nullptr) << Boxes();
     // The caret goes to the top, away from the marked lines, so that they show as marked only; the
     // tool windows that open with the program step aside, however late they show. (The program has
     // gone idle by then: they show on its first idle pass.)
