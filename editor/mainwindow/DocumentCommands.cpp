@@ -229,8 +229,8 @@ int TZELQEForm::AddNewFileTab(TTabControl* Tabs, const char* FileName, int32_t F
         }
         // A device, a pipe or a folder is no document: said before anything is asked about it.
         if (const std::string Why = NotADiskFileReason(Name); !Why.empty()) {
-            ShowMessageBox("Cannot open " + QuoteFileName(Name) + ": " + Why + ".", "Orvalent: Error Opening File",
-                           BoxStop | BoxNotInStatus);
+            ShowMessageBox("Cannot open " + QuoteFileName(Name) + ": " + Why + ".",
+                           "Orvalent: Error Opening File", BoxStop | BoxNotInStatus);
             FocusEditor();
             return -6;
         }
