@@ -102,6 +102,9 @@ TSaveOutcome TSaver::Run(TEarlierSave Earlier) {
         return Refuse("the file is read-only");
     }
     if (!FBackup.empty()) {
+        // A backup under the file's own name would put the previous text back over the new one.
+        if (AnsiSameText(FinalName(FBackup), FName))
+            return Refuse("the backup's name " + QuoteFileName(FBackup) + " is the file's own");
         const DWORD Backup = GetFileAttributesA(FBackup.c_str());
         if (Backup != INVALID_FILE_ATTRIBUTES && (Backup & FILE_ATTRIBUTE_DIRECTORY))
             return Refuse("the backup's name " + QuoteFileName(FBackup) + " is a folder's");

@@ -99,7 +99,9 @@ struct TSaveFailure {
 enum class TEarlierSave : uint8_t { Refuse, KeepNewest };
 
 // Saves Data as the file FileName, with the previous text kept under BackupName when that is not
-// empty (replacing an earlier backup only once the file holds the new text). A file with the
+// empty (replacing an earlier backup only once the file holds the new text). The backup is another
+// file in the file's folder: the next open acts on a cut save's record only when it names such a
+// backup, since a record could be placed beside a page by anyone. A file with the
 // read-only attribute is refused. A symbolic link is followed: its target takes
 // the new text. The file keeps the letter case its name has on disk.
 TSaveOutcome SaveFileSafely(const std::string& FileName, const std::string& Data,
