@@ -108,6 +108,12 @@ TSaveOutcome SaveFileSafely(const std::string& FileName, const std::string& Data
                             const std::string& BackupName, TSaveFailure& Failure,
                             TEarlierSave Earlier = TEarlierSave::Refuse);
 
+// Settles what an earlier save of FileName that never ended left, as a save does before it writes:
+// true when nothing was left or it is settled; false, with Failure, when the save would refuse
+// (a copy that could not be checked, or with Refuse a choice left to the user) or the settling
+// failed. A writer that reads the file it is about to write calls it before the read.
+bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveFailure& Failure);
+
 // The side file of a save of FileName with the given suffix (".~save", ".~own", ".~old",
 // ".~new", ".~bak"): the full name and the suffix, or, where that would be longer than the
 // platform's code-page calls take, a short name in the same folder made from the full one.
