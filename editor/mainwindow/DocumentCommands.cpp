@@ -24,6 +24,7 @@
 #include "shellcontrols/ShellTree.h"
 #include "framework/core/DiskFile.h"
 #include "framework/core/QuotedNames.h"
+#include "framework/core/SafeSave.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Dialogs.h"
@@ -899,8 +900,11 @@ void TZELQEForm::FileOpenClick(TObject*) {
     LastOpenFolder = Slash == std::string::npos ? std::string() : Files.front().substr(0, Slash);
     for (std::string Name : Files) {
         Name = WithDefaultExtension(Name, p->config->DefaultExtension().c_str());
-        // A device is not offered to be made; opening it says why it cannot be.
-        if (NotADiskFileReason(Name).empty() && GetFileAttributesA(Name.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        // A device is not offered to be made; opening it says why it cannot be. A page whose first
+        // save was cut off is not there yet, but its text may be whole beside its name: the open
+        // settles that, and no empty file is offered in its place.
+        if (NotADiskFileReason(Name).empty() && GetFileAttributesA(Name.c_str()) == INVALID_FILE_ATTRIBUTES &&
+            !HasUnfinishedSave(Name)) {
             int Answer = ShowMessageBox("Cannot open the file " + QuoteFileName(Name) +
                                             ". The file may not exist. Do you want to create this file?",
                                         "Orvalent: Cannot Open File", BoxQuestion | BoxNotInStatus);
