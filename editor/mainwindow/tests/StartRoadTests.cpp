@@ -94,6 +94,7 @@ TEST_F(StartRoad, NamesOfDevicesPipesAndFoldersNeverHoldTheStartUp) {
         {"COM1", "\\\\.\\COM1", (Work / "nul.txt").string(), {"CON", "LPT1"}},
         {Pipe, Fifo, Fifo, {Pipe, Fifo}},
         {Folder, "\\\\.\\COM1", Folder, {Folder, "\\\\.\\COM1"}},
+        {"LPT1", Pipe, "\\\\.\\COM1", {}},
     };
     const fs::path Page = Work / "page.html";
     const std::string Installed = (Program / "orvalenlite30.cfg").string();
@@ -238,42 +239,6 @@ TEST_F(StartRoad, TheMessagesTabShowsTheGravestKindListed) {
     const int CleanWanted = Validate();
     EXPECT_GT(CleanWanted, 1) << "no error or warning on the clean page";
     EXPECT_EQ(TabPicture("results_tab_clean.png"), CleanWanted);
-}
-
-TEST_F(StartRoad, TmpShots) {
-    SetEnvironmentVariableA("ZEL_MESSAGE_BOX_LOG", nullptr);
-    SetEnvironmentVariableA("ZEL_MESSAGE_BOX_ANSWER", nullptr);
-    SetRegistryString(kEngineGeneralKey.c_str(), "DefaultConfigurationFileNameV30", "\\\\.\\COM1");
-    const fs::path Page = Work / "page.html";
-    WriteFile(Page, "<p>one</p>\r\n");
-    ASSERT_TRUE(Driver.Start((Program / "zel.exe").string(), "\"" + Page.string() + "\"", Work.string()));
-    HWND Box = Driver.WaitForTopWindow(
-        [](const std::string& C, const std::string&) { return C == "Orvalent: Configuration File Not Used"; },
-        30000);
-    ASSERT_NE(Box, nullptr);
-    TProcessDriver::WaitUntil([&] { return PaintedAll(Box); }, 5000);
-    Screenshot(Box, ShotFolder() / "configuration_file_not_used.png");
-    TProcessDriver::SendChord(Box, {VK_RETURN});
-    Main = Driver.WaitForTopWindow(
-        [&](const std::string& C, const std::string&) {
-            return C == "ZEL Orvalent Lite v3.00 - " + Page.string();
-        },
-        30000);
-    ASSERT_NE(Main, nullptr);
-    Sleep(2000);
-    SetForegroundWindow(Main);
-    TProcessDriver::SendChord(Main, {VK_SHIFT, VK_CONTROL, 'S'});
-    HWND Dialog = Driver.WaitForTopWindow(
-        [](const std::string& C, const std::string&) { return C == "Save As"; }, 10000);
-    ASSERT_NE(Dialog, nullptr);
-    TProcessDriver::WaitUntil([&] { return PaintedAll(Dialog); }, 5000);
-    TProcessDriver::Type("COM1\r");
-    HWND Refused = Driver.WaitForTopWindow(
-        [](const std::string& C, const std::string&) { return C == "Orvalent: Cannot Save"; }, 10000);
-    ASSERT_NE(Refused, nullptr);
-    TProcessDriver::WaitUntil([&] { return PaintedAll(Refused); }, 5000);
-    Screenshot(Refused, ShotFolder() / "save_as_device.png");
-    Driver.Kill();
 }
 
 } // namespace

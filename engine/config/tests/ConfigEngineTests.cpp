@@ -255,6 +255,14 @@ TEST_F(ConfigEngineTest, StoredValuesAreReadAndOddOnesKeepTheirDefaults) {
     EXPECT_EQ(ZELGetIntegerEZ(h, 4000), 60) << "a value of the wrong type keeps the default";
     EXPECT_EQ(ZELGetFlag(h, 1008, 0) & zel::bits::validator::ClearedOnCreate, 0)
         << "the macro, block and program bits never survive a read";
+
+    for (const char* whole : {"\\\\server\\share\\mine.cfg", "\\\\.\\COM1", "\\\\?\\C:\\mine.cfg"}) {
+        writeValue("\\General", "DefaultConfigurationFileNameV30", REG_SZ, whole,
+                   static_cast<DWORD>(strlen(whole) + 1));
+        const int32_t again = ZELGetNewHandle(ZEL_HANDLE_OPTIONS | ZEL_HANDLE_READ_REGISTRY);
+        EXPECT_STREQ(ZELGetString(again, 7000), whole) << "two backslashes begin a whole name";
+        ZELFreeHandle(again, 0);
+    }
 }
 
 // A stored number outside the range the engine can use (0xFFFFFFFF read as -1 made every run stop
