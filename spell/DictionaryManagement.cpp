@@ -1,12 +1,13 @@
 // The checker's management of dictionary files: what is available in its directories, and
 // switching user dictionaries on and off, creating, renaming and removing them.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include <shlobj.h>
 
 #include "engine/utils/UnicodeText.h"
+#include "framework/core/CodePage.h"
 #include "framework/core/DiskFile.h"
 #include "framework/core/Registry.h"
 #include "framework/core/SysUtils.h"
@@ -119,23 +120,24 @@ TCustomDictionary* TOrthosSpell3Base::GetMSWordCustomDictionary(const std::strin
     if (!in)
         return nullptr;
     // The word processor writes its lists in UTF-16 with a byte-order mark, older ones in the
-    // code page.
+    // code page. Each line is a word; one holding a character the code page lacks is no word of a
+    // page the checker reads, so it is left out and the rest of the list still counts.
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const zel::text::UnicodeForm form = zel::text::unicodeForm(text.data(), text.size());
-    if (form != zel::text::UnicodeForm::None) {
-        text.erase(0, form == zel::text::UnicodeForm::Utf16LE || form == zel::text::UnicodeForm::Utf16BE ? 2
-                                                                                                         : 4);
-        if (!zel::text::decodeUnicode(text, form))
-            return nullptr;
-    }
+    const bool wide32 = form == zel::text::UnicodeForm::Utf32LE || form == zel::text::UnicodeForm::Utf32BE;
+    const std::wstring wide = form == zel::text::UnicodeForm::None
+                                  ? CodePageToWide(ProgramCodePage, text)
+                                  : zel::text::unicodeToWide(text.substr(wide32 ? 4 : 2), form);
     auto d = NewCustomDictionary();
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+    for (size_t start = 0; start < wide.size();) {
+        const size_t end = std::min(wide.find(L'\n', start), wide.size());
+        std::wstring line = wide.substr(start, end - start);
+        start = end + 1;
+        while (!line.empty() && line.back() == L'\r')
             line.pop_back();
-        if (!line.empty())
-            d->AddIgnore(line);
+        const std::string word = WideToCodePage(ProgramCodePage, line);
+        if (!word.empty() && CodePageToWide(ProgramCodePage, word) == line)
+            d->AddIgnore(word);
     }
     return d.release();
 }

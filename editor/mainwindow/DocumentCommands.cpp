@@ -621,6 +621,12 @@ int TZELQEForm::SaveFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
                                "Orvalent: Cannot Save", BoxStop | BoxNotInStatus);
                 continue;
             }
+            // A device or a pipe takes no page, and it is not asked whether it may be overwritten.
+            if (const std::string Why = NotADiskFileReason(Name); Why == SNotAFileDevice) {
+                ShowMessageBox("Cannot save as " + QuoteFileName(Name) + ": " + Why + ".",
+                               "Orvalent: Cannot Save", BoxStop | BoxNotInStatus);
+                continue;
+            }
             bool Own = lstrcmpiA(Name.c_str(), FullName(Doc).c_str()) == 0 && Doc->IsDiskFile();
             if (!Own && GetFileAttributesA(Name.c_str()) != INVALID_FILE_ATTRIBUTES) {
                 if (ShowMessageBox("File " + QuoteFileName(Name) + " already exists. Overwrite?",

@@ -7,6 +7,8 @@
 #include "engine/EngineStores.h"
 #include "engine/config/CfgStore.h"
 #include "engine/include/ZelValidator.h"
+#include "framework/core/DiskFile.h"
+#include "framework/core/QuotedNames.h"
 
 #include <commdlg.h>
 
@@ -51,6 +53,26 @@ bool platformFileDialog(HWND owner, const std::string& start, std::string& chose
 
 ConfigFileDialogFn gFileDialog = platformFileDialog;
 
+// A name of a device, a pipe or a folder, which the store refused to read, gives way to the
+// installed configuration: the name takes the installed file's, so that the options written back
+// hold a file, and the box says which name was refused and why. False, with nothing changed, when
+// the name was refused for another reason, is the installed file's own, or that does not load.
+bool loadInstalledInstead(HWND window, ConfigClass& options, StrStore& name) {
+    const std::string why = options.cfgStore->loadError();
+    if (why != SNotAFileDevice && why != SNotAFileFolder)
+        return false;
+    const StrStore installed = ConfigClass::defaultConfigurationFileName();
+    if (lstrcmpiA(name.getString(), installed.getString()) == 0 ||
+        options.cfgStore->load(installed.getString()) != CFG_LOAD_OK)
+        return false;
+    const std::string text = "The configuration file " + QuoteFileName(name.getString()) +
+                             " cannot be used: " + why + ". The installed configuration " +
+                             QuoteFileName(installed.getString()) + " is loaded instead.";
+    name = installed;
+    engineMessageBox(window, text.c_str(), "Orvalent: Configuration File Not Used", ZEL_BOX_INFO);
+    return true;
+}
+
 int32_t htmlConfiguration(HWND window, int32_t handle, int32_t flags) {
     ConfigClass* options = optionsObject(handle);
     if (!options)
@@ -59,13 +81,16 @@ int32_t htmlConfiguration(HWND window, int32_t handle, int32_t flags) {
         return -9;
 
     if (flags & (LoadDefault | LoadSecond)) {
-        const StrStore& name = (flags & LoadSecond) ? options->general.SecondConfigurationFileName
-                                                    : options->general.DefaultConfigurationFileNameV30;
+        StrStore& name = (flags & LoadSecond) ? options->general.SecondConfigurationFileName
+                                              : options->general.DefaultConfigurationFileNameV30;
         if (!options->cfgStore)
             options->cfgStore = newCfgStore(*options);
         // A failed load leaves the configuration that was working in place.
-        const int32_t loaded =
-            options->cfgStore ? options->cfgStore->load(name.getString()) : CFG_LOAD_REFUSED;
+        int32_t loaded = options->cfgStore ? options->cfgStore->load(name.getString()) : CFG_LOAD_REFUSED;
+        const bool tookInstalled =
+            loaded == CFG_LOAD_NOT_OPENED && loadInstalledInstead(window, *options, name);
+        if (tookInstalled)
+            loaded = CFG_LOAD_OK;
         if (loaded != CFG_LOAD_OK) {
             if (flags & Report)
                 htmlConfiguration(window, handle, ErrorBox);
@@ -73,7 +98,7 @@ int32_t htmlConfiguration(HWND window, int32_t handle, int32_t flags) {
             return loaded == CFG_LOAD_NOT_OPENED ? -3 : -2;
         }
         options->resetStateWords();
-        if (flags & Report)
+        if ((flags & Report) && !tookInstalled)
             htmlConfiguration(window, handle, SuccessBox);
     }
 

@@ -89,7 +89,10 @@ int32_t readOptionsFromRegistry(ConfigClass& options) {
         readText(reg, "DefaultConfigurationFileNameV30", g.DefaultConfigurationFileNameV30);
         if (g.DefaultConfigurationFileNameV30.isEmpty()) {
             g.DefaultConfigurationFileNameV30 = ConfigClass::defaultConfigurationFileName();
-        } else if (g.DefaultConfigurationFileNameV30.charAt(0) == '\\') {
+        } else if (g.DefaultConfigurationFileNameV30.charAt(0) == '\\' &&
+                   g.DefaultConfigurationFileNameV30.charAt(1) != '\\') {
+            // One backslash names a file in the install folder; two begin a name that is whole
+            // already (a share, or the platform's "\\.\" and "\\?\" names).
             StrStore full(ctx.installFolder);
             full.append(g.DefaultConfigurationFileNameV30);
             g.DefaultConfigurationFileNameV30 = full;

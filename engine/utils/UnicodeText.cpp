@@ -56,31 +56,36 @@ UnicodeForm unicodeForm(const char* bytes, size_t size) {
     return UnicodeForm::None;
 }
 
-bool decodeUnicode(std::string& bytes, UnicodeForm form) {
-    if (form == UnicodeForm::None)
-        return true;
+std::wstring unicodeToWide(const std::string& bytes, UnicodeForm form) {
     const bool wide32 = form == UnicodeForm::Utf32LE || form == UnicodeForm::Utf32BE;
     const bool bigEndian = form == UnicodeForm::Utf16BE || form == UnicodeForm::Utf32BE;
     const size_t width = wide32 ? 4 : 2;
-    try {
-        std::wstring wide;
-        wide.reserve(bytes.size() / width + 1);
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-        size_t i = 0;
-        for (; i + width <= bytes.size(); i += width) {
-            const uint32_t unit = unitAt(p + i, width, bigEndian);
-            if (!wide32) {
-                wide.push_back(static_cast<wchar_t>(unit));
-            } else if (unit >= 0x10000 && unit <= 0x10FFFF) {
-                wide.push_back(static_cast<wchar_t>(0xD800 + ((unit - 0x10000) >> 10)));
-                wide.push_back(static_cast<wchar_t>(0xDC00 + ((unit - 0x10000) & 0x3FF)));
-            } else {
-                const bool character = unit < 0xD800 || (unit > 0xDFFF && unit < 0x10000);
-                wide.push_back(character ? static_cast<wchar_t>(unit) : kReplacement);
-            }
+    std::wstring wide;
+    wide.reserve(bytes.size() / width + 1);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t i = 0;
+    for (; i + width <= bytes.size(); i += width) {
+        const uint32_t unit = unitAt(p + i, width, bigEndian);
+        if (!wide32) {
+            wide.push_back(static_cast<wchar_t>(unit));
+        } else if (unit >= 0x10000 && unit <= 0x10FFFF) {
+            wide.push_back(static_cast<wchar_t>(0xD800 + ((unit - 0x10000) >> 10)));
+            wide.push_back(static_cast<wchar_t>(0xDC00 + ((unit - 0x10000) & 0x3FF)));
+        } else {
+            const bool character = unit < 0xD800 || (unit > 0xDFFF && unit < 0x10000);
+            wide.push_back(character ? static_cast<wchar_t>(unit) : kReplacement);
         }
-        if (i < bytes.size())
-            wide.push_back(kReplacement);
+    }
+    if (i < bytes.size())
+        wide.push_back(kReplacement);
+    return wide;
+}
+
+bool decodeUnicode(std::string& bytes, UnicodeForm form) {
+    if (form == UnicodeForm::None)
+        return true;
+    try {
+        const std::wstring wide = unicodeToWide(bytes, form);
         // Lone surrogates have no place in the program's code page and become U+FFFD in UTF-8.
         std::string out;
         bool lossy = true;

@@ -12,6 +12,10 @@ enum class UnicodeForm { None, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
 // The form the text's byte-order mark names; None without one.
 UnicodeForm unicodeForm(const char* bytes, size_t size);
 
+// The characters of bytes (without their mark) in the given form, as UTF-16. A unit cut off at the
+// end and a code that names no character become U+FFFD; lone halves of a pair stay as they are.
+std::wstring unicodeToWide(const std::string& bytes, UnicodeForm form);
+
 // Replaces bytes (without their mark) in the given form by 8-bit text. A unit cut off at the end
 // and a code that names no character become U+FFFD. False when the text does not fit in memory.
 bool decodeUnicode(std::string& bytes, UnicodeForm form);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <optional>
 
+#include "framework/core/DiskFile.h"
 #include "framework/core/HandleGuard.h"
 #include "framework/core/SaveFiles.h"
 #include "framework/core/SysUtils.h"
@@ -515,6 +516,16 @@ TSaveOutcome SaveFileSafely(const std::string& FileName, const std::string& Data
                             const std::string& BackupName, TSaveFailure& Failure, TEarlierSave Earlier) {
     Failure = TSaveFailure{};
     Failure.WithBackup = !BackupName.empty();
+    // A device or a pipe can hold a save up for ever at its first open or write: such a name is
+    // told without waiting and refused before the save touches anything (a folder's is told below).
+    for (const std::string* N : {&FileName, &BackupName})
+        if (!N->empty() && NotADiskFileReason(*N) == SNotAFileDevice) {
+            Failure.File = *N;
+            Failure.Reason = N == &FileName ? SNotAFileDevice
+                                            : "the backup's name " + QuoteFileName(*N) +
+                                                  " cannot be used: " + SNotAFileDevice;
+            return TSaveOutcome::Failed;
+        }
     const std::string Name = FinalName(FileName);
     TSaver Saver(Name, Data, BackupName, Failure);
     return Saver.Run(Earlier);

@@ -2,14 +2,17 @@
 // file once, and enabling follows the configuration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "framework/core/IniFiles.h"
 #include "framework/core/SysUtils.h"
 #include "spell/SpellBase.h"
 #include "spell/tests/SpellTestSupport.h"
+#include "spell/tests/WordProcessorDictionaries.h"
 
 namespace {
 
@@ -280,6 +283,42 @@ TEST(DictionaryManagement, TheOwnerMayHandOverItsOwnKindOfUserDictionary) {
     EXPECT_NE(dynamic_cast<TOwnDictionary*>(spell.LearnedDictionary()), nullptr);
     EXPECT_EQ(made, 4);
     spell.WriteKeepDictionariesActive(false);
+}
+
+// A word list is read a line at a time: each word in the program's code page, whatever form the
+// list is in, and a line the code page cannot hold (a character beyond it, a unit cut off at the
+// end) left out without costing the other lines. One such line once turned the whole list into
+// UTF-8, so its accented words never matched a page's.
+TEST(DictionaryManagement, WordListsAreReadALineAtATime) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> words;
+    } lists[] = {
+        {"UTF-16 with a word beyond the code page",
+         TRegisteredWordDictionaries::Utf16List(L"caf\u00E9\r\n\u4E2D\u6587\r\nna\u00EFve\r\n"),
+         {"caf\xE9", "na\xEFve"}},
+        {"UTF-16 cut inside its last character",
+         TRegisteredWordDictionaries::Utf16List(L"one\ntwo") + "x",
+         {"one"}},
+        {"only a mark and half a character", "\xFF\xFE\n", {}},
+        {"the code page", "caf\xE9\r\n\r\none", {"caf\xE9", "one"}},
+    };
+    TempFolder tmp;
+    TOrthosSpell3Base spell(nullptr);
+    Prepare(spell, tmp);
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.name);
+        const std::string path = tmp.File("word.dic");
+        WriteBytes(path, std::vector<uint8_t>(list.bytes.begin(), list.bytes.end()));
+        std::unique_ptr<TCustomDictionary> d(spell.GetMSWordCustomDictionary(path));
+        ASSERT_NE(d, nullptr);
+        std::vector<std::string> words;
+        for (int i = 0; i < d->IgnoreCount(); ++i)
+            words.push_back(d->GetIgnoreWord(static_cast<unsigned>(i)));
+        std::sort(words.begin(), words.end());
+        EXPECT_EQ(words, list.words);
+    }
 }
 
 // A user dictionary damaged on disk, in its banner or in its table, is left exactly as it is, its

@@ -28,7 +28,9 @@
 #include "editor/core/ViewSetup.h"
 #include "engine/utils/QXRegistryEx.h"
 #include "framework/core/DiskFile.h"
+#include "framework/core/SafeSave.h"
 #include "framework/core/ScopeGuard.h"
+#include "framework/core/tests/WineUnixSide.h"
 #include "framework/ui/Buttons.h"
 #include "framework/ui/ImgList.h"
 #include "framework/ui/StdCtrls.h"
@@ -260,6 +262,50 @@ TEST_F(MainWindowTest, OpenDialogRefusesADeviceAndSaysWhy) {
             << Boxes[0].Text;
         EXPECT_EQ(TabTexts().size(), Tabs) << Name;
     }
+}
+
+// A device named in the save dialog is neither asked about nor opened: the box says what the name
+// is and the dialog comes back. A page whose file has become a FIFO is not written into it: the
+// save says why and leaves nothing beside it.
+TEST_F(MainWindowTest, SavesRefuseDevicesAndPipesAndSayWhy) {
+    TCurrentFolderKept Kept;
+    p->config->defaultFileExtension = "html";
+    Form->ShellTree->SetSelectedPathName(OutputDir());
+    ASSERT_EQ(Form->AddNewFileTab(nullptr, nullptr, 0), 0);
+    Form->ActiveEditorSource()->InsertText("draft");
+    const std::vector<std::string> Typed = {"COM1", "nul.txt", "\\\\.\\COM1", "draft"};
+    size_t Shown = 0;
+    SetModalHook([&](TCustomForm& F) {
+        auto& D = static_cast<TNVFrmOpenDlg&>(F);
+        D.FileNameEdit()->SetText(Typed[std::min(Shown++, Typed.size() - 1)]);
+        PostClick(D, D.OpenButton());
+    });
+    EXPECT_EQ(Form->SaveFileTab(nullptr, -1, 0), 0);
+    SetModalHook(nullptr);
+    EXPECT_EQ(Shown, Typed.size()) << "each refused name brings the dialog back";
+    // The platform names a device in a folder by its own name.
+    const std::vector<std::string> Refused = {"\\\\.\\COM1", "\\\\.\\nul", "\\\\.\\COM1.html"};
+    ASSERT_EQ(Boxes.size(), Refused.size());
+    for (size_t I = 0; I < Refused.size(); ++I) {
+        EXPECT_EQ(Boxes[I].Caption, "Orvalent: Cannot Save");
+        EXPECT_EQ(Boxes[I].Text, "Cannot save as \"" + Refused[I] + "\": " + SNotAFileDevice + ".");
+    }
+    EXPECT_EQ(TabTexts().back(), "draft.html");
+
+    const std::string Page = WriteFile("listener.html", "<p>old</p>\r\n");
+    ASSERT_EQ(Form->AddNewFileTab(nullptr, Page.c_str(), 0), 0);
+    Form->ActiveEditorSource()->InsertText("new ");
+    fs::remove(Page);
+    const TFifo Fifo(Page);
+    ASSERT_TRUE(Fifo.Made);
+    Boxes.clear();
+    EXPECT_EQ(Form->SaveFileTab(nullptr, -1, 4), -6);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text,
+              "Error saving \"listener.html\". Check the path, filename, and disk access rights. "
+              "It names a device, not a file.");
+    EXPECT_TRUE(Form->ActiveEditorSource()->Modified());
+    EXPECT_FALSE(HasUnfinishedSave(Page)) << "no record or side file beside the FIFO";
 }
 
 TEST_F(MainWindowTest, SaveAsRefusesAnOpenDocumentsNameAndAsksAgain) {

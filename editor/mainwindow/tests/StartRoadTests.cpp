@@ -74,8 +74,8 @@ protected:
 // Names that are no disk files, stored for the inserters and the validation configuration and given
 // on the command line: devices in each form, a pipe another program serves, a FIFO and a folder. A
 // read of any of them would wait for ever or read nothing. Each start reaches the main window, says
-// of each name what it is, takes keys and saves; the inserters' stored names give way to their own
-// files.
+// of each name what it is, takes keys, saves and validates; the stored names give way to the
+// installed files, which are stored in their place.
 TEST_F(StartRoad, NamesOfDevicesPipesAndFoldersNeverHoldTheStartUp) {
     const std::string Pipe = "\\\\.\\pipe\\zel-start-road-" + std::to_string(GetCurrentProcessId());
     HANDLE Server = CreateNamedPipeA(Pipe.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT,
@@ -94,15 +94,17 @@ TEST_F(StartRoad, NamesOfDevicesPipesAndFoldersNeverHoldTheStartUp) {
         {"COM1", "\\\\.\\COM1", (Work / "nul.txt").string(), {"CON", "LPT1"}},
         {Pipe, Fifo, Fifo, {Pipe, Fifo}},
         {Folder, "\\\\.\\COM1", Folder, {Folder, "\\\\.\\COM1"}},
+        {"LPT1", Pipe, "\\\\.\\COM1", {}},
     };
     const fs::path Page = Work / "page.html";
+    const std::string Installed = (Program / "orvalenlite30.cfg").string();
     for (const auto& S : Starts) {
         SCOPED_TRACE(S.Tag + " / " + S.CSS);
         SetRegistryString(kOptionsKey.c_str(), "TagInserterConfigFilenameV30", S.Tag);
         SetRegistryString(kOptionsKey.c_str(), "CSSInserterConfigFilenameV30", S.CSS);
         SetRegistryString(kEngineGeneralKey.c_str(), "DefaultConfigurationFileNameV30", S.Configuration);
         fs::remove(BoxLog);
-        WriteFile(Page, "<p>one</p>\r\n");
+        WriteFile(Page, "<blink2>one</blink2>\r\n");
         std::vector<std::string> Names{Page.string()};
         Names.insert(Names.end(), S.Given.begin(), S.Given.end());
         ASSERT_TRUE(StartWith(Names, Page)) << Boxes();
@@ -124,13 +126,27 @@ TEST_F(StartRoad, NamesOfDevicesPipesAndFoldersNeverHoldTheStartUp) {
                     .size(),
                 1u)
                 << Boxes();
-        EXPECT_EQ(BoxesWith("Orvalent: Error Opening Configuration File", Why(S.Configuration)).size(), 1u)
+        EXPECT_EQ(BoxesWith("Orvalent: Configuration File Not Used",
+                            "\"" + S.Configuration + "\" cannot be used: " + Why(S.Configuration) +
+                                ". The installed configuration \"" + Installed + "\" is loaded instead.")
+                      .size(),
+                  1u)
             << Boxes();
 
-        // The editor takes keys and saves.
+        // The editor takes keys, saves, and validates against the installed configuration.
         ASSERT_TRUE(SendKeys({{VK_END, kmCtrl}}) && SendText(" two"));
-        EXPECT_EQ(SaveAndRead(Page, "<p>one</p> two\r\n"), "<p>one</p> two\r\n");
+        EXPECT_EQ(SaveAndRead(Page, "<blink2>one</blink2> two\r\n"), "<blink2>one</blink2> two\r\n");
+        TProcessDriver::PostKey(Memo, VK_F6);
+        const HWND Messages = ChosenMessages();
+        ASSERT_NE(Messages, nullptr) << Boxes();
+        std::vector<std::string> Kinds;
+        for (int Row = 0; Row < Driver.ListCount(Messages); ++Row)
+            Kinds.push_back(Driver.ListText(Messages, Row, 0));
+        EXPECT_NE(std::find(Kinds.begin(), Kinds.end(), "Error"), Kinds.end())
+            << "no error for the unknown tag: " << ::testing::PrintToString(Kinds);
+        EXPECT_TRUE(BoxesWith("Orvalent: Error Opening Configuration File", "").empty()) << Boxes();
         ASSERT_TRUE(Close()) << Boxes();
+        EXPECT_EQ(RegistryString(kEngineGeneralKey, "DefaultConfigurationFileNameV30"), Installed);
         EXPECT_EQ(RegistryString(kOptionsKey, "TagInserterConfigFilenameV30"),
                   (Program / "taginsertercfg.txt").string());
         EXPECT_EQ(RegistryString(kOptionsKey, "CSSInserterConfigFilenameV30"),

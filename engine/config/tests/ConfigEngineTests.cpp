@@ -10,6 +10,8 @@
 #include "engine/config/CfgStore.h"
 #include "engine/config/ConfigOptions.h"
 #include "engine/include/ZelValidator.h"
+#include "framework/core/DiskFile.h"
+#include "framework/core/tests/WineUnixSide.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +255,14 @@ TEST_F(ConfigEngineTest, StoredValuesAreReadAndOddOnesKeepTheirDefaults) {
     EXPECT_EQ(ZELGetIntegerEZ(h, 4000), 60) << "a value of the wrong type keeps the default";
     EXPECT_EQ(ZELGetFlag(h, 1008, 0) & zel::bits::validator::ClearedOnCreate, 0)
         << "the macro, block and program bits never survive a read";
+
+    for (const char* whole : {"\\\\server\\share\\mine.cfg", "\\\\.\\COM1", "\\\\?\\C:\\mine.cfg"}) {
+        writeValue("\\General", "DefaultConfigurationFileNameV30", REG_SZ, whole,
+                   static_cast<DWORD>(strlen(whole) + 1));
+        const int32_t again = ZELGetNewHandle(ZEL_HANDLE_OPTIONS | ZEL_HANDLE_READ_REGISTRY);
+        EXPECT_STREQ(ZELGetString(again, 7000), whole) << "two backslashes begin a whole name";
+        ZELFreeHandle(again, 0);
+    }
 }
 
 // A stored number outside the range the engine can use (0xFFFFFFFF read as -1 made every run stop
@@ -445,6 +455,44 @@ TEST_F(ConfigEngineTest, LoadsReportTheirOutcomeAndKeepTheWorkingConfiguration) 
     EXPECT_EQ(
         ZELGetNewHandle(ZEL_HANDLE_OPTIONS | ZEL_HANDLE_READ_REGISTRY | ZEL_HANDLE_LOAD_CONFIGURATION) >= 0,
         true);
+}
+
+// A name of a device, a pipe, a FIFO or a folder, stored or set for the configuration, is never
+// read: the installed configuration is loaded in its place, the name takes the installed one's, and
+// one box says which name was refused and why, also where a load was to report its outcome.
+TEST_F(ConfigEngineTest, ANameThatIsNoDiskFileGivesWayToTheInstalledConfiguration) {
+    const std::string installed = binFolder() + "\\orvalenlite30.cfg";
+    const TFifo fifo(folder + "\\listener.cfg");
+    ASSERT_TRUE(fifo.Made);
+    const struct {
+        std::string name;
+        const char* why;
+        int32_t flags;
+    } cases[] = {
+        {"COM1", SNotAFileDevice, ZEL_CFG_LOADDEFAULT},
+        {"\\\\.\\COM1", SNotAFileDevice, ZEL_CFG_LOADDEFAULT | ZEL_CFG_REPORT},
+        {folder + "\\nul.cfg", SNotAFileDevice, ZEL_CFG_LOADSECOND},
+        {"\\\\.\\pipe\\zel-no-such-pipe", SNotAFileDevice, ZEL_CFG_LOADDEFAULT},
+        {fifo.Name, SNotAFileDevice, ZEL_CFG_LOADSECOND | ZEL_CFG_REPORT},
+        {folder, SNotAFileFolder, ZEL_CFG_LOADDEFAULT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t h = ZELGetNewHandle(ZEL_HANDLE_OPTIONS);
+        const int32_t id = (c.flags & ZEL_CFG_LOADSECOND) ? ZELID_OPT_SECONDCONFIGFILE : ZELID_OPT_CONFIGFILE;
+        ASSERT_GE(ZELSetString(h, id, c.name.c_str()), 0);
+        EXPECT_EQ(ZELHTMLConfiguration(nullptr, h, c.flags), h);
+        const Box box = takeOnlyBox();
+        EXPECT_EQ(box.text, "The configuration file \"" + c.name + "\" cannot be used: " + c.why +
+                                ". The installed configuration \"" + installed + "\" is loaded instead.");
+        EXPECT_EQ(box.caption, "Orvalent: Configuration File Not Used");
+        EXPECT_EQ(box.style, 0x10040u);
+        const CfgStore* store = optionsObject(h)->cfgStore;
+        EXPECT_STREQ(store->getFileName(), installed.c_str());
+        EXPECT_GT(store->getCount(CFG_TAGNAME), 100);
+        EXPECT_STREQ(ZELGetString(h, id), installed.c_str());
+        ZELFreeHandle(h, 0);
+    }
 }
 
 std::string gChosen;

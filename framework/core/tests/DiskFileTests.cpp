@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "TempFolder.h"
 #include "WineUnixSide.h"
+#include "framework/core/SafeSave.h"
 #include "framework/core/Streams.h"
 
 namespace {
@@ -120,6 +124,54 @@ TEST(DiskFileTest, FileStreamsRefuseDevicesAndFoldersAndSaySo) {
                                        ": " + c.why);
         }
     }
+}
+
+// The one file writer refuses a device, a pipe or a FIFO, named for the file or for its backup,
+// before it opens or makes anything: the failure says what the name is, the page and its folder
+// stay as they were. ("con.html" was once taken for a save cut off, since its side files' names
+// are devices too.)
+TEST(DiskFileTest, SavesRefuseDevicesAndPipesBeforeTouchingAnything) {
+    TempFolder folder;
+    const std::string page = folder.File("page.html");
+    {
+        TFileStream out(page, fmCreate);
+        out.WriteString("<p>old</p>");
+    }
+    const TFifo fifo(folder.File("listener.html"));
+    ASSERT_TRUE(fifo.Made);
+    const std::string device = "It names a device, not a file.";
+    const struct {
+        std::string name, backup, text;
+    } cases[] = {
+        {"NUL", "", device},
+        {folder.File("nul.txt"), "", device},
+        {folder.File("con.html"), "", device},
+        {"\\\\.\\COM1", "", device},
+        {"\\\\.\\pipe\\zel-no-such-pipe", "", device},
+        {fifo.Name, folder.File("listener.bak"), device},
+        {page, "\\\\.\\COM1",
+         "The backup's name \"\\\\.\\COM1\" cannot be used: it names a device, not a file."},
+    };
+    for (const auto& c : cases) {
+        TSaveFailure failure;
+        EXPECT_EQ(SaveFileSafely(c.name, "<p>new</p>", c.backup, failure, TEarlierSave::KeepNewest),
+                  TSaveOutcome::Failed)
+            << c.name;
+        EXPECT_EQ(failure.Text(), c.text) << c.name;
+        EXPECT_EQ(failure.File, c.backup == "\\\\.\\COM1" ? c.backup : c.name);
+        EXPECT_EQ(TFileStream(page, fmOpenRead).ReadRemaining(), "<p>old</p>") << c.name;
+    }
+    WIN32_FIND_DATAA found;
+    HANDLE walk = FindFirstFileA(folder.File("*").c_str(), &found);
+    ASSERT_NE(walk, INVALID_HANDLE_VALUE);
+    std::vector<std::string> names;
+    do {
+        if (found.cFileName[0] != '.')
+            names.push_back(found.cFileName);
+    } while (FindNextFileA(walk, &found));
+    FindClose(walk);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"listener.html", "page.html"}));
 }
 
 } // namespace
