@@ -19,6 +19,16 @@ std::vector<std::string> linesOf(FileStore& f) {
     return out;
 }
 
+// The store's text as write() hands it out.
+std::string textOf(const FileStore& f, const char* lineEnd) {
+    std::string text;
+    EXPECT_TRUE(f.write(lineEnd, [&](const char* piece, size_t length) {
+        text.append(piece, length);
+        return true;
+    }));
+    return text;
+}
+
 TEST(FileStore, AddLineSplitsAndContinues) {
     FileStore f;
     EXPECT_EQ(f.addLine("a\nb\nc\n"), 0);
@@ -99,7 +109,7 @@ TEST(FileStore, LinesMadeWhenReadStandAmongKeptLines) {
     EXPECT_EQ(f.addLines(source, 0, 0), 0);
     EXPECT_EQ(f.lineCount(), 9);
 
-    const std::string path = temp.write("made.txt", f.text("\n"));
+    const std::string path = temp.write("made.txt", textOf(f, "\n"));
     FileStore back;
     ASSERT_EQ(back.loadFile(path.c_str()), 1);
     EXPECT_EQ(linesOf(back), linesOf(f));
@@ -139,7 +149,7 @@ TEST(FileStore, LinesHandedOutStayAsTheyWereUntilTheStoreIsCleared) {
     for (int32_t i = 0; i < f.lineCount(); ++i)
         ASSERT_NE(f.lineAt(i), nullptr);
     // The store's own walks over every line leave the lines handed out alone.
-    EXPECT_EQ(f.text("\n").substr(0, 5), "kept\n");
+    EXPECT_EQ(textOf(f, "\n").substr(0, 5), "kept\n");
     EXPECT_GT(f.totalCharacters(), 0);
     for (const Held& h : held)
         EXPECT_EQ(std::string(h.at), h.text);
@@ -303,13 +313,22 @@ TEST(FileStore, LineAccessMovesTheCurrentLocation) {
     EXPECT_EQ(loc.getLine(), 3);
 }
 
-TEST(FileStore, TextIsEveryLineWithTheGivenLineEnd) {
+// Written out, each line comes as its own piece followed by the line end, and the walk stops
+// where the reader says so.
+TEST(FileStore, WriteHandsOutEveryLineWithTheGivenLineEnd) {
     TempFolder temp;
     FileStore f;
     f.addLine("a\nb");
-    EXPECT_EQ(f.text("\r\n"), "a\r\nb\r\n");
+    EXPECT_EQ(textOf(f, "\r\n"), "a\r\nb\r\n");
+    EXPECT_EQ(textOf(f, nullptr), "ab");
+    std::vector<std::string> pieces;
+    EXPECT_TRUE(f.write("\n", [&](const char* piece, size_t length) {
+        pieces.emplace_back(piece, length);
+        return pieces.size() < 3;
+    }));
+    EXPECT_EQ(pieces, (std::vector<std::string>{"a", "\n", "b"}));
     FileStore back;
-    ASSERT_EQ(back.loadFile(temp.write("out.txt", f.text("\r\n")).c_str()), 1);
+    ASSERT_EQ(back.loadFile(temp.write("out.txt", textOf(f, "\r\n")).c_str()), 1);
     EXPECT_EQ(back.property(FileStore::FileSize), 6);
     EXPECT_EQ(linesOf(back), (std::vector<std::string>{"a", "b"}));
 }

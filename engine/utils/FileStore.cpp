@@ -429,18 +429,18 @@ int32_t FileStore::totalCharacters(int32_t flags) const {
 // Lengths are always taken from the terminator: nothing to recompute.
 void FileStore::recomputeLengths() {}
 
-// Measured first and made in one block: a long output grown step by step would hold its text
-// and the next larger block at once.
-std::string FileStore::text(const char* lineEnd) const {
+bool FileStore::write(const char* lineEnd,
+                      const std::function<bool(const char* text, size_t length)>& put) const {
     const size_t endLength = lineEnd ? std::strlen(lineEnd) : 0;
     std::string scratch;
-    const int32_t n = lineCount();
-    size_t size = 0;
-    for (int32_t i = 0; i < n; ++i)
-        size += std::strlen(peek(i, scratch)) + endLength;
-    std::string out;
-    out.reserve(size);
-    for (int32_t i = 0; i < n; ++i)
-        out.append(peek(i, scratch)).append(lineEnd ? lineEnd : "", endLength);
-    return out;
+    try {
+        for (int32_t i = 0, n = lineCount(); i < n; ++i) {
+            const char* text = peek(i, scratch);
+            if (!put(text, std::strlen(text)) || (endLength && !put(lineEnd, endLength)))
+                break;
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
 }

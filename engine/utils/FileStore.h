@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,8 +85,10 @@ public:
     int32_t lineCount() const { return lines_->count(); }
     int32_t totalCharacters(int32_t flags = 0) const;
     void recomputeLengths();
-    // Every line followed by lineEnd, read without keeping a copy of any made line.
-    std::string text(const char* lineEnd) const;
+    // Every line followed by lineEnd, handed to put piece by piece (a line, then its end) until put
+    // answers false: a long text is never made whole, and no made line is kept. False when a line
+    // could not be made (out of memory).
+    bool write(const char* lineEnd, const std::function<bool(const char* text, size_t length)>& put) const;
     void clear();
     void resetLocation();
 

@@ -34,6 +34,7 @@
 // A backup takes the previous text only once the file holds the new one (".~bak" is a second name
 // of that text on its way).
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -98,6 +99,18 @@ struct TSaveFailure {
 // whose files are their own output, settle it by keeping the newest whole text and go on.
 enum class TEarlierSave : uint8_t { Refuse, KeepNewest };
 
+// A text handed to the writer in pieces, so that a long one never needs to stand whole in memory
+// (an output's lines, written one after another). The writer reads it twice, once for its record
+// and once to write it: each reading must give the same bytes.
+class TSaveText {
+public:
+    using TPut = std::function<bool(const char* Data, size_t Size)>;
+    virtual ~TSaveText() = default;
+    // Hands the text to Put piece after piece, in order, until Put answers false. 0, or the
+    // platform's code of what kept the text from being made (ERROR_NOT_ENOUGH_MEMORY, a read).
+    virtual uint32_t Read(const TPut& Put) const = 0;
+};
+
 // Saves Data as the file FileName, with the previous text kept under BackupName when that is not
 // empty (replacing an earlier backup only once the file holds the new text). A file with the
 // read-only attribute is refused. A symbolic link is followed: its target takes
@@ -105,6 +118,10 @@ enum class TEarlierSave : uint8_t { Refuse, KeepNewest };
 TSaveOutcome SaveFileSafely(const std::string& FileName, const std::string& Data,
                             const std::string& BackupName, TSaveFailure& Failure,
                             TEarlierSave Earlier = TEarlierSave::Refuse);
+// The same for a text handed out in pieces. The previous text is copied from file to file, never
+// held whole either: a save costs the memory of a few pieces, whatever the length of the texts.
+TSaveOutcome SaveFileSafely(const std::string& FileName, const TSaveText& Text, const std::string& BackupName,
+                            TSaveFailure& Failure, TEarlierSave Earlier = TEarlierSave::Refuse);
 
 // The side file of a save of FileName with the given suffix (".~save", ".~own", ".~old",
 // ".~new", ".~bak"): the full name and the suffix, or, where that would be longer than the
