@@ -158,6 +158,50 @@ TEST(FileStore, LinesHandedOutStayAsTheyWereUntilTheStoreIsCleared) {
     EXPECT_STREQ(f.lineAt(7), "m5");
 }
 
+// A long store of made lines among kept ones, read in order, backwards and by leaps, and partly
+// before the store is filled: every line reads as made, and every one handed out stays at its
+// place and reads the same, however it was reached first.
+TEST(FileStore, ManyMadeLinesReadInAnyOrderStayPut) {
+    const auto source = std::make_shared<Numbered>();
+    FileStore f;
+    std::vector<std::string> expected;
+    auto kept = [&](const std::string& text) {
+        ASSERT_EQ(f.addLine(text.c_str()), 0);
+        expected.push_back(text);
+    };
+    auto made = [&](int32_t first, int32_t count) {
+        ASSERT_EQ(f.addLines(source, first, count), 0);
+        for (int32_t k = first; k < first + count; ++k)
+            expected.push_back("m" + std::to_string(k));
+    };
+    kept("head");
+    made(0, 100);
+    kept("between");
+    std::vector<const char*> at(400, nullptr);
+    auto read = [&](int32_t i) {
+        const char* text = f.lineAt(i);
+        ASSERT_NE(text, nullptr) << i;
+        EXPECT_EQ(text, expected[static_cast<size_t>(i)]) << i;
+        if (at[static_cast<size_t>(i)]) {
+            EXPECT_EQ(text, at[static_cast<size_t>(i)]) << i << " moved";
+        }
+        at[static_cast<size_t>(i)] = text;
+    };
+    for (int32_t i = f.lineCount() - 1; i >= 60; i -= 3) // the last lines while the store is short
+        read(i);
+    made(500, 150);
+    made(7, 3); // a run of its own
+    kept("tail");
+    for (int32_t i = 0; i < f.lineCount(); i += 2)
+        read(i);
+    for (int32_t i = f.lineCount() - 1; i >= 0; --i)
+        read(i);
+    for (int32_t i = 0; i < f.lineCount(); i += 37)
+        read(i);
+    for (int32_t i = 0; i < f.lineCount(); ++i)
+        EXPECT_EQ(std::string(at[static_cast<size_t>(i)]), expected[static_cast<size_t>(i)]) << i;
+}
+
 // A reader of the lines keeps what it was given while the store goes on: lines added after,
 // a change of the last line it holds, and a clear leave its lines as they were.
 TEST(FileStore, SharedLinesStayAsTheyWereWhenTheStoreChanges) {

@@ -105,8 +105,11 @@ void FileStore::clear() {
     fileName_.clear();
     // A reader of the lines keeps them; the store goes on with lines of its own.
     lines_ = std::make_shared<Lines>();
-    made_.clear();
+    madeGroups_ = {};
+    madeAlone_ = {};
     madeText_.clear();
+    lastMade_ = -1;
+    lastMadeText_ = nullptr;
     props_.set(FileSize, -1);
     props_.set(CurrentLine, -1);
     props_.set(Continuation, 0);
@@ -359,21 +362,58 @@ int32_t FileStore::addLine(StrStore* line, int32_t flag) {
 const char* FileStore::lineAt(int32_t i) const {
     if (i < 0 || i >= lineCount())
         return nullptr;
-    const size_t at = static_cast<size_t>(i);
-    if (at < made_.size() && made_[at])
-        return made_[at];
-    const char* text = lines_->at(i, scratch_);
     // A kept line is read where it stands; only a made one needs a place of its own.
-    if (text != scratch_.c_str())
-        return text;
+    if (!lines_->made(i))
+        return lines_->at(i, scratch_);
     try {
-        if (made_.size() <= at)
-            made_.resize(static_cast<size_t>(lineCount()), nullptr);
+        return madeLine(i);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    made_[at] = madeText_.add(scratch_.data(), scratch_.size());
-    return made_[at];
+}
+
+const char* FileStore::madeLine(int32_t i) const {
+    if (const auto alone = madeAlone_.find(i); alone != madeAlone_.end())
+        return alone->second;
+    const int32_t first = i / kGroup * kGroup;
+    if (lineCount() - first < kGroup) {
+        lines_->at(i, scratch_);
+        const char* kept = madeText_.add(scratch_.data(), scratch_.size());
+        if (kept)
+            madeAlone_.emplace(i, kept);
+        return kept;
+    }
+    const size_t group = static_cast<size_t>(i / kGroup);
+    if (madeGroups_.size() <= group)
+        madeGroups_.resize(static_cast<size_t>(lineCount() / kGroup), 0);
+    if (!madeGroups_[group]) {
+        std::string text;
+        for (int32_t j = first; j < first + kGroup; ++j) {
+            if (!lines_->made(j))
+                continue;
+            lines_->at(j, scratch_);
+            text.append(scratch_.c_str(), scratch_.size() + 1); // with its terminator
+        }
+        const char* kept = madeText_.add(text.data(), text.size());
+        const uint64_t position = kept ? madeText_.positionOfLast(kept) : UINT32_MAX;
+        if (position >= UINT32_MAX)
+            return nullptr;
+        madeGroups_[group] = static_cast<uint32_t>(position + 1);
+    }
+    // From the group's first made line, or from the line read last when it stands before this one
+    // in the group, past the made lines before this one.
+    int32_t j = first;
+    const char* text = madeText_.at(madeGroups_[group] - 1);
+    if (lastMade_ >= first && lastMade_ < i) {
+        j = lastMade_;
+        text = lastMadeText_;
+    }
+    for (; j < i; ++j)
+        if (lines_->made(j))
+            text += std::strlen(text) + 1;
+    lastMade_ = i;
+    lastMadeText_ = text;
+    return text;
 }
 
 const char* FileStore::lineNoMove(int32_t i) {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class FileStore {
@@ -61,6 +62,7 @@ public:
             std::shared_ptr<const LineSource> source;
         };
         const Run& runOf(int32_t i) const;
+        bool made(int32_t i) const { return !runs_.empty() && runOf(i).source; }
         bool keep(uint64_t position);
         bool add(std::shared_ptr<const LineSource> source, int32_t first, int32_t count);
         bool lastIsKept() const { return runs_.empty() || !runs_.back().source; }
@@ -118,14 +120,23 @@ private:
     // cleared (a continued last line is read from its new place from then on). Shared with
     // readers of share(): a change of a line they may hold first takes a copy of its own.
     std::shared_ptr<Lines> lines_;
-    // The made lines handed out so far, by line number (nullptr where none was), each written
-    // once into madeText_ where it stays until the store is cleared: read again, a line is the
-    // same text at the same place, and a listing read whole costs its characters, not a string
-    // each. Walks of the whole store for the store's own work read through a scratch string
-    // instead, so that writing out a long listing keeps no copy of it.
-    mutable std::vector<const char*> made_;
+    // The made lines handed out so far, written into madeText_ where they stay until the store
+    // is cleared: read again, a line is the same text at the same place. They are written a group
+    // of kGroup line numbers at a time: the first line read of a group writes every made line of
+    // the group, one after another, as one text, and only the group's place is kept, so that a
+    // listing read whole costs its characters and four bytes a group. A line of a group the store
+    // has not filled yet gets a place of its own. Walks of the whole store for the store's own
+    // work read through a scratch string instead, so that writing out a long listing keeps no
+    // copy of it.
+    static constexpr int32_t kGroup = 16;
+    mutable std::vector<uint32_t> madeGroups_; // a group's place in madeText_ + 1, 0 where none was
+    mutable std::unordered_map<int32_t, const char*> madeAlone_;
     mutable TextArena madeText_;
+    // The made line read last and where it stands, for the next line read in order.
+    mutable int32_t lastMade_ = -1;
+    mutable const char* lastMadeText_ = nullptr;
     mutable std::string scratch_; // where lineAt makes a line
+    const char* madeLine(int32_t i) const;
     const char* peek(int32_t i, std::string& scratch) const { return lines_->at(i, scratch); }
     bool ownLastLine();
     bool setLast(const char* text, bool add);

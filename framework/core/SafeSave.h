@@ -114,12 +114,13 @@ public:
 // Saves Data as the file FileName, with the previous text kept under BackupName when that is not
 // empty (replacing an earlier backup only once the file holds the new text). A file with the
 // read-only attribute is refused. A symbolic link is followed: its target takes
-// the new text. The file keeps the letter case its name has on disk.
+// the new text. The file keeps the letter case its name has on disk. The previous text is copied
+// from file to file a chunk at a time, never held whole in memory.
 TSaveOutcome SaveFileSafely(const std::string& FileName, const std::string& Data,
                             const std::string& BackupName, TSaveFailure& Failure,
                             TEarlierSave Earlier = TEarlierSave::Refuse);
-// The same for a text handed out in pieces. The previous text is copied from file to file, never
-// held whole either: a save costs the memory of a few pieces, whatever the length of the texts.
+// The same for a text handed out in pieces: a save then costs a few chunks of memory, whatever
+// the length of the texts.
 TSaveOutcome SaveFileSafely(const std::string& FileName, const TSaveText& Text, const std::string& BackupName,
                             TSaveFailure& Failure, TEarlierSave Earlier = TEarlierSave::Refuse);
 
