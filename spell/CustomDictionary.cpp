@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "framework/core/HandleGuard.h"
+#include "framework/core/DiskFile.h"
 #include "spell/SpellUtils.h"
 
 const char kUserDictionaryBanner[120] = "Orthos User Dictionary, Version 4.0\r\n"
@@ -142,11 +143,11 @@ bool TCustomDictionary::IsCustomDictionary(const std::string& Name, bool KeepOpe
     Handle = INVALID_HANDLE_VALUE;
     if (Name.empty())
         return true;
-    HANDLE h = CreateFileA(Name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    std::string Refusal;
+    HANDLE h = OpenDiskFile(Name, GENERIC_READ, FILE_SHARE_READ, FILE_ATTRIBUTE_NORMAL, Refusal);
     if (h == INVALID_HANDLE_VALUE) {
-        if (GetFileAttributesA(Name.c_str()) != INVALID_FILE_ATTRIBUTES) {
-            FLastError = "\"" + Name + "\" cannot be opened.";
+        if (!Refusal.empty() || GetFileAttributesA(Name.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            FLastError = "\"" + Name + "\" cannot be opened" + (Refusal.empty() ? "" : ": " + Refusal) + ".";
             return false;
         }
         return CanFileBeWritten(Name, true);

@@ -7,6 +7,7 @@
 #include <shlobj.h>
 
 #include "engine/utils/UnicodeText.h"
+#include "framework/core/DiskFile.h"
 #include "framework/core/Registry.h"
 #include "framework/core/SysUtils.h"
 #include "spell/SpellBase.h"
@@ -112,7 +113,7 @@ TCustomDictionary* TOrthosSpell3Base::GetCustomDictionary(const std::string& Nam
 }
 
 TCustomDictionary* TOrthosSpell3Base::GetMSWordCustomDictionary(const std::string& Path) {
-    if (!FileExists(Path))
+    if (!FileExists(Path) || !NotADiskFileReason(Path).empty())
         return nullptr;
     std::ifstream in(Path, std::ios::binary);
     if (!in)

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "framework/core/CodePage.h"
+#include "framework/core/DiskFile.h"
 #include "spell/MainDictionaryFormat.h"
 #include "spell/PhoneticsMap.h"
 
@@ -32,14 +34,15 @@ bool TMainDictionary::Fail(const std::string& why) {
 
 void TMainDictionary::WriteFilename(const std::string& Name) {
     FLastError.clear();
-    if (GetFileAttributesA(Name.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        Fail("\"" + Name + "\" does not exist.");
-        return;
-    }
-    HANDLE h = CreateFileA(Name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    std::string Refusal;
+    HANDLE h = OpenDiskFile(Name, GENERIC_READ, FILE_SHARE_READ, FILE_ATTRIBUTE_NORMAL, Refusal);
     if (h == INVALID_HANDLE_VALUE) {
-        Fail("\"" + Name + "\" cannot be opened.");
+        if (!Refusal.empty())
+            Fail("\"" + Name + "\" cannot be opened: " + Refusal + ".");
+        else if (GetFileAttributesA(Name.c_str()) == INVALID_FILE_ATTRIBUTES)
+            Fail("\"" + Name + "\" does not exist.");
+        else
+            Fail("\"" + Name + "\" cannot be opened.");
         return;
     }
     FHits = 0;
@@ -79,15 +82,7 @@ void TMainDictionary::WriteFilename(const std::string& Name) {
             break;
         wtitle.push_back(c);
     }
-    std::string atitle;
-    if (!wtitle.empty()) {
-        int len = WideCharToMultiByte(CP_ACP, 0, wtitle.data(), static_cast<int>(wtitle.size()), nullptr, 0,
-                                      nullptr, nullptr);
-        atitle.resize(static_cast<size_t>(len > 0 ? len : 0));
-        if (len > 0)
-            WideCharToMultiByte(CP_ACP, 0, wtitle.data(), static_cast<int>(wtitle.size()), atitle.data(), len,
-                                nullptr, nullptr);
-    }
+    const std::string atitle = WideToCodePage(ProgramCodePage, wtitle);
     std::array<uint32_t, 9> counts{};
     for (int L = 0; L < 9; ++L)
         counts[static_cast<size_t>(L)] = le32(fixed + 12 + 4 * L);
@@ -146,10 +141,10 @@ void TMainDictionary::WriteLoaded(bool Value) {
         Fail("\"" + FFilename + "\" " + why);
         WriteLoaded(false);
     };
-    FFile = CreateFileA(FFilename.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    std::string Refusal;
+    FFile = OpenDiskFile(FFilename, GENERIC_READ, FILE_SHARE_READ, FILE_ATTRIBUTE_NORMAL, Refusal);
     if (FFile == INVALID_HANDLE_VALUE)
-        return fail("cannot be opened.");
+        return fail(Refusal.empty() ? "cannot be opened." : "cannot be opened: " + Refusal + ".");
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(FFile, &size) || size.QuadPart <= 0)
         return fail("cannot be read.");

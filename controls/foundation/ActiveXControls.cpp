@@ -7,6 +7,7 @@
 
 #include "controls/foundation/DesignerServices.h"
 #include "controls/foundation/StringUtils.h"
+#include "framework/core/CodePage.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/Strings.h"
@@ -16,16 +17,6 @@ ZEL_DEFINE_CLASS(TAxControlInfo, TCollectionItem, {})
 ZEL_DEFINE_CLASS(TAxControlCollection, TCollection, {})
 
 namespace {
-
-std::string Narrow(const wchar_t* Text) {
-    const int Size = WideCharToMultiByte(CP_ACP, 0, Text, -1, nullptr, 0, nullptr, nullptr);
-    if (Size <= 1)
-        return std::string();
-    std::string Out(static_cast<size_t>(Size), '\0');
-    WideCharToMultiByte(CP_ACP, 0, Text, -1, Out.data(), Size, nullptr, nullptr);
-    Out.resize(static_cast<size_t>(Size - 1));
-    return Out;
-}
 
 // The default text of a key below HKEY_CLASSES_ROOT; Found tells an absent key from an empty text.
 std::string ClassesText(const std::string& Path, bool* Found = nullptr) {
@@ -46,7 +37,7 @@ std::vector<CATID> ControlCategories(ICatInformation* Info) {
     CATEGORYINFO Category;
     ULONG Fetched = 0;
     while (Categories->Next(1, &Category, &Fetched) == S_OK && Fetched == 1) {
-        const std::string Description = Narrow(Category.szDescription);
+        const std::string Description = WideToCodePage(ProgramCodePage, Category.szDescription);
         if (SameText(Description, "Control") || SameText(Description, "Controls"))
             Out.push_back(Category.catid);
     }

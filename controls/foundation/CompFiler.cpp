@@ -52,6 +52,7 @@ std::string ReadComponentBytes(TStream& Stream) {
 TCompFiler::TCompFiler(TComponent* AOwner) : TComponent(AOwner) {}
 
 TCompFiler::~TCompFiler() {
+    EndTrick();
     for (TComponent* C : FWatched)
         C->RemoveFreeNotification(this);
 }
@@ -101,14 +102,49 @@ std::string TCompFiler::GetEvent(TComponent* Component, const std::string& Event
     return EventNameByID(GetEventID(Component, Event));
 }
 
+TMethodCode TCompFiler::EventCode(int32_t ID) {
+    return ID > 0 ? reinterpret_cast<TMethodCode>(static_cast<uintptr_t>(static_cast<uint32_t>(ID)))
+                  : nullptr;
+}
+
+TMethodTable TCompFiler::CreateMethodTable(TClass Class) const {
+    TMethodTable Table;
+    const TMethodTable* Own = Class ? Class->MethodTable() : nullptr;
+    Table.reserve(static_cast<size_t>(FEvents.Count()) + (Own ? Own->size() : 0));
+    for (int32_t I = 0; I < FEvents.Count(); ++I)
+        Table.push_back({FEvents.Get(I), EventCode(I + 1)});
+    if (Own)
+        Table.insert(Table.end(), Own->begin(), Own->end());
+    return Table;
+}
+
+void TCompFiler::BeginTrick(TComponent* Component) {
+    EndTrick();
+    FTrickClass = Component->ClassType();
+    FTrickSavedTable = FTrickClass->MethodTable();
+    FTrickTable = CreateMethodTable(FTrickClass);
+    FTrickClass->SetMethodTable(&FTrickTable);
+}
+
+void TCompFiler::EndTrick() {
+    if (!FTrickClass)
+        return;
+    FTrickClass->SetMethodTable(FTrickSavedTable);
+    FTrickClass = nullptr;
+}
+
 void TCompFiler::SaveToStream(TStream& Stream, TComponent* Component, TCompFormat Format,
                               const std::string& ClassName) {
+    BeginTrick(Component);
+    TScopeGuard Untrick([this] { EndTrick(); });
     TFilerHooks Hooks;
     // As a designer stores a form: its class is the one made for it.
     Hooks.RootClassName = ClassName;
     if (ClassName.empty() && !Component->Name().empty())
         Hooks.RootClassName = "T" + Component->Name();
-    Hooks.EventName = [this](TComponent* C, const TPropInfo& E) { return GetEvent(C, E.Name); };
+    Hooks.EventMethod = [this, Component](TComponent* C, const TPropInfo& E) {
+        return TMethod{EventCode(GetEventID(C, E.Name)), Component};
+    };
     if (Format == cfText) {
         Stream.WriteString(ObjectToText(Component, Hooks));
         return;

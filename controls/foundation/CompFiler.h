@@ -40,8 +40,9 @@ public:
     int32_t GetEventID(TComponent* Component, const std::string& Event) const;
     std::string GetEvent(TComponent* Component, const std::string& Event) const;
 
-    // The component and everything it owns with their bound events; the root's class is
-    // written as ClassName, else as "T" followed by its name (its own class when it has none).
+    // The component and everything it owns with their bound events, each by the name of its
+    // handler; the root's class is written as ClassName, else as "T" followed by its name (its
+    // own class when it has none). The events are named through BeginTrick's table.
     void SaveToStream(TStream& Stream, TComponent* Component, TCompFormat Format = cfResource,
                       const std::string& ClassName = "");
     // Creates or truncates the file.
@@ -69,6 +70,21 @@ public:
     // The names read into Root that wait for FixupReferences.
     std::vector<std::string> PendingReferences(TComponent* Root) const;
 
+    // The routine an event of the filer is bound to while a component is written: the code
+    // stands for the handler's identifier and is never called. Empty for identifier 0.
+    static TMethodCode EventCode(int32_t ID);
+    // Class's published routines with one entry before them for each handler name of the filer,
+    // in the order of their identifiers, its code EventCode of the identifier. The events of a
+    // written component are bound to those codes, so the writer finds their names there.
+    TMethodTable CreateMethodTable(TClass Class) const;
+    // For the time Component is written, its class publishes CreateMethodTable's routines in
+    // place of its own. The class name a designer gives the component is not put into the class
+    // itself: other components of that class, written alongside, and the class registry, which
+    // may hold a class of that name, keep the real one. EndTrick puts the class's own table back;
+    // it does nothing when no trick is on.
+    void BeginTrick(TComponent* Component);
+    void EndTrick();
+
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
@@ -86,4 +102,8 @@ private:
     std::map<TComponent*, std::map<std::string, int32_t>> FBindings;
     std::vector<TPending> FPending;
     std::set<TComponent*> FWatched; // told us they go away
+    // The class of a trick, with the table it had and the one it has meanwhile.
+    TClass FTrickClass = nullptr;
+    const TMethodTable* FTrickSavedTable = nullptr;
+    TMethodTable FTrickTable;
 };

@@ -6,6 +6,7 @@
 #include "controls/foundation/ClassRegistry.h"
 #include "controls/foundation/PathUtils.h"
 #include "controls/foundation/StringUtils.h"
+#include "framework/core/CodePage.h"
 #include "framework/core/Collection.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
@@ -199,13 +200,11 @@ HRESULT SetPropByDispatch(IDispatch* Dispatch, DISPID DispId, const THSVariant& 
         break;
     case varString:
     case varOleStr: {
-        const int N =
-            MultiByteToWideChar(CP_ACP, 0, Value.Str.data(), static_cast<int>(Value.Str.size()), nullptr, 0);
+        const std::wstring Wide = CodePageToWide(ProgramCodePage, Value.Str);
         Arg.vt = VT_BSTR;
-        Arg.bstrVal = SysAllocStringLen(nullptr, static_cast<UINT>(N));
+        Arg.bstrVal = SysAllocStringLen(Wide.data(), static_cast<UINT>(Wide.size()));
         if (!Arg.bstrVal)
             return E_OUTOFMEMORY;
-        MultiByteToWideChar(CP_ACP, 0, Value.Str.data(), static_cast<int>(Value.Str.size()), Arg.bstrVal, N);
         break;
     }
     case varObject:

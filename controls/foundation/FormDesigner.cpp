@@ -154,6 +154,10 @@ bool TFDesigner::MethodExists(const std::string& Name) {
     return Root && Root->ClassType()->MethodAddress(Name) != nullptr;
 }
 
+TPopupMenu* TFDesigner::BuildLocalMenu(TPopupMenu* Base, int32_t) {
+    return Base;
+}
+
 std::string TFDesigner::GetPrivateDirectory() {
     return AppFolder();
 }

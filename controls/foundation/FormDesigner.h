@@ -20,6 +20,7 @@ class TControl;
 class TWinControl;
 class TCustomForm;
 class TDataModule;
+class TPopupMenu;
 struct TMessage;
 
 // Broadcasts of a designer to the family's notifiers.
@@ -140,6 +141,7 @@ public:
     ~TFDesigner() override;
 
     virtual TComponent* GetOwnerControl();
+    // Every object may be selected, edited and shown.
     virtual bool CanBeSelected(TPersistent*) { return true; }
     virtual bool AllowEdit(TPersistent*) { return true; }
     virtual bool AllowPropShow(TPersistent*, const TPropInfo*) { return true; }
@@ -163,9 +165,13 @@ public:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     TCustomForm* GetCustomForm() override { return FCustomForm; }
     void SetCustomForm(TCustomForm* Value) override;
+    // The root is never designed as a control.
     bool GetIsControl() override { return false; }
+    // Does nothing.
     void SetIsControl(bool) override {}
+    // Takes no message: the controls of the form are not designed on the screen.
     bool IsDesignMsg(TControl*, TMessage&) override { return false; }
+    // Paints nothing: there is no design surface.
     void PaintGrid() override {}
     // HS_DESIGNERVALIDATERENAME with the component (nil: the root) and the new name.
     void ValidateRename(TComponent* AComponent, const std::string& CurName,
@@ -176,11 +182,13 @@ public:
     TMethod CreateMethod(const std::string& Name, const TMethodTypeData* TypeData) override;
     // The published name of a routine bound to the root; empty otherwise.
     std::string GetMethodName(const TMethod& Method) override;
+    // Lists nothing.
     void GetMethods(const TMethodTypeData*, const TGetStrProc&) override {}
     // The program's folder.
     std::string GetPrivateDirectory() override;
     void GetSelections(IDesignerSelections* List) override;
     bool MethodExists(const std::string& Name) override;
+    // Renames nothing: the program's handlers are its code.
     void RenameMethod(const std::string&, const std::string&) override {}
     void SelectComponent(TPersistent* Instance) override;
     void DeselectComponent(TPersistent* Instance);
@@ -191,6 +199,7 @@ public:
     // Drops nil entries; an empty selection without a limit control becomes the root; wrapper
     // forms give way to their data modules.
     void ValidateSelection();
+    // Shows nothing: there is no source to show.
     void ShowMethod(const std::string&) override {}
     // BaseName followed by 1, 2, ... that no component of the root has.
     std::string UniqueName(const std::string& BaseName) override;
@@ -200,30 +209,48 @@ public:
     TComponent* GetComponent(const std::string& Name) override;
     // The name, after its owner's name and "." when the owner is another than the root.
     std::string GetComponentName(TComponent* Component) override;
+    // Finds nothing.
     TPersistent* GetObject(const std::string&) override { return nullptr; }
     std::string GetObjectName(TPersistent* Instance) override;
+    // No routine comes from an ancestor form.
     bool MethodFromAncestor(const TMethod&) override { return false; }
+    // No component is linkable.
     bool IsComponentLinkable(TComponent*) override { return false; }
+    // Does nothing.
     void MakeComponentLinkable(TComponent*) override {}
     TComponent* GetRoot() override { return GetOwnerControl(); }
+    // Reverts nothing: there is no ancestor to revert to.
     void Revert(TPersistent*, const TPropInfo*) override {}
+    // Never dormant.
     bool GetIsDormant() override { return false; }
+    // The root has no interface of its own, and no member in one.
     bool HasInterface() override { return false; }
     bool HasInterfaceMember(const std::string&) override { return false; }
+    // Adds nothing.
     void AddToInterface(int32_t, const std::string&, uint16_t, const std::string&) override {}
+    // Lists nothing: there is no project.
     void GetProjectModules(const TGetStrProc&) override {}
+    // There is none.
     IFormDesigner* GetAncestorDesigner() override { return nullptr; }
+    // There is no source to protect.
     bool IsSourceReadOnly() override { return false; }
     TWinControl* GetContainerWindow() override;
+    // Does nothing: the container is the custom form.
     void SetContainerWindow(TWinControl*) override {}
+    // Scrolls nothing: the ranges are the point given.
     POINT GetScrollRanges(POINT ScrollPosition) override { return ScrollPosition; }
     // With nil, shows the custom form.
     void Edit(TComponent* Component) override;
+    // Chains nothing.
     void ChainCall(const std::string&, const std::string&, const std::string&,
                    const TMethodTypeData*) override {}
     bool CanPaste() override;
+    // Does nothing; the selection stays.
     void NoSelection() override {}
+    // Names no files: a form of the program has none.
     void ModuleFileNames(std::string&, std::string&, std::string&) override {}
+    // Adds nothing to the designer's pop-up: Base comes back as it was.
+    TPopupMenu* BuildLocalMenu(TPopupMenu* Base, int32_t Filter);
     std::string GetRootClassName() override;
 
     TWinControl* GetLimitControl() const { return FLimitControl; }

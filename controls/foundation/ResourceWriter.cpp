@@ -5,6 +5,7 @@
 
 #include "controls/foundation/FoundationErrors.h"
 #include "controls/foundation/HSResStrings.h"
+#include "framework/core/CodePage.h"
 #include "framework/core/SysUtils.h"
 
 namespace {
@@ -168,13 +169,7 @@ std::string TResourceWriter::EntryName(uint32_t NameField) const {
     std::wstring Wide(Length, L'\0');
     for (uint16_t C = 0; C < Length; ++C)
         Wide[C] = static_cast<wchar_t>(U16(FRawStart + uint64_t(At) + 2 + 2u * C));
-    if (Wide.empty())
-        return std::string();
-    const int N = WideCharToMultiByte(CP_ACP, 0, Wide.data(), Length, nullptr, 0, nullptr, nullptr);
-    std::string Text(static_cast<size_t>(std::max(N, 0)), '\0');
-    if (N > 0)
-        WideCharToMultiByte(CP_ACP, 0, Wide.data(), Length, Text.data(), N, nullptr, nullptr);
-    return Text;
+    return WideToCodePage(ProgramCodePage, Wide);
 }
 
 uint64_t TResourceWriter::FindEntry(uint32_t Directory, const std::string& Wanted) const {

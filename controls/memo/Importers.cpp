@@ -1,6 +1,7 @@
 #include "controls/memo/Importers.h"
 
 #include "framework/core/CharClass.h"
+#include "framework/core/CodePage.h"
 
 #include <algorithm>
 #include <cctype>
@@ -496,13 +497,7 @@ private:
         if (Has && N < 0 && N >= -32768)
             N += 65536;
         if (Has && N >= 0 && N <= 65535) {
-            const wchar_t W = wchar_t(N);
-            char Buf[2] = {0, 0};
-            const int Len = WideCharToMultiByte(CP_ACP, 0, &W, 1, Buf, 2, nullptr, nullptr);
-            std::string S(Buf, Buf + std::max(0, Len));
-            if (S.size() == 2 && S[1] == 0)
-                S.resize(1);
-            FRun.Emit(S);
+            FRun.Emit(WideToCodePage(ProgramCodePage, std::wstring(1, wchar_t(N))));
         }
         // The replacement for readers without Unicode: one character, plain or "\'hh".
         if (FPos < FText.size()) {

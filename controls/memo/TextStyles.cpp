@@ -6,6 +6,7 @@
 #include "controls/foundation/FoundationErrors.h"
 #include "controls/foundation/HSCommon.h"
 #include "controls/foundation/PropertyUtils.h"
+#include "framework/core/DiskFile.h"
 #include "framework/core/ObjectText.h"
 #include "framework/core/Properties.h"
 #include "framework/core/SysUtils.h"
@@ -386,6 +387,8 @@ void TTextStyles::SaveToFile(const std::string& FileName) {
 }
 
 void TTextStyles::LoadFromFile(const std::string& FileName) {
+    if (const std::string Why = NotADiskFileReason(FileName); !Why.empty())
+        throw EHSError("Cannot open color styles file " + FileName + ": " + Why);
     std::ifstream In(FileName, std::ios::binary);
     if (!In)
         throw EHSError("Cannot open color styles file " + FileName);

@@ -4,9 +4,13 @@
 #include <cctype>
 #include <cstring>
 
+#include "framework/core/CodePage.h"
+
 namespace {
 
-// Characters of the bytes 0x80 to 0x9F; the rest of the code page is the byte's own number.
+// The program's code page, by table: the characters of the bytes 0x80 to 0x9F; the rest of the
+// code page is the byte's own number.
+static_assert(ProgramCodePage == 1252, "the table holds code page 1252");
 constexpr uint16_t kHighControls[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,

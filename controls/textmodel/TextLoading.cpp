@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "framework/core/SafeSave.h"
+#include "framework/core/DiskFile.h"
 #include "framework/core/SysUtils.h"
 
 void SplitLoadedText(const std::string& data, TLoadedLines& out) {
@@ -90,10 +91,11 @@ bool ReadOpenFile(HANDLE h, const std::string& fileName, std::string& data, std:
 
 bool ReadFileWithStamp(const std::string& fileName, std::string& data, std::string& error,
                        TFileStamp* stamp) {
-    HANDLE h = CreateFileA(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    std::string refusal;
+    HANDLE h = OpenDiskFile(fileName, GENERIC_READ, FILE_SHARE_READ, FILE_ATTRIBUTE_NORMAL, refusal);
     if (h == INVALID_HANDLE_VALUE) {
-        error = "Cannot open file \"" + fileName + "\": " + SysErrorMessage(GetLastError());
+        error = "Cannot open file \"" + fileName +
+                "\": " + (refusal.empty() ? SysErrorMessage(GetLastError()) : refusal);
         return false;
     }
     const bool ok = ReadOpenFile(h, fileName, data, error, stamp);

@@ -71,8 +71,10 @@ THSFieldsSelection::THSFieldsSelection(TComponent* AOwner) : TForm(AOwner) {
     L.BorderStyle = TFormBorderStyle::bsDialog;
     L.Position = TFormPosition::poScreenCenter;
     L.Items = {
-        Item("TLabel", "SrcLabel", 8, 8, 185, 16),
-        Item("TLabel", "DstLabel", 256, 8, 185, 16),
+        // The width of their lists: a caption sized to its measured extent may draw wider than
+        // that where the platform's substitute font draws wider than it measures.
+        Item("TLabel", "SrcLabel", 8, 8, 185, 16, "", {{"AutoSize", "False"}}),
+        Item("TLabel", "DstLabel", 256, 8, 185, 16, "", {{"AutoSize", "False"}}),
         Item("TListBox", "SrcList", 8, 26, 185, 241),
         Item("TListBox", "DstList", 256, 26, 185, 241),
         Item("TSpeedButton", "IncludeBtn", 208, 32, 33, 25, ">"),

@@ -43,8 +43,8 @@ int logBox(const std::string& text, const std::string& caption, UINT style) {
 
 } // namespace
 
-int EditorMessageBox(HWND, const std::string& text, const std::string& caption, UINT style) {
-    return ShowMessageBox(text, caption, style);
+int EditorMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT style) {
+    return ShowMessageBox(text, caption, style, owner);
 }
 
 bool InstallEditorBoxLogFromEnvironment() {

@@ -12,6 +12,7 @@ constexpr UINT ZelBoxError = MB_OK | MB_ICONHAND | MB_SETFOREGROUND;            
 constexpr UINT ZelBoxInformation = MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND; // 0x10040
 constexpr UINT ZelBoxQuestion = MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND;    // 0x10024
 
+// The box belongs to owner (nil: the active window, else the main window).
 int EditorMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT style);
 // Reads ZEL_MESSAGE_BOX_LOG (and ZEL_MESSAGE_BOX_ANSWER: "yes" or "no" for questions); true when
 // the file log was installed.

@@ -3,6 +3,7 @@
 #include "editor/core/AppState.h"
 #include "editor/core/EditorLink.h"
 #include "editor/core/EditorMessageBox.h"
+#include "framework/core/DiskFile.h"
 #include "framework/ui/Controls.h"
 
 #include <string>
@@ -82,8 +83,11 @@ bool repaintAndSeeEscape() {
 int32_t ReportEngineFailure(int32_t bits) {
     std::string text, caption;
     if (bits & FailConfigurationNotLoaded) {
-        text = "There was an error opening the configuration file \"" + configurationFileName() +
-               "\". The configuration could not be loaded. If Orvalent was trying to load the default "
+        const std::string name = configurationFileName();
+        const std::string why = NotADiskFileReason(name);
+        text = "There was an error opening the configuration file \"" + name + "\"" +
+               (why.empty() ? "" : ": " + why) +
+               ". The configuration could not be loaded. If Orvalent was trying to load the default "
                "configuration file (for example, at startup), make sure that the default configuration file "
                "points to the correct file with full path information in the General tab of the Validator "
                "Engine Options.";

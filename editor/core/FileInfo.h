@@ -41,6 +41,9 @@ enum MessageCounter : int32_t {
     CountGroupBErrors = 9,
     CounterSlots = 13,
 };
+// The image of a results sheet that holds nothing to report; the kinds' images come before it in
+// slot order (0 error, 1 warning, 2 message, 3 comment).
+constexpr int32_t NothingToReportImage = 4;
 
 class fileinfoclass {
 public:
@@ -158,6 +161,10 @@ public:
     int32_t MessageCount() const;
     msginfoclass* Message(int32_t i) const; // 0-based, or null
     int32_t Counter(int32_t slot) const;
+    // The image of the results sheet whose four counters begin at firstErrors (CountListedErrors,
+    // CountGroupAErrors, CountGroupBErrors): the first kind it holds, errors first, or
+    // NothingToReportImage without any (or without results).
+    int32_t SheetImage(int32_t firstErrors);
     bool MessagesUpToDate() const;
 };
 

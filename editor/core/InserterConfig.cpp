@@ -1,5 +1,6 @@
 #include "editor/core/InserterConfig.h"
 
+#include "framework/core/DiskFile.h"
 #include "framework/ui/Menus.h"
 
 #include <windows.h>
@@ -224,7 +225,8 @@ int32_t ReadInserterText(TagItemList* list, const std::string& text, int32_t fla
 int32_t ReadInserterFile(TagItemList* list, const std::string& fileName, int32_t flags) {
     if (!list)
         return InserterReadNoList;
-    FILE* f = std::fopen(fileName.c_str(), "rb");
+    std::string refusal;
+    FILE* f = OpenDiskFileStream(fileName, refusal);
     if (!f) {
         list->items.clear();
         list->upToDate = false;

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "editor/core/DrawingHold.h"
+#include "framework/core/CodePage.h"
 #include "framework/ui/ImgList.h"
 
 ZEL_DEFINE_CLASS(TListView, TWinControl, {})
@@ -231,10 +232,11 @@ bool TListView::GetDisplayInfo(NMHDR* Header) {
                                       ? Row.Texts[static_cast<size_t>(Item.iSubItem)]
                                       : Empty;
         if (Wide) {
+            const std::wstring W = CodePageToWide(ProgramCodePage, Text);
+            const size_t N = std::min(W.size(), static_cast<size_t>(Item.cchTextMax - 1));
             auto* Out = reinterpret_cast<wchar_t*>(Item.pszText);
-            int N = MultiByteToWideChar(CP_ACP, 0, Text.c_str(), static_cast<int>(Text.size()), Out,
-                                        Item.cchTextMax - 1);
-            Out[std::max(0, N)] = L'\0';
+            std::memcpy(Out, W.data(), N * sizeof(wchar_t));
+            Out[N] = L'\0';
         } else {
             size_t N = std::min(Text.size(), static_cast<size_t>(Item.cchTextMax - 1));
             std::memcpy(Item.pszText, Text.data(), N);

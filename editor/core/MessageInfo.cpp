@@ -59,6 +59,14 @@ int32_t fileinfoclass::Counter(int32_t slot) const {
     return messages ? messages->getAux(slot) : -1;
 }
 
+int32_t fileinfoclass::SheetImage(int32_t firstErrors) {
+    BuildMessageList(8);
+    for (int32_t kind = 0; resultsHandle >= 0 && kind < NothingToReportImage; ++kind)
+        if (Counter(firstErrors + kind) > 0)
+            return kind;
+    return NothingToReportImage;
+}
+
 bool fileinfoclass::MessagesUpToDate() const {
     return messagesValid;
 }

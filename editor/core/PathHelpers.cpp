@@ -1,6 +1,7 @@
 #include "editor/core/PathHelpers.h"
 
 #include "editor/core/EditorMessageBox.h"
+#include "framework/core/DiskFile.h"
 #include "framework/core/ShellExec.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/ComCtrls.h"
@@ -221,8 +222,9 @@ FILETIME* GetFileTimeAndSize(const char* fileName, FILETIME* time, int32_t* size
         *ok = 0;
     if (time)
         *time = FILETIME{};
-    HANDLE h = fileName ? CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
+    std::string refusal;
+    HANDLE h = fileName ? OpenDiskFile(fileName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                       FILE_ATTRIBUTE_NORMAL, refusal)
                         : INVALID_HANDLE_VALUE;
     if (h == INVALID_HANDLE_VALUE)
         return time;
@@ -242,10 +244,11 @@ FILETIME* GetFileTimeAndSize(const char* fileName, FILETIME* time, int32_t* size
 int32_t CanOpenFile(const char* name) {
     if (!name || !*name)
         return 0;
-    FILE* f = std::fopen(name, "rb");
-    if (!f)
+    std::string refusal;
+    HANDLE h = OpenDiskFile(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, 0, refusal);
+    if (h == INVALID_HANDLE_VALUE)
         return 0;
-    std::fclose(f);
+    CloseHandle(h);
     return 1;
 }
 

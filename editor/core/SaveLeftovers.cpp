@@ -12,8 +12,8 @@ std::string TextWords(TTextCheck text, bool first = false) {
 }
 
 // What the open checked, and nothing more: what the file under its name holds, and where a whole
-// text that it does not hold is kept.
-std::string WhatWasFound(const TSaveLeftovers& left) {
+// text that it does not hold is kept, or was kept until the settling removed the copy.
+std::string WhatWasFound(const TSaveLeftovers& left, bool settled = false) {
     std::string out;
     switch (left.File) {
     case TTextCheck::OldText:
@@ -32,7 +32,8 @@ std::string WhatWasFound(const TSaveLeftovers& left) {
     }
     for (TTextCheck text : {TTextCheck::OldText, TTextCheck::NewText})
         if (const std::string copy = left.CopyOf(text); !copy.empty())
-            out += " " + TextWords(text, true) + " is kept whole in " + QuoteFileName(copy) + ".";
+            out += " " + TextWords(text, true) + (settled ? " was" : " is") + " kept whole in " +
+                   QuoteFileName(copy) + ".";
     return out;
 }
 
@@ -89,7 +90,7 @@ int SettleUnfinishedSave(const std::string& fileName) {
         text = "Beside " + QuoteFileName(fileName) +
                " stand files that an unfinished save of it may have left." + UncheckedWords(left);
     } else {
-        text = lead + WhatWasFound(left);
+        text = lead + WhatWasFound(left, true);
         const TTextCheck kept = !left.NewText.empty() ? TTextCheck::NewText : TTextCheck::OldText;
         if (left.File != kept && (!left.NewText.empty() || !left.OldText.empty()))
             text += " The file now holds " + TextWords(kept) + ", whole.";

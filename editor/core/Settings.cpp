@@ -12,6 +12,7 @@
 #include "editor/core/PathHelpers.h"
 #include "editor/core/UpdateCheck.h"
 #include "engine/utils/QXRegistryEx.h"
+#include "framework/core/DiskFile.h"
 #include "framework/ui/Graphics.h"
 
 #include <exception>
@@ -22,24 +23,53 @@ namespace {
 std::vector<std::string> readFailures;
 
 // Each read keeps the record's value as its default; a missing integer is written back, a missing
-// string too (but never InstallDirV30).
+// string too (but never InstallDirV30). A stored value the program refuses (of another type, or
+// one it cannot use) gives way to the record's value, which is written over it: what is refused
+// once is not refused again at every start.
 struct Reader {
     QXRegistryEx& reg;
-    void integer(const char* name, int32_t& value) { reg.ReadInteger(name, &value); }
-    // A stored number outside the range the program can use (a damaged or hostile value) is not
-    // taken: the record keeps its default.
+    // A key that refuses the write still had its value read.
+    void replace(const char* name, int32_t value) {
+        try {
+            reg.WriteInteger(name, value);
+        } catch (const std::exception&) {
+        }
+    }
+    void replace(const char* name, const StrStore& value) {
+        try {
+            reg.WriteStrStore(name, value);
+        } catch (const std::exception&) {
+        }
+    }
+    void integer(const char* name, int32_t& value) {
+        reg.ReadInteger(name, &value);
+        if (reg.Refused())
+            replace(name, value);
+    }
+    // A stored number outside the range the program can use (a damaged or hostile value) is refused.
     void number(const char* name, int32_t& value, int32_t low, int32_t high) {
         int32_t stored = value;
         reg.ReadInteger(name, &stored);
         if (stored >= low && stored <= high)
             value = stored;
+        if (reg.Refused() || stored != value)
+            replace(name, value);
     }
     void word(const char* name, uint32_t& value) {
         int32_t v = static_cast<int32_t>(value);
-        reg.ReadInteger(name, &v);
+        integer(name, v);
         value = static_cast<uint32_t>(v);
     }
-    void text(const char* name, StrStore& value) { reg.ReadString(name, &value, QXRegistryEx::WriteBack); }
+    void flag(const char* name, bool& value) {
+        reg.ReadBool(name, &value);
+        if (reg.Refused())
+            replace(name, value ? 1 : 0);
+    }
+    void text(const char* name, StrStore& value) {
+        reg.ReadString(name, &value, QXRegistryEx::WriteBack);
+        if (reg.Refused())
+            replace(name, value);
+    }
 };
 
 // Positions and sizes of windows and panes, in pixels.
@@ -140,6 +170,8 @@ int32_t ReadSettings() {
     readFailures.clear();
     if (!p)
         return 0;
+    // Files named in the settings that were refused, one sentence each, told once all is read.
+    std::vector<std::string> refusedFiles;
     interfaceclass& in = *p->iface;
     volatileclass& vol = *p->vol;
     prgconfigclass& cf = *p->config;
@@ -163,7 +195,7 @@ int32_t ReadSettings() {
                         vol.documentationFolder = dir;
                         vol.documentationFolder << "\\Documentation";
                         giveInsertersDefaultFiles();
-                        r.reg.ReadBool("FirstTimeAfterInstall", &vol.firstTimeAfterInstall);
+                        r.flag("FirstTimeAfterInstall", vol.firstTimeAfterInstall);
                     }) &&
          ok;
     if (vol.programFolder.isEmpty()) {
@@ -238,13 +270,30 @@ int32_t ReadSettings() {
                         r.text("DefaultFileExtension", cf.defaultFileExtension);
                         // The extension is appended to names the user types: anything but a
                         // dot and name characters could send a save elsewhere.
-                        if (!IsFileExtension(cf.defaultFileExtension.getString()))
+                        if (!IsFileExtension(cf.defaultFileExtension.getString())) {
                             cf.defaultFileExtension = DefaultFileExtensionText;
+                            r.replace("DefaultFileExtension", cf.defaultFileExtension);
+                        }
                         r.number("NoExtensionFileType", cf.noExtensionFileType, -1, KindCSS);
+                        std::vector<std::pair<inserterclass*, std::string>> refused;
                         forEachInserter([&](inserterclass* ins) {
                             r.text(insPrefix(ins, "ConfigFilenameV30").c_str(), ins->configFile);
+                            // A device or a pipe would hold the inserter's reading up for ever,
+                            // a folder give it nothing: the inserter takes its own file.
+                            const std::string stored = ins->configFile.getString();
+                            const std::string why = stored.empty() ? "" : NotADiskFileReason(stored);
+                            if (!why.empty()) {
+                                ins->configFile.clear();
+                                refused.emplace_back(ins, "\"" + stored + "\" cannot be used: " + why);
+                            }
                         });
                         giveInsertersDefaultFiles();
+                        for (const auto& [ins, why] : refused) {
+                            r.replace(insPrefix(ins, "ConfigFilenameV30").c_str(), ins->configFile);
+                            refusedFiles.push_back("The " + std::string(ins->title.getString()) +
+                                                   "'s configuration file " + why + ". It reads \"" +
+                                                   ins->configFile.getString() + "\" instead.");
+                        }
                     }) &&
          ok;
 
@@ -257,6 +306,12 @@ int32_t ReadSettings() {
                     }) &&
          ok;
 
+    if (!refusedFiles.empty()) {
+        std::string text;
+        for (const std::string& sentence : refusedFiles)
+            text += (text.empty() ? "" : "\n\n") + sentence;
+        EditorMessageBox(nullptr, text, "Orvalent: Stored File Not Used", ZelBoxInformation);
+    }
     if (vol.firstTimeAfterInstall && ok && FirstRun()) {
         try {
             QXRegistryEx root(0);
@@ -440,6 +495,8 @@ int32_t SaveSessionState(const TSessionState& state) {
     if (state.haveSelectedFolder)
         in.selectedFolder = state.selectedFolder.c_str();
     in.reopen.WriteToRegistry(ZelRegistryReopen, 0, 15);
+    if (link.UpdateInserters)
+        link.UpdateInserters(8);
     WriteSettings();
     if (Engine.ZELWriteToRegistry) {
         HWND owner = link.MainFormHandle ? link.MainFormHandle() : nullptr;

@@ -22,7 +22,9 @@
 #include "shellcontrols/FileDialogs.h"
 #include "shellcontrols/OpenDialogForm.h"
 #include "shellcontrols/ShellTree.h"
+#include "framework/core/DiskFile.h"
 #include "framework/core/QuotedNames.h"
+#include "framework/core/SafeSave.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Dialogs.h"
@@ -225,6 +227,13 @@ int TZELQEForm::AddNewFileTab(TTabControl* Tabs, const char* FileName, int32_t F
                 *Out = Open;
             FocusEditor();
             return 0;
+        }
+        // A device, a pipe or a folder is no document: said before anything is asked about it.
+        if (const std::string Why = NotADiskFileReason(Name); !Why.empty()) {
+            ShowMessageBox("Cannot open " + QuoteFileName(Name) + ": " + Why + ".",
+                           "Orvalent: Error Opening File", BoxStop | BoxNotInStatus);
+            FocusEditor();
+            return -6;
         }
         if (!(Flags & 8)) {
             int32_t Kind = fileinfoclass::GetFileKind(Name.c_str(), 0);
@@ -782,7 +791,7 @@ void TZELQEForm::BuildReopenMenu(StringArrayStore& Reopen) {
         auto* It = new TMenuItem(this);
         It->SetCaption(Reopen.GetText(I));
         It->SetTag(I);
-        It->OnClick = [this](TObject* S) { ReopenItemClick(S); };
+        It->OnClick = PublishedMethod("ReopenItemClick");
         Menu->Add(It);
     }
     Menu->SetEnabled(Menu->Count() > 0);
@@ -819,12 +828,12 @@ std::string TZELQEForm::BuildTitle() {
 void TZELQEForm::BuildFileDialogs() {
     NVOpenDialog = new TNVOpenDlg(this);
     NVOpenDialog->SetName("NVOpenDialog");
-    NVOpenDialog->OnFormShow = [this](TObject* S) { NVOpenDialogFormShow(S); };
-    NVOpenDialog->OnFormClose = [this](TObject* S) { NVOpenDialogFormClose(S); };
+    NVOpenDialog->OnFormShow = PublishedMethod("NVOpenDialogFormShow");
+    NVOpenDialog->OnFormClose = PublishedMethod("NVOpenDialogFormClose");
     NVSaveDialog = new TNVSaveDlg(this);
     NVSaveDialog->SetName("NVSaveDialog");
-    NVSaveDialog->OnFormShow = [this](TObject* S) { NVSaveDialogFormShow(S); };
-    NVSaveDialog->OnFormClose = [this](TObject* S) { NVSaveDialogFormClose(S); };
+    NVSaveDialog->OnFormShow = PublishedMethod("NVSaveDialogFormShow");
+    NVSaveDialog->OnFormClose = PublishedMethod("NVSaveDialogFormClose");
 }
 
 void TZELQEForm::NVOpenDialogFormShow(TObject*) {
@@ -885,7 +894,11 @@ void TZELQEForm::FileOpenClick(TObject*) {
     LastOpenFolder = Slash == std::string::npos ? std::string() : Files.front().substr(0, Slash);
     for (std::string Name : Files) {
         Name = WithDefaultExtension(Name, p->config->DefaultExtension().c_str());
-        if (GetFileAttributesA(Name.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        // A device is not offered to be made; opening it says why it cannot be. A page whose first
+        // save was cut off is not there yet, but its text may be whole beside its name: the open
+        // settles that, and no empty file is offered in its place.
+        if (NotADiskFileReason(Name).empty() && GetFileAttributesA(Name.c_str()) == INVALID_FILE_ATTRIBUTES &&
+            !HasUnfinishedSave(Name)) {
             int Answer = ShowMessageBox("Cannot open the file " + QuoteFileName(Name) +
                                             ". The file may not exist. Do you want to create this file?",
                                         "Orvalent: Cannot Open File", BoxQuestion | BoxNotInStatus);

@@ -16,8 +16,17 @@
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Dialogs.h"
 
-ZEL_DEFINE_CLASS(TDragDropForm, TForm, {})
-ZEL_DEFINE_CLASS(TDragDropToolForm, TForm, {})
+namespace {
+TMethodTable DragDropFormMethods() {
+    return {ZEL_METHOD(TDragDropForm, DragPopupMenuPopup)};
+}
+TMethodTable DragDropToolFormMethods() {
+    return {ZEL_METHOD(TDragDropToolForm, FormShow), ZEL_METHOD(TDragDropToolForm, OKBtnClick)};
+}
+} // namespace
+
+ZEL_DEFINE_CLASS_WITH_METHODS(TDragDropForm, TForm, DragDropFormMethods, {})
+ZEL_DEFINE_CLASS_WITH_METHODS(TDragDropToolForm, TForm, DragDropToolFormMethods, {})
 
 namespace {
 
@@ -120,7 +129,7 @@ TDragDropForm::TDragDropForm(TComponent* AOwner) : TForm(AOwner) {
     // The engine of this program has no configuration editor: the item stays out of sight, as the
     // main menu's does.
     DragDropHTMLConfigurationEditor->SetVisible(false);
-    DragPopupMenu->OnPopup = [this](TObject*) { DragPopupMenuPopup(); };
+    DragPopupMenu->OnPopup = PublishedMethod("DragPopupMenuPopup");
     SetPopupMenu(DragPopupMenu);
     OrvalentIconImage = new TImage(this);
     OrvalentIconImage->SetName("OrvalentIconImage");
@@ -146,7 +155,7 @@ void TDragDropForm::CreateParams(TCreateParams& Params) {
         Params.WndParent = ZELQEForm->Handle();
 }
 
-void TDragDropForm::DragPopupMenuPopup() {
+void TDragDropForm::DragPopupMenuPopup(TObject*) {
     if (ProgramClosing())
         return;
     RevalidateLastDocumentPopup->SetEnabled(p->tools->lastValidateToolFilename.getString() &&
@@ -274,7 +283,7 @@ TDragDropToolForm::TDragDropToolForm(TComponent* AOwner) : TForm(AOwner) {
     };
     OKBtn = Button("OK", 116, mrOk);
     OKBtn->SetDefault(true);
-    OKBtn->OnClick = [this](TObject*) { OKBtnClick(); };
+    OKBtn->OnClick = PublishedMethod("OKBtnClick");
     CancelBtn = Button("Cancel", 196, mrCancel);
     CancelBtn->SetCancel(true);
     HelpBtn = Button("Help", 276, 0);
@@ -285,7 +294,7 @@ TDragDropToolForm::TDragDropToolForm(TComponent* AOwner) : TForm(AOwner) {
                          : "",
                      0);
     };
-    OnShow = [this](TObject*) { FormShow(); };
+    OnShow = PublishedMethod("FormShow");
 }
 
 void TDragDropToolForm::CreateParams(TCreateParams& Params) {
@@ -294,7 +303,7 @@ void TDragDropToolForm::CreateParams(TCreateParams& Params) {
         Params.WndParent = p->vol->dialogOwner;
 }
 
-void TDragDropToolForm::FormShow() {
+void TDragDropToolForm::FormShow(TObject*) {
     if (!p || !p->tools)
         return;
     Work = *p->tools;
@@ -304,7 +313,7 @@ void TDragDropToolForm::FormShow() {
         ToolButtons[I]->SetChecked(Tool == I + 1);
 }
 
-void TDragDropToolForm::OKBtnClick() {
+void TDragDropToolForm::OKBtnClick(TObject*) {
     Work.defaultDragAndDropTool = -1;
     for (int I = 0; I < 5; ++I)
         if (ToolButtons[I]->Checked())

@@ -24,7 +24,8 @@ public:
     void WndProc(TMessage& Message) override;
     // Processes a drop by the drop actions of the options; always releases it.
     void DropFiles(HDROP Drop);
-    void DragPopupMenuPopup();
+    // Published, as the form binds it.
+    void DragPopupMenuPopup(TObject* Sender);
     TPopupMenu* DragPopupMenu = nullptr;
     TMenuItem* RevalidateLastDocumentPopup = nullptr;
     TMenuItem* HideDragDropWindowPopup = nullptr;
@@ -45,8 +46,9 @@ class TDragDropToolForm : public TForm {
     ZEL_DECLARE_CLASS(TDragDropToolForm)
 public:
     explicit TDragDropToolForm(TComponent* AOwner);
-    void FormShow();
-    void OKBtnClick();
+    // Published, as the form binds them.
+    void FormShow(TObject* Sender);
+    void OKBtnClick(TObject* Sender);
     // The working copy the dialog edits; OK copies it into the settings.
     toolsclass Work;
     TGroupBox* ToolSelectRadioGroup = nullptr;

@@ -14,7 +14,14 @@
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/Graphics.h"
 
-ZEL_DEFINE_CLASS(TEditorOptionsForm, TForm, {})
+namespace {
+TMethodTable EditorOptionsFormMethods() {
+    return {ZEL_METHOD(TEditorOptionsForm, FormShow), ZEL_METHOD(TEditorOptionsForm, OKBtnClick),
+            ZEL_METHOD(TEditorOptionsForm, HelpBtnClick), ZEL_METHOD(TEditorOptionsForm, ChangeFontBtnClick)};
+}
+} // namespace
+
+ZEL_DEFINE_CLASS_WITH_METHODS(TEditorOptionsForm, TForm, EditorOptionsFormMethods, {})
 
 namespace {
 
@@ -245,25 +252,25 @@ TEditorOptionsForm::TEditorOptionsForm(TComponent* AOwner) : TForm(AOwner) {
     FontExampleLabel = Label(66, "1234567890 Aa Bb Cc Dd Ee");
     FontExampleLabel->SetHeight(48);
     auto PickerButton = [this, Group, PickerLeft](int Top, const char* Name, const char* Caption,
-                                                  std::function<void()> Run) {
+                                                  TNotifyEvent Run) {
         auto* B = new TButton(this);
         B->SetName(Name);
         B->SetParent(Group);
         B->SetBounds(PickerLeft, Top, PickerW, 22);
         B->SetCaption(Caption);
-        B->OnClick = [Run](TObject*) { Run(); };
+        B->OnClick = std::move(Run);
     };
-    PickerButton(20, "ChangeFontBtn", "Change &Font...", [this] { ChangeFontBtnClick(); });
-    PickerButton(46, "ChangeColorBtn", "Change Font &Color...", [this] {
+    PickerButton(20, "ChangeFontBtn", "Change &Font...", PublishedMethod("ChangeFontBtnClick"));
+    PickerButton(46, "ChangeColorBtn", "Change Font &Color...", [this](TObject*) {
         PickColor(Work.editorFontColor);
         FontExampleLabel->Font().SetColor(Work.editorFontColor);
     });
-    PickerButton(72, "BackgroundColorBtn", "Change &Background Color...", [this] {
+    PickerButton(72, "BackgroundColorBtn", "Change &Background Color...", [this](TObject*) {
         PickColor(Work.editorBackgroundColor);
         FontExampleLabel->SetColor(Work.editorBackgroundColor);
     });
     PickerButton(98, "LineNumberColorBtn", "Change &Line Number Color...",
-                 [this] { PickColor(Work.editorLineNumberColor); });
+                 [this](TObject*) { PickColor(Work.editorLineNumberColor); });
 
     // OK, Cancel and Help at the right under the sheets.
     const int Right = ClientWidth() - Margin;
@@ -278,10 +285,10 @@ TEditorOptionsForm::TEditorOptionsForm(TComponent* AOwner) : TForm(AOwner) {
     };
     OKBtn = Button("OKBtn", "OK", Right - 3 * ButtonW - 2 * Margin, mrOk);
     OKBtn->SetDefault(true);
-    OKBtn->OnClick = [this](TObject*) { OKBtnClick(); };
+    OKBtn->OnClick = PublishedMethod("OKBtnClick");
     Button("CancelBtn", "Cancel", Right - 2 * ButtonW - Margin, mrCancel)->SetCancel(true);
-    Button("HelpBtn", "&Help", Right - ButtonW, 0)->OnClick = [this](TObject*) { HelpBtnClick(); };
-    OnShow = [this](TObject*) { FormShow(); };
+    Button("HelpBtn", "&Help", Right - ButtonW, 0)->OnClick = PublishedMethod("HelpBtnClick");
+    OnShow = PublishedMethod("FormShow");
 }
 
 void TEditorOptionsForm::CreateParams(TCreateParams& Params) {
@@ -305,7 +312,7 @@ TEdit* TEditorOptionsForm::Edit(const std::string& Name) const {
     return It == FEdits.end() ? nullptr : It->second;
 }
 
-void TEditorOptionsForm::FormShow() {
+void TEditorOptionsForm::FormShow(TObject*) {
     if (!p || !p->config || !p->iface)
         return;
     Work.Assign(*p->config);
@@ -351,7 +358,7 @@ void TEditorOptionsForm::RefreshFontLabels() {
     FontExampleLabel->SetColor(Work.editorBackgroundColor);
 }
 
-void TEditorOptionsForm::OKBtnClick() {
+void TEditorOptionsForm::OKBtnClick(TObject*) {
     if (!p || !p->config || !p->iface)
         return;
     int32_t Margin = 0;
@@ -367,7 +374,7 @@ void TEditorOptionsForm::OKBtnClick() {
     p->config->Assign(Work);
 }
 
-void TEditorOptionsForm::ChangeFontBtnClick() {
+void TEditorOptionsForm::ChangeFontBtnClick(TObject*) {
     TFontDialog Dialog(nullptr);
     if (Work.editorFont)
         Dialog.Font().Assign(*Work.editorFont);
@@ -386,7 +393,7 @@ void TEditorOptionsForm::PickColor(int32_t& Target) {
         Target = static_cast<int32_t>(Dialog.Color);
 }
 
-void TEditorOptionsForm::HelpBtnClick() {
+void TEditorOptionsForm::HelpBtnClick(TObject*) {
     static const std::map<std::string, const char*> Pages = {
         {"Editor 1", "editoreditortab.html"},       {"Editor 2", "editoreditortab.html"},
         {"HTML and Results", "editorhtmltab.html"}, {"File Types", "editorfiletypestab.html"},

@@ -29,10 +29,11 @@ public:
     // The document kinds of the no-extension combo box, in item order.
     static const std::vector<int32_t>& KindTable();
 
-    void FormShow();
-    void OKBtnClick();
-    void HelpBtnClick();
-    void ChangeFontBtnClick();
+    // The handlers the form binds, published under these names.
+    void FormShow(TObject* Sender);
+    void OKBtnClick(TObject* Sender);
+    void HelpBtnClick(TObject* Sender);
+    void ChangeFontBtnClick(TObject* Sender);
     // Which colour of the working copy a picker changes.
     void PickColor(int32_t& Target);
     void RefreshFontLabels();

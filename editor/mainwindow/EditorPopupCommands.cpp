@@ -42,7 +42,7 @@ void TMainCommands::BuildEditorPopup() {
     }
     if (TMenuItem* Sel = Form->Item("EditorPopupSelection"))
         Form->AddMenuItem(Sel, "EditorPopupOpenFile", "&Open File", 0,
-                          [this](TObject*) { EditorPopupOpenFileClick(); });
+                          Form->PublishedMethod("EditorPopupOpenFileClick"));
     auto Before = Form->EditorPopupMenu->OnPopup;
     Form->EditorPopupMenu->OnPopup = [this, Before](TObject* S) {
         if (Before)

@@ -22,6 +22,7 @@
 #include "editor/mainwindow/DragDropForms.h"
 #include "editor/mainwindow/EditorOptionsForm.h"
 #include "editor/mainwindow/MainForm.h"
+#include "editor/mainwindow/SpellChecking.h"
 #include "editor/mainwindow/TagInserterForm.h"
 #include "framework/ui/Clipbrd.h"
 
@@ -82,7 +83,7 @@ void TMainCommands::BuildMenus() {
     };
     std::vector<TRow> Rows = {
         // Tags: the submenus first, then the commands of the table.
-        {"TagsMenu", "TagsInsertColor", "Insert &Color", "Alt+I", Cmd([this] { TagsColorClick(); })},
+        {"TagsMenu", "TagsInsertColor", "Insert &Color", "Alt+I", Form->PublishedMethod("TagsColorClick")},
         {"TagsMenu", "TagsDeclarations", "&Declarations", "", nullptr},
         {"TagsMenu", "TagsEntities", "&Entities", "", nullptr},
         {"TagsMenu", "TagsForms", "&Forms", "", nullptr},
@@ -106,58 +107,59 @@ void TMainCommands::BuildMenus() {
     }
     std::vector<TRow> More = {
         {"TagsDeclarations", "TagsWMLPrologue", "&WML 1.2 Prologue", "",
-         Cmd([this] { TagsWMLPrologueClick(); })},
+         Form->PublishedMethod("TagsWMLPrologueClick")},
 
         // View toggles.
-        {"View1", "ViewFullScreen", "&Full Screen", "F10", Cmd([this] { ViewFullScreenClick(); })},
+        {"View1", "ViewFullScreen", "&Full Screen", "F10", Form->PublishedMethod("ViewFullScreenClick")},
         {"View1", "ViewGutter", "&Gutter", "", Flip(false, FGutter, FlipBit, 4)},
         {"View1", "ViewLineNumbers", "&Line Numbers", "", Flip(false, FLineNumbers, FlipBit, 4)},
         {"View1", "ViewRightMargin", "&Right Margin", "", Flip(false, FRightMargin, FlipBit, 4)},
         {"View1", "ViewSpeedBar", "&Speed Bar", "", Flip(false, FSpeedBar, FlipBit, 0)},
         {"View1", "ViewStatusBar", "S&tatus Bar", "", Flip(false, FStatusBar, FlipBit, 0)},
-        {"View1", "ViewResource", "Resource Window", "Alt+F9", Cmd([this] { ViewResourceClick(); })},
-        {"View1", "ViewResults", "Results Window", "F9", Cmd([this] { ViewResultsClick(); })},
+        {"View1", "ViewResource", "Resource Window", "Alt+F9", Form->PublishedMethod("ViewResourceClick")},
+        {"View1", "ViewResults", "Results Window", "F9", Form->PublishedMethod("ViewResultsClick")},
         {"View1", "ViewSplitView", "Split Vie&w", "F11", Flip(false, FSplitView, FlipBit, 0)},
         {"View1", "ViewLineSeparators", "Li&ne Separators", "", Flip(false, FLineSeparators, FlipBit, 4)},
         {"View1", "ViewSpecialSymbols", "Spe&cial Symbols", "", Flip(true, F2Symbols, FlipBit, 4)},
         {"View1", "ViewTagInserter", "Tag Inserter", "", Cmd([this] { ViewInserterClick(InserterKindTag); })},
         {"View1", "ViewCSSInserter", "CSS Inserter", "", Cmd([this] { ViewInserterClick(InserterKindCSS); })},
         {"View1", "ViewExternalViewer", "View with External Viewer", "Alt+F8",
-         Cmd([this] { ViewExternalBtnClick(); })},
+         Form->PublishedMethod("ViewExternalBtnClick")},
         {"View1", "ViewRefreshResourceWindow", "Refresh Resource Window", "F5",
-         [this](TObject* S) { Form->ShellListRefreshClick(S); }},
+         Form->PublishedMethod("ShellListRefreshClick")},
         {"View1", "ViewRefreshMainWindow", "Refresh Main Window", "", Cmd([this] { Form->Repaint(); })},
         {"View1", "ViewValidationLog", "&View Validation Log", "",
-         Cmd([this] { OptionsLoggingViewClick(); })},
-        {"", "HideResultsWindow", "Hide Results Window", "", Cmd([this] { HideResultsWindowClick(); })},
+         Form->PublishedMethod("OptionsLoggingViewClick")},
+        {"", "HideResultsWindow", "Hide Results Window", "", Form->PublishedMethod("HideResultsWindowClick")},
 
         // Edit, search and tools.
-        {"", "SearchFindAgain", "Find &Again", "F3", Cmd([this] { SearchFindAgainClick(); })},
+        {"", "SearchFindAgain", "Find &Again", "F3", Form->PublishedMethod("SearchFindAgainClick")},
         {"", "EditUndoLastMajorChange", "Undo Last Major Change/Last Tool", "",
-         Cmd([this] { EditUndoLastMajorChangeClick(); })},
+         Form->PublishedMethod("EditUndoLastMajorChangeClick")},
         {"", "ToolsLowercase", "Quick &Lowercase", "Ctrl+F5", Cmd([this] { RunToolCommand(ToolLowercase); })},
         {"", "ToolsUppercase", "Quick &Uppercase", "", Cmd([this] { RunToolCommand(ToolUppercase); })},
         {"", "ToolsStrip", "Quick &Strip HTML Tags", "Ctrl+F7",
          Cmd([this] { RunToolCommand(ToolStripTags); })},
         {"", "ToolsTemplate", "&Template", "Ctrl+F6", Cmd([this] { RunToolCommand(ToolTemplate); })},
-        {"", "ToolsConvert", "&Convert Text File Format...", "Ctrl+F8", Cmd([this] { ToolsConvertClick(); })},
+        {"", "ToolsConvert", "&Convert Text File Format...", "Ctrl+F8",
+         Form->PublishedMethod("ToolsConvertClick")},
         {"", "ValidateStyleSheetwithStylewright1", "Validate Style Sheet with Stylewright", "",
-         Cmd([this] { ValidateStyleSheetwithStylewright1Click(); })},
+         Form->PublishedMethod("ValidateStyleSheetwithStylewright1Click")},
         {"", "ToolsHelp", "&Help with Tools", "", Help("usingthetools.html")},
         {"", "ToolsSpellCheck", "", "", Cmd([this] { Form->QXSpellCheckInForm(1); })},
         {"", "ToolsSpellCheckAll", "", "", Cmd([this] { Form->QXSpellCheckInForm(2); })},
         {"", "OptionsSpellChecker", "", "", Cmd([] { ConfigureSpellChecker("", 2); })},
 
         // Drag and drop.
-        {"", "DragDropUseValidator", "", "", Cmd([this] { DragDropUseValidatorClick(); })},
-        {"", "DragDropUseTool", "", "", Cmd([this] { DragDropUseToolClick(); })},
-        {"", "DragDropViewDragDropWindow", "", "", Cmd([this] { DragDropViewDragDropWindowClick(); })},
+        {"", "DragDropUseValidator", "", "", Form->PublishedMethod("DragDropUseValidatorClick")},
+        {"", "DragDropUseTool", "", "", Form->PublishedMethod("DragDropUseToolClick")},
+        {"", "DragDropViewDragDropWindow", "", "", Form->PublishedMethod("DragDropViewDragDropWindowClick")},
         {"DragDrop1", "DragDropOptions", "&Drag and Drop Options...", "Ctrl+F3",
          Cmd([] { ShowDragDropToolDialog(0, 0, 0); })},
         {"", "RevalidateLastDocument1", "", "", Cmd([] { RevalidateLastDocument(); })},
 
         // Options.
-        {"", "OptionsEditorOptions", "", "", Cmd([this] { OptionsEditorOptionsClick(); })},
+        {"", "OptionsEditorOptions", "", "", Form->PublishedMethod("OptionsEditorOptionsClick")},
         {"", "OptionsValidatorOptions", "", "", Cmd([] { OpenValidatorOptions(0, 1, 0); })},
         {"", "OptionsHTMLConfigurationEditor", "", "", Cmd([] { OpenConfigurationEditor(0, 0, 0); })},
         {"OptionsConfiguration", "SettingsHTMLConfigReset1", "&Reset", "", Config(4)},
@@ -165,14 +167,14 @@ void TMainCommands::BuildMenus() {
         {"OptionsConfiguration", "SettingsHTMLConfigLoad1", "&Load...", "", Config(128)},
         {"OptionsConfiguration", "SettingsHTMLConfigSave1", "&Save", "", Config(32)},
         {"OptionsConfiguration", "SettingsHTMLConfigSaveAs1", "Save &As...", "", Config(16)},
-        {"", "OptionsWordWrap", "", "", Cmd([this] { OptionsWordWrapClick(); })},
-        {"", "OptionsSyntaxHighlighting", "", "", Cmd([this] { OptionsSyntaxHighlightingClick(); })},
-        {"", "OptionsKeepWindowOnTop", "", "", Cmd([this] { OptionsKeepWindowOnTopClick(); })},
+        {"", "OptionsWordWrap", "", "", Form->PublishedMethod("OptionsWordWrapClick")},
+        {"", "OptionsSyntaxHighlighting", "", "", Form->PublishedMethod("OptionsSyntaxHighlightingClick")},
+        {"", "OptionsKeepWindowOnTop", "", "", Form->PublishedMethod("OptionsKeepWindowOnTopClick")},
         {"Options1", "OptionsEnableHotKeys", "Enable F2 Show &Window Hot-Key", "",
-         Cmd([this] { OptionsEnableHotKeysClick(); })},
-        {"", "OptionsLoggingEnable", "", "", Cmd([this] { OptionsLoggingEnableClick(); })},
-        {"", "OptionsLoggingView", "", "", Cmd([this] { OptionsLoggingViewClick(); })},
-        {"", "OptionsLoggingDelete", "", "", Cmd([this] { OptionsLoggingDeleteClick(); })},
+         Form->PublishedMethod("OptionsEnableHotKeysClick")},
+        {"", "OptionsLoggingEnable", "", "", Form->PublishedMethod("OptionsLoggingEnableClick")},
+        {"", "OptionsLoggingView", "", "", Form->PublishedMethod("OptionsLoggingViewClick")},
+        {"", "OptionsLoggingDelete", "", "", Form->PublishedMethod("OptionsLoggingDeleteClick")},
         {"", "OptionsAddAssociations", "", "", Cmd([this] { AddFileAssociations(Form->Handle(), 0, 1); })},
         {"", "OptionsRemoveAssociations", "", "", Cmd([this] { RemoveFileAssociations(Form->Handle(), 1); })},
         {"Options1", "OptionsTagInserter", "&Tag Inserter", "", nullptr},
@@ -211,9 +213,9 @@ void TMainCommands::BuildMenus() {
         {"", "HelpContents", "", "", Help("contents.html")},
         {"", "HelpOrdering", "", "", Help("orderinginformation.html")},
         {"Help1", "HelpOnline", "O&nline Help Contents", "", Page("http://www.nortavia.com/documentation/")},
-        {"", "HelpCheckVersion", "", "", [this](TObject* S) { HelpCheckVersionClick(S); }},
+        {"", "HelpCheckVersion", "", "", Form->PublishedMethod("HelpCheckVersionClick")},
         {"Help1", "CopyProgramInfotoClipboard1", "Copy Program Info to Clipboard", "",
-         Cmd([this] { CopyProgramInfotoClipboard1Click(); })},
+         Form->PublishedMethod("CopyProgramInfotoClipboard1Click")},
     };
     Rows.insert(Rows.end(), More.begin(), More.end());
 
@@ -278,18 +280,18 @@ void TMainCommands::BuildMenus() {
         }
     };
     Bind("SpellCheckSmallBtn", [this](TObject*) { Form->QXSpellCheckInForm(1); });
-    Bind("SpeedButton1", [this](TObject*) { ViewResourceClick(); });
-    Bind("SpeedButton2", [this](TObject*) { HideResultsWindowClick(); });
+    Bind("SpeedButton1", Form->PublishedMethod("ViewResourceClick"));
+    Bind("SpeedButton2", Form->PublishedMethod("HideResultsWindowClick"));
     Bind("HelpContentsBtn", Help("contents.html"));
     // The editor's button column; a toggle's state follows its setting after the command.
-    Bind("ViewExternalBtn", Cmd([this] { ViewExternalBtnClick(); }));
+    Bind("ViewExternalBtn", Form->PublishedMethod("ViewExternalBtnClick"));
     Bind("ViewLineNumbersBtn", Flip(false, FLineNumbers, FlipBit, 4));
-    Bind("OptionsWordWrapBtn", Cmd([this] { OptionsWordWrapClick(); }));
+    Bind("OptionsWordWrapBtn", Form->PublishedMethod("OptionsWordWrapClick"));
     Bind("ViewGutterBtn", Flip(false, FGutter, FlipBit, 4));
     Bind("ViewSymbolsButton", Flip(true, F2Symbols, FlipBit, 4));
     Bind("ViewSplitViewBtn", Flip(false, FSplitView, FlipBit, 0));
     Bind("ViewHorzSplitBtn", Flip(false, FHorzSplit, FlipBit, 0));
-    Bind("ValidateBtn", [this](TObject* S) { Form->ToolsValidateClick(S); });
+    Bind("ValidateBtn", Form->PublishedMethod("ToolsValidateClick"));
     Bind("IndentBtn", Cmd([this] {
              if (TCustomMemoSource* S = Form->ActiveEditorSource())
                  S->IndentBlock();
@@ -298,12 +300,12 @@ void TMainCommands::BuildMenus() {
              if (TCustomMemoSource* S = Form->ActiveEditorSource())
                  S->OutDentBlock();
          }));
-    Bind("ViewFullScreenBtn", Cmd([this] { ViewFullScreenClick(); }));
-    Bind("ViewResourceBtn", Cmd([this] { ViewResourceClick(); }));
+    Bind("ViewFullScreenBtn", Form->PublishedMethod("ViewFullScreenClick"));
+    Bind("ViewResourceBtn", Form->PublishedMethod("ViewResourceClick"));
     Bind("ViewBrowserBtn", Flip(false, FBrowser, FlipBit, 0));
     Bind("LastTabBtn", Cmd([this] { FirstOrLastTab(true); }));
     Bind("FirstTabBtn", Cmd([this] { FirstOrLastTab(false); }));
-    Bind("FileCloseSpeedBtn", [this](TObject* S) { Form->FileCloseClick(S); });
+    Bind("FileCloseSpeedBtn", Form->PublishedMethod("FileCloseClick"));
     // The browser pane's row: its place and closing it work; the browser's own commands have no
     // browser to act on and stay disabled.
     Bind("WBHorzSplitBtn", Flip(true, F2BrowserHorzSplit, FlipBit, 0));
@@ -331,6 +333,15 @@ void TMainCommands::Attach() {
     }
     TEditorLink& L = EditorLink();
     L.OptionsEditorOptionsClick = [this] { OptionsEditorOptionsClick(); };
+    L.UpdateInserters = [this](int32_t Flags) { UpdateInserters(Flags); };
+    L.AfterSettingsWritten = [this] {
+        // A close that comes while the options are open leaves them to the program's end.
+        if (EditorOptions && !EditorOptions->Showing()) {
+            delete EditorOptions;
+            EditorOptions = nullptr;
+        }
+        StoreSpellCheckerSettings(Form->SpellChecker);
+    };
     L.OpenValidatorOptions = [] { OpenValidatorOptions(0, 1, 0); };
     L.OptionsHTMLConfigurationEditorClick = [] { OpenConfigurationEditor(0, 0, 0); };
     L.AddFileAssociations = [this] { AddFileAssociations(Form->Handle(), 0, 1); };

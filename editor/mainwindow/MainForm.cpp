@@ -27,7 +27,123 @@
 #include "shellcontrols/ShellTree.h"
 #include "shellcontrols/ShellUtils.h"
 
-ZEL_DEFINE_CLASS(TZELQEForm, TForm, {})
+namespace {
+// The commands of the window's command object, published as the window's handlers.
+template <void (TMainCommands::*Command)()> void CommandThunk(TObject* Self, TObject*) {
+    (static_cast<TZELQEForm*>(Self)->Commands->*Command)();
+}
+template <void (TMainCommands::*Command)(TObject*)>
+void CommandWithSenderThunk(TObject* Self, TObject* Sender) {
+    (static_cast<TZELQEForm*>(Self)->Commands->*Command)(Sender);
+}
+#define ZEL_COMMAND(Name)                                                                                    \
+    TMethodEntry {                                                                                           \
+#Name, &CommandThunk < &TMainCommands::Name>                                                         \
+    }
+
+// The handlers the window binds to its menus, buttons, views and application events, by the names
+// a designer finds them under.
+// clang-format off
+TMethodTable ZELQEFormMethods() {
+    return {
+        ZEL_METHOD(TZELQEForm, FileNewClick),
+        ZEL_METHOD(TZELQEForm, FileOpenClick),
+        ZEL_METHOD(TZELQEForm, FileSaveClick),
+        ZEL_METHOD(TZELQEForm, FileSaveAsClick),
+        ZEL_METHOD(TZELQEForm, FileSaveAllClick),
+        ZEL_METHOD(TZELQEForm, FileCloseClick),
+        ZEL_METHOD(TZELQEForm, FileCloseAllClick),
+        ZEL_METHOD(TZELQEForm, FileReloadClick),
+        ZEL_METHOD(TZELQEForm, FileExitClick),
+        ZEL_METHOD(TZELQEForm, FilePrintClick),
+        ZEL_METHOD(TZELQEForm, ReopenItemClick),
+        ZEL_METHOD(TZELQEForm, ViewNextDocumentClick),
+        ZEL_METHOD(TZELQEForm, ViewPreviousDocumentClick),
+        ZEL_METHOD(TZELQEForm, TabControlChange),
+        ZEL_METHOD(TZELQEForm, EditUndoClick),
+        ZEL_METHOD(TZELQEForm, EditRedoClick),
+        ZEL_METHOD(TZELQEForm, EditCutClick),
+        ZEL_METHOD(TZELQEForm, EditCopyClick),
+        ZEL_METHOD(TZELQEForm, EditPasteClick),
+        ZEL_METHOD(TZELQEForm, EditSelectAllClick),
+        ZEL_METHOD(TZELQEForm, SearchFindClick),
+        ZEL_METHOD(TZELQEForm, SearchReplaceClick),
+        ZEL_METHOD(TZELQEForm, EditGoToLineClick),
+        ZEL_METHOD(TZELQEForm, ToolsValidateClick),
+        ZEL_METHOD(TZELQEForm, ToolsValidateAllClick),
+        ZEL_METHOD(TZELQEForm, ViewNextMessageClick),
+        ZEL_METHOD(TZELQEForm, ViewPreviousMessageClick),
+        ZEL_METHOD(TZELQEForm, ResultsListViewClick),
+        ZEL_METHOD(TZELQEForm, ResultsListViewEnter),
+        ZEL_METHOD(TZELQEForm, ValidateModeBtnClick),
+        ZEL_METHOD(TZELQEForm, ValidateModeItemClick),
+        ZEL_METHOD(TZELQEForm, SpellCheckClick),
+        ZEL_METHOD(TZELQEForm, SpellCheckAllClick),
+        ZEL_METHOD(TZELQEForm, SpellCheckConfigurationClick),
+        ZEL_METHOD(TZELQEForm, LinksListViewDblClick),
+        ZEL_METHOD(TZELQEForm, LinksNetworkOptionsBtnClick),
+        ZEL_METHOD(TZELQEForm, LinksHelpBtnClick),
+        ZEL_METHOD(TZELQEForm, DecorationPanelLeftResize),
+        ZEL_METHOD(TZELQEForm, DecorationResultsPanelResize),
+        ZEL_METHOD(TZELQEForm, ResultsPageControlChange),
+        ZEL_METHOD(TZELQEForm, ResultsTreeViewClick),
+        ZEL_METHOD(TZELQEForm, ResultsTreeViewEnter),
+        ZEL_METHOD(TZELQEForm, ResultsPopupMenuPopup),
+        ZEL_METHOD(TZELQEForm, ResultsPopupFlagClick),
+        ZEL_METHOD(TZELQEForm, ResultsListClearClick),
+        ZEL_METHOD(TZELQEForm, ResultsListRefreshClick),
+        ZEL_METHOD(TZELQEForm, ResultsMessageSplitSplitterDrop),
+        ZEL_METHOD(TZELQEForm, HSMemoEnter),
+        ZEL_METHOD(TZELQEForm, GenericMemoPopupPopup),
+        ZEL_METHOD(TZELQEForm, ResourcePageControlChange),
+        ZEL_METHOD(TZELQEForm, OpenedListViewClick),
+        ZEL_METHOD(TZELQEForm, ShellListRefreshClick),
+        ZEL_METHOD(TZELQEForm, ShellListNewFolderClick),
+        ZEL_METHOD(TZELQEForm, HelpAboutZELClick),
+        ZEL_METHOD(TZELQEForm, HelpDebuggingClick),
+        ZEL_METHOD(TZELQEForm, FormShow),
+        ZEL_METHOD(TZELQEForm, FormResize),
+        ZEL_METHOD(TZELQEForm, NVOpenDialogFormShow),
+        ZEL_METHOD(TZELQEForm, NVSaveDialogFormShow),
+        ZEL_METHOD(TZELQEForm, NVOpenDialogFormClose),
+        ZEL_METHOD(TZELQEForm, NVSaveDialogFormClose),
+        ZEL_METHOD(TZELQEForm, AppHint),
+        ZEL_METHOD(TZELQEForm, AppActivate),
+        ZEL_METHOD(TZELQEForm, AppDeactivate),
+        ZEL_COMMAND(TagsColorClick),
+        ZEL_COMMAND(TagsWMLPrologueClick),
+        ZEL_COMMAND(ViewResultsClick),
+        ZEL_COMMAND(HideResultsWindowClick),
+        ZEL_COMMAND(ViewFullScreenClick),
+        ZEL_COMMAND(ViewResourceClick),
+        ZEL_COMMAND(OptionsWordWrapClick),
+        ZEL_COMMAND(OptionsSyntaxHighlightingClick),
+        ZEL_COMMAND(OptionsEditorOptionsClick),
+        ZEL_COMMAND(OptionsLoggingEnableClick),
+        ZEL_COMMAND(OptionsLoggingViewClick),
+        ZEL_COMMAND(OptionsLoggingDeleteClick),
+        ZEL_COMMAND(OptionsKeepWindowOnTopClick),
+        ZEL_COMMAND(OptionsEnableHotKeysClick),
+        ZEL_COMMAND(CopyProgramInfotoClipboard1Click),
+        ZEL_COMMAND(EditUndoLastMajorChangeClick),
+        ZEL_COMMAND(ToolsConvertClick),
+        ZEL_COMMAND(ViewExternalBtnClick),
+        ZEL_COMMAND(ValidateStyleSheetwithStylewright1Click),
+        ZEL_COMMAND(SearchFindAgainClick),
+        ZEL_COMMAND(EditorPopupOpenFileClick),
+        ZEL_COMMAND(DragDropViewDragDropWindowClick),
+        ZEL_COMMAND(HideDragDropWindowClick),
+        ZEL_COMMAND(DragDropUseToolClick),
+        ZEL_COMMAND(DragDropUseValidatorClick),
+        ZEL_COMMAND(ToolsBatchWizardClick),
+        TMethodEntry{"HelpCheckVersionClick", &CommandWithSenderThunk<&TMainCommands::HelpCheckVersionClick>},
+    };
+}
+// clang-format on
+
+} // namespace
+
+ZEL_DEFINE_CLASS_WITH_METHODS(TZELQEForm, TForm, ZELQEFormMethods, {})
 
 TZELQEForm* ZELQEForm = nullptr;
 TForm* TZELQEForm::Splash = nullptr;
@@ -59,8 +175,8 @@ TZELQEForm::TZELQEForm(TComponent* AOwner) : TForm(AOwner) {
     Commands = new TMainCommands(this);
     Commands->BuildMenus();
     OnCloseQuery = [this](TObject* S, bool& CanClose) { FormCloseQuery(S, CanClose); };
-    OnShow = [this](TObject* S) { FormShow(S); };
-    OnResize = [this](TObject* S) { FormResize(S); };
+    OnShow = PublishedMethod("FormShow");
+    OnResize = PublishedMethod("FormResize");
     OnActivate = [this](TObject*) {
         if (!Closing())
             CheckChangedOnDisk(0);
@@ -178,9 +294,9 @@ void TZELQEForm::FormCreate() {
 
     if (Application) {
         Application->OnIdle = [this](TObject* S, bool& Done) { AppIdle(S, Done); };
-        Application->OnHint = [this](TObject* S) { AppHint(S); };
-        Application->OnActivate = [this](TObject* S) { AppActivate(S); };
-        Application->OnDeactivate = [this](TObject* S) { AppDeactivate(S); };
+        Application->OnHint = PublishedMethod("AppHint");
+        Application->OnActivate = PublishedMethod("AppActivate");
+        Application->OnDeactivate = PublishedMethod("AppDeactivate");
     }
 
     if (p && p->vol) {
@@ -392,4 +508,9 @@ void TZELQEForm::HelpAboutZELClick(TObject*) {
     ShowMessageBox("ZEL Orvalent Lite v3.00 (v3.0000, DLL v" + Version +
                        ")\n\nAn editor that checks web documents as they are written.",
                    "Orvalent: About ZEL Orvalent Lite...", BoxInformation | BoxNotInStatus);
+}
+
+void TZELQEForm::HelpDebuggingClick(TObject*) {
+    if (TCustomMemoSource* Source = ActiveEditorSource())
+        Source->GoToBookmark(100);
 }

@@ -81,6 +81,9 @@ public:
     int SetStatusText(const std::string& Text);
     std::string StatusText() const;
     int RefreshResults(fileinfoclass* Document, int32_t Flags);
+    // Start-up's pictures of the results sheets: the page control's own list from the program's
+    // resources; each results sheet shows that it has nothing to report until results come.
+    void SetUpResultsPageImages();
 
     // --- documents in tabs
     int AddNewFileTab(TTabControl* Tabs, const char* FileName, int32_t Flags, fileinfoclass** Out = nullptr);
@@ -221,6 +224,9 @@ public:
     // Lays the message memos of the three results splitters out at the stored width.
     void ApplyMessageMemoWidth(TPaneSplitter* Split);
     void HelpAboutZELClick(TObject* Sender);
+    // The hidden "Debugging" item: the active editor's text goes to bookmark 100, which no one can
+    // set, so nothing moves.
+    void HelpDebuggingClick(TObject* Sender);
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void FormShow(TObject* Sender);
     void FormResize(TObject* Sender);
@@ -312,6 +318,8 @@ public:
     // The pictures of the speed bar and of the message kinds (error, warning, message, comment,
     // none), drawn at start.
     TImageList* ResultsImages = nullptr;
+    // The results sheets' tab pictures in the same order, 8 by 8, from the program's resources.
+    TImageList* ResultsPageImages = nullptr;
     // The system's small file icons, shared and never destroyed by the program.
     HIMAGELIST SystemImageList = nullptr;
     TPanel* LinksPanel2 = nullptr;

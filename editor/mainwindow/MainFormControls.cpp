@@ -3,9 +3,11 @@
 // MainFormLayout.cpp.
 #include "editor/mainwindow/MainForm.h"
 
+#include "controls/foundation/ResourceGlyphs.h"
 #include "controls/memo/Memo.h"
 #include "controls/textmodel/MemoSource.h"
 #include "editor/core/AppState.h"
+#include "editor/core/FileInfo.h"
 #include "editor/core/ListView.h"
 #include "editor/mainwindow/PaneSplitter.h"
 #include "editor/mainwindow/ToolbarPictures.h"
@@ -63,7 +65,7 @@ TPanel* TZELQEForm::AddHintPanel(TWinControl* Parent, const std::string& Name, c
     P->SetCaption(Text);
     P->SetWordWrap(true);
     P->SetCursor(crHandPoint);
-    P->OnClick = [this](TObject* S) { ToolsValidateClick(S); };
+    P->OnClick = PublishedMethod("ToolsValidateClick");
     return P;
 }
 
@@ -99,23 +101,23 @@ void TZELQEForm::BuildSpeedBar() {
         bool GapAfter;
     };
     const TBtn Buttons[] = {
-        {"FileNewBtn", "New", [this](TObject* S) { FileNewClick(S); }, false},
-        {"FileOpenBtn", "Open", [this](TObject* S) { FileOpenClick(S); }, false},
+        {"FileNewBtn", "New", PublishedMethod("FileNewClick"), false},
+        {"FileOpenBtn", "Open", PublishedMethod("FileOpenClick"), false},
         {"FileOpenFromTheWebBtn", "Open from the Web", nullptr, false},
-        {"FileCloseBtn", "Close", [this](TObject* S) { FileCloseClick(S); }, false},
-        {"FileSaveBtn", "Save", [this](TObject* S) { FileSaveClick(S); }, false},
-        {"FileSaveAllBtn", "Save All", [this](TObject* S) { FileSaveAllClick(S); }, true},
-        {"EditUndoBtn", "Undo", [this](TObject* S) { EditUndoClick(S); }, false},
-        {"EditRedoBtn", "Redo", [this](TObject* S) { EditRedoClick(S); }, true},
-        {"EditCutBtn", "Cut", [this](TObject* S) { EditCutClick(S); }, false},
-        {"EditCopyBtn", "Copy", [this](TObject* S) { EditCopyClick(S); }, false},
-        {"EditPasteBtn", "Paste", [this](TObject* S) { EditPasteClick(S); }, true},
-        {"FilePrintBtn", "Print", [this](TObject* S) { FilePrintClick(S); }, true},
-        {"SearchFindBtn", "Find", [this](TObject* S) { SearchFindClick(S); }, false},
-        {"SearchReplaceBtn", "Replace", [this](TObject* S) { SearchReplaceClick(S); }, true},
-        {"SpellCheckBigBtn", "Spell Check", [this](TObject* S) { SpellCheckClick(S); }, false},
-        {"ValidateBigBtn", "Validate", [this](TObject* S) { ToolsValidateClick(S); }, false},
-        {"ValidateModeBtn", "Validation Mode", [this](TObject* S) { ValidateModeBtnClick(S); }, false},
+        {"FileCloseBtn", "Close", PublishedMethod("FileCloseClick"), false},
+        {"FileSaveBtn", "Save", PublishedMethod("FileSaveClick"), false},
+        {"FileSaveAllBtn", "Save All", PublishedMethod("FileSaveAllClick"), true},
+        {"EditUndoBtn", "Undo", PublishedMethod("EditUndoClick"), false},
+        {"EditRedoBtn", "Redo", PublishedMethod("EditRedoClick"), true},
+        {"EditCutBtn", "Cut", PublishedMethod("EditCutClick"), false},
+        {"EditCopyBtn", "Copy", PublishedMethod("EditCopyClick"), false},
+        {"EditPasteBtn", "Paste", PublishedMethod("EditPasteClick"), true},
+        {"FilePrintBtn", "Print", PublishedMethod("FilePrintClick"), true},
+        {"SearchFindBtn", "Find", PublishedMethod("SearchFindClick"), false},
+        {"SearchReplaceBtn", "Replace", PublishedMethod("SearchReplaceClick"), true},
+        {"SpellCheckBigBtn", "Spell Check", PublishedMethod("SpellCheckClick"), false},
+        {"ValidateBigBtn", "Validate", PublishedMethod("ToolsValidateClick"), false},
+        {"ValidateModeBtn", "Validation Mode", PublishedMethod("ValidateModeBtnClick"), false},
     };
     int X = 4;
     for (const TBtn& B : Buttons) {
@@ -153,7 +155,7 @@ void TZELQEForm::BuildResultsArea(TWinControl* Parent) {
         AddGroove(DecorationResultsPanel, "DecorationBevelLeft", TBevelShape::bsLeftLine, 5);
     DecorationBevelRight =
         AddGroove(DecorationResultsPanel, "DecorationBevelRight", TBevelShape::bsLeftLine, 8);
-    DecorationResultsPanel->OnResize = [this](TObject* S) { DecorationResultsPanelResize(S); };
+    DecorationResultsPanel->OnResize = PublishedMethod("DecorationResultsPanelResize");
     MainResultsLocationPanel->OnResize = [this](TObject*) {
         DecorationResultsPanel->SetHeight(std::max(0, MainResultsLocationPanel->Height() - 15));
     };
@@ -162,7 +164,7 @@ void TZELQEForm::BuildResultsArea(TWinControl* Parent) {
     ResultsPageControl->SetParent(Parent);
     ResultsPageControl->SetAlign(TAlign::alClient);
     ResultsPageControl->SetPopupMenu(ResultsPopupMenu);
-    ResultsPageControl->OnChange = [this](TObject* S) { ResultsPageControlChange(S); };
+    ResultsPageControl->OnChange = PublishedMethod("ResultsPageControlChange");
     auto Sheet = [this](const char* Name, const char* Caption) {
         auto* S = new TTabSheet(this);
         S->SetName(Name);
@@ -182,7 +184,7 @@ void TZELQEForm::BuildResultsArea(TWinControl* Parent) {
     ResultsMessageSplit->SetName("ResultsMessageSplit");
     ResultsMessageSplit->SetParent(MessagesSheet);
     ResultsMessageSplit->SetAlign(TAlign::alClient);
-    ResultsMessageSplit->OnSplitterDrop = [this](TObject* S) { ResultsMessageSplitSplitterDrop(S); };
+    ResultsMessageSplit->OnSplitterDrop = PublishedMethod("ResultsMessageSplitSplitterDrop");
     ResultsListView = new TListView(this);
     ResultsListView->SetName("ResultsListView");
     ResultsListView->SetParent(ResultsMessageSplit->Pane(0));
@@ -194,13 +196,13 @@ void TZELQEForm::BuildResultsArea(TWinControl* Parent) {
     ResultsListView->OnSelectItem = [this](TObject* S, int I, bool Sel) {
         ResultsListViewSelectItem(S, I, Sel);
     };
-    ResultsListView->OnClick = [this](TObject* S) { ResultsListViewClick(S); };
+    ResultsListView->OnClick = PublishedMethod("ResultsListViewClick");
     // The press comes before the list changes its selection and reports the click.
     ResultsListView->OnMouseDown = [this](TObject*, TMouseButton Button, TShiftState, int, int) {
         if (Button == TMouseButton::mbLeft)
             ClickChoseMessage = false;
     };
-    ResultsListView->OnEnter = [this](TObject* S) { ResultsListViewEnter(S); };
+    ResultsListView->OnEnter = PublishedMethod("ResultsListViewEnter");
     MessagesPanel =
         AddHintPanel(ResultsMessageSplit->Pane(0), "MessagesPanel",
                      "You must first validate the document (F6 or click here) to see the messages.");
@@ -215,15 +217,15 @@ void TZELQEForm::BuildResultsArea(TWinControl* Parent) {
         Split->SetName(SplitName);
         Split->SetParent(Sheet);
         Split->SetAlign(TAlign::alClient);
-        Split->OnSplitterDrop = [this](TObject* S) { ResultsMessageSplitSplitterDrop(S); };
+        Split->OnSplitterDrop = PublishedMethod("ResultsMessageSplitSplitterDrop");
         Tree = new THSTree(this);
         Tree->SetName(TreeName);
         Tree->SetParent(Split->Pane(0));
         Tree->SetAlign(TAlign::alClient);
         Tree->SetPopupMenu(ResultsPopupMenu);
         Tree->OnChange = [this](TObject* S, THSTreeNode* N) { ResultsTreeViewChange(S, N); };
-        Tree->OnClick = [this](TObject* S) { ResultsTreeViewClick(S); };
-        Tree->OnEnter = [this](TObject* S) { ResultsTreeViewEnter(S); };
+        Tree->OnClick = PublishedMethod("ResultsTreeViewClick");
+        Tree->OnEnter = PublishedMethod("ResultsTreeViewEnter");
         Memo = AddMemo(Split->Pane(1), MemoName, MessageSource);
     };
     TreeSheet(TreeViewSheet, "ResultsTreeViewSplit", "ResultsTreeView", "ResultsMessageMemo2",
@@ -334,13 +336,13 @@ void TZELQEForm::BuildLayout() {
         Tabs->SetHeight(24);
         Tabs->SetAlign(TAlign::alBottom);
         Tabs->SetTabStop(false);
-        Tabs->OnChange = [this](TObject* S) { TabControlChange(S); };
+        Tabs->OnChange = PublishedMethod("TabControlChange");
         Memo = new THSMemo(this);
         Memo->SetName(MemoName);
         Memo->SetParent(Parent);
         Memo->SetAlign(TAlign::alClient);
         Memo->SetTag(reinterpret_cast<intptr_t>(Tabs));
-        Memo->OnEnter = [this](TObject* S) { HSMemoEnter(S); };
+        Memo->OnEnter = PublishedMethod("HSMemoEnter");
         Memo->OnStateChange = [this](TObject* S, TMemoStates St) { HSMemoStateChange(S, St); };
         Memo->OnClickGutter = [this](TObject* S, int32_t Line, int32_t Image, TShiftState Shift) {
             HSMemoClickGutter(S, Line, Image, Shift);
@@ -360,4 +362,27 @@ void TZELQEForm::BuildLayout() {
     for (const char* Name : {"SpellCheckBigBtn", "SpellCheckSmallBtn"})
         if (TSpeedButton* B = Button(Name))
             B->SetPopupMenu(SpellCheckPopupMenu);
+}
+
+void TZELQEForm::SetUpResultsPageImages() {
+    if (ResultsPageImages)
+        return;
+    ResultsPageImages = new TImageList(this);
+    ResultsPageImages->SetName("ResultsPageImages");
+    ResultsPageImages->SetWidth(8);
+    ResultsPageImages->SetHeight(8);
+    for (int I = 0; I <= NothingToReportImage; ++I) {
+        TBitmap Picture;
+        // A picture missing from the program keeps its place in the list, empty.
+        if (!LoadBitmapFromResource(&Picture, "RESULTSPAGECONTROLIMAGE" + std::to_string(I))) {
+            Picture.SetSize(8, 8);
+            Picture.Canvas().Brush().SetColor(kPictureBackground);
+            Picture.Canvas().FillRect(RECT{0, 0, 8, 8});
+        }
+        ResultsPageImages->AddMasked(Picture, kPictureBackground);
+    }
+    ResultsPageControl->SetImages(ResultsPageImages);
+    for (TTabSheet* S : {MessagesSheet, TreeViewSheet, StylesSheet})
+        if (S->ImageIndex() < 0)
+            S->SetImageIndex(NothingToReportImage);
 }

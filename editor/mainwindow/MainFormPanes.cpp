@@ -109,7 +109,7 @@ void TZELQEForm::BuildLinksSheet() {
     LinksListView->SetColumns({{"Result", 90}, {"Link", 300}, {"Absolute", 400}});
     LinksListView->SetPopupMenu(ResultsPopupMenu);
     LinksListView->OnSelectItem = [this](TObject* S, int I, bool Sel) { LinksListViewSelectItem(S, I, Sel); };
-    LinksListView->OnDblClick = [this](TObject* S) { LinksListViewDblClick(S); };
+    LinksListView->OnDblClick = PublishedMethod("LinksListViewDblClick");
     // The link information panel below the list (shown by the view setting).
     LinksPanel = new TPanel(this);
     LinksPanel->SetName("LinksPanel");
@@ -135,9 +135,9 @@ void TZELQEForm::BuildLinksSheet() {
     LinksPanel->SetPopupMenu(LinkInfoPanelPopupMenu);
     // Two buttons at the panel's right end: the engine's network options and the sheet's help.
     TSpeedButton* Network = AddButton(LinksPanel, "LinksNetworkOptionsBtn", 0, 5, 25, "Network Options",
-                                      [this](TObject* S) { LinksNetworkOptionsBtnClick(S); });
+                                      PublishedMethod("LinksNetworkOptionsBtnClick"));
     TSpeedButton* Help =
-        AddButton(LinksPanel, "LinksHelpBtn", 0, 5, 25, "Help", [this](TObject* S) { LinksHelpBtnClick(S); });
+        AddButton(LinksPanel, "LinksHelpBtn", 0, 5, 25, "Help", PublishedMethod("LinksHelpBtnClick"));
     for (TSpeedButton* B : {Network, Help})
         if (!DrawButtonPicture(B->Name(), B->Glyph()))
             B->SetCaption(B == Help ? "?" : "N");
@@ -306,7 +306,7 @@ void TZELQEForm::BuildValidateModePopup() {
         auto* It = new TMenuItem(this);
         It->SetCaption(Caption);
         It->SetTag(Tag);
-        It->OnClick = [this](TObject* S) { ValidateModeItemClick(S); };
+        It->OnClick = PublishedMethod("ValidateModeItemClick");
         Root->Add(It);
     };
     Add("&Normal", 0);
@@ -344,7 +344,7 @@ void TZELQEForm::BindViewSetup() {
     H.EditorPopup = EditorPopupMenu;
     H.ResultsPopup = ResultsPopupMenu;
     H.ResultsTreeChange = [this](TObject* S, THSTreeNode* N) { ResultsTreeViewChange(S, N); };
-    H.ResultsTreeClick = [this](TObject* S) { ResultsTreeViewClick(S); };
+    H.ResultsTreeClick = PublishedMethod("ResultsTreeViewClick");
     H.ResultsTreeRightClick = [this](TObject* S, THSTreeNode* N, TRightClickAction& A) {
         ResultsTreeViewRightClickNode(S, N, A);
     };

@@ -62,7 +62,7 @@ void TZELQEForm::BuildPanePopups() {
         OpenedListStale = true;
         FillOpenedList();
     };
-    GenericMemoPopup->OnPopup = [this](TObject* S) { GenericMemoPopupPopup(S); };
+    GenericMemoPopup->OnPopup = PublishedMethod("GenericMemoPopupPopup");
 }
 
 void TZELQEForm::BuildResourceSheets() {
@@ -72,7 +72,7 @@ void TZELQEForm::BuildResourceSheets() {
     OpenedListView->SetAlign(TAlign::alClient);
     OpenedListView->SetColumns({{"Name", 140}, {"Folder", 400}});
     OpenedListView->SetPopupMenu(OpenedPopupMenu);
-    OpenedListView->OnClick = [this](TObject* S) { OpenedListViewClick(S); };
+    OpenedListView->OnClick = PublishedMethod("OpenedListViewClick");
     StructureMemo2 =
         AddMemo(Structure2Sheet, "StructureMemo2", p && p->vol ? p->vol->structureSource : nullptr);
     StructureMemo2->OnMouseUp = [this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) {
@@ -82,7 +82,7 @@ void TZELQEForm::BuildResourceSheets() {
     StructureTree->SetName("StructureTree");
     StructureTree->SetParent(TreeStructureTabSheet);
     StructureTree->SetAlign(TAlign::alClient);
-    ResourcePageControl->OnChange = [this](TObject* S) { ResourcePageControlChange(S); };
+    ResourcePageControl->OnChange = PublishedMethod("ResourcePageControlChange");
 }
 
 void TZELQEForm::BuildStructureSheet() {

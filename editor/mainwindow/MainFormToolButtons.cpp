@@ -121,7 +121,7 @@ void TZELQEForm::BuildResourceButtons() {
     DecorationBevelTop = AddGroove(DecorationPanelLeft, "DecorationBevelTop", TBevelShape::bsTopLine, 5);
     DecorationBevelBottom =
         AddGroove(DecorationPanelLeft, "DecorationBevelBottom", TBevelShape::bsTopLine, 8);
-    DecorationPanelLeft->OnResize = [this](TObject* S) { DecorationPanelLeftResize(S); };
+    DecorationPanelLeft->OnResize = PublishedMethod("DecorationPanelLeftResize");
 }
 
 TBevel* TZELQEForm::AddGroove(TWinControl* Parent, const std::string& Name, TBevelShape Shape, int Offset) {

@@ -11,53 +11,51 @@ struct TMenuRow {
     const char* Name;
     const char* Caption;
     const char* Shortcut;
-    void (TZELQEForm::*Handler)(TObject*);
+    const char* Handler; // a handler the window publishes; nullptr for none
 };
-
-using M = TZELQEForm;
 
 // clang-format off
 const std::vector<TMenuRow>& MainMenuRows() {
     static const std::vector<TMenuRow> Rows = {
         {"", "File1", "&File", "", nullptr},
-        {"File1", "FileNew", "&New", "Ctrl+N", &M::FileNewClick},
-        {"File1", "FileOpen", "&Open...", "Ctrl+O", &M::FileOpenClick},
+        {"File1", "FileNew", "&New", "Ctrl+N", "FileNewClick"},
+        {"File1", "FileOpen", "&Open...", "Ctrl+O", "FileOpenClick"},
         {"File1", "FileOpenFromTheWeb", "Open from the We&b...", "Ctrl+Shift+O", nullptr},
-        {"File1", "FileReload", "&Reload", "", &M::FileReloadClick},
+        {"File1", "FileReload", "&Reload", "", "FileReloadClick"},
         {"File1", "FileReopen", "R&eopen", "", nullptr},
         {"File1", "FileN1", "-", "", nullptr},
-        {"File1", "FileSave", "&Save", "Ctrl+S", &M::FileSaveClick},
-        {"File1", "FileSaveAs", "Save &As...", "Ctrl+Shift+S", &M::FileSaveAsClick},
-        {"File1", "FileSaveAll", "Sa&ve All", "", &M::FileSaveAllClick},
+        {"File1", "FileSave", "&Save", "Ctrl+S", "FileSaveClick"},
+        {"File1", "FileSaveAs", "Save &As...", "Ctrl+Shift+S", "FileSaveAsClick"},
+        {"File1", "FileSaveAll", "Sa&ve All", "", "FileSaveAllClick"},
         {"File1", "FileN2", "-", "", nullptr},
-        {"File1", "FileClose", "&Close", "Ctrl+W", &M::FileCloseClick},
-        {"File1", "FileCloseAll", "C&lose All", "", &M::FileCloseAllClick},
+        {"File1", "FileClose", "&Close", "Ctrl+W", "FileCloseClick"},
+        {"File1", "FileCloseAll", "C&lose All", "", "FileCloseAllClick"},
         {"File1", "FileN3", "-", "", nullptr},
-        {"File1", "FilePrint", "&Print...", "Ctrl+P", &M::FilePrintClick},
+        {"File1", "FilePrint", "&Print...", "Ctrl+P", "FilePrintClick"},
         {"File1", "FileN4", "-", "", nullptr},
-        {"File1", "FileExit", "E&xit", "Alt+F4", &M::FileExitClick},
+        {"File1", "FileExit", "E&xit", "Alt+F4", "FileExitClick"},
 
         {"", "Edit1", "&Edit", "", nullptr},
-        {"Edit1", "EditUndo", "&Undo", "Ctrl+Z", &M::EditUndoClick},
-        {"Edit1", "EditRedo", "&Redo", "Ctrl+Shift+Z", &M::EditRedoClick},
+        {"Edit1", "EditUndo", "&Undo", "Ctrl+Z", "EditUndoClick"},
+        {"Edit1", "EditRedo", "&Redo", "Ctrl+Shift+Z", "EditRedoClick"},
         {"Edit1", "EditUndoLastMajorChange", "Undo Last Major Change/Last Tool", "", nullptr},
         {"Edit1", "EditN1", "-", "", nullptr},
-        {"Edit1", "EditCut", "Cu&t", "Ctrl+X", &M::EditCutClick},
-        {"Edit1", "EditCopy", "&Copy", "Ctrl+C", &M::EditCopyClick},
-        {"Edit1", "EditPaste", "&Paste", "Ctrl+V", &M::EditPasteClick},
+        {"Edit1", "EditCut", "Cu&t", "Ctrl+X", "EditCutClick"},
+        {"Edit1", "EditCopy", "&Copy", "Ctrl+C", "EditCopyClick"},
+        {"Edit1", "EditPaste", "&Paste", "Ctrl+V", "EditPasteClick"},
         {"Edit1", "EditN2", "-", "", nullptr},
-        {"Edit1", "EditSelectAll", "Se&lect All", "Ctrl+A", &M::EditSelectAllClick},
+        {"Edit1", "EditSelectAll", "Se&lect All", "Ctrl+A", "EditSelectAllClick"},
 
         {"", "Search1", "&Search", "", nullptr},
-        {"Search1", "SearchFind", "&Find...", "Ctrl+F", &M::SearchFindClick},
-        {"Search1", "SearchReplace", "&Replace...", "Ctrl+R", &M::SearchReplaceClick},
+        {"Search1", "SearchFind", "&Find...", "Ctrl+F", "SearchFindClick"},
+        {"Search1", "SearchReplace", "&Replace...", "Ctrl+R", "SearchReplaceClick"},
         {"Search1", "SearchFindAgain", "Find &Again", "F3", nullptr},
         {"Search1", "SearchN1", "-", "", nullptr},
-        {"Search1", "EditGoToLine", "Go to Line...", "Ctrl+G", &M::EditGoToLineClick},
+        {"Search1", "EditGoToLine", "Go to Line...", "Ctrl+G", "EditGoToLineClick"},
 
         {"", "Tools1", "&Tools", "", nullptr},
-        {"Tools1", "ToolsValidate", "&Validate", "F6", &M::ToolsValidateClick},
-        {"Tools1", "ToolsValidateAll", "Validate &All", "", &M::ToolsValidateAllClick},
+        {"Tools1", "ToolsValidate", "&Validate", "F6", "ToolsValidateClick"},
+        {"Tools1", "ToolsValidateAll", "Validate &All", "", "ToolsValidateAllClick"},
         {"Tools1", "ToolsValidateWithBatchWizard", "Validate with Batch &Wizard", "Shift+F6", nullptr},
         {"Tools1", "ToolsBatchWizard", "&Batch Wizard", "F2", nullptr},
         {"Tools1", "ToolsN1", "-", "", nullptr},
@@ -74,11 +72,11 @@ const std::vector<TMenuRow>& MainMenuRows() {
         {"Tools1", "ToolsHelp", "&Help with Tools", "", nullptr},
 
         {"", "View1", "&View", "", nullptr},
-        {"View1", "ViewNextMessage", "N&ext Message", "Alt+Down", &M::ViewNextMessageClick},
-        {"View1", "ViewPreviousMessage", "Previ&ous Message", "Alt+Up", &M::ViewPreviousMessageClick},
+        {"View1", "ViewNextMessage", "N&ext Message", "Alt+Down", "ViewNextMessageClick"},
+        {"View1", "ViewPreviousMessage", "Previ&ous Message", "Alt+Up", "ViewPreviousMessageClick"},
         {"View1", "ViewN1", "-", "", nullptr},
-        {"View1", "ViewNextDocument", "Ne&xt Document", "Ctrl+Tab", &M::ViewNextDocumentClick},
-        {"View1", "ViewPreviousDocument", "&Previous Document", "Ctrl+Shift+Tab", &M::ViewPreviousDocumentClick},
+        {"View1", "ViewNextDocument", "Ne&xt Document", "Ctrl+Tab", "ViewNextDocumentClick"},
+        {"View1", "ViewPreviousDocument", "&Previous Document", "Ctrl+Shift+Tab", "ViewPreviousDocumentClick"},
         {"View1", "ViewN2", "-", "", nullptr},
         {"View1", "ViewResults", "Results Window", "F9", nullptr},
         {"View1", "ViewResource", "Resource Window", "Alt+F9", nullptr},
@@ -150,28 +148,29 @@ const std::vector<TMenuRow>& MainMenuRows() {
         {"Help1", "HelpOrdering", "&Ordering Information", "", nullptr},
         {"Help1", "HelpCheckVersion", "Check for New Program &Version", "", nullptr},
         {"Help1", "HelpN1", "-", "", nullptr},
-        {"Help1", "HelpAboutZEL", "&About ZEL Orvalent Lite...", "", &M::HelpAboutZELClick},
+        {"Help1", "HelpAboutZEL", "&About ZEL Orvalent Lite...", "", "HelpAboutZELClick"},
+        {"Help1", "HelpDebugging", "Debugging", "", "HelpDebuggingClick"},
     };
     return Rows;
 }
 
 const std::vector<TMenuRow>& EditorPopupRows() {
     static const std::vector<TMenuRow> Rows = {
-        {"", "EditorPopupCut", "Cu&t", "", &M::EditCutClick},
-        {"", "EditorPopupCopy", "&Copy", "", &M::EditCopyClick},
-        {"", "EditorPopupPaste", "&Paste", "", &M::EditPasteClick},
-        {"", "EditorPopupSelectAll", "Select All", "", &M::EditSelectAllClick},
+        {"", "EditorPopupCut", "Cu&t", "", "EditCutClick"},
+        {"", "EditorPopupCopy", "&Copy", "", "EditCopyClick"},
+        {"", "EditorPopupPaste", "&Paste", "", "EditPasteClick"},
+        {"", "EditorPopupSelectAll", "Select All", "", "EditSelectAllClick"},
         {"", "EditorPopupN1", "-", "", nullptr},
-        {"", "EditorPopupValidate", "&Validate", "", &M::ToolsValidateClick},
+        {"", "EditorPopupValidate", "&Validate", "", "ToolsValidateClick"},
         {"", "EditorPopupN2", "-", "", nullptr},
-        {"", "EditorPopupNew", "&New", "", &M::FileNewClick},
-        {"", "EditorPopupOpen", "&Open...", "", &M::FileOpenClick},
-        {"", "EditorPopupReload", "&Reload", "", &M::FileReloadClick},
-        {"", "EditorPopupSave", "&Save", "", &M::FileSaveClick},
-        {"", "EditorPopupSaveAs", "Save &As...", "", &M::FileSaveAsClick},
-        {"", "EditorPopupSaveAll", "Sa&ve All", "", &M::FileSaveAllClick},
-        {"", "EditorPopupClose", "&Close", "", &M::FileCloseClick},
-        {"", "EditorPopupCloseAll", "C&lose All", "", &M::FileCloseAllClick},
+        {"", "EditorPopupNew", "&New", "", "FileNewClick"},
+        {"", "EditorPopupOpen", "&Open...", "", "FileOpenClick"},
+        {"", "EditorPopupReload", "&Reload", "", "FileReloadClick"},
+        {"", "EditorPopupSave", "&Save", "", "FileSaveClick"},
+        {"", "EditorPopupSaveAs", "Save &As...", "", "FileSaveAsClick"},
+        {"", "EditorPopupSaveAll", "Sa&ve All", "", "FileSaveAllClick"},
+        {"", "EditorPopupClose", "&Close", "", "FileCloseClick"},
+        {"", "EditorPopupCloseAll", "C&lose All", "", "FileCloseAllClick"},
     };
     return Rows;
 }
@@ -179,9 +178,9 @@ const std::vector<TMenuRow>& EditorPopupRows() {
 const std::vector<TMenuRow>& ResultsPopupRows() {
     static const std::vector<TMenuRow> Rows = {
         {"", "ResultsPopupN0", "-", "", nullptr},
-        {"", "ResultsPopupValidateHTML", "&Validate", "", &M::ToolsValidateClick},
-        {"", "ResultsListRefresh", "&Refresh View", "", &M::ResultsListRefreshClick},
-        {"", "ResultsListClear", "&Clear Results", "", &M::ResultsListClearClick},
+        {"", "ResultsPopupValidateHTML", "&Validate", "", "ToolsValidateClick"},
+        {"", "ResultsListRefresh", "&Refresh View", "", "ResultsListRefreshClick"},
+        {"", "ResultsListClear", "&Clear Results", "", "ResultsListClearClick"},
         {"", "ResultsPopupCopyToClipboard", "Copy &Messages to Clipboard", "", nullptr},
         {"", "ResultsPopupExportLinks", "E&xport Links to Text", "", nullptr},
         {"", "HideResultsWindow", "Hide Results Window", "", nullptr},
@@ -221,10 +220,8 @@ void TZELQEForm::BuildMenus() {
         std::map<std::string, TMenuItem*> Parents;
         for (const TMenuRow& R : Rows) {
             TMenuItem* Parent = *R.Parent ? Parents.at(R.Parent) : Root;
-            TNotifyEvent Handler;
-            if (R.Handler)
-                Handler = [this, H = R.Handler](TObject* S) { (this->*H)(S); };
-            TMenuItem* I = AddMenuItem(Parent, R.Name, R.Caption, TextToShortCut(R.Shortcut), Handler);
+            TMenuItem* I = AddMenuItem(Parent, R.Name, R.Caption, TextToShortCut(R.Shortcut),
+                                       R.Handler ? PublishedMethod(R.Handler) : TNotifyEvent());
             Parents[R.Name] = I;
             // A command of a later part of the program: listed, but not available yet.
             bool IsSubmenu = false;
@@ -240,8 +237,8 @@ void TZELQEForm::BuildMenus() {
     Fill(MainMenu1->Items(), MainMenuRows());
     Fill(EditorPopupMenu->Items(), EditorPopupRows());
     Fill(ResultsPopupMenu->Items(), ResultsPopupRows());
-    if (TMenuItem* I = Item("ResultsPopupN0"))
-        I->SetVisible(false);
-    ResultsPopupMenu->OnPopup = [this](TObject* S) { ResultsPopupMenuPopup(S); };
+    for (const char* Hidden : {"ResultsPopupN0", "HelpDebugging"})
+        Item(Hidden)->SetVisible(false);
+    ResultsPopupMenu->OnPopup = PublishedMethod("ResultsPopupMenuPopup");
     SetMenu(MainMenu1);
 }

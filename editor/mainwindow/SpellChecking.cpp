@@ -99,3 +99,14 @@ void SetUpSpellChecker(TOrthosSpell3* Checker) {
     if (Checker)
         Checker->Setup();
 }
+
+bool StoreSpellCheckerSettings(TOrthosSpell3* Checker) {
+    if (!Checker)
+        return false;
+    try {
+        Checker->Configuration().SaveConfiguration();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}

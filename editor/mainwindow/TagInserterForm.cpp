@@ -192,7 +192,10 @@ int TMainCommands::UpdateInserter(inserterclass* Rec, int32_t Flags) {
             TCustomForm* ActiveForm = Screen ? Screen->ActiveForm() : nullptr;
             bool OursActive = ActiveForm == Form || dynamic_cast<TTagInserterForm*>(ActiveForm) != nullptr;
             bool Minimised = Form->HandleAllocated() && IsIconic(Form->Handle());
-            if (Application && Application->Active() && OursActive && !Minimised) {
+            // Not while the splash stands: the main window paints its first screen before them, and
+            // on a display without a window manager the splash's going raises the main window's
+            // frame over the windows shown before it.
+            if (Application && Application->Active() && OursActive && !Minimised && !TZELQEForm::Splash) {
                 if (!Window->HandleAllocated() || !IsWindowVisible(Window->Handle()))
                     Window->ShowInserter(1);
             } else {

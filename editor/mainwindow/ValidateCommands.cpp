@@ -23,6 +23,7 @@
 #include <cctype>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -167,6 +168,12 @@ int TZELQEForm::RefreshResults(fileinfoclass* Document, int32_t) {
         return 3;
     // The resource window's structure view shows with the results area collapsed too.
     ShowStructure(Document);
+    // Each results sheet's tab tells the gravest kind it holds.
+    const std::pair<TTabSheet*, int32_t> Sheets[] = {{MessagesSheet, CountListedErrors},
+                                                     {TreeViewSheet, CountGroupAErrors},
+                                                     {StylesSheet, CountGroupBErrors}};
+    for (const auto& [Sheet, FirstErrors] : Sheets)
+        Sheet->SetImageIndex(Document ? Document->SheetImage(FirstErrors) : NothingToReportImage);
     if (HorzSplit1->Proportion() >= 1.0)
         return 1;
     FillResultsList(Document);
@@ -734,7 +741,7 @@ void TZELQEForm::ResultsPopupMenuPopup(TObject*) {
                           : "Enable Flag " + std::to_string(Flag) + " (currently disabled)");
         It->SetHint("This flag normally (but not always) affects whether this message is displayed or not.");
         It->SetTag(Flag);
-        It->OnClick = [this](TObject* S) { ResultsPopupFlagClick(S); };
+        It->OnClick = PublishedMethod("ResultsPopupFlagClick");
         Root->Insert(0, It);
         if (Separator)
             Separator->SetVisible(true);

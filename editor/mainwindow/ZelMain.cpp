@@ -68,7 +68,10 @@ TProgramWindows MakeProgramWindows() {
             return false;
         }
     };
-    W.SetUpViews = [] {};
+    W.SetUpViews = [] {
+        if (ZELQEForm)
+            ZELQEForm->SetUpResultsPageImages();
+    };
     W.DestroyForms = [] {
         delete MessageWindow;
         MessageWindow = nullptr;

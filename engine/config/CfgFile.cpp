@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "framework/core/DiskFile.h"
 #include "framework/core/SafeSave.h"
 
 namespace {
@@ -380,9 +381,10 @@ int32_t CfgStore::loadFromBytes(const uint8_t* data, size_t size, const char* na
 }
 
 int32_t CfgStore::load(const char* path) {
-    FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    std::string refusal;
+    FILE* f = path ? OpenDiskFileStream(path, refusal) : nullptr;
     if (!f) {
-        lastLoadError = "the file cannot be opened";
+        lastLoadError = refusal.empty() ? "the file cannot be opened" : refusal;
         return CFG_LOAD_NOT_OPENED;
     }
     std::vector<uint8_t> bytes;

@@ -1,6 +1,7 @@
 #include "engine/program/TemplateEvaluator.h"
 
 #include "engine/program/Tokenizer.h"
+#include "framework/core/DiskFile.h"
 
 #include <cstdio>
 #include <string>
@@ -41,9 +42,13 @@ StrStoreEx fileContents(Interpreter& context, StrStoreEx& source, ErrorStore& er
         addSuffix();
         return empty;
     }
-    FILE* f = std::fopen(name.getString(), "rb");
+    std::string refusal;
+    FILE* f = OpenDiskFileStream(name.getString(), refusal);
     if (!f) {
-        recordf(errors, TEMPLATE_CANNOT_OPEN, "cannot open file \"%s\" for reading", name.getString());
+        recordf(errors, TEMPLATE_CANNOT_OPEN,
+                refusal.empty() ? "cannot open file \"%s\" for reading"
+                                : ("cannot open file \"%s\" for reading: " + refusal).c_str(),
+                name.getString());
         return empty;
     }
     StrStoreEx value;

@@ -24,6 +24,7 @@
 #include "engine/run/TagCountStore.h"
 #include "engine/run/ValidateArgs.h"
 #include "engine/utils/StrStoreEx.h"
+#include "framework/core/SafeSave.h"
 
 namespace zel::run {
 
@@ -226,6 +227,15 @@ int32_t runJobLocked(HWND window, ConfigClass& options, JobClass& job, ResultCla
 
     if (job.flags & ZEL_JOB_INPUTISFILE)
         job.inputMode = 1;
+    // A tool writes its output over the file it reads, and its output step keeps the newest whole
+    // text that a cut write of that file left (runOutputStep). That is settled before the read, so
+    // that the tool works on the text the file keeps and not on a file cut part-way; what cannot
+    // be settled stays, for the output step to refuse and tell.
+    if (job.inputMode == 1 && job.isPathJob() &&
+        (job.outputFile.isEmpty() || lstrcmpiA(job.outputFile.getString(), job.input.getString()) == 0)) {
+        TSaveFailure ignored;
+        SettleEarlierSave(job.input.getString(), TEarlierSave::KeepNewest, ignored);
+    }
     if (job.inputMode == 1 && job.paths.loadFile(job.input.getString(), "rb") < 0)
         return -11;
 

@@ -1,6 +1,7 @@
 #include "engine/utils/FileStore.h"
 
 #include "engine/utils/UnicodeText.h"
+#include "framework/core/DiskFile.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -130,9 +131,11 @@ int32_t FileStore::fail(int32_t number, const char* text) {
 }
 
 int32_t FileStore::loadFile(const char* name, const char* mode) {
-    FILE* stream = name ? std::fopen(name, mode ? mode : "rb") : nullptr;
+    std::string refusal;
+    FILE* stream = name ? OpenDiskFileStream(name, refusal, mode ? mode : "rb") : nullptr;
     if (!stream)
-        return fail(9805241, "loadFile() can't open file");
+        return fail(9805241,
+                    ("loadFile() can't open file" + (refusal.empty() ? "" : ": " + refusal)).c_str());
     int32_t result = load(stream, true);
     if (result == 1)
         fileName_.assign(name);

@@ -101,6 +101,7 @@ bool QXRegistryEx::ReadInteger(const std::string& name, int32_t* value) {
     if (!value)
         return true;
     const Found own = readInteger(*this, name, *value);
+    refused_ = own == Found::Unusable;
     if (own != Found::Missing)
         return true;
     if (fallbackUsable()) {
@@ -122,6 +123,7 @@ bool QXRegistryEx::ReadBool(const std::string& name, bool* value) {
         return true;
     int32_t v = *value ? 1 : 0;
     const Found own = readInteger(*this, name, v);
+    refused_ = own == Found::Unusable;
     if (own == Found::Read) {
         *value = v != 0;
         return true;
@@ -143,6 +145,7 @@ bool QXRegistryEx::ReadString(const std::string& name, StrStore* text, uint32_t 
         return true;
     std::string s;
     const Found own = readString(*this, name, s);
+    refused_ = own == Found::Unusable;
     if (own == Found::Read) {
         text->assign(s.c_str());
         return true;

@@ -37,6 +37,8 @@ public:
     bool ReadInteger(const std::string& name, int32_t* value);
     bool ReadString(const std::string& name, char* buffer, int32_t bufferSize, uint32_t flags);
     bool ReadString(const std::string& name, StrStore* text, uint32_t flags);
+    // The last read found the value in the own key in a form it could not use, and kept the default.
+    bool Refused() const { return refused_; }
 
     // Writes through the base class, whose exception reports a refused write. True.
     bool WriteBool(const std::string& name, const bool* value);
@@ -54,6 +56,7 @@ private:
     bool fallbackUsable() const;
     QXRegistryEx* fallback_ = nullptr; // owned
     uint32_t flags_;
+    bool refused_ = false;
 };
 
 // Direct registry helpers beside the class (the file-association code uses them).

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <new>
 
+#include "framework/core/CodePage.h"
+
 namespace zel::text {
 
 namespace {
@@ -79,10 +81,10 @@ bool decodeUnicode(std::string& bytes, UnicodeForm form) {
         }
         if (i < bytes.size())
             wide.push_back(kReplacement);
-        // Lone surrogates have no place in code page 1252 and become U+FFFD in UTF-8.
+        // Lone surrogates have no place in the program's code page and become U+FFFD in UTF-8.
         std::string out;
         bool lossy = true;
-        if (!narrow(wide, 1252, WC_NO_BEST_FIT_CHARS, out, &lossy) || lossy) {
+        if (!narrow(wide, ProgramCodePage, WC_NO_BEST_FIT_CHARS, out, &lossy) || lossy) {
             if (!narrow(wide, CP_UTF8, 0, out, nullptr))
                 return false;
         }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "framework/core/DiskFile.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/Streams.h"
 #include "framework/core/Strings.h"
@@ -58,11 +59,22 @@ bool TCustomIniFile::ValueExists(const std::string& Section, const std::string& 
 
 // ---- TIniFile ----
 
+TIniFile::TIniFile(const std::string& FileName)
+    : TCustomIniFile(FileName), FRefusal(NotADiskFileReason(FileName)) {}
+
 TIniFile::~TIniFile() = default;
+
+void TIniFile::RefuseWrite() const {
+    if (!FRefusal.empty())
+        throw EIniFileException(Format(SIniFileWriteError, FileName().c_str()) + ": " + FRefusal);
+}
 
 // The profile functions answer lists as zero-separated strings ended by two zeros; the buffer
 // grows until the answer fits.
-static std::vector<std::string> ProfileList(const char* section, const std::string& file) {
+static std::vector<std::string> ProfileList(const char* section, const std::string& file,
+                                            const std::string& refusal) {
+    if (!refusal.empty())
+        return {};
     std::vector<char> buf(16384);
     for (;;) {
         DWORD n = GetPrivateProfileStringA(section, nullptr, "", buf.data(), static_cast<DWORD>(buf.size()),
@@ -84,6 +96,8 @@ static std::vector<std::string> ProfileList(const char* section, const std::stri
 
 std::string TIniFile::ReadString(const std::string& Section, const std::string& Ident,
                                  const std::string& Default) {
+    if (!FRefusal.empty())
+        return Default;
     std::vector<char> buf(2048);
     for (;;) {
         DWORD n = GetPrivateProfileStringA(Section.c_str(), Ident.c_str(), Default.c_str(), buf.data(),
@@ -95,6 +109,7 @@ std::string TIniFile::ReadString(const std::string& Section, const std::string& 
 }
 
 void TIniFile::WriteString(const std::string& Section, const std::string& Ident, const std::string& Value) {
+    RefuseWrite();
     if (!WritePrivateProfileStringA(Section.c_str(), Ident.c_str(), Value.c_str(), FileName().c_str()))
         throw EIniFileException(Format(SIniFileWriteError, FileName().c_str()));
 }
@@ -102,34 +117,39 @@ void TIniFile::WriteString(const std::string& Section, const std::string& Ident,
 void TIniFile::ReadSection(const std::string& Section, TStrings* Strings) {
     auto Update = UpdateBracket(*Strings);
     Strings->Clear();
-    for (const auto& s : ProfileList(Section.c_str(), FileName()))
+    for (const auto& s : ProfileList(Section.c_str(), FileName(), FRefusal))
         Strings->Add(s);
 }
 
 void TIniFile::ReadSections(TStrings* Strings) {
     auto Update = UpdateBracket(*Strings);
     Strings->Clear();
-    for (const auto& s : ProfileList(nullptr, FileName()))
+    for (const auto& s : ProfileList(nullptr, FileName(), FRefusal))
         Strings->Add(s);
 }
 
 void TIniFile::ReadSectionValues(const std::string& Section, TStrings* Strings) {
     auto Update = UpdateBracket(*Strings);
     Strings->Clear();
-    for (const auto& k : ProfileList(Section.c_str(), FileName()))
+    for (const auto& k : ProfileList(Section.c_str(), FileName(), FRefusal))
         Strings->Add(k + "=" + ReadString(Section, k, ""));
 }
 
 void TIniFile::EraseSection(const std::string& Section) {
+    RefuseWrite();
     if (!WritePrivateProfileStringA(Section.c_str(), nullptr, nullptr, FileName().c_str()))
         throw EIniFileException(Format(SIniFileWriteError, FileName().c_str()));
 }
 
 void TIniFile::DeleteKey(const std::string& Section, const std::string& Ident) {
+    if (!FRefusal.empty())
+        return;
     WritePrivateProfileStringA(Section.c_str(), Ident.c_str(), nullptr, FileName().c_str());
 }
 
 void TIniFile::UpdateFile() {
+    if (!FRefusal.empty())
+        return;
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, FileName().c_str());
 }
 

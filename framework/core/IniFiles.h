@@ -43,10 +43,12 @@ private:
     std::string FFileName;
 };
 
+// A name that is not a disk file (a device, a pipe, a folder) reads as an empty file, and a write
+// to it raises with the reason: the platform would wait on a device.
 class TIniFile : public TCustomIniFile {
     ZEL_DECLARE_CLASS(TIniFile)
 public:
-    explicit TIniFile(const std::string& FileName) : TCustomIniFile(FileName) {}
+    explicit TIniFile(const std::string& FileName);
     ~TIniFile() override;
 
     std::string ReadString(const std::string& Section, const std::string& Ident,
@@ -59,6 +61,10 @@ public:
     void EraseSection(const std::string& Section) override;
     void DeleteKey(const std::string& Section, const std::string& Ident) override;
     void UpdateFile() override; // flushes the platform's cache
+
+private:
+    void RefuseWrite() const;
+    std::string FRefusal;
 };
 
 class TMemIniFile : public TCustomIniFile {

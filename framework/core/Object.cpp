@@ -124,6 +124,13 @@ TMethod TObject::MethodAddress(const std::string& name) {
     return code ? TMethod{code, this} : TMethod{};
 }
 
+TMethod TObject::PublishedMethod(const std::string& name) {
+    TMethod method = MethodAddress(name);
+    if (!method)
+        throw EComponentError(Format("%s publishes no routine %s", ClassName().c_str(), name.c_str()));
+    return method;
+}
+
 bool TObject::InheritsFromName(const std::string& className) const {
     for (TClass c = ClassType(); c; c = c->ClassParent())
         if (SameText(c->ClassName(), className))

@@ -178,6 +178,9 @@ public:
     bool InheritsFromName(const std::string& className) const; // case-insensitive
     // A published routine of the object's class by name, bound to the object; empty when none.
     TMethod MethodAddress(const std::string& name);
+    // The same for a routine the class must publish, as a form binding its handlers by name:
+    // raises EComponentError when it publishes none of that name.
+    TMethod PublishedMethod(const std::string& name);
 };
 
 // Called by every TObject's destructor while set, so a service can learn of any object's end.

@@ -84,8 +84,10 @@ std::string ObjectTextToBinary(const std::string& Text); // raises EParserError 
 struct TFilerHooks {
     // Writing: the class name stored for the root instead of its own.
     std::string RootClassName;
-    // Writing: the name of the handler bound to an event of a component; empty leaves it out.
-    std::function<std::string(TComponent* Component, const TPropInfo& Event)> EventName;
+    // Writing: the routine bound to an event of a component. It is written by the name the root's
+    // class publishes it under; a routine bound to another object, or one the root's class does
+    // not publish, is left out.
+    std::function<TMethod(TComponent* Component, const TPropInfo& Event)> EventMethod;
     // Reading: binds each handler a form names, once the whole form has been checked. Without
     // it the events of a form are left unbound.
     std::function<void(TComponent* Component, const TPropInfo& Event, const std::string& Handler)> BindEvent;

@@ -151,13 +151,17 @@ private:
         pers->DefineProperties(writer);
     }
 
-    // Only a filer knows what handler an event is bound to; a component's own events are asked.
+    // Only a filer knows what routine an event is bound to; a component's own events are asked.
+    // The routine is written by its published name: the root's, as a form's handlers are.
     void AddEvent(std::vector<TextProp>& props, TObject* obj, const TPropInfo& event,
                   const std::string& prefix) {
         auto* comp = dynamic_cast<TComponent*>(obj);
-        if (!FHooks || !FHooks->EventName || !comp || !prefix.empty())
+        if (!FHooks || !FHooks->EventMethod || !comp || !prefix.empty())
             return;
-        std::string handler = FHooks->EventName(comp, event);
+        const TMethod method = FHooks->EventMethod(comp, event);
+        if (!method.Code || method.Data != FRoot)
+            return;
+        const std::string handler = FRoot->ClassType()->MethodName(method.Code);
         if (!handler.empty())
             Add(props, event.Name, Simple(TextValue::vIdent, handler));
     }

@@ -45,8 +45,6 @@ private:
     std::string BackupDoing() const { return "make the backup " + QuoteFileName(FBackup); }
     std::string PlaceDoing() const { return "put the new text of " + QuoteFileName(FName) + " in place"; }
 
-    TSaveOutcome SettleEarlier(TEarlierSave Earlier);
-
     // The record: made and flushed before the save touches a file, a line added at each step.
     // A failure to make it is the folder's, as it is the first file the save makes there.
     std::optional<TSaveOutcome> BeginRecord(TSaveWay Way);
@@ -90,9 +88,8 @@ private:
 };
 
 TSaveOutcome TSaver::Run(TEarlierSave Earlier) {
-    if (SidesExist(FName))
-        if (const TSaveOutcome Outcome = SettleEarlier(Earlier); Outcome != TSaveOutcome::Saved)
-            return Outcome;
+    if (SidesExist(FName) && !SettleEarlierSave(FName, Earlier, F))
+        return TSaveOutcome::Failed;
 
     const DWORD Attributes = GetFileAttributesA(FName.c_str());
     if (Attributes == INVALID_FILE_ATTRIBUTES) {
@@ -110,6 +107,9 @@ TSaveOutcome TSaver::Run(TEarlierSave Earlier) {
         return Refuse("the file is read-only");
     }
     if (!FBackup.empty()) {
+        // A backup under the file's own name would put the previous text back over the new one.
+        if (AnsiSameText(FinalName(FBackup), FName))
+            return Refuse("the backup's name " + QuoteFileName(FBackup) + " is the file's own");
         const DWORD Backup = GetFileAttributesA(FBackup.c_str());
         if (Backup != INVALID_FILE_ATTRIBUTES && (Backup & FILE_ATTRIBUTE_DIRECTORY))
             return Refuse("the backup's name " + QuoteFileName(FBackup) + " is a folder's");
@@ -134,27 +134,6 @@ TSaveOutcome TSaver::Run(TEarlierSave Earlier) {
         }
     }
     return SaveThroughLink();
-}
-
-TSaveOutcome TSaver::SettleEarlier(TEarlierSave Earlier) {
-    const TSaveLeftovers Left = FindSaveLeftovers(FName);
-    if (!Left.Any())
-        return TSaveOutcome::Saved;
-    if (!Left.Unchecked.empty())
-        return Refuse("an earlier save of this file did not finish and left " + Left.UncheckedNames() +
-                      " beside it, which could not be checked" +
-                      (Left.Cause.empty() ? std::string() : " (" + Left.Cause + ")") +
-                      "; open the file again to settle it, or move " +
-                      (Left.Unchecked.size() == 1 ? "that file" : "those files") + " away");
-    if (Left.Offers() && Earlier == TEarlierSave::Refuse) {
-        const std::string Copy =
-            Left.CopyOf(Left.File == TTextCheck::NewText ? TTextCheck::OldText : TTextCheck::NewText);
-        return Refuse("an earlier save of this file did not finish and left the copy " + QuoteFileName(Copy) +
-                      " beside it; open the file again to settle it, or move the copy away");
-    }
-    if (!SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, F))
-        return TSaveOutcome::Failed;
-    return TSaveOutcome::Saved;
 }
 
 std::optional<TSaveOutcome> TSaver::BeginRecord(TSaveWay Way) {
@@ -517,6 +496,29 @@ std::string SaveSideName(const std::string& FileName, const char* Suffix) {
         Hash = (Hash ^ uint8_t(C)) * 16777619u;
     const size_t Slash = FileName.find_last_of("\\/");
     return FileName.substr(0, Slash == std::string::npos ? 0 : Slash + 1) + Format("~%08X", Hash) + Suffix;
+}
+
+bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveFailure& Failure) {
+    const TSaveLeftovers Left = FindSaveLeftovers(FileName);
+    if (!Left.Any())
+        return true;
+    if (!Left.Unchecked.empty()) {
+        Failure.Reason = "an earlier save of this file did not finish and left " + Left.UncheckedNames() +
+                         " beside it, which could not be checked" +
+                         (Left.Cause.empty() ? std::string() : " (" + Left.Cause + ")") +
+                         "; open the file again to settle it, or move " +
+                         (Left.Unchecked.size() == 1 ? "that file" : "those files") + " away";
+        return false;
+    }
+    if (Left.Offers() && Earlier == TEarlierSave::Refuse) {
+        const std::string Copy =
+            Left.CopyOf(Left.File == TTextCheck::NewText ? TTextCheck::OldText : TTextCheck::NewText);
+        Failure.Reason = "an earlier save of this file did not finish and left the copy " +
+                         QuoteFileName(Copy) +
+                         " beside it; open the file again to settle it, or move the copy away";
+        return false;
+    }
+    return SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure);
 }
 
 TSaveOutcome SaveFileSafely(const std::string& FileName, const TSaveText& Text, const std::string& BackupName,

@@ -112,7 +112,9 @@ public:
 };
 
 // Saves Data as the file FileName, with the previous text kept under BackupName when that is not
-// empty (replacing an earlier backup only once the file holds the new text). A file with the
+// empty (replacing an earlier backup only once the file holds the new text). The backup is another
+// file in the file's folder: the next open acts on a cut save's record only when it names such a
+// backup, since a record could be placed beside a page by anyone. A file with the
 // read-only attribute is refused. A symbolic link is followed: its target takes
 // the new text. The file keeps the letter case its name has on disk. The previous text is copied
 // from file to file a chunk at a time, never held whole in memory.
@@ -123,6 +125,12 @@ TSaveOutcome SaveFileSafely(const std::string& FileName, const std::string& Data
 // the length of the texts.
 TSaveOutcome SaveFileSafely(const std::string& FileName, const TSaveText& Text, const std::string& BackupName,
                             TSaveFailure& Failure, TEarlierSave Earlier = TEarlierSave::Refuse);
+
+// Settles what an earlier save of FileName that never ended left, as a save does before it writes:
+// true when nothing was left or it is settled; false, with Failure, when the save would refuse
+// (a copy that could not be checked, or with Refuse a choice left to the user) or the settling
+// failed. A writer that reads the file it is about to write calls it before the read.
+bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveFailure& Failure);
 
 // The side file of a save of FileName with the given suffix (".~save", ".~own", ".~old",
 // ".~new", ".~bak"): the full name and the suffix, or, where that would be longer than the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/core/HandleGuard.h"
+#include "framework/core/SysUtils.h"
 
 namespace SaveFiles {
 
@@ -105,6 +106,14 @@ template <class F> bool Retrying(F Call) {
         Sleep(50);
         SetLastError(Error);
     }
+}
+
+bool BackupBeside(const std::string& Backup, const std::string& File) {
+    if (!AnsiSameText(ExtractFilePath(Backup), ExtractFilePath(File)) || ExtractFileName(Backup).empty() ||
+        AnsiSameText(Backup, File) || AnsiSameText(Backup, SaveSideName(File, kRecord)))
+        return false;
+    return std::none_of(std::begin(kSides), std::end(kSides),
+                        [&](const char* Suffix) { return AnsiSameText(Backup, SaveSideName(File, Suffix)); });
 }
 
 } // namespace
@@ -245,6 +254,10 @@ bool ReadRecord(const std::string& Name, const std::string& File, TSaveRecord& R
         return false;
     // Another file's record (the folder renamed with it) is not this file's.
     if (lstrcmpiA(Record.File.c_str(), File.c_str()) != 0)
+        return false;
+    // A backup stands beside its file, under a name of its own: a record naming one elsewhere, or
+    // the file or a side file of it, is not a save's (settling it would move a text there).
+    if (!Record.Backup.empty() && !BackupBeside(Record.Backup, Record.File))
         return false;
     for (size_t I = 0; I < 4; ++I) {
         std::string Side;

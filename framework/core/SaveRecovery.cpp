@@ -107,9 +107,15 @@ TSaveLeftovers FindSaveLeftovers(const std::string& FileName) {
     TSaveRecord R;
     DWORD Error = 0;
     if (!ReadRecord(Record, Name, R, Error)) {
-        Found.Cause = Error ? ErrorWords(Error) : "the record of the save does not hold together";
-        Found.Unchecked.push_back(Record);
         CheckWithoutRecord(Found);
+        // With no side file beside it, a record that does not hold together names nothing that
+        // holds a text: the save was cut off while it wrote the record, before it made a copy.
+        if (!Error && Found.Scratch.empty() && Found.Unchecked.empty()) {
+            Found.Scratch.push_back(Record);
+            return Found;
+        }
+        Found.Cause = Error ? ErrorWords(Error) : "the record of the save does not hold together";
+        Found.Unchecked.insert(Found.Unchecked.begin(), Record);
         return Found;
     }
     Found.File = CheckText(Name, R, Found.Cause);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "framework/core/DiskFile.h"
 #include "framework/core/SysUtils.h"
 
 ZEL_DEFINE_CLASS(TStream, TObject, {})
@@ -99,23 +100,31 @@ static DWORD ShareFlags(uint16_t mode) {
     }
 }
 
-static HANDLE OpenHandle(const std::string& name, uint16_t mode) {
-    if (mode == fmCreate)
-        return CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+// Opens only disk files: a device or a pipe could hold a read (or a write) up for ever.
+static HANDLE OpenHandle(const std::string& name, uint16_t mode, std::string& refusal) {
+    if (mode == fmCreate) {
+        refusal = DeviceNameReason(name);
+        return refusal.empty() ? CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)
+                               : INVALID_HANDLE_VALUE;
+    }
     static const DWORD access[3] = {GENERIC_READ, GENERIC_WRITE, GENERIC_READ | GENERIC_WRITE};
     if ((mode & 3) > 2)
         return INVALID_HANDLE_VALUE;
-    return CreateFileA(name.c_str(), access[mode & 3], ShareFlags(mode), nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    return OpenDiskFile(name, access[mode & 3], ShareFlags(mode), FILE_ATTRIBUTE_NORMAL, refusal);
 }
 
 TFileStream::TFileStream(const std::string& FileName, uint16_t Mode)
-    : THandleStream(OpenHandle(FileName, Mode)), FFileName(FileName) {
+    : THandleStream(INVALID_HANDLE_VALUE), FFileName(FileName) {
+    std::string refusal;
+    FHandle = OpenHandle(FileName, Mode, refusal);
     if (FHandle == INVALID_HANDLE_VALUE) {
+        std::string text = Format(Mode == fmCreate ? SFCreateError : SFOpenError, FileName.c_str());
+        if (!refusal.empty())
+            text += ": " + refusal;
         if (Mode == fmCreate)
-            throw EFCreateError(Format(SFCreateError, FileName.c_str()));
-        throw EFOpenError(Format(SFOpenError, FileName.c_str()));
+            throw EFCreateError(text);
+        throw EFOpenError(text);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include "framework/core/SysUtils.h"
+#include "framework/ui/Clipbrd.h"
 #include "framework/ui/Menus.h"
 #include "framework/ui/MessageBox.h"
 #include "framework/ui/Screen.h"
@@ -49,6 +50,8 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
     GetModuleFileNameA(nullptr, Path, MAX_PATH);
     FExeName = Path;
     FTitle = ChangeFileExt(ExtractFileName(FExeName), "");
+    // The clipboard's owner window lives on this thread, the one that handles the program's messages.
+    TClipboard::OwnerWindow();
     SetUiExceptionHandler([this](TObject* Sender, const std::exception& E) {
         if (OnException)
             OnException(Sender, E);

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
+#include "framework/core/CodePage.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/ScopeGuard.h"
+#include "framework/core/SysUtils.h"
 
 namespace {
 std::unique_ptr<TClipboard>& Current() {
@@ -30,17 +33,23 @@ UINT TClipboard::RegisterFormat(const std::string& Name) {
 }
 
 HWND TClipboard::OwnerWindow() {
-    // Made on first use and kept for the life of the process: what it put on the clipboard stays
-    // there after the program ends, as the platform keeps data handed over whole.
-    static HWND Window = [] {
+    // Kept for the life of the process: what it put on the clipboard stays there after the program
+    // ends, as the platform keeps data handed over whole. The application object makes it on the UI
+    // thread, which handles the messages the platform sends to the clipboard's owner. The platform
+    // destroys a window with the thread that made it, so when that thread has ended (a program
+    // without an application object whose first user was a passing thread) the caller makes a new one.
+    static std::mutex Lock;
+    static HWND Window = nullptr;
+    std::lock_guard<std::mutex> Hold(Lock);
+    if (!Window || !IsWindow(Window)) {
         WNDCLASSA Class{};
         Class.lpfnWndProc = DefWindowProcA;
         Class.hInstance = GetModuleHandleA(nullptr);
         Class.lpszClassName = "TClipboardOwner";
         RegisterClassA(&Class);
-        return CreateWindowExA(0, Class.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                               Class.hInstance, nullptr);
-    }();
+        Window = CreateWindowExA(0, Class.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                 Class.hInstance, nullptr);
+    }
     return Window;
 }
 
@@ -54,7 +63,7 @@ void TClipboard::Open() {
         // Another program may hold the clipboard for a moment.
         HWND Owner = OwnerWindow();
         if (!Owner)
-            throw Exception("Cannot open clipboard");
+            throw Exception("Cannot open the clipboard: no window could be made to own it.");
         bool Opened = false;
         for (int Try = 0; Try < 10 && !Opened; ++Try) {
             Opened = OpenClipboard(Owner) != 0;
@@ -62,10 +71,38 @@ void TClipboard::Open() {
                 Sleep(10);
         }
         if (!Opened)
-            throw Exception("Cannot open clipboard");
+            throw Exception(HeldMessage());
         FEmptied = false;
     }
     ++FOpenRefCount;
+}
+
+std::string TClipboard::HeldMessage() {
+    const std::string Said = "Cannot open the clipboard: another program holds it";
+    HWND Window = GetOpenClipboardWindow();
+    if (!Window)
+        return Said + ".";
+    DWORD Process = 0;
+    GetWindowThreadProcessId(Window, &Process);
+    if (Process == GetCurrentProcessId())
+        return "Cannot open the clipboard: another window of this program holds it.";
+    std::string Holder;
+    if (HANDLE P = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, Process)) {
+        char Path[MAX_PATH * 2] = {};
+        DWORD Size = sizeof Path;
+        if (QueryFullProcessImageNameA(P, 0, Path, &Size))
+            Holder = ExtractFileName(std::string(Path, Size));
+        CloseHandle(P);
+    }
+    // The window the clipboard was opened for, else the window it belongs to; the platform reads
+    // another program's caption without asking that program.
+    char Caption[256] = {};
+    for (HWND W : {Window, GetAncestor(Window, GA_ROOTOWNER)})
+        if (W && !*Caption)
+            GetWindowTextA(W, Caption, sizeof Caption);
+    if (*Caption)
+        Holder += (Holder.empty() ? "\"" : ", \"") + std::string(Caption) + "\"";
+    return Said + (Holder.empty() ? "" : " (" + Holder + ")") + ".";
 }
 
 void TClipboard::Close() {
@@ -203,9 +240,6 @@ void TMemoryClipboard::SetMetafile(UINT Format, HANDLE Handle) {
 
 namespace {
 
-// The program's strings hold code page 1252, whatever the system's code page is.
-constexpr UINT ProgramCodePage = 1252;
-
 std::wstring WideUpToZero(const std::vector<uint8_t>& B) {
     std::wstring W(B.size() / sizeof(wchar_t), L'\0');
     std::memcpy(W.data(), B.data(), W.size() * sizeof(wchar_t));
@@ -217,45 +251,11 @@ std::string NarrowUpToZero(const std::vector<uint8_t>& B) {
     return std::string(B.begin(), std::find(B.begin(), B.end(), uint8_t{0}));
 }
 
-std::wstring ToWide(UINT CodePage, const std::string& Text) {
-    if (Text.empty())
-        return std::wstring();
-    std::wstring W(Text.size(), L'\0');
-    const int N = MultiByteToWideChar(CodePage, 0, Text.data(), int(Text.size()), W.data(), int(W.size()));
-    W.resize(size_t(std::max(N, 0)));
-    return W;
-}
-
-// A character the code page lacks becomes one question mark, never a look-alike: also one beyond
-// 16 bits, which no code page but UTF-8 holds (platforms differ on how many marks its two units
-// would make).
-std::string ToCodePage(UINT CodePage, std::wstring Text) {
-    if (Text.empty())
-        return std::string();
-    const bool Utf8 = CodePage == CP_UTF8;
-    if (!Utf8)
-        for (size_t I = 0; I < Text.size(); ++I) {
-            if (Text[I] < 0xD800 || Text[I] > 0xDFFF)
-                continue;
-            const bool Pair =
-                Text[I] <= 0xDBFF && I + 1 < Text.size() && Text[I + 1] >= 0xDC00 && Text[I + 1] <= 0xDFFF;
-            Text.replace(I, Pair ? 2 : 1, 1, L'?');
-        }
-    const DWORD Flags = Utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
-    const char* Unknown = Utf8 ? nullptr : "?";
-    const int Size =
-        WideCharToMultiByte(CodePage, Flags, Text.data(), int(Text.size()), nullptr, 0, Unknown, nullptr);
-    std::string S(size_t(std::max(Size, 0)), '\0');
-    if (Size > 0)
-        WideCharToMultiByte(CodePage, Flags, Text.data(), int(Text.size()), S.data(), Size, Unknown, nullptr);
-    return S;
-}
-
 } // namespace
 
 std::wstring TClipboard::AsUnicodeText() {
     if (!HasFormat(CF_UNICODETEXT))
-        return ToWide(GetACP(), NarrowUpToZero(GetBuffer(CF_TEXT)));
+        return CodePageToWide(GetACP(), NarrowUpToZero(GetBuffer(CF_TEXT)));
     // Read from the platform's block itself: a text of a hundred megabytes is copied once.
     std::wstring Text;
     Open();
@@ -271,22 +271,22 @@ std::wstring TClipboard::AsUnicodeText() {
 std::wstring TMemoryClipboard::AsUnicodeText() {
     if (HasFormat(CF_UNICODETEXT))
         return WideUpToZero(GetBuffer(CF_UNICODETEXT));
-    return ToWide(GetACP(), NarrowUpToZero(GetBuffer(CF_TEXT)));
+    return CodePageToWide(GetACP(), NarrowUpToZero(GetBuffer(CF_TEXT)));
 }
 
 std::string TClipboard::AsText() {
-    return ToCodePage(ProgramCodePage, AsUnicodeText());
+    return WideToCodePage(ProgramCodePage, AsUnicodeText());
 }
 
 void TClipboard::SetAsText(const std::string& Text) {
-    SetAsUnicodeText(ToWide(ProgramCodePage, Text));
+    SetAsUnicodeText(CodePageToWide(ProgramCodePage, Text));
 }
 
 void TClipboard::SetAsUnicodeText(const std::wstring& Text) {
     Open();
     TScopeGuard Cleanup([&] { Close(); });
     SetBuffer(CF_UNICODETEXT, Text.c_str(), (Text.size() + 1) * sizeof(wchar_t));
-    const std::string CodePageText = ToCodePage(GetACP(), Text);
+    const std::string CodePageText = WideToCodePage(GetACP(), Text);
     SetBuffer(CF_TEXT, CodePageText.c_str(), CodePageText.size() + 1);
 }
 

@@ -43,6 +43,9 @@ public:
     // The hidden window of this program that owns what it puts on the clipboard: the platform
     // lets only a clipboard opened for a window be emptied and written.
     static HWND OwnerWindow();
+    // What Open says when the clipboard cannot be opened: another program holds it, and which one
+    // (its file and its window's caption) when the platform can tell.
+    static std::string HeldMessage();
 
 protected:
     int FOpenRefCount = 0;

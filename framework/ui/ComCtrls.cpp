@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "framework/ui/ImgList.h"
+
 ZEL_DEFINE_CLASS(
     TTabSheet, TWinControl,
     {Prop::Bool<TTabSheet>("TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible).WithDefault(1)})
@@ -92,6 +94,14 @@ int TTabSheet::TabIndex() const {
     return -1;
 }
 
+void TTabSheet::SetImageIndex(int Value) {
+    if (Value == FImageIndex)
+        return;
+    FImageIndex = Value;
+    if (FPageControl && FTabVisible)
+        FPageControl->SetTabImage(TabIndex(), Value);
+}
+
 void TTabSheet::TextChanged() {
     TWinControl::TextChanged();
     if (FPageControl)
@@ -122,6 +132,29 @@ void TCustomTabControl::SetHotTrack(bool Value) {
         LONG_PTR Style = GetWindowLongPtrA(FHandle, GWL_STYLE);
         SetWindowLongPtrA(FHandle, GWL_STYLE, Value ? Style | TCS_HOTTRACK : Style & ~TCS_HOTTRACK);
     }
+}
+
+void TCustomTabControl::SetImages(TImageList* Value) {
+    FImages = Value;
+    if (FHandle) {
+        SendMessageA(FHandle, TCM_SETIMAGELIST, 0,
+                     reinterpret_cast<LPARAM>(Value ? Value->Handle() : nullptr));
+        Realign();
+    }
+}
+
+void TCustomTabControl::CreateHandleDone() {
+    if (FImages)
+        SendMessageA(FHandle, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(FImages->Handle()));
+}
+
+void TCustomTabControl::SetTabImage(int Index, int Image) {
+    if (!FHandle || Index < 0)
+        return;
+    TCITEMA Item{};
+    Item.mask = TCIF_IMAGE;
+    Item.iImage = Image;
+    SendMessageA(FHandle, TCM_SETITEMA, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&Item));
 }
 
 RECT TCustomTabControl::DisplayRect() {
@@ -219,11 +252,15 @@ void TPageControl::UpdateTabs() {
         if (P->FTabVisible)
             Texts.push_back(P->Caption());
     SetTabTexts(Texts);
+    for (TTabSheet* P : FPages)
+        if (P->FTabVisible && P->FImageIndex >= 0)
+            SetTabImage(P->TabIndex(), P->FImageIndex);
     if (FActivePage)
         SelectTab(FActivePage->TabIndex());
 }
 
 void TPageControl::CreateHandleDone() {
+    TCustomTabControl::CreateHandleDone();
     UpdateTabs();
     Realign();
 }
@@ -307,6 +344,7 @@ void TTabControl::SetTabIndex(int Value) {
 }
 
 void TTabControl::CreateHandleDone() {
+    TCustomTabControl::CreateHandleDone();
     SetTabTexts(FTabs);
     SelectTab(FTabIndex);
 }

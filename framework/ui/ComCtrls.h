@@ -5,6 +5,7 @@
 
 #include "framework/ui/Controls.h"
 
+class TImageList;
 class TPageControl;
 
 // One page of a page control; its Caption is the tab's text.
@@ -22,6 +23,9 @@ public:
     void SetTabVisible(bool Value);
     // Index among the visible tabs, -1 when hidden.
     int TabIndex() const;
+    // The picture of the tab in its page control's Images, -1 for none.
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int Value);
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -30,6 +34,7 @@ protected:
 private:
     TPageControl* FPageControl = nullptr;
     bool FTabVisible = true;
+    int FImageIndex = -1;
     friend class TPageControl;
 };
 
@@ -44,6 +49,9 @@ public:
     // Tabs light up under the pointer.
     bool HotTrack() const { return FHotTrack; }
     void SetHotTrack(bool Value);
+    // The pictures the tabs show beside their texts (not owned); null for none.
+    TImageList* Images() const { return FImages; }
+    void SetImages(TImageList* Value);
     TNotifyEvent OnChange;
     std::function<void(TObject* Sender, bool& AllowChange)> OnChanging;
 
@@ -55,9 +63,12 @@ protected:
     void SetTabTexts(const std::vector<std::string>& Texts);
     int CurrentTab() const;
     void SelectTab(int Index);
+    void SetTabImage(int Index, int Image);
+    void CreateHandleDone() override;
 
 private:
     bool FHotTrack = false;
+    TImageList* FImages = nullptr;
 };
 
 class TPageControl : public TCustomTabControl {

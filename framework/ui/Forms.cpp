@@ -4,6 +4,8 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "framework/core/ScopeGuard.h"
@@ -512,16 +514,37 @@ bool IsTopmost(HWND Wnd) {
 }
 } // namespace
 
+bool FocusRaisesFrame() {
+    static const bool Raises = [] {
+        const HMODULE Ntdll = GetModuleHandleA("ntdll.dll");
+        if (!Ntdll || !GetProcAddress(Ntdll, "wine_get_version"))
+            return false;
+        char Exe[MAX_PATH] = {};
+        GetModuleFileNameA(nullptr, Exe, MAX_PATH);
+        const std::string Keys[] = {"Software\\Wine\\AppDefaults\\" + ExtractFileName(Exe) + "\\X11 Driver",
+                                    "Software\\Wine\\X11 Driver"};
+        for (const std::string& Key : Keys) {
+            char Value[16] = {};
+            DWORD Size = sizeof Value;
+            if (RegGetValueA(HKEY_CURRENT_USER, Key.c_str(), "Managed", RRF_RT_REG_SZ, nullptr, Value,
+                             &Size) == ERROR_SUCCESS)
+                return !std::strchr("yYtT1", Value[0]) || !Value[0];
+        }
+        return false;
+    }();
+    return Raises;
+}
+
 // Owned windows stay over their owner. The system keeps them so in its order of windows, and
 // nothing here changes that order for good; but a display without a window manager raises a
 // window's frame over all others, its owned windows included, whenever it is activated or the
-// focus enters it, and puts a window back on top only when its place in the system's order really
-// changes and leaves it first among the shown windows. So every owned window moves, from the
-// bottom up, to the top of its band, each one under the one raised before it; a topmost one goes
-// there as topmost, since placed as an owned window right above its owner it would stay put. The
-// first one raised would not move either were it the first window of all: it steps under the
-// hidden window that follows it first. Never under its owner, and never for a topmost owner, whose
-// owned windows cannot leave the topmost band without taking it along.
+// focus moves inside it (FocusRaisesFrame), and puts a window back on top only when its place in
+// the system's order really changes and leaves it first among the shown windows. So every owned
+// window moves, from the bottom up, to the top of its band, each one under the one raised before
+// it; a topmost one goes there as topmost, since placed as an owned window right above its owner it
+// would stay put. The first one raised would not move either were it the first window of all: it
+// steps under the hidden window that follows it first. Never under its owner, and never for a
+// topmost owner, whose owned windows cannot leave the topmost band without taking it along.
 void TCustomForm::RaiseOwnedWindows() {
     // Only while the program is in front: a focus moved by the program itself while the user works
     // in another one must not put our windows over that one.
@@ -628,8 +651,10 @@ void TCustomForm::WndProc(TMessage& Message) {
         }
         if (Screen && C != this)
             Screen->SetActiveControl(C);
-        // The focus moved inside us: on such a display our frame now covers our owned windows.
-        RaiseOwnedWindows();
+        // The focus moved inside us: on a display without a window manager our frame now covers
+        // our owned windows.
+        if (FocusRaisesFrame())
+            RaiseOwnedWindows();
         return;
     }
     case CM_DIALOGKEY:

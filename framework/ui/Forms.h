@@ -39,6 +39,13 @@ enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
+// Whether the display raises a window's frame over all others, its owned windows included, each
+// time the focus moves inside it: a display of the X Window System that Wine was told to run
+// without a window manager (its X11 driver's "Managed" set off, for the program or for all). The
+// system's order of windows stays as it was. Windows, and displays with a window manager, keep
+// owned windows over their owner by themselves.
+bool FocusRaisesFrame();
+
 class TCustomForm : public TWinControl {
     ZEL_DECLARE_CLASS(TCustomForm)
 public:

@@ -86,10 +86,12 @@ TMessageRequestFunc SetMessageRequestFunc(TMessageRequestFunc Func) {
     return Old;
 }
 
-int ShowMessageBox(const std::string& Text, const std::string& Caption, UINT Flags) {
+int ShowMessageBox(const std::string& Text, const std::string& Caption, UINT Flags, HWND Owner) {
     if (BoxFunc())
-        return BoxFunc()(TMessageBoxRequest{Text, Caption, Flags, ButtonsOfFlags(Flags)});
-    return MessageBoxA(DialogOwner(), BreakLongWords(Text).c_str(), Caption.c_str(), Flags);
+        return BoxFunc()(TMessageBoxRequest{Text, Caption, Flags, ButtonsOfFlags(Flags), Owner});
+    // A window gone meanwhile would make the platform refuse the box.
+    return MessageBoxA(Owner && IsWindow(Owner) ? Owner : DialogOwner(), BreakLongWords(Text).c_str(),
+                       Caption.c_str(), Flags);
 }
 
 std::optional<int> AnswerFromSeam(const TMessageBoxRequest& Request) {

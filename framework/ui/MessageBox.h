@@ -40,6 +40,8 @@ struct TMessageBoxRequest {
     std::string Caption;
     UINT Flags = 0;
     TMsgDlgButtons Buttons = 0;
+    // The window the box belongs to; nil leaves the choice to DialogOwner.
+    HWND Owner = nullptr;
 };
 using TMessageRequestFunc = std::function<int(const TMessageBoxRequest& Request)>;
 
@@ -47,7 +49,9 @@ using TMessageRequestFunc = std::function<int(const TMessageBoxRequest& Request)
 // replaces, and handing that back restores it unchanged. An empty function restores the real box.
 TMessageBoxFunc SetMessageBoxFunc(TMessageBoxFunc Func);
 TMessageRequestFunc SetMessageRequestFunc(TMessageRequestFunc Func);
-int ShowMessageBox(const std::string& Text, const std::string& Caption, UINT Flags);
+// Owner: the window the box belongs to and disables while it shows; nil (or a window that is gone):
+// DialogOwner().
+int ShowMessageBox(const std::string& Text, const std::string& Caption, UINT Flags, HWND Owner = nullptr);
 
 // What the replaced box answers to Request; nothing when no test has replaced it.
 std::optional<int> AnswerFromSeam(const TMessageBoxRequest& Request);

@@ -7,6 +7,7 @@
 // configuration source, and the parts of names joined by ':' or '-'. After writing, every word is
 // looked up in the new file through the checker's own reader, so the two cannot disagree.
 
+#include "framework/core/CodePage.h"
 #include "spell/MainDictionary.h"
 #include "spell/MainDictionaryFormat.h"
 
@@ -62,11 +63,13 @@ bool toAnsi(const std::string& line, std::string& out) {
     std::wstring w(static_cast<size_t>(wn), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), w.data(), wn);
     BOOL usedDefault = FALSE;
-    int an = WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, w.data(), wn, nullptr, 0, nullptr, &usedDefault);
+    int an = WideCharToMultiByte(ProgramCodePage, WC_NO_BEST_FIT_CHARS, w.data(), wn, nullptr, 0, nullptr,
+                                 &usedDefault);
     if (an <= 0 || usedDefault)
         return false;
     out.assign(static_cast<size_t>(an), '\0');
-    WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, w.data(), wn, out.data(), an, nullptr, &usedDefault);
+    WideCharToMultiByte(ProgramCodePage, WC_NO_BEST_FIT_CHARS, w.data(), wn, out.data(), an, nullptr,
+                        &usedDefault);
     return !usedDefault;
 }
 

@@ -33,6 +33,7 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <io.h>
 #include <shellapi.h>
 
 namespace {
@@ -159,6 +160,19 @@ struct FileObject : NativeObject {
             ::close(fd);
     }
 };
+
+// A C stream's descriptor as the runtime's _get_osfhandle hands it out: the stream keeps it.
+struct StreamObject : NativeObject {
+    int fd = -1;
+};
+
+// The descriptor behind a file handle or a stream's handle; -1 for any other.
+int descriptorOf(HANDLE h) {
+    if (FileObject* file = lookup<FileObject>(h))
+        return file->fd;
+    StreamObject* stream = lookup<StreamObject>(h);
+    return stream ? stream->fd : -1;
+}
 
 struct FindObject : NativeObject {
     std::string folder;
@@ -744,11 +758,13 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWORD
         fail(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    const int fd = ::open(nativePath(path).c_str(), flags | O_CLOEXEC, 0666);
+    // Opening waits for nothing, a FIFO without a writer included; reads and writes wait again.
+    const int fd = ::open(nativePath(path).c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
         failErrno();
         return INVALID_HANDLE_VALUE;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     struct stat st;
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
@@ -758,6 +774,45 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWORD
     auto* file = new FileObject;
     file->fd = fd;
     return publish(file);
+}
+
+int _fileno(FILE* stream) {
+    return ::fileno(stream);
+}
+
+intptr_t _get_osfhandle(int fd) {
+    // One handle for each descriptor, kept for the run: the runtime's handle is not closed either.
+    static std::mutex lock;
+    static std::map<int, HANDLE> handles;
+    if (fd < 0)
+        return reinterpret_cast<intptr_t>(INVALID_HANDLE_VALUE);
+    std::lock_guard<std::mutex> hold(lock);
+    HANDLE& h = handles[fd];
+    if (!h) {
+        auto* stream = new StreamObject;
+        stream->fd = fd;
+        h = publish(stream);
+    }
+    return reinterpret_cast<intptr_t>(h);
+}
+
+DWORD GetFileType(HANDLE h) {
+    const int fd = descriptorOf(h);
+    struct stat st;
+    if (fd < 0) {
+        fail(ERROR_INVALID_HANDLE);
+        return FILE_TYPE_UNKNOWN;
+    }
+    if (::fstat(fd, &st) != 0) {
+        failErrno();
+        return FILE_TYPE_UNKNOWN;
+    }
+    lastError = ERROR_SUCCESS;
+    if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) || S_ISBLK(st.st_mode))
+        return FILE_TYPE_DISK;
+    if (S_ISCHR(st.st_mode))
+        return FILE_TYPE_CHAR;
+    return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ? FILE_TYPE_PIPE : FILE_TYPE_UNKNOWN;
 }
 
 BOOL WriteFile(HANDLE h, LPCVOID data, DWORD size, DWORD* written, void*) {
@@ -1611,5 +1666,22 @@ int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {
 extern "C" FILE* __real_fopen(const char* path, const char* mode);
 
 extern "C" FILE* __wrap_fopen(const char* path, const char* mode) {
-    return __real_fopen(path ? nativePath(path).c_str() : nullptr, mode);
+    if (!path || !mode || mode[0] != 'r' || std::strchr(mode, '+'))
+        return __real_fopen(path ? nativePath(path).c_str() : nullptr, mode);
+    // As the platform's runtime opens for reading: without waiting (a FIFO without a writer
+    // included), and never a folder.
+    const int fd = ::open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return nullptr;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        errno = EACCES;
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* stream = ::fdopen(fd, mode);
+    if (!stream)
+        ::close(fd);
+    return stream;
 }

@@ -46,6 +46,18 @@ public:
 };
 ZEL_DEFINE_CLASS(TFiledForm, TFiled, {})
 
+// A form class with a handler of its own.
+class TPublishingForm : public TFiled {
+    ZEL_DECLARE_CLASS(TPublishingForm)
+public:
+    explicit TPublishingForm(TComponent* AOwner = nullptr) : TFiled(AOwner) {}
+    void SaveClick(TObject*) {}
+};
+TMethodTable PublishingFormMethods() {
+    return {ZEL_METHOD(TPublishingForm, SaveClick)};
+}
+ZEL_DEFINE_CLASS_WITH_METHODS(TPublishingForm, TFiled, PublishingFormMethods, {})
+
 class CompFiler : public ::testing::Test {
 protected:
     void SetUp() override { RegisterClass(TFiled::StaticClass()); }
@@ -150,6 +162,63 @@ TEST_F(CompFiler, SavesAsADesignerAndReadsBackInEveryForm) {
     TCompFiler Loader;
     std::unique_ptr<TComponent> Made(Loader.CreateFromStream(S, nullptr, TFiled::StaticClass()));
     EXPECT_EQ(Made->ClassType(), TFiledForm::StaticClass());
+}
+
+// While a component is written its class publishes the filer's handlers before its own, so the
+// writer finds each event's handler by name; afterwards the class has its own routines again.
+TEST_F(CompFiler, WritesEventsThroughASubstituteTableOfPublishedRoutines) {
+    TCompFiler F;
+    TPublishingForm Form;
+    Form.SetName("Form1");
+    F.SetEvent(&Form, "OnChange", "Form1Change");
+    F.SetEvent(&Form, "OnClick", "SaveClick");
+    TClass Class = TPublishingForm::StaticClass();
+    const TMethodTable* Own = Class->MethodTable();
+    const TMethodCode Save = Class->MethodAddress("SaveClick");
+    ASSERT_NE(Save, nullptr);
+
+    const TMethodTable Table = F.CreateMethodTable(Class);
+    ASSERT_EQ(Table.size(), 3u);
+    EXPECT_EQ(Table[0].Name, "Form1Change");
+    EXPECT_EQ(Table[0].Code, TCompFiler::EventCode(1));
+    EXPECT_EQ(Table[1].Name, "SaveClick");
+    EXPECT_EQ(Table[1].Code, TCompFiler::EventCode(2));
+    EXPECT_EQ(Table[2].Name, "SaveClick");
+    EXPECT_EQ(Table[2].Code, Save);
+    EXPECT_EQ(TCompFiler::EventCode(0), nullptr);
+    EXPECT_EQ(F.CreateMethodTable(TFiled::StaticClass()).size(), 2u);
+
+    F.BeginTrick(&Form);
+    EXPECT_NE(Class->MethodTable(), Own);
+    EXPECT_EQ(Class->MethodAddress("form1change"), TCompFiler::EventCode(1));
+    // The filer's handler of a name comes first; the class's own is still named.
+    EXPECT_EQ(Class->MethodAddress("SaveClick"), TCompFiler::EventCode(2));
+    EXPECT_EQ(Class->MethodName(Save), "SaveClick");
+    F.EndTrick();
+    F.EndTrick();
+    EXPECT_EQ(Class->MethodTable(), Own);
+    EXPECT_EQ(Class->MethodAddress("Form1Change"), nullptr);
+
+    // The save runs inside the trick and ends it, also when writing fails.
+    TMemoryStream S;
+    F.SaveToStream(S, &Form, cfText);
+    const std::string Text(S.Memory(), static_cast<size_t>(S.Size()));
+    EXPECT_NE(Text.find("  OnChange = Form1Change\r\n"), std::string::npos) << Text;
+    EXPECT_NE(Text.find("  OnClick = SaveClick\r\n"), std::string::npos) << Text;
+    EXPECT_EQ(Class->MethodTable(), Own);
+    struct TFullStream : TMemoryStream {
+        int32_t Write(const void*, int32_t) override { throw EWriteError("Stream write error"); }
+    } Full;
+    EXPECT_THROW(F.SaveToStream(Full, &Form), EWriteError);
+    EXPECT_EQ(Class->MethodTable(), Own);
+
+    // Read back, every handler is bound again by its name.
+    S.SetPosition(0);
+    TCompFiler Loader;
+    TPublishingForm Back;
+    Loader.LoadFromStream(S, &Back);
+    EXPECT_EQ(Loader.GetEvent(&Back, "OnChange"), "Form1Change");
+    EXPECT_EQ(Loader.GetEvent(&Back, "OnClick"), "SaveClick");
 }
 
 TEST_F(CompFiler, FilesAreWrittenWholeAndReadBack) {

@@ -10,6 +10,7 @@
 #include "controls/foundation/ClassRegistry.h"
 #include "framework/core/Collection.h"
 #include "framework/core/Component.h"
+#include "framework/core/SysUtils.h"
 
 namespace {
 
@@ -160,6 +161,14 @@ TEST(DesignerServices, TreeSourcesByClassAndEditMethod) {
     UnRegisterClassExt(TVbsDesignerStub::StaticClass());
 }
 
+// Characters beyond ASCII by their numbers ("\\u20AC").
+std::string Readable(const std::wstring& Text) {
+    std::string Out;
+    for (wchar_t C : Text)
+        Out += C < 0x80 ? std::string(1, char(C)) : Format("\\u%04X", unsigned(C));
+    return Out;
+}
+
 // Records the property puts it is asked for.
 class TRecordingDispatch : public IDispatch {
 public:
@@ -190,7 +199,7 @@ public:
         else if (V.vt == VT_R8)
             Line += "r8 " + std::to_string(V.dblVal);
         else if (V.vt == VT_BSTR)
-            Line += "bstr " + std::string(V.bstrVal, V.bstrVal + SysStringLen(V.bstrVal));
+            Line += "bstr " + Readable(std::wstring(V.bstrVal, SysStringLen(V.bstrVal)));
         else if (V.vt == VT_DISPATCH)
             Line += V.pdispVal == this ? "self" : "other";
         Calls.push_back(Line);
@@ -203,12 +212,13 @@ TEST(DesignerServices, AutomationPropertiesArePutByValueOrByReference) {
     EXPECT_EQ(SetPropByDispatch(&D, 5, THSVariant(42)), S_OK);
     SetPropByDispatch(&D, 6, THSVariant(true));
     SetPropByDispatch(&D, 7, THSVariant(0.5));
-    SetPropByDispatch(&D, 8, THSVariant("Caption"));
+    // Text of the program's code page, whatever the system's is.
+    SetPropByDispatch(&D, 8, THSVariant("Caf\xE9 \x80"));
     THSVariant Object = THSVariant::Of(varObject);
     Object.Int = reinterpret_cast<intptr_t>(static_cast<IDispatch*>(&D));
     SetPropByDispatch(&D, 9, Object);
     EXPECT_EQ(D.Calls, (std::vector<std::string>{"5 put i4 42", "6 put bool true", "7 put r8 0.500000",
-                                                 "8 put bstr Caption", "9 ref self"}));
+                                                 "8 put bstr Caf\\u00E9 \\u20AC", "9 ref self"}));
     EXPECT_EQ(D.Refs, 1u); // the reference taken for the call is given back
     EXPECT_EQ(SetPropByDispatch(&D, 1, THSVariant()), E_INVALIDARG);
     EXPECT_EQ(SetPropByDispatch(nullptr, 1, THSVariant(1)), E_INVALIDARG);

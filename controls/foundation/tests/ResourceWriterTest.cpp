@@ -14,6 +14,7 @@
 #include "controls/foundation/FoundationErrors.h"
 #include "controls/foundation/ModuleResources.h"
 #include "controls/foundation/ResFileSystem.h"
+#include "framework/core/CodePage.h"
 
 namespace {
 
@@ -144,13 +145,15 @@ std::string Module(const std::vector<TResource>& Resources, bool SectionAfterRes
     return B;
 }
 
-// The resource as the platform's loader gives it, or "(none)".
+// The resource as the platform's loader gives it, or "(none)". Name is text of the program's code
+// page.
 std::string Loaded(const std::string& File, const char* Name) {
     HMODULE M = LoadLibraryExA(File.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (!M)
         return "(module not loaded)";
     uint32_t Size = 0;
-    const void* Bytes = ResourceBytes(M, FindResourceA(M, Name, MAKEINTRESOURCEA(10)), Size);
+    const std::wstring Wide = CodePageToWide(ProgramCodePage, Name);
+    const void* Bytes = ResourceBytes(M, FindResourceW(M, Wide.c_str(), MAKEINTRESOURCEW(10)), Size);
     std::string R = Bytes ? std::string(static_cast<const char*>(Bytes), Size) : "(none)";
     FreeLibrary(M);
     return R;
@@ -188,6 +191,16 @@ TEST(ResourceWriter, NewDataForAResourceIsWhatTheLoaderReadsAndTheOthersStay) {
     EXPECT_TRUE(ResourceUpdate(File, "#10", "FIRST", 0, "through the update", 18));
     EXPECT_EQ(Loaded(File, "FIRST"), "through the update");
     EXPECT_EQ(Loaded(File, "SECOND"), "again");
+}
+
+// A resource's name is text of the program's code page, whatever the system's code page is.
+TEST(ResourceWriter, NamesAreTextOfTheProgramsCodePage) {
+    TTestFolder Folder;
+    const std::string File = Folder / "module.dll";
+    WriteWholeFile(File, Module({{"CAF\xC9", 0, "old bytes"}, {"FIRST", 0, "first bytes"}}));
+    TResourceWriter(File).ReplaceResource("#10", "CAF\xC9", "new bytes", 9);
+    EXPECT_EQ(Loaded(File, "CAF\xC9"), "new bytes");
+    EXPECT_EQ(Loaded(File, "FIRST"), "first bytes");
 }
 
 TEST(ResourceWriter, AResourceTheModuleLacksIsRefusedAndNothingChanges) {

@@ -216,11 +216,10 @@ TEST(RtfImporter, RunsStylesAndSkippedGroups) {
     EXPECT_EQ(Runs[2].Style, 0);
 }
 
+// The program's code page, whatever the system's is.
 TEST(RtfImporter, TheEuroSignOfTheCodePage) {
-    const wchar_t Euro = 8364;
-    char Expected[2] = {};
-    const int Len = WideCharToMultiByte(CP_ACP, 0, &Euro, 1, Expected, 2, nullptr, nullptr);
-    EXPECT_EQ(ImportText<THSRtfImporter>("{\\rtf1 \\u8364?}"), std::string(Expected, Len > 0 ? Len : 0));
+    EXPECT_EQ(ImportText<THSRtfImporter>("{\\rtf1 \\u8364?}"), "\x80");
+    EXPECT_EQ(ImportText<THSRtfImporter>("{\\rtf1 \\u1046?}"), "?") << "a letter the code page lacks";
 }
 
 TEST(RtfImporter, ValidStreamsStartWithTheHeader) {

@@ -10,6 +10,7 @@
 #include "controls/textmodel/TextLoading.h"
 #include "controls/textmodel/tests/SourceTestUtil.h"
 #include "framework/core/SafeSave.h"
+#include "framework/core/tests/WineUnixSide.h"
 #include "tools/tests/SmallDisk.h"
 
 namespace {
@@ -81,32 +82,6 @@ public:
 private:
     TSaveSeam* previous;
 };
-// Under Wine, the Unix name of a file; empty elsewhere.
-std::string UnixName(const std::string& name) {
-    using TUnixName = char*(CDECL*)(LPCWSTR);
-    auto unixName = reinterpret_cast<TUnixName>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name")));
-    if (!unixName)
-        return {};
-    const std::wstring wide(name.begin(), name.end());
-    char* found = unixName(wide.c_str());
-    std::string out = found ? found : "";
-    HeapFree(GetProcessHeap(), 0, found);
-    return out;
-}
-
-// Starts a Unix command through the shell; Wine starts Unix programs as it does its own, but the
-// handle it gives back does not follow the program, so callers wait for its effect.
-void StartShell(const std::string& command) {
-    std::string line = "/bin/sh -c \"" + command + "\"";
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-}
-
 } // namespace
 
 using FileTest = TempDir;

@@ -279,6 +279,49 @@ TEST_F(DocumentTest, FailedSaveAsKeepsNameAndModifiedState) {
     EXPECT_EQ(CanOpenFile(preview.c_str()), 0);
 }
 
+// A results sheet's picture is the gravest kind it holds (errors, then warnings, messages and
+// comments), or that it has nothing to report.
+TEST_F(DocumentTest, EachResultsSheetsPictureIsTheGravestKindItHolds) {
+    fileinfoclass* d = newDocument();
+    d->memoSource->Lines().SetText(lines(10));
+    p->iface->flags2 &= ~(If2ListGroupedMessages | If2ListFlaggedMessages);
+    struct Message {
+        int32_t kind;
+        const char* group;
+        int32_t groupWord;
+    };
+    const struct {
+        std::vector<Message> messages;
+        int32_t listed, groupA, groupB;
+    } cases[] = {
+        {{}, 4, 4, 4},
+        {{{3, "", 0}}, 3, 4, 4},
+        {{{3, "", 0}, {4, "", 0}}, 2, 4, 4},
+        {{{4, "", 0}, {2, "Tables", 0}, {3, "Tables", 0}}, 2, 1, 4},
+        {{{3, "", 0}, {2, "Fonts", 1}, {1, "", 1}}, 0, 4, 0},
+    };
+    for (const auto& c : cases) {
+        fake.count = static_cast<int32_t>(c.messages.size());
+        fake.kinds.clear();
+        fake.lines.clear();
+        fake.groupTexts.clear();
+        fake.groupWords.clear();
+        for (const Message& m : c.messages) {
+            fake.kinds.push_back(m.kind);
+            fake.lines.push_back(1);
+            fake.groupTexts.push_back(m.group);
+            fake.groupWords.push_back(m.groupWord);
+        }
+        d->ClearResults(1 | 8);
+        d->resultsHandle = 9;
+        EXPECT_EQ(d->SheetImage(CountListedErrors), c.listed) << fake.count;
+        EXPECT_EQ(d->SheetImage(CountGroupAErrors), c.groupA) << fake.count;
+        EXPECT_EQ(d->SheetImage(CountGroupBErrors), c.groupB) << fake.count;
+    }
+    d->ClearResults(1 | 8);
+    EXPECT_EQ(d->SheetImage(CountListedErrors), NothingToReportImage) << "without results";
+}
+
 TEST_F(DocumentTest, MessagesCountListAndBookmarkUpTo255) {
     fileinfoclass* d = newDocument();
     d->memoSource->Lines().SetText(lines(250));

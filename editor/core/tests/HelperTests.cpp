@@ -1,11 +1,13 @@
 // The most-recently-used store and the path, file and day helpers.
 #include "CoreTestSupport.h"
 
+#include "editor/core/EditorMessageBox.h"
 #include "editor/core/PathHelpers.h"
 #include "editor/core/StringArrayStore.h"
 #include "engine/utils/QXRegistryEx.h"
 #include "framework/core/ShellExec.h"
 #include "framework/ui/ComCtrls.h"
+#include "framework/ui/MessageBox.h"
 #include "framework/ui/Screen.h"
 #include "framework/ui/StdCtrls.h"
 
@@ -227,4 +229,20 @@ TEST_F(PathHelperTest, BusyStateIsUndoneByScope) {
     if (Screen) {
         EXPECT_EQ(Screen->Cursor(), before);
     }
+}
+
+// A box of the core belongs to the window its caller names.
+TEST(EditorBoxes, BelongToTheWindowTheCallerNames) {
+    const HWND Window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                        GetModuleHandleA(nullptr), nullptr);
+    std::vector<HWND> Owners;
+    TMessageRequestFunc Saved = SetMessageRequestFunc([&](const TMessageBoxRequest& R) {
+        Owners.push_back(R.Owner);
+        return IDOK;
+    });
+    EditorMessageBox(Window, "Text", "Orvalent: Notice", ZelBoxInformation);
+    EditorMessageBox(nullptr, "Text", "Orvalent: Notice", ZelBoxInformation);
+    SetMessageRequestFunc(Saved);
+    DestroyWindow(Window);
+    EXPECT_EQ(Owners, (std::vector<HWND>{Window, nullptr}));
 }

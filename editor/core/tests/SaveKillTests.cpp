@@ -70,7 +70,7 @@ TEST_F(UnfinishedSave, ASaveKilledFromOutsideLeavesThePageWholeAndTheNextOpenSay
     const std::string holdsNew = "The file holds the new text of that save, whole.";
     const std::string damaged =
         "The file holds neither the text it had before that save nor the new one whole. "
-        "The text it had before that save is kept whole in ";
+        "The text it had before that save was kept whole in ";
     struct Case {
         const char* name;
         std::string point;

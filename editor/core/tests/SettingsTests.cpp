@@ -6,6 +6,8 @@
 #include "editor/core/FormHelpers.h"
 #include "editor/core/Settings.h"
 #include "engine/utils/QXRegistryEx.h"
+#include "framework/core/DiskFile.h"
+#include "framework/core/tests/WineUnixSide.h"
 #include "framework/ui/Graphics.h"
 
 namespace {
@@ -146,16 +148,43 @@ TEST_F(SettingsTest, EveryValueRoundTrips) {
                  "C:\\ins\\tags.txt");
 }
 
-TEST_F(SettingsTest, WrongTypeKeepsTheDefaultAndMissingValuesAreCreated) {
+// A stored value the program refuses (of another type, or one it cannot use) gives way to the
+// program's own, which replaces it in the registry, so that it is refused once and not at every
+// start; a number stored as text is taken, and missing values are created.
+TEST_F(SettingsTest, RefusedValuesAreReplacedByTheProgramsOwn) {
     writeRootValues("C:\\ZEL");
-    {
-        QXRegistryEx reg;
-        ASSERT_TRUE(reg.OpenKey(Interface, true));
-        reg.WriteString("MainFormWidth", "wide"); // not a number
-        reg.WriteString("MainFormHeight", "512"); // a number stored as text
-        const char bytes[4] = {1, 2, 3, 4};
-        reg.WriteBinaryData("RightMargin", bytes, 4); // a binary value
-        reg.WriteInteger("TabStops", 5);              // an integer where a text belongs
+    const char binary[4] = {1, 2, 3, 4};
+    const DWORD word = 5;
+    const struct {
+        const char* key;
+        const char* name;
+        DWORD type;
+        std::string data;
+        DWORD keptType; // what the key holds afterwards
+        std::string kept;
+    } cases[] = {
+        {Interface, "MainFormWidth", REG_SZ, std::string("wide", 5), REG_DWORD, "620"},
+        {Interface, "MainFormHeight", REG_SZ, std::string("512", 4), REG_SZ, "512"},
+        {Interface, "RightMargin", REG_BINARY, std::string(binary, 4), REG_DWORD, "80"},
+        {Interface, "Flags2V45", REG_BINARY, std::string(binary, 4), REG_DWORD, std::to_string(0x3FF78000)},
+        {Interface, "TabStops", REG_DWORD, std::string(reinterpret_cast<const char*>(&word), 4), REG_SZ,
+         "3,6,9,12"},
+        {Interface, "EditorFontSize", REG_SZ, std::string("big", 4), REG_DWORD, "9"},
+        {Interface, "SaveDialogViewStyle", REG_DWORD, std::string("\x07\0\0\0", 4), REG_DWORD, "3"},
+        {Options, "DefaultFileExtension", REG_SZ, std::string("..\\evil", 8), REG_SZ, "html"},
+        {Options, "HTMLExtensions", REG_BINARY, std::string(binary, 4), REG_SZ,
+         "HTM,HTML,SHTM,SHTML,ASA,ASP,INC,CFM,CFML,XML,PHP,PHP3,PHP4,RT,SGML,SGM,SMI,SMIL,VTM,VTML,WML"},
+        {Tools, "DefaultDragAndDropTool", REG_SZ, std::string("99", 3), REG_DWORD, "2"},
+        {Tools, "LastToolFilename", REG_MULTI_SZ, std::string("a\0b\0\0", 5), REG_SZ, ""},
+    };
+    for (const auto& c : cases) {
+        HKEY key;
+        ASSERT_EQ(
+            RegCreateKeyExA(HKEY_CURRENT_USER, c.key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+        RegSetValueExA(key, c.name, 0, c.type, reinterpret_cast<const BYTE*>(c.data.data()),
+                       static_cast<DWORD>(c.data.size()));
+        RegCloseKey(key);
     }
     p = new prgclass;
     ASSERT_EQ(ReadSettings(), 1);
@@ -163,13 +192,86 @@ TEST_F(SettingsTest, WrongTypeKeepsTheDefaultAndMissingValuesAreCreated) {
     EXPECT_EQ(p->iface->mainFormHeight, 512);
     EXPECT_EQ(p->config->rightMargin, 80);
     EXPECT_STREQ(p->config->tabStops.getString(), "3,6,9,12");
-
+    EXPECT_EQ(p->config->DefaultExtension(), "html");
+    for (const auto& c : cases) {
+        QXRegistryEx reg;
+        ASSERT_TRUE(reg.OpenKey(c.key, false));
+        EXPECT_EQ(reg.GetDataType(c.name), c.keptType == REG_DWORD ? rdInteger : rdString) << c.name;
+        const std::string now = c.keptType == REG_DWORD ? std::to_string(reg.TRegistry::ReadInteger(c.name))
+                                                        : reg.TRegistry::ReadString(c.name);
+        EXPECT_EQ(now, c.kept) << c.name;
+    }
     QXRegistryEx reg;
     ASSERT_TRUE(reg.OpenKey(Interface, false));
-    EXPECT_EQ(reg.TRegistry::ReadInteger("MainFormTop"), 10);
-    ASSERT_TRUE(reg.OpenKey(std::string("\\") + Options, false));
-    EXPECT_EQ(reg.TRegistry::ReadString("HTMLExtensions"),
-              "HTM,HTML,SHTM,SHTML,ASA,ASP,INC,CFM,CFML,XML,PHP,PHP3,PHP4,RT,SGML,SGM,SMI,SMIL,VTM,VTML,WML");
+    EXPECT_EQ(reg.TRegistry::ReadInteger("MainFormTop"), 10) << "a missing value is created";
+}
+
+// A first-start flag stored as bytes is refused: the greeting comes, once, and the flag that
+// replaces it says so for the next start.
+TEST_F(SettingsTest, AFirstStartFlagOfAnotherTypeGreetsOnce) {
+    writeRootValues("C:\\ZEL");
+    {
+        QXRegistryEx reg;
+        ASSERT_TRUE(reg.OpenKey(Root, true));
+        const char one[4] = {1, 0, 0, 0};
+        reg.WriteBinaryData("FirstTimeAfterInstall", one, 4);
+    }
+    boxAnswer = IDNO;
+    for (size_t greetings : {1u, 0u}) {
+        boxes.clear();
+        delete p;
+        p = new prgclass;
+        ASSERT_EQ(ReadSettings(), 1);
+        EXPECT_EQ(boxes.size(), greetings);
+        QXRegistryEx reg;
+        ASSERT_TRUE(reg.OpenKey(Root, false));
+        EXPECT_EQ(reg.GetDataType("FirstTimeAfterInstall"), rdInteger);
+        EXPECT_FALSE(reg.TRegistry::ReadBool("FirstTimeAfterInstall"));
+    }
+}
+
+// An inserter's stored file that is not a disk file (a device, a pipe, a FIFO, a folder) would hold
+// the start up or give the inserter nothing: the inserter takes its own file, a box says why once,
+// and the stored name is replaced.
+TEST_F(SettingsTest, AnInserterFileThatIsNoDiskFileGivesWayToTheDefault) {
+    writeRootValues("C:\\ZEL");
+    const TFifo fifo(Folder() + "\\listener");
+    ASSERT_TRUE(fifo.Made);
+    const struct {
+        std::string stored;
+        const char* why;
+    } cases[] = {
+        {"\\\\.\\COM1", SNotAFileDevice},      {"COM1", SNotAFileDevice},
+        {"C:\\ins\\nul.txt", SNotAFileDevice}, {"\\\\.\\pipe\\tags", SNotAFileDevice},
+        {fifo.Name, SNotAFileDevice},          {Folder(), SNotAFileFolder},
+    };
+    for (const auto& c : cases) {
+        {
+            QXRegistryEx reg;
+            ASSERT_TRUE(reg.OpenKey(Options, true));
+            reg.WriteString("CSSInserterConfigFilenameV30", c.stored.c_str());
+            reg.WriteString("TagInserterConfigFilenameV30", "C:\\ins\\tags.txt");
+        }
+        for (int start = 0; start < 2; ++start) {
+            boxes.clear();
+            delete p;
+            p = new prgclass;
+            ASSERT_EQ(ReadSettings(), 1) << c.stored;
+            auto* tag = static_cast<inserterclass*>(p->vol->inserters.at(0));
+            auto* css = static_cast<inserterclass*>(p->vol->inserters.at(1));
+            EXPECT_STREQ(tag->configFile.getString(), "C:\\ins\\tags.txt");
+            EXPECT_STREQ(css->configFile.getString(), "C:\\ZEL\\cssinsertercfg.txt") << c.stored;
+            if (start == 1) {
+                EXPECT_TRUE(boxes.empty()) << c.stored;
+                continue;
+            }
+            ASSERT_EQ(boxes.size(), 1u) << c.stored;
+            EXPECT_EQ(boxes[0].text, "The CSS Inserter's configuration file \"" + c.stored +
+                                         "\" cannot be used: " + c.why +
+                                         ". It reads \"C:\\ZEL\\cssinsertercfg.txt\" instead.");
+            EXPECT_EQ(boxes[0].style, 0x10040u);
+        }
+    }
 }
 
 // A stored value the program cannot use is not taken: an extension that is no extension (one

@@ -14,6 +14,8 @@
 #include "editor/mainwindow/MySource.h"
 #include "framework/core/SafeSave.h"
 #include "framework/ui/MessageBox.h"
+#include "shellcontrols/OpenDialogForm.h"
+#include "shellcontrols/ShellTree.h"
 
 namespace fs = std::filesystem;
 
@@ -24,6 +26,15 @@ protected:
     static std::string ReadFile(const std::string& Name) {
         std::ifstream In(Name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(In), {});
+    }
+    // A save of New as File, stopped as a kill would stop it once the new text is whole on disk.
+    static void CutSaveOnceWhole(const std::string& File, const std::string& New) {
+        TSaveSeam Seam;
+        Seam.OnStep = [](TSaveStep S) { return S != TSaveStep::NewWritten; };
+        TSaveSeam* Previous = SetSaveSeam(&Seam);
+        TSaveFailure Failure;
+        EXPECT_EQ(SaveFileSafely(File, New, "", Failure), TSaveOutcome::Stopped);
+        SetSaveSeam(Previous);
     }
 };
 
@@ -196,14 +207,7 @@ TEST_F(DocumentFileTest, OpeningAPageAfterAnUnfinishedSaveOffersTheWholeNewText)
     const std::string Old = "<p>the page before</p>\r\n", New = "<p>the new text</p>\r\n";
     for (int Answer : {IDYES, IDNO}) {
         const std::string File = WriteFile("unfinished.html", Old);
-        {
-            TSaveSeam Seam;
-            Seam.OnStep = [](TSaveStep S) { return S != TSaveStep::NewWritten; };
-            TSaveSeam* Previous = SetSaveSeam(&Seam);
-            TSaveFailure Failure;
-            EXPECT_EQ(SaveFileSafely(File, New, "", Failure), TSaveOutcome::Stopped);
-            SetSaveSeam(Previous);
-        }
+        CutSaveOnceWhole(File, New);
         Boxes.clear();
         BoxAnswer = Answer;
         ASSERT_EQ(Form->AddNewFileTab(nullptr, File.c_str(), 0), 0);
@@ -222,6 +226,40 @@ TEST_F(DocumentFileTest, OpeningAPageAfterAnUnfinishedSaveOffersTheWholeNewText)
             EXPECT_EQ(Entry.path().string().find(".~"), std::string::npos) << Entry.path();
         Form->CloseFileTab(Form->TabControl1, -1, 2);
     }
+}
+
+// The first save of a new page was cut off once its text was whole beside the page's name. Opened
+// by its name through the open dialog, the page is not offered to be made empty: the open puts the
+// whole text under the name and says what it found.
+TEST_F(DocumentFileTest, OpeningANewPageWhoseFirstSaveWasCutPutsItsWholeTextInPlace) {
+    char Current[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, Current);
+    const std::string File = (fs::path(OutputDir()) / "first.html").string(),
+                      New = "<p>the first text</p>\r\n";
+    CutSaveOnceWhole(File, New);
+    ASSERT_FALSE(fs::exists(File));
+    Form->ShellTree->SetSelectedPathName(OutputDir());
+    SetModalHook([](TCustomForm& F) {
+        auto& D = static_cast<TNVFrmOpenDlg&>(F);
+        D.FileNameEdit()->SetText("first.html");
+        PostMessageA(D.Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(D.OpenButton()->Handle()), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(D.OpenButton()->Handle()));
+    });
+    Boxes.clear();
+    BoxAnswer = IDNO;
+    Form->FileOpenClick(nullptr);
+    SetModalHook(nullptr);
+    SetCurrentDirectoryA(Current);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Caption, "Orvalent: Unfinished Save") << Boxes[0].Text;
+    EXPECT_EQ(Boxes[0].Text.rfind(
+                  "The last save of \"" + File + "\" did not finish. There is no file under its name.", 0),
+              0u)
+        << Boxes[0].Text;
+    EXPECT_EQ(ReadFile(File), New);
+    EXPECT_EQ(Form->ActiveEditorSource()->SaveToFileData(), New);
+    for (const auto& Entry : fs::directory_iterator(OutputDir()))
+        EXPECT_EQ(Entry.path().string().find(".~"), std::string::npos) << Entry.path();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "ClipboardHolderProcess.h"
 #include "KeyInput.h"
 #include "MainRoadFixture.h"
 #include "framework/ui/Graphics.h"
@@ -41,6 +42,38 @@ TEST_F(EditingRoad, AKeyboardCaretMoveDropsTheMark) {
     ASSERT_TRUE(SendText("next"));
     const std::string Expected = "Zone Ytwo three\r\nfourX five\r\na <b>word</b>\r\nnext";
     EXPECT_EQ(SaveAndRead(Page, Expected), Expected) << Boxes();
+}
+
+// Ctrl+C and Ctrl+V while another program holds the clipboard open say so, and name that program;
+// the page stays as it was. Once the other program lets go, both work again.
+TEST_F(EditingRoad, CopyAndPasteWhileAnotherProgramHoldsTheClipboardNameIt) {
+    fs::path Page = Work / "held.txt";
+    ASSERT_TRUE(StartEditing(Page, "one two", true)) << Boxes();
+    const std::string Said = "Cannot open the clipboard: another program holds it (clipboard_holder.exe, "
+                             "\"Clipboard Holder Window\").";
+    auto TimesSaid = [&] {
+        const std::string Log = Boxes();
+        int N = 0;
+        for (size_t At = Log.find(Said); At != std::string::npos; At = Log.find(Said, At + 1))
+            ++N;
+        return N;
+    };
+    ASSERT_TRUE(SendKeys({{VK_END}, {VK_HOME, kmShift}, {'C', kmCtrl}, {VK_END}}));
+    {
+        TClipboardHolder Holder("Clipboard Holder Window");
+        ASSERT_TRUE(Holder.Holding());
+        ASSERT_TRUE(InFront());
+        ASSERT_TRUE(SendKeys({{VK_HOME, kmShift}, {'C', kmCtrl}}));
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return TimesSaid() == 1; }, 10000)) << Boxes();
+        ASSERT_TRUE(InFront());
+        ASSERT_TRUE(SendKeys({{VK_END}, {'V', kmCtrl}}));
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return TimesSaid() == 2; }, 10000)) << Boxes();
+        Holder.LetGo();
+    }
+    ASSERT_TRUE(InFront());
+    ASSERT_TRUE(SendKeys({{VK_END}, {'V', kmCtrl}}));
+    EXPECT_EQ(SaveAndRead(Page, "one twoone two"), "one twoone two") << Boxes();
+    EXPECT_EQ(TimesSaid(), 2);
 }
 
 // Find, Replace and Go To Line as a person uses them: type the text to find, Tab to the
@@ -90,14 +123,8 @@ TEST_F(EditingRoad, WhatIsDrawnOnAnErrorMarkedLineStandsOutFromTheMark) {
     fs::path Page = Work / "marked.html";
     ASSERT_TRUE(StartEditing(Page, kPage)) << Boxes();
     ASSERT_TRUE(SendKeys({{VK_F6}}));
-    HWND List = nullptr;
-    ASSERT_TRUE(TProcessDriver::WaitUntil(
-        [&] {
-            List = TProcessDriver::LargestChild(Main, "TListView");
-            return List && Driver.ListCount(List) > 0 && Driver.ListSelected(List) >= 0;
-        },
-        30000))
-        << Boxes();
+    HWND List = ChosenMessages();
+    ASSERT_NE(List, nullptr) << Boxes();
     // The caret goes to the top, away from the marked lines, so that they show as marked only; the
     // tool windows that open with the program step aside, however late they show. (The program has
     // gone idle by then: they show on its first idle pass.)

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "UiTestSupport.h"
+#include "controls/foundation/FormDesigner.h"
 #include "controls/memo/Memo.h"
 #include "controls/textmodel/MemoSource.h"
 #include "editor/core/AppState.h"
@@ -853,6 +854,85 @@ TEST_F(CommandsTest, PopupBookmarkItemsFollowTheDocument) {
     Form->Item("EditorPopupToggleBookmark3")->Click();
     Form->EditorPopupMenu->OnPopup(Form->EditorPopupMenu);
     EXPECT_FALSE(Form->Item("EditorPopupToggleBookmark3")->Checked());
+}
+
+// A designer over the real windows finds the handlers their menus, buttons and events are bound to
+// under the names the windows publish, and binds the same routines by those names.
+TEST_F(CommandsTest, ADesignerFindsTheHandlersTheWindowsBind) {
+    TEditorOptionsForm Options(nullptr);
+    TDragDropToolForm Tool(nullptr);
+    auto BoundTo = [](const TNotifyEvent& Event) {
+        const TMethod* M = Event.target<TMethod>();
+        return M ? *M : TMethod{};
+    };
+    struct TCase {
+        TCustomForm* Form;
+        TNotifyEvent Event;
+        const char* Handler;
+    } Cases[] = {
+        {Form, Form->Item("FileSave")->OnClick, "FileSaveClick"},
+        {Form, Form->Item("EditorPopupCopy")->OnClick, "EditCopyClick"},
+        {Form, Form->Button("FileSaveBtn")->OnClick, "FileSaveClick"},
+        {Form, Form->Item("OptionsWordWrap")->OnClick, "OptionsWordWrapClick"},
+        {Form, Form->Button("OptionsWordWrapBtn")->OnClick, "OptionsWordWrapClick"},
+        {Form, Form->Item("ViewValidationLog")->OnClick, "OptionsLoggingViewClick"},
+        {Form, Form->Item("HelpCheckVersion")->OnClick, "HelpCheckVersionClick"},
+        {Form, Form->Item("HelpDebugging")->OnClick, "HelpDebuggingClick"},
+        {Form, Form->ResultsPopupMenu->OnPopup, "ResultsPopupMenuPopup"},
+        {Form, Form->OnShow, "FormShow"},
+        {&Options, Options.OKBtn->OnClick, "OKBtnClick"},
+        {&Options, Options.OnShow, "FormShow"},
+        {&Tool, Tool.OKBtn->OnClick, "OKBtnClick"},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Handler);
+        TFDesigner D;
+        D.SetCustomForm(C.Form);
+        const TMethod Bound = BoundTo(C.Event);
+        EXPECT_EQ(Bound.Data, C.Form);
+        EXPECT_EQ(D.GetMethodName(Bound), C.Handler);
+        EXPECT_TRUE(D.MethodExists(C.Handler));
+        EXPECT_EQ(D.CreateMethod(C.Handler, &NotifyEventType()), Bound);
+    }
+
+    // Every item and button of the main window bound to one of its routines names a published one.
+    TFDesigner D;
+    D.SetCustomForm(Form);
+    int Named = 0;
+    for (int I = 0; I < Form->ComponentCount(); ++I) {
+        TComponent* C = Form->Components(I);
+        TNotifyEvent Event;
+        if (auto* Item = dynamic_cast<TMenuItem*>(C))
+            Event = Item->OnClick;
+        else if (auto* B = dynamic_cast<TSpeedButton*>(C))
+            Event = B->OnClick;
+        const TMethod Bound = BoundTo(Event);
+        if (!Bound)
+            continue;
+        EXPECT_NE(D.GetMethodName(Bound), "") << C->Name();
+        ++Named;
+    }
+    EXPECT_GT(Named, 60);
+
+    // A routine the designer binds by its name runs the command.
+    Load("one\ntwo");
+    D.CreateMethod("EditSelectAllClick", nullptr)(Form);
+    EXPECT_EQ(Selected(), "one\r\ntwo");
+}
+
+// The hidden Debugging item sends the editor to bookmark 100, which no one can set: nothing moves.
+TEST_F(CommandsTest, HiddenDebuggingItemLeavesTheCaretWhereItIs) {
+    TMenuItem* Debugging = Form->Item("HelpDebugging");
+    ASSERT_NE(Debugging, nullptr);
+    EXPECT_FALSE(Debugging->Visible());
+    EXPECT_EQ(Debugging->Caption(), "Debugging");
+    Load("one\ntwo\n|three");
+    Source()->SetBookmark(10);
+    Source()->JumpTo(1, 0);
+    Debugging->Click();
+    EXPECT_EQ(Source()->GetCurLine(), 0);
+    EXPECT_EQ(Source()->GetCurChar(), 1);
+    EXPECT_EQ(Text(), "one\ntwo\nthree");
 }
 
 // The editor memo with its key handling in reach.

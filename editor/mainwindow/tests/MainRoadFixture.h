@@ -255,6 +255,29 @@ inline HWND PagesHolding(HWND Main, HWND List) {
     return Pages;
 }
 
+// The point of the window's frame where a click hits the given part (a caption button, a border).
+inline POINT FramePoint(HWND Wnd, LRESULT Part) {
+    RECT R;
+    GetWindowRect(Wnd, &R);
+    for (int Y = R.top; Y < R.top + 40; ++Y)
+        for (int X = R.right - 1; X > R.left; --X)
+            if (SendMessageA(Wnd, WM_NCHITTEST, 0, MAKELPARAM(X, Y)) == Part)
+                return POINT{X, Y};
+    return POINT{-1, -1};
+}
+
+// The layout settings of a test start from the defaults and go with the test, so the programs
+// that follow do not inherit its window.
+struct TFreshLayout {
+    TProcessDriver& Program;
+    const std::string Key = std::string(kRegistryKey) + "\\Editor\\Interface";
+    explicit TFreshLayout(TProcessDriver& P) : Program(P) { RegDeleteTreeA(HKEY_CURRENT_USER, Key.c_str()); }
+    ~TFreshLayout() {
+        Program.Kill();
+        RegDeleteTreeA(HKEY_CURRENT_USER, Key.c_str());
+    }
+};
+
 class MainRoad : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -294,6 +317,18 @@ protected:
         return Driver.WaitForTopWindow(
             [&](const std::string& Caption, const std::string&) {
                 return Caption == "ZEL Orvalent Lite v3.00 - " + Page.string();
+            },
+            30000);
+    }
+
+    // Starts the program without a page, as from its shortcut; its main window, or none when it did
+    // not come up.
+    HWND StartWithoutPage() {
+        if (!Driver.Start((Program / "zel.exe").string(), "", Work.string()))
+            return nullptr;
+        return Driver.WaitForTopWindow(
+            [](const std::string& Caption, const std::string& Class) {
+                return Class == "TZELQEForm" && Caption.rfind("ZEL Orvalent Lite v3.00", 0) == 0;
             },
             30000);
     }
@@ -389,6 +424,17 @@ protected:
             Aside = false;
         }
         return Aside;
+    }
+    // The messages list once it holds rows and one of them is chosen (as F6 leaves it), or null.
+    HWND ChosenMessages() {
+        HWND List = nullptr;
+        const bool Chosen = TProcessDriver::WaitUntil(
+            [&] {
+                List = TProcessDriver::LargestChild(Main, "TListView");
+                return List && Driver.ListCount(List) > 0 && Driver.ListSelected(List) >= 0;
+            },
+            30000);
+        return Chosen ? List : nullptr;
     }
     // Saves with Ctrl+S and answers the bytes on disk once they are Expected (or what they are).
     std::string SaveAndRead(const fs::path& Page, const std::string& Expected) {

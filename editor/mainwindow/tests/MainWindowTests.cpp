@@ -27,6 +27,7 @@
 #include "editor/core/CommandLine.h"
 #include "editor/core/ViewSetup.h"
 #include "engine/utils/QXRegistryEx.h"
+#include "framework/core/DiskFile.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/ui/Buttons.h"
 #include "framework/ui/ImgList.h"
@@ -233,6 +234,32 @@ TEST_F(MainWindowTest, OpenDialogShowsTheStoredListAndOpensEveryChosenFile) {
     Form->FileOpenClick(nullptr);
     SetModalHook(nullptr);
     EXPECT_EQ(TabTexts().size(), 3u);
+}
+
+// A device named in the open dialog is neither made nor read: the box says what the name is, and
+// no tab opens.
+TEST_F(MainWindowTest, OpenDialogRefusesADeviceAndSaysWhy) {
+    TCurrentFolderKept Kept;
+    p->config->defaultFileExtension = "html";
+    Form->ShellTree->SetSelectedPathName(OutputDir());
+    BoxAnswer = IDYES;
+    const size_t Tabs = TabTexts().size();
+    for (const char* Name : {"COM1", "nul.txt", "\\\\.\\COM1"}) {
+        Boxes.clear();
+        SetModalHook([&](TCustomForm& F) {
+            auto& D = static_cast<TNVFrmOpenDlg&>(F);
+            D.FileNameEdit()->SetText(Name);
+            PostClick(D, D.OpenButton());
+        });
+        Form->FileOpenClick(nullptr);
+        SetModalHook(nullptr);
+        ASSERT_EQ(Boxes.size(), 1u) << Name << ": "
+                                    << (Boxes.empty() ? "" : Boxes[0].Caption + " " + Boxes[0].Text);
+        EXPECT_EQ(Boxes[0].Caption, "Orvalent: Error Opening File") << Name;
+        EXPECT_NE(Boxes[0].Text.find(std::string(": ") + SNotAFileDevice + "."), std::string::npos)
+            << Boxes[0].Text;
+        EXPECT_EQ(TabTexts().size(), Tabs) << Name;
+    }
 }
 
 TEST_F(MainWindowTest, SaveAsRefusesAnOpenDocumentsNameAndAsksAgain) {

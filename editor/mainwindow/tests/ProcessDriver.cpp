@@ -331,6 +331,19 @@ std::string TProcessDriver::TabText(HWND Tabs, int Index) {
     return Text;
 }
 
+int TProcessDriver::TabImage(HWND Tabs, int Index) {
+    TRemote Mem(FInfo.hProcess, sizeof(TCITEMA));
+    TCITEMA Item{};
+    Item.mask = TCIF_IMAGE;
+    Item.iImage = -2;
+    if (!Mem.Write(&Item, sizeof Item) ||
+        !SendMessageA(Tabs, TCM_GETITEMA, static_cast<WPARAM>(Index),
+                      reinterpret_cast<LPARAM>(Mem.Address)) ||
+        !Mem.Read(&Item, sizeof Item))
+        return -2;
+    return Item.iImage;
+}
+
 int TProcessDriver::TabIndex(HWND Tabs, const std::string& Caption) {
     for (int I = 0, N = TabCount(Tabs); I < N; ++I)
         if (TabText(Tabs, I) == Caption)

@@ -66,6 +66,8 @@ public:
     std::string StatusText(HWND StatusBar, int Panel);
     std::string TabText(HWND Tabs, int Index);
     int TabCount(HWND Tabs);
+    // The index of the tab's picture in the tab control's image list (-1 none, -2 unreadable).
+    int TabImage(HWND Tabs, int Index);
     // The tab captioned Caption, or -1.
     int TabIndex(HWND Tabs, const std::string& Caption);
     // The tab's rectangle on the screen.

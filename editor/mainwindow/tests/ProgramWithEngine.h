@@ -34,6 +34,8 @@ public:
             p->vol->optionsHandle = Engine.ZELGetNewHandle(ZEL_HANDLE_OPTIONS);
         Form = new TZELQEForm(Application);
         Form->FormCreate();
+        // What start-up does once the forms are made.
+        Form->SetUpResultsPageImages();
         Form->SetBounds(16, 16, 1024, 768);
         Form->Show();
     }

@@ -8,6 +8,8 @@
 #include "editor/core/MessageInfo.h"
 #include "editor/mainwindow/PaneSplitter.h"
 #include "editor/mainwindow/tests/MainWindowFixture.h"
+#include "framework/ui/ComCtrls.h"
+#include "framework/ui/ImgList.h"
 
 namespace {
 
@@ -274,6 +276,37 @@ TEST_F(ResultsTreeTest, ColumnClicksSortTheListAndClearedResultsLeaveNoRowsOrNod
     EXPECT_EQ(Shown(), "");
     EXPECT_EQ(Form->LastSelectedMessage, nullptr);
     EXPECT_TRUE(Form->TreeViewPanel->Visible());
+}
+
+// The results sheets' tabs show pictures from the program's own list: each the gravest kind its
+// sheet holds (the list an error, the grouped messages a warning, the style sheets an error), and
+// the picture of nothing to report once the results are cleared.
+TEST_F(ResultsTreeTest, EachResultsTabShowsTheGravestKindItsSheetHolds) {
+    Form->SetUpResultsPageImages();
+    ASSERT_EQ(Form->ResultsPageImages->Count(), 5);
+    EXPECT_EQ(Form->ResultsPageImages->Width(), 8);
+    TPageControl* Pages = Form->ResultsPageControl;
+    ASSERT_EQ(Pages->Images(), Form->ResultsPageImages);
+    for (TTabSheet* S : {Form->TreeViewSheet, Form->StylesSheet})
+        S->SetTabVisible(true);
+    // What the tab control shows, not only what the sheet holds.
+    auto Shown = [&](TTabSheet* S) {
+        TCITEMA Item{};
+        Item.mask = TCIF_IMAGE;
+        SendMessageA(Pages->Handle(), TCM_GETITEMA, static_cast<WPARAM>(S->TabIndex()),
+                     reinterpret_cast<LPARAM>(&Item));
+        EXPECT_EQ(Item.iImage, S->ImageIndex()) << S->Caption();
+        return S->ImageIndex();
+    };
+    auto Pictures = [&] {
+        return std::vector<int>{Shown(Form->MessagesSheet), Shown(Form->TreeViewSheet),
+                                Shown(Form->StylesSheet)};
+    };
+    EXPECT_EQ(Pictures(), (std::vector<int>{4, 4, 4})) << "nothing validated yet";
+    ShowSheet(Form->MessagesSheet);
+    EXPECT_EQ(Pictures(), (std::vector<int>{0, 1, 0}));
+    Form->ResultsListClearClick(nullptr);
+    EXPECT_EQ(Pictures(), (std::vector<int>{4, 4, 4}));
 }
 
 // The list of a shown window, clicked as the mouse clicks: a click on the row already chosen takes

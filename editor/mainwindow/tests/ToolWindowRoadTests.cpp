@@ -259,4 +259,21 @@ TEST_F(ToolWindowRoad, InsertersStartAboveTheMainWindowEveryTime) {
     }
 }
 
+// A start without a page, maximised from the stored placement: from the first moment the inserters
+// show they are above the main window, at every start.
+TEST_F(ToolWindowRoad, InsertersStartAboveTheMainWindowWithoutAPage) {
+    for (int Start = 1; Start <= 3; ++Start) {
+        SCOPED_TRACE("start " + std::to_string(Start));
+        HWND Main = StartWithoutPage();
+        ASSERT_NE(Main, nullptr) << Boxes();
+        EXPECT_TRUE(IsZoomed(Main));
+        EXPECT_TRUE(InsertersAbove(Main, "without a page at start " + std::to_string(Start)));
+        PostMessageA(Main, WM_CLOSE, 0, 0);
+        DWORD Code = 1234;
+        ASSERT_TRUE(Driver.WaitForExit(30000, Code)) << Boxes();
+        EXPECT_EQ(Code, 0u);
+        Driver.Kill();
+    }
+}
+
 } // namespace

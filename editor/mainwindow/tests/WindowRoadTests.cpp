@@ -58,29 +58,6 @@ int EditorHeight(const TOuterSplit& S) {
     return Best;
 }
 
-// The point of the window's frame where a click hits the given part (a caption button, a border).
-POINT FramePoint(HWND Wnd, LRESULT Part) {
-    RECT R;
-    GetWindowRect(Wnd, &R);
-    for (int Y = R.top; Y < R.top + 40; ++Y)
-        for (int X = R.right - 1; X > R.left; --X)
-            if (SendMessageA(Wnd, WM_NCHITTEST, 0, MAKELPARAM(X, Y)) == Part)
-                return POINT{X, Y};
-    return POINT{-1, -1};
-}
-
-// The layout settings of a test start from the defaults and go with the test, so the programs
-// that follow do not inherit its window.
-struct TFreshLayout {
-    TProcessDriver& Program;
-    const std::string Key = std::string(kRegistryKey) + "\\Editor\\Interface";
-    explicit TFreshLayout(TProcessDriver& P) : Program(P) { RegDeleteTreeA(HKEY_CURRENT_USER, Key.c_str()); }
-    ~TFreshLayout() {
-        Program.Kill();
-        RegDeleteTreeA(HKEY_CURRENT_USER, Key.c_str());
-    }
-};
-
 // The tool windows (the two inserters and the drop window) are owned by the main window: a click
 // in the editor leaves them over it, they go while it is minimised and come back with it, and their
 // own close buttons hide them as the menus do, for the next start too.

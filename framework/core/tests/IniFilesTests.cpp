@@ -85,3 +85,23 @@ TEST(IniFiles, HexIntegersAndWriteFailure) {
         EXPECT_EQ(e.Message(), "Unable to write to " + tmp.File("no\\such\\dir\\x.ini"));
     }
 }
+
+// A profile named by a device or a folder reads as an empty file and refuses writes, saying why;
+// the platform's profile functions would wait on a device.
+TEST(IniFiles, ProfileOfADeviceOrFolderReadsEmptyAndRefusesWrites) {
+    TempFolder tmp;
+    for (const std::string& name : {std::string("COM1"), tmp.File("nul.ini"), tmp.Path()}) {
+        TIniFile ini(name);
+        EXPECT_EQ(ini.ReadString("S", "K", "default"), "default") << name;
+        TStringList sections;
+        ini.ReadSections(&sections);
+        EXPECT_EQ(sections.Count(), 0) << name;
+        try {
+            ini.WriteString("S", "K", "V");
+            ADD_FAILURE() << name;
+        } catch (const EIniFileException& e) {
+            EXPECT_EQ(e.Message().rfind("Unable to write to " + name + ": it names a ", 0), 0u)
+                << e.Message();
+        }
+    }
+}

@@ -162,6 +162,19 @@ ZEL_DEFINE_CLASS(
      Prop::Object<TSample>("Items", &TSample::GetItems),
      Prop::Object<TSample>("Buddy", &TSample::GetBuddy, &TSample::SetBuddy), Prop::Method("OnClick")})
 
+// A form class of its own that publishes a handler, as a designer makes one.
+class TSampleForm : public TSample {
+    ZEL_DECLARE_CLASS(TSampleForm)
+public:
+    explicit TSampleForm(TComponent* AOwner) : TSample(AOwner) {}
+    void Form1Click(TObject*) {}
+    void Unpublished(TObject*) {}
+};
+TMethodTable SampleFormMethods() {
+    return {ZEL_METHOD(TSampleForm, Form1Click)};
+}
+ZEL_DEFINE_CLASS_WITH_METHODS(TSampleForm, TSample, SampleFormMethods, {})
+
 class ObjectText : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -483,23 +496,29 @@ TEST_F(ObjectText, TruncatedOrCorruptBinaryChangesNothing) {
     }
 }
 
-// What a filer adds: events by handler name, the root's designer class, references to another
-// root, and reading on past what cannot be read.
+// What a filer adds: events by the names the root publishes their handlers under, the root's
+// designer class, references to another root, and reading on past what cannot be read.
 TEST_F(ObjectText, FilerWritesAndBindsEventsByName) {
-    TSample form(nullptr);
+    TSampleForm form(nullptr);
     form.SetName("Form1");
     form.Caption = "Main";
     auto* other = new TSample(&form);
     other->SetName("Other");
+    auto* third = new TSample(&form);
+    third->SetName("Third");
     TFilerHooks out;
     out.RootClassName = "TForm1";
-    out.EventName = [](TComponent* c, const TPropInfo& e) {
-        return c->Name() == "Other" ? std::string() : c->Name() + e.Name.substr(2);
+    // The form's handler; one bound to another object; one the form's class does not publish.
+    out.EventMethod = [&](TComponent* c, const TPropInfo&) {
+        const TMethodCode code = c == third ? &PublishedMethodThunk<TSampleForm, &TSampleForm::Unpublished>
+                                            : TSampleForm::StaticClass()->MethodAddress("Form1Click");
+        return TMethod{code, c == other ? static_cast<TObject*>(other) : &form};
     };
     const std::string text = ObjectToText(&form, out);
     EXPECT_EQ(text.rfind("object Form1: TForm1\r\n", 0), 0u) << text;
     EXPECT_NE(text.find("\r\n  OnClick = Form1Click\r\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("OnClick", text.find("object Other")), std::string::npos) << text;
+    EXPECT_EQ(text.find("OnClick", text.find("object Third")), std::string::npos) << text;
     // The plain forms leave events out.
     EXPECT_EQ(ObjectToText(&form).find("OnClick"), std::string::npos);
 

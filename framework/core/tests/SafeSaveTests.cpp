@@ -782,6 +782,79 @@ TEST(SaveMarks, AMarkIsTheSameInPiecesAndAsEarlierSavesRecordedIt) {
         }
 }
 
+// A save killed while it writes its record has touched no file yet: the record is cut short, or
+// empty, and nothing stands beside it. It names nothing that holds a text, so it stops neither the
+// next open nor the next save, the editor's or the engine's, and goes without a word.
+TEST_F(SafeSave, ARecordCutShortBeforeAnyCopyStopsNothing) {
+    const std::string Record = SaveSideName(Page, ".~save"), Own = SaveSideName(Page, ".~own");
+    Prepare(false);
+    {
+        TSaveSeam Seam;
+        Seam.OnStep = [](TSaveStep) { return false; };
+        TSeamScope Scope(Seam);
+        TSaveFailure Failure;
+        ASSERT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Stopped);
+    }
+    const std::string Whole = Read(Record);
+    const size_t Check = Whole.find("check: ");
+    ASSERT_NE(Check, std::string::npos);
+    for (const size_t Cut : {size_t(0), size_t(9), Check, Check + 12}) {
+        for (const TEarlierSave Earlier : {TEarlierSave::Refuse, TEarlierSave::KeepNewest}) {
+            Prepare(false);
+            Write(Record, Whole.substr(0, Cut));
+            const TSaveLeftovers Left = FindSaveLeftovers(Page);
+            EXPECT_TRUE(Left.Unchecked.empty()) << Cut << ": " << Left.UncheckedNames();
+            TSaveFailure Failure;
+            ASSERT_EQ(SaveFileSafely(Page, NewText, "", Failure, Earlier), TSaveOutcome::Saved)
+                << Cut << ": " << Failure.Text();
+            EXPECT_EQ(Read(Page), NewText) << Cut;
+            EXPECT_EQ(Names(Folder.Path()), Expected(false)) << Cut;
+        }
+    }
+    // With a copy beside it, a record that does not hold together still removes nothing.
+    Prepare(false);
+    Write(Record, Whole.substr(0, Check));
+    Write(Own, NewText);
+    TSaveFailure Failure;
+    EXPECT_EQ(SaveFileSafely(Page, ThirdText, "", Failure, TEarlierSave::KeepNewest), TSaveOutcome::Failed);
+    EXPECT_EQ(Read(Own), NewText);
+    EXPECT_EQ(Read(Page), OldText);
+}
+
+// A record is outside input: one made to look whole (its check is no secret) may name a backup
+// anywhere. An answer to the next open moves the previous text only to a backup beside the page,
+// never over a file elsewhere; and a save asked to keep the backup under the page's own name, which
+// would leave the page holding its previous text, is refused.
+TEST_F(SafeSave, ABackupAwayFromThePageOrInItsPlaceIsNeverWrittenFromARecord) {
+    TempFolder Elsewhere;
+    const std::string Victim = Elsewhere.File("victim.txt");
+    Prepare(false);
+    Write(Victim, "a file of the user's");
+    {
+        TSaveSeam Seam;
+        Seam.OnStep = [](TSaveStep S) { return S != TSaveStep::NewWritten; };
+        TSeamScope Scope(Seam);
+        TSaveFailure Failure;
+        ASSERT_EQ(SaveFileSafely(Page, NewText, Victim, Failure), TSaveOutcome::Stopped);
+    }
+    const TSaveLeftovers Left = FindSaveLeftovers(Page);
+    EXPECT_FALSE(Left.Checked);
+    EXPECT_FALSE(Left.Offers());
+    TSaveFailure Failure;
+    SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure);
+    EXPECT_TRUE(Read(Victim) == "a file of the user's");
+    EXPECT_TRUE(Read(Page) == OldText);
+    EXPECT_TRUE(Read(SaveSideName(Page, ".~own")) == NewText);
+
+    Prepare(false);
+    for (const std::string& Own : {Page, Folder.File("PAGE.HTML")}) {
+        EXPECT_EQ(SaveFileSafely(Page, NewText, Own, Failure), TSaveOutcome::Failed) << Own;
+        EXPECT_NE(Failure.Text().find("is the file's own"), std::string::npos) << Failure.Text();
+        EXPECT_TRUE(Read(Page) == OldText) << Own;
+        EXPECT_EQ(Names(Folder.Path()), Expected(false)) << Own;
+    }
+}
+
 // A page whose name leaves no room for a suffix within the platform's limit gets short side
 // names in its folder, found again from the page's name.
 TEST_F(SafeSave, APageAtTheLengthLimitGetsShortSideNames) {

@@ -261,14 +261,15 @@ std::vector<std::pair<HWND, bool>> ShownWindowOrder() {
     return Out;
 }
 
-// The focus moving between the fields of a form leaves its shown owned windows where they stood
-// in the system's order and in their bands (topmost or not), the form's own band too. On the way
-// each of them really moves where it can, which is what puts it back on top on a display without a
-// window manager, where the focus entering the form raised the form's frame over them: a lone one,
-// first of all windows, steps under a hidden window the form owns (as a program's main window owns
-// its message windows and tool tips). Right above its owner, or among windows of both bands, a
-// window has no such way, and there only the order and the bands are looked at.
-TEST_F(FormTest, FocusMovingInsideAFormKeepsItsOwnedWindowsOverItWhereTheyStood) {
+// The focus moving between the fields of a form, and the form's activation, leave its shown owned
+// windows where they stood in the system's order and in their bands (topmost or not), the form's own
+// band too. On a display that raises the form's frame over them when the focus moves inside it
+// (FocusRaisesFrame), each of them really moves where it can on the way, which is what puts it back
+// on top there: a lone one, first of all windows, steps under a hidden window the form owns (as a
+// program's main window owns its message windows and tool tips). Elsewhere the system keeps them
+// over the form and a focus move moves none of them. Right above its owner, or among windows of
+// both bands, a window has no such way, and there only the order and the bands are looked at.
+TEST_F(FormTest, FocusMovesAndActivationKeepAFormsOwnedWindowsOverItWhereTheyStood) {
     struct TCase {
         const char* Name;
         bool OwnerTopmost;
@@ -323,8 +324,25 @@ TEST_F(FormTest, FocusMovingInsideAFormKeepsItsOwnedWindowsOverItWhereTheyStood)
         Second->SetFocus();
         ASSERT_EQ(GetFocus(), Second->Handle());
         EXPECT_EQ(ShownWindowOrder(), Before);
-        for (size_t I = 0; C.Moves && I < Tools.size(); ++I)
-            EXPECT_GT(Tools[I]->Moves, 0) << "tool window " << I;
+        for (size_t I = 0; I < Tools.size(); ++I) {
+            if (!FocusRaisesFrame()) {
+                EXPECT_EQ(Tools[I]->Moves, 0) << "tool window " << I;
+            } else if (C.Moves) {
+                EXPECT_GT(Tools[I]->Moves, 0) << "tool window " << I;
+            }
+        }
+
+        // Another window active, then the form again.
+        TForm Other(nullptr);
+        Other.SetBounds(500, 400, 100, 60);
+        Other.Show();
+        SetActiveWindow(Other.Handle());
+        ASSERT_EQ(GetActiveWindow(), Other.Handle());
+        SetActiveWindow(Owner.Handle());
+        ASSERT_EQ(GetActiveWindow(), Owner.Handle());
+        auto After = ShownWindowOrder();
+        std::erase_if(After, [&](const auto& W) { return W.first == Other.Handle(); });
+        EXPECT_EQ(After, Before);
     }
 }
 

@@ -269,6 +269,9 @@ struct TShownBox {
     RECT Rect{};
     bool Found = false;
     std::unique_ptr<TBitmap> Shot;
+    // The window the box belongs to, and whether the box held it disabled.
+    HWND Owner = nullptr;
+    bool OwnerDisabled = false;
 };
 TShownBox* GShown = nullptr;
 
@@ -279,6 +282,8 @@ void CALLBACK WatchForTheBox(HWND, UINT, UINT_PTR Timer, DWORD) {
         return;
     KillTimer(nullptr, Timer);
     GetWindowRect(Box, &GShown->Rect);
+    GShown->Owner = GetWindow(Box, GW_OWNER);
+    GShown->OwnerDisabled = GShown->Owner && !IsWindowEnabled(GShown->Owner);
     GShown->Shot = std::make_unique<TBitmap>();
     const int W = GShown->Rect.right - GShown->Rect.left, H = GShown->Rect.bottom - GShown->Rect.top;
     GShown->Shot->SetSize(W, H);
@@ -320,4 +325,46 @@ TEST_F(MessageDialogTest, ARealBoxWithALongPathFitsTheScreen) {
     EXPECT_LE(Shown.Rect.bottom, Work.bottom);
     EXPECT_LT(Shown.Rect.right - Shown.Rect.left, 700);
     SavePng(*Shown.Shot, TestOutputFolder() + "\\message_box_long_path.png");
+}
+
+// A real box belongs to the window it is given, whichever window is active; without one, or with
+// one that is gone, it belongs to the active window.
+TEST_F(MessageDialogTest, ARealBoxBelongsToTheWindowItIsGiven) {
+    TForm Active(nullptr), Given(nullptr);
+    for (TForm* F : {&Active, &Given}) {
+        F->SetBounds(100, 100, 200, 100);
+        F->Show();
+    }
+    const HWND GoneWindow = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                            GetModuleHandleA(nullptr), nullptr);
+    DestroyWindow(GoneWindow);
+    ASSERT_FALSE(IsWindow(GoneWindow));
+    SetActiveWindow(Active.Handle());
+    ASSERT_EQ(GetActiveWindow(), Active.Handle());
+    TMessageRequestFunc Seam = SetMessageRequestFunc(nullptr);
+    struct TCase {
+        HWND Owner;
+        HWND Expected;
+    } Cases[] = {{Given.Handle(), Given.Handle()}, {nullptr, Active.Handle()}, {GoneWindow, Active.Handle()}};
+    for (const TCase& C : Cases) {
+        TShownBox Shown;
+        Shown.Caption = "Orvalent: Whose Box";
+        GShown = &Shown;
+        const UINT_PTR Timer = SetTimer(nullptr, 0, 20, &WatchForTheBox);
+        EXPECT_EQ(ShowMessageBox("Whose box is this?", Shown.Caption, MB_OK, C.Owner), IDOK);
+        KillTimer(nullptr, Timer);
+        GShown = nullptr;
+        ASSERT_TRUE(Shown.Found);
+        EXPECT_EQ(Shown.Owner, C.Expected);
+        EXPECT_TRUE(Shown.OwnerDisabled);
+        EXPECT_TRUE(IsWindowEnabled(C.Expected)) << "enabled again after the box";
+        SetActiveWindow(Active.Handle());
+    }
+    SetMessageRequestFunc(Seam);
+
+    // The seam is told the owner too.
+    Boxes.clear();
+    ShowMessageBox("Whose box is this?", "T", MB_OK, Given.Handle());
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Owner, Given.Handle());
 }

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+
+#include "ClipboardHolderProcess.h"
 #include "OtherProgramClipboard.h"
 #include "UiTestSupport.h"
+#include "framework/core/CodePage.h"
 #include "framework/ui/Actions.h"
 #include "framework/ui/Clipbrd.h"
 #include "framework/ui/Dialogs.h"
@@ -117,14 +122,17 @@ TEST_F(ServiceTest, TextGoesOnTheClipboardAsCharactersFromAWindowOfThisProgram) 
     EXPECT_EQ(Process, GetCurrentProcessId());
     EXPECT_TRUE(Clipboard().OwnedHere());
     EXPECT_EQ(OtherProgramReads(), L"caf\u00E9 \u20AC \u0178");
-    // The code-page form, read as the system reads it, gives the same characters.
+    // The code-page form, read as the system reads it, gives the same characters, those its code
+    // page has (all of them in code page 1252).
     std::string Narrow;
     for (wchar_t C : OtherProgramReads(CF_TEXT))
         Narrow += char(C);
-    std::wstring Back(Narrow.size(), L'\0');
-    Back.resize(size_t(
-        MultiByteToWideChar(GetACP(), 0, Narrow.data(), int(Narrow.size()), Back.data(), int(Back.size()))));
-    EXPECT_EQ(Back, L"caf\u00E9 \u20AC \u0178") << "code page " << GetACP();
+    const std::wstring Shown = L"caf\u00E9 \u20AC \u0178";
+    EXPECT_EQ(CodePageToWide(GetACP(), Narrow), CodePageToWide(GetACP(), WideToCodePage(GetACP(), Shown)))
+        << "code page " << GetACP();
+    if (GetACP() == 1252) {
+        EXPECT_EQ(CodePageToWide(GetACP(), Narrow), Shown);
+    }
 
     ASSERT_TRUE(OtherProgramCopies(L"\u00F1 \u4E2D \U0001F600"));
     EXPECT_FALSE(Clipboard().OwnedHere());
@@ -134,6 +142,64 @@ TEST_F(ServiceTest, TextGoesOnTheClipboardAsCharactersFromAWindowOfThisProgram) 
     EXPECT_TRUE(Clipboard().OwnedHere());
     EXPECT_EQ(Clipboard().AsText(), "?");
     EXPECT_EQ(OtherProgramReads(), L"\u4E2D");
+}
+
+// Another program holding the clipboard open is said, by its file and its window's caption; once
+// it lets go the clipboard is there again, as it was.
+TEST_F(ServiceTest, AClipboardHeldByAnotherProgramIsSaidWithItsName) {
+    Clipboard().SetAsText("before");
+    {
+        TClipboardHolder Holder("Clipboard Holder Window");
+        ASSERT_TRUE(Holder.Holding());
+        const std::function<void()> Uses[] = {[] { Clipboard().SetAsText("copied"); },
+                                              [] { Clipboard().AsText(); }};
+        for (const auto& Use : Uses) {
+            try {
+                Use();
+                ADD_FAILURE() << "the clipboard opened while another program held it";
+            } catch (const Exception& E) {
+                EXPECT_EQ(std::string(E.what()), "Cannot open the clipboard: another program holds it "
+                                                 "(clipboard_holder.exe, \"Clipboard Holder Window\").");
+            }
+        }
+        Holder.LetGo();
+    }
+    EXPECT_EQ(Clipboard().AsText(), "before");
+}
+
+// The clipboard's window is the UI thread's. A thread that touches the clipboard and ends takes
+// nothing with it; and when the window went with the thread that made it, the next use makes another.
+TEST_F(ServiceTest, ThreadsThatTouchTheClipboardAndEndLeaveItUsable) {
+    EXPECT_EQ(GetWindowThreadProcessId(TClipboard::OwnerWindow(), nullptr), GetCurrentThreadId());
+    // The UI thread goes on handling its messages meanwhile, as the program's does: the platform asks
+    // the window that owned the clipboard before, the UI thread's, when another empties it.
+    auto ThreadCopies = [](const std::string& Text) {
+        std::string Error;
+        bool Done = false;
+        std::thread Thread([&] {
+            try {
+                Clipboard().SetAsText(Text);
+            } catch (const std::exception& E) {
+                Error = E.what();
+            }
+            Done = true;
+        });
+        PumpUntil([&] { return Done; }, 10000);
+        Thread.join();
+        return Error;
+    };
+    EXPECT_EQ(ThreadCopies("from a thread"), "");
+    EXPECT_EQ(Clipboard().AsText(), "from a thread");
+    Clipboard().SetAsText("from the UI thread");
+    EXPECT_EQ(OtherProgramReads(), L"from the UI thread");
+
+    DestroyWindow(TClipboard::OwnerWindow());
+    EXPECT_EQ(ThreadCopies("from a thread that made the window"), "");
+    EXPECT_EQ(Clipboard().AsText(), "from a thread that made the window");
+    Clipboard().SetAsText("after that thread ended");
+    EXPECT_EQ(OtherProgramReads(), L"after that thread ended");
+    EXPECT_TRUE(Clipboard().OwnedHere());
+    EXPECT_EQ(GetWindowThreadProcessId(TClipboard::OwnerWindow(), nullptr), GetCurrentThreadId());
 }
 
 TEST_F(ServiceTest, PrinterHandsEachPageToTheSinkAsAMetafile) {

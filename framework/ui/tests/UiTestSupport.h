@@ -19,6 +19,7 @@ struct TRecordedBox {
     UINT Flags;
     // The buttons offered, also those the platform box lacks.
     TMsgDlgButtons Buttons = 0;
+    HWND Owner = nullptr;
 };
 
 class UiTest : public ::testing::Test {

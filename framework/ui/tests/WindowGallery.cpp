@@ -428,11 +428,77 @@ void CheckBackground(const TNode& N, const std::vector<TNode>& Siblings, const R
                                 static_cast<unsigned>(Own), static_cast<unsigned>(Under)));
 }
 
+// The columns a one-line caption inks, drawn alone in Font with room all round: from its first to
+// its last inked column. A glyph may ink past the width the text measures (an italic, a "w" of some
+// fonts), and that ink belongs to the caption too.
+int CaptionInkWidth(HFONT Font, const std::string& Caption, bool Prefix) {
+    const SIZE T = TextExtent(Font, Caption, Prefix, false, 0);
+    const int W = T.cx + 40, H = T.cy + 8;
+    TBitmap B;
+    B.SetSize(W, H);
+    HDC DC = B.Canvas().Handle();
+    RECT All{0, 0, W, H};
+    FillRect(DC, &All, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    HGDIOBJ Old = SelectObject(DC, Font);
+    SetBkMode(DC, TRANSPARENT);
+    SetTextColor(DC, RGB(0, 0, 0));
+    RECT R{20, 4, W, H};
+    DrawTextA(DC, Caption.c_str(), static_cast<int>(Caption.size()), &R,
+              DT_SINGLELINE | DT_NOCLIP | (Prefix ? 0 : DT_NOPREFIX));
+    SelectObject(DC, Old);
+    B.Dormant();
+    int First = -1, Last = -1;
+    for (int Y = 0; Y < H; ++Y) {
+        const uint8_t* Row = B.ScanLine(Y);
+        for (int X = 0; X < W; ++X)
+            if (Row[X * 3] < 128) {
+                First = First < 0 ? X : std::min(First, X);
+                Last = std::max(Last, X);
+            }
+    }
+    return First < 0 ? 0 : Last - First + 1;
+}
+
+// A one-line caption of a check box or label shows whole: the screen inks as many columns of it
+// as the caption drawn alone does. Cut ink is no fault the measured extent can show (a disabled
+// control draws its text into a picture as wide as the text measures, and a glyph that inks past
+// that loses the rest).
+void CheckCaptionInk(const TNode& N, TPixels& Px, std::vector<std::string>& Faults) {
+    if ((N.Kind != TKind::CheckBox && N.Kind != TKind::Label) || N.Wraps || !N.Font ||
+        N.Caption.find_first_not_of(" &") == std::string::npos || N.Caption.find('\n') != std::string::npos)
+        return;
+    // The check mark's square and its gap stand left of a check box's text.
+    const int Left = N.Screen.left + (N.Kind == TKind::CheckBox ? 14 : 0);
+    std::map<COLORREF, int> Count;
+    for (int Y = N.Screen.top; Y < N.Screen.bottom; ++Y)
+        for (int X = Left; X < N.Screen.right; ++X)
+            if (const COLORREF C = Px.At(X, Y); C != CLR_INVALID)
+                ++Count[C];
+    int Most = 0, All = 0;
+    const COLORREF Back = MostCommon(Count, Most, All);
+    int First = -1, Last = -1;
+    for (int Y = N.Screen.top; Y < N.Screen.bottom; ++Y)
+        for (int X = Left; X < N.Screen.right; ++X) {
+            const COLORREF C = Px.At(X, Y);
+            if (C == CLR_INVALID || (std::abs(GetRValue(C) - GetRValue(Back)) < 40 &&
+                                     std::abs(GetGValue(C) - GetGValue(Back)) < 40 &&
+                                     std::abs(GetBValue(C) - GetBValue(Back)) < 40))
+                continue;
+            First = First < 0 ? X : std::min(First, X);
+            Last = std::max(Last, X);
+        }
+    const int Shown = First < 0 ? 0 : Last - First + 1, Whole = CaptionInkWidth(N.Font, N.Caption, N.Prefix);
+    if (Shown + 1 < Whole)
+        Faults.push_back(Format("%s %s: its caption shows %d of its %d columns", N.Name.c_str(),
+                                RectText(N.Bounds).c_str(), Shown, Whole));
+}
+
 void CheckPixels(const TNode& N, const std::vector<TNode>& Siblings, const RECT& Surface, TPixels& Px,
                  std::vector<std::string>& Faults) {
     if (N.Kind == TKind::GroupBox)
         CheckGroupBoxInside(N, Siblings, Px, Faults);
     CheckBackground(N, Siblings, Surface, Px, Faults);
+    CheckCaptionInk(N, Px, Faults);
     if (N.Kind == TKind::Label && N.Caption.find_first_not_of(" &") != std::string::npos) {
         // Text shows as pixels of another colour than most of the label's.
         std::map<COLORREF, int> Count;

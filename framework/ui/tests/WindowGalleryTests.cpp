@@ -179,6 +179,14 @@ TEST_F(WindowLookTest, TheChecksFindWhatAPersonWouldSee) {
              L->SetBounds(8, 8, 40, 16);
          },
          "its caption needs"},
+        {"cut ink",
+         [](TForm& F) {
+             // A leaning glyph inks past the width the text measures, and the label is that wide.
+             auto* L = Put<TLabel>(F, nullptr, 8, 8, 60, 16, "Leaf");
+             L->Font().SetSize(28);
+             L->Font().SetStyle(fsItalic);
+         },
+         "its caption shows"},
         {"on the caption",
          [](TForm& F) {
              auto* G = Put<TGroupBox>(F, nullptr, 8, 8, 200, 80, "Direction");

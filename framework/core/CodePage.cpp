@@ -1,0 +1,36 @@
+#include "framework/core/CodePage.h"
+
+#include "framework/core/Win.h"
+
+#include <algorithm>
+
+std::wstring CodePageToWide(uint32_t CodePage, const std::string& Text) {
+    if (Text.empty())
+        return std::wstring();
+    std::wstring W(Text.size(), L'\0');
+    const int N = MultiByteToWideChar(CodePage, 0, Text.data(), int(Text.size()), W.data(), int(W.size()));
+    W.resize(size_t(std::max(N, 0)));
+    return W;
+}
+
+std::string WideToCodePage(uint32_t CodePage, std::wstring Text) {
+    if (Text.empty())
+        return std::string();
+    const bool Utf8 = CodePage == CP_UTF8;
+    if (!Utf8)
+        for (size_t I = 0; I < Text.size(); ++I) {
+            if (Text[I] < 0xD800 || Text[I] > 0xDFFF)
+                continue;
+            const bool Pair =
+                Text[I] <= 0xDBFF && I + 1 < Text.size() && Text[I + 1] >= 0xDC00 && Text[I + 1] <= 0xDFFF;
+            Text.replace(I, Pair ? 2 : 1, 1, L'?');
+        }
+    const DWORD Flags = Utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    const char* Unknown = Utf8 ? nullptr : "?";
+    const int Size =
+        WideCharToMultiByte(CodePage, Flags, Text.data(), int(Text.size()), nullptr, 0, Unknown, nullptr);
+    std::string S(size_t(std::max(Size, 0)), '\0');
+    if (Size > 0)
+        WideCharToMultiByte(CodePage, Flags, Text.data(), int(Text.size()), S.data(), Size, Unknown, nullptr);
+    return S;
+}

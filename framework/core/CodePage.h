@@ -1,0 +1,18 @@
+#pragma once
+// The code page of the program's own strings: menus, dialogs, messages, the text model's code-page
+// text, the engine's texts and what they are made from. It is 1252 whatever the system's ANSI code
+// page is, so the program reads and writes the same bytes on every system. Names of files are the
+// one exception: the platform's "A" file functions read them in the system's ANSI code page
+// (CP_ACP), and they are converted with that.
+
+#include <cstdint>
+#include <string>
+
+inline constexpr uint32_t ProgramCodePage = 1252;
+
+// Text in a code page as UTF-16, through the platform.
+std::wstring CodePageToWide(uint32_t CodePage, const std::string& Text);
+// UTF-16 text in a code page. A character the code page lacks becomes one question mark, never a
+// look-alike: also one beyond 16 bits, which no code page but UTF-8 holds (platforms differ on how
+// many marks its two units would make). UTF-8 takes every character.
+std::string WideToCodePage(uint32_t CodePage, std::wstring Text);

@@ -1,0 +1,66 @@
+#pragma once
+// The Unix side under Wine, for tests of what only it makes (FIFOs, files another Unix program
+// holds): a file's Unix name, and Unix commands started through the shell.
+
+#include "framework/core/Win.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+// Under Wine, the Unix name of a file; empty elsewhere.
+inline std::string UnixName(const std::string& name) {
+    using TUnixName = char*(CDECL*)(LPCWSTR);
+    auto unixName = reinterpret_cast<TUnixName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name")));
+    if (!unixName)
+        return {};
+    const std::wstring wide(name.begin(), name.end());
+    char* found = unixName(wide.c_str());
+    std::string out = found ? found : "";
+    HeapFree(GetProcessHeap(), 0, found);
+    return out;
+}
+
+// Starts a Unix command through the shell; Wine starts Unix programs as it does its own, but the
+// handle it gives back does not follow the program, so callers wait for its effect.
+inline void StartShell(const std::string& command) {
+    std::string line = "/bin/sh -c \"" + command + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+}
+
+// A FIFO made under a Windows name in an existing folder, and removed with the object (some
+// walks of a folder never end on one). Made is false when the platform is not Wine or the FIFO did
+// not come.
+struct TFifo {
+    explicit TFifo(std::string AName) : Name(std::move(AName)) {
+        Made = RunShell("mkfifo '" + UnixName(Name) + "'");
+    }
+    // The platform's delete leaves a FIFO where it is.
+    ~TFifo() {
+        if (Made)
+            RunShell("rm -f '" + UnixName(Name) + "'");
+    }
+    TFifo(const TFifo&) = delete;
+    TFifo& operator=(const TFifo&) = delete;
+    const std::string Name;
+    bool Made = false;
+
+private:
+    // Runs the command beside Name and waits for it; false when it failed or did not end.
+    bool RunShell(const std::string& Command) const {
+        const std::string Done = Name + ".done";
+        if (UnixName(Name).empty())
+            return false;
+        StartShell(Command + " && touch '" + UnixName(Done) + "'");
+        for (int I = 0; I < 500 && GetFileAttributesA(Done.c_str()) == INVALID_FILE_ATTRIBUTES; ++I)
+            Sleep(10);
+        return DeleteFileA(Done.c_str()) != 0;
+    }
+};
