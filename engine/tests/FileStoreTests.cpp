@@ -109,6 +109,13 @@ TEST(FileStore, LinesMadeWhenReadStandAmongKeptLines) {
     EXPECT_EQ(f.addLines(source, 0, 0), 0);
     EXPECT_EQ(f.lineCount(), 9);
 
+    EXPECT_EQ(textOf(f, "\r\n"), "a\r\nm2\r\nm3\r\nm4\r\nb\r\nm5\r\ncm0\r\nm1\r\nd\r\n");
+    EXPECT_EQ(textOf(f, nullptr), "am2m3m4bm5cm0m1d");
+    // A writer that can take no more stops the walk at once.
+    int pieces = 0;
+    EXPECT_TRUE(f.write("\n", [&](const char*, size_t) { return ++pieces < 3; }));
+    EXPECT_EQ(pieces, 3);
+
     const std::string path = temp.write("made.txt", textOf(f, "\n"));
     FileStore back;
     ASSERT_EQ(back.loadFile(path.c_str()), 1);

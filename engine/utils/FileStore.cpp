@@ -40,6 +40,32 @@ const char* FileStore::Lines::at(int32_t i, std::string& scratch) const {
     return scratch.c_str();
 }
 
+bool FileStore::Lines::each(const std::string& lineEnd,
+                            const std::function<bool(const char* text, size_t length)>& put) const {
+    auto kept = [&](uint32_t position) {
+        const char* text = text_.at(position);
+        return put(text, std::strlen(text)) && (lineEnd.empty() || put(lineEnd.data(), lineEnd.size()));
+    };
+    if (runs_.empty())
+        return std::all_of(kept_.begin(), kept_.end(), kept);
+    // A made line takes its line end in the same piece.
+    std::string scratch;
+    for (const Run& r : runs_)
+        for (int64_t k = r.start; k < r.start + r.count; ++k) {
+            if (!r.source) {
+                if (!kept(kept_[static_cast<size_t>(k)]))
+                    return false;
+                continue;
+            }
+            scratch.clear();
+            r.source->line(static_cast<int32_t>(k), scratch);
+            scratch += lineEnd;
+            if (!put(scratch.data(), scratch.size()))
+                return false;
+        }
+    return true;
+}
+
 bool FileStore::Lines::keep(uint64_t position) {
     if (position > UINT32_MAX)
         return false;
@@ -474,14 +500,8 @@ void FileStore::recomputeLengths() {}
 
 bool FileStore::write(const char* lineEnd,
                       const std::function<bool(const char* text, size_t length)>& put) const {
-    const size_t endLength = lineEnd ? std::strlen(lineEnd) : 0;
-    std::string scratch;
     try {
-        for (int32_t i = 0, n = lineCount(); i < n; ++i) {
-            const char* text = peek(i, scratch);
-            if (!put(text, std::strlen(text)) || (endLength && !put(lineEnd, endLength)))
-                break;
-        }
+        lines_->each(lineEnd ? lineEnd : "", put);
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -62,6 +62,10 @@ public:
             std::shared_ptr<const LineSource> source;
         };
         const Run& runOf(int32_t i) const;
+        // Hands every line to put in order, with its length and then lineEnd: a walk of the whole
+        // store goes from run to run instead of seeking each line's run.
+        bool each(const std::string& lineEnd,
+                  const std::function<bool(const char* text, size_t length)>& put) const;
         bool made(int32_t i) const { return !runs_.empty() && runOf(i).source; }
         bool keep(uint64_t position);
         bool add(std::shared_ptr<const LineSource> source, int32_t first, int32_t count);
@@ -87,7 +91,7 @@ public:
     int32_t lineCount() const { return lines_->count(); }
     int32_t totalCharacters(int32_t flags = 0) const;
     void recomputeLengths();
-    // Every line followed by lineEnd, handed to put piece by piece (a line, then its end) until put
+    // Every line followed by lineEnd, handed to put piece by piece (a line and its end) until put
     // answers false: a long text is never made whole, and no made line is kept. False when a line
     // could not be made (out of memory).
     bool write(const char* lineEnd, const std::function<bool(const char* text, size_t length)>& put) const;
