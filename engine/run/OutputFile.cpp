@@ -29,6 +29,20 @@ void openFailedBox(const std::string& name, const std::string& cause) {
                "Orvalent: Error Opening Output File");
 }
 
+// The output as its store hands it out, line after line: the writer reads it twice, for its
+// record and to write it, and it never stands whole in memory.
+class OutputText : public TSaveText {
+public:
+    OutputText(const FileStore& lines, const std::string& lineEnd) : lines_(lines), lineEnd_(lineEnd) {}
+    uint32_t Read(const TPut& put) const override {
+        return lines_.write(lineEnd_.c_str(), put) ? 0 : ERROR_NOT_ENOUGH_MEMORY;
+    }
+
+private:
+    const FileStore& lines_;
+    const std::string& lineEnd_;
+};
+
 } // namespace
 
 std::string outputLineEnd(int32_t lineEndCode, int32_t toolsFileType) {
@@ -64,7 +78,7 @@ int32_t runOutputStep(ArgsClass& args, int32_t mode) {
     // Without the option no backup is made; a ".bak" file that stands there is not this run's, and
     // stays as it is.
     const TSaveOutcome outcome =
-        SaveFileSafely(name, lines.text(lineEnd.c_str()), keepBackup ? backup : std::string(), failure,
+        SaveFileSafely(name, OutputText(lines, lineEnd), keepBackup ? backup : std::string(), failure,
                        TEarlierSave::KeepNewest);
     if (outcome == TSaveOutcome::Saved)
         return 0;

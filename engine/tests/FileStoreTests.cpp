@@ -19,6 +19,16 @@ std::vector<std::string> linesOf(FileStore& f) {
     return out;
 }
 
+// The store's text as write() hands it out.
+std::string textOf(const FileStore& f, const char* lineEnd) {
+    std::string text;
+    EXPECT_TRUE(f.write(lineEnd, [&](const char* piece, size_t length) {
+        text.append(piece, length);
+        return true;
+    }));
+    return text;
+}
+
 TEST(FileStore, AddLineSplitsAndContinues) {
     FileStore f;
     EXPECT_EQ(f.addLine("a\nb\nc\n"), 0);
@@ -99,7 +109,14 @@ TEST(FileStore, LinesMadeWhenReadStandAmongKeptLines) {
     EXPECT_EQ(f.addLines(source, 0, 0), 0);
     EXPECT_EQ(f.lineCount(), 9);
 
-    const std::string path = temp.write("made.txt", f.text("\n"));
+    EXPECT_EQ(textOf(f, "\r\n"), "a\r\nm2\r\nm3\r\nm4\r\nb\r\nm5\r\ncm0\r\nm1\r\nd\r\n");
+    EXPECT_EQ(textOf(f, nullptr), "am2m3m4bm5cm0m1d");
+    // A writer that can take no more stops the walk at once.
+    int pieces = 0;
+    EXPECT_TRUE(f.write("\n", [&](const char*, size_t) { return ++pieces < 3; }));
+    EXPECT_EQ(pieces, 3);
+
+    const std::string path = temp.write("made.txt", textOf(f, "\n"));
     FileStore back;
     ASSERT_EQ(back.loadFile(path.c_str()), 1);
     EXPECT_EQ(linesOf(back), linesOf(f));
@@ -139,13 +156,57 @@ TEST(FileStore, LinesHandedOutStayAsTheyWereUntilTheStoreIsCleared) {
     for (int32_t i = 0; i < f.lineCount(); ++i)
         ASSERT_NE(f.lineAt(i), nullptr);
     // The store's own walks over every line leave the lines handed out alone.
-    EXPECT_EQ(f.text("\n").substr(0, 5), "kept\n");
+    EXPECT_EQ(textOf(f, "\n").substr(0, 5), "kept\n");
     EXPECT_GT(f.totalCharacters(), 0);
     for (const Held& h : held)
         EXPECT_EQ(std::string(h.at), h.text);
     EXPECT_EQ(f.lineAt(2), held[1].at) << "a made line read again is another copy";
     EXPECT_STREQ(f.lineAt(5), "last grows");
     EXPECT_STREQ(f.lineAt(7), "m5");
+}
+
+// A long store of made lines among kept ones, read in order, backwards and by leaps, and partly
+// before the store is filled: every line reads as made, and every one handed out stays at its
+// place and reads the same, however it was reached first.
+TEST(FileStore, ManyMadeLinesReadInAnyOrderStayPut) {
+    const auto source = std::make_shared<Numbered>();
+    FileStore f;
+    std::vector<std::string> expected;
+    auto kept = [&](const std::string& text) {
+        ASSERT_EQ(f.addLine(text.c_str()), 0);
+        expected.push_back(text);
+    };
+    auto made = [&](int32_t first, int32_t count) {
+        ASSERT_EQ(f.addLines(source, first, count), 0);
+        for (int32_t k = first; k < first + count; ++k)
+            expected.push_back("m" + std::to_string(k));
+    };
+    kept("head");
+    made(0, 100);
+    kept("between");
+    std::vector<const char*> at(400, nullptr);
+    auto read = [&](int32_t i) {
+        const char* text = f.lineAt(i);
+        ASSERT_NE(text, nullptr) << i;
+        EXPECT_EQ(text, expected[static_cast<size_t>(i)]) << i;
+        if (at[static_cast<size_t>(i)]) {
+            EXPECT_EQ(text, at[static_cast<size_t>(i)]) << i << " moved";
+        }
+        at[static_cast<size_t>(i)] = text;
+    };
+    for (int32_t i = f.lineCount() - 1; i >= 60; i -= 3) // the last lines while the store is short
+        read(i);
+    made(500, 150);
+    made(7, 3); // a run of its own
+    kept("tail");
+    for (int32_t i = 0; i < f.lineCount(); i += 2)
+        read(i);
+    for (int32_t i = f.lineCount() - 1; i >= 0; --i)
+        read(i);
+    for (int32_t i = 0; i < f.lineCount(); i += 37)
+        read(i);
+    for (int32_t i = 0; i < f.lineCount(); ++i)
+        EXPECT_EQ(std::string(at[static_cast<size_t>(i)]), expected[static_cast<size_t>(i)]) << i;
 }
 
 // A reader of the lines keeps what it was given while the store goes on: lines added after,
@@ -303,13 +364,22 @@ TEST(FileStore, LineAccessMovesTheCurrentLocation) {
     EXPECT_EQ(loc.getLine(), 3);
 }
 
-TEST(FileStore, TextIsEveryLineWithTheGivenLineEnd) {
+// Written out, each line comes as its own piece followed by the line end, and the walk stops
+// where the reader says so.
+TEST(FileStore, WriteHandsOutEveryLineWithTheGivenLineEnd) {
     TempFolder temp;
     FileStore f;
     f.addLine("a\nb");
-    EXPECT_EQ(f.text("\r\n"), "a\r\nb\r\n");
+    EXPECT_EQ(textOf(f, "\r\n"), "a\r\nb\r\n");
+    EXPECT_EQ(textOf(f, nullptr), "ab");
+    std::vector<std::string> pieces;
+    EXPECT_TRUE(f.write("\n", [&](const char* piece, size_t length) {
+        pieces.emplace_back(piece, length);
+        return pieces.size() < 3;
+    }));
+    EXPECT_EQ(pieces, (std::vector<std::string>{"a", "\n", "b"}));
     FileStore back;
-    ASSERT_EQ(back.loadFile(temp.write("out.txt", f.text("\r\n")).c_str()), 1);
+    ASSERT_EQ(back.loadFile(temp.write("out.txt", textOf(f, "\r\n")).c_str()), 1);
     EXPECT_EQ(back.property(FileStore::FileSize), 6);
     EXPECT_EQ(linesOf(back), (std::vector<std::string>{"a", "b"}));
 }

@@ -40,6 +40,32 @@ const char* FileStore::Lines::at(int32_t i, std::string& scratch) const {
     return scratch.c_str();
 }
 
+bool FileStore::Lines::each(const std::string& lineEnd,
+                            const std::function<bool(const char* text, size_t length)>& put) const {
+    auto kept = [&](uint32_t position) {
+        const char* text = text_.at(position);
+        return put(text, std::strlen(text)) && (lineEnd.empty() || put(lineEnd.data(), lineEnd.size()));
+    };
+    if (runs_.empty())
+        return std::all_of(kept_.begin(), kept_.end(), kept);
+    // A made line takes its line end in the same piece.
+    std::string scratch;
+    for (const Run& r : runs_)
+        for (int64_t k = r.start; k < r.start + r.count; ++k) {
+            if (!r.source) {
+                if (!kept(kept_[static_cast<size_t>(k)]))
+                    return false;
+                continue;
+            }
+            scratch.clear();
+            r.source->line(static_cast<int32_t>(k), scratch);
+            scratch += lineEnd;
+            if (!put(scratch.data(), scratch.size()))
+                return false;
+        }
+    return true;
+}
+
 bool FileStore::Lines::keep(uint64_t position) {
     if (position > UINT32_MAX)
         return false;
@@ -106,8 +132,11 @@ void FileStore::clear() {
     fileName_.clear();
     // A reader of the lines keeps them; the store goes on with lines of its own.
     lines_ = std::make_shared<Lines>();
-    made_.clear();
+    madeGroups_ = {};
+    madeAlone_ = {};
     madeText_.clear();
+    lastMade_ = -1;
+    lastMadeText_ = nullptr;
     props_.set(FileSize, -1);
     props_.set(CurrentLine, -1);
     props_.set(Continuation, 0);
@@ -362,21 +391,58 @@ int32_t FileStore::addLine(StrStore* line, int32_t flag) {
 const char* FileStore::lineAt(int32_t i) const {
     if (i < 0 || i >= lineCount())
         return nullptr;
-    const size_t at = static_cast<size_t>(i);
-    if (at < made_.size() && made_[at])
-        return made_[at];
-    const char* text = lines_->at(i, scratch_);
     // A kept line is read where it stands; only a made one needs a place of its own.
-    if (text != scratch_.c_str())
-        return text;
+    if (!lines_->made(i))
+        return lines_->at(i, scratch_);
     try {
-        if (made_.size() <= at)
-            made_.resize(static_cast<size_t>(lineCount()), nullptr);
+        return madeLine(i);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    made_[at] = madeText_.add(scratch_.data(), scratch_.size());
-    return made_[at];
+}
+
+const char* FileStore::madeLine(int32_t i) const {
+    if (const auto alone = madeAlone_.find(i); alone != madeAlone_.end())
+        return alone->second;
+    const int32_t first = i / kGroup * kGroup;
+    if (lineCount() - first < kGroup) {
+        lines_->at(i, scratch_);
+        const char* kept = madeText_.add(scratch_.data(), scratch_.size());
+        if (kept)
+            madeAlone_.emplace(i, kept);
+        return kept;
+    }
+    const size_t group = static_cast<size_t>(i / kGroup);
+    if (madeGroups_.size() <= group)
+        madeGroups_.resize(static_cast<size_t>(lineCount() / kGroup), 0);
+    if (!madeGroups_[group]) {
+        std::string text;
+        for (int32_t j = first; j < first + kGroup; ++j) {
+            if (!lines_->made(j))
+                continue;
+            lines_->at(j, scratch_);
+            text.append(scratch_.c_str(), scratch_.size() + 1); // with its terminator
+        }
+        const char* kept = madeText_.add(text.data(), text.size());
+        const uint64_t position = kept ? madeText_.positionOfLast(kept) : UINT32_MAX;
+        if (position >= UINT32_MAX)
+            return nullptr;
+        madeGroups_[group] = static_cast<uint32_t>(position + 1);
+    }
+    // From the group's first made line, or from the line read last when it stands before this one
+    // in the group, past the made lines before this one.
+    int32_t j = first;
+    const char* text = madeText_.at(madeGroups_[group] - 1);
+    if (lastMade_ >= first && lastMade_ < i) {
+        j = lastMade_;
+        text = lastMadeText_;
+    }
+    for (; j < i; ++j)
+        if (lines_->made(j))
+            text += std::strlen(text) + 1;
+    lastMade_ = i;
+    lastMadeText_ = text;
+    return text;
 }
 
 const char* FileStore::lineNoMove(int32_t i) {
@@ -432,18 +498,12 @@ int32_t FileStore::totalCharacters(int32_t flags) const {
 // Lengths are always taken from the terminator: nothing to recompute.
 void FileStore::recomputeLengths() {}
 
-// Measured first and made in one block: a long output grown step by step would hold its text
-// and the next larger block at once.
-std::string FileStore::text(const char* lineEnd) const {
-    const size_t endLength = lineEnd ? std::strlen(lineEnd) : 0;
-    std::string scratch;
-    const int32_t n = lineCount();
-    size_t size = 0;
-    for (int32_t i = 0; i < n; ++i)
-        size += std::strlen(peek(i, scratch)) + endLength;
-    std::string out;
-    out.reserve(size);
-    for (int32_t i = 0; i < n; ++i)
-        out.append(peek(i, scratch)).append(lineEnd ? lineEnd : "", endLength);
-    return out;
+bool FileStore::write(const char* lineEnd,
+                      const std::function<bool(const char* text, size_t length)>& put) const {
+    try {
+        lines_->each(lineEnd ? lineEnd : "", put);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
 }

@@ -14,8 +14,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class FileStore {
@@ -60,6 +62,11 @@ public:
             std::shared_ptr<const LineSource> source;
         };
         const Run& runOf(int32_t i) const;
+        // Hands every line to put in order, with its length and then lineEnd: a walk of the whole
+        // store goes from run to run instead of seeking each line's run.
+        bool each(const std::string& lineEnd,
+                  const std::function<bool(const char* text, size_t length)>& put) const;
+        bool made(int32_t i) const { return !runs_.empty() && runOf(i).source; }
         bool keep(uint64_t position);
         bool add(std::shared_ptr<const LineSource> source, int32_t first, int32_t count);
         bool lastIsKept() const { return runs_.empty() || !runs_.back().source; }
@@ -84,8 +91,10 @@ public:
     int32_t lineCount() const { return lines_->count(); }
     int32_t totalCharacters(int32_t flags = 0) const;
     void recomputeLengths();
-    // Every line followed by lineEnd, read without keeping a copy of any made line.
-    std::string text(const char* lineEnd) const;
+    // Every line followed by lineEnd, handed to put piece by piece (a line and its end) until put
+    // answers false: a long text is never made whole, and no made line is kept. False when a line
+    // could not be made (out of memory).
+    bool write(const char* lineEnd, const std::function<bool(const char* text, size_t length)>& put) const;
     void clear();
     void resetLocation();
 
@@ -115,14 +124,23 @@ private:
     // cleared (a continued last line is read from its new place from then on). Shared with
     // readers of share(): a change of a line they may hold first takes a copy of its own.
     std::shared_ptr<Lines> lines_;
-    // The made lines handed out so far, by line number (nullptr where none was), each written
-    // once into madeText_ where it stays until the store is cleared: read again, a line is the
-    // same text at the same place, and a listing read whole costs its characters, not a string
-    // each. Walks of the whole store for the store's own work read through a scratch string
-    // instead, so that writing out a long listing keeps no copy of it.
-    mutable std::vector<const char*> made_;
+    // The made lines handed out so far, written into madeText_ where they stay until the store
+    // is cleared: read again, a line is the same text at the same place. They are written a group
+    // of kGroup line numbers at a time: the first line read of a group writes every made line of
+    // the group, one after another, as one text, and only the group's place is kept, so that a
+    // listing read whole costs its characters and four bytes a group. A line of a group the store
+    // has not filled yet gets a place of its own. Walks of the whole store for the store's own
+    // work read through a scratch string instead, so that writing out a long listing keeps no
+    // copy of it.
+    static constexpr int32_t kGroup = 16;
+    mutable std::vector<uint32_t> madeGroups_; // a group's place in madeText_ + 1, 0 where none was
+    mutable std::unordered_map<int32_t, const char*> madeAlone_;
     mutable TextArena madeText_;
+    // The made line read last and where it stands, for the next line read in order.
+    mutable int32_t lastMade_ = -1;
+    mutable const char* lastMadeText_ = nullptr;
     mutable std::string scratch_; // where lineAt makes a line
+    const char* madeLine(int32_t i) const;
     const char* peek(int32_t i, std::string& scratch) const { return lines_->at(i, scratch); }
     bool ownLastLine();
     bool setLast(const char* text, bool add);

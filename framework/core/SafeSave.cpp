@@ -23,8 +23,8 @@ std::string Capitalised(std::string Text) {
 // that a save stopped there (as a killed process stops) leaves the record as a kill would.
 class TSaver {
 public:
-    TSaver(const std::string& Name, const std::string& Data, const std::string& Backup, TSaveFailure& Failure)
-        : FName(Name), FData(Data), FBackup(Backup), F(Failure) {}
+    TSaver(const std::string& Name, const TSaveText& Text, const std::string& Backup, TSaveFailure& Failure)
+        : FName(Name), FText(Text), FBackup(Backup), F(Failure) {}
 
     TSaveOutcome Run(TEarlierSave Earlier);
 
@@ -56,10 +56,19 @@ private:
     // Everything is as it was before the save, or as the save leaves it: the record goes.
     void DropRecord();
 
-    // Writes Data whole into the new side file Name; an outcome means the save cannot go on (a
-    // failed file is removed again, a stopped one stays).
-    std::optional<TSaveOutcome> MakeSide(const std::string& Name, const std::string& Data,
-                                         const std::string& Doing);
+    // The outcome of a write that did not end well, which counts as Doing on File.
+    TSaveOutcome WriteFailed(TWrite Written, DWORD Error, const std::string& Doing, const std::string& File) {
+        if (Written == TWrite::Stopped)
+            return TSaveOutcome::Stopped;
+        Fail(Error, Doing, File);
+        if (Written == TWrite::Changed)
+            F.Reason = "the text changed while it was read";
+        return TSaveOutcome::Failed;
+    }
+    // Writes Text, of the mark Mark, whole into the new side file Name; an outcome means the save
+    // cannot go on (a failed file is removed again, a stopped one stays).
+    std::optional<TSaveOutcome> MakeSide(const std::string& Name, const TSaveText& Text,
+                                         const TTextMark& Mark, const std::string& Doing);
 
     TSaveOutcome SaveNewFile();
     TSaveOutcome SaveThroughLink();
@@ -72,10 +81,9 @@ private:
     TSaveOutcome End(const std::string& Copy);
 
     const std::string& FName;
-    const std::string& FData;
+    const TSaveText& FText;
     const std::string& FBackup;
     TSaveFailure& F;
-    std::string FOld;
     TSaveRecord FRecord;
     THandleGuard FRecordFile;
 };
@@ -110,11 +118,9 @@ TSaveOutcome TSaver::Run(TEarlierSave Earlier) {
             return Refuse("the backup " + QuoteFileName(FBackup) + " is read-only");
     }
 
-    DWORD Error = 0;
-    if (!ReadWhole(FName, FOld, Error, &FRecord.OldWritten))
+    if (const DWORD Error = MarkOfText(TFileText(FName, &FRecord.OldWritten), FRecord.Old))
         return Fail(Error, "read the previous text of " + QuoteFileName(FName), FName);
     FRecord.HasOld = true;
-    FRecord.Old = MarkOf(FOld);
 
     // A file another program holds open is written in place. Its name could not be replaced while
     // it is held, and a second name of it could not be removed (the platform keeps the name of a
@@ -135,11 +141,12 @@ std::optional<TSaveOutcome> TSaver::BeginRecord(TSaveWay Way) {
     FRecord.Way = Way;
     FRecord.File = FName;
     FRecord.Backup = FBackup;
-    FRecord.New = MarkOf(FData);
+    DWORD Error = MarkOfText(FText, FRecord.New);
+    if (Error)
+        return Fail(Error, WriteNewDoing(), FName);
     const std::string Name = Side(kRecord);
     FRecordFile.Reset(CreateFileA(Name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-    DWORD Error = 0;
     if (!FRecordFile.Valid()) {
         Error = GetLastError();
         return Fail(Error, F.Existed ? CopyDoing() : WriteNewDoing(), Name, true);
@@ -172,8 +179,8 @@ void TSaver::DropRecord() {
     DeleteFileA(Side(kRecord).c_str());
 }
 
-std::optional<TSaveOutcome> TSaver::MakeSide(const std::string& Name, const std::string& Data,
-                                             const std::string& Doing) {
+std::optional<TSaveOutcome> TSaver::MakeSide(const std::string& Name, const TSaveText& Text,
+                                             const TTextMark& Mark, const std::string& Doing) {
     // Never over a file that stands there: it is not this save's.
     THandleGuard H(CreateFileA(Name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -182,15 +189,13 @@ std::optional<TSaveOutcome> TSaver::MakeSide(const std::string& Name, const std:
         Error = GetLastError();
         return Fail(Error, Doing, Name, true);
     }
-    const TWrite Written = WriteWhole(H.Get(), Data, Error, true);
+    const TWrite Written = WriteWhole(H.Get(), Text, Mark, Error, true);
     H.Close();
-    if (Written == TWrite::Stopped)
-        return TSaveOutcome::Stopped;
-    if (Written == TWrite::Failed) {
+    if (Written == TWrite::Ok)
+        return std::nullopt;
+    if (Written != TWrite::Stopped)
         Remove(Name);
-        return Fail(Error, Doing, Name);
-    }
-    return std::nullopt;
+    return WriteFailed(Written, Error, Doing, Name);
 }
 
 TSaveOutcome TSaver::SaveNewFile() {
@@ -198,7 +203,7 @@ TSaveOutcome TSaver::SaveNewFile() {
     if (const auto Outcome = BeginRecord(TSaveWay::NewFile))
         return *Outcome;
     const std::string New = Side(kNew);
-    if (const auto Outcome = MakeSide(New, FData, WriteNewDoing())) {
+    if (const auto Outcome = MakeSide(New, FText, FRecord.New, WriteNewDoing())) {
         if (*Outcome == TSaveOutcome::Failed)
             DropRecord();
         return *Outcome;
@@ -231,7 +236,7 @@ TSaveOutcome TSaver::SaveThroughLink() {
         return TSaveOutcome::Stopped;
     // A second name of the file itself: nothing is lost with it.
     auto dropLink = [&] { return Remove(Own); };
-    if (const auto Outcome = MakeSide(Old, FOld, CopyDoing())) {
+    if (const auto Outcome = MakeSide(Old, TFileText(FName), FRecord.Old, CopyDoing())) {
         if (*Outcome == TSaveOutcome::Failed && dropLink())
             DropRecord();
         return *Outcome;
@@ -265,14 +270,13 @@ TSaveOutcome TSaver::SaveThroughLink() {
                 DropRecord();
             return Fail(Error, WriteNewDoing(), FName);
         }
-        const TWrite Written = WriteWhole(H.Get(), FData, Error, true);
-        if (Written == TWrite::Stopped)
-            return TSaveOutcome::Stopped;
-        if (Written == TWrite::Failed) {
+        const TWrite Written = WriteWhole(H.Get(), FText, FRecord.New, Error, true);
+        if (Written != TWrite::Ok && Written != TWrite::Stopped) {
             H.Close();
             PutBackPrevious(Own);
-            return Fail(Error, WriteNewDoing(), FName);
         }
+        if (Written != TWrite::Ok)
+            return WriteFailed(Written, Error, WriteNewDoing(), FName);
     }
     if (!Step(TSaveStep::NewWritten))
         return TSaveOutcome::Stopped;
@@ -306,7 +310,7 @@ TSaveOutcome TSaver::SaveThroughLink() {
             // The file takes its previous text back, so that a failed save leaves the file and
             // its backup as they were.
             DWORD Ignored = 0;
-            if (!RewriteFile(FName, FOld, &FRecord.OldWritten, Ignored)) {
+            if (RewriteFile(FName, TFileText(Bak), FRecord.Old, &FRecord.OldWritten, Ignored) != TWrite::Ok) {
                 F.FileKept = false;
                 F.Kept = Bak;
             } else if (Remove(Bak)) {
@@ -322,7 +326,9 @@ TSaveOutcome TSaver::SaveThroughLink() {
 
 bool TSaver::PutBackPrevious(const std::string& Own) {
     DWORD Error = 0;
-    if (!RewriteFile(Own, FOld, &FRecord.OldWritten, Error) || !MoveOver(Own, FName))
+    // The copy of the previous text stands under the file's name.
+    if (RewriteFile(Own, TFileText(FName), FRecord.Old, &FRecord.OldWritten, Error) != TWrite::Ok ||
+        !MoveOver(Own, FName))
         return false;
     DropRecord();
     return true;
@@ -331,7 +337,7 @@ bool TSaver::PutBackPrevious(const std::string& Own) {
 TSaveOutcome TSaver::SaveInPlace(bool CopyMade) {
     const std::string Old = Side(kOld);
     if (!CopyMade) {
-        if (const auto Outcome = MakeSide(Old, FOld, CopyDoing())) {
+        if (const auto Outcome = MakeSide(Old, TFileText(FName), FRecord.Old, CopyDoing())) {
             if (*Outcome == TSaveOutcome::Failed)
                 DropRecord();
             return *Outcome;
@@ -348,28 +354,32 @@ TSaveOutcome TSaver::SaveInPlace(bool CopyMade) {
             DropRecord();
         return Fail(Error, WriteNewDoing(), FName);
     }
-    const TWrite Written = WriteWhole(H.Get(), FData, Error, true);
+    const TWrite Written = WriteWhole(H.Get(), FText, FRecord.New, Error, true);
     if (Written == TWrite::Stopped)
         return TSaveOutcome::Stopped;
-    // The file takes its previous text back; the copy goes only once it has.
-    auto restore = [&](DWORD Cause, const std::string& Doing, const std::string& File, bool InFolder) {
+    // The file takes its previous text back from the copy; the copy goes only once it has.
+    auto restore = [&] {
         DWORD Ignored = 0;
-        if (WriteWhole(H.Get(), FOld, Ignored, false) != TWrite::Ok ||
+        if (WriteWhole(H.Get(), TFileText(Old), FRecord.Old, Ignored, false) != TWrite::Ok ||
             !SetFileTime(H.Get(), nullptr, nullptr, &FRecord.OldWritten)) {
             F.Kept = Old;
             F.FileKept = false;
         } else if (Remove(Old)) {
             DropRecord();
         }
-        return Fail(Cause, Doing, File, InFolder);
     };
-    if (Written == TWrite::Failed)
-        return restore(Error, WriteNewDoing(), FName, false);
+    if (Written != TWrite::Ok) {
+        restore();
+        return WriteFailed(Written, Error, WriteNewDoing(), FName);
+    }
     if (!Step(TSaveStep::NewWritten))
         return TSaveOutcome::Stopped;
     if (!FBackup.empty()) {
-        if (!MoveOver(Old, FBackup))
-            return restore(GetLastError(), BackupDoing(), FBackup, true);
+        if (!MoveOver(Old, FBackup)) {
+            Error = GetLastError();
+            restore();
+            return Fail(Error, BackupDoing(), FBackup, true);
+        }
         if (!Step(TSaveStep::BackupInPlace))
             return TSaveOutcome::Stopped;
         return End("");
@@ -512,8 +522,8 @@ bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveF
     return SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure);
 }
 
-TSaveOutcome SaveFileSafely(const std::string& FileName, const std::string& Data,
-                            const std::string& BackupName, TSaveFailure& Failure, TEarlierSave Earlier) {
+TSaveOutcome SaveFileSafely(const std::string& FileName, const TSaveText& Text, const std::string& BackupName,
+                            TSaveFailure& Failure, TEarlierSave Earlier) {
     Failure = TSaveFailure{};
     Failure.WithBackup = !BackupName.empty();
     // A device or a pipe can hold a save up for ever at its first open or write: such a name is
@@ -527,6 +537,22 @@ TSaveOutcome SaveFileSafely(const std::string& FileName, const std::string& Data
             return TSaveOutcome::Failed;
         }
     const std::string Name = FinalName(FileName);
-    TSaver Saver(Name, Data, BackupName, Failure);
+    TSaver Saver(Name, Text, BackupName, Failure);
     return Saver.Run(Earlier);
+}
+
+TSaveOutcome SaveFileSafely(const std::string& FileName, const std::string& Data,
+                            const std::string& BackupName, TSaveFailure& Failure, TEarlierSave Earlier) {
+    class TWholeText : public TSaveText {
+    public:
+        explicit TWholeText(const std::string& Data) : FData(Data) {}
+        uint32_t Read(const TPut& Put) const override {
+            Put(FData.data(), FData.size());
+            return 0;
+        }
+
+    private:
+        const std::string& FData;
+    };
+    return SaveFileSafely(FileName, TWholeText(Data), BackupName, Failure, Earlier);
 }

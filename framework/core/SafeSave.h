@@ -34,6 +34,7 @@
 // A backup takes the previous text only once the file holds the new one (".~bak" is a second name
 // of that text on its way).
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -98,15 +99,32 @@ struct TSaveFailure {
 // whose files are their own output, settle it by keeping the newest whole text and go on.
 enum class TEarlierSave : uint8_t { Refuse, KeepNewest };
 
+// A text handed to the writer in pieces, so that a long one never needs to stand whole in memory
+// (an output's lines, written one after another). The writer reads it twice, once for its record
+// and once to write it: each reading must give the same bytes.
+class TSaveText {
+public:
+    using TPut = std::function<bool(const char* Data, size_t Size)>;
+    virtual ~TSaveText() = default;
+    // Hands the text to Put piece after piece, in order, until Put answers false. 0, or the
+    // platform's code of what kept the text from being made (ERROR_NOT_ENOUGH_MEMORY, a read).
+    virtual uint32_t Read(const TPut& Put) const = 0;
+};
+
 // Saves Data as the file FileName, with the previous text kept under BackupName when that is not
 // empty (replacing an earlier backup only once the file holds the new text). The backup is another
 // file in the file's folder: the next open acts on a cut save's record only when it names such a
 // backup, since a record could be placed beside a page by anyone. A file with the
 // read-only attribute is refused. A symbolic link is followed: its target takes
-// the new text. The file keeps the letter case its name has on disk.
+// the new text. The file keeps the letter case its name has on disk. The previous text is copied
+// from file to file a chunk at a time, never held whole in memory.
 TSaveOutcome SaveFileSafely(const std::string& FileName, const std::string& Data,
                             const std::string& BackupName, TSaveFailure& Failure,
                             TEarlierSave Earlier = TEarlierSave::Refuse);
+// The same for a text handed out in pieces: a save then costs a few chunks of memory, whatever
+// the length of the texts.
+TSaveOutcome SaveFileSafely(const std::string& FileName, const TSaveText& Text, const std::string& BackupName,
+                            TSaveFailure& Failure, TEarlierSave Earlier = TEarlierSave::Refuse);
 
 // Settles what an earlier save of FileName that never ended left, as a save does before it writes:
 // true when nothing was left or it is settled; false, with Failure, when the save would refuse

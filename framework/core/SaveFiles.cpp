@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "framework/core/HandleGuard.h"
@@ -34,30 +36,9 @@ uint64_t Merge(uint64_t Acc, uint64_t Lane) {
 }
 
 uint64_t Checksum(const char* Data, size_t Size) {
-    const char* P = Data;
-    const char* const End = Data + Size;
-    uint64_t H = kP5;
-    if (Size >= 32) {
-        uint64_t V1 = kP1 + kP2, V2 = kP2, V3 = 0, V4 = 0 - kP1;
-        for (; End - P >= 32; P += 32) {
-            V1 = Round(V1, Load64(P));
-            V2 = Round(V2, Load64(P + 8));
-            V3 = Round(V3, Load64(P + 16));
-            V4 = Round(V4, Load64(P + 24));
-        }
-        H = Rotl(V1, 1) + Rotl(V2, 7) + Rotl(V3, 12) + Rotl(V4, 18);
-        H = Merge(Merge(Merge(Merge(H, V1), V2), V3), V4);
-    }
-    H += Size;
-    for (; End - P >= 8; P += 8)
-        H = Rotl(H ^ Round(0, Load64(P)), 27) * kP1 + kP4;
-    for (; P < End; ++P)
-        H = Rotl(H ^ (uint8_t(*P) * kP5), 11) * kP1;
-    H ^= H >> 33;
-    H *= kP2;
-    H ^= H >> 29;
-    H *= kP3;
-    return H ^ (H >> 32);
+    TMarker Marker;
+    Marker.Add(Data, Size);
+    return Marker.Mark().Sum;
 }
 
 std::string Hex(uint64_t V) {
@@ -139,6 +120,72 @@ bool BackupBeside(const std::string& Backup, const std::string& File) {
 
 TTextMark MarkOf(const std::string& Text) {
     return {Text.size(), Checksum(Text.data(), Text.size())};
+}
+
+TMarker::TMarker() : FLanes{kP1 + kP2, kP2, 0, 0 - kP1} {}
+
+// Four lanes take eight bytes each of every whole stripe of 32; what is left of the text past its
+// last whole stripe is taken at the end.
+void TMarker::Add(const char* Data, size_t Size) {
+    FLength += Size;
+    if (FHeld + Size < sizeof FStripe) {
+        if (Size)
+            std::memcpy(FStripe + FHeld, Data, Size);
+        FHeld += Size;
+        return;
+    }
+    uint64_t V1 = FLanes[0], V2 = FLanes[1], V3 = FLanes[2], V4 = FLanes[3];
+    auto stripe = [&](const char* P) {
+        V1 = Round(V1, Load64(P));
+        V2 = Round(V2, Load64(P + 8));
+        V3 = Round(V3, Load64(P + 16));
+        V4 = Round(V4, Load64(P + 24));
+    };
+    if (FHeld) {
+        const size_t Fill = sizeof FStripe - FHeld;
+        std::memcpy(FStripe + FHeld, Data, Fill);
+        stripe(FStripe);
+        Data += Fill;
+        Size -= Fill;
+        FHeld = 0;
+    }
+    for (; Size >= sizeof FStripe; Data += sizeof FStripe, Size -= sizeof FStripe)
+        stripe(Data);
+    FLanes[0] = V1, FLanes[1] = V2, FLanes[2] = V3, FLanes[3] = V4;
+    if (Size)
+        std::memcpy(FStripe, Data, Size);
+    FHeld = Size;
+}
+
+TTextMark TMarker::Mark() const {
+    uint64_t H = kP5;
+    if (FLength >= sizeof FStripe) {
+        const uint64_t V1 = FLanes[0], V2 = FLanes[1], V3 = FLanes[2], V4 = FLanes[3];
+        H = Rotl(V1, 1) + Rotl(V2, 7) + Rotl(V3, 12) + Rotl(V4, 18);
+        H = Merge(Merge(Merge(Merge(H, V1), V2), V3), V4);
+    }
+    H += FLength;
+    const char* P = FStripe;
+    const char* const End = FStripe + FHeld;
+    for (; End - P >= 8; P += 8)
+        H = Rotl(H ^ Round(0, Load64(P)), 27) * kP1 + kP4;
+    for (; P < End; ++P)
+        H = Rotl(H ^ (uint8_t(*P) * kP5), 11) * kP1;
+    H ^= H >> 33;
+    H *= kP2;
+    H ^= H >> 29;
+    H *= kP3;
+    return {FLength, H ^ (H >> 32)};
+}
+
+uint32_t MarkOfText(const TSaveText& Text, TTextMark& Mark) {
+    TMarker Marker;
+    const uint32_t Error = Text.Read([&](const char* Data, size_t Size) {
+        Marker.Add(Data, Size);
+        return true;
+    });
+    Mark = Marker.Mark();
+    return Error;
 }
 
 TSaveSeam* Seam() {
@@ -273,7 +320,7 @@ bool Remove(const std::string& Name) {
     return Retrying([&] { return DeleteFileA(Name.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND; });
 }
 
-bool ReadWhole(const std::string& Name, std::string& Data, DWORD& Error, FILETIME* Written) {
+bool ReadWhole(const std::string& Name, std::string& Data, DWORD& Error) {
     THandleGuard H;
     Retrying([&] {
         H.Reset(CreateFileA(Name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
@@ -288,10 +335,6 @@ bool ReadWhole(const std::string& Name, std::string& Data, DWORD& Error, FILETIM
         Error = ERROR_FILE_TOO_LARGE;
         return false;
     }
-    if (Written && !GetFileTime(H.Get(), nullptr, nullptr, Written)) {
-        Error = GetLastError();
-        return false;
-    }
     Data.resize(size_t(Size.QuadPart));
     DWORD Got = 0;
     if (!Data.empty() &&
@@ -302,15 +345,15 @@ bool ReadWhole(const std::string& Name, std::string& Data, DWORD& Error, FILETIM
     return true;
 }
 
-TWrite WriteWhole(HANDLE H, const std::string& Data, DWORD& Error, bool Counted) {
-    LARGE_INTEGER Start{};
-    if (!SetFilePointerEx(H, Start, nullptr, FILE_BEGIN)) {
-        Error = GetLastError();
-        return TWrite::Failed;
-    }
-    TSaveSeam* Seam = Counted ? GSeam : nullptr;
-    for (size_t At = 0; At < Data.size();) {
-        DWORD Chunk = DWORD(std::min<size_t>(Data.size() - At, size_t(1) << 24));
+namespace {
+
+// The size of the writer's reads and writes: a text of any length costs a chunk or two of memory.
+constexpr size_t kChunk = size_t(1) << 20;
+
+// Writes Size bytes at the file's pointer, through the seam's count of bytes when it is given.
+TWrite WriteBytes(HANDLE H, const char* Data, size_t Size, DWORD& Error, TSaveSeam* Seam) {
+    for (size_t At = 0; At < Size;) {
+        DWORD Chunk = DWORD(std::min(Size - At, kChunk));
         if (Seam && Seam->BytesLeft >= 0) {
             if (Seam->BytesLeft == 0 && Seam->AtLimit) {
                 Seam->BytesLeft = -1;
@@ -333,7 +376,7 @@ TWrite WriteWhole(HANDLE H, const std::string& Data, DWORD& Error, bool Counted)
             }
         }
         DWORD Done = 0;
-        if (!WriteFile(H, Data.data() + At, Chunk, &Done, nullptr)) {
+        if (!WriteFile(H, Data + At, Chunk, &Done, nullptr)) {
             Error = GetLastError();
             return TWrite::Failed;
         }
@@ -345,6 +388,88 @@ TWrite WriteWhole(HANDLE H, const std::string& Data, DWORD& Error, bool Counted)
         }
         At += Done;
     }
+    return TWrite::Ok;
+}
+
+} // namespace
+
+uint32_t TFileText::Read(const TPut& Put) const {
+    THandleGuard H;
+    Retrying([&] {
+        H.Reset(CreateFileA(FName.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+        return H.Valid();
+    });
+    LARGE_INTEGER Size{};
+    if (!H.Valid() || !GetFileSizeEx(H.Get(), &Size) ||
+        (FWritten && !GetFileTime(H.Get(), nullptr, nullptr, FWritten)))
+        return GetLastError();
+    const size_t Room = size_t(std::min<uint64_t>(uint64_t(Size.QuadPart), kChunk));
+    if (Room == 0)
+        return 0;
+    std::unique_ptr<char[]> Buffer(new (std::nothrow) char[Room]);
+    if (!Buffer)
+        return ERROR_NOT_ENOUGH_MEMORY;
+    for (;;) {
+        DWORD Got = 0;
+        if (!ReadFile(H.Get(), Buffer.get(), DWORD(Room), &Got, nullptr)) {
+            const DWORD Error = GetLastError();
+            return Error ? Error : ERROR_READ_FAULT;
+        }
+        if (Got == 0 || !Put(Buffer.get(), Got))
+            return 0;
+    }
+}
+
+TWrite WriteWhole(HANDLE H, const TSaveText& Text, const TTextMark& Expected, DWORD& Error, bool Counted) {
+    LARGE_INTEGER Start{};
+    if (!SetFilePointerEx(H, Start, nullptr, FILE_BEGIN)) {
+        Error = GetLastError();
+        return TWrite::Failed;
+    }
+    TSaveSeam* Seam = Counted ? GSeam : nullptr;
+    // Short pieces (an output's lines and line ends) are gathered into chunks; a long one is
+    // written from where it stands.
+    const size_t Room = size_t(std::min<uint64_t>(Expected.Length, kChunk));
+    std::unique_ptr<char[]> Buffer(Room ? new (std::nothrow) char[Room] : nullptr);
+    if (Room && !Buffer) {
+        Error = ERROR_NOT_ENOUGH_MEMORY;
+        return TWrite::Failed;
+    }
+    size_t Used = 0;
+    TMarker Marker;
+    TWrite State = TWrite::Ok;
+    auto write = [&](const char* Data, size_t Size) {
+        State = WriteBytes(H, Data, Size, Error, Seam);
+        return State == TWrite::Ok;
+    };
+    const uint32_t NotMade = Text.Read([&](const char* Data, size_t Size) {
+        Marker.Add(Data, Size);
+        if (Used == 0 && Size >= std::min(Room, kChunk / 16))
+            return write(Data, Size);
+        while (Size > 0) {
+            const size_t Take = std::min(Size, Room - Used);
+            std::memcpy(Buffer.get() + Used, Data, Take);
+            Used += Take;
+            Data += Take;
+            Size -= Take;
+            if (Used == Room) {
+                if (!write(Buffer.get(), Used))
+                    return false;
+                Used = 0;
+            }
+        }
+        return true;
+    });
+    if (State == TWrite::Ok && NotMade) {
+        Error = NotMade;
+        return TWrite::Failed;
+    }
+    if (State == TWrite::Ok && Used > 0)
+        write(Buffer.get(), Used);
+    if (State != TWrite::Ok)
+        return State;
+    if (!(Marker.Mark() == Expected))
+        return TWrite::Changed;
     if (!SetEndOfFile(H) || !FlushFileBuffers(H)) {
         Error = GetLastError();
         return TWrite::Failed;
@@ -352,7 +477,8 @@ TWrite WriteWhole(HANDLE H, const std::string& Data, DWORD& Error, bool Counted)
     return TWrite::Ok;
 }
 
-bool RewriteFile(const std::string& Name, const std::string& Data, const FILETIME* Written, DWORD& Error) {
+TWrite RewriteFile(const std::string& Name, const TSaveText& Text, const TTextMark& Expected,
+                   const FILETIME* Written, DWORD& Error) {
     THandleGuard H;
     Retrying([&] {
         H.Reset(CreateFileA(Name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -361,15 +487,15 @@ bool RewriteFile(const std::string& Name, const std::string& Data, const FILETIM
     });
     if (!H.Valid()) {
         Error = GetLastError();
-        return false;
+        return TWrite::Failed;
     }
-    if (WriteWhole(H.Get(), Data, Error, false) != TWrite::Ok)
-        return false;
+    if (const TWrite Done = WriteWhole(H.Get(), Text, Expected, Error, false); Done != TWrite::Ok)
+        return Done;
     if (Written && !SetFileTime(H.Get(), nullptr, nullptr, Written)) {
         Error = GetLastError();
-        return false;
+        return TWrite::Failed;
     }
-    return true;
+    return TWrite::Ok;
 }
 
 namespace {

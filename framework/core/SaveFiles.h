@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "framework/core/SafeSave.h"
 #include "framework/core/Win.h"
@@ -27,6 +28,35 @@ struct TTextMark {
     bool operator==(const TTextMark&) const = default;
 };
 TTextMark MarkOf(const std::string& Text);
+
+// Takes the mark of a text piece by piece: the same mark as MarkOf of the pieces joined.
+class TMarker {
+public:
+    TMarker();
+    void Add(const char* Data, size_t Size);
+    TTextMark Mark() const;
+
+private:
+    uint64_t FLanes[4];
+    char FStripe[32];
+    size_t FHeld = 0; // bytes waiting in FStripe
+    uint64_t FLength = 0;
+};
+
+// A file's text, read in chunks; its last-write time goes to Written when one is given.
+class TFileText : public TSaveText {
+public:
+    explicit TFileText(std::string Name, FILETIME* Written = nullptr)
+        : FName(std::move(Name)), FWritten(Written) {}
+    uint32_t Read(const TPut& Put) const override;
+
+private:
+    std::string FName;
+    FILETIME* FWritten;
+};
+
+// The mark of a text, read through once. 0, or the code of what kept it from being read.
+uint32_t MarkOfText(const TSaveText& Text, TTextMark& Mark);
 
 enum class TSaveWay : uint8_t { Link, InPlace, NewFile };
 
@@ -63,16 +93,20 @@ bool MoveOver(const std::string& From, const std::string& To);
 // that is not there counts as removed.
 bool Remove(const std::string& Name);
 // Reads a whole file, waiting a second for a program that holds it for a moment.
-bool ReadWhole(const std::string& Name, std::string& Data, DWORD& Error, FILETIME* Written = nullptr);
-enum class TWrite : uint8_t { Ok, Failed, Stopped };
-// Writes the whole of Data at the start of the open file, cuts the file there and flushes it to
-// the disk. A write that takes only part of the bytes (a disk filling up) reports no error of its
-// own: the platform tells why only when asked for the rest. Counted writes go through the seam's
-// count of bytes; writes that put back a text the file held before, into room it had, do not.
-TWrite WriteWhole(HANDLE H, const std::string& Data, DWORD& Error, bool Counted);
-// Puts Data into the existing file Name (its body, attributes and links stay), with its last-write
-// time when one is given, so that nothing takes the text for a change made on disk.
-bool RewriteFile(const std::string& Name, const std::string& Data, const FILETIME* Written, DWORD& Error);
+bool ReadWhole(const std::string& Name, std::string& Data, DWORD& Error);
+// Changed: what was written is not the text marked (a file copied changed while it was read).
+enum class TWrite : uint8_t { Ok, Failed, Stopped, Changed };
+// Writes the whole of Text at the start of the open file, a chunk at a time, cuts the file there
+// and flushes it to the disk; the bytes written must have the mark Expected. A write that takes
+// only part of the bytes (a disk filling up) reports no error of its own: the platform tells why
+// only when asked for the rest. Counted writes go through the seam's count of bytes; writes that
+// put back a text the file held before, into room it had, do not.
+TWrite WriteWhole(HANDLE H, const TSaveText& Text, const TTextMark& Expected, DWORD& Error, bool Counted);
+// Puts Text, of the mark Expected, into the existing file Name (its body, attributes and links
+// stay), with its last-write time when one is given, so that nothing takes the text for a change
+// made on disk.
+TWrite RewriteFile(const std::string& Name, const TSaveText& Text, const TTextMark& Expected,
+                   const FILETIME* Written, DWORD& Error);
 // Whether two names lead to one file; nothing when either cannot be opened.
 std::optional<bool> SameFile(const std::string& A, const std::string& B);
 // The file a name leads to: a symbolic link's target, with the letter case it has on disk.

@@ -38,13 +38,11 @@ TTextCheck CheckText(const std::string& Name, const TSaveRecord& Record, std::st
     const bool MayBeOld = Record.HasOld && Size == Record.Old.Length, MayBeNew = Size == Record.New.Length;
     if (!MayBeOld && !MayBeNew)
         return TTextCheck::Damaged;
-    std::string Text;
-    DWORD Error = 0;
-    if (!ReadWhole(Name, Text, Error)) {
+    TTextMark Mark;
+    if (const DWORD Error = MarkOfText(TFileText(Name), Mark)) {
         Cause = ErrorWords(Error);
         return TTextCheck::Unreadable;
     }
-    const TTextMark Mark = MarkOf(Text);
     if (MayBeNew && Mark == Record.New)
         return TTextCheck::NewText;
     if (MayBeOld && Mark == Record.Old)
@@ -249,15 +247,21 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
 
     // The chosen text goes into the file's own body, which returns under the file's name.
     if (!NothingToKeep && Source != Left.Body) {
-        std::string Text;
-        if (!ReadWhole(Source, Text, Error))
+        const TTextMark& Expected = TakeNew ? R.New : R.Old;
+        TTextMark Mark;
+        if ((Error = MarkOfText(TFileText(Source), Mark)) != 0)
             return fail(Error, "read " + QuoteFileName(Source), Source);
-        if (MarkOf(Text) != (TakeNew ? R.New : R.Old)) {
-            Failure.Reason = QuoteFileName(Source) + " has changed since it was checked";
+        const std::string Changed = QuoteFileName(Source) + " has changed since it was checked";
+        if (Mark != Expected) {
+            Failure.Reason = Changed;
             return false;
         }
         if (Exists(Left.Body)) {
-            if (!RewriteFile(Left.Body, Text, TakeNew ? nullptr : &R.OldWritten, Error))
+            const TWrite Put =
+                RewriteFile(Left.Body, TFileText(Source), Expected, TakeNew ? nullptr : &R.OldWritten, Error);
+            if (Put == TWrite::Changed)
+                Failure.Reason = Changed;
+            if (Put != TWrite::Ok)
                 return fail(Error, std::string("put the ") + Which + " into " + QuoteFileName(Name),
                             Left.Body);
         } else if (!MoveFileExA(Source.c_str(), Name.c_str(), MOVEFILE_WRITE_THROUGH)) {

@@ -782,18 +782,19 @@ int _fileno(FILE* stream) {
 
 intptr_t _get_osfhandle(int fd) {
     // One handle for each descriptor, kept for the run: the runtime's handle is not closed either.
+    // The objects are owned here, so that they go with the run's other statics at its end.
     static std::mutex lock;
-    static std::map<int, HANDLE> handles;
+    static std::map<int, std::unique_ptr<StreamObject>> streams;
     if (fd < 0)
         return reinterpret_cast<intptr_t>(INVALID_HANDLE_VALUE);
     std::lock_guard<std::mutex> hold(lock);
-    HANDLE& h = handles[fd];
-    if (!h) {
-        auto* stream = new StreamObject;
+    std::unique_ptr<StreamObject>& stream = streams[fd];
+    if (!stream) {
+        stream = std::make_unique<StreamObject>();
         stream->fd = fd;
-        h = publish(stream);
+        publish(stream.get());
     }
-    return reinterpret_cast<intptr_t>(h);
+    return reinterpret_cast<intptr_t>(static_cast<HANDLE>(static_cast<NativeObject*>(stream.get())));
 }
 
 DWORD GetFileType(HANDLE h) {

@@ -9,6 +9,7 @@
 
 #include "framework/core/HandleGuard.h"
 #include "framework/core/SafeSave.h"
+#include "framework/core/SaveFiles.h"
 #include "framework/core/tests/TempFolder.h"
 
 namespace {
@@ -636,6 +637,149 @@ TEST_F(SafeSave, AnUnreadableRecordRemovesNothing) {
     DeleteFileA(Stray.c_str());
     EXPECT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Saved) << Failure.Text();
     EXPECT_EQ(Names(Folder.Path()), Expected(false));
+}
+
+// A new text handed out in pieces of many sizes, from a byte to more than a megabyte, as an
+// output's lines and line ends are. Each reading (1 for the save's record, 2 to write it) may give
+// another text, or stop half-way for want of memory, as a faulty source would.
+class TPieces : public TSaveText {
+public:
+    std::function<std::string(int Reading)> TextOf;
+    int FailAt = 0;
+    uint32_t Read(const TPut& Put) const override {
+        const int Reading = ++FReadings;
+        const std::string Text = TextOf(Reading);
+        const size_t End = Reading == FailAt ? Text.size() / 2 : Text.size();
+        for (size_t At = 0, Size = 1; At < End; At += Size, Size = Size * 5 % 1300021 + 1)
+            if (!Put(Text.data() + At, std::min(Size, End - At)))
+                return 0;
+        return Reading == FailAt ? ERROR_NOT_ENOUGH_MEMORY : 0;
+    }
+
+private:
+    mutable int FReadings = 0;
+};
+
+// Texts longer than the writer's chunk of a megabyte, given in pieces and copied in chunks, are
+// saved whole every way, and the marks the record takes of them piece by piece are the marks of
+// the files that hold them: a save cut once its new text is whole leaves both texts found whole
+// by the next open.
+TEST_F(SafeSave, LongTextsInPiecesAreSavedWholeAndFoundWholeAfterACut) {
+    const std::string LongOld = PageText("old", 1200000), LongNew = PageText("new", 1500000);
+    TPieces Text;
+    Text.TextOf = [&](int) { return LongNew; };
+    for (const TWay& Way : kWays) {
+        for (bool Cut : {false, true}) {
+            const std::string Where = std::string(Way.Name) + (Cut ? ", cut" : "");
+            Clear();
+            if (!Way.NewFile)
+                Write(Page, LongOld);
+            Write(Bak, OldBackup);
+            const THandleGuard Holder = Hold(Way);
+            TSaveSeam Seam = SeamFor(Way);
+            Seam.OnStep = [&](TSaveStep S) { return !Cut || S != TSaveStep::NewWritten; };
+            TSeamScope Scope(Seam);
+            TSaveFailure Failure;
+            ASSERT_EQ(SaveFileSafely(Page, Text, Bak, Failure),
+                      Cut ? TSaveOutcome::Stopped : TSaveOutcome::Saved)
+                << Where << ": " << Failure.Text();
+            if (!Cut) {
+                EXPECT_TRUE(Read(Page) == LongNew) << Where;
+                EXPECT_TRUE(Read(Bak) == (Way.NewFile ? OldBackup : LongOld)) << Where;
+                EXPECT_EQ(Names(Folder.Path()), Expected(true)) << Where;
+                continue;
+            }
+            const TSaveLeftovers Left = FindSaveLeftovers(Page);
+            ASSERT_TRUE(Left.Checked) << Where;
+            ASSERT_FALSE(Left.NewText.empty()) << Where;
+            EXPECT_TRUE(Read(Left.NewText) == LongNew) << Where;
+            EXPECT_EQ(Left.OldText.empty(), Way.NewFile) << Where;
+            ASSERT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure))
+                << Where << ": " << Failure.Text();
+            EXPECT_TRUE(Read(Page) == LongNew) << Where;
+        }
+    }
+}
+
+// A text that is not the same when read again, a text that cannot be made, and a page another
+// program changes while the save copies it: each save fails before the new text is in place and
+// leaves the page as it was (or as that program left it), its backup too, and nothing beside them.
+TEST_F(SafeSave, ATextThatChangesOrCannotBeMadeLeavesThePageAsItWas) {
+    const std::string Changed = PageText("changed", 6000);
+    struct TCase {
+        const char* Name;
+        int FailAt;
+        bool NewTextChanges;
+        bool PageChanges;
+        std::string Words;
+    } Cases[] = {
+        {"another text when read again", 0, true, false, "the text changed while it was read"},
+        {"no memory for the record", 1, false, false, ""},
+        {"no memory while written", 2, false, false, ""},
+        {"the page changed while copied", 0, false, true, "the text changed while it was read"},
+    };
+    for (const TWay& Way : kWays) {
+        for (const TCase& C : Cases) {
+            if (C.PageChanges && Way.NewFile)
+                continue;
+            const std::string Where = std::string(Way.Name) + ", " + C.Name;
+            Prepare(true, Way.NewFile);
+            TPieces Text;
+            Text.FailAt = C.FailAt;
+            Text.TextOf = [&](int Reading) {
+                if (C.PageChanges && Reading == 1)
+                    Write(Page, Changed);
+                return C.NewTextChanges && Reading == 2 ? ThirdText : NewText;
+            };
+            const THandleGuard Holder = Hold(Way);
+            TSaveSeam Seam = SeamFor(Way);
+            TSeamScope Scope(Seam);
+            TSaveFailure Failure;
+            ASSERT_EQ(SaveFileSafely(Page, Text, Bak, Failure), TSaveOutcome::Failed) << Where;
+            if (Way.NewFile) {
+                EXPECT_FALSE(Exists(Page)) << Where;
+            } else {
+                EXPECT_TRUE(Read(Page) == (C.PageChanges ? Changed : OldText)) << Where;
+            }
+            EXPECT_EQ(Read(Bak), OldBackup) << Where;
+            EXPECT_EQ(Names(Folder.Path()),
+                      Way.NewFile ? std::vector<std::string>{"page.~ht"} : Expected(true))
+                << Where;
+            EXPECT_TRUE(Failure.FileKept) << Where;
+            if (C.Words.empty()) {
+                EXPECT_EQ(Failure.Error, DWORD(ERROR_NOT_ENOUGH_MEMORY)) << Where << ": " << Failure.Text();
+            } else {
+                EXPECT_NE(Failure.Text().find(C.Words), std::string::npos) << Where << ": " << Failure.Text();
+            }
+        }
+    }
+}
+
+// Marks taken piece by piece are the marks taken of the whole text, and the marks saves of
+// earlier versions of the program recorded: a record left by one of them is still read right.
+TEST(SaveMarks, AMarkIsTheSameInPiecesAndAsEarlierSavesRecordedIt) {
+    std::string Hundred;
+    for (int I = 0; I < 10; ++I)
+        Hundred += "0123456789";
+    const struct {
+        std::string Text;
+        uint64_t Sum;
+    } Known[] = {{"", 0xEF46DB3751D8E999ull},
+                 {"the previous text\r\n", 0xDE461034F7B55000ull},
+                 {Hundred, 0x425CD0CDE258770Full}};
+    for (const auto& K : Known) {
+        EXPECT_EQ(SaveFiles::MarkOf(K.Text).Sum, K.Sum) << K.Text;
+        EXPECT_EQ(SaveFiles::MarkOf(K.Text).Length, K.Text.size()) << K.Text;
+    }
+    const std::string Text = PageText("mark", 200);
+    for (size_t A = 0; A <= Text.size(); ++A)
+        for (size_t B = A; B <= Text.size(); B += 7) {
+            SaveFiles::TMarker Marker;
+            Marker.Add(Text.data(), A);
+            Marker.Add(Text.data() + A, B - A);
+            Marker.Add(Text.data() + B, Text.size() - B);
+            ASSERT_TRUE(Marker.Mark() == SaveFiles::MarkOf(Text)) << A << " " << B;
+        }
 }
 
 // A save killed while it writes its record has touched no file yet: the record is cut short, or
