@@ -248,13 +248,30 @@ TEST_F(SaveRoad, KilledWhileWritingAHeldPageItsNextStartPutsAWholeTextBack) {
     const std::string Record = Page.string() + ".~save";
     TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
     // Killed as soon as its record says the copy of the previous text is whole: in the middle of
-    // writing into the page, or a little later.
+    // writing into the page, or a little later. A fast disk may end the save before a look at the
+    // record sees that step, or before the kill lands.
+    std::error_code Ec;
     ASSERT_TRUE(TProcessDriver::WaitUntil(
-        [&] { return ReadFile(Record).find("step: copy made\r\n") != std::string::npos; }, 30000))
+        [&] {
+            return ReadFile(Record).find("step: copy made\r\n") != std::string::npos ||
+                   (!fs::exists(Record) && fs::file_size(Page, Ec) == New.size());
+        },
+        30000))
         << Boxes();
     Driver.Kill();
     Viewer.Close();
     const std::string Killed = ReadFile(Page);
+    if (!fs::exists(Record) || ReadFile(Record).find("step: ended\r\n") != std::string::npos) {
+        // The save ended: the page holds the new text, and the next start has nothing to tell.
+        EXPECT_TRUE(Killed == New) << Killed.size() << " bytes";
+        fs::remove(BoxLog);
+        ASSERT_NE(StartOn(Page), nullptr) << Boxes();
+        EXPECT_EQ(Boxes().find("Unfinished Save"), std::string::npos) << Boxes();
+        EXPECT_TRUE(ReadFile(Page) == New);
+        for (const auto& Entry : fs::directory_iterator(Work))
+            EXPECT_EQ(Entry.path().string().find(".~"), std::string::npos) << Entry.path();
+        return;
+    }
     const std::string Holds =
         Killed == Old   ? "The file holds the text it had before that save, whole."
         : Killed == New ? "The file holds the new text of that save, whole."
