@@ -22,17 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "spell/SpellBase.h"
 #include "spell/StringParser.h"
 
 namespace {
-
-double seconds() {
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
 
 // The checker as the benchmark uses it: the American dictionary of the folder, no user dictionaries.
 bool setUp(TOrthosSpell3Base& spell, const char* folder) {
@@ -97,7 +91,7 @@ int suggest(TOrthosSpell3Base& spell, const char* misspellings) {
     TStringList list;
     int top5 = 0;
     long given = 0;
-    double start = seconds();
+    double start = BenchNow();
     for (const Misspelling& m : words) {
         spell.MaxSuggestions = m.count;
         spell.Suggest(m.wrong, &list);
@@ -108,7 +102,7 @@ int suggest(TOrthosSpell3Base& spell, const char* misspellings) {
                 break;
             }
     }
-    double t = seconds() - start;
+    double t = BenchNow() - start;
     const size_t total = words.size();
     std::printf("suggest: %zu words, %.3f s, %.0f words/s, top5 %.1f%%, %ld suggestions\n", total, t,
                 total / t, total ? 100.0 * top5 / total : 0.0, given);
@@ -146,9 +140,9 @@ int main(int argc, char** argv) {
     for (int run = 0; run < 3; ++run) {
         std::string copy = text;
         unknown = 0;
-        double start = seconds();
+        double start = BenchNow();
         spell.CheckString(copy);
-        best = std::min(best, seconds() - start);
+        best = std::min(best, BenchNow() - start);
     }
     double t0 = 0, t1 = best;
     int words = spell.WordsChecked();
@@ -164,19 +158,19 @@ int main(int argc, char** argv) {
         finder.Initialize(&parser, 2);
         std::vector<std::string> found;
         std::string w;
-        double f0 = seconds();
+        double f0 = BenchNow();
         while (finder.NextWord(w))
             found.push_back(w);
-        double f1 = seconds();
+        double f1 = BenchNow();
         int accepted = 0;
         for (const std::string& x : found)
             accepted += spell.WordAcceptable(x);
-        double f2 = seconds();
+        double f2 = BenchNow();
         int inMain = 0;
         TMainDictionary* american = spell.MainDictionary(0);
         for (const std::string& x : found)
             inMain += american->WordExists(x);
-        double f3 = seconds();
+        double f3 = BenchNow();
         // A user dictionary of a few hundred words, as every check asks it for each word.
         TCustomDictionary user;
         for (size_t i = 0; i < found.size() && user.WordCount() < 300; i += 97)
@@ -184,7 +178,7 @@ int main(int argc, char** argv) {
         int inUser = 0;
         for (const std::string& x : found)
             inUser += user.IgnoreExists(x) || user.ExcludeExists(x);
-        double f4 = seconds();
+        double f4 = BenchNow();
         std::printf("parts: finder %.0f words/s, dictionary test %.0f words/s (%d accepted), main dictionary "
                     "lookup %.0f words/s (%d found), user dictionary lookups %.0f words/s (%d found)\n",
                     found.size() / (f1 - f0), found.size() / (f2 - f1), accepted, found.size() / (f3 - f2),

@@ -3,9 +3,7 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,16 +12,6 @@
 #include "bench/BenchClock.h"
 
 namespace {
-
-double Best(int runs, const std::function<void()>& f) {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        double t0 = BenchNow();
-        f();
-        best = std::min(best, BenchNow() - t0);
-    }
-    return best;
-}
 
 // About 50 bytes a line: tags with attributes, text, entities, and comments over several lines.
 std::string MakeDocument(int lines) {
@@ -90,7 +78,7 @@ void LoadAndColour(TMemoSource& s, const std::string& path) {
 double KeystrokeMicros(TMemoSource& s, int32_t line) {
     const int kStrokes = 2000;
     s.JumpTo(10, line);
-    double t = Best(3, [&] {
+    double t = BenchBest(3, [&](int) {
         for (int i = 0; i < kStrokes; ++i) {
             s.Insert("x");
             s.GetColorData(line);
@@ -110,15 +98,15 @@ int main() {
     printf("document: %d lines, %.2f MB\n", 100000, double(bigDoc.size()) / (1024.0 * 1024.0));
 
     size_t lineCount = 0;
-    const double baseline = Best(5, [&] { lineCount = ReadAndSplit(bigPath).size(); });
+    const double baseline = BenchBest(5, [&](int) { lineCount = ReadAndSplit(bigPath).size(); });
     double load = 0, loadColour = 0;
     {
-        load = Best(3, [&] {
+        load = BenchBest(3, [&](int) {
             TMemoSource s;
             s.SetSyntaxParser(&html);
             s.LoadFromFile(bigPath);
         });
-        loadColour = Best(3, [&] {
+        loadColour = BenchBest(3, [&](int) {
             TMemoSource s;
             s.SetSyntaxParser(&html);
             LoadAndColour(s, bigPath);

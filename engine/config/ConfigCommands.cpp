@@ -169,8 +169,8 @@ int32_t configurationOpenDialog(HWND owner, bool alwaysShow, bool report) {
     }
 
     if (!fileExists(name)) {
-        std::string text = "There was an error opening the configuration file \"" + name +
-                           "\". The configuration could not be loaded.";
+        std::string text = "There was an error opening the configuration file " + QuoteFileName(name) +
+                           ". The configuration could not be loaded.";
         engineMessageBox(owner, text.c_str(), "Orvalent: Error Opening Configuration", ZEL_BOX_ERROR);
         if (!name.empty() && name[0] == '\\')
             engineMessageBox(
@@ -190,8 +190,8 @@ int32_t configurationOpenDialog(HWND owner, bool alwaysShow, bool report) {
         return 0;
     }
     std::string text =
-        "The configuration file \"" + name +
-        "\" contains corrupt data, is not a configuration file, or is for a different version of "
+        "The configuration file " + QuoteFileName(name) +
+        " contains corrupt data, is not a configuration file, or is for a different version of "
         "ZEL Orvalent. No configuration could be loaded.";
     engineMessageBox(owner, text.c_str(), "Orvalent: Corrupt Configuration File", ZEL_BOX_ERROR);
     htmlConfiguration(owner, handle, Reset | Defaults);

@@ -45,10 +45,8 @@ StrStoreEx fileContents(Interpreter& context, StrStoreEx& source, ErrorStore& er
     std::string refusal;
     FILE* f = OpenDiskFileStream(name.getString(), refusal);
     if (!f) {
-        recordf(errors, TEMPLATE_CANNOT_OPEN,
-                refusal.empty() ? "cannot open file \"%s\" for reading"
-                                : ("cannot open file \"%s\" for reading: " + refusal).c_str(),
-                name.getString());
+        errors.setf(TEMPLATE_CANNOT_OPEN, "cannot open file \"%s\" for reading%s%s", name.getString(),
+                    refusal.empty() ? "" : ": ", refusal.c_str());
         return empty;
     }
     StrStoreEx value;

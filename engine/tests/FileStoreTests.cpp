@@ -339,6 +339,11 @@ TEST(FileStore, LoadFailuresLeaveTheStoreEmpty) {
     EXPECT_EQ(f.errors().number(), 9805241);
     EXPECT_STREQ(f.errors().text().getString(), "loadFile() can't open file");
     EXPECT_EQ(f.lineCount(), 0);
+    // A device would load as an empty file, or wait for ever: it is refused by its name.
+    f.addLine("kept?");
+    EXPECT_EQ(f.loadFile("NUL"), FileStore::LoadFailed);
+    EXPECT_STREQ(f.errors().text().getString(), "loadFile() can't open file: it names a device, not a file");
+    EXPECT_EQ(f.lineCount(), 0);
     EXPECT_EQ(f.load(nullptr, false), FileStore::LoadFailed);
     EXPECT_EQ(f.errors().number(), 9805261);
 }

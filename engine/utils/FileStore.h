@@ -48,8 +48,6 @@ public:
         int32_t count() const { return count_; }
         // Line i, nullptr when out of range; a made line is written into scratch and read there.
         const char* at(int32_t i, std::string& scratch) const;
-        // True when every line is kept as text (none is made when read).
-        bool allKept() const { return runs_.empty(); }
 
     private:
         friend class FileStore;

@@ -231,6 +231,9 @@ TEST_F(TemplateEvaluatorTest, FailuresRecordOneNumberedError) {
          "misplaced or missing opening parenthesis where token 'x' found at location "},
         {"FileContents(\"Z:\\\\no\\\\such\\\\file\")", TEMPLATE_CANNOT_OPEN,
          "cannot open file \"Z:\\no\\such\\file\" for reading"},
+        // A device reads as nothing, or waits for ever: it is refused by its name, and says so.
+        {"FileContents(\"NUL\")", TEMPLATE_CANNOT_OPEN,
+         "cannot open file \"NUL\" for reading: it names a device, not a file"},
     };
     for (const Case& c : cases) {
         ErrorStore errors;
