@@ -4,6 +4,7 @@
 #include "editor/core/EditorLink.h"
 #include "editor/core/EditorMessageBox.h"
 #include "framework/core/DiskFile.h"
+#include "framework/core/QuotedNames.h"
 #include "framework/ui/Controls.h"
 
 #include <string>
@@ -85,7 +86,7 @@ int32_t ReportEngineFailure(int32_t bits) {
     if (bits & FailConfigurationNotLoaded) {
         const std::string name = configurationFileName();
         const std::string why = NotADiskFileReason(name);
-        text = "There was an error opening the configuration file \"" + name + "\"" +
+        text = "There was an error opening the configuration file " + QuoteFileName(name) +
                (why.empty() ? "" : ": " + why) +
                ". The configuration could not be loaded. If Orvalent was trying to load the default "
                "configuration file (for example, at startup), make sure that the default configuration file "

@@ -13,6 +13,7 @@
 #include "editor/core/UpdateCheck.h"
 #include "engine/utils/QXRegistryEx.h"
 #include "framework/core/DiskFile.h"
+#include "framework/core/QuotedNames.h"
 #include "framework/ui/Graphics.h"
 
 #include <exception>
@@ -284,15 +285,15 @@ int32_t ReadSettings() {
                             const std::string why = stored.empty() ? "" : NotADiskFileReason(stored);
                             if (!why.empty()) {
                                 ins->configFile.clear();
-                                refused.emplace_back(ins, "\"" + stored + "\" cannot be used: " + why);
+                                refused.emplace_back(ins, QuoteFileName(stored) + " cannot be used: " + why);
                             }
                         });
                         giveInsertersDefaultFiles();
                         for (const auto& [ins, why] : refused) {
                             r.replace(insPrefix(ins, "ConfigFilenameV30").c_str(), ins->configFile);
                             refusedFiles.push_back("The " + std::string(ins->title.getString()) +
-                                                   "'s configuration file " + why + ". It reads \"" +
-                                                   ins->configFile.getString() + "\" instead.");
+                                                   "'s configuration file " + why + ". It reads " +
+                                                   QuoteFileName(ins->configFile.getString()) + " instead.");
                         }
                     }) &&
          ok;

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "UiTestSupport.h"
+#include "editor/mainwindow/tests/CutSave.h"
 #include "editor/mainwindow/tests/MainWindowFixture.h"
 #include "controls/memo/Memo.h"
 #include "controls/textmodel/MemoSource.h"
@@ -26,15 +27,6 @@ protected:
     static std::string ReadFile(const std::string& Name) {
         std::ifstream In(Name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(In), {});
-    }
-    // A save of New as File, stopped as a kill would stop it once the new text is whole on disk.
-    static void CutSaveOnceWhole(const std::string& File, const std::string& New) {
-        TSaveSeam Seam;
-        Seam.OnStep = [](TSaveStep S) { return S != TSaveStep::NewWritten; };
-        TSaveSeam* Previous = SetSaveSeam(&Seam);
-        TSaveFailure Failure;
-        EXPECT_EQ(SaveFileSafely(File, New, "", Failure), TSaveOutcome::Stopped);
-        SetSaveSeam(Previous);
     }
 };
 
@@ -207,7 +199,7 @@ TEST_F(DocumentFileTest, OpeningAPageAfterAnUnfinishedSaveOffersTheWholeNewText)
     const std::string Old = "<p>the page before</p>\r\n", New = "<p>the new text</p>\r\n";
     for (int Answer : {IDYES, IDNO}) {
         const std::string File = WriteFile("unfinished.html", Old);
-        CutSaveOnceWhole(File, New);
+        EXPECT_EQ(CutSaveOnceWhole(File, New), TSaveOutcome::Stopped);
         Boxes.clear();
         BoxAnswer = Answer;
         ASSERT_EQ(Form->AddNewFileTab(nullptr, File.c_str(), 0), 0);
@@ -236,7 +228,7 @@ TEST_F(DocumentFileTest, OpeningANewPageWhoseFirstSaveWasCutPutsItsWholeTextInPl
     GetCurrentDirectoryA(MAX_PATH, Current);
     const std::string File = (fs::path(OutputDir()) / "first.html").string(),
                       New = "<p>the first text</p>\r\n";
-    CutSaveOnceWhole(File, New);
+    EXPECT_EQ(CutSaveOnceWhole(File, New), TSaveOutcome::Stopped);
     ASSERT_FALSE(fs::exists(File));
     Form->ShellTree->SetSelectedPathName(OutputDir());
     SetModalHook([](TCustomForm& F) {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "UiTestSupport.h"
+#include "CutSave.h"
 #include "GalleryOpeners.h"
 #include "ProgramWithEngine.h"
 #include "SilentServer.h"
@@ -23,6 +24,7 @@
 #include "shellcontrols/FolderBrowseDialog.h"
 #include "framework/ui/Printers.h"
 #include "editor/core/AppState.h"
+#include "editor/core/SaveLeftovers.h"
 #include "editor/core/EngineFunctionTable.h"
 #include "editor/core/InserterConfig.h"
 #include "editor/core/ListView.h"
@@ -122,6 +124,16 @@ THold Box(UINT Flags) {
     ShowMessageBox("A message of the program, long enough to need some room in its box.", "Orvalent: Message",
                    Flags);
     return nullptr;
+}
+
+// The box the next open of a page shows when its last save was cut off with both texts whole.
+THold UnfinishedSaveBox() {
+    const std::string Page = TestOutputFolder("gallery") + "\\unfinished.html";
+    std::ofstream(Page, std::ios::binary) << "<p>the page before</p>\r\n";
+    if (CutSaveOnceWhole(Page, "<p>the new text</p>\r\n") != TSaveOutcome::Stopped)
+        return nullptr;
+    SettleUnfinishedSave(Page);
+    return Then([Page] { fs::remove(Page); });
 }
 
 // Runs Open on a document with a few lines (a misspelt word among them, for the spell check),
@@ -277,6 +289,8 @@ const std::vector<TEntry>& Entries() {
         {"BoxWarning", [] { return Box(MB_OK | MB_ICONWARNING); }},
         {"BoxQuestion", [] { return Box(MB_YESNO | MB_ICONQUESTION); }},
         {"BoxQuestionCancel", [] { return Box(MB_YESNOCANCEL | MB_ICONQUESTION); }},
+        {"UnfinishedSave", UnfinishedSaveBox},
+        {"DeviceOpen", [] { Program->Form->AddNewFileTab(nullptr, "COM1", 0); return THold(); }},
     };
     return Rows;
 }

@@ -333,6 +333,16 @@ protected:
             30000);
     }
 
+    // Ends the program as the user does, closing its main window; true when it ended with code 0.
+    // The process is gone afterwards either way.
+    bool CloseProgram(HWND Main) {
+        PostMessageA(Main, WM_CLOSE, 0, 0);
+        DWORD Code = 1234;
+        const bool Ended = Driver.WaitForExit(30000, Code) && Code == 0;
+        Driver.Kill();
+        return Ended;
+    }
+
     // The windows a test drives in the program started on a page.
     struct TEditor {
         HWND Main = nullptr, Memo = nullptr, Status = nullptr, Tabs = nullptr;

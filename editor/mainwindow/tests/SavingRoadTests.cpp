@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <fstream>
 
+#include "CutSave.h"
 #include "MainRoadFixture.h"
 #include "framework/core/HandleGuard.h"
-#include "framework/core/SafeSave.h"
 #include "tools/tests/SmallDisk.h"
 
 namespace {
@@ -205,14 +205,7 @@ TEST_F(SaveRoad, StartedAtOnceAfterACutSaveItOffersTheNewText) {
     const fs::path Page = Work / "page.html";
     const std::string New = "<!-- the new text -->\r\n" + kPage;
     WriteFile(Page, kPage);
-    {
-        TSaveSeam Seam;
-        Seam.OnStep = [](TSaveStep S) { return S != TSaveStep::NewWritten; };
-        TSaveSeam* Previous = SetSaveSeam(&Seam);
-        TSaveFailure Failure;
-        ASSERT_EQ(SaveFileSafely(Page.string(), New, "", Failure), TSaveOutcome::Stopped);
-        SetSaveSeam(Previous);
-    }
+    ASSERT_EQ(CutSaveOnceWhole(Page.string(), New), TSaveOutcome::Stopped);
     const HWND Main = StartOn(Page);
     ASSERT_NE(Main, nullptr) << Boxes();
     const std::string Said = "Orvalent: Unfinished Save\tThe last save of \"" + Page.string() +

@@ -52,14 +52,6 @@ protected:
         Memo = Main ? TProcessDriver::LargestChild(Main, "THSMemo") : nullptr;
         return Memo && InFront();
     }
-    // Ends the program as the user does; true when it ended normally.
-    bool Close() {
-        PostMessageA(Main, WM_CLOSE, 0, 0);
-        DWORD Code = 1234;
-        const bool Ended = Driver.WaitForExit(30000, Code) && Code == 0;
-        Driver.Kill();
-        return Ended;
-    }
     // The logged boxes whose lines hold both texts.
     std::vector<std::string> BoxesWith(const std::string& A, const std::string& B) {
         std::vector<std::string> Found;
@@ -145,7 +137,7 @@ TEST_F(StartRoad, NamesOfDevicesPipesAndFoldersNeverHoldTheStartUp) {
         EXPECT_NE(std::find(Kinds.begin(), Kinds.end(), "Error"), Kinds.end())
             << "no error for the unknown tag: " << ::testing::PrintToString(Kinds);
         EXPECT_TRUE(BoxesWith("Orvalent: Error Opening Configuration File", "").empty()) << Boxes();
-        ASSERT_TRUE(Close()) << Boxes();
+        ASSERT_TRUE(CloseProgram(Main)) << Boxes();
         EXPECT_EQ(RegistryString(kEngineGeneralKey, "DefaultConfigurationFileNameV30"), Installed);
         EXPECT_EQ(RegistryString(kOptionsKey, "TagInserterConfigFilenameV30"),
                   (Program / "taginsertercfg.txt").string());
@@ -179,7 +171,7 @@ TEST_F(StartRoad, AnInserterComesBackWhereTheUserLeftIt) {
         },
         5000))
         << "moved to " << Moved.left << "," << Moved.top << " from " << Before.left << "," << Before.top;
-    ASSERT_TRUE(Close()) << Boxes();
+    ASSERT_TRUE(CloseProgram(Main)) << Boxes();
     EXPECT_EQ(RegistryWord(Fresh.Key, "TagInserterLeft"), static_cast<DWORD>(Moved.left));
     EXPECT_EQ(RegistryWord(Fresh.Key, "TagInserterTop"), static_cast<DWORD>(Moved.top));
 

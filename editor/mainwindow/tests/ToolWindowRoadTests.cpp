@@ -251,11 +251,7 @@ TEST_F(ToolWindowRoad, InsertersStartAboveTheMainWindowEveryTime) {
             ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return IsZoomed(Main) != FALSE; }, 5000));
             EXPECT_TRUE(InsertersAbove(Main, "after maximising"));
         }
-        PostMessageA(Main, WM_CLOSE, 0, 0);
-        DWORD Code = 1234;
-        ASSERT_TRUE(Driver.WaitForExit(30000, Code)) << Boxes();
-        EXPECT_EQ(Code, 0u);
-        Driver.Kill();
+        ASSERT_TRUE(CloseProgram(Main)) << Boxes();
     }
 }
 
@@ -268,11 +264,7 @@ TEST_F(ToolWindowRoad, InsertersStartAboveTheMainWindowWithoutAPage) {
         ASSERT_NE(Main, nullptr) << Boxes();
         EXPECT_TRUE(IsZoomed(Main));
         EXPECT_TRUE(InsertersAbove(Main, "without a page at start " + std::to_string(Start)));
-        PostMessageA(Main, WM_CLOSE, 0, 0);
-        DWORD Code = 1234;
-        ASSERT_TRUE(Driver.WaitForExit(30000, Code)) << Boxes();
-        EXPECT_EQ(Code, 0u);
-        Driver.Kill();
+        ASSERT_TRUE(CloseProgram(Main)) << Boxes();
     }
 }
 

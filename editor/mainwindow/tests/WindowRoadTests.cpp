@@ -235,13 +235,6 @@ TEST_F(MainRoad, RestartBringsTheWindowBackAsLeftWithAUsableEditor) {
             },
             30000);
     };
-    auto Close = [&](HWND Main) {
-        PostMessageA(Main, WM_CLOSE, 0, 0);
-        DWORD Code = 1234;
-        bool Ended = Driver.WaitForExit(30000, Code) && Code == 0;
-        Driver.Kill();
-        return Ended;
-    };
 
     // 1. A normal window made larger by a drag on its lower right corner.
     HWND Main = StartOn(Page);
@@ -254,7 +247,7 @@ TEST_F(MainRoad, RestartBringsTheWindowBackAsLeftWithAUsableEditor) {
     ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Bounds(Main).bottom > Before.bottom + 100; }, 5000));
     Settled(Main);
     RECT Normal = Bounds(Main);
-    ASSERT_TRUE(Close(Main)) << Boxes();
+    ASSERT_TRUE(CloseProgram(Main)) << Boxes();
 
     Main = StartOn(Page);
     ASSERT_NE(Main, nullptr) << Boxes();
@@ -277,7 +270,7 @@ TEST_F(MainRoad, RestartBringsTheWindowBackAsLeftWithAUsableEditor) {
         TProcessDriver::WaitUntil([&] { return OuterSplit(Main).UpperRect.bottom < Bar.y - 200; }, 5000));
     S = Settled(Main);
     EXPECT_GE(EditorHeight(S), 80) << "the drag took the editor away";
-    ASSERT_TRUE(Close(Main)) << Boxes();
+    ASSERT_TRUE(CloseProgram(Main)) << Boxes();
 
     Main = StartOn(Page);
     ASSERT_NE(Main, nullptr) << Boxes();

@@ -1,0 +1,18 @@
+#pragma once
+// A save cut off as a kill would cut it, for the tests of what the next open finds.
+
+#include <string>
+
+#include "framework/core/SafeSave.h"
+
+// Saves Text as File and stops once the new text is whole on disk, the page's own file held aside
+// with a copy of its previous text in its place; the outcome the save answered (Stopped when cut).
+inline TSaveOutcome CutSaveOnceWhole(const std::string& File, const std::string& Text) {
+    TSaveSeam Seam;
+    Seam.OnStep = [](TSaveStep S) { return S != TSaveStep::NewWritten; };
+    TSaveSeam* Previous = SetSaveSeam(&Seam);
+    TSaveFailure Failure;
+    const TSaveOutcome Outcome = SaveFileSafely(File, Text, "", Failure);
+    SetSaveSeam(Previous);
+    return Outcome;
+}
