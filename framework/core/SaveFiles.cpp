@@ -88,7 +88,6 @@ std::vector<std::string> Words(const std::string& Text) {
 
 constexpr const char* kTitle = "ZEL save record";
 const char* const kWayNames[] = {"link", "in place", "new file"};
-const char* const kSides[] = {kOwn, kOld, kNew, kBak};
 
 // Momentary holders: an indexer, a virus checker, a viewer reading the file.
 bool Momentary(DWORD Error) {

@@ -18,6 +18,8 @@ constexpr const char* kOwn = ".~own";     // the file's own body, held aside
 constexpr const char* kOld = ".~old";     // a copy of the previous text
 constexpr const char* kNew = ".~new";     // the new text of a file that did not exist
 constexpr const char* kBak = ".~bak";     // the previous text on its way to the backup name
+// The side files a save may leave, besides its record.
+constexpr const char* kSides[] = {kOwn, kOld, kNew, kBak};
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 

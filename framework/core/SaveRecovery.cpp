@@ -12,9 +12,6 @@ using namespace SaveFiles;
 
 namespace {
 
-// The side files a save may leave, besides its record.
-const char* const kCopies[] = {kOwn, kOld, kNew, kBak};
-
 std::string ErrorWords(DWORD Error) {
     TSaveFailure Failure;
     Failure.Error = Error;
@@ -57,7 +54,7 @@ void CheckWithoutRecord(TSaveLeftovers& Found) {
     std::string Text;
     DWORD Error = 0;
     const bool Readable = Exists(Name) && ReadWhole(Name, Text, Error);
-    for (const char* Suffix : kCopies) {
+    for (const char* Suffix : kSides) {
         const std::string Side = SaveSideName(Name, Suffix);
         if (!Exists(Side))
             continue;
@@ -122,7 +119,7 @@ TSaveLeftovers FindSaveLeftovers(const std::string& FileName) {
     if (Found.File == TTextCheck::Unreadable) {
         // Nothing can be decided while the file itself cannot be read.
         Found.Unchecked.push_back(Record);
-        for (const char* Suffix : kCopies)
+        for (const char* Suffix : kSides)
             if (const std::string Side = SaveSideName(Name, Suffix); Exists(Side))
                 Found.Unchecked.push_back(Side);
         return Found;
@@ -220,7 +217,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     const char* Which = TakeNew ? "new text" : "previous text";
     // No whole text, and nothing to lose by removing the record: a new file whose first text never
     // became whole, or a record whose copies are gone (the file changed or removed since).
-    const bool NoCopies = std::none_of(std::begin(kCopies), std::end(kCopies), [&](const char* Suffix) {
+    const bool NoCopies = std::none_of(std::begin(kSides), std::end(kSides), [&](const char* Suffix) {
         return Exists(SaveSideName(Name, Suffix));
     });
     const bool NothingToKeep =
@@ -277,7 +274,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     // Every checked copy goes; the record stays while a file it names could not be checked, so
     // that the next open checks that one.
     std::vector<std::string> Copies;
-    for (const char* Suffix : kCopies)
+    for (const char* Suffix : kSides)
         if (const std::string Side = SaveSideName(Name, Suffix);
             !Listed(Left.Unchecked, Side) && Exists(Side))
             Copies.push_back(Side);
