@@ -2,6 +2,7 @@
 // against the save's record before anything is done with it, and a file that cannot be checked is
 // only named.
 #include <algorithm>
+#include <optional>
 
 #include "framework/core/QuotedNames.h"
 #include "framework/core/SafeSave.h"
@@ -49,18 +50,25 @@ TTextCheck CheckText(const std::string& Name, const TSaveRecord& Record, std::st
 
 // Without a record that holds together, only what needs none can be checked: a second name of
 // the file itself, or a copy of exactly the text the file holds, loses nothing when it goes.
+// The file is read only for a copy to compare: a reader that settles before each read (the
+// engine's tools) nearly always finds no side file, and a page of many megabytes is not read twice.
 void CheckWithoutRecord(TSaveLeftovers& Found) {
     const std::string& Name = Found.Target;
     std::string Text;
-    DWORD Error = 0;
-    const bool Readable = Exists(Name) && ReadWhole(Name, Text, Error);
+    std::optional<bool> Readable;
     for (const char* Suffix : kSides) {
         const std::string Side = SaveSideName(Name, Suffix);
         if (!Exists(Side))
             continue;
-        std::string Copy;
-        if (SameFile(Side, Name) == true ||
-            (Readable && ReadWhole(Side, Copy, Error) && Copy.size() == Text.size() && Copy == Text))
+        bool Whole = SameFile(Side, Name) == true;
+        if (!Whole) {
+            DWORD Error = 0;
+            if (!Readable)
+                Readable = Exists(Name) && ReadWhole(Name, Text, Error);
+            std::string Copy;
+            Whole = *Readable && ReadWhole(Side, Copy, Error) && Copy == Text;
+        }
+        if (Whole)
             Found.Scratch.push_back(Side);
         else
             Found.Unchecked.push_back(Side);
