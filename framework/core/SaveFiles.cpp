@@ -107,6 +107,16 @@ template <class F> bool Retrying(F Call) {
     }
 }
 
+// Opens an existing file, waiting a second for a program that holds it for a moment.
+HANDLE OpenExisting(const std::string& Name, DWORD Access, DWORD Share) {
+    HANDLE H = INVALID_HANDLE_VALUE;
+    Retrying([&] {
+        H = CreateFileA(Name.c_str(), Access, Share, nullptr, OPEN_EXISTING, 0, nullptr);
+        return H != INVALID_HANDLE_VALUE;
+    });
+    return H;
+}
+
 bool BackupBeside(const std::string& Backup, const std::string& File) {
     if (!AnsiSameText(ExtractFilePath(Backup), ExtractFilePath(File)) || ExtractFileName(Backup).empty() ||
         AnsiSameText(Backup, File) || AnsiSameText(Backup, SaveSideName(File, kRecord)))
@@ -320,11 +330,7 @@ bool Remove(const std::string& Name) {
 }
 
 bool ReadWhole(const std::string& Name, std::string& Data, DWORD& Error) {
-    THandleGuard H;
-    Retrying([&] {
-        H.Reset(CreateFileA(Name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
-        return H.Valid();
-    });
+    THandleGuard H(OpenExisting(Name, GENERIC_READ, kShareAll));
     LARGE_INTEGER Size{};
     if (!H.Valid() || !GetFileSizeEx(H.Get(), &Size)) {
         Error = GetLastError();
@@ -393,11 +399,7 @@ TWrite WriteBytes(HANDLE H, const char* Data, size_t Size, DWORD& Error, TSaveSe
 } // namespace
 
 uint32_t TFileText::Read(const TPut& Put) const {
-    THandleGuard H;
-    Retrying([&] {
-        H.Reset(CreateFileA(FName.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
-        return H.Valid();
-    });
+    THandleGuard H(OpenExisting(FName, GENERIC_READ, kShareAll));
     LARGE_INTEGER Size{};
     if (!H.Valid() || !GetFileSizeEx(H.Get(), &Size) ||
         (FWritten && !GetFileTime(H.Get(), nullptr, nullptr, FWritten)))
@@ -478,12 +480,7 @@ TWrite WriteWhole(HANDLE H, const TSaveText& Text, const TTextMark& Expected, DW
 
 TWrite RewriteFile(const std::string& Name, const TSaveText& Text, const TTextMark& Expected,
                    const FILETIME* Written, DWORD& Error) {
-    THandleGuard H;
-    Retrying([&] {
-        H.Reset(CreateFileA(Name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, 0, nullptr));
-        return H.Valid();
-    });
+    THandleGuard H(OpenExisting(Name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE));
     if (!H.Valid()) {
         Error = GetLastError();
         return TWrite::Failed;
