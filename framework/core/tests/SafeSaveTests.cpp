@@ -637,6 +637,14 @@ TEST_F(SafeSave, AnUnreadableRecordRemovesNothing) {
     DeleteFileA(Stray.c_str());
     EXPECT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Saved) << Failure.Text();
     EXPECT_EQ(Names(Folder.Path()), Expected(false));
+
+    // Without a record, a second name of the page and a copy of exactly its text hold nothing that
+    // is not whole in the page: the next save removes them and goes on.
+    ASSERT_TRUE(CreateHardLinkA(Own.c_str(), Page.c_str(), nullptr));
+    Write(Stray, NewText);
+    EXPECT_EQ(SaveFileSafely(Page, ThirdText, "", Failure), TSaveOutcome::Saved) << Failure.Text();
+    EXPECT_EQ(Read(Page), ThirdText);
+    EXPECT_EQ(Names(Folder.Path()), Expected(false));
 }
 
 // A new text handed out in pieces of many sizes, from a byte to more than a megabyte, as an
