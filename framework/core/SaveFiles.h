@@ -81,6 +81,10 @@ std::string WayLine(TSaveWay Way);
 // be read or does not hold together (a cut write, another file's record, names not its own).
 bool ReadRecord(const std::string& Name, const std::string& File, TSaveRecord& Record, DWORD& Error);
 
+// The platform's words for a file error, as TSaveFailure::Cause gives them, starting in lower
+// case. InFolder: the call made a new file, so that a refusal is the folder's.
+std::string FileErrorWords(uint32_t Error, bool InFolder);
+
 // The seam a test installed, or nullptr.
 TSaveSeam* Seam();
 

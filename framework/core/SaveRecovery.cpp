@@ -13,12 +13,6 @@ using namespace SaveFiles;
 
 namespace {
 
-std::string ErrorWords(DWORD Error) {
-    TSaveFailure Failure;
-    Failure.Error = Error;
-    return Failure.Cause();
-}
-
 // What a file holds, checked against the record's marks. The length comes first: a file of
 // another length is told apart without being read.
 TTextCheck CheckText(const std::string& Name, const TSaveRecord& Record, std::string& Cause) {
@@ -27,7 +21,7 @@ TTextCheck CheckText(const std::string& Name, const TSaveRecord& Record, std::st
         const DWORD Error = GetLastError();
         if (Error == ERROR_FILE_NOT_FOUND || Error == ERROR_PATH_NOT_FOUND)
             return TTextCheck::Missing;
-        Cause = ErrorWords(Error);
+        Cause = FileErrorWords(Error, false);
         return TTextCheck::Unreadable;
     }
     if (Data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
@@ -38,7 +32,7 @@ TTextCheck CheckText(const std::string& Name, const TSaveRecord& Record, std::st
         return TTextCheck::Damaged;
     TTextMark Mark;
     if (const DWORD Error = MarkOfText(TFileText(Name), Mark)) {
-        Cause = ErrorWords(Error);
+        Cause = FileErrorWords(Error, false);
         return TTextCheck::Unreadable;
     }
     if (MayBeNew && Mark == Record.New)
@@ -119,7 +113,7 @@ TSaveLeftovers FindSaveLeftovers(const std::string& FileName) {
             Found.Scratch.push_back(Record);
             return Found;
         }
-        Found.Cause = Error ? ErrorWords(Error) : "the record of the save does not hold together";
+        Found.Cause = Error ? FileErrorWords(Error, false) : "the record of the save does not hold together";
         Found.Unchecked.insert(Found.Unchecked.begin(), Record);
         return Found;
     }
