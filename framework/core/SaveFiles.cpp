@@ -42,11 +42,7 @@ uint64_t Checksum(const char* Data, size_t Size) {
 }
 
 std::string Hex(uint64_t V) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string Out(16, '0');
-    for (int I = 15; I >= 0; --I, V >>= 4)
-        Out[size_t(I)] = kDigits[V & 15];
-    return Out;
+    return IntToHex(int64_t(V), 16);
 }
 
 bool ParseHex(const std::string& Text, uint64_t& V) {
