@@ -4,18 +4,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+
+#include "framework/core/SysUtils.h"
 
 namespace {
 
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool StartsWithText(const std::string& s, size_t at, const char* prefix) {
-    for (size_t i = 0; prefix[i]; ++i)
-        if (at + i >= s.size() || Upper(s[at + i]) != prefix[i])
-            return false;
-    return true;
+    return at <= s.size() && SameText(s.substr(at, std::strlen(prefix)), prefix);
 }
 
 bool IsLetter(char c) {
@@ -28,11 +24,11 @@ bool IsDeviceComponent(const std::string& component) {
     std::string base = component.substr(0, component.find_first_of(".:"));
     while (!base.empty() && base.back() == ' ')
         base.pop_back();
-    std::transform(base.begin(), base.end(), base.begin(), Upper);
+    base = UpperCase(base);
     for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
         if (base == device)
             return true;
-    if (base.size() != 4 || !(StartsWithText(base, 0, "COM") || StartsWithText(base, 0, "LPT")))
+    if (base.size() != 4 || !(base.starts_with("COM") || base.starts_with("LPT")))
         return false;
     // The digits, and the superscript one, two and three of code page 1252.
     const char n = base[3];
@@ -68,9 +64,8 @@ std::string DeviceNameReason(const std::string& name) {
         const size_t serverEnd = n.find('\\', 2);
         if (serverEnd != std::string::npos) {
             const size_t shareEnd = std::min(n.find('\\', serverEnd + 1), n.size());
-            std::string share = n.substr(serverEnd + 1, shareEnd - serverEnd - 1);
-            std::transform(share.begin(), share.end(), share.begin(), Upper);
-            if (share == "PIPE" || share == "MAILSLOT")
+            const std::string share = n.substr(serverEnd + 1, shareEnd - serverEnd - 1);
+            if (SameText(share, "PIPE") || SameText(share, "MAILSLOT"))
                 return SNotAFileDevice;
         }
     }

@@ -399,10 +399,10 @@ TSaveOutcome TSaver::End(const std::string& Copy) {
     return TSaveOutcome::Saved;
 }
 
-// The platform's words for a file error, as TSaveFailure::Cause gives them. InFolder: the call
-// made a new file, so that a refusal is the folder's. Nothing tells which program holds a file,
-// so none is named.
-std::string FileErrorWords(uint32_t Error, bool InFolder) {
+} // namespace
+
+// Nothing tells which program holds a file, so none is named.
+std::string SaveFiles::FileErrorWords(uint32_t Error, bool InFolder) {
     switch (Error) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
@@ -442,8 +442,6 @@ std::string FileErrorWords(uint32_t Error, bool InFolder) {
     Text[0] = char(std::tolower(uint8_t(Text[0])));
     return Text;
 }
-
-} // namespace
 
 const char* SaveStepName(TSaveStep Step) {
     switch (Step) {

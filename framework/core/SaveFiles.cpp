@@ -42,11 +42,7 @@ uint64_t Checksum(const char* Data, size_t Size) {
 }
 
 std::string Hex(uint64_t V) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string Out(16, '0');
-    for (int I = 15; I >= 0; --I, V >>= 4)
-        Out[size_t(I)] = kDigits[V & 15];
-    return Out;
+    return IntToHex(int64_t(V), 16);
 }
 
 bool ParseHex(const std::string& Text, uint64_t& V) {
@@ -88,7 +84,6 @@ std::vector<std::string> Words(const std::string& Text) {
 
 constexpr const char* kTitle = "ZEL save record";
 const char* const kWayNames[] = {"link", "in place", "new file"};
-const char* const kSides[] = {kOwn, kOld, kNew, kBak};
 
 // Momentary holders: an indexer, a virus checker, a viewer reading the file.
 bool Momentary(DWORD Error) {
@@ -106,6 +101,16 @@ template <class F> bool Retrying(F Call) {
         Sleep(50);
         SetLastError(Error);
     }
+}
+
+// Opens an existing file, waiting a second for a program that holds it for a moment.
+HANDLE OpenExisting(const std::string& Name, DWORD Access, DWORD Share) {
+    HANDLE H = INVALID_HANDLE_VALUE;
+    Retrying([&] {
+        H = CreateFileA(Name.c_str(), Access, Share, nullptr, OPEN_EXISTING, 0, nullptr);
+        return H != INVALID_HANDLE_VALUE;
+    });
+    return H;
 }
 
 bool BackupBeside(const std::string& Backup, const std::string& File) {
@@ -321,11 +326,7 @@ bool Remove(const std::string& Name) {
 }
 
 bool ReadWhole(const std::string& Name, std::string& Data, DWORD& Error) {
-    THandleGuard H;
-    Retrying([&] {
-        H.Reset(CreateFileA(Name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
-        return H.Valid();
-    });
+    THandleGuard H(OpenExisting(Name, GENERIC_READ, kShareAll));
     LARGE_INTEGER Size{};
     if (!H.Valid() || !GetFileSizeEx(H.Get(), &Size)) {
         Error = GetLastError();
@@ -394,11 +395,7 @@ TWrite WriteBytes(HANDLE H, const char* Data, size_t Size, DWORD& Error, TSaveSe
 } // namespace
 
 uint32_t TFileText::Read(const TPut& Put) const {
-    THandleGuard H;
-    Retrying([&] {
-        H.Reset(CreateFileA(FName.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
-        return H.Valid();
-    });
+    THandleGuard H(OpenExisting(FName, GENERIC_READ, kShareAll));
     LARGE_INTEGER Size{};
     if (!H.Valid() || !GetFileSizeEx(H.Get(), &Size) ||
         (FWritten && !GetFileTime(H.Get(), nullptr, nullptr, FWritten)))
@@ -479,12 +476,7 @@ TWrite WriteWhole(HANDLE H, const TSaveText& Text, const TTextMark& Expected, DW
 
 TWrite RewriteFile(const std::string& Name, const TSaveText& Text, const TTextMark& Expected,
                    const FILETIME* Written, DWORD& Error) {
-    THandleGuard H;
-    Retrying([&] {
-        H.Reset(CreateFileA(Name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, 0, nullptr));
-        return H.Valid();
-    });
+    THandleGuard H(OpenExisting(Name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE));
     if (!H.Valid()) {
         Error = GetLastError();
         return TWrite::Failed;

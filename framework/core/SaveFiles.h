@@ -18,6 +18,8 @@ constexpr const char* kOwn = ".~own";     // the file's own body, held aside
 constexpr const char* kOld = ".~old";     // a copy of the previous text
 constexpr const char* kNew = ".~new";     // the new text of a file that did not exist
 constexpr const char* kBak = ".~bak";     // the previous text on its way to the backup name
+// The side files a save may leave, besides its record.
+constexpr const char* kSides[] = {kOwn, kOld, kNew, kBak};
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
@@ -78,6 +80,10 @@ std::string WayLine(TSaveWay Way);
 // Reads the record beside File. False, with Error set when the platform refused, when it cannot
 // be read or does not hold together (a cut write, another file's record, names not its own).
 bool ReadRecord(const std::string& Name, const std::string& File, TSaveRecord& Record, DWORD& Error);
+
+// The platform's words for a file error, as TSaveFailure::Cause gives them, starting in lower
+// case. InFolder: the call made a new file, so that a refusal is the folder's.
+std::string FileErrorWords(uint32_t Error, bool InFolder);
 
 // The seam a test installed, or nullptr.
 TSaveSeam* Seam();

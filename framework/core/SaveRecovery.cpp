@@ -2,6 +2,7 @@
 // against the save's record before anything is done with it, and a file that cannot be checked is
 // only named.
 #include <algorithm>
+#include <optional>
 
 #include "framework/core/QuotedNames.h"
 #include "framework/core/SafeSave.h"
@@ -12,15 +13,6 @@ using namespace SaveFiles;
 
 namespace {
 
-// The side files a save may leave, besides its record.
-const char* const kCopies[] = {kOwn, kOld, kNew, kBak};
-
-std::string ErrorWords(DWORD Error) {
-    TSaveFailure Failure;
-    Failure.Error = Error;
-    return Failure.Cause();
-}
-
 // What a file holds, checked against the record's marks. The length comes first: a file of
 // another length is told apart without being read.
 TTextCheck CheckText(const std::string& Name, const TSaveRecord& Record, std::string& Cause) {
@@ -29,7 +21,7 @@ TTextCheck CheckText(const std::string& Name, const TSaveRecord& Record, std::st
         const DWORD Error = GetLastError();
         if (Error == ERROR_FILE_NOT_FOUND || Error == ERROR_PATH_NOT_FOUND)
             return TTextCheck::Missing;
-        Cause = ErrorWords(Error);
+        Cause = FileErrorWords(Error, false);
         return TTextCheck::Unreadable;
     }
     if (Data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
@@ -40,7 +32,7 @@ TTextCheck CheckText(const std::string& Name, const TSaveRecord& Record, std::st
         return TTextCheck::Damaged;
     TTextMark Mark;
     if (const DWORD Error = MarkOfText(TFileText(Name), Mark)) {
-        Cause = ErrorWords(Error);
+        Cause = FileErrorWords(Error, false);
         return TTextCheck::Unreadable;
     }
     if (MayBeNew && Mark == Record.New)
@@ -52,18 +44,25 @@ TTextCheck CheckText(const std::string& Name, const TSaveRecord& Record, std::st
 
 // Without a record that holds together, only what needs none can be checked: a second name of
 // the file itself, or a copy of exactly the text the file holds, loses nothing when it goes.
+// The file is read only for a copy to compare: a reader that settles before each read (the
+// engine's tools) nearly always finds no side file, and a page of many megabytes is not read twice.
 void CheckWithoutRecord(TSaveLeftovers& Found) {
     const std::string& Name = Found.Target;
     std::string Text;
-    DWORD Error = 0;
-    const bool Readable = Exists(Name) && ReadWhole(Name, Text, Error);
-    for (const char* Suffix : kCopies) {
+    std::optional<bool> Readable;
+    for (const char* Suffix : kSides) {
         const std::string Side = SaveSideName(Name, Suffix);
         if (!Exists(Side))
             continue;
-        std::string Copy;
-        if (SameFile(Side, Name) == true ||
-            (Readable && ReadWhole(Side, Copy, Error) && Copy.size() == Text.size() && Copy == Text))
+        bool Whole = SameFile(Side, Name) == true;
+        if (!Whole) {
+            DWORD Error = 0;
+            if (!Readable)
+                Readable = Exists(Name) && ReadWhole(Name, Text, Error);
+            std::string Copy;
+            Whole = *Readable && ReadWhole(Side, Copy, Error) && Copy == Text;
+        }
+        if (Whole)
             Found.Scratch.push_back(Side);
         else
             Found.Unchecked.push_back(Side);
@@ -114,7 +113,7 @@ TSaveLeftovers FindSaveLeftovers(const std::string& FileName) {
             Found.Scratch.push_back(Record);
             return Found;
         }
-        Found.Cause = Error ? ErrorWords(Error) : "the record of the save does not hold together";
+        Found.Cause = Error ? FileErrorWords(Error, false) : "the record of the save does not hold together";
         Found.Unchecked.insert(Found.Unchecked.begin(), Record);
         return Found;
     }
@@ -122,7 +121,7 @@ TSaveLeftovers FindSaveLeftovers(const std::string& FileName) {
     if (Found.File == TTextCheck::Unreadable) {
         // Nothing can be decided while the file itself cannot be read.
         Found.Unchecked.push_back(Record);
-        for (const char* Suffix : kCopies)
+        for (const char* Suffix : kSides)
             if (const std::string Side = SaveSideName(Name, Suffix); Exists(Side))
                 Found.Unchecked.push_back(Side);
         return Found;
@@ -220,7 +219,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     const char* Which = TakeNew ? "new text" : "previous text";
     // No whole text, and nothing to lose by removing the record: a new file whose first text never
     // became whole, or a record whose copies are gone (the file changed or removed since).
-    const bool NoCopies = std::none_of(std::begin(kCopies), std::end(kCopies), [&](const char* Suffix) {
+    const bool NoCopies = std::none_of(std::begin(kSides), std::end(kSides), [&](const char* Suffix) {
         return Exists(SaveSideName(Name, Suffix));
     });
     const bool NothingToKeep =
@@ -277,7 +276,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     // Every checked copy goes; the record stays while a file it names could not be checked, so
     // that the next open checks that one.
     std::vector<std::string> Copies;
-    for (const char* Suffix : kCopies)
+    for (const char* Suffix : kSides)
         if (const std::string Side = SaveSideName(Name, Suffix);
             !Listed(Left.Unchecked, Side) && Exists(Side))
             Copies.push_back(Side);

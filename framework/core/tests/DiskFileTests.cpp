@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "TempFolder.h"
@@ -161,17 +160,7 @@ TEST(DiskFileTest, SavesRefuseDevicesAndPipesBeforeTouchingAnything) {
         EXPECT_EQ(failure.File, c.backup == "\\\\.\\COM1" ? c.backup : c.name);
         EXPECT_EQ(TFileStream(page, fmOpenRead).ReadRemaining(), "<p>old</p>") << c.name;
     }
-    WIN32_FIND_DATAA found;
-    HANDLE walk = FindFirstFileA(folder.File("*").c_str(), &found);
-    ASSERT_NE(walk, INVALID_HANDLE_VALUE);
-    std::vector<std::string> names;
-    do {
-        if (found.cFileName[0] != '.')
-            names.push_back(found.cFileName);
-    } while (FindNextFileA(walk, &found));
-    FindClose(walk);
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"listener.html", "page.html"}));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"listener.html", "page.html"}));
 }
 
 } // namespace

@@ -29,22 +29,6 @@ bool Exists(const std::string& Name) {
     return GetFileAttributesA(Name.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::vector<std::string> Names(const std::string& Folder) {
-    std::vector<std::string> Out;
-    WIN32_FIND_DATAA Fd;
-    HANDLE H = FindFirstFileA((Folder + "\\*").c_str(), &Fd);
-    if (H == INVALID_HANDLE_VALUE)
-        return Out;
-    do {
-        const std::string N = Fd.cFileName;
-        if (N != "." && N != "..")
-            Out.push_back(N);
-    } while (FindNextFileA(H, &Fd));
-    FindClose(H);
-    std::sort(Out.begin(), Out.end());
-    return Out;
-}
-
 struct TId {
     DWORD Volume = 0, High = 0, Low = 0;
     bool operator==(const TId&) const = default;
@@ -121,7 +105,7 @@ protected:
     const FILETIME Time{0x12345678, 0x01C00000};
 
     void Clear() {
-        for (const std::string& N : Names(Folder.Path())) {
+        for (const std::string& N : Folder.Names()) {
             SetFileAttributesA(Folder.File(N).c_str(), FILE_ATTRIBUTE_NORMAL);
             DeleteFileA(Folder.File(N).c_str());
         }
@@ -142,7 +126,7 @@ protected:
     // The files of the folder that hold the text whole, the backup not counted.
     std::vector<std::string> Holding(const std::string& Text) const {
         std::vector<std::string> Out;
-        for (const std::string& N : Names(Folder.Path()))
+        for (const std::string& N : Folder.Names())
             if (Folder.File(N) != Bak && Read(Folder.File(N)) == Text)
                 Out.push_back(Folder.File(N));
         return Out;
@@ -193,7 +177,7 @@ TEST_F(SafeSave, EveryWayCutAnywhereLosesNoTextAndEveryAnswerLeavesAWholeText) {
                 ASSERT_EQ(SaveFileSafely(Page, NewText, Backup ? Bak : "", Failure), TSaveOutcome::Saved)
                     << WayName << ": " << Failure.Text();
                 EXPECT_EQ(Read(Page), NewText) << WayName;
-                EXPECT_EQ(Names(Folder.Path()), Expected(Backup)) << WayName;
+                EXPECT_EQ(Folder.Names(), Expected(Backup)) << WayName;
                 if (Backup) {
                     EXPECT_EQ(Read(Bak), Way.NewFile ? OldBackup : OldText) << WayName;
                 }
@@ -320,9 +304,8 @@ TEST_F(SafeSave, EveryWayCutAnywhereLosesNoTextAndEveryAnswerLeavesAWholeText) {
                             EXPECT_EQ(Read(Bak), Kept == NewText && !Way.NewFile ? OldText : OldBackup)
                                 << What;
                         }
-                        EXPECT_EQ(Names(Folder.Path()), Kept.empty()
-                                                            ? std::vector<std::string>(Backup, "page.~ht")
-                                                            : Expected(Backup))
+                        EXPECT_EQ(Folder.Names(), Kept.empty() ? std::vector<std::string>(Backup, "page.~ht")
+                                                               : Expected(Backup))
                             << What;
                         EXPECT_FALSE(FindSaveLeftovers(Page).Any()) << What;
                         if (!Way.NewFile) {
@@ -350,7 +333,7 @@ TEST_F(SafeSave, EveryWayCutAnywhereLosesNoTextAndEveryAnswerLeavesAWholeText) {
                             (Kept.empty() ? (Then == TThen::EngineSaves ? BeforeBak : OldBackup) : Kept))
                             << What;
                     }
-                    EXPECT_EQ(Names(Folder.Path()), Expected(Backup)) << What;
+                    EXPECT_EQ(Folder.Names(), Expected(Backup)) << What;
                     if (!Way.NewFile && !Kept.empty()) {
                         EXPECT_TRUE(IdOf(Page) == Identity) << What;
                     }
@@ -395,7 +378,7 @@ TEST_F(SafeSave, DiskFullAtAnyByteLeavesThePageAndItsBackupAsTheyWere) {
                     if (Backup) {
                         EXPECT_EQ(Read(Bak), OldBackup) << Where;
                     }
-                    EXPECT_EQ(Names(Folder.Path()), Expected(Backup)) << Where;
+                    EXPECT_EQ(Folder.Names(), Expected(Backup)) << Where;
                     EXPECT_TRUE(Failure.FileKept) << Where;
                     EXPECT_TRUE(Failure.Kept.empty()) << Where;
                     EXPECT_EQ(Failure.Cause(), "the disk is full") << Where;
@@ -447,7 +430,7 @@ TEST_F(SafeSave, ThePageKeepsItsFileAttributesLinksAndTheCaseOfItsName) {
                 EXPECT_EQ(Read(Folder.File("Index.~ht")), OldText) << Where;
                 Want.insert(Want.begin() + 1, "Index.~ht");
             }
-            EXPECT_EQ(Names(Folder.Path()), Want) << Where;
+            EXPECT_EQ(Folder.Names(), Want) << Where;
             SetFileAttributesA(Proper.c_str(), FILE_ATTRIBUTE_NORMAL);
         }
     }
@@ -492,7 +475,7 @@ TEST_F(SafeSave, FailuresSayWhatHappenedInPlainWords) {
         EXPECT_EQ(Failure.Cause(), "the file is in use") << Share << ": " << Failure.Text();
         Locked.Close();
         EXPECT_EQ(Read(Page), OldText) << Share;
-        EXPECT_EQ(Names(Folder.Path()), Expected(false)) << Share;
+        EXPECT_EQ(Folder.Names(), Expected(false)) << Share;
     }
 }
 
@@ -521,7 +504,7 @@ TEST_F(SafeSave, AReaderOfAMomentOnlyDelaysTheSave) {
     EXPECT_EQ(Outcome, TSaveOutcome::Saved) << Failure.Text();
     EXPECT_EQ(Read(Page), NewText);
     EXPECT_EQ(Read(Bak), OldText);
-    EXPECT_EQ(Names(Folder.Path()), Expected(true));
+    EXPECT_EQ(Folder.Names(), Expected(true));
 }
 
 // A viewer holds the page open, letting it be read, written and renamed, through three saves with
@@ -540,7 +523,7 @@ TEST_F(SafeSave, ThreeSavesOfAPageAViewerHoldsKeepTheBackupApart) {
         EXPECT_TRUE(Read(Page) == Texts[I]) << I;
         EXPECT_TRUE(Read(Bak) == Texts[I - 1]) << I;
         EXPECT_FALSE(IdOf(Bak) == IdOf(Page)) << I << ": the backup is a second name of the page";
-        EXPECT_EQ(Names(Folder.Path()), Expected(true)) << I;
+        EXPECT_EQ(Folder.Names(), Expected(true)) << I;
     }
 }
 
@@ -594,7 +577,7 @@ TEST_F(SafeSave, AHeldPageWhoseCopyIsHeldTooLosesNothing) {
             << Where << ": " << Failure.Text();
         EXPECT_EQ(Read(Page), OldText) << Where;
         EXPECT_EQ(Read(Bak), OldBackup) << Where;
-        EXPECT_EQ(Names(Folder.Path()), Expected(true)) << Where;
+        EXPECT_EQ(Folder.Names(), Expected(true)) << Where;
     }
 }
 
@@ -636,7 +619,15 @@ TEST_F(SafeSave, AnUnreadableRecordRemovesNothing) {
     EXPECT_EQ(Read(Stray), "a file of the user's");
     DeleteFileA(Stray.c_str());
     EXPECT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Saved) << Failure.Text();
-    EXPECT_EQ(Names(Folder.Path()), Expected(false));
+    EXPECT_EQ(Folder.Names(), Expected(false));
+
+    // Without a record, a second name of the page and a copy of exactly its text hold nothing that
+    // is not whole in the page: the next save removes them and goes on.
+    ASSERT_TRUE(CreateHardLinkA(Own.c_str(), Page.c_str(), nullptr));
+    Write(Stray, NewText);
+    EXPECT_EQ(SaveFileSafely(Page, ThirdText, "", Failure), TSaveOutcome::Saved) << Failure.Text();
+    EXPECT_EQ(Read(Page), ThirdText);
+    EXPECT_EQ(Folder.Names(), Expected(false));
 }
 
 // A new text handed out in pieces of many sizes, from a byte to more than a megabyte, as an
@@ -686,7 +677,7 @@ TEST_F(SafeSave, LongTextsInPiecesAreSavedWholeAndFoundWholeAfterACut) {
             if (!Cut) {
                 EXPECT_TRUE(Read(Page) == LongNew) << Where;
                 EXPECT_TRUE(Read(Bak) == (Way.NewFile ? OldBackup : LongOld)) << Where;
-                EXPECT_EQ(Names(Folder.Path()), Expected(true)) << Where;
+                EXPECT_EQ(Folder.Names(), Expected(true)) << Where;
                 continue;
             }
             const TSaveLeftovers Left = FindSaveLeftovers(Page);
@@ -742,8 +733,7 @@ TEST_F(SafeSave, ATextThatChangesOrCannotBeMadeLeavesThePageAsItWas) {
                 EXPECT_TRUE(Read(Page) == (C.PageChanges ? Changed : OldText)) << Where;
             }
             EXPECT_EQ(Read(Bak), OldBackup) << Where;
-            EXPECT_EQ(Names(Folder.Path()),
-                      Way.NewFile ? std::vector<std::string>{"page.~ht"} : Expected(true))
+            EXPECT_EQ(Folder.Names(), Way.NewFile ? std::vector<std::string>{"page.~ht"} : Expected(true))
                 << Where;
             EXPECT_TRUE(Failure.FileKept) << Where;
             if (C.Words.empty()) {
@@ -808,7 +798,7 @@ TEST_F(SafeSave, ARecordCutShortBeforeAnyCopyStopsNothing) {
             ASSERT_EQ(SaveFileSafely(Page, NewText, "", Failure, Earlier), TSaveOutcome::Saved)
                 << Cut << ": " << Failure.Text();
             EXPECT_EQ(Read(Page), NewText) << Cut;
-            EXPECT_EQ(Names(Folder.Path()), Expected(false)) << Cut;
+            EXPECT_EQ(Folder.Names(), Expected(false)) << Cut;
         }
     }
     // With a copy beside it, a record that does not hold together still removes nothing.
@@ -851,7 +841,7 @@ TEST_F(SafeSave, ABackupAwayFromThePageOrInItsPlaceIsNeverWrittenFromARecord) {
         EXPECT_EQ(SaveFileSafely(Page, NewText, Own, Failure), TSaveOutcome::Failed) << Own;
         EXPECT_NE(Failure.Text().find("is the file's own"), std::string::npos) << Failure.Text();
         EXPECT_TRUE(Read(Page) == OldText) << Own;
-        EXPECT_EQ(Names(Folder.Path()), Expected(false)) << Own;
+        EXPECT_EQ(Folder.Names(), Expected(false)) << Own;
     }
 }
 
@@ -881,7 +871,7 @@ TEST_F(SafeSave, APageAtTheLengthLimitGetsShortSideNames) {
     EXPECT_EQ(Read(Long), NewText);
     ASSERT_EQ(SaveFileSafely(Long, ThirdText, "", Failure), TSaveOutcome::Saved) << Failure.Text();
     EXPECT_EQ(Read(Long), ThirdText);
-    EXPECT_EQ(Names(Folder.Path()).size(), 1u);
+    EXPECT_EQ(Folder.Names().size(), 1u);
 }
 
 } // namespace

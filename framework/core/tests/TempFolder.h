@@ -4,7 +4,9 @@
 #include "framework/core/SysUtils.h"
 #include "framework/core/Win.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 class TempFolder {
 public:
@@ -22,6 +24,22 @@ public:
 
     const std::string& Path() const { return FPath; }
     std::string File(const std::string& name) const { return FPath + "\\" + name; }
+    // The names the folder holds, in order.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> out;
+        WIN32_FIND_DATAA fd;
+        HANDLE h = FindFirstFileA(File("*").c_str(), &fd);
+        if (h == INVALID_HANDLE_VALUE)
+            return out;
+        do {
+            const std::string n = fd.cFileName;
+            if (n != "." && n != "..")
+                out.push_back(n);
+        } while (FindNextFileA(h, &fd));
+        FindClose(h);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
 
 private:
     static void Remove(const std::string& dir) {
