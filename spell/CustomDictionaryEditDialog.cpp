@@ -8,19 +8,6 @@ ZEL_DEFINE_CLASS(TCustomDictionaryEditDialog, TForm, {})
 
 namespace {
 
-// The hourglass while a long list fills; the previous cursor comes back however the fill ends.
-struct HourglassScope {
-    TCursor saved = Screen ? Screen->Cursor() : crDefault;
-    HourglassScope() {
-        if (Screen)
-            Screen->SetCursor(crHourGlass);
-    }
-    ~HourglassScope() {
-        if (Screen)
-            Screen->SetCursor(saved);
-    }
-};
-
 // Counts a re-entry while the program itself moves the selection or the edits.
 struct NestScope {
     int& depth;
@@ -218,7 +205,8 @@ void TCustomDictionaryEditDialog::FillWordPage(WordKind Kind) {
         SetModalResult(mrCancel);
         return;
     }
-    HourglassScope hourglass;
+    // A long list takes a while to fill.
+    THourGlassCursor hourglass;
     p.Add->SetEnabled(false);
     p.Delete->SetEnabled(false);
     const bool ignore = Kind == WordKind::Ignore;
@@ -235,7 +223,8 @@ void TCustomDictionaryEditDialog::FillAutoCorrectPage() {
     TCustomDictionary* d = Dictionary();
     if (!d || AutoCorrectList->Count() > 0)
         return;
-    HourglassScope hourglass;
+    // A long list takes a while to fill.
+    THourGlassCursor hourglass;
     NestScope nest(FInSelect);
     AddAutoCorrectButton->SetEnabled(false);
     DeleteAutoCorrectButton->SetEnabled(false);

@@ -11,6 +11,7 @@
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/Forms.h"
+#include "framework/ui/Screen.h"
 
 bool ModalSearchAndReplace = true;
 
@@ -18,25 +19,6 @@ namespace {
 
 constexpr uint8_t kFindReason = 55;
 constexpr uint8_t kReplaceReason = 54;
-
-// Shows the hourglass while a search runs, unless the caller already shows it, and puts the
-// default cursor back afterwards.
-class THourGlassScope {
-public:
-    THourGlassScope() : FSet(Screen && Screen->Cursor() != crHourGlass) {
-        if (FSet)
-            Screen->SetCursor(crHourGlass);
-    }
-    ~THourGlassScope() {
-        if (FSet && Screen)
-            Screen->SetCursor(crDefault);
-    }
-    THourGlassScope(const THourGlassScope&) = delete;
-    THourGlassScope& operator=(const THourGlassScope&) = delete;
-
-private:
-    bool FSet;
-};
 
 TReplacePromptFunc& PromptFunc() {
     static TReplacePromptFunc func;
@@ -304,7 +286,7 @@ bool TCustomMemoSource::InternalFind(int32_t& len) {
         }
         bool found = false;
         try {
-            THourGlassScope hourGlass;
+            THourGlassCursor hourGlass;
             found = SearchinStrings(strings, o, point, len, FDelimSet);
             if (found && view) {
                 const int32_t start = view->FromView(point.X - 1, point.Y);

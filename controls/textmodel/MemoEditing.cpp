@@ -628,11 +628,7 @@ int32_t TCustomMemoSource::InsertLinesAtCaret(std::string first, TInternalString
     const int32_t width = FTabs.RelativeIndex(last->Text, lastLen);
     FStrings.Splice(line + 1, lines);
     FBookMarks.MapPositions([&](int32_t& l, int32_t& c) {
-        if (l > line || (l == line && c >= col)) {
-            if (l == line)
-                c = c - col + width;
-            l += count;
-        }
+        MoveOverLines(soInsertLines, line, col, width, count, l == line && c >= col, l, c);
     });
     FVisibleLines.LineChanged(line, count);
     if (TUndoRecord* rec = CreateNewUndoRecord(soInsertLines)) {
@@ -684,17 +680,7 @@ void TCustomMemoSource::DeleteLinesAtCaret(int32_t lineBreaks, int32_t lastCount
     item->Set(isWasParsed, false);
     FStrings.DeleteRange(line + 1, lineBreaks);
     FBookMarks.MapPositions([&](int32_t& l, int32_t& c) {
-        if (l == line && c > col) {
-            c = col;
-        } else if (l > line && l < line + lineBreaks) {
-            l = line;
-            c = col;
-        } else if (l == line + lineBreaks) {
-            l = line;
-            c = col + std::max(c - lastCol, 0);
-        } else if (l > line + lineBreaks) {
-            l -= lineBreaks;
-        }
+        MoveOverLines(soDeleteLines, line, col, lastCol, lineBreaks, false, l, c);
     });
     if (FVisibleLines.Count() > 0) {
         for (int32_t i = line + 1; i <= line + lineBreaks; ++i)

@@ -457,6 +457,30 @@ void TCustomMemoSource::RestorePosition(TPosition* copy) {
     JumpTo(c, l);
 }
 
+void TCustomMemoSource::MoveOverLines(TStringsOperation op, int32_t atLine, int32_t atChar, int32_t width,
+                                      int32_t lines, bool right, int32_t& line, int32_t& chr) {
+    if (op == soInsertLines) {
+        if (right) {
+            chr = chr - atChar + width;
+            line += lines;
+        } else if (line > atLine) {
+            line += lines;
+        }
+    } else if (op == soDeleteLines) {
+        if (line == atLine && chr > atChar) {
+            chr = atChar;
+        } else if (line > atLine && line < atLine + lines) {
+            line = atLine;
+            chr = atChar;
+        } else if (line == atLine + lines) {
+            line = atLine;
+            chr = atChar + std::max(chr - width, 0);
+        } else if (line > atLine + lines) {
+            line -= lines;
+        }
+    }
+}
+
 void TCustomMemoSource::UpdatePositions(TStringsOperation op, int32_t delta, int32_t lines) {
     const int32_t cl = FCaret.Line, cc = FCaret.Char;
     auto shift = [&](TPosition& p, bool isBlockBegin) {
@@ -488,20 +512,8 @@ void TCustomMemoSource::UpdatePositions(TStringsOperation op, int32_t delta, int
                 --p.Line;
             break;
         case soInsertLines:
-            if (right)
-                p.SetPosition(p.Char - cc + delta, p.Line + lines);
-            else if (p.Line > cl)
-                p.Line += lines;
-            break;
         case soDeleteLines:
-            if (p.Line == cl && p.Char > cc)
-                p.Char = cc;
-            else if (p.Line > cl && p.Line < cl + lines)
-                p.SetPosition(cc, cl);
-            else if (p.Line == cl + lines)
-                p.SetPosition(cc + std::max(p.Char - delta, 0), cl);
-            else if (p.Line > cl + lines)
-                p.Line -= lines;
+            MoveOverLines(op, cl, cc, delta, lines, right, p.Line, p.Char);
             break;
         default:
             break;

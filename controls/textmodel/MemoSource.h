@@ -538,6 +538,12 @@ private:
     // Moves the tracked positions with an edit at the caret: `delta` columns, and for the edits of
     // whole lines `lines` line breaks.
     void UpdatePositions(TStringsOperation op, int32_t delta, int32_t lines = 0);
+    // Where the place (line, chr) goes when whole lines go in at (atLine, atChar) (soInsertLines:
+    // `lines` line breaks, the last line's new part `width` columns wide; a place at atLine from
+    // atChar on moves with the text after it when `right`) or come out (soDeleteLines: through
+    // `lines` line breaks and `width` columns of the last line). Other edits move nothing here.
+    static void MoveOverLines(TStringsOperation op, int32_t atLine, int32_t atChar, int32_t width,
+                              int32_t lines, bool right, int32_t& line, int32_t& chr);
     void MarkBlockLines(int32_t fromLine, int32_t toLine);
     void CheckStringItem(TStringItem& item) const;
     void ExpandTabsOnLoad(std::string& s) const;

@@ -34,6 +34,13 @@ protected:
         Form.reset();
         UiTest::TearDown();
     }
+    // Lines "row From" to "row To - 1", each with its line end.
+    static std::string NumberedRows(int From, int To) {
+        std::string Text;
+        for (int I = From; I < To; ++I)
+            Text += "row " + std::to_string(I) + "\r\n";
+        return Text;
+    }
     void ShowForm() {
         Form->Show();
         ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(Form->Handle()) != 0; }));
@@ -510,9 +517,7 @@ TEST_F(MemoWindow, ACaretMoveByKeyDropsTheMarkUnlessBlocksAreKept) {
 }
 
 TEST_F(MemoWindow, AWheelStepScrollsByTheSystemSetting) {
-    std::string Text;
-    for (int I = 0; I < 200; ++I)
-        Text += "row " + std::to_string(I) + "\r\n";
+    const std::string Text = NumberedRows(0, 200);
     Memo->SetText(Text);
     ShowForm();
     UINT PerNotch = 3;
@@ -670,9 +675,7 @@ TEST_F(MemoWindow, UnicodeKeyInputIsTyped) {
 // A caret step past the window's edge scrolls the picture once, by one row or one column: what the
 // screen then shows is what a full repaint paints, in each direction.
 TEST_F(MemoWindow, ACaretStepPastTheEdgeScrollsThePictureOnce) {
-    std::string Text = "wide " + std::string(120, 'w') + "\r\n";
-    for (int I = 2; I <= 60; ++I)
-        Text += "row " + std::to_string(I) + "\r\n";
+    const std::string Text = "wide " + std::string(120, 'w') + "\r\n" + NumberedRows(2, 61);
     Memo->SetText(Text);
     ShowForm();
     auto Shot = [&](TBitmap& B) {
@@ -718,10 +721,7 @@ TEST_F(MemoWindow, ACaretStepPastTheEdgeScrollsThePictureOnce) {
 // scrolls as far as needed to show the caret. A jump to the bookmark the caret already stands on
 // scrolled out of view centres again.
 TEST_F(MemoWindow, ABookmarkJumpCentresTheWindowWhenAsked) {
-    std::string Text;
-    for (int I = 0; I < 400; ++I)
-        Text += "row " + std::to_string(I) + "\r\n";
-    Memo->SetText(Text);
+    Memo->SetText(NumberedRows(0, 400));
     ShowForm();
     const int32_t Rows = Memo->ClientHeight() / 16;
     ASSERT_GT(Rows, 4);
