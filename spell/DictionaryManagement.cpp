@@ -1,8 +1,7 @@
 // The checker's management of dictionary files: what is available in its directories, and
 // switching user dictionaries on and off, creating, renaming and removing them.
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 
 #include <shlobj.h>
 
@@ -114,20 +113,22 @@ TCustomDictionary* TOrthosSpell3Base::GetCustomDictionary(const std::string& Nam
 }
 
 TCustomDictionary* TOrthosSpell3Base::GetMSWordCustomDictionary(const std::string& Path) {
-    if (!FileExists(Path) || !NotADiskFileReason(Path).empty())
-        return nullptr;
-    std::ifstream in(Path, std::ios::binary);
+    std::string refusal;
+    FILE* in = OpenDiskFileStream(Path, refusal);
     if (!in)
         return nullptr;
     // The word processor writes its lists in UTF-16 with a byte-order mark, older ones in the
     // code page. Each line is a word; one holding a character the code page lacks is no word of a
     // page the checker reads, so it is left out and the rest of the list still counts.
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text;
+    char chunk[16384];
+    for (size_t got; (got = fread(chunk, 1, sizeof chunk, in)) > 0;)
+        text.append(chunk, got);
+    fclose(in);
     const zel::text::UnicodeForm form = zel::text::unicodeForm(text.data(), text.size());
-    const bool wide32 = form == zel::text::UnicodeForm::Utf32LE || form == zel::text::UnicodeForm::Utf32BE;
     const std::wstring wide = form == zel::text::UnicodeForm::None
                                   ? CodePageToWide(ProgramCodePage, text)
-                                  : zel::text::unicodeToWide(text.substr(wide32 ? 4 : 2), form);
+                                  : zel::text::unicodeToWide(text.substr(zel::text::markSize(form)), form);
     auto d = NewCustomDictionary();
     for (size_t start = 0; start < wide.size();) {
         const size_t end = std::min(wide.find(L'\n', start), wide.size());

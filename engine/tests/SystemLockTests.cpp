@@ -2,7 +2,7 @@
 // a run waiting (as long as the caller allows), one killed while it holds a lock does not keep
 // anyone waiting for good.
 #include "EngineFixture.h"
-#include "LockHolderProcess.h"
+#include "framework/core/tests/HolderProcess.h"
 
 #include "engine/EngineContext.h"
 #include "engine/EngineMessageBox.h"
@@ -48,8 +48,8 @@ protected:
 TEST_F(SystemLocks, ALiveHolderKeepsTheRunWaitingOnlyAsLongAsTheCallerAllows) {
     for (const char* which : {"run", "new"}) {
         SCOPED_TRACE(which);
-        LockHolder holder(which);
-        ASSERT_TRUE(holder.holding());
+        THolderProcess holder("engine_lock_holder.exe", which);
+        ASSERT_TRUE(holder.Holding());
         const int32_t handles = ZELGetNumberOfHandles();
         const ULONGLONG start = GetTickCount64();
         EXPECT_EQ(run(300), ZEL_RUN_BUSY);
@@ -57,7 +57,7 @@ TEST_F(SystemLocks, ALiveHolderKeepsTheRunWaitingOnlyAsLongAsTheCallerAllows) {
         EXPECT_EQ(ZELGetNumberOfHandles(), handles); // no results handle is left behind
         EXPECT_TRUE(recordedBoxes().empty());
         // Given back as a run gives it back, the lock is the next run's.
-        ASSERT_TRUE(holder.letGo());
+        ASSERT_TRUE(holder.LetGo());
         EXPECT_EQ(run(300), -3);
         EXPECT_EQ(onlyBox().text,
                   "ZEL Orvalent Lite DLL error in function or function call for ZELRunJob(): bad job type");
@@ -67,10 +67,10 @@ TEST_F(SystemLocks, ALiveHolderKeepsTheRunWaitingOnlyAsLongAsTheCallerAllows) {
 TEST_F(SystemLocks, AHolderKilledInsideItsHoldIsTakenOver) {
     for (const char* which : {"run", "new"}) {
         SCOPED_TRACE(which);
-        LockHolder holder(which);
-        ASSERT_TRUE(holder.holding());
+        THolderProcess holder("engine_lock_holder.exe", which);
+        ASSERT_TRUE(holder.Holding());
         EXPECT_EQ(run(200), ZEL_RUN_BUSY);
-        holder.kill();
+        holder.Kill();
         // No time limit: a run that waited for the dead holder would never end (CTest's time-out
         // would end this test).
         EXPECT_EQ(run(0), -3);

@@ -176,8 +176,7 @@ bool decodeUnicode(std::unique_ptr<char[]>& text, size_t& length) {
     const zel::text::UnicodeForm form = zel::text::unicodeForm(text.get(), length);
     if (form == zel::text::UnicodeForm::None)
         return true;
-    const size_t mark =
-        form == zel::text::UnicodeForm::Utf32LE || form == zel::text::UnicodeForm::Utf32BE ? 4 : 2;
+    const size_t mark = zel::text::markSize(form);
     try {
         std::string bytes(text.get() + mark, length - mark);
         text.reset();

@@ -57,9 +57,9 @@ UnicodeForm unicodeForm(const char* bytes, size_t size) {
 }
 
 std::wstring unicodeToWide(const std::string& bytes, UnicodeForm form) {
-    const bool wide32 = form == UnicodeForm::Utf32LE || form == UnicodeForm::Utf32BE;
+    const size_t width = markSize(form);
+    const bool wide32 = width == 4;
     const bool bigEndian = form == UnicodeForm::Utf16BE || form == UnicodeForm::Utf32BE;
-    const size_t width = wide32 ? 4 : 2;
     std::wstring wide;
     wide.reserve(bytes.size() / width + 1);
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -79,6 +79,20 @@ std::wstring unicodeToWide(const std::string& bytes, UnicodeForm form) {
     if (i < bytes.size())
         wide.push_back(kReplacement);
     return wide;
+}
+
+size_t markSize(UnicodeForm form) {
+    switch (form) {
+    case UnicodeForm::None:
+        return 0;
+    case UnicodeForm::Utf16LE:
+    case UnicodeForm::Utf16BE:
+        return 2;
+    case UnicodeForm::Utf32LE:
+    case UnicodeForm::Utf32BE:
+        return 4;
+    }
+    return 0;
 }
 
 bool decodeUnicode(std::string& bytes, UnicodeForm form) {

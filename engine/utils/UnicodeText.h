@@ -11,6 +11,8 @@ enum class UnicodeForm { None, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
 
 // The form the text's byte-order mark names; None without one.
 UnicodeForm unicodeForm(const char* bytes, size_t size);
+// The length in bytes of the form's byte-order mark (0 for None).
+size_t markSize(UnicodeForm form);
 
 // The characters of bytes (without their mark) in the given form, as UTF-16. A unit cut off at the
 // end and a code that names no character become U+FFFD; lone halves of a pair stay as they are.

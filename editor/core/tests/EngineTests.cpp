@@ -8,7 +8,7 @@
 #include "editor/core/JobRunners.h"
 #include "editor/core/MessageInfo.h"
 #include "editor/core/PathHelpers.h"
-#include "engine/tests/LockHolderProcess.h"
+#include "framework/core/tests/HolderProcess.h"
 
 #include <cstring>
 #include <fstream>
@@ -256,8 +256,8 @@ TEST_F(EngineTest, AValidationWaitingForAnotherProgramCanBeCancelled) {
     std::vector<std::string> status;
     EditorLink().SetStatusText = [&](const std::string& s) { status.push_back(s); };
 
-    LockHolder holder("run");
-    ASSERT_TRUE(holder.holding());
+    THolderProcess holder("engine_lock_holder.exe", "run");
+    ASSERT_TRUE(holder.Holding());
     // Esc is already waiting when the run starts: the editor sees it after its first short wait.
     PostThreadMessageA(GetCurrentThreadId(), WM_KEYDOWN, VK_ESCAPE, 0);
     const DWORD start = GetTickCount();
@@ -267,7 +267,7 @@ TEST_F(EngineTest, AValidationWaitingForAnotherProgramCanBeCancelled) {
     EXPECT_EQ(status.back(), "Validation cancelled.");
     EXPECT_TRUE(boxes.empty());
 
-    holder.kill();
+    holder.Kill();
     EXPECT_EQ(RunValidationJob(d, -1, ValidateQuiet), 0);
     EXPECT_GE(d->resultsHandle, 0);
     EXPECT_TRUE(boxes.empty());

@@ -8,7 +8,7 @@
 #include <set>
 #include <utility>
 
-#include "ClipboardHolderProcess.h"
+#include "framework/core/tests/HolderProcess.h"
 #include "KeyInput.h"
 #include "MainRoadFixture.h"
 #include "framework/ui/Graphics.h"
@@ -60,7 +60,7 @@ TEST_F(EditingRoad, CopyAndPasteWhileAnotherProgramHoldsTheClipboardNameIt) {
     };
     ASSERT_TRUE(SendKeys({{VK_END}, {VK_HOME, kmShift}, {'C', kmCtrl}, {VK_END}}));
     {
-        TClipboardHolder Holder("Clipboard Holder Window");
+        THolderProcess Holder("clipboard_holder.exe", "Clipboard Holder Window");
         ASSERT_TRUE(Holder.Holding());
         ASSERT_TRUE(InFront());
         ASSERT_TRUE(SendKeys({{VK_HOME, kmShift}, {'C', kmCtrl}}));

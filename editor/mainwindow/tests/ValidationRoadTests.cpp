@@ -8,7 +8,7 @@
 
 #include "KeyInput.h"
 #include "MainRoadFixture.h"
-#include "engine/tests/LockHolderProcess.h"
+#include "framework/core/tests/HolderProcess.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ TEST_F(MainRoad, ValidationWaitingForAnotherProgramKeepsTheWindowAliveAndEscGive
         return false;
     };
 
-    LockHolder Holder("run");
-    ASSERT_TRUE(Holder.holding());
+    THolderProcess Holder("engine_lock_holder.exe", "run");
+    ASSERT_TRUE(Holder.Holding());
     TProcessDriver::PostKey(Memo, VK_F6);
     ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return StatusShows("Waiting for another program"); }, 30000))
         << Boxes();
@@ -53,7 +53,7 @@ TEST_F(MainRoad, ValidationWaitingForAnotherProgramKeepsTheWindowAliveAndEscGive
     EXPECT_TRUE(!Empty || Driver.ListCount(Empty) == 0);
     EXPECT_EQ(Boxes(), "");
 
-    Holder.kill();
+    Holder.Kill();
     TProcessDriver::PostKey(Memo, VK_F6);
     EXPECT_TRUE(TProcessDriver::WaitUntil(
         [&] {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <thread>
 
-#include "ClipboardHolderProcess.h"
+#include "framework/core/tests/HolderProcess.h"
 #include "OtherProgramClipboard.h"
 #include "UiTestSupport.h"
 #include "framework/core/CodePage.h"
@@ -149,7 +149,7 @@ TEST_F(ServiceTest, TextGoesOnTheClipboardAsCharactersFromAWindowOfThisProgram) 
 TEST_F(ServiceTest, AClipboardHeldByAnotherProgramIsSaidWithItsName) {
     Clipboard().SetAsText("before");
     {
-        TClipboardHolder Holder("Clipboard Holder Window");
+        THolderProcess Holder("clipboard_holder.exe", "Clipboard Holder Window");
         ASSERT_TRUE(Holder.Holding());
         const std::function<void()> Uses[] = {[] { Clipboard().SetAsText("copied"); },
                                               [] { Clipboard().AsText(); }};

@@ -1,19 +1,21 @@
 #pragma once
-// Another program that holds the clipboard open: clipboard_holder.exe, beside the test program.
+// A second process that holds something another program may want (the clipboard, one of the
+// engine's system-wide locks) from its start until it is told to let go or is killed: a helper
+// program beside the test program, started as
+//   <program> <event to set when held> <event that lets go> <argument>
 
 #include <windows.h>
 
 #include <cstdint>
 #include <string>
 
-class TClipboardHolder {
+class THolderProcess {
 public:
-    // Starts the holder and waits until it holds the clipboard, for a window with Caption.
-    explicit TClipboardHolder(const std::string& Caption) {
+    // Starts Program and waits until it holds what Argument names.
+    THolderProcess(const std::string& Program, const std::string& Argument) {
         static int Serial = 0;
         const std::string Tag = std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++Serial);
-        const std::string HeldName = "ZELTestClipboardHeld_" + Tag,
-                          LetGoName = "ZELTestClipboardLetGo_" + Tag;
+        const std::string HeldName = "ZELTestHeld_" + Tag, LetGoName = "ZELTestLetGo_" + Tag;
         FHeld = CreateEventA(nullptr, TRUE, FALSE, HeldName.c_str());
         FLetGo = CreateEventA(nullptr, TRUE, FALSE, LetGoName.c_str());
         char Self[MAX_PATH];
@@ -21,30 +23,38 @@ public:
         std::string Folder = Self;
         Folder.erase(Folder.find_last_of('\\') + 1);
         std::string CommandLine =
-            "\"" + Folder + "clipboard_holder.exe\" " + HeldName + " " + LetGoName + " \"" + Caption + "\"";
+            "\"" + Folder + Program + "\" " + HeldName + " " + LetGoName + " \"" + Argument + "\"";
         STARTUPINFOA Info{};
         Info.cb = sizeof Info;
         FStarted = CreateProcessA(nullptr, CommandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                                   &Info, &FProcess) != FALSE;
         FHolding = FStarted && Wait(FHeld);
     }
-    ~TClipboardHolder() {
+    ~THolderProcess() {
         if (FStarted) {
-            LetGo();
+            Kill();
             CloseHandle(FProcess.hThread);
             CloseHandle(FProcess.hProcess);
         }
         CloseHandle(FHeld);
         CloseHandle(FLetGo);
     }
-    TClipboardHolder(const TClipboardHolder&) = delete;
-    TClipboardHolder& operator=(const TClipboardHolder&) = delete;
+    THolderProcess(const THolderProcess&) = delete;
+    THolderProcess& operator=(const THolderProcess&) = delete;
+
     bool Holding() const { return FHolding; }
-    // Lets the clipboard go and waits for the process to end (it is killed when it does not).
-    void LetGo() {
+    // Lets go as a finished holder does and waits for the process to end: true when it ended well.
+    bool LetGo() {
         SetEvent(FLetGo);
-        if (!Wait(FProcess.hProcess))
+        DWORD Code = 1;
+        return Wait(FProcess.hProcess) && GetExitCodeProcess(FProcess.hProcess, &Code) && Code == 0;
+    }
+    // Ends the process where it stands, its hold with it.
+    void Kill() {
+        if (WaitForSingleObject(FProcess.hProcess, 0) == WAIT_TIMEOUT) {
             TerminateProcess(FProcess.hProcess, 9);
+            WaitForSingleObject(FProcess.hProcess, 30000);
+        }
     }
 
 private:
@@ -54,15 +64,15 @@ private:
     bool Wait(HANDLE Event) {
         const DWORD Until = GetTickCount() + 30000;
         HANDLE Waits[2] = {Event, FProcess.hProcess};
+        const DWORD Count = Event == FProcess.hProcess ? 1 : 2;
         for (;;) {
             const DWORD Left = Until - GetTickCount();
             if (static_cast<int32_t>(Left) <= 0)
                 return false;
-            const DWORD R = MsgWaitForMultipleObjects(Event == FProcess.hProcess ? 1 : 2, Waits, FALSE, Left,
-                                                      QS_ALLINPUT);
+            const DWORD R = MsgWaitForMultipleObjects(Count, Waits, FALSE, Left, QS_ALLINPUT);
             if (R == WAIT_OBJECT_0)
                 return true;
-            if (R != WAIT_OBJECT_0 + (Event == FProcess.hProcess ? 1 : 2))
+            if (R != WAIT_OBJECT_0 + Count)
                 return false;
             MSG Msg;
             while (PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE)) {
