@@ -6,26 +6,9 @@
 #include "editor/core/FileInfo.h"
 #include "editor/core/SaveLeftovers.h"
 #include "framework/core/SafeSave.h"
-
-#include <algorithm>
+#include "framework/core/tests/TempFolder.h"
 
 namespace {
-
-std::vector<std::string> namesIn(const std::string& folder) {
-    std::vector<std::string> out;
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE)
-        return out;
-    do {
-        const std::string n = fd.cFileName;
-        if (n != "." && n != "..")
-            out.push_back(n);
-    } while (FindNextFileA(h, &fd));
-    FindClose(h);
-    std::sort(out.begin(), out.end());
-    return out;
-}
 
 struct TId {
     DWORD volume = 0, high = 0, low = 0;
@@ -152,7 +135,7 @@ TEST_F(UnfinishedSave, ASaveKilledFromOutsideLeavesThePageWholeAndTheNextOpenSay
         EXPECT_TRUE(doc.memoSource->SaveToFileData() == *c.after) << c.name;
         const std::vector<std::string> names = backup ? std::vector<std::string>{"page.html", "page.~ht"}
                                                       : std::vector<std::string>{"page.html"};
-        EXPECT_EQ(namesIn(folder()), names) << c.name;
+        EXPECT_EQ(TempFolder::NamesIn(folder()), names) << c.name;
         if (backup) {
             EXPECT_EQ(ReadFile(folder() + "\\page.~ht"), *c.after == newText ? oldText : "the backup before")
                 << c.name;
@@ -161,7 +144,7 @@ TEST_F(UnfinishedSave, ASaveKilledFromOutsideLeavesThePageWholeAndTheNextOpenSay
         boxes.clear();
         ASSERT_EQ(doc.LoadFromFile(page.c_str(), 1), 0);
         EXPECT_TRUE(boxes.empty()) << c.name;
-        for (const std::string& n : namesIn(folder()))
+        for (const std::string& n : TempFolder::NamesIn(folder()))
             DeleteFileA((folder() + "\\" + n).c_str());
     }
 }

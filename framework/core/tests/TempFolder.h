@@ -25,10 +25,11 @@ public:
     const std::string& Path() const { return FPath; }
     std::string File(const std::string& name) const { return FPath + "\\" + name; }
     // The names the folder holds, in order.
-    std::vector<std::string> Names() const {
+    std::vector<std::string> Names() const { return NamesIn(FPath); }
+    static std::vector<std::string> NamesIn(const std::string& folder) {
         std::vector<std::string> out;
         WIN32_FIND_DATAA fd;
-        HANDLE h = FindFirstFileA(File("*").c_str(), &fd);
+        HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &fd);
         if (h == INVALID_HANDLE_VALUE)
             return out;
         do {
