@@ -78,19 +78,22 @@ int TTagInserterForm::ShowInserter(int32_t Flags) {
     if (ZELQEForm)
         ZELQEForm->UpdateMenuChecks();
     FInShowOrHide = true;
+    const bool First = !FirstShown;
+    if (First) {
+        FirstShown = 1;
+        // Lays the menu bar out while the window is still hidden: done in sight, a slow machine
+        // shows the taller window, empty, before it shrinks to its bar.
+        Handle();
+        SetClientHeight(200);
+        SetClientHeight(0);
+    }
     if (Flags & 1) {
         // The main window keeps the activation (and with it the keyboard's shortcuts).
         ShowWindow(Handle(), SW_SHOWNOACTIVATE);
-    } else if (!FirstShown) {
+    } else if (First) {
         Show();
     } else if (!Visible()) {
         SetVisible(true);
-    }
-    if (!FirstShown) {
-        FirstShown = 1;
-        // Lays the menu bar out.
-        SetClientHeight(200);
-        SetClientHeight(0);
     }
     FInShowOrHide = false;
     VisibleFlag = 1;

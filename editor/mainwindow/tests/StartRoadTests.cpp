@@ -128,7 +128,9 @@ TEST_F(StartRoad, NamesOfDevicesPipesAndFoldersNeverHoldTheStartUp) {
         // The editor takes keys, saves, and validates against the installed configuration.
         ASSERT_TRUE(SendKeys({{VK_END, kmCtrl}}) && SendText(" two"));
         EXPECT_EQ(SaveAndRead(Page, "<blink2>one</blink2> two\r\n"), "<blink2>one</blink2> two\r\n");
-        TProcessDriver::PostKey(Memo, VK_F6);
+        // Through the input queue, behind the release of Ctrl+S: a key posted past it would find Ctrl
+        // still down and be taken for Ctrl+F6.
+        ASSERT_TRUE(SendKeys({{VK_F6}}));
         const HWND Messages = ChosenMessages();
         ASSERT_NE(Messages, nullptr) << Boxes();
         std::vector<std::string> Kinds;

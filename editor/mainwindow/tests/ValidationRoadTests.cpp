@@ -170,7 +170,9 @@ TEST_F(MainRoad, EachTabShowsOnlyItsOwnMessagesThroughToolsAndValidations) {
     };
     auto Shows = [&](const char* Text) { return Listed().find(Text) != std::string::npos; };
     auto Validate = [&](const char* Own) {
-        TProcessDriver::PostKey(TProcessDriver::LargestChild(Main, "THSMemo"), VK_F6);
+        // Through the input queue, behind the release of the Ctrl+Tab that chose the tab: a key
+        // posted past it would find Ctrl still down and be taken for Ctrl+F6.
+        TProcessDriver::SendKey(TProcessDriver::LargestChild(Main, "THSMemo"), VK_F6);
         return TProcessDriver::WaitUntil(
             [&] { return Shows(Own) && Driver.StatusText(Status, 3).find(" error") != std::string::npos; },
             30000);
