@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "engine/ConfigClass.h"
@@ -25,6 +26,7 @@
 #include "engine/run/ValidateArgs.h"
 #include "engine/utils/StrStoreEx.h"
 #include "framework/core/SafeSave.h"
+#include "framework/core/SaveFiles.h"
 
 namespace zel::run {
 
@@ -213,6 +215,15 @@ int32_t runValidation(ArgsClass& run) {
     return walked < 0 ? -7 : 0;
 }
 
+// The output goes into the file the job reads: no output name, or one that names the same file,
+// however spelt (relative, with "..", a second link); by name where the files cannot be asked.
+bool writesOverInput(const JobClass& job) {
+    if (job.outputFile.isEmpty())
+        return true;
+    const std::optional<bool> same = SaveFiles::SameFile(job.outputFile.getString(), job.input.getString());
+    return same ? *same : lstrcmpiA(job.outputFile.getString(), job.input.getString()) == 0;
+}
+
 // The body of ZELRunJob once the handles are known and the semaphore is held.
 int32_t runJobLocked(HWND window, ConfigClass& options, JobClass& job, ResultClass& results) {
     EngineContext& ctx = engineContext();
@@ -231,8 +242,7 @@ int32_t runJobLocked(HWND window, ConfigClass& options, JobClass& job, ResultCla
     // text that a cut write of that file left (runOutputStep). That is settled before the read, so
     // that the tool works on the text the file keeps and not on a file cut part-way; what cannot
     // be settled stays, for the output step to refuse and tell.
-    if (job.inputMode == 1 && job.isPathJob() &&
-        (job.outputFile.isEmpty() || lstrcmpiA(job.outputFile.getString(), job.input.getString()) == 0)) {
+    if (job.inputMode == 1 && job.isPathJob() && writesOverInput(job)) {
         TSaveFailure ignored;
         SettleEarlierSave(job.input.getString(), TEarlierSave::KeepNewest, ignored);
     }

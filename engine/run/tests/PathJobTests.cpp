@@ -276,51 +276,57 @@ TEST_F(PathJobs, ToolOutputOverItsPageIsWholeWhateverStopsIt) {
 // A tool run on a file reads the file it writes over. Where the last write of that file was cut
 // off while the new text went into the file itself (a disk without links, or a page another
 // program holds), the next run reads the whole text the file keeps, not the file cut part-way,
-// and the text before the cut write is kept whole: in the file's text and in the backup.
+// and the text before the cut write is kept whole: in the file's text and in the backup. The
+// output may name the file the job reads under another spelling.
 TEST_F(PathJobs, AToolReadsTheWholeTextOfAFileWhoseLastWriteWasCut) {
     const std::string page = temp.path("conv.html"), bak = page + ".bak";
+    ASSERT_TRUE(CreateDirectoryA(temp.path("sub").c_str(), nullptr));
     std::string before, after;
     for (int i = 0; i < 200; ++i) {
         before += "<P>Line " + std::to_string(i) + " of the page\n";
         after += "<P>Line " + std::to_string(i) + " of the page\r\n";
     }
-    for (bool backup : {true, false}) {
-        std::ofstream(page, std::ios::binary | std::ios::trunc) << before;
-        std::remove(bak.c_str());
-        optionsObject(options)->tools.Flags40 = backup ? tb::ToolsCreateBAKFiles : 0;
-        auto convert = [&] {
-            const int32_t job = ZELGetNewHandle(ZEL_HANDLE_JOB);
-            ZELSetInteger(job, ZELID_JOB_TYPE, ZEL_JOBTYPE_COPY);
-            ZELSetFlag(job, ZELID_JOB_FLAGS, ZEL_JOB_SHOWPROGRESS, 0);
-            ZELSetFlag(job, ZELID_JOB_FLAGS, ZEL_JOB_INPUTISFILE, 1);
-            ZELSetString(job, ZELID_JOB_INPUT, page.c_str());
-            return ZELRunJob(nullptr, options, job, 0);
-        };
-        {
-            // Cut off halfway through the new text, written into the file itself.
-            TSaveSeam seam;
-            seam.NoLinks = true;
-            seam.BytesLeft = int64_t(before.size() + after.size() / 2);
-            seam.StopAtLimit = true;
-            TSaveSeam* previous = SetSaveSeam(&seam);
-            ASSERT_GE(convert(), 0);
-            SetSaveSeam(previous);
+    for (const std::string& output : {std::string(), temp.path("sub") + "\\..\\conv.html"})
+        for (bool backup : {true, false}) {
+            SCOPED_TRACE("output \"" + output + "\"");
+            std::ofstream(page, std::ios::binary | std::ios::trunc) << before;
+            std::remove(bak.c_str());
+            optionsObject(options)->tools.Flags40 = backup ? tb::ToolsCreateBAKFiles : 0;
+            auto convert = [&](const std::string& outputName) {
+                const int32_t job = ZELGetNewHandle(ZEL_HANDLE_JOB);
+                ZELSetInteger(job, ZELID_JOB_TYPE, ZEL_JOBTYPE_COPY);
+                ZELSetFlag(job, ZELID_JOB_FLAGS, ZEL_JOB_SHOWPROGRESS, 0);
+                ZELSetFlag(job, ZELID_JOB_FLAGS, ZEL_JOB_INPUTISFILE, 1);
+                ZELSetString(job, ZELID_JOB_INPUT, page.c_str());
+                if (!outputName.empty())
+                    ZELSetString(job, ZELID_JOB_OUTPUTFILE, outputName.c_str());
+                return ZELRunJob(nullptr, options, job, 0);
+            };
+            {
+                // Cut off halfway through the new text, written into the file itself.
+                TSaveSeam seam;
+                seam.NoLinks = true;
+                seam.BytesLeft = int64_t(before.size() + after.size() / 2);
+                seam.StopAtLimit = true;
+                TSaveSeam* previous = SetSaveSeam(&seam);
+                ASSERT_GE(convert(""), 0);
+                SetSaveSeam(previous);
+            }
+            ASSERT_NE(readFile(page), before);
+            ASSERT_NE(readFile(page), after);
+            recordedBoxes().clear();
+            const int32_t results = convert(output);
+            ASSERT_GE(results, 0);
+            EXPECT_EQ(ZELGetFlag(results, ZELID_RESULT_FLAGS, ZEL_RESULT_OUTPUTFAILED), 0) << backup;
+            EXPECT_TRUE(recordedBoxes().empty()) << backup;
+            EXPECT_TRUE(readFile(page) == after) << backup << ": " << readFile(page).substr(0, 200);
+            if (backup) {
+                EXPECT_TRUE(readFile(bak) == before);
+            } else {
+                EXPECT_FALSE(exists(bak));
+            }
+            EXPECT_FALSE(FindSaveLeftovers(page).Any()) << backup;
         }
-        ASSERT_NE(readFile(page), before);
-        ASSERT_NE(readFile(page), after);
-        recordedBoxes().clear();
-        const int32_t results = convert();
-        ASSERT_GE(results, 0);
-        EXPECT_EQ(ZELGetFlag(results, ZELID_RESULT_FLAGS, ZEL_RESULT_OUTPUTFAILED), 0) << backup;
-        EXPECT_TRUE(recordedBoxes().empty()) << backup;
-        EXPECT_TRUE(readFile(page) == after) << backup << ": " << readFile(page).substr(0, 200);
-        if (backup) {
-            EXPECT_TRUE(readFile(bak) == before);
-        } else {
-            EXPECT_FALSE(exists(bak));
-        }
-        EXPECT_FALSE(FindSaveLeftovers(page).Any()) << backup;
-    }
 }
 
 TEST_F(PathJobs, CompletionOpensTheViewerOrRemovesACleanOutput) {
