@@ -21,6 +21,32 @@
 
 namespace {
 
+// Why the last WriteSettings failed (the first refusal it met), empty when it did not.
+std::string lastWriteFailure;
+
+// Writes each scratch pad to its file; true when all were written, or when the user, told which
+// could not be and why, chooses to close all the same.
+bool scratchPadsSaved() {
+    std::string failures;
+    for (const auto& [pad, file] : {std::pair{p->vol->scratchPad1, &p->config->scratchPad1File},
+                                    std::pair{p->vol->scratchPad2, &p->config->scratchPad2File}}) {
+        if (!pad || file->isEmpty())
+            continue;
+        try {
+            pad->SaveToFile(file->getString());
+        } catch (const std::exception& e) {
+            failures += "\n" + QuoteFileName(file->getString()) + ": " + e.what();
+        }
+    }
+    if (failures.empty())
+        return true;
+    return EditorMessageBox(nullptr,
+                            "A scratch pad could not be saved:" + failures +
+                                "\n\nIf ZEL Orvalent Lite closes now, the text of that scratch pad is lost. "
+                                "Close anyway?",
+                            "Orvalent: Scratch Pad Not Saved", ZelBoxQuestion) == IDYES;
+}
+
 std::vector<std::string> readFailures;
 
 // Each read keeps the record's value as its default; a missing integer is written back, a missing
@@ -360,9 +386,19 @@ int32_t WriteSettings() {
     auto guard = [&](const std::function<void()>& write) {
         try {
             write();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            if (ok) {
+                lastWriteFailure = e.what();
+                while (!lastWriteFailure.empty() && lastWriteFailure.back() == '.')
+                    lastWriteFailure.pop_back();
+            }
             ok = false;
         }
+    };
+    auto unopened = [&](const char* key) {
+        if (ok)
+            lastWriteFailure = "the key HKEY_CURRENT_USER\\" + std::string(key) + " cannot be opened";
+        ok = false;
     };
     auto integer = [&](const char* name, int32_t v) { guard([&] { reg.WriteInteger(name, v); }); };
     auto text = [&](const char* name, const StrStore& v) { guard([&] { reg.WriteStrStore(name, v); }); };
@@ -403,7 +439,7 @@ int32_t WriteSettings() {
         });
         reg.CloseKey();
     } else {
-        ok = false;
+        unopened(ZelRegistryInterface);
     }
     if (reg.OpenKey(ZelRegistryOptions, true)) {
         integer("Flags40", static_cast<int32_t>(cf.flags));
@@ -421,7 +457,7 @@ int32_t WriteSettings() {
         integer("NoExtensionFileType", cf.noExtensionFileType);
         reg.CloseKey();
     } else {
-        ok = false;
+        unopened(ZelRegistryOptions);
     }
     if (reg.OpenKey(ZelRegistryTools, true)) {
         integer("Flags40", static_cast<int32_t>(tl.flags));
@@ -430,8 +466,10 @@ int32_t WriteSettings() {
         text("LastValidateToolFilename", tl.lastValidateToolFilename);
         reg.CloseKey();
     } else {
-        ok = false;
+        unopened(ZelRegistryTools);
     }
+    if (ok)
+        lastWriteFailure.clear();
     return ok ? 1 : 0;
 }
 
@@ -441,25 +479,16 @@ int32_t SaveSessionState(const TSessionState& state) {
     TEditorLink& link = EditorLink();
     interfaceclass& in = *p->iface;
     volatileclass& vol = *p->vol;
+    // The scratch pads are written before anything closes, so that the user, told that one cannot
+    // be, may keep the program and its text.
+    if ((p->config->flags & OptSaveScratchPads) && !scratchPadsSaved())
+        return 0;
     vol.openFiles.Clear();
     if (link.CloseALLFiles && !link.CloseALLFiles())
         return 0;
     vol.closing = 1;
     if (p->config->flags & OptKeepOpenFiles)
         vol.openFiles.WriteToRegistry(ZelRegistryLastOpenFiles, 0, StringArrayStore::CountStored);
-    if (p->config->flags & OptSaveScratchPads) {
-        // A scratch pad that cannot be written is left as it is; closing goes on.
-        try {
-            if (!p->config->scratchPad1File.isEmpty())
-                vol.scratchPad1->SaveToFile(p->config->scratchPad1File.getString());
-        } catch (const std::exception&) {
-        }
-        try {
-            if (!p->config->scratchPad2File.isEmpty())
-                vol.scratchPad2->SaveToFile(p->config->scratchPad2File.getString());
-        } catch (const std::exception&) {
-        }
-    }
     if (state.haveProportions)
         for (int i = 0; i < 4; ++i)
             if (state.proportions[i] != 1.0f)
@@ -498,7 +527,12 @@ int32_t SaveSessionState(const TSessionState& state) {
     in.reopen.WriteToRegistry(ZelRegistryReopen, 0, 15);
     if (link.UpdateInserters)
         link.UpdateInserters(8);
-    WriteSettings();
+    if (!WriteSettings())
+        EditorMessageBox(nullptr,
+                         "ZEL Orvalent Lite could not store its settings in the registry" +
+                             (lastWriteFailure.empty() ? std::string() : ": " + lastWriteFailure) +
+                             ". The changes made to them since it started are lost when it closes.",
+                         "Orvalent: Settings Could Not Be Written", ZelBoxError);
     if (Engine.ZELWriteToRegistry) {
         HWND owner = link.MainFormHandle ? link.MainFormHandle() : nullptr;
         Engine.ZELWriteToRegistry(owner, vol.optionsHandle, 0);

@@ -100,13 +100,17 @@ void SetUpSpellChecker(TOrthosSpell3* Checker) {
         Checker->Setup();
 }
 
-bool StoreSpellCheckerSettings(TOrthosSpell3* Checker) {
+std::string StoreSpellCheckerSettings(TOrthosSpell3* Checker) {
     if (!Checker)
-        return false;
+        return std::string();
     try {
         Checker->Configuration().SaveConfiguration();
-        return true;
-    } catch (const std::exception&) {
-        return false;
+        return std::string();
+    } catch (const std::exception& E) {
+        // Told inside a sentence of the caller's.
+        std::string Why = *E.what() ? E.what() : "the settings' store refused the write";
+        while (!Why.empty() && Why.back() == '.')
+            Why.pop_back();
+        return Why;
     }
 }

@@ -21,8 +21,8 @@ bool SpellCheckCancelled(TOrthosSpell3* Checker);
 // configuration and its user dictionaries are stored after every check; what cannot be stored is
 // told through Report.
 void BindEditorSpellEvents(TOrthosSpell3* Checker, std::function<void(const std::string&)> Report);
-// Stores the checker's configuration now (the checker's end stores it again); false, and nothing
-// said, when it cannot be stored.
-bool StoreSpellCheckerSettings(TOrthosSpell3* Checker);
+// Stores the checker's configuration now (the checker's end stores it again); empty when stored
+// or there is no checker, else why it could not be.
+std::string StoreSpellCheckerSettings(TOrthosSpell3* Checker);
 // Shows the checker's options dialog.
 void SetUpSpellChecker(TOrthosSpell3* Checker);

@@ -3,6 +3,7 @@
 // application-state record, a temporary folder, and the product's registry keys cleared.
 
 #include "editor/core/AppState.h"
+#include "framework/core/tests/UnopenableKey.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,10 @@ struct RecordedBox {
     UINT style;
 };
 
-// Makes the editor's Tools settings key a registry link to nowhere, so that it exists but cannot
-// be opened or created through; removes the link (not what it points to) when it goes.
-struct UnopenableSettingsKey {
-    UnopenableSettingsKey();
-    ~UnopenableSettingsKey();
-    UnopenableSettingsKey(const UnopenableSettingsKey&) = delete;
-    UnopenableSettingsKey& operator=(const UnopenableSettingsKey&) = delete;
-    bool made = false; // false where the registry has no links
+// The editor's Tools settings key made a registry link to nowhere, so that it exists but cannot be
+// opened or created through.
+struct UnopenableSettingsKey : TUnopenableKey {
+    UnopenableSettingsKey() : TUnopenableKey("Software\\Nortavia\\ZEL Orvalent Lite v2\\Editor\\Tools") {}
 };
 
 class CoreTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 // The settings records and their registry storage.
 #include "CoreTestSupport.h"
 
+#include "controls/textmodel/MemoSource.h"
 #include "editor/core/EditorLink.h"
 #include "editor/core/FileInfo.h"
 #include "editor/core/FormHelpers.h"
@@ -485,4 +486,55 @@ TEST_F(SettingsTest, SessionStateIsWrittenOnlyWhenEveryDocumentClosed) {
     EXPECT_EQ(reg.TRegistry::ReadInteger("OpenDialogWidth"), 611);
     EXPECT_EQ(reg.TRegistry::ReadInteger("SaveDialogHeight"), 444);
     EXPECT_EQ(reg.TRegistry::ReadString("SelectedFolder"), "C:\\Sites");
+}
+
+// A scratch pad is the user's own text: one that cannot be written at close is told, with its file
+// and the reason, before any document closes, and the user may keep the program to keep its text.
+// The pad that can be written is written either way.
+TEST_F(SettingsTest, AScratchPadThatCannotBeSavedIsToldBeforeAnythingCloses) {
+    writeRootValues("C:\\ZEL");
+    p = new prgclass;
+    ASSERT_EQ(ReadSettings(), 1);
+    p->config->flags |= OptSaveScratchPads;
+    const std::string written = Folder() + "\\pad1.txt", lost = Folder() + "\\gone\\pad2.txt";
+    p->config->scratchPad1File = written.c_str();
+    p->config->scratchPad2File = lost.c_str();
+    p->vol->scratchPad1->LoadFromStrings({"first pad"});
+    p->vol->scratchPad2->LoadFromStrings({"second pad"});
+    int closes = 0;
+    EditorLink().CloseALLFiles = [&] {
+        ++closes;
+        return true;
+    };
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "closed all the same" : "kept open");
+        boxes.clear();
+        boxAnswer = answer;
+        EXPECT_EQ(SaveSessionState(TSessionState()), answer == IDYES ? 1 : 0);
+        EXPECT_EQ(closes, answer == IDYES ? 1 : 0);
+        EXPECT_EQ(p->vol->closing, answer == IDYES ? 1 : 0);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, "Orvalent: Scratch Pad Not Saved");
+        EXPECT_NE(boxes[0].text.find("\"" + lost + "\": "), std::string::npos) << boxes[0].text;
+        EXPECT_EQ(boxes[0].text.find(written), std::string::npos) << boxes[0].text;
+        EXPECT_EQ(boxes[0].style & MB_YESNO, UINT(MB_YESNO));
+        EXPECT_EQ(ReadFile(written).rfind("first pad", 0), 0u);
+    }
+}
+
+// Settings the registry refuses at close are told, with the key, instead of being lost unsaid.
+TEST_F(SettingsTest, SettingsThatCannotBeWrittenAtCloseAreTold) {
+    writeRootValues("C:\\ZEL");
+    p = new prgclass;
+    ASSERT_EQ(ReadSettings(), 1);
+    EditorLink().CloseALLFiles = [] { return true; };
+    RegDeleteTreeA(HKEY_CURRENT_USER, Tools);
+    UnopenableSettingsKey tools;
+    if (!tools.Made)
+        GTEST_SKIP() << "the registry here makes no links";
+    EXPECT_EQ(SaveSessionState(TSessionState()), 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Orvalent: Settings Could Not Be Written");
+    EXPECT_NE(boxes[0].text.find(std::string(Tools) + " cannot be opened"), std::string::npos)
+        << boxes[0].text;
 }

@@ -31,7 +31,7 @@ TEST_F(StageTest, EngineWindowOpenEndsTheStart) {
 // A settings key that cannot be opened ends the start with 1, and the box names the key.
 TEST_F(StageTest, UnreadableSettingsAreNamedInTheBox) {
     UnopenableSettingsKey tools;
-    if (!tools.made)
+    if (!tools.Made)
         GTEST_SKIP() << "registry links are not available here";
     p = new prgclass;
     int32_t stop = 0;

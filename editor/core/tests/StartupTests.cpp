@@ -229,7 +229,7 @@ TEST_F(StartupTest, RemovalSwitchRemovesTheAssociationsAndEnds) {
 TEST_F(StartupTest, UnreadableSettingsEndTheStartWithTheirBox) {
     Prepare("zelvalidatorliteV30.dll");
     UnopenableSettingsKey tools;
-    if (!tools.made)
+    if (!tools.Made)
         GTEST_SKIP() << "registry links are not available here";
     HostRun r = RunOnce("");
     if (r.exitCode == 0 && r.boxes.empty())
