@@ -490,6 +490,29 @@ TWrite RewriteFile(const std::string& Name, const TSaveText& Text, const TTextMa
     return TWrite::Ok;
 }
 
+bool SameBytes(const std::string& A, const std::string& B) {
+    THandleGuard HA(OpenExisting(A, GENERIC_READ, kShareAll)), HB(OpenExisting(B, GENERIC_READ, kShareAll));
+    LARGE_INTEGER SizeA{}, SizeB{};
+    if (!HA.Valid() || !HB.Valid() || !GetFileSizeEx(HA.Get(), &SizeA) || !GetFileSizeEx(HB.Get(), &SizeB) ||
+        SizeA.QuadPart != SizeB.QuadPart)
+        return false;
+    const size_t Room = size_t(std::min<uint64_t>(uint64_t(SizeA.QuadPart), kChunk));
+    std::unique_ptr<char[]> BufferA(new (std::nothrow) char[Room + 1]),
+        BufferB(new (std::nothrow) char[Room + 1]);
+    if (!BufferA || !BufferB)
+        return false;
+    for (uint64_t Left = uint64_t(SizeA.QuadPart); Left > 0;) {
+        const DWORD Want = DWORD(std::min<uint64_t>(Left, Room));
+        DWORD GotA = 0, GotB = 0;
+        if (!ReadFile(HA.Get(), BufferA.get(), Want, &GotA, nullptr) ||
+            !ReadFile(HB.Get(), BufferB.get(), Want, &GotB, nullptr) || GotA != Want || GotB != Want ||
+            memcmp(BufferA.get(), BufferB.get(), Want) != 0)
+            return false;
+        Left -= Want;
+    }
+    return true;
+}
+
 namespace {
 
 struct TFileId {

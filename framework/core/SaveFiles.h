@@ -113,6 +113,9 @@ TWrite WriteWhole(HANDLE H, const TSaveText& Text, const TTextMark& Expected, DW
 // made on disk.
 TWrite RewriteFile(const std::string& Name, const TSaveText& Text, const TTextMark& Expected,
                    const FILETIME* Written, DWORD& Error);
+// Whether two files hold the same bytes, compared a chunk at a time whatever their length; false
+// when either cannot be read.
+bool SameBytes(const std::string& A, const std::string& B);
 // Whether two names lead to one file; nothing when either cannot be opened.
 std::optional<bool> SameFile(const std::string& A, const std::string& B);
 // The file a name leads to: a symbolic link's target, with the letter case it has on disk.

@@ -44,25 +44,16 @@ TTextCheck CheckText(const std::string& Name, const TSaveRecord& Record, std::st
 
 // Without a record that holds together, only what needs none can be checked: a second name of
 // the file itself, or a copy of exactly the text the file holds, loses nothing when it goes.
-// The file is read only for a copy to compare: a reader that settles before each read (the
-// engine's tools) nearly always finds no side file, and a page of many megabytes is not read twice.
+// A copy is compared with the file a chunk at a time, so that a file of any length is checked and
+// costs two chunks of memory; a reader that settles before each read (the engine's tools) nearly
+// always finds no side file, and reads nothing.
 void CheckWithoutRecord(TSaveLeftovers& Found) {
     const std::string& Name = Found.Target;
-    std::string Text;
-    std::optional<bool> Readable;
     for (const char* Suffix : kSides) {
         const std::string Side = SaveSideName(Name, Suffix);
         if (!Exists(Side))
             continue;
-        bool Whole = SameFile(Side, Name) == true;
-        if (!Whole) {
-            DWORD Error = 0;
-            if (!Readable)
-                Readable = Exists(Name) && ReadWhole(Name, Text, Error);
-            std::string Copy;
-            Whole = *Readable && ReadWhole(Side, Copy, Error) && Copy == Text;
-        }
-        if (Whole)
+        if (SameFile(Side, Name) == true || SameBytes(Side, Name))
             Found.Scratch.push_back(Side);
         else
             Found.Unchecked.push_back(Side);

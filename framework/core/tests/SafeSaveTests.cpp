@@ -617,6 +617,16 @@ TEST_F(SafeSave, AnUnreadableRecordRemovesNothing) {
     EXPECT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Failed);
     EXPECT_NE(Failure.Text().find("\"" + Stray + "\""), std::string::npos) << Failure.Text();
     EXPECT_EQ(Read(Stray), "a file of the user's");
+    // Nor is one of the page's length that differs from it only in its last byte, past the first
+    // chunk of the comparison.
+    const std::string Long(3 << 19, 'p');
+    std::string AlmostLong = Long;
+    AlmostLong.back() = 'q';
+    Write(Page, Long);
+    Write(Stray, AlmostLong);
+    EXPECT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Failed);
+    EXPECT_EQ(Read(Stray), AlmostLong);
+    EXPECT_EQ(Read(Page), Long);
     DeleteFileA(Stray.c_str());
     EXPECT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Saved) << Failure.Text();
     EXPECT_EQ(Folder.Names(), Expected(false));
@@ -624,7 +634,8 @@ TEST_F(SafeSave, AnUnreadableRecordRemovesNothing) {
     // Without a record, a second name of the page and a copy of exactly its text hold nothing that
     // is not whole in the page: the next save removes them and goes on.
     ASSERT_TRUE(CreateHardLinkA(Own.c_str(), Page.c_str(), nullptr));
-    Write(Stray, NewText);
+    Write(Page, Long);
+    Write(Stray, Long);
     EXPECT_EQ(SaveFileSafely(Page, ThirdText, "", Failure), TSaveOutcome::Saved) << Failure.Text();
     EXPECT_EQ(Read(Page), ThirdText);
     EXPECT_EQ(Folder.Names(), Expected(false));
