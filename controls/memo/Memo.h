@@ -749,6 +749,8 @@ private:
     bool HasFocus();
     int32_t VisibleRows();
     int32_t TextWidthForWrap();
+    // Lays the wrapped text out again where the room for it is not what it was laid out for.
+    void RewrapForNewWidth();
 
     TCustomMemoSource* FDefaultSource = nullptr;
     TCustomMemoSource* FMemoSource = nullptr;
@@ -806,6 +808,8 @@ private:
     int32_t FLineNumWidth = 0;
     int32_t FWBCount = 0;
     int32_t FWrappedTo = 0;
+    // The room for the text the last whole wrap laid the rows out for.
+    int32_t FWrapWidth = -1;
     bool FLazyWrapping = false;
     // Wraps of the whole text, so that SetSource wraps a new text only when binding did not.
     int32_t FFullWrapCount = 0;

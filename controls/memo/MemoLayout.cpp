@@ -120,6 +120,7 @@ void TCustomHSMemo::WordWrapLines(int32_t First, int32_t Last, bool Force) {
         FWordWrapList->Clear();
         FLineInfoList->Clear();
         FWrappedTo = 0;
+        FWrapWidth = TextWidthForWrap();
         return;
     }
     CheckWBCount(Force);
@@ -170,8 +171,10 @@ void TCustomHSMemo::WordWrapLines(int32_t First, int32_t Last, bool Force) {
         Plain = S->Strings().Get(Line);
         AddLineBreaks(Line, Text, ColorS, Plain, Len);
     }
-    if (First == 0 && ToEnd)
+    if (First == 0 && ToEnd) {
         ++FFullWrapCount;
+        FWrapWidth = TextWidthForWrap();
+    }
     if (ToEnd)
         FWrappedTo = First <= Last ? Last + 1 : First;
     else

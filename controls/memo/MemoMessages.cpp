@@ -190,6 +190,9 @@ void TCustomHSMemo::WndProc(TMessage& Message) {
         return;
     case WM_SIZE:
         THSCustomControl::WndProc(Message);
+        // The room for the text changes without new bounds too, as a scroll bar comes or goes.
+        if (FWordWrapList)
+            RewrapForNewWidth();
         DoBoundsChanged();
         return;
     case CM_MEMOOPTIONSUPDATE:

@@ -381,21 +381,24 @@ void TCustomHSMemo::UpdateMaxLine(bool Force) {
 }
 
 void TCustomHSMemo::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-    const int32_t OldWidth = FWordWrapList ? TextWidthForWrap() : 0;
     THSCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     if (!FWordWrapList)
         return;
-    if (FWordWrap && !HasOption(moBreakWordAtMargin) && OldWidth != TextWidthForWrap()) {
-        // A caret beyond its line's end would land on another row once the rows change.
-        TCustomMemoSource* S = GetSource();
-        if (HandleAllocated() && S->GetCurLine() < S->GetStrCount() &&
-            S->GetCurChar() > int32_t(S->Strings().Get(S->GetCurLine()).size())) {
-            TSourceUpdate Update(*S, 2);
-            S->JumpToLineEnd();
-        }
-        FWBCount = 0;
-        WordWrapLines(0, INT_MAX, true);
-    }
+    RewrapForNewWidth();
     if (UpdateLineNumbersWidth())
         Invalidate();
+}
+
+void TCustomHSMemo::RewrapForNewWidth() {
+    if (!FWordWrap || HasOption(moBreakWordAtMargin) || FWrapWidth == TextWidthForWrap())
+        return;
+    // A caret beyond its line's end would land on another row once the rows change.
+    TCustomMemoSource* S = GetSource();
+    if (HandleAllocated() && S->GetCurLine() < S->GetStrCount() &&
+        S->GetCurChar() > int32_t(S->Strings().Get(S->GetCurLine()).size())) {
+        TSourceUpdate Update(*S, 2);
+        S->JumpToLineEnd();
+    }
+    FWBCount = 0;
+    WordWrapLines(0, INT_MAX, true);
 }

@@ -191,6 +191,28 @@ TEST_F(MemoWindow, ResizingAWrappingMemoPullsACaretPastTheEndBack) {
     EXPECT_EQ(Memo->CaretChar(), 12);
 }
 
+// Wrapped rows end inside the room the view has for the text also where its size changes
+// through the window system rather than through its bounds: a scroll bar that comes or goes, a
+// pane laid out by a splitter's window.
+TEST_F(MemoWindow, WrappedRowsFollowTheRoomTheWindowSystemGivesTheView) {
+    Memo->SetScrollBars(TScrollStyle::ssVertical);
+    Memo->SetWordWrap(true);
+    Memo->SetText("words that go on past the right edge of the window, so that the line wraps\r\n");
+    ShowForm();
+    auto RowsFit = [&] {
+        RECT Client;
+        GetClientRect(Memo->Handle(), &Client);
+        return Memo->WBCount() == (Client.right - 8 - Memo->GetPaintX()) / 8;
+    };
+    EXPECT_TRUE(RowsFit());
+    for (const int Width : {250, 330, 180}) {
+        SetWindowPos(Memo->Handle(), nullptr, 0, 0, Width, 200, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+        EXPECT_TRUE(RowsFit()) << Width << " wide: " << Memo->WBCount() << " characters a row";
+    }
+    ShowScrollBar(Memo->Handle(), SB_VERT, FALSE);
+    EXPECT_TRUE(RowsFit()) << "without the bar: " << Memo->WBCount() << " characters a row";
+}
+
 // A memo that has no room yet (a pane not laid out, a sheet not shown) keeps the caret at the
 // start of the line in view without scrolling: it has its text from the first column once it
 // gets its size.
