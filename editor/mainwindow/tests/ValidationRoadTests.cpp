@@ -235,7 +235,13 @@ TEST_F(MainRoad, ValidationAndChoosingMessagesLeaveTheScreenAsAWholeRepaintDraws
     HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
     ASSERT_TRUE(Memo && Status);
     // The first screen is drawn whole, the tool bar, the results pane and the status bar with the
-    // editor, though the window was made long before it was shown.
+    // editor, though the window was made long before it was shown. The inserters come up over it
+    // in an idle pass after the start; both pictures are taken once they stand.
+    for (const char* Tool : {"Tag Inserter", "CSS Inserter"})
+        EXPECT_NE(Driver.WaitForTopWindow([&](const std::string& C, const std::string&) { return C == Tool; },
+                                          10000),
+                  nullptr)
+            << Tool;
     ExpectSameAsRepaintedWhole(Main, {Main}, "start");
 
     TProcessDriver::PostKey(Memo, VK_F6);
