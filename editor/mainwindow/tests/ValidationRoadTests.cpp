@@ -279,7 +279,15 @@ TEST_F(MainRoad, ValidationAndChoosingMessagesLeaveTheScreenAsAWholeRepaintDraws
         << Driver.StatusText(Status, 0) << " for line " << LastLine;
     ExpectSameAsRepaintedWhole(Main, Views, "message_chosen");
     TProcessDriver::PostKey(Memo, VK_F6);
-    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.ListSelected(List) == First; }, 30000));
+    // The list chooses the first message before the editor goes to it; the caret's line in the
+    // status bar tells when it has.
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] {
+            return Driver.ListSelected(List) == First &&
+                   Driver.StatusText(Status, 0).rfind(FirstLine + ": ", 0) == 0;
+        },
+        30000))
+        << Driver.StatusText(Status, 0) << " for line " << FirstLine;
     ExpectSameAsRepaintedWhole(Main, Views, "validation_again");
 
     PostMessageA(Main, WM_CLOSE, 0, 0);
