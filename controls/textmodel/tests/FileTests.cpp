@@ -10,39 +10,15 @@
 #include "controls/textmodel/TextLoading.h"
 #include "controls/textmodel/tests/SourceTestUtil.h"
 #include "framework/core/SafeSave.h"
+#include "framework/core/tests/TempFolder.h"
 #include "framework/core/tests/WineUnixSide.h"
 #include "tools/tests/SmallDisk.h"
 
 namespace {
 class TempDir : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char base[MAX_PATH] = {};
-        GetTempPathA(MAX_PATH, base);
-        static int counter = 0;
-        dir = std::string(base) + "zel_textmodel_" + std::to_string(GetCurrentProcessId()) + "_" +
-              std::to_string(++counter);
-        ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr));
-    }
-    void TearDown() override { RemoveTree(dir); }
-    static void RemoveTree(const std::string& path) {
-        WIN32_FIND_DATAA fd;
-        HANDLE h = FindFirstFileA((path + "\\*").c_str(), &fd);
-        if (h != INVALID_HANDLE_VALUE) {
-            do {
-                std::string name = fd.cFileName;
-                if (name == "." || name == "..")
-                    continue;
-                std::string full = path + "\\" + name;
-                if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    RemoveTree(full);
-                else
-                    DeleteFileA(full.c_str());
-            } while (FindNextFileA(h, &fd));
-            FindClose(h);
-        }
-        RemoveDirectoryA(path.c_str());
-    }
+    TempFolder Folder;
+    const std::string dir = Folder.Path();
     std::string Path(const std::string& name) const { return dir + "\\" + name; }
     static void Write(const std::string& path, const std::string& data) {
         std::ofstream f(path, std::ios::binary);
@@ -56,21 +32,8 @@ protected:
     }
     // The names in the test's folder, or in another.
     std::vector<std::string> Files(const std::string& in = {}) const {
-        std::vector<std::string> names;
-        WIN32_FIND_DATAA fd;
-        HANDLE h = FindFirstFileA(((in.empty() ? dir : in) + "\\*").c_str(), &fd);
-        if (h == INVALID_HANDLE_VALUE)
-            return names;
-        do {
-            std::string name = fd.cFileName;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        } while (FindNextFileA(h, &fd));
-        FindClose(h);
-        std::sort(names.begin(), names.end());
-        return names;
+        return TempFolder::NamesIn(in.empty() ? dir : in);
     }
-    std::string dir;
 };
 
 // The writer's seam for one test, removed when the test ends.
@@ -513,7 +476,7 @@ TEST_F(SmallDiskFileTest, FailedSaveOnAFullDiskLeavesTheFileAsItWas) {
             EXPECT_EQ(CompareFileTime(&data.ftLastWriteTime, &time), 0) << c.stage;
         }
         EXPECT_EQ(Files(folder).size(), size_t(c.saved && c.backups ? 2 : 1)) << c.stage;
-        RemoveTree(folder);
+        TempFolder::Remove(folder);
         DeleteFileA(filler.c_str());
     }
 }

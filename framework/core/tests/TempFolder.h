@@ -42,7 +42,7 @@ public:
         return out;
     }
 
-private:
+    // Removes a folder and everything in it.
     static void Remove(const std::string& dir) {
         WIN32_FIND_DATAA fd;
         HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);
@@ -61,5 +61,7 @@ private:
         }
         RemoveDirectoryA(dir.c_str());
     }
+
+private:
     std::string FPath;
 };
