@@ -14,6 +14,7 @@
 #include "engine/utils/QXRegistryEx.h"
 #include "framework/core/DiskFile.h"
 #include "framework/core/QuotedNames.h"
+#include "framework/core/SysUtils.h"
 #include "framework/ui/Graphics.h"
 
 #include <exception>
@@ -387,11 +388,8 @@ int32_t WriteSettings() {
         try {
             write();
         } catch (const std::exception& e) {
-            if (ok) {
-                lastWriteFailure = e.what();
-                while (!lastWriteFailure.empty() && lastWriteFailure.back() == '.')
-                    lastWriteFailure.pop_back();
-            }
+            if (ok)
+                lastWriteFailure = WithoutClosingStop(e.what());
             ok = false;
         }
     };

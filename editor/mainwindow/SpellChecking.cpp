@@ -3,6 +3,7 @@
 #include <exception>
 #include <functional>
 
+#include "framework/core/SysUtils.h"
 #include "spell/CustomDictionary.h"
 #include "spell/MemoParser.h"
 #include "spell/OrthosSpell.h"
@@ -108,9 +109,6 @@ std::string StoreSpellCheckerSettings(TOrthosSpell3* Checker) {
         return std::string();
     } catch (const std::exception& E) {
         // Told inside a sentence of the caller's.
-        std::string Why = *E.what() ? E.what() : "the settings' store refused the write";
-        while (!Why.empty() && Why.back() == '.')
-            Why.pop_back();
-        return Why;
+        return *E.what() ? WithoutClosingStop(E.what()) : "the settings' store refused the write";
     }
 }

@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 std::string Format(const char* fmt, ...) {
@@ -497,10 +498,14 @@ std::string SystemErrorText(uint32_t errorCode) {
         LocalFree(buf);
     // The text goes inside sentences of our own ("Cannot open file "x": Access denied."), so its
     // closing full stop and line break go.
-    s = TrimRight(s);
-    while (!s.empty() && s.back() == '.')
-        s = TrimRight(s.substr(0, s.size() - 1));
-    return s;
+    return WithoutClosingStop(std::move(s));
+}
+
+std::string WithoutClosingStop(std::string text) {
+    text = TrimRight(text);
+    while (!text.empty() && text.back() == '.')
+        text = TrimRight(text.substr(0, text.size() - 1));
+    return text;
 }
 
 std::string SysErrorMessage(uint32_t errorCode) {

@@ -88,6 +88,8 @@ std::string BreakLongWords(const std::string& text, size_t longest = 40);
 std::string SysErrorMessage(uint32_t errorCode);
 // The platform's own text for the code, trimmed as above, or empty when it has none.
 std::string SystemErrorText(uint32_t errorCode);
+// A text to go inside a sentence of our own: its closing full stops and trailing blanks go.
+std::string WithoutClosingStop(std::string text);
 
 std::string GetCurrentDir();
 bool SetCurrentDir(const std::string& dir);
