@@ -5,11 +5,12 @@ function(zel_warnings target)
   target_compile_options(${target} PRIVATE ${ZEL_WARNINGS})
 endfunction()
 
-# zel_add_gtest(name SOURCES ... [LIBS ...] [WINDOWS])
+# zel_add_gtest(name SOURCES ... [LIBS ...] [WINDOWS] [REGISTRY])
 # One GoogleTest program, registered with CTest (run through Wine by the toolchain's emulator).
 # WINDOWS marks a program that opens windows; it is labelled so, and runs under the virtual display.
+# REGISTRY marks a program that writes, deletes or depends on the registry keys the product reads.
 function(zel_add_gtest name)
-  cmake_parse_arguments(ARG "WINDOWS" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WINDOWS;REGISTRY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
   zel_warnings(${name})
@@ -23,8 +24,10 @@ function(zel_add_gtest name)
     list(APPEND locks zel_desktop)
   endif()
   # The engine's programs share the product's registry key and the engine's system-wide named
-  # semaphores inside one Wine prefix, so they take turns too.
-  if(name MATCHES "^engine")
+  # semaphores inside one Wine prefix, so they take turns too, and so does every program that touches
+  # those keys: one that deletes a value the engine looks for while another loads the engine makes
+  # the other fail.
+  if(name MATCHES "^engine" OR ARG_REGISTRY)
     list(APPEND locks zel_engine_state)
   endif()
   if(locks)
