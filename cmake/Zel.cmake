@@ -5,22 +5,27 @@ function(zel_warnings target)
   target_compile_options(${target} PRIVATE ${ZEL_WARNINGS})
 endfunction()
 
-# zel_add_gtest(name SOURCES ... [LIBS ...] [WINDOWS] [REGISTRY])
+# zel_add_gtest(name SOURCES ... [LIBS ...] [WINDOWS] [CLIPBOARD] [REGISTRY])
 # One GoogleTest program, registered with CTest (run through Wine by the toolchain's emulator).
 # WINDOWS marks a program that opens windows; it is labelled so, and runs under the virtual display.
+# CLIPBOARD marks a program without windows of its own that changes the clipboard.
 # REGISTRY marks a program that writes, deletes or depends on the registry keys the product reads.
 function(zel_add_gtest name)
-  cmake_parse_arguments(ARG "WINDOWS;REGISTRY" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WINDOWS;CLIPBOARD;REGISTRY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
   zel_warnings(${name})
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "ZEL_TEST_DATA=Z:${CMAKE_CURRENT_SOURCE_DIR}/tests")
   set(locks "")
-  # Windows of programs that run at the same time take the focus from one another (the desktop is
-  # one for the whole Wine prefix), so programs with windows take turns.
   if(ARG_WINDOWS)
     set_tests_properties(${name} PROPERTIES LABELS windows)
+  endif()
+  # Windows of programs that run at the same time take the focus from one another (the desktop is
+  # one for the whole Wine prefix), so programs with windows take turns. The clipboard is the
+  # desktop's too: a program that fills it between another's copy and paste makes the other paste
+  # something else, so a program without windows that changes it takes its turn with them.
+  if(ARG_WINDOWS OR ARG_CLIPBOARD)
     list(APPEND locks zel_desktop)
   endif()
   # The engine's programs share the product's registry key and the engine's system-wide named
