@@ -491,26 +491,29 @@ TWrite RewriteFile(const std::string& Name, const TSaveText& Text, const TTextMa
 }
 
 bool SameBytes(const std::string& A, const std::string& B) {
-    THandleGuard HA(OpenExisting(A, GENERIC_READ, kShareAll)), HB(OpenExisting(B, GENERIC_READ, kShareAll));
-    LARGE_INTEGER SizeA{}, SizeB{};
-    if (!HA.Valid() || !HB.Valid() || !GetFileSizeEx(HA.Get(), &SizeA) || !GetFileSizeEx(HB.Get(), &SizeB) ||
-        SizeA.QuadPart != SizeB.QuadPart)
+    THandleGuard HB(OpenExisting(B, GENERIC_READ, kShareAll));
+    WIN32_FILE_ATTRIBUTE_DATA InfoA{};
+    LARGE_INTEGER SizeB{};
+    if (!HB.Valid() || !GetFileSizeEx(HB.Get(), &SizeB) ||
+        !GetFileAttributesExA(A.c_str(), GetFileExInfoStandard, &InfoA) ||
+        ((uint64_t(InfoA.nFileSizeHigh) << 32) | InfoA.nFileSizeLow) != uint64_t(SizeB.QuadPart))
         return false;
-    const size_t Room = size_t(std::min<uint64_t>(uint64_t(SizeA.QuadPart), kChunk));
-    std::unique_ptr<char[]> BufferA(new (std::nothrow) char[Room + 1]),
-        BufferB(new (std::nothrow) char[Room + 1]);
-    if (!BufferA || !BufferB)
+    // A's chunks, as its reader hands them out (never more than a chunk), each against as many
+    // bytes of B.
+    const size_t Room = size_t(std::min<uint64_t>(uint64_t(SizeB.QuadPart), kChunk));
+    std::unique_ptr<char[]> Other(new (std::nothrow) char[Room]);
+    if (!Other)
         return false;
-    for (uint64_t Left = uint64_t(SizeA.QuadPart); Left > 0;) {
-        const DWORD Want = DWORD(std::min<uint64_t>(Left, Room));
-        DWORD GotA = 0, GotB = 0;
-        if (!ReadFile(HA.Get(), BufferA.get(), Want, &GotA, nullptr) ||
-            !ReadFile(HB.Get(), BufferB.get(), Want, &GotB, nullptr) || GotA != Want || GotB != Want ||
-            memcmp(BufferA.get(), BufferB.get(), Want) != 0)
-            return false;
-        Left -= Want;
-    }
-    return true;
+    uint64_t Compared = 0;
+    bool Same = true;
+    const uint32_t NotRead = TFileText(A).Read([&](const char* Data, size_t Size) {
+        DWORD Got = 0;
+        Same = Size <= Room && ReadFile(HB.Get(), Other.get(), DWORD(Size), &Got, nullptr) && Got == Size &&
+               std::memcmp(Other.get(), Data, Size) == 0;
+        Compared += Size;
+        return Same;
+    });
+    return NotRead == 0 && Same && Compared == uint64_t(SizeB.QuadPart);
 }
 
 namespace {
