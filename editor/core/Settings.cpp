@@ -471,6 +471,13 @@ int32_t WriteSettings() {
     return ok ? 1 : 0;
 }
 
+void TellSettingsNotStored(HWND owner, const std::string& subject, const std::string& why) {
+    EditorMessageBox(owner,
+                     subject + " could not be stored" + (why.empty() ? std::string() : ": " + why) +
+                         ". The changes made to them since the program started are lost when it closes.",
+                     "Orvalent: Settings Could Not Be Written", ZelBoxError);
+}
+
 int32_t SaveSessionState(const TSessionState& state) {
     if (!p)
         return 0;
@@ -526,11 +533,7 @@ int32_t SaveSessionState(const TSessionState& state) {
     if (link.UpdateInserters)
         link.UpdateInserters(8);
     if (!WriteSettings())
-        EditorMessageBox(nullptr,
-                         "ZEL Orvalent Lite could not store its settings in the registry" +
-                             (lastWriteFailure.empty() ? std::string() : ": " + lastWriteFailure) +
-                             ". The changes made to them since it started are lost when it closes.",
-                         "Orvalent: Settings Could Not Be Written", ZelBoxError);
+        TellSettingsNotStored(nullptr, "The editor's settings", lastWriteFailure);
     if (Engine.ZELWriteToRegistry) {
         HWND owner = link.MainFormHandle ? link.MainFormHandle() : nullptr;
         Engine.ZELWriteToRegistry(owner, vol.optionsHandle, 0);

@@ -2,6 +2,8 @@
 // The editor's settings in the current user's registry, read once at start-up and written once
 // when the main window closes.
 
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +16,9 @@ int32_t ReadSettings();
 // Keys or values the last ReadSettings could not read, in the order met ("...\Editor\Tools").
 const std::vector<std::string>& SettingsReadFailures();
 int32_t WriteSettings();
+// Tells in a box that settings (subject: "The spelling settings") could not be stored, and why
+// where that is known.
+void TellSettingsNotStored(HWND owner, const std::string& subject, const std::string& why);
 // The main window's close path: closes every document (EditorLink().CloseALLFiles), stores the
 // session's view state and writes the settings. 0 when a document was not closed (the program
 // keeps running), else 1.

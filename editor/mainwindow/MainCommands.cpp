@@ -10,7 +10,6 @@
 #include "editor/core/AppState.h"
 #include "editor/core/ViewSetup.h"
 #include "editor/core/EditorLink.h"
-#include "editor/core/EditorMessageBox.h"
 #include "editor/core/EngineDialogs.h"
 #include "editor/core/EngineFunctionTable.h"
 #include "editor/core/FileAssociations.h"
@@ -342,11 +341,7 @@ void TMainCommands::Attach() {
             EditorOptions = nullptr;
         }
         if (const std::string Why = StoreSpellCheckerSettings(Form->SpellChecker); !Why.empty())
-            EditorMessageBox(
-                Form->Handle(),
-                "The spelling settings could not be stored: " + Why +
-                    ". The changes made to them since the program started are lost when it closes.",
-                "Orvalent: Settings Could Not Be Written", ZelBoxError);
+            TellSettingsNotStored(Form->Handle(), "The spelling settings", Why);
     };
     L.OpenValidatorOptions = [] { OpenValidatorOptions(0, 1, 0); };
     L.OptionsHTMLConfigurationEditorClick = [] { OpenConfigurationEditor(0, 0, 0); };
