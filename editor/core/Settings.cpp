@@ -36,7 +36,9 @@ bool scratchPadsSaved() {
         try {
             pad->SaveToFile(file->getString());
         } catch (const std::exception& e) {
-            failures += "\n" + QuoteFileName(file->getString()) + ": " + e.what();
+            // The writer's own words name the file; others get its name before them.
+            const std::string why = e.what(), quoted = QuoteFileName(file->getString());
+            failures += "\n" + (why.find(quoted) != std::string::npos ? why : quoted + ": " + why);
         }
     }
     if (failures.empty())

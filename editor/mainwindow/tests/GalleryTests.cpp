@@ -25,6 +25,7 @@
 #include "framework/ui/Printers.h"
 #include "editor/core/AppState.h"
 #include "editor/core/SaveLeftovers.h"
+#include "editor/core/Settings.h"
 #include "editor/core/EngineFunctionTable.h"
 #include "editor/core/InserterConfig.h"
 #include "editor/core/ListView.h"
@@ -134,6 +135,19 @@ THold UnfinishedSaveBox() {
         return nullptr;
     SettleUnfinishedSave(Page);
     return Then([Page] { fs::remove(Page); });
+}
+
+// The close's question when a scratch pad cannot be written (its folder is gone), answered No by
+// the gallery, so that nothing closes.
+THold ScratchPadNotSavedBox() {
+    const uint32_t Flags = p->config->flags;
+    const StrStore File = p->config->scratchPad1File;
+    p->config->flags |= OptSaveScratchPads;
+    p->config->scratchPad1File = (TestOutputFolder("gallery") + "\\no such folder\\pad.txt").c_str();
+    SaveSessionState(TSessionState());
+    p->config->flags = Flags;
+    p->config->scratchPad1File = File;
+    return nullptr;
 }
 
 // Runs Open on a document with a few lines (a misspelt word among them, for the spell check),
@@ -290,6 +304,13 @@ const std::vector<TEntry>& Entries() {
         {"BoxQuestion", [] { return Box(MB_YESNO | MB_ICONQUESTION); }},
         {"BoxQuestionCancel", [] { return Box(MB_YESNOCANCEL | MB_ICONQUESTION); }},
         {"UnfinishedSave", UnfinishedSaveBox},
+        {"ScratchPadNotSaved", ScratchPadNotSavedBox},
+        {"SettingsNotStored", [] {
+            TellSettingsNotStored(nullptr, "The editor's settings",
+                                  "the key HKEY_CURRENT_USER\\Software\\Nortavia\\ZEL Orvalent Lite v2\\Editor\\Tools "
+                                  "cannot be opened");
+            return THold();
+        }},
         {"DeviceOpen", [] { Program->Form->AddNewFileTab(nullptr, "COM1", 0); return THold(); }},
     };
     return Rows;
