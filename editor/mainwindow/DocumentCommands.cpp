@@ -25,6 +25,7 @@
 #include "framework/core/DiskFile.h"
 #include "framework/core/QuotedNames.h"
 #include "framework/core/SafeSave.h"
+#include "framework/core/SaveFiles.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Dialogs.h"
@@ -60,18 +61,83 @@ std::string TabCaption(fileinfoclass* Doc) {
     return N ? N : "";
 }
 
-// The box of a failed save: the words every such box has, then the cause the save met.
-std::string SaveErrorText(const std::string& Name, const fileinfoclass* Doc) {
-    std::string Text =
-        "Error saving " + QuoteFileName(Name) + ". Check the path, filename, and disk access rights.";
-    std::string Cause = Doc->lastError;
-    if (!Cause.empty()) {
-        Cause[0] = static_cast<char>(toupper(static_cast<unsigned char>(Cause[0])));
-        if (Cause.back() != '.')
-            Cause += '.';
-        Text += " " + Cause;
+// What a person can do about a save that failed for the cause the writer names, or empty where
+// the cause says it all. Matched on the writer's own words, so that the two cannot drift apart.
+std::string SaveAdvice(const std::string& Cause) {
+    const struct {
+        uint32_t Error;
+        bool InFolder;
+        const char* Advice;
+    } Table[] = {
+        {ERROR_DISK_FULL, false, "Make room on the disk, or save the file elsewhere with File > Save As."},
+        {ERROR_SHARING_VIOLATION, false, "Close the program that holds the file open, then save again."},
+        {ERROR_ACCESS_DENIED, true, "Save the file in a folder you may write to, with File > Save As."},
+        {ERROR_ACCESS_DENIED, false,
+         "Check that you may change the file and that no other program holds it, then save again."},
+        {ERROR_WRITE_PROTECT, false,
+         "Remove the disk's write protection, or save the file elsewhere with File > Save As."},
+        {ERROR_PATH_NOT_FOUND, false, "Save the file in a folder that exists, with File > Save As."},
+        {ERROR_FILENAME_EXCED_RANGE, false, "Save the file under a shorter path with File > Save As."},
+        {ERROR_INVALID_NAME, false, "Save the file under another name with File > Save As."},
+        {ERROR_NOT_READY, false, "Make the drive ready, then save again."},
+        {ERROR_BAD_NETPATH, false, "Connect to the network place again, then save again."},
+    };
+    // The cause starts a sentence or follows what could not be done.
+    const std::string Said = " " + AnsiLowerCase(Cause);
+    auto Says = [&](const std::string& Words) { return Said.find(" " + Words + ".") != std::string::npos; };
+    for (const auto& Row : Table)
+        if (Says(SaveFiles::FileErrorWords(Row.Error, Row.InFolder)))
+            return Row.Advice;
+    if (Says("the file is read-only"))
+        return "Clear the file's read-only attribute, or save it elsewhere with File > Save As.";
+    if (Says(SNotAFileDevice) || Says(SNotAFileFolder))
+        return "Save the page under a file's name with File > Save As.";
+    return {};
+}
+
+// A save writes its record and its copies under names beside the file; a folder, a pipe or a
+// device standing under one of them stops every save of the file, whatever the writer called it.
+// Opening the file again does not move it: the person has to. Empty when no such name is taken.
+std::string SideNameInTheWay(const std::string& Path) {
+    if (Path.empty())
+        return {};
+    const struct {
+        const char* Suffix;
+        const char* Use;
+    } Sides[] = {
+        {SaveFiles::kRecord, "the record of a save"},
+        {SaveFiles::kOld, "the copy of the previous text"},
+        {SaveFiles::kNew, "the new text of a file"},
+        {SaveFiles::kOwn, "the file while it is saved"},
+        {SaveFiles::kBak, "the previous text on its way to the backup"},
+    };
+    for (const auto& Side : Sides) {
+        const std::string Name = SaveSideName(Path, Side.Suffix);
+        const std::string Why = NotADiskFileReason(Name);
+        if (Why.empty())
+            continue;
+        const bool Folder = Why == SNotAFileFolder;
+        return std::string("A ") + (Folder ? "folder" : "pipe or device") + " stands at " +
+               QuoteFileName(Name) + ", the name the editor writes " + Side.Use +
+               " under. Move or rename that " + (Folder ? "folder" : "item") + ", then save again.";
     }
-    return Text;
+    return {};
+}
+
+// The box of a failed save: the cause the save met with advice that fits it, or, where no cause
+// is known, the usual words. Shown is the name the box gives, Path the file's full name.
+std::string SaveErrorText(const std::string& Shown, const std::string& Path, const fileinfoclass* Doc) {
+    const std::string Head = "Error saving " + QuoteFileName(Shown) + ".";
+    if (const std::string InTheWay = SideNameInTheWay(Path); !InTheWay.empty())
+        return Head + " " + InTheWay;
+    std::string Cause = Doc->lastError;
+    if (Cause.empty())
+        return Head + " Check the path, filename, and disk access rights.";
+    Cause[0] = static_cast<char>(toupper(static_cast<unsigned char>(Cause[0])));
+    if (Cause.back() != '.')
+        Cause += '.';
+    const std::string Advice = SaveAdvice(Cause);
+    return Head + " " + Cause + (Advice.empty() ? "" : " " + Advice);
 }
 
 // The box of a file that could not be opened: what the program cannot use of its name, the
@@ -588,7 +654,7 @@ int TZELQEForm::SaveFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
             SetStatusText("Saved " + QuoteFileName(FilePart(Doc)) + ".");
         } else {
             MarkTabChanged(Doc);
-            std::string Text = SaveErrorText(FilePart(Doc), Doc);
+            std::string Text = SaveErrorText(FilePart(Doc), FullName(Doc), Doc);
             ::ShowMessageBox(Text, "Orvalent: Error", MB_OK | MB_ICONHAND | MB_SETFOREGROUND);
             SetStatusText(Text);
             UpdateTab(Tabs, Index);
@@ -636,7 +702,7 @@ int TZELQEForm::SaveFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
             // The document takes the new name only once the text is on disk under it.
             if (Doc->SaveAs(Name.c_str()) != 0) {
                 MarkTabChanged(Doc);
-                std::string Text = SaveErrorText(Name, Doc);
+                std::string Text = SaveErrorText(Name, Name, Doc);
                 ::ShowMessageBox(Text, "Orvalent: Error", MB_OK | MB_ICONHAND | MB_SETFOREGROUND);
                 SetStatusText(Text);
                 return -6;

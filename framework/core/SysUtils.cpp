@@ -1,7 +1,9 @@
 #include "framework/core/SysUtils.h"
+#include "framework/core/PathLength.h"
 
 #include "framework/core/Win.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
@@ -479,11 +481,47 @@ std::string BreakLongWords(const std::string& text, size_t longest) {
     return out;
 }
 
+size_t LongestUsablePath() {
+    // A name the calls refuse for its length fails as too long; any other fails as not found. The
+    // name is made of folders of 100 characters, each short enough for a file system, under the
+    // temporary folder's drive.
+    auto taken = [](size_t length) {
+        char temp[MAX_PATH + 1] = {};
+        const DWORD got = GetTempPathA(sizeof temp, temp);
+        std::string name = got >= 3 && got < sizeof temp ? std::string(temp, 3) : std::string("C:\\");
+        while (name.size() < length) {
+            const size_t run = std::min<size_t>(100, length - name.size());
+            name += std::string(run, 'z');
+            if (name.size() < length)
+                name += '\\';
+        }
+        if (!name.empty() && name.back() == '\\')
+            name.back() = 'z';
+        SetLastError(0);
+        GetFileAttributesA(name.c_str());
+        return GetLastError() != ERROR_FILENAME_EXCED_RANGE;
+    };
+    static const size_t longest = [&] {
+        size_t low = MAX_PATH - 1, high = 32767;
+        if (!taken(low))
+            return low;
+        while (low < high) {
+            const size_t middle = low + (high - low + 1) / 2;
+            if (taken(middle))
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        return low;
+    }();
+    return longest;
+}
+
 std::string UnusableFileNameReason(const std::string& fileName) {
     if (fileName.find_first_of("?*") != std::string::npos)
         return "the name holds characters this program cannot use";
-    if (fileName.size() >= MAX_PATH)
-        return "the path is longer than this program can use (" + std::to_string(MAX_PATH - 1) +
+    if (fileName.size() > LongestUsablePath())
+        return "the path is longer than this program can use (" + std::to_string(LongestUsablePath()) +
                " characters)";
     return std::string();
 }

@@ -3,6 +3,7 @@
 // once.
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "UiTestSupport.h"
 #include "editor/mainwindow/tests/CutSave.h"
@@ -14,6 +15,8 @@
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/MySource.h"
 #include "framework/core/SafeSave.h"
+#include "framework/core/PathLength.h"
+#include "framework/core/tests/WineUnixSide.h"
 #include "framework/ui/MessageBox.h"
 #include "shellcontrols/OpenDialogForm.h"
 #include "shellcontrols/ShellTree.h"
@@ -30,35 +33,73 @@ protected:
     }
 };
 
-// A save that fails keeps the document changed and its file as it was, and the box names the cause
-// after the usual words.
-TEST_F(DocumentFileTest, FailedSaveNamesTheCauseAndKeepsTheDocumentChanged) {
+// A save that fails keeps the document changed and its file as it was. The box names the true
+// cause and advice that fits it: never the usual "check the path" words before a cause that says
+// otherwise, and never "open the file again" where opening cannot move what stands in the way.
+TEST_F(DocumentFileTest, FailedSaveNamesTheCauseWithAdviceThatFitsIt) {
+    // What spoils a save of File; what it returns holds on until the save has failed.
+    using TSpoil = std::function<std::shared_ptr<void>(const std::string& File)>;
     struct Case {
         const char* name;
-        std::function<void(const std::string& File)> spoil;
-        const char* cause;
+        TSpoil spoil;
+        std::string cause, advice; // "@" in them stands for the file's full name
     } cases[] = {
-        {"ro.html", [](const std::string& F) { SetFileAttributesA(F.c_str(), FILE_ATTRIBUTE_READONLY); },
-         "\": the file is read-only."},
-        {"gone/page.html", [](const std::string& F) { fs::remove_all(fs::path(F).parent_path()); },
-         "\": the folder does not exist."},
+        {"ro.html",
+         [](const std::string& F) {
+             SetFileAttributesA(F.c_str(), FILE_ATTRIBUTE_READONLY);
+             return nullptr;
+         },
+         "\": the file is read-only.", "Clear the file's read-only attribute"},
+        {"gone/page.html",
+         [](const std::string& F) {
+             fs::remove_all(fs::path(F).parent_path());
+             return nullptr;
+         },
+         "\": the folder does not exist.", "Save the file in a folder that exists"},
+        {"held.html",
+         [](const std::string& F) {
+             HANDLE H = CreateFileA(F.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+             EXPECT_NE(H, INVALID_HANDLE_VALUE);
+             return std::shared_ptr<void>(H, [](HANDLE Held) { CloseHandle(Held); });
+         },
+         ": the file is in use.", "Close the program that holds the file open, then save again."},
+        {"record-folder.html",
+         [](const std::string& F) {
+             fs::create_directory(F + ".~save");
+             return std::shared_ptr<void>(nullptr, [F](void*) { fs::remove(F + ".~save"); });
+         },
+         "A folder stands at \"@.~save\", the name the editor writes the record of a save under.",
+         "Move or rename that folder, then save again."},
+        {"record-fifo.html",
+         [](const std::string& F) {
+             return std::static_pointer_cast<void>(std::make_shared<TFifo>(F + ".~save"));
+         },
+         "A pipe or device stands at \"@.~save\", the name the editor writes the record of a save under.",
+         "Move or rename that item, then save again."},
+    };
+    auto Named = [](std::string Text, const std::string& File) {
+        if (const size_t At = Text.find('@'); At != std::string::npos)
+            Text.replace(At, 1, File);
+        return Text;
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const std::string File = WriteFile(c.name, "<p>old</p>\r\n");
         ASSERT_EQ(Form->AddNewFileTab(nullptr, File.c_str(), 0), 0);
         Form->ActiveEditorSource()->InsertText("new ");
-        c.spoil(File);
+        std::shared_ptr<void> Spoilt = c.spoil(File);
         Boxes.clear();
-        EXPECT_EQ(Form->SaveFileTab(nullptr, -1, 4), -6) << c.name;
-        ASSERT_EQ(Boxes.size(), 1u) << c.name;
+        EXPECT_EQ(Form->SaveFileTab(nullptr, -1, 4), -6);
+        Spoilt.reset();
+        ASSERT_EQ(Boxes.size(), 1u);
+        const std::string& Text = Boxes[0].Text;
         const std::string Part = fs::path(File).filename().string();
-        EXPECT_EQ(Boxes[0].Text.rfind(
-                      "Error saving \"" + Part + "\". Check the path, filename, and disk access rights. ", 0),
-                  0u)
-            << Boxes[0].Text;
-        EXPECT_NE(Boxes[0].Text.find(c.cause), std::string::npos) << Boxes[0].Text;
-        EXPECT_EQ(Boxes[0].Text.back(), '.');
-        EXPECT_TRUE(Form->ActiveEditorSource()->Modified()) << c.name;
+        EXPECT_EQ(Text.rfind("Error saving \"" + Part + "\". ", 0), 0u) << Text;
+        EXPECT_NE(Text.find(Named(c.cause, File)), std::string::npos) << Text;
+        EXPECT_NE(Text.find(c.advice), std::string::npos) << Text;
+        EXPECT_EQ(Text.find("Check the path"), std::string::npos) << Text;
+        EXPECT_EQ(Text.find("open the file again"), std::string::npos) << Text;
+        EXPECT_TRUE(Form->ActiveEditorSource()->Modified());
         if (fs::exists(File)) {
             EXPECT_EQ(ReadFile(File), "<p>old</p>\r\n");
             SetFileAttributesA(File.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -176,9 +217,8 @@ TEST_F(DocumentFileTest, NamesTheProgramCannotUseAreToldAsSuch) {
         {OutputDir() + "\\???.html",
          "\": the name holds characters this program cannot use (they show as question "
          "marks). Rename the file to open it."},
-        {Long,
-         "\": the path is longer than this program can use (259 characters). Move the file to a shorter "
-         "path to open it."},
+        {Long, "\": the path is longer than this program can use (" + std::to_string(LongestUsablePath()) +
+                   " characters). Move the file to a shorter path to open it."},
         {OutputDir() + "\\missing.html",
          "\". The file may not exist or it may have been renamed, deleted, or moved."},
     };

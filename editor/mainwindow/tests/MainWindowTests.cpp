@@ -302,8 +302,8 @@ TEST_F(MainWindowTest, SavesRefuseDevicesAndPipesAndSayWhy) {
     EXPECT_EQ(Form->SaveFileTab(nullptr, -1, 4), -6);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Text,
-              "Error saving \"listener.html\". Check the path, filename, and disk access rights. "
-              "It names a device, not a file.");
+              "Error saving \"listener.html\". It names a device, not a file. Save the page under a file's "
+              "name with File > Save As.");
     EXPECT_TRUE(Form->ActiveEditorSource()->Modified());
     EXPECT_FALSE(HasUnfinishedSave(Page)) << "no record or side file beside the FIFO";
 }

@@ -10,6 +10,7 @@
 #include "CutSave.h"
 #include "MainRoadFixture.h"
 #include "framework/core/HandleGuard.h"
+#include "framework/core/PathLength.h"
 #include "tools/tests/SmallDisk.h"
 
 namespace {
@@ -169,9 +170,9 @@ TEST_F(SaveRoadOnASmallDisk, AFullDiskLeavesThePageAsItWasAndRoomForOneCopyIsEno
     TProcessDriver::SendText(E.Memo, L"abc");
     TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
     const std::string Failed =
-        "Orvalent: Error\tError saving \"page.html\". Check the path, filename, and disk "
-        "access rights. Could not write the new text into \"" +
-        Page.string() + "\": the disk is full. The file was left as it was.";
+        "Orvalent: Error\tError saving \"page.html\". Could not write the new text into \"" + Page.string() +
+        "\": the disk is full. The file was left as it was. Make room on the disk, or save the file "
+        "elsewhere with File > Save As.";
     EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Boxes().find(Failed) != std::string::npos; }, 10000))
         << Boxes();
     EXPECT_TRUE(ReadFile(Page) == Original) << ReadFile(Page).size() << " bytes";
@@ -299,8 +300,9 @@ TEST_F(SaveRoad, NamesOnTheCommandLineTheProgramCannotUseAreToldAsSuch) {
              "\": the name holds characters this program cannot use (they show as "
              "question marks). Rename the file to open it."},
         {Long, "Orvalent: Error Opening File\tCannot open \"" + Long +
-                   "\": the path is longer than this program can use (259 characters). Move the file to a "
-                   "shorter path to open it."},
+                   "\": the path is longer than this program can use (" +
+                   std::to_string(LongestUsablePath()) +
+                   " characters). Move the file to a shorter path to open it."},
     };
     for (const auto& C : Cases) {
         fs::remove(BoxLog);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "TempFolder.h"
+#include "framework/core/PathLength.h"
 
 TEST(SysUtils, StrToIntAcceptsDecimalHexAndBlanks) {
     struct Case {
@@ -306,7 +308,31 @@ TEST(SysUtils, UnusableFileNamesSayWhy) {
     EXPECT_EQ(UnusableFileNameReason("C:\\work\\page.html"), "");
     EXPECT_EQ(UnusableFileNameReason("C:\\work\\???.html"),
               "the name holds characters this program cannot use");
-    EXPECT_EQ(UnusableFileNameReason("C:\\" + std::string(256, 'x')), "");
-    EXPECT_EQ(UnusableFileNameReason("C:\\" + std::string(257, 'x')),
-              "the path is longer than this program can use (259 characters)");
+}
+
+// The limit told is the platform's own: a file whose path is that long is made and read back, and
+// one character more is refused by the platform as the reason says.
+TEST(SysUtils, TheLongestUsablePathIsThePlatformsAndTheReasonNamesIt) {
+    const size_t Longest = LongestUsablePath();
+    ASSERT_GE(Longest, size_t(MAX_PATH - 1));
+    TempFolder tmp;
+    std::string Folder = tmp.Path();
+    // Folders of 60 characters while a folder's own limit leaves room, then a file name to fill up.
+    while (Folder.size() + 61 < std::min<size_t>(Longest, 240)) {
+        Folder += "\\" + std::string(60, 'd');
+        ASSERT_TRUE(CreateDirectoryA(Folder.c_str(), nullptr)) << Folder.size();
+    }
+    const std::string File = Folder + "\\" + std::string(Longest - Folder.size() - 1, 'f');
+    ASSERT_EQ(File.size(), Longest);
+    EXPECT_EQ(UnusableFileNameReason(File), "");
+    HANDLE H = CreateFileA(File.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(H, INVALID_HANDLE_VALUE) << GetLastError();
+    CloseHandle(H);
+    EXPECT_NE(GetFileAttributesA(File.c_str()), INVALID_FILE_ATTRIBUTES);
+
+    const std::string Longer = File + "f";
+    EXPECT_EQ(GetFileAttributesA(Longer.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILENAME_EXCED_RANGE));
+    EXPECT_EQ(UnusableFileNameReason(Longer),
+              "the path is longer than this program can use (" + std::to_string(Longest) + " characters)");
 }
