@@ -79,6 +79,59 @@ bool repaintAndSeeEscape() {
     return escape;
 }
 
+// The job's input file, as the job names it.
+std::string jobInputName(int32_t jobHandle) {
+    const char* name = Engine.ZELGetString ? Engine.ZELGetString(jobHandle, ZELID_JOB_INPUT) : nullptr;
+    return name ? name : "";
+}
+
+// Tells why a run failed. Where the engine has shown its own box with the true cause (a
+// configuration without tag names, not enough memory), or the run only waited too long, nothing
+// more is said: a box asking for a bug report after it would contradict it. A file that could
+// not be read is the user's to mend and is told as such; the rest are the program's faults, told
+// with what failed.
+void reportRunFailure(int32_t code, int32_t jobHandle) {
+    switch (code) {
+    case ZEL_RUN_BUSY:
+    case -8:
+    case -19:
+        return;
+    case -11: {
+        const std::string name = jobInputName(jobHandle);
+        std::string why = NotADiskFileReason(name);
+        if (why.empty() && GetFileAttributesA(name.c_str()) == INVALID_FILE_ATTRIBUTES)
+            why = "the file does not exist, or it may not be read";
+        showError("The file " + QuoteFileName(name) + " could not be read" + (why.empty() ? "" : ": " + why) +
+                      ". Nothing was done to it.",
+                  "Orvalent: Cannot Read File");
+        return;
+    }
+    default:
+        break;
+    }
+    static const struct {
+        int32_t code;
+        const char* meaning;
+    } meanings[] = {
+        {-1, "the job's handle is not a job"},
+        {-2, "the options' handle is not an options object"},
+        {-3, "the job's type is not one the engine runs"},
+        {-4, "no results object could be made"},
+        {-5, "the tool could not process the text"},
+        {-6, "the results object is missing"},
+        {-7, "the validation could not be run"},
+        {-12, "the job could not be set to read its file"},
+        {-13, "the job could not be set to write its output"},
+        {-20, "another run was still under way"},
+    };
+    std::string text = "ZELRunJob() failed";
+    for (const auto& m : meanings)
+        if (m.code == code)
+            text += std::string(": ") + m.meaning;
+    text += " (code " + std::to_string(code) + "). " + RequestSentence;
+    showError(text, "Orvalent: ZELRunJob() Failed");
+}
+
 } // namespace
 
 int32_t ReportEngineFailure(int32_t bits) {
@@ -136,8 +189,8 @@ int32_t EngineNewJobHandle(int32_t flags) {
 
 int32_t EngineRunJob(HWND window, int32_t optionsHandle, int32_t jobHandle, int32_t reserved) {
     int32_t r = Engine.ZELRunJob ? Engine.ZELRunJob(window, optionsHandle, jobHandle, reserved) : -1;
-    if (r < 0 && r != -10)
-        ReportEngineFailure(FailRunJob);
+    if (r < 0)
+        reportRunFailure(r, jobHandle);
     return r;
 }
 

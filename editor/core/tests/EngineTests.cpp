@@ -245,6 +245,54 @@ TEST_F(EngineTest, ValidationFillsTheDocumentRecord) {
     Engine.ZELFreeHandle(options, 0);
 }
 
+// A run that fails is told once, with its cause. Where the engine has shown its own box with the
+// true cause (a configuration without tag names), no second box asks the user to report a bug; a
+// file the tool cannot read is named with the reason; a text file converts like any other.
+TEST_F(EngineTest, AFailedRunIsToldOnceWithItsCause) {
+    Library lib("zelvalidatorliteV30.dll");
+    ASSERT_EQ(BindEngineFunctions(lib.module), 0);
+    p = new prgclass;
+    const int32_t options = Engine.ZELGetNewHandle(ZEL_HANDLE_OPTIONS);
+    ASSERT_GE(options, 0);
+    p->vol->optionsHandle = options;
+    fileinfoclass* d = new fileinfoclass(nullptr, &p->vol->documents);
+    p->vol->documents.append(d);
+    d->memoSource->Lines().SetText("<p>x</p>");
+    EditorLink().GetCurrentFileInfo = [&] { return d; };
+
+    // No configuration loaded: the engine says so, and that is all.
+    EXPECT_LT(RunValidationJob(d, -1, 0), 0);
+    EXPECT_NE(lib.boxes().find("Orvalent: Cannot Validate"), std::string::npos) << lib.boxes();
+    EXPECT_TRUE(boxes.empty()) << boxes[0].caption << ": " << boxes[0].text;
+
+    const struct {
+        std::string file;
+        int32_t result;
+        const char* said; // the editor's box, or nothing
+    } cases[] = {
+        {WriteFile("notes.txt", "Plain text\r\nwith two lines\r\n"), 0, ""},
+        {Folder() + "\\missing.txt", -3,
+         "could not be read: the file does not exist, or it may not be read."},
+        {Folder(), -3, "could not be read: it names a folder, not a file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        boxes.clear();
+        p->vol->fileToValidate = c.file.c_str();
+        EXPECT_EQ(RunTool(ToolConvert, ToolOnFile | ToolQuiet), c.result);
+        if (!*c.said) {
+            EXPECT_TRUE(boxes.empty()) << boxes[0].caption << ": " << boxes[0].text;
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, "Orvalent: Cannot Read File");
+        EXPECT_EQ(boxes[0].text, "The file \"" + c.file + "\" " + c.said + " Nothing was done to it.");
+    }
+    delete p;
+    p = nullptr;
+    Engine.ZELFreeHandle(options, 0);
+}
+
 // Another program holds the engine's run lock (a real second process): the editor waits without
 // freezing and Esc gives up; once that program is killed inside its hold, the run goes through.
 TEST_F(EngineTest, AValidationWaitingForAnotherProgramCanBeCancelled) {
