@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
+#include <set>
 
 #include "KeyInput.h"
 #include "MainRoadFixture.h"
@@ -325,6 +327,102 @@ TEST_F(SpellCheckRoad, TheWordProcessorsDictionaryServesUntilSwitchedOffDuringTh
     }
     ASSERT_TRUE(Press(Dialog, "Cancel"));
     EXPECT_TRUE(EndBoxSays("The spell check was cancelled."));
+}
+
+// On a first start (no place remembered) the spell dialog stands next to the word it shows, below
+// its line or above it where the screen has no room below, wholly on the screen and clear of the
+// word; the tool windows that open with the program stay whole above it. Each place is pictured.
+TEST_F(SpellCheckRoad, TheDialogStandsNextToTheWordItShows) {
+    const struct {
+        const char* Name;
+        DWORD Flags; // the main window's layout word; 0x4000 maximised
+        int Line;    // the line of the misspelt word, counted from 0
+    } Cases[] = {
+        {"near_the_top", 0x2FC2039Fu, 3},
+        {"far_down", 0x2FC2039Fu, 60},
+        {"maximised", 0x2FC2039Fu | 0x4000u, 20},
+    };
+    const std::string Interface = std::string(kRegistryKey) + "\\Editor\\Interface";
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        RegDeleteTreeA(HKEY_CURRENT_USER, (std::string(kRegistryKey) + "\\Dictionary").c_str());
+        RegDeleteTreeA(HKEY_CURRENT_USER, Interface.c_str());
+        SetRegistryWord(Interface, "Flags40", C.Flags);
+        std::string Text;
+        for (int L = 0; L < 80; ++L)
+            Text += L == C.Line ? "<p>the word teh here</p>\r\n" : "<p>the text of a line</p>\r\n";
+        const TEditor E = OpenOn(Work / "page.html", Text);
+        ASSERT_NE(E.Memo, nullptr) << Windows();
+        // The colours the editor shows before the check; its selection's is not among them.
+        std::set<uint32_t> Before;
+        {
+            int W = 0, H = 0;
+            Settle(E.Memo);
+            const std::vector<uint8_t> Pixels = ScreenPixels(E.Memo, W, H);
+            for (size_t I = 0; I + 3 < Pixels.size(); I += 4)
+                Before.insert(Pixels[I] | Pixels[I + 1] << 8 | Pixels[I + 2] << 16);
+        }
+        HWND Dialog = CheckShowing(E, "teh");
+        ASSERT_NE(Dialog, nullptr) << "no spell dialog showing teh";
+        TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Dialog); }, 5000);
+
+        Screenshot(GetDesktopWindow(), ShotFolder() / ("spell_dialog_" + std::string(C.Name) + ".png"));
+        // The word is selected: where the editor paints the one colour it did not show before,
+        // outside the dialog.
+        RECT Shown;
+        GetWindowRect(Dialog, &Shown);
+        RECT Word{INT_MAX, INT_MAX, INT_MIN, INT_MIN}, MemoFrame;
+        GetWindowRect(E.Memo, &MemoFrame);
+        int W = 0, H = 0;
+        const std::vector<uint8_t> Pixels = ScreenPixels(E.Memo, W, H);
+        auto Colour = [&](int X, int Y) {
+            const uint8_t* P = &Pixels[(static_cast<size_t>(Y) * W + X) * 4];
+            return static_cast<uint32_t>(P[0] | P[1] << 8 | P[2] << 16);
+        };
+        auto Outside = [&](int X, int Y) {
+            return !PtInRect(&Shown, POINT{MemoFrame.left + X, MemoFrame.top + Y});
+        };
+        std::map<uint32_t, int> New;
+        for (int Y = 0; Y < H; ++Y)
+            for (int X = 0; X < W; ++X)
+                if (Outside(X, Y) && !Before.count(Colour(X, Y)))
+                    ++New[Colour(X, Y)];
+        const auto Selection = std::max_element(
+            New.begin(), New.end(), [](const auto& A, const auto& B) { return A.second < B.second; });
+        for (int Y = 0; Selection != New.end() && Y < H; ++Y)
+            for (int X = 0; X < W; ++X)
+                if (Outside(X, Y) && Colour(X, Y) == Selection->first) {
+                    Word.left = std::min(Word.left, MemoFrame.left + X);
+                    Word.top = std::min(Word.top, MemoFrame.top + Y);
+                    Word.right = std::max(Word.right, MemoFrame.left + X + 1);
+                    Word.bottom = std::max(Word.bottom, MemoFrame.top + Y + 1);
+                }
+        ASSERT_LT(Word.left, Word.right) << "the selected word is not in sight";
+        RECT Memo, Screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        GetClientRect(E.Memo, &Memo);
+        MapWindowPoints(E.Memo, nullptr, reinterpret_cast<POINT*>(&Memo), 2);
+        const std::string Places =
+            "word row " + std::to_string(Word.top) + ".." + std::to_string(Word.bottom) + " at x " +
+            std::to_string(Word.left) + ", dialog " + std::to_string(Shown.left) + "," +
+            std::to_string(Shown.top) + ".." + std::to_string(Shown.bottom) + ", editor " +
+            std::to_string(Memo.top) + ".." + std::to_string(Memo.bottom);
+
+        // Below the word's row, or above it; the row is a little taller than the painted selection.
+        const bool Below = std::abs(Shown.top - Word.bottom) <= 4;
+        const bool Above = std::abs(Shown.bottom - Word.top) <= 4;
+        EXPECT_TRUE(Below || Above) << Places;
+        EXPECT_TRUE(Shown.left >= Screen.left && Shown.top >= Screen.top && Shown.right <= Screen.right &&
+                    Shown.bottom <= Screen.bottom)
+            << Places;
+        // Starting at the word, unless the screen's right edge pushes it back.
+        EXPECT_TRUE(std::abs(Shown.left - Word.left) <= 2 || Shown.right == Screen.right) << Places;
+        RECT Common;
+        EXPECT_FALSE(IntersectRect(&Common, &Shown, &Word)) << Places;
+        ASSERT_TRUE(Press(Dialog, "Cancel"));
+        EXPECT_TRUE(EndBoxSays("The spell check was cancelled."));
+        ASSERT_TRUE(CloseProgram(E.Main)) << Windows();
+    }
+    RegDeleteTreeA(HKEY_CURRENT_USER, Interface.c_str());
 }
 
 } // namespace
