@@ -50,8 +50,8 @@ inserterclass* newInserter(const char* title, const char* prefix, uint32_t kind,
     r->title = title;
     r->valuePrefix = prefix;
     r->kind = kind;
-    r->top = top;
-    r->left = left;
+    r->top = r->defaultTop = top;
+    r->left = r->defaultLeft = left;
     r->width = 300;
     r->defaultConfigName = fileName;
     return r;

@@ -61,8 +61,9 @@ struct inserterclass {
     StrStore valuePrefix; // "TagInserter", "CSSInserter": registry value names begin with it
     uint32_t kind = 0;
     int32_t top = 0, left = 0, width = 300;
-    StrStore configFile;        // the inserter's configuration file
-    StrStore defaultConfigName; // its file name in the program folder
+    int32_t defaultTop = 0, defaultLeft = 0; // the place before any is stored
+    StrStore configFile;                     // the inserter's configuration file
+    StrStore defaultConfigName;              // its file name in the program folder
 };
 
 class interfaceclass {

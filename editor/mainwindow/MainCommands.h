@@ -115,6 +115,7 @@ public:
     int InserterCommand(uint32_t Kind, int32_t Command);
     void ViewInserterClick(uint32_t Kind);
     TTagInserterForm* InserterWindow(uint32_t Kind) const;
+    void PlaceClearOfOtherInserters(TTagInserterForm* Window);
     std::map<inserterclass*, TTagInserterForm*> Inserters;
 
     // --- Drag and drop

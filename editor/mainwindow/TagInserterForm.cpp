@@ -81,11 +81,8 @@ int TTagInserterForm::ShowInserter(int32_t Flags) {
     const bool First = !FirstShown;
     if (First) {
         FirstShown = 1;
-        // Lays the menu bar out while the window is still hidden: done in sight, a slow machine
-        // shows the taller window, empty, before it shrinks to its bar.
-        Handle();
-        SetClientHeight(200);
-        SetClientHeight(0);
+        // Done in sight, a slow machine would show the taller window, empty, before it shrinks.
+        LayOutMenuBar();
     }
     if (Flags & 1) {
         // The main window keeps the activation (and with it the keyboard's shortcuts).
@@ -98,6 +95,12 @@ int TTagInserterForm::ShowInserter(int32_t Flags) {
     FInShowOrHide = false;
     VisibleFlag = 1;
     return 0;
+}
+
+void TTagInserterForm::LayOutMenuBar() {
+    Handle();
+    SetClientHeight(200);
+    SetClientHeight(0);
 }
 
 int TTagInserterForm::HideInserter(int32_t Flags) {
@@ -164,6 +167,31 @@ TTagInserterForm* TMainCommands::InserterWindow(uint32_t Kind) const {
     return nullptr;
 }
 
+// The inserters' first places are fixed, but their heights are not: a menu bar wraps into as many
+// rows as the window's width and font need. A window at its first place therefore goes down below
+// any inserter window it would cover, so that no row of another's menu is hidden at the first
+// start; a place the user gave is kept as it is.
+void TMainCommands::PlaceClearOfOtherInserters(TTagInserterForm* Window) {
+    Window->LayOutMenuBar();
+    for (bool Moved = true; Moved;) {
+        Moved = false;
+        RECT Own{Window->Left(), Window->Top(), Window->Left() + Window->Width(),
+                 Window->Top() + Window->Height()};
+        for (const auto& [Record, Other] : Inserters) {
+            if (!Other || Other == Window)
+                continue;
+            RECT Theirs{Other->Left(), Other->Top(), Other->Left() + Other->Width(),
+                        Other->Top() + Other->Height()};
+            RECT Common;
+            if (IntersectRect(&Common, &Own, &Theirs)) {
+                Window->SetBounds(Window->Left(), Theirs.bottom, Window->Width(), Window->Height());
+                Moved = true;
+                break;
+            }
+        }
+    }
+}
+
 int TMainCommands::UpdateInserter(inserterclass* Rec, int32_t Flags) {
     if (!Rec || !p || !p->iface)
         return 0;
@@ -191,6 +219,8 @@ int TMainCommands::UpdateInserter(inserterclass* Rec, int32_t Flags) {
                 if (Top >= ScreenH)
                     Top = ScreenH - Window->Height();
                 Window->SetBounds(Left, Top, Width, Window->Height());
+                if (Rec->top == Rec->defaultTop && Rec->left == Rec->defaultLeft)
+                    PlaceClearOfOtherInserters(Window);
             }
             TCustomForm* ActiveForm = Screen ? Screen->ActiveForm() : nullptr;
             bool OursActive = ActiveForm == Form || dynamic_cast<TTagInserterForm*>(ActiveForm) != nullptr;

@@ -22,6 +22,9 @@ public:
     void MenuItemClick(TObject* Sender);
     // Reads the inserter's file and builds the menu; the read's result code.
     int32_t LoadMenu();
+    // Lays the menu bar out for the window's width while the window is hidden, so that its height
+    // is the one it shows with (a narrow window wraps the bar into more rows).
+    void LayOutMenuBar();
 
     int32_t VisibleFlag = 0;
     int32_t FirstShown = 0;

@@ -82,6 +82,45 @@ double CaptionOnScreen(HWND Wnd) {
     return Best;
 }
 
+// The screen rectangle of a tool window's menu bar, all its rows: between the caption and the
+// client area, which the inserters keep empty. Taken from the frame, since a menu of another
+// process cannot be asked.
+RECT MenuBarRect(HWND Wnd) {
+    WINDOWINFO Info{};
+    Info.cbSize = sizeof Info;
+    if (!GetWindowInfo(Wnd, &Info))
+        return RECT{};
+    const LONG Top =
+        Info.rcWindow.top + static_cast<LONG>(Info.cyWindowBorders) + GetSystemMetrics(SM_CYSMCAPTION);
+    return RECT{Info.rcClient.left, Top, Info.rcClient.right, Info.rcClient.top};
+}
+
+// How much of Wnd's menu bar the screen shows in the menu's background colour, from 0 to 1: a
+// window never painted shows black there.
+double MenuBarOnScreen(HWND Wnd) {
+    const RECT Bar = MenuBarRect(Wnd);
+    RECT Frame;
+    int W = 0, H = 0;
+    const std::vector<uint8_t> Bgra = ScreenPixels(Wnd, W, H);
+    if (Bgra.empty() || Bar.bottom <= Bar.top || !GetWindowRect(Wnd, &Frame) ||
+        W != Frame.right - Frame.left || H != Frame.bottom - Frame.top)
+        return 0;
+    const COLORREF Backgrounds[] = {GetSysColor(COLOR_MENU), GetSysColor(COLOR_MENUBAR),
+                                    GetSysColor(COLOR_BTNFACE)};
+    int Background = 0, All = 0;
+    for (int Y = std::max(0L, Bar.top - Frame.top); Y < Bar.bottom - Frame.top && Y < H; ++Y)
+        for (int X = std::max(0L, Bar.left - Frame.left); X < Bar.right - Frame.left && X < W; ++X) {
+            const uint8_t* P = &Bgra[(static_cast<size_t>(Y) * W + X) * 4];
+            ++All;
+            for (COLORREF C : Backgrounds)
+                if (Near(P[2], GetRValue(C)) && Near(P[1], GetGValue(C)) && Near(P[0], GetBValue(C))) {
+                    ++Background;
+                    break;
+                }
+        }
+    return All ? static_cast<double>(Background) / All : 0;
+}
+
 class ToolWindowRoad : public MainRoad {
 protected:
     void SetUp() override {
@@ -153,10 +192,14 @@ protected:
         TProcessDriver::WaitUntil(
             [&] {
                 Hidden.clear();
-                for (size_t I = 0; I < Tools.size(); ++I)
+                for (size_t I = 0; I < Tools.size(); ++I) {
                     if (double Share = CaptionOnScreen(Tools[I]); Share < 0.6)
                         Hidden += std::string(Inserters[I]) + " (" + std::to_string(int(Share * 100)) +
                                   "% of its caption) ";
+                    if (double Share = MenuBarOnScreen(Tools[I]); Share < 0.5)
+                        Hidden += std::string(Inserters[I]) + " (" + std::to_string(int(Share * 100)) +
+                                  "% of its menu bar) ";
+                }
                 return Hidden.empty();
             },
             5000);
@@ -266,6 +309,37 @@ TEST_F(ToolWindowRoad, InsertersStartAboveTheMainWindowWithoutAPage) {
         EXPECT_TRUE(InsertersAbove(Main, "without a page at start " + std::to_string(Start)));
         ASSERT_TRUE(CloseProgram(Main)) << Boxes();
     }
+}
+
+// At a first start (no place stored) the inserters stand at their first places, and neither covers
+// any of the other's menu bar, however many rows the bar wraps into: the tag inserter's last row is
+// the tag inserter's on the screen. Pictured.
+TEST_F(ToolWindowRoad, AtAFirstStartNeitherInserterCoversTheOther) {
+    SetLayout(kLayout, kViews | kTagInserter | kCssInserter);
+    const fs::path Page = Work / "page.html";
+    WriteFile(Page, kPage);
+    HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    EXPECT_TRUE(InsertersAbove(Main, "at a first start"));
+    HWND Tag = Driver.WaitForTopWindow(
+        [](const std::string& C, const std::string&) { return C == "Tag Inserter"; }, 0);
+    HWND Css = Driver.WaitForTopWindow(
+        [](const std::string& C, const std::string&) { return C == "CSS Inserter"; }, 0);
+    ASSERT_TRUE(Tag && Css);
+    RECT TagFrame, CssFrame, Common;
+    GetWindowRect(Tag, &TagFrame);
+    GetWindowRect(Css, &CssFrame);
+    EXPECT_FALSE(IntersectRect(&Common, &TagFrame, &CssFrame))
+        << "tag inserter " << TagFrame.top << ".." << TagFrame.bottom << ", CSS inserter from "
+        << CssFrame.top;
+    for (HWND Tool : {Tag, Css}) {
+        const RECT Bar = MenuBarRect(Tool);
+        ASSERT_LT(Bar.top, Bar.bottom);
+        for (int X = Bar.left + 2; X < Bar.right - 2; X += 16)
+            EXPECT_EQ(GetAncestor(WindowFromPoint(POINT{X, Bar.bottom - 2}), GA_ROOT), Tool)
+                << TProcessDriver::Caption(Tool) << "'s last row of tabs at x " << X;
+    }
+    ASSERT_TRUE(CloseProgram(Main)) << Boxes();
 }
 
 } // namespace
