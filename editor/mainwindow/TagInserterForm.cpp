@@ -92,6 +92,11 @@ int TTagInserterForm::ShowInserter(int32_t Flags) {
     } else if (!Visible()) {
         SetVisible(true);
     }
+    // The frame and the menu bar are painted before this returns, not when the message loop next
+    // gets to the window: whatever the caller does next (a box, a long job), the window is never on
+    // the screen unpainted, and a paint the window system asks for later has its bits to show.
+    if (HandleAllocated() && IsWindowVisible(Handle()))
+        RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW);
     FInShowOrHide = false;
     VisibleFlag = 1;
     return 0;
