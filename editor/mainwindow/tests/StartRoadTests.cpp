@@ -235,4 +235,24 @@ TEST_F(StartRoad, TheMessagesTabShowsTheGravestKindListed) {
     EXPECT_EQ(TabPicture("results_tab_clean.png"), CleanWanted);
 }
 
+// With a damaged configuration F6 shows the engine's one true box, that it cannot validate without
+// tag names, and no second box asking the user to report a bug; the editor goes on taking keys.
+TEST_F(StartRoad, F6WithADamagedConfigurationShowsTheOneTrueBox) {
+    WriteFile(Program / "orvalenlite30.cfg", "not a configuration\r\n");
+    const fs::path Page = Work / "page.html";
+    WriteFile(Page, "<p>one</p>\r\n");
+    ASSERT_TRUE(StartWith({Page.string()}, Page)) << Boxes();
+    ASSERT_TRUE(SendKeys({{VK_F6}}));
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] { return !BoxesWith("Orvalent: Cannot Validate", "Is a valid configuration loaded?").empty(); },
+        10000))
+        << Boxes();
+    // Keys after F6 are taken once its boxes are done: the saved text shows that they were.
+    ASSERT_TRUE(SendKeys({{VK_END, kmCtrl}}) && SendText("two"));
+    EXPECT_EQ(SaveAndRead(Page, "<p>one</p>two\r\n"), "<p>one</p>two\r\n");
+    EXPECT_EQ(BoxesWith("Orvalent: Cannot Validate", "").size(), 1u) << Boxes();
+    EXPECT_EQ(Boxes().find("ZELRunJob()"), std::string::npos) << Boxes();
+    EXPECT_EQ(Boxes().find("Please contact"), std::string::npos) << Boxes();
+}
+
 } // namespace
