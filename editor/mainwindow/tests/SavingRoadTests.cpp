@@ -43,6 +43,35 @@ TEST_F(MainRoad, FailedSaveIsReportedAndKeepsTheDocumentChanged) {
     Driver.Kill();
 }
 
+// A folder standing where the save keeps its record stops every save of the page: the box names
+// the record's path and what stands there, and does not send the user to open the file again.
+// Once the folder is gone, the next Ctrl+S saves.
+TEST_F(MainRoad, AFolderWhereTheSaveKeepsItsRecordIsNamed) {
+    const fs::path Page = Work / "page.html";
+    const TEditor E = OpenOn(Page, "<p>old</p>\r\n");
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    ASSERT_TRUE(E.Memo && E.Status);
+    const fs::path Record = Work / "page.html.~save";
+    fs::create_directory(Record);
+    TProcessDriver::SendText(E.Memo, L"x");
+    ASSERT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 2) == "CHANGED"; }, 10000));
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
+    const std::string Said = "Orvalent: Error\tError saving \"page.html\". A folder stands at \"" +
+                             Record.string() +
+                             "\", the name the editor writes the record of a save under. Move or rename "
+                             "that folder, then save again.";
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Boxes().find(Said) != std::string::npos; }, 10000))
+        << Boxes();
+    EXPECT_EQ(Boxes().find("open the file again"), std::string::npos) << Boxes();
+    EXPECT_EQ(ReadFile(Page), "<p>old</p>\r\n");
+    fs::remove(Record);
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == "x<p>old</p>\r\n"; }, 10000))
+        << ReadFile(Page);
+    Driver.Kill();
+}
+
 // Real pages whose lines end in blanks and tabs: the caret goes to one such line and walks down
 // from it to the next, one character is typed at the start of that line, and the save changes that
 // line alone; the edit undone, a save gives the page back byte for byte.
