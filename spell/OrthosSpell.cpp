@@ -245,7 +245,7 @@ void TOrthosSpell3::SetInitialPosition() {
         TOrthosConfig& config = Configuration();
         if (config.ReadDialogX() != -1)
             MoveDialog(config.ReadDialogX(), config.ReadDialogY());
-        else if (!PlaceAtSelection())
+        else
             AdjustDialogToControl();
         break;
     }
@@ -253,18 +253,6 @@ void TOrthosSpell3::SetInitialPosition() {
         FDialog->SetPosition(TFormPosition::poDefaultPosOnly);
         break;
     }
-}
-
-bool TOrthosSpell3::PlaceAtSelection() {
-    TControlParser* parser = CurrentParser();
-    if (!FDialog || !parser)
-        return false;
-    RECT r{};
-    parser->GetSelectionScreenPosition(r);
-    if (r.left == -1 && r.top == -1 && r.right == -1 && r.bottom == -1)
-        return false;
-    AdjustDialogToSelection(true, true);
-    return true;
 }
 
 void TOrthosSpell3::AdjustDialogToSelection(bool Horizontal, bool Vertical) {

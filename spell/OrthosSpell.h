@@ -81,10 +81,6 @@ public:
     virtual void AvoidSelection();
     // Beside the selection; Horizontal and Vertical say which coordinates follow it.
     virtual void AdjustDialogToSelection(bool Horizontal, bool Vertical);
-    // With no place remembered the dialog's first place is next to the word it shows, where the
-    // person looks, rather than clear of the whole control, which puts it far from the word and
-    // over whatever lies below the control. False when the control gives no selection to stand by.
-    bool PlaceAtSelection();
     // Below, right of, above or left of the checked control, where its monitor has room.
     virtual void AdjustDialogToControl();
 

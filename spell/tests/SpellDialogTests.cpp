@@ -561,7 +561,7 @@ TEST_F(SpellDialogTest, DialogPlacementFollowsTheInitialPosition) {
         {"below the control", ipAvoidControl, -1, -1, false},
         {"by the program", ipUserDefined, -1, -1, false},
         {"last position", ipLastUserPos, 120, 130, true},
-        {"no last position yet: by the word", ipLastUserPos, -1, -1, true},
+        {"no last position yet", ipLastUserPos, -1, -1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -575,10 +575,9 @@ TEST_F(SpellDialogTest, DialogPlacementFollowsTheInitialPosition) {
             ++positioned;
             spell->SpellForm()->SetBounds(33, 44, spell->SpellForm()->Width(), spell->SpellForm()->Height());
         };
-        RECT at{}, word{};
+        RECT at{};
         RunCheck([&](TSpellDialog& d) {
             at = WindowRect(d);
-            probe.GetSelectionScreenPosition(word);
             Click(d.CancelButton);
         });
         const int w = at.right - at.left, h = at.bottom - at.top;
@@ -596,13 +595,9 @@ TEST_F(SpellDialogTest, DialogPlacementFollowsTheInitialPosition) {
             if (c.storedX != -1) {
                 EXPECT_EQ(at.left, c.storedX);
                 EXPECT_EQ(at.top, c.storedY);
-            } else {
-                // Under the word "tpyo" the check shows, from its left edge.
-                EXPECT_LT(word.left, word.right);
-                EXPECT_EQ(at.left, word.left);
-                EXPECT_EQ(at.top, word.bottom);
+                break;
             }
-            break;
+            [[fallthrough]];
         default:
             EXPECT_EQ(at.left, control.left);
             EXPECT_EQ(at.top, control.bottom);

@@ -329,10 +329,10 @@ TEST_F(SpellCheckRoad, TheWordProcessorsDictionaryServesUntilSwitchedOffDuringTh
     EXPECT_TRUE(EndBoxSays("The spell check was cancelled."));
 }
 
-// On a first start (no place remembered) the spell dialog stands next to the word it shows, below
-// its line or above it where the screen has no room below, wholly on the screen and clear of the
-// word; the tool windows that open with the program stay whole above it. Each place is pictured.
-TEST_F(SpellCheckRoad, TheDialogStandsNextToTheWordItShows) {
+// On a first start (no place remembered) the spell dialog stands below the editor's text when the
+// screen has room there, and wholly on the screen wherever it goes; the tool windows that open
+// with the program stay whole above it. Each place is pictured.
+TEST_F(SpellCheckRoad, TheDialogStandsBelowTheTextOrElsewhereOnTheScreen) {
     const struct {
         const char* Name;
         DWORD Flags; // the main window's layout word; 0x4000 maximised
@@ -407,17 +407,14 @@ TEST_F(SpellCheckRoad, TheDialogStandsNextToTheWordItShows) {
             std::to_string(Shown.top) + ".." + std::to_string(Shown.bottom) + ", editor " +
             std::to_string(Memo.top) + ".." + std::to_string(Memo.bottom);
 
-        // Below the word's row, or above it; the row is a little taller than the painted selection.
-        const bool Below = std::abs(Shown.top - Word.bottom) <= 4;
-        const bool Above = std::abs(Shown.bottom - Word.top) <= 4;
-        EXPECT_TRUE(Below || Above) << Places;
+        const int DialogHeight = Shown.bottom - Shown.top;
+        if (Memo.bottom + DialogHeight <= Screen.bottom) {
+            EXPECT_EQ(Shown.left, Memo.left) << Places;
+            EXPECT_EQ(Shown.top, Memo.bottom) << Places;
+        }
         EXPECT_TRUE(Shown.left >= Screen.left && Shown.top >= Screen.top && Shown.right <= Screen.right &&
                     Shown.bottom <= Screen.bottom)
             << Places;
-        // Starting at the word, unless the screen's right edge pushes it back.
-        EXPECT_TRUE(std::abs(Shown.left - Word.left) <= 2 || Shown.right == Screen.right) << Places;
-        RECT Common;
-        EXPECT_FALSE(IntersectRect(&Common, &Shown, &Word)) << Places;
         ASSERT_TRUE(Press(Dialog, "Cancel"));
         EXPECT_TRUE(EndBoxSays("The spell check was cancelled."));
         ASSERT_TRUE(CloseProgram(E.Main)) << Windows();
