@@ -1,6 +1,7 @@
 #include "shellcontrols/FolderBrowseDialog.h"
 
 #include "framework/core/Exceptions.h"
+#include "shellcontrols/OpenDialogGlyphs.h"
 #include "shellcontrols/ShellTexts.h"
 #include "shellcontrols/ShellUtils.h"
 
@@ -23,6 +24,21 @@ TNVFrmFolderBrowseDlg::TNVFrmFolderBrowseDlg(TComponent* AOwner) : TForm(AOwner)
     FStatus->SetFrameStyle(TNVFrameStyle::nvfsNone);
     FStatus->SetAlignment(TAlignment::taLeftJustify);
     FStatus->SetFrameSpace(0);
+    auto IconButton = [this](int X, TNVOpenDialogGlyph Glyph, const std::string& Hint) {
+        auto* B = new TSpeedButton(this);
+        B->SetParent(this);
+        B->SetBounds(X, 3, 23, 22);
+        B->SetHint(Hint);
+        NVDrawOpenDialogGlyph(Glyph, B->Glyph());
+        return B;
+    };
+    FCreateNewFolderBtn = IconButton(295, TNVOpenDialogGlyph::NewFolder,
+                                     NVResStr(SCreateFolder) + "|" + NVResStr(SCreateFolderContext));
+    FCreateNewFolderBtn->OnClick = [this](TObject*) { CreateFolder(); };
+    FDeleteFolderBtn = IconButton(325, TNVOpenDialogGlyph::DeleteFolder,
+                                  NVResStr(SDeleteHint) + "|" + NVResStr(SDeleteContext));
+    FDeleteFolderBtn->OnClick = [this](TObject*) { DeleteFolder(); };
+    SetShowHint(true);
     FTree = new TNVShellTree(this);
     // Filled once the base and selected folders are set, when the form shows.
     FTree->SetOptions(nvstoVirtualFolders | nvstoContextMenus | nvstoDynamicRefresh |
@@ -43,9 +59,9 @@ TNVFrmFolderBrowseDlg::TNVFrmFolderBrowseDlg(TComponent* AOwner) : TForm(AOwner)
     FCancelBtn = MakeButton(276, NVResStr(SCancelButton), mrCancel);
     FCancelBtn->SetCancel(true);
     FCreateBtn = MakeButton(8, "&Create...", mrNone);
-    FCreateBtn->OnClick = [this](TObject*) { FTree->CreateNewFolder(); };
+    FCreateBtn->OnClick = [this](TObject*) { CreateFolder(); };
     FDeleteBtn = MakeButton(88, "&Delete...", mrNone);
-    FDeleteBtn->OnClick = [this](TObject*) { FTree->DoCommandForNode(FTree->Selected(), "delete"); };
+    FDeleteBtn->OnClick = [this](TObject*) { DeleteFolder(); };
     FCreateBtn->SetVisible(false);
     FDeleteBtn->SetVisible(false);
 }
@@ -63,6 +79,18 @@ void TNVFrmFolderBrowseDlg::SetOptions(TNVFolderBrowseDlgOptions Value) {
     FTree->SetReadOnly((Value & nvfbReadOnly) != 0);
     FCreateBtn->SetVisible((Value & nvfbCreateDeleteButtons) != 0);
     FDeleteBtn->SetVisible((Value & nvfbCreateDeleteButtons) != 0);
+    FCreateNewFolderBtn->SetVisible((Value & nvfbCreateFolderIcon) != 0);
+    FDeleteFolderBtn->SetVisible((Value & nvfbDeleteFolderIcon) != 0);
+}
+
+void TNVFrmFolderBrowseDlg::CreateFolder() {
+    FTree->CreateNewFolder();
+}
+
+void TNVFrmFolderBrowseDlg::DeleteFolder() {
+    // The shell asks before it deletes, and refreshing the tree shows what it did.
+    if (HTREEITEM Node = FTree->Selected(); Node && Node != FTree->FirstNode())
+        FTree->DoCommandForNode(Node, "delete");
 }
 
 void TNVFrmFolderBrowseDlg::DoShow() {
@@ -76,8 +104,11 @@ void TNVFrmFolderBrowseDlg::SelectionChanged() {
     if (!D)
         return;
     bool HasPath = !D->GetPathName().empty();
+    const bool CanDelete = HasPath && Node != FTree->FirstNode();
     FCreateBtn->SetEnabled(HasPath);
-    FDeleteBtn->SetEnabled(HasPath && Node != FTree->FirstNode());
+    FCreateNewFolderBtn->SetEnabled(HasPath);
+    FDeleteBtn->SetEnabled(CanDelete);
+    FDeleteFolderBtn->SetEnabled(CanDelete);
     DoEvent(OnSelChange, this, D->GetAbsPidl());
 }
 
@@ -115,6 +146,9 @@ bool TNVCustomFolderBrowseDlg::DoExecute() {
         ~TForget() { F = nullptr; }
     } Forget{FForm};
     Form->OnSelChange = OnSelChange;
+    Form->ShellTree()->OnAddItem = OnAddItem;
+    Form->ShellTree()->OnCustomDrawSh = OnTvCustomDrawSh;
+    Form->ShellTree()->OnCustomDrawShEx = OnTvCustomDrawShEx;
     Form->StatusTxt()->SetCaption(FStatus);
     if (FormWidth > 0)
         Form->SetWidth(FormWidth);

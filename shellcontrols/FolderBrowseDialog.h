@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/ui/Buttons.h"
 #include "framework/ui/Forms.h"
 #include "framework/ui/StdCtrls.h"
 #include "shellcontrols/FileDialogs.h"
@@ -42,6 +43,8 @@ public:
     TButton* CancelButton() const { return FCancelBtn; }
     TButton* CreateButton() const { return FCreateBtn; }
     TButton* DeleteButton() const { return FDeleteBtn; }
+    TSpeedButton* CreateNewFolderButton() const { return FCreateNewFolderBtn; }
+    TSpeedButton* DeleteFolderButton() const { return FDeleteFolderBtn; }
     void SetOptions(TNVFolderBrowseDlgOptions Value);
     TNVFolderBrowseSelChangeEvent OnSelChange;
 
@@ -50,7 +53,11 @@ protected:
 
 private:
     void SelectionChanged();
+    void CreateFolder();
+    void DeleteFolder();
     TNVFrame* FStatus;
+    TSpeedButton* FCreateNewFolderBtn;
+    TSpeedButton* FDeleteFolderBtn;
     TNVShellTree* FTree;
     TButton* FOkBtn;
     TButton* FCancelBtn;
@@ -75,6 +82,10 @@ public:
     void SetOkEnabled(bool Value);
     TNVFrmFolderBrowseDlg* Form() const { return FForm; }
     TNVFolderBrowseSelChangeEvent OnSelChange;
+    // Passed to the form's tree: asked before a shell item becomes a node, and its custom drawing.
+    TNVShAddItemEvent OnAddItem;
+    TNVShTvCustomDrawEvent OnTvCustomDrawSh;
+    TNVShTvCustomDrawEvent OnTvCustomDrawShEx;
 
 protected:
     bool DoExecute() override;

@@ -127,6 +127,15 @@ TNVFrmOpenDlg::TNVFrmOpenDlg(TComponent* AOwner) : TForm(AOwner) {
     FTree->SetOptions(nvstoAutoFill | nvstoDefaultKeyHandling | nvstoContextMenus | nvstoDynamicRefresh);
     FTree->SetParent(FSplitter->GetPane(0));
     FTree->SetAlign(TAlign::alClient);
+    // A name typed for one folder is not carried into another one. The tree's own fill selects
+    // the folder the list already shows, and a hidden tree chooses nothing: neither empties it.
+    FTree->OnChange = [this](TObject*) {
+        if (!FShown || !(FOptions & nvofShowTree))
+            return;
+        TNVShTreeData* D = FTree->NodeData(FTree->Selected());
+        if (D && CompareAbsIdLists(D->GetAbsPidl(), FList->Folder().GetIdList()) != 0)
+            FFileNameEdt->SetText("");
+    };
     FList = new TNVShellList(this);
     FList->SetOptions(nvsloAutoFill | nvsloDefaultKeyHandling | nvsloContextMenus | nvsloDynamicRefresh);
     FList->SetViewStyle(TNVViewStyle::vsList);

@@ -86,6 +86,16 @@ void NVDrawOpenDialogGlyph(TNVOpenDialogGlyph Glyph, TBitmap& Picture) {
             Lines(C, Size, 2, clGray);
         }
         break;
+    case TNVOpenDialogGlyph::DeleteFolder: {
+        FolderShape(C);
+        const POINT D1[] = {{8, 1}, {15, 8}};
+        const POINT D2[] = {{14, 1}, {7, 8}};
+        const POINT D3[] = {{9, 1}, {16, 8}};
+        const POINT D4[] = {{15, 1}, {8, 8}};
+        for (const POINT* L : {D1, D2, D3, D4})
+            Lines(C, L, 2, clRed);
+        break;
+    }
     }
     Picture.TransparentColor = Key;
 }

@@ -3,6 +3,6 @@
 // that the button leaves transparent.
 #include "framework/ui/Graphics.h"
 
-enum class TNVOpenDialogGlyph { UpOneLevel, Desktop, NewFolder, Tree, List, Details };
+enum class TNVOpenDialogGlyph { UpOneLevel, Desktop, NewFolder, Tree, List, Details, DeleteFolder };
 
 void NVDrawOpenDialogGlyph(TNVOpenDialogGlyph Glyph, TBitmap& Picture);

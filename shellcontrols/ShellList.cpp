@@ -18,6 +18,7 @@
 #include "shellcontrols/ShellTexts.h"
 #include "shellcontrols/ShellTree.h"
 #include "shellcontrols/ShellUtils.h"
+#include "shellcontrols/ShellWheel.h"
 
 ZEL_DEFINE_CLASS(TNVCustomShellList, TNVCustomListView, {})
 ZEL_DEFINE_CLASS(TNVShellList, TNVCustomShellList, {})
@@ -499,6 +500,12 @@ bool TNVCustomShellList::ShouldInclude(LPCITEMIDLIST Rel, SFGAOF& Attribs) {
         Attribs = 0;
     if (!(FOptions & nvsloNonFilesystemAncestors) && !(Attribs & (SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR)))
         return false;
+    // The tree beside the list already shows the folders; a zip file is a shell folder too, but
+    // not a file-system folder, so it stays in the list with the files.
+    const SFGAOF FileSystemFolder = SFGAO_FOLDER | SFGAO_FILESYSTEM;
+    if ((FOptions & nvsloHideFoldersWhenLinkedToTree) && FShellTree &&
+        (Attribs & FileSystemFolder) == FileSystemFolder)
+        return false;
     return CanAdd(FCurFolder.Get(), FCurFolderIdList, Rel, Attribs);
 }
 
@@ -823,6 +830,11 @@ void TNVCustomShellList::WndProc(TMessage& Message) {
     case AMDeferredFill:
         if (ItemCount() == 0)
             FillItems();
+        return;
+    case WM_MOUSEWHEEL:
+        NVShellMouseWheel(this, Message,
+                          ViewStyle() == TNVViewStyle::vsList ? TNVWheelScroll::nvwsHorizontal
+                                                              : TNVWheelScroll::nvwsVertical);
         return;
     case WMGetIShellBrowser: {
         Message.Result = 0;

@@ -515,8 +515,7 @@ HRESULT NVSendTo(int Index, IDataObject* Data) {
     TComPtr<IShellFolder> Folder;
     if (FAILED(R = ShellGetFolderFromIdList(FolderList.Get(), Folder)))
         return R;
-    std::string Name = List[static_cast<size_t>(Index)].FileName;
-    std::wstring W(Name.begin(), Name.end());
+    std::wstring W = ToWide(List[static_cast<size_t>(Index)].FileName, MAX_PATH);
     TNVIdListHolder Item;
     ULONG Eaten = 0;
     if (FAILED(R = Folder->ParseDisplayName(nullptr, nullptr, W.data(), &Eaten, Item.Put(), nullptr)))

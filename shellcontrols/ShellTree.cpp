@@ -11,6 +11,7 @@
 #include "shellcontrols/ShellList.h"
 #include "shellcontrols/ShellMenus.h"
 #include "shellcontrols/ShellScopeGuards.h"
+#include "shellcontrols/ShellWheel.h"
 #include "shellcontrols/ShellUtils.h"
 
 ZEL_DEFINE_CLASS(TNVCustomShellTree, TNVCustomTreeView, {})
@@ -382,8 +383,10 @@ void TNVCustomShellTree::DoSetSelectedIdList(LPCITEMIDLIST IdList) {
                 Child = Added;
             }
             Node = Child;
+            // The last folder opens too when the list beside the tree shows no folders, so that
+            // its subfolders are still in reach.
             bool Last = Level == Target.GetCount() - 1;
-            if (!Last)
+            if (!Last || (FShellList && (FShellList->Options() & nvsloHideFoldersWhenLinkedToTree)))
                 ExpandNode(Node);
         }
     } else {
@@ -603,6 +606,9 @@ void TNVCustomShellTree::WndProc(TMessage& Message) {
         return;
     case CN_NOTIFY:
         HandleNotify(Message);
+        return;
+    case WM_MOUSEWHEEL:
+        NVShellMouseWheel(this, Message, TNVWheelScroll::nvwsVertical);
         return;
     default:
         TNVCustomTreeView::WndProc(Message);

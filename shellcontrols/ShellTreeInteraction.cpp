@@ -45,9 +45,7 @@ bool TNVCustomShellTree::RenameNode(HTREEITEM Node, const std::string& NewName) 
         return false;
     THourGlassCursor Wait;
     FIgnoreNextChange = true;
-    std::wstring W(NewName.begin(), NewName.end());
-    if (W.size() > MAX_PATH)
-        W.resize(MAX_PATH);
+    std::wstring W = ToWide(NewName, MAX_PATH);
     LPITEMIDLIST NewPidl = nullptr;
     HRESULT R;
     {
@@ -79,11 +77,17 @@ bool TNVCustomShellTree::RenameNode(HTREEITEM Node, const std::string& NewName) 
     std::string Text = NewName;
     Item.pszText = Text.data();
     SendMessageA(FHandle, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&Item));
-    if (Node == Selected()) {
+    // The renamed folder becomes the one shown everywhere: the old absolute list of the selection,
+    // the list's folder and the combo's chain may all name a path that no longer exists.
+    {
         TScopeCount Guard(FUpdateGuard);
+        if (Node != Selected())
+            SelectNode(Node);
         FSelectedFolder->SetIdList(D->GetAbsPidl());
         if (FShellList)
             FShellList->TreeChanged(D);
+        if (FShellCombo)
+            FShellCombo->SelectedFolder().SetIdList(D->GetAbsPidl());
     }
     if (FRefreshPending)
         RefreshNodes();

@@ -8,6 +8,7 @@
 #include <cwchar>
 #include <memory>
 
+#include "framework/core/CodePage.h"
 #include "framework/core/List.h"
 #include "framework/core/Registry.h"
 #include "framework/core/Strings.h"
@@ -67,25 +68,14 @@ IShellFolder* GCompareFolder = nullptr;
 } // namespace
 
 std::wstring ToWide(const std::string& S, size_t MaxChars) {
-    std::wstring W;
-    if (S.empty())
-        return W;
-    int N = MultiByteToWideChar(CP_ACP, 0, S.data(), static_cast<int>(S.size()), nullptr, 0);
-    W.resize(static_cast<size_t>(N));
-    MultiByteToWideChar(CP_ACP, 0, S.data(), static_cast<int>(S.size()), W.data(), N);
+    std::wstring W = CodePageToWide(CP_ACP, S);
     if (W.size() > MaxChars)
         W.resize(MaxChars);
     return W;
 }
 
 std::string FromWide(const wchar_t* W) {
-    if (!W || !*W)
-        return std::string();
-    int N = WideCharToMultiByte(CP_ACP, 0, W, -1, nullptr, 0, nullptr, nullptr);
-    std::string S(static_cast<size_t>(N > 0 ? N - 1 : 0), '\0');
-    if (N > 1)
-        WideCharToMultiByte(CP_ACP, 0, W, -1, S.data(), N, nullptr, nullptr);
-    return S;
+    return W ? WideToCodePage(CP_ACP, W) : std::string();
 }
 
 // ---- Errors ----

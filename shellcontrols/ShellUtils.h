@@ -39,9 +39,13 @@ HRESULT NVOleCheck(HRESULT Result);
 // The platform's message text for a result code (empty when it has none).
 std::string NVErrorText(HRESULT Code);
 
+// The one conversion between the tree's, the list's and the dialogs' ANSI names and the shell's
+// wide ones. Names are in the system's ANSI code page, the one the "A" file functions use; a byte
+// above 127 must never be widened on its own, or a rename writes another name on disk.
 // ANSI text to UTF-16 for the wide shell interfaces, cut to MaxChars characters.
 std::wstring ToWide(const std::string& S, size_t MaxChars);
-// UTF-16 from the shell back to ANSI; empty for null.
+// UTF-16 from the shell back to ANSI; empty for null. A character the code page lacks becomes a
+// question mark, which no file name can hold, so it is never silently swapped for a look-alike.
 std::string FromWide(const wchar_t* W);
 
 // Ordinal = the platform's special-folder number.

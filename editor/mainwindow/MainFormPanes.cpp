@@ -71,18 +71,21 @@ void TZELQEForm::BuildShellPane() {
     ShellList->SetName("ShellList");
     ShellList->SetParent(HorzSplit2->Pane(1));
     ShellList->SetAlign(TAlign::alClient);
-    ShellList->SetViewStyle(TNVViewStyle::vsList);
+    ShellList->SetViewStyle(TNVViewStyle::vsReport);
+    ShellList->SetMultiSelect(true);
     ShellList->SetPopupMenu(ShellListPopupMenu);
-    // Files open in the editor; folders open in place.
+    // One folder opens in place (the list never asks then); the files of a selection open in the
+    // editor, each in a tab of its own, in the list's order.
     ShellList->OnDblClickOpen = [this](TObject*, bool& Handled) {
-        TNVShListData* Item = ShellList->GetSelectedItem();
-        if (!Item || Item->IsFolder())
-            return;
-        std::string Path = Item->GetPathName();
-        if (Path.empty())
-            return;
         Handled = true;
-        AddNewFileTab(nullptr, Path.c_str(), 0);
+        for (int I : ShellList->SelectedIndexes()) {
+            TNVShListData* Item = ShellList->GetShListData(I);
+            if (!Item || Item->IsFolder())
+                continue;
+            const std::string Path = Item->GetPathName();
+            if (!Path.empty())
+                AddNewFileTab(nullptr, Path.c_str(), 0);
+        }
     };
     ShellListFileFilterCombo->OnChange = [this](TObject*) {
         // The masks of an entry stand between its parentheses.

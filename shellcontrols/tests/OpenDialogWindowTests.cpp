@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "ShellTestFolder.h"
+#include "KeyInput.h"
 #include "UiTestSupport.h"
+#include "framework/ui/PngWriter.h"
 #include "framework/core/SysUtils.h"
 #include "shellcontrols/FileDialogs.h"
 #include "shellcontrols/FolderBrowseDialog.h"
@@ -273,6 +276,63 @@ TEST_F(OpenDialogTest, FolderBrowseDialogPicksTheSelectedFolder) {
     EXPECT_EQ(Dlg.GetSelectedPathName(), Dir.Path("second\\inner"));
 }
 
+TEST_F(OpenDialogTest, FolderBrowseDialogIconsMakeFoldersAndTheTreeEventsReachTheCaller) {
+    TShellTestFolder Dir({"first\\", "refused\\"});
+    TNVFolderBrowseDlg Dlg(nullptr);
+    Dlg.BaseFolder().SetPathName(Dir.Root());
+    Dlg.SetSelectedPathName(Dir.Path("first"));
+    Dlg.OnAddItem = [](TObject*, IShellFolder* Folder, LPCITEMIDLIST, LPCITEMIDLIST Item, SFGAOF,
+                       bool& Allow) {
+        if (ShellGetFriendlyNameFromIdList(Folder, Item, TNVFriendlyNameFlags::nvfnInFolder) == "refused")
+            Allow = false;
+    };
+    std::vector<std::string> Drawn;
+    int Stages = 0;
+    Dlg.OnTvCustomDrawSh = [&](TObject*, TNVCustomDraw*, HTREEITEM, TNVShTreeData* Data) {
+        if (Data)
+            Drawn.push_back(Data->GetPathName());
+    };
+    Dlg.OnTvCustomDrawShEx = [&](TObject*, TNVCustomDraw*, HTREEITEM, TNVShTreeData*) { ++Stages; };
+    struct TButtons {
+        bool Create, Delete;
+    };
+    std::vector<TButtons> States;
+    SetModalHook([&](TCustomForm& F) {
+        auto& D = static_cast<TNVFrmFolderBrowseDlg&>(F);
+        TNVShellTree* Tree = D.ShellTree();
+        EXPECT_TRUE(D.CreateNewFolderButton()->Visible() && D.DeleteFolderButton()->Visible())
+            << "both icons in the default options";
+        EXPECT_FALSE(D.CreateButton()->Visible());
+        EXPECT_FALSE(D.CreateNewFolderButton()->Glyph().Empty());
+        EXPECT_FALSE(D.DeleteFolderButton()->Glyph().Empty());
+        EXPECT_EQ(Tree->FindChildByText(Tree->FirstNode(), "refused"), nullptr) << "the caller refused it";
+        auto Buttons = [&] {
+            States.push_back({D.CreateNewFolderButton()->Enabled(), D.DeleteFolderButton()->Enabled()});
+        };
+        Tree->SelectNode(Tree->FirstNode());
+        Buttons();
+        Tree->SelectNode(Tree->FindChildByText(Tree->FirstNode(), "first"));
+        Buttons();
+        D.Update();
+        TBitmap Shot;
+        CaptureClient(D, Shot);
+        SavePng(Shot, TestOutputFolder("shellcontrols") + "\\folder-browse-dialog.png");
+        D.CreateNewFolderButton()->Click();
+        if (HWND Edit = TreeView_GetEditControl(Tree->Handle()))
+            SendMessageA(Edit, WM_KEYDOWN, VK_ESCAPE, 0);
+        PostClick(D, D.CancelButton());
+    });
+    EXPECT_FALSE(Dlg.Execute());
+    ASSERT_EQ(States.size(), 2u);
+    EXPECT_TRUE(States[0].Create);
+    EXPECT_FALSE(States[0].Delete) << "the top folder of the tree is not deleted from here";
+    EXPECT_TRUE(States[1].Create && States[1].Delete);
+    EXPECT_TRUE(DirectoryExists(Dir.Path("first\\New Folder")))
+        << "the icon made a folder in the selected one";
+    EXPECT_GT(Stages, static_cast<int>(Drawn.size()));
+    EXPECT_NE(std::find(Drawn.begin(), Drawn.end(), Dir.Path("first")), Drawn.end());
+}
+
 // ---- The form's tool buttons, view menu, keys and size grip ----
 
 namespace {
@@ -375,6 +435,43 @@ TEST_F(OpenDialogFormTest, F4OpensTheLookInBoxAndTakesItsChoice) {
     EXPECT_EQ(After, Form->ShellCombo()->SelectedFolder().GetPathName());
     EXPECT_NE(After, Before);
     EXPECT_EQ(Before.rfind(After, 0), 0u) << "a folder above " << Before;
+}
+
+TEST_F(OpenDialogFormTest, ClickingAnotherFolderInTheTreeEmptiesTheFileName) {
+    Dir.MakeFile("sub\\inside.txt");
+    Open(NVOpenDefaultOptions | nvofAllowTree | nvofShowTree);
+    ASSERT_TRUE(TreeShown());
+    TNVShellTree* Tree = Form->ShellTree();
+    // The tree fills once shown and then selects the folder the list shows.
+    PumpUntil([&] { return Tree->NodeData(Tree->Selected()) && Tree->GetSelectedPathName() == Dir.Root(); });
+    ASSERT_EQ(Tree->GetSelectedPathName(), Dir.Root());
+    Tree->ExpandNode(Tree->Selected());
+    HTREEITEM Sub = Tree->FindChildByText(Tree->Selected(), "sub");
+    ASSERT_NE(Sub, nullptr);
+    TreeView_EnsureVisible(Tree->Handle(), Sub);
+    SetForegroundWindow(Form->Handle());
+    Form->FileNameEdit()->SetFocus();
+    ASSERT_TRUE(SendText("a.txt"));
+    PumpUntil([this] { return Form->FileNameEdit()->Text() == "a.txt"; }, 2000);
+    ASSERT_EQ(Form->FileNameEdit()->Text(), "a.txt");
+    RECT R{};
+    ASSERT_TRUE(TreeView_GetItemRect(Tree->Handle(), Sub, &R, TRUE));
+    const POINT At = Tree->ClientToScreen(POINT{(R.left + R.right) / 2, (R.top + R.bottom) / 2});
+    SetCursorPos(At.x, At.y);
+    INPUT Click[2] = {};
+    Click[0].type = Click[1].type = INPUT_MOUSE;
+    Click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    Click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ASSERT_EQ(SendInput(2, Click, sizeof(INPUT)), 2u);
+    PumpUntil([this] { return Form->ShellList()->Folder().GetPathName() == Dir.Path("sub"); }, 3000);
+    EXPECT_EQ(Tree->Selected(), Sub);
+    EXPECT_EQ(Form->ShellList()->Folder().GetPathName(), Dir.Path("sub"));
+    EXPECT_EQ(Form->FileNameEdit()->Text(), "") << "the name typed for the other folder is gone";
+
+    Form->Update();
+    TBitmap Shot;
+    CaptureClient(*Form, Shot);
+    SavePng(Shot, TestOutputFolder("shellcontrols") + "\\open-dialog-tree.png");
 }
 
 TEST_F(OpenDialogFormTest, SizeGripAndButtonsFollowTheCorner) {

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "ShellTestFolder.h"
+#include "KeyInput.h"
 #include "UiTestSupport.h"
+#include "framework/core/CodePage.h"
 #include "framework/core/SysUtils.h"
+#include "shellcontrols/ShellCombo.h"
 #include "shellcontrols/ShellDragDrop.h"
 #include "shellcontrols/ShellList.h"
 #include "shellcontrols/ShellTree.h"
@@ -185,6 +188,135 @@ TEST_F(ShellTreeTest, RenameAndNewFolder) {
     EXPECT_NE(Tree->FindChildByText(Tree->FirstNode(), "New Folder"), nullptr);
     PostKey(GetFocus(), VK_ESCAPE);
     Application->ProcessMessages();
+}
+
+TEST_F(ShellTreeTest, ARenameTypedInTheTreeKeepsAccentsOnDiskAndMovesEveryLinkedControl) {
+    const std::wstring Typed = L"Caf\u00e9 \u00fcber Stra\u00dfe";
+    const std::string Ansi = WideToCodePage(CP_ACP, Typed);
+    if (CodePageToWide(CP_ACP, Ansi) != Typed)
+        GTEST_SKIP() << "the system's code page cannot name this folder";
+    TShellTestFolder Dir({"plain\\", "plain\\inner\\", "plain\\inner\\page.html"});
+    auto* Combo = new TNVShellCombo(Form);
+    Combo->SetParent(Form);
+    Combo->SetBounds(260, 0, 300, 24);
+    auto* List = new TNVShellList(Form);
+    List->SetParent(Form);
+    List->SetBounds(260, 40, 360, 300);
+    Tree->SetShellList(List);
+    Combo->SetShellTree(Tree);
+    Root(Dir.Root());
+    Tree->SetSelectedPathName(Dir.Path("plain\\inner"));
+    Tree->Synchronize();
+    Application->ProcessMessages();
+    ASSERT_EQ(List->Folder().GetPathName(), Dir.Path("plain\\inner"));
+
+    // The user renames the parent of the folder shown, typing the new name into the tree.
+    HTREEITEM Plain = Tree->FindChildByText(Tree->FirstNode(), "plain");
+    ASSERT_NE(Plain, nullptr);
+    SetForegroundWindow(Form->Handle());
+    Tree->SetFocus();
+    HWND Edit = reinterpret_cast<HWND>(
+        SendMessageA(Tree->Handle(), TVM_EDITLABELA, 0, reinterpret_cast<LPARAM>(Plain)));
+    ASSERT_NE(Edit, nullptr);
+    SendMessageA(Edit, EM_SETSEL, 0, -1);
+    ASSERT_TRUE(SendUnicodeText(Typed));
+    ASSERT_TRUE(SendKeys({{VK_RETURN}}));
+    const std::string Renamed = Dir.Path(Ansi);
+    PumpUntil([&] { return DirectoryExists(Renamed); }, 3000);
+
+    const std::wstring WideRoot = CodePageToWide(CP_ACP, Dir.Root());
+    EXPECT_NE(GetFileAttributesW((WideRoot + L"\\" + Typed).c_str()), INVALID_FILE_ATTRIBUTES)
+        << "the folder on disk has the very name typed";
+    EXPECT_FALSE(DirectoryExists(Dir.Path("plain")));
+    EXPECT_EQ(Tree->NodeText(Plain), Ansi);
+    EXPECT_EQ(Tree->NodeData(Plain)->GetPathName(), Renamed);
+    // The folder shown before lies under the old name: the renamed folder takes its place.
+    EXPECT_EQ(Tree->Selected(), Plain);
+    EXPECT_EQ(Tree->GetSelectedPathName(), Renamed);
+    EXPECT_EQ(List->Folder().GetPathName(), Renamed);
+    EXPECT_EQ(Combo->SelectedFolder().GetPathName(), Renamed);
+    EXPECT_NE(List->FindCaption("inner"), -1);
+}
+
+TEST_F(ShellTreeTest, AListThatHidesFoldersShowsOnlyFilesAndTheTreeOpensTheLastFolder) {
+    TShellTestFolder Dir({"a\\", "a\\sub\\", "a\\page.html", "b\\"});
+    auto* List = new TNVShellList(Form);
+    List->SetParent(Form);
+    List->SetAlign(TAlign::alClient);
+    auto Expanded = [&](HTREEITEM Node) {
+        return (TreeView_GetItemState(Tree->Handle(), Node, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+    };
+    struct {
+        bool Hide, Linked;
+        int Items;
+        bool LastOpen;
+    } Cases[] = {{false, true, 2, false}, {true, true, 1, true}, {true, false, 2, false}};
+    Root(Dir.Root());
+    Tree->SetSelectedPathName(Dir.Path("a"));
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(testing::Message() << "hide " << C.Hide << ", linked " << C.Linked);
+        List->SetOptions(C.Hide ? List->Options() | nvsloHideFoldersWhenLinkedToTree
+                                : List->Options() & ~nvsloHideFoldersWhenLinkedToTree);
+        Tree->SetShellList(C.Linked ? List : nullptr);
+        Tree->FillItems();
+        Tree->Synchronize();
+        List->Folder().SetPathName(Dir.Path("a"));
+        List->FillItems();
+        HTREEITEM A = Tree->FindChildByText(Tree->FirstNode(), "a");
+        ASSERT_NE(A, nullptr);
+        EXPECT_EQ(Tree->Selected(), A);
+        EXPECT_EQ(Expanded(A), C.LastOpen);
+        EXPECT_EQ(List->ItemCount(), C.Items);
+        EXPECT_EQ(List->FindCaption("sub") != -1, C.Items == 2);
+    }
+}
+
+TEST_F(ShellTreeTest, TheWheelScrollsTheShellControlUnderThePointer) {
+    std::vector<std::string> Many;
+    // Enough for the list's columns to run past its right edge in the list view.
+    for (int I = 0; I < 150; ++I)
+        Many.push_back("folder " + std::to_string(100 + I) + "\\");
+    TShellTestFolder Dir(Many);
+    auto* List = new TNVShellList(Form);
+    List->SetParent(Form);
+    List->SetAlign(TAlign::alClient);
+    Root(Dir.Root());
+    List->Folder().SetPathName(Dir.Root());
+    List->FillItems();
+    Application->ProcessMessages();
+    UINT Lines = 3;
+    SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &Lines, 0);
+    ASSERT_NE(Lines, WHEEL_PAGESCROLL);
+    auto TopOfList = [&] { return static_cast<int>(SendMessageA(List->Handle(), LVM_GETTOPINDEX, 0, 0)); };
+    auto Wheel = [&](TWinControl* Over, int Delta) {
+        POINT Centre = Over->ClientToScreen(POINT{Over->Width() / 2, Over->Height() / 2});
+        SetCursorPos(Centre.x, Centre.y);
+        // The platform gives the wheel to the window with the keyboard focus, wherever the pointer is.
+        SendMessageA(GetFocus(), WM_MOUSEWHEEL, MAKEWPARAM(0, Delta), MAKELPARAM(Centre.x, Centre.y));
+    };
+    Tree->SetFocus();
+    ASSERT_EQ(GetFocus(), Tree->Handle());
+    const int TreeStart = GetScrollPos(Tree->Handle(), SB_VERT);
+    Wheel(List, -WHEEL_DELTA);
+    EXPECT_EQ(GetScrollPos(Tree->Handle(), SB_VERT), TreeStart) << "the focused tree stays where it is";
+    EXPECT_EQ(TopOfList(), static_cast<int>(Lines)) << "the list under the pointer scrolls";
+    Wheel(Tree, -2 * WHEEL_DELTA);
+    EXPECT_EQ(GetScrollPos(Tree->Handle(), SB_VERT), TreeStart + 2 * static_cast<int>(Lines));
+    Wheel(Tree, WHEEL_DELTA);
+    EXPECT_EQ(GetScrollPos(Tree->Handle(), SB_VERT), TreeStart + static_cast<int>(Lines));
+
+    // A list that runs in columns moves sideways, a column at a time, when the list has the focus.
+    List->SetViewStyle(TNVViewStyle::vsList);
+    List->SetFocus();
+    Application->ProcessMessages();
+    ASSERT_TRUE(NVScrollBarHasRoom(List->Handle(), SB_HORZ));
+    const int Before = GetScrollPos(List->Handle(), SB_HORZ);
+    Wheel(List, -WHEEL_DELTA);
+    EXPECT_GT(GetScrollPos(List->Handle(), SB_HORZ), Before);
+    const int TreeNow = GetScrollPos(Tree->Handle(), SB_VERT);
+    Wheel(Tree, -WHEEL_DELTA);
+    EXPECT_EQ(GetScrollPos(Tree->Handle(), SB_VERT), TreeNow + static_cast<int>(Lines))
+        << "from the focused list to the tree under the pointer";
 }
 
 TEST_F(ShellTreeTest, ADraggedFolderIsOfferedAsAFileList) {

@@ -1,6 +1,7 @@
 // The main window's panes that the features step keeps out of sight (the resource window, the
 // browser pane's tool row, the editor's button column, the Structure and Scratch sheets), the
 // handlers of their views and the hints of the menus.
+#include <algorithm>
 #include <functional>
 
 #include "controls/memo/Memo.h"
@@ -11,6 +12,7 @@
 #include "editor/mainwindow/MenuHints.h"
 #include "editor/mainwindow/PaneSplitter.h"
 #include "editor/mainwindow/tests/MainWindowFixture.h"
+#include "KeyInput.h"
 #include "framework/ui/Clipbrd.h"
 #include "framework/ui/PngWriter.h"
 #include "framework/ui/StdCtrls.h"
@@ -514,6 +516,72 @@ TEST_F(PaneTest, ShellListRefreshAndNewFolderWorkOnTheShownFolder) {
         Made = Made || Entry.is_directory();
     EXPECT_TRUE(Made) << "a new folder in " << Folder;
     PostKey(Form->ShellList->Handle(), VK_ESCAPE);
+    Form->Hide();
+}
+
+TEST_F(PaneTest, ADoubleClickInTheFileListOpensEverySelectedFile) {
+    p->iface->flags |= 0x10;
+    Form->ArrangePanels(0);
+    Form->Show();
+    const std::string Folder = OutputDir();
+    WriteFile("one.html", "<p>1</p>");
+    WriteFile("two.html", "<p>2</p>");
+    WriteFile("three.html", "<p>3</p>");
+    WriteFile("inner\\four.html", "<p>4</p>");
+    Form->ShellTree->SetSelectedPathName(Folder);
+    TNVShellList* List = Form->ShellList;
+    ASSERT_TRUE(PumpUntil([&] { return List->FindCaption("three.html") >= 0; }));
+    EXPECT_EQ(List->ViewStyle(), TNVViewStyle::vsReport);
+    EXPECT_TRUE(List->MultiSelect());
+
+    // The user clicks "one", then Ctrl-clicks the folder and "three".
+    auto ItemCentre = [&](const std::string& Caption) {
+        RECT R{LVIR_LABEL, 0, 0, 0};
+        const int I = List->FindCaption(Caption);
+        SendMessageA(List->Handle(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(I), FALSE);
+        SendMessageA(List->Handle(), LVM_GETITEMRECT, static_cast<WPARAM>(I), reinterpret_cast<LPARAM>(&R));
+        return POINT{R.left + 4, (R.top + R.bottom) / 2};
+    };
+    auto Click = [&](const std::string& Caption, bool Ctrl) {
+        const POINT At = List->ClientToScreen(ItemCentre(Caption));
+        SetCursorPos(At.x, At.y);
+        std::vector<INPUT> In;
+        if (Ctrl)
+            AppendKeyInput(In, VK_CONTROL, false);
+        for (DWORD Flag : {DWORD(MOUSEEVENTF_LEFTDOWN), DWORD(MOUSEEVENTF_LEFTUP)}) {
+            INPUT M{};
+            M.type = INPUT_MOUSE;
+            M.mi.dwFlags = Flag;
+            In.push_back(M);
+        }
+        if (Ctrl)
+            AppendKeyInput(In, VK_CONTROL, true);
+        ASSERT_TRUE(Queue(In));
+        // Beyond the double-click time, so that two clicks stay two clicks.
+        PumpUntil([] { return false; }, static_cast<int>(GetDoubleClickTime()) + 100);
+    };
+    SetForegroundWindow(Form->Handle());
+    Click("one.html", false);
+    Click("inner", true);
+    Click("three.html", true);
+    std::string Chosen;
+    for (int I : List->SelectedIndexes())
+        Chosen += List->ItemCaption(I) + " ";
+    ASSERT_EQ(List->SelectedIndexes().size(), 3u) << Chosen;
+    // The second press of a double click, as the platform reports it to the list.
+    const POINT At = ItemCentre("three.html");
+    SendMessageA(List->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(At.x, At.y));
+    SendMessageA(List->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(At.x, At.y));
+    PumpUntil([&] { return TabTexts().size() >= 3; }, 2000);
+    const std::vector<std::string> Tabs = TabTexts();
+    auto Has = [&](const std::string& Name) {
+        return std::any_of(Tabs.begin(), Tabs.end(),
+                           [&](const std::string& T) { return T.find(Name) != std::string::npos; });
+    };
+    EXPECT_TRUE(Has("one.html") && Has("three.html")) << "both files open, each in a tab";
+    EXPECT_FALSE(Has("two.html")) << "a file not selected stays closed";
+    EXPECT_EQ(List->Folder().GetPathName(), Folder) << "the list did not move into the selected folder";
+    Screenshot(*Form, "file_list_multiple_selection");
     Form->Hide();
 }
 
