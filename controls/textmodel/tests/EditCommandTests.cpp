@@ -107,6 +107,14 @@ TEST(EditCommands, BlockIndentAndCase) {
              s.PressShiftTab();
          },
          "\tab|\tcd|x", "0,0"},
+        {"tab indents lines that begin with tab characters", "\tabcde|\tgh|\tx", 0, 0,
+         kPlain | soUseTabCharacter | soLimitEOL | soCursorOnTabs,
+         [&](TMemoSource& s) {
+             s.SetTabStops("3,6,9,12");
+             select(s, stStreamSel, {0, 0, 0, 2});
+             s.PressTab();
+         },
+         "\t\tabcde|\t\tgh|\tx", "0,0"},
         {"upper case of a block", "abc def|ghi", 0, 0, kPlain,
          [&](TMemoSource& s) {
              select(s, stStreamSel, {4, 0, 2, 1});
