@@ -268,8 +268,15 @@ void TCustomMemoSource::CutBlock() {
 }
 
 void TCustomMemoSource::PasteBlock() {
-    if (GetReadOnly() || !CanPaste())
+    if (GetReadOnly())
         return;
+    if (!CanPaste()) {
+        // Another program that holds the clipboard open may be putting text there: the paste
+        // does not happen, and the opening that fails says so and names that program.
+        Clipboard().Open();
+        Clipboard().Close();
+        return;
+    }
     // A large text takes a while.
     THourGlassCursor busy;
     TCommandScope scope(*this, kPasteReason);

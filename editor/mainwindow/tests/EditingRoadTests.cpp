@@ -78,30 +78,48 @@ TEST_F(EditingRoad, CopyAndPasteWhileAnotherProgramHoldsTheClipboardNameIt) {
 }
 
 // The other program holds the clipboard before the user starts: Ctrl+A, Ctrl+C and Ctrl+V typed
-// in one go (before the program's idle turn has judged the menu's Copy and Paste) each say that
-// they did not happen, naming the holder, and the page stays as it was.
+// in one go (before the program's idle turn has judged the menu's Copy and Paste) each say, in the
+// platform's own box, that they did not happen and name the holder; the page stays as it was.
 TEST_F(EditingRoad, SelectAllCopyAndPasteUnderAHeldClipboardNameTheHolder) {
+    SetEnvironmentVariableA("ZEL_MESSAGE_BOX_LOG", nullptr);
+    // Past the welcome question of a first start, which the real box would ask.
+    SetRegistryWord(kRegistryKey, "FirstTimeAfterInstall", 0);
     fs::path Page = Work / "held-all.txt";
-    ASSERT_TRUE(StartEditing(Page, "one\r\ntwo\r\n", true)) << Boxes();
+    ASSERT_TRUE(StartEditing(Page, "one\r\ntwo\r\n", true));
     const std::string Said = "Cannot open the clipboard: another program holds it (clipboard_holder.exe, "
                              "\"Clipboard Holder Window\").";
-    auto TimesSaid = [&] {
-        const std::string Log = Boxes();
-        int N = 0;
-        for (size_t At = Log.find(Said); At != std::string::npos; At = Log.find(Said, At + 1))
-            ++N;
-        return N;
+    // The box that shows next: its text, once it is closed with Enter.
+    auto NextBoxSays = [&](bool Picture) {
+        HWND Box = Driver.WaitForTopWindow(
+            [](const std::string&, const std::string& Class) { return Class == "#32770"; }, 10000);
+        if (!Box)
+            return std::string("(no box)");
+        const std::string Text = TProcessDriver::Caption(GetDlgItem(Box, 0xFFFF));
+        if (Picture) {
+            TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Box); }, 5000);
+            Screenshot(GetDesktopWindow(), ShotFolder() / "clipboard_held_box.png");
+        }
+        TProcessDriver::SendKey(Box, VK_RETURN);
+        TProcessDriver::WaitUntil([&] { return !IsWindow(Box); }, 10000);
+        return Text;
     };
+    // No text there, as when the holder has emptied it to put its own: the paste cannot tell what
+    // is coming, and must say so all the same.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
     THolderProcess Holder("clipboard_holder.exe", "Clipboard Holder Window");
     ASSERT_TRUE(Holder.Holding());
     ASSERT_TRUE(InFront());
-    ASSERT_TRUE(SendKeys({{'A', kmCtrl}, {'C', kmCtrl}, {'V', kmCtrl}}));
-    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return TimesSaid() == 2; }, 10000)) << Boxes();
+    ASSERT_TRUE(SendKeys({{'A', kmCtrl}, {'C', kmCtrl}}));
+    EXPECT_EQ(NextBoxSays(true), Said) << "Ctrl+C";
+    ASSERT_TRUE(InFront());
+    ASSERT_TRUE(SendKeys({{'V', kmCtrl}}));
+    EXPECT_EQ(NextBoxSays(false), Said) << "Ctrl+V";
     Holder.LetGo();
     ASSERT_TRUE(InFront());
     ASSERT_TRUE(SendKeys({{VK_HOME, kmCtrl}}) && SendText("!"));
-    EXPECT_EQ(SaveAndRead(Page, "!one\r\ntwo\r\n"), "!one\r\ntwo\r\n") << Boxes();
-    EXPECT_EQ(TimesSaid(), 2);
+    EXPECT_EQ(SaveAndRead(Page, "!one\r\ntwo\r\n"), "!one\r\ntwo\r\n");
 }
 
 // A page indented with tab characters, as Debian ships it: Tab, Shift+Tab and pastes over it, with
