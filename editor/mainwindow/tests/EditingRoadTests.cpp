@@ -231,6 +231,8 @@ TEST_F(TabsRoad, TabKeysAndPastesOverATabbedPageFollowUseTabCharacter) {
         const std::string Saved = SaveAndRead(File, First);
         EXPECT_TRUE(Saved == First) << Difference(Saved, First) << Boxes();
         EXPECT_EQ(FocusOf(Main), Memo) << "the keys left the editor";
+        TProcessDriver::WaitUntil([&] { return PaintedAll(Main); }, 5000);
+        Screenshot(Main, ShotFolder() / ("tabs_" + std::string(C.Name) + ".png"));
         if (C.PasteWhole) {
             ASSERT_TRUE(InFront() && SendKeys({{'A', kmCtrl}, {'V', kmCtrl}}));
             const std::string Pasted = SaveAndRead(File, C.Expected);
