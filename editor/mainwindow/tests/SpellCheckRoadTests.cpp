@@ -121,17 +121,19 @@ protected:
         EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return EndBoxes() == 0; }, 10000));
         return Said == Text;
     }
-    // Visible boxes of the program captioned as the checker's end box.
-    int EndBoxes() {
+    // Visible windows of the program of this class and caption.
+    int Showing(const char* Class, const char* Caption) {
         int N = 0;
         Driver.WaitForTopWindow(
             [&](const std::string& C, const std::string& K) {
-                N += K == "#32770" && C == "Spelling";
+                N += K == Class && C == Caption;
                 return false;
             },
             0);
         return N;
     }
+    // Visible boxes of the program captioned as the checker's end box.
+    int EndBoxes() { return Showing("#32770", "Spelling"); }
 };
 
 struct TLastAnswer {
@@ -221,21 +223,11 @@ TEST_F(SpellCheckRoad, ASecondRequestWhileACheckRunsBringsItsDialogForward) {
     ASSERT_NE(E.Memo, nullptr) << Windows();
     HWND Dialog = CheckShowing(E, "teh");
     ASSERT_NE(Dialog, nullptr) << Windows();
-    auto SpellDialogs = [&] {
-        int N = 0;
-        Driver.WaitForTopWindow(
-            [&](const std::string& C, const std::string& K) {
-                N += K == "TSpellDialog" && C == "Spelling";
-                return false;
-            },
-            0);
-        return N;
-    };
     for (int Request = 0; Request < 2; ++Request) {
         TProcessDriver::PostKey(E.Memo, VK_F7);
         Settle(Dialog);
         ASSERT_TRUE(IsWindow(Dialog)) << Windows();
-        EXPECT_EQ(SpellDialogs(), 1) << Windows();
+        EXPECT_EQ(Showing("TSpellDialog", "Spelling"), 1) << Windows();
         EXPECT_EQ(EndBoxes(), 0) << Windows();
         EXPECT_TRUE(Prompts(Dialog, "teh"));
         EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == Dialog; }, 5000));
