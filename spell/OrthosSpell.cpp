@@ -171,6 +171,17 @@ void TOrthosSpell3::EnsureUI() {
     }
 }
 
+bool TOrthosSpell3::BringDialogForward() {
+    if (!FDialog || !FShown || !FDialog->HandleAllocated() || !IsWindowVisible(FDialog->Handle()))
+        return false;
+    const HWND dialog = FDialog->Handle();
+    if (IsIconic(dialog))
+        ShowWindow(dialog, SW_RESTORE);
+    SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(dialog);
+    return true;
+}
+
 void TOrthosSpell3::Form_OnShow(TObject* Sender) {
     if (DialogShowModal && Checking()) {
         if (DialogShowImmediate)

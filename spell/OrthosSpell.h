@@ -128,6 +128,9 @@ public:
     void AddPopupResultListener(TObject* Listener, TPopupResultHandler Handler);
     void RemovePopupResultListener(TObject* Listener);
 
+    // Puts the dialog of the running check in front of the user; false when no dialog shows.
+    bool BringDialogForward();
+
 protected:
     bool CanPrompt() const override;
     void EnsureUI() override;

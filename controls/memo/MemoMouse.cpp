@@ -506,7 +506,8 @@ void TCustomHSMemo::DropOnMemo(TCustomHSMemo& Target, int32_t X, int32_t Y, bool
         if (!T->HeldFormOf(S->FileEncoding(), Lines, TCustomMemoSource::taDropped))
             return;
         Target.SetPosByMouse(P.x, P.y);
-        T->PasteBlockFromStrings(Lines, Column);
+        // Its tab characters stay only where the target text keeps tab characters.
+        T->InsertStrings(Lines, Column);
     }
     if (!Copy && !S->GetReadOnly())
         S->DeleteBlock();

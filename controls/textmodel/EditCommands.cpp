@@ -328,11 +328,16 @@ void TCustomMemoSource::IndentBlock() {
 }
 
 void TCustomMemoSource::OutDentBlock() {
-    const size_t width = BlockIndentText.empty() ? size_t(FBlockIndent) : BlockIndentText.size();
+    const int32_t width = BlockIndentText.empty() ? FBlockIndent : int32_t(BlockIndentText.size());
+    // Measured in columns: a leading tab character is one level of indentation, not one blank of
+    // it, and taking blanks by count would take the next levels' tabs with it.
     DoWithBlockStr(66, true, [&](const std::string& s) {
         size_t n = 0;
-        while (n < width && n < s.size() && IsBlank(s[n]))
+        int32_t column = 0;
+        while (column < width && n < s.size() && IsBlank(s[n])) {
+            column += s[n] == '\t' ? FTabs.TabWidthAt(column + 1) : 1;
             ++n;
+        }
         return s.substr(n);
     });
 }

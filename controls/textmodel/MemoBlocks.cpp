@@ -268,8 +268,15 @@ void TCustomMemoSource::CutBlock() {
 }
 
 void TCustomMemoSource::PasteBlock() {
-    if (GetReadOnly() || !CanPaste())
+    if (GetReadOnly())
         return;
+    if (!CanPaste()) {
+        // Another program that holds the clipboard open may be putting text there: the paste
+        // does not happen, and the opening that fails says so and names that program.
+        Clipboard().Open();
+        Clipboard().Close();
+        return;
+    }
     // A large text takes a while.
     THourGlassCursor busy;
     TCommandScope scope(*this, kPasteReason);
@@ -335,7 +342,7 @@ bool TCustomMemoSource::PasteLinesAtCaret(TLoadedLines& pasted) {
     for (int32_t i = 0; (expandTabs || trimBlanks) && i < lines.GetCount(); ++i) {
         std::string& s = lines.Item(i)->Text;
         if (expandTabs)
-            ExpandTabsOnLoad(s);
+            ExpandTabsAsShown(s, i == 0 ? FCaret.Char : 0);
         // As typed lines are: all but the last, which the rest of the caret's line follows.
         if (trimBlanks && i + 1 < lines.GetCount())
             s.erase(std::min(s.find_last_not_of(" \t") + 1, s.size()));
@@ -351,14 +358,22 @@ bool TCustomMemoSource::PasteLinesAtCaret(TLoadedLines& pasted) {
     return true;
 }
 
+void TCustomMemoSource::ExpandTabsAsShown(std::string& s, int32_t column) const {
+    if (s.find('\t') == std::string::npos)
+        return;
+    const size_t lead = size_t(std::max(column, 0));
+    s = FTabs.Expand(std::string(lead, ' ') + s).substr(lead);
+}
+
 void TCustomMemoSource::InsertStrings(const std::vector<std::string>& lines, bool columnBlock) {
     if (HasOption(soUseTabCharacter)) {
         PasteBlockFromStrings(lines, columnBlock);
         return;
     }
-    std::vector<std::string> expanded;
-    for (const std::string& l : lines)
-        expanded.push_back(ExpandTabs(l, FSpacesInTab));
+    // A column block's lines all start at the caret's column, running text's later lines at 0.
+    std::vector<std::string> expanded = lines;
+    for (size_t i = 0; i < expanded.size(); ++i)
+        ExpandTabsAsShown(expanded[i], i == 0 || columnBlock ? FCaret.Char : 0);
     PasteBlockFromStrings(expanded, columnBlock);
 }
 

@@ -272,7 +272,15 @@ void TCustomMemoSource::InsertLines(const std::vector<std::string>& lines,
             Navigate(1, -FCaret.Char);
         }
         const std::string& colours = i < colorLines.size() ? colorLines[i] : std::string();
-        const int32_t width = lines[i].empty() ? 0 : InsertEx(lines[i], colours);
+        int32_t width = lines[i].empty() ? 0 : InsertEx(lines[i], colours);
+        // The line's growth is not the inserted text's width when it holds a tab: a tab after it
+        // reaches a different stop from there. The caret goes to where the text ends, else the
+        // next line break would cut the line inside it.
+        if (width > 0 && lines[i].find('\t') != std::string::npos) {
+            const std::string& s = FStrings.GetRaw(FCaret.Line);
+            const int32_t start = FTabs.RealIndex(s, FCaret.Char);
+            width = FTabs.RelativeIndex(s, start + int32_t(lines[i].size())) - FCaret.Char;
+        }
         Navigate(0, width);
     }
 }

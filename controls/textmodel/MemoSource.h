@@ -547,6 +547,9 @@ private:
     void MarkBlockLines(int32_t fromLine, int32_t toLine);
     void CheckStringItem(TStringItem& item) const;
     void ExpandTabsOnLoad(std::string& s) const;
+    // Blanks for every tab of a text whose first character will stand at display column
+    // `column`, each reaching the tab stop in use, so the text stays where the view showed it.
+    void ExpandTabsAsShown(std::string& s, int32_t column = 0) const;
     void MarkUrls(int32_t line, const std::string& text, std::string& colorData);
     // Parses the lines first..last from `state`, leaving alone those already parsed from it.
     void ParseRange(int32_t first, int32_t last, int32_t state);

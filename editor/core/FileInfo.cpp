@@ -363,11 +363,15 @@ void fileinfoclass::ApplyEditorOptions(TCustomMemoSource* source, int32_t f) {
         auto follow = [&](bool on, TStringsOption bit) {
             o = on ? (o | bit) : (o & ~static_cast<uint32_t>(bit));
         };
-        follow(F & IfSmartTab, soSmartTab);
+        // The text model holds tab characters and Smart Tab apart, and drops whichever of the two
+        // was not just switched on: asked for both, a second application would turn the tab
+        // characters off again. With both on, the tab character wins, as its option says.
+        const bool tabCharacters = (F & IfUseTabCharacter) != 0;
+        follow((F & IfSmartTab) && !tabCharacters, soSmartTab);
         follow(F & IfAutoIndent, soAutoIndent);
         follow(F & IfLimitEOL, soLimitEOL);
         follow(F & IfBackUnindents, soBackUnindents);
-        follow(F & IfUseTabCharacter, soUseTabCharacter);
+        follow(tabCharacters, soUseTabCharacter);
         follow(F & IfCursorOnTabs, soCursorOnTabs);
         follow(F2 & If2PersistentBlocks, soPersistentBlocks);
         follow(F2 & If2OverwriteBlocks, soOverwriteBlocks);

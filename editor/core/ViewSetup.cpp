@@ -127,6 +127,7 @@ void InitEditorMemo(THSMemo* memo, int32_t role) {
         o &= ~views;
         memo->SetGutterWidth(0);
     } else if (role & (MemoScratchPad1 | MemoScratchPad2)) {
+        memo->SetWantTabs(true);
         memo->SetScrollBars(TScrollStyle::ssVertical);
         memo->SetWordWrap(true);
         o &= ~views;
@@ -139,6 +140,9 @@ void InitEditorMemo(THSMemo* memo, int32_t role) {
         o &= ~views;
         memo->SetGutterWidth(0);
     } else {
+        // Tab and Shift+Tab belong to the text the user writes (indenting as the options say);
+        // the views that only show text leave them to move the focus.
+        memo->SetWantTabs(true);
         memo->SetScrollBars(TScrollStyle::ssBoth);
         if (hooks.EditorPopup)
             memo->SetPopupMenu(hooks.EditorPopup);

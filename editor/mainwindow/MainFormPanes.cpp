@@ -258,6 +258,10 @@ int TZELQEForm::CanSpellCheck(THSMemo* Memo, int32_t Flags) {
 int TZELQEForm::QXSpellCheckInForm(int32_t Flags) {
     if (Closing())
         return 2;
+    // A request while a check runs (a stray F7 reaching this window under the spell dialog) only
+    // shows that check's dialog: neither the tabs nor the check may change beneath it.
+    if (ShowRunningSpellCheck(SpellChecker))
+        return 0;
     TTabControl* Tabs = GetActiveTabControl();
     tabinfoclass* Binding = Tabs ? reinterpret_cast<tabinfoclass*>(Tabs->Tag()) : nullptr;
     if (!Binding)

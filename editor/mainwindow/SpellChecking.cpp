@@ -47,8 +47,10 @@ TOrthosSpell3* CreateEditorSpellChecker(TComponent* Owner, const std::string& Pr
 std::string CheckMemoSpelling(TOrthosSpell3* Checker, TCustomHSMemo* Memo, bool Selected, bool EndMessage) {
     if (!Checker || !Memo)
         return "there is no spell checker.";
-    if (Checker->Checking())
-        Checker->StopCheck(true);
+    // A check is never stopped from here: its dialog's modal loop may be below us on the stack,
+    // and would come back to a dialog and parser freed under it. The user finds the running one.
+    if (ShowRunningSpellCheck(Checker))
+        return {};
     Checker->DialogShowModal = true;
     Checker->DialogSelectionAvoid = saNone;
     Checker->EndMessage = EndMessage ? emAlways : emNever;
@@ -63,6 +65,13 @@ std::string CheckMemoSpelling(TOrthosSpell3* Checker, TCustomHSMemo* Memo, bool 
         return E.what();
     }
     return {};
+}
+
+bool ShowRunningSpellCheck(TOrthosSpell3* Checker) {
+    if (!Checker || !Checker->Checking())
+        return false;
+    Checker->BringDialogForward();
+    return true;
 }
 
 bool SpellCheckCancelled(TOrthosSpell3* Checker) {

@@ -12,9 +12,11 @@ class TOrthosSpell3;
 // null when it cannot be made (the window then works without one).
 TOrthosSpell3* CreateEditorSpellChecker(TComponent* Owner, const std::string& ProgramFolder);
 // Checks the memo's text (only its selection with Selected), stepping over markup, in the modal
-// spell dialog; the end of the check is told (EndMessage) or not. A running check is stopped
-// first. Empty when the check ran, else why it could not.
+// spell dialog; the end of the check is told (EndMessage) or not. While a check runs, its dialog
+// comes forward and no second check starts. Empty when the check ran, else why it could not.
 std::string CheckMemoSpelling(TOrthosSpell3* Checker, TCustomHSMemo* Memo, bool Selected, bool EndMessage);
+// Whether a check runs; its dialog, when it shows, is brought in front of the user.
+bool ShowRunningSpellCheck(TOrthosSpell3* Checker);
 // Whether the last check was cancelled by the user.
 bool SpellCheckCancelled(TOrthosSpell3* Checker);
 // The editor's texts at the end of a check, and what a check leaves behind: the checker's

@@ -311,6 +311,33 @@ TEST_F(MemoMouse, ABlockDroppedOnAnotherMemoMovesThereOrIsCopiedWithCtrl) {
     EXPECT_EQ(B->GetText(), "xy");
 }
 
+// A dropped block's tab characters stay in a text that keeps tab characters; in one that does not,
+// each becomes the blanks up to that text's tab stop from where the block lands.
+TEST_F(MemoMouse, ADroppedBlocksTabsFollowTheTargetsUseTabCharacter) {
+    Show();
+    for (bool Tabs : {true, false}) {
+        TCustomMemoSource* S = A->GetSource();
+        TCustomMemoSource* T = B->GetSource();
+        S->SetOptions(S->Options() | soUseTabCharacter);
+        S->SetTabStops("3,6");
+        T->SetOptions(Tabs ? T->Options() | soUseTabCharacter
+                           : T->Options() & ~TStringsOptions(soUseTabCharacter));
+        T->SetTabStops("3,6");
+        A->SetText("a\tb c");
+        B->SetText("xy");
+        A->SetFocus();
+        // "a", the tab to column 3, "b".
+        S->SetSelection(stStreamSel, 0, 0, 4, 0);
+        Post(A, WM_LBUTTONDOWN, MK_LBUTTON, Cell(A, 1, 0));
+        const POINT Target = Across(A, B, Cell(B, 1, 0));
+        Post(A, WM_MOUSEMOVE, MK_LBUTTON, Target);
+        Post(A, WM_LBUTTONUP, 0, Target);
+        Settle();
+        EXPECT_EQ(A->GetText(), " c") << Tabs;
+        EXPECT_EQ(B->GetText(), Tabs ? "xa\tby" : "xa by") << Tabs;
+    }
+}
+
 // A block dropped on a memo whose text is held in another form goes in as the same characters; a
 // memo that cannot hold one of them takes nothing, and the block stays where it was.
 TEST_F(MemoMouse, ABlockDroppedOnATextHeldInAnotherFormKeepsItsCharacters) {

@@ -100,6 +100,21 @@ TEST(EditCommands, BlockIndentAndCase) {
              s.OutDentBlock();
          },
          "  ab|  cd|x", "0,0"},
+        {"shift tab takes one level of tab characters", "\t\tab|\t\tcd|x", 0, 0, kPlain | soUseTabCharacter,
+         [&](TMemoSource& s) {
+             s.SetTabStops("3,6,9,12");
+             select(s, stStreamSel, {0, 0, 0, 2});
+             s.PressShiftTab();
+         },
+         "\tab|\tcd|x", "0,0"},
+        {"tab indents lines that begin with tab characters", "\tabcde|\tgh|\tx", 0, 0,
+         kPlain | soUseTabCharacter | soLimitEOL | soCursorOnTabs,
+         [&](TMemoSource& s) {
+             s.SetTabStops("3,6,9,12");
+             select(s, stStreamSel, {0, 0, 0, 2});
+             s.PressTab();
+         },
+         "\t\tabcde|\t\tgh|\tx", "0,0"},
         {"upper case of a block", "abc def|ghi", 0, 0, kPlain,
          [&](TMemoSource& s) {
              select(s, stStreamSel, {4, 0, 2, 1});
@@ -142,6 +157,37 @@ TEST(EditCommands, ColumnCopyAndPaste) {
     source.OnPasteFromClipboard = [](TCustomMemoSource&, std::vector<std::string>& lines) { lines = {"!"}; };
     source.PasteBlock();
     EXPECT_EQ("x|y|!abcd|efghbc|ijklfg", Text(source));
+    SetClipboard(std::move(old));
+}
+
+// A paste keeps the clipboard's tab characters where the text keeps tab characters; elsewhere each
+// becomes the blanks up to the tab stop in use where it lands, so the text looks as it did.
+TEST(EditCommands, PastedTabsFollowUseTabCharacter) {
+    auto old = SetClipboard(std::make_unique<TMemoryClipboard>());
+    struct Case {
+        const char* name;
+        bool tabCharacters;
+        const char* text;
+        int32_t caretChar;
+        const char* pasted;
+        const char* result;
+    } cases[] = {
+        {"kept as they are", true, "ab", 1, "x\ty\r\n\tz", "ax\ty|\tzb"},
+        {"to the stops, the first line from the caret", false, "ab", 1, "x\ty\r\n\tz", "ax y|   zb"},
+        {"one line to the stop after the caret", false, "abcdb", 4, "\tz", "abcd  zb"},
+        {"past the listed stops by their last interval", false, "ab", 0, "\t\t\t\t\tz", "               zab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemoSource s;
+        s.SetOptions(c.tabCharacters ? kPlain | soUseTabCharacter : kPlain);
+        s.SetTabStops("3,6,9,12");
+        s.LoadFromStrings({c.text});
+        s.JumpTo(c.caretChar, 0);
+        Clipboard().SetAsText(c.pasted);
+        s.PasteBlock();
+        EXPECT_EQ(c.result, Text(s));
+    }
     SetClipboard(std::move(old));
 }
 

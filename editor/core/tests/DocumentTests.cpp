@@ -213,6 +213,31 @@ TEST_F(DocumentTest, NewRecordNamesAndKinds) {
     EXPECT_EQ(fileinfoclass::GetFileKind("a.htm", 0), KindHTML);
 }
 
+// "Use Tab Character" and "Smart Tab" reach the text model however often the options are applied
+// (each open, save and options change applies them again); with both on, the tab character wins,
+// since the text model keeps the two apart.
+TEST_F(DocumentTest, TheTabOptionsHoldEveryTimeTheyAreApplied) {
+    const struct {
+        uint32_t flags;
+        bool tabCharacters, smartTab;
+    } cases[] = {{0, false, false},
+                 {IfSmartTab, false, true},
+                 {IfUseTabCharacter, true, false},
+                 {IfSmartTab | IfUseTabCharacter, true, false}};
+    const uint32_t fresh = interfaceclass().flags;
+    for (const auto& c : cases) {
+        p->iface->flags = (fresh & ~(IfSmartTab | IfUseTabCharacter)) | c.flags;
+        fileinfoclass* d = newDocument();
+        for (int applied = 1; applied <= 3; ++applied) {
+            EXPECT_EQ(d->memoSource->HasOption(soUseTabCharacter), c.tabCharacters)
+                << c.flags << " " << applied;
+            EXPECT_EQ(d->memoSource->HasOption(soSmartTab), c.smartTab) << c.flags << " " << applied;
+            d->UpdateSyntaxParser(0);
+        }
+    }
+    p->iface->flags = fresh;
+}
+
 // The block check boxes of the options reach every document's text model: a moved caret keeps a
 // marked block only with Persistent Blocks, and typing replaces it only with Overwrite Blocks.
 TEST_F(DocumentTest, TheBlockOptionsFollowTheirCheckBoxes) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -74,6 +75,171 @@ TEST_F(EditingRoad, CopyAndPasteWhileAnotherProgramHoldsTheClipboardNameIt) {
     ASSERT_TRUE(SendKeys({{VK_END}, {'V', kmCtrl}}));
     EXPECT_EQ(SaveAndRead(Page, "one twoone two"), "one twoone two") << Boxes();
     EXPECT_EQ(TimesSaid(), 2);
+}
+
+// The other program holds the clipboard before the user starts: Ctrl+A, Ctrl+C and Ctrl+V typed
+// in one go (before the program's idle turn has judged the menu's Copy and Paste) each say, in the
+// platform's own box, that they did not happen and name the holder; the page stays as it was.
+TEST_F(EditingRoad, SelectAllCopyAndPasteUnderAHeldClipboardNameTheHolder) {
+    SetEnvironmentVariableA("ZEL_MESSAGE_BOX_LOG", nullptr);
+    // Past the welcome question of a first start, which the real box would ask.
+    SetRegistryWord(kRegistryKey, "FirstTimeAfterInstall", 0);
+    fs::path Page = Work / "held-all.txt";
+    ASSERT_TRUE(StartEditing(Page, "one\r\ntwo\r\n", true));
+    const std::string Said = "Cannot open the clipboard: another program holds it (clipboard_holder.exe, "
+                             "\"Clipboard Holder Window\").";
+    // The box that shows next: its text, once it is closed with Enter.
+    auto NextBoxSays = [&](bool Picture) {
+        HWND Box = Driver.WaitForTopWindow(
+            [](const std::string&, const std::string& Class) { return Class == "#32770"; }, 10000);
+        if (!Box)
+            return std::string("(no box)");
+        const std::string Text = TProcessDriver::Caption(GetDlgItem(Box, 0xFFFF));
+        if (Picture) {
+            TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Box); }, 5000);
+            Screenshot(GetDesktopWindow(), ShotFolder() / "clipboard_held_box.png");
+        }
+        TProcessDriver::SendKey(Box, VK_RETURN);
+        TProcessDriver::WaitUntil([&] { return !IsWindow(Box); }, 10000);
+        return Text;
+    };
+    // No text there, as when the holder has emptied it to put its own: the paste cannot tell what
+    // is coming, and must say so all the same.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    THolderProcess Holder("clipboard_holder.exe", "Clipboard Holder Window");
+    ASSERT_TRUE(Holder.Holding());
+    ASSERT_TRUE(InFront());
+    ASSERT_TRUE(SendKeys({{'A', kmCtrl}, {'C', kmCtrl}}));
+    EXPECT_EQ(NextBoxSays(true), Said) << "Ctrl+C";
+    ASSERT_TRUE(InFront());
+    ASSERT_TRUE(SendKeys({{'V', kmCtrl}}));
+    EXPECT_EQ(NextBoxSays(false), Said) << "Ctrl+V";
+    Holder.LetGo();
+    ASSERT_TRUE(InFront());
+    ASSERT_TRUE(SendKeys({{VK_HOME, kmCtrl}}) && SendText("!"));
+    EXPECT_EQ(SaveAndRead(Page, "!one\r\ntwo\r\n"), "!one\r\ntwo\r\n");
+}
+
+// A page indented with tab characters, as Debian ships it: Tab, Shift+Tab and pastes over it, with
+// the editor's "Use Tab Character" on (as it starts) and off. With it on, Tab puts in a tab
+// character and a paste keeps the clipboard's text as it is; with it off, blanks reach the tab stop
+// the page is shown with (3, 6, 9, 12 and on every 3 columns), so nothing moves on screen. Ctrl+Tab
+// stays the window's key and types nothing.
+class TabsRoad : public EditingRoad {
+protected:
+    const std::string InterfaceKey = std::string(kRegistryKey) + "\\Editor\\Interface";
+    void SetUp() override {
+        EditingRoad::SetUp();
+        RegDeleteTreeA(HKEY_CURRENT_USER, InterfaceKey.c_str());
+    }
+    void TearDown() override {
+        EditingRoad::TearDown();
+        RegDeleteTreeA(HKEY_CURRENT_USER, InterfaceKey.c_str());
+    }
+};
+
+const char* const kTabbedPage = "/usr/share/doc/apache2-doc/manual/fr/caching.html";
+
+// The page's lines, and back; the page ends its lines with LF alone.
+std::vector<std::string> LinesOf(const std::string& Text) {
+    std::vector<std::string> Lines;
+    size_t From = 0;
+    for (size_t At; (At = Text.find('\n', From)) != std::string::npos; From = At + 1)
+        Lines.push_back(Text.substr(From, At - From));
+    Lines.push_back(Text.substr(From));
+    return Lines;
+}
+
+std::string TextOf(const std::vector<std::string>& Lines) {
+    std::string Text;
+    for (size_t I = 0; I < Lines.size(); ++I)
+        Text += (I ? "\n" : "") + Lines[I];
+    return Text;
+}
+
+// Every tab as the blanks up to the next multiple of 3 columns: the stops "3,6,9,12" in use.
+std::string TabsToStopsOf3(const std::string& Text) {
+    std::string Out;
+    size_t Column = 0;
+    for (char C : Text) {
+        if (C == '\t') {
+            const size_t To = (Column / 3 + 1) * 3;
+            Out.append(To - Column, ' ');
+            Column = To;
+        } else {
+            Out += C;
+            Column = C == '\n' ? 0 : Column + 1;
+        }
+    }
+    return Out;
+}
+
+TEST_F(TabsRoad, TabKeysAndPastesOverATabbedPageFollowUseTabCharacter) {
+    const std::string Page = ReadFile(kTabbedPage);
+    ASSERT_GT(std::count(Page.begin(), Page.end(), '\t'), 100) << "the page has lost its tabs";
+    std::vector<std::string> Lines = LinesOf(Page);
+    // Lines 59 to 61 begin with a tab, and the keys mark them from the start of line 59.
+    for (size_t L = 58; L < 61; ++L)
+        ASSERT_EQ(Lines[L].substr(0, 1), "\t") << L + 1;
+    auto TabbedLines = [&](const std::function<std::string(const std::string&)>& Change) {
+        std::vector<std::string> Changed = Lines;
+        for (size_t L = 58; L < 61; ++L)
+            Changed[L] = Change(Changed[L]);
+        return TextOf(Changed);
+    };
+    const std::vector<TKeyStroke> ToLine59 = {{VK_HOME, kmCtrl}, {VK_DOWN, 0, 58}};
+    const std::vector<TKeyStroke> MarkThree = {{VK_DOWN, kmShift, 3}};
+    auto Then = [](std::vector<TKeyStroke> A, const std::vector<TKeyStroke>& B) {
+        A.insert(A.end(), B.begin(), B.end());
+        return A;
+    };
+    std::vector<std::string> EndOf59 = Lines;
+    EndOf59[58] += "\ty";
+    const struct {
+        const char* Name;
+        bool TabCharacters;
+        std::vector<TKeyStroke> Keys; // then "y" is typed, and the page saved
+        std::string Expected;
+        bool PasteWhole; // the page copied first, then pasted over itself once "y" is saved
+    } Cases[] = {
+        {"TabAtTheTop", true, {{VK_HOME, kmCtrl}, {VK_TAB, kmCtrl}, {VK_TAB}}, "\ty" + Page, false},
+        {"TabAtTheTopWithBlanks", false, {{VK_HOME, kmCtrl}, {VK_TAB}}, "   y" + Page, false},
+        {"TabOnAMarkedBlock", true, Then(Then(ToLine59, MarkThree), {{VK_TAB}, {VK_HOME, kmCtrl}}),
+         "y" + TabbedLines([](const std::string& L) { return "\t" + L; }), false},
+        {"ShiftTabOnAMarkedBlock", true,
+         Then(Then(ToLine59, MarkThree), {{VK_TAB, kmShift}, {VK_HOME, kmCtrl}}),
+         "y" + TabbedLines([](const std::string& L) { return L.substr(1); }), false},
+        {"TabAtTheEndOfAnIndentedLine", true, Then(ToLine59, {{VK_END}, {VK_TAB}}), TextOf(EndOf59), false},
+        {"PasteKeepsTabs", true, {}, Page, true},
+        {"PasteWithBlanks", false, {}, TabsToStopsOf3(Page), true},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        // Word wrap off, so that Down goes by the page's lines.
+        SetRegistryWord(InterfaceKey, "Flags40", 0x2FC2039Fu & ~0x2u & ~(C.TabCharacters ? 0u : 0x20000000u));
+        // The tool windows closed, so nothing stands over the editor.
+        SetRegistryWord(InterfaceKey, "Flags2V45", 0x3FF78000u & ~0x4400000u);
+        const fs::path File = Work / (std::string(C.Name) + ".html");
+        ASSERT_TRUE(StartEditing(File, Page)) << Boxes();
+        if (C.PasteWhole) {
+            ASSERT_TRUE(SendKeys({{'A', kmCtrl}, {'C', kmCtrl}, {VK_HOME, kmCtrl}}));
+        }
+        ASSERT_TRUE(SendKeys(C.Keys) && SendText("y"));
+        const std::string First = C.PasteWhole ? "y" + Page : C.Expected;
+        const std::string Saved = SaveAndRead(File, First);
+        EXPECT_TRUE(Saved == First) << Difference(Saved, First) << Boxes();
+        EXPECT_EQ(FocusOf(Main), Memo) << "the keys left the editor";
+        TProcessDriver::WaitUntil([&] { return PaintedAll(Main); }, 5000);
+        Screenshot(Main, ShotFolder() / ("tabs_" + std::string(C.Name) + ".png"));
+        if (C.PasteWhole) {
+            ASSERT_TRUE(InFront() && SendKeys({{'A', kmCtrl}, {'V', kmCtrl}}));
+            const std::string Pasted = SaveAndRead(File, C.Expected);
+            EXPECT_TRUE(Pasted == C.Expected) << Difference(Pasted, C.Expected) << Boxes();
+        }
+        Driver.Kill();
+    }
 }
 
 // Find, Replace and Go To Line as a person uses them: type the text to find, Tab to the

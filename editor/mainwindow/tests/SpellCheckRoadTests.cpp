@@ -123,17 +123,19 @@ protected:
         EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return EndBoxes() == 0; }, 10000));
         return Said == Text;
     }
-    // Visible boxes of the program captioned as the checker's end box.
-    int EndBoxes() {
+    // Visible windows of the program of this class and caption.
+    int Showing(const char* Class, const char* Caption) {
         int N = 0;
         Driver.WaitForTopWindow(
             [&](const std::string& C, const std::string& K) {
-                N += K == "#32770" && C == "Spelling";
+                N += K == Class && C == Caption;
                 return false;
             },
             0);
         return N;
     }
+    // Visible boxes of the program captioned as the checker's end box.
+    int EndBoxes() { return Showing("#32770", "Spelling"); }
 };
 
 struct TLastAnswer {
@@ -212,6 +214,37 @@ INSTANTIATE_TEST_SUITE_P(EachLastAnswer, SpellCheckEnd, ::testing::ValuesIn(kLas
                          [](const ::testing::TestParamInfo<TLastAnswer>& I) {
                              return std::string(I.param.Name);
                          });
+
+// F7 reaching the main window while the check's dialog waits (another program's keys, a stray
+// accelerator) starts no second check and stops none: the running dialog stays with its word and
+// comes forward. Its Cancel then ends the one check with one box, and the program goes on taking
+// keys, saves, and ends cleanly.
+TEST_F(SpellCheckRoad, ASecondRequestWhileACheckRunsBringsItsDialogForward) {
+    const fs::path Page = Work / "twice.html";
+    const TEditor E = OpenOn(Page, "<p>teh</p>");
+    ASSERT_NE(E.Memo, nullptr) << Windows();
+    HWND Dialog = CheckShowing(E, "teh");
+    ASSERT_NE(Dialog, nullptr) << Windows();
+    for (int Request = 0; Request < 2; ++Request) {
+        TProcessDriver::PostKey(E.Memo, VK_F7);
+        Settle(Dialog);
+        ASSERT_TRUE(IsWindow(Dialog)) << Windows();
+        EXPECT_EQ(Showing("TSpellDialog", "Spelling"), 1) << Windows();
+        EXPECT_EQ(EndBoxes(), 0) << Windows();
+        EXPECT_TRUE(Prompts(Dialog, "teh"));
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == Dialog; }, 5000));
+    }
+    ASSERT_TRUE(Press(Dialog, "Cancel"));
+    EXPECT_TRUE(EndBoxSays("The spell check was cancelled."));
+    ASSERT_TRUE(TProcessDriver::WaitUntil(
+        [&] { return !IsWindow(Dialog) && IsWindowEnabled(E.Main) && GetForegroundWindow() == E.Main; },
+        10000))
+        << Windows();
+    ASSERT_TRUE(SendKeys({{VK_END, kmCtrl}}) && SendText("!") && SendKeys({{'S', kmCtrl}}));
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == "<p>teh</p>!"; }, 10000))
+        << ReadFile(Page);
+    EXPECT_TRUE(CloseProgram(E.Main)) << "the program did not end cleanly";
+}
 
 // Whether the user dictionary file holds the word (a missing file holds none, and is not made).
 bool HasWord(const fs::path& File, const std::string& Word) {
