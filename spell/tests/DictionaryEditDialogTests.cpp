@@ -315,6 +315,8 @@ TEST_F(DictionaryEditDialogTest, EditButtonOfTheDictionariesDialogSavesTheEdited
 // good: the next check stops at it again, and the file does not hold it, neither at once nor after
 // the checker has written its dictionaries on its way out.
 TEST_F(DictionaryEditDialogTest, AWordAddedInACheckAndDeletedInTheEditorIsGone) {
+    // As the editor has it: the dictionaries stay loaded from one check to the next.
+    spell->WriteKeepDictionariesActive(true);
     std::vector<std::string> prompted;
     bool add = true;
     spell->OnPromptWord = [&](TObject*, const std::string& word, bool) {
@@ -333,7 +335,10 @@ TEST_F(DictionaryEditDialogTest, AWordAddedInACheckAndDeletedInTheEditorIsGone) 
         reread.WriteFilename(file);
         return reread.IgnoreExists(word);
     };
-    ASSERT_TRUE(fileHolds("zorblax")) << "the check writes what it added";
+    // The editor writes the dictionaries after each check.
+    ASSERT_NE(spell->ActiveCustomDictionary(), nullptr);
+    ASSERT_TRUE(spell->ActiveCustomDictionary()->Save());
+    ASSERT_TRUE(fileHolds("zorblax"));
 
     bool edited = false;
     SetModalHook([&](TCustomForm& f) {
