@@ -202,7 +202,12 @@ void TCustomDictionariesDialog::EditClick() {
         spell->InternalEditCustomDictionary(this, &spell->InternalDictionary());
     } else if (e->MSWord) {
         ShellExecuteSeam("open", e->Filename, "", ExtractFilePath(e->Filename), SW_SHOWNORMAL);
-    } else if (std::unique_ptr<TCustomDictionary> d{spell->GetCustomDictionary(e->Filename)}) {
+    } else if (std::shared_ptr<TCustomDictionary> d = spell->GetCustomDictionary(e->Filename)) {
         spell->InternalEditCustomDictionary(this, d.get());
+        // The checker may hold this very dictionary for the rest of the session: the edits go to
+        // the file now, as the user closes the editor. Words that cannot be written stay recorded
+        // for the dictionary's next save.
+        if (d->Modified())
+            d->Save();
     }
 }

@@ -82,7 +82,7 @@ TStringList* TOrthosSpell3Base::ReadAvailableMSWordCustom() {
     return &FAvailableMSWordCustom;
 }
 
-TCustomDictionary* TOrthosSpell3Base::GetCustomDictionary(const std::string& Name) {
+std::shared_ptr<TCustomDictionary> TOrthosSpell3Base::GetCustomDictionary(const std::string& Name) {
     if (Name.empty())
         return nullptr;
     std::string path;
@@ -102,14 +102,18 @@ TCustomDictionary* TOrthosSpell3Base::GetCustomDictionary(const std::string& Nam
                                 : ExpandVars(AdExcludeTrailingBackslash(dirs[0]) + "\\" + Name);
         }
     }
-    // The open active dictionary writes its words first, so the new object sees all of them.
-    if (FActiveCustom && SameText(FActiveCustom->GetFilename(), path) && FActiveCustom->Modified())
-        FActiveCustom->Save();
-    auto d = NewCustomDictionary();
+    // Two objects over one file would each write their own words: a word deleted through one
+    // would come back with the other's next save, and the check would go on accepting it.
+    if (FActiveCustom && SameText(FActiveCustom->GetFilename(), path))
+        return FActiveCustom;
+    for (const std::shared_ptr<TCustomDictionary>& d : FCustom)
+        if (SameText(d->GetFilename(), path))
+            return d;
+    std::shared_ptr<TCustomDictionary> d = NewCustomDictionary();
     d->WriteFilename(path);
     if (d->GetFilename() != path)
         return nullptr;
-    return d.release();
+    return d;
 }
 
 TCustomDictionary* TOrthosSpell3Base::GetMSWordCustomDictionary(const std::string& Path) {
@@ -157,8 +161,7 @@ void TOrthosSpell3Base::EnableCustomDictionary(const std::string& Name, bool Ena
     }
     if (at >= 0)
         return;
-    std::unique_ptr<TCustomDictionary> d(GetCustomDictionary(Name));
-    if (d)
+    if (GetCustomDictionary(Name))
         FConfig.CustomDictionaries.Add(Name);
 }
 
@@ -175,7 +178,7 @@ void TOrthosSpell3Base::EnableWordDictionary(const std::string& Path, bool Enabl
 
 void TOrthosSpell3Base::RemoveCustomDictionary(const std::string& Name) {
     std::string path;
-    if (std::unique_ptr<TCustomDictionary> d{GetCustomDictionary(Name)})
+    if (std::shared_ptr<TCustomDictionary> d = GetCustomDictionary(Name))
         path = d->GetFilename();
     EnableCustomDictionary(Name, false);
     FConfig.FireOnConfigChanged(true);
@@ -188,7 +191,7 @@ void TOrthosSpell3Base::RemoveCustomDictionary(const std::string& Name) {
 void TOrthosSpell3Base::CreateNewCustomDictionary(const std::string& Name) {
     EnsureConfig();
     std::string name = ChangeFileExt(ExtractFileName(Name), ".wdu");
-    std::unique_ptr<TCustomDictionary> d(GetCustomDictionary(name));
+    std::shared_ptr<TCustomDictionary> d = GetCustomDictionary(name);
     if (!d)
         return;
     // A new, empty dictionary has nothing modified, so it is written out as a whole.
@@ -206,7 +209,7 @@ bool TOrthosSpell3Base::RenameCustomDictionary(const std::string& OldName, const
     if (OldName == NewName)
         return false;
     ReadAvailableCustom();
-    std::unique_ptr<TCustomDictionary> old(GetCustomDictionary(OldName));
+    std::shared_ptr<TCustomDictionary> old = GetCustomDictionary(OldName);
     if (!old)
         return false;
     std::string oldPath = old->GetFilename();

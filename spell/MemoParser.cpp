@@ -17,18 +17,20 @@ void THSMemoParser::BeginCheck() {
     // The memo may show another model by now; the blocks belong to the one they were opened in.
     if (FCheckDepth > 0 && src != FUndoSource)
         CloseCheckBlocks();
-    FUndoSource = src;
-    FUndoSource->BeginUndoBlock();
+    if (FCheckDepth == 0) {
+        FUndoSource = src;
+        FUndoSource->BeginUndoBlock();
+    }
     ++FCheckDepth;
 }
 
 void THSMemoParser::EndCheck() {
     if (FCheckDepth <= 0)
         return;
-    --FCheckDepth;
+    if (--FCheckDepth > 0)
+        return;
     FUndoSource->EndUndoBlock();
-    if (FCheckDepth == 0)
-        FUndoSource = nullptr;
+    FUndoSource = nullptr;
 }
 
 void THSMemoParser::CloseCheckBlocks() {
@@ -191,6 +193,13 @@ void THSMemoParser::ReplaceWord(const std::string& Text, int) {
     if (FEndSet && FLine == FEndLine)
         FEndColumn += static_cast<int>(Text.size()) - std::abs(x1 - x2);
     TCustomMemoSource* src = FMemo->GetSource();
+    // Each change is an undo step of its own: the block of the check's caret moves so far (and of
+    // the change before) ends here, and this change opens the next one, which takes the moves
+    // after it up to the next change or the end of the check.
+    if (FCheckDepth > 0 && src == FUndoSource) {
+        src->EndUndoBlock();
+        src->BeginUndoBlock();
+    }
     struct UndoBlock {
         TCustomMemoSource* s;
         explicit UndoBlock(TCustomMemoSource* source) : s(source) { s->BeginUndoBlock(); }

@@ -35,8 +35,10 @@ public:
     void GetControlScreenPosition(RECT& R) override;
     void GetSelectionScreenPosition(RECT& R) override;
     void UndoLast(int, int, int&) override {}
-    // A check is one undo block of the text model: one undo after it restores the text as it was
-    // before, caret moves and all. Blocks still open when the parser is rebound or freed are closed.
+    // Each change of a check is one undo step of the text model, together with the check's caret
+    // moves that follow it (those before the first change are a step of their own): one undo
+    // after a check takes back its last change, the next one the change before. Blocks still open
+    // when the parser is rebound or freed are closed.
     void BeginCheck() override;
     void EndCheck() override;
 

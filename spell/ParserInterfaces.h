@@ -36,7 +36,7 @@ public:
     virtual void GetSelectionScreenPosition(RECT& R) = 0;
     virtual void UndoLast(int State, int Action, int& UndoState) = 0;
     // Bracket the whole of a check (calls nest, each begin has its end), so that a source with
-    // an undo history can take back everything the check changed in one step.
+    // an undo history can keep the check's own caret moves with its changes, one step a change.
     virtual void BeginCheck() {}
     virtual void EndCheck() {}
 };

@@ -228,8 +228,10 @@ public:
     virtual void RemoveCustomDictionary(const std::string& Name);
     virtual void CreateNewCustomDictionary(const std::string& Name);
     virtual bool RenameCustomDictionary(const std::string& OldName, const std::string& NewName);
-    // A new object the caller frees; null when the dictionary cannot be opened.
-    virtual TCustomDictionary* GetCustomDictionary(const std::string& Name);
+    // The dictionary of that name: the checker's own object when it has the file open (so that a
+    // change made through it reaches the check at once, and no second copy writes the file over
+    // it later), else a new one; null when the dictionary cannot be opened.
+    virtual std::shared_ptr<TCustomDictionary> GetCustomDictionary(const std::string& Name);
     virtual TCustomDictionary* GetMSWordCustomDictionary(const std::string& Path);
     std::vector<std::string> DictionaryDirectoriesInUse();
 
@@ -389,10 +391,11 @@ private:
     TStringList FAvailableMSWordCustom;
     TStringList FAvailableMain, FAvailableCustom;
     std::vector<std::unique_ptr<TMainDictionary>> FMain;
-    std::vector<std::unique_ptr<TCustomDictionary>> FCustom;
+    std::vector<std::shared_ptr<TCustomDictionary>> FCustom;
     // The word processor's user dictionaries in use, read into memory.
     std::vector<std::unique_ptr<TCustomDictionary>> FMSWordCustom;
-    std::unique_ptr<TCustomDictionary> FActiveCustom, FMapping, FLearned;
+    std::shared_ptr<TCustomDictionary> FActiveCustom;
+    std::unique_ptr<TCustomDictionary> FMapping, FLearned;
     std::vector<std::unique_ptr<TParserIgnore>> FAllRules;
     std::vector<TParserIgnore*> FPreCheckRules, FLineRules;
     std::vector<TOrthosUndo> FUndo;

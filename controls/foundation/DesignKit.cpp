@@ -47,6 +47,7 @@ TPCMessageAnswer* gAnswer = nullptr;
 TBuildCompNameFunc gSavedBuildCompName = nullptr;
 TGetDesignerProc gSavedGetDesigner = nullptr;
 TCallPropEditProc gSavedCallPropEdit = nullptr;
+TDesignerModifiedProc gSavedDesignerModified = nullptr;
 
 std::string KitCaption(TComponent* Component, const std::string& Name) {
     if (!Component)
@@ -209,6 +210,8 @@ void InitDesignKit() {
     GetDesignerProc = &GetDesigner;
     gSavedCallPropEdit = CallPropEditProc;
     CallPropEditProc = &CallPropertyEditor;
+    gSavedDesignerModified = DesignerModifiedProc;
+    DesignerModifiedProc = &DesignerModified;
 }
 
 void DoneDesignKit() {
@@ -220,6 +223,8 @@ void DoneDesignKit() {
         GetDesignerProc = gSavedGetDesigner;
     if (CallPropEditProc == &CallPropertyEditor)
         CallPropEditProc = gSavedCallPropEdit;
+    if (DesignerModifiedProc == &DesignerModified)
+        DesignerModifiedProc = gSavedDesignerModified;
     if (FreeCustomModulesProc == &KitFreeModules)
         FreeCustomModulesProc = gSavedFreeModules;
     FreeEditorGroup(gKitGroup);

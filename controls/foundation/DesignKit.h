@@ -56,8 +56,8 @@ bool IsUnderIDE();
 // properties named FileName and the computer-name editor for ComputerName unless UnderIDE; the
 // family's version editor for Version and the verb dispatcher's editors; starts the
 // property-change notifiers and their answer to HS_DESIGNERMODIFIED; installs the hooks
-// BuildCompNameFunc (the kit's component caption), GetDesignerProc (GetDesigner) and
-// CallPropEditProc (CallPropertyEditor).
+// BuildCompNameFunc (the kit's component caption), GetDesignerProc (GetDesigner),
+// CallPropEditProc (CallPropertyEditor) and DesignerModifiedProc (DesignerModified).
 // Shut-down puts back what the hooks and the module-unload procedure were, frees the kit's
 // editor group, App, the designer list, the data-module wrappers, the tree-source notifiers and
 // the property-change notifiers.

@@ -4,6 +4,7 @@
 
 #include "controls/foundation/FoundationErrors.h"
 #include "controls/foundation/HSResStrings.h"
+#include "controls/foundation/PropertyUtils.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/ObjectText.h"
 #include "framework/core/Properties.h"
@@ -170,6 +171,8 @@ void TPropStream::Flush() {
         return;
     SetPropertyText(std::string(Memory(), static_cast<size_t>(Size())));
     FFlushed = true;
+    // The form now differs from what its designer last saved.
+    NotifyDesignerModified(FObject);
 }
 
 void TPropStream::CheckProperty() const {

@@ -63,7 +63,8 @@ enum : uint16_t { psRead = 0, psWrite = 1, psReadWrite = 2 };
 
 // A memory stream over a string property, or a class property holding a string list. Opened for
 // reading (or reading and writing) it holds the property's text; Flush stores the content back
-// as one string (a string list takes it as its text). The destructor flushes too but cannot
+// as one string (a string list takes it as its text) and then tells the object's designer that
+// its form was modified (NotifyDesignerModified). The destructor flushes too but cannot
 // report a failure. A property that is missing or of another kind raises
 // "Error in property stream" (EHSError).
 class TPropStream : public TMemoryStream {

@@ -351,3 +351,10 @@ void CallPropertyEdit(TObject* Instance, const std::string& PropertyName) {
     if (CallPropEditProc)
         CallPropEditProc(Instance, PropertyName);
 }
+
+TDesignerModifiedProc DesignerModifiedProc = nullptr;
+
+void NotifyDesignerModified(TObject* Instance) {
+    if (DesignerModifiedProc)
+        DesignerModifiedProc(Instance);
+}

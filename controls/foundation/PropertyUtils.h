@@ -146,3 +146,8 @@ void SafeRegisterClass(TClass Class);
 using TCallPropEditProc = void (*)(TObject* Instance, const std::string& PropertyName);
 extern TCallPropEditProc CallPropEditProc;
 void CallPropertyEdit(TObject* Instance, const std::string& PropertyName);
+// Tells the designer of the form that holds Instance that the form was modified; the design kit
+// installs DesignerModified at start-up. Unset, NotifyDesignerModified does nothing.
+using TDesignerModifiedProc = void (*)(TObject* Instance);
+extern TDesignerModifiedProc DesignerModifiedProc;
+void NotifyDesignerModified(TObject* Instance);

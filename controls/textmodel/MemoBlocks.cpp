@@ -15,14 +15,14 @@ constexpr uint8_t kSelectAllReason = 18, kMarkLineReason = 19, kMoveBlockReason 
                   kSetSelectionReason = 31, kPasteReason = 21, kQuoteReason = 67, kDuplicateReason = 69;
 
 // 1 when the program's last copy was a column block, else 0; with what was copied, so that a later
-// copy by another program pastes as running text. The copy is known again by its characters' count
-// and fingerprint. Its bytes are kept only where its characters do not give them back (held UTF-8
-// with a byte that is no UTF-8, which other programs get as the code-page character it stands
-// for), so that a paste into text held the same way gets exactly what was copied.
+// copy by another program pastes as running text. The copy is known again by all its characters,
+// not by a hash of them: another program's text that only hashes alike must paste as itself. Its
+// bytes are kept only where its characters do not give them back (held UTF-8 with a byte that is
+// no UTF-8, which other programs get as the code-page character it stands for), so that a paste
+// into text held the same way gets exactly what was copied.
 uint8_t ClipSelType = 0;
 struct TLastCopy {
-    size_t size = 0;
-    uint64_t fingerprint = 0;
+    std::wstring text;
     std::string held;
     bool heldAsUtf8 = false;
 };
@@ -31,15 +31,8 @@ TLastCopy& LastCopy() {
     return copy;
 }
 
-uint64_t Fingerprint(const std::wstring& text) {
-    uint64_t h = 14695981039346656037ull;
-    for (wchar_t c : text)
-        h = (h ^ uint16_t(c)) * 1099511628211ull;
-    return h;
-}
-
 bool IsLastCopy(const std::wstring& text) {
-    return text.size() == LastCopy().size && Fingerprint(text) == LastCopy().fingerprint;
+    return text == LastCopy().text;
 }
 
 std::string JoinWithLineBreaks(const std::vector<std::string>& lines) {
@@ -254,8 +247,7 @@ void TCustomMemoSource::CopyBlock() {
     std::string back;
     uint32_t missing = 0;
     const bool givesBack = FFileEncoding.FromWideText(text, back, missing) && back == held;
-    LastCopy() =
-        TLastCopy{text.size(), Fingerprint(text), givesBack ? std::string() : held, FFileEncoding.HeldAsUtf8};
+    LastCopy() = TLastCopy{text, givesBack ? std::string() : held, FFileEncoding.HeldAsUtf8};
     ClipSelType = FSelectionType == stBlockSel ? 1 : 0;
 }
 

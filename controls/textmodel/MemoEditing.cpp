@@ -676,6 +676,9 @@ void TCustomMemoSource::DeleteLinesAtCaret(int32_t lineBreaks, int32_t lastCount
     item->Text.erase(idx);
     item->Text.append(last->Text, cut, std::string::npos);
     item->ColorData.clear();
+    // What marks the line comes back with its text, as a join at column 0 gives it back.
+    if (col == 0)
+        item->LineData = std::move(last->LineData);
     item->LineEnd = last->LineEnd;
     item->Set(isWasParsed, false);
     FStrings.DeleteRange(line + 1, lineBreaks);

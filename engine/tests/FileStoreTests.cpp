@@ -231,6 +231,32 @@ TEST(FileStore, SharedLinesStayAsTheyWereWhenTheStoreChanges) {
     EXPECT_EQ(linesOf(f), std::vector<std::string>{"new"});
 }
 
+// A line handed out before a reader took the lines stays readable when the store takes a copy of
+// its own to continue the last line and the reader then lets go: the text of the lines left to the
+// reader must not be handed on to another store while the first one still hands it out.
+TEST(FileStore, LinesHandedOutOutliveAReaderThatLetsGo) {
+    FileStore f;
+    ASSERT_EQ(f.addLine("alpha\nbeta\ngamma", 1), 0);
+    const char* alpha = f.lineAt(0);
+    const char* gamma = f.lineAt(2);
+    ASSERT_NE(alpha, nullptr);
+    ASSERT_NE(gamma, nullptr);
+    std::shared_ptr<const FileStore::Lines> reader = f.share();
+    ASSERT_EQ(f.addLine(" ray"), 0); // continues "gamma" in a copy of the store's own
+    reader.reset();
+    // Other stores fill the arenas that are free now.
+    std::vector<std::unique_ptr<FileStore>> others;
+    for (int i = 0; i < 8; ++i) {
+        others.push_back(std::make_unique<FileStore>());
+        ASSERT_EQ(others.back()->addLine(std::string(64, char('a' + i)).c_str()), 0);
+    }
+    EXPECT_STREQ(alpha, "alpha");
+    EXPECT_STREQ(gamma, "gamma");
+    EXPECT_EQ(linesOf(f), (std::vector<std::string>{"alpha", "beta", "gamma ray"}));
+    f.clear();
+    EXPECT_EQ(f.lineCount(), 0);
+}
+
 TEST(FileStore, LoadsFilesWithEitherLineEnd) {
     TempFolder temp;
     struct Case {

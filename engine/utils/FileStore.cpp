@@ -132,6 +132,7 @@ void FileStore::clear() {
     fileName_.clear();
     // A reader of the lines keeps them; the store goes on with lines of its own.
     lines_ = std::make_shared<Lines>();
+    handedOut_ = {};
     madeGroups_ = {};
     madeAlone_ = {};
     madeText_.clear();
@@ -291,11 +292,16 @@ int32_t FileStore::splitLoaded(char* text, size_t length) {
 }
 
 // A reader of the lines may hold the last line: it gets a copy of its own to change. (A continued
-// last line is always kept as text: adding made lines ends a continuation.)
+// last line is always kept as text: adding made lines ends a continuation.) The lines left to the
+// reader stay with the store too: the kept lines handed out so far stand in their text, which
+// must not go back to the arenas' pool (and on to another store) when the reader lets go.
 bool FileStore::ownLastLine() {
     try {
-        if (lines_.use_count() > 1)
-            lines_ = lines_->copy();
+        if (lines_.use_count() > 1) {
+            std::shared_ptr<Lines> own = lines_->copy();
+            handedOut_.push_back(lines_);
+            lines_ = std::move(own);
+        }
     } catch (...) {
         return false;
     }

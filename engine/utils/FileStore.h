@@ -122,6 +122,9 @@ private:
     // cleared (a continued last line is read from its new place from then on). Shared with
     // readers of share(): a change of a line they may hold first takes a copy of its own.
     std::shared_ptr<Lines> lines_;
+    // Lines the store left to a reader when it took a copy to change, with the text of the kept
+    // lines it handed out before, until the store is cleared.
+    std::vector<std::shared_ptr<const Lines>> handedOut_;
     // The made lines handed out so far, written into madeText_ where they stay until the store
     // is cleared: read again, a line is the same text at the same place. They are written a group
     // of kGroup line numbers at a time: the first line read of a group writes every made line of

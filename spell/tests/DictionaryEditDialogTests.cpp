@@ -310,3 +310,65 @@ TEST_F(DictionaryEditDialogTest, EditButtonOfTheDictionariesDialogSavesTheEdited
     EXPECT_TRUE(reread.IgnoreExists("omega"));
     EXPECT_TRUE(reread.IgnoreExists("alpha"));
 }
+
+// A word added during a check and deleted afterwards in Options > Dictionaries > Edit is gone for
+// good: the next check stops at it again, and the file does not hold it, neither at once nor after
+// the checker has written its dictionaries on its way out.
+TEST_F(DictionaryEditDialogTest, AWordAddedInACheckAndDeletedInTheEditorIsGone) {
+    // As the editor has it: the dictionaries stay loaded from one check to the next.
+    spell->WriteKeepDictionariesActive(true);
+    std::vector<std::string> prompted;
+    bool add = true;
+    spell->OnPromptWord = [&](TObject*, const std::string& word, bool) {
+        prompted.push_back(word);
+        if (add)
+            spell->Check_Add();
+        else
+            spell->Check_Ignore();
+    };
+    std::string text = "zorblax";
+    spell->CheckString(text);
+    ASSERT_EQ(prompted, std::vector<std::string>{"zorblax"});
+    const std::string file = tmp.File("user.wdu");
+    auto fileHolds = [&](const std::string& word) {
+        TCustomDictionary reread;
+        reread.WriteFilename(file);
+        return reread.IgnoreExists(word);
+    };
+    // The editor writes the dictionaries after each check.
+    ASSERT_NE(spell->ActiveCustomDictionary(), nullptr);
+    ASSERT_TRUE(spell->ActiveCustomDictionary()->Save());
+    ASSERT_TRUE(fileHolds("zorblax"));
+
+    bool edited = false;
+    SetModalHook([&](TCustomForm& f) {
+        if (auto* e = dynamic_cast<TCustomDictionaryEditDialog*>(&f)) {
+            edited = true;
+            EXPECT_EQ(Items(*e->IgnoreList), std::vector<std::string>{"zorblax"});
+            e->IgnoreEdit->SetText("zorblax");
+            ASSERT_TRUE(e->DeleteIgnoreButton->Enabled());
+            Click(e->DeleteIgnoreButton);
+            Click(e->OK);
+            return;
+        }
+        auto& d = dynamic_cast<TCustomDictionariesDialog&>(f);
+        const int row = d.CustomDictionaries->FindCaption("user.wdu");
+        ASSERT_GE(row, 0);
+        d.CustomDictionaries->Select(row);
+        Click(d.EditButton);
+        Click(d.OK);
+    });
+    spell->SetupCustomDictionaries();
+    SetModalHook(nullptr);
+    ASSERT_TRUE(edited);
+    EXPECT_FALSE(fileHolds("zorblax")) << "the deletion reaches the file when the editor closes";
+
+    add = false;
+    prompted.clear();
+    text = "zorblax";
+    spell->CheckString(text);
+    EXPECT_EQ(prompted, std::vector<std::string>{"zorblax"}) << "the next check no longer accepts it";
+    delete spell;
+    spell = nullptr;
+    EXPECT_FALSE(fileHolds("zorblax"));
+}

@@ -103,7 +103,7 @@ TEST(DictionaryManagement, SameFileInTwoDirectoriesIsListedOnceFromTheFirst) {
     TStringList list;
     spell.GetAvailableDictionaries("wdu", list);
     EXPECT_EQ(list.GetText(), "shared.wdu\r\nonly.wdu\r\n");
-    std::unique_ptr<TCustomDictionary> d(spell.GetCustomDictionary("shared.wdu"));
+    std::shared_ptr<TCustomDictionary> d = spell.GetCustomDictionary("shared.wdu");
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->GetFilename(), a.File("shared.wdu"));
 }
@@ -258,7 +258,7 @@ TEST(DictionaryManagement, TheOwnerMayHandOverItsOwnKindOfUserDictionary) {
     WriteBytes(word, {'o', 'n', 'e', '\r', '\n'});
     TOrthosSpell3Base spell(nullptr);
     Prepare(spell, tmp);
-    std::unique_ptr<TCustomDictionary> plain(spell.GetCustomDictionary("other.wdu"));
+    std::shared_ptr<TCustomDictionary> plain = spell.GetCustomDictionary("other.wdu");
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(dynamic_cast<TOwnDictionary*>(plain.get()), nullptr);
     int made = 0;
@@ -267,7 +267,7 @@ TEST(DictionaryManagement, TheOwnerMayHandOverItsOwnKindOfUserDictionary) {
         ++made;
         d = new TOwnDictionary;
     };
-    std::unique_ptr<TCustomDictionary> listed(spell.GetCustomDictionary("other.wdu"));
+    std::shared_ptr<TCustomDictionary> listed = spell.GetCustomDictionary("other.wdu");
     ASSERT_NE(listed, nullptr);
     EXPECT_NE(dynamic_cast<TOwnDictionary*>(listed.get()), nullptr);
     EXPECT_EQ(listed->GetFilename(), tmp.File("other.wdu"));

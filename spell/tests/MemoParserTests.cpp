@@ -4,6 +4,8 @@
 
 #include <deque>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "UiTestSupport.h"
 #include "controls/memo/Memo.h"
@@ -37,10 +39,48 @@ protected:
         while (Memo->GetSource()->UndoAvailable() && Text() == now)
             Memo->Undo();
     }
+    // Undoes one step at a time until the text is Target or nothing is left to undo; the text
+    // after each step.
+    std::vector<std::string> UndoStepsUntil(const std::string& Target) {
+        std::vector<std::string> texts;
+        while (Text() != Target && Memo->GetSource()->UndoAvailable()) {
+            Memo->Undo();
+            texts.push_back(Text());
+        }
+        return texts;
+    }
 
     std::unique_ptr<TForm> Form;
     THSMemo* Memo = nullptr;
 };
+
+// Counts the changes the checker makes through the adapter.
+class TCountingMemoParser : public THSMemoParser {
+public:
+    explicit TCountingMemoParser(int& Count) : FCount(Count) {}
+    void ReplaceWord(const std::string& Text, int State) override {
+        ++FCount;
+        THSMemoParser::ReplaceWord(Text, State);
+    }
+
+private:
+    int& FCount;
+};
+
+// Each undo step after a check took back exactly one of its Changes, the last first (with group
+// undo, runs of them may go together, as runs of one command do), and the steps ended at Before; a
+// step that changed nothing would be an undo the user sees do nothing.
+void ExpectOneStepAChange(const std::vector<std::string>& Steps, const std::string& Checked,
+                          const std::string& Before, int Changes, bool Grouped = false) {
+    if (Grouped)
+        EXPECT_LE(static_cast<int>(Steps.size()), Changes);
+    else
+        EXPECT_EQ(static_cast<int>(Steps.size()), Changes);
+    ASSERT_FALSE(Steps.empty());
+    EXPECT_TRUE(Steps.back() == Before);
+    for (size_t i = 0; i < Steps.size(); ++i)
+        EXPECT_FALSE(Steps[i] == (i == 0 ? Checked : Steps[i - 1])) << "step " << i << " changed nothing";
+}
 
 } // namespace
 
@@ -93,7 +133,7 @@ std::string WithoutLineEndBlanks(const std::string& text) {
 
 } // namespace
 
-TEST_F(MemoParserTest, OneUndoTakesBackTheWholeCheck) {
+TEST_F(MemoParserTest, EachChangeOfACheckIsOneUndoStep) {
     if (!HaveBuildDictionary())
         GTEST_SKIP() << "American.wdm was not compiled in this build";
     // Trailing blanks and a tab: the caret moves of the check may drop blanks, and undo must bring
@@ -151,7 +191,8 @@ TEST_F(MemoParserTest, OneUndoTakesBackTheWholeCheck) {
             answers.pop_front();
             a();
         };
-        auto* parser = new THSMemoParser();
+        int changes = 0;
+        auto* parser = new TCountingMemoParser(changes);
         parser->Initialize(Memo);
         spell.CheckParser(parser, ctAll);
         EXPECT_EQ(prompted, (std::vector<std::string>{"tset", "the the", "chekcer", "wrnog", "mistaek",
@@ -161,11 +202,12 @@ TEST_F(MemoParserTest, OneUndoTakesBackTheWholeCheck) {
                   c.typedBefore ? ReplaceString("last line", "the last line", corrected) : corrected);
 
         ASSERT_TRUE(src->UndoAvailable());
-        Memo->Undo();
+        ExpectOneStepAChange(UndoStepsUntil(before), checked, before, changes, c.groupUndo);
         EXPECT_EQ(Text(), before);
-        Memo->Redo();
+        for (int i = 0; i < changes; ++i)
+            Memo->Redo();
         EXPECT_EQ(Text(), checked);
-        Memo->Undo();
+        UndoStepsUntil(before);
         EXPECT_EQ(Text(), before);
         // The check left no block open: a later edit is undone on its own.
         src->JumpTo(0, 0);
@@ -179,14 +221,15 @@ TEST_F(MemoParserTest, OneUndoTakesBackTheWholeCheck) {
     }
 }
 
-TEST_F(MemoParserTest, OneUndoRestoresARealPageAfterManyAnswers) {
+TEST_F(MemoParserTest, EveryChangeOnARealPageIsOneUndoStep) {
     if (!HaveBuildDictionary())
         GTEST_SKIP() << "American.wdm was not compiled in this build";
     const std::vector<uint8_t> bytes = ReadBytes("Z:\\usr\\share\\doc\\sqlite3\\about.html");
     if (bytes.empty())
         GTEST_SKIP() << "sqlite3-doc is not installed";
     TCustomMemoSource* src = Memo->GetSource();
-    src->SetOptions(src->Options() | soUseTabCharacter);
+    // As the editor keeps its pages: every step its own, none grouped with the next.
+    src->SetOptions((src->Options() | soUseTabCharacter) & ~TStringsOptions(soGroupUndo));
     src->KeepTrailingBlanks = true;
     Memo->GetLines()->SetText(std::string(bytes.begin(), bytes.end()));
     src->KeepTrailingBlanks = false;
@@ -211,15 +254,17 @@ TEST_F(MemoParserTest, OneUndoRestoresARealPageAfterManyAnswers) {
         else
             spell.Check_Ignore();
     };
-    auto* parser = new THSMemoParser();
+    int changes = 0;
+    auto* parser = new TCountingMemoParser(changes);
     parser->Initialize(Memo);
     spell.CheckParser(parser, ctAll);
     ASSERT_GT(prompts, 10);
     const std::string checked = Text();
     ASSERT_NE(checked, before);
-    Memo->Undo();
-    EXPECT_TRUE(Text() == before) << "one undo did not restore the page";
-    Memo->Redo();
+    ExpectOneStepAChange(UndoStepsUntil(before), checked, before, changes);
+    EXPECT_TRUE(Text() == before) << "the undo steps did not restore the page";
+    for (int i = 0; i < changes; ++i)
+        Memo->Redo();
     EXPECT_TRUE(Text() == checked);
 }
 

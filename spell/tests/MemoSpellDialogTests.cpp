@@ -58,7 +58,7 @@ protected:
 
 } // namespace
 
-TEST_F(MemoSpellDialogTest, ClicksChangeAndIgnoreWordsAndOneUndoTakesTheCheckBack) {
+TEST_F(MemoSpellDialogTest, ClicksChangeAndIgnoreWordsAndEachUndoTakesOneChangeBack) {
     if (!HaveBuildDictionary())
         GTEST_SKIP() << "American.wdm was not compiled in this build";
     // Modeless, answered through the queue the check pumps; and modal, as the editor runs it.
@@ -81,6 +81,10 @@ void MemoSpellDialogTest::RunOnce() {
     const std::string original = "<p class=\"x\">This sentense has a tpyo,</p>\r\n"
                                  "a <b>speling</b> slip, a qzxv and another speling slip.";
     memo->GetLines()->SetText(original);
+    // As the editor keeps its pages: every step its own, none grouped with the next.
+    TCustomMemoSource* src = memo->GetSource();
+    src->SetOptions(src->Options() & ~TStringsOptions(soGroupUndo));
+    src->ClearUndoBuffer();
     memo->GetSource()->ClearUndoBuffer();
 
     std::vector<std::string> shown;
@@ -135,10 +139,19 @@ void MemoSpellDialogTest::RunOnce() {
     EXPECT_EQ(Boxes[0].Text, spell->GetString(lsEndMessage));
     EXPECT_EQ(spell->SpellDialog(), nullptr);
 
-    // The whole check is one step of the memo's undo.
-    memo->Undo();
-    EXPECT_EQ(Text(), original);
-    memo->Redo();
+    // Each change of the check is one step of the memo's undo, the last first; the change made
+    // without a prompt is a change of its own.
+    const std::string steps[] = {"<p class=\"x\">This sentence has a tpyo,</p>\r\na <b>spelling</b> slip, a "
+                                 "qzxv and another speling slip.",
+                                 "<p class=\"x\">This sentence has a tpyo,</p>\r\na <b>speling</b> slip, a "
+                                 "qzxv and another speling slip.",
+                                 original};
+    for (const std::string& step : steps) {
+        memo->Undo();
+        EXPECT_EQ(Text(), step);
+    }
+    for (int i = 0; i < 3; ++i)
+        memo->Redo();
     EXPECT_EQ(Text(), checked);
 }
 

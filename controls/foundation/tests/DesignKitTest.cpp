@@ -103,6 +103,7 @@ TEST(DesignKit, StartUpRegistersTheEditorsAndInstallsTheHooks) {
     EXPECT_TRUE(IsUnderIDE()) << "the colour editor is there now";
     EXPECT_EQ(GetDesignerProc, &GetDesigner);
     EXPECT_NE(CallPropEditProc, nullptr);
+    EXPECT_EQ(DesignerModifiedProc, &DesignerModified);
     EXPECT_NE(BuildCompNameFunc, OwnCaption);
 
     DoneDesignKit();
@@ -110,6 +111,7 @@ TEST(DesignKit, StartUpRegistersTheEditorsAndInstallsTheHooks) {
     EXPECT_EQ(BuildCompNameFunc, OwnCaption);
     EXPECT_EQ(GetDesignerProc, nullptr);
     EXPECT_EQ(CallPropEditProc, nullptr);
+    EXPECT_EQ(DesignerModifiedProc, nullptr);
     BuildCompNameFunc = nullptr;
 }
 

@@ -303,6 +303,54 @@ TEST_F(PropertyStreams, PropStreamReadsAndWritesATextProperty) {
     EXPECT_THROW(TPropStream(nullptr, psRead, "Title"), EHSError);
 }
 
+// A stream that stored its text back tells the object's designer, once, and only then: the
+// designer sees the new text when it hears of the change. A stream opened only to read stores
+// nothing and tells nothing.
+struct TModifiedHeard {
+    TObject* Instance;
+    std::string Title;
+};
+std::vector<TModifiedHeard> GModifiedHeard;
+
+TEST_F(PropertyStreams, PropStreamTellsTheDesignerOnceItStoredTheText) {
+    const TDesignerModifiedProc Saved = DesignerModifiedProc;
+    DesignerModifiedProc = [](TObject* Instance) {
+        GModifiedHeard.push_back({Instance, static_cast<TStoreSample*>(Instance)->Title});
+    };
+    struct Case {
+        uint16_t Mode;
+        bool FlushTwice;
+        std::vector<std::string> Heard; // the titles the designer saw
+    } Cases[] = {
+        {psRead, false, {}},
+        {psWrite, false, {"new"}},
+        {psReadWrite, true, {"oldnew"}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Mode);
+        GModifiedHeard.clear();
+        TStoreSample S;
+        S.Title = "old";
+        {
+            TPropStream Stream(&S, C.Mode, "Title");
+            Stream.Seek(0, soEnd);
+            if (C.Mode != psRead)
+                Stream.WriteString("new");
+            if (C.FlushTwice) {
+                Stream.Flush();
+                Stream.Flush();
+            }
+        }
+        std::vector<std::string> Titles;
+        for (const TModifiedHeard& H : GModifiedHeard) {
+            EXPECT_EQ(H.Instance, &S);
+            Titles.push_back(H.Title);
+        }
+        EXPECT_EQ(Titles, C.Heard);
+    }
+    DesignerModifiedProc = Saved;
+}
+
 // The store names its component by a number, never by an address: a descriptor read back while
 // the component lives reaches it; after it is freed, or with a number made up, it reaches nothing.
 TEST_F(PropertyStreams, PropFileSystemNamesItsComponentWithoutAnAddress) {

@@ -258,6 +258,45 @@ TEST(EditCommands, ManyLinesPasteAsTheyWouldLineByLine) {
     SetClipboard(std::move(old));
 }
 
+// What marks a line (its data, image bits and style) goes with its text when several lines are
+// pasted before it, and comes back with the text on undo, as often as the paste is undone.
+TEST(EditCommands, UndoingAPasteOfManyLinesGivesTheLineItsMarksBack) {
+    auto old = SetClipboard(std::make_unique<TMemoryClipboard>());
+    struct Case {
+        int32_t caretChar;
+        int32_t markedAfterPaste; // the line that holds the marks after the paste
+    } cases[] = {{0, 2}, {2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caretChar);
+        TMemoSource s;
+        s.SetOptions(kPlain);
+        s.SetUndoLimit(1000);
+        s.LoadFromStrings({"abcd", "efgh"});
+        s.Strings().Item(0)->LineData = "data";
+        s.SetImageBit(0, 1, true);
+        s.SetLineTextStyle(0, 7);
+        s.ClearUndoBuffer();
+        Clipboard().SetAsText("x\r\ny\r\nz");
+        for (int round = 0; round < 2; ++round) {
+            s.JumpTo(c.caretChar, 0);
+            s.PasteBlock();
+            ASSERT_EQ(s.GetStrCount(), 4);
+            EXPECT_EQ(s.Strings().Item(c.markedAfterPaste)->LineData, "data") << "after the paste";
+            s.Undo();
+            EXPECT_EQ(Text(s), "abcd|efgh");
+            EXPECT_EQ(s.Strings().Item(0)->LineData, "data") << "after undo";
+            EXPECT_EQ(s.Strings().Item(1)->LineData, "");
+            EXPECT_TRUE(s.GetImageBit(0, 1));
+            EXPECT_EQ(s.GetLineTextStyle(0), 7);
+            s.Redo();
+            EXPECT_EQ(s.Strings().Item(c.markedAfterPaste)->LineData, "data") << "after redo";
+            s.Undo();
+            EXPECT_EQ(s.Strings().Item(0)->LineData, "data") << "after undo again";
+        }
+    }
+    SetClipboard(std::move(old));
+}
+
 // A whole text copied is the whole text: the line end after its last line goes with it, and a paste
 // of it into a new text, or over itself, or back after a cut, saves what the text saved.
 TEST(EditCommands, AWholeCopyKeepsTheLastLineEnd) {

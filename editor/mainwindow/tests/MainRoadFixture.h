@@ -150,16 +150,21 @@ inline void Settle(HWND Wnd) {
         SendMessageTimeoutA(Wnd, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &Ignored);
 }
 
-// The window as the screen shows it once two looks in a row find the same picture: the window
-// system brings what a program painted to the screen in its own time.
+// The window as the screen shows it once three looks in a row find the same picture, with the
+// program's message loop run between them: the window system brings what a program painted to the
+// screen in its own time, and under Wine only when the program's thread next goes idle. Two quick
+// looks on a loaded machine can both come before that and find the picture of before the last
+// paint, which a whole repaint then seems to contradict.
 inline std::vector<uint8_t> SteadyPixels(HWND Wnd, int& W, int& H) {
     std::vector<uint8_t> Last = ScreenPixels(Wnd, W, H), Now;
+    int Same = 0;
     TProcessDriver::WaitUntil(
         [&] {
+            Settle(Wnd);
             Now = ScreenPixels(Wnd, W, H);
-            const bool Same = !Now.empty() && Now == Last;
+            Same = !Now.empty() && Now == Last ? Same + 1 : 0;
             Last = Now;
-            return Same;
+            return Same >= 2;
         },
         10000);
     return Last;
