@@ -344,10 +344,10 @@ void TCustomMemoSource::DeleteRight(int32_t count) {
     if (n <= 0)
         return;
     // A character of several bytes goes whole; replays take back exactly what was recorded.
-    if (FFileEncoding.HeldAsUtf8 && !FReplaying) {
-        const int32_t start = HeldChars::StartOf(s, true, idx + n);
+    if (FFileEncoding.HasMultiByteChars() && !FReplaying) {
+        const int32_t start = HeldChars::StartOf(s, FFileEncoding, idx + n);
         if (start < idx + n)
-            n = start + HeldChars::LengthAt(s, true, start) - idx;
+            n = start + HeldChars::LengthAt(s, FFileEncoding, start) - idx;
     }
     const int32_t oldDisp = FTabs.RelativeIndex(s, Len(s));
     std::string removed = s.substr(size_t(idx), size_t(n));
