@@ -193,6 +193,22 @@ namespace {
 const std::string kLine1 = "caf\xC3\xA9 \xE2\x86\x92 x";
 const std::string kLine2 = "\t\xE7\xB4\x94\xF0\x9F\x98\x80!";
 
+// The block's columns, as "begin-end".
+std::string Marked(const TCustomMemoSource& s) {
+    return std::to_string(s.BlockBegin().Char) + "-" + std::to_string(s.BlockEnd().Char);
+}
+
+// Shift+Right from a column of line 1, a cut and a paste at the line's end: answers the block marked.
+std::string CutOneToLineEnd(TMemoSource& s, int32_t col) {
+    s.JumpTo(col, 1);
+    s.MarkRight();
+    const std::string marked = Marked(s);
+    s.CutBlock();
+    s.JumpToLineEnd();
+    s.PasteBlock();
+    return marked;
+}
+
 std::string Positions(const TCustomMemoSource& s, const std::function<void()>& step, int times) {
     std::string out;
     for (int i = 0; i < times; ++i) {
@@ -301,23 +317,12 @@ TEST(HeldText, KeysSelectionsAndBlocksKeepTheCharactersOfADoubleBytePageWhole) {
              return CaretText(s);
          },
          "3,1", line},
-        {"Shift+Right, cut, paste at the end",
-         [](TMemoSource& s) {
-             s.JumpTo(1, 1);
-             s.MarkRight();
-             const std::string marked =
-                 std::to_string(s.BlockBegin().Char) + "-" + std::to_string(s.BlockEnd().Char);
-             s.CutBlock();
-             s.JumpToLineEnd();
-             s.PasteBlock();
-             return marked;
-         },
-         "1-3", "a\xB1\xB9 b\xBE\xEE\xC7\xD1"},
+        {"Shift+Right, cut, paste at the end", [](TMemoSource& s) { return CutOneToLineEnd(s, 1); }, "1-3",
+         "a\xB1\xB9 b\xBE\xEE\xC7\xD1"},
         {"a block set inside characters takes them whole",
          [](TMemoSource& s) {
              s.SetSelection(stStreamSel, 2, 1, 8, 1);
-             const std::string marked =
-                 std::to_string(s.BlockBegin().Char) + "-" + std::to_string(s.BlockEnd().Char);
+             const std::string marked = Marked(s);
              s.DeleteBlock();
              return marked;
          },
@@ -483,17 +488,7 @@ TEST(HeldText, KeysMoveSelectAndDeleteWholeCharacters) {
              return CaretText(s);
          },
          "9,2", kLine1, "\t\xF0\x9F\x98\x80!"},
-        {"Shift+Right, cut and paste at the line's end",
-         [](TMemoSource& s) {
-             s.JumpTo(3, 1);
-             s.MarkRight();
-             const std::string marked =
-                 std::to_string(s.BlockBegin().Char) + "-" + std::to_string(s.BlockEnd().Char);
-             s.CutBlock();
-             s.JumpToLineEnd();
-             s.PasteBlock();
-             return marked;
-         },
+        {"Shift+Right, cut and paste at the line's end", [](TMemoSource& s) { return CutOneToLineEnd(s, 3); },
          "3-5", "caf \xE2\x86\x92 x\xC3\xA9", kLine2},
         {"word moves",
          [](TMemoSource& s) {
@@ -505,8 +500,7 @@ TEST(HeldText, KeysMoveSelectAndDeleteWholeCharacters) {
         {"a block set inside characters takes them whole",
          [](TMemoSource& s) {
              s.SetSelection(stStreamSel, 4, 1, 7, 1);
-             const std::string marked =
-                 std::to_string(s.BlockBegin().Char) + "-" + std::to_string(s.BlockEnd().Char);
+             const std::string marked = Marked(s);
              s.CopyBlock();
              s.DeleteBlock();
              s.JumpTo(0, 2);
