@@ -520,7 +520,7 @@ TEST_F(MemoWindow, ARealPageWrapsScrollsAndMapsBack) {
 // Turkish and Japanese pages (both held as UTF-8), Home, Right twice and Delete in a Korean
 // page in EUC-KR. Each edit changes the characters the keys say and keeps the page in its character
 // set; after each, every visible row paints the text model's line, and the screen shows what a
-// fresh paint of the model draws.
+// fresh paint of the model draws, in cells of one width and in the memo's own font, wrapped.
 TEST_F(MemoWindow, KeysOnRealPagesLeaveTheScreenShowingTheTextModel) {
     const std::string Manual = "Z:\\usr\\share\\doc\\apache2-doc\\manual\\";
     struct Case {
@@ -548,65 +548,74 @@ TEST_F(MemoWindow, KeysOnRealPagesLeaveTheScreenShowingTheTextModel) {
          [](std::wstring L) { return L.erase(2, 1); }},
     };
     bool FormShown = false;
-    for (const Case& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        const std::string Bytes = FileBytes(C.Page);
-        if (Bytes.empty())
-            GTEST_SKIP() << "apache2-doc is not installed";
-        TCustomMemoSource* S = Memo->GetSource();
-        S->SetSyntaxParser(nullptr);
-        TMemoryStream Stream;
-        Stream.WriteString(Bytes);
-        Stream.SetPosition(0);
-        S->LoadFromStream(Stream);
-        ASSERT_EQ(S->FileEncoding().HeldAsUtf8, C.CodePage == CP_UTF8);
-        if (!FormShown)
-            ShowForm();
-        FormShown = true;
-        int Edited = 0;
-        for (int32_t Line = 0; Line < S->GetStrCount() && Edited < 14; ++Line) {
-            const std::string Before = S->Strings().GetRaw(Line);
-            const std::wstring Chars = CharactersOf(Before, C.CodePage);
-            // Lines of words with characters beyond ASCII, that Home takes to their start.
-            if (Chars.size() < 6 || Before.find('\t') != std::string::npos || Before[0] == ' ' ||
-                std::none_of(Before.begin(), Before.end(), [](char Ch) { return uint8_t(Ch) >= 0x80; }))
-                continue;
-            ++Edited;
-            S->JumpTo(0, Line);
-            Memo->SetFocus();
-            ASSERT_TRUE(SendKeys(C.Keys));
-            ASSERT_TRUE(PumpUntil([&] { return S->Strings().GetRaw(Line) != Before; })) << "line " << Line;
-            PumpUntil([] { return false; }, 50);
-            const std::string After = S->Strings().GetRaw(Line);
-            EXPECT_EQ(CharactersOf(After, C.CodePage), C.Edit(Chars)) << "line " << Line;
-            const std::vector<std::string> Rows = PaintedRows();
-            for (int32_t Row = 0; Row < int32_t(Rows.size()) - 1; ++Row) {
-                const int32_t RowLine = Memo->WinLine() + Row;
-                if (RowLine >= S->GetStrCount())
-                    break;
-                const std::string Model = S->Strings().Get(RowLine);
-                const std::string Visible = Model.size() > size_t(Memo->WinChar())
-                                                ? Model.substr(size_t(Memo->WinChar()))
-                                                : std::string();
-                EXPECT_EQ(Rows[size_t(Row)], Visible.substr(0, Rows[size_t(Row)].size()))
-                    << "line " << RowLine;
-                EXPECT_GE(Rows[size_t(Row)].size(), std::min<size_t>(Visible.size(), 40))
-                    << "line " << RowLine;
+    // In cells of one width, unwrapped; then in the memo's own font, wrapped.
+    for (bool Wrapped : {false, true})
+        for (const Case& C : Cases) {
+            SCOPED_TRACE(std::string(C.Name) + (Wrapped ? ", wrapped" : ""));
+            const std::string Bytes = FileBytes(C.Page);
+            if (Bytes.empty())
+                GTEST_SKIP() << "apache2-doc is not installed";
+            if (Wrapped) {
+                Memo->SetFixedMetrics(0, 0);
+                Memo->SetUseMonoFont(false);
+                Memo->SetWordWrap(true);
             }
-            TBitmap Screen, Fresh;
-            ScreenAndFreshPaint(Screen, Fresh);
-            int Differing = 0;
-            for (int Y = 0; Y < Screen.Height(); ++Y)
-                Differing += std::memcmp(Screen.ScanLine(Y) + Memo->GetPaintX() * 3,
-                                         Fresh.ScanLine(Y) + Memo->GetPaintX() * 3,
-                                         size_t((Screen.Width() - Memo->GetPaintX()) * 3)) != 0;
-            EXPECT_EQ(Differing, 0) << "line " << Line;
+            TCustomMemoSource* S = Memo->GetSource();
+            S->SetSyntaxParser(nullptr);
+            TMemoryStream Stream;
+            Stream.WriteString(Bytes);
+            Stream.SetPosition(0);
+            S->LoadFromStream(Stream);
+            ASSERT_EQ(S->FileEncoding().HeldAsUtf8, C.CodePage == CP_UTF8);
+            if (!FormShown)
+                ShowForm();
+            FormShown = true;
+            int Edited = 0;
+            for (int32_t Line = 0; Line < S->GetStrCount() && Edited < 14; ++Line) {
+                const std::string Before = S->Strings().GetRaw(Line);
+                const std::wstring Chars = CharactersOf(Before, C.CodePage);
+                // Lines of words with characters beyond ASCII, that Home takes to their start.
+                if (Chars.size() < 6 || Before.find('\t') != std::string::npos || Before[0] == ' ' ||
+                    std::none_of(Before.begin(), Before.end(), [](char Ch) { return uint8_t(Ch) >= 0x80; }))
+                    continue;
+                ++Edited;
+                S->JumpTo(0, Line);
+                Memo->SetFocus();
+                ASSERT_TRUE(SendKeys(C.Keys));
+                ASSERT_TRUE(PumpUntil([&] { return S->Strings().GetRaw(Line) != Before; }))
+                    << "line " << Line;
+                PumpUntil([] { return false; }, 50);
+                const std::string After = S->Strings().GetRaw(Line);
+                EXPECT_EQ(CharactersOf(After, C.CodePage), C.Edit(Chars)) << "line " << Line;
+                const std::vector<std::string> Rows = Wrapped ? std::vector<std::string>() : PaintedRows();
+                for (int32_t Row = 0; Row < int32_t(Rows.size()) - 1; ++Row) {
+                    const int32_t RowLine = Memo->WinLine() + Row;
+                    if (RowLine >= S->GetStrCount())
+                        break;
+                    const std::string Model = S->Strings().Get(RowLine);
+                    const std::string Visible = Model.size() > size_t(Memo->WinChar())
+                                                    ? Model.substr(size_t(Memo->WinChar()))
+                                                    : std::string();
+                    EXPECT_EQ(Rows[size_t(Row)], Visible.substr(0, Rows[size_t(Row)].size()))
+                        << "line " << RowLine;
+                    EXPECT_GE(Rows[size_t(Row)].size(), std::min<size_t>(Visible.size(), 40))
+                        << "line " << RowLine;
+                }
+                TBitmap Screen, Fresh;
+                ScreenAndFreshPaint(Screen, Fresh);
+                int Differing = 0;
+                for (int Y = 0; Y < Screen.Height(); ++Y)
+                    Differing += std::memcmp(Screen.ScanLine(Y) + Memo->GetPaintX() * 3,
+                                             Fresh.ScanLine(Y) + Memo->GetPaintX() * 3,
+                                             size_t((Screen.Width() - Memo->GetPaintX()) * 3)) != 0;
+                EXPECT_EQ(Differing, 0) << "line " << Line;
+            }
+            EXPECT_GE(Edited, 10);
+            TBitmap Shot;
+            CaptureClient(*Form, Shot);
+            SavePng(Shot, TestOutputFolder() + "\\MemoKeysOn" + C.Name +
+                              (Wrapped ? "WrappedPage.png" : "Page.png"));
         }
-        EXPECT_GE(Edited, 10);
-        TBitmap Shot;
-        CaptureClient(*Form, Shot);
-        SavePng(Shot, TestOutputFolder() + "\\MemoKeysOn" + C.Name + "Page.png");
-    }
     Memo->GetSource()->SetSyntaxParser(&Parser);
 }
 
