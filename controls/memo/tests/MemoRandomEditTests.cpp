@@ -237,10 +237,11 @@ public:
         bool InsideTab = false;
         const int32_t Index = FRef.IndexAt(Text, S->GetCurChar(), &InsideTab);
         const bool InLine = Line < int32_t(FRef.Lines.size()) && Index <= int32_t(Text.size()) && !InsideTab;
-        int32_t L1, I1, L2, I2;
-        const bool Marked = BlockPlaces(L1, I1, L2, I2);
-        // A block with an end past its line's end is left to the keys that move.
-        const bool Block = Marked && I1 <= int32_t(FRef.Lines[size_t(L1)].size()) &&
+        int32_t L1 = 0, I1 = 0, L2 = 0, I2 = 0;
+        bool BlockInTab = false;
+        const bool Marked = BlockPlaces(L1, I1, L2, I2, &BlockInTab);
+        // A block with an end past its line's end or in a tab's blanks is left to the keys that move.
+        const bool Block = Marked && !BlockInTab && I1 <= int32_t(FRef.Lines[size_t(L1)].size()) &&
                            I2 <= int32_t(FRef.Lines[size_t(L2)].size());
         if (Marked && !Block) {
             Do("Home", [&] { Key(FMemo, VK_HOME); });
@@ -333,8 +334,9 @@ public:
         Check();
         if (std::getenv("ZEL_RANDOM_EDIT_TRACE")) {
             const TPosition &C = S->Caret(), &B = S->BlockBegin(), &E = S->BlockEnd();
-            std::printf("%s: caret %d,%d block %d %d,%d-%d,%d\n", FSteps.empty() ? "" : FSteps.back().c_str(),
-                        C.Char, C.Line, int(S->SelectionType()), B.Char, B.Line, E.Char, E.Line);
+            std::printf("%s: caret %d,%d block %d %d,%d-%d,%d on \"%s\"\n",
+                        FSteps.empty() ? "" : FSteps.back().c_str(), C.Char, C.Line, int(S->SelectionType()),
+                        B.Char, B.Line, E.Char, E.Line, S->Strings().GetRaw(C.Line).c_str());
         }
     }
 
@@ -362,24 +364,29 @@ private:
         FHistory.push_back(FRef.Lines);
         FFuture.clear();
     }
-    // The block's places in the reference; false when there is none.
-    bool BlockPlaces(int32_t& L1, int32_t& I1, int32_t& L2, int32_t& I2) {
+    // The block's places in the reference; false when there is none. An end in a tab's blanks
+    // (InsideTab) stands at the tab.
+    bool BlockPlaces(int32_t& L1, int32_t& I1, int32_t& L2, int32_t& I2, bool* InsideTab = nullptr) {
         TCustomMemoSource* S = Source();
         if (S->SelectionType() != stStreamSel || S->IsBlockEmpty())
             return false;
         const int32_t Last = int32_t(FRef.Lines.size()) - 1;
         L1 = std::min(S->BlockBegin().Line, Last), L2 = std::min(S->BlockEnd().Line, Last);
+        bool InTab1 = false, InTab2 = false;
         // An end past the text's last line stands past that line's end.
-        I1 = S->BlockBegin().Line > Last ? INT32_MAX / 2
-                                         : FRef.IndexAt(FRef.Lines[size_t(L1)], S->BlockBegin().Char);
+        I1 = S->BlockBegin().Line > Last
+                 ? INT32_MAX / 2
+                 : FRef.IndexAt(FRef.Lines[size_t(L1)], S->BlockBegin().Char, &InTab1);
         I2 = S->BlockEnd().Line > Last ? INT32_MAX / 2
-                                       : FRef.IndexAt(FRef.Lines[size_t(L2)], S->BlockEnd().Char);
+                                       : FRef.IndexAt(FRef.Lines[size_t(L2)], S->BlockEnd().Char, &InTab2);
+        if (InsideTab)
+            *InsideTab = InTab1 || InTab2;
         return true;
     }
     void Typed(char C) {
         int32_t L = Source()->GetCurLine();
         int32_t I = FRef.IndexAt(FRef.Lines[size_t(L)], Source()->GetCurChar());
-        int32_t L1, I1, L2, I2;
+        int32_t L1 = 0, I1 = 0, L2 = 0, I2 = 0;
         const bool Block = BlockPlaces(L1, I1, L2, I2);
         Edit(
             std::string("type ") + C, [&] { FMemo.Perform(WM_CHAR, WPARAM(uint8_t(C)), 0); },
@@ -418,7 +425,7 @@ private:
         }
         int32_t L = Source()->GetCurLine();
         int32_t I = FRef.IndexAt(FRef.Lines[size_t(L)], Source()->GetCurChar());
-        int32_t L1, I1, L2, I2;
+        int32_t L1 = 0, I1 = 0, L2 = 0, I2 = 0;
         const bool Block = BlockPlaces(L1, I1, L2, I2);
         Edit(
             Wide.empty() ? "paste the copy" : "paste", [&] { Key(FMemo, 'V', Ctrl); },
@@ -431,7 +438,7 @@ private:
             });
     }
     void CopyOrCut() {
-        int32_t L1, I1, L2, I2;
+        int32_t L1 = 0, I1 = 0, L2 = 0, I2 = 0;
         BlockPlaces(L1, I1, L2, I2);
         FCopied = FRef.Range(L1, I1, L2, I2);
         if (Pick(2))
@@ -509,8 +516,11 @@ private:
 
     void Check() {
         TCustomMemoSource* S = Source();
-        // The model's bytes.
-        ASSERT_EQ(ModelLines(), FRef.Lines);
+        // The model's bytes, told by the first line that differs.
+        const std::vector<std::string> Model = ModelLines();
+        ASSERT_EQ(Model.size(), FRef.Lines.size());
+        for (size_t L = 0; L < Model.size(); ++L)
+            ASSERT_EQ(Model[L], FRef.Lines[L]) << "line " << L;
         // No caret or block end between the bytes of one character.
         const auto OnEdge = [&](const TPosition& P, const char* What) {
             if (P.Line >= int32_t(FRef.Lines.size()))
