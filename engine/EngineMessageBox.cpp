@@ -4,12 +4,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "framework/core/CodePage.h"
 #include "framework/core/SysUtils.h"
 
 namespace {
 
 int platformBox(HWND owner, const char* text, const char* caption, UINT style) {
-    return MessageBoxA(owner, BreakLongWords(text ? text : "").c_str(), caption, style);
+    return ProgramMessageBox(owner, text ? text : "", caption ? caption : "", style);
 }
 
 EngineMessageBoxFn currentBox = platformBox;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "framework/core/CodePage.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
@@ -102,8 +103,18 @@ void TFontManager::Measure(TEntry& E) {
         RaiseLastError();
     }
     HGDIOBJ Old = SelectObject(FDC, E.Font);
-    INT Widths[256];
-    BOOL WidthsOk = GetCharWidth32A(FDC, 0, 255, Widths);
+    // The widths of the program's code page's characters, as the wide calls paint them: the
+    // narrow call would measure the system code page's letters for the same bytes.
+    static const std::wstring Chars = [] {
+        std::string Bytes(256, '\0');
+        for (int I = 0; I < 256; ++I)
+            Bytes[size_t(I)] = char(I);
+        return CodePageToWide(ProgramCodePage, Bytes);
+    }();
+    INT Widths[256]{};
+    BOOL WidthsOk = Chars.size() == 256;
+    for (int I = 0; WidthsOk && I < 256; ++I)
+        WidthsOk = GetCharWidth32W(FDC, Chars[size_t(I)], Chars[size_t(I)], &Widths[I]);
     TEXTMETRICA TM{};
     BOOL MetricsOk = GetTextMetricsA(FDC, &TM);
     SelectObject(FDC, Old);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "controls/foundation/DrawingUtils.h"
+#include "framework/core/CodePage.h"
 
 TCanvasDrawSink::~TCanvasDrawSink() {
     if (FClipped && FCanvas.HandleAllocated())
@@ -38,11 +39,16 @@ void TCanvasDrawSink::TextOut(const RECT& Cell, int X, int Y, const std::string&
     SetTextColor(DC, ColorToRGB(FontColor));
     SetBkColor(DC, ColorToRGB(BackColor));
     SetBkMode(DC, Transparent ? TRANSPARENT : OPAQUE);
+    // The held bytes are the program's code page, whatever the system's is: the narrow call would
+    // read them in the system's and paint other letters than copy and save give.
+    const std::wstring Wide = CodePageToWide(ProgramCodePage, Text);
     std::vector<INT> Dx;
     if (Advances)
         Dx.assign(Advances, Advances + Text.size());
-    ExtTextOutA(DC, X, Y, ETO_CLIPPED | (Transparent ? 0 : ETO_OPAQUE), &Cell, Text.data(), UINT(Text.size()),
-                Advances ? Dx.data() : nullptr);
+    // The code page has one UTF-16 unit for each byte, so the advances stay one a character.
+    const bool Aligned = Wide.size() == Text.size();
+    ExtTextOutW(DC, X, Y, ETO_CLIPPED | (Transparent ? 0 : ETO_OPAQUE), &Cell, Wide.data(), UINT(Wide.size()),
+                Advances && Aligned ? Dx.data() : nullptr);
     SetBkMode(DC, OPAQUE);
 }
 
@@ -93,7 +99,12 @@ void TCanvasDrawSink::SetClip(const RECT* R) {
 
 SIZE TCanvasDrawSink::MeasureText(TFont& Font, const std::string& Text) {
     UseFont(Font);
-    return FCanvas.TextExtent(Text);
+    // Selects the font into the context, and gives the height of an empty text.
+    SIZE Size = FCanvas.TextExtent("");
+    const std::wstring Wide = CodePageToWide(ProgramCodePage, Text);
+    if (!Wide.empty())
+        GetTextExtentPoint32W(FCanvas.Handle(), Wide.data(), int(Wide.size()), &Size);
+    return Size;
 }
 
 void TCanvasDrawSink::ExpandCollapseButton(int X, int Y, int Inset, int Size, bool Collapsed) {

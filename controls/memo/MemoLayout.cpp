@@ -63,7 +63,7 @@ int32_t TCustomHSMemo::FindWordBreakIn(int32_t Line, const std::string& Text, co
         // a walk from the line's start at every cut.
         int32_t Begin = End, After = 0;
         if (!AtWord && &Words == &Plain)
-            Begin = HeldChars::StartOf(Plain, GetSource()->FileEncoding().HeldAsUtf8, End);
+            Begin = HeldChars::StartOf(Plain, GetSource()->FileEncoding(), End);
         else if (!AtWord)
             GetSource()->CharBounds(Line, End, Begin, After);
         if (!AtWord && Begin < End && Begin >= Pos)

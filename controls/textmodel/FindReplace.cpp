@@ -81,7 +81,8 @@ void SelPointToPoint(const TCustomMemoSource& s, TStrPos& p) {
     p.Y += b.Line;
 }
 
-// The lines of a text held as UTF-8 seen as code-page characters, one column a character, as the
+// The lines of a text whose characters may take several bytes (held UTF-8, a double-byte page)
+// seen as code-page characters, one column a character, as the
 // search options hold the text to find: case and whole words then work as in code-page text, and
 // a match is never part of a character. A character the code page lacks is one no search text
 // holds, and no delimiter, so that a word running through it stays one word.
@@ -270,7 +271,7 @@ bool TCustomMemoSource::InternalFind(int32_t& len) {
             strings = &FSelection;
         }
         std::optional<TCodePageLines> view;
-        if (FFileEncoding.HeldAsUtf8) {
+        if (FFileEncoding.HasMultiByteChars()) {
             view.emplace(*strings, FFileEncoding);
             strings = &*view;
             point.X = view->ToView(point.X, point.Y);

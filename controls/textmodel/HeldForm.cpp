@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 
 #include "controls/textmodel/CommandScope.h"
@@ -39,12 +40,59 @@ int32_t HeldChars::StartOf(const std::string& held, bool utf8, int32_t index) {
     return index;
 }
 
+bool HeldChars::IsLeadByte(uint32_t codePage, uint8_t byte) {
+    // The tables of the few double-byte code pages, read once from the platform: asking it for
+    // every byte would cost a call into the platform for each column the view maps.
+    struct TTable {
+        uint32_t codePage;
+        std::array<bool, 256> lead;
+    };
+    static const std::array<TTable, 5> tables = [] {
+        std::array<TTable, 5> t{{{932, {}}, {936, {}}, {949, {}}, {950, {}}, {20932, {}}}};
+        for (TTable& table : t)
+            for (int b = 0x80; b < 0x100; ++b)
+                table.lead[size_t(b)] = IsDBCSLeadByteEx(table.codePage, BYTE(b)) != 0;
+        return t;
+    }();
+    for (const TTable& table : tables)
+        if (table.codePage == codePage)
+            return table.lead[byte];
+    return false;
+}
+
+int32_t HeldChars::LengthAt(const std::string& held, const TFileEncoding& form, int32_t index) {
+    if (form.HeldAsUtf8 || !form.LeadBytePage)
+        return LengthAt(held, form.HeldAsUtf8, index);
+    if (index < 0 || index + 1 >= Len(held) || !IsLeadByte(form.LeadBytePage, uint8_t(held[size_t(index)])))
+        return 1;
+    // Every double-byte code page ends its characters in a byte from 0x40 on, but 0x7F: a
+    // blank, a tab, a digit or a mark of the markup after a lead byte is a character of its own.
+    const uint8_t trail = uint8_t(held[size_t(index) + 1]);
+    return trail >= 0x40 && trail != 0x7F ? 2 : 1;
+}
+
+int32_t HeldChars::StartOf(const std::string& held, const TFileEncoding& form, int32_t index) {
+    if (form.HeldAsUtf8 || !form.LeadBytePage)
+        return StartOf(held, form.HeldAsUtf8, index);
+    if (index <= 0 || index >= Len(held))
+        return index;
+    // A trail byte may be any byte a lead byte can be, so only a walk from the line's start
+    // tells the one from the other.
+    int32_t at = 0;
+    for (;;) {
+        const int32_t next = at + LengthAt(held, form, at);
+        if (next > index)
+            return at;
+        at = next;
+    }
+}
+
 // ---------------------------------------------------------------- characters at columns
 
 void TCustomMemoSource::CharBounds(int32_t line, int32_t col, int32_t& begin, int32_t& end) const {
     begin = col;
     end = col + 1;
-    if (!FFileEncoding.HeldAsUtf8 || line < 0 || line >= GetStrCount() || col < 0)
+    if (!FFileEncoding.HasMultiByteChars() || line < 0 || line >= GetStrCount() || col < 0)
         return;
     const std::string& s = FStrings.GetRaw(line);
     // Columns count bytes up to the first tab; only a line with a tab before the column needs the
@@ -57,9 +105,9 @@ void TCustomMemoSource::CharBounds(int32_t line, int32_t col, int32_t& begin, in
     if (index >= Len(s) || s[size_t(index)] == '\t')
         return;
     // No character holds a tab, so its bytes stand in consecutive columns.
-    const int32_t start = HeldChars::StartOf(s, true, index);
+    const int32_t start = HeldChars::StartOf(s, FFileEncoding, index);
     begin = col - (index - start);
-    end = begin + HeldChars::LengthAt(s, true, start);
+    end = begin + HeldChars::LengthAt(s, FFileEncoding, start);
 }
 
 int32_t TCustomMemoSource::CharEdge(int32_t line, int32_t col, bool forward) const {
@@ -79,7 +127,7 @@ void TCustomMemoSource::WholeChars(int32_t line, int32_t& from, int32_t& to) con
 void TCustomMemoSource::KeepBlockOnCharacters() {
     // A column block's corners are columns of every line it spans; each line takes whole
     // characters where it is cut (WholeChars), so only a stream block's ends are moved here.
-    if (!FFileEncoding.HeldAsUtf8 || FSelectionType != stStreamSel || (MemoState & msUndo))
+    if (!FFileEncoding.HasMultiByteChars() || FSelectionType != stStreamSel || (MemoState & msUndo))
         return;
     FBlockBegin.Char = CharEdge(FBlockBegin.Line, FBlockBegin.Char, false);
     FBlockEnd.Char = CharEdge(FBlockEnd.Line, FBlockEnd.Char, true);

@@ -460,7 +460,7 @@ void TCustomMemoSource::DoWithBlockStr(uint8_t reason, bool restoreCaret,
     // A column block cuts each line at whole characters of its own, so in text held as UTF-8 a
     // line's part may begin left of the block's column: each goes back where it was taken from.
     std::vector<int32_t> starts;
-    if (column && FFileEncoding.HeldAsUtf8)
+    if (column && FFileEncoding.HasMultiByteChars())
         for (size_t i = 0; i < lines.size(); ++i)
             starts.push_back(CharEdge(start.Line + int32_t(i), start.Char, false));
     DeleteBlock();

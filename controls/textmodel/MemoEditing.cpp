@@ -165,7 +165,17 @@ bool TCustomMemoSource::Insert(const std::string& text) {
         EndUndoBlock();
     }
     FBookMarks.CharChanged(line, col, FInsertWidth);
-    UpdatePositions(soInsert, growth);
+    // A tab after the text takes up some of its width: places beyond the tab move by less.
+    if (pad == 0 && blanks == 0 && s.find('\t', size_t(idx) + text.size()) != std::string::npos) {
+        const std::string before = s.substr(0, size_t(idx)) + s.substr(size_t(idx) + text.size());
+        UpdatePositionsOnLine([&](int32_t c) {
+            const int32_t at = FTabs.RealIndex(before, c);
+            const int32_t within = at < Len(before) ? 0 : c - FTabs.RelativeIndex(before, at);
+            return FTabs.RelativeIndex(s, at >= idx ? at + count : at) + within;
+        });
+    } else {
+        UpdatePositions(soInsert, growth);
+    }
     UpdateChanged(line, line);
     bool endChanged = UpdateString(line);
     LineLengthChanged(line, endChanged);
@@ -344,10 +354,10 @@ void TCustomMemoSource::DeleteRight(int32_t count) {
     if (n <= 0)
         return;
     // A character of several bytes goes whole; replays take back exactly what was recorded.
-    if (FFileEncoding.HeldAsUtf8 && !FReplaying) {
-        const int32_t start = HeldChars::StartOf(s, true, idx + n);
+    if (FFileEncoding.HasMultiByteChars() && !FReplaying) {
+        const int32_t start = HeldChars::StartOf(s, FFileEncoding, idx + n);
         if (start < idx + n)
-            n = start + HeldChars::LengthAt(s, true, start) - idx;
+            n = start + HeldChars::LengthAt(s, FFileEncoding, start) - idx;
     }
     const int32_t oldDisp = FTabs.RelativeIndex(s, Len(s));
     std::string removed = s.substr(size_t(idx), size_t(n));
@@ -365,8 +375,21 @@ void TCustomMemoSource::DeleteRight(int32_t count) {
             rec->ColorData = removedCd;
     }
     UpdateChanged(line, line);
+    // A tab after the deleted text takes back some of its width: places beyond the tab move by
+    // less, and places inside it come to the caret.
+    if (s.find('\t', size_t(idx)) != std::string::npos) {
+        const std::string before = s.substr(0, size_t(idx)) + removed + s.substr(size_t(idx));
+        UpdatePositionsOnLine([&](int32_t c) {
+            const int32_t at = FTabs.RealIndex(before, c);
+            if (at < idx + n)
+                return col;
+            const int32_t within = at < Len(before) ? 0 : c - FTabs.RelativeIndex(before, at);
+            return FTabs.RelativeIndex(s, at - n) + within;
+        });
+    } else {
+        UpdatePositions(soDeleteRight, width);
+    }
     DeleteLastEmptyLine();
-    UpdatePositions(soDeleteRight, width);
     FBookMarks.CharChanged(line, col + width - 1, -width);
     bool endChanged = UpdateString(line);
     LineLengthChanged(line, endChanged);

@@ -481,6 +481,19 @@ void TCustomMemoSource::MoveOverLines(TStringsOperation op, int32_t atLine, int3
     }
 }
 
+void TCustomMemoSource::UpdatePositionsOnLine(const std::function<int32_t(int32_t)>& column) {
+    const int32_t cl = FCaret.Line, cc = FCaret.Char;
+    auto shift = [&](TPosition& p, bool isBlockBegin) {
+        const bool block = (&p == &FBlockBegin || &p == &FBlockEnd) && FSelectionType == stBlockSel;
+        if (!block && p.Line == cl && (isBlockBegin ? p.Char >= cc : p.Char > cc))
+            p.Char = std::max(cc, column(p.Char));
+    };
+    shift(FBlockBegin, true);
+    shift(FBlockEnd, false);
+    for (auto& p : FCopies)
+        shift(*p, false);
+}
+
 void TCustomMemoSource::UpdatePositions(TStringsOperation op, int32_t delta, int32_t lines) {
     const int32_t cl = FCaret.Line, cc = FCaret.Char;
     auto shift = [&](TPosition& p, bool isBlockBegin) {

@@ -538,6 +538,10 @@ private:
     // Moves the tracked positions with an edit at the caret: `delta` columns, and for the edits of
     // whole lines `lines` line breaks.
     void UpdatePositions(TStringsOperation op, int32_t delta, int32_t lines = 0);
+    // After an insertion or deletion at the caret of a line with a tab after it: the places right
+    // of the caret on that line are mapped through the bytes they stand at, as the tab's width may
+    // change by another amount than the text's (`column` gives a place's new column).
+    void UpdatePositionsOnLine(const std::function<int32_t(int32_t)>& column);
     // Where the place (line, chr) goes when whole lines go in at (atLine, atChar) (soInsertLines:
     // `lines` line breaks, the last line's new part `width` columns wide; a place at atLine from
     // atChar on moves with the text after it when `right`) or come out (soDeleteLines: through

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "controls/textmodel/HeldForm.h"
 #include "framework/core/CodePage.h"
 
 namespace {
@@ -321,7 +322,7 @@ std::string TFileEncoding::CodePageView(const std::string& held, char unknown,
                                         std::vector<int32_t>* offsets) const {
     if (offsets)
         offsets->clear();
-    if (!HeldAsUtf8) {
+    if (!HasMultiByteChars()) {
         if (offsets)
             for (size_t i = 0; i <= held.size(); ++i)
                 offsets->push_back(int32_t(i));
@@ -332,6 +333,13 @@ std::string TFileEncoding::CodePageView(const std::string& held, char unknown,
     for (size_t i = 0; i < held.size();) {
         if (offsets)
             offsets->push_back(int32_t(i));
+        if (!HeldAsUtf8) {
+            // A double-byte character is no character of the code page; a byte alone is its own.
+            const int32_t n = HeldChars::LengthAt(held, *this, int32_t(i));
+            out += n > 1 ? unknown : held[i];
+            i += size_t(n);
+            continue;
+        }
         char b;
         out += TextCodePage::FromUnicode(NextHeld(held, true, i), b) ? b : unknown;
     }
@@ -343,7 +351,7 @@ std::string TFileEncoding::CodePageView(const std::string& held, char unknown,
 std::string
 TFileEncoding::ChangeCodePageText(const std::string& held,
                                   const std::function<std::string(const std::string&)>& routine) const {
-    if (!HeldAsUtf8)
+    if (!HasMultiByteChars())
         return routine(held);
     // Each character outside the code page stands in the view as a byte no routine changes.
     std::vector<int32_t> offsets;
@@ -356,8 +364,10 @@ TFileEncoding::ChangeCodePageText(const std::string& held,
     for (size_t k = 0; k < view.size(); ++k) {
         if (changed[k] == view[k])
             out.append(held, size_t(offsets[k]), size_t(offsets[k + 1] - offsets[k]));
-        else
+        else if (HeldAsUtf8)
             TextCodePage::AppendUtf8(out, TextCodePage::ToUnicode(uint8_t(changed[k])));
+        else
+            out += changed[k];
     }
     return out;
 }
@@ -429,6 +439,50 @@ bool Utf8ToCodePage(const std::string& bytes, size_t from, std::string& out, boo
 
 } // namespace
 
+uint32_t LeadBytePageOf(const std::string& charset) {
+    static const struct {
+        const char* name;
+        uint32_t codePage;
+    } pages[] = {
+        {"euc-kr", 949},
+        {"cseuckr", 949},
+        {"ks_c_5601-1987", 949},
+        {"korean", 949},
+        {"cp949", 949},
+        {"windows-949", 949},
+        {"uhc", 949},
+        {"euc-jp", 20932},
+        {"x-euc-jp", 20932},
+        {"cseucpkdfmtjapanese", 20932},
+        {"shift_jis", 932},
+        {"shift-jis", 932},
+        {"sjis", 932},
+        {"x-sjis", 932},
+        {"ms_kanji", 932},
+        {"csshiftjis", 932},
+        {"windows-31j", 932},
+        {"cp932", 932},
+        {"gbk", 936},
+        {"x-gbk", 936},
+        {"gb2312", 936},
+        {"csgb2312", 936},
+        {"gb_2312-80", 936},
+        {"euc-cn", 936},
+        {"x-euc-cn", 936},
+        {"cp936", 936},
+        {"windows-936", 936},
+        {"big5", 950},
+        {"csbig5", 950},
+        {"x-x-big5", 950},
+        {"big5-hkscs", 950},
+        {"cp950", 950},
+    };
+    for (const auto& p : pages)
+        if (charset == p.name)
+            return p.codePage;
+    return 0;
+}
+
 TFileEncoding DecodeFileText(std::string bytes, std::string& text) {
     TFileEncoding result;
     struct Mark {
@@ -472,6 +526,7 @@ TFileEncoding DecodeFileText(std::string bytes, std::string& text) {
     // A page that names another character set is that set, whatever its bytes look like.
     if (!mark && !declaredUtf8 && (!declared.empty() || !multiByte)) {
         text = std::move(bytes);
+        result.LeadBytePage = LeadBytePageOf(declared);
         return result;
     }
     bool valid = true;

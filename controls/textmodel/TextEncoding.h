@@ -21,12 +21,19 @@ struct TFileEncoding {
     // The file announced a Unicode form by its byte-order mark but its bytes are not that form:
     // they are held as they are.
     bool Undecodable = false;
+    // A page that names a character set of one- and two-byte characters (EUC-KR, EUC-JP,
+    // Shift_JIS, GBK, GB2312, Big5) is held byte for byte as code-page text; this is the
+    // platform's code page whose lead bytes say where each of its characters begins, so that
+    // nothing stands between the two bytes of one. 0 for every other text.
+    uint32_t LeadBytePage = 0;
 
     // Characters of the file that the editor shows as bytes rather than as themselves.
     bool HasUnshownCharacters() const { return HeldAsUtf8 || Undecodable; }
     // The file's form carries every character, so text held as code-page characters may go over
     // to UTF-8 to take one the code page lacks.
     bool CanHoldAsUtf8() const { return Encoding != teCodePage && !HeldAsUtf8; }
+    // Some characters of the held text take more than one byte.
+    bool HasMultiByteChars() const { return HeldAsUtf8 || LeadBytePage != 0; }
     // Code-page text (what the program's own strings hold: menus, dialogs, dictionaries) in the
     // form this text holds it.
     std::string HeldText(const std::string& codePageText) const;
@@ -89,6 +96,10 @@ private:
     std::string FText;
     std::vector<int32_t> FOffsets;
 };
+
+// The platform's code page of a character set name (in lower case) whose characters are one or
+// two bytes: 949 for EUC-KR, 932 for Shift_JIS and so on; 0 for any other name.
+uint32_t LeadBytePageOf(const std::string& charset);
 
 // Decodes a file's bytes into the text a source holds, and says how to write it back. The bytes
 // are taken: where the text is the bytes themselves they become it, not a copy of them.

@@ -33,6 +33,9 @@ void TListView::CreateParams(TCreateParams& Params) {
 }
 
 void TListView::CreateHandleDone() {
+    // The rows are asked for in UTF-16 (LVN_GETDISPINFOW), converted from the program's code page:
+    // narrow texts the window would read in the system's code page, other letters than those held.
+    SendMessageA(FHandle, CCM_SETUNICODEFORMAT, TRUE, 0);
     if (RowSelect)
         SendMessageA(FHandle, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     if (FSmallImages || FSmallImageHandle)
@@ -51,12 +54,13 @@ void TListView::InsertColumns() {
         ;
     int Index = 0;
     for (const TListColumn& C : FColumns) {
-        LVCOLUMNA Col{};
+        std::wstring Caption = CodePageToWide(ProgramCodePage, C.Caption);
+        LVCOLUMNW Col{};
         Col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-        Col.pszText = const_cast<char*>(C.Caption.c_str());
+        Col.pszText = Caption.data();
         Col.cx = C.Width;
         Col.iSubItem = Index;
-        SendMessageA(FHandle, LVM_INSERTCOLUMNA, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&Col));
+        SendMessageW(FHandle, LVM_INSERTCOLUMNW, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&Col));
         ++Index;
     }
 }
@@ -238,8 +242,10 @@ bool TListView::GetDisplayInfo(NMHDR* Header) {
             std::memcpy(Out, W.data(), N * sizeof(wchar_t));
             Out[N] = L'\0';
         } else {
-            size_t N = std::min(Text.size(), static_cast<size_t>(Item.cchTextMax - 1));
-            std::memcpy(Item.pszText, Text.data(), N);
+            // A window that still asks narrowly reads the system's code page.
+            const std::string Narrow = WideToCodePage(CP_ACP, CodePageToWide(ProgramCodePage, Text));
+            size_t N = std::min(Narrow.size(), static_cast<size_t>(Item.cchTextMax - 1));
+            std::memcpy(Item.pszText, Narrow.data(), N);
             Item.pszText[N] = '\0';
         }
     }

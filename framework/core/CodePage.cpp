@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "framework/core/SysUtils.h"
+
 std::wstring CodePageToWide(uint32_t CodePage, const std::string& Text) {
     if (Text.empty())
         return std::wstring();
@@ -33,4 +35,10 @@ std::string WideToCodePage(uint32_t CodePage, std::wstring Text) {
     if (Size > 0)
         WideCharToMultiByte(CodePage, Flags, Text.data(), int(Text.size()), S.data(), Size, Unknown, nullptr);
     return S;
+}
+
+int ProgramMessageBox(void* Owner, const std::string& Text, const std::string& Caption, uint32_t Flags) {
+    return MessageBoxW(static_cast<HWND>(Owner),
+                       CodePageToWide(ProgramCodePage, BreakLongWords(Text)).c_str(),
+                       CodePageToWide(ProgramCodePage, Caption).c_str(), Flags);
 }

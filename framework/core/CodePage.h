@@ -16,3 +16,8 @@ std::wstring CodePageToWide(uint32_t CodePage, const std::string& Text);
 // look-alike: also one beyond 16 bits, which no code page but UTF-8 holds (platforms differ on how
 // many marks its two units would make). UTF-8 takes every character.
 std::string WideToCodePage(uint32_t CodePage, std::wstring Text);
+
+// The platform's message box (MessageBoxW; Owner a window or none) with the program's own text and
+// caption, its long words broken (BreakLongWords). The narrow box would read their bytes in the
+// system's code page and show other letters than the program holds.
+int ProgramMessageBox(void* Owner, const std::string& Text, const std::string& Caption, uint32_t Flags);

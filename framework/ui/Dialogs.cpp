@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "framework/core/CodePage.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Forms.h"
 #include "framework/ui/Printers.h"
@@ -188,7 +189,7 @@ int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Butto
                                (Buttons & ~mbHelp) ? Buttons : TMsgDlgButtons(Buttons | mbOK)}))
         return *Answer;
     if (Platform)
-        return MessageBoxA(DialogOwner(), BreakLongWords(Msg).c_str(), Caption.c_str(), Icon | *Platform);
+        return ProgramMessageBox(DialogOwner(), Msg, Caption, Icon | *Platform);
     std::unique_ptr<TForm> Form(CreateMessageDialog(Msg, DlgType, Buttons));
     Form->SetHelpContext(HelpCtx);
     return Form->ShowModal();

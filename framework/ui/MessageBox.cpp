@@ -1,5 +1,6 @@
 #include "framework/ui/MessageBox.h"
 
+#include "framework/core/CodePage.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Application.h"
 
@@ -90,8 +91,7 @@ int ShowMessageBox(const std::string& Text, const std::string& Caption, UINT Fla
     if (BoxFunc())
         return BoxFunc()(TMessageBoxRequest{Text, Caption, Flags, ButtonsOfFlags(Flags), Owner});
     // A window gone meanwhile would make the platform refuse the box.
-    return MessageBoxA(Owner && IsWindow(Owner) ? Owner : DialogOwner(), BreakLongWords(Text).c_str(),
-                       Caption.c_str(), Flags);
+    return ProgramMessageBox(Owner && IsWindow(Owner) ? Owner : DialogOwner(), Text, Caption, Flags);
 }
 
 std::optional<int> AnswerFromSeam(const TMessageBoxRequest& Request) {

@@ -36,6 +36,8 @@
 #include <io.h>
 #include <shellapi.h>
 
+#include "framework/core/CodePage.h"
+
 namespace {
 
 constexpr DWORD kErrorInvalidFlags = 1004;
@@ -1656,8 +1658,8 @@ BOOL KillTimer(HWND, UINT_PTR) {
 }
 
 // A box nobody can answer fails; its text goes to the error stream so that it is not lost.
-int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {
-    std::fprintf(stderr, "[box] %s: %s\n", caption ? caption : "", text ? text : "");
+int ProgramMessageBox(void*, const std::string& text, const std::string& caption, uint32_t) {
+    std::fprintf(stderr, "[box] %s: %s\n", caption.c_str(), text.c_str());
     fail(ERROR_CALL_NOT_IMPLEMENTED);
     return 0;
 }

@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
 
 #include "KeyInput.h"
 #include "MemoTestSupport.h"
 #include "UiTestSupport.h"
+#include "controls/foundation/FontWidthCache.h"
 #include "controls/memo/MemoAttributes.h"
+#include "controls/memo/MemoDrawSink.h"
 #include "controls/textmodel/LanguageParsers.h"
+#include "framework/core/Streams.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/PngWriter.h"
 
@@ -54,10 +58,51 @@ protected:
         ReleaseDC(Memo->Handle(), DC);
         return TColor(C);
     }
+    // The memo's text area as the screen shows it now, and as a fresh paint of the text model
+    // draws it, without the caret.
+    void ScreenAndFreshPaint(TBitmap& Screen, TBitmap& Fresh) {
+        const HWND W = Memo->Handle();
+        UpdateWindow(W);
+        HideCaret(W);
+        const int Width = Memo->ClientWidth(), Height = Memo->ClientHeight();
+        Screen.SetSize(Width, Height);
+        HDC DC = GetDC(W);
+        BitBlt(Screen.Canvas().Handle(), 0, 0, Width, Height, DC, 0, 0, SRCCOPY);
+        ReleaseDC(W, DC);
+        ShowCaret(W);
+        Fresh.SetSize(Width, Height);
+        TCanvasDrawSink Sink(Fresh.Canvas());
+        Memo->PaintTo(Sink, RECT{0, 0, Width, Height});
+    }
+    // The text of every row painted from the text model, by row.
+    std::vector<std::string> PaintedRows() {
+        TRecordingSink Sink;
+        Memo->PaintTo(Sink, RECT{0, 0, Memo->ClientWidth(), Memo->ClientHeight()});
+        std::vector<std::string> Rows(size_t(Memo->ClientHeight() / 16 + 1));
+        for (const TRecordedOp& Op : Sink.Ops)
+            if (Op.Kind == TRecordedOp::opText && Op.R.left >= Memo->GetPaintX() &&
+                size_t(Op.R.top / 16) < Rows.size())
+                Rows[size_t(Op.R.top / 16)] += Op.Text;
+        return Rows;
+    }
     TDigitParser Parser;
     std::unique_ptr<TForm> Form;
     THSMemo* Memo = nullptr;
 };
+
+std::string FileBytes(const std::string& Path) {
+    std::ifstream F(Path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(F), {});
+}
+
+// Characters of bytes in a code page, by the platform; empty when they are not of that code page.
+std::wstring CharactersOf(const std::string& Bytes, UINT CodePage) {
+    std::wstring Out(Bytes.size(), L'\0');
+    const int N = MultiByteToWideChar(CodePage, MB_ERR_INVALID_CHARS, Bytes.data(), int(Bytes.size()),
+                                      Out.data(), int(Out.size()));
+    Out.resize(size_t(std::max(N, 0)));
+    return Out;
+}
 
 TEST_F(MemoWindow, PaintedPixelsAgreeWithTheRecordedCells) {
     Memo->SetText("<p>Hello 42 ###</p>\r\nplain text 7\r\n# marked\r\n\r\nlast 123");
@@ -469,6 +514,159 @@ TEST_F(MemoWindow, ARealPageWrapsScrollsAndMapsBack) {
     CaptureClient(*Form, Shot);
     SavePng(Shot, TestOutputFolder() + "\\MemoRealPage.png");
     Memo->GetSource()->SetSyntaxParser(&Parser);
+}
+
+// Keys pressed into real pages, line after line: Home, Shift+Right three times and Shift+X in
+// Turkish and Japanese pages (both held as UTF-8), Home, Right twice and Delete in a Korean
+// page in EUC-KR. Each edit changes the characters the keys say and keeps the page in its character
+// set; after each, every visible row paints the text model's line, and the screen shows what a
+// fresh paint of the model draws, in cells of one width and in the memo's own font, wrapped.
+TEST_F(MemoWindow, KeysOnRealPagesLeaveTheScreenShowingTheTextModel) {
+    const std::string Manual = "Z:\\usr\\share\\doc\\apache2-doc\\manual\\";
+    struct Case {
+        const char* Name;
+        std::string Page;
+        UINT CodePage; // of the held bytes
+        std::vector<TKeyStroke> Keys;
+        // The line's characters after the keys, from those before.
+        std::function<std::wstring(std::wstring)> Edit;
+    } Cases[] = {
+        {"Turkish",
+         Manual + "tr\\env.html",
+         CP_UTF8,
+         {{VK_HOME}, {VK_RIGHT, kmShift, 3}, {'X', kmShift}},
+         [](std::wstring L) { return L"X" + L.substr(3); }},
+        {"Japanese",
+         Manual + "ja\\bind.html",
+         CP_UTF8,
+         {{VK_HOME}, {VK_RIGHT, kmShift, 3}, {'X', kmShift}},
+         [](std::wstring L) { return L"X" + L.substr(3); }},
+        {"Korean",
+         Manual + "ko\\bind.html",
+         949,
+         {{VK_HOME}, {VK_RIGHT, 0, 2}, {VK_DELETE}},
+         [](std::wstring L) { return L.erase(2, 1); }},
+    };
+    bool FormShown = false;
+    // In cells of one width, unwrapped; then in the memo's own font, wrapped.
+    for (bool Wrapped : {false, true})
+        for (const Case& C : Cases) {
+            SCOPED_TRACE(std::string(C.Name) + (Wrapped ? ", wrapped" : ""));
+            const std::string Bytes = FileBytes(C.Page);
+            if (Bytes.empty())
+                GTEST_SKIP() << "apache2-doc is not installed";
+            if (Wrapped) {
+                Memo->SetFixedMetrics(0, 0);
+                Memo->SetUseMonoFont(false);
+                Memo->SetWordWrap(true);
+            }
+            TCustomMemoSource* S = Memo->GetSource();
+            S->SetSyntaxParser(nullptr);
+            TMemoryStream Stream;
+            Stream.WriteString(Bytes);
+            Stream.SetPosition(0);
+            S->LoadFromStream(Stream);
+            ASSERT_EQ(S->FileEncoding().HeldAsUtf8, C.CodePage == CP_UTF8);
+            if (!FormShown)
+                ShowForm();
+            FormShown = true;
+            int Edited = 0;
+            for (int32_t Line = 0; Line < S->GetStrCount() && Edited < 14; ++Line) {
+                const std::string Before = S->Strings().GetRaw(Line);
+                const std::wstring Chars = CharactersOf(Before, C.CodePage);
+                // Lines of words with characters beyond ASCII, that Home takes to their start.
+                if (Chars.size() < 6 || Before.find('\t') != std::string::npos || Before[0] == ' ' ||
+                    std::none_of(Before.begin(), Before.end(), [](char Ch) { return uint8_t(Ch) >= 0x80; }))
+                    continue;
+                ++Edited;
+                S->JumpTo(0, Line);
+                Memo->SetFocus();
+                ASSERT_TRUE(SendKeys(C.Keys));
+                ASSERT_TRUE(PumpUntil([&] { return S->Strings().GetRaw(Line) != Before; }))
+                    << "line " << Line;
+                PumpUntil([] { return false; }, 50);
+                const std::string After = S->Strings().GetRaw(Line);
+                EXPECT_EQ(CharactersOf(After, C.CodePage), C.Edit(Chars)) << "line " << Line;
+                const std::vector<std::string> Rows = Wrapped ? std::vector<std::string>() : PaintedRows();
+                for (int32_t Row = 0; Row < int32_t(Rows.size()) - 1; ++Row) {
+                    const int32_t RowLine = Memo->WinLine() + Row;
+                    if (RowLine >= S->GetStrCount())
+                        break;
+                    const std::string Model = S->Strings().Get(RowLine);
+                    const std::string Visible = Model.size() > size_t(Memo->WinChar())
+                                                    ? Model.substr(size_t(Memo->WinChar()))
+                                                    : std::string();
+                    EXPECT_EQ(Rows[size_t(Row)], Visible.substr(0, Rows[size_t(Row)].size()))
+                        << "line " << RowLine;
+                    EXPECT_GE(Rows[size_t(Row)].size(), std::min<size_t>(Visible.size(), 40))
+                        << "line " << RowLine;
+                }
+                TBitmap Screen, Fresh;
+                ScreenAndFreshPaint(Screen, Fresh);
+                int Differing = 0;
+                for (int Y = 0; Y < Screen.Height(); ++Y)
+                    Differing += std::memcmp(Screen.ScanLine(Y) + Memo->GetPaintX() * 3,
+                                             Fresh.ScanLine(Y) + Memo->GetPaintX() * 3,
+                                             size_t((Screen.Width() - Memo->GetPaintX()) * 3)) != 0;
+                EXPECT_EQ(Differing, 0) << "line " << Line;
+            }
+            EXPECT_GE(Edited, 10);
+            TBitmap Shot;
+            CaptureClient(*Form, Shot);
+            SavePng(Shot, TestOutputFolder() + "\\MemoKeysOn" + C.Name +
+                              (Wrapped ? "WrappedPage.png" : "Page.png"));
+        }
+    Memo->GetSource()->SetSyntaxParser(&Parser);
+}
+
+// The memo draws and measures the program's own letters on every system: the same on a system of
+// code page 1251 (where the bytes of "é" and "€" are other letters) as on one of 1252. A run drawn
+// by the memo's painter is the run the platform draws from the same characters in UTF-16, and the
+// widths the layout uses are those of these characters.
+TEST_F(MemoWindow, ThePaintShowsTheProgramsLettersOnEverySystem) {
+    const std::string Held = "Caf\xE9 \x80 na\xEFve";
+    const std::wstring Letters = L"Caf\u00E9 \u20AC na\u00EFve";
+    TFont& F = Memo->Font();
+    const int W = 200, H = 24;
+    TBitmap Painted, Expected;
+    for (TBitmap* B : {&Painted, &Expected}) {
+        B->SetSize(W, H);
+        B->Canvas().Brush().SetColor(clWhite);
+        B->Canvas().FillRect(RECT{0, 0, W, H});
+    }
+    {
+        TCanvasDrawSink Sink(Painted.Canvas());
+        Sink.TextOut(RECT{0, 0, W, H}, 2, 2, Held, F, clBlack, clWhite, false, nullptr);
+    }
+    TCanvas& C = Expected.Canvas();
+    C.Font().Assign(F);
+    C.TextExtent("");
+    SetTextColor(C.Handle(), RGB(0, 0, 0));
+    SetBkColor(C.Handle(), RGB(255, 255, 255));
+    const RECT Cell{0, 0, W, H};
+    ExtTextOutW(C.Handle(), 2, 2, ETO_CLIPPED | ETO_OPAQUE, &Cell, Letters.data(), UINT(Letters.size()),
+                nullptr);
+    int Differing = 0;
+    for (int Y = 0; Y < H; ++Y)
+        Differing += std::memcmp(Painted.ScanLine(Y), Expected.ScanLine(Y), size_t(Painted.RowBytes())) != 0;
+    EXPECT_EQ(Differing, 0);
+    SIZE Size{};
+    GetTextExtentPoint32W(C.Handle(), Letters.data(), int(Letters.size()), &Size);
+    EXPECT_EQ(FontManager().GetWidth(F.Handle(), Held.data(), int(Held.size())), Size.cx);
+
+    // The memo shows the line with them, and its picture is kept for people to look at.
+    Memo->SetFixedMetrics(0, 0);
+    Memo->SetUseMonoFont(false);
+    Memo->SetText(Held);
+    ShowForm();
+    Memo->SetCaretPoint(POINT{int32_t(Held.size()), 0});
+    UpdateWindow(Memo->Handle());
+    EXPECT_EQ(Memo->TextToPixelPoint(POINT{int32_t(Held.size()), 0}).x -
+                  Memo->TextToPixelPoint(POINT{0, 0}).x,
+              Size.cx);
+    TBitmap Shot;
+    CaptureClient(*Form, Shot);
+    SavePng(Shot, TestOutputFolder() + "\\MemoLetters" + std::to_string(GetACP()) + ".png");
 }
 
 TEST_F(MemoWindow, KeysMoveTheCaretTypeAndSelect) {

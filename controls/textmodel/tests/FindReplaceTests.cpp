@@ -553,4 +553,38 @@ TEST(FindReplace, APageHeldAsUtf8IsSearchedByCharacters) {
     }
 }
 
+// A page in Shift_JIS, whose trail bytes may be ASCII: "A" and a backslash are found where they
+// stand alone, never as the second byte of "ア" or "表"; a replacement leaves those whole.
+TEST(FindReplace, APageInADoubleByteCharacterSetIsSearchedByCharacters) {
+    // "アA表\\": ア at columns 0-1 (trail "A"), A at 2, 表 at 3-4 (trail "\\"), the backslash at 5.
+    const std::string line = "\x83\x41"
+                             "A\x95\x5C\\";
+    struct Case {
+        const char* name;
+        uint32_t flags;
+        const char* find;
+        const char* replace;
+        const char* carets;
+        std::string result;
+    } cases[] = {
+        {"a letter", fCase, "A", nullptr, "3,1 -", line},
+        {"a backslash", 0, "\\", nullptr, "6,1 -", line},
+        {"backward, and on into the line above", fBack, "A", nullptr, "2,1 8,0", line},
+        {"replacing", fCase | fAll, "A", "B", "-",
+         "\x83\x41"
+         "B\x95\x5C\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemoSource source;
+        LoadFileBytes(source, "<meta charset=\"Shift_JIS\">\r\n" + line);
+        ASSERT_EQ(source.FileEncoding().LeadBytePage, 932u);
+        source.JumpTo(c.flags & fBack ? 6 : 0, 1);
+        FreshOptions(c.flags | fFromCursor, c.find, c.replace ? c.replace : "");
+        Boxes boxes;
+        EXPECT_EQ(c.carets, SearchCarets(source, c.replace != nullptr, c.replace ? 0 : 1));
+        EXPECT_EQ(c.result, source.Strings().GetRaw(1));
+    }
+}
+
 } // namespace

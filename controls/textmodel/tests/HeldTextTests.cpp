@@ -2,6 +2,9 @@
 // form the page holds its text: UTF-8 bytes in a page held as UTF-8, code-page bytes elsewhere.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+
 #include "SourceTestUtil.h"
 #include "controls/textmodel/HeldForm.h"
 #include "framework/ui/Clipbrd.h"
@@ -190,6 +193,22 @@ namespace {
 const std::string kLine1 = "caf\xC3\xA9 \xE2\x86\x92 x";
 const std::string kLine2 = "\t\xE7\xB4\x94\xF0\x9F\x98\x80!";
 
+// The block's columns, as "begin-end".
+std::string Marked(const TCustomMemoSource& s) {
+    return std::to_string(s.BlockBegin().Char) + "-" + std::to_string(s.BlockEnd().Char);
+}
+
+// Shift+Right from a column of line 1, a cut and a paste at the line's end: answers the block marked.
+std::string CutOneToLineEnd(TMemoSource& s, int32_t col) {
+    s.JumpTo(col, 1);
+    s.MarkRight();
+    const std::string marked = Marked(s);
+    s.CutBlock();
+    s.JumpToLineEnd();
+    s.PasteBlock();
+    return marked;
+}
+
 std::string Positions(const TCustomMemoSource& s, const std::function<void()>& step, int times) {
     std::string out;
     for (int i = 0; i < times; ++i) {
@@ -200,6 +219,187 @@ std::string Positions(const TCustomMemoSource& s, const std::function<void()>& s
 }
 
 } // namespace
+
+// Where characters begin in a page of a double-byte character set, by the platform's lead-byte
+// tables: a lead byte takes the byte after it unless that byte ends no character of any such set
+// (a blank, a tab, a digit, a mark of the markup), and a trail byte may look like a lead byte or
+// like ASCII, so only its place after a lead tells.
+TEST(HeldText, CharactersOfADoubleBytePageBeginWhereTheLeadByteTablesSay) {
+    struct Case {
+        const char* name;
+        uint32_t codePage;
+        std::string held;
+        std::vector<int32_t> starts;  // for every byte, where its character begins
+        std::vector<int32_t> lengths; // for every character, its bytes
+    } cases[] = {
+        // "한국" and a blank.
+        {"EUC-KR", 949, "\xC7\xD1\xB1\xB9 ", {0, 0, 2, 2, 4}, {2, 2, 1}},
+        // "ア", "A" and "表", whose trail byte is a backslash.
+        {"Shift_JIS with ASCII trail bytes",
+         932,
+         "\x83\x41"
+         "A\x95\x5C",
+         {0, 0, 2, 3, 3},
+         {2, 1, 2}},
+        {"a lead byte before a blank and at the end", 949, "\xC7 \xC7", {0, 1, 2}, {1, 1, 1}},
+        {"Big5", 950, "\xA4\xA4\xA4\xE5", {0, 0, 2, 2}, {2, 2}},
+        {"GBK",
+         936,
+         "\xD6\xD0"
+         "a\xCE\xC4",
+         {0, 0, 2, 3, 3},
+         {2, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFileEncoding form;
+        form.LeadBytePage = c.codePage;
+        std::vector<int32_t> lengths;
+        for (int32_t i = 0; i < int32_t(c.held.size()); ++i) {
+            EXPECT_EQ(HeldChars::StartOf(c.held, form, i), c.starts[size_t(i)]) << i;
+            if (c.starts[size_t(i)] == i)
+                lengths.push_back(HeldChars::LengthAt(c.held, form, i));
+        }
+        EXPECT_EQ(lengths, c.lengths);
+        // The platform reads as many characters from text of its character set.
+        const int n = MultiByteToWideChar(c.codePage, MB_ERR_INVALID_CHARS, c.held.data(), int(c.held.size()),
+                                          nullptr, 0);
+        if (n > 0) {
+            EXPECT_EQ(n, int(c.lengths.size()));
+        }
+    }
+}
+
+// A page that names a double-byte character set, as a user edits it: no key, selection, block
+// command or search stands between the two bytes of a character, and what is saved is still that
+// character set.
+TEST(HeldText, KeysSelectionsAndBlocksKeepTheCharactersOfADoubleBytePageWhole) {
+    TMemoryClipboardInPlace clipboard;
+    const std::string meta = "<meta charset=\"EUC-KR\">\r\n";
+    // "a한국 b어": 한 at columns 1-2, 국 at 3-4, 어 at 7-8.
+    const std::string line = "a\xC7\xD1\xB1\xB9 b\xBE\xEE";
+    using TAction = std::function<std::string(TMemoSource&)>;
+    struct Case {
+        const char* name;
+        TAction action;
+        std::string seen, saved;
+    } cases[] = {
+        {"Right",
+         [](TMemoSource& s) {
+             return Positions(
+                 s, [&] { s.CursorRight(); }, 6);
+         },
+         "1,1 3,1 5,1 6,1 7,1 9,1", line},
+        {"Left",
+         [](TMemoSource& s) {
+             s.JumpToLineEnd();
+             return Positions(
+                 s, [&] { s.CursorLeft(); }, 4);
+         },
+         "7,1 6,1 5,1 3,1", line},
+        {"Right twice, Delete",
+         [](TMemoSource& s) {
+             s.CursorRight(), s.CursorRight();
+             s.DeleteCharRight();
+             return CaretText(s);
+         },
+         "3,1", "a\xC7\xD1 b\xBE\xEE"},
+        {"Backspace",
+         [](TMemoSource& s) {
+             s.JumpTo(5, 1);
+             s.DeleteCharLeft();
+             return CaretText(s);
+         },
+         "3,1", "a\xC7\xD1 b\xBE\xEE"},
+        {"a jump into a character from the left goes past it",
+         [](TMemoSource& s) {
+             s.JumpTo(2, 1);
+             return CaretText(s);
+         },
+         "3,1", line},
+        {"Shift+Right, cut, paste at the end", [](TMemoSource& s) { return CutOneToLineEnd(s, 1); }, "1-3",
+         "a\xB1\xB9 b\xBE\xEE\xC7\xD1"},
+        {"a block set inside characters takes them whole",
+         [](TMemoSource& s) {
+             s.SetSelection(stStreamSel, 2, 1, 8, 1);
+             const std::string marked = Marked(s);
+             s.DeleteBlock();
+             return marked;
+         },
+         "1-9", "a"},
+        {"a column block cuts at whole characters",
+         [](TMemoSource& s) {
+             s.SetSelection(stBlockSel, 2, 1, 2, 1);
+             s.DeleteBlock();
+             return std::string();
+         },
+         "", "a\xB1\xB9 b\xBE\xEE"},
+        {"a change of case leaves the characters alone",
+         [](TMemoSource& s) {
+             s.SetSelection(stStreamSel, 0, 1, 9, 1);
+             s.UpperCaseBlock();
+             return std::string();
+         },
+         "", "A\xC7\xD1\xB1\xB9 B\xBE\xEE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemoSource s;
+        LoadFileBytes(s, meta + line);
+        ASSERT_EQ(s.FileEncoding().LeadBytePage, 949u);
+        s.JumpTo(0, 1);
+        EXPECT_EQ(c.action(s), c.seen);
+        const std::string saved = s.SaveToFileData();
+        EXPECT_EQ(saved, meta + c.saved);
+        EXPECT_GT(MultiByteToWideChar(949, MB_ERR_INVALID_CHARS, saved.data(), int(saved.size()), nullptr, 0),
+                  0);
+        while (s.UndoAvailable())
+            s.Undo();
+        EXPECT_EQ(s.SaveToFileData(), meta + line);
+    }
+}
+
+// A real Korean page in EUC-KR: on every line Right stops only between characters, as the
+// platform reads them; Right twice and Delete on each line that holds Korean text leave a page the
+// platform still reads whole as EUC-KR, one character shorter for each.
+TEST(HeldText, RightAndDeleteOnARealKoreanPageKeepItEucKr) {
+    std::ifstream f("Z:\\usr\\share\\doc\\apache2-doc\\manual\\ko\\bind.html", std::ios::binary);
+    if (!f)
+        GTEST_SKIP() << "apache2-doc is not installed";
+    const std::string page{std::istreambuf_iterator<char>(f), {}};
+    const auto characters = [](const std::string& bytes) {
+        return MultiByteToWideChar(949, MB_ERR_INVALID_CHARS, bytes.data(), int(bytes.size()), nullptr, 0);
+    };
+    ASSERT_GT(characters(page), 0);
+    TMemoSource s;
+    LoadFileBytes(s, page);
+    ASSERT_EQ(s.FileEncoding().LeadBytePage, 949u);
+    int edited = 0;
+    for (int32_t line = 0; line < s.GetStrCount(); ++line) {
+        const std::string text = s.Strings().GetRaw(line);
+        if (text.find('\t') != std::string::npos ||
+            std::none_of(text.begin(), text.end(), [](char c) { return uint8_t(c) >= 0x80; }))
+            continue;
+        s.JumpTo(0, line);
+        for (int32_t last = -1; s.GetCurChar() != last && s.GetCurChar() < int32_t(text.size());) {
+            last = s.GetCurChar();
+            s.CursorRight();
+            const std::string before =
+                text.substr(0, size_t(std::min<int32_t>(s.GetCurChar(), int32_t(text.size()))));
+            ASSERT_TRUE(before.empty() || characters(before) > 0)
+                << "line " << line << " column " << s.GetCurChar();
+        }
+        const std::string whole = s.SaveToFileData();
+        s.JumpTo(0, line);
+        s.CursorRight(), s.CursorRight();
+        s.DeleteCharRight();
+        const std::string saved = s.SaveToFileData();
+        ASSERT_GT(characters(saved), 0) << "line " << line;
+        EXPECT_EQ(characters(saved), characters(whole) - 1) << "line " << line;
+        ++edited;
+    }
+    EXPECT_GT(edited, 10);
+}
 
 // In a page held as UTF-8 every key moves, selects and deletes whole characters, whichever way it
 // comes at one: the caret steps over a character, a place inside one is left the way the caret
@@ -288,17 +488,7 @@ TEST(HeldText, KeysMoveSelectAndDeleteWholeCharacters) {
              return CaretText(s);
          },
          "9,2", kLine1, "\t\xF0\x9F\x98\x80!"},
-        {"Shift+Right, cut and paste at the line's end",
-         [](TMemoSource& s) {
-             s.JumpTo(3, 1);
-             s.MarkRight();
-             const std::string marked =
-                 std::to_string(s.BlockBegin().Char) + "-" + std::to_string(s.BlockEnd().Char);
-             s.CutBlock();
-             s.JumpToLineEnd();
-             s.PasteBlock();
-             return marked;
-         },
+        {"Shift+Right, cut and paste at the line's end", [](TMemoSource& s) { return CutOneToLineEnd(s, 3); },
          "3-5", "caf \xE2\x86\x92 x\xC3\xA9", kLine2},
         {"word moves",
          [](TMemoSource& s) {
@@ -310,8 +500,7 @@ TEST(HeldText, KeysMoveSelectAndDeleteWholeCharacters) {
         {"a block set inside characters takes them whole",
          [](TMemoSource& s) {
              s.SetSelection(stStreamSel, 4, 1, 7, 1);
-             const std::string marked =
-                 std::to_string(s.BlockBegin().Char) + "-" + std::to_string(s.BlockEnd().Char);
+             const std::string marked = Marked(s);
              s.CopyBlock();
              s.DeleteBlock();
              s.JumpTo(0, 2);

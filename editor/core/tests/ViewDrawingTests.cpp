@@ -6,9 +6,11 @@
 #include "editor/core/ListView.h"
 #include "framework/ui/ExtCtrls.h"
 #include "framework/ui/Forms.h"
+#include "framework/ui/PngWriter.h"
 
 #include <commctrl.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -208,6 +210,50 @@ TEST_F(ViewDrawingTest, TheSelectedRowIsHighlightedWithAndWithoutTheFocus) {
         EXPECT_EQ(Pixel((Row.top + Row.bottom) / 2), ColorToRGB(clHighlight));
         EXPECT_EQ(Pixel(Row.bottom + 4), ColorToRGB(clWindow));
     }
+}
+
+// The messages list shows the program's own letters on every system, in its rows and its column
+// headings: the same on a system of code page 1251 (where the bytes of "é" and "€" are other
+// letters) as on one of 1252, as another program reading the list sees them too.
+TEST_F(ViewDrawingTest, TheListShowsTheProgramsLettersOnEverySystem) {
+    TForm Form(nullptr);
+    Form.SetBounds(0, 0, 320, 120);
+    auto* L = new TListView(&Form);
+    L->SetParent(&Form);
+    L->SetAlign(TAlign::alClient);
+    L->SetColumns({{"Typ\xE9", 75}, {"Message", 200}});
+    ASSERT_TRUE(ShowWith(Form, *L));
+    int Data = 0;
+    L->Add({"Erreur", "caf\xE9 \x80 na\xEFve"}, &Data);
+    PaintAll(Form);
+    wchar_t Text[64] = {};
+    LVITEMW Item{};
+    Item.iSubItem = 1;
+    Item.pszText = Text;
+    Item.cchTextMax = 64;
+    SendMessageW(L->Handle(), LVM_GETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&Item));
+    EXPECT_EQ(std::wstring(Text), L"caf\u00E9 \u20AC na\u00EFve");
+    wchar_t Heading[64] = {};
+    LVCOLUMNW Column{};
+    Column.mask = LVCF_TEXT;
+    Column.pszText = Heading;
+    Column.cchTextMax = 64;
+    SendMessageW(L->Handle(), LVM_GETCOLUMNW, 0, reinterpret_cast<LPARAM>(&Column));
+    EXPECT_EQ(std::wstring(Heading), L"Typ\u00E9");
+    // Its picture, kept beside the other tests' pictures for people to look at.
+    RECT R{};
+    GetClientRect(Form.Handle(), &R);
+    TBitmap Shot;
+    Shot.SetSize(R.right, R.bottom);
+    HDC DC = GetDC(Form.Handle());
+    BitBlt(Shot.Canvas().Handle(), 0, 0, R.right, R.bottom, DC, 0, 0, SRCCOPY);
+    ReleaseDC(Form.Handle(), DC);
+    char Exe[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, Exe, MAX_PATH);
+    const auto Pictures =
+        std::filesystem::path(Exe).parent_path().parent_path() / "test-output" / "editor_core";
+    std::filesystem::create_directories(Pictures);
+    SavePng(Shot, (Pictures / ("messages_list_letters_" + std::to_string(GetACP()) + ".png")).string());
 }
 
 } // namespace

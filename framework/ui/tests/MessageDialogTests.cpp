@@ -266,6 +266,9 @@ namespace {
 // What the real box looked like while it was shown.
 struct TShownBox {
     const char* Caption = nullptr;
+    // The caption as the platform shows it, where it is not ASCII; and the text the box showed.
+    std::wstring WideCaption;
+    std::wstring Text;
     RECT Rect{};
     bool Found = false;
     std::unique_ptr<TBitmap> Shot;
@@ -277,9 +280,14 @@ TShownBox* GShown = nullptr;
 
 // Runs in the box's own modal loop: once the box shows, it is measured, captured and closed.
 void CALLBACK WatchForTheBox(HWND, UINT, UINT_PTR Timer, DWORD) {
-    HWND Box = FindWindowA("#32770", GShown->Caption);
+    HWND Box = GShown->WideCaption.empty() ? FindWindowA("#32770", GShown->Caption)
+                                           : FindWindowW(L"#32770", GShown->WideCaption.c_str());
     if (!Box || !IsWindowVisible(Box))
         return;
+    // The platform's box shows its text in a static control of this number.
+    wchar_t Text[256] = {};
+    GetDlgItemTextW(Box, 0xFFFF, Text, 256);
+    GShown->Text = Text;
     KillTimer(nullptr, Timer);
     GetWindowRect(Box, &GShown->Rect);
     GShown->Owner = GetWindow(Box, GW_OWNER);
@@ -367,4 +375,21 @@ TEST_F(MessageDialogTest, ARealBoxBelongsToTheWindowItIsGiven) {
     ShowMessageBox("Whose box is this?", "T", MB_OK, Given.Handle());
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Owner, Given.Handle());
+}
+
+// A real box shows the program's own letters, whatever code page the system uses: the same on a
+// system of code page 1251 (where the bytes of "é" and "€" are other letters) as on one of 1252.
+TEST_F(MessageDialogTest, ARealBoxShowsTheProgramsLettersOnEverySystem) {
+    TShownBox Shown;
+    Shown.WideCaption = L"\u00C9t\u00E9";
+    GShown = &Shown;
+    TMessageRequestFunc Seam = SetMessageRequestFunc(nullptr);
+    const UINT_PTR Timer = SetTimer(nullptr, 0, 20, &WatchForTheBox);
+    EXPECT_EQ(ShowMessageBox("Caf\xE9 \x80 na\xEFve", "\xC9t\xE9", MB_OK), IDOK);
+    KillTimer(nullptr, Timer);
+    SetMessageRequestFunc(Seam);
+    GShown = nullptr;
+    ASSERT_TRUE(Shown.Found);
+    EXPECT_EQ(Shown.Text, L"Caf\u00E9 \u20AC na\u00EFve");
+    SavePng(*Shown.Shot, TestOutputFolder() + "\\message_box_letters_" + std::to_string(GetACP()) + ".png");
 }

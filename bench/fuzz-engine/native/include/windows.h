@@ -479,5 +479,5 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 #define IDIGNORE 5
 #define IDYES 6
 #define IDNO 7
-
-int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
+// The engine's boxes go through ProgramMessageBox (framework/core/CodePage.h), which
+// NativePlatform.cpp answers.

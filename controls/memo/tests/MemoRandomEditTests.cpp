@@ -1,0 +1,672 @@
+// Seeded random runs of editing commands over real pages, through the memo's keys, its clipboard
+// and its block commands, checked after every step against a plain reference of the same edits:
+// the text model's bytes, what every visible row paints, and that no caret or block end stands
+// between the bytes of one character. A failing run names its seed and its steps; replay one with
+// ZEL_RANDOM_EDIT_SEED=<seed> (ZEL_RANDOM_EDIT_TRACE=1 prints the caret and block after each
+// step), and run longer with ZEL_RANDOM_EDIT_RUNS=<runs>.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "MemoTestSupport.h"
+#include "controls/memo/Memo.h"
+#include "framework/core/Streams.h"
+#include "framework/ui/Clipbrd.h"
+
+namespace {
+
+constexpr int CW = 8, LH = 16;
+
+// Holds keys down in the thread's keyboard state for the length of a scope.
+class TKeysHeld {
+public:
+    explicit TKeysHeld(unsigned Modifiers) {
+        GetKeyboardState(FSaved);
+        BYTE Keys[256];
+        std::copy(std::begin(FSaved), std::end(FSaved), Keys);
+        if (Modifiers & 1)
+            Keys[VK_SHIFT] |= 0x80;
+        if (Modifiers & 2)
+            Keys[VK_CONTROL] |= 0x80;
+        SetKeyboardState(Keys);
+    }
+    ~TKeysHeld() { SetKeyboardState(FSaved); }
+
+private:
+    BYTE FSaved[256];
+};
+
+constexpr unsigned Shift = 1, Ctrl = 2;
+
+void Key(THSMemo& Memo, WORD Vk, unsigned Modifiers = 0) {
+    TKeysHeld Held(Modifiers);
+    Memo.Perform(WM_KEYDOWN, Vk, 0);
+    Memo.Perform(WM_KEYUP, Vk, 0);
+}
+
+// The characters of bytes in a code page, by the platform: empty when they are not of it.
+std::wstring CharactersOf(const std::string& Bytes, UINT CodePage) {
+    if (Bytes.empty())
+        return std::wstring();
+    std::wstring Out(Bytes.size(), L'\0');
+    const int N = MultiByteToWideChar(CodePage, MB_ERR_INVALID_CHARS, Bytes.data(), int(Bytes.size()),
+                                      Out.data(), int(Out.size()));
+    Out.resize(size_t(std::max(N, 0)));
+    return Out;
+}
+
+std::string BytesOf(const std::wstring& Text, UINT CodePage) {
+    if (Text.empty())
+        return std::string();
+    std::string Out(Text.size() * 4, '\0');
+    const int N = WideCharToMultiByte(CodePage, 0, Text.data(), int(Text.size()), Out.data(), int(Out.size()),
+                                      nullptr, nullptr);
+    Out.resize(size_t(std::max(N, 0)));
+    return Out;
+}
+
+// The plain reference: lines of bytes, tab stops as the text model reads them, and where
+// characters begin as the platform reads the page's character set.
+struct TReference {
+    std::vector<std::string> Lines;
+    UINT CodePage = 1252;
+    std::vector<int32_t> Stops;
+
+    int32_t Stop(int32_t I) const {
+        const int32_t N = int32_t(Stops.size());
+        if (I < N)
+            return Stops[size_t(I)];
+        const int32_t Step = N > 1 ? Stops[size_t(N - 1)] - Stops[size_t(N - 2)] : Stops[0];
+        return Stops[size_t(N - 1)] + (I - N + 1) * Step;
+    }
+    // Columns a tab at 1-based position P fills: up to the first stop not below P.
+    int32_t TabWidth(int32_t P) const {
+        int32_t I = 0;
+        while (Stop(I) < P)
+            ++I;
+        return Stop(I) - P + 1;
+    }
+    std::string Expanded(const std::string& S) const {
+        std::string Out;
+        for (char C : S)
+            Out.append(C == '\t' ? size_t(TabWidth(int32_t(Out.size()) + 1)) : 1, C == '\t' ? ' ' : C);
+        return Out;
+    }
+    // The byte under a column, and whether the column is a tab's first one (or a byte's own).
+    int32_t IndexAt(const std::string& S, int32_t Col, bool* InsideTab = nullptr) const {
+        int32_t C = 0;
+        for (int32_t I = 0; I < int32_t(S.size()); ++I) {
+            const int32_t W = S[size_t(I)] == '\t' ? TabWidth(C + 1) : 1;
+            if (Col < C + W) {
+                if (InsideTab)
+                    *InsideTab = Col != C;
+                return I;
+            }
+            C += W;
+        }
+        if (InsideTab)
+            *InsideTab = false;
+        return int32_t(S.size()) + Col - C;
+    }
+    int32_t Width(const std::string& S) const { return int32_t(Expanded(S).size()); }
+    // A place between bytes is between characters when the bytes before it are whole characters.
+    // A line that is not the character set throughout (a stray byte of the page) is not judged.
+    bool Between(const std::string& S, int32_t Index) const {
+        if (CodePage == 1252 || Index <= 0 || Index >= int32_t(S.size()) || CharactersOf(S, CodePage).empty())
+            return true;
+        return !CharactersOf(S.substr(0, size_t(Index)), CodePage).empty();
+    }
+    int32_t NextEdge(const std::string& S, int32_t Index) const {
+        do
+            ++Index;
+        while (!Between(S, Index));
+        return Index;
+    }
+    int32_t PreviousEdge(const std::string& S, int32_t Index) const {
+        do
+            --Index;
+        while (Index > 0 && !Between(S, Index));
+        return Index;
+    }
+    std::string Text() const {
+        std::string Out;
+        for (size_t I = 0; I < Lines.size(); ++I)
+            Out += (I ? "\r\n" : "") + Lines[I];
+        return Out;
+    }
+    // Stream text between two places (line, byte), line ends as CR LF.
+    std::string Range(int32_t L1, int32_t I1, int32_t L2, int32_t I2) const {
+        if (L1 == L2)
+            return Lines[size_t(L1)].substr(size_t(I1), size_t(I2 - I1));
+        std::string Out = Lines[size_t(L1)].substr(size_t(I1));
+        for (int32_t L = L1 + 1; L < L2; ++L)
+            Out += "\r\n" + Lines[size_t(L)];
+        return Out + "\r\n" + Lines[size_t(L2)].substr(0, size_t(I2));
+    }
+    void Erase(int32_t L1, int32_t I1, int32_t L2, int32_t I2) {
+        const std::string Tail =
+            Lines[size_t(L2)].substr(size_t(std::min<int32_t>(I2, int32_t(Lines[size_t(L2)].size()))));
+        Lines[size_t(L1)] = Lines[size_t(L1)].substr(0, size_t(I1)) + Tail;
+        Lines.erase(Lines.begin() + L1 + 1, Lines.begin() + L2 + 1);
+    }
+    // Text with line ends of any kind put in at a place: every CR LF, LF or lone CR ends a line.
+    void Insert(int32_t L, int32_t I, const std::string& Text) {
+        std::string& Line = Lines[size_t(L)];
+        if (I > int32_t(Line.size()))
+            Line.append(size_t(I) - Line.size(), ' ');
+        const std::string Tail = Line.substr(size_t(I));
+        Line.erase(size_t(I));
+        std::vector<std::string> Parts{""};
+        for (size_t K = 0; K < Text.size(); ++K) {
+            if (Text[K] == '\r' || Text[K] == '\n') {
+                if (Text[K] == '\r' && K + 1 < Text.size() && Text[K + 1] == '\n')
+                    ++K;
+                Parts.emplace_back();
+            } else {
+                Parts.back() += Text[K];
+            }
+        }
+        Line += Parts[0];
+        for (size_t K = 1; K < Parts.size(); ++K)
+            Lines.insert(Lines.begin() + L + int32_t(K), Parts[K]);
+        Lines[size_t(L) + Parts.size() - 1] += Tail;
+    }
+};
+
+struct TPage {
+    const char* Name;
+    const char* Path;
+    UINT CodePage;
+};
+
+// What a run may paste: tabs and every kind of line end, and characters the page can hold.
+std::vector<std::wstring> Pastes(UINT CodePage) {
+    std::vector<std::wstring> P{L"\tx",           L"a\tb\r\nc", L"one\ntwo\n",
+                                L"cr\rlf\n\tend", L"\r\n",      L"  <p>\t</p>"};
+    if (CodePage != 949)
+        P.insert(P.end(), {L"caf\u00E9\t\u00C9t\u00E9", L"\u00E0\r\n\u00FC"});
+    if (CodePage == CP_UTF8)
+        P.insert(P.end(), {L"\u65E5\u672C\t\u8A9E", L"\u2192\r\n\U0001F600"});
+    return P;
+}
+
+class TRandomEdits {
+public:
+    TRandomEdits(const TPage& Page, const std::string& Bytes, uint32_t Seed, bool Wrap, const char* Stops,
+                 TStringsOptions Options)
+        : FPage(Page), FRandom(Seed), FMemo(nullptr) {
+        FMemo.SetFixedMetrics(CW, LH);
+        FMemo.SetBounds(0, 0, 330, 12 * LH);
+        TCustomMemoSource* S = FMemo.GetSource();
+        S->KeepTrailingBlanks = true;
+        S->SetUndoLimit(1000);
+        S->SetTabStops(Stops);
+        // Tabs stay tabs; typing replaces a block; Enter and Backspace do only what they say.
+        S->SetOptions((S->Options() | soUseTabCharacter | soOverwriteBlocks | Options) &
+                      ~(soAutoIndent | soBackUnindents | soSmartTab | soPersistentBlocks));
+        TMemoryStream Stream;
+        Stream.WriteString(Bytes);
+        Stream.SetPosition(0);
+        S->LoadFromStream(Stream);
+        FMemo.SetWordWrap(Wrap);
+        FRef.CodePage = Page.CodePage;
+        const std::string StopText = Stops;
+        for (size_t From = 0; From < StopText.size();) {
+            const size_t Comma = std::min(StopText.find(',', From), StopText.size());
+            FRef.Stops.push_back(std::stoi(StopText.substr(From, Comma - From)));
+            From = Comma + 1;
+        }
+        for (int32_t L = 0; L < S->GetStrCount(); ++L)
+            FRef.Lines.push_back(S->Strings().GetRaw(L));
+        // A text of no lines and one empty line are the same text.
+        if (FRef.Lines.empty())
+            FRef.Lines.emplace_back();
+        FHistory.push_back(FRef.Lines);
+    }
+
+    // One step: its name, or "" when every check held; failures are reported by the checks.
+    void Step() {
+        TCustomMemoSource* S = Source();
+        const int32_t Line = S->GetCurLine();
+        const std::string& Text = Line < int32_t(FRef.Lines.size()) ? FRef.Lines[size_t(Line)] : Empty;
+        bool InsideTab = false;
+        const int32_t Index = FRef.IndexAt(Text, S->GetCurChar(), &InsideTab);
+        const bool InLine = Line < int32_t(FRef.Lines.size()) && Index <= int32_t(Text.size()) && !InsideTab;
+        int32_t L1 = 0, I1 = 0, L2 = 0, I2 = 0;
+        bool BlockInTab = false;
+        const bool Marked = BlockPlaces(L1, I1, L2, I2, &BlockInTab);
+        // A block with an end past its line's end or in a tab's blanks is left to the keys that move.
+        const bool Block = Marked && !BlockInTab && I1 <= int32_t(FRef.Lines[size_t(L1)].size()) &&
+                           I2 <= int32_t(FRef.Lines[size_t(L2)].size());
+        if (Marked && !Block) {
+            Do("Home", [&] { Key(FMemo, VK_HOME); });
+            Check();
+            return;
+        }
+        switch (Pick(16)) {
+        case 0:
+            Do("Right", [&] { Key(FMemo, VK_RIGHT, 0); });
+            break;
+        case 1:
+            Do("Left", [&] { Key(FMemo, VK_LEFT, 0); });
+            break;
+        case 2:
+            Do("Down", [&] { Key(FMemo, Pick(2) ? VK_DOWN : VK_UP, 0); });
+            break;
+        case 3:
+            Do("Home or End", [&] { Key(FMemo, Pick(2) ? VK_HOME : VK_END, 0); });
+            break;
+        case 4:
+            Do("Shift+Right", [&] {
+                for (int N = 1 + Pick(4); N > 0; --N)
+                    Key(FMemo, Pick(4) ? VK_RIGHT : VK_LEFT, Shift);
+            });
+            break;
+        case 5:
+            Do("a jump to a line", [&] { S->JumpTo(0, Pick(std::max(1, S->GetStrCount()))); });
+            break;
+        case 6:
+        case 7:
+            if (Block)
+                Typed(char('a' + Pick(26)));
+            else if (InLine)
+                Typed(char("xX<>/ -"[Pick(7)]));
+            break;
+        case 8:
+            if (Block || (InLine && Index < int32_t(Text.size())))
+                Edit(
+                    "Delete", [&] { Key(FMemo, VK_DELETE); },
+                    [&] {
+                        if (Block)
+                            FRef.Erase(L1, I1, L2, I2);
+                        else
+                            FRef.Erase(Line, Index, Line, FRef.NextEdge(Text, Index));
+                    });
+            break;
+        case 9:
+            // Backspace after a tab steps into its blanks where the caret walks through tabs by
+            // columns, and takes one of them: the reference leaves that to the tab keys' tests.
+            if (Block || (InLine && Index > 0 && Index <= int32_t(Text.size()) &&
+                          (Text[size_t(Index - 1)] != '\t' || S->HasOption(soCursorOnTabs))))
+                Edit(
+                    "Backspace", [&] { Key(FMemo, VK_BACK); },
+                    [&] {
+                        if (Block)
+                            FRef.Erase(L1, I1, L2, I2);
+                        else
+                            FRef.Erase(Line, FRef.PreviousEdge(Text, Index), Line, Index);
+                    });
+            break;
+        case 10:
+            if (!Block && InLine && Index <= int32_t(Text.size()))
+                Edit(
+                    "Enter", [&] { Key(FMemo, VK_RETURN); }, [&] { FRef.Insert(Line, Index, "\r\n"); });
+            break;
+        case 11:
+            if (Block || InLine)
+                Paste();
+            break;
+        case 12:
+            if (Block)
+                CopyOrCut();
+            break;
+        case 13:
+            if (Block) {
+                const bool Upper = Pick(2);
+                Edit(
+                    Upper ? "upper case" : "lower case",
+                    [&] { Upper ? S->UpperCaseBlock() : S->LowerCaseBlock(); },
+                    [&] { ChangeCase(Upper, L1, I1, L2, I2); });
+            }
+            break;
+        case 14:
+            Undo();
+            break;
+        case 15:
+            Redo();
+            break;
+        }
+        Check();
+        if (std::getenv("ZEL_RANDOM_EDIT_TRACE")) {
+            const TPosition &C = S->Caret(), &B = S->BlockBegin(), &E = S->BlockEnd();
+            std::printf("%s: caret %d,%d block %d %d,%d-%d,%d on \"%s\"\n",
+                        FSteps.empty() ? "" : FSteps.back().c_str(), C.Char, C.Line, int(S->SelectionType()),
+                        B.Char, B.Line, E.Char, E.Line, S->Strings().GetRaw(C.Line).c_str());
+        }
+    }
+
+    std::string Steps() const {
+        std::string Out;
+        for (const std::string& S : FSteps)
+            Out += (Out.empty() ? "" : ", ") + S;
+        return Out;
+    }
+    bool Failed() const { return ::testing::Test::HasFailure(); }
+
+private:
+    TCustomMemoSource* Source() { return FMemo.GetSource(); }
+    int Pick(int N) { return int(std::uniform_int_distribution<int>(0, N - 1)(FRandom)); }
+
+    template <typename F> void Do(const std::string& Name, F&& Action) {
+        FSteps.push_back(Name);
+        Action();
+    }
+    // An edit: the memo's command, and the same change on the reference. A new edit ends what redo
+    // could give back.
+    template <typename F, typename G> void Edit(const std::string& Name, F&& Command, G&& Change) {
+        Do(Name, Command);
+        Change();
+        FHistory.push_back(FRef.Lines);
+        FFuture.clear();
+    }
+    // The block's places in the reference; false when there is none. An end in a tab's blanks
+    // (InsideTab) stands at the tab.
+    bool BlockPlaces(int32_t& L1, int32_t& I1, int32_t& L2, int32_t& I2, bool* InsideTab = nullptr) {
+        TCustomMemoSource* S = Source();
+        if (S->SelectionType() != stStreamSel || S->IsBlockEmpty())
+            return false;
+        const int32_t Last = int32_t(FRef.Lines.size()) - 1;
+        L1 = std::min(S->BlockBegin().Line, Last), L2 = std::min(S->BlockEnd().Line, Last);
+        bool InTab1 = false, InTab2 = false;
+        // An end past the text's last line stands past that line's end.
+        I1 = S->BlockBegin().Line > Last
+                 ? INT32_MAX / 2
+                 : FRef.IndexAt(FRef.Lines[size_t(L1)], S->BlockBegin().Char, &InTab1);
+        I2 = S->BlockEnd().Line > Last ? INT32_MAX / 2
+                                       : FRef.IndexAt(FRef.Lines[size_t(L2)], S->BlockEnd().Char, &InTab2);
+        if (InsideTab)
+            *InsideTab = InTab1 || InTab2;
+        return true;
+    }
+    void Typed(char C) {
+        int32_t L = Source()->GetCurLine();
+        int32_t I = FRef.IndexAt(FRef.Lines[size_t(L)], Source()->GetCurChar());
+        int32_t L1 = 0, I1 = 0, L2 = 0, I2 = 0;
+        const bool Block = BlockPlaces(L1, I1, L2, I2);
+        Edit(
+            std::string("type ") + C, [&] { FMemo.Perform(WM_CHAR, WPARAM(uint8_t(C)), 0); },
+            [&] {
+                if (Block) {
+                    FRef.Erase(L1, I1, L2, I2);
+                    L = L1, I = I1;
+                }
+                FRef.Insert(L, I, std::string(1, C));
+            });
+    }
+    // The code page the held bytes of a character are in: the page's own, but a byte of its own
+    // in a double-byte page is a character of the program's code page.
+    UINT HeldCodePage(size_t Bytes) {
+        if (FPage.CodePage == 949)
+            return Bytes > 1 ? 949 : 1252;
+        return Source()->FileEncoding().HeldAsUtf8 ? CP_UTF8 : 1252;
+    }
+    void Paste() {
+        std::string Held;
+        std::wstring Wide;
+        if (!FCopied.empty() && Pick(2)) {
+            Held = FCopied;
+        } else {
+            const std::vector<std::wstring> P = Pastes(FPage.CodePage);
+            Wide = P[size_t(Pick(int(P.size())))];
+            const UINT Form = HeldCodePage(1);
+            Held = BytesOf(Wide, Form);
+            // A page held in the code page that takes a character it lacks goes over to UTF-8,
+            // which the reference does not follow: the run pastes only what the page holds.
+            if (CharactersOf(Held, Form) != Wide)
+                return;
+            Clipboard().Clear();
+            Clipboard().SetBuffer(CF_UNICODETEXT, Wide.c_str(), (Wide.size() + 1) * sizeof(wchar_t));
+            FCopied.clear();
+        }
+        int32_t L = Source()->GetCurLine();
+        int32_t I = FRef.IndexAt(FRef.Lines[size_t(L)], Source()->GetCurChar());
+        int32_t L1 = 0, I1 = 0, L2 = 0, I2 = 0;
+        const bool Block = BlockPlaces(L1, I1, L2, I2);
+        Edit(
+            Wide.empty() ? "paste the copy" : "paste", [&] { Key(FMemo, 'V', Ctrl); },
+            [&] {
+                if (Block) {
+                    FRef.Erase(L1, I1, L2, I2);
+                    L = L1, I = I1;
+                }
+                FRef.Insert(L, I, Held);
+            });
+    }
+    void CopyOrCut() {
+        int32_t L1 = 0, I1 = 0, L2 = 0, I2 = 0;
+        BlockPlaces(L1, I1, L2, I2);
+        FCopied = FRef.Range(L1, I1, L2, I2);
+        if (Pick(2))
+            Do("copy", [&] { Key(FMemo, 'C', Ctrl); });
+        else
+            Edit(
+                "cut", [&] { Key(FMemo, 'X', Ctrl); }, [&] { FRef.Erase(L1, I1, L2, I2); });
+    }
+    // Case changes touch the characters of the program's code page, and no byte of another.
+    void ChangeCase(bool Upper, int32_t L1, int32_t I1, int32_t L2, int32_t I2) {
+        for (int32_t L = L1; L <= L2; ++L) {
+            std::string& Line = FRef.Lines[size_t(L)];
+            const int32_t From = L == L1 ? I1 : 0, To = L == L2 ? I2 : int32_t(Line.size());
+            const std::string Part = Line.substr(size_t(From), size_t(To - From));
+            std::string Changed;
+            for (int32_t K = 0; K < int32_t(Part.size());) {
+                int32_t End = K + 1;
+                while (End < int32_t(Part.size()) && !FRef.Between(Part, End))
+                    ++End;
+                const std::string Char = Part.substr(size_t(K), size_t(End - K));
+                const UINT Form = HeldCodePage(Char.size());
+                const std::wstring W = CharactersOf(Char, Form);
+                std::wstring C = W;
+                if (W.size() == 1 && CharactersOf(BytesOf(W, 1252), 1252) == W) {
+                    Upper ? CharUpperBuffW(C.data(), 1) : CharLowerBuffW(C.data(), 1);
+                    if (CharactersOf(BytesOf(C, 1252), 1252) != C)
+                        C = W;
+                }
+                Changed += C != W ? BytesOf(C, Form) : Char;
+                K = End;
+            }
+            Line = Line.substr(0, size_t(From)) + Changed + Line.substr(size_t(To));
+        }
+    }
+    // Undo takes back one or more steps: the text comes back to one the run had before.
+    void Undo() {
+        Do("undo", [&] { Key(FMemo, 'Z', Ctrl); });
+        const std::vector<std::string> Now = ModelLines();
+        for (size_t K = FHistory.size(); K-- > 0;)
+            if (FHistory[K] == Now) {
+                while (FHistory.size() > K + 1) {
+                    FFuture.push_back(FHistory.back());
+                    FHistory.pop_back();
+                }
+                FRef.Lines = Now;
+                return;
+            }
+        ADD_FAILURE() << "undo gave a text the run never had";
+        FRef.Lines = Now;
+    }
+    void Redo() {
+        Do("redo", [&] { Key(FMemo, 'Z', Ctrl | Shift); });
+        const std::vector<std::string> Now = ModelLines();
+        if (Now == FRef.Lines)
+            return;
+        while (!FFuture.empty()) {
+            FHistory.push_back(FFuture.back());
+            FFuture.pop_back();
+            if (FHistory.back() == Now) {
+                FRef.Lines = Now;
+                return;
+            }
+        }
+        ADD_FAILURE() << "redo gave a text that undo never took back";
+        FRef.Lines = Now;
+    }
+    std::vector<std::string> ModelLines() {
+        std::vector<std::string> Out;
+        for (int32_t L = 0; L < Source()->GetStrCount(); ++L)
+            Out.push_back(Source()->Strings().GetRaw(L));
+        if (Out.empty())
+            Out.emplace_back();
+        return Out;
+    }
+
+    void Check() {
+        TCustomMemoSource* S = Source();
+        // The model's bytes, told by the first line that differs.
+        const std::vector<std::string> Model = ModelLines();
+        ASSERT_EQ(Model.size(), FRef.Lines.size());
+        for (size_t L = 0; L < Model.size(); ++L)
+            ASSERT_EQ(Model[L], FRef.Lines[L]) << "line " << L;
+        // No caret or block end between the bytes of one character.
+        const auto OnEdge = [&](const TPosition& P, const char* What) {
+            if (P.Line >= int32_t(FRef.Lines.size()))
+                return;
+            const std::string& Text = FRef.Lines[size_t(P.Line)];
+            bool InsideTab = false;
+            const int32_t I = FRef.IndexAt(Text, P.Char, &InsideTab);
+            EXPECT_TRUE(InsideTab || FRef.Between(Text, I)) << What << " at " << P.Char << "," << P.Line;
+        };
+        OnEdge(S->Caret(), "the caret");
+        if (S->SelectionType() == stStreamSel) {
+            OnEdge(S->BlockBegin(), "the block's start");
+            OnEdge(S->BlockEnd(), "the block's end");
+        }
+        // What every visible row paints: its slice of the line's text, tabs shown as blanks.
+        FMemo.SetWinLine(std::max<int32_t>(
+            0, int32_t(FMemo.GetWBPosition(POINT{S->GetCurChar(), S->GetCurLine()}).y) - 4));
+        TRecordingSink Sink;
+        FMemo.PaintTo(Sink, RECT{0, 0, FMemo.ClientWidth(), FMemo.ClientHeight()});
+        std::vector<std::string> Rows(size_t(FMemo.ClientHeight() / LH));
+        for (const TRecordedOp& Op : Sink.Ops)
+            if (Op.Kind == TRecordedOp::opText && Op.R.left >= FMemo.GetPaintX() &&
+                size_t(Op.R.top / LH) < Rows.size())
+                Rows[size_t(Op.R.top / LH)] += Op.Text;
+        const int32_t Columns = (FMemo.ClientWidth() - FMemo.GetPaintX()) / CW;
+        for (int32_t R = 0; R < int32_t(Rows.size()); ++R) {
+            const POINT P = FMemo.GetRealPosition(POINT{0, FMemo.WinLine() + R});
+            if (P.y >= int32_t(FRef.Lines.size()))
+                break;
+            const std::string Shown = FRef.Expanded(FRef.Lines[size_t(P.y)]);
+            const size_t From = size_t(FMemo.WordWrap() ? P.x : FMemo.WinChar());
+            const std::string Expected = From < Shown.size() ? Shown.substr(From) : std::string();
+            const std::string& Painted = Rows[size_t(R)];
+            if (!FMemo.WordWrap()) {
+                // The row shows the line from the first visible column to the right edge.
+                EXPECT_EQ(Painted, Expected.substr(0, Painted.size())) << "row " << R << ", line " << P.y;
+                EXPECT_GE(Painted.size(), std::min<size_t>(Expected.size(), size_t(Columns) - 1))
+                    << "row " << R << ", line " << P.y;
+                continue;
+            }
+            // The rows of a wrapped line show it whole, each from where the one before ends.
+            const POINT Next = FMemo.GetRealPosition(POINT{0, FMemo.WinLine() + R + 1});
+            const size_t End = Next.y == P.y ? size_t(Next.x) : Shown.size();
+            EXPECT_EQ(Painted, Expected.substr(0, End > From ? End - From : 0))
+                << "row " << R << ", line " << P.y;
+        }
+    }
+
+    const TPage& FPage;
+    std::mt19937 FRandom;
+    THSMemo FMemo;
+    TReference FRef;
+    std::vector<std::vector<std::string>> FHistory, FFuture;
+    std::string FCopied;
+    std::vector<std::string> FSteps;
+    const std::string Empty;
+};
+
+struct TMemoryClipboardInPlace {
+    std::unique_ptr<TClipboard> Old = SetClipboard(std::make_unique<TMemoryClipboard>());
+    ~TMemoryClipboardInPlace() { SetClipboard(std::move(Old)); }
+};
+
+// Cases the random runs found, kept as they were found: keys on a line of a page, with the options
+// of that run, and the line they leave.
+TEST(MemoRandomEdits, CasesTheRunsFound) {
+    InitMemoUnit();
+    struct Case {
+        const char* Name;
+        std::string Line;
+        bool Wrap;
+        TStringsOptions Options;
+        std::vector<std::pair<WORD, unsigned>>
+            Keys; // a key with its modifiers, or a character typed (0x10000 + byte)
+        std::string After;
+    } Cases[] = {
+        {"a character typed over a block marked from a line's start, on a wrapped line",
+         " caf\xE9\t\xC9t\xE9       XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+         true,
+         soLimitEOL | soCursorOnTabs,
+         {{VK_HOME, 0}, {VK_LEFT, 0}, {VK_RIGHT, Shift}, {VK_RIGHT, Shift}, {0, 'j'}},
+         "jaf\xE9\t\xC9t\xE9       XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        THSMemo Memo(nullptr);
+        Memo.SetFixedMetrics(CW, LH);
+        Memo.SetBounds(0, 0, 330, 12 * LH);
+        TCustomMemoSource* S = Memo.GetSource();
+        S->KeepTrailingBlanks = true;
+        S->SetOptions((S->Options() | soUseTabCharacter | soOverwriteBlocks | C.Options) &
+                      ~(soAutoIndent | soBackUnindents | soSmartTab | soPersistentBlocks));
+        Memo.SetText("first\r\n" + C.Line + "\r\nlast");
+        Memo.SetWordWrap(C.Wrap);
+        S->JumpTo(0, 1);
+        for (const auto& [Vk, Modifiers] : C.Keys)
+            if (Vk)
+                Key(Memo, Vk, Modifiers);
+            else
+                Memo.Perform(WM_CHAR, WPARAM(Modifiers), 0);
+        EXPECT_EQ(S->Strings().GetRaw(1), C.After);
+    }
+}
+
+TEST(MemoRandomEdits, RunsOfEditsKeepTheModelTheViewAndTheCharactersRight) {
+    InitMemoUnit();
+    TMemoryClipboardInPlace Clip;
+    const TPage Pages[] = {
+        {"Latin-1", "Z:\\usr\\share\\doc\\apache2-doc\\manual\\de\\bind.html", 1252},
+        {"UTF-8", "Z:\\usr\\share\\doc\\apache2-doc\\manual\\ja\\bind.html", CP_UTF8},
+        {"EUC-KR", "Z:\\usr\\share\\doc\\apache2-doc\\manual\\ko\\bind.html", 949},
+    };
+    const char* Env = std::getenv("ZEL_RANDOM_EDIT_RUNS");
+    const char* OneSeed = std::getenv("ZEL_RANDOM_EDIT_SEED");
+    const int Runs = Env ? std::max(1, std::atoi(Env)) : 2;
+    const int StepsPerRun = 120;
+    for (const TPage& Page : Pages) {
+        std::ifstream F(Page.Path, std::ios::binary);
+        if (!F)
+            GTEST_SKIP() << "apache2-doc is not installed";
+        // The top of the page, where its head and first paragraphs are: runs stay short.
+        std::string Bytes{std::istreambuf_iterator<char>(F), {}};
+        size_t Cut = 0;
+        for (int Lines = 0; Lines < 60 && Cut != std::string::npos; ++Lines)
+            Cut = Bytes.find('\n', Cut + 1);
+        Bytes = Bytes.substr(0, Cut);
+        for (int Run = 0; Run < Runs; ++Run) {
+            const uint32_t Seed =
+                OneSeed ? uint32_t(std::strtoul(OneSeed, nullptr, 10)) : 0x5EED0000u + uint32_t(Run);
+            // Every other run wraps its lines, keeps the caret to the lines' ends and steps over
+            // tabs whole, with other tab stops.
+            const bool Other = Seed % 2 == 1;
+            const char* Stops = Other ? "3,6" : "9,17";
+            SCOPED_TRACE(std::string(Page.Name) + ", seed " + std::to_string(Seed));
+            TRandomEdits Edits(Page, Bytes, Seed, Other, Stops, Other ? soLimitEOL | soCursorOnTabs : 0);
+            for (int Step = 0; Step < StepsPerRun && !Edits.Failed(); ++Step)
+                Edits.Step();
+            if (Edits.Failed()) {
+                ADD_FAILURE() << "seed " << Seed << " on the " << Page.Name
+                              << " page failed after: " << Edits.Steps();
+                return;
+            }
+            if (OneSeed)
+                break;
+        }
+    }
+}
+
+} // namespace
