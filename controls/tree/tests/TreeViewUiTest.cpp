@@ -541,16 +541,6 @@ TEST_F(TreeWindow, TheTipShowsAClippedTextOnlyWhereItIsCut) {
     EXPECT_EQ(Tree->ToolTip(), nullptr);
 }
 
-// A real mouse move, as the pointer makes it.
-void MoveMouse(POINT Screen) {
-    INPUT In{};
-    In.type = INPUT_MOUSE;
-    In.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    In.mi.dx = MulDiv(Screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    In.mi.dy = MulDiv(Screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    SendInput(1, &In, sizeof(INPUT));
-}
-
 // The tip lies exactly over the clipped text under the pointer; moving on over it, the pointer is
 // on the tip window, and the tip stays instead of hiding and showing again.
 TEST_F(TreeWindow, TheTipStaysWhileTheMouseMovesOverIt) {
@@ -566,13 +556,13 @@ TEST_F(TreeWindow, TheTipStaysWhileTheMouseMovesOverIt) {
     // The first move over the node registers it with the tip control, which then waits for the
     // pointer to rest on it.
     for (int Step = 0; Step < 3 && !Tree->ToolTip()->Shown(); ++Step) {
-        MoveMouse(POINT{Start.x + Step, Start.y});
+        SetCursorPos(Start.x + Step, Start.y);
         PumpUntil([&] { return Tree->ToolTip()->Shown(); }, 1000);
     }
     ASSERT_TRUE(Tree->ToolTip()->Shown());
     EXPECT_EQ(Tree->ToolTip()->Node(), Long);
     for (int Step = 1; Step <= 6; ++Step) {
-        MoveMouse(POINT{Start.x + Step * 12, Start.y});
+        SetCursorPos(Start.x + Step * 12, Start.y);
         PumpUntil([] { return false; }, 150);
         POINT At;
         GetCursorPos(&At);

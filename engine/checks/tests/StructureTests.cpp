@@ -52,6 +52,14 @@ protected:
         writeStructureListing(args->structure, lines, flags);
         return lines.joined();
     }
+    // Gives the "b" element's record a configuration message.
+    void setMessageOfB(const char* text) {
+        CfgStore& cfg = *config->cfgStore;
+        const int32_t b = cfg.findByName(CFG_TAGNAME, "b");
+        ASSERT_GE(b, 0);
+        cfg.setProperty(CFG_TAGNAME, b, 2, 1);
+        cfg.setString(CFG_TAGNAME, b, 0, text);
+    }
 };
 
 TEST_F(Structure, SampleDocumentListsByteForByte) {
@@ -200,11 +208,7 @@ TEST_F(Structure, AnElementWithoutACategoryIsRefused) {
 }
 
 TEST_F(Structure, ConfigurationMessagesOncePerRecordAndRun) {
-    CfgStore& cfg = *config->cfgStore;
-    const int32_t b = cfg.findByName(CFG_TAGNAME, "b");
-    ASSERT_GE(b, 0);
-    cfg.setProperty(CFG_TAGNAME, b, 2, 1);
-    cfg.setString(CFG_TAGNAME, b, 0, "Prefer strong to b.");
+    setMessageOfB("Prefer strong to b.");
     run("<html><body>\n<b>x</b> <b>y</b>");
     EXPECT_EQ(messages(), "0@2:1");
     EXPECT_EQ(store->shown(0)->kind, KindMessage);
@@ -216,11 +220,7 @@ TEST_F(Structure, ConfigurationMessagesOncePerRecordAndRun) {
 
 // A configuration message written once per language shows the text of the run's language only.
 TEST_F(Structure, ConfigurationMessagesTakeTheRunsLanguage) {
-    CfgStore& cfg = *config->cfgStore;
-    const int32_t b = cfg.findByName(CFG_TAGNAME, "b");
-    ASSERT_GE(b, 0);
-    cfg.setProperty(CFG_TAGNAME, b, 2, 1);
-    cfg.setString(CFG_TAGNAME, b, 0, "{ENGLISH: \"Prefer strong to b.\" FRENCH: \"Preferez strong a b.\"}");
+    setMessageOfB("{ENGLISH: \"Prefer strong to b.\" FRENCH: \"Preferez strong a b.\"}");
     struct Case {
         int32_t language;
         const char* text;
@@ -232,7 +232,7 @@ TEST_F(Structure, ConfigurationMessagesTakeTheRunsLanguage) {
         EXPECT_EQ(store->shown(0)->text(), c.text);
     }
     // A French run of a message written in English only shows the English text.
-    cfg.setString(CFG_TAGNAME, b, 0, "{ENGLISH: \"Prefer strong to b.\"}");
+    setMessageOfB("{ENGLISH: \"Prefer strong to b.\"}");
     run("<html><body>\n<b>x</b>");
     ASSERT_EQ(messages(), "0@2:1");
     EXPECT_EQ(store->shown(0)->text(), "Prefer strong to b.");
