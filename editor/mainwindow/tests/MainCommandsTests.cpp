@@ -338,18 +338,17 @@ TEST_F(CommandsTest, EditorFontPickerOffersFixedPitchCodePageFontsWithoutEffects
 HWND FontDialogShown = nullptr;
 bool StrikeOutShown = true;
 
+BOOL CALLBACK NoteFontDialog(HWND W, LPARAM) {
+    char Class[32] = {};
+    GetClassNameA(W, Class, sizeof(Class));
+    if (!IsWindowVisible(W) || std::string(Class) != "#32770" || !GetDlgItem(W, cmb1))
+        return TRUE;
+    FontDialogShown = W;
+    return FALSE;
+}
+
 void CALLBACK LookAtTheFontDialog(HWND, UINT, UINT_PTR Id, DWORD) {
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND W, LPARAM) -> BOOL {
-            char Class[32] = {};
-            GetClassNameA(W, Class, sizeof(Class));
-            if (!IsWindowVisible(W) || std::string(Class) != "#32770" || !GetDlgItem(W, cmb1))
-                return TRUE;
-            FontDialogShown = W;
-            return FALSE;
-        },
-        0);
+    EnumThreadWindows(GetCurrentThreadId(), NoteFontDialog, 0);
     if (!FontDialogShown)
         return;
     KillTimer(nullptr, Id);
