@@ -769,9 +769,14 @@ void TCustomZSocket::TryToSend() {
                 return;
             if (err == WSAECONNRESET || err == WSAENOTSOCK || err == WSAENOTCONN || err == WSAEINVAL ||
                 err == WSAECONNABORTED) {
+                // The session is gone, and what is still queued can never go: a close that tried
+                // to flush it first would come back here, and again, without end.
+                const bool reported = FCloseInvoked;
                 FCloseInvoked = true;
+                DeleteBufferedData();
                 Close();
-                TriggerSessionClosed(static_cast<uint16_t>(err));
+                if (!reported)
+                    TriggerSessionClosed(static_cast<uint16_t>(err));
                 return;
             }
             SocketError("TryToSend failed");

@@ -662,6 +662,9 @@ private:
     void InstallViewHandlers(TCustomMemoSource* Source);
     void GetNavigation(int32_t& DY, int32_t& DX);
     void FontOnChange();
+    // The base entry of an attribute parser's table takes the memo's font and colour, so that
+    // plain parts of formatted text follow them.
+    void AssignAttributeFont();
     void FontChanged() override;
     void ColorChanged() override;
     void EnabledChanged() override;

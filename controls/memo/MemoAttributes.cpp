@@ -266,6 +266,17 @@ TAttributeParser::~TAttributeParser() {
         delete A;
 }
 
+void TCustomHSMemo::AssignAttributeFont() {
+    auto* Parser = dynamic_cast<TAttributeParser*>(GetSyntaxParser());
+    TMemoAttributes* Base = Parser ? Parser->Item(0) : nullptr;
+    if (!Base)
+        return;
+    Base->BeginUpdate();
+    Base->SafeAssign(&Font());
+    Base->SetBkColor(Color());
+    Base->EndUpdate();
+}
+
 TCustomMemoSource* TAttributeParser::Source() const {
     return FMemo ? FMemo->GetSource() : nullptr;
 }

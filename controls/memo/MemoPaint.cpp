@@ -414,9 +414,17 @@ void TCustomHSMemo::PaintGutterImages(TMemoDrawSink& Sink, const RECT& Update) {
                 if (S->GetImageBit(Line, Bit))
                     Draw(Bit);
         }
+        // A wrapped line has one bookmark place per row: the row whose characters hold the mark.
+        int32_t Mark = 0;
+        if (!FWordWrap) {
+            Mark = P.x == 0 ? S->FGetBookmark(Line) : 0;
+        } else {
+            const POINT Next = GetRealPosition(POINT{0, CheckVisibleIndex(Row + 1, false)});
+            const int32_t End = Next.y == Line && Next.x > P.x ? Next.x : INT32_MAX;
+            Mark = S->BookMarks().GetBookmarkFromRange(Line, P.x, End);
+        }
         // Bookmark numbers 1-9 are keys 1-9, number 10 is key 0.
-        const int32_t Mark = S->FGetBookmark(Line);
-        if (Mark > 0 && P.x == 0)
+        if (Mark > 0)
             Draw(FGutterImgs->BookmarkImage(Mark == 10 ? 0 : Mark));
     }
 }

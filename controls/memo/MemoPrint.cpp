@@ -208,6 +208,12 @@ void TMemoPrinter::PrintWithDialog() {
 std::unique_ptr<THSMemo> TMemoPrinter::BuildPrintView(std::string& Header) {
     auto PV = std::make_unique<THSMemo>(nullptr);
     TMemoOptions O = FView.Options();
+    // The paper breaks rows at the same word delimiters and marks the same addresses as the screen.
+    TCustomMemoSource* ViewSource = FView.GetSource();
+    TCustomMemoSource* PrintSource = PV->GetSource();
+    PrintSource->SetOptions(ViewSource->Options());
+    PrintSource->SetDelimeters(ViewSource->Delimeters());
+    PrintSource->SetHighlightUrls(ViewSource->HighlightUrls());
     PV->SetLineNumColor(FView.LineNumColor());
     PV->SetLineNumAlign(FView.LineNumAlign());
     PV->SetSelColor(FView.SelColor());

@@ -322,6 +322,7 @@ void TCustomHSMemo::ColorChanged() {
     // Styles that follow the memo's colour take the new one.
     if (FTextStyles)
         FTextStyles->UpdateParams();
+    AssignAttributeFont();
     Invalidate();
 }
 
@@ -340,6 +341,7 @@ void TCustomHSMemo::FontOnChange() {
     Invalidate();
     if (FTextStyles)
         FTextStyles->UpdateParams();
+    AssignAttributeFont();
     UpdateAveSize();
     UpdateLineNumbersWidth();
     if (!FWordWrapList)

@@ -42,6 +42,8 @@ void TCustomMemoSource::SetBookmark(int32_t n) {
         UpdateChangedLines(oldLine, oldLine);
     FBookMarks.SetBookMark(FCaret.Char, FCaret.Line, n);
     UpdateChangedLines(FCaret.Line, FCaret.Line);
+    // The text is as it was, but the gutter of the changed lines shows other marks.
+    MemoState |= msNeedInvalidate;
 }
 
 void TCustomMemoSource::ClearBookmark(int32_t n) {
@@ -49,8 +51,10 @@ void TCustomMemoSource::ClearBookmark(int32_t n) {
         return;
     TUpdateScope bracket(*this, kClearBookmarkReason);
     int32_t line = -1;
-    if (FBookMarks.ClearBookMark(n, line))
+    if (FBookMarks.ClearBookMark(n, line)) {
         UpdateChangedLines(line, line);
+        MemoState |= msNeedInvalidate;
+    }
 }
 
 void TCustomMemoSource::ToggleBookMark(int32_t n) {

@@ -250,6 +250,23 @@ void THSTreeToolTip::WndProc(TMessage& Message) {
             return;
         break;
     }
+    case TTM_WINDOWFROMPOINT:
+        // The tip lies over the node's text: while the cursor rests on it, the tool control is to
+        // take it for the tree under it, or the tip would hide as soon as it showed.
+        if (FNode && FTree && FTree->HandleAllocated()) {
+            POINT Origin{0, 0};
+            ClientToScreen(FTree->Handle(), &Origin);
+            RECT R = FTextRect;
+            R.left = std::max(R.left, Origin.x);
+            R.top = std::max(R.top, Origin.y);
+            POINT P;
+            GetCursorPos(&P);
+            if (PtInRect(&R, P) && WindowFromPoint(P) == FHandle) {
+                Message.Result = reinterpret_cast<LRESULT>(FTree->Handle());
+                return;
+            }
+        }
+        break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:

@@ -378,7 +378,13 @@ void TEditorOptionsForm::ChangeFontBtnClick(TObject*) {
     TFontDialog Dialog(nullptr);
     if (Work.editorFont)
         Dialog.Font().Assign(*Work.editorFont);
+    // An editor font draws the document's code page in cells of one width; an OEM or symbol font
+    // would show other glyphs, and effects are not part of the editor font.
     Dialog.FixedPitchOnly = true;
+    Dialog.ScriptsOnly = true;
+    Dialog.ForceFontExist = true;
+    Dialog.NoVectorFonts = true;
+    Dialog.Effects = false;
     if (!Dialog.Execute() || !Work.editorFont)
         return;
     Work.editorFont->Assign(Dialog.Font());

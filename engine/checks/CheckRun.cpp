@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/ConfigClass.h"
+#include "engine/config/CfgLanguage.h"
 
 namespace zel::checks {
 
@@ -78,7 +79,8 @@ void emitConfigMessage(ValidateArgsClass& args, const std::string& text) {
     record->kind = run::KindMessage;
     record->runningNumber = args.store->messageCount() + 1;
     record->location = args.emitter.tagStartLocation;
-    record->setText(text);
+    // A configuration may write its message once per language, as "{ENGLISH: ... FRENCH: ...}".
+    record->setText(chooseLanguageText(text.c_str(), args.emitter.language, true));
     args.store->add(std::move(record));
 }
 
@@ -172,7 +174,7 @@ bool CheckRun::usable(int32_t kind, int32_t number, int32_t warnId, const char* 
     if (!r)
         return (known = 0) != 0;
     const int32_t category = r->getWord(3);
-    if (category < 0 || cfg->isActiveCategory(category))
+    if (cfg->isActiveCategory(category))
         return (known = 1) != 0;
     const TagStore* c = cfg->record(CFG_CATEGORY, category);
     const int32_t state = c ? c->getWord(2) : -1;
@@ -233,6 +235,10 @@ const AttributeInfo* CheckRun::attributeInfo(int32_t number) {
     info.upper = upperCase(name);
     info.requiredOrRecommended = !info.prefix && (r->getProperty(0) == 3 || r->getProperty(1) == 1);
     info.ignoreAll = r->getWord(2) == 1;
+    const int32_t category = r->getWord(3);
+    const TagStore* c =
+        category >= 0 && !cfg->isActiveCategory(category) ? cfg->record(CFG_CATEGORY, category) : nullptr;
+    info.undefinedCategory = c && c->getWord(2) == 2;
     info.known = true;
     return &info;
 }
@@ -260,6 +266,8 @@ const AttributeIndex& CheckRun::attributes(int32_t tagNumber) {
         (info->prefix ? index.prefixed : index.byName).push_back(position);
         if (info->requiredOrRecommended)
             index.requiredOrRecommended.push_back(position);
+        if (info->undefinedCategory)
+            index.undefinedCategory.push_back(position);
     }
     const std::vector<AttributeInfo>& info = tables_->attributeInfo;
     const auto byUpperName = [&](size_t a, size_t b) {

@@ -53,6 +53,7 @@ struct AttributeInfo {
     bool prefix = false;
     bool requiredOrRecommended = false;
     bool ignoreAll = false; // the "(ignore all)" record
+    bool undefinedCategory = false;
 };
 
 // The attribute records of one tag name record, indexed for the tag check.
@@ -61,6 +62,7 @@ struct AttributeIndex {
     std::vector<size_t> byName;                // positions of the plain names, sorted by name
     std::vector<size_t> prefixed;              // positions of the names ending in "*"
     std::vector<size_t> requiredOrRecommended; // positions
+    std::vector<size_t> undefinedCategory;     // positions
     bool ignoreAll = false;                    // lists "(ignore all)"
 };
 
@@ -119,8 +121,9 @@ public:
     bool entity(uint32_t bit) const { return args.runOptions.entity(bit); }
     bool flags1021(uint32_t bit) const { return (args.runOptions.validatorFlags250 & bit) != 0; }
 
-    // Whether a record may be used: its category is active, or in the configuration's own list;
-    // a record without a category always may. The undefined category gives warnId naming name.
+    // Whether a record may be used: its category is active, or in the configuration's own list. A
+    // record without a category has neither (the configuration compiler gives every record one).
+    // The undefined category gives warnId naming name.
     bool usable(int32_t kind, int32_t number, int32_t warnId, const char* name,
                 const MsgLocation* at = nullptr);
 

@@ -138,6 +138,9 @@ void matchAttributes(CheckRun& run) {
         const AttributeIndex& index = run.attributes(tagNumber);
         std::vector<size_t>& positions = run.positions;
         positions.assign(index.requiredOrRecommended.begin(), index.requiredOrRecommended.end());
+        // Every record of the list is category-tested, so an undefined category is reported
+        // whether or not the tag carries the attribute.
+        positions.insert(positions.end(), index.undefinedCategory.begin(), index.undefinedCategory.end());
         for (size_t i = 1; i < run.entries.size(); ++i)
             run.findByName(index, run.entries[i].upper, positions);
         for (const size_t p : index.prefixed)
@@ -152,11 +155,15 @@ void matchAttributes(CheckRun& run) {
             const std::string upper = info.upper;
             const bool prefix = info.prefix;
             const bool requiredOrRecommended = info.requiredOrRecommended;
+            const bool undefinedCategory = info.undefinedCategory;
             bool anyMatch = false;
             for (size_t i = 1; i < run.entries.size(); ++i)
                 anyMatch = anyMatch || nameMatches(run.entries[i], upper, prefix);
-            if (!anyMatch && !requiredOrRecommended)
+            if (!anyMatch && !requiredOrRecommended) {
+                if (undefinedCategory)
+                    run.usable(CFG_ATTRIBUTE, number, msg::UndefinedCategory, r->getName());
                 continue;
+            }
             const bool usable = run.usable(CFG_ATTRIBUTE, number, msg::UndefinedCategory, r->getName());
             for (size_t i = 1; i < run.entries.size(); ++i) {
                 TagEntry& entry = run.entries[i];

@@ -36,6 +36,7 @@ bool startsWith(const std::string& s, size_t at, const char* p) {
 struct MarkupState {
     enum Where { Text, TagName, TagBody, Value, Comment, Declaration, Block } where = Text;
     char quote = 0;          // inside a quoted value of a tag
+    bool valueBegun = false; // an unquoted value has begun; until then blanks and line ends are skipped
     const char* closer = ""; // what ends a comment, declaration or block
 };
 
@@ -95,12 +96,23 @@ std::vector<std::string> convertTagCase(const std::vector<std::string>& lines, T
                 i += skipInsideMarkup(line, i, st);
                 break;
             case MarkupState::Value:
-                // An unquoted value runs to a blank or the tag's end and keeps its case.
                 if (st.quote) {
                     if (c == st.quote)
                         st.quote = 0, st.where = MarkupState::TagBody;
                     ++i;
+                } else if (!st.valueBegun) {
+                    // The value may start on a later line than its "=": only its first character
+                    // tells a quoted value from an unquoted one.
+                    if (c == '"' || c == '\'')
+                        st.quote = c;
+                    else if (c == '>')
+                        st.where = MarkupState::TagBody;
+                    else if (!isTrimBlank(c))
+                        st.valueBegun = true;
+                    if (c != '>')
+                        ++i;
                 } else if (isTrimBlank(c) || c == '>') {
+                    // An unquoted value runs to a blank or the tag's end and keeps its case.
                     st.where = MarkupState::TagBody;
                 } else {
                     ++i;
@@ -111,18 +123,7 @@ std::vector<std::string> convertTagCase(const std::vector<std::string>& lines, T
                 if (c == '>') {
                     st.where = MarkupState::Text;
                 } else if (c == '=') {
-                    st.where = MarkupState::Value;
-                    // Blanks after "=" belong to no name; a quote opens the value.
-                    size_t j = i + 1;
-                    while (j < line.size() && isTrimBlank(line[j]))
-                        ++j;
-                    if (j < line.size() && (line[j] == '"' || line[j] == '\'')) {
-                        st.quote = line[j];
-                        i = j + 1;
-                        break;
-                    }
-                    i = j;
-                    break;
+                    st.where = MarkupState::Value, st.quote = 0, st.valueBegun = false;
                 } else if (c == '"' || c == '\'') {
                     st.where = MarkupState::Value, st.quote = c;
                 } else {
@@ -132,6 +133,9 @@ std::vector<std::string> convertTagCase(const std::vector<std::string>& lines, T
                 break;
             }
         }
+        // A line end is a blank: it ends an unquoted value that has begun.
+        if (st.where == MarkupState::Value && !st.quote && st.valueBegun)
+            st.where = MarkupState::TagBody;
         out.push_back(std::move(line));
     }
     return out;

@@ -275,6 +275,12 @@ bool TSaveDialog::DoExecute(HWND Owner) {
     return RunFileDialog(Owner, true);
 }
 
+DWORD TFontDialog::Flags() const {
+    return CF_INITTOLOGFONTSTRUCT | CF_SCREENFONTS | (Effects ? CF_EFFECTS : 0) |
+           (FixedPitchOnly ? CF_FIXEDPITCHONLY : 0) | (ScriptsOnly ? CF_SCRIPTSONLY : 0) |
+           (ForceFontExist ? CF_FORCEFONTEXIST : 0) | (NoVectorFonts ? CF_NOVECTORFONTS : 0);
+}
+
 bool TFontDialog::DoExecute(HWND Owner) {
     LOGFONTA LF{};
     GetObjectA(FFont.Handle(), sizeof(LF), &LF);
@@ -283,14 +289,14 @@ bool TFontDialog::DoExecute(HWND Owner) {
     CF.hwndOwner = Owner;
     CF.lpLogFont = &LF;
     CF.rgbColors = ColorToRGB(FFont.Color());
-    CF.Flags =
-        CF_INITTOLOGFONTSTRUCT | CF_SCREENFONTS | CF_EFFECTS | (FixedPitchOnly ? CF_FIXEDPITCHONLY : 0);
+    CF.Flags = Flags();
     if (!ChooseFontA(&CF))
         return false;
     HFONT F = CreateFontIndirectA(&LF);
     FFont.SetHandle(F);
     DeleteObject(F);
-    FFont.SetColor(static_cast<TColor>(CF.rgbColors));
+    if (Effects)
+        FFont.SetColor(static_cast<TColor>(CF.rgbColors));
     return true;
 }
 

@@ -95,7 +95,14 @@ class TFontDialog : public TCommonDialog {
 public:
     explicit TFontDialog(TComponent* AOwner) : TCommonDialog(AOwner) {}
     TFont& Font() { return FFont; }
+    // Which fonts the dialog offers, and whether it shows the effects (strike-out, underline, colour).
     bool FixedPitchOnly = false;
+    bool ScriptsOnly = false; // fonts that draw the system's code page, no symbol or OEM fonts
+    bool ForceFontExist = false;
+    bool NoVectorFonts = false;
+    bool Effects = true;
+    // The platform dialog's flags for these choices.
+    DWORD Flags() const;
 
 protected:
     bool DoExecute(HWND Owner) override;

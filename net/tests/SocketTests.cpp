@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,10 +21,15 @@ struct LoopbackPair {
     uint16_t serverCloseError = 0xFFFF;
     bool clientConnected = false;
 
-    explicit LoopbackPair(bool autoRead = true) {
+    // beforeAccept may set the server's options that taking the session applies (its linger).
+    explicit LoopbackPair(bool autoRead = true, std::function<void(TZSocket&)> beforeAccept = {}) {
         listener.SetAddr("127.0.0.1");
         listener.SetPort("0");
-        listener.OnSessionAvailable = [this](TObject*, uint16_t) { server.Dup(listener.Accept()); };
+        listener.OnSessionAvailable = [this, beforeAccept](TObject*, uint16_t) {
+            if (beforeAccept)
+                beforeAccept(server);
+            server.Dup(listener.Accept());
+        };
         if (autoRead)
             server.OnDataAvailable = [this](TObject*, uint16_t) {
                 char buf[8192];
@@ -116,6 +122,35 @@ TEST(ZSocketCore, CloseDeliversEverythingQueued) {
     EXPECT_EQ(p.serverCloseError, 0);
     EXPECT_EQ(p.serverGot.size(), payload.size());
     EXPECT_TRUE(p.serverGot == payload);
+}
+
+// The peer resets the session while this side still has data queued: the close is reported once,
+// and what could not go is dropped instead of being flushed into the dead session again and again.
+TEST(ZSocketCore, PeerResetWhileDataIsQueued) {
+    LoopbackPair p(false, [](TZSocket& server) {
+        // Linger on with no time: the server's close resets the session instead of ending it.
+        server.LingerOnOff = wsLingerOn;
+        server.LingerTimeout = 0;
+    });
+    p.server.OnDataAvailable = [](TObject*, uint16_t) {}; // reads nothing, so the client's data backs up
+    int closed = 0;
+    p.client.OnSessionClosed = [&](TObject*, uint16_t) { ++closed; };
+    const std::string payload(16 * 1024 * 1024, 'x');
+    ASSERT_EQ(p.client.SendStr(payload), static_cast<int>(payload.size()));
+    ASSERT_FALSE(p.client.AllSent());
+    p.server.Close();
+    // The client goes on sending until it meets the reset, as an owner that does not know would.
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            if (p.client.State() == wsConnected)
+                p.client.SendStr("more");
+            return closed > 0;
+        },
+        10000));
+    PumpFor(200);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(p.client.State(), wsClosed);
+    EXPECT_TRUE(p.client.AllSent());
 }
 
 TEST(ZSocketCore, HandlerThatReadsNothingDoesNotSpin) {

@@ -189,4 +189,30 @@ TEST_F(MemoAttributes, ImportedRtfKeepsItsFormattingAsAttributes) {
     EXPECT_FALSE(Memo.GetSource()->Modified());
 }
 
+// The plain parts of formatted text follow the memo's font and colour when they change later; the
+// formatted parts keep their own.
+TEST_F(MemoAttributes, PlainPartsFollowTheMemosFontAndColour) {
+    Memo.SelAttributes();
+    Select(6, 0, 10, 0);
+    Memo.SelAttributes().SetColor(clRed);
+    Memo.GetSource()->ClearSelection();
+    Memo.Font().SetColor(clGreen);
+    Memo.Font().SetStyle(fsItalic);
+    Memo.SetColor(clYellow);
+    EXPECT_EQ(Parser().Item(0)->Color(), clGreen);
+    EXPECT_EQ(Parser().Item(0)->Style(), fsItalic);
+    EXPECT_EQ(Parser().Item(0)->BkColor(), clYellow);
+    TRecordingSink Sink;
+    Memo.PaintTo(Sink, RECT{0, 0, 400, 64});
+    struct Probe {
+        int32_t Col;
+        TColor Color;
+    } Probes[] = {{1, clGreen}, {7, clRed}, {12, clGreen}};
+    for (const Probe& P : Probes) {
+        const TRecordedOp* Run = Sink.TextAt(Memo.GetPaintX() + P.Col * 8 + 2, 4);
+        ASSERT_NE(Run, nullptr) << P.Col;
+        EXPECT_EQ(Run->FontColor, P.Color) << P.Col;
+    }
+}
+
 } // namespace

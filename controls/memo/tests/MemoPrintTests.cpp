@@ -325,6 +325,59 @@ TEST_F(MemoPrint, SyntaxLineNumbersAndWrappingPrintEveryRow) {
     Memo->SetSyntaxParser(nullptr);
 }
 
+int CALLBACK NoteUnderline(HDC, HANDLETABLE*, const ENHMETARECORD* R, int, LPARAM Data) {
+    if (R->iType == EMR_EXTCREATEFONTINDIRECTW &&
+        reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(R)->elfw.elfLogFont.lfUnderline)
+        *reinterpret_cast<bool*>(Data) = true;
+    return 1;
+}
+
+int CALLBACK NoteText(HDC, HANDLETABLE*, const ENHMETARECORD* R, int, LPARAM Data) {
+    if (R->iType == EMR_EXTTEXTOUTW) {
+        const auto* T = reinterpret_cast<const EMREXTTEXTOUTW*>(R);
+        const auto* Chars =
+            reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(R) + T->emrtext.offString);
+        std::string Text;
+        for (DWORD I = 0; I < T->emrtext.nChars; ++I)
+            Text += char(Chars[I]);
+        reinterpret_cast<std::vector<std::string>*>(Data)->push_back(Text);
+    }
+    return 1;
+}
+
+// The paper follows the view's text settings: addresses marked on screen are marked on paper, and
+// a wrapped row breaks at the view's own word delimiters, so no word is cut in two.
+TEST_F(MemoPrint, PaperTakesTheViewsAddressMarkingAndDelimiters) {
+    std::vector<std::string> Words;
+    std::string Long;
+    for (int I = 0; I < 60; ++I) {
+        Words.push_back(RowName(I));
+        Long += Words.back() + "!";
+    }
+    Memo->SetText("see http://example.com/page now\r\n" + Long + "\r\nend");
+    Memo->GetSource()->SetDelimeters("!");
+    Memo->GetSource()->SetHighlightUrls(true);
+    UsePage(40, false);
+    Printer_->PrintOptions = poInColor | poWrapLines;
+    Printer_->Print();
+    ASSERT_EQ(Recorder->Pages.size(), 1u);
+    TMetafile& Page = *Recorder->Pages[0];
+    bool Underlined = false;
+    EnumEnhMetaFile(nullptr, Page.Handle(), NoteUnderline, &Underlined, nullptr);
+    EXPECT_TRUE(Underlined) << "the address is not marked on paper";
+    // Every row of the long line ends at one of its delimiters.
+    std::vector<std::string> Texts;
+    EnumEnhMetaFile(nullptr, Page.Handle(), NoteText, &Texts, nullptr);
+    int Rows = 0;
+    for (const std::string& T : Texts)
+        if (T.find("Row") != std::string::npos) {
+            ++Rows;
+            EXPECT_EQ(T.back(), '!') << "a word is cut in two at the end of \"" << T << "\"";
+        }
+    EXPECT_GE(Rows, 2) << "the long line should wrap on paper";
+    SavePageShot(Page, "MemoPrintUrlsAndDelimiters.png");
+}
+
 TEST_F(MemoPrint, TallerRowsMoveTheRowsAfterThemToTheNextPage) {
     // Proportional layout: a 28 point line takes the room of several rows of the memo's font.
     Memo->SetUseMonoFont(false);

@@ -989,6 +989,59 @@ TEST_F(MemoWindow, ABookmarkJumpCentresTheWindowWhenAsked) {
     Memo->SetOptions(Plain);
 }
 
+// Under word wrap a bookmark stands in the gutter beside the row that holds its character, not
+// beside the first row of its line; bookmarks are set by key as a user sets them.
+TEST_F(MemoWindow, WrappedRowsShowTheBookmarksOfTheirOwnCharacters) {
+    std::string Long;
+    for (int I = 0; I < 30; ++I)
+        Long += "word" + std::to_string(I) + " ";
+    Memo->SetText("first line\r\n" + Long + "\r\nlast line");
+    Memo->SetWordWrap(true);
+    ShowForm();
+    struct Mark {
+        int32_t Char, Line;
+        WORD Key;
+    } Marks[] = {{3, 0, '1'}, {100, 1, '2'}, {int32_t(Long.size()), 1, '3'}, {0, 2, '4'}};
+    for (const Mark& M : Marks) {
+        Memo->SetCaretPoint(POINT{M.Char, M.Line});
+        SetForegroundWindow(Form->Handle());
+        Memo->SetFocus();
+        ASSERT_TRUE(SendKeys({{M.Key, kmCtrl | kmShift}}));
+        const int32_t Number = M.Key - '0';
+        TBookMarkRec Set;
+        ASSERT_TRUE(PumpUntil([&] { return Memo->GetSource()->BookMarks().FindBookMark(Number, Set); }))
+            << M.Key;
+        EXPECT_EQ(Set.Char, M.Char) << M.Key;
+    }
+    std::vector<int32_t> Expected;
+    for (const Mark& M : Marks)
+        Expected.push_back(Memo->GetWBPosition(POINT{M.Char, M.Line}).y);
+    ASSERT_GT(Expected[2], Expected[1]) << "the line should wrap past the second bookmark's row";
+    ASSERT_GT(Expected[1], Expected[0] + 1) << "the second bookmark should stand on a later row";
+    TRecordingSink Sink;
+    Memo->PaintTo(Sink, RECT{0, 0, Memo->ClientWidth(), Memo->ClientHeight()});
+    std::vector<int32_t> Rows;
+    UpdateWindow(Memo->Handle());
+    const TColor Gutter = TColor(ColorToRGB(Memo->GutterBrush().Color()));
+    for (const auto& Op : Sink.Ops)
+        if (Op.Kind == TRecordedOp::opBitmap && Op.R.right <= Memo->GetRealGutterWidth()) {
+            Rows.push_back(Op.R.top / 16);
+            // The window shows the mark too: setting it by key repainted its row's gutter.
+            bool Drawn = false;
+            for (int Y = Op.R.top; Y < Op.R.bottom && !Drawn; ++Y)
+                for (int X = Op.R.left; X < Op.R.right && !Drawn; ++X)
+                    Drawn = ScreenPixel(X, Y) != Gutter;
+            EXPECT_TRUE(Drawn) << "row " << Rows.back();
+        }
+    EXPECT_EQ(Rows, Expected);
+
+    TBitmap Shot;
+    HideCaret(Memo->Handle());
+    CaptureClient(*Form, Shot);
+    ShowCaret(Memo->Handle());
+    SavePng(Shot, TestOutputFolder() + "\\MemoWrappedBookmarks.png");
+}
+
 // A jump to the end of a long page paints the window without parsing every line above it first;
 // the colours it shows are then made right while the program waits for input, here those of a
 // comment that opened on the first line.

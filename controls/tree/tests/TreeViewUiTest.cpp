@@ -541,4 +541,45 @@ TEST_F(TreeWindow, TheTipShowsAClippedTextOnlyWhereItIsCut) {
     EXPECT_EQ(Tree->ToolTip(), nullptr);
 }
 
+// The tip lies exactly over the clipped text under the pointer; moving on over it, the pointer is
+// on the tip window, and the tip stays instead of hiding and showing again.
+TEST_F(TreeWindow, TheTipStaysWhileTheMouseMovesOverIt) {
+    Tree->Items().Add(nullptr, "short");
+    THSTreeNode* Long = Tree->Items().Add(nullptr, std::string(120, 'W'));
+    ShowForm();
+    SetForegroundWindow(Form->Handle());
+    ASSERT_NE(Tree->ToolTip(), nullptr);
+    int Hides = 0;
+    Tree->ToolTip()->OnHide = [&](TObject*) { ++Hides; };
+    const RECT Text = Long->DisplayRect(true);
+    const POINT Start = Tree->ClientToScreen(POINT{Text.left + 20, (Text.top + Text.bottom) / 2});
+    // The first move over the node registers it with the tip control, which then waits for the
+    // pointer to rest on it.
+    for (int Step = 0; Step < 3 && !Tree->ToolTip()->Shown(); ++Step) {
+        SetCursorPos(Start.x + Step, Start.y);
+        PumpUntil([&] { return Tree->ToolTip()->Shown(); }, 1000);
+    }
+    ASSERT_TRUE(Tree->ToolTip()->Shown());
+    EXPECT_EQ(Tree->ToolTip()->Node(), Long);
+    for (int Step = 1; Step <= 6; ++Step) {
+        SetCursorPos(Start.x + Step * 12, Start.y);
+        PumpUntil([] { return false; }, 150);
+        POINT At;
+        GetCursorPos(&At);
+        ASSERT_EQ(WindowFromPoint(At), Tree->ToolTip()->Handle()) << "the pointer should be on the tip";
+    }
+    EXPECT_TRUE(Tree->ToolTip()->Shown());
+    EXPECT_EQ(Hides, 0);
+    // From the screen, where the tip window lies over the tree.
+    RECT Client;
+    GetClientRect(Form->Handle(), &Client);
+    const POINT Corner = Form->ClientToScreen(POINT{0, 0});
+    TBitmap Shot;
+    Shot.SetSize(Client.right, Client.bottom);
+    HDC Screen = GetDC(nullptr);
+    BitBlt(Shot.Canvas().Handle(), 0, 0, Client.right, Client.bottom, Screen, Corner.x, Corner.y, SRCCOPY);
+    ReleaseDC(nullptr, Screen);
+    SavePng(Shot, ShotFolder() + "\\TreeTipUnderTheMouse.png");
+}
+
 } // namespace

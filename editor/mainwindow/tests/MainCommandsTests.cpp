@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <commdlg.h>
+#include <dlgs.h>
 
 #include <algorithm>
 #include <climits>
@@ -29,6 +31,7 @@
 #include "framework/core/ShellExec.h"
 #include "framework/ui/Clipbrd.h"
 #include "framework/ui/Dialogs.h"
+#include "framework/ui/PngWriter.h"
 #include "framework/ui/Printers.h"
 #include "shellcontrols/FileDialogs.h"
 #include "shellcontrols/OpenDialogForm.h"
@@ -300,6 +303,84 @@ TEST_F(CommandsTest, EditorOptionsOkWritesTheSettingsAndTheWindowFollows) {
     TRegistry Reg;
     ASSERT_TRUE(Reg.OpenKeyReadOnly(ZelRegistryInterface));
     EXPECT_EQ(Reg.ReadInteger("RightMargin"), 100);
+}
+
+// The editor font draws the document's code page in cells of one width: the picker offers only such
+// fonts, with no effects, and the chosen font is kept without its style.
+TEST_F(CommandsTest, EditorFontPickerOffersFixedPitchCodePageFontsWithoutEffects) {
+    DWORD Flags = 0;
+    SetCommonDialogHook([&](TCommonDialog& D) {
+        auto& F = dynamic_cast<TFontDialog&>(D);
+        Flags = F.Flags();
+        F.Font().SetName("Courier New");
+        F.Font().SetSize(12);
+        F.Font().SetStyle(fsBold | fsItalic);
+        return true;
+    });
+    SetModalHook([&](TCustomForm& F) {
+        auto& D = dynamic_cast<TEditorOptionsForm&>(F);
+        auto* Button = dynamic_cast<TButton*>(D.FindComponent("ChangeFontBtn"));
+        ASSERT_NE(Button, nullptr);
+        Button->Click();
+        D.OKBtn->Click();
+    });
+    Click("OptionsEditorOptions");
+    EXPECT_EQ(Flags, DWORD(CF_INITTOLOGFONTSTRUCT | CF_SCREENFONTS | CF_FIXEDPITCHONLY | CF_SCRIPTSONLY |
+                           CF_FORCEFONTEXIST | CF_NOVECTORFONTS));
+    ASSERT_TRUE(p->config->editorFont);
+    EXPECT_EQ(p->config->editorFont->Name(), "Courier New");
+    EXPECT_EQ(p->config->editorFont->Size(), 12);
+    EXPECT_EQ(p->config->editorFont->Style(), 0);
+}
+
+// The platform's own font dialog, as the options dialog opens it: no effects (strike-out,
+// underline, colour) to choose. Pictured for people to look at.
+HWND FontDialogShown = nullptr;
+bool StrikeOutShown = true;
+
+BOOL CALLBACK NoteFontDialog(HWND W, LPARAM) {
+    char Class[32] = {};
+    GetClassNameA(W, Class, sizeof(Class));
+    if (!IsWindowVisible(W) || std::string(Class) != "#32770" || !GetDlgItem(W, cmb1))
+        return TRUE;
+    FontDialogShown = W;
+    return FALSE;
+}
+
+void CALLBACK LookAtTheFontDialog(HWND, UINT, UINT_PTR Id, DWORD) {
+    EnumThreadWindows(GetCurrentThreadId(), NoteFontDialog, 0);
+    if (!FontDialogShown)
+        return;
+    KillTimer(nullptr, Id);
+    const HWND StrikeOut = GetDlgItem(FontDialogShown, chx1);
+    StrikeOutShown = StrikeOut && IsWindowVisible(StrikeOut);
+    RECT R;
+    GetWindowRect(FontDialogShown, &R);
+    TBitmap Shot;
+    Shot.SetSize(R.right - R.left, R.bottom - R.top);
+    HDC Screen = GetDC(nullptr);
+    BitBlt(Shot.Canvas().Handle(), 0, 0, R.right - R.left, R.bottom - R.top, Screen, R.left, R.top, SRCCOPY);
+    ReleaseDC(nullptr, Screen);
+    SavePng(Shot, TestOutputFolder("mainwindow") + "\\EditorFontPicker.png");
+    PostMessageA(FontDialogShown, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST_F(CommandsTest, EditorFontPickerShowsNoEffects) {
+    SetCommonDialogHook(nullptr);
+    FontDialogShown = nullptr;
+    StrikeOutShown = true;
+    SetModalHook([&](TCustomForm& F) {
+        auto& D = dynamic_cast<TEditorOptionsForm&>(F);
+        auto* Button = dynamic_cast<TButton*>(D.FindComponent("ChangeFontBtn"));
+        ASSERT_NE(Button, nullptr);
+        const UINT_PTR Timer = SetTimer(nullptr, 0, 100, &LookAtTheFontDialog);
+        Button->Click();
+        KillTimer(nullptr, Timer);
+        D.SetModalResult(mrCancel);
+    });
+    Click("OptionsEditorOptions");
+    ASSERT_NE(FontDialogShown, nullptr) << "the font dialog did not show";
+    EXPECT_FALSE(StrikeOutShown);
 }
 
 TEST_F(CommandsTest, EditorOptionsCancelAndBadMarginsKeepTheSettings) {

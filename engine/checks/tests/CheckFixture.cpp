@@ -60,6 +60,7 @@ int CheckTest::run(const std::string& doc, const std::function<void(RunOptions&)
     out = LineBuffer();
     args->options = config.get();
     EXPECT_EQ(args->initialize(1, store.get(), o), 0);
+    args->emitter.language = language;
     args->input.lines = documentLines(doc);
     args->input.inputName = "test." + extension;
     args->input.extension = extension;

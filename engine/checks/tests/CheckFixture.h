@@ -39,4 +39,5 @@ protected:
     std::unique_ptr<zel::run::ValidateArgsClass> args;
     zel::run::LineBuffer out;
     std::string extension = "html";
+    int32_t language = 0; // of the message texts: 0 English, 1 French
 };

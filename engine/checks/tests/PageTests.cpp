@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/checks/tests/CheckFixture.h"
+#include "engine/config/CfgStore.h"
 
 using namespace zel::run;
 
@@ -77,6 +78,18 @@ TEST_F(Pages, PagesGiveTheirGoldenMessages) {
             EXPECT_EQ(store->warningCount(), 0) << c.page << "\n" << listing();
         }
         expectGolden(std::string(c.page) + ".messages", listing());
+    }
+}
+
+// A record without a category is never usable, so the shipped configuration must give each of its
+// records one: those it writes without a category take the "(all)" category, which is active.
+TEST_F(Pages, EveryShippedRecordHasACategory) {
+    const CfgStore& cfg = *config->cfgStore;
+    for (const int32_t kind : {CFG_TAGNAME, CFG_ATTRIBUTE, CFG_ATTVALUE, CFG_ENTITY}) {
+        const int32_t count = cfg.getCount(kind);
+        ASSERT_GT(count, 0) << kind;
+        for (int32_t i = 0; i < count; ++i)
+            EXPECT_GE(cfg.getWord(kind, i, 3, false), 0) << kind << " " << cfg.getName(kind, i, false);
     }
 }
 

@@ -52,6 +52,14 @@ protected:
         writeStructureListing(args->structure, lines, flags);
         return lines.joined();
     }
+    // Gives the "b" element's record a configuration message.
+    void setMessageOfB(const char* text) {
+        CfgStore& cfg = *config->cfgStore;
+        const int32_t b = cfg.findByName(CFG_TAGNAME, "b");
+        ASSERT_GE(b, 0);
+        cfg.setProperty(CFG_TAGNAME, b, 2, 1);
+        cfg.setString(CFG_TAGNAME, b, 0, text);
+    }
 };
 
 TEST_F(Structure, SampleDocumentListsByteForByte) {
@@ -178,19 +186,29 @@ TEST_F(Structure, ForeignContentNestsItsOwnElement) {
 TEST_F(Structure, RecordNumbersAbove32767NameTheirOwnRecord) {
     CfgStore& cfg = *config->cfgStore;
     const int32_t props[5] = {0, -1, -1, -1, -1};
-    ASSERT_EQ(cfg.addRecord(CFG_TAGNAME, "big", 40000, 0, -1, props), 40000);
+    ASSERT_EQ(cfg.addRecord(CFG_TAGNAME, "big", 40000, 0, 0, props), 40000);
     cfg.addListEntry(CFG_TAGNAME, 40000, 0, 0); // "(everywhere)"
     run("<html><body><big>x</big><big>y");
     EXPECT_EQ(messages(), "69@1:25");
     EXPECT_EQ(textOf(69), "The \"big\" tag must be closed but the closing tag was not found.");
 }
 
-TEST_F(Structure, ConfigurationMessagesOncePerRecordAndRun) {
+// A record that names no category is not usable, as one whose category is not active.
+TEST_F(Structure, AnElementWithoutACategoryIsRefused) {
     CfgStore& cfg = *config->cfgStore;
-    const int32_t b = cfg.findByName(CFG_TAGNAME, "b");
-    ASSERT_GE(b, 0);
-    cfg.setProperty(CFG_TAGNAME, b, 2, 1);
-    cfg.setString(CFG_TAGNAME, b, 0, "Prefer strong to b.");
+    const int32_t props[5] = {0, -1, -1, -1, -1};
+    const int32_t number = cfg.addRecord(CFG_TAGNAME, "plain", -1, 0, -1, props);
+    ASSERT_GE(number, 0);
+    cfg.addListEntry(CFG_TAGNAME, number, 0, 0); // "(everywhere)"
+    run("<html><body>\n<plain>x</plain>");
+    EXPECT_EQ(messages(), "66@2:-1");
+    cfg.setWord(CFG_TAGNAME, number, 3, 0); // "(all)", which is active
+    run("<html><body>\n<plain>x</plain>");
+    EXPECT_EQ(messages(), "");
+}
+
+TEST_F(Structure, ConfigurationMessagesOncePerRecordAndRun) {
+    setMessageOfB("Prefer strong to b.");
     run("<html><body>\n<b>x</b> <b>y</b>");
     EXPECT_EQ(messages(), "0@2:1");
     EXPECT_EQ(store->shown(0)->kind, KindMessage);
@@ -198,6 +216,26 @@ TEST_F(Structure, ConfigurationMessagesOncePerRecordAndRun) {
     run("<html><body><b>x</b>", [](RunOptions& o) { o.outputFlags &= ~of::ShowMessages; });
     EXPECT_EQ(messages(), "");
     EXPECT_EQ(store->messageCount(), 0);
+}
+
+// A configuration message written once per language shows the text of the run's language only.
+TEST_F(Structure, ConfigurationMessagesTakeTheRunsLanguage) {
+    setMessageOfB("{ENGLISH: \"Prefer strong to b.\" FRENCH: \"Preferez strong a b.\"}");
+    struct Case {
+        int32_t language;
+        const char* text;
+    } cases[] = {{0, "Prefer strong to b."}, {1, "Preferez strong a b."}};
+    for (const Case& c : cases) {
+        language = c.language;
+        run("<html><body>\n<b>x</b>");
+        ASSERT_EQ(messages(), "0@2:1") << c.language;
+        EXPECT_EQ(store->shown(0)->text(), c.text);
+    }
+    // A French run of a message written in English only shows the English text.
+    setMessageOfB("{ENGLISH: \"Prefer strong to b.\"}");
+    run("<html><body>\n<b>x</b>");
+    ASSERT_EQ(messages(), "0@2:1");
+    EXPECT_EQ(store->shown(0)->text(), "Prefer strong to b.");
 }
 
 // The listing as one pass over the entries writes it, line after line: what the listing's lines

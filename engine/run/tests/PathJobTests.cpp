@@ -100,6 +100,45 @@ TEST(PathTools, TagCaseChangesNamesOnlyAcrossLines) {
     EXPECT_EQ(convertTagCase(in, TagCase::Upper)[0], "<P CLASS=Big TITLE='Keep Me'>Some Text<!-- Keep <B>");
 }
 
+// A line end is a blank to the tag-case tools: splitting a tag at a blank or beside an "=" must
+// convert exactly what the unsplit line converts, and never a quoted value.
+TEST(PathTools, TagCaseGivesTheSameResultWhereverATagIsSplit) {
+    const std::string one = "<A Href=\"Foo Bar.html\" Title = 'Keep This Value' Class=Big>x</A> <P Id=\"Q\">";
+    const std::string upper =
+        "<A HREF=\"Foo Bar.html\" TITLE = 'Keep This Value' CLASS=Big>x</A> <P ID=\"Q\">";
+    ASSERT_EQ(convertTagCase({one}, TagCase::Upper), std::vector<std::string>{upper});
+    for (size_t at = 1; at < one.size(); ++at) {
+        const auto breakable = [](char c) { return c == ' ' || c == '='; };
+        if (!breakable(one[at - 1]) && !breakable(one[at]))
+            continue;
+        const std::vector<std::string> out =
+            convertTagCase({one.substr(0, at), one.substr(at)}, TagCase::Upper);
+        ASSERT_EQ(out.size(), 2u);
+        EXPECT_EQ(out[0] + out[1], upper) << "split before " << at << ": " << one.substr(at);
+    }
+}
+
+TEST(PathTools, TagCaseKeepsValuesThatBeginOnTheNextLine) {
+    struct Case {
+        std::vector<std::string> in, lower;
+    } cases[] = {
+        // The quote that opens the value starts the next line.
+        {{"<P TITLE=", "\"Keep This Value\" CLASS=X><A HREF=\"Foo Bar.html\">"},
+         {"<p title=", "\"Keep This Value\" class=X><a href=\"Foo Bar.html\">"}},
+        // Blank lines and indentation between "=" and the value.
+        {{"<IMG SRC =", "", "   'Big Picture.PNG'", "  ALT=\"A > B\">"},
+         {"<img src =", "", "   'Big Picture.PNG'", "  alt=\"A > B\">"}},
+        // A quoted value spanning lines.
+        {{"<A TITLE=\"One", "Two ' Three\" NAME=Q>"}, {"<a title=\"One", "Two ' Three\" name=Q>"}},
+        // An unquoted value ends at the line's end; the next line holds names again.
+        {{"<A HREF=Page.HTML", "TARGET=_Top>"}, {"<a href=Page.HTML", "target=_Top>"}},
+        // An "=" with no value before the tag's end.
+        {{"<A HREF=", ">Text<B>"}, {"<a href=", ">Text<b>"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(convertTagCase(c.in, TagCase::Lower), c.lower) << c.in[0];
+}
+
 TEST(PathTools, StripTagsKeepsTheTextBetweenThem) {
     const std::vector<std::string> in = {"<p title=\"a > b\">One <b>two</b><!-- gone",
                                          "still gone --> three <a", "href=x>four</a>"};
