@@ -493,19 +493,43 @@ TFileEncoding DecodeFileText(std::string bytes, std::string& text) {
     return result;
 }
 
-std::string EncodeFileText(const std::string& text, const TFileEncoding& e) {
-    if (!IsUnicodeForm(e.Encoding))
-        return text;
-    std::string out;
+std::string FileTextMark(const TFileEncoding& e) {
+    std::string mark;
     if (e.Encoding == teUtf8) {
-        out.reserve(text.size() + text.size() / 8 + 3);
         if (e.Bom)
-            out += "\xEF\xBB\xBF";
-        return out + (e.HeldAsUtf8 ? text : TextCodePage::ToUtf8(text));
+            mark = "\xEF\xBB\xBF";
+    } else if (IsUnicodeForm(e.Encoding)) {
+        AppendWide(mark, 0xFEFF, e.Encoding);
     }
-    out.reserve(text.size() * 2 + 4);
-    AppendWide(out, 0xFEFF, e.Encoding);
+    return mark;
+}
+
+bool FileBytesAreHeldText(const TFileEncoding& e) {
+    return !IsUnicodeForm(e.Encoding) || (e.Encoding == teUtf8 && e.HeldAsUtf8);
+}
+
+void AppendFileText(std::string& out, const std::string& text, const TFileEncoding& e) {
+    if (FileBytesAreHeldText(e)) {
+        out += text;
+        return;
+    }
+    if (e.Encoding == teUtf8) {
+        out += TextCodePage::ToUtf8(text);
+        return;
+    }
+    out.reserve(out.size() + text.size() * 2);
     for (size_t i = 0; i < text.size();)
         AppendWide(out, NextHeld(text, e.HeldAsUtf8, i), e.Encoding);
+}
+
+std::string EncodeFileText(const std::string& text, const TFileEncoding& e) {
+    std::string out = FileTextMark(e);
+    AppendFileText(out, text, e);
     return out;
+}
+
+std::string EncodeFileText(std::string&& text, const TFileEncoding& e) {
+    if (FileBytesAreHeldText(e) && FileTextMark(e).empty())
+        return std::move(text);
+    return EncodeFileText(static_cast<const std::string&>(text), e);
 }

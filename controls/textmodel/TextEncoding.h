@@ -95,3 +95,12 @@ private:
 TFileEncoding DecodeFileText(std::string bytes, std::string& text);
 // The file's bytes for the text; every line decoded from a file comes back byte for byte.
 std::string EncodeFileText(const std::string& text, const TFileEncoding& encoding);
+// The same for a text that is not needed afterwards: where the bytes are the text itself, it
+// becomes them instead of being copied.
+std::string EncodeFileText(std::string&& text, const TFileEncoding& encoding);
+// The file's bytes for a text made a piece at a time: the mark that opens the file (empty for
+// most), then each piece's bytes in order. A piece ends where a line ends, never inside a
+// character. FileBytesAreHeldText tells when a piece's bytes are the piece itself.
+std::string FileTextMark(const TFileEncoding& encoding);
+void AppendFileText(std::string& out, const std::string& text, const TFileEncoding& encoding);
+bool FileBytesAreHeldText(const TFileEncoding& encoding);
