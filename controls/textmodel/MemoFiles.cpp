@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -48,11 +49,12 @@ const char* EolText(uint8_t lineEnd, TOutFormatType format) {
     }
 }
 
-// Hands the source's held text to Put a piece at a time: its lines, each but the last (or each,
-// with a final line end) followed by its own line end, gathered into pieces of about PieceSize
-// bytes that end at a line's end. False when Put answered false.
-template <typename TPutPiece>
-bool PutHeldText(const TCustomMemoSource& Source, size_t PieceSize, TPutPiece&& Put) {
+// Hands the source's text to Put a piece at a time: its lines, each but the last (or each, with a
+// final line end) followed by its own line end, put into the piece by Append (as they are held, or
+// as the file's bytes), in pieces of about PieceSize bytes that end at a line's end. False when
+// Put answered false.
+template <typename TAppend, typename TPutPiece>
+bool PutText(const TCustomMemoSource& Source, size_t PieceSize, TAppend&& Append, TPutPiece&& Put) {
     const TInternalStrings& Lines = Source.Strings();
     const bool Exclude = Source.HasOption(soExcludeReadOnlyLines);
     std::string Piece;
@@ -60,23 +62,23 @@ bool PutHeldText(const TCustomMemoSource& Source, size_t PieceSize, TPutPiece&& 
     for (int32_t I = 0; I < Lines.GetCount(); ++I)
         Total += Lines.GetRaw(I).size() + 2;
     Piece.reserve(PieceSize >= Total ? Total : PieceSize + PieceSize / 4);
-    const char* PendingEnd = nullptr; // the line end of the line written last
+    const char* PendingEnd = nullptr; // the line end of the line put last
     for (int32_t I = 0; I < Lines.GetCount(); ++I) {
         const TStringItem* Item = Lines.Item(I);
         if (Exclude && Item->Has(isReadOnly))
             continue;
         if (PendingEnd)
-            Piece += PendingEnd;
+            Append(Piece, PendingEnd);
         if (Piece.size() >= PieceSize) {
             if (!Put(Piece))
                 return false;
             Piece.clear();
         }
-        Piece += Item->Text;
+        Append(Piece, Item->Text);
         PendingEnd = EolText(Item->LineEnd, Source.OutFormat());
     }
     if (PendingEnd && Source.WritesFinalLineEnd())
-        Piece += PendingEnd;
+        Append(Piece, PendingEnd);
     return Piece.empty() || Put(Piece);
 }
 
@@ -92,15 +94,12 @@ public:
             const std::string Mark = FileTextMark(Encoding);
             if (!Mark.empty() && !Put(Mark.data(), Mark.size()))
                 return 0;
-            const bool Held = FileBytesAreHeldText(Encoding);
-            std::string Bytes;
-            PutHeldText(FSource, kPieceSize, [&](const std::string& Piece) {
-                if (Held)
-                    return Put(Piece.data(), Piece.size());
-                Bytes.clear();
-                AppendFileText(Bytes, Piece, Encoding);
-                return Put(Bytes.data(), Bytes.size());
-            });
+            PutText(
+                FSource, kPieceSize,
+                [&Encoding](std::string& Piece, std::string_view Text) {
+                    AppendFileText(Piece, Text, Encoding);
+                },
+                [&Put](const std::string& Piece) { return Put(Piece.data(), Piece.size()); });
         } catch (const std::bad_alloc&) {
             return ERROR_NOT_ENOUGH_MEMORY;
         }
@@ -251,10 +250,12 @@ bool TCustomMemoSource::WritesFinalLineEnd() const {
 
 std::string TCustomMemoSource::SaveToString() const {
     std::string out;
-    PutHeldText(*this, SIZE_MAX, [&out](std::string& whole) {
-        out.swap(whole);
-        return true;
-    });
+    PutText(
+        *this, SIZE_MAX, [](std::string& Piece, std::string_view Text) { Piece.append(Text); },
+        [&out](std::string& whole) {
+            out.swap(whole);
+            return true;
+        });
     return out;
 }
 
