@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/BenchClock.h"
+#include "bench/save/PlainWrite.h"
 #include "controls/textmodel/MemoSource.h"
 #include "framework/core/SafeSave.h"
 
@@ -57,18 +58,6 @@ private:
     std::atomic<bool> Running{false};
     std::atomic<size_t> Peak{0};
 };
-
-bool WritePlain(const std::string& Name, const std::string& Data) {
-    HANDLE H =
-        CreateFileA(Name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (H == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD Done = 0;
-    const bool Ok = WriteFile(H, Data.data(), DWORD(Data.size()), &Done, nullptr) && Done == Data.size() &&
-                    FlushFileBuffers(H);
-    CloseHandle(H);
-    return Ok;
-}
 
 struct TSpread {
     std::vector<double> Values;
@@ -152,7 +141,7 @@ int main(int argc, char** argv) {
             }
             default: {
                 const double T0 = BenchNow();
-                if (!WritePlain(Plain, Bytes)) {
+                if (!WritePlainFile(Plain, Bytes)) {
                     std::fprintf(stderr, "the plain write failed\n");
                     Failed = true;
                 }
