@@ -103,7 +103,8 @@ SystemLock::Outcome SystemLock::acquire(DWORD limit) {
 }
 
 SystemLock::Outcome SystemLock::wait(DWORD limit) {
-    const ULONGLONG start = GetTickCount64();
+    // Without a limit the clock is read only once a slice has passed without the lock.
+    const ULONGLONG start = limit != INFINITE ? GetTickCount64() : 0;
     bool unrecorded = false;
     ULONGLONG unrecordedSince = 0;
     DWORD slice = std::min(limit, kSlice);

@@ -1,10 +1,12 @@
 // What the window adds to the engine's time on a large page, in one run:
 //   - start of zel.exe with the page until its window shows the page and every one of its windows
 //     has painted (median of three starts), beside a process of the engine alone that starts, loads
-//     the engine and its configuration, reads the page and validates it once;
+//     the engine and its configuration, reads the page and validates it once (the median of seven
+//     warm runs, after one that is not counted);
 //   - F6 until the messages list is filled, the counts stand in the status bar and the first
 //     message is chosen, beside the engine alone validating the same lines in this process, with
-//     the options the editor uses (read from the registry) and the configuration they name. The
+//     the options the editor uses (read from the registry, with the limits of errors and warnings
+//     lifted so that both check the whole page) and the configuration they name. The
 //     first validation is timed on its own (both cold), half a second after the page is on screen,
 //     as a user presses F6 once the page shows; then several more, whose medians are compared.
 //
@@ -283,6 +285,16 @@ int main(int argc, char** argv) {
                        static_cast<DWORD>(Folder.size() + 1));
         RegCloseKey(K);
     }
+    // The page is checked whole on both sides: the limits of errors and warnings are lifted in the
+    // options that zel.exe and the engine alone read, so that neither stops near the page's top.
+    if (RegCreateKeyExA(HKEY_CURRENT_USER,
+                        "Software\\Nortavia\\ZEL Orvalent Lite v2\\Validator DLL\\Validator", 0, nullptr, 0,
+                        KEY_WRITE, nullptr, &K, nullptr) == ERROR_SUCCESS) {
+        const DWORD Whole = 9999;
+        for (const char* Name : {"MaximumErrors", "MaximumWarnings"})
+            RegSetValueExA(K, Name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&Whole), sizeof Whole);
+        RegCloseKey(K);
+    }
     std::string Log = Folder + "\\mainwindow_bench_boxes.log";
     SetEnvironmentVariableA("ZEL_MESSAGE_BOX_LOG", Log.c_str());
     SetEnvironmentVariableA("ZEL_MESSAGE_BOX_ANSWER", "no");
@@ -307,8 +319,11 @@ int main(int argc, char** argv) {
     // The engine's own process: start, engine and configuration, the page, one validation.
     char Self[MAX_PATH];
     GetModuleFileNameA(nullptr, Self, MAX_PATH);
+    // The denominator of the start: a first run that brings the files into memory is not counted,
+    // then the median of several warm ones, so that one slow start does not move the ratio.
     std::vector<double> EngineStart;
-    for (int I = 0; I < 3; ++I) {
+    const int EngineStarts = 7;
+    for (int I = 0; I <= EngineStarts; ++I) {
         TProcessDriver Alone;
         Clock::time_point Start = Clock::now();
         DWORD Code = 1;
@@ -317,7 +332,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the engine's own process failed\n");
             return 1;
         }
-        EngineStart.push_back(Since(Start));
+        if (I > 0)
+            EngineStart.push_back(Since(Start));
     }
 
     std::vector<double> BareStart;
@@ -381,7 +397,10 @@ int main(int argc, char** argv) {
 
     std::vector<double> Repeated(Validated.begin() + 1, Validated.end());
     std::printf("page %s: %.1f MB, %d messages\n", Name.c_str(), Text.size() / 1048576.0, EngineMessages);
-    std::printf("%-40s %8.3f s\n", "engine's process: start to validated", Median(EngineStart));
+    std::printf("%-40s %8.3f s  (median of %d warm runs, %.3f to %.3f s)\n",
+                "engine's process: start to validated", Median(EngineStart), EngineStarts,
+                *std::min_element(EngineStart.begin(), EngineStart.end()),
+                *std::max_element(EngineStart.begin(), EngineStart.end()));
     std::printf("%-40s %8.3f s\n", "bare window: start to painted", Median(BareStart));
     std::printf("%-40s %8.2f\n", "  bare window / engine's process", Median(BareStart) / Median(EngineStart));
     std::printf("%-40s %8.3f s  (median of 3)\n", "zel.exe: start to the painted page", Opened);

@@ -1,8 +1,11 @@
 // What a big text costs the editor's view, each kind of work against its peer, in time and in peak
 // memory:
 //   - a paste of a page's text (put on the clipboard by another program) into a 2 MB page, beside
-//     opening the same text as a file: the paste should cost about what the open costs. The
-//     platform's own hand-over of the text between the programs is measured apart too;
+//     opening the same text as a file in the view: the paste should cost about what the open
+//     costs. The ratio is of the whole paste, which is what a user waits for; the platform's own
+//     hand-over of the text between the programs is shown as the part of it that it is. The open
+//     is the view's (reading, cutting into lines, showing the first screen); the editor's whole
+//     open of a page, with its window, is bench/run-mainwindow's start;
 //   - opening a page, beside the page's size: its peak should stay within 6 times the page;
 //   - Ctrl+End on a page just opened, beside the same jump on the smallest page: a jump paints
 //     the window, it does not walk the page.
@@ -241,16 +244,15 @@ int main(int Argc, char** Argv) {
         const bool Page = Bytes.compare(0, 4, "<p>c") != 0;
         std::printf("%s (%.1f MB, %lld lines):\n", T.Name, SizeMB,
                     static_cast<long long>(std::count(Bytes.begin(), Bytes.end(), '\n')));
-        std::printf("  open as a file:        %8.3f s, peak %7.1f MB (+%.1f MB over %.1f MB)\n", Open.Seconds,
-                    Open.PeakMB, Open.GrowthMB(), Open.BaseMB);
+        std::printf("  open as a file in the view: %5.3f s, peak %7.1f MB (+%.1f MB over %.1f MB)\n",
+                    Open.Seconds, Open.PeakMB, Open.GrowthMB(), Open.BaseMB);
         std::printf("  paste into a 2 MB page: %7.3f s, peak %7.1f MB (+%.1f MB over %.1f MB)\n",
                     Paste.Seconds, Paste.PeakMB, Paste.GrowthMB(), Paste.BaseMB);
-        std::printf("    of which the clipboard hands the text over: %.3f s, +%.1f MB\n", Clip.Seconds,
-                    Clip.GrowthMB());
-        Ratio("paste / open, time", Paste.Seconds / Open.Seconds, 1.5);
-        // The platform's hand-over between programs is not the editor's to make faster.
-        Ratio("paste less the clipboard's hand-over / open, time",
-              (Paste.Seconds - Clip.Seconds) / Open.Seconds, 1.5);
+        // The platform's hand-over between programs is part of what the user waits for: shown as
+        // that part (timed in a process of its own), never taken off the paste.
+        std::printf("    the clipboard's hand-over alone, in a process of its own: %.3f s, +%.1f MB\n",
+                    Clip.Seconds, Clip.GrowthMB());
+        Ratio("paste / open in the view, time (what a user waits for)", Paste.Seconds / Open.Seconds, 1.5);
         Ratio("paste / open, peak memory added", Paste.GrowthMB() / Open.GrowthMB(), 1.5);
         if (Page) {
             Ratio("open, peak memory added / page size", Open.GrowthMB() / SizeMB, 6.0);

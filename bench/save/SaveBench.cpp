@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench/BenchClock.h"
+#include "bench/save/PlainWrite.h"
 #include "framework/core/SafeSave.h"
 #include "framework/core/SaveFiles.h"
 
@@ -21,18 +22,6 @@ bool ReadAll(const std::string& Name, std::string& Data) {
     Data.resize(size_t(Size.QuadPart));
     DWORD Got = 0;
     const bool Ok = ReadFile(H, Data.data(), DWORD(Data.size()), &Got, nullptr) && Got == Data.size();
-    CloseHandle(H);
-    return Ok;
-}
-
-bool WriteAll(const std::string& Name, const std::string& Data) {
-    HANDLE H =
-        CreateFileA(Name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (H == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD Done = 0;
-    const bool Ok = WriteFile(H, Data.data(), DWORD(Data.size()), &Done, nullptr) && Done == Data.size() &&
-                    FlushFileBuffers(H);
     CloseHandle(H);
     return Ok;
 }
@@ -60,7 +49,7 @@ int main(int argc, char** argv) {
 
     const int Runs = 5;
     const double Baseline = BenchBest(Runs, [&](int I) {
-        if (!WriteAll(Plain, Text[I % 2]))
+        if (!WritePlainFile(Plain, Text[I % 2]))
             std::fprintf(stderr, "the plain write failed\n");
     });
     std::printf("baseline: the bytes written once and flushed : %8.1f ms\n", Baseline * 1e3);
@@ -83,7 +72,7 @@ int main(int argc, char** argv) {
     };
     for (const TWay& Way : Ways) {
         DeleteFileA(Backup.c_str());
-        WriteAll(Page, Text[1]);
+        WritePlainFile(Page, Text[1]);
         TSaveSeam Seam;
         Seam.NoLinks = Way.NoLinks;
         TSaveSeam* Previous = SetSaveSeam(&Seam);

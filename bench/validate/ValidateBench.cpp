@@ -1,6 +1,10 @@
 // Validation speed through the engine library's exports, exactly as the editor drives it: the
 // library loaded by name, the document handed over line by line, one validation job per document,
-// with the shipped configuration and the default options. Built natively (ZEL_NATIVE_BENCH, by
+// with the shipped configuration. Every document is read whole, as a checker beside it reads it:
+// the limits of errors and warnings are lifted, except where the program's own validation of a
+// file is shown. A page's time runs from reading its file to the freed results, as another
+// checker's time includes its reads; the engine's start (library and configuration) is given
+// apart. Built natively (ZEL_NATIVE_BENCH, by
 // bench/run-validate-native) the same program calls the engine linked into it, behind the native
 // platform layer, to show what the engine's own code costs without the emulator's.
 //
@@ -110,6 +114,15 @@ void dumpResults(Engine& e, int32_t results, const char* name) {
                      e.getInteger2EZ(results, ZELID_RESULT_TAGCOUNTFLAG4, i));
 }
 
+// A debug string that a trace of the platform's calls shows (none natively: there is no such trace).
+void mark(const std::string& text) {
+#ifdef ZEL_NATIVE_BENCH
+    (void)text;
+#else
+    OutputDebugStringA((text + "\n").c_str());
+#endif
+}
+
 struct RunResult {
     double seconds = 0;
     int32_t errors = -1;
@@ -121,6 +134,13 @@ struct RunResult {
 RunResult validate(Engine& e, int32_t options, const std::vector<std::string>& lines, const char* name,
                    bool fromFile = false, int32_t jobFlags = 0) {
     RunResult r;
+    // ZEL_BENCH_MARKS=1: a debug string before the job's first call and after its last, for
+    // bench/trace-server-calls --between.
+    static int jobNumber = 0;
+    const bool marks = std::getenv("ZEL_BENCH_MARKS") != nullptr;
+    ++jobNumber;
+    if (marks)
+        mark("zel-bench: job " + std::to_string(jobNumber));
     const auto start = std::chrono::steady_clock::now();
     const int32_t job = e.getNewHandle(ZEL_HANDLE_JOB);
     e.setInteger(job, ZELID_JOB_TYPE, ZEL_JOBTYPE_VALIDATE);
@@ -161,6 +181,8 @@ RunResult validate(Engine& e, int32_t options, const std::vector<std::string>& l
         e.freeHandle(results, 0);
     }
     e.freeHandle(job, 0);
+    if (marks)
+        mark("zel-bench: freed " + std::to_string(jobNumber));
     return r;
 }
 
@@ -189,9 +211,32 @@ std::vector<std::string> fileLines(const std::string& text) {
     return lines;
 }
 
+// What one hold of a named semaphore costs here (a wait that finds it free, and its release), in
+// seconds: every job pays three, for its handle, its results' handle and its run. None natively,
+// where the platform layer has no semaphores of other processes to wait on.
+double semaphoreHold() {
+#ifdef ZEL_NATIVE_BENCH
+    return 0.0;
+#else
+    HANDLE semaphore = CreateSemaphoreA(nullptr, 1, 1, "ZELBenchSemaphore");
+    if (!semaphore)
+        return 0.0;
+    const int holds = 2000;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < holds; ++i) {
+        WaitForSingleObject(semaphore, INFINITE);
+        ReleaseSemaphore(semaphore, 1, nullptr);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    CloseHandle(semaphore);
+    return seconds / holds;
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const auto processStart = std::chrono::steady_clock::now();
     if (argc < 4) {
         std::fprintf(stderr, "usage: validate_bench <configuration file> <list of pages> <folder for "
                              "one-line pages> [page]\n");
@@ -204,6 +249,13 @@ int main(int argc, char** argv) {
     const int32_t options = zel::bench::startEngine(e, argv[1]);
     if (options < 0)
         return 1;
+    std::printf("start: %.3f s (the library loaded and its configuration read, once)\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - processStart).count());
+    // Every document is read whole, as the checker it is compared with reads it.
+    const int32_t maxErrors = e.getIntegerEZ(options, ZELID_OPT_MAXIMUMERRORS);
+    const int32_t maxWarnings = e.getIntegerEZ(options, ZELID_OPT_MAXIMUMWARNINGS);
+    e.setInteger(options, ZELID_OPT_MAXIMUMERRORS, 9999);
+    e.setInteger(options, ZELID_OPT_MAXIMUMWARNINGS, 9999);
 
     // ZEL_BENCH_OUTPUT_OFF=<mask>: output option bits (1001) off, to see what the listings cost.
     if (const char* off = std::getenv("ZEL_BENCH_OUTPUT_OFF"))
@@ -273,14 +325,9 @@ int main(int argc, char** argv) {
     const bool fromFiles = std::getenv("ZEL_BENCH_FILES") != nullptr;
     const int rounds = pagesOnly ? std::max(1, std::atoi(pagesOnly)) : 1;
     if (!pagesOnly) {
-        // The large documents are checked whole: the limits are lifted, and the document listing is
-        // off (it repeats a message's line before every message, which on one long line is the
-        // line again and again).
-        const int32_t maxErrors = e.getIntegerEZ(options, ZELID_OPT_MAXIMUMERRORS);
-        const int32_t maxWarnings = e.getIntegerEZ(options, ZELID_OPT_MAXIMUMWARNINGS);
+        // The document listing is off for the large documents (it repeats a message's line before
+        // every message, which on one long line is the line again and again).
         const int32_t listing = e.getFlag(options, ZELID_OPT_OUTPUTFLAGS, zel::bits::output::IncludeHTML);
-        e.setInteger(options, ZELID_OPT_MAXIMUMERRORS, 9999);
-        e.setInteger(options, ZELID_OPT_MAXIMUMWARNINGS, 9999);
         e.setFlag(options, ZELID_OPT_OUTPUTFLAGS, zel::bits::output::IncludeHTML, 0);
         // The pages one after another as one large document: memory against the document's size
         // (measured first, before anything larger has raised the process's peak).
@@ -314,22 +361,25 @@ int main(int argc, char** argv) {
         if (largePage)
             printFileRun("file", validate(e, options, {}, largePage, true));
 
-        e.setInteger(options, ZELID_OPT_MAXIMUMERRORS, maxErrors);
-        e.setInteger(options, ZELID_OPT_MAXIMUMWARNINGS, maxWarnings);
         e.setFlag(options, ZELID_OPT_OUTPUTFLAGS, zel::bits::output::IncludeHTML, listing);
 
         // The same page as the program validates a file, with the default options: its output file
         // is written beside it, over the one an earlier validation wrote.
         if (largePage) {
+            e.setInteger(options, ZELID_OPT_MAXIMUMERRORS, maxErrors);
+            e.setInteger(options, ZELID_OPT_MAXIMUMWARNINGS, maxWarnings);
             validate(e, options, {}, largePage, true, zel::bench::kFileValidationFlags);
             printFileRun("file with output",
                          validate(e, options, {}, largePage, true, zel::bench::kFileValidationFlags));
             std::remove((std::string(largePage) + ".val").c_str());
+            e.setInteger(options, ZELID_OPT_MAXIMUMERRORS, 9999);
+            e.setInteger(options, ZELID_OPT_MAXIMUMWARNINGS, 9999);
         }
     }
 
-    // The real pages, each as its own job, with the default options: a line for each group, then
-    // one for all pages.
+    // The real pages, each as its own job, read from its file and cut into lines inside its time (the
+    // engine reads the file itself with ZEL_BENCH_FILES): a line for each group, then one for all
+    // pages.
     struct Totals {
         double seconds = 0;
         size_t bytes = 0;
@@ -353,7 +403,19 @@ int main(int argc, char** argv) {
     Totals all;
     for (size_t i = 0; i < texts.size() * static_cast<size_t>(rounds); ++i) {
         const size_t page = i % texts.size();
-        const RunResult r = validate(e, options, fileLines(texts[page]), paths[page].c_str(), fromFiles);
+        const auto read = std::chrono::steady_clock::now();
+        std::vector<std::string> lines;
+        if (!fromFiles) {
+            std::string text;
+            if (!readFile(paths[page], text)) {
+                std::fprintf(stderr, "cannot read %s\n", paths[page].c_str());
+                return 1;
+            }
+            lines = fileLines(text);
+        }
+        const double reading = std::chrono::duration<double>(std::chrono::steady_clock::now() - read).count();
+        RunResult r = validate(e, options, lines, paths[page].c_str(), fromFiles);
+        r.seconds += reading;
         perGroup[groupOf[page]].add(r, texts[page].size());
         all.add(r, texts[page].size());
     }
@@ -361,6 +423,10 @@ int main(int argc, char** argv) {
         if (perGroup[g].pages > 0)
             perGroup[g].print(("group " + groups[g] + " pages").c_str());
     all.print("pages");
+    if (const double hold = semaphoreHold(); hold > 0)
+        std::printf("semaphores: %.1f us a hold, three a job: %.3f s of the pages' %.3f s (%.0f%%)\n",
+                    hold * 1e6, 3 * hold * all.pages, all.seconds,
+                    100.0 * 3 * hold * all.pages / all.seconds);
     e.freeHandle(options, 0);
     return 0;
 }

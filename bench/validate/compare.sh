@@ -60,13 +60,22 @@ PY
 zel_validate_now() { date +%s.%N; }
 
 # Seconds Tidy takes as a checker (errors and warnings only) over the files listed, many files per
-# process, so that its start-up is paid about once, as the engine's is.
+# process, so that its start-up is paid about once, as the engine's is. Its time runs from its
+# process's start to its end: its reads are in it, as the engine's reads of the pages are in the
+# engine's; each side's start is shown apart (zel_validate_tidy_start, the engine's "start:" line).
 zel_validate_tidy_time() {
   local s e
   s=$(zel_validate_now)
   xargs -a "$1" -d '\n' tidy -q -e >/dev/null 2>&1 || true
   e=$(zel_validate_now)
   echo "$e - $s" | bc -l
+}
+
+# The best of five runs of Tidy on an empty page: what its start costs each process.
+zel_validate_tidy_start() {
+  : >"$1/empty.html"
+  echo "$1/empty.html" >"$1/empty.txt"
+  for _ in 1 2 3 4 5; do zel_validate_tidy_time "$1/empty.txt"; done | sort -g | head -n 1
 }
 
 # zel_validate_compare <work folder> <rounds> <engine command...>: runs the engine command (which
@@ -127,6 +136,12 @@ zel_validate_compare() {
       if (!shown)
         printf "%-22s %10.2f %12.2f %12.2f %8.2f\n", "all pages", zb / 1048576, zb / 1048576 / zt, yb / 1048576 / yt, (zb / zt) / (yb / yt)
     }' "$work/measured.txt"
+  # Each side's start, which its times above hold once a process: the engine's in its run, Tidy's
+  # in every package's (one process reads all of a package's pages).
+  echo
+  grep -h '^start:' "$work/engine-1.txt" | sed 's/^start:/engine start:/'
+  echo "tidy start: $(zel_validate_tidy_start "$work") s (an empty page, best of five), once a package and once a one-line page"
+  grep -h '^semaphores:' "$work"/engine-*.txt | sed 's/^/engine: /'
   # Memory against the document and seconds per MB at each size, as the first round measured them.
   grep -h -E '^(joined|oneline|file)' "$work/engine-1.txt" | sed 's/^/engine: /'
 }

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <new>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -10,6 +14,7 @@
 #include "controls/foundation/FoundationErrors.h"
 #include "controls/textmodel/CommandScope.h"
 #include "controls/textmodel/MemoSource.h"
+#include "controls/textmodel/TextEncoding.h"
 #include "controls/textmodel/TextLines.h"
 #include "controls/textmodel/TextLoading.h"
 #include "framework/core/SafeSave.h"
@@ -19,9 +24,9 @@
 namespace {
 // Writes the file through the program's one file writer (see SafeSave.h): the file under its
 // name holds its previous text or the new one, whole, at every moment of the save.
-void WriteSafely(const std::string& fileName, const std::string& data, const std::string& backupName) {
+void WriteSafely(const std::string& fileName, const TSaveText& text, const std::string& backupName) {
     TSaveFailure failure;
-    switch (SaveFileSafely(fileName, data, backupName, failure)) {
+    switch (SaveFileSafely(fileName, text, backupName, failure)) {
     case TSaveOutcome::Saved:
         return;
     case TSaveOutcome::Failed:
@@ -43,6 +48,68 @@ const char* EolText(uint8_t lineEnd, TOutFormatType format) {
         return format == ofWindows ? "\r\n" : format == ofUnix ? "\n" : "\r";
     }
 }
+
+// Hands the source's text to Put a piece at a time: its lines, each but the last (or each, with a
+// final line end) followed by its own line end, put into the piece by Append (as they are held, or
+// as the file's bytes), in pieces of about PieceSize bytes that end at a line's end. False when
+// Put answered false.
+template <typename TAppend, typename TPutPiece>
+bool PutText(const TCustomMemoSource& Source, size_t PieceSize, TAppend&& Append, TPutPiece&& Put) {
+    const TInternalStrings& Lines = Source.Strings();
+    const bool Exclude = Source.HasOption(soExcludeReadOnlyLines);
+    std::string Piece;
+    size_t Total = 0;
+    for (int32_t I = 0; I < Lines.GetCount(); ++I)
+        Total += Lines.GetRaw(I).size() + 2;
+    Piece.reserve(PieceSize >= Total ? Total : PieceSize + PieceSize / 4);
+    const char* PendingEnd = nullptr; // the line end of the line put last
+    for (int32_t I = 0; I < Lines.GetCount(); ++I) {
+        const TStringItem* Item = Lines.Item(I);
+        if (Exclude && Item->Has(isReadOnly))
+            continue;
+        if (PendingEnd)
+            Append(Piece, PendingEnd);
+        if (Piece.size() >= PieceSize) {
+            if (!Put(Piece))
+                return false;
+            Piece.clear();
+        }
+        Append(Piece, Item->Text);
+        PendingEnd = EolText(Item->LineEnd, Source.OutFormat());
+    }
+    if (PendingEnd && Source.WritesFinalLineEnd())
+        Append(Piece, PendingEnd);
+    return Piece.empty() || Put(Piece);
+}
+
+// The source's text as its file's bytes, made a piece at a time as the file writer reads it (it
+// reads it twice, for its record and to write it): a save holds a piece of the text, never a
+// second copy of it whole.
+class TMemoFileText : public TSaveText {
+public:
+    explicit TMemoFileText(const TCustomMemoSource& Source) : FSource(Source) {}
+    uint32_t Read(const TPut& Put) const override {
+        const TFileEncoding& Encoding = FSource.FileEncoding();
+        try {
+            const std::string Mark = FileTextMark(Encoding);
+            if (!Mark.empty() && !Put(Mark.data(), Mark.size()))
+                return 0;
+            PutText(
+                FSource, kPieceSize,
+                [&Encoding](std::string& Piece, std::string_view Text) {
+                    AppendFileText(Piece, Text, Encoding);
+                },
+                [&Put](const std::string& Piece) { return Put(Piece.data(), Piece.size()); });
+        } catch (const std::bad_alloc&) {
+            return ERROR_NOT_ENOUGH_MEMORY;
+        }
+        return 0;
+    }
+
+private:
+    static constexpr size_t kPieceSize = 1 << 20;
+    const TCustomMemoSource& FSource;
+};
 
 } // namespace
 
@@ -182,29 +249,18 @@ bool TCustomMemoSource::WritesFinalLineEnd() const {
 }
 
 std::string TCustomMemoSource::SaveToString() const {
-    const bool exclude = HasOption(soExcludeReadOnlyLines);
-    std::vector<int32_t> written;
-    size_t total = 0;
-    for (int32_t i = 0; i < GetStrCount(); ++i) {
-        if (exclude && FStrings.Item(i)->Has(isReadOnly))
-            continue;
-        written.push_back(i);
-        total += FStrings.GetRaw(i).size() + 2;
-    }
-    const bool finalEnd = WritesFinalLineEnd();
     std::string out;
-    out.reserve(total);
-    for (size_t k = 0; k < written.size(); ++k) {
-        const TStringItem* item = FStrings.Item(written[k]);
-        out += item->Text;
-        if (k + 1 < written.size() || finalEnd)
-            out += EolText(item->LineEnd, FOutFormat);
-    }
+    PutText(
+        *this, SIZE_MAX, [](std::string& Piece, std::string_view Text) { Piece.append(Text); },
+        [&out](std::string& whole) {
+            out.swap(whole);
+            return true;
+        });
     return out;
 }
 
 void TCustomMemoSource::DoSaveToFile(const std::string& fileName) {
-    WriteSafely(fileName, SaveToFileData(), std::string());
+    WriteSafely(fileName, TMemoFileText(*this), std::string());
 }
 
 std::string TCustomMemoSource::SaveToFileData() const {
@@ -229,7 +285,7 @@ void TCustomMemoSource::SaveToFile(const std::string& fileName) {
         DoSaveToFile(fileName);
         return;
     }
-    WriteSafely(fileName, SaveToFileData(), GetBackupName(fileName));
+    WriteSafely(fileName, TMemoFileText(*this), GetBackupName(fileName));
 }
 
 // ---------------------------------------------------------------- Lines view

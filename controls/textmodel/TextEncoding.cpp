@@ -1,7 +1,9 @@
 #include "controls/textmodel/TextEncoding.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 
 #include "controls/textmodel/HeldForm.h"
@@ -206,11 +208,35 @@ size_t TextCodePage::Utf8Length(const std::string& s, size_t i) {
     return i < s.size() && NextUtf8(s, i, cp) ? i - from : 0;
 }
 
+void TextCodePage::AppendUtf8Text(std::string& out, std::string_view text) {
+    // The bytes of every code-page character from 128 up, made once: a page is written back a
+    // run of plain ASCII at a time, and a large one holds millions of such characters.
+    static const auto high = [] {
+        std::array<std::string, 128> bytes;
+        for (size_t b = 0; b < bytes.size(); ++b)
+            AppendUtf8(bytes[b], ToUnicode(uint8_t(0x80 + b)));
+        return bytes;
+    }();
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end) {
+        const char* run = at;
+        // Eight bytes at a time while none of them has its high bit set.
+        uint64_t word;
+        while (end - at >= 8 && (std::memcpy(&word, at, 8), (word & 0x8080808080808080ull) == 0))
+            at += 8;
+        while (at < end && uint8_t(*at) < 0x80)
+            ++at;
+        out.append(run, size_t(at - run));
+        if (at < end)
+            out += high[uint8_t(*at++) - 0x80];
+    }
+}
+
 std::string TextCodePage::ToUtf8(const std::string& text) {
     std::string out;
     out.reserve(text.size() + text.size() / 8);
-    for (char c : text)
-        AppendUtf8(out, ToUnicode(uint8_t(c)));
+    AppendUtf8Text(out, text);
     return out;
 }
 
@@ -548,19 +574,45 @@ TFileEncoding DecodeFileText(std::string bytes, std::string& text) {
     return result;
 }
 
-std::string EncodeFileText(const std::string& text, const TFileEncoding& e) {
-    if (!IsUnicodeForm(e.Encoding))
-        return text;
-    std::string out;
+std::string FileTextMark(const TFileEncoding& e) {
+    std::string mark;
     if (e.Encoding == teUtf8) {
-        out.reserve(text.size() + text.size() / 8 + 3);
         if (e.Bom)
-            out += "\xEF\xBB\xBF";
-        return out + (e.HeldAsUtf8 ? text : TextCodePage::ToUtf8(text));
+            mark = "\xEF\xBB\xBF";
+    } else if (IsUnicodeForm(e.Encoding)) {
+        AppendWide(mark, 0xFEFF, e.Encoding);
     }
-    out.reserve(text.size() * 2 + 4);
-    AppendWide(out, 0xFEFF, e.Encoding);
-    for (size_t i = 0; i < text.size();)
-        AppendWide(out, NextHeld(text, e.HeldAsUtf8, i), e.Encoding);
+    return mark;
+}
+
+bool FileBytesAreHeldText(const TFileEncoding& e) {
+    return !IsUnicodeForm(e.Encoding) || (e.Encoding == teUtf8 && e.HeldAsUtf8);
+}
+
+void AppendFileText(std::string& out, std::string_view text, const TFileEncoding& e) {
+    if (FileBytesAreHeldText(e)) {
+        out.append(text);
+        return;
+    }
+    if (e.Encoding == teUtf8) {
+        TextCodePage::AppendUtf8Text(out, text);
+        return;
+    }
+    const std::string held(text);
+    out.reserve(out.size() + held.size() * 2);
+    for (size_t i = 0; i < held.size();)
+        AppendWide(out, NextHeld(held, e.HeldAsUtf8, i), e.Encoding);
+}
+
+std::string EncodeFileText(const std::string& text, const TFileEncoding& e) {
+    std::string out = FileTextMark(e);
+    out.reserve(out.size() + text.size() + text.size() / 8);
+    AppendFileText(out, text, e);
     return out;
+}
+
+std::string EncodeFileText(std::string&& text, const TFileEncoding& e) {
+    if (FileBytesAreHeldText(e) && FileTextMark(e).empty())
+        return std::move(text);
+    return EncodeFileText(static_cast<const std::string&>(text), e);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum TTextEncoding : uint8_t { teCodePage, teUtf8, teUtf16LE, teUtf16BE, teUtf32LE, teUtf32BE };
@@ -77,6 +78,7 @@ size_t Utf8Length(const std::string& s, size_t i);
 // Code-page text as UTF-8 bytes, and back; false (and `text` unchanged) when `utf8` holds bytes
 // that are not UTF-8 of code-page characters.
 std::string ToUtf8(const std::string& text);
+void AppendUtf8Text(std::string& out, std::string_view text);
 bool FromUtf8(const std::string& utf8, std::string& text);
 } // namespace TextCodePage
 
@@ -106,3 +108,12 @@ uint32_t LeadBytePageOf(const std::string& charset);
 TFileEncoding DecodeFileText(std::string bytes, std::string& text);
 // The file's bytes for the text; every line decoded from a file comes back byte for byte.
 std::string EncodeFileText(const std::string& text, const TFileEncoding& encoding);
+// The same for a text that is not needed afterwards: where the bytes are the text itself, it
+// becomes them instead of being copied.
+std::string EncodeFileText(std::string&& text, const TFileEncoding& encoding);
+// The file's bytes for a text made a piece at a time: the mark that opens the file (empty for
+// most), then each piece's bytes in order. A piece ends where a line ends, never inside a
+// character. FileBytesAreHeldText tells when a piece's bytes are the piece itself.
+std::string FileTextMark(const TFileEncoding& encoding);
+void AppendFileText(std::string& out, std::string_view text, const TFileEncoding& encoding);
+bool FileBytesAreHeldText(const TFileEncoding& encoding);

@@ -59,22 +59,30 @@ SYSTEMTIME currentLocalTime() {
     return dateTimeSeams().localTime();
 }
 
-std::string currentDateText(const char* format) {
+std::string dateText(const SYSTEMTIME& t, const char* format) {
     std::string out;
     if (format && !*format)
         format = nullptr;
-    if (!dateTimeSeams().formatDate(currentLocalTime(), format, out))
+    if (!dateTimeSeams().formatDate(t, format, out))
         out = kDateErrorText;
     return out;
 }
 
-std::string currentTimeText(const char* format) {
+std::string timeText(const SYSTEMTIME& t, const char* format) {
     std::string out;
     if (format && !*format)
         format = nullptr;
-    if (!dateTimeSeams().formatTime(currentLocalTime(), format, out))
+    if (!dateTimeSeams().formatTime(t, format, out))
         out = kTimeErrorText;
     return out;
+}
+
+std::string currentDateText(const char* format) {
+    return dateText(currentLocalTime(), format);
+}
+
+std::string currentTimeText(const char* format) {
+    return timeText(currentLocalTime(), format);
 }
 
 namespace {

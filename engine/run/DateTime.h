@@ -30,6 +30,10 @@ extern const char* const kFileTimeErrorText;
 
 std::string currentDateText(const char* format = nullptr);
 std::string currentTimeText(const char* format = nullptr);
+// The same for a time read earlier: a run reads the clock once as it starts and dates its output
+// and its log with that.
+std::string dateText(const SYSTEMTIME& t, const char* format = nullptr);
+std::string timeText(const SYSTEMTIME& t, const char* format = nullptr);
 // The file's last-write time as long date and default time; 1 on success, 0 on failure with
 // the two error texts in place.
 int fileDateTimeText(HANDLE file, std::string& date, std::string& time);

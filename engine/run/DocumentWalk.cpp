@@ -464,6 +464,7 @@ void outputContext(const ValidateArgsClass& a, OutputContext& ctx) {
     ctx.outputName = a.input.outputName;
     ctx.byteSize = a.input.byteSize;
     ctx.inputIsFile = a.input.inputIsFile;
+    ctx.checkedAt = a.startTime;
     ctx.document = &a.input.lines;
     ctx.documentListing = documentListing(a.input.lines);
     for (int i = 0; i < kRunStatisticCount; ++i)

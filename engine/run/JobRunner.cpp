@@ -100,7 +100,7 @@ private:
 };
 
 // Prepares the results object for a validation run; 0, or -1 (no memory), -2 (no state).
-int32_t prepareResults(ResultClass& results) {
+int32_t prepareResults(ResultClass& results, const SYSTEMTIME& now) {
     results.errors.clear();
     deleteMsgStore(results.messages);
     results.messages = new (std::nothrow) MsgStore();
@@ -112,7 +112,6 @@ int32_t prepareResults(ResultClass& results) {
     results.statistics.clear();
     for (int32_t i = 0; i < kRunStatisticCount; ++i)
         results.statistics.add(0);
-    const SYSTEMTIME now = currentLocalTime();
     FILETIME start{};
     results.runStart =
         SystemTimeToFileTime(&now, &start)
@@ -144,9 +143,12 @@ int32_t runValidation(ArgsClass& run) {
     // (from a box or a dialog) cannot affect it.
     a.privateOptions = std::make_unique<ConfigClass>();
     copyOptions(options, *a.privateOptions);
-    int32_t init = prepareResults(results);
+    // The clock is read once for the run's start: the results, the run's own state and the dates
+    // of its output all take it.
+    const SYSTEMTIME start = currentLocalTime();
+    int32_t init = prepareResults(results, start);
     if (init == 0)
-        init = a.initialize(1, results.messages, runOptionsFrom(*a.privateOptions));
+        init = a.initialize(1, results.messages, runOptionsFrom(*a.privateOptions), &start);
     if (init < 0)
         return ZELErrorMessage(-7, "ZELRunJob", "ValidateArgsClass::Initialize() failed");
     a.emitter.language = engineContext().messageTextColumn;
@@ -182,7 +184,9 @@ int32_t runValidation(ArgsClass& run) {
     in.outputName = job.outputFile.getString();
     in.jobType = job.jobType;
     in.jobFlags = job.flags;
-    in.inputIsFile = true;
+    // Only a document read from its file has a file date to show: text handed over as lines is
+    // not looked for on disk under its name (what it holds may not be what that file holds).
+    in.inputIsFile = job.inputMode == 1;
     // Lines handed over by the editor have no file behind them: their size is what they hold.
     in.byteSize = job.inputMode == 1 && job.paths.property(FileStore::FileSize) >= 0
                       ? job.paths.property(FileStore::FileSize)
@@ -332,8 +336,8 @@ int32_t runJob(HWND window, int32_t optionsHandle, int32_t jobHandle, DWORD wait
     if (runningThread.load() == GetCurrentThreadId())
         return kRunAlreadyUnderWay;
 
-    // The time limit counts from here, over both locks.
-    const ULONGLONG start = GetTickCount64();
+    // The time limit counts from here, over both locks; without one the clock is not read.
+    const ULONGLONG start = waitLimit != INFINITE ? GetTickCount64() : 0;
     const int32_t resultsHandle = registerHandle(new (std::nothrow) ResultClass(), waitLimit);
     if (resultsHandle == ZEL_RUN_BUSY)
         return ZEL_RUN_BUSY;

@@ -235,7 +235,7 @@ void writeOutputHeader(const OutputContext& ctx, LineSink& sink) {
         if (fileDateTimeText(ctx.inputName, date, time) >= 0)
             sink.addLine("File date is " + date + " at " + time + ".\n", false);
     }
-    sink.addLine("File checked on " + currentDateText() + " at " + currentTimeText() + ".", true);
+    sink.addLine("File checked on " + dateText(ctx.checkedAt) + " at " + timeText(ctx.checkedAt) + ".", true);
     sink.addLine("\n\n", false);
 }
 
@@ -433,8 +433,8 @@ int writeLogEntry(const OutputContext& ctx) {
     const int32_t warnings = store ? store->warningCount() : 0;
     if (errors > 0 || warnings > 0)
         log.addLine("*** This document contains errors and/or warnings. ***\n\n", false);
-    log.addLine("Val Date: " + currentDateText() + "\n", false);
-    log.addLine("Val Time: " + currentTimeText() + "\n", false);
+    log.addLine("Val Date: " + dateText(ctx.checkedAt) + "\n", false);
+    log.addLine("Val Time: " + timeText(ctx.checkedAt) + "\n", false);
     log.addLine("Document: " + ctx.inputName + "\n", false);
     if (ctx.inputIsFile) {
         std::string date, time;

@@ -2,6 +2,8 @@
 // The run's output text: header, messages (readable or KEY=VALUE records), statistics, the
 // document listing and the log entry.
 
+#include <windows.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,6 +39,7 @@ struct OutputContext {
     std::string outputName; // job string 8001
     int64_t byteSize = 0;
     bool inputIsFile = false; // the input name names a file whose date can be shown
+    SYSTEMTIME checkedAt{};   // the run's start, which dates the header and the log entry
     const DocumentLines* document = nullptr;
     // The document's lines as the listing shows them ("%4d: " and the line), made from the
     // document's kept lines when they are read; none when the document keeps no lines to share.

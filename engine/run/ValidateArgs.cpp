@@ -8,7 +8,8 @@ namespace zel::run {
 
 ValidateArgsClass::ValidateArgsClass() : errors(0), internalErrors(ErrorStore::KeepFirst) {}
 
-int ValidateArgsClass::initialize(int32_t flags, MsgStore* messageStore, const RunOptions& options) {
+int ValidateArgsClass::initialize(int32_t flags, MsgStore* messageStore, const RunOptions& options,
+                                  const SYSTEMTIME* start) {
     if (!(flags & 1))
         return 0;
     if (!messageStore)
@@ -37,7 +38,7 @@ int ValidateArgsClass::initialize(int32_t flags, MsgStore* messageStore, const R
     elapsed = 0.0;
     limitReached = false;
     reserved = -1;
-    startTime = currentLocalTime();
+    startTime = start ? *start : currentLocalTime();
     initialized = true;
     return 0;
 }

@@ -82,9 +82,11 @@ class ValidateArgsClass : public ArgsClass {
 public:
     ValidateArgsClass();
 
-    // With flag 1: links the store, resets the run state and takes the options copy. 0, or
-    // negative when the store is missing (-2).
-    int initialize(int32_t flags, MsgStore* store, const RunOptions& options);
+    // With flag 1: links the store, resets the run state and takes the options copy; the run starts
+    // at `start` when its caller read the clock already. 0, or negative when the store is missing
+    // (-2).
+    int initialize(int32_t flags, MsgStore* store, const RunOptions& options,
+                   const SYSTEMTIME* start = nullptr);
     int uninitialize(int32_t flags);
 
     // Starts ignoring text up to the closing tag of name (for elements whose text is not checked);

@@ -85,6 +85,58 @@ TEST_F(FileTest, LoadAndSaveAreByteExact) {
     EXPECT_EQ(Files(), std::vector<std::string>{"exact.txt"});
 }
 
+// A save hands the file writer the text a piece at a time; a text of several pieces, in every form
+// a file can have, comes back byte for byte, and the whole-text form agrees with the file.
+TEST_F(FileTest, ALargeTextSavesByteExactInEveryForm) {
+    std::string latin; // code-page characters: "\xE9" is e acute
+    for (int i = 0; latin.size() < 2600000; ++i)
+        latin += "line " + std::to_string(i) + (i % 7 ? " caf\xE9 <p>text</p>\r\n" : " tail\n");
+    latin += "last line";
+    std::string utf8, greek, le, be;
+    for (char c : latin) {
+        if (c == '\xE9') {
+            utf8 += "\xC3\xA9";
+            greek += "\xCE\xA9"; // capital omega, which the code page lacks
+        } else {
+            utf8 += c;
+            greek += c;
+        }
+        // Every character here is below U+0100: its code is its code-page byte.
+        le += c;
+        le += '\0';
+        be += '\0';
+        be += c;
+    }
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"code page", latin},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8},
+        {"UTF-8 held as UTF-8", greek},
+        {"UTF-16 little-endian", "\xFF\xFE" + le},
+        {"UTF-16 big-endian", "\xFE\xFF" + be},
+    };
+    for (const auto& c : cases) {
+        const std::string file = Path("large.txt");
+        Write(file, c.bytes);
+        TMemoSource s;
+        s.KeepTrailingBlanks = true;
+        s.SetOptions(s.Options() | soUseTabCharacter);
+        s.LoadFromFile(file);
+        EXPECT_EQ(s.SaveToFileData(), c.bytes) << c.name;
+        s.SaveToFile(file);
+        EXPECT_TRUE(Read(file) == c.bytes) << c.name;
+        // Lines left out of a save are left out of every piece.
+        s.SetOptions(s.Options() | soExcludeReadOnlyLines);
+        for (int32_t line : {0, 5, 60000, s.GetStrCount() - 1})
+            s.Strings().Item(line)->Set(isReadOnly, true);
+        s.SaveToFile(file);
+        EXPECT_TRUE(Read(file) == s.SaveToFileData()) << c.name;
+        EXPECT_LT(Read(file).size(), c.bytes.size()) << c.name;
+    }
+}
+
 TEST_F(FileTest, LoadSplitsAtEveryKindOfLineEnd) {
     struct Case {
         const char* data;

@@ -268,6 +268,7 @@ TEST(Header, ReadableAndRecord) {
     OutputContext ctx;
     ctx.inputName = "page.html";
     ctx.byteSize = 42;
+    ctx.checkedAt = currentLocalTime();
     LineBuffer b;
     writeOutputHeader(ctx, b);
     EXPECT_EQ(joined(b), "\n--------------------------------------------------\n\nZEL Orvalent Lite v3.00\n"

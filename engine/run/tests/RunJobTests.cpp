@@ -342,6 +342,56 @@ TEST_F(RunJob, FileInputIsReadAsBytes) {
     EXPECT_EQ(std::string(ZELGetString(job, ZELID_JOB_OUTPUTFILE)), path + ".val");
 }
 
+// A document's file is looked at only when the run reads it from there: lines handed over under
+// a file's name may hold what the file does not, and its date would date the wrong text. The clock
+// is read once as the run starts, for its header and its log, and once as it ends.
+TEST_F(RunJob, FileDateOnlyForFilesAndTheStartDatesTheOutput) {
+    const std::string path = temp.write("doc.html", "<p>on disk</p>\r\n");
+    optionsObject(options)->log.Flags40 |= lf::EnableLogging;
+    struct Case {
+        const char* name;
+        bool fromFile;
+    } cases[] = {{"lines under the file's name", false}, {"the file itself", true}};
+    for (const Case& c : cases) {
+        int reads = 0;
+        auto& seams = dateTimeSeams();
+        seams.localTime = [&reads] {
+            SYSTEMTIME t{};
+            t.wYear = 2024;
+            t.wMonth = 5;
+            t.wDay = 17;
+            t.wHour = static_cast<WORD>(9 + reads++);
+            return t;
+        };
+        seams.formatTime = [](const SYSTEMTIME& t, const char*, std::string& out) {
+            out = std::to_string(t.wHour) + "h";
+            return true;
+        };
+        const int32_t job = newJob(c.fromFile ? "" : "<p>in the editor</p>");
+        ZELSetString(job, ZELID_JOB_INPUT, path.c_str());
+        if (c.fromFile)
+            ZELSetInteger(job, ZELID_JOB_INPUTMODE, 1);
+        const int32_t results = ZELRunJob(nullptr, options, job, 0);
+        ASSERT_GE(results, 0) << c.name;
+        const std::string text = outputText(results);
+        EXPECT_EQ(text.find("File date is") != std::string::npos, c.fromFile) << c.name << "\n" << text;
+        EXPECT_NE(text.find("File checked on Friday, May 17, 2024 at 9h."), std::string::npos)
+            << c.name << text;
+        EXPECT_LE(reads, 2) << c.name;
+        ZELFreeHandle(results, 0);
+        ZELFreeHandle(job, 0);
+    }
+    std::ifstream in(temp.path("log.txt"), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string log = ss.str();
+    EXPECT_NE(log.find("Val Time: 9h\r\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Val Time: 10h"), std::string::npos) << log;
+    // The file's date is logged for the file's run only.
+    EXPECT_EQ(log.find("Doc Date:"), log.rfind("Doc Date:")) << log;
+    EXPECT_NE(log.find("Doc Date:"), std::string::npos) << log;
+}
+
 // The output lists the document's lines from the job's own lines, which the results keep: what
 // the job does with its lines afterwards, or its end, leaves the results as they were.
 TEST_F(RunJob, ResultsKeepTheirListingWhenTheJobChangesOrGoes) {

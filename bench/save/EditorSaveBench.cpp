@@ -1,0 +1,176 @@
+// The editor's own save (Ctrl+S: the text model hands its text to the program's one file writer)
+// of a large page, beside the file writer alone given the page's bytes and beside a plain write
+// with a flush, round after round, interleaved, so that other work on the machine weighs on all
+// alike. Every round is printed in the end, sorted, so that one slow round shows as what it is:
+// slow for every side (the disk, the machine) or for the editor's side alone. The memory a save
+// adds is sampled while it runs: the most the process held beyond what it held before the save.
+//
+//   editor_save_bench PAGE [rounds]
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/BenchClock.h"
+#include "bench/save/PlainWrite.h"
+#include "controls/textmodel/MemoSource.h"
+#include "framework/core/SafeSave.h"
+
+namespace {
+
+size_t WorkingSet() {
+    PROCESS_MEMORY_COUNTERS C{};
+    C.cb = sizeof C;
+    GetProcessMemoryInfo(GetCurrentProcess(), &C, sizeof C);
+    return C.WorkingSetSize;
+}
+
+// The most the process holds while a piece of work runs, sampled every millisecond.
+class TPeakSampler {
+public:
+    size_t Measure(const std::function<void()>& Work) {
+        Peak = WorkingSet();
+        Running = true;
+        std::thread Sampler([this] {
+            while (Running) {
+                const size_t Now = WorkingSet();
+                if (Now > Peak)
+                    Peak = Now;
+                Sleep(1);
+            }
+        });
+        Work();
+        Running = false;
+        Sampler.join();
+        return std::max(Peak.load(), WorkingSet());
+    }
+
+private:
+    std::atomic<bool> Running{false};
+    std::atomic<size_t> Peak{0};
+};
+
+struct TSpread {
+    std::vector<double> Values;
+    double At(double Share) const {
+        std::vector<double> V = Values;
+        std::sort(V.begin(), V.end());
+        return V.empty() ? 0.0 : V[size_t(Share * double(V.size() - 1) + 0.5)];
+    }
+    void Print(const char* Name, double Scale, const char* Unit) const {
+        std::printf("%-34s: least %8.1f, median %8.1f, most %8.1f %s\n", Name, At(0) * Scale, At(0.5) * Scale,
+                    At(1) * Scale, Unit);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: editor_save_bench PAGE [rounds]\n");
+        return 2;
+    }
+    const int Rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+    char TempDir[MAX_PATH];
+    GetTempPathA(MAX_PATH, TempDir);
+    const std::string Folder = std::string(TempDir) + "zel_editor_save_bench";
+    CreateDirectoryA(Folder.c_str(), nullptr);
+    const std::string Edited = Folder + "\\edited.html", Written = Folder + "\\written.html",
+                      Plain = Folder + "\\plain.html";
+
+    // The page opened as the editor opens it (tabs kept as they are).
+    TMemoSource Source;
+    Source.SetOptions(Source.Options() | soUseTabCharacter);
+    try {
+        Source.LoadFromFile(argv[1]);
+    } catch (const std::exception& E) {
+        std::fprintf(stderr, "cannot open %s: %s\n", argv[1], E.what());
+        return 1;
+    }
+    Source.SetOptions(Source.Options() & ~TStringsOptions(soUseTabCharacter));
+    // What the writer alone is given: the same bytes, made once beforehand. Making them is part of
+    // the editor's save (once or more), and shown apart.
+    const double Made = BenchNow();
+    const std::string Bytes = Source.SaveToFileData();
+    std::printf("the file's bytes made from the text once: %.1f ms\n", (BenchNow() - Made) * 1e3);
+    const double PageMB = double(Bytes.size()) / 1048576.0;
+    std::printf("page: %.1f MB in %d lines, %d rounds\n", PageMB, Source.GetStrCount(), Rounds);
+
+    TSpread Editor, Writer, PlainWrite, Extra;
+    TPeakSampler Sampler;
+    bool Failed = false;
+    for (int Round = 0; Round < Rounds; ++Round) {
+        // Each side first in turn, so that neither always follows the other's flush.
+        for (int Side = 0; Side < 3; ++Side) {
+            switch ((Side + Round) % 3) {
+            case 0: {
+                const size_t Before = WorkingSet();
+                double Seconds = 0;
+                const size_t Peak = Sampler.Measure([&] {
+                    const double T0 = BenchNow();
+                    try {
+                        Source.SaveToFile(Edited);
+                    } catch (const std::exception& E) {
+                        std::fprintf(stderr, "the editor's save failed: %s\n", E.what());
+                        Failed = true;
+                    }
+                    Seconds = BenchNow() - T0;
+                });
+                Editor.Values.push_back(Seconds);
+                Extra.Values.push_back(double(Peak > Before ? Peak - Before : 0) / 1048576.0);
+                break;
+            }
+            case 1: {
+                const double T0 = BenchNow();
+                TSaveFailure Failure;
+                if (SaveFileSafely(Written, Bytes, "", Failure) != TSaveOutcome::Saved) {
+                    std::fprintf(stderr, "the writer failed: %s\n", Failure.Text().c_str());
+                    Failed = true;
+                }
+                Writer.Values.push_back(BenchNow() - T0);
+                break;
+            }
+            default: {
+                const double T0 = BenchNow();
+                if (!WritePlainFile(Plain, Bytes)) {
+                    std::fprintf(stderr, "the plain write failed\n");
+                    Failed = true;
+                }
+                PlainWrite.Values.push_back(BenchNow() - T0);
+                break;
+            }
+            }
+        }
+    }
+    Editor.Print("the editor's save (Ctrl+S)", 1e3, "ms");
+    Writer.Print("the file writer alone", 1e3, "ms");
+    PlainWrite.Print("a plain write with a flush", 1e3, "ms");
+    std::printf("every round of the editor's save, sorted (ms):");
+    std::vector<double> Sorted = Editor.Values;
+    std::sort(Sorted.begin(), Sorted.end());
+    for (double V : Sorted)
+        std::printf(" %.0f", V * 1e3);
+    std::printf("\nevery round of the writer alone, sorted (ms):");
+    Sorted = Writer.Values;
+    std::sort(Sorted.begin(), Sorted.end());
+    for (double V : Sorted)
+        std::printf(" %.0f", V * 1e3);
+    std::printf("\n");
+    Extra.Print("memory a save adds", 1.0, "MB");
+    std::printf("the editor's save / the writer alone (medians): %.2f (goal at most 1.5)\n",
+                Editor.At(0.5) / Writer.At(0.5));
+    std::printf("memory a save adds / the page (most): %.2f (goal at most 1)\n", Extra.At(1) / PageMB);
+    for (const std::string& Name : {Edited, Written, Plain})
+        DeleteFileA(Name.c_str());
+    RemoveDirectoryA(Folder.c_str());
+    return Failed ? 1 : 0;
+}
