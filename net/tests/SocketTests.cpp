@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -223,7 +222,7 @@ TEST(LineMode, SwitchedOffInsideALineAndOnAgain) {
             // The first three bytes of the line, then plain data from there on.
             char head[3];
             int n = p.server.Receive(head, sizeof(head));
-            lines.emplace_back(head, static_cast<size_t>(std::max(n, 0)));
+            lines.emplace_back(head, static_cast<size_t>(n > 0 ? n : 0));
             p.server.SetLineMode(false);
             return;
         }
