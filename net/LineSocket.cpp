@@ -92,7 +92,11 @@ void TCustomLineZSocket::SetLineMode(bool Value) {
     if (Value == FLineMode)
         return;
     FLineMode = Value;
-    if (!FRcvdBuf.empty() || FLineLength > 0)
+    // Out of line mode the unread rest of an offered line is plain held data; an offer kept past
+    // here would later hand out that many bytes whatever the buffer then holds.
+    if (!Value)
+        FLineLength = 0;
+    if (!FRcvdBuf.empty())
         PostMessageA(FWindowHandle, WM_TRIGGER_DATA_AVAILABLE, 0, 0);
 }
 
@@ -349,6 +353,8 @@ void TCustomSyncZSocket::ReadLine(int Timeout, std::string& Buffer) {
         ~Restore() {
             s->OnDataAvailable = handler;
             s->FLineMode = mode;
+            if (!mode)
+                s->FLineLength = 0;
             s->TimeoutMs = timeout;
             s->FLinePointer = nullptr;
         }

@@ -89,8 +89,13 @@ uint16_t ZSocketResolvePort(const std::string& Port, const std::string& Proto) {
     if (Proto.empty() || Proto.size() >= 32)
         throw ESocketException("ZSocketResolvePort: Invalid Proto.");
     std::string t = TrimLeft(Port);
-    if (!t.empty() && std::isdigit(static_cast<unsigned char>(t[0])))
-        return static_cast<uint16_t>(LeadingNumber(t));
+    if (!t.empty() && std::isdigit(static_cast<unsigned char>(t[0]))) {
+        // A number past the last port would wrap to another port and connect there.
+        const int number = LeadingNumber(t);
+        if (number > 65535)
+            throw ESocketException("ZSocketResolvePort: Invalid Port.");
+        return static_cast<uint16_t>(number);
+    }
     servent* se = ZSocket_getservbyname(Port.c_str(), Proto.c_str());
     if (!se)
         throw ESocketException(Format("ZSocketResolvePort: Cannot convert port '%s', Error #%d", Port.c_str(),

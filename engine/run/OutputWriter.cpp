@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/run/DateTime.h"
@@ -92,6 +93,14 @@ private:
 const RunOptions& optionsOf(const OutputContext& ctx) {
     static const RunOptions kDefaults;
     return ctx.options ? *ctx.options : kDefaults;
+}
+
+// The line length the run's messages are wrapped to. The registry and the options dialog keep it at
+// 20 or more, but the flat interface takes any number; a length below 1 cannot wrap, and leaving
+// the messages out would give an output whose statistics count messages it does not show, so
+// they go unwrapped instead.
+int32_t wrapLength(const RunOptions& o) {
+    return o.lineLength >= 1 ? o.lineLength : INT32_MAX;
 }
 
 int32_t documentLines(const OutputContext& ctx) {
@@ -367,6 +376,7 @@ void writeMessages(const OutputContext& ctx, LineSink& sink) {
     const int32_t lines = documentLines(ctx);
     const bool listing = !ctx.recordMode && o.output(of::IncludeHTML);
     const bool wholeFirst = listing && o.output(of::ShowMessagesAtBottom);
+    const int32_t lineLength = wrapLength(o);
     const bool piecewise = listing && !wholeFirst;
     if (wholeFirst) {
         listLines(ctx, sink, 1, lines);
@@ -380,7 +390,7 @@ void writeMessages(const OutputContext& ctx, LineSink& sink) {
     for (size_t i = 0; i < store->shownCount(); ++i) {
         SingleMsgStore& m = *store->shown(i);
         if (ctx.recordMode) {
-            formatMessage(m, &sink, FormatRecord, o.lineLength, false);
+            formatMessage(m, &sink, FormatRecord, lineLength, false);
             continue;
         }
         bool marked = piecewise;
@@ -408,12 +418,12 @@ void writeMessages(const OutputContext& ctx, LineSink& sink) {
                     if (!repeatsEnded) {
                         repeatsEnded = true;
                         sink.addLine("", false);
-                        addWrapped(sink, kRepeatedListingEnded, o.lineLength);
+                        addWrapped(sink, kRepeatedListingEnded, lineLength);
                     }
                 }
             }
         }
-        formatMessage(m, &sink, FormatReadable, o.lineLength, marked);
+        formatMessage(m, &sink, FormatReadable, lineLength, marked);
     }
     if (piecewise)
         listLines(ctx, sink, listed + 1, lines);
@@ -462,7 +472,7 @@ int writeLogEntry(const OutputContext& ctx) {
                 log.addLine(listingLine(line, (*ctx.document)[static_cast<size_t>(line - 1)]), false);
                 lastListed = line;
             }
-            formatMessage(m, &log, FormatReadable, o.lineLength, false);
+            formatMessage(m, &log, FormatReadable, wrapLength(o), false);
         }
     }
     const std::string text = log.joined("\r\n");

@@ -118,6 +118,16 @@ TEST(ZSocketUnit, DottedAddressesAndErrorTexts) {
     EXPECT_EQ(ZSocketResolvePort(" 8080x", "tcp"), 8080);
     EXPECT_EQ(ZSocketResolveProto("udp"), 17);
     EXPECT_THROW(ZSocketResolvePort("", "tcp"), ESocketException);
+    EXPECT_EQ(ZSocketResolvePort("65535", "tcp"), 65535);
+    // Past the last port: refused, never wrapped round to another one (70000 would be 4464).
+    for (const char* beyond : {"65536", "70000", " 4294967297"}) {
+        try {
+            ZSocketResolvePort(beyond, "tcp");
+            ADD_FAILURE() << beyond << " was taken as a port";
+        } catch (const ESocketException& e) {
+            EXPECT_STREQ(e.what(), "ZSocketResolvePort: Invalid Port.") << beyond;
+        }
+    }
     EXPECT_THROW(ZSocketResolveHost(""), ESocketException);
     EXPECT_EQ(ZSocketResolveHost("127.0.0.1"), 0x0100007Fu);
 }

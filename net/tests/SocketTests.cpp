@@ -243,6 +243,44 @@ TEST(LineMode, EditingEchoAndLimit) {
     EXPECT_EQ(p.server.HeldCount(), 0);
 }
 
+TEST(LineMode, SwitchedOffInsideALineAndOnAgain) {
+    LoopbackPair p(false);
+    std::vector<std::string> lines;
+    std::string raw;
+    p.server.SetLineMode(true);
+    p.server.OnDataAvailable = [&](TObject*, uint16_t) {
+        if (!p.server.LineMode()) {
+            raw += p.server.ReceiveStr();
+            return;
+        }
+        if (lines.empty()) {
+            // The first three bytes of the line, then plain data from there on.
+            char head[3];
+            int n = p.server.Receive(head, sizeof(head));
+            lines.emplace_back(head, static_cast<size_t>(n > 0 ? n : 0));
+            p.server.SetLineMode(false);
+            return;
+        }
+        lines.push_back(p.server.ReceiveStr());
+    };
+    p.client.SendStr("header\r\n");
+    EXPECT_TRUE(PumpUntil([&] { return raw == "der\r\n"; }, 3000)) << raw;
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "hea");
+
+    // Back in line mode, what comes next is lines again, and only whole ones.
+    p.server.SetLineMode(true);
+    PumpFor(100);
+    EXPECT_EQ(lines.size(), 1u) << "a line was offered with nothing held";
+    p.client.SendStr("next\r\nlast\r\n");
+    EXPECT_TRUE(PumpUntil([&] { return lines.size() >= 3; }, 3000));
+    PumpFor(100);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "next\r\n");
+    EXPECT_EQ(lines[2], "last\r\n");
+    EXPECT_EQ(raw, "der\r\n");
+}
+
 TEST(ZSocketCore, ExceptionInAnEventClosesTheSession) {
     LoopbackPair p;
     int bg = 0;

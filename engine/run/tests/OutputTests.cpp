@@ -177,6 +177,46 @@ TEST(Listing, RangeRulesAndPiecewiseMessages) {
                          "\n--------------------------------------------------\n");
 }
 
+// A line length below 1 reaches a run only through the flat interface; the messages must still be
+// in the output and the log, since the statistics count them.
+TEST(Listing, LineLengthBelowOneWritesMessagesUnwrapped) {
+    const DocumentLines doc(std::vector<std::string>{"<p>bad</p>"});
+    char folder[MAX_PATH];
+    ASSERT_GT(GetTempPathA(MAX_PATH, folder), 0u);
+    const std::string logPath = std::string(folder) + "zel-line-length-log.txt";
+    TScopeGuard removeLog([&] { DeleteFileA(logPath.c_str()); });
+    for (int32_t length : {0, -7}) {
+        DeleteFileA(logPath.c_str());
+        RunOptions o;
+        o.outputFlags = of::IncludeHTML;
+        o.lineLength = length;
+        o.loggingFlags = lf::EnableLogging | lf::LogErrorMessages;
+        o.logFileName = logPath;
+        MsgStore store(&o);
+        store.add(record(KindErrorAt, 1, 2, 3, "The paragraph holds a word that no dictionary knows."));
+        OutputContext ctx;
+        ctx.options = &o;
+        ctx.store = &store;
+        ctx.document = &doc;
+
+        LineBuffer b;
+        writeMessages(ctx, b);
+        EXPECT_EQ(joined(b), "\n   1: <p>bad</p>\n-------|||\n\n[ZEL] Error number 1 in line 1:2:\n"
+                             "The paragraph holds a word that no dictionary knows.\n"
+                             "\n--------------------------------------------------\n")
+            << length;
+
+        ASSERT_EQ(writeLogEntry(ctx), 1);
+        std::ifstream in(logPath, std::ios::binary);
+        std::stringstream log;
+        log << in.rdbuf();
+        EXPECT_NE(log.str().find("[ZEL] Error number 1 in line 1:2:\r\n"
+                                 "The paragraph holds a word that no dictionary knows."),
+                  std::string::npos)
+            << length << ": " << log.str();
+    }
+}
+
 TEST(Statistics, ZeroLineDocumentInBothForms) {
     const DocumentLines doc;
     RunOptions o;
