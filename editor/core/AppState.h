@@ -118,6 +118,8 @@ public:
     uint32_t flags = 0x3FF003FD; // Flags40 of the Options key
     int32_t rightMargin = 80;
     int32_t noExtensionFileType = -1;
+    // [1] is what a document changed on disk does when it is checked: 1 ask before reloading it,
+    // 2 reload it, 3 leave it; any other value reloads it.
     int32_t unstored[2] = {1, 1};
     StrStore htmlExtensions, javaExtensions, cExtensions, vbScriptExtensions, delphiExtensions,
         textExtensions, perlExtensions, sqlExtensions, cssExtensions;

@@ -851,6 +851,14 @@ int TZELQEForm::CheckChangedOnDisk(int32_t Flags) {
         return 1;
     // Recorded first, so the question comes once per change.
     Doc->SetFileTime(FullName(Doc).c_str());
+    const int32_t Reaction = p && p->config ? p->config->unstored[1] : 1;
+    if (Reaction == 3)
+        return 0;
+    // The text in the editor is replaced only when the user agrees, even when it has no changes.
+    if (Reaction == 1 &&
+        ShowMessageBox("Document " + QuoteFileName(FullName(Doc)) + " has changed on disk. Reload?",
+                       "Orvalent: Reload?", BoxQuestion | BoxNotInStatus) != IDYES)
+        return 0;
     return ReloadDocument(Doc) == 0 ? 2 : 0;
 }
 

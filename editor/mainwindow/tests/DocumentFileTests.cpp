@@ -178,6 +178,46 @@ TEST_F(DocumentFileTest, FilesGoneFromDiskAreToldOncePerDocument) {
     EXPECT_EQ(TabTexts(), (std::vector<std::string>{"a.html**", "b.html**", "c.html**"}));
 }
 
+// A page changed by another program while it is open in the editor: what the editor shows is
+// replaced only as the reaction setting says, and only after the user agreed where it asks.
+TEST_F(DocumentFileTest, APageChangedOnDiskIsReloadedOnlyAsTheSettingSays) {
+    struct Case {
+        int32_t reaction;
+        int answer; // to the question, where there is one
+        bool asked, reloaded;
+    } cases[] = {
+        {1, IDNO, true, false},
+        {1, IDYES, true, true},
+        {2, IDNO, false, true},
+        {3, IDYES, false, false},
+    };
+    int N = 0;
+    for (const auto& c : cases) {
+        const std::string File = WriteFile("changed" + std::to_string(N++) + ".html", "<p>mine</p>");
+        ASSERT_EQ(Form->AddNewFileTab(nullptr, File.c_str(), 0), 0);
+        WriteFile(fs::path(File).filename().string(), "<p>written by another program</p>");
+        p->config->unstored[1] = c.reaction;
+        std::vector<TMessageBoxRequest> Asked;
+        TMessageRequestFunc Saved = SetMessageRequestFunc([&](const TMessageBoxRequest& R) {
+            Asked.push_back(R);
+            return c.answer;
+        });
+        const int Result = Form->CheckChangedOnDisk(0);
+        // The question comes once per change.
+        EXPECT_EQ(Form->CheckChangedOnDisk(0), 0) << c.reaction;
+        SetMessageRequestFunc(Saved);
+        ASSERT_EQ(Asked.size(), c.asked ? 1u : 0u) << c.reaction << " " << c.answer;
+        if (c.asked) {
+            EXPECT_EQ(Asked[0].Text, "Document \"" + File + "\" has changed on disk. Reload?");
+            EXPECT_EQ(Asked[0].Caption, "Orvalent: Reload?");
+        }
+        EXPECT_EQ(Form->ActiveEditorSource()->Strings().GetRaw(0),
+                  c.reloaded ? "<p>written by another program</p>" : "<p>mine</p>")
+            << c.reaction << " " << c.answer;
+        EXPECT_EQ(Result, c.reloaded ? 2 : 0);
+    }
+}
+
 // A disk that fills up while the page is saved, at any byte: the page stays as it was, the
 // document stays changed, and the box says the disk is full and that the file was left as it was.
 TEST_F(DocumentFileTest, AFullDiskLeavesThePageAsItWasAndSaysSo) {
