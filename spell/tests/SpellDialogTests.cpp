@@ -363,6 +363,16 @@ TEST_F(SpellDialogTest, UserDictionariesDialogSwitchesRenamesCreatesAndDeletes) 
         EXPECT_TRUE(FileExists(tmp.File("gamma.wdu")));
         EXPECT_FALSE(FileExists(tmp.File("beta.wdu")));
         EXPECT_GE(spell->Configuration().CustomDictionaries.IndexOf("gamma.wdu"), 0);
+        // The list view shows an accepted edit as typed; the same row renamed again renames
+        // the file again.
+        list.SetItemCaption(row("beta.wdu"), "gamma");
+        accept = false;
+        list.OnEdited(&list, row("gamma"), "epsilon", accept);
+        EXPECT_TRUE(accept);
+        EXPECT_TRUE(FileExists(tmp.File("epsilon.wdu")));
+        EXPECT_FALSE(FileExists(tmp.File("gamma.wdu")));
+        EXPECT_GE(spell->Configuration().CustomDictionaries.IndexOf("epsilon.wdu"), 0);
+        EXPECT_EQ(spell->Configuration().CustomDictionaries.IndexOf("gamma.wdu"), -1);
 
         newName = "alpha"; // already listed: only selected
         Click(d.NewButton);
