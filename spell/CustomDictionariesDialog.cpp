@@ -41,8 +41,10 @@ TCustomDictionariesDialog::TCustomDictionariesDialog(TComponent* AOwner) : TForm
     CustomDictionaries->OnEdited = [this](TSpellCheckList*, int i, const std::string& text, bool& accept) {
         OK->SetDefault(true);
         TListEntry* e = Entry(i);
+        // After a rename the row shows the name as typed, while the file and the configuration
+        // hold it with its extension: the entry's name is the one a second rename must find.
         accept = e && e->Renamable && DialogControl->OrthosSpell() &&
-                 DialogControl->OrthosSpell()->RenameCustomDictionary(CustomDictionaries->Caption(i), text);
+                 DialogControl->OrthosSpell()->RenameCustomDictionary(e->Filename, text);
         if (accept)
             e->Filename = ChangeFileExt(ExtractFileName(text), ".wdu");
     };

@@ -214,6 +214,12 @@ bool TOrthosSpell3Base::RenameCustomDictionary(const std::string& OldName, const
         return false;
     std::string oldPath = old->GetFilename();
     old.reset();
+    // A name that is neither a file nor in the configuration opens as a new, empty dictionary:
+    // there is nothing to rename, and answering yes would show a rename that never happened.
+    EnsureConfig();
+    if (!FileExists(oldPath) && FConfig.CustomDictionaries.IndexOf(OldName) < 0 &&
+        !SameText(FConfig.ActiveCustom, OldName))
+        return false;
     std::string newName = ChangeFileExt(ExtractFileName(NewName), ".wdu");
     std::string newPath = ExtractFilePath(oldPath) + newName;
     if (FileExists(newPath) || !CanFileBeWritten(newPath, true))

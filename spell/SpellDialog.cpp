@@ -101,11 +101,14 @@ void TSpellDialog::CreateParams(TCreateParams& Params) {
 }
 
 void TSpellDialog::Activate() {
-    TForm::Activate();
+    // The controls come back before the activation is announced: the checker answers it by
+    // resuming the check and prompting the next word, whose own states (Change off while there is
+    // no replacement, the doubled-word mode) must not be overwritten afterwards.
     if (FDeactivated) {
         FDeactivated = false;
-        FullEnable(true);
+        EnableForMode();
     }
+    TForm::Activate();
 }
 
 void TSpellDialog::Deactivate() {
@@ -182,6 +185,16 @@ void TSpellDialog::FullEnable(bool Enable) {
     AutoCorrectButton->SetEnabled(HasActiveCustom() && Enabled(sdcAutoCorrect));
 }
 
+void TSpellDialog::EnableForMode() {
+    FullEnable(!FRepeated);
+    if (FRepeated) {
+        // Ignore and Change answer the doubled word: keep the pair, or delete one copy.
+        OptionsButton->SetEnabled(Enabled(sdcOptions));
+        IgnoreButton->SetEnabled(true);
+        ChangeButton->SetEnabled(true);
+    }
+}
+
 void TSpellDialog::ReplaceWithEditChange() {
     if (FRepeated)
         return;
@@ -197,12 +210,7 @@ void TSpellDialog::DialogControlPromptWord(TObject*, const std::string& Word, bo
     SuggestionsListbox->Items().Clear();
     if (Repeated != FRepeated) {
         FRepeated = Repeated;
-        FullEnable(!Repeated);
-        if (Repeated) {
-            OptionsButton->SetEnabled(Enabled(sdcOptions));
-            IgnoreButton->SetEnabled(true);
-            ChangeButton->SetEnabled(true);
-        }
+        EnableForMode();
     }
     NotFoundText->SetCaption(DialogControl->GetString(FRepeated ? lsDlgRepeatedWord : lsDlgNotFound));
     UndoButton->SetEnabled(DialogControl->ReadCanUndo() && Enabled(sdcUndo));

@@ -45,6 +45,9 @@ private:
     void DialogControlConfigurationAvailable(TObject* Sender);
     void DialogControlPromptWord(TObject* Sender, const std::string& Word, bool Repeated);
     void ReplaceWithEditChange();
+    // The controls of the present mode: all of them for a misspelled word, only Ignore, Change and
+    // Options for a doubled one.
+    void EnableForMode();
     bool Enabled(TSpellDialogCommand c) const;
     bool Visible(TSpellDialogCommand c) const;
     bool HasActiveCustom() const;

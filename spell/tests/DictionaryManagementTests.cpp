@@ -80,6 +80,10 @@ TEST(DictionaryManagement, RenameRefusesAnExistingNameAndCreateAddsOnce) {
     EXPECT_FALSE(spell.RenameCustomDictionary("other.wdu", "third"));
     EXPECT_FALSE(spell.RenameCustomDictionary("other.wdu", "other.wdu"));
     EXPECT_TRUE(FileExists(tmp.File("other.wdu")));
+    // A name that is neither a file nor configured has nothing to rename.
+    EXPECT_FALSE(spell.RenameCustomDictionary("nosuch.wdu", "fourth"));
+    EXPECT_FALSE(FileExists(tmp.File("fourth.wdu")));
+    EXPECT_EQ(list.IndexOf("fourth.wdu"), -1);
 
     spell.EnableCustomDictionary("third.wdu", false);
     EXPECT_EQ(list.IndexOf("third.wdu"), -1);

@@ -167,6 +167,48 @@ TEST_F(SpellDialogTest, WordWithoutSuggestionsAndCancel) {
     EXPECT_TRUE(Boxes.empty()); // no end message after a cancel
 }
 
+TEST_F(SpellDialogTest, ReturningToTheDialogKeepsTheControlsOfTheShownWord) {
+    if (!haveDictionary)
+        GTEST_SKIP() << "American.wdm was not compiled in this build";
+    struct Case {
+        const char* text;
+        const char* shown;
+        bool doubled;
+    };
+    // A word without suggestions (an enabled Change would replace it with nothing) and a doubled
+    // word (only Ignore and Change answer it).
+    const Case cases[] = {{"A qqxzqjv here.", "qqxzqjv", false}, {"It is the the end.", "the the", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetWindowTextA(edit, c.text);
+        int returns = 0;
+        // Between prompts, as when the user clicks into the document and back: the check
+        // resumes and shows the same word again.
+        RunCheck([&](TSpellDialog& d) {
+            if (returns++ > 0)
+                return;
+            SendMessageA(d.Handle(), WM_ACTIVATE, WA_INACTIVE, 0);
+            SendMessageA(d.Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+            EXPECT_EQ(d.NotFoundEdit->Text(), c.shown);
+            EXPECT_EQ(d.RepeatedMode(), c.doubled);
+            EXPECT_TRUE(d.IgnoreButton->Enabled());
+            EXPECT_EQ(d.ChangeButton->Enabled(), c.doubled);
+            EXPECT_FALSE(d.ChangeAllButton->Enabled());
+            EXPECT_FALSE(d.AutoCorrectButton->Enabled());
+            EXPECT_EQ(d.IgnoreAllButton->Enabled(), !c.doubled);
+            EXPECT_EQ(d.AddButton->Enabled(), !c.doubled);
+            TBitmap bmp;
+            CaptureClient(d, bmp);
+            auto dir = std::filesystem::path(ProgramFolder()).parent_path() / "test-output" / "spell";
+            std::filesystem::create_directories(dir);
+            SavePng(bmp,
+                    (dir / (c.doubled ? "spell_dialog_back_doubled.png" : "spell_dialog_back.png")).string());
+            Click(d.CancelButton);
+        });
+        EXPECT_EQ(EditText(edit), c.text);
+    }
+}
+
 TEST_F(SpellDialogTest, DoubledWordIsDeletedByChange) {
     if (!haveDictionary)
         GTEST_SKIP() << "American.wdm was not compiled in this build";
@@ -363,6 +405,16 @@ TEST_F(SpellDialogTest, UserDictionariesDialogSwitchesRenamesCreatesAndDeletes) 
         EXPECT_TRUE(FileExists(tmp.File("gamma.wdu")));
         EXPECT_FALSE(FileExists(tmp.File("beta.wdu")));
         EXPECT_GE(spell->Configuration().CustomDictionaries.IndexOf("gamma.wdu"), 0);
+        // The list view shows an accepted edit as typed; the same row renamed again renames
+        // the file again.
+        list.SetItemCaption(row("beta.wdu"), "gamma");
+        accept = false;
+        list.OnEdited(&list, row("gamma"), "epsilon", accept);
+        EXPECT_TRUE(accept);
+        EXPECT_TRUE(FileExists(tmp.File("epsilon.wdu")));
+        EXPECT_FALSE(FileExists(tmp.File("gamma.wdu")));
+        EXPECT_GE(spell->Configuration().CustomDictionaries.IndexOf("epsilon.wdu"), 0);
+        EXPECT_EQ(spell->Configuration().CustomDictionaries.IndexOf("gamma.wdu"), -1);
 
         newName = "alpha"; // already listed: only selected
         Click(d.NewButton);
