@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -23,8 +24,18 @@ void recordf(ErrorStore& errors, int32_t number, const char* format, const char*
     errors.setf(number, format, argument);
 }
 
-StrStoreEx fileContents(Interpreter& context, StrStoreEx& source, ErrorStore& errors) {
+// FileContents() calls inside the name of a file: a file may name the file to read, a few levels
+// deep; a document that nests them past any sensible depth gets an error, not an exhausted stack.
+constexpr int32_t kMaxNesting = 32;
+
+StrStoreEx evaluateTerm(Interpreter& context, StrStoreEx& source, ErrorStore& errors, int32_t depth);
+
+StrStoreEx fileContents(Interpreter& context, StrStoreEx& source, ErrorStore& errors, int32_t depth) {
     StrStoreEx empty;
+    if (depth >= kMaxNesting) {
+        errors.setfii(TEMPLATE_NESTED_TOO_DEEPLY, "FileContents() nested more than %d deep", kMaxNesting);
+        return empty;
+    }
     auto addSuffix = [&] {
         std::string text = std::string(errors.text().getString()) + " for FileContents()";
         const int32_t number = errors.number();
@@ -35,7 +46,7 @@ StrStoreEx fileContents(Interpreter& context, StrStoreEx& source, ErrorStore& er
         addSuffix();
         return empty;
     }
-    StrStoreEx name = evaluateTemplateTerm(context, source, errors);
+    StrStoreEx name = evaluateTerm(context, source, errors, depth + 1);
     if (errors.number() != 0)
         return empty;
     if (!expectCloseParenthesis(source, errors)) {
@@ -50,10 +61,10 @@ StrStoreEx fileContents(Interpreter& context, StrStoreEx& source, ErrorStore& er
         return empty;
     }
     StrStoreEx value;
-    char buffer[65536];
+    std::vector<char> buffer(65536); // not on the stack, which the calls nested above share
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        value.append(buffer, static_cast<int32_t>(n));
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0)
+        value.append(buffer.data(), static_cast<int32_t>(n));
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) {
@@ -63,38 +74,52 @@ StrStoreEx fileContents(Interpreter& context, StrStoreEx& source, ErrorStore& er
     return value;
 }
 
-} // namespace
-
-StrStoreEx evaluateTemplateTerm(Interpreter& context, StrStoreEx& source, ErrorStore& errors) {
+// One literal or function call.
+StrStoreEx evaluateOne(Interpreter& context, StrStoreEx& source, ErrorStore& errors, int32_t depth) {
     StrStoreEx value;
-    if (errors.number() != 0)
-        return value;
     Token token;
     nextToken(token, source, errors);
     if (errors.number() != 0)
-        return StrStoreEx();
+        return value;
     if (token.type == TokenType::String) {
         value = token.text;
         value.decodeBackslashEscapes();
     } else if (token.type == TokenType::Identifier && token.text.equals("FileContents")) {
-        value = fileContents(context, source, errors);
+        value = fileContents(context, source, errors, depth);
     } else {
         recordf(errors, TEMPLATE_UNKNOWN_FUNCTION, "unknown function name \"%s\"", token.text.getString());
     }
+    return value;
+}
+
+// The terms joined by "+" are read one after another: a line of many terms needs no deeper stack
+// than a line of one.
+StrStoreEx evaluateTerm(Interpreter& context, StrStoreEx& source, ErrorStore& errors, int32_t depth) {
     if (errors.number() != 0)
         return StrStoreEx();
-    if (!atSourceEnd(source)) {
+    StrStoreEx value = evaluateOne(context, source, errors, depth);
+    while (errors.number() == 0 && !atSourceEnd(source)) {
+        Token token;
         nextToken(token, source, errors);
-        if (token.is("+")) {
-            StrStoreEx rest = evaluateTemplateTerm(context, source, errors);
-            if (errors.number() != 0)
-                return StrStoreEx();
-            appendValue(value, rest);
-        } else {
+        if (errors.number() != 0)
+            break;
+        if (!token.is("+")) {
             source.putBack();
+            break;
         }
+        StrStoreEx next = evaluateOne(context, source, errors, depth);
+        if (errors.number() == 0)
+            appendValue(value, next);
     }
+    if (errors.number() != 0)
+        return StrStoreEx();
     return value;
+}
+
+} // namespace
+
+StrStoreEx evaluateTemplateTerm(Interpreter& context, StrStoreEx& source, ErrorStore& errors) {
+    return evaluateTerm(context, source, errors, 0);
 }
 
 StrStoreEx evaluateTemplateLine(Interpreter& context, const StrStoreEx& line, ErrorStore& errors) {

@@ -9,6 +9,7 @@
 constexpr int32_t TEMPLATE_UNKNOWN_FUNCTION = 98012901;
 constexpr int32_t TEMPLATE_CANNOT_OPEN = 98013001;
 constexpr int32_t TEMPLATE_CANNOT_READ = 98013003;
+constexpr int32_t TEMPLATE_NESTED_TOO_DEEPLY = 98013005;
 constexpr int32_t TEMPLATE_TRAILING_TEXT = 98013102;
 
 // Empty when the error list already holds an error or the evaluation fails (the error recorded).

@@ -252,6 +252,46 @@ TEST_F(TemplateEvaluatorTest, FailuresRecordOneNumberedError) {
     EXPECT_EQ(held.number(), 1);
 }
 
+// A source made of many pieces, each with its own location, as a document's line carries them.
+StrStoreEx locatedPieces(const std::vector<std::string>& pieces) {
+    StrStoreEx source(1);
+    int32_t character = 1;
+    for (const std::string& piece : pieces) {
+        SpecificLocation loc;
+        loc.set(character, 1, 1);
+        source.appendLocated(piece.c_str(), loc);
+        character += static_cast<int32_t>(piece.size());
+    }
+    return source;
+}
+
+TEST_F(TemplateEvaluatorTest, LongChainsAndDeepNestingEndWithoutExhaustingTheStack) {
+    // A symbol line of many joined literals is one long value.
+    std::vector<std::string> pieces(20000, "'a'+");
+    pieces.push_back("'b'");
+    ErrorStore errors;
+    StrStoreEx value = evaluateTemplateLine(interpreter, locatedPieces(pieces), errors);
+    EXPECT_EQ(errors.number(), 0) << errors.text().getString();
+    EXPECT_EQ(std::string(value.getString()), std::string(20000, 'a') + "b");
+
+    // A file's contents may name the file to read, a few levels deep.
+    ErrorStore twice;
+    EXPECT_EQ(run("FileContents(FileContents(\"" + escaped + "\"))", twice), "");
+    EXPECT_EQ(twice.number(), TEMPLATE_CANNOT_OPEN) << "the file's text names no file";
+
+    // Calls nested past any sensible depth are refused with their own error.
+    for (const int depth : {40, 5000}) {
+        std::vector<std::string> nested(static_cast<size_t>(depth), "FileContents(");
+        nested.push_back("'" + escaped + "'");
+        nested.insert(nested.end(), static_cast<size_t>(depth), ")");
+        ErrorStore deep;
+        EXPECT_EQ(std::string(evaluateTemplateLine(interpreter, locatedPieces(nested), deep).getString()),
+                  "");
+        EXPECT_EQ(deep.number(), TEMPLATE_NESTED_TOO_DEEPLY) << depth;
+        EXPECT_STREQ(deep.text().getString(), "FileContents() nested more than 32 deep") << depth;
+    }
+}
+
 TEST(LanguageChoice, PicksTheRequestedTextOrFallsBack) {
     struct Case {
         const char* text;
