@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+
+#include "controls/foundation/ProgramRunner.h"
 
 // These fail when the test set-up is broken, not the program: a missing display, a prefix without a registry.
 TEST(Environment, RegistryRoundTrip) {
@@ -38,4 +41,41 @@ TEST(Environment, WindowsCanBeCreated) {
     EXPECT_NE(nullptr, dc);
     ReleaseDC(wnd, dc);
     EXPECT_TRUE(DestroyWindow(wnd));
+}
+
+// Run only by the test below, in a program of their own.
+TEST(Environment, DISABLED_Crashes) {
+    RaiseException(EXCEPTION_ACCESS_VIOLATION, 0, 0, nullptr);
+}
+TEST(Environment, DISABLED_EndsTheProgram) {
+    std::exit(0);
+}
+TEST(Environment, DISABLED_Passes) {}
+
+// A test that crashes its program or ends it early fails the run, whatever code the platform's
+// crash handling or the test's own exit would give, and the run names it; a clean run passes.
+TEST(Environment, ATestProgramCutShortFails) {
+    const struct {
+        const char* Test;
+        bool Passes;
+        const char* Said;
+    } Cases[] = {
+        {"DISABLED_Crashes", false,
+         "[ CUT SHORT ] Environment.DISABLED_Crashes crashed: exception 0xC0000005"},
+        {"DISABLED_EndsTheProgram", false,
+         "[ CUT SHORT ] Environment.DISABLED_EndsTheProgram ended the program before it finished"},
+        {"DISABLED_Passes", true, "[  PASSED  ] 1 test."},
+    };
+    char Exe[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameA(nullptr, Exe, MAX_PATH), 0u);
+    for (const auto& C : Cases) {
+        std::string Output;
+        const bool Passed = RunProgram(std::string("\"") + Exe +
+                                           "\" --gtest_color=no --gtest_also_run_disabled_tests "
+                                           "--gtest_filter=Environment." +
+                                           C.Test,
+                                       "", Output, true);
+        EXPECT_EQ(Passed, C.Passes) << C.Test << "\n" << Output;
+        EXPECT_NE(Output.find(C.Said), std::string::npos) << C.Test << "\n" << Output;
+    }
 }

@@ -586,15 +586,22 @@ TEST_F(MainWindowTest, ResultsListWindowLearnsTheRowCountOnceAnUpdateEnds) {
         SendMessageA(H, LVM_GETITEMTEXTA, static_cast<WPARAM>(Row), reinterpret_cast<LPARAM>(&Item));
         return std::string(Buffer);
     };
-    int Data[40] = {};
+    // The main window takes each row's data for a message when a row is chosen, so the rows carry
+    // messages; and the list lets go of them before they go, whatever the test's outcome.
+    msginfoclass Messages[40];
+    TScopeGuard LetGo([&] { L->Clear(); });
     auto Fill = [&](int N, const char* Prefix) {
-        for (int I = 0; I < N; ++I)
-            L->Add({"Error", std::to_string(I + 1), Prefix + std::to_string(I)}, &Data[I], 0);
+        for (int I = 0; I < N; ++I) {
+            const std::string Text = Prefix + std::to_string(I);
+            Messages[I].text = Text.c_str();
+            L->Add({"Error", std::to_string(I + 1), Text}, &Messages[I], 0);
+        }
     };
     Fill(40, "old ");
     ASSERT_EQ(WindowCount(), 40);
     L->SetSelected(35);
     ASSERT_EQ(L->Selected(), 35);
+    EXPECT_EQ(Form->MessageSource->Lines().Text().find("old 35"), 0u) << "the chosen row's message is shown";
     ASSERT_GT(SendMessageA(H, LVM_GETTOPINDEX, 0, 0), 0) << "the chosen row was scrolled into view";
 
     L->BeginUpdate();
