@@ -18,6 +18,7 @@
 #include "spell/SpellCheckConfigDialog.h"
 #include "framework/core/SysUtils.h"
 #include "spell/SpellDialog.h"
+#include "spell/SpellUtils.h"
 #include "spell/WinApiControlParser.h"
 #include "framework/core/ObjectText.h"
 #include "framework/core/Registry.h"
@@ -921,4 +922,21 @@ TEST_F(SpellDialogHandlers, TheCheckerPublishesItsSettingsByName) {
     ASSERT_EQ(Copy.ConfigDefaultMain.Count(), 1);
     EXPECT_EQ(Copy.ConfigDefaultMain[0], "British.wdm");
     EXPECT_EQ(ObjectToText(&Copy), Stored);
+}
+
+// The dialogs' bridge lists its events among its published properties and tells the family's
+// version, which it never stores.
+TEST_F(SpellDialogHandlers, TheDialogBridgePublishesItsEventsAndVersion) {
+    TConfigurationDialogCtrl Bridge(nullptr);
+    Bridge.SetName("Bridge");
+    for (const char* Event : {"OnConfigurationAvailable", "OnCustomDictionaryAvailable", "OnPromptWord"}) {
+        const TPropInfo* Info = GetPropInfo(&Bridge, Event);
+        ASSERT_NE(Info, nullptr) << Event;
+        EXPECT_EQ(Info->Kind, tkMethod) << Event;
+    }
+    const TPropInfo* Version = GetPropInfo(&Bridge, "Version");
+    ASSERT_NE(Version, nullptr);
+    EXPECT_TRUE(Version->IsReadOnly());
+    EXPECT_EQ(GetStrProp(&Bridge, Version), GetOrthosVersion());
+    EXPECT_EQ(ObjectToText(&Bridge).find("Version"), std::string::npos);
 }
