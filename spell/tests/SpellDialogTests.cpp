@@ -940,3 +940,26 @@ TEST_F(SpellDialogHandlers, TheDialogBridgePublishesItsEventsAndVersion) {
     EXPECT_EQ(GetStrProp(&Bridge, Version), GetOrthosVersion());
     EXPECT_EQ(ObjectToText(&Bridge).find("Version"), std::string::npos);
 }
+
+// The options dialog's boxes and buttons run the routines it publishes under their names; the ten
+// option boxes share one, which tells them apart by the sender.
+TEST_F(SpellDialogHandlers, OptionsDialogIsBoundToTheRoutinesItPublishes) {
+    TSpellCheckConfigDialog Dialog(nullptr);
+    std::vector<std::pair<const TNotifyEvent*, const char*>> Cases = {
+        {&Dialog.CustomCombo->OnChange, "CustomComboChange"},
+        {&Dialog.DictionariesButton->OnClick, "DictionariesButtonClick"},
+        {&Dialog.ResetButton->OnClick, "ResetButtonClick"},
+    };
+    for (TCheckBox* Box : Dialog.Option)
+        Cases.push_back({&Box->OnClick, "OptionsClick"});
+    for (const auto& [Event, Handler] : Cases) {
+        SCOPED_TRACE(Handler);
+        const TMethod* Bound = Event->target<TMethod>();
+        ASSERT_NE(Bound, nullptr);
+        EXPECT_EQ(Bound->Data, &Dialog);
+        EXPECT_EQ(Dialog.ClassType()->MethodName(Bound->Code), Handler);
+    }
+    // Without a configuration, or from a sender that is no box, a click changes nothing.
+    Dialog.OptionsClick(&Dialog);
+    Dialog.OptionsClick(Dialog.Option[0]);
+}
