@@ -52,6 +52,17 @@ ZEL_DEFINE_CLASS(
         InterfaceFont("UILanguageFontControls", &TOrthosSpell3::UILanguageFontControls),
         InterfaceFont("UILanguageFontText", &TOrthosSpell3::UILanguageFontText),
         PropField::Bool("UILanguageUseFonts", &TOrthosSpell3::UILanguageUseFonts).WithDefault(0),
+        Prop::Method("OnCreateSpellDialog"),
+        Prop::Method("OnShowConfigDialog"),
+        Prop::Method("OnShowCustomDictionariesDialog"),
+        Prop::Method("OnShowAddDictionaryDir"),
+        Prop::Method("OnShowEditCustomDictionaryDialog"),
+        Prop::Method("OnSpellDialogShow", &NotifyEventType()),
+        Prop::Method("OnSpellDialogHide", &NotifyEventType()),
+        Prop::Method("OnPositionDialog", &NotifyEventType()),
+        Prop::Method("OnShowEndMessage", &NotifyEventType()),
+        Prop::Method("OnDialogDeactivate", &NotifyEventType()),
+        Prop::Method("OnDialogActivate", &NotifyEventType()),
     })
 
 TOrthosSpell3::TOrthosSpell3(TComponent* AOwner)

@@ -114,6 +114,23 @@ ZEL_DEFINE_CLASS(TOrthosSpell3Base, TComponent, {
     // The dialog subclass starts with another interface, so no one value stands for it.
     PropField::Enum("UIType", &SpellUIInfo, &TBase::UIType),
     Prop::String("Version", &TBase::Version).NotStored(),
+    Prop::Method("OnConfigChanged", &NotifyEventType()),
+    Prop::Method("OnConfigLoaded", &NotifyEventType()),
+    Prop::Method("OnConfigSaved", &NotifyEventType()),
+    Prop::Method("OnConfigReadString"),
+    Prop::Method("OnConfigWriteString"),
+    Prop::Method("OnDictionariesChanged", &NotifyEventType()),
+    Prop::Method("OnWordCheck"),
+    Prop::Method("OnPromptWord"),
+    Prop::Method("OnGetString"),
+    Prop::Method("OnAddCustomIgnore", &NotifyEventType()),
+    Prop::Method("OnCompleteCheck", &NotifyEventType()),
+    Prop::Method("OnAdjustPhoneticsMap", &NotifyEventType()),
+    Prop::Method("OnParserReplaceWord"),
+    Prop::Method("OnParserIgnoreWord"),
+    Prop::Method("OnParserUndoLast"),
+    Prop::Method("OnBeforeChange", &NotifyEventType()),
+    Prop::Method("OnCreateCustomDictionary"),
 })
 // clang-format on
 

@@ -877,6 +877,12 @@ TEST_F(SpellDialogHandlers, TheCheckerPublishesItsSettingsByName) {
     for (const auto& D : Defaults)
         EXPECT_EQ(Text(D.Name), D.Value) << D.Name;
     EXPECT_TRUE(GetPropInfo(&Spell, "Version")->IsReadOnly());
+    // The events are listed among them, of both the checker and its dialog layer.
+    for (const char* Event : {"OnConfigChanged", "OnWordCheck", "OnParserUndoLast", "OnSpellDialogShow"}) {
+        const TPropInfo* Info = GetPropInfo(&Spell, Event);
+        ASSERT_NE(Info, nullptr) << Event;
+        EXPECT_EQ(Info->Kind, tkMethod) << Event;
+    }
 
     const struct {
         const char* Name;
