@@ -1,9 +1,75 @@
 #include "shellcontrols/ShellSplitter.h"
 
 #include <cmath>
+#include <type_traits>
 
-ZEL_DEFINE_CLASS(TNVPane, TNVCustomGroup, {})
-ZEL_DEFINE_CLASS(TNVSplitter, TCustomControl, {})
+namespace {
+
+const TEnumInfo SplitterStyleInfo{{"nvstVertical", "nvstHorizontal"}};
+const TEnumInfo FullDragModeInfo{{"nvfdOff", "nvfdOn", "nvfdUser"}};
+const TEnumInfo PaneFrameStyleInfo{{"nvfsNone", "nvfsGroup", "nvfsLowered", "nvfsRaised", "nvfsDint",
+                                    "nvfsBump", "nvfsSingle", "nvfsHorzLine", "nvfsHorzEdge", "nvfsVertLine",
+                                    "nvfsVertEdge"}};
+
+// A value of one pane, reached through the splitter: not stored with the splitter, since each
+// pane stores its own.
+template <class T>
+TPropInfo PaneValue(const char* Name, TTypeKind Kind, int Index, T (TNVSplitter::*Get)(int) const,
+                    void (TNVSplitter::*Set)(int, T)) {
+    TPropInfo P;
+    P.Name = Name;
+    P.Kind = Kind;
+    P.GetOrd = [=](TObject* O) { return Prop::ToOrd((static_cast<TNVSplitter*>(O)->*Get)(Index)); };
+    P.SetOrd = [=](TObject* O, int64_t V) {
+        if constexpr (std::is_enum_v<T>)
+            (static_cast<TNVSplitter*>(O)->*Set)(Index,
+                                                 static_cast<T>(static_cast<std::underlying_type_t<T>>(V)));
+        else
+            (static_cast<TNVSplitter*>(O)->*Set)(Index, static_cast<T>(V));
+    };
+    return P.NotStored();
+}
+TPropInfo PaneColor(const char* Name, int Index) {
+    TPropInfo P =
+        PaneValue<TColor>(Name, tkInteger, Index, &TNVSplitter::GetPaneColor, &TNVSplitter::SetPaneColor);
+    P.Idents = &ColorIdents();
+    P.TypeName = "TColor";
+    return P;
+}
+TPropInfo PaneFrameStyle(const char* Name, int Index) {
+    TPropInfo P = PaneValue<TNVFrameStyle>(Name, tkEnumeration, Index, &TNVSplitter::GetPaneStyle,
+                                           &TNVSplitter::SetPaneStyle);
+    P.EnumType = &PaneFrameStyleInfo;
+    return P;
+}
+
+} // namespace
+
+ZEL_DEFINE_CLASS(TNVPane, TNVCustomGroup,
+                 {
+                     Prop::Int("MinSize", &TNVPane::MinSize, &TNVPane::SetMinSize).WithDefault(20),
+                     Prop::Int("Index", &TNVPane::Index, &TNVPane::SetIndex).WithDefault(0),
+                 })
+ZEL_DEFINE_CLASS(
+    TNVSplitter, TCustomControl,
+    {
+        Prop::Enum("Style", &SplitterStyleInfo, &TNVSplitter::Style, &TNVSplitter::SetStyle).WithDefault(0),
+        Prop::Int("SplitterWidth", &TNVSplitter::SplitterWidth, &TNVSplitter::SetSplitterWidth)
+            .WithDefault(3),
+        Prop::Int("Position", &TNVSplitter::Position, &TNVSplitter::SetPosition).WithDefault(65),
+        Prop::Enum("FullDragMode", &FullDragModeInfo, &TNVSplitter::FullDragMode,
+                   &TNVSplitter::SetFullDragMode)
+            .WithDefault(static_cast<int64_t>(TNVFullDragMode::nvfdUser)),
+        Prop::Bool("Proportional", &TNVSplitter::Proportional, &TNVSplitter::SetProportional).WithDefault(1),
+        PaneColor("Pane1Color", 0),
+        PaneColor("Pane2Color", 1),
+        PaneFrameStyle("Pane1FrameStyle", 0),
+        PaneFrameStyle("Pane2FrameStyle", 1),
+        PaneValue<int>("Pane1MinSize", tkInteger, 0, &TNVSplitter::GetPaneMinSize,
+                       &TNVSplitter::SetPaneMinSize),
+        PaneValue<int>("Pane2MinSize", tkInteger, 1, &TNVSplitter::GetPaneMinSize,
+                       &TNVSplitter::SetPaneMinSize),
+    })
 
 namespace {
 

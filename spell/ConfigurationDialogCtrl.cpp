@@ -3,7 +3,26 @@
 #include "spell/OrthosSpell.h"
 #include "spell/SpellUtils.h"
 
-ZEL_DEFINE_CLASS(TConfigurationDialogCtrl, TComponent, {})
+namespace {
+
+// The component family's version text: read only, never stored.
+TPropInfo FamilyVersion() {
+    TPropInfo P;
+    P.Name = "Version";
+    P.Kind = tkString;
+    P.GetStr = [](TObject*) { return GetOrthosVersion(); };
+    return P.NotStored();
+}
+
+} // namespace
+
+ZEL_DEFINE_CLASS(TConfigurationDialogCtrl, TComponent,
+                 {
+                     Prop::Method("OnConfigurationAvailable", &NotifyEventType()),
+                     Prop::Method("OnCustomDictionaryAvailable", &NotifyEventType()),
+                     Prop::Method("OnPromptWord"),
+                     FamilyVersion(),
+                 })
 
 TConfigurationDialogCtrl::TConfigurationDialogCtrl(TComponent* AOwner) : TComponent(AOwner) {}
 

@@ -2,6 +2,7 @@
 
 #include <shlobj.h>
 
+#include "framework/core/PublishedFields.h"
 #include "framework/ui/ComCtrls.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/StdCtrls.h"
@@ -11,7 +12,58 @@
 #include "spell/SpellDialog.h"
 #include "spell/SpellUtils.h"
 
-ZEL_DEFINE_CLASS(TOrthosSpell3, TOrthosSpell3Base, {})
+namespace {
+
+const TEnumInfo SpellEndMessageInfo{{"emNever", "emAlways", "emExceptCancel", "emNoDialog"}};
+
+// One of the component's own interface fonts: streamed as its sub-properties into the same font.
+TPropInfo InterfaceFont(const char* Name, TFont& (TOrthosSpell3::*Font)()) {
+    TPropInfo P;
+    P.Name = Name;
+    P.Kind = tkClass;
+    P.PropClass = &TFont::StaticClass;
+    P.GetObj = [Font](TObject* O) -> TObject* { return &(static_cast<TOrthosSpell3*>(O)->*Font)(); };
+    return P;
+}
+
+TPropInfo UserOption(const char* Name, size_t Index) {
+    TPropInfo P;
+    P.Name = Name;
+    P.Kind = tkString;
+    P.GetStr = [Index](TObject* O) { return static_cast<TOrthosSpell3*>(O)->ConfigUserOption[Index]; };
+    P.SetStr = [Index](TObject* O, const std::string& V) {
+        static_cast<TOrthosSpell3*>(O)->ConfigUserOption[Index] = V;
+    };
+    return P;
+}
+
+} // namespace
+
+ZEL_DEFINE_CLASS(
+    TOrthosSpell3, TOrthosSpell3Base,
+    {
+        UserOption("ConfigUserOption1", 0),
+        UserOption("ConfigUserOption2", 1),
+        UserOption("ConfigUserOption3", 2),
+        UserOption("ConfigUserOption4", 3),
+        PropField::Enum("EndMessage", &SpellEndMessageInfo, &TOrthosSpell3::EndMessage)
+            .WithDefault(emExceptCancel),
+        PropField::Bool("EndMessageWordCount", &TOrthosSpell3::EndMessageWordCount).WithDefault(0),
+        InterfaceFont("UILanguageFontControls", &TOrthosSpell3::UILanguageFontControls),
+        InterfaceFont("UILanguageFontText", &TOrthosSpell3::UILanguageFontText),
+        PropField::Bool("UILanguageUseFonts", &TOrthosSpell3::UILanguageUseFonts).WithDefault(0),
+        Prop::Method("OnCreateSpellDialog"),
+        Prop::Method("OnShowConfigDialog"),
+        Prop::Method("OnShowCustomDictionariesDialog"),
+        Prop::Method("OnShowAddDictionaryDir"),
+        Prop::Method("OnShowEditCustomDictionaryDialog"),
+        Prop::Method("OnSpellDialogShow", &NotifyEventType()),
+        Prop::Method("OnSpellDialogHide", &NotifyEventType()),
+        Prop::Method("OnPositionDialog", &NotifyEventType()),
+        Prop::Method("OnShowEndMessage", &NotifyEventType()),
+        Prop::Method("OnDialogDeactivate", &NotifyEventType()),
+        Prop::Method("OnDialogActivate", &NotifyEventType()),
+    })
 
 TOrthosSpell3::TOrthosSpell3(TComponent* AOwner)
     : TOrthosSpell3Base(AOwner), FFontControls(std::make_unique<TFont>()),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "framework/core/PublishedFields.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Dialogs.h"
@@ -11,7 +12,127 @@
 #include "spell/StringParser.h"
 #include "spell/WinApiControlParser.h"
 
-ZEL_DEFINE_CLASS(TOrthosSpell3Base, TComponent, {})
+namespace {
+
+using TBase = TOrthosSpell3Base;
+
+const TEnumInfo ConfigStorageInfo{{"csFile", "csRegistry", "csCallback", "csNone"}};
+const TEnumInfo SpellOptionInfo{{"soLiveSpelling", "soLiveCorrect", "soUpcase", "soNumbers", "soHTML",
+                                 "soInternet", "soQuoted", "soAbbreviations", "soPrimaryOnly", "soRepeated",
+                                 "soUser1", "soUser2", "soUser3", "soUser4"}};
+const TEnumInfo SpellEndPositionInfo{{"epHome", "epOriginal", "epNoModify"}};
+const TEnumInfo SpellUIInfo{{"suiDialog", "suiSilent"}};
+const TEnumInfo DialogInitialPosInfo{
+    {"ipScreenCenter", "ipUnderSelection", "ipAvoidControl", "ipUserDefined", "ipLastUserPos", "ipIgnore"}};
+const TEnumInfo DialogAvoidPosInfo{{"saNone", "saAvoid", "saAvoidUpDown", "saMove", "saMoveUpDown"}};
+const TEnumInfo SpellDialogCommandInfo{{"sdcIgnore", "sdcIgnoreAll", "sdcChange", "sdcChangeAll", "sdcAdd",
+                                        "sdcAutoCorrect", "sdcUndo", "sdcHelp", "sdcCancel", "sdcOptions",
+                                        "sdcCustomDictionary", "sdcCustomDictionaries", "sdcConfigOK",
+                                        "sdcAddedEdit", "sdcAutoCorrectEdit", "sdcExcludedEdit",
+                                        "sdcInternalEdit", "sdcMainDictFolderBrowse", "sdcResetDefaults"}};
+const TEnumInfo SpellLanguageInfo{{"ltEnglish", "ltSwedish", "ltBrPort", "ltAfrikaans", "ltGerman",
+                                   "ltSpanish", "ltRussian", "ltCzech", "ltDutch", "ltDanish", "ltPolish",
+                                   "ltNorwegianBok", "ltFrench"}};
+
+// A field whose writer acts on the new value: read as it is, written through the writer.
+TPropInfo Through(TPropInfo P, void (TBase::*Writer)(const std::string&)) {
+    P.SetStr = [Writer](TObject* O, const std::string& V) { (static_cast<TBase*>(O)->*Writer)(V); };
+    return P;
+}
+TPropInfo Through(TPropInfo P, void (TBase::*Writer)(bool)) {
+    P.SetOrd = [Writer](TObject* O, int64_t V) { (static_cast<TBase*>(O)->*Writer)(V != 0); };
+    return P;
+}
+TPropInfo Through(TPropInfo P, void (TBase::*Writer)(TConfigStorage)) {
+    P.SetOrd = [Writer](TObject* O, int64_t V) {
+        (static_cast<TBase*>(O)->*Writer)(static_cast<TConfigStorage>(static_cast<int32_t>(V)));
+    };
+    return P;
+}
+
+// A list of lines kept by the component: streamed as its lines, read back into the same list.
+TPropInfo Lines(const char* Name, TStringList TBase::*Field) {
+    TPropInfo P;
+    P.Name = Name;
+    P.Kind = tkClass;
+    P.PropClass = &TStringList::StaticClass;
+    P.GetObj = [Field](TObject* O) -> TObject* { return &(static_cast<TBase*>(O)->*Field); };
+    return P;
+}
+
+} // namespace
+
+// clang-format off
+ZEL_DEFINE_CLASS(TOrthosSpell3Base, TComponent, {
+    Through(PropField::Enum("ConfigStorage", &ConfigStorageInfo, &TBase::ConfigStorage), &TBase::WriteConfigStorage)
+        .WithDefault(static_cast<int64_t>(TConfigStorage::csRegistry)),
+    Through(PropField::Str("ConfigID", &TBase::ConfigID), &TBase::WriteConfigID),
+    Through(PropField::Str("ConfigFilename", &TBase::ConfigFilename), &TBase::WriteConfigFilename),
+    Through(PropField::Str("ConfigRegistryKey", &TBase::ConfigRegistryKey), &TBase::WriteConfigRegistryKey),
+    Lines("ConfigDictionaryDir", &TBase::ConfigDictionaryDir),
+    PropField::SetOf("ConfigAvailableOptions", &SpellOptionInfo, &TBase::ConfigAvailableOptions).WithDefault(780),
+    PropField::Bool("ConfigUseMSWordCustom", &TBase::ConfigUseMSWordCustom).WithDefault(1),
+    Lines("ConfigDefaultMain", &TBase::ConfigDefaultMain),
+    Lines("ConfigDefaultCustom", &TBase::ConfigDefaultCustom),
+    PropField::Str("ConfigDefaultActiveCustom", &TBase::ConfigDefaultActiveCustom),
+    PropField::SetOf("ConfigDefaultOptions", &SpellOptionInfo, &TBase::ConfigDefaultOptions).WithDefault(675),
+    PropField::Bool("ConfigDefaultUseMSWordCustom", &TBase::ConfigDefaultUseMSWordCustom).WithDefault(0),
+    PropField::Str("HelpFile", &TBase::HelpFile),
+    PropField::Int("HelpCtxSpellDialog", &TBase::HelpCtxSpellDialog).WithDefault(0),
+    PropField::Int("HelpCtxConfigDialog", &TBase::HelpCtxConfigDialog).WithDefault(0),
+    PropField::Int("HelpCtxDictionariesDialog", &TBase::HelpCtxDictionariesDialog).WithDefault(0),
+    PropField::Int("HelpCtxDictionaryEditDialog", &TBase::HelpCtxDictionaryEditDialog).WithDefault(0),
+    PropField::Bool("SuggestionsAutoReplace", &TBase::SuggestionsAutoReplace).WithDefault(0),
+    Through(PropField::Bool("SuggestionsLearning", &TBase::SuggestionsLearning), &TBase::WriteLearnSuggestions)
+        .WithDefault(1),
+    Through(PropField::Str("SuggestionsLearningDict", &TBase::SuggestionsLearningDict),
+            &TBase::WriteSuggestionsDictFN),
+    Prop::String("QuoteChars", &TBase::QuoteChars, &TBase::WriteQuoteChars),
+    PropField::Enum("DialogInitialPos", &DialogInitialPosInfo, &TBase::DialogInitialPos).WithDefault(ipLastUserPos),
+    PropField::Enum("DialogSelectionAvoid", &DialogAvoidPosInfo, &TBase::DialogSelectionAvoid).WithDefault(saAvoid),
+    PropField::Bool("DialogShowImmediate", &TBase::DialogShowImmediate).WithDefault(0),
+    PropField::Bool("DialogShowModal", &TBase::DialogShowModal).WithDefault(0),
+    PropField::Enum("EndCursorPosition", &SpellEndPositionInfo, &TBase::EndCursorPosition).WithDefault(epOriginal),
+    PropField::Int("MaxUndo", &TBase::MaxUndo).WithDefault(-1),
+    PropField::Int("MaxSuggestions", &TBase::MaxSuggestions).WithDefault(-1),
+    Prop::Bool("KeepDictionariesActive", &TBase::KeepDictionariesActive, &TBase::WriteKeepDictionariesActive)
+        .WithDefault(0),
+    PropField::Bool("SynchronousCheck", &TBase::SynchronousCheck).WithDefault(1),
+    PropField::Bool("UseHourglassCursor", &TBase::UseHourglassCursor).WithDefault(1),
+    PropField::Bool("PhoneticSuggestions", &TBase::PhoneticSuggestions).WithDefault(1),
+    PropField::SetOf("CommandsVisible", &SpellDialogCommandInfo, &TBase::CommandsVisible)
+        .WithDefault(AllSpellDialogCommands),
+    PropField::SetOf("CommandsEnabled", &SpellDialogCommandInfo, &TBase::CommandsEnabled)
+        .WithDefault(AllSpellDialogCommands),
+    Through(PropField::Str("MappingDictionaryName", &TBase::MappingDictionaryName), &TBase::WriteMappingDictionary),
+    PropField::Bool("MappingAutoReplace", &TBase::MappingAutoReplace).WithDefault(1),
+    PropField::Bool("UseExcludeWords", &TBase::UseExcludeWords).WithDefault(1),
+    PropField::Bool("UseAutoCorrectFirst", &TBase::UseAutoCorrectFirst).WithDefault(0),
+    PropField::Bool("RecheckReplacedWords", &TBase::RecheckReplacedWords).WithDefault(1),
+    PropField::Bool("ResumeFromLastPosition", &TBase::ResumeFromLastPosition).WithDefault(1),
+    PropField::Enum("UILanguage", &SpellLanguageInfo, &TBase::UILanguage).WithDefault(ltEnglish),
+    // The dialog subclass starts with another interface, so no one value stands for it.
+    PropField::Enum("UIType", &SpellUIInfo, &TBase::UIType),
+    Prop::String("Version", &TBase::Version).NotStored(),
+    Prop::Method("OnConfigChanged", &NotifyEventType()),
+    Prop::Method("OnConfigLoaded", &NotifyEventType()),
+    Prop::Method("OnConfigSaved", &NotifyEventType()),
+    Prop::Method("OnConfigReadString"),
+    Prop::Method("OnConfigWriteString"),
+    Prop::Method("OnDictionariesChanged", &NotifyEventType()),
+    Prop::Method("OnWordCheck"),
+    Prop::Method("OnPromptWord"),
+    Prop::Method("OnGetString"),
+    Prop::Method("OnAddCustomIgnore", &NotifyEventType()),
+    Prop::Method("OnCompleteCheck", &NotifyEventType()),
+    Prop::Method("OnAdjustPhoneticsMap", &NotifyEventType()),
+    Prop::Method("OnParserReplaceWord"),
+    Prop::Method("OnParserIgnoreWord"),
+    Prop::Method("OnParserUndoLast"),
+    Prop::Method("OnBeforeChange", &NotifyEventType()),
+    Prop::Method("OnCreateCustomDictionary"),
+})
+// clang-format on
 
 TOrthosSpell3Base::TOrthosSpell3Base(TComponent* AOwner) : TComponent(AOwner) {
     ConfigDictionaryDir.Add("%AppDir%");

@@ -6,14 +6,22 @@
 #include "spell/DialogControls.h"
 #include "spell/OrthosSpell.h"
 
-ZEL_DEFINE_CLASS(TSpellCheckConfigDialog, TForm, {})
-
 namespace {
+
+// The handlers of the boxes and buttons, published for a designer to find by name.
+TMethodTable SpellCheckConfigDialogMethods() {
+    return {ZEL_METHOD(TSpellCheckConfigDialog, OptionsClick),
+            ZEL_METHOD(TSpellCheckConfigDialog, CustomComboChange),
+            ZEL_METHOD(TSpellCheckConfigDialog, DictionariesButtonClick),
+            ZEL_METHOD(TSpellCheckConfigDialog, ResetButtonClick)};
+}
 
 constexpr int kOptionStep = 16;
 constexpr UINT kRebuildMessage = WM_APP + 1;
 
 } // namespace
+
+ZEL_DEFINE_CLASS_WITH_METHODS(TSpellCheckConfigDialog, TForm, SpellCheckConfigDialogMethods, {})
 
 TSpellCheckConfigDialog::TSpellCheckConfigDialog(TComponent* AOwner) : TForm(AOwner) {
     SetBorderStyle(TFormBorderStyle::bsDialog);
@@ -27,7 +35,7 @@ TSpellCheckConfigDialog::TSpellCheckConfigDialog(TComponent* AOwner) : TForm(AOw
         Option[static_cast<size_t>(i)] = MakeControl<TCheckBox>(this, OptionsGroup, 10, 18 + i * kOptionStep,
                                                                 284, 15, "Option" + std::to_string(i + 1));
         TCheckBox* box = Option[static_cast<size_t>(i)];
-        box->OnClick = [this, box](TObject*) { OptionsClick(box); };
+        box->OnClick = PublishedMethod("OptionsClick");
     }
     DictionariesGroup = MakeControl<TGroupBox>(this, this, 8, 194, 304, 168, "xxDictionaries");
     MainDictionaries = MakeControl<TSpellCheckList>(this, DictionariesGroup, 10, 18, 284, 90);
@@ -46,24 +54,30 @@ TSpellCheckConfigDialog::TSpellCheckConfigDialog(TComponent* AOwner) : TForm(AOw
     MainDictionaries->OnCheckChange = [this](TSpellCheckList*, int i) { MainDictionariesChange(i); };
     MainDictionaries->OnItemClick = [this](TSpellCheckList*, POINT p) { MainDictionariesClick(p); };
     MainDictionaries->OnSelectItem = [this](TSpellCheckList*, int i) { MainDictionariesSelectItem(i); };
-    CustomCombo->OnChange = [this](TObject*) {
-        int i = CustomCombo->ItemIndex();
-        if (i >= 0 && DialogControl->Configuration())
-            DialogControl->Configuration()->WriteActiveCustom(CustomCombo->Items()[i]);
-    };
-    DictionariesButton->OnClick = [this](TObject*) {
-        if (auto* spell = dynamic_cast<TOrthosSpell3*>(DialogControl->OrthosSpell()))
-            spell->InternalSetupCustomDictionaries(DialogControl);
-        PopulateDropDown();
-    };
-    ResetButton->OnClick = [this](TObject*) {
-        if (!DialogControl->Configuration())
-            return;
-        DialogControl->Configuration()->ResetConfigurationDefaults();
-        PopulateMainList();
-        PopulateDropDown();
-        PopulateOptions();
-    };
+    CustomCombo->OnChange = PublishedMethod("CustomComboChange");
+    DictionariesButton->OnClick = PublishedMethod("DictionariesButtonClick");
+    ResetButton->OnClick = PublishedMethod("ResetButtonClick");
+}
+
+void TSpellCheckConfigDialog::CustomComboChange(TObject*) {
+    int i = CustomCombo->ItemIndex();
+    if (i >= 0 && DialogControl->Configuration())
+        DialogControl->Configuration()->WriteActiveCustom(CustomCombo->Items()[i]);
+}
+
+void TSpellCheckConfigDialog::DictionariesButtonClick(TObject*) {
+    if (auto* spell = dynamic_cast<TOrthosSpell3*>(DialogControl->OrthosSpell()))
+        spell->InternalSetupCustomDictionaries(DialogControl);
+    PopulateDropDown();
+}
+
+void TSpellCheckConfigDialog::ResetButtonClick(TObject*) {
+    if (!DialogControl->Configuration())
+        return;
+    DialogControl->Configuration()->ResetConfigurationDefaults();
+    PopulateMainList();
+    PopulateDropDown();
+    PopulateOptions();
 }
 
 void TSpellCheckConfigDialog::DialogControlConfigurationAvailable(TObject*) {
@@ -135,9 +149,10 @@ int TSpellCheckConfigDialog::PopulateOptions() {
     return static_cast<int>(Option.size() - next);
 }
 
-void TSpellCheckConfigDialog::OptionsClick(TCheckBox* Box) {
+void TSpellCheckConfigDialog::OptionsClick(TObject* Sender) {
+    auto* Box = dynamic_cast<TCheckBox*>(Sender);
     TOrthosConfig* config = DialogControl->Configuration();
-    if (FPopulating || !config)
+    if (FPopulating || !config || !Box)
         return;
     TSpellOptions bit = SpellOptionBit(static_cast<TSpellOption>(Box->Tag()));
     TSpellOptions o = config->ReadSpellOptions();

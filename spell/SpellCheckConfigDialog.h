@@ -34,9 +34,15 @@ public:
 
     void WndProc(TMessage& Message) override;
 
+    // The handlers bound by name. An option box's click puts its option (named by the box's tag)
+    // into the configuration or takes it out.
+    void OptionsClick(TObject* Sender);
+    void CustomComboChange(TObject* Sender);
+    void DictionariesButtonClick(TObject* Sender);
+    void ResetButtonClick(TObject* Sender);
+
 private:
     void DialogControlConfigurationAvailable(TObject* Sender);
-    void OptionsClick(TCheckBox* Box);
     void MainDictionariesChange(int Index);
     // A click on a row's caption or file name checks or clears it, as a click on its box does.
     void MainDictionariesClick(POINT P);

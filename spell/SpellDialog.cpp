@@ -2,7 +2,29 @@
 
 #include "spell/DialogControls.h"
 
-ZEL_DEFINE_CLASS(TSpellDialog, TForm, {})
+namespace {
+// The answers' handlers, published for a designer to find by name.
+TMethodTable SpellDialogMethods() {
+    return {
+        ZEL_METHOD(TSpellDialog, IgnoreButtonClick),
+        ZEL_METHOD(TSpellDialog, IgnoreAllButtonClick),
+        ZEL_METHOD(TSpellDialog, ChangeButtonClick),
+        ZEL_METHOD(TSpellDialog, ChangeAllButtonClick),
+        ZEL_METHOD(TSpellDialog, AddButtonClick),
+        ZEL_METHOD(TSpellDialog, AutoCorrectButtonClick),
+        ZEL_METHOD(TSpellDialog, UndoButtonClick),
+        ZEL_METHOD(TSpellDialog, HelpButtonClick),
+        ZEL_METHOD(TSpellDialog, CancelButtonClick),
+        ZEL_METHOD(TSpellDialog, OptionsButtonClick),
+        ZEL_METHOD(TSpellDialog, SuggestionsListboxClick),
+        ZEL_METHOD(TSpellDialog, SuggestionsListboxDblClick),
+        ZEL_METHOD(TSpellDialog, NotFoundEditDblClick),
+        ZEL_METHOD(TSpellDialog, ReplaceWithEditChange),
+    };
+}
+} // namespace
+
+ZEL_DEFINE_CLASS_WITH_METHODS(TSpellDialog, TForm, SpellDialogMethods, {})
 
 TSpellDialog::TSpellDialog(TComponent* AOwner) : TForm(AOwner) {
     SetBorderStyle(TFormBorderStyle::bsDialog);
@@ -50,46 +72,88 @@ TSpellDialog::TSpellDialog(TComponent* AOwner) : TForm(AOwner) {
         DialogControlPromptWord(s, w, r);
     };
 
-    IgnoreButton->OnClick = [this](TObject*) {
-        if (FRepeated)
-            DialogControl->RepeatIgnore();
-        else
-            DialogControl->Ignore();
-    };
-    IgnoreAllButton->OnClick = [this](TObject*) { DialogControl->IgnoreAll(); };
-    ChangeButton->OnClick = [this](TObject*) {
-        if (FRepeated)
-            DialogControl->RepeatDelete();
-        else
-            DialogControl->Change(ReplaceWithEdit->Text());
-    };
-    ChangeAllButton->OnClick = [this](TObject*) { DialogControl->ChangeAll(ReplaceWithEdit->Text()); };
-    AddButton->OnClick = [this](TObject*) { DialogControl->Add(); };
-    AutoCorrectButton->OnClick = [this](TObject*) { DialogControl->AutoCorrect(ReplaceWithEdit->Text()); };
-    UndoButton->OnClick = [this](TObject*) { DialogControl->Undo(); };
-    HelpButton->OnClick = [this](TObject*) { DialogControl->HelpSpellDialog(); };
-    CancelButton->OnClick = [this](TObject*) { DialogControl->Cancel(); };
-    OptionsButton->OnClick = [this](TObject*) {
-        DialogControl->Setup();
-        // The options may have changed the suggestions.
-        DialogControlPromptWord(DialogControl, FShownWord, FRepeated);
-    };
-    SuggestionsListbox->OnClick = [this](TObject*) {
-        int i = SuggestionsListbox->ItemIndex();
-        if (i >= 0 && SuggestionsListbox->Enabled())
-            ReplaceWithEdit->SetText(SuggestionsListbox->Items()[i]);
-    };
-    SuggestionsListbox->OnDblClick = [this](TObject*) {
-        int i = SuggestionsListbox->ItemIndex();
-        if (i >= 0 && SuggestionsListbox->Enabled())
-            DialogControl->Change(SuggestionsListbox->Items()[i]);
-    };
-    NotFoundEdit->OnDblClick = [this](TObject*) { ReplaceWithEdit->SetText(FShownWord); };
-    ReplaceWithEdit->OnChange = [this](TObject*) { ReplaceWithEditChange(); };
+    IgnoreButton->OnClick = PublishedMethod("IgnoreButtonClick");
+    IgnoreAllButton->OnClick = PublishedMethod("IgnoreAllButtonClick");
+    ChangeButton->OnClick = PublishedMethod("ChangeButtonClick");
+    ChangeAllButton->OnClick = PublishedMethod("ChangeAllButtonClick");
+    AddButton->OnClick = PublishedMethod("AddButtonClick");
+    AutoCorrectButton->OnClick = PublishedMethod("AutoCorrectButtonClick");
+    UndoButton->OnClick = PublishedMethod("UndoButtonClick");
+    HelpButton->OnClick = PublishedMethod("HelpButtonClick");
+    CancelButton->OnClick = PublishedMethod("CancelButtonClick");
+    OptionsButton->OnClick = PublishedMethod("OptionsButtonClick");
+    SuggestionsListbox->OnClick = PublishedMethod("SuggestionsListboxClick");
+    SuggestionsListbox->OnDblClick = PublishedMethod("SuggestionsListboxDblClick");
+    NotFoundEdit->OnDblClick = PublishedMethod("NotFoundEditDblClick");
+    ReplaceWithEdit->OnChange = PublishedMethod("ReplaceWithEditChange");
     OnCloseQuery = [this](TObject*, bool& CanClose) {
         DialogControl->Cancel();
         CanClose = true;
     };
+}
+
+void TSpellDialog::IgnoreButtonClick(TObject*) {
+    if (FRepeated)
+        DialogControl->RepeatIgnore();
+    else
+        DialogControl->Ignore();
+}
+
+void TSpellDialog::IgnoreAllButtonClick(TObject*) {
+    DialogControl->IgnoreAll();
+}
+
+void TSpellDialog::ChangeButtonClick(TObject*) {
+    if (FRepeated)
+        DialogControl->RepeatDelete();
+    else
+        DialogControl->Change(ReplaceWithEdit->Text());
+}
+
+void TSpellDialog::ChangeAllButtonClick(TObject*) {
+    DialogControl->ChangeAll(ReplaceWithEdit->Text());
+}
+
+void TSpellDialog::AddButtonClick(TObject*) {
+    DialogControl->Add();
+}
+
+void TSpellDialog::AutoCorrectButtonClick(TObject*) {
+    DialogControl->AutoCorrect(ReplaceWithEdit->Text());
+}
+
+void TSpellDialog::UndoButtonClick(TObject*) {
+    DialogControl->Undo();
+}
+
+void TSpellDialog::HelpButtonClick(TObject*) {
+    DialogControl->HelpSpellDialog();
+}
+
+void TSpellDialog::CancelButtonClick(TObject*) {
+    DialogControl->Cancel();
+}
+
+void TSpellDialog::OptionsButtonClick(TObject*) {
+    DialogControl->Setup();
+    // The options may have changed the suggestions.
+    DialogControlPromptWord(DialogControl, FShownWord, FRepeated);
+}
+
+void TSpellDialog::SuggestionsListboxClick(TObject*) {
+    int i = SuggestionsListbox->ItemIndex();
+    if (i >= 0 && SuggestionsListbox->Enabled())
+        ReplaceWithEdit->SetText(SuggestionsListbox->Items()[i]);
+}
+
+void TSpellDialog::SuggestionsListboxDblClick(TObject*) {
+    int i = SuggestionsListbox->ItemIndex();
+    if (i >= 0 && SuggestionsListbox->Enabled())
+        DialogControl->Change(SuggestionsListbox->Items()[i]);
+}
+
+void TSpellDialog::NotFoundEditDblClick(TObject*) {
+    ReplaceWithEdit->SetText(FShownWord);
 }
 
 void TSpellDialog::CreateParams(TCreateParams& Params) {
@@ -195,7 +259,7 @@ void TSpellDialog::EnableForMode() {
     }
 }
 
-void TSpellDialog::ReplaceWithEditChange() {
+void TSpellDialog::ReplaceWithEditChange(TObject*) {
     if (FRepeated)
         return;
     bool text = !ReplaceWithEdit->Text().empty();

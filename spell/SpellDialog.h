@@ -36,6 +36,24 @@ public:
     bool Deactivated() const { return FDeactivated; }
     void FullEnable(bool Enable);
 
+    // The answers' handlers, bound by name: each forwards to DialogControl.
+    void IgnoreButtonClick(TObject* Sender);
+    void IgnoreAllButtonClick(TObject* Sender);
+    void ChangeButtonClick(TObject* Sender);
+    void ChangeAllButtonClick(TObject* Sender);
+    void AddButtonClick(TObject* Sender);
+    void AutoCorrectButtonClick(TObject* Sender);
+    void UndoButtonClick(TObject* Sender);
+    void HelpButtonClick(TObject* Sender);
+    void CancelButtonClick(TObject* Sender);
+    // Opens the options, then shows the word again with suggestions that follow them.
+    void OptionsButtonClick(TObject* Sender);
+    void SuggestionsListboxClick(TObject* Sender);
+    void SuggestionsListboxDblClick(TObject* Sender);
+    void NotFoundEditDblClick(TObject* Sender);
+    // Enables the answers that take the replacement as it is now.
+    void ReplaceWithEditChange(TObject* Sender = nullptr);
+
 protected:
     void CreateParams(TCreateParams& Params) override;
     void Activate() override;
@@ -44,7 +62,6 @@ protected:
 private:
     void DialogControlConfigurationAvailable(TObject* Sender);
     void DialogControlPromptWord(TObject* Sender, const std::string& Word, bool Repeated);
-    void ReplaceWithEditChange();
     // The controls of the present mode: all of them for a misspelled word, only Ignore, Change and
     // Options for a doubled one.
     void EnableForMode();

@@ -3,7 +3,15 @@
 #include "controls/foundation/DrawingUtils.h"
 #include "controls/foundation/FontMetrics.h"
 
-ZEL_DEFINE_CLASS(TMemoPrintForm, TForm, {})
+namespace {
+// The buttons' handlers, published for a designer to find by name.
+TMethodTable MemoPrintFormMethods() {
+    return {ZEL_METHOD(TMemoPrintForm, SetupButClick), ZEL_METHOD(TMemoPrintForm, PrintSelCheckClick),
+            ZEL_METHOD(TMemoPrintForm, OkButClick), ZEL_METHOD(TMemoPrintForm, CancelButClick)};
+}
+} // namespace
+
+ZEL_DEFINE_CLASS_WITH_METHODS(TMemoPrintForm, TForm, MemoPrintFormMethods, {})
 
 TMemoPrintForm::TMemoPrintForm(TComponent* AOwner) : TForm(AOwner) {
     RegisterUiClasses();
@@ -51,15 +59,27 @@ TMemoPrintForm::TMemoPrintForm(TComponent* AOwner) : TForm(AOwner) {
     SetFormFont(this);
     UpdateStandardButtons(OkBut, CancelBut, HelpBut);
     PrinterSetup = new TPrinterSetupDialog(this);
-    SetupBut->OnClick = [this](TObject*) { PrinterSetup->Execute(); };
-    PrintSelCheck->OnClick = [this](TObject*) {
-        SetCaption(PrintSelCheck->Checked() ? "Print Selection" : "Print");
-    };
-    OkBut->OnClick = [this](TObject*) {
-        CommitOptions();
-        SetModalResult(mrOk);
-    };
-    CancelBut->OnClick = [this](TObject*) { SetModalResult(mrCancel); };
+    SetupBut->OnClick = PublishedMethod("SetupButClick");
+    PrintSelCheck->OnClick = PublishedMethod("PrintSelCheckClick");
+    OkBut->OnClick = PublishedMethod("OkButClick");
+    CancelBut->OnClick = PublishedMethod("CancelButClick");
+}
+
+void TMemoPrintForm::SetupButClick(TObject*) {
+    PrinterSetup->Execute();
+}
+
+void TMemoPrintForm::PrintSelCheckClick(TObject*) {
+    SetCaption(PrintSelCheck->Checked() ? "Print Selection" : "Print");
+}
+
+void TMemoPrintForm::OkButClick(TObject*) {
+    CommitOptions();
+    SetModalResult(mrOk);
+}
+
+void TMemoPrintForm::CancelButClick(TObject*) {
+    SetModalResult(mrCancel);
 }
 
 void TMemoPrintForm::CommitOptions() {

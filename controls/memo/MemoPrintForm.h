@@ -15,6 +15,12 @@ public:
     // Rebuilds the options from the boxes, as OK does.
     void CommitOptions();
 
+    // The buttons' handlers, bound by name. OK keeps the boxes' options and closes with mrOk.
+    void SetupButClick(TObject* Sender);
+    void PrintSelCheckClick(TObject* Sender);
+    void OkButClick(TObject* Sender);
+    void CancelButClick(TObject* Sender);
+
     TGroupBox* gbxFile = nullptr;
     TLabel* lblFileName = nullptr;
     TCheckBox* PrintSelCheck = nullptr;

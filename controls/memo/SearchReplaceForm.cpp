@@ -6,9 +6,14 @@
 #include "controls/textmodel/MemoOptions.h"
 #include "framework/core/SysUtils.h"
 
-ZEL_DEFINE_CLASS(TFrmSearRepl, TNotModalSearchForm, {})
-
 namespace {
+
+// The buttons' handlers, published for a designer to find by name.
+TMethodTable FrmSearReplMethods() {
+    return {ZEL_METHOD(TFrmSearRepl, FindBtnClick), ZEL_METHOD(TFrmSearRepl, ReplBtnClick),
+            ZEL_METHOD(TFrmSearRepl, GoToBtnClick), ZEL_METHOD(TFrmSearRepl, ExBtnClick),
+            ZEL_METHOD(TFrmSearRepl, CloseBtnClick)};
+}
 
 enum { kFindPage = 0, kReplacePage = 1, kGoToPage = 2 };
 
@@ -41,6 +46,8 @@ void DrawArrows(TBitmap& B) {
 
 } // namespace
 
+ZEL_DEFINE_CLASS_WITH_METHODS(TFrmSearRepl, TNotModalSearchForm, FrmSearReplMethods, {})
+
 TFrmSearRepl::TFrmSearRepl(TComponent* AOwner) : TNotModalSearchForm(AOwner) {
     RegisterClass(THSHistoryEditor::StaticClass());
     SetName("FrmSearRepl");
@@ -50,9 +57,6 @@ TFrmSearRepl::TFrmSearRepl(TComponent* AOwner) : TNotModalSearchForm(AOwner) {
     L.ClientHeight = 267;
     L.PixelsPerInch = 120;
     L.BorderStyle = TFormBorderStyle::bsDialog;
-    auto Click = [this](void (TFrmSearRepl::*Handler)()) {
-        return [this, Handler](TObject*) { (this->*Handler)(); };
-    };
     L.Items = {
         Item("TPageControl", "PageControl", "", 0, 0, 491, 121, {{"Align", "alTop"}}),
         Sheet("EditorFindPage"),
@@ -130,12 +134,12 @@ TFrmSearRepl::TFrmSearRepl(TComponent* AOwner) : TNotModalSearchForm(AOwner) {
     ScopeGlobal = FindOwned<TRadioButton>(*this, "ScopeGlobal");
     ScopeSelected = FindOwned<TRadioButton>(*this, "ScopeSelected");
 
-    FindBtn->OnClick = Click(&TFrmSearRepl::FindBtnClick);
-    ReplBtn->OnClick = [this](TObject*) { ReplBtnClick(false); };
-    ReplAllBtn->OnClick = [this](TObject*) { ReplBtnClick(true); };
-    GoToBtn->OnClick = Click(&TFrmSearRepl::GoToBtnClick);
-    ExBtn->OnClick = Click(&TFrmSearRepl::ExBtnClick);
-    CloseBtn->OnClick = Click(&TFrmSearRepl::CloseBtnClick);
+    FindBtn->OnClick = PublishedMethod("FindBtnClick");
+    ReplBtn->OnClick = PublishedMethod("ReplBtnClick");
+    ReplAllBtn->OnClick = PublishedMethod("ReplBtnClick");
+    GoToBtn->OnClick = PublishedMethod("GoToBtnClick");
+    ExBtn->OnClick = PublishedMethod("ExBtnClick");
+    CloseBtn->OnClick = PublishedMethod("CloseBtnClick");
     PageControl->OnChange = [this](TObject*) { PageChanged(); };
     OnClose = [](TObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
     LTexttFind->SetFocusControl(SearText);
@@ -230,7 +234,7 @@ void TFrmSearRepl::PageChanged() {
     ShowInfo("");
 }
 
-void TFrmSearRepl::ExBtnClick() {
+void TFrmSearRepl::ExBtnClick(TObject*) {
     const bool Show = !ExPanel->Visible();
     // The stored glyph drawn half its width along swaps its two arrows.
     TBitmap& G = ExBtn->Glyph();
@@ -280,7 +284,7 @@ void TFrmSearRepl::ShowNotFound() {
     ShowInfo(Format(LoadResString(SErrNotFound).c_str(), GetSearchOptions()->GetDisplayTextToFind().c_str()));
 }
 
-void TFrmSearRepl::FindBtnClick() {
+void TFrmSearRepl::FindBtnClick(TObject*) {
     TCustomMemoSource* Target = CurrentFindSource;
     if (!Target)
         return;
@@ -292,7 +296,8 @@ void TFrmSearRepl::FindBtnClick() {
         ShowNotFound();
 }
 
-void TFrmSearRepl::ReplBtnClick(bool All) {
+void TFrmSearRepl::ReplBtnClick(TObject* Sender) {
+    const bool All = Sender != nullptr && Sender == ReplAllBtn;
     TCustomMemoSource* Target = CurrentFindSource;
     if (!Target)
         return;
@@ -307,7 +312,7 @@ void TFrmSearRepl::ReplBtnClick(bool All) {
         ShowNotFound();
 }
 
-void TFrmSearRepl::GoToBtnClick() {
+void TFrmSearRepl::GoToBtnClick(TObject*) {
     TCustomMemoSource* Target = CurrentFindSource;
     if (!Target)
         return;
@@ -335,7 +340,7 @@ void TFrmSearRepl::GoToBtnClick() {
     }
 }
 
-void TFrmSearRepl::CloseBtnClick() {
+void TFrmSearRepl::CloseBtnClick(TObject*) {
     AssignOptions();
     Close();
 }

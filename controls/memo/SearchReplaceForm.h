@@ -58,11 +58,12 @@ public:
     TRadioButton* ScopeGlobal = nullptr;
     TRadioButton* ScopeSelected = nullptr;
 
-    void FindBtnClick();
-    void ReplBtnClick(bool All);
-    void GoToBtnClick();
-    void ExBtnClick();
-    void CloseBtnClick();
+    void FindBtnClick(TObject* Sender = nullptr);
+    // Both Replace buttons: Replace All when the sender is ReplAllBtn.
+    void ReplBtnClick(TObject* Sender);
+    void GoToBtnClick(TObject* Sender = nullptr);
+    void ExBtnClick(TObject* Sender = nullptr);
+    void CloseBtnClick(TObject* Sender = nullptr);
 
 private:
     void PageChanged();

@@ -21,6 +21,17 @@ void TMainCommands::BuildEditorPopup() {
     TMenuItem* Root = Form->EditorPopupMenu->Items();
     TMenuItem* Toggle = Form->AddMenuItem(Root, "EditorPopupToggleBookmark", "&Toggle Bookmark", 0, nullptr);
     TMenuItem* GoTo = Form->AddMenuItem(Root, "EditorPopupGotoBookmark", "&Goto Bookmark", 0, nullptr);
+    // Each item carries its bookmark number in its tag, so one routine serves the ten.
+    const TMethod ToggleClick = Publish("EditorPopupToggleBookmarkClick", [this](TObject* Sender) {
+        TCustomMemoSource* S = Form->ActiveEditorSource();
+        if (auto* Item = dynamic_cast<TMenuItem*>(Sender); Item && S)
+            S->ToggleBookMark(static_cast<int32_t>(Item->Tag()));
+    });
+    const TMethod GoToClick = Publish("EditorPopupGotoBookmarkClick", [this](TObject* Sender) {
+        TCustomMemoSource* S = Form->ActiveEditorSource();
+        if (auto* Item = dynamic_cast<TMenuItem*>(Sender); Item && S)
+            S->GoToBookmark(static_cast<int32_t>(Item->Tag()));
+    });
     // Items by digit as the keys and the gutter number them: Ctrl+Shift+digit toggles, Ctrl+digit
     // goes; digit 0 is bookmark 10, the one a gutter click sets.
     for (int32_t Digit = 0; Digit <= 9; ++Digit) {
@@ -28,16 +39,10 @@ void TMainCommands::BuildEditorPopup() {
         const std::string D = std::to_string(Digit);
         const WORD Key = static_cast<WORD>('0' + Digit);
         TMenuItem* T = Form->AddMenuItem(Toggle, "EditorPopupToggleBookmark" + D, "Bookmark &" + D,
-                                         ShortCut(Key, ssCtrl | ssShift), [this, N](TObject*) {
-                                             if (TCustomMemoSource* S = Form->ActiveEditorSource())
-                                                 S->ToggleBookMark(N);
-                                         });
+                                         ShortCut(Key, ssCtrl | ssShift), ToggleClick);
         T->SetTag(N);
         TMenuItem* G = Form->AddMenuItem(GoTo, "EditorPopupGotoBookmark" + D, "Bookmark &" + D,
-                                         ShortCut(Key, ssCtrl), [this, N](TObject*) {
-                                             if (TCustomMemoSource* S = Form->ActiveEditorSource())
-                                                 S->GoToBookmark(N);
-                                         });
+                                         ShortCut(Key, ssCtrl), GoToClick);
         G->SetTag(N);
     }
     if (TMenuItem* Sel = Form->Item("EditorPopupSelection"))

@@ -2,6 +2,7 @@
 // the Options, Help and Links commands.
 #include "editor/mainwindow/MainCommands.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/SpellChecking.h"
 #include "editor/mainwindow/TagInserterForm.h"
+#include "framework/core/SysUtils.h"
 #include "framework/ui/Clipbrd.h"
 
 ZEL_DEFINE_CLASS(TMainCommands, TComponent, {})
@@ -45,6 +47,99 @@ int32_t OptionsHandle() {
 }
 
 } // namespace
+
+const std::vector<std::string>& MainCommandHandlerNames() {
+    static const std::vector<std::string> Names = [] {
+        std::vector<std::string> N = {"ViewGutterClick",
+                                      "ViewLineNumbersClick",
+                                      "ViewRightMarginClick",
+                                      "ViewSpeedBarClick",
+                                      "ViewStatusBarClick",
+                                      "ViewSplitViewClick",
+                                      "ViewLineSeparatorsClick",
+                                      "ViewSymbolsButtonClick",
+                                      "ViewTagInserterClick",
+                                      "ViewCSSInserterClick",
+                                      "ViewRefreshMainWindowClick",
+                                      "ToolsLowercaseClick",
+                                      "ToolsUppercaseClick",
+                                      "ToolsStripClick",
+                                      "ToolsTemplateClick",
+                                      "ToolsHelpClick",
+                                      "ToolsSpellCheckClick",
+                                      "ToolsSpellCheckAllClick",
+                                      "OptionsSpellCheckerClick",
+                                      "DragDropOptionsClick",
+                                      "RevalidateLastDocument1Click",
+                                      "OptionsValidatorOptionsClick",
+                                      "OptionsHTMLConfigurationEditorClick",
+                                      "SettingsHTMLConfigReset1Click",
+                                      "SettingsHTMLConfigClean1Click",
+                                      "SettingsHTMLConfigLoad1Click",
+                                      "SettingsHTMLConfigSave1Click",
+                                      "SettingsHTMLConfigSaveAs1Click",
+                                      "OptionsAddAssociationsClick",
+                                      "OptionsRemoveAssociationsClick",
+                                      "OptionsTagInserterEditClick",
+                                      "OptionsTagInserterReloadClick",
+                                      "OptionsCSSInserterEditClick",
+                                      "OptionsCSSInserterReloadClick",
+                                      "LinksZELHomeClick",
+                                      "LinksDownloadClick",
+                                      "LinksOrderingClick",
+                                      "LinksSupportClick",
+                                      "LinksInternetContentRatingAssociationClick",
+                                      "LinksSection508AccessibilityClick",
+                                      "LinksWPForumClick",
+                                      "LinksWorldWideWebConsortiumClick",
+                                      "LinksSpecsHTML401Click",
+                                      "LinksSpecsXHTML10Click",
+                                      "LinksSpecsXHTML11Click",
+                                      "LinksSpecsCSS1Click",
+                                      "LinksSpecsCSS2Click",
+                                      "HelpContentsClick",
+                                      "HelpOrderingClick",
+                                      "HelpOnlineClick",
+                                      "HideSpeedBarClick",
+                                      "HideStatusBarClick",
+                                      "EditorPopupLowercaseClick",
+                                      "EditorPopupUppercaseClick",
+                                      "EditorPopupSpellCheckClick",
+                                      "EditorPopupToggleBookmarkClick",
+                                      "EditorPopupGotoBookmarkClick",
+                                      "ViewHorzSplitBtnClick",
+                                      "IndentBtnClick",
+                                      "UnindentBtnClick",
+                                      "ViewBrowserBtnClick",
+                                      "LastTabBtnClick",
+                                      "FirstTabBtnClick",
+                                      "WBHorzSplitBtnClick",
+                                      "WBCloseBtnClick",
+                                      "MoveResourceToTopBtnClick",
+                                      "MoveResourceToLeftBtnClick"};
+        for (const TTagCommand& C : TagCommands())
+            N.push_back(C.Handler);
+        return N;
+    }();
+    return Names;
+}
+
+TMethod TMainCommands::Publish(const std::string& Handler, TNotifyEvent Routine) {
+    const std::vector<std::string>& Names = MainCommandHandlerNames();
+    const auto Slot = std::find(Names.begin(), Names.end(), Handler);
+    // A name the window does not publish would leave the item unreachable for a designer.
+    if (Slot == Names.end())
+        throw EComponentError(
+            Format("%s publishes no routine %s", Form->ClassName().c_str(), Handler.c_str()));
+    NamedHandlers.resize(Names.size());
+    NamedHandlers[static_cast<size_t>(Slot - Names.begin())] = std::move(Routine);
+    return Form->PublishedMethod(Handler);
+}
+
+void TMainCommands::RunNamedHandler(size_t Index, TObject* Sender) {
+    if (Index < NamedHandlers.size() && NamedHandlers[Index])
+        NamedHandlers[Index](Sender);
+}
 
 TMainCommands::TMainCommands(TZELQEForm* AForm) : TComponent(AForm), Form(AForm) {
     SetName("MainCommands");
@@ -219,7 +314,16 @@ void TMainCommands::BuildMenus() {
     };
     Rows.insert(Rows.end(), More.begin(), More.end());
 
+    // The handlers written here are published under the item's name; special symbols share the
+    // routine of their button.
+    const std::map<std::string, std::string> HandlerNames = {
+        {"ViewSpecialSymbols", "ViewSymbolsButtonClick"}};
     for (TRow& R : Rows) {
+        if (R.Handler && !R.Handler.target<TMethod>()) {
+            const auto Other = HandlerNames.find(R.Name);
+            R.Handler =
+                Publish(Other != HandlerNames.end() ? Other->second : R.Name + "Click", std::move(R.Handler));
+        }
         TMenuItem* I = Form->Item(R.Name);
         if (!I) {
             TMenuItem* Parent = Form->Item(R.Parent);
@@ -239,57 +343,63 @@ void TMainCommands::BuildMenus() {
     }
 
     // The pop-up menus of the speed bar and the status bar.
-    auto Popup = [this](TPopupMenu* Menu, const char* HideName, const char* HideCaption, const char* ViewName,
-                        const char* ViewCaption, uint32_t Mask) {
+    auto Popup = [this, Flip](TPopupMenu* Menu, const std::string& HideName, const char* HideCaption,
+                              const char* ViewName, const char* ViewCaption, uint32_t Mask,
+                              const char* ViewHandler) {
         Form->AddMenuItem(Menu->Items(), HideName, HideCaption, 0,
-                          [this, Mask](TObject*) { FlipInterfaceBit(false, Mask, ClearBit, 0); });
-        TMenuItem* View = Form->AddMenuItem(Menu->Items(), ViewName, ViewCaption, 0, [this, Mask](TObject*) {
-            FlipInterfaceBit(false, Mask, FlipBit, 0);
-        });
+                          Publish(HideName + "Click", Flip(false, Mask, ClearBit, 0)));
+        TMenuItem* View =
+            Form->AddMenuItem(Menu->Items(), ViewName, ViewCaption, 0, Form->PublishedMethod(ViewHandler));
         Menu->OnPopup = [View, Mask](TObject*) {
             View->SetChecked(p && p->iface && (p->iface->flags & Mask));
         };
     };
     Popup(Form->SpeedBarPopupMenu, "HideSpeedBar", "&Hide Speed Bar", "SpeedBarPopupViewSpeedBar",
-          "&Speed Bar", FSpeedBar);
+          "&Speed Bar", FSpeedBar, "ViewSpeedBarClick");
     Popup(Form->StatusBarPopupMenu, "HideStatusBar", "&Hide Status Bar", "StatusBarPopupViewStatusBar",
-          "S&tatus Bar", FStatusBar);
+          "S&tatus Bar", FStatusBar, "ViewStatusBarClick");
 
     // Editor pop-up: the selection's case.
     if (TMenuItem* Root = Form->EditorPopupMenu->Items()) {
         TMenuItem* Sel = Form->AddMenuItem(Root, "EditorPopupSelection", "&Selection", 0, nullptr);
-        Form->AddMenuItem(Sel, "EditorPopupLowercase", "&Lowercase", 0, [this](TObject*) {
-            if (TCustomMemoSource* S = Form->ActiveEditorSource())
-                S->LowerCaseBlock();
-        });
-        Form->AddMenuItem(Sel, "EditorPopupUppercase", "&Uppercase", 0, [this](TObject*) {
-            if (TCustomMemoSource* S = Form->ActiveEditorSource())
-                S->UpperCaseBlock();
-        });
-        Form->AddMenuItem(Sel, "EditorPopupSpellCheck", "S&pell Check", 0,
-                          [this](TObject*) { Form->QXSpellCheckInForm(9); });
+        Form->AddMenuItem(Sel, "EditorPopupLowercase", "&Lowercase", 0,
+                          Publish("EditorPopupLowercaseClick", [this](TObject*) {
+                              if (TCustomMemoSource* S = Form->ActiveEditorSource())
+                                  S->LowerCaseBlock();
+                          }));
+        Form->AddMenuItem(Sel, "EditorPopupUppercase", "&Uppercase", 0,
+                          Publish("EditorPopupUppercaseClick", [this](TObject*) {
+                              if (TCustomMemoSource* S = Form->ActiveEditorSource())
+                                  S->UpperCaseBlock();
+                          }));
+        Form->AddMenuItem(
+            Sel, "EditorPopupSpellCheck", "S&pell Check", 0,
+            Publish("EditorPopupSpellCheckClick", [this](TObject*) { Form->QXSpellCheckInForm(9); }));
     }
 
     BuildEditorPopup();
 
     // Buttons on the pane edges and the speed bar.
-    auto Bind = [this](const char* Name, TNotifyEvent Handler) {
+    // A handler written here is published under the button's name.
+    auto Bind = [this](const std::string& Name, TNotifyEvent Handler) {
+        if (Handler && !Handler.target<TMethod>())
+            Handler = Publish(Name + "Click", std::move(Handler));
         if (TSpeedButton* B = Form->Button(Name)) {
             B->OnClick = std::move(Handler);
             B->SetEnabled(true);
         }
     };
-    Bind("SpellCheckSmallBtn", [this](TObject*) { Form->QXSpellCheckInForm(1); });
+    Bind("SpellCheckSmallBtn", Form->PublishedMethod("ToolsSpellCheckClick"));
     Bind("SpeedButton1", Form->PublishedMethod("ViewResourceClick"));
     Bind("SpeedButton2", Form->PublishedMethod("HideResultsWindowClick"));
-    Bind("HelpContentsBtn", Help("contents.html"));
+    Bind("HelpContentsBtn", Form->PublishedMethod("HelpContentsClick"));
     // The editor's button column; a toggle's state follows its setting after the command.
     Bind("ViewExternalBtn", Form->PublishedMethod("ViewExternalBtnClick"));
-    Bind("ViewLineNumbersBtn", Flip(false, FLineNumbers, FlipBit, 4));
+    Bind("ViewLineNumbersBtn", Form->PublishedMethod("ViewLineNumbersClick"));
     Bind("OptionsWordWrapBtn", Form->PublishedMethod("OptionsWordWrapClick"));
-    Bind("ViewGutterBtn", Flip(false, FGutter, FlipBit, 4));
-    Bind("ViewSymbolsButton", Flip(true, F2Symbols, FlipBit, 4));
-    Bind("ViewSplitViewBtn", Flip(false, FSplitView, FlipBit, 0));
+    Bind("ViewGutterBtn", Form->PublishedMethod("ViewGutterClick"));
+    Bind("ViewSymbolsButton", Form->PublishedMethod("ViewSymbolsButtonClick"));
+    Bind("ViewSplitViewBtn", Form->PublishedMethod("ViewSplitViewClick"));
     Bind("ViewHorzSplitBtn", Flip(false, FHorzSplit, FlipBit, 0));
     Bind("ValidateBtn", Form->PublishedMethod("ToolsValidateClick"));
     Bind("IndentBtn", Cmd([this] {

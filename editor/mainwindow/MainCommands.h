@@ -50,6 +50,10 @@ const TTagCommand* FindTagCommand(const std::string& Handler);
 // presses Enter). 2 without a model, 1 without a text, else 0.
 int InsertTextWithControls(TCustomMemoSource* Source, const char* Text, int32_t Flags);
 
+// The names under which the main window publishes the routines its command object binds to items
+// and buttons (the tag commands' handlers among them), in the order of their slots.
+const std::vector<std::string>& MainCommandHandlerNames();
+
 class TMainCommands : public TComponent {
     ZEL_DECLARE_CLASS(TMainCommands)
 public:
@@ -60,6 +64,13 @@ public:
     void BuildMenus();
     // After the window's own creation: drop target, application events, inserter windows.
     void Attach();
+
+    // Puts Routine behind the window's published method Handler (a name of
+    // MainCommandHandlerNames) and answers that method, bound to the window.
+    TMethod Publish(const std::string& Handler, TNotifyEvent Routine);
+    // Runs the routine behind slot Index of MainCommandHandlerNames; nothing when none is set.
+    void RunNamedHandler(size_t Index, TObject* Sender);
+    std::vector<TNotifyEvent> NamedHandlers;
 
     // --- Tags
     int RunTagCommand(const TTagCommand& Command);

@@ -2,6 +2,9 @@
 // the shared operations the command files call (current document, status text, focus).
 #include "editor/mainwindow/MainForm.h"
 
+#include <array>
+#include <utility>
+
 #include "controls/memo/Memo.h"
 #include "controls/textmodel/MemoSource.h"
 #include "controls/textmodel/SchemeParser.h"
@@ -36,6 +39,18 @@ template <void (TMainCommands::*Command)(TObject*)>
 void CommandWithSenderThunk(TObject* Self, TObject* Sender) {
     (static_cast<TZELQEForm*>(Self)->Commands->*Command)(Sender);
 }
+// The routines the command object writes as it binds its items and buttons: one slot each, by the
+// slot's place among MainCommandHandlerNames.
+template <size_t Slot> void NamedCommandThunk(TObject* Self, TObject* Sender) {
+    if (TMainCommands* Commands = static_cast<TZELQEForm*>(Self)->Commands)
+        Commands->RunNamedHandler(Slot, Sender);
+}
+template <size_t... Slot>
+constexpr std::array<TMethodCode, sizeof...(Slot)> NamedCommandSlots(std::index_sequence<Slot...>) {
+    return {&NamedCommandThunk<Slot>...};
+}
+constexpr auto CommandSlots = NamedCommandSlots(std::make_index_sequence<256>());
+
 #define ZEL_COMMAND(Name)                                                                                    \
     TMethodEntry {                                                                                           \
 #Name, &CommandThunk < &TMainCommands::Name>                                                         \
@@ -45,7 +60,7 @@ void CommandWithSenderThunk(TObject* Self, TObject* Sender) {
 // a designer finds them under.
 // clang-format off
 TMethodTable ZELQEFormMethods() {
-    return {
+    TMethodTable Table = {
         ZEL_METHOD(TZELQEForm, FileNewClick),
         ZEL_METHOD(TZELQEForm, FileOpenClick),
         ZEL_METHOD(TZELQEForm, FileSaveClick),
@@ -97,6 +112,7 @@ TMethodTable ZELQEFormMethods() {
         ZEL_METHOD(TZELQEForm, GenericMemoPopupPopup),
         ZEL_METHOD(TZELQEForm, ResourcePageControlChange),
         ZEL_METHOD(TZELQEForm, OpenedListViewClick),
+        ZEL_METHOD(TZELQEForm, OpenedRefreshClick),
         ZEL_METHOD(TZELQEForm, ShellListRefreshClick),
         ZEL_METHOD(TZELQEForm, ShellListNewFolderClick),
         ZEL_METHOD(TZELQEForm, HelpAboutZELClick),
@@ -138,6 +154,12 @@ TMethodTable ZELQEFormMethods() {
         ZEL_COMMAND(ToolsBatchWizardClick),
         TMethodEntry{"HelpCheckVersionClick", &CommandWithSenderThunk<&TMainCommands::HelpCheckVersionClick>},
     };
+    const std::vector<std::string>& Named = MainCommandHandlerNames();
+    if (Named.size() > CommandSlots.size())
+        throw EComponentError("The main window has more command handlers than slots to publish them");
+    for (size_t I = 0; I < Named.size(); ++I)
+        Table.push_back(TMethodEntry{Named[I], CommandSlots[I]});
+    return Table;
 }
 // clang-format on
 

@@ -213,6 +213,8 @@ public:
     void GenericMemoPopupPopup(TObject* Sender);
     void ResourcePageControlChange(TObject* Sender);
     void OpenedListViewClick(TObject* Sender);
+    // Fills the open-document list again (it follows the documents by itself).
+    void OpenedRefreshClick(TObject* Sender);
     void ShellListRefreshClick(TObject* Sender);
     void ShellListNewFolderClick(TObject* Sender);
     // The structure memos show the document's structure listing from its last validation, and the

@@ -29,40 +29,37 @@ void TZELQEForm::BuildPanePopups() {
         TPopupMenu* Menu;
         const char* Name;
         const char* Caption;
-        void (TZELQEForm::*Handler)(TObject*);
+        const char* Handler; // published by the window
     };
     const TRow Rows[] = {
-        {GenericMemoPopup, "GenericMemoPopupCut", "Cu&t", &TZELQEForm::EditCutClick},
-        {GenericMemoPopup, "GenericMemoPopupCopy", "&Copy", &TZELQEForm::EditCopyClick},
-        {GenericMemoPopup, "GenericMemoPopupPaste", "&Paste", &TZELQEForm::EditPasteClick},
-        {GenericMemoPopup, "GenericMemoPopupSelectAll", "Select &All", &TZELQEForm::EditSelectAllClick},
+        {GenericMemoPopup, "GenericMemoPopupCut", "Cu&t", "EditCutClick"},
+        {GenericMemoPopup, "GenericMemoPopupCopy", "&Copy", "EditCopyClick"},
+        {GenericMemoPopup, "GenericMemoPopupPaste", "&Paste", "EditPasteClick"},
+        {GenericMemoPopup, "GenericMemoPopupSelectAll", "Select &All", "EditSelectAllClick"},
         {GenericMemoPopup, "GenericMemoPopupN1", "-", nullptr},
-        {GenericMemoPopup, "GenericMemoPopupPrint", "&Print...", &TZELQEForm::FilePrintClick},
-        {ShellListPopupMenu, "ShellListRefresh", "&Refresh", &TZELQEForm::ShellListRefreshClick},
-        {ShellListPopupMenu, "ShellListNewFolder", "&New Folder", &TZELQEForm::ShellListNewFolderClick},
-        {OpenedPopupMenu, "OpenedValidateAll", "Validate &All", &TZELQEForm::ToolsValidateAllClick},
-        {OpenedPopupMenu, "OpenedRefresh", "&Refresh", nullptr},
+        {GenericMemoPopup, "GenericMemoPopupPrint", "&Print...", "FilePrintClick"},
+        {ShellListPopupMenu, "ShellListRefresh", "&Refresh", "ShellListRefreshClick"},
+        {ShellListPopupMenu, "ShellListNewFolder", "&New Folder", "ShellListNewFolderClick"},
+        {OpenedPopupMenu, "OpenedValidateAll", "Validate &All", "ToolsValidateAllClick"},
+        {OpenedPopupMenu, "OpenedRefresh", "&Refresh", "OpenedRefreshClick"},
         {LinkInfoPanelPopupMenu, "LinkInfoPanelNetworkOptions", "&Network Options",
-         &TZELQEForm::LinksNetworkOptionsBtnClick},
-        {SpellCheckPopupMenu, "SpellCheckPopupSpellCheck", "S&pell Check...", &TZELQEForm::SpellCheckClick},
-        {SpellCheckPopupMenu, "SpellCheckPopupSpellCheckAll", "Spell Check &All...",
-         &TZELQEForm::SpellCheckAllClick},
+         "LinksNetworkOptionsBtnClick"},
+        {SpellCheckPopupMenu, "SpellCheckPopupSpellCheck", "S&pell Check...", "SpellCheckClick"},
+        {SpellCheckPopupMenu, "SpellCheckPopupSpellCheckAll", "Spell Check &All...", "SpellCheckAllClick"},
         {SpellCheckPopupMenu, "SpellCheckPopupN1", "-", nullptr},
         {SpellCheckPopupMenu, "SpellCheckPopupConfiguration", "Spell Check &Configuration...",
-         &TZELQEForm::SpellCheckConfigurationClick},
+         "SpellCheckConfigurationClick"},
     };
-    for (const TRow& R : Rows) {
-        TNotifyEvent Handler;
-        if (R.Handler)
-            Handler = [this, H = R.Handler](TObject* S) { (this->*H)(S); };
-        AddMenuItem(R.Menu->Items(), R.Name, R.Caption, 0, std::move(Handler));
-    }
-    // The list follows the documents by itself; Refresh only makes sure of it.
-    Item("OpenedRefresh")->OnClick = [this](TObject*) {
-        OpenedListStale = true;
-        FillOpenedList();
-    };
+    for (const TRow& R : Rows)
+        AddMenuItem(R.Menu->Items(), R.Name, R.Caption, 0,
+                    R.Handler ? TNotifyEvent(PublishedMethod(R.Handler)) : nullptr);
     GenericMemoPopup->OnPopup = PublishedMethod("GenericMemoPopupPopup");
+}
+
+// The list follows the documents by itself; Refresh only makes sure of it.
+void TZELQEForm::OpenedRefreshClick(TObject*) {
+    OpenedListStale = true;
+    FillOpenedList();
 }
 
 void TZELQEForm::BuildResourceSheets() {

@@ -7,9 +7,12 @@
 #include "editor/mainwindow/MainCommands.h"
 #include "editor/mainwindow/MainForm.h"
 
-ZEL_DEFINE_CLASS(TTagInserterForm, TForm, {})
-
 namespace {
+
+// The snippet items' handler, published for a designer to find by name.
+TMethodTable TagInserterFormMethods() {
+    return {ZEL_METHOD(TTagInserterForm, MenuItemClick)};
+}
 
 bool ProgramClosing() {
     return !p || !p->vol || !p->iface || p->vol->closing;
@@ -21,6 +24,8 @@ void FocusMainWindow() {
 }
 
 } // namespace
+
+ZEL_DEFINE_CLASS_WITH_METHODS(TTagInserterForm, TForm, TagInserterFormMethods, {})
 
 TTagInserterForm::TTagInserterForm(TComponent* AOwner) : TForm(AOwner) {
     SetCaption("Inserter");
@@ -132,8 +137,7 @@ int32_t TTagInserterForm::LoadMenu() {
     int32_t Read = ReadInserterFile(&Items, File, 1);
     // A file that cannot be read leaves the menu as it is, without a message.
     if (Read == InserterReadOk)
-        BuildInserterMenu(
-            this, TagInserterMenu->Items(), &Items, [this](TObject* S) { MenuItemClick(S); }, 0);
+        BuildInserterMenu(this, TagInserterMenu->Items(), &Items, PublishedMethod("MenuItemClick"), 0);
     return Read;
 }
 

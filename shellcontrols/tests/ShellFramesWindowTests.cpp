@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
+#include "framework/core/ObjectText.h"
 #include "framework/ui/StdCtrls.h"
 #include "shellcontrols/ShellFrames.h"
 #include "shellcontrols/ShellSplitter.h"
@@ -190,4 +191,56 @@ TEST_F(FramesTest, DraggingTheBarMovesItOnceInOutlineMode) {
     EXPECT_FALSE(S->Dragging());
     EXPECT_EQ(S->Position(), 350);
     EXPECT_EQ(Changes, 1);
+}
+
+// The splitter's settings are published: the panes' values by name through the splitter (reads
+// give the pane's value, writes reach the pane, both nothing without panes), and its own values
+// streamed to the text form and back, the panes' values left to the panes.
+TEST_F(FramesTest, SplitterPublishesItsAndItsPanesSettings) {
+    auto* S = new TNVSplitter(Form);
+    S->SetParent(Form);
+    S->SetBounds(0, 0, 600, 300);
+    S->CreatePanes();
+    TNVSplitter Bare(nullptr);
+    Bare.SetName("Split");
+    const struct {
+        TNVSplitter* Splitter;
+        const char* Name;
+        const char* Value;
+    } Cases[] = {
+        {S, "Pane1Color", "clWindow"},
+        {S, "Pane2Color", "clRed"},
+        {S, "Pane1FrameStyle", "nvfsRaised"},
+        {S, "Pane2FrameStyle", "nvfsNone"},
+        {S, "Pane1MinSize", "40"},
+        {S, "Pane2MinSize", "60"},
+        {&Bare, "Style", "nvstHorizontal"},
+        {&Bare, "SplitterWidth", "5"},
+        {&Bare, "FullDragMode", "nvfdOn"},
+        {&Bare, "Proportional", "False"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const TPropInfo* Info = GetPropInfo(C.Splitter, C.Name);
+        ASSERT_NE(Info, nullptr);
+        SetPropValueText(C.Splitter, Info, C.Value);
+        EXPECT_EQ(GetPropValueText(C.Splitter, Info), C.Value);
+    }
+    EXPECT_EQ(S->GetPane(0)->Color(), clWindow);
+    EXPECT_EQ(S->GetPaneStyle(1), TNVFrameStyle::nvfsNone);
+    EXPECT_EQ(S->GetPane(1)->MinSize(), 60);
+    EXPECT_EQ(GetPropValueText(&Bare, GetPropInfo(&Bare, "Pane1Color")), "clBtnFace");
+    SetPropValueText(&Bare, GetPropInfo(&Bare, "Pane1MinSize"), "90");
+    EXPECT_EQ(Bare.GetPaneMinSize(0), 0);
+
+    const std::string Stored = ObjectToText(&Bare);
+    EXPECT_NE(Stored.find("SplitterWidth = 5"), std::string::npos) << Stored;
+    EXPECT_EQ(Stored.find("Pane1"), std::string::npos) << "each pane stores its own";
+    TNVSplitter Copy(nullptr);
+    ObjectFromText(Stored, &Copy);
+    EXPECT_EQ(Copy.Style(), TNVSplitterStyle::nvstHorizontal);
+    EXPECT_EQ(Copy.SplitterWidth(), 5);
+    EXPECT_EQ(Copy.FullDragMode(), TNVFullDragMode::nvfdOn);
+    EXPECT_FALSE(Copy.Proportional());
+    EXPECT_EQ(ObjectToText(&Copy), Stored);
 }

@@ -18,7 +18,9 @@
 #include "spell/SpellCheckConfigDialog.h"
 #include "framework/core/SysUtils.h"
 #include "spell/SpellDialog.h"
+#include "spell/SpellUtils.h"
 #include "spell/WinApiControlParser.h"
+#include "framework/core/ObjectText.h"
 #include "framework/core/Registry.h"
 #include "spell/tests/SpellTestSupport.h"
 
@@ -856,4 +858,166 @@ TEST_F(SpellDialogTest, InterfaceFontsReachTheDialogsOnlyWhenAskedFor) {
     SetModalHook(nullptr);
     EXPECT_EQ(replaced, 1);
     EXPECT_EQ(shown, 0);
+}
+
+// Every answer of the dialog runs a routine the dialog publishes under its control's name, so that
+// a designer finds it and binds it again by that name.
+class SpellDialogHandlers : public UiTest {};
+
+TEST_F(SpellDialogHandlers, ControlsAreBoundToTheRoutinesTheDialogPublishes) {
+    TSpellDialog Dialog(nullptr);
+    struct TCase {
+        const TNotifyEvent& Event;
+        const char* Handler;
+    } Cases[] = {
+        {Dialog.IgnoreButton->OnClick, "IgnoreButtonClick"},
+        {Dialog.IgnoreAllButton->OnClick, "IgnoreAllButtonClick"},
+        {Dialog.ChangeButton->OnClick, "ChangeButtonClick"},
+        {Dialog.ChangeAllButton->OnClick, "ChangeAllButtonClick"},
+        {Dialog.AddButton->OnClick, "AddButtonClick"},
+        {Dialog.AutoCorrectButton->OnClick, "AutoCorrectButtonClick"},
+        {Dialog.UndoButton->OnClick, "UndoButtonClick"},
+        {Dialog.HelpButton->OnClick, "HelpButtonClick"},
+        {Dialog.CancelButton->OnClick, "CancelButtonClick"},
+        {Dialog.OptionsButton->OnClick, "OptionsButtonClick"},
+        {Dialog.SuggestionsListbox->OnClick, "SuggestionsListboxClick"},
+        {Dialog.SuggestionsListbox->OnDblClick, "SuggestionsListboxDblClick"},
+        {Dialog.NotFoundEdit->OnDblClick, "NotFoundEditDblClick"},
+        {Dialog.ReplaceWithEdit->OnChange, "ReplaceWithEditChange"},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Handler);
+        const TMethod* Bound = C.Event.target<TMethod>();
+        ASSERT_NE(Bound, nullptr);
+        EXPECT_EQ(Bound->Data, &Dialog);
+        EXPECT_EQ(Dialog.ClassType()->MethodName(Bound->Code), C.Handler);
+        EXPECT_EQ(Dialog.MethodAddress(C.Handler), *Bound);
+    }
+    // Bound by name, the routine does its answer: a click on a suggestion copies it over.
+    Dialog.SuggestionsListbox->Items().Add("word");
+    Dialog.SuggestionsListbox->Items().Add("ward");
+    Dialog.SuggestionsListbox->SetItemIndex(1);
+    Dialog.MethodAddress("SuggestionsListboxClick")(Dialog.SuggestionsListbox);
+    EXPECT_EQ(Dialog.ReplaceWithEdit->Text(), "ward");
+}
+
+// The checker's settings are published: read and written by name, and streamed to the text form
+// and back into another checker, defaults left out.
+TEST_F(SpellDialogHandlers, TheCheckerPublishesItsSettingsByName) {
+    TOrthosSpell3 Spell(nullptr);
+    Spell.SetName("Spell");
+    auto Text = [&Spell](const char* Name) {
+        const TPropInfo* Info = GetPropInfo(&Spell, Name);
+        return Info ? GetPropValueText(&Spell, Info) : std::string("<none>");
+    };
+    const struct {
+        const char* Name;
+        const char* Value;
+    } Defaults[] = {
+        {"ConfigStorage", "csRegistry"},
+        {"ConfigID", "%UserName%"},
+        {"ConfigAvailableOptions", "[soUpcase,soNumbers,soPrimaryOnly,soRepeated]"},
+        {"ConfigDefaultOptions", "[soLiveSpelling,soLiveCorrect,soInternet,soAbbreviations,soRepeated]"},
+        {"QuoteChars", ">"},
+        {"MaxUndo", "-1"},
+        {"DialogInitialPos", "ipLastUserPos"},
+        {"UILanguage", "ltEnglish"},
+        {"UIType", "suiDialog"},
+        {"EndMessage", "emExceptCancel"},
+        {"UILanguageUseFonts", "False"},
+    };
+    for (const auto& D : Defaults)
+        EXPECT_EQ(Text(D.Name), D.Value) << D.Name;
+    EXPECT_TRUE(GetPropInfo(&Spell, "Version")->IsReadOnly());
+    // The events are listed among them, of both the checker and its dialog layer.
+    for (const char* Event : {"OnConfigChanged", "OnWordCheck", "OnParserUndoLast", "OnSpellDialogShow"}) {
+        const TPropInfo* Info = GetPropInfo(&Spell, Event);
+        ASSERT_NE(Info, nullptr) << Event;
+        EXPECT_EQ(Info->Kind, tkMethod) << Event;
+    }
+
+    const struct {
+        const char* Name;
+        const char* Value;
+    } Changes[] = {
+        {"MaxSuggestions", "7"},
+        {"DialogInitialPos", "ipScreenCenter"},
+        {"CommandsVisible", "[sdcIgnore,sdcCancel]"},
+        {"QuoteChars", "|"},
+        {"ConfigUserOption2", "Mine"},
+        {"SuggestionsAutoReplace", "True"},
+        {"UILanguage", "ltFrench"},
+        {"EndMessage", "emNever"},
+        {"UILanguageUseFonts", "True"},
+    };
+    for (const auto& C : Changes) {
+        SetPropValueText(&Spell, GetPropInfo(&Spell, C.Name), C.Value);
+        EXPECT_EQ(Text(C.Name), C.Value) << C.Name;
+    }
+    EXPECT_EQ(Spell.MaxSuggestions, 7);
+    EXPECT_EQ(Spell.CommandsVisible, SpellCommandBit(sdcIgnore) | SpellCommandBit(sdcCancel));
+    EXPECT_EQ(Spell.QuoteChars(), "|");
+    EXPECT_EQ(Spell.ConfigUserOption[1], "Mine");
+    EXPECT_TRUE(Spell.UILanguageUseFonts);
+    Spell.UILanguageFontText().SetName("Courier New");
+    Spell.ConfigDefaultMain.Clear();
+    Spell.ConfigDefaultMain.Add("British.wdm");
+
+    const std::string Stored = ObjectToText(&Spell);
+    EXPECT_NE(Stored.find("MaxSuggestions = 7"), std::string::npos) << Stored;
+    EXPECT_NE(Stored.find("British.wdm"), std::string::npos) << Stored;
+    EXPECT_NE(Stored.find("Courier New"), std::string::npos) << Stored;
+    EXPECT_EQ(Stored.find("MaxUndo"), std::string::npos) << "a default is left out";
+    EXPECT_EQ(Stored.find("Version"), std::string::npos) << "not stored";
+
+    TOrthosSpell3 Copy(nullptr);
+    ObjectFromText(Stored, &Copy);
+    EXPECT_EQ(Copy.MaxSuggestions, 7);
+    EXPECT_EQ(Copy.DialogInitialPos, ipScreenCenter);
+    EXPECT_EQ(Copy.UILanguage, ltFrench);
+    EXPECT_EQ(Copy.ConfigUserOption[1], "Mine");
+    EXPECT_EQ(Copy.UILanguageFontText().Name(), "Courier New");
+    ASSERT_EQ(Copy.ConfigDefaultMain.Count(), 1);
+    EXPECT_EQ(Copy.ConfigDefaultMain[0], "British.wdm");
+    EXPECT_EQ(ObjectToText(&Copy), Stored);
+}
+
+// The dialogs' bridge lists its events among its published properties and tells the family's
+// version, which it never stores.
+TEST_F(SpellDialogHandlers, TheDialogBridgePublishesItsEventsAndVersion) {
+    TConfigurationDialogCtrl Bridge(nullptr);
+    Bridge.SetName("Bridge");
+    for (const char* Event : {"OnConfigurationAvailable", "OnCustomDictionaryAvailable", "OnPromptWord"}) {
+        const TPropInfo* Info = GetPropInfo(&Bridge, Event);
+        ASSERT_NE(Info, nullptr) << Event;
+        EXPECT_EQ(Info->Kind, tkMethod) << Event;
+    }
+    const TPropInfo* Version = GetPropInfo(&Bridge, "Version");
+    ASSERT_NE(Version, nullptr);
+    EXPECT_TRUE(Version->IsReadOnly());
+    EXPECT_EQ(GetStrProp(&Bridge, Version), GetOrthosVersion());
+    EXPECT_EQ(ObjectToText(&Bridge).find("Version"), std::string::npos);
+}
+
+// The options dialog's boxes and buttons run the routines it publishes under their names; the ten
+// option boxes share one, which tells them apart by the sender.
+TEST_F(SpellDialogHandlers, OptionsDialogIsBoundToTheRoutinesItPublishes) {
+    TSpellCheckConfigDialog Dialog(nullptr);
+    std::vector<std::pair<const TNotifyEvent*, const char*>> Cases = {
+        {&Dialog.CustomCombo->OnChange, "CustomComboChange"},
+        {&Dialog.DictionariesButton->OnClick, "DictionariesButtonClick"},
+        {&Dialog.ResetButton->OnClick, "ResetButtonClick"},
+    };
+    for (TCheckBox* Box : Dialog.Option)
+        Cases.push_back({&Box->OnClick, "OptionsClick"});
+    for (const auto& [Event, Handler] : Cases) {
+        SCOPED_TRACE(Handler);
+        const TMethod* Bound = Event->target<TMethod>();
+        ASSERT_NE(Bound, nullptr);
+        EXPECT_EQ(Bound->Data, &Dialog);
+        EXPECT_EQ(Dialog.ClassType()->MethodName(Bound->Code), Handler);
+    }
+    // Without a configuration, or from a sender that is no box, a click changes nothing.
+    Dialog.OptionsClick(&Dialog);
+    Dialog.OptionsClick(Dialog.Option[0]);
 }

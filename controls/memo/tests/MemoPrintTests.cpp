@@ -295,6 +295,31 @@ TEST_F(MemoPrint, DialogChoicesReachThePrintAndCancelPrintsNothing) {
     EXPECT_FALSE(Recorder->Finished);
 }
 
+// The dialog's buttons run the routines it publishes under their names, so that a designer finds
+// and binds them by name; the selection box's routine names the dialog after what it prints.
+TEST_F(MemoPrint, DialogButtonsAreBoundToTheRoutinesItPublishes) {
+    TMemoPrintForm F(nullptr);
+    struct TCase {
+        const TNotifyEvent& Event;
+        const char* Handler;
+    } Cases[] = {{F.SetupBut->OnClick, "SetupButClick"},
+                 {F.PrintSelCheck->OnClick, "PrintSelCheckClick"},
+                 {F.OkBut->OnClick, "OkButClick"},
+                 {F.CancelBut->OnClick, "CancelButClick"}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Handler);
+        const TMethod* Bound = C.Event.target<TMethod>();
+        ASSERT_NE(Bound, nullptr);
+        EXPECT_EQ(Bound->Data, &F);
+        EXPECT_EQ(F.ClassType()->MethodName(Bound->Code), C.Handler);
+    }
+    for (bool Checked : {true, false}) {
+        F.PrintSelCheck->SetChecked(Checked);
+        F.MethodAddress("PrintSelCheckClick")(F.PrintSelCheck);
+        EXPECT_EQ(F.Caption(), Checked ? "Print Selection" : "Print");
+    }
+}
+
 TEST_F(MemoPrint, WithoutAPrinterTheDialogNeverShows) {
     Fill(3);
     auto Old = Printer().SetSink(std::make_unique<TSystemPrinterSink>("ZEL printer that is not there"));

@@ -192,6 +192,25 @@ TEST_F(SearchWindowTest, FindCommitsTheControlsAndReportsWhatItFound) {
     EXPECT_TRUE(Boxes.empty());
 }
 
+// The buttons run the routines the window publishes under their names, the two Replace buttons
+// one routine, so that a designer finds and binds them by name.
+TEST_F(SearchWindowTest, ButtonsAreBoundToTheRoutinesTheWindowPublishes) {
+    TFrmSearRepl& W = Open(1);
+    struct TCase {
+        const TNotifyEvent& Event;
+        const char* Handler;
+    } Cases[] = {{W.FindBtn->OnClick, "FindBtnClick"},    {W.ReplBtn->OnClick, "ReplBtnClick"},
+                 {W.ReplAllBtn->OnClick, "ReplBtnClick"}, {W.GoToBtn->OnClick, "GoToBtnClick"},
+                 {W.ExBtn->OnClick, "ExBtnClick"},        {W.CloseBtn->OnClick, "CloseBtnClick"}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Handler);
+        const TMethod* Bound = C.Event.target<TMethod>();
+        ASSERT_NE(Bound, nullptr);
+        EXPECT_EQ(Bound->Data, &W);
+        EXPECT_EQ(W.ClassType()->MethodName(Bound->Code), C.Handler);
+    }
+}
+
 TEST_F(SearchWindowTest, ReplaceAllReportsTheCountOrThatNothingWasFound) {
     TFrmSearRepl& W = Open(1);
     TypeInto(W.SearText1->EditHandle(), "cat");
@@ -228,7 +247,7 @@ TEST_F(SearchWindowTest, SearchedTextsFillTheHistoryListsAndOutliveTheWindow) {
     W.SetActiveIndex(1);
     TypeInto(W.SearText1->EditHandle(), "one");
     TypeInto(W.ReplText->EditHandle(), "1");
-    W.ReplBtnClick(true);
+    W.ReplBtnClick(W.ReplAllBtn);
     EXPECT_EQ(List(W.SearText1), std::vector<std::string>{"one"});
     EXPECT_EQ(List(W.ReplText), std::vector<std::string>{"1"});
     EXPECT_EQ(List(W.SearText), (std::vector<std::string>{"cat", "two"})) << "each page keeps its own list";

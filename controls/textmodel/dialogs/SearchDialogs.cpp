@@ -9,8 +9,18 @@
 #include "controls/foundation/HSResStrings.h"
 
 ZEL_DEFINE_CLASS(TSearchOptionsForm, TForm, {})
-ZEL_DEFINE_CLASS(TSrchDialog, TSearchOptionsForm, {})
-ZEL_DEFINE_CLASS(TReplDialog, TSearchOptionsForm, {})
+namespace {
+// The buttons' handlers, published for a designer to find by name.
+TMethodTable SrchDialogMethods() {
+    return {ZEL_METHOD(TSrchDialog, OKButClick)};
+}
+TMethodTable ReplDialogMethods() {
+    return {ZEL_METHOD(TReplDialog, OKButClick), ZEL_METHOD(TReplDialog, ReplButClick)};
+}
+} // namespace
+
+ZEL_DEFINE_CLASS_WITH_METHODS(TSrchDialog, TSearchOptionsForm, SrchDialogMethods, {})
+ZEL_DEFINE_CLASS_WITH_METHODS(TReplDialog, TSearchOptionsForm, ReplDialogMethods, {})
 
 namespace {
 
@@ -160,7 +170,7 @@ void TSearchOptionsForm::Commit() {
 
 TSrchDialog::TSrchDialog(TComponent* AOwner) : TSearchOptionsForm(AOwner) {
     auto OK = Item("TButton", "OKBut", "", 144, 0, 73, 25, {{"Default", "True"}, {"ModalResult", "1"}});
-    OK.OnClick = [this](TObject*) { OKButClick(); };
+    OK.OnClick = PublishedMethod("OKButClick");
     BuildSearchForm(
         LoadResString(SFindText), 40,
         {Sheet("FindInFilesPage", false), std::move(OK),
@@ -171,7 +181,7 @@ TSrchDialog::TSrchDialog(TComponent* AOwner) : TSearchOptionsForm(AOwner) {
     UpdateStandardButtons(OKBut, CancelBut, HelpBut);
 }
 
-void TSrchDialog::OKButClick() {
+void TSrchDialog::OKButClick(TObject*) {
     ReadControls();
     Commit();
 }
@@ -180,9 +190,9 @@ void TSrchDialog::OKButClick() {
 
 TReplDialog::TReplDialog(TComponent* AOwner) : TSearchOptionsForm(AOwner) {
     auto OK = Item("TButton", "OKBut", "", 64, 0, 73, 25, {{"Default", "True"}, {"ModalResult", "1"}});
-    OK.OnClick = [this](TObject*) { OKButClick(); };
+    OK.OnClick = PublishedMethod("OKButClick");
     auto All = Item("TButton", "ReplBut", "", 144, 0, 81, 25, {{"ModalResult", std::to_string(mrAll)}});
-    All.OnClick = [this](TObject*) { ReplButClick(); };
+    All.OnClick = PublishedMethod("ReplButClick");
     BuildSearchForm(
         LoadResString(SReplText), 68,
         {Item("TLabel", "LReplaceWith", "FindPage", 8, 40, 90, 16),
@@ -219,7 +229,7 @@ void TReplDialog::SaveOptions(bool ReplaceAll) {
     Commit();
 }
 
-void TReplDialog::ReplButClick() {
+void TReplDialog::ReplButClick(TObject*) {
     SearText->HistoryChanged();
     ReplText->HistoryChanged();
     SaveOptions(true);

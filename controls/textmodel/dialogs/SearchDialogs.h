@@ -63,7 +63,7 @@ public:
     explicit TSrchDialog(TComponent* AOwner);
     // Never shown: the find-in-files page the search engine does not serve.
     TTabSheet* FindInFilesPage = nullptr;
-    void OKButClick();
+    void OKButClick(TObject* Sender = nullptr);
 };
 
 class TReplDialog : public TSearchOptionsForm {
@@ -75,6 +75,6 @@ public:
     TCheckBox* PromptRepl = nullptr;
     TButton* ReplBut = nullptr;
     void SaveOptions(bool ReplaceAll);
-    void OKButClick() { SaveOptions(false); }
-    void ReplButClick();
+    void OKButClick(TObject* = nullptr) { SaveOptions(false); }
+    void ReplButClick(TObject* Sender = nullptr);
 };

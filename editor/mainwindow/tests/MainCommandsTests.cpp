@@ -976,7 +976,8 @@ TEST_F(CommandsTest, ADesignerFindsTheHandlersTheWindowsBind) {
         EXPECT_EQ(D.CreateMethod(C.Handler, &NotifyEventType()), Bound);
     }
 
-    // Every item and button of the main window bound to one of its routines names a published one.
+    // Every item and button of the main window runs a routine of its own that it publishes: none
+    // runs one a designer cannot name.
     TFDesigner D;
     D.SetCustomForm(Form);
     int Named = 0;
@@ -988,6 +989,7 @@ TEST_F(CommandsTest, ADesignerFindsTheHandlersTheWindowsBind) {
         else if (auto* B = dynamic_cast<TSpeedButton*>(C))
             Event = B->OnClick;
         const TMethod Bound = BoundTo(Event);
+        EXPECT_EQ(static_cast<bool>(Event), static_cast<bool>(Bound)) << C->Name();
         if (!Bound)
             continue;
         EXPECT_NE(D.GetMethodName(Bound), "") << C->Name();
@@ -999,6 +1001,127 @@ TEST_F(CommandsTest, ADesignerFindsTheHandlersTheWindowsBind) {
     Load("one\ntwo");
     D.CreateMethod("EditSelectAllClick", nullptr)(Form);
     EXPECT_EQ(Selected(), "one\r\ntwo");
+}
+
+// Every item and button whose handler the window's description names is bound to the routine the
+// window publishes under that name, so that a designer lists and rebinds it.
+TEST_F(CommandsTest, ItemsAndButtonsAreBoundToTheHandlersTheirNamesSay) {
+    struct TCase {
+        const char* Component;
+        const char* Handler;
+    } Cases[] = {
+        {"ViewGutter", "ViewGutterClick"},
+        {"ViewGutterBtn", "ViewGutterClick"},
+        {"ViewLineNumbers", "ViewLineNumbersClick"},
+        {"ViewLineNumbersBtn", "ViewLineNumbersClick"},
+        {"ViewRightMargin", "ViewRightMarginClick"},
+        {"ViewSpeedBar", "ViewSpeedBarClick"},
+        {"SpeedBarPopupViewSpeedBar", "ViewSpeedBarClick"},
+        {"HideSpeedBar", "HideSpeedBarClick"},
+        {"ViewStatusBar", "ViewStatusBarClick"},
+        {"StatusBarPopupViewStatusBar", "ViewStatusBarClick"},
+        {"HideStatusBar", "HideStatusBarClick"},
+        {"ViewSplitView", "ViewSplitViewClick"},
+        {"ViewSplitViewBtn", "ViewSplitViewClick"},
+        {"ViewHorzSplitBtn", "ViewHorzSplitBtnClick"},
+        {"ViewLineSeparators", "ViewLineSeparatorsClick"},
+        {"ViewSpecialSymbols", "ViewSymbolsButtonClick"},
+        {"ViewSymbolsButton", "ViewSymbolsButtonClick"},
+        {"ViewBrowserBtn", "ViewBrowserBtnClick"},
+        {"WBHorzSplitBtn", "WBHorzSplitBtnClick"},
+        {"MoveResourceToTopBtn", "MoveResourceToTopBtnClick"},
+        {"MoveResourceToLeftBtn", "MoveResourceToLeftBtnClick"},
+        {"ViewTagInserter", "ViewTagInserterClick"},
+        {"ViewCSSInserter", "ViewCSSInserterClick"},
+        {"ViewRefreshMainWindow", "ViewRefreshMainWindowClick"},
+        {"ToolsLowercase", "ToolsLowercaseClick"},
+        {"ToolsUppercase", "ToolsUppercaseClick"},
+        {"ToolsStrip", "ToolsStripClick"},
+        {"ToolsTemplate", "ToolsTemplateClick"},
+        {"ToolsHelp", "ToolsHelpClick"},
+        {"ToolsSpellCheck", "ToolsSpellCheckClick"},
+        {"SpellCheckSmallBtn", "ToolsSpellCheckClick"},
+        {"ToolsSpellCheckAll", "ToolsSpellCheckAllClick"},
+        {"OptionsSpellChecker", "OptionsSpellCheckerClick"},
+        {"DragDropOptions", "DragDropOptionsClick"},
+        {"RevalidateLastDocument1", "RevalidateLastDocument1Click"},
+        {"OptionsValidatorOptions", "OptionsValidatorOptionsClick"},
+        {"OptionsHTMLConfigurationEditor", "OptionsHTMLConfigurationEditorClick"},
+        {"SettingsHTMLConfigReset1", "SettingsHTMLConfigReset1Click"},
+        {"SettingsHTMLConfigClean1", "SettingsHTMLConfigClean1Click"},
+        {"SettingsHTMLConfigLoad1", "SettingsHTMLConfigLoad1Click"},
+        {"SettingsHTMLConfigSave1", "SettingsHTMLConfigSave1Click"},
+        {"SettingsHTMLConfigSaveAs1", "SettingsHTMLConfigSaveAs1Click"},
+        {"OptionsAddAssociations", "OptionsAddAssociationsClick"},
+        {"OptionsRemoveAssociations", "OptionsRemoveAssociationsClick"},
+        {"OptionsTagInserterEdit", "OptionsTagInserterEditClick"},
+        {"OptionsTagInserterReload", "OptionsTagInserterReloadClick"},
+        {"OptionsCSSInserterEdit", "OptionsCSSInserterEditClick"},
+        {"OptionsCSSInserterReload", "OptionsCSSInserterReloadClick"},
+        {"LinksZELHome", "LinksZELHomeClick"},
+        {"LinksDownload", "LinksDownloadClick"},
+        {"LinksOrdering", "LinksOrderingClick"},
+        {"LinksSupport", "LinksSupportClick"},
+        {"LinksInternetContentRatingAssociation", "LinksInternetContentRatingAssociationClick"},
+        {"LinksSection508Accessibility", "LinksSection508AccessibilityClick"},
+        {"LinksWPForum", "LinksWPForumClick"},
+        {"LinksWorldWideWebConsortium", "LinksWorldWideWebConsortiumClick"},
+        {"LinksSpecsHTML401", "LinksSpecsHTML401Click"},
+        {"LinksSpecsXHTML10", "LinksSpecsXHTML10Click"},
+        {"LinksSpecsXHTML11", "LinksSpecsXHTML11Click"},
+        {"LinksSpecsCSS1", "LinksSpecsCSS1Click"},
+        {"LinksSpecsCSS2", "LinksSpecsCSS2Click"},
+        {"HelpContents", "HelpContentsClick"},
+        {"HelpContentsBtn", "HelpContentsClick"},
+        {"HelpOrdering", "HelpOrderingClick"},
+        {"HelpOnline", "HelpOnlineClick"},
+        {"EditorPopupLowercase", "EditorPopupLowercaseClick"},
+        {"EditorPopupUppercase", "EditorPopupUppercaseClick"},
+        {"EditorPopupSpellCheck", "EditorPopupSpellCheckClick"},
+        {"EditorPopupToggleBookmark0", "EditorPopupToggleBookmarkClick"},
+        {"EditorPopupGotoBookmark9", "EditorPopupGotoBookmarkClick"},
+        {"IndentBtn", "IndentBtnClick"},
+        {"UnindentBtn", "UnindentBtnClick"},
+        {"FirstTabBtn", "FirstTabBtnClick"},
+        {"LastTabBtn", "LastTabBtnClick"},
+        {"TagsBold", "TagsBoldClick"},
+        {"TagsHTML401Strict", "TagsHTML401StrictClick"},
+        {"TagsEntitiesCopyright", "TagsEntitiesCopyrightClick"},
+        {"TagsTablesTD", "TagsTablesTDClick"},
+        {"TagsMetaRSACiRating", "TagsMetaRSACiRatingClick"},
+        {"TagsTextU", "TagsTextUClick"},
+    };
+    TFDesigner D;
+    D.SetCustomForm(Form);
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Component);
+        TNotifyEvent Event;
+        if (TMenuItem* Item = Form->Item(C.Component))
+            Event = Item->OnClick;
+        else if (TSpeedButton* B = Form->Button(C.Component))
+            Event = B->OnClick;
+        else
+            ADD_FAILURE() << "no such item or button";
+        const TMethod* Bound = Event.target<TMethod>();
+        ASSERT_NE(Bound, nullptr);
+        EXPECT_EQ(Bound->Data, Form);
+        EXPECT_EQ(D.GetMethodName(*Bound), C.Handler);
+    }
+
+    // The routines bound by name do their commands, the bookmark ones by the sender's number.
+    Load("one\ntwo\nthree");
+    D.CreateMethod("EditSelectAllClick", nullptr)(Form);
+    D.CreateMethod("EditorPopupUppercaseClick", nullptr)(Form);
+    EXPECT_EQ(Text(), "ONE\nTWO\nTHREE");
+    Load("one\ntwo\n|three");
+    D.CreateMethod("EditorPopupToggleBookmarkClick", nullptr)(Form->Item("EditorPopupToggleBookmark4"));
+    Source()->JumpTo(0, 0);
+    D.CreateMethod("EditorPopupGotoBookmarkClick", nullptr)(Form->Item("EditorPopupGotoBookmark4"));
+    EXPECT_EQ(Source()->GetCurLine(), 2);
+    // A sender that carries no number leaves the caret alone.
+    Source()->JumpTo(0, 0);
+    D.CreateMethod("EditorPopupGotoBookmarkClick", nullptr)(Form);
+    EXPECT_EQ(Source()->GetCurLine(), 0);
 }
 
 // The hidden Debugging item sends the editor to bookmark 100, which no one can set: nothing moves.

@@ -143,6 +143,26 @@ TEST_F(SearchFormTest, ReplaceAllAnswersAllAndAsksForEveryMatch) {
     }
 }
 
+// The buttons run the routines their forms publish under the buttons' names.
+TEST_F(SearchFormTest, ButtonsAreBoundToTheRoutinesTheFormsPublish) {
+    TSrchDialog F(nullptr);
+    TReplDialog R(nullptr);
+    const struct {
+        TForm* Form;
+        const TNotifyEvent& Event;
+        const char* Handler;
+    } Cases[] = {{&F, F.OKBut->OnClick, "OKButClick"},
+                 {&R, R.OKBut->OnClick, "OKButClick"},
+                 {&R, R.ReplBut->OnClick, "ReplButClick"}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Handler);
+        const TMethod* Bound = C.Event.target<TMethod>();
+        ASSERT_NE(Bound, nullptr);
+        EXPECT_EQ(Bound->Data, C.Form);
+        EXPECT_EQ(C.Form->ClassType()->MethodName(Bound->Code), C.Handler);
+    }
+}
+
 TEST_F(SearchFormTest, ReplaceFormWithoutHelpButtonMovesTheOthersRight) {
     const bool Saved = boolShowHelpButton;
     boolShowHelpButton = true;
