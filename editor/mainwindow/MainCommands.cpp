@@ -590,7 +590,9 @@ void TMainCommands::OptionsLoggingDeleteClick() {
                 "Orvalent: Log File Will Be Closed In Editor",
                 MB_OKCANCEL | MB_ICONQUESTION | MB_SETFOREGROUND) != IDOK)
             return;
-        if (Form->CloseFileTab(Tabs, Open->tabIndex, 3) != 0)
+        // Edits made in the log's tab are the user's: closing it asks about them, and Cancel keeps
+        // the tab and the file.
+        if (Form->CloseFileTab(Tabs, Open->tabIndex, 1) != 0)
             return;
     }
     if (!DeleteFileA(Name.c_str()))

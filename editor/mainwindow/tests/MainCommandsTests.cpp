@@ -1198,6 +1198,51 @@ TEST_F(CommandsTest, TheWindowIsNeverNarrowerThan480Pixels) {
     EXPECT_EQ(Info.ptMinTrackSize.x, 480);
 }
 
+// The engine's log file name, as the logging commands ask the engine for it.
+std::string LogFileForTest;
+const char* ZELAPI LogFileName(int32_t, int32_t Identifier) {
+    return Identifier == 7008 ? LogFileForTest.c_str() : "";
+}
+
+TEST_F(CommandsTest, DeletingTheLogAsksAboutUnsavedEditsInItsTab) {
+    auto Saved = Engine.ZELGetString;
+    Engine.ZELGetString = &LogFileName;
+    BoxAnswer = IDYES; // a log is not of a known document type: opened all the same
+    struct TCase {
+        int SaveAnswer;
+        bool FileStays;
+    } Cases[] = {{IDCANCEL, true}, {IDNO, false}};
+    for (const TCase& C : Cases) {
+        LogFileForTest = WriteFile("zel.log", "validated index.html\r\n");
+        ASSERT_EQ(Form->AddNewFileTab(nullptr, LogFileForTest.c_str(), 0), 0);
+        fileinfoclass* Log = Form->FindOpenDocument(LogFileForTest);
+        ASSERT_NE(Log, nullptr);
+        Log->memoSource->InsertText("my note ");
+        std::vector<std::string> Captions;
+        TMessageRequestFunc Previous = SetMessageRequestFunc([&](const TMessageBoxRequest& R) {
+            Captions.push_back(R.Caption);
+            if (R.Caption == "Orvalent: Save Changes?")
+                return C.SaveAnswer;
+            return R.Caption == "Orvalent: Delete Log File?" ? IDYES : IDOK;
+        });
+        Click("OptionsLoggingDelete");
+        SetMessageRequestFunc(Previous);
+        // The edits in the tab are the user's: closing it for the deletion asks about them.
+        EXPECT_NE(std::find(Captions.begin(), Captions.end(), "Orvalent: Save Changes?"), Captions.end())
+            << C.SaveAnswer;
+        EXPECT_EQ(fs::exists(LogFileForTest), C.FileStays) << C.SaveAnswer;
+        fileinfoclass* Still = Form->FindOpenDocument(LogFileForTest);
+        EXPECT_EQ(Still != nullptr, C.FileStays) << C.SaveAnswer;
+        if (Still) {
+            EXPECT_EQ(Still->memoSource->Lines()[0], "my note validated index.html");
+            TTabControl* Tabs = nullptr;
+            Form->FindOpenDocument(LogFileForTest, &Tabs);
+            Form->CloseFileTab(Tabs, Still->tabIndex, 2);
+        }
+    }
+    Engine.ZELGetString = Saved;
+}
+
 TEST_F(CommandsTest, HotKeyBringsTheWindowBack) {
     Form->Show();
     ShowWindow(Form->Handle(), SW_MINIMIZE);
