@@ -8,6 +8,7 @@
 #include "controls/foundation/HSResStrings.h"
 #include "controls/textmodel/EnvOptionListeners.h"
 #include "framework/core/ObjectText.h"
+#include "framework/core/PublishedFields.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/Streams.h"
 #include "framework/core/SysUtils.h"
@@ -33,14 +34,6 @@ template <class C> TPropInfo BoolField(const char* name, bool C::*field, bool de
 }
 template <class C> TPropInfo IntField(const char* name, int32_t C::*field, int32_t def) {
     return OrdField<C, int32_t>(name, tkInteger, field, def);
-}
-template <class C> TPropInfo StrField(const char* name, std::string C::*field) {
-    TPropInfo p;
-    p.Name = name;
-    p.Kind = tkString;
-    p.GetStr = [field](TObject* o) { return static_cast<C*>(o)->*field; };
-    p.SetStr = [field](TObject* o, const std::string& v) { static_cast<C*>(o)->*field = v; };
-    return p;
 }
 template <class C, class L> TPropInfo ListField(const char* name, L C::*field) {
     TPropInfo p;
@@ -74,18 +67,19 @@ TSchemeCharSet DefaultOtherIdentChars() {
 ZEL_DEFINE_CLASS(TToken, TCollectionItem,
                  {IntField<TToken>("FontID", &TToken::FontID, -1),
                   BoolField<TToken>("UseToken", &TToken::UseToken, true)})
-ZEL_DEFINE_CLASS(TLineToken, TToken, {StrField<TLineToken>("LeftDelimiter", &TLineToken::LeftDelimiter)})
+ZEL_DEFINE_CLASS(TLineToken, TToken,
+                 {PropField::Str<TLineToken>("LeftDelimiter", &TLineToken::LeftDelimiter)})
 ZEL_DEFINE_CLASS(TBlockToken, TLineToken,
-                 {StrField<TBlockToken>("RightDelimiter", &TBlockToken::RightDelimiter)})
+                 {PropField::Str<TBlockToken>("RightDelimiter", &TBlockToken::RightDelimiter)})
 ZEL_DEFINE_CLASS(TKeywordSet, TToken,
-                 {StrField<TKeywordSet>("Name", &TKeywordSet::Name),
-                  StrField<TKeywordSet>("Keywords", &TKeywordSet::Keywords)})
+                 {PropField::Str<TKeywordSet>("Name", &TKeywordSet::Name),
+                  PropField::Str<TKeywordSet>("Keywords", &TKeywordSet::Keywords)})
 ZEL_DEFINE_CLASS(TLineTokenList, TCollection, {})
 ZEL_DEFINE_CLASS(TBlockTokenList, TCollection, {})
 ZEL_DEFINE_CLASS(TKeywordSetList, TCollection, {})
 ZEL_DEFINE_CLASS(TDelimiters, TCollectionItem,
-                 {StrField<TDelimiters>("LeftDelimiter", &TDelimiters::LeftDelimiter),
-                  StrField<TDelimiters>("RightDelimiter", &TDelimiters::RightDelimiter),
+                 {PropField::Str<TDelimiters>("LeftDelimiter", &TDelimiters::LeftDelimiter),
+                  PropField::Str<TDelimiters>("RightDelimiter", &TDelimiters::RightDelimiter),
                   BoolField<TDelimiters>("DelimitersArePartOfBlock", &TDelimiters::DelimitersArePartOfBlock),
                   BoolField<TDelimiters>("UseToken", &TDelimiters::UseToken, true)})
 ZEL_DEFINE_CLASS(TDelimitersList, TCollection, {})
@@ -93,7 +87,7 @@ ZEL_DEFINE_CLASS(TDelimitersList, TCollection, {})
 // ID, so an ID left out would not read back as -1 (the ID of an item beyond the 256th).
 ZEL_DEFINE_CLASS(TAttrItem, TCollectionItem,
                  {IntField<TAttrItem>("FontID", &TAttrItem::FontID, -1).WithoutDefault(),
-                  StrField<TAttrItem>("GlobalAttrID", &TAttrItem::GlobalAttrID),
+                  PropField::Str<TAttrItem>("GlobalAttrID", &TAttrItem::GlobalAttrID),
                   IntField<TAttrItem>("BlockID", &TAttrItem::BlockID, 0),
                   Prop::Object<TAttrItem>("Font", &TAttrItem::GetFont, &TAttrItem::SetFont),
                   IntField<TAttrItem>("BackColor", &TAttrItem::BackColor, clWindow),
@@ -102,7 +96,7 @@ ZEL_DEFINE_CLASS(TAttrItem, TCollectionItem,
 ZEL_DEFINE_CLASS(TFontList, TCollection, {})
 ZEL_DEFINE_CLASS(
     TSyntaxBlock, TCollectionItem,
-    {StrField<TSyntaxBlock>("Name", &TSyntaxBlock::Name),
+    {PropField::Str<TSyntaxBlock>("Name", &TSyntaxBlock::Name),
      IntField<TSyntaxBlock>("ID", &TSyntaxBlock::ID, -1),
      IntField<TSyntaxBlock>("ParentID", &TSyntaxBlock::ParentID, -1),
      BoolField<TSyntaxBlock>("CaseSensitive", &TSyntaxBlock::CaseSensitive),
@@ -141,7 +135,7 @@ ZEL_DEFINE_CLASS(
      BoolField<TSyntaxBlock>("UsePrefixedSuffixedIdentifiers", &TSyntaxBlock::UsePrefixedSuffixedIdentifiers),
      BoolField<TSyntaxBlock>("UseKeywords", &TSyntaxBlock::UseKeywords),
      ListField<TSyntaxBlock>("BlockDelimiters", &TSyntaxBlock::BlockDelimiters).StoredIf(Never),
-     StrField<TSyntaxBlock>("LineDirectivePrefix", &TSyntaxBlock::LineDirectivePrefix)
+     PropField::Str<TSyntaxBlock>("LineDirectivePrefix", &TSyntaxBlock::LineDirectivePrefix)
          .StoredIf(When(&TSyntaxBlock::UseLineDirectives)),
      ListField<TSyntaxBlock>("SingleLineCommentDelimiters", &TSyntaxBlock::SingleLineCommentDelimiters)
          .StoredIf(Never),
@@ -173,15 +167,15 @@ ZEL_DEFINE_CLASS(
 ZEL_DEFINE_CLASS(TSyntaxBlockList, TCollection, {})
 ZEL_DEFINE_CLASS(TSchemeListEntry, TCollectionItem,
                  {IntField<TSchemeListEntry>("Block", &TSchemeListEntry::Block, 0),
-                  StrField<TSchemeListEntry>("List", &TSchemeListEntry::List),
+                  PropField::Str<TSchemeListEntry>("List", &TSchemeListEntry::List),
                   IntField<TSchemeListEntry>("FontID", &TSchemeListEntry::FontID, -1),
                   BoolField<TSchemeListEntry>("UseToken", &TSchemeListEntry::UseToken, true),
-                  StrField<TSchemeListEntry>("LeftDelimiter", &TSchemeListEntry::LeftDelimiter),
-                  StrField<TSchemeListEntry>("RightDelimiter", &TSchemeListEntry::RightDelimiter),
+                  PropField::Str<TSchemeListEntry>("LeftDelimiter", &TSchemeListEntry::LeftDelimiter),
+                  PropField::Str<TSchemeListEntry>("RightDelimiter", &TSchemeListEntry::RightDelimiter),
                   BoolField<TSchemeListEntry>("DelimitersArePartOfBlock",
                                               &TSchemeListEntry::DelimitersArePartOfBlock),
-                  StrField<TSchemeListEntry>("Name", &TSchemeListEntry::Name),
-                  StrField<TSchemeListEntry>("Keywords", &TSchemeListEntry::Keywords)})
+                  PropField::Str<TSchemeListEntry>("Name", &TSchemeListEntry::Name),
+                  PropField::Str<TSchemeListEntry>("Keywords", &TSchemeListEntry::Keywords)})
 ZEL_DEFINE_CLASS(TSchemeListEntries, TCollection, {})
 ZEL_DEFINE_CLASS(
     TSyntaxScheme, TPersistent,
