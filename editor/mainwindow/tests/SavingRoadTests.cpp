@@ -277,10 +277,72 @@ TEST_F(SaveRoad, KilledWhileWritingAHeldPageItsNextStartPutsAWholeTextBack) {
                        "\" did not finish. " + Holds),
               std::string::npos)
         << Killed.size() << " bytes: " << Box;
-    // The box answers yes: the new text where it was whole, else the whole text before.
+    // The box answers yes: the new text where it was whole, else the whole text before. A page cut
+    // part-way is kept whole beside it, under the name the box gives.
     EXPECT_TRUE(ReadFile(Page) == (Killed == New ? New : Old)) << Box;
+    const fs::path Kept = Page.string() + ".~kept";
+    if (Killed != Old && Killed != New) {
+        EXPECT_NE(Box.find("What it held is kept whole in \"" + Kept.string() + "\"."), std::string::npos)
+            << Box;
+        EXPECT_TRUE(ReadFile(Kept) == Killed);
+        fs::remove(Kept);
+    }
     for (const auto& Entry : fs::directory_iterator(Work))
         EXPECT_EQ(Entry.path().string().find(".~"), std::string::npos) << Entry.path();
+    Driver.Kill();
+}
+
+// The program is killed while it saves a long page, once the copy of the page's previous text
+// stands under the page's name; then another program writes its own text into the page. Started
+// again on the page, the program never writes over that text without keeping it: it is still
+// whole on disk, and the box names where.
+TEST_F(SaveRoad, KilledWhileSavingThenAnotherProgramSavesThePageItsTextStaysOnDisk) {
+    const fs::path Page = Work / "theirs.html";
+    std::string Old;
+    while (Old.size() < (size_t(20) << 20))
+        Old += kPage;
+    const TEditor E = OpenOn(Page, Old);
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    ASSERT_TRUE(E.Memo && E.Status);
+    const std::string New = "x" + Old;
+    TProcessDriver::PostChars(E.Memo, "x");
+    ASSERT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 2) == "CHANGED"; }, 10000));
+    const std::string Record = Page.string() + ".~save";
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
+    std::error_code Ec;
+    ASSERT_TRUE(TProcessDriver::WaitUntil(
+        [&] {
+            return ReadFile(Record).find("step: copy in place\r\n") != std::string::npos ||
+                   (!fs::exists(Record) && fs::file_size(Page, Ec) == New.size());
+        },
+        30000))
+        << Boxes();
+    Driver.Kill();
+    if (!fs::exists(Record) || ReadFile(Record).find("step: ended\r\n") != std::string::npos)
+        GTEST_SKIP() << "the save ended before the kill landed";
+
+    // Another program saves the page: its own text, written over what the name holds.
+    const std::string Theirs = "<p>written by another program</p>\r\n";
+    WriteFile(Page, Theirs);
+
+    fs::remove(BoxLog);
+    ASSERT_NE(StartOn(Page), nullptr) << Boxes();
+    const std::string Box = Boxes();
+    const fs::path Kept = Page.string() + ".~kept";
+    EXPECT_NE(Box.find("The file holds neither the text it had before that save nor the new one whole."),
+              std::string::npos)
+        << Box;
+    // Killed while the new text went in, no whole text of the save is left to put back: the page is
+    // then left as the other program wrote it. Otherwise its text is kept, and named.
+    if (ReadFile(Page) != Theirs) {
+        EXPECT_NE(Box.find("What it held is kept whole in \"" + Kept.string() + "\"."), std::string::npos)
+            << Box;
+        EXPECT_TRUE(ReadFile(Kept) == Theirs) << Box;
+    } else {
+        EXPECT_NE(Box.find("could not be settled"), std::string::npos) << Box;
+        EXPECT_EQ(Box.find(Kept.string()), std::string::npos) << Box;
+    }
     Driver.Kill();
 }
 
