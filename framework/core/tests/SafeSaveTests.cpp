@@ -492,32 +492,46 @@ TEST_F(SafeSave, FailuresSayWhatHappenedInPlainWords) {
     }
 }
 
-// A program that reads the page for a moment, without letting it be renamed, while the new text
-// goes into its place (an indexer, a virus checker) only delays the save.
+// A program that reads a file of the save for a moment, without letting it be renamed, only delays
+// the save: the page while the new text goes into its place (an indexer, a virus checker), or the
+// whole new text of a page saved for the first time while it waits to take the page's name.
 TEST_F(SafeSave, AReaderOfAMomentOnlyDelaysTheSave) {
-    Prepare(true);
-    std::thread Reader;
-    TSaveSeam Seam;
-    Seam.OnStep = [&](TSaveStep S) {
-        if (S == TSaveStep::BackupMade && !Reader.joinable()) {
-            HANDLE H =
-                CreateFileA(Page.c_str(), GENERIC_READ, kReadWrite, nullptr, OPEN_EXISTING, 0, nullptr);
-            EXPECT_NE(H, INVALID_HANDLE_VALUE);
-            Reader = std::thread([H] {
-                Sleep(300);
-                CloseHandle(H);
-            });
-        }
-        return true;
+    const struct {
+        const char* Name;
+        bool NewFile;
+        TSaveStep At;
+        std::string Held;
+        DWORD Share;
+    } Cases[] = {
+        {"the page", false, TSaveStep::BackupMade, Page, kReadWrite},
+        {"a new page's text", true, TSaveStep::NewWritten, SaveSideName(Page, ".~new"), FILE_SHARE_READ},
     };
-    TSeamScope Scope(Seam);
-    TSaveFailure Failure;
-    const TSaveOutcome Outcome = SaveFileSafely(Page, NewText, Bak, Failure);
-    Reader.join();
-    EXPECT_EQ(Outcome, TSaveOutcome::Saved) << Failure.Text();
-    EXPECT_EQ(Read(Page), NewText);
-    EXPECT_EQ(Read(Bak), OldText);
-    EXPECT_EQ(Folder.Names(), Expected(true));
+    for (const auto& C : Cases) {
+        Prepare(true, C.NewFile);
+        std::thread Reader;
+        TSaveSeam Seam;
+        Seam.OnStep = [&](TSaveStep S) {
+            if (S == C.At && !Reader.joinable()) {
+                HANDLE H =
+                    CreateFileA(C.Held.c_str(), GENERIC_READ, C.Share, nullptr, OPEN_EXISTING, 0, nullptr);
+                EXPECT_NE(H, INVALID_HANDLE_VALUE) << C.Name;
+                Reader = std::thread([H] {
+                    Sleep(300);
+                    CloseHandle(H);
+                });
+            }
+            return true;
+        };
+        TSeamScope Scope(Seam);
+        TSaveFailure Failure;
+        const TSaveOutcome Outcome = SaveFileSafely(Page, NewText, Bak, Failure);
+        if (Reader.joinable())
+            Reader.join();
+        EXPECT_EQ(Outcome, TSaveOutcome::Saved) << C.Name << ": " << Failure.Text();
+        EXPECT_EQ(Read(Page), NewText) << C.Name;
+        EXPECT_EQ(Read(Bak), C.NewFile ? OldBackup : OldText) << C.Name;
+        EXPECT_EQ(Folder.Names(), Expected(true)) << C.Name;
+    }
 }
 
 // A viewer holds the page open, letting it be read, written and renamed, through three saves with
@@ -1098,16 +1112,32 @@ TEST_F(SafeSave, ARecordNamingAnotherFileAsItsBackupWritesNothingThere) {
         }
 }
 
-// Under Wine, a symbolic link made on the Unix side; false where it could not be made.
-bool MakeLink(const std::string& Link, const std::string& Target) {
-    const std::string From = UnixName(Link), To = UnixName(Target);
-    if (From.empty() || To.empty())
-        return false;
-    StartShell("ln -s '" + To + "' '" + From + "'");
-    for (int I = 0; I < 500 && !Exists(Link); ++I)
-        Sleep(10);
-    return Exists(Link);
-}
+// Under Wine, a symbolic link made on the Unix side (over any link a run before left there), and
+// removed there again with the object: the platform's own delete does not remove a link.
+class TUnixLink {
+public:
+    TUnixLink(std::string Link, const std::string& Target) : FLink(std::move(Link)) {
+        Made = !UnixName(Target).empty() &&
+               Shell("ln -sfn '" + UnixName(Target) + "' '" + UnixName(FLink) + "'") && Exists(FLink);
+    }
+    ~TUnixLink() { Shell("rm -f '" + UnixName(FLink) + "'"); }
+    TUnixLink(const TUnixLink&) = delete;
+    TUnixLink& operator=(const TUnixLink&) = delete;
+    bool Made = false;
+
+private:
+    // Runs the command and waits for it; false when it failed or did not end.
+    bool Shell(const std::string& Command) const {
+        const std::string Done = FLink + ".done";
+        if (UnixName(FLink).empty())
+            return false;
+        StartShell(Command + " && touch '" + UnixName(Done) + "'");
+        for (int I = 0; I < 500 && !Exists(Done); ++I)
+            Sleep(10);
+        return DeleteFileA(Done.c_str()) != 0;
+    }
+    std::string FLink;
+};
 
 // A page reached through a symbolic link to another folder, with the backup the editor names
 // beside the link: the backup goes beside the page itself, so that a save cut there is settled by
@@ -1117,6 +1147,10 @@ TEST_F(SafeSave, APageReachedThroughALinkSavesAgainAfterACut) {
     TempFolder Target;
     const std::string Real = Target.File("real.html"), Link = Folder.File("page.html");
     const std::string BesideLink = Folder.File("page.~ht"), BesideReal = Target.File("page.~ht");
+    Write(Real, OldText);
+    const TUnixLink Linked(Link, Real);
+    if (!Linked.Made)
+        GTEST_SKIP() << "no symbolic link could be made";
     for (const TLeftoverChoice Choice : {TLeftoverChoice::TakeNew, TLeftoverChoice::TakeOld}) {
         const char* What = Choice == TLeftoverChoice::TakeNew ? "new" : "old";
         for (const std::string& N : Folder.Names())
@@ -1125,8 +1159,6 @@ TEST_F(SafeSave, APageReachedThroughALinkSavesAgainAfterACut) {
         for (const std::string& N : Target.Names())
             DeleteFileA(Target.File(N).c_str());
         Write(Real, OldText);
-        if (!Exists(Link) && !MakeLink(Link, Real))
-            GTEST_SKIP() << "no symbolic link could be made";
         if (!AnsiSameText(SaveFiles::FinalName(Link), Real))
             GTEST_SKIP() << "the platform does not tell where the link leads";
         EXPECT_EQ(SaveBackupName(Link, BesideLink), BesideReal);
@@ -1200,8 +1232,8 @@ TEST_F(SafeSave, TheCopyInThePagesPlaceHasThePagesAttributesAndAccess) {
 // engine's own settling, or the editor saving again at once). Every text that stood whole on disk
 // at any moment of the round must still be whole somewhere after the open, unless the user's own
 // answer discarded it, and what the open found must be so. ZEL_SAVE_ROUNDS sets the number of
-// rounds (bench/fuzz-save-record runs many more), ZEL_SAVE_SEED the first round's seed; a failing
-// round prints its seed.
+// rounds (300 by default, about a minute here; a few thousand for a long run), ZEL_SAVE_SEED the first
+// round's seed; a failing round prints its seed.
 TEST_F(SafeSave, ARandomCampaignLosesNoWholeText) {
     auto fromEnvironment = [](const char* Name, uint64_t Default) {
         char Value[32] = {};
