@@ -151,6 +151,16 @@ protected:
             Old += kPage;
         return Old;
     }
+    // Opens the page in the program with a viewer holding it, as another program that lets it be
+    // read and written, so that a save writes the new text into the page itself.
+    void OpenHeld(const fs::path& Page, const std::string& Text, TEditor& E, THandleGuard& Viewer) {
+        E = OpenOn(Page, Text);
+        ASSERT_NE(E.Main, nullptr) << Boxes();
+        ASSERT_TRUE(E.Memo && E.Status);
+        Viewer.Reset(CreateFileA(Page.string().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(Viewer.Valid());
+    }
     // Changes the page open in E by a key, saves it with Ctrl+S, and kills the program once the
     // save's record shows Step, or once the save ended (a fast disk may end it before a look at
     // the record sees that step, or before the kill lands). False when neither came.
@@ -258,12 +268,9 @@ TEST_F(SaveRoad, StartedAtOnceAfterACutSaveItOffersTheNewText) {
 TEST_F(SaveRoad, KilledWhileWritingAHeldPageItsNextStartPutsAWholeTextBack) {
     const fs::path Page = Work / "big.html";
     const std::string Old = LongPage(), New = "x" + Old;
-    const TEditor E = OpenOn(Page, Old);
-    ASSERT_NE(E.Main, nullptr) << Boxes();
-    ASSERT_TRUE(E.Memo && E.Status);
-    THandleGuard Viewer(CreateFileA(Page.string().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr));
-    ASSERT_TRUE(Viewer.Valid());
+    TEditor E;
+    THandleGuard Viewer;
+    ASSERT_NO_FATAL_FAILURE(OpenHeld(Page, Old, E, Viewer));
     // Killed as soon as its record says the copy of the previous text is whole: in the middle of
     // writing into the page, or a little later.
     ASSERT_TRUE(SaveAndKillAt(E, Page, New.size(), "copy made")) << Boxes();
@@ -315,12 +322,9 @@ TEST_F(SaveRoad, KilledWhileWritingAHeldPageItsNextStartPutsAWholeTextBack) {
 TEST_F(SaveRoad, KilledWhileSavingThenAnotherProgramSavesThePageItsTextStaysOnDisk) {
     const fs::path Page = Work / "theirs.html";
     const std::string Old = LongPage();
-    const TEditor E = OpenOn(Page, Old);
-    ASSERT_NE(E.Main, nullptr) << Boxes();
-    ASSERT_TRUE(E.Memo && E.Status);
-    THandleGuard Viewer(CreateFileA(Page.string().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr));
-    ASSERT_TRUE(Viewer.Valid());
+    TEditor E;
+    THandleGuard Viewer;
+    ASSERT_NO_FATAL_FAILURE(OpenHeld(Page, Old, E, Viewer));
     ASSERT_TRUE(SaveAndKillAt(E, Page, Old.size() + 1, "copy made")) << Boxes();
     Viewer.Close();
     if (SaveEnded(Page))

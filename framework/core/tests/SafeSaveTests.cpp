@@ -157,6 +157,18 @@ struct TCut {
     int64_t Byte = -1;
 };
 
+// Cuts a save of the page as a killed process stops, at a step or at a byte of its writes.
+TSaveOutcome CutSave(const std::string& Page, const std::string& Text, const std::string& Backup,
+                     const TWay& Way, const TCut& Cut) {
+    TSaveSeam Seam = SeamFor(Way);
+    Seam.OnStep = [&](TSaveStep S) { return !Cut.Step || S != *Cut.Step; };
+    Seam.BytesLeft = Cut.Byte;
+    Seam.StopAtLimit = true;
+    TSeamScope Scope(Seam);
+    TSaveFailure Failure;
+    return SaveFileSafely(Page, Text, Backup, Failure);
+}
+
 // Every way of saving, cut off at every step it reaches and in the middle of every text it
 // writes, then followed by every answer the next open offers, or by a next save of the engine's
 // writers, which keep the newest whole text themselves. At the cut, a whole copy of the previous
@@ -221,17 +233,8 @@ TEST_F(SafeSave, EveryWayCutAnywhereLosesNoTextAndEveryAnswerLeavesAWholeText) {
                     Prepare(Backup, Way.NewFile);
                     const TId Identity = IdOf(Page);
                     const THandleGuard Holder = Hold(Way);
-                    {
-                        TSaveSeam Seam = SeamFor(Way);
-                        Seam.OnStep = [&](TSaveStep S) { return !Cut.Step || S != *Cut.Step; };
-                        Seam.BytesLeft = Cut.Byte;
-                        Seam.StopAtLimit = true;
-                        TSeamScope Scope(Seam);
-                        TSaveFailure Failure;
-                        const TSaveOutcome Outcome =
-                            SaveFileSafely(Page, NewText, Backup ? Bak : "", Failure);
-                        ASSERT_EQ(Outcome, TSaveOutcome::Stopped) << What << ": " << Failure.Text();
-                    }
+                    ASSERT_EQ(CutSave(Page, NewText, Backup ? Bak : "", Way, Cut), TSaveOutcome::Stopped)
+                        << What;
 
                     // Nothing is lost at the cut.
                     const std::string Now = Exists(Page) ? Read(Page) : "(none)";
@@ -906,18 +909,6 @@ TEST_F(SafeSave, APageAtTheLengthLimitGetsShortSideNames) {
     EXPECT_EQ(Folder.Names().size(), 1u);
 }
 
-// Cuts a save of the page as a killed process stops, at a step or at a byte of its writes.
-TSaveOutcome CutSave(const std::string& Page, const std::string& Text, const std::string& Backup,
-                     const TWay& Way, const TCut& Cut) {
-    TSaveSeam Seam = SeamFor(Way);
-    Seam.OnStep = [&](TSaveStep S) { return !Cut.Step || S != *Cut.Step; };
-    Seam.BytesLeft = Cut.Byte;
-    Seam.StopAtLimit = true;
-    TSeamScope Scope(Seam);
-    TSaveFailure Failure;
-    return SaveFileSafely(Page, Text, Backup, Failure);
-}
-
 // Another program saves the page between a cut save and the next open: it writes its text into
 // the page, or renames a file of its own over it. The page then holds a text no mark of the record
 // knows. Whatever the answer (the new text, the previous one, or the engine's own settling), that
@@ -1118,24 +1109,15 @@ class TUnixLink {
 public:
     TUnixLink(std::string Link, const std::string& Target) : FLink(std::move(Link)) {
         Made = !UnixName(Target).empty() &&
-               Shell("ln -sfn '" + UnixName(Target) + "' '" + UnixName(FLink) + "'") && Exists(FLink);
+               RunShellOn(FLink, "ln -sfn '" + UnixName(Target) + "' '" + UnixName(FLink) + "'") &&
+               Exists(FLink);
     }
-    ~TUnixLink() { Shell("rm -f '" + UnixName(FLink) + "'"); }
+    ~TUnixLink() { RunShellOn(FLink, "rm -f '" + UnixName(FLink) + "'"); }
     TUnixLink(const TUnixLink&) = delete;
     TUnixLink& operator=(const TUnixLink&) = delete;
     bool Made = false;
 
 private:
-    // Runs the command and waits for it; false when it failed or did not end.
-    bool Shell(const std::string& Command) const {
-        const std::string Done = FLink + ".done";
-        if (UnixName(FLink).empty())
-            return false;
-        StartShell(Command + " && touch '" + UnixName(Done) + "'");
-        for (int I = 0; I < 500 && !Exists(Done); ++I)
-            Sleep(10);
-        return DeleteFileA(Done.c_str()) != 0;
-    }
     std::string FLink;
 };
 
