@@ -88,7 +88,7 @@ std::string check(size_t SeedNumber, const std::string& Record) {
         writeFile(Name, Bytes);
     writeFile(SaveSideName(Page(), ".~save"), Record);
     try {
-        const TSaveLeftovers Left = FindSaveLeftovers(Page());
+        const TSaveLeftovers Left = FindSaveLeftovers(Page(), Backup());
         TSaveFailure Failure;
         const bool Settled = SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure);
         const std::string Now = readFile(Page());

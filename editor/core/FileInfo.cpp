@@ -189,7 +189,7 @@ int32_t fileinfoclass::CheckChangedOnDisk(int32_t f) {
 int32_t fileinfoclass::LoadFromFile(const char* name, int32_t f) {
     if (!(f & 1) || !memoSource || !name)
         return 0;
-    SettleUnfinishedSave(name);
+    SettleUnfinishedSave(name, memoSource->GetBackupName(name));
     TStringsOptions old = memoSource->Options();
     memoSource->SetOptions(old | soUseTabCharacter);
     try {

@@ -9,6 +9,7 @@
 
 constexpr const char* UnfinishedSaveCaption = "Orvalent: Unfinished Save";
 
-// 0 when nothing was left or it was settled, -1 when the copies could not be settled (the user
-// was told why; the file is opened as it stands).
-int SettleUnfinishedSave(const std::string& fileName);
+// 0 when nothing was left or it was settled, -1 when the copies could not be settled or a save of
+// the file is still running (the user was told why; the file is opened as it stands). backupName
+// is the backup the editor makes for the file: a record that names another is not followed there.
+int SettleUnfinishedSave(const std::string& fileName, const std::string& backupName);

@@ -22,11 +22,12 @@
 #include "engine/run/OutputFile.h"
 #include "engine/run/PathJobs.h"
 #include "engine/run/ProgressWindow.h"
+#include "engine/run/RunBoxes.h"
 #include "engine/run/TagCountStore.h"
 #include "engine/run/ValidateArgs.h"
 #include "engine/utils/StrStoreEx.h"
+#include "framework/core/QuotedNames.h"
 #include "framework/core/SafeSave.h"
-#include "framework/core/SaveFiles.h"
 
 namespace zel::run {
 
@@ -224,7 +225,7 @@ int32_t runValidation(ArgsClass& run) {
 bool writesOverInput(const JobClass& job) {
     if (job.outputFile.isEmpty())
         return true;
-    const std::optional<bool> same = SaveFiles::SameFile(job.outputFile.getString(), job.input.getString());
+    const std::optional<bool> same = SameFile(job.outputFile.getString(), job.input.getString());
     return same ? *same : lstrcmpiA(job.outputFile.getString(), job.input.getString()) == 0;
 }
 
@@ -242,13 +243,20 @@ int32_t runJobLocked(HWND window, ConfigClass& options, JobClass& job, ResultCla
 
     if (job.flags & ZEL_JOB_INPUTISFILE)
         job.inputMode = 1;
-    // A tool writes its output over the file it reads, and its output step keeps the newest whole
-    // text that a cut write of that file left (runOutputStep). That is settled before the read, so
-    // that the tool works on the text the file keeps and not on a file cut part-way; what cannot
-    // be settled stays, for the output step to refuse and tell.
+    // A tool writes its output over the file it reads: a user's page. What a cut save of it left is
+    // settled before the read, so that the tool works on the text the file keeps and not on a file
+    // cut part-way. Where that save left the user a choice (two whole texts, or a text another
+    // program wrote since), or still runs, the choice is the editor's to offer: the tool refuses.
     if (job.inputMode == 1 && job.isPathJob() && writesOverInput(job)) {
-        TSaveFailure ignored;
-        SettleEarlierSave(job.input.getString(), TEarlierSave::KeepNewest, ignored);
+        const std::string input = job.input.getString();
+        TSaveFailure failure;
+        if (!SettleEarlierSave(input, TEarlierSave::Refuse, failure, input + ".bak")) {
+            showRunBox(
+                "Orvalent cannot work on " + QuoteFileName(input) + ": " + failure.Cause() +
+                    ". Open the file in the editor first. Orvalent cannot continue with this operation.",
+                "Orvalent: Unfinished Save");
+            return -11;
+        }
     }
     if (job.inputMode == 1 && job.paths.loadFile(job.input.getString(), "rb") < 0)
         return -11;

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <optional>
+#include <vector>
 
 #include "framework/core/DiskFile.h"
 #include "framework/core/HandleGuard.h"
@@ -56,6 +57,11 @@ private:
     // Everything is as it was before the save, or as the save leaves it: the record goes.
     void DropRecord();
 
+    // The copy that stands under the file's name for a moment takes the file's attributes and
+    // its access rules, so that no one reads it who may not read the file. False when they could
+    // not be given (a file system without access rules has none to give).
+    bool GiveFilesAccess(const std::string& Copy);
+
     // The outcome of a write that did not end well, which counts as Doing on File.
     TSaveOutcome WriteFailed(TWrite Written, DWORD Error, const std::string& Doing, const std::string& File) {
         if (Written == TWrite::Stopped)
@@ -89,7 +95,7 @@ private:
 };
 
 TSaveOutcome TSaver::Run(TEarlierSave Earlier) {
-    if (SidesExist(FName) && !SettleEarlierSave(FName, Earlier, F))
+    if (SidesExist(FName) && !SettleEarlierSave(FName, Earlier, F, FBackup))
         return TSaveOutcome::Failed;
 
     const DWORD Attributes = GetFileAttributesA(FName.c_str());
@@ -116,6 +122,18 @@ TSaveOutcome TSaver::Run(TEarlierSave Earlier) {
             return Refuse("the backup's name " + QuoteFileName(FBackup) + " is a folder's");
         if (Backup != INVALID_FILE_ATTRIBUTES && (Backup & FILE_ATTRIBUTE_READONLY))
             return Refuse("the backup " + QuoteFileName(FBackup) + " is read-only");
+        // The next open acts only on a backup beside the file: one elsewhere would leave a record
+        // it could not act on, and every later save refused.
+        if (!BackupBeside(FBackup, FName)) {
+            const std::string Folder = ExtractFileDir(FBackup);
+            const DWORD There = Folder.empty() ? 0 : GetFileAttributesA(Folder.c_str());
+            if (There == INVALID_FILE_ATTRIBUTES || !(There & FILE_ATTRIBUTE_DIRECTORY))
+                return Fail(ERROR_PATH_NOT_FOUND, BackupDoing(), FBackup, true);
+            F.Doing = BackupDoing();
+            F.File = FBackup;
+            return Refuse("a backup is kept only in the file's own folder, " +
+                          QuoteFileName(ExtractFileDir(FName)) + ", under a name of its own");
+        }
     }
 
     if (const DWORD Error = MarkOfText(TFileText(FName, &FRecord.OldWritten), FRecord.Old))
@@ -140,11 +158,14 @@ TSaveOutcome TSaver::Run(TEarlierSave Earlier) {
 std::optional<TSaveOutcome> TSaver::BeginRecord(TSaveWay Way) {
     FRecord.Way = Way;
     FRecord.File = FName;
-    FRecord.Backup = FBackup;
+    // A file that did not exist has no previous text to keep.
+    FRecord.Backup = Way == TSaveWay::NewFile ? std::string() : FBackup;
     DWORD Error = MarkOfText(FText, FRecord.New);
     if (Error)
         return Fail(Error, WriteNewDoing(), FName);
     const std::string Name = Side(kRecord);
+    // Held for writing until the save ends: its readers share it with no writer, so that none of
+    // them takes a running save for one that was cut off, and settles it under its feet.
     FRecordFile.Reset(CreateFileA(Name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!FRecordFile.Valid()) {
@@ -170,6 +191,9 @@ void TSaver::Append(const std::string& Line) {
 
 bool TSaver::Step(TSaveStep Step) {
     Append(StepLine(Step));
+    // A save the user saw end stays ended after a power cut: the next open offers no undoing it.
+    if (Step == TSaveStep::Ended && FRecordFile.Valid())
+        FlushFileBuffers(FRecordFile.Get());
     TSaveSeam* S = Seam();
     return !S || !S->OnStep || S->OnStep(Step);
 }
@@ -211,7 +235,7 @@ TSaveOutcome TSaver::SaveNewFile() {
     if (!Step(TSaveStep::NewWritten))
         return TSaveOutcome::Stopped;
     // Not over a file that appeared meanwhile: that one is someone else's.
-    if (!MoveFileExA(New.c_str(), FName.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    if (!MoveToFree(New, FName)) {
         const DWORD Error = GetLastError();
         Remove(New);
         DropRecord();
@@ -243,6 +267,13 @@ TSaveOutcome TSaver::SaveThroughLink() {
     }
     if (!Step(TSaveStep::CopyMade))
         return TSaveOutcome::Stopped;
+    if (!GiveFilesAccess(Old)) {
+        // Where the copy cannot take the file's access rules, the file is written in place.
+        if (!dropLink())
+            return Fail(GetLastError(), "remove " + QuoteFileName(Own), Own);
+        Append(WayLine(TSaveWay::InPlace));
+        return SaveInPlace(true);
+    }
     if (!MoveFileExA(Old.c_str(), FName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD Error = GetLastError();
         if (!dropLink())
@@ -387,7 +418,38 @@ TSaveOutcome TSaver::SaveInPlace(bool CopyMade) {
     return End(Old);
 }
 
+bool TSaver::GiveFilesAccess(const std::string& Copy) {
+    const DWORD Attributes = GetFileAttributesA(FName.c_str());
+    if (Attributes == INVALID_FILE_ATTRIBUTES)
+        return false;
+    const SECURITY_INFORMATION What = DACL_SECURITY_INFORMATION;
+    DWORD Needed = 0;
+    if (!GetFileSecurityA(FName.c_str(), What, nullptr, 0, &Needed) && Needed > 0) {
+        std::vector<char> Rules(Needed);
+        if (!GetFileSecurityA(FName.c_str(), What, Rules.data(), Needed, &Needed) ||
+            !SetFileSecurityA(Copy.c_str(), What, Rules.data()))
+            return false;
+    } else if (GetLastError() != ERROR_NOT_SUPPORTED && GetLastError() != ERROR_INVALID_FUNCTION) {
+        return false;
+    }
+    constexpr DWORD kGiven = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    return SetFileAttributesA(Copy.c_str(),
+                              (Attributes & kGiven) ? Attributes & kGiven : FILE_ATTRIBUTE_NORMAL);
+}
+
 TSaveOutcome TSaver::End(const std::string& Copy) {
+    // Another program may have written the file while the save ran: the save says saved only of
+    // a file that holds its new text, and leaves its record and copies for the next open to check.
+    TTextMark Mark;
+    if (const DWORD Error = MarkOfText(TFileText(FName), Mark))
+        return Fail(Error, "read back the new text of " + QuoteFileName(FName), FName);
+    if (!(Mark == FRecord.New)) {
+        F.FileKept = false;
+        F.Doing = WriteNewDoing();
+        F.File = FName;
+        return Refuse("another program changed the file while it was saved");
+    }
     if (!Step(TSaveStep::Ended))
         return TSaveOutcome::Stopped;
     // A copy that another program holds on and on stays, with the record that says the save
@@ -497,10 +559,25 @@ std::string SaveSideName(const std::string& FileName, const char* Suffix) {
     return FileName.substr(0, Slash == std::string::npos ? 0 : Slash + 1) + Format("~%08X", Hash) + Suffix;
 }
 
-bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveFailure& Failure) {
-    const TSaveLeftovers Left = FindSaveLeftovers(FileName);
+std::string SaveBackupName(const std::string& FileName, const std::string& Backup) {
+    if (Backup.empty())
+        return Backup;
+    const std::string Folder = ExtractFilePath(FinalName(FileName));
+    if (AnsiSameText(ExtractFilePath(Backup), ExtractFilePath(FileName)) &&
+        !AnsiSameText(Folder, ExtractFilePath(FileName)))
+        return Folder + ExtractFileName(Backup);
+    return Backup;
+}
+
+bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveFailure& Failure,
+                       const std::string& Backup) {
+    const TSaveLeftovers Left = FindSaveLeftovers(FileName, Backup);
     if (!Left.Any())
         return true;
+    if (Left.Running) {
+        Failure.Reason = "another save of this file is running; try again once it has ended";
+        return false;
+    }
     if (!Left.Unchecked.empty()) {
         Failure.Reason = "an earlier save of this file did not finish and left " + Left.UncheckedNames() +
                          " beside it, which could not be checked" +
@@ -515,6 +592,12 @@ bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveF
         Failure.Reason = "an earlier save of this file did not finish and left the copy " +
                          QuoteFileName(Copy) +
                          " beside it; open the file again to settle it, or move the copy away";
+        return false;
+    }
+    // The user is told, by the next open, where the text another program wrote is kept.
+    if (!Left.Keep.empty() && Earlier == TEarlierSave::Refuse) {
+        Failure.Reason = "an earlier save of this file did not finish, and the file was changed since by "
+                         "another program; open the file again to settle it";
         return false;
     }
     return SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure);
@@ -535,7 +618,8 @@ TSaveOutcome SaveFileSafely(const std::string& FileName, const TSaveText& Text, 
             return TSaveOutcome::Failed;
         }
     const std::string Name = FinalName(FileName);
-    TSaver Saver(Name, Text, BackupName, Failure);
+    const std::string Backup = SaveBackupName(FileName, BackupName);
+    TSaver Saver(Name, Text, Backup, Failure);
     return Saver.Run(Earlier);
 }
 

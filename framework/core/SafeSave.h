@@ -7,11 +7,15 @@
 //
 // The record. Before a save touches any file it writes and flushes a small record beside the file
 // (SaveSideName with ".~save"): the way of saving, the names of its side files, and the length and
-// checksum of the previous and the new text. The save adds each step it reaches, and removes the
-// record when it ends. A save that never ended (the program killed, the machine stopped) is found
-// from its record when the file is next opened or saved (FindSaveLeftovers), and only what could
-// be checked against the record is acted on: a file that cannot be checked is never removed, only
-// named.
+// checksum of the previous and the new text. The save adds each step it reaches, flushes the line
+// that says it ended before it reports the file saved, and removes the record when it ends. While
+// it runs it holds its record open for writing, so that no one else can read it: a record that
+// cannot be read for that reason is a save still running, and is never settled. A save that never
+// ended (the program killed, the machine stopped) is found from its record when the file is next
+// opened or saved (FindSaveLeftovers), and only what could be checked against the record is acted
+// on: a file that cannot be checked is never removed, only named, and a file under the page's name
+// that holds neither text of the record (another program wrote it since) is kept whole under a
+// name of its own before the page takes a whole text back.
 //
 // The ways of saving:
 // - Through a second name (a link) of the file, where the file system has links and no other
@@ -37,6 +41,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,11 +118,13 @@ public:
 
 // Saves Data as the file FileName, with the previous text kept under BackupName when that is not
 // empty (replacing an earlier backup only once the file holds the new text). The backup is another
-// file in the file's folder: the next open acts on a cut save's record only when it names such a
-// backup, since a record could be placed beside a page by anyone. A file with the
-// read-only attribute is refused. A symbolic link is followed: its target takes
-// the new text. The file keeps the letter case its name has on disk. The previous text is copied
-// from file to file a chunk at a time, never held whole in memory.
+// file in the file's folder, and is refused up front elsewhere: the next open acts on a cut save's
+// record only when it names the backup its caller makes for that file, since a record could be
+// placed beside a page by anyone. A file with the read-only attribute is refused. A symbolic link
+// is followed: its target takes the new text, and a backup beside the link goes beside the target,
+// under the same name (SaveBackupName). The file keeps the letter case its name has on disk. The
+// previous text is copied from file to file a chunk at a time, never held whole in memory. Saved
+// means that the file was read back at the end and held the new text.
 TSaveOutcome SaveFileSafely(const std::string& FileName, const std::string& Data,
                             const std::string& BackupName, TSaveFailure& Failure,
                             TEarlierSave Earlier = TEarlierSave::Refuse);
@@ -128,9 +135,21 @@ TSaveOutcome SaveFileSafely(const std::string& FileName, const TSaveText& Text, 
 
 // Settles what an earlier save of FileName that never ended left, as a save does before it writes:
 // true when nothing was left or it is settled; false, with Failure, when the save would refuse
-// (a copy that could not be checked, or with Refuse a choice left to the user) or the settling
-// failed. A writer that reads the file it is about to write calls it before the read.
-bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveFailure& Failure);
+// (a save still running, a copy that could not be checked, or with Refuse a choice left to the
+// user or a file that another program wrote meanwhile) or the settling failed. Backup is the
+// backup name the caller makes for FileName (see FindSaveLeftovers). A writer that reads the file
+// it is about to write calls it before the read.
+bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveFailure& Failure,
+                       const std::string& Backup = std::string());
+
+// The backup a save of FileName with the backup name Backup makes: Backup itself, or, where
+// FileName is a symbolic link to a file in another folder and Backup stands beside the link, the
+// same name beside the link's target. Empty stays empty.
+std::string SaveBackupName(const std::string& FileName, const std::string& Backup);
+
+// Whether two names lead to one file (by the file's identity on its volume); nothing when either
+// cannot be opened.
+std::optional<bool> SameFile(const std::string& A, const std::string& B);
 
 // The side file of a save of FileName with the given suffix (".~save", ".~own", ".~old",
 // ".~new", ".~bak"): the full name and the suffix, or, where that would be longer than the
@@ -151,15 +170,19 @@ struct TSaveLeftovers {
     bool Checked = false;                  // the record was read and holds together
     bool Finished = false;                 // the record says the save ended, and the file holds the new text
     TTextCheck File = TTextCheck::Missing; // what the file under its name holds
-    std::string OldText;                // a file holding the previous text whole: the file itself or a copy
-    std::string NewText;                // a file holding the new text whole: the file itself or a copy
-    std::string Body;                   // the file's own body: the file itself, or held aside (".~own")
-    std::string Backup;                 // the backup the save was to make, or empty
+    std::string OldText; // a file holding the previous text whole: the file itself or a copy
+    std::string NewText; // a file holding the new text whole: the file itself or a copy
+    std::string Body;    // the file's own body: the file itself, or held aside (".~own")
+    std::string Backup;  // the backup the save was to make, or empty
+    // Where the file under its name is kept before it takes a whole text back, when it holds
+    // neither text of the record (another program wrote it since): a name no file has yet.
+    std::string Keep;
+    bool Running = false;               // a save holds the record: it is still running
     std::string Cause;                  // why a file could not be checked, in a user's words
     std::vector<std::string> Scratch;   // checked: they hold nothing that is not whole elsewhere
     std::vector<std::string> Unchecked; // could not be checked: kept as they are, only named
 
-    bool Any() const { return !Record.empty() || !Scratch.empty() || !Unchecked.empty(); }
+    bool Any() const { return Running || !Record.empty() || !Scratch.empty() || !Unchecked.empty(); }
     // Both texts are whole and the save had not ended: the user chooses which the file keeps.
     bool Offers() const { return !Finished && !OldText.empty() && !NewText.empty(); }
     // Where the text is kept whole when the file under its name does not hold it, or empty.
@@ -167,12 +190,17 @@ struct TSaveLeftovers {
     // The files that could not be checked, quoted: "a", "a" and "b", "a", "b" and "c".
     std::string UncheckedNames() const;
 };
-TSaveLeftovers FindSaveLeftovers(const std::string& FileName);
+// Backup is the backup name the caller makes for FileName (the editor's for a page, the engine's
+// ".bak" for an output), or empty when it makes none: a record that names another backup is acted
+// on as if it named none, so that no other file is ever written from a record.
+TSaveLeftovers FindSaveLeftovers(const std::string& FileName, const std::string& Backup = std::string());
 
 // Which of two whole texts the file keeps; where only one is whole, the file takes that one.
 enum class TLeftoverChoice : uint8_t { TakeNew, TakeOld };
-// Settles the leftovers: the chosen whole text goes into the file's own body under its name (with
-// the new text, the previous one becomes the backup the save was to make), and the checked copies
-// go; a file that could not be checked stays. False, with Failure, when no whole text was found or
-// something could not be done; what could not be settled is left as it was, with its record.
+// Settles the leftovers: a file under the name that holds neither text is first copied whole to
+// Keep; the chosen whole text goes into the file's own body under its name (with the new text, the
+// previous one becomes the backup the save was to make), and the checked copies go; a file that
+// could not be checked stays. False, with Failure, when a save is still running, no whole text was
+// found or something could not be done; what could not be settled is left as it was, with its
+// record.
 bool SettleSaveLeftovers(const TSaveLeftovers& Leftovers, TLeftoverChoice Choice, TSaveFailure& Failure);

@@ -113,15 +113,25 @@ HANDLE OpenExisting(const std::string& Name, DWORD Access, DWORD Share) {
     return H;
 }
 
-bool BackupBeside(const std::string& Backup, const std::string& File) {
-    if (!AnsiSameText(ExtractFilePath(Backup), ExtractFilePath(File)) || ExtractFileName(Backup).empty() ||
-        AnsiSameText(Backup, File) || AnsiSameText(Backup, SaveSideName(File, kRecord)))
-        return false;
-    return std::none_of(std::begin(kSides), std::end(kSides),
-                        [&](const char* Suffix) { return AnsiSameText(Backup, SaveSideName(File, Suffix)); });
+// The name as the platform takes it: trailing dots and blanks of its last part are not part of it.
+std::string PlatformName(std::string Name) {
+    const size_t Slash = Name.find_last_of("\\/");
+    const size_t Start = Slash == std::string::npos ? 0 : Slash + 1;
+    while (Name.size() > Start && (Name.back() == '.' || Name.back() == ' '))
+        Name.pop_back();
+    return Name;
 }
 
 } // namespace
+
+bool BackupBeside(const std::string& Backup, const std::string& File) {
+    const std::string Name = PlatformName(Backup);
+    if (!AnsiSameText(ExtractFilePath(Backup), ExtractFilePath(File)) || ExtractFileName(Name).empty() ||
+        AnsiSameText(Name, File) || AnsiSameText(Name, SaveSideName(File, kRecord)))
+        return false;
+    return std::none_of(std::begin(kSides), std::end(kSides),
+                        [&](const char* Suffix) { return AnsiSameText(Name, SaveSideName(File, Suffix)); });
+}
 
 TTextMark MarkOf(const std::string& Text) {
     return {Text.size(), Checksum(Text.data(), Text.size())};
@@ -321,12 +331,17 @@ bool MoveOver(const std::string& From, const std::string& To) {
     });
 }
 
+bool MoveToFree(const std::string& From, const std::string& To) {
+    return Retrying([&] { return MoveFileExA(From.c_str(), To.c_str(), MOVEFILE_WRITE_THROUGH) != 0; });
+}
+
 bool Remove(const std::string& Name) {
     return Retrying([&] { return DeleteFileA(Name.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND; });
 }
 
 bool ReadWhole(const std::string& Name, std::string& Data, DWORD& Error) {
-    THandleGuard H(OpenExisting(Name, GENERIC_READ, kShareAll));
+    // Shared with no writer: a save that still writes the file keeps it from being read.
+    THandleGuard H(OpenExisting(Name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE));
     LARGE_INTEGER Size{};
     if (!H.Valid() || !GetFileSizeEx(H.Get(), &Size)) {
         Error = GetLastError();
@@ -518,28 +533,43 @@ bool SameBytes(const std::string& A, const std::string& B) {
 
 namespace {
 
+// A file's identity: the volume and the file's number on it. Where the platform gives the 128-bit
+// number it is taken, since the 64-bit one is not unique on every file system.
 struct TFileId {
-    DWORD Volume = 0, High = 0, Low = 0;
+    uint64_t Volume = 0;
+    uint8_t Id[16] = {};
     bool operator==(const TFileId&) const = default;
 };
 
 bool FileIdOf(const std::string& Name, TFileId& Id) {
     THandleGuard H(CreateFileA(Name.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
-    BY_HANDLE_FILE_INFORMATION Info{};
-    if (!H.Valid() || !GetFileInformationByHandle(H.Get(), &Info))
+    if (!H.Valid())
         return false;
-    Id = {Info.dwVolumeSerialNumber, Info.nFileIndexHigh, Info.nFileIndexLow};
+    // The platform's FILE_ID_INFO, asked for by its class's number, which the headers of the oldest
+    // platform the program runs on do not name. A platform without it refuses the class; one that
+    // answers without filling the number in gets the 64-bit one asked for instead.
+    struct {
+        ULONGLONG Volume;
+        uint8_t Id[16];
+    } Long{};
+    constexpr auto kFileIdInfo = FILE_INFO_BY_HANDLE_CLASS(18);
+    const uint8_t None[16] = {};
+    if (GetFileInformationByHandleEx(H.Get(), kFileIdInfo, &Long, sizeof Long) &&
+        std::memcmp(Long.Id, None, sizeof None) != 0) {
+        Id.Volume = Long.Volume;
+        std::memcpy(Id.Id, Long.Id, sizeof Id.Id);
+        return true;
+    }
+    BY_HANDLE_FILE_INFORMATION Info{};
+    if (!GetFileInformationByHandle(H.Get(), &Info))
+        return false;
+    Id.Volume = Info.dwVolumeSerialNumber;
+    const uint64_t Index = uint64_t(Info.nFileIndexHigh) << 32 | Info.nFileIndexLow;
+    std::memcpy(Id.Id, &Index, sizeof Index);
     return true;
 }
 
 } // namespace
-
-std::optional<bool> SameFile(const std::string& A, const std::string& B) {
-    TFileId IdA, IdB;
-    if (!FileIdOf(A, IdA) || !FileIdOf(B, IdB))
-        return std::nullopt;
-    return IdA == IdB;
-}
 
 std::string FinalName(const std::string& Name) {
     std::string Final = Name;
@@ -574,6 +604,13 @@ std::string FinalName(const std::string& Name) {
 }
 
 } // namespace SaveFiles
+
+std::optional<bool> SameFile(const std::string& A, const std::string& B) {
+    SaveFiles::TFileId IdA, IdB;
+    if (!SaveFiles::FileIdOf(A, IdA) || !SaveFiles::FileIdOf(B, IdB))
+        return std::nullopt;
+    return IdA == IdB;
+}
 
 TSaveSeam* SetSaveSeam(TSaveSeam* Seam) {
     TSaveSeam* Old = SaveFiles::GSeam;

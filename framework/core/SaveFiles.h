@@ -78,8 +78,12 @@ std::string RecordHead(const TSaveRecord& Record);
 std::string StepLine(TSaveStep Step);
 std::string WayLine(TSaveWay Way);
 // Reads the record beside File. False, with Error set when the platform refused, when it cannot
-// be read or does not hold together (a cut write, another file's record, names not its own).
+// be read or does not hold together (a cut write, another file's record, names not its own). A
+// record that its save still holds cannot be read: Error is then ERROR_SHARING_VIOLATION.
 bool ReadRecord(const std::string& Name, const std::string& File, TSaveRecord& Record, DWORD& Error);
+// Whether Backup may be the backup of File: another file beside it, not a side file of it, under a
+// name the platform does not take for the file's own (it drops a name's trailing dots and blanks).
+bool BackupBeside(const std::string& Backup, const std::string& File);
 
 // The platform's words for a file error, as TSaveFailure::Cause gives them, starting in lower
 // case. InFolder: the call made a new file, so that a refusal is the folder's.
@@ -95,6 +99,9 @@ bool SidesExist(const std::string& Name);
 // (an indexer, a virus checker, a viewer) without sharing its deletion holds the move off until it
 // is done, so a refusal is tried again for a second before it counts.
 bool MoveOver(const std::string& From, const std::string& To);
+// Moves a whole file to a name no file has, trying again for a second as MoveOver does; a file that
+// appeared under that name meanwhile is someone else's and stays.
+bool MoveToFree(const std::string& From, const std::string& To);
 // Removes a side file, trying again for a second while a program holds it for a moment; a file
 // that is not there counts as removed.
 bool Remove(const std::string& Name);
@@ -116,8 +123,6 @@ TWrite RewriteFile(const std::string& Name, const TSaveText& Text, const TTextMa
 // Whether two files hold the same bytes, compared a chunk at a time whatever their length; false
 // when either cannot be read.
 bool SameBytes(const std::string& A, const std::string& B);
-// Whether two names lead to one file; nothing when either cannot be opened.
-std::optional<bool> SameFile(const std::string& A, const std::string& B);
 // The file a name leads to: a symbolic link's target, with the letter case it has on disk.
 std::string FinalName(const std::string& Name);
 

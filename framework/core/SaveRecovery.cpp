@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "framework/core/HandleGuard.h"
 #include "framework/core/QuotedNames.h"
 #include "framework/core/SafeSave.h"
 #include "framework/core/SaveFiles.h"
@@ -64,6 +65,37 @@ bool Listed(const std::vector<std::string>& Files, const std::string& Name) {
     return std::find(Files.begin(), Files.end(), Name) != Files.end();
 }
 
+// A name beside the file that no file has, for a text of its own to be kept under.
+std::string FreeKeepName(const std::string& Name) {
+    for (int I = 1;; ++I) {
+        const std::string Keep =
+            SaveSideName(Name, I == 1 ? ".~kept" : (".~kept" + std::to_string(I)).c_str());
+        if (!Exists(Keep) || I == 1000)
+            return Keep;
+    }
+}
+
+// Copies the file Name whole to the new file Keep; false, with Error, when it could not (Keep is
+// then removed again). The copy is checked against the mark the file had when the copy began.
+bool KeepCopy(const std::string& Name, const std::string& Keep, DWORD& Error, bool& Changed) {
+    TTextMark Mark;
+    if ((Error = MarkOfText(TFileText(Name), Mark)) != 0)
+        return false;
+    THandleGuard H(CreateFileA(Keep.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!H.Valid()) {
+        Error = GetLastError();
+        return false;
+    }
+    const TWrite Written = WriteWhole(H.Get(), TFileText(Name), Mark, Error, false);
+    H.Close();
+    if (Written == TWrite::Ok)
+        return true;
+    Changed = Written == TWrite::Changed;
+    Remove(Keep);
+    return false;
+}
+
 } // namespace
 
 std::string TSaveLeftovers::CopyOf(TTextCheck Text) const {
@@ -84,7 +116,7 @@ bool HasUnfinishedSave(const std::string& FileName) {
     return SidesExist(FinalName(FileName));
 }
 
-TSaveLeftovers FindSaveLeftovers(const std::string& FileName) {
+TSaveLeftovers FindSaveLeftovers(const std::string& FileName, const std::string& Backup) {
     TSaveLeftovers Found;
     Found.Target = FinalName(FileName);
     const std::string& Name = Found.Target;
@@ -96,7 +128,16 @@ TSaveLeftovers FindSaveLeftovers(const std::string& FileName) {
     Found.Record = Record;
     TSaveRecord R;
     DWORD Error = 0;
-    if (!ReadRecord(Record, Name, R, Error)) {
+    const bool Read = ReadRecord(Record, Name, R, Error);
+    if (!Read && Error == ERROR_SHARING_VIOLATION) {
+        // The save that writes the record still runs: nothing of it is touched, nor checked.
+        Found.Running = true;
+        return Found;
+    }
+    // A backup that is not the one the caller makes takes no text: a record may name any file.
+    if (Read && !R.Backup.empty() && !AnsiSameText(R.Backup, SaveBackupName(FileName, Backup)))
+        R.Backup.clear();
+    if (!Read) {
         CheckWithoutRecord(Found);
         // With no side file beside it, a record that does not hold together names nothing that
         // holds a text: the save was cut off while it wrote the record, before it made a copy.
@@ -119,6 +160,10 @@ TSaveLeftovers FindSaveLeftovers(const std::string& FileName) {
     }
     Found.Checked = true;
     Found.Body = Name;
+    // A text no mark of the record knows is not the save's to write over: another program wrote it
+    // since the save was cut (or the cut write left it mixed, which no reading can tell apart).
+    if (Found.File == TTextCheck::Damaged)
+        Found.Keep = FreeKeepName(Name);
     // The places each whole text was found in, the file's own body first: a text already in the
     // body need not be written again.
     std::vector<std::string> Old, New;
@@ -192,6 +237,10 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
                 return fail(GetLastError(), "remove " + QuoteFileName(Side), Side);
         return true;
     };
+    if (Left.Running) {
+        Failure.Reason = "another save of it is running; open it again once that save has ended";
+        return false;
+    }
     if (!Left.Checked)
         return removeAll(Left.Scratch);
 
@@ -218,6 +267,18 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     if (Source.empty() && !NothingToKeep) {
         Failure.Reason = "no whole copy of its text was found";
         return false;
+    }
+
+    // The file under the name, which neither text of the record is, is kept whole before anything
+    // writes over it or takes its name.
+    if (!NothingToKeep && !Left.Keep.empty()) {
+        bool Changed = false;
+        if (!KeepCopy(Name, Left.Keep, Error, Changed)) {
+            if (Changed)
+                Failure.Reason = QuoteFileName(Name) + " changed while it was copied";
+            return fail(Error, "keep the text of " + QuoteFileName(Name) + " in " + QuoteFileName(Left.Keep),
+                        Left.Keep);
+        }
     }
 
     // With the new text the previous one becomes the backup the save was to make. Where it stands

@@ -972,6 +972,27 @@ BOOL GetFileInformationByHandle(HANDLE h, BY_HANDLE_FILE_INFORMATION* informatio
     return TRUE;
 }
 
+// Only the 64-bit file number of GetFileInformationByHandle is known here.
+BOOL GetFileInformationByHandleEx(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD) {
+    fail(ERROR_INVALID_PARAMETER);
+    return FALSE;
+}
+
+// Access rules and attributes other than read-only are not kept here: a file system without them.
+BOOL GetFileSecurityA(LPCSTR, SECURITY_INFORMATION, void*, DWORD, DWORD* needed) {
+    if (needed)
+        *needed = 0;
+    fail(ERROR_NOT_SUPPORTED);
+    return FALSE;
+}
+BOOL SetFileSecurityA(LPCSTR, SECURITY_INFORMATION, void*) {
+    fail(ERROR_NOT_SUPPORTED);
+    return FALSE;
+}
+BOOL SetFileAttributesA(LPCSTR path, DWORD) {
+    return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+}
+
 // The platform layer keeps no names for its handles: the name is the caller's, as given.
 DWORD GetFinalPathNameByHandleA(HANDLE, LPSTR, DWORD, DWORD) {
     fail(ERROR_CALL_NOT_IMPLEMENTED);

@@ -51,9 +51,13 @@ TEST_F(UnfinishedSave, ASaveKilledFromOutsideLeavesThePageWholeAndTheNextOpenSay
     const std::string midNew = "byte:" + std::to_string(oldText.size() + newText.size() / 2);
     const std::string holds = "The file holds the text it had before that save, whole.";
     const std::string holdsNew = "The file holds the new text of that save, whole.";
+    // A page cut part-way holds a text no mark of the record knows: it is kept whole before the
+    // page takes its previous text back, and the box names where.
+    const std::string kept = folder() + "\\page.html.~kept";
     const std::string damaged =
         "The file holds neither the text it had before that save nor the new one whole. "
-        "The text it had before that save was kept whole in ";
+        "What it held is kept whole in \"" +
+        kept + "\". The text it had before that save was kept whole in ";
     struct Case {
         const char* name;
         std::string point;
@@ -133,8 +137,12 @@ TEST_F(UnfinishedSave, ASaveKilledFromOutsideLeavesThePageWholeAndTheNextOpenSay
         EXPECT_TRUE(ReadFile(page) == *c.after) << c.name;
         EXPECT_TRUE(idOf(page) == identity) << c.name << ": the page's own file is not back";
         EXPECT_TRUE(doc.memoSource->SaveToFileData() == *c.after) << c.name;
-        const std::vector<std::string> names = backup ? std::vector<std::string>{"page.html", "page.~ht"}
-                                                      : std::vector<std::string>{"page.html"};
+        std::vector<std::string> names = backup ? std::vector<std::string>{"page.html", "page.~ht"}
+                                                : std::vector<std::string>{"page.html"};
+        if (c.says == damaged) {
+            names.push_back("page.html.~kept");
+            EXPECT_TRUE(ReadFile(kept) == killed) << c.name;
+        }
         EXPECT_EQ(TempFolder::NamesIn(folder()), names) << c.name;
         if (backup) {
             EXPECT_EQ(ReadFile(folder() + "\\page.~ht"), *c.after == newText ? oldText : "the backup before")

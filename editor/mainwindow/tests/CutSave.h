@@ -7,12 +7,14 @@
 
 // Saves Text as File and stops once the new text is whole on disk, the page's own file held aside
 // with a copy of its previous text in its place; the outcome the save answered (Stopped when cut).
-inline TSaveOutcome CutSaveOnceWhole(const std::string& File, const std::string& Text) {
+// With a Backup, the save was to keep the previous text under that name.
+inline TSaveOutcome CutSaveOnceWhole(const std::string& File, const std::string& Text,
+                                     const std::string& Backup = std::string()) {
     TSaveSeam Seam;
     Seam.OnStep = [](TSaveStep S) { return S != TSaveStep::NewWritten; };
     TSaveSeam* Previous = SetSaveSeam(&Seam);
     TSaveFailure Failure;
-    const TSaveOutcome Outcome = SaveFileSafely(File, Text, "", Failure);
+    const TSaveOutcome Outcome = SaveFileSafely(File, Text, Backup, Failure);
     SetSaveSeam(Previous);
     return Outcome;
 }

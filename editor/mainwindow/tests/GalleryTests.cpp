@@ -127,14 +127,34 @@ THold Box(UINT Flags) {
     return nullptr;
 }
 
-// The box the next open of a page shows when its last save was cut off with both texts whole.
+// The box the next open of a page shows when its last save was cut off with both texts whole; the
+// save was to keep a backup, which the question names.
 THold UnfinishedSaveBox() {
     const std::string Page = TestOutputFolder("gallery") + "\\unfinished.html";
+    const std::string Backup = TestOutputFolder("gallery") + "\\unfinished.~ht";
+    std::ofstream(Page, std::ios::binary) << "<p>the page before</p>\r\n";
+    if (CutSaveOnceWhole(Page, "<p>the new text</p>\r\n", Backup) != TSaveOutcome::Stopped)
+        return nullptr;
+    SettleUnfinishedSave(Page, Backup);
+    return Then([Page, Backup] {
+        fs::remove(Page);
+        fs::remove(Backup);
+    });
+}
+
+// The box the next open shows when another program wrote the page after the cut: what the page
+// held is kept whole beside it, under the name the box gives.
+THold UnfinishedSaveKeptBox() {
+    const std::string Page = TestOutputFolder("gallery") + "\\unfinished2.html";
     std::ofstream(Page, std::ios::binary) << "<p>the page before</p>\r\n";
     if (CutSaveOnceWhole(Page, "<p>the new text</p>\r\n") != TSaveOutcome::Stopped)
         return nullptr;
-    SettleUnfinishedSave(Page);
-    return Then([Page] { fs::remove(Page); });
+    std::ofstream(Page, std::ios::binary | std::ios::trunc) << "<p>another program's text</p>\r\n";
+    SettleUnfinishedSave(Page, "");
+    return Then([Page] {
+        fs::remove(Page);
+        fs::remove(Page + ".~kept");
+    });
 }
 
 // The close's question when a scratch pad cannot be written (its folder is gone), answered No by
@@ -304,6 +324,7 @@ const std::vector<TEntry>& Entries() {
         {"BoxQuestion", [] { return Box(MB_YESNO | MB_ICONQUESTION); }},
         {"BoxQuestionCancel", [] { return Box(MB_YESNOCANCEL | MB_ICONQUESTION); }},
         {"UnfinishedSave", UnfinishedSaveBox},
+        {"UnfinishedSaveKept", UnfinishedSaveKeptBox},
         {"ScratchPadNotSaved", ScratchPadNotSavedBox},
         {"SettingsNotStored", [] {
             TellSettingsNotStored(nullptr, "The editor's settings",

@@ -172,7 +172,49 @@ TEST_F(MainRoad, SaveAsTypedNameReplacesTheOfferedOne) {
     EXPECT_EQ(ReadFile(Page), kPage);
 }
 
-class SaveRoad : public MainRoad {};
+class SaveRoad : public MainRoad {
+protected:
+    // A page of twenty megabytes, so that a save of it lasts long enough to be killed from outside.
+    static std::string LongPage() {
+        std::string Old;
+        while (Old.size() < (size_t(20) << 20))
+            Old += kPage;
+        return Old;
+    }
+    // Opens the page in the program with a viewer holding it, as another program that lets it be
+    // read and written, so that a save writes the new text into the page itself.
+    void OpenHeld(const fs::path& Page, const std::string& Text, TEditor& E, THandleGuard& Viewer) {
+        E = OpenOn(Page, Text);
+        ASSERT_NE(E.Main, nullptr) << Boxes();
+        ASSERT_TRUE(E.Memo && E.Status);
+        Viewer.Reset(CreateFileA(Page.string().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(Viewer.Valid());
+    }
+    // Changes the page open in E by a key, saves it with Ctrl+S, and kills the program once the
+    // save's record shows Step, or once the save ended (a fast disk may end it before a look at
+    // the record sees that step, or before the kill lands). False when neither came.
+    bool SaveAndKillAt(const TEditor& E, const fs::path& Page, size_t NewSize, const std::string& Step) {
+        TProcessDriver::PostChars(E.Memo, "x");
+        if (!TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 2) == "CHANGED"; }, 10000))
+            return false;
+        const std::string Record = Page.string() + ".~save";
+        TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
+        // Looked at without pause, so that the kill lands while the save still writes.
+        std::error_code Ec;
+        bool Seen = false;
+        for (const DWORD Start = GetTickCount(); !Seen && GetTickCount() - Start < 30000; Sleep(1))
+            Seen = ReadFile(Record).find("step: " + Step + "\r\n") != std::string::npos ||
+                   (!fs::exists(Record) && fs::file_size(Page, Ec) == NewSize);
+        Driver.Kill();
+        return Seen;
+    }
+    // Whether the save killed had ended: no record is left, or it says so.
+    static bool SaveEnded(const fs::path& Page) {
+        const std::string Record = Page.string() + ".~save";
+        return !fs::exists(Record) || ReadFile(Record).find("step: ended\r\n") != std::string::npos;
+    }
+};
 
 // A disk with room for one copy of the page and the save's small record, but not for the page's
 // growth: Ctrl+S leaves the page as it was, the box says the disk is full, and the document stays
@@ -255,36 +297,16 @@ TEST_F(SaveRoad, StartedAtOnceAfterACutSaveItOffersTheNewText) {
 // Started again, it says only what it found, and leaves a whole text in the page's own file.
 TEST_F(SaveRoad, KilledWhileWritingAHeldPageItsNextStartPutsAWholeTextBack) {
     const fs::path Page = Work / "big.html";
-    std::string Old;
-    while (Old.size() < (size_t(20) << 20))
-        Old += kPage;
-    const TEditor E = OpenOn(Page, Old);
-    ASSERT_NE(E.Main, nullptr) << Boxes();
-    ASSERT_TRUE(E.Memo && E.Status);
-    THandleGuard Viewer(CreateFileA(Page.string().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr));
-    ASSERT_TRUE(Viewer.Valid());
-    const std::string New = "x" + Old;
-    TProcessDriver::PostChars(E.Memo, "x");
-    ASSERT_TRUE(
-        TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 2) == "CHANGED"; }, 10000));
-    const std::string Record = Page.string() + ".~save";
-    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
+    const std::string Old = LongPage(), New = "x" + Old;
+    TEditor E;
+    THandleGuard Viewer;
+    ASSERT_NO_FATAL_FAILURE(OpenHeld(Page, Old, E, Viewer));
     // Killed as soon as its record says the copy of the previous text is whole: in the middle of
-    // writing into the page, or a little later. A fast disk may end the save before a look at the
-    // record sees that step, or before the kill lands.
-    std::error_code Ec;
-    ASSERT_TRUE(TProcessDriver::WaitUntil(
-        [&] {
-            return ReadFile(Record).find("step: copy made\r\n") != std::string::npos ||
-                   (!fs::exists(Record) && fs::file_size(Page, Ec) == New.size());
-        },
-        30000))
-        << Boxes();
-    Driver.Kill();
+    // writing into the page, or a little later.
+    ASSERT_TRUE(SaveAndKillAt(E, Page, New.size(), "copy made")) << Boxes();
     Viewer.Close();
     const std::string Killed = ReadFile(Page);
-    if (!fs::exists(Record) || ReadFile(Record).find("step: ended\r\n") != std::string::npos) {
+    if (SaveEnded(Page)) {
         // The save ended: the page holds the new text, and the next start has nothing to tell.
         EXPECT_TRUE(Killed == New) << Killed.size() << " bytes";
         fs::remove(BoxLog);
@@ -307,10 +329,52 @@ TEST_F(SaveRoad, KilledWhileWritingAHeldPageItsNextStartPutsAWholeTextBack) {
                        "\" did not finish. " + Holds),
               std::string::npos)
         << Killed.size() << " bytes: " << Box;
-    // The box answers yes: the new text where it was whole, else the whole text before.
+    // The box answers yes: the new text where it was whole, else the whole text before. A page cut
+    // part-way is kept whole beside it, under the name the box gives.
     EXPECT_TRUE(ReadFile(Page) == (Killed == New ? New : Old)) << Box;
+    const fs::path Kept = Page.string() + ".~kept";
+    if (Killed != Old && Killed != New) {
+        EXPECT_NE(Box.find("What it held is kept whole in \"" + Kept.string() + "\"."), std::string::npos)
+            << Box;
+        EXPECT_TRUE(ReadFile(Kept) == Killed);
+        fs::remove(Kept);
+    }
     for (const auto& Entry : fs::directory_iterator(Work))
         EXPECT_EQ(Entry.path().string().find(".~"), std::string::npos) << Entry.path();
+    Driver.Kill();
+}
+
+// A viewer holds the page, so that the program writes the new text into the page itself; the
+// program is killed while it does, once the copy of the page's previous text is whole beside it.
+// The viewer lets go, and another program then writes its own text into the page. Started again
+// on the page, the program never writes over that text without keeping it: it is still whole on
+// disk, and the box names where.
+TEST_F(SaveRoad, KilledWhileSavingThenAnotherProgramSavesThePageItsTextStaysOnDisk) {
+    const fs::path Page = Work / "theirs.html";
+    const std::string Old = LongPage();
+    TEditor E;
+    THandleGuard Viewer;
+    ASSERT_NO_FATAL_FAILURE(OpenHeld(Page, Old, E, Viewer));
+    ASSERT_TRUE(SaveAndKillAt(E, Page, Old.size() + 1, "copy made")) << Boxes();
+    Viewer.Close();
+    if (SaveEnded(Page))
+        GTEST_SKIP() << "the save ended before the kill landed";
+
+    // Another program saves the page: its own text, written over what the name holds.
+    const std::string Theirs = "<p>written by another program</p>\r\n";
+    WriteFile(Page, Theirs);
+
+    fs::remove(BoxLog);
+    ASSERT_NE(StartOn(Page), nullptr) << Boxes();
+    const std::string Box = Boxes();
+    const fs::path Kept = Page.string() + ".~kept";
+    EXPECT_NE(Box.find("The file holds neither the text it had before that save nor the new one whole."),
+              std::string::npos)
+        << Box;
+    // The page takes back the whole text it had before that save.
+    EXPECT_NE(Box.find("What it held is kept whole in \"" + Kept.string() + "\"."), std::string::npos) << Box;
+    EXPECT_TRUE(ReadFile(Kept) == Theirs) << Box;
+    EXPECT_TRUE(ReadFile(Page) == Old) << Box;
     Driver.Kill();
 }
 

@@ -314,9 +314,12 @@ TEST_F(PathJobs, ToolOutputOverItsPageIsWholeWhateverStopsIt) {
 
 // A tool run on a file reads the file it writes over. Where the last write of that file was cut
 // off while the new text went into the file itself (a disk without links, or a page another
-// program holds), the next run reads the whole text the file keeps, not the file cut part-way,
-// and the text before the cut write is kept whole: in the file's text and in the backup. The
-// output may name the file the job reads under another spelling.
+// program holds), the file holds a text that no mark of the cut write knows: it may be another
+// program's. The tool does not settle that for the user: it refuses, says that the file is to be
+// opened in the editor first, and changes nothing. Once the editor has settled it (the text the
+// file held kept whole beside it), the tool reads the whole text the file keeps, and the text
+// before the cut write is kept whole in its backup. The output may name the file the job reads
+// under another spelling.
 TEST_F(PathJobs, AToolReadsTheWholeTextOfAFileWhoseLastWriteWasCut) {
     const std::string page = temp.path("conv.html"), bak = page + ".bak";
     ASSERT_TRUE(CreateDirectoryA(temp.path("sub").c_str(), nullptr));
@@ -351,8 +354,24 @@ TEST_F(PathJobs, AToolReadsTheWholeTextOfAFileWhoseLastWriteWasCut) {
                 ASSERT_GE(convert(""), 0);
                 SetSaveSeam(previous);
             }
-            ASSERT_NE(readFile(page), before);
-            ASSERT_NE(readFile(page), after);
+            const std::string cut = readFile(page);
+            ASSERT_NE(cut, before);
+            ASSERT_NE(cut, after);
+            recordedBoxes().clear();
+            EXPECT_LT(convert(output), 0) << backup;
+            const BoxRecord box = onlyBox();
+            EXPECT_EQ(box.caption, "Orvalent: Unfinished Save");
+            EXPECT_NE(box.text.find("Open the file in the editor first."), std::string::npos) << box.text;
+            EXPECT_TRUE(readFile(page) == cut) << backup;
+            ASSERT_TRUE(FindSaveLeftovers(page).Any()) << backup;
+
+            // The editor's open settles it.
+            const TSaveLeftovers left = FindSaveLeftovers(page, bak);
+            ASSERT_FALSE(left.Keep.empty());
+            TSaveFailure failure;
+            ASSERT_TRUE(SettleSaveLeftovers(left, TLeftoverChoice::TakeNew, failure)) << failure.Text();
+            EXPECT_TRUE(readFile(left.Keep) == cut);
+            std::remove(left.Keep.c_str());
             recordedBoxes().clear();
             const int32_t results = convert(output);
             ASSERT_GE(results, 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "framework/core/SafeSave.h"
 #include "framework/core/SaveFiles.h"
 #include "framework/core/tests/TempFolder.h"
+#include "framework/core/tests/WineUnixSide.h"
 
 namespace {
 
@@ -119,9 +121,13 @@ protected:
         if (Backup)
             Write(Bak, OldBackup);
     }
-    std::vector<std::string> Expected(bool Backup) const {
-        return Backup ? std::vector<std::string>{"page.html", "page.~ht"}
-                      : std::vector<std::string>{"page.html"};
+    std::vector<std::string> Expected(bool Backup, bool Kept = false) const {
+        std::vector<std::string> Names = {"page.html"};
+        if (Kept)
+            Names.push_back("page.html.~kept");
+        if (Backup)
+            Names.push_back("page.~ht");
+        return Names;
     }
     // The files of the folder that hold the text whole, the backup not counted.
     std::vector<std::string> Holding(const std::string& Text) const {
@@ -150,6 +156,18 @@ struct TCut {
     std::optional<TSaveStep> Step;
     int64_t Byte = -1;
 };
+
+// Cuts a save of the page as a killed process stops, at a step or at a byte of its writes.
+TSaveOutcome CutSave(const std::string& Page, const std::string& Text, const std::string& Backup,
+                     const TWay& Way, const TCut& Cut) {
+    TSaveSeam Seam = SeamFor(Way);
+    Seam.OnStep = [&](TSaveStep S) { return !Cut.Step || S != *Cut.Step; };
+    Seam.BytesLeft = Cut.Byte;
+    Seam.StopAtLimit = true;
+    TSeamScope Scope(Seam);
+    TSaveFailure Failure;
+    return SaveFileSafely(Page, Text, Backup, Failure);
+}
 
 // Every way of saving, cut off at every step it reaches and in the middle of every text it
 // writes, then followed by every answer the next open offers, or by a next save of the engine's
@@ -215,17 +233,8 @@ TEST_F(SafeSave, EveryWayCutAnywhereLosesNoTextAndEveryAnswerLeavesAWholeText) {
                     Prepare(Backup, Way.NewFile);
                     const TId Identity = IdOf(Page);
                     const THandleGuard Holder = Hold(Way);
-                    {
-                        TSaveSeam Seam = SeamFor(Way);
-                        Seam.OnStep = [&](TSaveStep S) { return !Cut.Step || S != *Cut.Step; };
-                        Seam.BytesLeft = Cut.Byte;
-                        Seam.StopAtLimit = true;
-                        TSeamScope Scope(Seam);
-                        TSaveFailure Failure;
-                        const TSaveOutcome Outcome =
-                            SaveFileSafely(Page, NewText, Backup ? Bak : "", Failure);
-                        ASSERT_EQ(Outcome, TSaveOutcome::Stopped) << What << ": " << Failure.Text();
-                    }
+                    ASSERT_EQ(CutSave(Page, NewText, Backup ? Bak : "", Way, Cut), TSaveOutcome::Stopped)
+                        << What;
 
                     // Nothing is lost at the cut.
                     const std::string Now = Exists(Page) ? Read(Page) : "(none)";
@@ -243,7 +252,7 @@ TEST_F(SafeSave, EveryWayCutAnywhereLosesNoTextAndEveryAnswerLeavesAWholeText) {
                     }
 
                     // What the next open finds is so.
-                    const TSaveLeftovers Left = FindSaveLeftovers(Page);
+                    const TSaveLeftovers Left = FindSaveLeftovers(Page, Backup ? Bak : "");
                     ASSERT_TRUE(Left.Any()) << What;
                     ASSERT_TRUE(Left.Checked) << What;
                     EXPECT_TRUE(Left.Unchecked.empty()) << What;
@@ -252,6 +261,9 @@ TEST_F(SafeSave, EveryWayCutAnywhereLosesNoTextAndEveryAnswerLeavesAWholeText) {
                                              : Exists(Page)   ? TTextCheck::Damaged
                                                               : TTextCheck::Missing;
                     EXPECT_EQ(int(Left.File), int(Holds)) << What;
+                    // A page cut part-way holds a text no mark knows: it is kept before it is written.
+                    EXPECT_EQ(Left.Keep, Holds == TTextCheck::Damaged ? Folder.File("page.html.~kept") : "")
+                        << What;
                     EXPECT_EQ(Left.OldText.empty(), OldAt.empty()) << What;
                     EXPECT_EQ(Left.NewText.empty(), NewAt.empty()) << What;
                     if (!Left.OldText.empty()) {
@@ -304,9 +316,13 @@ TEST_F(SafeSave, EveryWayCutAnywhereLosesNoTextAndEveryAnswerLeavesAWholeText) {
                             EXPECT_EQ(Read(Bak), Kept == NewText && !Way.NewFile ? OldText : OldBackup)
                                 << What;
                         }
-                        EXPECT_EQ(Folder.Names(), Kept.empty() ? std::vector<std::string>(Backup, "page.~ht")
-                                                               : Expected(Backup))
+                        EXPECT_EQ(Folder.Names(), Kept.empty()
+                                                      ? std::vector<std::string>(Backup, "page.~ht")
+                                                      : Expected(Backup, Left.File == TTextCheck::Damaged))
                             << What;
+                        if (!Left.Keep.empty()) {
+                            EXPECT_TRUE(Read(Left.Keep) == Now) << What;
+                        }
                         EXPECT_FALSE(FindSaveLeftovers(Page).Any()) << What;
                         if (!Way.NewFile) {
                             EXPECT_TRUE(IdOf(Page) == Identity)
@@ -333,7 +349,7 @@ TEST_F(SafeSave, EveryWayCutAnywhereLosesNoTextAndEveryAnswerLeavesAWholeText) {
                             (Kept.empty() ? (Then == TThen::EngineSaves ? BeforeBak : OldBackup) : Kept))
                             << What;
                     }
-                    EXPECT_EQ(Folder.Names(), Expected(Backup)) << What;
+                    EXPECT_EQ(Folder.Names(), Expected(Backup, Left.File == TTextCheck::Damaged)) << What;
                     if (!Way.NewFile && !Kept.empty()) {
                         EXPECT_TRUE(IdOf(Page) == Identity) << What;
                     }
@@ -479,32 +495,46 @@ TEST_F(SafeSave, FailuresSayWhatHappenedInPlainWords) {
     }
 }
 
-// A program that reads the page for a moment, without letting it be renamed, while the new text
-// goes into its place (an indexer, a virus checker) only delays the save.
+// A program that reads a file of the save for a moment, without letting it be renamed, only delays
+// the save: the page while the new text goes into its place (an indexer, a virus checker), or the
+// whole new text of a page saved for the first time while it waits to take the page's name.
 TEST_F(SafeSave, AReaderOfAMomentOnlyDelaysTheSave) {
-    Prepare(true);
-    std::thread Reader;
-    TSaveSeam Seam;
-    Seam.OnStep = [&](TSaveStep S) {
-        if (S == TSaveStep::BackupMade && !Reader.joinable()) {
-            HANDLE H =
-                CreateFileA(Page.c_str(), GENERIC_READ, kReadWrite, nullptr, OPEN_EXISTING, 0, nullptr);
-            EXPECT_NE(H, INVALID_HANDLE_VALUE);
-            Reader = std::thread([H] {
-                Sleep(300);
-                CloseHandle(H);
-            });
-        }
-        return true;
+    const struct {
+        const char* Name;
+        bool NewFile;
+        TSaveStep At;
+        std::string Held;
+        DWORD Share;
+    } Cases[] = {
+        {"the page", false, TSaveStep::BackupMade, Page, kReadWrite},
+        {"a new page's text", true, TSaveStep::NewWritten, SaveSideName(Page, ".~new"), FILE_SHARE_READ},
     };
-    TSeamScope Scope(Seam);
-    TSaveFailure Failure;
-    const TSaveOutcome Outcome = SaveFileSafely(Page, NewText, Bak, Failure);
-    Reader.join();
-    EXPECT_EQ(Outcome, TSaveOutcome::Saved) << Failure.Text();
-    EXPECT_EQ(Read(Page), NewText);
-    EXPECT_EQ(Read(Bak), OldText);
-    EXPECT_EQ(Folder.Names(), Expected(true));
+    for (const auto& C : Cases) {
+        Prepare(true, C.NewFile);
+        std::thread Reader;
+        TSaveSeam Seam;
+        Seam.OnStep = [&](TSaveStep S) {
+            if (S == C.At && !Reader.joinable()) {
+                HANDLE H =
+                    CreateFileA(C.Held.c_str(), GENERIC_READ, C.Share, nullptr, OPEN_EXISTING, 0, nullptr);
+                EXPECT_NE(H, INVALID_HANDLE_VALUE) << C.Name;
+                Reader = std::thread([H] {
+                    Sleep(300);
+                    CloseHandle(H);
+                });
+            }
+            return true;
+        };
+        TSeamScope Scope(Seam);
+        TSaveFailure Failure;
+        const TSaveOutcome Outcome = SaveFileSafely(Page, NewText, Bak, Failure);
+        if (Reader.joinable())
+            Reader.join();
+        EXPECT_EQ(Outcome, TSaveOutcome::Saved) << C.Name << ": " << Failure.Text();
+        EXPECT_EQ(Read(Page), NewText) << C.Name;
+        EXPECT_EQ(Read(Bak), C.NewFile ? OldBackup : OldText) << C.Name;
+        EXPECT_EQ(Folder.Names(), Expected(true)) << C.Name;
+    }
 }
 
 // A viewer holds the page open, letting it be read, written and renamed, through three saves with
@@ -577,7 +607,8 @@ TEST_F(SafeSave, AHeldPageWhoseCopyIsHeldTooLosesNothing) {
             << Where << ": " << Failure.Text();
         EXPECT_EQ(Read(Page), OldText) << Where;
         EXPECT_EQ(Read(Bak), OldBackup) << Where;
-        EXPECT_EQ(Folder.Names(), Expected(true)) << Where;
+        // The page cut part-way was kept whole before it took its previous text back.
+        EXPECT_EQ(Folder.Names(), Expected(true, !Cut.Step)) << Where;
     }
 }
 
@@ -822,30 +853,23 @@ TEST_F(SafeSave, ARecordCutShortBeforeAnyCopyStopsNothing) {
     EXPECT_EQ(Read(Page), OldText);
 }
 
-// A record is outside input: one made to look whole (its check is no secret) may name a backup
-// anywhere. An answer to the next open moves the previous text only to a backup beside the page,
-// never over a file elsewhere; and a save asked to keep the backup under the page's own name, which
-// would leave the page holding its previous text, is refused.
+// A save asked to keep its backup away from the page's folder is refused before it touches a file,
+// since the next open would not act on a record that names such a backup; and a save asked to keep
+// the backup under the page's own name, which would leave the page holding its previous text, is
+// refused too.
 TEST_F(SafeSave, ABackupAwayFromThePageOrInItsPlaceIsNeverWrittenFromARecord) {
     TempFolder Elsewhere;
     const std::string Victim = Elsewhere.File("victim.txt");
     Prepare(false);
     Write(Victim, "a file of the user's");
-    {
-        TSaveSeam Seam;
-        Seam.OnStep = [](TSaveStep S) { return S != TSaveStep::NewWritten; };
-        TSeamScope Scope(Seam);
-        TSaveFailure Failure;
-        ASSERT_EQ(SaveFileSafely(Page, NewText, Victim, Failure), TSaveOutcome::Stopped);
-    }
-    const TSaveLeftovers Left = FindSaveLeftovers(Page);
-    EXPECT_FALSE(Left.Checked);
-    EXPECT_FALSE(Left.Offers());
     TSaveFailure Failure;
-    SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure);
+    EXPECT_EQ(SaveFileSafely(Page, NewText, Victim, Failure), TSaveOutcome::Failed);
+    EXPECT_NE(Failure.Text().find("a backup is kept only in the file's own folder"), std::string::npos)
+        << Failure.Text();
+    EXPECT_NE(Failure.Text().find("\"" + Victim + "\""), std::string::npos) << Failure.Text();
     EXPECT_TRUE(Read(Victim) == "a file of the user's");
     EXPECT_TRUE(Read(Page) == OldText);
-    EXPECT_TRUE(Read(SaveSideName(Page, ".~own")) == NewText);
+    EXPECT_EQ(Folder.Names(), Expected(false));
 
     Prepare(false);
     for (const std::string& Own : {Page, Folder.File("PAGE.HTML")}) {
@@ -883,6 +907,492 @@ TEST_F(SafeSave, APageAtTheLengthLimitGetsShortSideNames) {
     ASSERT_EQ(SaveFileSafely(Long, ThirdText, "", Failure), TSaveOutcome::Saved) << Failure.Text();
     EXPECT_EQ(Read(Long), ThirdText);
     EXPECT_EQ(Folder.Names().size(), 1u);
+}
+
+// Another program saves the page between a cut save and the next open: it writes its text into
+// the page, or renames a file of its own over it. The page then holds a text no mark of the record
+// knows. Whatever the answer (the new text, the previous one, or the engine's own settling), that
+// text is first kept whole under a name of its own, which the open names beforehand, and the
+// page takes the whole text the save left. The editor's next save, which may not choose, refuses
+// and leaves it all as it is.
+TEST_F(SafeSave, APageAnotherProgramSavedAfterTheCutIsKeptWholeWhateverTheAnswer) {
+    const std::string Other = PageText("another program's", 4500);
+    const struct {
+        const char* Name;
+        TWay Way;
+        TCut Cut;
+        const std::string* Takes; // the whole text the page takes back
+    } Cases[] = {
+        {"links, cut once the copy stands in the page's place", kWays[0], {TSaveStep::CopyInPlace}, &OldText},
+        {"no links, cut once the copy is made", kWays[1], {TSaveStep::CopyMade}, &OldText},
+        {"held, cut once the copy is made", kWays[2], {TSaveStep::CopyMade}, &OldText},
+        {"no links, cut in the middle of the new text", kWays[1], {std::nullopt, 5000 + 3500}, &OldText},
+        {"new file, cut once its text is whole", kWays[4], {TSaveStep::NewWritten}, &NewText},
+    };
+    enum class TBy { WriteInPlace, RenameOver };
+    enum class TThen { TakeNew, TakeOld, EngineSettles, EditorSaves };
+    for (const auto& C : Cases)
+        for (const TBy By : {TBy::WriteInPlace, TBy::RenameOver})
+            for (const TThen Then :
+                 {TThen::TakeNew, TThen::TakeOld, TThen::EngineSettles, TThen::EditorSaves}) {
+                const std::string What = std::string(C.Name) +
+                                         (By == TBy::WriteInPlace ? ", written in place" : ", renamed over") +
+                                         ", then " + std::to_string(int(Then));
+                Prepare(true, C.Way.NewFile);
+                {
+                    const THandleGuard Holder = Hold(C.Way);
+                    ASSERT_EQ(CutSave(Page, NewText, Bak, C.Way, C.Cut), TSaveOutcome::Stopped) << What;
+                }
+                if (By == TBy::WriteInPlace) {
+                    Write(Page, Other);
+                } else {
+                    const std::string Own = Folder.File("theirs.tmp");
+                    Write(Own, Other);
+                    ASSERT_TRUE(MoveFileExA(Own.c_str(), Page.c_str(), MOVEFILE_REPLACE_EXISTING)) << What;
+                }
+
+                const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+                ASSERT_TRUE(Left.Checked) << What;
+                EXPECT_EQ(int(Left.File), int(TTextCheck::Damaged)) << What;
+                const std::string Keep = Folder.File("page.html.~kept");
+                EXPECT_EQ(Left.Keep, Keep) << What;
+                EXPECT_FALSE(Exists(Keep)) << What;
+                TSaveFailure Failure;
+                if (Then == TThen::EditorSaves) {
+                    EXPECT_EQ(SaveFileSafely(Page, ThirdText, Bak, Failure), TSaveOutcome::Failed) << What;
+                    EXPECT_NE(Failure.Text().find("changed since by another program"), std::string::npos)
+                        << What << ": " << Failure.Text();
+                    EXPECT_TRUE(Read(Page) == Other) << What;
+                    EXPECT_FALSE(Exists(Keep)) << What;
+                    continue;
+                }
+                if (Then == TThen::EngineSettles) {
+                    ASSERT_TRUE(SettleEarlierSave(Page, TEarlierSave::KeepNewest, Failure, Bak))
+                        << What << ": " << Failure.Text();
+                } else {
+                    ASSERT_TRUE(SettleSaveLeftovers(
+                        Left, Then == TThen::TakeOld ? TLeftoverChoice::TakeOld : TLeftoverChoice::TakeNew,
+                        Failure))
+                        << What << ": " << Failure.Text();
+                }
+                EXPECT_TRUE(Read(Keep) == Other) << What << ": the other program's text is lost";
+                EXPECT_TRUE(Read(Page) == *C.Takes) << What;
+                EXPECT_TRUE(Read(Bak) == OldBackup) << What;
+                EXPECT_FALSE(FindSaveLeftovers(Page, Bak).Any()) << What;
+                // The kept text is the user's: a next save leaves it where it is.
+                ASSERT_EQ(SaveFileSafely(Page, ThirdText, Bak, Failure), TSaveOutcome::Saved)
+                    << What << ": " << Failure.Text();
+                EXPECT_TRUE(Read(Keep) == Other) << What;
+                EXPECT_EQ(Folder.Names(), Expected(true, true)) << What;
+            }
+}
+
+// A second process opens the page while a save writes it, on every way of saving: it finds a save
+// running, settles nothing and changes nothing, and a save of its own refuses and says why. The
+// first save then ends, and says saved of a page that holds its new text.
+TEST_F(SafeSave, ASaveStillRunningIsSettledByNoOne) {
+    for (const TWay& Way : kWays) {
+        Prepare(true, Way.NewFile);
+        const THandleGuard Holder = Hold(Way);
+        bool Reached = false;
+        TSaveSeam Seam = SeamFor(Way);
+        // In the middle of the new text.
+        Seam.BytesLeft = (Way.NewFile ? 0 : int64_t(OldText.size())) + int64_t(NewText.size()) / 2;
+        Seam.AtLimit = [&] {
+            Reached = true;
+            std::vector<std::pair<std::string, std::string>> Before;
+            for (const std::string& N : Folder.Names())
+                Before.emplace_back(N, Read(Folder.File(N)));
+            // The other process runs on a thread of its own: the file system's sharing rules are the
+            // same for any two handles.
+            std::thread([&] {
+                const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+                EXPECT_TRUE(Left.Running) << Way.Name;
+                EXPECT_TRUE(Left.Any()) << Way.Name;
+                TSaveFailure Failure;
+                EXPECT_FALSE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeOld, Failure)) << Way.Name;
+                for (const TEarlierSave Earlier : {TEarlierSave::Refuse, TEarlierSave::KeepNewest}) {
+                    EXPECT_FALSE(SettleEarlierSave(Page, Earlier, Failure, Bak)) << Way.Name;
+                    EXPECT_EQ(SaveFileSafely(Page, ThirdText, Bak, Failure, Earlier), TSaveOutcome::Failed)
+                        << Way.Name;
+                    EXPECT_NE(Failure.Text().find("nother save of this file is running"), std::string::npos)
+                        << Way.Name << ": " << Failure.Text();
+                }
+            }).join();
+            std::vector<std::pair<std::string, std::string>> After;
+            for (const std::string& N : Folder.Names())
+                After.emplace_back(N, Read(Folder.File(N)));
+            EXPECT_TRUE(After == Before) << Way.Name << ": the running save's files changed";
+        };
+        TSeamScope Scope(Seam);
+        TSaveFailure Failure;
+        EXPECT_EQ(SaveFileSafely(Page, NewText, Bak, Failure), TSaveOutcome::Saved)
+            << Way.Name << ": " << Failure.Text();
+        EXPECT_TRUE(Reached) << Way.Name;
+        EXPECT_TRUE(Read(Page) == NewText) << Way.Name;
+        EXPECT_TRUE(Read(Bak) == (Way.NewFile ? OldBackup : OldText)) << Way.Name;
+        EXPECT_EQ(Folder.Names(), Expected(true)) << Way.Name;
+    }
+    // Another program writes into the page while the save writes it: the save does not say saved.
+    Prepare(false);
+    TSaveSeam Seam = SeamFor(kWays[1]);
+    Seam.BytesLeft = int64_t(OldText.size()) + int64_t(NewText.size()) / 2;
+    Seam.AtLimit = [&] {
+        THandleGuard H(
+            CreateFileA(Page.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+        DWORD Done = 0;
+        WriteFile(H.Get(), "theirs", 6, &Done, nullptr);
+    };
+    TSeamScope Scope(Seam);
+    TSaveFailure Failure;
+    EXPECT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Failed);
+    EXPECT_NE(Failure.Text().find("another program changed the file while it was saved"), std::string::npos)
+        << Failure.Text();
+    EXPECT_TRUE(FindSaveLeftovers(Page).Any()) << "the record stays for the next open";
+}
+
+// A record is outside input: one made to look whole (its check is no secret) may name any other
+// file of the folder as the backup, or the page itself under a name the platform takes for the
+// page's (a trailing dot or blank). The open acts only on the backup the caller makes: each answer
+// leaves such a file as it was, and the page holds the text chosen.
+TEST_F(SafeSave, ARecordNamingAnotherFileAsItsBackupWritesNothingThere) {
+    const std::string Index = Folder.File("index.html");
+    const struct {
+        std::string Backup;
+        bool Checked; // the record is read at all
+    } Cases[] = {{Index, true}, {Page + ".", false}, {Page + " ", false}, {Page + ". .", false}};
+    enum class TThen { TakeNew, TakeOld, EngineSettles };
+    for (const auto& C : Cases)
+        for (const TThen Then : {TThen::TakeNew, TThen::TakeOld, TThen::EngineSettles}) {
+            const std::string What = "\"" + C.Backup + "\", then " + std::to_string(int(Then));
+            Prepare(true);
+            Write(Index, "the index");
+            ASSERT_EQ(CutSave(Page, NewText, Bak, kWays[0], {TSaveStep::NewWritten}), TSaveOutcome::Stopped);
+            // The record rewritten to name the other file, its check made anew.
+            const std::string Record = SaveSideName(Page, ".~save");
+            SaveFiles::TSaveRecord R;
+            DWORD Error = 0;
+            ASSERT_TRUE(SaveFiles::ReadRecord(Record, Page, R, Error));
+            R.Backup = C.Backup;
+            std::string Lines = SaveFiles::RecordHead(R);
+            for (const TSaveStep S :
+                 {TSaveStep::FileHeld, TSaveStep::CopyMade, TSaveStep::CopyInPlace, TSaveStep::NewWritten})
+                Lines += SaveFiles::StepLine(S);
+            Write(Record, Lines);
+            const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+            EXPECT_EQ(Left.Checked, C.Checked) << What;
+            EXPECT_TRUE(Left.Backup.empty()) << What;
+            TSaveFailure Failure;
+            if (Then == TThen::EngineSettles)
+                SettleEarlierSave(Page, TEarlierSave::KeepNewest, Failure, Bak);
+            else
+                SettleSaveLeftovers(
+                    Left, Then == TThen::TakeOld ? TLeftoverChoice::TakeOld : TLeftoverChoice::TakeNew,
+                    Failure);
+            EXPECT_TRUE(Read(Index) == "the index") << What;
+            EXPECT_TRUE(Read(Bak) == OldBackup) << What;
+            if (C.Checked) {
+                EXPECT_TRUE(Read(Page) == (Then == TThen::TakeOld ? OldText : NewText)) << What;
+                EXPECT_EQ(Folder.Names(), (std::vector<std::string>{"index.html", "page.html", "page.~ht"}))
+                    << What;
+            } else {
+                // Not acted on: the page keeps the copy of its previous text, the new text stays aside.
+                EXPECT_TRUE(Read(Page) == OldText) << What;
+                EXPECT_TRUE(Read(SaveSideName(Page, ".~own")) == NewText) << What;
+            }
+        }
+}
+
+// Under Wine, a symbolic link made on the Unix side (over any link a run before left there), and
+// removed there again with the object: the platform's own delete does not remove a link.
+class TUnixLink {
+public:
+    TUnixLink(std::string Link, const std::string& Target) : FLink(std::move(Link)) {
+        Made = !UnixName(Target).empty() &&
+               RunShellOn(FLink, "ln -sfn '" + UnixName(Target) + "' '" + UnixName(FLink) + "'") &&
+               Exists(FLink);
+    }
+    ~TUnixLink() { RunShellOn(FLink, "rm -f '" + UnixName(FLink) + "'"); }
+    TUnixLink(const TUnixLink&) = delete;
+    TUnixLink& operator=(const TUnixLink&) = delete;
+    bool Made = false;
+
+private:
+    std::string FLink;
+};
+
+// A page reached through a symbolic link to another folder, with the backup the editor names
+// beside the link: the backup goes beside the page itself, so that a save cut there is settled by
+// the next open through the link, every answer works, and the page saves again. A backup in a third
+// folder is refused before anything is touched.
+TEST_F(SafeSave, APageReachedThroughALinkSavesAgainAfterACut) {
+    TempFolder Target;
+    const std::string Real = Target.File("real.html"), Link = Folder.File("page.html");
+    const std::string BesideLink = Folder.File("page.~ht"), BesideReal = Target.File("page.~ht");
+    Write(Real, OldText);
+    const TUnixLink Linked(Link, Real);
+    if (!Linked.Made)
+        GTEST_SKIP() << "no symbolic link could be made";
+    for (const TLeftoverChoice Choice : {TLeftoverChoice::TakeNew, TLeftoverChoice::TakeOld}) {
+        const char* What = Choice == TLeftoverChoice::TakeNew ? "new" : "old";
+        for (const std::string& N : Folder.Names())
+            if (N != "page.html")
+                DeleteFileA(Folder.File(N).c_str());
+        for (const std::string& N : Target.Names())
+            DeleteFileA(Target.File(N).c_str());
+        Write(Real, OldText);
+        if (!AnsiSameText(SaveFiles::FinalName(Link), Real))
+            GTEST_SKIP() << "the platform does not tell where the link leads";
+        EXPECT_EQ(SaveBackupName(Link, BesideLink), BesideReal);
+        ASSERT_EQ(CutSave(Link, NewText, BesideLink, kWays[0], {TSaveStep::NewWritten}),
+                  TSaveOutcome::Stopped);
+
+        const TSaveLeftovers Left = FindSaveLeftovers(Link, BesideLink);
+        ASSERT_TRUE(Left.Checked) << What;
+        EXPECT_TRUE(Left.Unchecked.empty()) << What << ": " << Left.UncheckedNames();
+        EXPECT_TRUE(Left.Offers()) << What;
+        EXPECT_EQ(Left.Backup, BesideReal) << What;
+        TSaveFailure Failure;
+        ASSERT_TRUE(SettleSaveLeftovers(Left, Choice, Failure)) << What << ": " << Failure.Text();
+        EXPECT_TRUE(Read(Real) == (Choice == TLeftoverChoice::TakeNew ? NewText : OldText)) << What;
+        if (Choice == TLeftoverChoice::TakeNew) {
+            EXPECT_TRUE(Read(BesideReal) == OldText) << What;
+        }
+        ASSERT_EQ(SaveFileSafely(Link, ThirdText, BesideLink, Failure), TSaveOutcome::Saved)
+            << What << ": " << Failure.Text();
+        EXPECT_TRUE(Read(Real) == ThirdText) << What;
+        EXPECT_EQ(Folder.Names(), std::vector<std::string>{"page.html"}) << What;
+        EXPECT_EQ(Target.Names(), (std::vector<std::string>{"page.~ht", "real.html"})) << What;
+    }
+    TempFolder Third;
+    TSaveFailure Failure;
+    EXPECT_EQ(SaveFileSafely(Link, NewText, Third.File("page.~ht"), Failure), TSaveOutcome::Failed);
+    EXPECT_NE(Failure.Text().find("a backup is kept only in the file's own folder"), std::string::npos)
+        << Failure.Text();
+    EXPECT_TRUE(Read(Real) == ThirdText);
+}
+
+// The copy that stands under the page's name while a save goes through a link carries the page's
+// attributes and access rules, so that for that moment the page is no more open than it was.
+TEST_F(SafeSave, TheCopyInThePagesPlaceHasThePagesAttributesAndAccess) {
+    Prepare(false);
+    ASSERT_TRUE(SetFileAttributesA(Page.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    auto rules = [](const std::string& Name) {
+        DWORD Needed = 0;
+        GetFileSecurityA(Name.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &Needed);
+        std::vector<char> Sd(Needed);
+        if (!Needed || !GetFileSecurityA(Name.c_str(), DACL_SECURITY_INFORMATION, Sd.data(), Needed, &Needed))
+            return std::string();
+        BOOL Present = FALSE, Defaulted = FALSE;
+        PACL Acl = nullptr;
+        if (!GetSecurityDescriptorDacl(Sd.data(), &Present, &Acl, &Defaulted) || !Present || !Acl)
+            return std::string("(no list)");
+        return std::string(reinterpret_cast<const char*>(Acl), Acl->AclSize);
+    };
+    const std::string Before = rules(Page);
+    bool Seen = false;
+    TSaveSeam Seam;
+    Seam.OnStep = [&](TSaveStep S) {
+        if (S == TSaveStep::CopyInPlace) {
+            Seen = true;
+            EXPECT_TRUE(GetFileAttributesA(Page.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+            EXPECT_TRUE(rules(Page) == Before);
+        }
+        return true;
+    };
+    TSeamScope Scope(Seam);
+    TSaveFailure Failure;
+    ASSERT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Saved) << Failure.Text();
+    EXPECT_TRUE(Seen) << "the save did not go through a link";
+    EXPECT_TRUE(GetFileAttributesA(Page.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+}
+
+// A seeded random campaign beside the grid, for the paths nobody named. Each round draws a way of
+// saving, with or without a backup, and a step or a byte at which to cut the save; whether a second
+// save starts while the first runs; whether another program then writes its own text into the
+// page, renames one over it, or holds the page; and the next open's answer (either text, the
+// engine's own settling, or the editor saving again at once). Every text that stood whole on disk
+// at any moment of the round must still be whole somewhere after the open, unless the user's own
+// answer discarded it, and what the open found must be so. ZEL_SAVE_ROUNDS sets the number of
+// rounds (300 by default, about a minute here; a few thousand for a long run), ZEL_SAVE_SEED the first
+// round's seed; a failing round prints its seed.
+TEST_F(SafeSave, ARandomCampaignLosesNoWholeText) {
+    auto fromEnvironment = [](const char* Name, uint64_t Default) {
+        char Value[32] = {};
+        return GetEnvironmentVariableA(Name, Value, sizeof Value) ? std::strtoull(Value, nullptr, 10)
+                                                                  : Default;
+    };
+    const uint64_t Rounds = fromEnvironment("ZEL_SAVE_ROUNDS", 300);
+    const uint64_t FirstSeed = fromEnvironment("ZEL_SAVE_SEED", 20261212);
+    enum class TOther { None, WritesInPlace, RenamesOver, Holds };
+    enum class TThen { TakeNew, TakeOld, EngineSettles, EditorSaves };
+    const char* const OtherNames[] = {"nothing", "writes in place", "renames over", "holds the page"};
+    const char* const ThenNames[] = {"the new text", "the previous text", "the engine settles",
+                                     "the editor saves"};
+    for (uint64_t Round = 0; Round < Rounds && !HasFailure(); ++Round) {
+        const uint64_t Seed = FirstSeed + Round;
+        std::mt19937_64 Draw(Seed);
+        auto below = [&](uint64_t N) { return size_t(Draw() % N); };
+        const TWay& Way = kWays[below(std::size(kWays))];
+        const bool Backup = below(2) == 0;
+        const std::string Old = PageText("old", 500 + below(6000)), New = PageText("new", 500 + below(6000)),
+                          Other = PageText("other", 500 + below(6000)), Third = PageText("third", 700);
+        TCut Cut;
+        if (below(2) == 0)
+            Cut.Step = TSaveStep(below(size_t(TSaveStep::Ended) + 1));
+        else
+            Cut.Byte = int64_t(below((Way.NewFile ? 0 : Old.size()) + New.size() + 1));
+        const std::optional<TSaveStep> SecondAt =
+            below(3) == 0 ? std::optional<TSaveStep>(TSaveStep(below(size_t(TSaveStep::Ended) + 1)))
+                          : std::nullopt;
+        const TOther By = TOther(below(4));
+        const TThen Then = TThen(below(4));
+        const std::string Round_ =
+            "round seed " + std::to_string(Seed) + " (ZEL_SAVE_SEED=" + std::to_string(Seed) +
+            " ZEL_SAVE_ROUNDS=1): " + Way.Name + (Backup ? ", backup" : "") + ", cut " +
+            (Cut.Step ? std::string("at ") + SaveStepName(*Cut.Step)
+                      : "at byte " + std::to_string(Cut.Byte)) +
+            (SecondAt ? std::string(", a second save at ") + SaveStepName(*SecondAt) : "") +
+            ", another program: " + OtherNames[int(By)] + ", then " + ThenNames[int(Then)];
+        SCOPED_TRACE(Round_);
+
+        Clear();
+        if (!Way.NewFile)
+            Write(Page, Old);
+        if (Backup)
+            Write(Bak, OldBackup);
+        bool NewWhole = false;
+        TSaveOutcome Outcome;
+        {
+            const THandleGuard Holder = Hold(Way);
+            TSaveSeam Seam = SeamFor(Way);
+            Seam.OnStep = [&](TSaveStep S) {
+                if (S == TSaveStep::NewWritten)
+                    NewWhole = true;
+                if (SecondAt && S == *SecondAt) {
+                    std::vector<std::pair<std::string, std::string>> Before, After;
+                    for (const std::string& N : Folder.Names())
+                        Before.emplace_back(N, Read(Folder.File(N)));
+                    TSaveFailure Failure;
+                    std::thread([&] {
+                        EXPECT_EQ(SaveFileSafely(Page, Third, Backup ? Bak : "", Failure),
+                                  TSaveOutcome::Failed);
+                    }).join();
+                    for (const std::string& N : Folder.Names())
+                        After.emplace_back(N, Read(Folder.File(N)));
+                    EXPECT_TRUE(After == Before) << "the second save changed the first one's files";
+                }
+                return !Cut.Step || S != *Cut.Step;
+            };
+            Seam.BytesLeft = Cut.Byte;
+            Seam.StopAtLimit = true;
+            TSeamScope Scope(Seam);
+            TSaveFailure Failure;
+            Outcome = SaveFileSafely(Page, New, Backup ? Bak : "", Failure);
+            ASSERT_NE(Outcome, TSaveOutcome::Failed) << Failure.Text();
+        }
+        if (Outcome == TSaveOutcome::Saved) {
+            NewWhole = true;
+            EXPECT_TRUE(Read(Page) == New);
+        }
+        // The save put its new text under the page's name: its work is done but for the backup.
+        const bool NewInPlace = Exists(Page) && Read(Page) == New;
+
+        // Whole in some file of the folder; with But, in a file other than that one (by identity, so
+        // that a second name of it does not count).
+        auto wholeSomewhere = [&](const std::string& Text, const std::string& But = std::string()) {
+            for (const std::string& N : Folder.Names())
+                if (!(!But.empty() && IdOf(Folder.File(N)) == IdOf(But)) && Read(Folder.File(N)) == Text)
+                    return true;
+            return false;
+        };
+        // What the other program writes over is its own doing: a text that stood whole only in the
+        // page's file goes with it.
+        const bool OldOnlyInPage = !wholeSomewhere(Old, Page), NewOnlyInPage = !wholeSomewhere(New, Page);
+        THandleGuard Holding;
+        if (By == TOther::WritesInPlace) {
+            Write(Page, Other);
+        } else if (By == TOther::RenamesOver) {
+            const std::string Theirs = Folder.File("theirs.tmp");
+            Write(Theirs, Other);
+            ASSERT_TRUE(MoveFileExA(Theirs.c_str(), Page.c_str(), MOVEFILE_REPLACE_EXISTING));
+        } else if (By == TOther::Holds) {
+            Holding.Reset(
+                CreateFileA(Page.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        }
+        const bool OtherWrote = By == TOther::WritesInPlace || By == TOther::RenamesOver;
+        const bool OldOverwritten = OtherWrote && OldOnlyInPage, NewOverwritten = OtherWrote && NewOnlyInPage;
+
+        // What the open finds is so.
+        const TSaveLeftovers Left = FindSaveLeftovers(Page, Backup ? Bak : "");
+        const std::string Now = Exists(Page) ? Read(Page) : "";
+        if (Left.Checked) {
+            const TTextCheck Holds = !Exists(Page)                ? TTextCheck::Missing
+                                     : Now == New                 ? TTextCheck::NewText
+                                     : !Way.NewFile && Now == Old ? TTextCheck::OldText
+                                                                  : TTextCheck::Damaged;
+            EXPECT_EQ(int(Left.File), int(Holds));
+            if (!Left.OldText.empty()) {
+                EXPECT_TRUE(Read(Left.OldText) == Old);
+            }
+            if (!Left.NewText.empty()) {
+                EXPECT_TRUE(Read(Left.NewText) == New);
+            }
+            EXPECT_EQ(Left.Keep.empty(), Holds != TTextCheck::Damaged);
+            EXPECT_TRUE(Left.Keep.empty() || !Exists(Left.Keep));
+        }
+        std::vector<std::pair<std::string, std::string>> Before;
+        for (const std::string& N : Folder.Names())
+            Before.emplace_back(N, Read(Folder.File(N)));
+
+        TSaveFailure Failure;
+        bool Settled = false;
+        switch (Then) {
+        case TThen::TakeNew:
+        case TThen::TakeOld:
+            Settled = SettleSaveLeftovers(
+                Left, Then == TThen::TakeOld ? TLeftoverChoice::TakeOld : TLeftoverChoice::TakeNew, Failure);
+            break;
+        case TThen::EngineSettles:
+            Settled = SettleEarlierSave(Page, TEarlierSave::KeepNewest, Failure, Backup ? Bak : "");
+            break;
+        case TThen::EditorSaves:
+            Settled = SaveFileSafely(Page, Third, Backup ? Bak : "", Failure) == TSaveOutcome::Saved;
+            break;
+        }
+        Holding.Close();
+
+        // Every text that stood whole is whole somewhere, unless the answer discarded it.
+        // A save that refuses because the user is to choose, or to be told, touches nothing.
+        if (Then == TThen::EditorSaves && !Settled && Left.Checked && (Left.Offers() || !Left.Keep.empty())) {
+            std::vector<std::pair<std::string, std::string>> After;
+            for (const std::string& N : Folder.Names())
+                After.emplace_back(N, Read(Folder.File(N)));
+            EXPECT_TRUE(After == Before) << "a refused save changed files: " << Failure.Text();
+        }
+        // A save that ended leaves the text it replaced only in the backup; the user's own next save
+        // that went through makes the text the page held its backup, so the text before may go.
+        const bool Replaced = Outcome == TSaveOutcome::Saved || Left.Finished || NewInPlace;
+        const bool SavedAgain = Then == TThen::EditorSaves && Settled;
+        // The user's answer discards the text not chosen, even where the settling then stopped.
+        const bool Chose = Left.Checked && Left.Offers() && Then != TThen::EditorSaves;
+        if (!Way.NewFile && !(Replaced && !Backup) && !(Chose && Then != TThen::TakeOld && !Backup) &&
+            !SavedAgain && !OldOverwritten) {
+            EXPECT_TRUE(wholeSomewhere(Old)) << "the previous text is lost: " << Failure.Text();
+        }
+        if (NewWhole && !(Chose && Then == TThen::TakeOld) && !(SavedAgain && !Backup) && !NewOverwritten) {
+            EXPECT_TRUE(wholeSomewhere(New)) << "the new text is lost: " << Failure.Text();
+        }
+        // (The user's own save, with nothing left to settle, writes over whatever the page holds.)
+        if (OtherWrote && !(SavedAgain && !Backup)) {
+            EXPECT_TRUE(wholeSomewhere(Other)) << "the other program's text is lost: " << Failure.Text();
+        }
+        if (Backup) {
+            EXPECT_TRUE(wholeSomewhere(OldBackup) || wholeSomewhere(Old) || wholeSomewhere(New) ||
+                        Read(Bak) == Other)
+                << "the backup holds no text of the round";
+        }
+    }
 }
 
 } // namespace

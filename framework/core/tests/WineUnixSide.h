@@ -35,32 +35,32 @@ inline void StartShell(const std::string& command) {
     CloseHandle(pi.hProcess);
 }
 
+// Runs a Unix command that works on the file Name and waits for it, through a mark made beside
+// Name once it ended; false when it failed or did not end, or the platform is not Wine.
+inline bool RunShellOn(const std::string& Name, const std::string& Command) {
+    const std::string Done = Name + ".done";
+    if (UnixName(Name).empty())
+        return false;
+    StartShell(Command + " && touch '" + UnixName(Done) + "'");
+    for (int I = 0; I < 500 && GetFileAttributesA(Done.c_str()) == INVALID_FILE_ATTRIBUTES; ++I)
+        Sleep(10);
+    return DeleteFileA(Done.c_str()) != 0;
+}
+
 // A FIFO made under a Windows name in an existing folder, and removed with the object (some
 // walks of a folder never end on one). Made is false when the platform is not Wine or the FIFO did
 // not come.
 struct TFifo {
     explicit TFifo(std::string AName) : Name(std::move(AName)) {
-        Made = RunShell("mkfifo '" + UnixName(Name) + "'");
+        Made = RunShellOn(Name, "mkfifo '" + UnixName(Name) + "'");
     }
     // The platform's delete leaves a FIFO where it is.
     ~TFifo() {
         if (Made)
-            RunShell("rm -f '" + UnixName(Name) + "'");
+            RunShellOn(Name, "rm -f '" + UnixName(Name) + "'");
     }
     TFifo(const TFifo&) = delete;
     TFifo& operator=(const TFifo&) = delete;
     const std::string Name;
     bool Made = false;
-
-private:
-    // Runs the command beside Name and waits for it; false when it failed or did not end.
-    bool RunShell(const std::string& Command) const {
-        const std::string Done = Name + ".done";
-        if (UnixName(Name).empty())
-            return false;
-        StartShell(Command + " && touch '" + UnixName(Done) + "'");
-        for (int I = 0; I < 500 && GetFileAttributesA(Done.c_str()) == INVALID_FILE_ATTRIBUTES; ++I)
-            Sleep(10);
-        return DeleteFileA(Done.c_str()) != 0;
-    }
 };

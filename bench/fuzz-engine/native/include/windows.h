@@ -98,6 +98,8 @@ using HLOCAL = void*;
 #define ERROR_BAD_FILE_TYPE 222L
 #define ERROR_FILE_TOO_LARGE 223L
 #define ERROR_USER_MAPPED_FILE 1224L
+#define ERROR_INVALID_FUNCTION 1L
+#define ERROR_NOT_SUPPORTED 50L
 #define ERROR_UNABLE_TO_REMOVE_REPLACED 1175L
 #define ERROR_UNABLE_TO_MOVE_REPLACEMENT 1176L
 #define ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 1177L
@@ -161,6 +163,9 @@ int GetTimeFormatA(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCSTR form
 
 // ---- files ----
 #define FILE_ATTRIBUTE_READONLY 0x00000001
+#define FILE_ATTRIBUTE_HIDDEN 0x00000002
+#define FILE_ATTRIBUTE_SYSTEM 0x00000004
+#define FILE_ATTRIBUTE_NOT_CONTENT_INDEXED 0x00002000
 #define FILE_ATTRIBUTE_DIRECTORY 0x00000010
 #define FILE_ATTRIBUTE_ARCHIVE 0x00000020
 #define FILE_ATTRIBUTE_NORMAL 0x00000080
@@ -245,6 +250,14 @@ typedef struct _BY_HANDLE_FILE_INFORMATION {
     DWORD nFileIndexLow;
 } BY_HANDLE_FILE_INFORMATION;
 BOOL GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* information);
+enum FILE_INFO_BY_HANDLE_CLASS { FileBasicInfo };
+BOOL GetFileInformationByHandleEx(HANDLE file, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID information,
+                                  DWORD size);
+using SECURITY_INFORMATION = DWORD;
+#define DACL_SECURITY_INFORMATION 0x00000004
+BOOL GetFileSecurityA(LPCSTR path, SECURITY_INFORMATION what, void* descriptor, DWORD size, DWORD* needed);
+BOOL SetFileSecurityA(LPCSTR path, SECURITY_INFORMATION what, void* descriptor);
+BOOL SetFileAttributesA(LPCSTR path, DWORD attributes);
 DWORD GetFinalPathNameByHandleA(HANDLE file, LPSTR buffer, DWORD size, DWORD flags);
 BOOL CreateHardLinkA(LPCSTR link, LPCSTR existing, SECURITY_ATTRIBUTES* security);
 BOOL ReplaceFileA(LPCSTR replaced, LPCSTR replacement, LPCSTR backup, DWORD flags, void* exclude,
