@@ -2,15 +2,17 @@
 
 #include "controls/foundation/FileSearch.h"
 #include "controls/foundation/StringUtils.h"
+#include "framework/core/SafeSave.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/Streams.h"
 #include "framework/core/Strings.h"
 #include "framework/core/SysUtils.h"
 
+// A failed write (a full disk) leaves the file with its previous text, never a part of the new one.
 void SaveStringToFile(const std::string& S, const std::string& FileName) {
-    TFileStream Stream(FileName, fmCreate);
-    if (!S.empty())
-        Stream.WriteBuffer(S.data(), static_cast<int32_t>(S.size()));
+    TSaveFailure Failure;
+    if (SaveFileSafely(FileName, S, "", Failure) != TSaveOutcome::Saved)
+        throw EWriteError(Failure.Text());
 }
 
 std::string ChangeParamsEx(const std::string& S, const TStrings* Params, const std::string& Delim) {
@@ -39,7 +41,7 @@ void ChangeParamsInFile(const std::string& FileName, const TStrings* Params) {
     TStringList Lines;
     Lines.LoadFromFile(FileName);
     ChangeParamsInStrings(&Lines, Params);
-    Lines.SaveToFile(FileName);
+    SaveStringToFile(Lines.Text(), FileName);
 }
 
 void ChangeParamsInFiles(const std::string& Folder, const std::string& Masks, uint32_t Attr,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "controls/foundation/FileParams.h"
 #include "framework/core/ObjectText.h"
 #include "framework/core/Streams.h"
 #include "framework/core/Strings.h"
@@ -301,14 +302,18 @@ void ReadObjFromTextStream(TStream& Stream, TPersistent* Obj) {
     ReadObjFromStream(Stream, Obj);
 }
 
+// The image is made whole in memory first: an object that cannot be written, or a disk that
+// fills up, leaves the file with what it held.
 void WriteObjToFile(TPersistent* Obj, const std::string& FileName) {
-    TFileStream Stream(FileName, fmCreate);
+    TStringStream Stream;
     WriteObjToStream(Stream, Obj);
+    SaveStringToFile(Stream.DataString(), FileName);
 }
 
 void WriteObjToTextFile(TPersistent* Obj, const std::string& FileName) {
-    TFileStream Stream(FileName, fmCreate);
+    TStringStream Stream;
     WriteObjToTextStream(Stream, Obj);
+    SaveStringToFile(Stream.DataString(), FileName);
 }
 
 void ReadObjFromFile(TPersistent* Obj, const std::string& FileName) {

@@ -6,6 +6,7 @@
 
 #include "TestFolder.h"
 #include "controls/foundation/SystemUtils.h"
+#include "framework/core/SafeSave.h"
 #include "framework/core/Streams.h"
 #include "framework/core/Strings.h"
 #include "framework/core/SysUtils.h"
@@ -62,6 +63,24 @@ TEST(FileUtils, ParametersInTextsAndFiles) {
     EXPECT_EQ(ReadWholeFile(F / "t.ini"), "a=World\r\nb=1\r\n");
     SaveStringToFile("raw\nbytes", F / "s.txt");
     EXPECT_EQ(ReadWholeFile(F / "s.txt"), "raw\nbytes");
+}
+
+// A disk that fills up in the middle of a write must not cost the file its text.
+TEST(FileUtils, AFailedWriteKeepsThePreviousText) {
+    TTestFolder F;
+    const std::string Before = "a=%name%\r\nb=keep\r\n";
+    WriteWholeFile(F / "t.ini", Before);
+    TStringList Params;
+    Params.Add("name=" + std::string(4000, 'x'));
+    TSaveSeam Seam;
+    Seam.BytesLeft = 100;
+    TSaveSeam* Previous = SetSaveSeam(&Seam);
+    EXPECT_THROW(ChangeParamsInFile(F / "t.ini", &Params), EWriteError);
+    EXPECT_THROW(SaveStringToFile(std::string(4000, 'y'), F / "t.ini"), EWriteError);
+    SetSaveSeam(Previous);
+    EXPECT_EQ(ReadWholeFile(F / "t.ini"), Before);
+    SaveStringToFile("", F / "t.ini");
+    EXPECT_EQ(ReadWholeFile(F / "t.ini"), "");
 }
 
 TEST(FileUtils, AttributesRelativeNamesAndTheProgramFolder) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TestFolder.h"
+#include "framework/core/SafeSave.h"
 #include "framework/core/Strings.h"
 
 namespace {
@@ -142,6 +143,20 @@ TEST(PropertyUtils, ObjectTextFileRoundTrip) {
     EXPECT_EQ(B.Ratio(), 1.5);
     EXPECT_EQ(B.Title(), "It's\r\ntwo");
     EXPECT_THROW(ReadObjFromTextFile(&B, Folder / "missing.txt"), EFOpenError);
+
+    // A write that fails half-way keeps the object stored before.
+    const std::string Before = ReadWholeFile(Folder / "sample.txt");
+    WriteObjToFile(&A, Folder / "sample.bin");
+    const std::string BeforeBinary = ReadWholeFile(Folder / "sample.bin");
+    TSaveSeam Seam;
+    Seam.BytesLeft = 10;
+    TSaveSeam* Previous = SetSaveSeam(&Seam);
+    TSample Other;
+    EXPECT_THROW(WriteObjToTextFile(&Other, Folder / "sample.txt"), EWriteError);
+    EXPECT_THROW(WriteObjToFile(&Other, Folder / "sample.bin"), EWriteError);
+    SetSaveSeam(Previous);
+    EXPECT_EQ(ReadWholeFile(Folder / "sample.txt"), Before);
+    EXPECT_EQ(ReadWholeFile(Folder / "sample.bin"), BeforeBinary);
 }
 
 } // namespace
