@@ -40,10 +40,10 @@ function(zel_add_gtest name)
   endif()
 endfunction()
 
-# zel_add_gtest_run(name program filter ENVIRONMENT ... FIXTURE fixture [LOCK lock]): the tests of a
+# zel_add_gtest_run(name program filter [ENVIRONMENT ...] [FIXTURE fixture] [LOCK lock]): the tests of a
 # zel_add_gtest program that match the GoogleTest filter, run once more as a CTest test of their own,
-# with the program's environment, locks and labels and the further environment given; it needs the
-# fixture, and skips (as CTest reports it) where the fixture could not make what it needs.
+# with the program's environment, locks and labels and the further environment given; with a
+# fixture it needs it, and skips (as CTest reports it) where the fixture could not make what it needs.
 function(zel_add_gtest_run name program filter)
   cmake_parse_arguments(ARG "" "FIXTURE;LOCK" "ENVIRONMENT" ${ARGN})
   add_test(NAME ${name} COMMAND ${program} --gtest_color=no --gtest_filter=${filter})
@@ -60,11 +60,22 @@ function(zel_add_gtest_run name program filter)
   if(ARG_LOCK)
     list(APPEND locks ${ARG_LOCK})
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600 FIXTURES_REQUIRED ${ARG_FIXTURE}
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600
     ENVIRONMENT "${env}" SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+  if(ARG_FIXTURE)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED ${ARG_FIXTURE})
+  endif()
   if(locks)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${locks}")
   endif()
+endfunction()
+
+# zel_add_gtest_apart(name program filter): the tests of a zel_add_gtest program that match the
+# GoogleTest filter run as a CTest test of their own, in a process of their own, and the program's own
+# run leaves them out.
+function(zel_add_gtest_apart name program filter)
+  zel_add_gtest_run(${name} ${program} ${filter})
+  set_property(TEST ${program} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-${filter}")
 endfunction()
 
 # A file system of 1 MB for the tests that save onto a full disk: CTest's fixture zel_small_disk
