@@ -179,7 +179,7 @@ TEST_F(MemoClipboard, OtherProgramsGetAndGiveCharactersWhateverFormTheTextHolds)
     A.SetSelection(stStreamSel, 1, 0, 6, 0);
     A.CopyToClipboard();
     EXPECT_EQ(OtherProgramReads(), L"\u00E9\u2192");
-    EXPECT_EQ(OtherProgramReads(CF_TEXT), L"\u00E9?");
+    EXPECT_EQ(OtherProgramReads(CF_TEXT), InSystemCodePage(L"\u00E9\u2192"));
     A.SetClipboardType(cbRtf);
     A.CopyToClipboard();
     const std::vector<uint8_t> Bytes = Clipboard().GetBuffer(MemoRtfClipboardFormat());

@@ -83,7 +83,7 @@ TEST(HeldText, PastedAndCopiedTextKeepsItsCharacters) {
         std::wstring units = characters;
         for (size_t i = units.find(L'\xD83D'); i != std::wstring::npos; i = units.find(L'\xD83D'))
             units.replace(i, 2, L"?");
-        EXPECT_EQ(ClipboardCodePage(), CodePageOf(units));
+        EXPECT_EQ(ClipboardCodePage(), SystemCodePageOf(units));
     }
 }
 

@@ -30,10 +30,11 @@ inline std::wstring Wide(const std::string& bytes, UINT codePage = CP_UTF8) {
     return out;
 }
 
-inline std::string CodePageOf(const std::wstring& text) {
+// Characters as CF_TEXT holds them: in the system's code page, whatever the program's own is.
+inline std::string SystemCodePageOf(const std::wstring& text) {
     std::string out(text.size() * 2, '\0');
-    const int n = WideCharToMultiByte(1252, 0, text.data(), int(text.size()), out.data(), int(out.size()),
-                                      "?", nullptr);
+    const int n = WideCharToMultiByte(GetACP(), WC_NO_BEST_FIT_CHARS, text.data(), int(text.size()),
+                                      out.data(), int(out.size()), "?", nullptr);
     out.resize(size_t(std::max(n, 0)));
     return out;
 }

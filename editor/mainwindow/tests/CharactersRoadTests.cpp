@@ -149,9 +149,7 @@ TEST_F(MainRoad, PastedAndCopiedTextKeepsItsCharactersAndFindFindsThem) {
         GetWindowThreadProcessId(Main, &Program);
         GetWindowThreadProcessId(GetClipboardOwner(), &Owner);
         EXPECT_EQ(Owner, Program) << C.name;
-        std::wstring Narrow = Characters;
-        std::replace(Narrow.begin(), Narrow.end(), L'\u2192', L'?');
-        EXPECT_EQ(OtherProgramReads(CF_TEXT), Narrow) << C.name;
+        EXPECT_EQ(OtherProgramReads(CF_TEXT), InSystemCodePage(Characters)) << C.name;
         EXPECT_EQ(Boxes(), "");
         Driver.Kill();
     }

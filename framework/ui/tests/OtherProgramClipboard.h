@@ -51,6 +51,18 @@ inline std::wstring OtherProgramReads(UINT Format = CF_UNICODETEXT) {
     return Text;
 }
 
+// What CF_TEXT holds for these characters, read as OtherProgramReads gives it: the system's code
+// page, a character it lacks a question mark.
+inline std::wstring InSystemCodePage(const std::wstring& Text) {
+    std::string Bytes(Text.size() * 4, '\0');
+    const int N = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, Text.data(), int(Text.size()),
+                                      Bytes.data(), int(Bytes.size()), nullptr, nullptr);
+    std::wstring Read;
+    for (int I = 0; I < N; ++I)
+        Read += wchar_t(uint8_t(Bytes[size_t(I)]));
+    return Read;
+}
+
 // Whether another program could open the clipboard now: not while this program keeps it open. The
 // asking is done as a program does it, by a window of its own (on a thread of its own here).
 inline bool OtherProgramCanOpenClipboard() {
