@@ -361,6 +361,16 @@ void LoadImported(TCustomHSMemo& Memo, TStream& Stream, bool Rtf) {
         TCustomMemoSource* S;
         ~TEnd() { S->EndUpdate(); }
     } End{S};
+    // Loading replaces the text as SetText does, read-only or not: read-only keeps the user's keys
+    // out, not the caller's load. The paste below refuses a read-only text, so the flag is lifted
+    // around it (else the old text went and the file's never came).
+    const bool ReadOnly = S->ReadOnly();
+    struct TReadOnly {
+        TCustomMemoSource* S;
+        bool Was;
+        ~TReadOnly() { S->SetROnly(Was); }
+    } KeepReadOnly{S, ReadOnly};
+    S->SetROnly(false);
     Memo.SetText("");
     if (auto* Attributes = dynamic_cast<TAttributeParser*>(S->SyntaxParser()))
         Attributes->ClearStyles();

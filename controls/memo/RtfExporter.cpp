@@ -20,6 +20,26 @@ int32_t ParamInt(const std::variant<std::monostate, std::string, int32_t>& P) {
     return 0;
 }
 
+// A font name as the font table holds it. A name is ended by ";" and the table by "}", so those,
+// the other RTF specials and bytes outside ASCII are written as escapes the importer reads back.
+std::string FontTableName(const std::string& Name) {
+    std::string R;
+    for (char C : Name) {
+        const unsigned char U = static_cast<unsigned char>(C);
+        if (C == '\\' || C == '{' || C == '}') {
+            R += '\\';
+            R += C;
+        } else if (C == ';' || U > 127 || U < 32) {
+            char Buf[5];
+            std::snprintf(Buf, sizeof Buf, "\\'%02x", unsigned(U));
+            R += Buf;
+        } else {
+            R += C;
+        }
+    }
+    return R;
+}
+
 } // namespace
 
 // --- writer objects -------------------------------------------------------------------------------
@@ -140,7 +160,7 @@ void TRTFWriterList::WriteString(const std::string& S) {
 
 void TRTFWriterList::BeginTag(const std::string& Tag) {
     if (FFonts->IsEmbeddedTag(Tag)) {
-        const int32_t Index = FFonts->AddFont(ParamText(TagParam), CharSet);
+        const int32_t Index = FFonts->AddFont(FontTableName(ParamText(TagParam)), CharSet);
         WriteString(Open() + "\\" + Tag + std::to_string(Index) + " ");
         return;
     }
