@@ -599,6 +599,19 @@ TEST_F(TreeWindow, TheTipStaysWhileTheMouseMovesOverIt) {
     BitBlt(Shot.Canvas().Handle(), 0, 0, Client.right, Client.bottom, Screen, Corner.x, Corner.y, SRCCOPY);
     ReleaseDC(nullptr, Screen);
     SavePng(Shot, ShotFolder() + "\\TreeTipUnderTheMouse.png");
+
+    // The tip goes as it does when its time is up; resting on the node again shows it again.
+    const HWND Tip = Tree->ToolTip()->Handle();
+    SendMessageA(Tip, TTM_POP, 0, 0);
+    EXPECT_FALSE(Tree->ToolTip()->Shown());
+    EXPECT_EQ(Tree->ToolTip()->Node(), nullptr);
+    EXPECT_EQ(SendMessageA(Tip, TTM_GETTOOLCOUNT, 0, 0), 0);
+    for (int Step = 0; Step < 3 && !Tree->ToolTip()->Shown(); ++Step) {
+        SetCursorPos(Start.x + Step, Start.y);
+        PumpUntil([&] { return Tree->ToolTip()->Shown(); }, 1000);
+    }
+    EXPECT_TRUE(Tree->ToolTip()->Shown());
+    EXPECT_EQ(Tree->ToolTip()->Node(), Long);
 }
 
 } // namespace
