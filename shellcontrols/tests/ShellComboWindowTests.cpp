@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "ShellTestFolder.h"
 #include "UiTestSupport.h"
+#include "framework/ui/PngWriter.h"
 #include "framework/core/SysUtils.h"
 #include "shellcontrols/ImageCombo.h"
 #include "shellcontrols/ShellCombo.h"
@@ -232,6 +236,19 @@ TEST_F(ShellComboTest, AtTheScreensBottomTheListStillShowsRowsOnScreen) {
         EXPECT_GE(ListRect.top, 0);
         EXPECT_LE(ListRect.bottom, Screen);
         EXPECT_GT(ListRect.bottom - ListRect.top, Combo->ItemHeight());
+        {
+            // What the user sees: the list over the box, the box at the screen's bottom edge.
+            RECT Shot{std::min(ListRect.left, Box.left), std::min(ListRect.top, Box.top),
+                      std::max(ListRect.right, Box.right), Screen};
+            TBitmap Picture;
+            Picture.SetSize(Shot.right - Shot.left, Shot.bottom - Shot.top);
+            HDC DC = GetDC(nullptr);
+            BitBlt(Picture.Canvas().Handle(), 0, 0, Shot.right - Shot.left, Shot.bottom - Shot.top, DC,
+                   Shot.left, Shot.top, SRCCOPY);
+            ReleaseDC(nullptr, DC);
+            SavePng(Picture, TestOutputFolder("shellcontrols") + "\\look-in-list-at-screen-bottom-" +
+                                 std::to_string(Overhang) + ".png");
+        }
         SendMessageA(Combo->Handle(), CB_SHOWDROPDOWN, FALSE, 0);
         Application->ProcessMessages();
     }

@@ -419,6 +419,11 @@ TEST_F(MemoWindow, LeftAndRightEdgeOfTheBarGoToTheEdgesWhereverTheCaretIs) {
         EXPECT_EQ(Memo->WinChar(), Bar.nMax - int(Bar.nPage) + 1) << "caret " << Caret;
         EXPECT_EQ(Memo->CaretChar(), Caret) << "the caret stays";
     }
+    Memo->SetText("left edge: " + std::string(200, '-') + " :right edge");
+    SendMessageA(Memo->Handle(), WM_HSCROLL, SB_RIGHT, 0);
+    TBitmap Shot;
+    CaptureClient(*Form, Shot);
+    SavePng(Shot, TestOutputFolder() + "\\MemoRightEdge.png");
 }
 
 // A source bound to a wrapping memo whose bar hides itself: once wrapping stops, the horizontal bar
