@@ -141,12 +141,17 @@ TNVFileDlg::TNVFileDlg(TComponent* AOwner)
 TNVFileDlg::~TNVFileDlg() = default;
 
 std::string TNVFileDlg::GetFilename() const {
+    // An event handler running while the dialog shows asks for the name the user has now.
+    if (FForm)
+        return FForm->GetFilename();
     return FFiles->Count() ? (*FFiles)[0] : std::string();
 }
 
 void TNVFileDlg::SetFilename(const std::string& Name) {
     FFiles->Clear();
     FFiles->Add(Name);
+    if (FForm)
+        FForm->SetFilename(Name);
 }
 
 void TNVFileDlg::WriteStateToStream(TStream& Stream) {
@@ -222,7 +227,8 @@ void TNVFileDlg::InitForm(TNVFrmOpenDlg& Form) {
     Form.OnSelectionChanged = OnSelectionChanged;
     Form.OnHelp = OnHelp;
     Form.SetInitialDir(InitialDir);
-    Form.SetFilename(GetFilename());
+    // The name the caller gave (the form is already the dialog's, so not GetFilename).
+    Form.SetFilename(FFiles->Count() ? (*FFiles)[0] : std::string());
     Form.SetDefaultExt(DefaultExt);
     Form.SetOptions(Options);
     if (FormWidth > 0)

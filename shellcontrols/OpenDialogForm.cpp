@@ -366,8 +366,9 @@ void TNVFrmOpenDlg::KeyDown(WORD& Key, TShiftState Shift) {
 }
 
 std::string TNVFrmOpenDlg::GetFilename() const {
-    if (FShown)
-        return FChosen.empty() ? std::string() : FChosen.front();
+    // Before OK has parsed a choice, the name in the box is the one the user typed or picked.
+    if (FShown && !FChosen.empty())
+        return FChosen.front();
     return FFileNameEdt->Text();
 }
 

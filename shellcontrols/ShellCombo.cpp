@@ -223,8 +223,19 @@ void TNVCustomShellCombo::DropDown() {
         RECT R{};
         GetWindowRect(FHandle, &R);
         const int Row = ItemHeight();
-        if (Row > 0) // the window rectangle is the closed box
-            SetDropDownCount((GetSystemMetrics(SM_CYSCREEN) - R.bottom - 1) / Row);
+        if (Row > 0) { // the window rectangle is the closed box
+            // The rows that fit below the box on its own monitor; a box at or below that bottom edge
+            // has its list opened upwards by the platform, so the rows above it count then. At least
+            // one row always shows.
+            RECT Work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+            MONITORINFO Info{};
+            Info.cbSize = sizeof(Info);
+            if (GetMonitorInfoA(MonitorFromWindow(FHandle, MONITOR_DEFAULTTONEAREST), &Info))
+                Work = Info.rcWork;
+            const int Below = (Work.bottom - R.bottom - 1) / Row;
+            const int Above = (R.top - Work.top - 2) / Row;
+            SetDropDownCount(std::max(1, Below >= 1 ? Below : Above));
+        }
     }
     TNVCustomImageCombo::DropDown();
 }

@@ -132,6 +132,24 @@ std::vector<std::string> ReadHDrop(HGLOBAL Handle) {
     return Names;
 }
 
+namespace {
+
+// Whether the ID list at Offset ends, with its two zero bytes, inside a block of Size bytes, every
+// item taking at least its own length word. The block comes from another program's drag.
+bool IdListFits(const BYTE* P, SIZE_T Size, SIZE_T Offset) {
+    while (Offset <= Size && Size - Offset >= 2) {
+        const unsigned Cb = P[Offset] | (P[Offset + 1] << 8);
+        if (Cb == 0)
+            return true;
+        if (Cb < 2)
+            return false;
+        Offset += Cb;
+    }
+    return false;
+}
+
+} // namespace
+
 DWORD AllowedEffectsOf(IDataObject* Data) {
     const DWORD All = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
     FORMATETC Fmt{NVShellIdListFormat(), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
@@ -145,14 +163,18 @@ DWORD AllowedEffectsOf(IDataObject* Data) {
     TGlobalLock Lock(Medium.hGlobal);
     const BYTE* P = Lock.Get();
     SIZE_T Size = GlobalSize(Medium.hGlobal);
-    if (!P || Size < 8)
+    if (!P)
         return All;
+    // A count, an offset or a list that does not fit the block is refused before anything reads it
+    // (the count is compared by division: 4 * count overflows a 32-bit size).
+    if (Size < 8)
+        throw ENVOleError(DV_E_FORMATETC);
     auto* Cida = reinterpret_cast<const CIDA*>(P);
     uint32_t N = Cida->cidl;
-    if (Size < 4 * static_cast<SIZE_T>(N) + 8)
-        return All;
+    if (N > (Size - 8) / 4)
+        throw ENVOleError(DV_E_FORMATETC);
     for (uint32_t I = 0; I <= N; ++I)
-        if (Cida->aoffset[I] >= Size)
+        if (Cida->aoffset[I] >= Size || !IdListFits(P, Size, Cida->aoffset[I]))
             throw ENVOleError(DV_E_FORMATETC);
     TComPtr<IShellFolder> Folder;
     NVOleCheck(ShellGetFolderFromIdList(reinterpret_cast<LPCITEMIDLIST>(P + Cida->aoffset[0]), Folder));

@@ -31,7 +31,7 @@ HGLOBAL DuplicateGlobal(HGLOBAL Handle);
 std::vector<std::string> ReadHDrop(HGLOBAL Handle);
 // The effects the dragged items allow: DROPEFFECT_COPY | MOVE | LINK reduced by what their folder
 // allows; all three when the data carries no ID-list array. Raises ENVOleError when the folder
-// cannot be bound or asked.
+// cannot be bound or asked, and DV_E_FORMATETC for an array that does not fit its block.
 DWORD AllowedEffectsOf(IDataObject* Data);
 
 class TNVFormatEtcList {

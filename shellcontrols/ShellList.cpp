@@ -688,8 +688,14 @@ void TNVCustomShellList::RefreshItems() {
     New.Malloc = ShellIMalloc();
     New.SetSorted(true);
     TComPtr<IEnumIDList> Enum;
-    if (FAILED(FCurFolder->EnumObjects(OwnerWindow(), EnumFlags(), Enum.Put())) || !Enum)
+    if (FAILED(FCurFolder->EnumObjects(OwnerWindow(), EnumFlags(), Enum.Put())) || !Enum) {
+        // The folder can no longer be read (another program removed it): as a fill that cannot
+        // enumerate, the list is left empty rather than showing items that no longer exist, and the
+        // fill that was started is completed.
+        DeleteAllItems();
+        FillComplete();
         return;
+    }
     LPITEMIDLIST Item = nullptr;
     while (Enum->Next(1, &Item, nullptr) == S_OK) {
         // An enumeration that names one item twice must not stop the refresh: keep the first.

@@ -120,6 +120,15 @@ void TNVCustomShellTree::SetOptions(TNVShellTreeOptions Value) {
     FOptions = Value;
     if (!HandleAllocated())
         return;
+    if (Changed & nvstoOleDrop)
+        RegisterDrop((FOptions & nvstoOleDrop) != 0);
+    if (Changed & nvstoOleDrag) {
+        LONG_PTR Style = GetWindowLongPtrA(FHandle, GWL_STYLE);
+        LONG_PTR Wanted = (FOptions & nvstoOleDrag) ? (Style & ~LONG_PTR(TVS_DISABLEDRAGDROP))
+                                                    : (Style | TVS_DISABLEDRAGDROP);
+        if (Wanted != Style)
+            SetWindowLongPtrA(FHandle, GWL_STYLE, Wanted);
+    }
     if (Changed & nvstoDynamicRefresh) {
         if (FOptions & nvstoDynamicRefresh)
             InstallChangeHandlersForAllLocalDrives();

@@ -333,10 +333,8 @@ private:
         uint8_t Charset = 1;
         std::string Name;
         auto Store = [&] {
-            std::string N;
-            for (char C : Name)
-                if (C != ';')
-                    N += C;
+            // A ";" in the name came from an escape: it is part of the name.
+            std::string N = Name;
             const size_t B = N.find_first_not_of(' '), E = N.find_last_not_of(' ');
             N = B == std::string::npos ? std::string() : N.substr(B, E - B + 1);
             if (!N.empty() || Slot >= 0) {
@@ -362,6 +360,19 @@ private:
                 if (--Depth == 1 && (Slot >= 0 || !Name.empty()))
                     Store();
             } else if (C == '\\') {
+                // Escaped characters belong to the name: "\\", "\{", "\}" and "\'hh".
+                const char Next = FPos + 1 < FText.size() ? FText[FPos + 1] : '\0';
+                if (Next == '\\' || Next == '{' || Next == '}') {
+                    Name += Next;
+                    FPos += 2;
+                    continue;
+                }
+                if (Next == '\'' && FPos + 3 < FText.size() && AsciiHexValue(FText[FPos + 2]) >= 0 &&
+                    AsciiHexValue(FText[FPos + 3]) >= 0) {
+                    Name += char(AsciiHexValue(FText[FPos + 2]) * 16 + AsciiHexValue(FText[FPos + 3]));
+                    FPos += 4;
+                    continue;
+                }
                 ++FPos;
                 const std::string W = Lower(ReadWord());
                 int64_t N = 0;
@@ -379,7 +390,11 @@ private:
             } else if (static_cast<unsigned char>(C) < ' ') {
                 ++FPos;
             } else {
-                Name += ReadPlain();
+                // Up to the ";" that ends the name, which the branch above then sees.
+                const size_t Start = FPos;
+                while (FPos < FText.size() && !IsRtfDelimiter(FText[FPos]) && FText[FPos] != ';')
+                    ++FPos;
+                Name += FText.substr(Start, FPos - Start);
             }
         }
         if (Depth > 0 && (Slot >= 0 || !Name.empty()))

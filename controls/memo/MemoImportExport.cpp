@@ -9,6 +9,7 @@
 #include "controls/memo/MemoAttributes.h"
 #include "controls/memo/RtfExporter.h"
 #include "controls/textmodel/CommandScope.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/core/Streams.h"
 #include "framework/core/Strings.h"
 
@@ -361,6 +362,11 @@ void LoadImported(TCustomHSMemo& Memo, TStream& Stream, bool Rtf) {
         TCustomMemoSource* S;
         ~TEnd() { S->EndUpdate(); }
     } End{S};
+    // Loading replaces the text as SetText does, read-only or not: read-only keeps the user's keys
+    // out, not the caller's load. The paste below refuses a read-only text, so the flag is lifted
+    // around it (else the old text went and the file's never came).
+    TScopeGuard KeepReadOnly([S, Was = S->ReadOnly()] { S->SetROnly(Was); });
+    S->SetROnly(false);
     Memo.SetText("");
     if (auto* Attributes = dynamic_cast<TAttributeParser*>(S->SyntaxParser()))
         Attributes->ClearStyles();

@@ -162,8 +162,13 @@ void TCustomHSMemo::InsertHint(const std::string& Text) {
     TSourceUpdate Update(*S, 5);
     S->JumpTo(FHintPos.x, FHintPos.y);
     // What was typed since the popup opened gives way to the chosen text.
-    if (Caret.y == FHintPos.y && Caret.x > FHintPos.x)
-        S->DeleteRight(Caret.x - FHintPos.x);
+    // Both points are screen columns, and a tab between them spans several: what gives way is the
+    // stored characters between the two columns, not as many characters as columns.
+    if (Caret.y == FHintPos.y && Caret.x > FHintPos.x) {
+        const TStringItem* Item = S->GetStringItem(Caret.y);
+        const std::string Line = Item ? Item->Text : std::string();
+        S->DeleteRight(S->GetRealTabIndex(Line, Caret.x) - S->GetRealTabIndex(Line, FHintPos.x));
+    }
     S->InsertText(S->FileEncoding().HeldText(T));
     S->ClearSelection();
 }

@@ -606,7 +606,9 @@ void TCustomHSMemo::ModifyScrollBar(int Kind, int Code, int32_t Pos) {
             TSourceUpdate Update(*GetSource(), 2);
             GetSource()->JumpToFileBegin();
         } else {
-            ScrollScreenHorz(-CaretChar());
+            // "Left Edge": the first column, wherever the caret stands. (Scrolling by the caret's
+            // column left the view short of the edge whenever it was scrolled past the caret.)
+            ScrollScreenHorz(-FWinChar);
         }
         break;
     case SB_BOTTOM:
@@ -614,7 +616,15 @@ void TCustomHSMemo::ModifyScrollBar(int Kind, int Code, int32_t Pos) {
             TSourceUpdate Update(*GetSource(), 2);
             GetSource()->JumpToFileEnd();
         } else {
-            ScrollScreenHorz(FHorzMaxPos - CaretChar());
+            // "Right Edge": the place the bar's thumb has at its right end, whatever the caret's column.
+            const int32_t Ave = std::max(1, GetAveCharWidth());
+            int32_t Last = std::max(0, FHorzMaxPos - std::max(1, (ClientW() - GetPaintX()) / Ave));
+            SCROLLINFO SI{};
+            SI.cbSize = sizeof(SI);
+            SI.fMask = SIF_RANGE | SIF_PAGE;
+            if (HandleAllocated() && GetScrollInfo(Handle(), SB_HORZ, &SI) && SI.nPage > 0)
+                Last = int32_t(int64_t(std::max(0, SI.nMax - int(SI.nPage) + 1)) * CharScrollSize() / Ave);
+            ScrollScreenHorz(Last - FWinChar);
         }
         break;
     default:

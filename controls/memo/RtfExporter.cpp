@@ -20,6 +20,31 @@ int32_t ParamInt(const std::variant<std::monostate, std::string, int32_t>& P) {
     return 0;
 }
 
+// Appends C as RTF text: the three specials behind a backslash; bytes above 127, and any other the
+// caller names, as \'hh.
+void AppendRtfChar(std::string& R, char C, bool Hex) {
+    const unsigned char U = static_cast<unsigned char>(C);
+    if (C == '\\' || C == '{' || C == '}') {
+        R += '\\';
+        R += C;
+    } else if (Hex || U > 127) {
+        char Buf[5];
+        std::snprintf(Buf, sizeof Buf, "\\'%02x", unsigned(U));
+        R += Buf;
+    } else {
+        R += C;
+    }
+}
+
+// A font name as the font table holds it. A name is ended by ";" and the table by "}", so those
+// and control characters are escaped as well; the importer reads them back.
+std::string FontTableName(const std::string& Name) {
+    std::string R;
+    for (char C : Name)
+        AppendRtfChar(R, C, C == ';' || static_cast<unsigned char>(C) < 32);
+    return R;
+}
+
 } // namespace
 
 // --- writer objects -------------------------------------------------------------------------------
@@ -140,7 +165,7 @@ void TRTFWriterList::WriteString(const std::string& S) {
 
 void TRTFWriterList::BeginTag(const std::string& Tag) {
     if (FFonts->IsEmbeddedTag(Tag)) {
-        const int32_t Index = FFonts->AddFont(ParamText(TagParam), CharSet);
+        const int32_t Index = FFonts->AddFont(FontTableName(ParamText(TagParam)), CharSet);
         WriteString(Open() + "\\" + Tag + std::to_string(Index) + " ");
         return;
     }
@@ -232,19 +257,10 @@ std::string THSRTFExporter::TranslateString(const std::string& S) {
     std::string R;
     R.reserve(S.size());
     for (char C : S) {
-        const unsigned char U = static_cast<unsigned char>(C);
-        if (C == '\t') {
+        if (C == '\t')
             R += "\\tab ";
-        } else if (C == '\\' || C == '{' || C == '}') {
-            R += '\\';
-            R += C;
-        } else if (U > 127) {
-            char Buf[5];
-            std::snprintf(Buf, sizeof Buf, "\\'%02x", unsigned(U));
-            R += Buf;
-        } else {
-            R += C;
-        }
+        else
+            AppendRtfChar(R, C, false);
     }
     return R;
 }

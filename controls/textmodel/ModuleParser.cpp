@@ -447,6 +447,10 @@ bool THSIncludeParser::TryIncludePath(const std::string& path, bool isInclude) {
 }
 
 void THSIncludeParser::ParseIncludeFile(const std::string& name, bool isInclude) {
+    // A handler may keep naming other missing files, or go round between a few of them: the search
+    // ends with the not-found error once a name comes back or after this many names.
+    constexpr size_t kMaxRenames = 64;
+    std::vector<std::string> askedNames;
     std::string fileName = name;
     for (;;) {
         if (IsAbsolutePath(fileName)) {
@@ -467,8 +471,10 @@ void THSIncludeParser::ParseIncludeFile(const std::string& name, bool isInclude)
         DoFileConfirm(fileName, considerEmpty);
         if (considerEmpty)
             return;
-        // A handler that neither skips nor names another file would ask forever.
-        if (fileName == asked)
+        askedNames.push_back(asked);
+        const bool again = std::any_of(askedNames.begin(), askedNames.end(),
+                                       [&](const std::string& a) { return SameText(a, fileName); });
+        if (again || askedNames.size() >= kMaxRenames)
             Error(Format(LoadResString(SErrFileNotFound).c_str(), fileName.c_str()));
     }
 }

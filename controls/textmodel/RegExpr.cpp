@@ -14,14 +14,32 @@ struct TRegExpr::Node {
     std::vector<Node> children; // Group
 };
 
-// What is left to match after the current element: the rest of a sequence, then the rest of the
-// enclosing ones. A continuation with `loop` set closes one iteration of that repeated element.
-struct TRegExpr::Cont {
-    const std::vector<Node>* seq = nullptr;
-    size_t index = 0;
-    const Cont* next = nullptr;
-    const Node* loop = nullptr;
-    int32_t iterationStart = 0;
+// The pattern as a program for a backtracking machine whose pending choices live on the heap, so
+// that neither a long line nor a group repeated many thousand times deepens the native stack.
+struct TRegExpr::Op {
+    enum Code : uint8_t {
+        Atom,      // one character that `node` accepts
+        Run,       // a repeated single character: the longest run first, `least` at the fewest
+        LineStart, // "^"
+        LineEnd,   // "$"
+        Split,     // go on at `x`; when that fails, at `y` from the same place
+        LoopStart, // an iteration of a repeated group begins (needs a character left); register `x`
+        LoopEnd,   // an iteration ends: one that consumed nothing counts as no match
+        Match
+    };
+    Code code = Match;
+    const Node* node = nullptr;
+    int32_t x = 0, y = 0;
+    int32_t least = 0;
+};
+
+// A pending choice: where to go on, or a register to restore on the way back.
+struct TRegExpr::Choice {
+    enum Kind : uint8_t { Resume, ShorterRun, RestoreRegister };
+    Kind kind = Resume;
+    int32_t pc = 0;  // Resume, ShorterRun: where to go on; RestoreRegister: the register
+    int32_t pos = 0; // Resume: the place; ShorterRun: where the run began; RestoreRegister: old value
+    int32_t run = 0; // ShorterRun: the run's length to try next
 };
 
 namespace {
@@ -61,6 +79,8 @@ bool EmptyLineStr(const std::string& s) {
 TRegExpr::TRegExpr(const std::string& mask, bool caseSensitive)
     : FMask(mask), FCaseSensitive(caseSensitive), FRoot(std::make_unique<std::vector<Node>>()) {
     Compile();
+    Emit(*FRoot);
+    FProgram.push_back(Op{});
 }
 
 TRegExpr::~TRegExpr() = default;
@@ -227,82 +247,140 @@ bool TRegExpr::AtomMatches(const Node& n, int32_t pos) const {
     }
 }
 
-bool TRegExpr::MatchOne(const Node& n, int32_t pos, const Cont* k) {
-    switch (n.kind) {
-    case Node::LineStart:
-        return pos == 0 && MatchCont(k, pos);
-    case Node::LineEnd:
-        return pos == static_cast<int32_t>(FLine->size()) && MatchCont(k, pos);
-    case Node::Group: {
-        Cont body{&n.children, 0, k, nullptr, 0};
-        return MatchCont(&body, pos);
-    }
-    default:
-        return AtomMatches(n, pos) && MatchCont(k, pos + 1);
-    }
-}
-
-bool TRegExpr::TryIteration(const Node& n, int32_t pos, const Cont* next) {
-    Cont loop{nullptr, 0, next, &n, pos};
-    return MatchOne(n, pos, &loop);
-}
-
-bool TRegExpr::MatchCont(const Cont* k, int32_t pos) {
-    if (!k) {
-        FEnd = pos;
-        return true;
-    }
-    if (++FSteps > kStepLimit)
-        TooComplex();
-    // Every pending element costs a native frame: keep the stack bounded on long lines.
-    struct DepthGuard {
-        int32_t& d;
-        ~DepthGuard() { --d; }
-    } guard{++FDepth};
-    if (FDepth > kDepthLimit)
-        TooComplex();
-    if (k->loop) {
-        // One iteration of a repeat has matched. One that consumed nothing counts as no match (this
-        // also ends the repeat); otherwise greedily try one more before going on.
-        if (pos == k->iterationStart)
-            return false;
-        const bool more = pos < static_cast<int32_t>(FLine->size()) && TryIteration(*k->loop, pos, k->next);
-        return more || MatchCont(k->next, pos);
-    }
-    if (k->index == k->seq->size())
-        return MatchCont(k->next, pos);
-    const Node& n = (*k->seq)[k->index];
-    Cont after{k->seq, k->index + 1, k->next, nullptr, 0};
-    if (n.repeat == Node::Once)
-        return MatchOne(n, pos, &after);
-    if (n.kind != Node::Group) {
-        // A repeated single character: count the run, then give back one character at a time.
-        int32_t run = 0;
-        while (AtomMatches(n, pos + run))
-            ++run;
-        const int32_t least = n.repeat == Node::OneOrMore ? 1 : 0;
-        for (int32_t r = run; r >= least; --r) {
-            if (++FSteps > kStepLimit)
-                TooComplex();
-            if (MatchCont(&after, pos + r))
-                return true;
+void TRegExpr::Emit(const std::vector<Node>& seq) {
+    for (const Node& n : seq) {
+        Op op;
+        op.node = &n;
+        switch (n.kind) {
+        case Node::LineStart:
+            op.code = Op::LineStart;
+            FProgram.push_back(op);
+            continue;
+        case Node::LineEnd:
+            op.code = Op::LineEnd;
+            FProgram.push_back(op);
+            continue;
+        case Node::Group:
+            break;
+        default:
+            if (n.repeat == Node::Once) {
+                op.code = Op::Atom;
+            } else {
+                op.code = Op::Run;
+                op.least = n.repeat == Node::OneOrMore ? 1 : 0;
+            }
+            FProgram.push_back(op);
+            continue;
         }
-        return false;
+        if (n.repeat == Node::Once) {
+            Emit(n.children);
+            continue;
+        }
+        // A repeated group, greedy: another iteration is tried before what follows.
+        const int32_t reg = FRegisterCount++;
+        size_t skip = 0;
+        if (n.repeat == Node::ZeroOrMore) {
+            skip = FProgram.size();
+            FProgram.push_back(Op{Op::Split, nullptr, int32_t(skip + 1), 0, 0});
+        }
+        const int32_t loop = int32_t(FProgram.size());
+        FProgram.push_back(Op{Op::LoopStart, nullptr, reg, 0, 0});
+        Emit(n.children);
+        FProgram.push_back(Op{Op::LoopEnd, nullptr, reg, 0, 0});
+        FProgram.push_back(Op{Op::Split, nullptr, loop, 0, 0});
+        const int32_t after = int32_t(FProgram.size());
+        FProgram.back().y = after;
+        if (n.repeat == Node::ZeroOrMore)
+            FProgram[skip].y = after;
     }
-    if (pos < static_cast<int32_t>(FLine->size()) && TryIteration(n, pos, &after))
-        return true;
-    return n.repeat == Node::ZeroOrMore && MatchCont(&after, pos);
 }
 
 bool TRegExpr::MatchAt(const std::string& s, int32_t start, int32_t& end) {
+    const int32_t size = static_cast<int32_t>(s.size());
     FLine = &s;
-    FDepth = 0;
-    Cont all{FRoot.get(), 0, nullptr, nullptr, 0};
-    const bool ok = MatchCont(&all, start);
-    FLine = nullptr;
-    if (ok)
-        end = FEnd;
-    return ok;
+    FStack.clear();
+    FRegisters.assign(size_t(FRegisterCount), -1);
+    int32_t pc = 0, pos = start;
+    for (;;) {
+        if (++FSteps > kStepLimit)
+            TooComplex();
+        const Op& op = FProgram[size_t(pc)];
+        bool ok = true;
+        switch (op.code) {
+        case Op::Atom:
+            ok = AtomMatches(*op.node, pos);
+            if (ok) {
+                ++pos;
+                ++pc;
+            }
+            break;
+        case Op::Run: {
+            int32_t run = 0;
+            while (AtomMatches(*op.node, pos + run))
+                ++run;
+            ok = run >= op.least;
+            if (ok) {
+                if (run > op.least)
+                    FStack.push_back(Choice{Choice::ShorterRun, pc + 1, pos, run - 1});
+                pos += run;
+                ++pc;
+            }
+            break;
+        }
+        case Op::LineStart:
+            ok = pos == 0;
+            ++pc;
+            break;
+        case Op::LineEnd:
+            ok = pos == size;
+            ++pc;
+            break;
+        case Op::Split:
+            FStack.push_back(Choice{Choice::Resume, op.y, pos, 0});
+            pc = op.x;
+            break;
+        case Op::LoopStart:
+            ok = pos < size;
+            if (ok) {
+                int32_t& r = FRegisters[size_t(op.x)];
+                FStack.push_back(Choice{Choice::RestoreRegister, op.x, r, 0});
+                r = pos;
+                ++pc;
+            }
+            break;
+        case Op::LoopEnd:
+            ok = pos != FRegisters[size_t(op.x)];
+            ++pc;
+            break;
+        case Op::Match:
+            FLine = nullptr;
+            end = pos;
+            return true;
+        }
+        if (ok)
+            continue;
+        // Back to the latest choice still open.
+        for (;;) {
+            if (FStack.empty()) {
+                FLine = nullptr;
+                return false;
+            }
+            const Choice c = FStack.back();
+            FStack.pop_back();
+            if (c.kind == Choice::RestoreRegister) {
+                FRegisters[size_t(c.pc)] = c.pos;
+                continue;
+            }
+            pc = c.pc;
+            pos = c.pos;
+            if (c.kind == Choice::ShorterRun) {
+                pos += c.run;
+                if (c.run > FProgram[size_t(c.pc - 1)].least)
+                    FStack.push_back(Choice{Choice::ShorterRun, c.pc, c.pos, c.run - 1});
+            }
+            break;
+        }
+    }
 }
 
 bool TRegExpr::FindRegExpr(const std::string& s, int32_t& pos, int32_t& len, bool forward) {

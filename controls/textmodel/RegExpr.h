@@ -38,18 +38,14 @@ public:
 
     // Work allowed for one line, counted in matcher steps.
     static constexpr int64_t kStepLimit = 2000000;
-    // Pending elements allowed while matching (keeps the native stack bounded).
-    static constexpr int32_t kDepthLimit = 3000;
-
     struct Node;
 
 private:
-    struct Cont;
+    struct Op;
+    struct Choice;
     void Compile();
+    void Emit(const std::vector<Node>& seq);
     bool MatchAt(const std::string& s, int32_t start, int32_t& end);
-    bool MatchCont(const Cont* k, int32_t pos);
-    bool MatchOne(const Node& n, int32_t pos, const Cont* k);
-    bool TryIteration(const Node& n, int32_t pos, const Cont* next);
     bool AtomMatches(const Node& n, int32_t pos) const;
     [[noreturn]] void TooComplex() const;
 
@@ -57,10 +53,13 @@ private:
     bool FCaseSensitive;
     std::unique_ptr<std::vector<Node>> FRoot;
     // Matching state of the current line.
+    std::vector<Op> FProgram;
+    int32_t FRegisterCount = 0;
     const std::string* FLine = nullptr;
-    int32_t FEnd = 0;
     int64_t FSteps = 0;
-    int32_t FDepth = 0;
+    // The pending choices and the start of each repeated group's current iteration.
+    std::vector<Choice> FStack;
+    std::vector<int32_t> FRegisters;
 };
 
 // True for the masks that match an empty line: "^", "$" and "^$".

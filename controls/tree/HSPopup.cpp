@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "controls/foundation/WindowHooks.h"
+#include "framework/ui/StdCtrls.h"
 
 ZEL_DEFINE_CLASS(THSSizeGrip, TCustomControl, {})
 ZEL_DEFINE_CLASS(THSPopupWindow, TCustomForm, {})
@@ -263,12 +264,17 @@ struct TLentControl {
     TWinControl* Parent = nullptr;
     bool Visible = false;
     TAlign Align = TAlign::alNone;
+    // Only labels size themselves in this framework; a sizing label would not fill the popup.
+    TLabel* Sizing = nullptr;
+    bool AutoSize = false;
     int Left = 0, Top = 0, Width = 0, Height = 0;
     TNotifyEvent OnDblClick;
     THSPopupWindow* Popup = nullptr;
 
     ~TLentControl() {
         if (Control) {
+            if (Sizing)
+                Sizing->SetAutoSize(AutoSize);
             Control->SetAlign(Align);
             Control->SetBounds(Left, Top, Width, Height);
             Control->OnDblClick = OnDblClick;
@@ -299,10 +305,14 @@ bool SizeablePopup(TControl* Control, TWinControl* Origin, int X, int Y, bool Sh
         Lent.Height = Control->Height();
         Lent.OnDblClick = Control->OnDblClick;
         Lent.Control = Control;
+        if ((Lent.Sizing = dynamic_cast<TLabel*>(Control)))
+            Lent.AutoSize = Lent.Sizing->AutoSize();
         Popup->SetClientWidth(Control->Width());
         Popup->ButtonPanel()->SetVisible(ShowButtons);
         Popup->SetClientHeight(Control->Height() + (ShowButtons ? Popup->ButtonPanel()->Height() : 0));
         Control->SetVisible(false);
+        if (Lent.Sizing)
+            Lent.Sizing->SetAutoSize(false);
         Control->SetAlign(TAlign::alClient);
         Control->OnDblClick = [Popup](TObject* S) { Popup->OKBtnClick(S); };
         Control->SetParent(Popup);

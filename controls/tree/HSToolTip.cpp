@@ -178,6 +178,12 @@ void THSTreeToolTip::NodeDeleted(THSTreeNode* Node) {
 
 void THSTreeToolTip::DoHideToolTip() {
     THSToolTip::DoHideToolTip();
+    // A tip that hid (timed out, or deactivated) is registered anew by the next SetNode, so that
+    // resting on the node again shows it again.
+    if (FToolAdded && FTree && FTree->HandleAllocated())
+        DeleteToolTip(1, FTree->Handle());
+    FToolAdded = false;
+    FNode = nullptr;
 }
 
 void THSTreeToolTip::SetNode(THSTreeNode* N) {

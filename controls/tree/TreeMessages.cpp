@@ -2,6 +2,8 @@
 #include "controls/tree/HSTree.h"
 
 #include <windowsx.h>
+
+#include <cstdlib>
 // windowsx.h names window walks like our node walks.
 #undef GetFirstChild
 #undef GetNextSibling
@@ -64,7 +66,14 @@ void THSCustomTreeView::WndProc(TMessage& Message) {
             FWheelRemainder -= Units * WHEEL_DELTA;
             UINT Lines = 3;
             SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &Lines, 0);
-            ScrollByLines(-Units * static_cast<int>(Lines));
+            // With the system set to scroll a screen per notch the count is WHEEL_PAGESCROLL, which
+            // taken as a line count would be -1 and scroll one line against the wheel.
+            if (Lines == WHEEL_PAGESCROLL) {
+                for (int I = 0; I < std::abs(Units); ++I)
+                    WMVScroll(Units > 0 ? SB_PAGEUP : SB_PAGEDOWN);
+            } else {
+                ScrollByLines(-Units * static_cast<int>(Lines));
+            }
         }
         Message.Result = 0;
         return;

@@ -82,6 +82,9 @@ void THSTreePrintOptions::TreeFontChanged() {
 TTreePrintLayout ComputeTreePrintLayout(int PageWidth, int PageHeight, int PrinterPpiX, int PrinterPpiY,
                                         int ScreenPpiX, int ScreenPpiY, int HeaderHeight, int FooterHeight) {
     TTreePrintLayout L;
+    // The printer's device origin is already the printable corner, so the page is the printable
+    // size as it stands. The header line takes height only: taking its height off the right edge as
+    // well (and ending the page number that far left) would narrow every page's picture for nothing.
     L.Area = RECT{0, 0, PageWidth, PageHeight};
     L.TreeArea = L.Area;
     L.TreeArea.top += HeaderHeight;

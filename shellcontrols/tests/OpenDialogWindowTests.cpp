@@ -197,7 +197,12 @@ TEST_F(OpenDialogTest, TheComponentsEventsReachTheFormAndItsControls) {
         ++TypeChanges;
         IndexSeen = Dlg.GetFilterIndex();
     };
-    Dlg.OnSelectionChanged = [&](TObject*) { ++SelectionChanges; };
+    std::string NameInHandler;
+    Dlg.SetFilename("initial.txt");
+    Dlg.OnSelectionChanged = [&](TObject*) {
+        ++SelectionChanges;
+        NameInHandler = Dlg.GetFilename();
+    };
     Dlg.OnFolderChanged = [&](TObject*) { ++FolderChanges; };
     Dlg.SetOnAddListItem([](TObject*, IShellFolder* Folder, LPCITEMIDLIST, LPCITEMIDLIST Item, SFGAOF,
                             bool& Allow) {
@@ -236,6 +241,7 @@ TEST_F(OpenDialogTest, TheComponentsEventsReachTheFormAndItsControls) {
     EXPECT_EQ(Dlg.GetFilterIndex(), 2) << "and the component keeps it";
     EXPECT_GE(SelectionsSeen, 1);
     EXPECT_EQ(Named, "keep.txt");
+    EXPECT_EQ(NameInHandler, "keep.txt") << "a handler reads the chosen name, not the initial one";
     EXPECT_GE(FolderChanges, 1);
 }
 

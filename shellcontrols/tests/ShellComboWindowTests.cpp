@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "ShellTestFolder.h"
 #include "UiTestSupport.h"
+#include "framework/ui/PngWriter.h"
 #include "framework/core/SysUtils.h"
 #include "shellcontrols/ImageCombo.h"
 #include "shellcontrols/ShellCombo.h"
@@ -191,7 +195,10 @@ TEST_F(ShellComboTest, TheListOpensAsLongAsTheScreenBelowAllows) {
     const int Row = Combo->ItemHeight();
     ASSERT_GT(Row, 0);
     Combo->Perform(CN_COMMAND, MAKEWPARAM(0, CBN_DROPDOWN), reinterpret_cast<LPARAM>(Combo->Handle()));
-    const int Expected = (GetSystemMetrics(SM_CYSCREEN) - Box.bottom - 1) / Row;
+    MONITORINFO Monitor{};
+    Monitor.cbSize = sizeof(Monitor);
+    ASSERT_TRUE(GetMonitorInfoA(MonitorFromWindow(Combo->Handle(), MONITOR_DEFAULTTONEAREST), &Monitor));
+    const int Expected = (Monitor.rcWork.bottom - Box.bottom - 1) / Row;
     EXPECT_EQ(Combo->DropDownCount(), Expected);
     RECT After{};
     SendMessageA(Combo->Handle(), CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&After));
@@ -201,4 +208,48 @@ TEST_F(ShellComboTest, TheListOpensAsLongAsTheScreenBelowAllows) {
     Combo->SetDropDownCount(5);
     Combo->Perform(CN_COMMAND, MAKEWPARAM(0, CBN_DROPDOWN), reinterpret_cast<LPARAM>(Combo->Handle()));
     EXPECT_EQ(Combo->DropDownCount(), 5);
+}
+
+TEST_F(ShellComboTest, AtTheScreensBottomTheListStillShowsRowsOnScreen) {
+    auto* Combo = new TNVShellCombo(Form);
+    Combo->SetParent(Form);
+    Combo->SetWidth(300);
+    Application->ProcessMessages();
+    ASSERT_GT(Combo->ItemCount(), 1);
+    const int Screen = GetSystemMetrics(SM_CYSCREEN);
+    // The form dragged down so far that the box is cut by the screen's bottom edge.
+    for (int Overhang : {Combo->Height() / 2, Combo->Height() - 2}) {
+        RECT Box{};
+        GetWindowRect(Combo->Handle(), &Box);
+        Form->SetTop(Form->Top() + (Screen - Box.top) - Combo->Height() + Overhang);
+        GetWindowRect(Combo->Handle(), &Box);
+        ASSERT_GT(Box.bottom, Screen - Combo->ItemHeight());
+        SendMessageA(Combo->Handle(), CB_SHOWDROPDOWN, TRUE, 0);
+        Application->ProcessMessages();
+        EXPECT_GE(Combo->DropDownCount(), 2) << "the rows above the box are used";
+        COMBOBOXINFO Info{};
+        Info.cbSize = sizeof(Info);
+        ASSERT_TRUE(GetComboBoxInfo(Combo->Handle(), &Info));
+        RECT ListRect{};
+        GetWindowRect(Info.hwndList, &ListRect);
+        EXPECT_TRUE(IsWindowVisible(Info.hwndList));
+        EXPECT_GE(ListRect.top, 0);
+        EXPECT_LE(ListRect.bottom, Screen);
+        EXPECT_GT(ListRect.bottom - ListRect.top, Combo->ItemHeight());
+        {
+            // What the user sees: the list over the box, the box at the screen's bottom edge.
+            RECT Shot{std::min(ListRect.left, Box.left), std::min(ListRect.top, Box.top),
+                      std::max(ListRect.right, Box.right), Screen};
+            TBitmap Picture;
+            Picture.SetSize(Shot.right - Shot.left, Shot.bottom - Shot.top);
+            HDC DC = GetDC(nullptr);
+            BitBlt(Picture.Canvas().Handle(), 0, 0, Shot.right - Shot.left, Shot.bottom - Shot.top, DC,
+                   Shot.left, Shot.top, SRCCOPY);
+            ReleaseDC(nullptr, DC);
+            SavePng(Picture, TestOutputFolder("shellcontrols") + "\\look-in-list-at-screen-bottom-" +
+                                 std::to_string(Overhang) + ".png");
+        }
+        SendMessageA(Combo->Handle(), CB_SHOWDROPDOWN, FALSE, 0);
+        Application->ProcessMessages();
+    }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "ShellTestFolder.h"
 #include "ShellTestItems.h"
@@ -24,6 +25,43 @@ struct TMedium {
     STGMEDIUM M{};
     ~TMedium() { ReleaseStgMedium(&M); }
 };
+
+// Another program's drag: hands out a copy of whatever "Shell IDList Array" block it was given.
+class TRawIdListData : public TNVComObject<IDataObject, IID_IDataObject> {
+public:
+    explicit TRawIdListData(std::vector<BYTE> Block) : FBlock(std::move(Block)) {}
+    HRESULT STDMETHODCALLTYPE GetData(FORMATETC* Format, STGMEDIUM* Medium) override {
+        if (!Format || !Medium || Format->cfFormat != NVShellIdListFormat())
+            return DV_E_FORMATETC;
+        HGLOBAL H = GlobalAlloc(GMEM_MOVEABLE, FBlock.size());
+        if (!H)
+            return E_OUTOFMEMORY;
+        std::memcpy(GlobalLock(H), FBlock.data(), FBlock.size());
+        GlobalUnlock(H);
+        Medium->tymed = TYMED_HGLOBAL;
+        Medium->hGlobal = H;
+        Medium->pUnkForRelease = nullptr;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+
+private:
+    std::vector<BYTE> FBlock;
+};
+
+void PutU32(std::vector<BYTE>& B, size_t At, uint32_t V) {
+    if (B.size() < At + 4)
+        B.resize(At + 4);
+    for (int I = 0; I < 4; ++I)
+        B[At + I] = static_cast<BYTE>(V >> (8 * I));
+}
 
 } // namespace
 
@@ -217,4 +255,50 @@ TEST(ShellDragDrop, TheShellsFolderTargetAcceptsTheDraggedItems) {
     EXPECT_NE(Effect, static_cast<DWORD>(DROPEFFECT_NONE));
     Effect = DROPEFFECT_COPY;
     EXPECT_EQ(Target->Drop(Data.Get(), MK_LBUTTON, POINTL{0, 0}, &Effect), S_OK);
+}
+
+TEST(ShellDragDrop, AHostileIdListArrayIsRefusedBeforeItIsRead) {
+    // A sound block: one item, the desktop as parent (an empty list) and one empty item list.
+    std::vector<BYTE> Good;
+    PutU32(Good, 0, 1);
+    PutU32(Good, 4, 12);
+    PutU32(Good, 8, 14);
+    Good.resize(16, 0);
+    struct TCase {
+        const char* What;
+        std::vector<BYTE> Block;
+    };
+    std::vector<TCase> Cases;
+    auto Changed = [&](const char* What, auto&& Change) {
+        std::vector<BYTE> B = Good;
+        Change(B);
+        Cases.push_back({What, B});
+    };
+    Changed("an offset past the end", [](std::vector<BYTE>& B) { PutU32(B, 8, 400); });
+    Changed("a count far beyond the block", [](std::vector<BYTE>& B) { PutU32(B, 0, 1000); });
+    Changed("a count whose table size wraps around 32 bits",
+            [](std::vector<BYTE>& B) { PutU32(B, 0, 0x40000000); });
+    Changed("an item list without its terminator", [](std::vector<BYTE>& B) {
+        B[14] = 6; // an item of 6 bytes running past the block's end
+        B[15] = 0;
+    });
+    Changed("an item list whose length word is 1", [](std::vector<BYTE>& B) {
+        B.resize(20, 0);
+        B[14] = 1;
+    });
+    Changed("a parent list cut in its length word", [](std::vector<BYTE>& B) {
+        PutU32(B, 4, 15);
+        PutU32(B, 8, 12);
+    });
+    Cases.push_back({"a block shorter than its header", {1, 0, 0}});
+
+    for (const TCase& C : Cases) {
+        TComPtr<IDataObject> Data(new TRawIdListData(C.Block));
+        try {
+            AllowedEffectsOf(Data.Get());
+            ADD_FAILURE() << C.What << ": accepted";
+        } catch (const ENVOleError& E) {
+            EXPECT_EQ(E.ErrorCode(), DV_E_FORMATETC) << C.What;
+        }
+    }
 }

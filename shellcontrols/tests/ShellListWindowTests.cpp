@@ -128,6 +128,23 @@ TEST_F(ShellListTest, AFileMadeOutsideAppearsWithinTheRefreshTime) {
     EXPECT_TRUE(Shows("outside"));
 }
 
+TEST_F(ShellListTest, AFolderRemovedOutsideLeavesTheListEmpty) {
+    TShellTestFolder Dir({"shown\\", "shown\\one.txt", "shown\\two.html"});
+    int Starts = 0, Completes = 0;
+    List->OnFillStart = [&](TObject*) { ++Starts; };
+    List->OnFillComplete = [&](TObject*) { ++Completes; };
+    // The watch on the folder would hold it open, and this platform then refuses to remove it; the
+    // refresh is asked for by hand instead.
+    List->SetOptions(List->Options() & ~nvsloDynamicRefresh);
+    Browse(Dir.Path("shown"));
+    ASSERT_EQ(List->ItemCount(), 2);
+    RemoveTree(Dir.Path("shown"));
+    ASSERT_EQ(GetFileAttributesA(Dir.Path("shown").c_str()), INVALID_FILE_ATTRIBUTES);
+    List->RefreshItems();
+    EXPECT_EQ(List->ItemCount(), 0);
+    EXPECT_EQ(Starts, Completes) << "every fill that started was completed";
+}
+
 TEST_F(ShellListTest, OpeningMovesIntoFoldersAndLetsTheHandlerTakeFiles) {
     TShellTestFolder Dir({"inner\\", "inner\\deep.txt", "page.html"});
     int Handled = 0;

@@ -334,6 +334,26 @@ TEST_F(ShellTreeTest, ADraggedFolderIsOfferedAsAFileList) {
     ReleaseStgMedium(&Medium);
 }
 
+TEST_F(ShellTreeTest, DragAndDropOptionsTakeEffectOnALiveTree) {
+    ASSERT_TRUE(Tree->HandleAllocated());
+    const HWND Wnd = Tree->Handle();
+    auto DragDisabled = [Wnd] { return (GetWindowLongPtrA(Wnd, GWL_STYLE) & TVS_DISABLEDRAGDROP) != 0; };
+    ASSERT_NE(Tree->DropTarget(), nullptr);
+    EXPECT_FALSE(DragDisabled());
+
+    Tree->SetOptions(Tree->Options() & ~(nvstoOleDrop | nvstoOleDrag));
+    EXPECT_EQ(Tree->DropTarget(), nullptr);
+    // The window no longer takes drops: nothing is left registered for it.
+    EXPECT_EQ(RevokeDragDrop(Wnd), DRAGDROP_E_NOTREGISTERED);
+    EXPECT_TRUE(DragDisabled());
+
+    Tree->SetOptions(Tree->Options() | nvstoOleDrop | nvstoOleDrag);
+    ASSERT_NE(Tree->DropTarget(), nullptr);
+    EXPECT_FALSE(DragDisabled());
+    // Registered again: a second registration of the window is refused.
+    EXPECT_EQ(RegisterDragDrop(Wnd, Tree->DropTarget()), DRAGDROP_E_ALREADYREGISTERED);
+}
+
 TEST_F(ShellTreeTest, ABurstOfChangesGivesOneRefresh) {
     TShellTestFolder Dir({"x\\"});
     Root(Dir.Root());

@@ -47,6 +47,26 @@ TEST_F(MemoImportExport, AColouredDocumentExportsAndImportsBack) {
     EXPECT_FALSE(Back.GetSource()->Modified());
 }
 
+TEST_F(MemoImportExport, LoadingIntoAReadOnlyMemoLoadsAndKeepsItReadOnly) {
+    for (bool Rtf : {true, false}) {
+        THSMemo View(nullptr);
+        View.SetText("old text");
+        View.GetSource()->SetROnly(true);
+        TStringStream In(Rtf ? "{\\rtf1 {\\b new}\\par text}" : "<b>new</b><br>text");
+        if (Rtf)
+            View.LoadFromRtfStream(In);
+        else
+            View.LoadFromHtmlStream(In);
+        EXPECT_EQ(View.GetText(), "new\r\ntext") << (Rtf ? "RTF" : "HTML");
+        EXPECT_TRUE(View.GetSource()->ReadOnly());
+        EXPECT_FALSE(View.GetSource()->Modified());
+        // Still closed to edits afterwards: a paste does nothing.
+        TStringStream More("{\\rtf1 more}");
+        View.PasteFromRtfStream(More);
+        EXPECT_EQ(View.GetText(), "new\r\ntext");
+    }
+}
+
 TEST_F(MemoImportExport, SelectionOnlyAndExportStringHook) {
     Memo.SetText("one two\r\nthree");
     Memo.SetSelection(stStreamSel, 4, 0, 2, 1);
@@ -184,6 +204,27 @@ TEST_F(MemoImportExport, ExportedRunsHaveTheColourAndFontTheyHaveOnScreen) {
     Memo.ExportToHtmlStream(Html);
     EXPECT_NE(Html.DataString().find("#0000FF\">tag"), std::string::npos) << Html.DataString();
     EXPECT_EQ(Html.DataString().find(HtmlColorText(clMaroon)), std::string::npos) << Html.DataString();
+}
+
+TEST_F(MemoImportExport, FontNamesWithRtfSpecialsComeBackWholeAndKeepTheTextAfterThem) {
+    // Names a font file may carry: braces, a backslash, a semicolon and accented letters.
+    for (const std::string Face :
+         {"Odd {Sans}", "Back\\slash", "Semi;colon", "Caf\xE9 \xC6sthetic", "}{;\\"}) {
+        Memo.Font().SetName(Face);
+        Memo.SetText("text {after} the table");
+        TStringStream Rtf;
+        Memo.ExportToRtfStream(Rtf);
+        const std::vector<TExportedRun> Runs = ReadRuns(Rtf.DataString());
+        std::string Text;
+        for (const TExportedRun& R : Runs) {
+            Text += R.Text;
+            EXPECT_EQ(R.Face, Face) << Rtf.DataString();
+        }
+        EXPECT_EQ(Text, "text {after} the table") << Rtf.DataString();
+        THSMemo Back(nullptr);
+        Back.LoadFromRtfStream(Rtf);
+        EXPECT_EQ(Back.GetText(), "text {after} the table") << Face;
+    }
 }
 
 TEST_F(MemoImportExport, TabCharactersStayTabsWhereTheWriterKeepsThem) {

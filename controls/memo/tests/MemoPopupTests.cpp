@@ -78,6 +78,22 @@ TEST_F(MemoPopups, TypingNarrowsTheListAndTheChoiceReplacesWhatWasTyped) {
     EXPECT_EQ(Memo->GetText(), "obj.alpi");
 }
 
+TEST_F(MemoPopups, TheChoiceReplacesTheTypedCharactersNotTheirColumns) {
+    Completions();
+    OpenList();
+    // Text put in by a program while the list is open: a tab spans several columns.
+    TCustomMemoSource* S = Memo->GetSource();
+    S->InsertText("\tal rest");
+    ASSERT_EQ(Memo->GetText(), "obj.\tal rest");
+    const TStringItem* Item = S->GetStringItem(0);
+    ASSERT_NE(Item, nullptr);
+    S->JumpTo(S->GetRelativeTabIndex(Item->Text, 7), 0); // after "al"
+    ASSERT_GT(Memo->CaretChar() - Memo->HintPos().x, 3) << "the tab is wider than one column";
+    Memo->HintCallBack(nullptr, 0);
+    EXPECT_EQ(Memo->GetText(), "obj.alphabet rest");
+    Memo->FreePopupListBox();
+}
+
 TEST_F(MemoPopups, KeysThatCloseTheList) {
     struct Case {
         const char* Name;

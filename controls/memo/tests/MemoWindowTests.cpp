@@ -396,6 +396,36 @@ TEST_F(MemoWindow, AHidingHorizontalBarSpansTheLongestLine) {
     EXPECT_EQ(int(Bar().nPage), Memo->ClientWidth());
 }
 
+TEST_F(MemoWindow, LeftAndRightEdgeOfTheBarGoToTheEdgesWhereverTheCaretIs) {
+    Memo->SetScrollBars(TScrollStyle::ssBoth);
+    Memo->SetHideScrollBars(false);
+    Memo->SetText(std::string(300, 'x'));
+    ShowForm();
+    auto Thumb = [&] {
+        SCROLLINFO Info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+        GetScrollInfo(Memo->Handle(), SB_HORZ, &Info);
+        return Info;
+    };
+    const SCROLLINFO Bar = Thumb();
+    ASSERT_GT(Bar.nMax, int(Bar.nPage));
+    for (int Caret : {2, 40}) {
+        Memo->GetSource()->JumpTo(Caret, 0);
+        Memo->SetWinChar(30);
+        SendMessageA(Memo->Handle(), WM_HSCROLL, SB_LEFT, 0);
+        EXPECT_EQ(Memo->WinChar(), 0) << "caret " << Caret;
+        EXPECT_EQ(Thumb().nPos, 0);
+        SendMessageA(Memo->Handle(), WM_HSCROLL, SB_RIGHT, 0);
+        EXPECT_EQ(Thumb().nPos, Bar.nMax - int(Bar.nPage) + 1) << "caret " << Caret;
+        EXPECT_EQ(Memo->WinChar(), Bar.nMax - int(Bar.nPage) + 1) << "caret " << Caret;
+        EXPECT_EQ(Memo->CaretChar(), Caret) << "the caret stays";
+    }
+    Memo->SetText("left edge: " + std::string(200, '-') + " :right edge");
+    SendMessageA(Memo->Handle(), WM_HSCROLL, SB_RIGHT, 0);
+    TBitmap Shot;
+    CaptureClient(*Form, Shot);
+    SavePng(Shot, TestOutputFolder() + "\\MemoRightEdge.png");
+}
+
 // A source bound to a wrapping memo whose bar hides itself: once wrapping stops, the horizontal bar
 // spans the longest line and follows its edits.
 TEST_F(MemoWindow, AWrappedTextGetsItsLongestLineOnceWrappingStops) {

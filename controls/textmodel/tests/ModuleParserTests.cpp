@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,36 @@ TEST_F(IncludeParserTest, SearchesUnitPathsAndAsksForMissingFiles) {
     // A handler that answers nothing new must not keep the parser asking forever.
     q.OnFileConfirm = [](std::string&, bool&) {};
     EXPECT_THROW(Run(q, "{$I nowhere.inc}"), EParserError);
+
+    // Nor one that goes round between missing names, or names a new missing one each time.
+    struct Round {
+        const char* what;
+        std::function<void(std::string&)> rename;
+        size_t mostAsks;
+    };
+    int counter = 0;
+    const Round rounds[] = {
+        {"two names in turn", [](std::string& n) { n = n == "one.inc" ? "two.inc" : "ONE.inc"; }, 3},
+        {"always another name", [&](std::string& n) { n = "missing" + std::to_string(++counter) + ".inc"; },
+         100},
+    };
+    for (const Round& r : rounds) {
+        size_t asks = 0;
+        q.OnFileConfirm = [&](std::string& name, bool&) {
+            ++asks;
+            if (asks > 1000)
+                throw std::runtime_error("still asking");
+            r.rename(name);
+        };
+        try {
+            Run(q, "{$I one.inc}");
+            ADD_FAILURE() << r.what << ": no error";
+        } catch (const EParserError& e) {
+            EXPECT_NE(std::string(e.what()).find(" not found"), std::string::npos)
+                << r.what << ": " << e.what();
+        }
+        EXPECT_LE(asks, r.mostAsks) << r.what;
+    }
 }
 
 TEST_F(IncludeParserTest, IncludeCyclesStopAtAFileAlreadyOpen) {

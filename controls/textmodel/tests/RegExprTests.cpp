@@ -52,6 +52,14 @@ TEST(RegExpr, FindTable) {
         // Greedy repeats give characters back when the rest needs them.
         {".*b", true, "abcbd", 1, true, true, 1, 4},
         {"{a*}*b", true, "aab", 1, true, true, 1, 3},
+        // Groups give whole iterations back, nested groups included.
+        {"{ab}*ab", true, "ababab", 1, true, true, 1, 6},
+        {"{ab}+abc", true, "ababc", 1, true, true, 1, 5},
+        {"{a{bc}+}+d", true, "xabcbcabcd", 1, true, true, 2, 9},
+        {"{a{bc}+}+d", true, "xabcbcad", 1, true, false, 0, 0},
+        {"x{a*}*y", true, "xaay", 1, true, true, 1, 4},
+        {"{^a}+", true, "aa", 1, true, true, 1, 1},
+        {"{[0-9]+,}*[0-9]+$", true, "1,22,333", 1, true, true, 1, 8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.mask) + " on '" + c.line + "'");
@@ -102,6 +110,33 @@ TEST(RegExpr, LongLinesWithSimpleRepeatsStillMatch) {
     ASSERT_TRUE(re.Find(line, pos, len, true));
     EXPECT_EQ(1, pos);
     EXPECT_EQ(static_cast<int32_t>(line.size()), len);
+}
+
+TEST(RegExpr, AGroupRepeatedAHundredThousandTimesOnOneLineMatches) {
+    std::string line;
+    for (int i = 0; i < 100000; ++i)
+        line += "ab";
+    const std::string tail = line + "<";
+    const struct {
+        const char* mask;
+        const std::string& line;
+        int32_t len;
+    } cases[] = {
+        {"{ab}+", line, int32_t(line.size())},
+        {"{ab}*<", tail, int32_t(tail.size())},
+        {"{a[a-z]}+<", tail, int32_t(tail.size())},
+        {"{{a}b}+$", line, int32_t(line.size())},
+        // Everything but the last iteration given back again.
+        {"{ab}+abab$", line, int32_t(line.size())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mask);
+        TRegExpr re(c.mask, true);
+        int32_t pos = 1, len = 0;
+        ASSERT_TRUE(re.Find(c.line, pos, len, true));
+        EXPECT_EQ(1, pos);
+        EXPECT_EQ(c.len, len);
+    }
 }
 
 TEST(RegExpr, EmptyLineMasks) {

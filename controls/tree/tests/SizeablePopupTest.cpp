@@ -130,6 +130,32 @@ TEST_F(SizeablePopupWindow, WithoutButtonsTheClientIsTheControlAndWithoutControl
     EXPECT_FALSE(SizeablePopup(nullptr, nullptr, 100, 100, true));
 }
 
+TEST_F(SizeablePopupWindow, ALabelThatSizesItselfFillsThePopupAndSizesItselfAgainAfterwards) {
+    auto* Label = new TLabel(Form.get());
+    Label->SetParent(Form.get());
+    Label->SetCaption("A label lent to the popup");
+    Label->SetAutoSize(true);
+    Label->SetBounds(10, 120, 150, 60);
+    const RECT Before = Label->BoundsRect();
+    bool SizingInPopup = true;
+    SIZE InPopup{};
+    Saved = SetModalHook([&](TCustomForm& F) {
+        auto& P = static_cast<THSPopupWindow&>(F);
+        SizingInPopup = Label->AutoSize();
+        InPopup = SIZE{Label->Width(), Label->Height()};
+        SeenClient = SIZE{P.ClientWidth(), P.ClientHeight()};
+        P.CancelBtnClick(&P);
+    });
+    EXPECT_FALSE(SizeablePopup(Label, Form.get(), 0, 0, false));
+    EXPECT_FALSE(SizingInPopup);
+    EXPECT_EQ(InPopup.cx, SeenClient.cx);
+    EXPECT_EQ(InPopup.cy, SeenClient.cy);
+    EXPECT_TRUE(Label->AutoSize());
+    EXPECT_EQ(Form.get(), Label->Parent());
+    EXPECT_EQ(Before.left, Label->Left());
+    EXPECT_EQ(Before.top, Label->Top());
+}
+
 TEST_F(SizeablePopupWindow, APointNearTheScreenCornerKeepsThePopupOnTheWorkArea) {
     RECT W;
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &W, 0);

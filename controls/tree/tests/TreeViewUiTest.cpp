@@ -121,6 +121,25 @@ TEST_F(TreeWindow, TenThousandNodesPaintScrollAndKeepTheirGeometry) {
     SendMessageA(TreeWnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
     EXPECT_EQ(Tree->TopItem()->VisibleIndex(), 500 + static_cast<int>(Lines));
 
+    // With the system set to a screen per notch, a notch pages the way the wheel turns.
+    {
+        struct WheelSetting {
+            UINT Saved;
+            explicit WheelSetting(UINT S) : Saved(S) {
+                SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, WHEEL_PAGESCROLL, nullptr, 0);
+            }
+            ~WheelSetting() { SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, Saved, nullptr, 0); }
+        } PageWise(Lines);
+        UINT Now = 0;
+        SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &Now, 0);
+        ASSERT_EQ(Now, WHEEL_PAGESCROLL);
+        Tree->SetTopItem(Tree->Items().GetVisibleItem(500));
+        SendMessageA(TreeWnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+        EXPECT_EQ(Tree->TopItem()->VisibleIndex(), 500 + Page - 1);
+        SendMessageA(TreeWnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, 2 * WHEEL_DELTA), 0);
+        EXPECT_EQ(Tree->TopItem()->VisibleIndex(), 500 - (Page - 1));
+    }
+
     // Selecting a far node brings it into view, as the main window's jump to a message does.
     THSTreeNode* Far = Tree->Items().Item(9000);
     Tree->SetSelected(Far);
@@ -580,6 +599,19 @@ TEST_F(TreeWindow, TheTipStaysWhileTheMouseMovesOverIt) {
     BitBlt(Shot.Canvas().Handle(), 0, 0, Client.right, Client.bottom, Screen, Corner.x, Corner.y, SRCCOPY);
     ReleaseDC(nullptr, Screen);
     SavePng(Shot, ShotFolder() + "\\TreeTipUnderTheMouse.png");
+
+    // The tip goes as it does when its time is up; resting on the node again shows it again.
+    const HWND Tip = Tree->ToolTip()->Handle();
+    SendMessageA(Tip, TTM_POP, 0, 0);
+    EXPECT_FALSE(Tree->ToolTip()->Shown());
+    EXPECT_EQ(Tree->ToolTip()->Node(), nullptr);
+    EXPECT_EQ(SendMessageA(Tip, TTM_GETTOOLCOUNT, 0, 0), 0);
+    for (int Step = 0; Step < 3 && !Tree->ToolTip()->Shown(); ++Step) {
+        SetCursorPos(Start.x + Step, Start.y);
+        PumpUntil([&] { return Tree->ToolTip()->Shown(); }, 1000);
+    }
+    EXPECT_TRUE(Tree->ToolTip()->Shown());
+    EXPECT_EQ(Tree->ToolTip()->Node(), Long);
 }
 
 } // namespace
