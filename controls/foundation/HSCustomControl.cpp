@@ -78,10 +78,18 @@ void THSCustomControl::KeyDown(WORD& Key, TShiftState Shift) {
     uint8_t NewState = Binding->NewState;
     Binding = nullptr;
     Key = 0;
+    const uint8_t OldState = FKeyState;
     FKeyState = NewState;
     FKeyHandled = true;
-    if (Method)
+    if (!Method)
+        return;
+    try {
         Method();
+    } catch (...) {
+        // A command that failed did not happen: the key sequence stands where it stood before it.
+        FKeyState = OldState;
+        throw;
+    }
 }
 
 void THSCustomControl::KeyUp(WORD& Key, TShiftState Shift) {

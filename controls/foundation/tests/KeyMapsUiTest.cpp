@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 #include "UiTestSupport.h"
 #include "controls/foundation/ClassRegistry.h"
@@ -83,6 +84,8 @@ void BuildChordMap(TObject* Obj) {
     L.AddKey(
         'K', 0, [C] { C->Commands.push_back("BlockEnd"); }, 1, 0);
     L.AddSimpleKey(VK_HOME, 0, [C] { C->Commands.push_back("Home"); });
+    L.AddKey(
+        'X', 0, [] { throw std::runtime_error("the command failed"); }, 1, 0);
     // A command that swaps the whole map while its own binding is being dispatched.
     L.AddSimpleKey(VK_F5, 0, [C] {
         C->Commands.push_back("Rebuild");
@@ -152,7 +155,22 @@ TEST_F(KeyDispatchTest, CommandThatRebuildsTheMapDuringDispatchIsSafe) {
     EXPECT_EQ(C->Commands[0], "Rebuild");
     EXPECT_TRUE(C->KeyHandled());
     EXPECT_EQ(C->KeyState(), 0);
-    EXPECT_EQ(C->KeyList().Count(), 5);
+    EXPECT_EQ(C->KeyList().Count(), 6);
+}
+
+TEST_F(KeyDispatchTest, AFailedCommandLeavesTheKeySequenceWhereItWas) {
+    TForm Form(nullptr);
+    auto* C = new TChordControl(&Form);
+    C->SetParent(&Form);
+    C->SetKeyMapping("ChordTest");
+    WithCtrl(true);
+    C->Perform(WM_KEYDOWN, 'K', 0);
+    WithCtrl(false);
+    ASSERT_EQ(C->KeyState(), 1);
+    EXPECT_THROW(C->Perform(WM_KEYDOWN, 'X', 0), std::runtime_error);
+    EXPECT_EQ(C->KeyState(), 1);
+    C->Perform(WM_KEYDOWN, 'B', 0);
+    EXPECT_EQ(C->Commands, std::vector<std::string>{"BlockBegin"});
 }
 
 TEST_F(KeyDispatchTest, ReturnAndTabGoToTheDialogUnlessWantedOrWithCtrl) {
@@ -179,7 +197,7 @@ TEST_F(KeyDispatchTest, BuilderOfAnAncestorServesSubclassesAndUnknownNamesFallBa
     EXPECT_EQ(GetKeyboardInitProc(TChordControl::StaticClass(), "Other"), nullptr);
     TDerivedChordControl D(nullptr);
     D.SetKeyMapping("ChordTest");
-    EXPECT_EQ(D.KeyList().Count(), 5);
+    EXPECT_EQ(D.KeyList().Count(), 6);
     // Without a builder the base control has no map of its own.
     EXPECT_THROW(D.SetKeyMapping("Other"), EAbstractError);
 }
