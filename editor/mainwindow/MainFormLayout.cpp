@@ -100,18 +100,21 @@ int TZELQEForm::ArrangePanels(int32_t Flags) {
         FullScreenActive = 0;
     }
     UpdateMenuChecks();
-    static double SplitProportion = 0.5;
     ShowSecondPaneDocument();
+    // The split view's share lives with the other pane proportions of the settings.
+    float* SplitShare = p && p->iface ? &p->iface->paneProportions[2] : nullptr;
     if (!Bit(F(), 15)) {
         if (EditorSplitPanel->Proportion() != 1.0) {
-            SplitProportion = EditorSplitPanel->Proportion();
+            if (SplitShare)
+                *SplitShare = static_cast<float>(EditorSplitPanel->Proportion());
             EditorSplitPanel->SetPaneMinSize(1, 0);
             EditorSplitPanel->SetProportion(1.0);
             SafeSetFocus(HSMemo);
         }
     } else {
         if (EditorSplitPanel->Proportion() == 1.0) {
-            EditorSplitPanel->SetProportion(SplitProportion);
+            EditorSplitPanel->SetProportion(
+                SplitShare && *SplitShare > 0.0f && *SplitShare < 1.0f ? *SplitShare : 0.5);
             EditorSplitPanel->SetPaneMinSize(1, 50);
         }
         const bool Horizontal = Bit(F(), 22);

@@ -301,7 +301,7 @@ TEST_F(PaneTest, ButtonColumnTogglesFlipTheirSettingAndStayDownWithIt) {
 // The split view as the user sizes it: the bar between the editor panes (one above the other, as
 // at first) dragged with the mouse, the upper pane keeps its height when the window grows or
 // shrinks, while the closed browser pane stays closed; turned off and on again, the split view comes
-// back at the share it was given.
+// back at the share it was given, which the settings keep with the other pane proportions.
 TEST_F(PaneTest, SplitViewKeepsItsFirstPaneThroughResizesAndComesBackAtItsShare) {
     Restart(nullptr);
     SetForegroundWindow(Form->Handle());
@@ -340,6 +340,7 @@ TEST_F(PaneTest, SplitViewKeepsItsFirstPaneThroughResizesAndComesBackAtItsShare)
     EXPECT_EQ(Split->Proportion(), 1.0);
     EXPECT_FALSE(Seen(Form->HSMemo2));
     EXPECT_EQ(Split->GetPane(0)->Height(), Split->ClientHeight());
+    EXPECT_NEAR(p->iface->paneProportions[2], Share, 1e-6);
     Form->SetBounds(0, 0, 900, 700);
     Form->Button("ViewSplitViewBtn")->Click();
     PumpUntil([this] { return Seen(Form->HSMemo2); });
