@@ -125,17 +125,25 @@ void TNVSplitter::CreatePanes() {
 }
 
 void TNVSplitter::InitPanePos() {
-    if (!FPanes[0] || !FPanes[1] || !HandleAllocated())
+    if (!FPanes[0] || !FPanes[1])
         return;
-    RECT C;
-    GetClientRect(FHandle, &C);
-    if (FStyle == TNVSplitterStyle::nvstVertical) {
-        FPanes[0]->SetBounds(0, 0, FPosition, C.bottom);
-        FPanes[1]->SetBounds(FPosition + FSplitterWidth, 0, C.right - FPosition - FSplitterWidth, C.bottom);
+    // Laid out before the window exists too: a pane that stays hidden then never gets windows made
+    // for its controls.
+    const RECT C = ClientRect();
+    const bool Vertical = FStyle == TNVSplitterStyle::nvstVertical;
+    const bool Closed = Collapsed();
+    const int Pos = Closed ? (Vertical ? C.right : C.bottom) : FPosition;
+    const int Bar = Closed ? 0 : FSplitterWidth;
+    if (Vertical) {
+        FPanes[0]->SetBounds(0, 0, Pos, C.bottom);
+        FPanes[1]->SetBounds(Pos + Bar, 0, C.right - Pos - Bar, C.bottom);
     } else {
-        FPanes[0]->SetBounds(0, 0, C.right, FPosition);
-        FPanes[1]->SetBounds(0, FPosition + FSplitterWidth, C.right, C.bottom - FPosition - FSplitterWidth);
+        FPanes[0]->SetBounds(0, 0, C.right, Pos);
+        FPanes[1]->SetBounds(0, Pos + Bar, C.right, C.bottom - Pos - Bar);
     }
+    FPanes[1]->SetVisible(!Closed);
+    // A first pane closed to nothing with no bar to open it again is kept away from the keyboard.
+    FPanes[0]->SetVisible(Closed || FPosition > 0 || FSplitterWidth > 0);
 }
 
 void TNVSplitter::SetStyle(TNVSplitterStyle Value) {
@@ -170,9 +178,10 @@ void TNVSplitter::InternalSetPosition(int Value, bool Fix) {
     if (V == FPosition)
         return;
     FPosition = V;
-    InitPanePos();
+    // The share first: a collapsed second pane opened by a position is laid out open.
     if (Fix)
         FixProportion();
+    InitPanePos();
     Change();
 }
 
@@ -184,19 +193,32 @@ void TNVSplitter::FixProportion() {
 void TNVSplitter::SetProportion(double Value) {
     FProportion = Value;
     InternalResize(true);
+    // Collapsing or opening shows or hides a pane even where the bar stays where it was.
+    InitPanePos();
 }
 
 void TNVSplitter::InternalResize(bool Force) {
-    if (Force || FProportional)
+    if (Collapsed()) {
+        // Kept collapsed at every size, however the splitter keeps its share otherwise.
+        if (FPosition != Extent()) {
+            FPosition = Extent();
+            InitPanePos();
+            Change();
+        }
+    } else if (Force || FProportional) {
         InternalSetPosition(static_cast<int>(std::nearbyint(Extent() * FProportion)), false);
+    }
     DoEvent(OnSplitterResize, this);
 }
 
 void TNVSplitter::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     bool Sized = AWidth != Width() || AHeight != Height();
+    const bool HadRoom = Extent() > 0;
     TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     if (Sized) {
-        InternalResize(false);
+        // Without room, no bar position meant pixels: a splitter given its first room puts the bar
+        // at the share it was given, whether it keeps its share or its pixels from then on.
+        InternalResize(!HadRoom);
         InitPanePos();
     }
 }

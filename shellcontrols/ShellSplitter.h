@@ -1,6 +1,8 @@
 #pragma once
 // TNVSplitter: two panes side by side (or one above the other) with a bar between them that the
 // user drags to share the space. The panes are framed group panels that host any controls.
+// A proportion of 1.0 collapses the second pane: it is hidden and the first pane fills the splitter,
+// however the splitter is sized, until a position or a smaller proportion opens it again.
 #include "framework/core/Win.h"
 
 #include <functional>
@@ -46,6 +48,7 @@ public:
     void SetPosition(int Value) { InternalSetPosition(Value, true); }
     double Proportion() const { return FProportion; }
     void SetProportion(double Value);
+    bool Collapsed() const { return FProportion >= 1.0; }
     bool Proportional() const { return FProportional; }
     void SetProportional(bool Value) { FProportional = Value; }
     TNVFullDragMode FullDragMode() const { return FFullDragMode; }

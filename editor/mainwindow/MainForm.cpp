@@ -21,7 +21,7 @@
 #include "editor/mainwindow/InterfaceBits.h"
 #include "editor/mainwindow/MainCommands.h"
 #include "editor/mainwindow/MenuHints.h"
-#include "editor/mainwindow/PaneSplitter.h"
+#include "shellcontrols/ShellSplitter.h"
 #include "editor/mainwindow/ToolbarPictures.h"
 #include "framework/ui/ImgList.h"
 #include "framework/ui/StdCtrls.h"
@@ -276,7 +276,7 @@ void TZELQEForm::FormCreate() {
     }
     CreateSpellChecker();
     ConfigureSpellChecker("", 0);
-    WebSplitter->SetStyle(Bit(F2(), 15) ? TSplitStyle::Horizontal : TSplitStyle::Vertical);
+    WebSplitter->SetStyle(Bit(F2(), 15) ? TNVSplitterStyle::nvstHorizontal : TNVSplitterStyle::nvstVertical);
     // Features this program does not have.
     for (const char* Name :
          {"FileOpenFromTheWeb", "ToolsBatchWizard", "ViewFullScreen", "ViewSplitView", "ViewResource",
@@ -364,7 +364,7 @@ void TZELQEForm::FormCreate() {
     // Splitters from the stored sizes.
     int ResultsHeight = p && p->iface ? p->iface->horzSplit1Position : 150;
     HorzSplit1->SetPosition(HorzSplit1->Extent() - ResultsHeight);
-    for (TPaneSplitter* S : {ResultsMessageSplit, ResultsTreeViewSplit, StylesTreeViewSplit}) {
+    for (TNVSplitter* S : {ResultsMessageSplit, ResultsTreeViewSplit, StylesTreeViewSplit}) {
         S->SetPaneMinSize(0, 200);
         S->SetPaneMinSize(1, 100);
         ApplyMessageMemoWidth(S);

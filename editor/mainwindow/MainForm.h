@@ -19,7 +19,9 @@
 #include "controls/tree/HSTree.h"
 
 class TListView;
-class TPaneSplitter;
+class TNVSplitter;
+class TNVPane;
+enum class TNVSplitterStyle;
 class THSMemo;
 class TCustomMemoSource;
 class TMemoSource;
@@ -224,7 +226,7 @@ public:
     // marked out of date and filled when it shows.
     void FillOpenedList();
     // Lays the message memos of the three results splitters out at the stored width.
-    void ApplyMessageMemoWidth(TPaneSplitter* Split);
+    void ApplyMessageMemoWidth(TNVSplitter* Split);
     void HelpAboutZELClick(TObject* Sender);
     // The hidden "Debugging" item: the active editor's text goes to bookmark 100, which no one can
     // set, so nothing moves.
@@ -240,9 +242,9 @@ public:
     TBevel* Bevel2 = nullptr;
     TPanel* Panel3 = nullptr;
     TPanel* Panel8 = nullptr;
-    TPaneSplitter* HorzSplit1 = nullptr;
-    TPaneSplitter* VertSplit1 = nullptr;
-    TPaneSplitter* HorzSplit2 = nullptr;
+    TNVSplitter* HorzSplit1 = nullptr;
+    TNVSplitter* VertSplit1 = nullptr;
+    TNVSplitter* HorzSplit2 = nullptr;
     TPanel* MainResourceLocationPanel = nullptr;
     TPanel* DecorationPanelLeft = nullptr;
     TBevel* DecorationBevelTop = nullptr;
@@ -258,14 +260,14 @@ public:
     THSTree* StructureTree = nullptr;
     TPanel* EditorVerticalPanel = nullptr;
     TPanel* EditorSpeedBtnPanel = nullptr;
-    TPaneSplitter* WebSplitter = nullptr;
-    TPanel* EditorPanel = nullptr;
-    TPaneSplitter* EditorSplitPanel = nullptr;
+    TNVSplitter* WebSplitter = nullptr;
+    TNVPane* EditorPanel = nullptr;
+    TNVSplitter* EditorSplitPanel = nullptr;
     THSMemo* HSMemo = nullptr;
     THSMemo* HSMemo2 = nullptr;
     TTabControl* TabControl1 = nullptr;
     TTabControl* TabControl2 = nullptr;
-    TPanel* WBPanel = nullptr;
+    TNVPane* WBPanel = nullptr;
     // The browser pane's tool row; the browser itself is not part of this program.
     TPanel* Panel17 = nullptr;
     TComboBox* OpenCombo = nullptr;
@@ -281,14 +283,14 @@ public:
     TTabSheet* LinksSheet = nullptr;
     TTabSheet* StructureSheet = nullptr;
     TTabSheet* ScratchSheet = nullptr;
-    TPaneSplitter* ResultsMessageSplit = nullptr;
+    TNVSplitter* ResultsMessageSplit = nullptr;
     TListView* ResultsListView = nullptr;
     TPanel* MessagesPanel = nullptr;
     THSMemo* ResultsMessageMemo = nullptr;
-    TPaneSplitter* ResultsTreeViewSplit = nullptr;
+    TNVSplitter* ResultsTreeViewSplit = nullptr;
     THSTree* ResultsTreeView = nullptr;
     THSMemo* ResultsMessageMemo2 = nullptr;
-    TPaneSplitter* StylesTreeViewSplit = nullptr;
+    TNVSplitter* StylesTreeViewSplit = nullptr;
     THSTree* StyleMessagesTreeView = nullptr;
     THSMemo* ResultsMessageMemo3 = nullptr;
     TPanel* TreeViewPanel = nullptr;
@@ -297,9 +299,9 @@ public:
     TPanel* StructurePanel = nullptr;
     TListView* LinksListView = nullptr;
     TListView* TagCountListView = nullptr;
-    TPaneSplitter* StructureSplitter = nullptr;
+    TNVSplitter* StructureSplitter = nullptr;
     THSMemo* StructureMemo = nullptr;
-    TPaneSplitter* ScratchSplitter = nullptr;
+    TNVSplitter* ScratchSplitter = nullptr;
     THSMemo* ScratchPad1Memo = nullptr;
     THSMemo* ScratchPad2Memo = nullptr;
     TStatusBar* StatusBar = nullptr;
@@ -420,6 +422,10 @@ private:
     // Offset pixels from the left, across the whole parent.
     TBevel* AddGroove(TWinControl* Parent, const std::string& Name, TBevelShape Shape, int Offset);
     THSMemo* AddMemo(TWinControl* Parent, const std::string& Name, TCustomMemoSource* Source);
+    // A splitter filling Parent, both panes made, plain and without minimum sizes.
+    TNVSplitter* AddSplitter(TWinControl* Parent, const std::string& Name, TNVSplitterStyle Style);
+    // The bar a hand can take: as thick as the platform's sizing border.
+    static int SplitterBarWidth();
     // The panes and helpers of MainFormPanes.cpp.
     void BuildLinksSheet();
     void BuildShellPane();

@@ -9,10 +9,10 @@
 #include "editor/core/AppState.h"
 #include "editor/core/FileInfo.h"
 #include "editor/core/ListView.h"
-#include "editor/mainwindow/PaneSplitter.h"
 #include "editor/mainwindow/ToolbarPictures.h"
 #include "framework/ui/ImgList.h"
 #include "framework/ui/StdCtrls.h"
+#include "shellcontrols/ShellSplitter.h"
 
 TSpeedButton* TZELQEForm::AddButton(TWinControl* Parent, const std::string& Name, int Left, int Top, int Size,
                                     const std::string& Hint, TNotifyEvent Handler) {
@@ -53,6 +53,28 @@ THSMemo* TZELQEForm::AddMemo(TWinControl* Parent, const std::string& Name, TCust
     if (Source)
         M->SetSource(Source);
     return M;
+}
+
+TNVSplitter* TZELQEForm::AddSplitter(TWinControl* Parent, const std::string& Name, TNVSplitterStyle Style) {
+    auto* S = new TNVSplitter(this);
+    S->SetName(Name);
+    S->SetParent(Parent);
+    S->SetStyle(Style);
+    S->SetSplitterWidth(SplitterBarWidth());
+    // The first pane keeps the size the user gave it when the window grows or shrinks.
+    S->SetProportional(false);
+    S->CreatePanes();
+    for (int I = 0; I < 2; ++I) {
+        S->SetPaneStyle(I, TNVFrameStyle::nvfsNone);
+        S->SetPaneMinSize(I, 0);
+    }
+    S->SetAlign(TAlign::alClient);
+    S->SetProportion(0.5);
+    return S;
+}
+
+int TZELQEForm::SplitterBarWidth() {
+    return std::max(4, GetSystemMetrics(SM_CYSIZEFRAME));
 }
 
 TPanel* TZELQEForm::AddHintPanel(TWinControl* Parent, const std::string& Name, const std::string& Text) {
@@ -180,14 +202,17 @@ void TZELQEForm::BuildResultsArea(TWinControl* Parent) {
     StructureSheet = Sheet("StructureSheet", "Structure");
     ScratchSheet = Sheet("ScratchSheet", "Scratch");
 
-    ResultsMessageSplit = new TPaneSplitter(this);
-    ResultsMessageSplit->SetName("ResultsMessageSplit");
-    ResultsMessageSplit->SetParent(MessagesSheet);
-    ResultsMessageSplit->SetAlign(TAlign::alClient);
-    ResultsMessageSplit->OnSplitterDrop = PublishedMethod("ResultsMessageSplitSplitterDrop");
+    // The three results splitters share one drop handler: their message memos keep one width.
+    auto MessageSplit = [this](TTabSheet* Sheet, const char* Name) {
+        TNVSplitter* S = AddSplitter(Sheet, Name, TNVSplitterStyle::nvstVertical);
+        S->OnSplitterDrop = [Drop = PublishedMethod("ResultsMessageSplitSplitterDrop")](
+                                TObject* Sender, int) { Drop(Sender); };
+        return S;
+    };
+    ResultsMessageSplit = MessageSplit(MessagesSheet, "ResultsMessageSplit");
     ResultsListView = new TListView(this);
     ResultsListView->SetName("ResultsListView");
-    ResultsListView->SetParent(ResultsMessageSplit->Pane(0));
+    ResultsListView->SetParent(ResultsMessageSplit->GetPane(0));
     ResultsListView->SetAlign(TAlign::alClient);
     ResultsListView->SetColumns({{"Type", 75}, {"Line", 40}, {"Message", 1200}});
     ResultsListView->SetSmallImages(ResultsImages);
@@ -204,29 +229,26 @@ void TZELQEForm::BuildResultsArea(TWinControl* Parent) {
     };
     ResultsListView->OnEnter = PublishedMethod("ResultsListViewEnter");
     MessagesPanel =
-        AddHintPanel(ResultsMessageSplit->Pane(0), "MessagesPanel",
+        AddHintPanel(ResultsMessageSplit->GetPane(0), "MessagesPanel",
                      "You must first validate the document (F6 or click here) to see the messages.");
     MessageSource = new TMemoSource(this);
     MessageSource->SetROnly(true);
-    ResultsMessageMemo = AddMemo(ResultsMessageSplit->Pane(1), "ResultsMessageMemo", MessageSource);
+    ResultsMessageMemo = AddMemo(ResultsMessageSplit->GetPane(1), "ResultsMessageMemo", MessageSource);
 
     // The two trees: each above its own message memo, all three memos showing one text.
-    auto TreeSheet = [this](TTabSheet* Sheet, const char* SplitName, const char* TreeName,
-                            const char* MemoName, TPaneSplitter*& Split, THSTree*& Tree, THSMemo*& Memo) {
-        Split = new TPaneSplitter(this);
-        Split->SetName(SplitName);
-        Split->SetParent(Sheet);
-        Split->SetAlign(TAlign::alClient);
-        Split->OnSplitterDrop = PublishedMethod("ResultsMessageSplitSplitterDrop");
+    auto TreeSheet = [this, MessageSplit](TTabSheet* Sheet, const char* SplitName, const char* TreeName,
+                                          const char* MemoName, TNVSplitter*& Split, THSTree*& Tree,
+                                          THSMemo*& Memo) {
+        Split = MessageSplit(Sheet, SplitName);
         Tree = new THSTree(this);
         Tree->SetName(TreeName);
-        Tree->SetParent(Split->Pane(0));
+        Tree->SetParent(Split->GetPane(0));
         Tree->SetAlign(TAlign::alClient);
         Tree->SetPopupMenu(ResultsPopupMenu);
         Tree->OnChange = [this](TObject* S, THSTreeNode* N) { ResultsTreeViewChange(S, N); };
         Tree->OnClick = PublishedMethod("ResultsTreeViewClick");
         Tree->OnEnter = PublishedMethod("ResultsTreeViewEnter");
-        Memo = AddMemo(Split->Pane(1), MemoName, MessageSource);
+        Memo = AddMemo(Split->GetPane(1), MemoName, MessageSource);
     };
     TreeSheet(TreeViewSheet, "ResultsTreeViewSplit", "ResultsTreeView", "ResultsMessageMemo2",
               ResultsTreeViewSplit, ResultsTreeView, ResultsMessageMemo2);
@@ -236,16 +258,16 @@ void TZELQEForm::BuildResultsArea(TWinControl* Parent) {
         ResultsTreeViewRightClickNode(S, N, A);
     };
     TreeViewPanel =
-        AddHintPanel(ResultsTreeViewSplit->Pane(0), "TreeViewPanel",
+        AddHintPanel(ResultsTreeViewSplit->GetPane(0), "TreeViewPanel",
                      "You must first validate the document (F6 or click here) to see the messages.");
     StylesPanel =
-        AddHintPanel(StylesTreeViewSplit->Pane(0), "StylesPanel",
+        AddHintPanel(StylesTreeViewSplit->GetPane(0), "StylesPanel",
                      "You must first validate the document (F6 or click here) to see the messages.");
     BuildLinksSheet();
     BuildStructureSheet();
     BuildScratchSheet();
     // The message memos keep the width the user gave them when the window changes size.
-    for (TPaneSplitter* S : {ResultsMessageSplit, ResultsTreeViewSplit, StylesTreeViewSplit})
+    for (TNVSplitter* S : {ResultsMessageSplit, ResultsTreeViewSplit, StylesTreeViewSplit})
         S->OnResize = [this, S](TObject*) { ApplyMessageMemoWidth(S); };
 }
 
@@ -268,11 +290,7 @@ void TZELQEForm::BuildLayout() {
     StatusBar->Panels = {{"", 70}, {"", 35}, {"", 85}, {"", 1600}};
     StatusBar->SetPopupMenu(StatusBarPopupMenu);
 
-    HorzSplit1 = new TPaneSplitter(this);
-    HorzSplit1->SetName("HorzSplit1");
-    HorzSplit1->SetParent(this);
-    HorzSplit1->SetStyle(TSplitStyle::Horizontal);
-    HorzSplit1->SetAlign(TAlign::alClient);
+    HorzSplit1 = AddSplitter(this, "HorzSplit1", TNVSplitterStyle::nvstHorizontal);
     // However large a results pane was stored or dragged, the editor keeps a few lines.
     HorzSplit1->SetPaneMinSize(0, 120);
     HorzSplit1->OnChange = [this](TObject*) {
@@ -280,21 +298,19 @@ void TZELQEForm::BuildLayout() {
             p->iface->horzSplit1Position = HorzSplit1->Extent() - HorzSplit1->Position();
     };
 
-    VertSplit1 = new TPaneSplitter(this);
-    VertSplit1->SetName("VertSplit1");
-    VertSplit1->SetParent(HorzSplit1->Pane(0));
-    VertSplit1->SetAlign(TAlign::alClient);
+    VertSplit1 = AddSplitter(HorzSplit1->GetPane(0), "VertSplit1", TNVSplitterStyle::nvstVertical);
     VertSplit1->OnChange = [this](TObject*) {
         if (p && p->iface && VertSplit1->SplitterWidth() != 0 && LayoutReady)
             p->iface->paneSize1 = VertSplit1->Position();
     };
 
     // Resource window.
-    MainResourceLocationPanel = AddPanel(VertSplit1->Pane(0), "MainResourceLocationPanel", TAlign::alTop, 15);
+    MainResourceLocationPanel =
+        AddPanel(VertSplit1->GetPane(0), "MainResourceLocationPanel", TAlign::alTop, 15);
     BuildResourceButtons();
     ResourcePageControl = new TPageControl(this);
     ResourcePageControl->SetName("ResourcePageControl");
-    ResourcePageControl->SetParent(VertSplit1->Pane(0));
+    ResourcePageControl->SetParent(VertSplit1->GetPane(0));
     ResourcePageControl->SetAlign(TAlign::alClient);
     auto RSheet = [this](const char* Name, const char* Caption) {
         auto* S = new TTabSheet(this);
@@ -313,21 +329,15 @@ void TZELQEForm::BuildLayout() {
     BuildShellPane();
 
     // Editor area.
-    EditorVerticalPanel = AddPanel(VertSplit1->Pane(1), "EditorVerticalPanel", TAlign::alLeft, 19);
+    EditorVerticalPanel = AddPanel(VertSplit1->GetPane(1), "EditorVerticalPanel", TAlign::alLeft, 19);
     BuildEditorButtons();
-    WebSplitter = new TPaneSplitter(this);
-    WebSplitter->SetName("WebSplitter");
-    WebSplitter->SetParent(VertSplit1->Pane(1));
-    WebSplitter->SetAlign(TAlign::alClient);
-    EditorPanel = WebSplitter->Pane(0);
+    WebSplitter = AddSplitter(VertSplit1->GetPane(1), "WebSplitter", TNVSplitterStyle::nvstVertical);
+    EditorPanel = WebSplitter->GetPane(0);
     EditorPanel->SetName("EditorPanel");
-    WBPanel = WebSplitter->Pane(1);
+    WBPanel = WebSplitter->GetPane(1);
     WBPanel->SetName("WBPanel");
     BuildBrowserToolRow();
-    EditorSplitPanel = new TPaneSplitter(this);
-    EditorSplitPanel->SetName("EditorSplitPanel");
-    EditorSplitPanel->SetParent(EditorPanel);
-    EditorSplitPanel->SetAlign(TAlign::alClient);
+    EditorSplitPanel = AddSplitter(EditorPanel, "EditorSplitPanel", TNVSplitterStyle::nvstVertical);
     auto Pane = [this](TWinControl* Parent, const char* MemoName, const char* TabsName, THSMemo*& Memo,
                        TTabControl*& Tabs) {
         Tabs = new TTabControl(this);
@@ -349,15 +359,16 @@ void TZELQEForm::BuildLayout() {
         };
         Memo->SetPopupMenu(EditorPopupMenu);
     };
-    Pane(EditorSplitPanel->Pane(0), "HSMemo", "TabControl1", HSMemo, TabControl1);
-    Pane(EditorSplitPanel->Pane(1), "HSMemo2", "TabControl2", HSMemo2, TabControl2);
+    Pane(EditorSplitPanel->GetPane(0), "HSMemo", "TabControl1", HSMemo, TabControl1);
+    Pane(EditorSplitPanel->GetPane(1), "HSMemo2", "TabControl2", HSMemo2, TabControl2);
     ActiveEditorMemo = HSMemo;
     // Panes that most sessions open late or never get their windows when first shown; the
     // sheets of both page controls do too.
-    for (TPanel* P : {VertSplit1->Pane(0), EditorSplitPanel->Pane(1), WBPanel, EditorVerticalPanel})
+    for (TWinControl* P : std::initializer_list<TWinControl*>{
+             VertSplit1->GetPane(0), EditorSplitPanel->GetPane(1), WBPanel, EditorVerticalPanel})
         P->SetCreateWhenShown(true);
 
-    BuildResultsArea(HorzSplit1->Pane(1));
+    BuildResultsArea(HorzSplit1->GetPane(1));
     // Both spelling buttons offer the spelling commands on the right button.
     for (const char* Name : {"SpellCheckBigBtn", "SpellCheckSmallBtn"})
         if (TSpeedButton* B = Button(Name))

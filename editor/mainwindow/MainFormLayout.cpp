@@ -16,7 +16,7 @@
 #include "editor/core/ListView.h"
 #include "editor/core/ViewSetup.h"
 #include "editor/mainwindow/InterfaceBits.h"
-#include "editor/mainwindow/PaneSplitter.h"
+#include "shellcontrols/ShellSplitter.h"
 #include "editor/mainwindow/StageLog.h"
 
 using namespace mainwindow;
@@ -100,26 +100,35 @@ int TZELQEForm::ArrangePanels(int32_t Flags) {
         FullScreenActive = 0;
     }
     UpdateMenuChecks();
-    static double SplitProportion = 0.5;
     ShowSecondPaneDocument();
+    // The split view's share lives with the other pane proportions of the settings.
+    float* SplitShare = p && p->iface ? &p->iface->paneProportions[2] : nullptr;
     if (!Bit(F(), 15)) {
         if (EditorSplitPanel->Proportion() != 1.0) {
-            SplitProportion = EditorSplitPanel->Proportion();
+            if (SplitShare)
+                *SplitShare = static_cast<float>(EditorSplitPanel->Proportion());
             EditorSplitPanel->SetPaneMinSize(1, 0);
             EditorSplitPanel->SetProportion(1.0);
             SafeSetFocus(HSMemo);
         }
     } else {
         if (EditorSplitPanel->Proportion() == 1.0) {
-            EditorSplitPanel->SetProportion(SplitProportion);
+            EditorSplitPanel->SetProportion(
+                SplitShare && *SplitShare > 0.0f && *SplitShare < 1.0f ? *SplitShare : 0.5);
             EditorSplitPanel->SetPaneMinSize(1, 50);
         }
-        TSplitStyle Want = Bit(F(), 22) ? TSplitStyle::Horizontal : TSplitStyle::Vertical;
+        const bool Horizontal = Bit(F(), 22);
+        const TNVSplitterStyle Want =
+            Horizontal ? TNVSplitterStyle::nvstHorizontal : TNVSplitterStyle::nvstVertical;
         if (EditorSplitPanel->Style() != Want) {
             double Keep = EditorSplitPanel->Proportion();
             EditorSplitPanel->SetStyle(Want);
             EditorSplitPanel->SetProportion(Keep);
         }
+        // A line along the second pane's edge that faces the first.
+        const TNVFrameStyle Line = Horizontal ? TNVFrameStyle::nvfsHorzLine : TNVFrameStyle::nvfsVertLine;
+        if (EditorSplitPanel->GetPaneStyle(1) != Line)
+            EditorSplitPanel->SetPaneStyle(1, Line);
     }
     ShowBrowserPane(Bit(F(), 20));
     if (Flags & 2)
@@ -130,7 +139,8 @@ int TZELQEForm::ArrangePanels(int32_t Flags) {
 
 void TZELQEForm::ShowBrowserPane(bool Show) {
     // The pane holds only its tool row: the browser itself is not part of this program.
-    const TSplitStyle Want = Bit(F2(), 15) ? TSplitStyle::Horizontal : TSplitStyle::Vertical;
+    const TNVSplitterStyle Want =
+        Bit(F2(), 15) ? TNVSplitterStyle::nvstHorizontal : TNVSplitterStyle::nvstVertical;
     if (WebSplitter->Style() != Want) {
         const double Keep = WebSplitter->Proportion();
         WebSplitter->SetStyle(Want);
@@ -153,7 +163,7 @@ void TZELQEForm::ShowBrowserPane(bool Show) {
     }
 }
 
-void TZELQEForm::ApplyMessageMemoWidth(TPaneSplitter* Split) {
+void TZELQEForm::ApplyMessageMemoWidth(TNVSplitter* Split) {
     if (!p || !p->iface || Split->Extent() <= 0)
         return;
     Split->SetPosition(Split->Extent() - p->iface->resultsMessageSplitPosition);
@@ -176,7 +186,7 @@ void TZELQEForm::StoreNormalBounds() {
 void TZELQEForm::ShowResultsPane(bool Show) {
     int32_t Stored = p && p->iface ? p->iface->horzSplit1Position : 150;
     if (Show) {
-        HorzSplit1->SetSplitterWidth(TPaneSplitter::PlatformBarWidth());
+        HorzSplit1->SetSplitterWidth(SplitterBarWidth());
         HorzSplit1->SetPaneMinSize(1, 150);
         Stored = std::max<int32_t>(Stored, 150);
         HorzSplit1->SetProportion(0.5);
@@ -202,13 +212,13 @@ void TZELQEForm::ShowResultsPane(bool Show) {
 void TZELQEForm::ShowResourcePane(bool Show) {
     if (Show) {
         const bool Top = Bit(F(), 13);
-        VertSplit1->SetStyle(Top ? TSplitStyle::Horizontal : TSplitStyle::Vertical);
+        VertSplit1->SetStyle(Top ? TNVSplitterStyle::nvstHorizontal : TNVSplitterStyle::nvstVertical);
         // Above the editor the shell tree stands left of the file list, beside it above the list.
-        HorzSplit2->SetStyle(Top ? TSplitStyle::Vertical : TSplitStyle::Horizontal);
+        HorzSplit2->SetStyle(Top ? TNVSplitterStyle::nvstVertical : TNVSplitterStyle::nvstHorizontal);
         SetEnabled("MoveResourceToLeftBtn", Top);
         SetEnabled("MoveResourceToTopBtn", !Top);
-        for (TPaneSplitter* S : {VertSplit1, HorzSplit2})
-            S->SetSplitterWidth(TPaneSplitter::PlatformBarWidth());
+        for (TNVSplitter* S : {VertSplit1, HorzSplit2})
+            S->SetSplitterWidth(SplitterBarWidth());
         VertSplit1->SetPaneMinSize(0, 100);
         const int Limit = VertSplit1->Extent() - 100;
         const int TreeLimit = HorzSplit2->Extent() - 50;
@@ -221,7 +231,7 @@ void TZELQEForm::ShowResourcePane(bool Show) {
         return;
     }
     if (VertSplit1->SplitterWidth() != 0) {
-        for (TPaneSplitter* S : {VertSplit1, HorzSplit2})
+        for (TNVSplitter* S : {VertSplit1, HorzSplit2})
             S->SetSplitterWidth(0);
         VertSplit1->SetPaneMinSize(0, 0);
         VertSplit1->SetPosition(0);

@@ -17,11 +17,11 @@
 #include "editor/core/ListView.h"
 #include "editor/mainwindow/MainCommands.h"
 #include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/PaneSplitter.h"
 #include "editor/mainwindow/ToolbarPictures.h"
 #include "framework/ui/ImgList.h"
 #include "framework/ui/StdCtrls.h"
 #include "shellcontrols/ShellList.h"
+#include "shellcontrols/ShellSplitter.h"
 #include "shellcontrols/ShellTree.h"
 #include "editor/mainwindow/SpellChecking.h"
 
@@ -40,11 +40,7 @@ void TZELQEForm::AttachSystemImageList() {
 }
 
 void TZELQEForm::BuildShellPane() {
-    HorzSplit2 = new TPaneSplitter(this);
-    HorzSplit2->SetName("HorzSplit2");
-    HorzSplit2->SetParent(ShellTabSheet);
-    HorzSplit2->SetAlign(TAlign::alClient);
-    HorzSplit2->SetStyle(TSplitStyle::Horizontal);
+    HorzSplit2 = AddSplitter(ShellTabSheet, "HorzSplit2", TNVSplitterStyle::nvstHorizontal);
     HorzSplit2->OnChange = [this](TObject*) {
         if (p && p->iface && HorzSplit2->SplitterWidth() != 0 && LayoutReady)
             p->iface->paneSize2 = HorzSplit2->Position();
@@ -54,11 +50,11 @@ void TZELQEForm::BuildShellPane() {
     // Z:\ is the whole host file system under Wine, too large to watch below its root; the other
     // drives follow the disk.
     ShellTree->SetShallowWatchDrives("Z");
-    ShellTree->SetParent(HorzSplit2->Pane(0));
+    ShellTree->SetParent(HorzSplit2->GetPane(0));
     ShellTree->SetAlign(TAlign::alClient);
     ShellListTopPanel = new TPanel(this);
     ShellListTopPanel->SetName("ShellListTopPanel");
-    ShellListTopPanel->SetParent(HorzSplit2->Pane(1));
+    ShellListTopPanel->SetParent(HorzSplit2->GetPane(1));
     ShellListTopPanel->SetHeight(24);
     ShellListTopPanel->SetAlign(TAlign::alTop);
     ShellListTopPanel->SetBevelOuter(TBevelCut::bvNone);
@@ -69,7 +65,7 @@ void TZELQEForm::BuildShellPane() {
     ShellListFileFilterCombo->SetAlign(TAlign::alClient);
     ShellList = new TNVShellList(this);
     ShellList->SetName("ShellList");
-    ShellList->SetParent(HorzSplit2->Pane(1));
+    ShellList->SetParent(HorzSplit2->GetPane(1));
     ShellList->SetAlign(TAlign::alClient);
     ShellList->SetViewStyle(TNVViewStyle::vsReport);
     ShellList->SetMultiSelect(true);

@@ -11,7 +11,7 @@
 #include "editor/core/EngineFunctionTable.h"
 #include "editor/core/FileInfo.h"
 #include "editor/core/ListView.h"
-#include "editor/mainwindow/PaneSplitter.h"
+#include "shellcontrols/ShellSplitter.h"
 #include "engine/include/ZelValidator.h"
 
 void TZELQEForm::BuildPanePopups() {
@@ -89,28 +89,22 @@ void TZELQEForm::BuildStructureSheet() {
                      "You must first validate the document (F6 or click here) to see the structure.");
     StructurePanel->SetAlign(TAlign::alTop);
     StructurePanel->SetHeight(24);
-    StructureSplitter = new TPaneSplitter(this);
-    StructureSplitter->SetName("StructureSplitter");
-    StructureSplitter->SetParent(StructureSheet);
-    StructureSplitter->SetAlign(TAlign::alClient);
+    StructureSplitter = AddSplitter(StructureSheet, "StructureSplitter", TNVSplitterStyle::nvstVertical);
     TagCountListView = new TListView(this);
     TagCountListView->SetName("TagCountListView");
-    TagCountListView->SetParent(StructureSplitter->Pane(0));
+    TagCountListView->SetParent(StructureSplitter->GetPane(0));
     TagCountListView->SetAlign(TAlign::alClient);
     TagCountListView->SetColumns({{"Tag", 120}, {"Opened", 60}, {"Closed", 60}});
-    StructureMemo =
-        AddMemo(StructureSplitter->Pane(1), "StructureMemo", p && p->vol ? p->vol->structureSource : nullptr);
+    StructureMemo = AddMemo(StructureSplitter->GetPane(1), "StructureMemo",
+                            p && p->vol ? p->vol->structureSource : nullptr);
 }
 
 void TZELQEForm::BuildScratchSheet() {
-    ScratchSplitter = new TPaneSplitter(this);
-    ScratchSplitter->SetName("ScratchSplitter");
-    ScratchSplitter->SetParent(ScratchSheet);
-    ScratchSplitter->SetAlign(TAlign::alClient);
+    ScratchSplitter = AddSplitter(ScratchSheet, "ScratchSplitter", TNVSplitterStyle::nvstVertical);
     ScratchPad1Memo =
-        AddMemo(ScratchSplitter->Pane(0), "ScratchPad1Memo", p && p->vol ? p->vol->scratchPad1 : nullptr);
+        AddMemo(ScratchSplitter->GetPane(0), "ScratchPad1Memo", p && p->vol ? p->vol->scratchPad1 : nullptr);
     ScratchPad2Memo =
-        AddMemo(ScratchSplitter->Pane(1), "ScratchPad2Memo", p && p->vol ? p->vol->scratchPad2 : nullptr);
+        AddMemo(ScratchSplitter->GetPane(1), "ScratchPad2Memo", p && p->vol ? p->vol->scratchPad2 : nullptr);
 }
 
 void TZELQEForm::ShowStructure(fileinfoclass* Doc) {

@@ -3,7 +3,7 @@
 // bound by TMainCommands; the layout shows the column and the browser pane by the view settings.
 #include "editor/mainwindow/MainForm.h"
 
-#include "editor/mainwindow/PaneSplitter.h"
+#include "shellcontrols/ShellSplitter.h"
 #include "editor/mainwindow/ToolbarPictures.h"
 #include "framework/ui/StdCtrls.h"
 

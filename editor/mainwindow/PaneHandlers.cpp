@@ -11,7 +11,7 @@
 #include "editor/core/ListView.h"
 #include "editor/core/PathHelpers.h"
 #include "editor/core/ViewSetup.h"
-#include "editor/mainwindow/PaneSplitter.h"
+#include "shellcontrols/ShellSplitter.h"
 #include "framework/ui/Clipbrd.h"
 #include "shellcontrols/ShellList.h"
 #include "shellcontrols/ShellTree.h"

@@ -14,7 +14,7 @@
 #include "editor/core/ListView.h"
 #include "editor/core/PathHelpers.h"
 #include "editor/mainwindow/MainForm.h"
-#include "editor/mainwindow/PaneSplitter.h"
+#include "shellcontrols/ShellSplitter.h"
 #include "editor/mainwindow/StageLog.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/ui/Dialogs.h"
@@ -482,12 +482,12 @@ void TZELQEForm::ResultsListRefreshClick(TObject*) {
 }
 
 void TZELQEForm::ResultsMessageSplitSplitterDrop(TObject* Sender) {
-    auto* S = dynamic_cast<TPaneSplitter*>(Sender);
+    auto* S = dynamic_cast<TNVSplitter*>(Sender);
     if (!S || !p || !p->iface)
         return;
     p->iface->resultsMessageSplitPosition = S->Extent() - S->Position();
     // The three message memos keep one width.
-    for (TPaneSplitter* Other : {ResultsMessageSplit, ResultsTreeViewSplit, StylesTreeViewSplit})
+    for (TNVSplitter* Other : {ResultsMessageSplit, ResultsTreeViewSplit, StylesTreeViewSplit})
         if (Other != S)
             ApplyMessageMemoWidth(Other);
 }

@@ -147,6 +147,18 @@ TEST_F(FramesTest, SplitterResizesInProportionOrKeepsItsPixels) {
     K->SetWidth(400);
     EXPECT_EQ(K->Position(), 50);
 
+    // Given a share while it had no room, one that keeps its pixels takes the share once it has room.
+    auto* Z = new TNVSplitter(Form);
+    Z->SetParent(Form);
+    Z->CreatePanes();
+    Z->SetProportional(false);
+    Z->SetBounds(0, 240, 0, 100);
+    Z->SetProportion(0.3);
+    Z->SetWidth(600);
+    EXPECT_EQ(Z->Position(), 180);
+    Z->SetWidth(700);
+    EXPECT_EQ(Z->Position(), 180);
+
     auto* H = new TNVSplitter(Form);
     H->SetParent(Form);
     H->CreatePanes();
@@ -191,6 +203,50 @@ TEST_F(FramesTest, DraggingTheBarMovesItOnceInOutlineMode) {
     EXPECT_FALSE(S->Dragging());
     EXPECT_EQ(S->Position(), 350);
     EXPECT_EQ(Changes, 1);
+}
+
+// A proportion of 1.0 collapses the second pane through every resize, whether the splitter keeps its
+// share or its pixels, until a position opens it again; a first pane closed to nothing with no bar
+// to drag it open is hidden; and the panes are laid out before the splitter has a window, so that a
+// hidden pane never gets windows made for its controls.
+TEST_F(FramesTest, SplitterKeepsACollapsedPaneHiddenAtEverySize) {
+    for (bool Proportional : {true, false}) {
+        SCOPED_TRACE(Proportional ? "proportional" : "keeping its pixels");
+        auto* S = new TNVSplitter(Form);
+        S->SetStyle(TNVSplitterStyle::nvstHorizontal);
+        S->SetProportional(Proportional);
+        S->CreatePanes();
+        S->SetPaneMinSize(1, 0);
+        S->SetBounds(0, 0, 300, 400);
+        S->SetProportion(1.0);
+        ASSERT_FALSE(S->HandleAllocated());
+        EXPECT_FALSE(S->GetPane(1)->Visible());
+        EXPECT_EQ(S->GetPane(0)->Height(), 400);
+        S->SetParent(Form);
+        for (int Height : {250, 460}) {
+            S->SetBounds(0, 0, 300, Height);
+            EXPECT_EQ(S->Proportion(), 1.0) << Height;
+            EXPECT_EQ(S->Position(), Height);
+            EXPECT_EQ(S->GetPane(0)->Height(), Height);
+            EXPECT_FALSE(S->GetPane(1)->Visible());
+            EXPECT_FALSE(IsWindowVisible(S->GetPane(1)->Handle()));
+        }
+        S->SetPosition(300);
+        EXPECT_LT(S->Proportion(), 1.0);
+        EXPECT_TRUE(S->GetPane(1)->Visible());
+        EXPECT_EQ(S->GetPane(0)->Height(), 300);
+        EXPECT_EQ(S->GetPane(1)->Top(), 303);
+        EXPECT_EQ(S->GetPane(1)->Height(), 157);
+
+        S->SetPaneMinSize(0, 0);
+        S->SetSplitterWidth(0);
+        S->SetPosition(0);
+        EXPECT_FALSE(S->GetPane(0)->Visible()) << "closed, with no bar to open it";
+        EXPECT_EQ(S->GetPane(1)->Height(), 460);
+        S->SetSplitterWidth(3);
+        EXPECT_TRUE(S->GetPane(0)->Visible()) << "a bar to drag it open";
+        delete S;
+    }
 }
 
 // The splitter's settings are published: the panes' values by name through the splitter (reads

@@ -10,7 +10,7 @@
 #include "editor/core/ListView.h"
 #include "editor/core/ViewSetup.h"
 #include "editor/mainwindow/MenuHints.h"
-#include "editor/mainwindow/PaneSplitter.h"
+#include "shellcontrols/ShellSplitter.h"
 #include "editor/mainwindow/tests/MainWindowFixture.h"
 #include "KeyInput.h"
 #include "framework/ui/Clipbrd.h"
@@ -74,6 +74,24 @@ protected:
         PumpUntil([&] { return IsWindowVisible(Form->Handle()) != 0; });
     }
     bool Seen(TWinControl* C) { return C->HandleAllocated() && IsWindowVisible(C->Handle()); }
+    // The left button pressed at From, moved in steps and released at To through the platform's input
+    // queue, this thread handling each step before the next.
+    static void DragWithMouse(POINT From, POINT To) {
+        auto Send = [](DWORD Button, POINT At) {
+            INPUT In{};
+            In.type = INPUT_MOUSE;
+            In.mi.dwFlags = Button | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+            In.mi.dx = MulDiv(At.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+            In.mi.dy = MulDiv(At.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+            SendInput(1, &In, sizeof In);
+            PumpUntil([] { return false; }, 30);
+        };
+        Send(0, From);
+        Send(MOUSEEVENTF_LEFTDOWN, From);
+        for (int Step = 1; Step <= 6; ++Step)
+            Send(0, POINT{From.x + (To.x - From.x) * Step / 6, From.y + (To.y - From.y) * Step / 6});
+        Send(MOUSEEVENTF_LEFTUP, To);
+    }
 };
 
 // A setting that shows one of the panes hidden at start finds it made and laid out; the screenshots
@@ -88,11 +106,11 @@ TEST_F(PaneTest, StoredSettingsShowTheHiddenPanesLaidOut) {
     };
     const TCase Cases[] = {
         {"resource_left", [] { p->iface->flags |= 0x10; }, nullptr,
-         [this] { return Form->VertSplit1->Pane(0); },
+         [this] { return Form->VertSplit1->GetPane(0); },
          [this] {
-             EXPECT_EQ(Form->VertSplit1->Style(), TSplitStyle::Vertical);
+             EXPECT_EQ(Form->VertSplit1->Style(), TNVSplitterStyle::nvstVertical);
              EXPECT_EQ(Form->VertSplit1->Position(), 140) << "the stored size";
-             EXPECT_EQ(Form->HorzSplit2->Style(), TSplitStyle::Horizontal) << "tree above the list";
+             EXPECT_EQ(Form->HorzSplit2->Style(), TNVSplitterStyle::nvstHorizontal) << "tree above the list";
              EXPECT_EQ(Form->HorzSplit2->Position(), std::min(225, Form->HorzSplit2->Extent() - 50));
              EXPECT_EQ(p->iface->paneSize2, 225) << "kept for a larger window";
              EXPECT_TRUE(Seen(Form->ShellList));
@@ -101,10 +119,10 @@ TEST_F(PaneTest, StoredSettingsShowTheHiddenPanesLaidOut) {
              EXPECT_TRUE(Form->Button("ViewResourceBtn")->Down());
          }},
         {"resource_top", [] { p->iface->flags |= 0x10 | 0x2000; }, nullptr,
-         [this] { return Form->VertSplit1->Pane(0); },
+         [this] { return Form->VertSplit1->GetPane(0); },
          [this] {
-             EXPECT_EQ(Form->VertSplit1->Style(), TSplitStyle::Horizontal);
-             EXPECT_EQ(Form->HorzSplit2->Style(), TSplitStyle::Vertical) << "tree left of the list";
+             EXPECT_EQ(Form->VertSplit1->Style(), TNVSplitterStyle::nvstHorizontal);
+             EXPECT_EQ(Form->HorzSplit2->Style(), TNVSplitterStyle::nvstVertical) << "tree left of the list";
              EXPECT_TRUE(Form->Button("MoveResourceToLeftBtn")->Enabled());
              EXPECT_FALSE(Form->Button("MoveResourceToTopBtn")->Enabled());
          }},
@@ -115,7 +133,7 @@ TEST_F(PaneTest, StoredSettingsShowTheHiddenPanesLaidOut) {
          },
          nullptr, [this] { return Form->WBPanel; },
          [this] {
-             EXPECT_EQ(Form->WebSplitter->Style(), TSplitStyle::Vertical);
+             EXPECT_EQ(Form->WebSplitter->Style(), TNVSplitterStyle::nvstVertical);
              EXPECT_LT(Form->WebSplitter->Proportion(), 1.0);
              EXPECT_TRUE(Seen(Form->OpenCombo));
              EXPECT_TRUE(Form->Button("WBHorzSplitBtn")->Enabled());
@@ -133,7 +151,7 @@ TEST_F(PaneTest, StoredSettingsShowTheHiddenPanesLaidOut) {
          },
          nullptr, [this] { return Form->WBPanel; },
          [this] {
-             EXPECT_EQ(Form->WebSplitter->Style(), TSplitStyle::Horizontal);
+             EXPECT_EQ(Form->WebSplitter->Style(), TNVSplitterStyle::nvstHorizontal);
              EXPECT_TRUE(Form->Button("WBHorzSplitBtn")->Down());
          }},
         {"structure_sheet", [] { p->iface->paneProportions[1] = 0.3f; },
@@ -268,8 +286,9 @@ TEST_F(PaneTest, ButtonColumnTogglesFlipTheirSettingAndStayDownWithIt) {
     EXPECT_TRUE(Form->Button("ViewHorzSplitBtn")->Enabled());
     for (int Round = 0; Round < 2; ++Round) {
         Form->Button("ViewHorzSplitBtn")->Click();
-        EXPECT_EQ(Form->EditorSplitPanel->Style(),
-                  p->iface->flags & 0x400000 ? TSplitStyle::Horizontal : TSplitStyle::Vertical);
+        EXPECT_EQ(Form->EditorSplitPanel->Style(), p->iface->flags & 0x400000
+                                                       ? TNVSplitterStyle::nvstHorizontal
+                                                       : TNVSplitterStyle::nvstVertical);
     }
     // Closing the browser pane from its own row.
     Form->Button("ViewBrowserBtn")->Click();
@@ -277,6 +296,56 @@ TEST_F(PaneTest, ButtonColumnTogglesFlipTheirSettingAndStayDownWithIt) {
     Form->Button("WBCloseBtn")->Click();
     EXPECT_EQ(Form->WebSplitter->Proportion(), 1.0);
     EXPECT_FALSE(p->iface->flags & 0x100000);
+}
+
+// The split view as the user sizes it: the bar between the editor panes (one above the other, as
+// at first) dragged with the mouse, the upper pane keeps its height when the window grows or
+// shrinks, while the closed browser pane stays closed; turned off and on again, the split view comes
+// back at the share it was given, which the settings keep with the other pane proportions.
+TEST_F(PaneTest, SplitViewKeepsItsFirstPaneThroughResizesAndComesBackAtItsShare) {
+    Restart(nullptr);
+    SetForegroundWindow(Form->Handle());
+    Form->Button("ViewSplitViewBtn")->Click();
+    PumpUntil([this] { return Seen(Form->HSMemo2); });
+    TNVSplitter* Split = Form->EditorSplitPanel;
+    ASSERT_LT(Split->Proportion(), 1.0);
+    ASSERT_TRUE(Seen(Form->HSMemo2));
+    ASSERT_EQ(Split->Style(), TNVSplitterStyle::nvstHorizontal);
+    EXPECT_EQ(Split->GetPaneStyle(1), TNVFrameStyle::nvfsHorzLine);
+    Screenshot(*Form, "panes_split_view_opened");
+
+    const int Dragged = Split->Position() - 120;
+    const POINT Bar = Split->ClientToScreen(POINT{200, Split->Position() + Split->SplitterWidth() / 2});
+    DragWithMouse(Bar, POINT{Bar.x, Bar.y - 120});
+    ASSERT_EQ(Split->Position(), Dragged);
+    EXPECT_EQ(Split->GetPane(0)->Height(), Dragged);
+    const double Share = static_cast<double>(Dragged) / Split->Extent();
+    EXPECT_NEAR(Split->Proportion(), Share, 1e-9);
+    for (int Height : {860, 560}) {
+        SCOPED_TRACE(Height);
+        Form->SetBounds(0, 0, 900, Height);
+        PumpUntil([] { return false; }, 50);
+        EXPECT_EQ(Split->GetPane(0)->Height(), Dragged);
+        const RECT Second = Split->GetPane(1)->BoundsRect();
+        EXPECT_EQ(Second.top, Dragged + Split->SplitterWidth());
+        EXPECT_EQ(Second.bottom, Split->ClientHeight());
+        EXPECT_EQ(Form->WebSplitter->Proportion(), 1.0);
+        EXPECT_FALSE(Seen(Form->WBPanel));
+        const RECT Editor = Form->EditorPanel->BoundsRect(), Whole = Form->WebSplitter->ClientRect();
+        EXPECT_TRUE(EqualRect(&Editor, &Whole)) << "the editor fills the place of the closed browser pane";
+    }
+    Screenshot(*Form, "panes_split_view_dragged");
+
+    Form->Button("ViewSplitViewBtn")->Click();
+    EXPECT_EQ(Split->Proportion(), 1.0);
+    EXPECT_FALSE(Seen(Form->HSMemo2));
+    EXPECT_EQ(Split->GetPane(0)->Height(), Split->ClientHeight());
+    EXPECT_NEAR(p->iface->paneProportions[2], Share, 1e-6);
+    Form->SetBounds(0, 0, 900, 700);
+    Form->Button("ViewSplitViewBtn")->Click();
+    PumpUntil([this] { return Seen(Form->HSMemo2); });
+    EXPECT_NEAR(Split->Proportion(), Share, 1e-6);
+    EXPECT_EQ(Split->GetPane(0)->Height(), Dragged) << "the window as high as when the bar was dropped";
 }
 
 TEST_F(PaneTest, TabButtonsAndTheOpenListChooseDocuments) {

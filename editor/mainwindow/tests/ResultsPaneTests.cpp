@@ -6,7 +6,7 @@
 #include "editor/core/FileInfo.h"
 #include "editor/core/ListView.h"
 #include "editor/core/MessageInfo.h"
-#include "editor/mainwindow/PaneSplitter.h"
+#include "shellcontrols/ShellSplitter.h"
 #include "editor/mainwindow/tests/MainWindowFixture.h"
 #include "framework/ui/ComCtrls.h"
 #include "framework/ui/ImgList.h"
@@ -352,9 +352,9 @@ TEST_F(MainWindowTest, MessageMemoWidthComesBackAndOneDragMovesEveryResultsSplit
     Form->FormCreate();
     Form->SetBounds(0, 0, 900, 600);
     Form->Show();
-    TPaneSplitter* Split = Form->ResultsMessageSplit;
+    TNVSplitter* Split = Form->ResultsMessageSplit;
     ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(Split->Handle()) != 0; }));
-    auto MemoWidth = [](TPaneSplitter* S) { return S->Extent() - S->Position(); };
+    auto MemoWidth = [](TNVSplitter* S) { return S->Extent() - S->Position(); };
     EXPECT_EQ(MemoWidth(Split), 300);
     Form->SetBounds(0, 0, 1000, 600);
     EXPECT_EQ(MemoWidth(Split), 300) << "a wider window widens the list, not the memo";

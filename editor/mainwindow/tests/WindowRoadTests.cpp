@@ -24,7 +24,7 @@ struct TOuterSplit {
 
 TOuterSplit OuterSplit(HWND Main) {
     TOuterSplit S;
-    S.Splitter = TProcessDriver::LargestChild(Main, "TPaneSplitter");
+    S.Splitter = TProcessDriver::LargestChild(Main, "TNVSplitter");
     if (!S.Splitter)
         return S;
     std::vector<HWND> Panes;
@@ -42,6 +42,22 @@ TOuterSplit OuterSplit(HWND Main) {
         GetWindowRect(S.Upper, &S.UpperRect);
         GetWindowRect(S.Lower, &S.LowerRect);
     }
+    return S;
+}
+
+// The outer splitter once the program has laid it out and painted it.
+TOuterSplit SettledSplit(HWND Main) {
+    TOuterSplit S;
+    TProcessDriver::WaitUntil(
+        [&] {
+            TOuterSplit Before = OuterSplit(Main);
+            if (!PaintedAll(Main))
+                return false;
+            S = OuterSplit(Main);
+            return S.Lower && EqualRect(&Before.UpperRect, &S.UpperRect) &&
+                   EqualRect(&Before.LowerRect, &S.LowerRect);
+        },
+        10000);
     return S;
 }
 
@@ -211,21 +227,6 @@ TEST_F(MainRoad, RestartBringsTheWindowBackAsLeftWithAUsableEditor) {
         GetWindowRect(W, &R);
         return R;
     };
-    // The outer splitter once the program has laid it out and painted it.
-    auto Settled = [&](HWND Main) {
-        TOuterSplit S;
-        TProcessDriver::WaitUntil(
-            [&] {
-                TOuterSplit Before = OuterSplit(Main);
-                if (!PaintedAll(Main))
-                    return false;
-                S = OuterSplit(Main);
-                return S.Lower && EqualRect(&Before.UpperRect, &S.UpperRect) &&
-                       EqualRect(&Before.LowerRect, &S.LowerRect);
-            },
-            10000);
-        return S;
-    };
     auto Validate = [&](HWND Main) {
         TProcessDriver::PostKey(TProcessDriver::LargestChild(Main, "THSMemo"), VK_F6);
         return TProcessDriver::WaitUntil(
@@ -245,7 +246,7 @@ TEST_F(MainRoad, RestartBringsTheWindowBackAsLeftWithAUsableEditor) {
     ASSERT_EQ(SendMessageA(Main, WM_NCHITTEST, 0, MAKELPARAM(Corner.x, Corner.y)), HTBOTTOMRIGHT);
     TProcessDriver::Drag(Corner, POINT{Corner.x + 150, Corner.y + 120});
     ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Bounds(Main).bottom > Before.bottom + 100; }, 5000));
-    Settled(Main);
+    SettledSplit(Main);
     RECT Normal = Bounds(Main);
     ASSERT_TRUE(CloseProgram(Main)) << Boxes();
 
@@ -261,14 +262,14 @@ TEST_F(MainRoad, RestartBringsTheWindowBackAsLeftWithAUsableEditor) {
     TProcessDriver::Click(Max);
     ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return IsZoomed(Main) != 0; }, 10000));
     ASSERT_TRUE(Validate(Main)) << Boxes();
-    TOuterSplit S = Settled(Main);
+    TOuterSplit S = SettledSplit(Main);
     ASSERT_NE(S.Lower, nullptr);
     RECT Whole = Bounds(S.Splitter);
     POINT Bar{(Whole.left + Whole.right) / 2, (S.UpperRect.bottom + S.LowerRect.top) / 2};
     TProcessDriver::Drag(Bar, POINT{Bar.x, Whole.top + 2});
     ASSERT_TRUE(
         TProcessDriver::WaitUntil([&] { return OuterSplit(Main).UpperRect.bottom < Bar.y - 200; }, 5000));
-    S = Settled(Main);
+    S = SettledSplit(Main);
     EXPECT_GE(EditorHeight(S), 80) << "the drag took the editor away";
     ASSERT_TRUE(CloseProgram(Main)) << Boxes();
 
@@ -276,7 +277,7 @@ TEST_F(MainRoad, RestartBringsTheWindowBackAsLeftWithAUsableEditor) {
     ASSERT_NE(Main, nullptr) << Boxes();
     EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return IsZoomed(Main) != 0; }, 10000))
         << "the window comes back maximised";
-    S = Settled(Main);
+    S = SettledSplit(Main);
     EXPECT_GE(EditorHeight(S), 80);
     Screenshot(Main, Shots / "main_restarted_maximised.png");
 
@@ -284,12 +285,126 @@ TEST_F(MainRoad, RestartBringsTheWindowBackAsLeftWithAUsableEditor) {
     // window is cut to leave the editor its room.
     TProcessDriver::Click(FramePoint(Main, HTMAXBUTTON));
     ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return IsZoomed(Main) == 0; }, 10000));
-    S = Settled(Main);
+    S = SettledSplit(Main);
     Again = Bounds(Main);
     EXPECT_TRUE(EqualRect(&Again, &Normal));
     EXPECT_GE(EditorHeight(S), 80);
     EXPECT_GE(S.LowerRect.top - S.UpperRect.bottom, 4) << "a bar too thin to take";
     Screenshot(Main, Shots / "main_restarted_restored.png");
+}
+
+// The panes as the user sizes them: the bar over the results and the bar beside the message memo,
+// dragged with the mouse, keep their pixels when the window grows and shrinks (the results keep
+// their height, the memo its width); the results hidden with F9 stay hidden at any size and come
+// back as they were; and the next start brings both back.
+TEST_F(MainRoad, DraggedPanesKeepTheirPixelsThroughResizesAndRestarts) {
+    TFreshLayout Fresh(Driver);
+    SetRegistryWord(Fresh.Key, "Flags40", 0x2FC2039F | 0x400); // the results shown
+    const struct {
+        const char* Name;
+        DWORD Value;
+    } Bounds[] = {{"MainFormLeft", 40}, {"MainFormTop", 30}, {"MainFormWidth", 820}, {"MainFormHeight", 640}};
+    for (const auto& B : Bounds)
+        SetRegistryWord(Fresh.Key, B.Name, B.Value);
+    fs::path Page = Work / "page.html";
+    WriteFile(Page, kPage);
+    const fs::path Shots = ShotFolder();
+    auto Height = [](const RECT& R) { return static_cast<int>(R.bottom - R.top); };
+    auto Width = [](const RECT& R) { return static_cast<int>(R.right - R.left); };
+    // The message memo right of the messages, in the lower pane.
+    auto MessageMemo = [](const TOuterSplit& S) {
+        RECT R{};
+        std::vector<HWND> Memos = TProcessDriver::Children(S.Lower, "THSMemo", true);
+        if (Memos.size() == 1)
+            GetWindowRect(Memos[0], &R);
+        return R;
+    };
+    // The window's lower right corner dragged by (Dx, Dy), as a hand sizes it.
+    auto SizeBy = [](HWND Main, int Dx, int Dy) {
+        RECT W;
+        GetWindowRect(Main, &W);
+        POINT Corner{W.right - 2, W.bottom - 2};
+        ASSERT_EQ(SendMessageA(Main, WM_NCHITTEST, 0, MAKELPARAM(Corner.x, Corner.y)), HTBOTTOMRIGHT);
+        TProcessDriver::Drag(Corner, POINT{Corner.x + Dx, Corner.y + Dy});
+        ASSERT_TRUE(TProcessDriver::WaitUntil(
+            [&] {
+                RECT Now;
+                GetWindowRect(Main, &Now);
+                return Now.right - W.right == Dx && Now.bottom - W.bottom == Dy;
+            },
+            5000));
+    };
+
+    HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    TOuterSplit S = SettledSplit(Main);
+    ASSERT_NE(S.Lower, nullptr);
+    ASSERT_TRUE(IsWindowVisible(S.Lower));
+    Screenshot(Main, Shots / "panes_as_started.png");
+
+    // The bar over the results dragged up, the bar left of the message memo further left.
+    RECT Whole;
+    GetWindowRect(S.Splitter, &Whole);
+    const int Results = Height(S.LowerRect) + 80;
+    POINT Bar{(Whole.left + Whole.right) / 2, (S.UpperRect.bottom + S.LowerRect.top) / 2};
+    TProcessDriver::Drag(Bar, POINT{Bar.x, Bar.y - 80});
+    ASSERT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Height(OuterSplit(Main).LowerRect) == Results; }, 5000))
+        << Height(OuterSplit(Main).LowerRect);
+    S = SettledSplit(Main);
+    RECT Memo = MessageMemo(S);
+    ASSERT_GT(Width(Memo), 0);
+    const int MemoWidth = Width(Memo) + 90;
+    POINT MemoBar{Memo.left - 2, (Memo.top + Memo.bottom) / 2};
+    TProcessDriver::Drag(MemoBar, POINT{MemoBar.x - 90, MemoBar.y});
+    ASSERT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Width(MessageMemo(OuterSplit(Main))) == MemoWidth; }, 5000))
+        << Width(MessageMemo(OuterSplit(Main)));
+
+    // Larger and smaller by the corner: what the user sized stays, the rest takes the change.
+    const struct { int Dx, Dy; } Sizes[] = {{160, 120}, {-220, -150}};
+    for (const auto& Size : Sizes) {
+        SCOPED_TRACE(Size.Dx);
+        SizeBy(Main, Size.Dx, Size.Dy);
+        S = SettledSplit(Main);
+        EXPECT_EQ(Height(S.LowerRect), Results);
+        EXPECT_EQ(Width(MessageMemo(S)), MemoWidth);
+    }
+    Screenshot(Main, Shots / "panes_dragged_and_sized.png");
+
+    // F9 hides the results: the editor takes the whole height at every size until F9 shows them
+    // again as they were.
+    HWND Editor = TProcessDriver::LargestChild(Main, "THSMemo");
+    TProcessDriver::PostKey(Editor, VK_F9);
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(OuterSplit(Main).Lower); }, 5000));
+    for (int Dy : {90, -60}) {
+        SizeBy(Main, 0, Dy);
+        S = SettledSplit(Main);
+        GetWindowRect(S.Splitter, &Whole);
+        EXPECT_FALSE(IsWindowVisible(S.Lower)) << Dy;
+        EXPECT_TRUE(EqualRect(&S.UpperRect, &Whole)) << Dy;
+    }
+    Screenshot(Main, Shots / "panes_results_hidden.png");
+    TProcessDriver::PostKey(Editor, VK_F9);
+    ASSERT_TRUE(
+        TProcessDriver::WaitUntil([&] { return IsWindowVisible(OuterSplit(Main).Lower) != 0; }, 5000));
+    S = SettledSplit(Main);
+    EXPECT_EQ(Height(S.LowerRect), Results);
+    EXPECT_EQ(Width(MessageMemo(S)), MemoWidth);
+    RECT Left;
+    GetWindowRect(Main, &Left);
+    ASSERT_TRUE(CloseProgram(Main)) << Boxes();
+
+    // The next start: the window where it was left, the results and the memo as they were made.
+    Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    S = SettledSplit(Main);
+    RECT Again;
+    GetWindowRect(Main, &Again);
+    EXPECT_TRUE(EqualRect(&Again, &Left));
+    EXPECT_EQ(Height(S.LowerRect), Results);
+    EXPECT_EQ(Width(MessageMemo(S)), MemoWidth);
+    Screenshot(Main, Shots / "panes_restarted.png");
 }
 
 } // namespace
