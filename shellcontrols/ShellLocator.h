@@ -46,6 +46,9 @@ public:
     // that is cut short or holds a broken list.
     bool ReadData(const std::vector<uint8_t>& Data);
 
+    // Streams the "Pidl" block; a block that does not hold a folder refuses the stream.
+    void DefineProperties(TFiler& Filer) override;
+
     TNotifyEvent OnChange;
 
 protected:
@@ -57,3 +60,14 @@ private:
     LPITEMIDLIST FIdList = nullptr;
     TCSIDL FCSIDL = csidlNone;
 };
+
+// A published property over a locator the object owns: its folder is streamed as the locator's
+// "Pidl" block (Folder.Pidl, BaseFolder.Pidl).
+template <class C> TPropInfo NVLocatorProperty(const char* Name, TNVShellLocator& (C::*Locator)()) {
+    TPropInfo P;
+    P.Name = Name;
+    P.Kind = tkClass;
+    P.PropClass = &TNVShellLocator::StaticClass;
+    P.GetObj = [Locator](TObject* O) -> TObject* { return &(static_cast<C*>(O)->*Locator)(); };
+    return P;
+}
