@@ -26,19 +26,26 @@ inline std::string PublishedText(TObject* Obj, const std::string& Name) {
     return Info ? GetPropValueText(Obj, Info) : std::string("<none>");
 }
 
+// Whether a fresh object's text leaves its defaults out (the usual) or writes every value (a
+// family whose properties have no stored default).
+enum class TDefaultsInText { LeftOut, Written };
+
 // Every name is published with its default; each changed value, set by name, reads back; the
-// object's text keeps the changed values, leaves the defaults out and gives a fresh object of the
-// same class the same values. Obj must be fresh and is left changed.
-inline void ExpectPublishedTable(TComponent& Obj, const std::vector<TPublishedCase>& Cases) {
+// object's text keeps the changed values and gives a fresh object of the same class the same
+// values. Obj must be fresh and is left changed.
+inline void ExpectPublishedTable(TComponent& Obj, const std::vector<TPublishedCase>& Cases,
+                                 TDefaultsInText Defaults = TDefaultsInText::LeftOut) {
     if (Obj.Name().empty())
         Obj.SetName("Sample");
     for (const TPublishedCase& C : Cases)
         EXPECT_EQ(PublishedText(&Obj, C.Name), C.Default) << C.Name << " in a fresh " << Obj.ClassName();
     const std::string Fresh = ObjectToText(&Obj);
     for (const TPublishedCase& C : Cases) {
-        EXPECT_EQ(Fresh.find(std::string(" ") + C.Name + " = "), std::string::npos)
-            << C.Name << ": a default is left out\n"
-            << Fresh;
+        if (Defaults == TDefaultsInText::LeftOut) {
+            EXPECT_EQ(Fresh.find(std::string(" ") + C.Name + " = "), std::string::npos)
+                << C.Name << ": a default is left out\n"
+                << Fresh;
+        }
         const TPropInfo* Info = GetPropInfo(&Obj, C.Name);
         if (!Info)
             continue;
