@@ -40,15 +40,6 @@ const TEnumInfo OpenOptionInfo{{"nvofAllowMultiselect",
                                 "nvofOleDrop",
                                 "nvofShowHidden"}};
 
-TPropInfo HistoryListProp() {
-    TPropInfo P;
-    P.Name = "HistoryList";
-    P.Kind = tkClass;
-    P.PropClass = &TStringList::StaticClass;
-    P.GetObj = [](TObject* O) -> TObject* { return &static_cast<TNVFileDlg*>(O)->HistoryList(); };
-    return P;
-}
-
 } // namespace
 
 ZEL_DEFINE_CLASS(TNVDialog, TComponent,
@@ -65,7 +56,7 @@ ZEL_DEFINE_CLASS(TNVDialog, TComponent,
 ZEL_DEFINE_CLASS(
     TNVFileDlg, TNVDialog,
     {
-        HistoryListProp(),
+        PropField::Owned("HistoryList", &TNVFileDlg::HistoryList),
         PropField::SetOf("Options", &OpenOptionInfo, &TNVFileDlg::Options).WithDefault(NVOpenDefaultOptions),
         PropField::Str("DefaultExt", &TNVFileDlg::DefaultExt),
         PropField::Str("Filter", &TNVFileDlg::Filter),

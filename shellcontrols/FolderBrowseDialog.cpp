@@ -27,8 +27,8 @@ ZEL_DEFINE_CLASS_WITH_METHODS(TNVFrmFolderBrowseDlg, TForm, FolderBrowseFormMeth
 ZEL_DEFINE_CLASS(TNVCustomFolderBrowseDlg, TNVDialog, {})
 ZEL_DEFINE_CLASS(TNVFolderBrowseDlg, TNVCustomFolderBrowseDlg,
                  {
-                     NVLocatorProperty("BaseFolder", &TBrowseDlg::BaseFolder),
-                     NVLocatorProperty("SelectedFolder", &TBrowseDlg::SelectedFolder),
+                     PropField::Owned("BaseFolder", &TBrowseDlg::BaseFolder),
+                     PropField::Owned("SelectedFolder", &TBrowseDlg::SelectedFolder),
                      PropField::SetOf("Options", &FolderBrowseOptionInfo, &TBrowseDlg::Options)
                          .WithDefault(NVFolderBrowseDefaultOptions),
                      Prop::String<TBrowseDlg>("Status", &TBrowseDlg::Status, &TBrowseDlg::SetStatus),

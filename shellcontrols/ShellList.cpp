@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "framework/core/Registry.h"
+#include "framework/core/PublishedFields.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Forms.h"
 #include "shellcontrols/ColumnWidthStore.h"
@@ -39,7 +40,7 @@ ZEL_DEFINE_CLASS(
     (NVListViewProperties({
         Prop::Set<TShList>("Options", &ShellListOptionInfo, &TShList::Options, &TShList::SetOptions)
             .WithDefault(NVShellListDefaultOptions),
-        NVLocatorProperty("Folder", &TShList::Folder).StoredIf([](TObject* O) {
+        PropField::Owned("Folder", &TShList::Folder).StoredIf([](TObject* O) {
             auto* L = static_cast<TShList*>(O);
             return !L->ShellTree() && !L->ShellCombo();
         }),

@@ -60,14 +60,3 @@ private:
     LPITEMIDLIST FIdList = nullptr;
     TCSIDL FCSIDL = csidlNone;
 };
-
-// A published property over a locator the object owns: its folder is streamed as the locator's
-// "Pidl" block (Folder.Pidl, BaseFolder.Pidl).
-template <class C> TPropInfo NVLocatorProperty(const char* Name, TNVShellLocator& (C::*Locator)()) {
-    TPropInfo P;
-    P.Name = Name;
-    P.Kind = tkClass;
-    P.PropClass = &TNVShellLocator::StaticClass;
-    P.GetObj = [Locator](TObject* O) -> TObject* { return &(static_cast<C*>(O)->*Locator)(); };
-    return P;
-}

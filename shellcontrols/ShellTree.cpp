@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "framework/core/PublishedFields.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Forms.h"
 #include "shellcontrols/ShellCombo.h"
@@ -38,7 +39,7 @@ TPropInfo LinkedListProperty() {
 ZEL_DEFINE_CLASS(
     TNVShellTree, TNVCustomShellTree,
     (NVTreeViewProperties({
-        NVLocatorProperty("BaseFolder", &TShTree::BaseFolder),
+        PropField::Owned("BaseFolder", &TShTree::BaseFolder),
         LinkedListProperty(),
         Prop::Set<TShTree>("Options", &ShellTreeOptionInfo, &TShTree::Options, &TShTree::SetOptions)
             .WithDefault(NVShellTreeDefaultOptions),
