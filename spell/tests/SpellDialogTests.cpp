@@ -1019,11 +1019,14 @@ TEST_F(SpellDialogHandlers, ThePhoneticAndLiveSettingsArePublished) {
 }
 
 // The user dictionary dialogs bind their bridge, buttons, edits, lists, pages and timer to the
-// routines they publish under those parts' names; a name they do not publish is refused.
+// routines they publish under those parts' names, and the spelling and options dialogs their
+// bridge; a name they do not publish is refused.
 TEST_F(SpellDialogHandlers, TheDictionaryDialogsBindTheirPartsByName) {
     TCustomDictionariesDialog List(nullptr);
     TCustomDictionaryEditDialog Edit(nullptr);
     TNewCustomDictionary New(nullptr);
+    TSpellDialog Spelling(nullptr);
+    TSpellCheckConfigDialog Options(nullptr);
     struct TCase {
         TForm& Owner;
         const TNotifyEvent& Event;
@@ -1050,12 +1053,14 @@ TEST_F(SpellDialogHandlers, TheDictionaryDialogsBindTheirPartsByName) {
         {Edit, Edit.AddAutoCorrectButton->OnClick, "AddAutoCorrectButtonClick"},
         {Edit, Edit.DeleteAutoCorrectButton->OnClick, "DeleteAutoCorrectButtonClick"},
         {New, New.DialogControl->OnConfigurationAvailable, "DialogControlConfigurationAvailable"},
+        {Spelling, Spelling.DialogControl->OnConfigurationAvailable, "DialogControlConfigurationAvailable"},
+        {Options, Options.DialogControl->OnConfigurationAvailable, "DialogControlConfigurationAvailable"},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Owner.ClassName() + "." + C.Handler);
         ExpectBoundByName(C.Owner, C.Event, C.Handler);
     }
-    for (TForm* Form : std::initializer_list<TForm*>{&List, &Edit, &New})
+    for (TForm* Form : std::initializer_list<TForm*>{&List, &Edit, &New, &Spelling, &Options})
         ExpectUnpublishedNameRefused(*Form);
 
     // Bound by name, the routine does its work: the checker's arrival gives the captions.
