@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/PublishedFields.h"
 #include "framework/core/Registry.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Dialogs.h"
@@ -13,8 +14,68 @@
 #include "shellcontrols/ShellTexts.h"
 #include "shellcontrols/ShellUtils.h"
 
-ZEL_DEFINE_CLASS(TNVDialog, TComponent, {})
-ZEL_DEFINE_CLASS(TNVFileDlg, TNVDialog, {})
+namespace {
+
+const TEnumInfo WindowStateInfo{{"wsNormal", "wsMinimized", "wsMaximized"}};
+const TEnumInfo OpenOptionInfo{{"nvofAllowMultiselect",
+                                "nvofCreatePrompt",
+                                "nvofExtensionDifferent",
+                                "nvofFileMustExist",
+                                "nvofHideReadOnly",
+                                "nvofNoChangeDir",
+                                "nvofNoDereferenceLinks",
+                                "nvofNoReadOnlyReturn",
+                                "nvofNoTestFileCreate",
+                                "nvofNoValidate",
+                                "nvofOverwritePrompt",
+                                "nvofReadOnly",
+                                "nvofPathMustExist",
+                                "nvofShareAware",
+                                "nvofShowHelp",
+                                "nvofAllowTree",
+                                "nvofShowTree",
+                                "nvofShowHints",
+                                "nvofHideFoldersInListWhenTreeVisible",
+                                "nvofOleDrag",
+                                "nvofOleDrop",
+                                "nvofShowHidden"}};
+
+} // namespace
+
+ZEL_DEFINE_CLASS(TNVDialog, TComponent,
+                 {
+                     PropField::Int("FormWidth", &TNVDialog::FormWidth).WithDefault(-1),
+                     PropField::Int("FormHeight", &TNVDialog::FormHeight).WithDefault(-1),
+                     PropField::Enum("FormWindowState", &WindowStateInfo, &TNVDialog::FormWindowState)
+                         .WithDefault(static_cast<int64_t>(TWindowState::wsNormal)),
+                     PropField::Str("Title", &TNVDialog::Title),
+                     Prop::Method("OnInitialized", &NotifyEventType()),
+                     Prop::Method("OnFormShow", &NotifyEventType()),
+                     Prop::Method("OnFormClose", &NotifyEventType()),
+                 })
+ZEL_DEFINE_CLASS(
+    TNVFileDlg, TNVDialog,
+    {
+        PropField::Owned("HistoryList", &TNVFileDlg::HistoryList),
+        PropField::SetOf("Options", &OpenOptionInfo, &TNVFileDlg::Options).WithDefault(NVOpenDefaultOptions),
+        PropField::Str("DefaultExt", &TNVFileDlg::DefaultExt),
+        PropField::Str("Filter", &TNVFileDlg::Filter),
+        PropField::Int("FilterIndex", &TNVFileDlg::FilterIndex).WithDefault(1),
+        PropField::Int("HelpContext", &TNVFileDlg::HelpContext).WithDefault(0),
+        PropField::Str("InitialDir", &TNVFileDlg::InitialDir),
+        PropField::Int("FormSplitterPos", &TNVFileDlg::FormSplitterPos).WithDefault(-1),
+        Prop::Method("OnAddListItem"),
+        Prop::Method("OnAddTreeItem"),
+        Prop::Method("OnAddComboItem"),
+        Prop::Method("OnFolderChanged", &NotifyEventType()),
+        Prop::Method("OnSelectionChanged", &NotifyEventType()),
+        Prop::Method("OnTypeChanged", &NotifyEventType()),
+        Prop::Method("OnLvCustomDrawSh"),
+        Prop::Method("OnLvCustomDrawShEx"),
+        Prop::Method("OnTvCustomDrawSh"),
+        Prop::Method("OnTvCustomDrawShEx"),
+        Prop::Method("OnHelp"),
+    })
 ZEL_DEFINE_CLASS(TNVOpenDlg, TNVFileDlg, {})
 ZEL_DEFINE_CLASS(TNVSaveDlg, TNVFileDlg, {})
 

@@ -1,13 +1,42 @@
 #include "shellcontrols/FolderBrowseDialog.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/PublishedFields.h"
 #include "shellcontrols/OpenDialogGlyphs.h"
 #include "shellcontrols/ShellTexts.h"
 #include "shellcontrols/ShellUtils.h"
 
-ZEL_DEFINE_CLASS(TNVFrmFolderBrowseDlg, TForm, {})
+namespace {
+
+using TBrowseForm = TNVFrmFolderBrowseDlg;
+using TBrowseDlg = TNVCustomFolderBrowseDlg;
+
+// The handlers of the tree and the buttons, published for a designer to find by name.
+TMethodTable FolderBrowseFormMethods() {
+    return {ZEL_METHOD(TBrowseForm, NVShellTree1Change), ZEL_METHOD(TBrowseForm, CreateBtnClick),
+            ZEL_METHOD(TBrowseForm, DeleteBtnClick)};
+}
+
+const TEnumInfo FolderBrowseOptionInfo{
+    {"nvfbCreateDeleteButtons", "nvfbContextMenus", "nvfbReadOnly", "nvfbIncludeNonFolders", "nvfbOleDrag",
+     "nvfbOleDrop", "nvfbCreateFolderIcon", "nvfbDeleteFolderIcon", "nvfbVirtualFolders", "nvfbShowHidden"}};
+
+} // namespace
+
+ZEL_DEFINE_CLASS_WITH_METHODS(TNVFrmFolderBrowseDlg, TForm, FolderBrowseFormMethods, {})
 ZEL_DEFINE_CLASS(TNVCustomFolderBrowseDlg, TNVDialog, {})
-ZEL_DEFINE_CLASS(TNVFolderBrowseDlg, TNVCustomFolderBrowseDlg, {})
+ZEL_DEFINE_CLASS(TNVFolderBrowseDlg, TNVCustomFolderBrowseDlg,
+                 {
+                     PropField::Owned("BaseFolder", &TBrowseDlg::BaseFolder),
+                     PropField::Owned("SelectedFolder", &TBrowseDlg::SelectedFolder),
+                     PropField::SetOf("Options", &FolderBrowseOptionInfo, &TBrowseDlg::Options)
+                         .WithDefault(NVFolderBrowseDefaultOptions),
+                     Prop::String<TBrowseDlg>("Status", &TBrowseDlg::Status, &TBrowseDlg::SetStatus),
+                     Prop::Method("OnAddItem"),
+                     Prop::Method("OnSelChange"),
+                     Prop::Method("OnTvCustomDrawSh"),
+                     Prop::Method("OnTvCustomDrawShEx"),
+                 })
 
 using namespace nvshell;
 
@@ -34,10 +63,10 @@ TNVFrmFolderBrowseDlg::TNVFrmFolderBrowseDlg(TComponent* AOwner) : TForm(AOwner)
     };
     FCreateNewFolderBtn = IconButton(295, TNVOpenDialogGlyph::NewFolder,
                                      NVResStr(SCreateFolder) + "|" + NVResStr(SCreateFolderContext));
-    FCreateNewFolderBtn->OnClick = [this](TObject*) { CreateFolder(); };
+    FCreateNewFolderBtn->OnClick = PublishedMethod("CreateBtnClick");
     FDeleteFolderBtn = IconButton(325, TNVOpenDialogGlyph::DeleteFolder,
                                   NVResStr(SDeleteHint) + "|" + NVResStr(SDeleteContext));
-    FDeleteFolderBtn->OnClick = [this](TObject*) { DeleteFolder(); };
+    FDeleteFolderBtn->OnClick = PublishedMethod("DeleteBtnClick");
     SetShowHint(true);
     FTree = new TNVShellTree(this);
     // Filled once the base and selected folders are set, when the form shows.
@@ -45,7 +74,7 @@ TNVFrmFolderBrowseDlg::TNVFrmFolderBrowseDlg(TComponent* AOwner) : TForm(AOwner)
                       nvstoDefaultKeyHandling);
     FTree->SetParent(this);
     FTree->SetBounds(8, 28, 341, 245);
-    FTree->OnChange = [this](TObject*) { SelectionChanged(); };
+    FTree->OnChange = PublishedMethod("NVShellTree1Change");
     auto MakeButton = [this](int X, const std::string& Caption, int Result) {
         auto* B = new TButton(this);
         B->SetParent(this);
@@ -59,9 +88,9 @@ TNVFrmFolderBrowseDlg::TNVFrmFolderBrowseDlg(TComponent* AOwner) : TForm(AOwner)
     FCancelBtn = MakeButton(276, NVResStr(SCancelButton), mrCancel);
     FCancelBtn->SetCancel(true);
     FCreateBtn = MakeButton(8, "&Create...", mrNone);
-    FCreateBtn->OnClick = [this](TObject*) { CreateFolder(); };
+    FCreateBtn->OnClick = PublishedMethod("CreateBtnClick");
     FDeleteBtn = MakeButton(88, "&Delete...", mrNone);
-    FDeleteBtn->OnClick = [this](TObject*) { DeleteFolder(); };
+    FDeleteBtn->OnClick = PublishedMethod("DeleteBtnClick");
     FCreateBtn->SetVisible(false);
     FDeleteBtn->SetVisible(false);
 }
@@ -83,11 +112,11 @@ void TNVFrmFolderBrowseDlg::SetOptions(TNVFolderBrowseDlgOptions Value) {
     FDeleteFolderBtn->SetVisible((Value & nvfbDeleteFolderIcon) != 0);
 }
 
-void TNVFrmFolderBrowseDlg::CreateFolder() {
+void TNVFrmFolderBrowseDlg::CreateBtnClick(TObject*) {
     FTree->CreateNewFolder();
 }
 
-void TNVFrmFolderBrowseDlg::DeleteFolder() {
+void TNVFrmFolderBrowseDlg::DeleteBtnClick(TObject*) {
     // The shell asks before it deletes, and refreshing the tree shows what it did.
     if (HTREEITEM Node = FTree->Selected(); Node && Node != FTree->FirstNode())
         FTree->DoCommandForNode(Node, "delete");
@@ -98,7 +127,7 @@ void TNVFrmFolderBrowseDlg::DoShow() {
     FTree->FillItems();
 }
 
-void TNVFrmFolderBrowseDlg::SelectionChanged() {
+void TNVFrmFolderBrowseDlg::NVShellTree1Change(TObject*) {
     HTREEITEM Node = FTree->Selected();
     TNVShTreeData* D = FTree->NodeData(Node);
     if (!D)

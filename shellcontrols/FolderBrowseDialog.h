@@ -48,13 +48,17 @@ public:
     void SetOptions(TNVFolderBrowseDlgOptions Value);
     TNVFolderBrowseSelChangeEvent OnSelChange;
 
+    // The tree's selection change: the create and delete buttons follow the folder, then
+    // OnSelChange. The create buttons make a folder under the selection; the delete buttons hand it
+    // to the shell's delete.
+    void NVShellTree1Change(TObject* Sender);
+    void CreateBtnClick(TObject* Sender);
+    void DeleteBtnClick(TObject* Sender);
+
 protected:
     void DoShow() override;
 
 private:
-    void SelectionChanged();
-    void CreateFolder();
-    void DeleteFolder();
     TNVFrame* FStatus;
     TSpeedButton* FCreateNewFolderBtn;
     TSpeedButton* FDeleteFolderBtn;

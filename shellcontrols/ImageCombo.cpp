@@ -6,7 +6,25 @@ ZEL_DEFINE_CLASS(TNVCustomCombobox, TComboBox, {})
 ZEL_DEFINE_CLASS(TNVCombobox, TNVCustomCombobox, {})
 ZEL_DEFINE_CLASS(TNVImageComboItem, TObject, {})
 ZEL_DEFINE_CLASS(TNVCustomImageCombo, TWinControl, {})
-ZEL_DEFINE_CLASS(TNVImageCombo, TNVCustomImageCombo, {})
+std::vector<TPropInfo> NVImageComboProperties(std::vector<TPropInfo> More) {
+    using TCombo = TNVCustomImageCombo;
+    std::vector<TPropInfo> Props{
+        Prop::Bool<TCombo>("AutoSizeHeight", &TCombo::AutoSizeHeight, &TCombo::SetAutoSizeHeight)
+            .WithDefault(1),
+        Prop::Int<TCombo>("IndentPixels", &TCombo::IndentPixels, &TCombo::SetIndentPixels).WithDefault(12),
+        Prop::Int<TCombo>("DropDownCount", &TCombo::DropDownCount, &TCombo::SetDropDownCount).WithDefault(8),
+        Prop::Method("OnDeleteItem"),
+        Prop::Method("OnGetItemData"),
+        Prop::Method("OnCloseUp", &NotifyEventType()),
+        Prop::Method("OnDropDown", &NotifyEventType()),
+        Prop::Method("OnSelEndOk", &NotifyEventType()),
+        Prop::Method("OnSelEndCancel", &NotifyEventType()),
+    };
+    Props.insert(Props.end(), More.begin(), More.end());
+    return Props;
+}
+
+ZEL_DEFINE_CLASS(TNVImageCombo, TNVCustomImageCombo, (NVImageComboProperties()))
 
 // --- TNVCustomCombobox ------------------------------------------------------------------------
 

@@ -135,6 +135,10 @@ private:
     int FDropDownCount = 8;
 };
 
+// The published properties and events of the family's image combo boxes, followed by a subclass's
+// own.
+std::vector<TPropInfo> NVImageComboProperties(std::vector<TPropInfo> More = {});
+
 class TNVImageCombo : public TNVCustomImageCombo {
     ZEL_DECLARE_CLASS(TNVImageCombo)
 public:

@@ -12,24 +12,32 @@ const TEnumInfo HeaderSortDisplayModeInfo{{"nvlvNone", "nvlvLeftAlign", "nvlvRig
 } // namespace
 
 ZEL_DEFINE_CLASS(TNVCustomListView, TWinControl, {})
-ZEL_DEFINE_CLASS(
-    TNVListView, TNVCustomListView,
-    {Prop::Enum<TNVCustomListView>("HeaderSortDisplayMode", &HeaderSortDisplayModeInfo,
-                                   &TNVCustomListView::HeaderSortDisplayMode,
-                                   &TNVCustomListView::SetHeaderSortDisplayMode)
-         .WithDefault(static_cast<int>(TNVLvHeaderSortDisplayMode::nvlvRightOfText)),
-     Prop::Bool<TNVCustomListView>("HotTrack", &TNVCustomListView::HotTrack, &TNVCustomListView::SetHotTrack)
-         .WithDefault(0),
-     Prop::Bool<TNVCustomListView>("MultiSelect", &TNVCustomListView::MultiSelect,
-                                   &TNVCustomListView::SetMultiSelect)
-         .WithDefault(0),
-     Prop::Bool<TNVCustomListView>("RowSelect", &TNVCustomListView::RowSelect,
-                                   &TNVCustomListView::SetRowSelect)
-         .WithDefault(0),
-     Prop::Enum<TNVCustomListView>("ViewStyle", &ViewStyleInfo, &TNVCustomListView::ViewStyle,
-                                   &TNVCustomListView::SetViewStyle)
-         .WithDefault(static_cast<int>(TNVViewStyle::vsReport)),
-     Prop::Method("OnItemContextMenu"), Prop::Method("OnNVCustomDraw"), Prop::Method("OnNVCustomDrawEx")})
+std::vector<TPropInfo> NVListViewProperties(std::vector<TPropInfo> More) {
+    std::vector<TPropInfo> Props{
+        Prop::Enum<TNVCustomListView>("HeaderSortDisplayMode", &HeaderSortDisplayModeInfo,
+                                      &TNVCustomListView::HeaderSortDisplayMode,
+                                      &TNVCustomListView::SetHeaderSortDisplayMode)
+            .WithDefault(static_cast<int>(TNVLvHeaderSortDisplayMode::nvlvRightOfText)),
+        Prop::Bool<TNVCustomListView>("HotTrack", &TNVCustomListView::HotTrack,
+                                      &TNVCustomListView::SetHotTrack)
+            .WithDefault(0),
+        Prop::Bool<TNVCustomListView>("MultiSelect", &TNVCustomListView::MultiSelect,
+                                      &TNVCustomListView::SetMultiSelect)
+            .WithDefault(0),
+        Prop::Bool<TNVCustomListView>("RowSelect", &TNVCustomListView::RowSelect,
+                                      &TNVCustomListView::SetRowSelect)
+            .WithDefault(0),
+        Prop::Enum<TNVCustomListView>("ViewStyle", &ViewStyleInfo, &TNVCustomListView::ViewStyle,
+                                      &TNVCustomListView::SetViewStyle)
+            .WithDefault(static_cast<int>(TNVViewStyle::vsReport)),
+        Prop::Method("OnItemContextMenu"),
+        Prop::Method("OnNVCustomDraw"),
+        Prop::Method("OnNVCustomDrawEx")};
+    Props.insert(Props.end(), More.begin(), More.end());
+    return Props;
+}
+
+ZEL_DEFINE_CLASS(TNVListView, TNVCustomListView, (NVListViewProperties()))
 
 TNVCustomListView::TNVCustomListView(TComponent* AOwner) : TWinControl(AOwner) {
     SetTabStop(true);

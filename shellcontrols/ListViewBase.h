@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "framework/ui/Controls.h"
 #include "framework/ui/Menus.h"
@@ -104,6 +105,9 @@ private:
     std::unique_ptr<TCanvas> FHeaderCanvas;
     std::unique_ptr<TNVCustomDraw> FCustomDraw;
 };
+
+// The published properties and events of the family's list views, followed by a subclass's own.
+std::vector<TPropInfo> NVListViewProperties(std::vector<TPropInfo> More = {});
 
 class TNVListView : public TNVCustomListView {
     ZEL_DECLARE_CLASS(TNVListView)

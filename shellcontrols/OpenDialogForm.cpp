@@ -7,7 +7,32 @@
 #include "shellcontrols/ShellTexts.h"
 #include "shellcontrols/ShellUtils.h"
 
-ZEL_DEFINE_CLASS(TNVFrmOpenDlg, TForm, {})
+namespace {
+
+using TOpenForm = TNVFrmOpenDlg;
+
+// The handlers of the form's buttons, boxes, menu items, tree and list, published for a designer
+// to find by name.
+TMethodTable OpenDialogFormMethods() {
+    return {ZEL_METHOD(TOpenForm, UpOneLevelBtnClick),
+            ZEL_METHOD(TOpenForm, ShowDesktopBtnClick),
+            ZEL_METHOD(TOpenForm, CreateNewFolderBtnClick),
+            ZEL_METHOD(TOpenForm, ShowTreeBtnClick),
+            ZEL_METHOD(TOpenForm, ViewBtnClick),
+            ZEL_METHOD(TOpenForm, NVShellTree1Change),
+            ZEL_METHOD(TOpenForm, NVShellList1Change),
+            ZEL_METHOD(TOpenForm, NVShellList1FolderChanged),
+            ZEL_METHOD(TOpenForm, Paste1MitmClick),
+            ZEL_METHOD(TOpenForm, Properties1MitmClick),
+            ZEL_METHOD(TOpenForm, FileNameEdtChange),
+            ZEL_METHOD(TOpenForm, FileTypesCbxSelEndOk),
+            ZEL_METHOD(TOpenForm, HelpBtnClick),
+            ZEL_METHOD(TOpenForm, ReadOnlyChkClick)};
+}
+
+} // namespace
+
+ZEL_DEFINE_CLASS_WITH_METHODS(TNVFrmOpenDlg, TForm, OpenDialogFormMethods, {})
 
 using namespace nvshell;
 
@@ -90,30 +115,29 @@ TNVFrmOpenDlg::TNVFrmOpenDlg(TComponent* AOwner) : TForm(AOwner) {
     FLookInTxt->SetFocusControl(FCombo);
     FUpBtn = ToolButton(272, NVResStr(SUpOneLevelHint));
     NVDrawOpenDialogGlyph(TNVOpenDialogGlyph::UpOneLevel, FUpBtn->Glyph());
-    FUpBtn->OnClick = [this](TObject*) { FCombo->GoUp(1); };
+    FUpBtn->OnClick = PublishedMethod("UpOneLevelBtnClick");
     FDesktopBtn = ToolButton(304, "Show Desktop");
     NVDrawOpenDialogGlyph(TNVOpenDialogGlyph::Desktop, FDesktopBtn->Glyph());
-    FDesktopBtn->OnClick = [this](TObject*) { FList->Folder().SetCSIDL(csidlDesktop); };
+    FDesktopBtn->OnClick = PublishedMethod("ShowDesktopBtnClick");
     FNewFolderBtn = ToolButton(336, NVResStr(SCreateNewFolderHint));
     NVDrawOpenDialogGlyph(TNVOpenDialogGlyph::NewFolder, FNewFolderBtn->Glyph());
-    FNewFolderBtn->OnClick = [this](TObject*) { CreateNewFolder(); };
+    FNewFolderBtn->OnClick = PublishedMethod("CreateNewFolderBtnClick");
     FShowTreeBtn = ToolButton(368, NVResStr(SShowTreeHint));
     NVDrawOpenDialogGlyph(TNVOpenDialogGlyph::Tree, FShowTreeBtn->Glyph());
     FShowTreeBtn->SetGroupIndex(2);
     FShowTreeBtn->SetAllowAllUp(true);
-    // The button is already toggled when the click arrives: the tree follows it.
-    FShowTreeBtn->OnClick = [this](TObject*) { ShowTree(FShowTreeBtn->Down()); };
+    FShowTreeBtn->OnClick = PublishedMethod("ShowTreeBtnClick");
     FListBtn = ToolButton(400, NVResStr(SViewListHint) + "|" + NVResStr(SViewListContext));
     NVDrawOpenDialogGlyph(TNVOpenDialogGlyph::List, FListBtn->Glyph());
     FListBtn->SetTag(2);
     FListBtn->SetGroupIndex(1);
     FListBtn->SetDown(true);
-    FListBtn->OnClick = [this](TObject*) { SetView(2); };
+    FListBtn->OnClick = PublishedMethod("ViewBtnClick");
     FDetailsBtn = ToolButton(423, NVResStr(SViewDetailsHint) + "|" + NVResStr(SViewDetailsContext));
     NVDrawOpenDialogGlyph(TNVOpenDialogGlyph::Details, FDetailsBtn->Glyph());
     FDetailsBtn->SetTag(3);
     FDetailsBtn->SetGroupIndex(1);
-    FDetailsBtn->OnClick = [this](TObject*) { SetView(3); };
+    FDetailsBtn->OnClick = PublishedMethod("ViewBtnClick");
 
     FSplitter = new TNVSplitter(this);
     FSplitter->SetParent(this);
@@ -127,15 +151,7 @@ TNVFrmOpenDlg::TNVFrmOpenDlg(TComponent* AOwner) : TForm(AOwner) {
     FTree->SetOptions(nvstoAutoFill | nvstoDefaultKeyHandling | nvstoContextMenus | nvstoDynamicRefresh);
     FTree->SetParent(FSplitter->GetPane(0));
     FTree->SetAlign(TAlign::alClient);
-    // A name typed for one folder is not carried into another one. The tree's own fill selects
-    // the folder the list already shows, and a hidden tree chooses nothing: neither empties it.
-    FTree->OnChange = [this](TObject*) {
-        if (!FShown || !(FOptions & nvofShowTree))
-            return;
-        TNVShTreeData* D = FTree->NodeData(FTree->Selected());
-        if (D && CompareAbsIdLists(D->GetAbsPidl(), FList->Folder().GetIdList()) != 0)
-            FFileNameEdt->SetText("");
-    };
+    FTree->OnChange = PublishedMethod("NVShellTree1Change");
     FList = new TNVShellList(this);
     FList->SetOptions(nvsloAutoFill | nvsloDefaultKeyHandling | nvsloContextMenus | nvsloDynamicRefresh);
     FList->SetViewStyle(TNVViewStyle::vsList);
@@ -146,7 +162,7 @@ TNVFrmOpenDlg::TNVFrmOpenDlg(TComponent* AOwner) : TForm(AOwner) {
         SetModalResult(mrOk);
         Handled = true;
     };
-    FList->OnSelectionChange = [this](TObject*) { ListSelectionChanged(); };
+    FList->OnSelectionChange = PublishedMethod("NVShellList1Change");
     FCombo->SetShellList(FList);
 
     FLvPopup = new TPopupMenu(this);
@@ -162,25 +178,21 @@ TNVFrmOpenDlg::TNVFrmOpenDlg(TComponent* AOwner) : TForm(AOwner) {
         // The icon views arrange their items in ways the dialog does not offer.
         Item->SetEnabled(Tag >= 2);
         Item->SetChecked(Tag == 2);
-        Item->OnClick = [this, Tag](TObject*) { SetView(Tag); };
+        Item->OnClick = PublishedMethod("ViewBtnClick");
         FViewItems[Tag] = Item;
     }
     MenuItem(FLvPopup->Items(), "-", "");
     MenuItem(FLvPopup->Items(), NVResStr(SEditPasteMenu), NVResStr(SPasteContext))->OnClick =
-        [this](TObject*) { FList->DoCommandForFolder("paste"); };
+        PublishedMethod("Paste1MitmClick");
     MenuItem(FLvPopup->Items(), "-", "");
     TMenuItem* New = MenuItem(FLvPopup->Items(), NVResStr(SNewMenu), NVResStr(SNewPopupContext));
-    MenuItem(New, NVResStr(SNewFolderMenu), NVResStr(SCreateFolderContext))->OnClick = [this](TObject*) {
-        CreateNewFolder();
-    };
+    MenuItem(New, NVResStr(SNewFolderMenu), NVResStr(SCreateFolderContext))->OnClick =
+        PublishedMethod("CreateNewFolderBtnClick");
     MenuItem(FLvPopup->Items(), "-", "");
     MenuItem(FLvPopup->Items(), NVResStr(SPropertiesMenu), NVResStr(SPropertiesContext))->OnClick =
-        [this](TObject*) { FList->DoCommandForFolder("properties"); };
+        PublishedMethod("Properties1MitmClick");
     FList->SetPopupMenu(FLvPopup);
-    FList->OnFolderChanged = [this](TObject*) {
-        if (FShown)
-            DoEvent(OnFolderChanged, this);
-    };
+    FList->OnFolderChanged = PublishedMethod("NVShellList1FolderChanged");
 
     FFileNameTxt = new TLabel(this);
     FFileNameTxt->SetParent(this);
@@ -189,10 +201,7 @@ TNVFrmOpenDlg::TNVFrmOpenDlg(TComponent* AOwner) : TForm(AOwner) {
     FFileNameEdt = new TNVFileNameEdit(this);
     FFileNameEdt->SetParent(this);
     FFileNameEdt->SetBounds(88, 187, 277, 21);
-    FFileNameEdt->OnChange = [this](TObject*) {
-        if (FShown)
-            FFromSelection = false;
-    };
+    FFileNameEdt->OnChange = PublishedMethod("FileNameEdtChange");
     FFileNameTxt->SetFocusControl(FFileNameEdt);
     FFilesOfTypeTxt = new TLabel(this);
     FFilesOfTypeTxt->SetParent(this);
@@ -202,7 +211,7 @@ TNVFrmOpenDlg::TNVFrmOpenDlg(TComponent* AOwner) : TForm(AOwner) {
     FFileTypesCbx->SetStyle(TComboBoxStyle::csDropDownList);
     FFileTypesCbx->SetParent(this);
     FFileTypesCbx->SetBounds(88, 215, 277, 21);
-    FFileTypesCbx->OnSelEndOk = [this](TObject*) { FileTypesCbxSelEndOk(); };
+    FFileTypesCbx->OnSelEndOk = PublishedMethod("FileTypesCbxSelEndOk");
     FFileTypesCbx->OnDeleteItem = [](TObject*, TObject* Mask) { delete Mask; };
     FFilesOfTypeTxt->SetFocusControl(FFileTypesCbx);
     FOpenBtn = new TButton(this);
@@ -222,17 +231,12 @@ TNVFrmOpenDlg::TNVFrmOpenDlg(TComponent* AOwner) : TForm(AOwner) {
     FHelpBtn->SetBounds(372, 241, 75, 23);
     FHelpBtn->SetCaption(NVResStr(SHelpButton));
     FHelpBtn->SetVisible(false);
-    FHelpBtn->OnClick = [this](TObject*) { DoEvent(OnHelp, this); };
+    FHelpBtn->OnClick = PublishedMethod("HelpBtnClick");
     FReadOnlyChk = new TCheckBox(this);
     FReadOnlyChk->SetParent(this);
     FReadOnlyChk->SetBounds(88, 241, 200, 17);
     FReadOnlyChk->SetCaption(NVResStr(SOpenAsReadOnly));
-    FReadOnlyChk->OnClick = [this](TObject*) {
-        if (FReadOnlyChk->Checked())
-            FOptions |= nvofReadOnly;
-        else
-            FOptions &= ~static_cast<TNVOpenOptions>(nvofReadOnly);
-    };
+    FReadOnlyChk->OnClick = PublishedMethod("ReadOnlyChkClick");
     SetActiveControl(FFileNameEdt);
     SetKeyPreview(true);
     FBuilt = true;
@@ -270,12 +274,69 @@ void TNVFrmOpenDlg::SetView(int Tag) {
         Item->SetChecked(Item->Tag() == Tag);
 }
 
-void TNVFrmOpenDlg::CreateNewFolder() {
+void TNVFrmOpenDlg::CreateNewFolderBtnClick(TObject*) {
     const bool TreeShown = (FOptions & nvofShowTree) != 0;
     if (FTree->Focused() || (TreeShown && (FOptions & nvofHideFoldersInListWhenTreeVisible)))
         FTree->CreateNewFolder();
     else
         FList->CreateNewFolder(true);
+}
+
+void TNVFrmOpenDlg::UpOneLevelBtnClick(TObject*) {
+    FCombo->GoUp(1);
+}
+
+void TNVFrmOpenDlg::ShowDesktopBtnClick(TObject*) {
+    FList->Folder().SetCSIDL(csidlDesktop);
+}
+
+// The button is already toggled when the click arrives: the tree follows it.
+void TNVFrmOpenDlg::ShowTreeBtnClick(TObject*) {
+    ShowTree(FShowTreeBtn->Down());
+}
+
+void TNVFrmOpenDlg::ViewBtnClick(TObject* Sender) {
+    if (auto* C = dynamic_cast<TComponent*>(Sender))
+        SetView(static_cast<int>(C->Tag()));
+}
+
+// A name typed for one folder is not carried into another one. The tree's own fill selects
+// the folder the list already shows, and a hidden tree chooses nothing: neither empties it.
+void TNVFrmOpenDlg::NVShellTree1Change(TObject*) {
+    if (!FShown || !(FOptions & nvofShowTree))
+        return;
+    TNVShTreeData* D = FTree->NodeData(FTree->Selected());
+    if (D && CompareAbsIdLists(D->GetAbsPidl(), FList->Folder().GetIdList()) != 0)
+        FFileNameEdt->SetText("");
+}
+
+void TNVFrmOpenDlg::NVShellList1FolderChanged(TObject*) {
+    if (FShown)
+        DoEvent(OnFolderChanged, this);
+}
+
+void TNVFrmOpenDlg::Paste1MitmClick(TObject*) {
+    FList->DoCommandForFolder("paste");
+}
+
+void TNVFrmOpenDlg::Properties1MitmClick(TObject*) {
+    FList->DoCommandForFolder("properties");
+}
+
+void TNVFrmOpenDlg::FileNameEdtChange(TObject*) {
+    if (FShown)
+        FFromSelection = false;
+}
+
+void TNVFrmOpenDlg::HelpBtnClick(TObject*) {
+    DoEvent(OnHelp, this);
+}
+
+void TNVFrmOpenDlg::ReadOnlyChkClick(TObject*) {
+    if (FReadOnlyChk->Checked())
+        FOptions |= nvofReadOnly;
+    else
+        FOptions &= ~static_cast<TNVOpenOptions>(nvofReadOnly);
 }
 
 void TNVFrmOpenDlg::CreateHandleDone() {
@@ -435,7 +496,7 @@ std::string TNVFrmOpenDlg::SelectedMask() const {
     return Mask ? Mask->Mask : std::string();
 }
 
-void TNVFrmOpenDlg::FileTypesCbxSelEndOk() {
+void TNVFrmOpenDlg::FileTypesCbxSelEndOk(TObject*) {
     if (!FUserPattern.empty()) {
         FFileNameEdt->SetText("");
         FUserPattern.clear();
@@ -509,7 +570,7 @@ void TNVFrmOpenDlg::DoShow() {
     FShown = true;
 }
 
-void TNVFrmOpenDlg::ListSelectionChanged() {
+void TNVFrmOpenDlg::NVShellList1Change(TObject*) {
     if (!FShown)
         return;
     std::vector<std::string> Names;

@@ -52,6 +52,7 @@ public:
     TButton* OpenButton() const { return FOpenBtn; }
     TButton* CancelButton() const { return FCancelBtn; }
     TButton* HelpButton() const { return FHelpBtn; }
+    TCheckBox* ReadOnlyCheck() const { return FReadOnlyChk; }
     TSpeedButton* UpOneLevelButton() const { return FUpBtn; }
     TSpeedButton* ShowDesktopButton() const { return FDesktopBtn; }
     TSpeedButton* CreateNewFolderButton() const { return FNewFolderBtn; }
@@ -93,6 +94,24 @@ public:
     TNotifyEvent OnFolderChanged;
     TNotifyEvent OnSelectionChanged;
 
+    // The handlers the form's parts are bound to by name. ViewBtnClick serves the view buttons and
+    // the view menu items alike: the sender's tag names the view; CreateNewFolderBtnClick serves
+    // the button and the New > Folder item.
+    void UpOneLevelBtnClick(TObject* Sender);
+    void ShowDesktopBtnClick(TObject* Sender);
+    void CreateNewFolderBtnClick(TObject* Sender);
+    void ShowTreeBtnClick(TObject* Sender);
+    void ViewBtnClick(TObject* Sender);
+    void NVShellTree1Change(TObject* Sender);
+    void NVShellList1Change(TObject* Sender);
+    void NVShellList1FolderChanged(TObject* Sender);
+    void Paste1MitmClick(TObject* Sender);
+    void Properties1MitmClick(TObject* Sender);
+    void FileNameEdtChange(TObject* Sender);
+    void FileTypesCbxSelEndOk(TObject* Sender);
+    void HelpBtnClick(TObject* Sender);
+    void ReadOnlyChkClick(TObject* Sender);
+
 protected:
     void DoShow() override;
     void CreateHandleDone() override;
@@ -100,12 +119,9 @@ protected:
     void Resize() override;
 
 private:
-    void FileTypesCbxSelEndOk();
-    void ListSelectionChanged();
     std::string SelectedMask() const;
     TSpeedButton* ToolButton(int Left, const std::string& Hint);
     TMenuItem* MenuItem(TMenuItem* Parent, const std::string& Caption, const std::string& Hint);
-    void CreateNewFolder();
 
     TLabel* FLookInTxt;
     TNVShellCombo* FCombo;

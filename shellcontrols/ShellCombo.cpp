@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "framework/core/PublishedFields.h"
 #include "framework/ui/Forms.h"
 #include "shellcontrols/ShellList.h"
 #include "shellcontrols/ShellScopeGuards.h"
@@ -10,7 +11,20 @@
 #include "shellcontrols/ShellUtils.h"
 
 ZEL_DEFINE_CLASS(TNVCustomShellCombo, TNVCustomImageCombo, {})
-ZEL_DEFINE_CLASS(TNVShellCombo, TNVCustomShellCombo, {})
+namespace {
+
+const TEnumInfo ShellComboOptionInfo{{"nvscoAutofill", "nvscoNonFilesystemAncestors"}};
+
+} // namespace
+
+ZEL_DEFINE_CLASS(
+    TNVShellCombo, TNVCustomShellCombo,
+    (NVImageComboProperties({
+        Prop::Set<TNVCustomShellCombo>("Options", &ShellComboOptionInfo, &TNVCustomShellCombo::Options,
+                                       &TNVCustomShellCombo::SetOptions)
+            .WithDefault(nvscoAutofill | nvscoNonFilesystemAncestors),
+        PropField::Bool("AutoDropDownCount", &TNVCustomShellCombo::AutoDropDownCount).WithDefault(1),
+    })))
 
 TNVCustomShellCombo::TNVCustomShellCombo(TComponent* AOwner)
     : TNVCustomImageCombo(AOwner), FSelectedFolder(std::make_unique<TNVShellLocator>()) {

@@ -1,9 +1,36 @@
 #include "shellcontrols/ShellFrames.h"
 
+#include <vector>
+
+const TEnumInfo& NVFrameStyleInfo() {
+    static const TEnumInfo Info{{"nvfsNone", "nvfsGroup", "nvfsLowered", "nvfsRaised", "nvfsDint", "nvfsBump",
+                                 "nvfsSingle", "nvfsHorzLine", "nvfsHorzEdge", "nvfsVertLine",
+                                 "nvfsVertEdge"}};
+    return Info;
+}
+
+namespace {
+
+const TEnumInfo FrameAlignmentInfo{{"taLeftJustify", "taRightJustify", "taCenter"}};
+
+// The frame's own published values; the group and the frame differ only in the default style.
+template <class C> std::vector<TPropInfo> FrameProperties(TNVFrameStyle DefaultStyle) {
+    return {
+        Prop::Enum<C>("Alignment", &FrameAlignmentInfo, &C::Alignment, &C::SetAlignment)
+            .WithDefault(static_cast<int64_t>(TAlignment::taCenter)),
+        Prop::Bool<C>("DefaultDrawing", &C::DefaultDrawing, &C::SetDefaultDrawing).WithDefault(1),
+        Prop::Int<C>("FrameSpace", &C::FrameSpace, &C::SetFrameSpace).WithDefault(2),
+        Prop::Enum<C>("FrameStyle", &NVFrameStyleInfo(), &C::FrameStyle, &C::SetFrameStyle)
+            .WithDefault(static_cast<int64_t>(DefaultStyle)),
+    };
+}
+
+} // namespace
+
 ZEL_DEFINE_CLASS(TNVCustomGroup, TCustomControl, {})
-ZEL_DEFINE_CLASS(TNVGroup, TNVCustomGroup, {})
+ZEL_DEFINE_CLASS(TNVGroup, TNVCustomGroup, (FrameProperties<TNVCustomGroup>(TNVFrameStyle::nvfsGroup)))
 ZEL_DEFINE_CLASS(TNVCustomFrame, TGraphicControl, {})
-ZEL_DEFINE_CLASS(TNVFrame, TNVCustomFrame, {})
+ZEL_DEFINE_CLASS(TNVFrame, TNVCustomFrame, (FrameProperties<TNVCustomFrame>(TNVFrameStyle::nvfsLowered)))
 
 namespace {
 

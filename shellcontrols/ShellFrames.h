@@ -23,6 +23,9 @@ enum class TNVFrameStyle {
     nvfsVertEdge
 };
 
+// The names of the frame styles, as published properties show them.
+const TEnumInfo& NVFrameStyleInfo();
+
 using TNVFramePaintEvent = std::function<void(TObject* Sender, TCanvas& Canvas)>;
 
 void DrawLoweredFrame(TCanvas& Canvas, const RECT& R);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "framework/core/Registry.h"
+#include "framework/core/PublishedFields.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Forms.h"
 #include "shellcontrols/ColumnWidthStore.h"
@@ -21,7 +22,40 @@
 #include "shellcontrols/ShellWheel.h"
 
 ZEL_DEFINE_CLASS(TNVCustomShellList, TNVCustomListView, {})
-ZEL_DEFINE_CLASS(TNVShellList, TNVCustomShellList, {})
+namespace {
+
+const TEnumInfo ShellListOptionInfo{{"nvsloAutoFill", "nvsloNonFilesystemAncestors", "nvsloDesignInteractive",
+                                     "nvsloDefaultKeyHandling", "nvsloContextMenus", "nvsloDontChangeFolder",
+                                     "nvsloDontGoBelowBase", "nvsloDynamicRefresh",
+                                     "nvsloHideFoldersWhenLinkedToTree", "nvsloOleDrag", "nvsloOleDrop",
+                                     "nvsloFolderContextMenu", "nvsloShowHidden"}};
+
+using TShList = TNVCustomShellList;
+
+} // namespace
+
+// A linked tree or combo keeps the folder, so the list stores it only when it stands alone.
+ZEL_DEFINE_CLASS(
+    TNVShellList, TNVCustomShellList,
+    (NVListViewProperties({
+        Prop::Set<TShList>("Options", &ShellListOptionInfo, &TShList::Options, &TShList::SetOptions)
+            .WithDefault(NVShellListDefaultOptions),
+        PropField::Owned("Folder", &TShList::Folder).StoredIf([](TObject* O) {
+            auto* L = static_cast<TShList*>(O);
+            return !L->ShellTree() && !L->ShellCombo();
+        }),
+        Prop::String<TShList>("FileFilter", &TShList::FileFilter, &TShList::SetFileFilter),
+        Prop::Bool<TShList>("ReadOnly", &TShList::ReadOnly, &TShList::SetReadOnly).WithDefault(0),
+        Prop::Method("OnAddItem"),
+        Prop::Method("OnDeleteItem"),
+        Prop::Method("OnPopupHint"),
+        Prop::Method("OnDblClickOpen"),
+        Prop::Method("OnCustomDrawSh"),
+        Prop::Method("OnCustomDrawShEx"),
+        Prop::Method("OnFillComplete", &NotifyEventType()),
+        Prop::Method("OnFillStart", &NotifyEventType()),
+        Prop::Method("OnFolderChanged", &NotifyEventType()),
+    })))
 
 namespace {
 

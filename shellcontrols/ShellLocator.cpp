@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "framework/core/Exceptions.h"
+#include "framework/core/ObjectText.h"
+
 ZEL_DEFINE_CLASS(TNVShellLocator, TPersistent, {})
 
 TNVShellLocator::~TNVShellLocator() {
@@ -93,6 +96,20 @@ void TNVShellLocator::Assign(TPersistent* Source) {
         return;
     }
     TPersistent::Assign(Source);
+}
+
+void TNVShellLocator::DefineProperties(TFiler& Filer) {
+    Filer.DefineBinaryProperty(
+        "Pidl",
+        [this](const std::string& Value) {
+            if (!ReadData(std::vector<uint8_t>(Value.begin(), Value.end())))
+                throw EReadError(SInvalidBinary);
+        },
+        [this] {
+            const std::vector<uint8_t> Data = WriteData();
+            return std::string(Data.begin(), Data.end());
+        },
+        HasData());
 }
 
 std::vector<uint8_t> TNVShellLocator::WriteData() const {

@@ -46,6 +46,9 @@ public:
     // that is cut short or holds a broken list.
     bool ReadData(const std::vector<uint8_t>& Data);
 
+    // Streams the "Pidl" block; a block that does not hold a folder refuses the stream.
+    void DefineProperties(TFiler& Filer) override;
+
     TNotifyEvent OnChange;
 
 protected:

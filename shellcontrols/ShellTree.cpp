@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "framework/core/PublishedFields.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Forms.h"
 #include "shellcontrols/ShellCombo.h"
@@ -15,7 +16,43 @@
 #include "shellcontrols/ShellUtils.h"
 
 ZEL_DEFINE_CLASS(TNVCustomShellTree, TNVCustomTreeView, {})
-ZEL_DEFINE_CLASS(TNVShellTree, TNVCustomShellTree, {})
+namespace {
+
+const TEnumInfo ShellTreeOptionInfo{{"nvstoAutoFill", "nvstoVirtualFolders", "nvstoDesignInteractive",
+                                     "nvstoDefaultKeyHandling", "nvstoContextMenus", "nvstoDynamicRefresh",
+                                     "nvstoIncludeNonFolders", "nvstoOleDrag", "nvstoOleDrop",
+                                     "nvstoShowHidden"}};
+
+using TShTree = TNVCustomShellTree;
+
+// The linked list: written by its name, read back as a reference to a list.
+TPropInfo LinkedListProperty() {
+    TPropInfo P = Prop::Object<TShTree>("ShellList", &TShTree::ShellList);
+    P.SetObj = [](TObject* O, TObject* V) {
+        static_cast<TShTree*>(O)->SetShellList(dynamic_cast<TNVCustomShellList*>(V));
+    };
+    return P;
+}
+
+} // namespace
+
+ZEL_DEFINE_CLASS(
+    TNVShellTree, TNVCustomShellTree,
+    (NVTreeViewProperties({
+        PropField::Owned("BaseFolder", &TShTree::BaseFolder),
+        LinkedListProperty(),
+        Prop::Set<TShTree>("Options", &ShellTreeOptionInfo, &TShTree::Options, &TShTree::SetOptions)
+            .WithDefault(NVShellTreeDefaultOptions),
+        Prop::Bool<TShTree>("ReadOnly", &TShTree::ReadOnly, &TShTree::SetReadOnly).WithDefault(0),
+        Prop::Method("OnAddItem"),
+        Prop::Method("OnDeleteItem"),
+        Prop::Method("OnInsertItem"),
+        Prop::Method("OnPopupHint"),
+        Prop::Method("OnCustomDrawSh"),
+        Prop::Method("OnCustomDrawShEx"),
+        Prop::Method("OnFillComplete", &NotifyEventType()),
+        Prop::Method("OnFillStart", &NotifyEventType()),
+    })))
 
 TNVCustomShellTree::TNVCustomShellTree(TComponent* AOwner)
     : TNVCustomTreeView(AOwner), FBaseFolder(std::make_unique<TNVShellLocator>()),

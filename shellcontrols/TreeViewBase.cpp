@@ -7,26 +7,35 @@
 #include "shellcontrols/ShellUtils.h"
 
 ZEL_DEFINE_CLASS(TNVCustomTreeView, TWinControl, {})
-ZEL_DEFINE_CLASS(
-    TNVTreeView, TNVCustomTreeView,
-    {Prop::Bool<TNVCustomTreeView>("AutoExpand", &TNVCustomTreeView::AutoExpand,
-                                   &TNVCustomTreeView::SetAutoExpand)
-         .WithDefault(0),
-     Prop::Int<TNVCustomTreeView>("ChangeDelay", &TNVCustomTreeView::ChangeDelay,
-                                  &TNVCustomTreeView::SetChangeDelay)
-         .WithDefault(0),
-     Prop::Bool<TNVCustomTreeView>("HotTrack", &TNVCustomTreeView::HotTrack, &TNVCustomTreeView::SetHotTrack)
-         .WithDefault(0),
-     Prop::Bool<TNVCustomTreeView>("RightClickSelect", &TNVCustomTreeView::RightClickSelect,
-                                   &TNVCustomTreeView::SetRightClickSelect)
-         .WithDefault(0),
-     Prop::Bool<TNVCustomTreeView>("RowSelect", &TNVCustomTreeView::RowSelect,
-                                   &TNVCustomTreeView::SetRowSelect)
-         .WithDefault(0),
-     Prop::Bool<TNVCustomTreeView>("ToolTips", &TNVCustomTreeView::ToolTips, &TNVCustomTreeView::SetToolTips)
-         .WithDefault(1),
-     Prop::Method("OnChange"), Prop::Method("OnNVCustomDraw"), Prop::Method("OnNVCustomDrawEx"),
-     Prop::Method("OnNodeContextMenu")})
+std::vector<TPropInfo> NVTreeViewProperties(std::vector<TPropInfo> More) {
+    std::vector<TPropInfo> Props{Prop::Bool<TNVCustomTreeView>("AutoExpand", &TNVCustomTreeView::AutoExpand,
+                                                               &TNVCustomTreeView::SetAutoExpand)
+                                     .WithDefault(0),
+                                 Prop::Int<TNVCustomTreeView>("ChangeDelay", &TNVCustomTreeView::ChangeDelay,
+                                                              &TNVCustomTreeView::SetChangeDelay)
+                                     .WithDefault(0),
+                                 Prop::Bool<TNVCustomTreeView>("HotTrack", &TNVCustomTreeView::HotTrack,
+                                                               &TNVCustomTreeView::SetHotTrack)
+                                     .WithDefault(0),
+                                 Prop::Bool<TNVCustomTreeView>("RightClickSelect",
+                                                               &TNVCustomTreeView::RightClickSelect,
+                                                               &TNVCustomTreeView::SetRightClickSelect)
+                                     .WithDefault(0),
+                                 Prop::Bool<TNVCustomTreeView>("RowSelect", &TNVCustomTreeView::RowSelect,
+                                                               &TNVCustomTreeView::SetRowSelect)
+                                     .WithDefault(0),
+                                 Prop::Bool<TNVCustomTreeView>("ToolTips", &TNVCustomTreeView::ToolTips,
+                                                               &TNVCustomTreeView::SetToolTips)
+                                     .WithDefault(1),
+                                 Prop::Method("OnChange"),
+                                 Prop::Method("OnNVCustomDraw"),
+                                 Prop::Method("OnNVCustomDrawEx"),
+                                 Prop::Method("OnNodeContextMenu")};
+    Props.insert(Props.end(), More.begin(), More.end());
+    return Props;
+}
+
+ZEL_DEFINE_CLASS(TNVTreeView, TNVCustomTreeView, (NVTreeViewProperties()))
 
 namespace {
 // Window timer of the delayed selection notification.

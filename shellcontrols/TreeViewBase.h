@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/ui/Controls.h"
 #include "framework/ui/Menus.h"
@@ -113,6 +114,9 @@ private:
     // The common control took the button release into its own loop.
     bool FRButtonUpSeen = false;
 };
+
+// The published properties and events of the family's tree views, followed by a subclass's own.
+std::vector<TPropInfo> NVTreeViewProperties(std::vector<TPropInfo> More = {});
 
 class TNVTreeView : public TNVCustomTreeView {
     ZEL_DECLARE_CLASS(TNVTreeView)

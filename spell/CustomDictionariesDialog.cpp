@@ -7,7 +7,19 @@
 #include "spell/NewCustomDictionaryDialog.h"
 #include "spell/OrthosSpell.h"
 
-ZEL_DEFINE_CLASS(TCustomDictionariesDialog, TForm, {})
+namespace {
+
+// The handlers of the bridge and the buttons, published for a designer to find by name.
+TMethodTable CustomDictionariesDialogMethods() {
+    return {ZEL_METHOD(TCustomDictionariesDialog, DialogControlConfigurationAvailable),
+            ZEL_METHOD(TCustomDictionariesDialog, NewButtonClick),
+            ZEL_METHOD(TCustomDictionariesDialog, DeleteButtonClick),
+            ZEL_METHOD(TCustomDictionariesDialog, EditButtonClick)};
+}
+
+} // namespace
+
+ZEL_DEFINE_CLASS_WITH_METHODS(TCustomDictionariesDialog, TForm, CustomDictionariesDialogMethods, {})
 
 TCustomDictionariesDialog::TCustomDictionariesDialog(TComponent* AOwner) : TForm(AOwner) {
     SetBorderStyle(TFormBorderStyle::bsDialog);
@@ -28,7 +40,7 @@ TCustomDictionariesDialog::TCustomDictionariesDialog(TComponent* AOwner) : TForm
     OK->SetDefault(true);
     OK->SetModalResult(mrOk);
     DialogControl = new TConfigurationDialogCtrl(this);
-    DialogControl->OnConfigurationAvailable = [this](TObject* s) { DialogControlConfigurationAvailable(s); };
+    DialogControl->OnConfigurationAvailable = PublishedMethod("DialogControlConfigurationAvailable");
 
     CustomDictionaries->OnCheckChange = [this](TSpellCheckList*, int i) { CheckChange(i); };
     CustomDictionaries->OnSelectItem = [this](TSpellCheckList*, int i) { SelectItem(i); };
@@ -48,9 +60,9 @@ TCustomDictionariesDialog::TCustomDictionariesDialog(TComponent* AOwner) : TForm
         if (accept)
             e->Filename = ChangeFileExt(ExtractFileName(text), ".wdu");
     };
-    NewButton->OnClick = [this](TObject*) { NewClick(); };
-    DeleteButton->OnClick = [this](TObject*) { DeleteClick(); };
-    EditButton->OnClick = [this](TObject*) { EditClick(); };
+    NewButton->OnClick = PublishedMethod("NewButtonClick");
+    DeleteButton->OnClick = PublishedMethod("DeleteButtonClick");
+    EditButton->OnClick = PublishedMethod("EditButtonClick");
 }
 
 TListEntry* TCustomDictionariesDialog::Entry(int Index) {
@@ -150,7 +162,7 @@ void TCustomDictionariesDialog::SelectItem(int Index) {
     EditButton->SetEnabled(e != nullptr);
 }
 
-void TCustomDictionariesDialog::NewClick() {
+void TCustomDictionariesDialog::NewButtonClick(TObject*) {
     TOrthosSpell3Base* spell = DialogControl->OrthosSpell();
     if (!spell)
         return;
@@ -180,7 +192,7 @@ void TCustomDictionariesDialog::NewClick() {
     }
 }
 
-void TCustomDictionariesDialog::DeleteClick() {
+void TCustomDictionariesDialog::DeleteButtonClick(TObject*) {
     int i = CustomDictionaries->Selected();
     TListEntry* e = Entry(i);
     TOrthosSpell3Base* spell = DialogControl->OrthosSpell();
@@ -194,7 +206,7 @@ void TCustomDictionariesDialog::DeleteClick() {
     SelectItem(-1);
 }
 
-void TCustomDictionariesDialog::EditClick() {
+void TCustomDictionariesDialog::EditButtonClick(TObject*) {
     int i = CustomDictionaries->Selected();
     TListEntry* e = Entry(i);
     auto* spell = dynamic_cast<TOrthosSpell3*>(DialogControl->OrthosSpell());

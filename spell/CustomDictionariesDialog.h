@@ -40,13 +40,15 @@ public:
     // Rows alive now; the dialog owns them and frees them with each rebuild.
     size_t EntryCount() const { return FEntries.size(); }
 
-private:
+    // The bridge's and the buttons' handlers.
     void DialogControlConfigurationAvailable(TObject* Sender);
+    void NewButtonClick(TObject* Sender);
+    void DeleteButtonClick(TObject* Sender);
+    void EditButtonClick(TObject* Sender);
+
+private:
     void CheckChange(int Index);
     void SelectItem(int Index);
-    void NewClick();
-    void DeleteClick();
-    void EditClick();
     std::vector<std::unique_ptr<TListEntry>> FEntries;
     bool FPopulating = false;
 };

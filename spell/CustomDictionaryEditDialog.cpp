@@ -4,9 +4,30 @@
 #include "framework/ui/Screen.h"
 #include "spell/DialogControls.h"
 
-ZEL_DEFINE_CLASS(TCustomDictionaryEditDialog, TForm, {})
-
 namespace {
+
+using TEditDialog = TCustomDictionaryEditDialog;
+
+// The handlers of the bridge, the timer, the pages, the edits, the lists and the buttons, published
+// for a designer to find by name.
+TMethodTable CustomDictionaryEditDialogMethods() {
+    return {ZEL_METHOD(TEditDialog, DialogControlConfigurationAvailable),
+            ZEL_METHOD(TEditDialog, DialogControlCustomDictionaryAvailable),
+            ZEL_METHOD(TEditDialog, TimerTimer),
+            ZEL_METHOD(TEditDialog, PageControlChange),
+            ZEL_METHOD(TEditDialog, IgnoreEditChange),
+            ZEL_METHOD(TEditDialog, IgnoreListClick),
+            ZEL_METHOD(TEditDialog, AddIgnoreButtonClick),
+            ZEL_METHOD(TEditDialog, DeleteIgnoreButtonClick),
+            ZEL_METHOD(TEditDialog, ExcludeEditChange),
+            ZEL_METHOD(TEditDialog, ExcludeListClick),
+            ZEL_METHOD(TEditDialog, AddExcludeButtonClick),
+            ZEL_METHOD(TEditDialog, DeleteExcludeButtonClick),
+            ZEL_METHOD(TEditDialog, ReplaceEditChange),
+            ZEL_METHOD(TEditDialog, WithEditChange),
+            ZEL_METHOD(TEditDialog, AddAutoCorrectButtonClick),
+            ZEL_METHOD(TEditDialog, DeleteAutoCorrectButtonClick)};
+}
 
 // Counts a re-entry while the program itself moves the selection or the edits.
 struct NestScope {
@@ -16,6 +37,8 @@ struct NestScope {
 };
 
 } // namespace
+
+ZEL_DEFINE_CLASS_WITH_METHODS(TCustomDictionaryEditDialog, TForm, CustomDictionaryEditDialogMethods, {})
 
 TCustomDictionaryEditDialog::TCustomDictionaryEditDialog(TComponent* AOwner) : TForm(AOwner) {
     SetBorderStyle(TFormBorderStyle::bsDialog);
@@ -76,20 +99,16 @@ TCustomDictionaryEditDialog::TCustomDictionaryEditDialog(TComponent* AOwner) : T
     OK = MakeControl<TButton>(this, this, 269, 298, 75, 25, "xxOK");
     OK->SetModalResult(mrOk);
     DialogControl = new TConfigurationDialogCtrl(this);
-    DialogControl->OnConfigurationAvailable = [this](TObject*) { ConfigurationAvailable(); };
-    DialogControl->OnCustomDictionaryAvailable = [this](TObject*) { CustomDictionaryAvailable(); };
+    DialogControl->OnConfigurationAvailable = PublishedMethod("DialogControlConfigurationAvailable");
+    DialogControl->OnCustomDictionaryAvailable = PublishedMethod("DialogControlCustomDictionaryAvailable");
     Timer = new TTimer(this);
     Timer->SetEnabled(false);
     Timer->SetInterval(5);
-    Timer->OnTimer = [this](TObject*) {
-        Timer->SetEnabled(false);
-        ReplaceEditChange();
-    };
+    Timer->OnTimer = PublishedMethod("TimerTimer");
 
-    PageControl->OnChange = [this](TObject*) { FillActivePage(); };
+    PageControl->OnChange = PublishedMethod("PageControlChange");
     for (WordKind k : {WordKind::Ignore, WordKind::Exclude}) {
         WordPage p = Page(k);
-        p.Edit->OnChange = [this, k](TObject*) { WordEditChange(k); };
         p.Edit->OnKeyDown = [this, k](TObject*, WORD& key, TShiftState) {
             if (key != VK_RETURN)
                 return;
@@ -97,12 +116,17 @@ TCustomDictionaryEditDialog::TCustomDictionaryEditDialog(TComponent* AOwner) : T
             if (Page(k).Add->Enabled())
                 WordAdd(k);
         };
-        p.List->OnClick = [this, k](TObject*) { WordListClick(k); };
-        p.Add->OnClick = [this, k](TObject*) { WordAdd(k); };
-        p.Delete->OnClick = [this, k](TObject*) { WordDelete(k); };
     }
-    ReplaceEdit->OnChange = [this](TObject*) { ReplaceEditChange(); };
-    WithEdit->OnChange = [this](TObject*) { WithEditChange(); };
+    IgnoreEdit->OnChange = PublishedMethod("IgnoreEditChange");
+    IgnoreList->OnClick = PublishedMethod("IgnoreListClick");
+    AddIgnoreButton->OnClick = PublishedMethod("AddIgnoreButtonClick");
+    DeleteIgnoreButton->OnClick = PublishedMethod("DeleteIgnoreButtonClick");
+    ExcludeEdit->OnChange = PublishedMethod("ExcludeEditChange");
+    ExcludeList->OnClick = PublishedMethod("ExcludeListClick");
+    AddExcludeButton->OnClick = PublishedMethod("AddExcludeButtonClick");
+    DeleteExcludeButton->OnClick = PublishedMethod("DeleteExcludeButtonClick");
+    ReplaceEdit->OnChange = PublishedMethod("ReplaceEditChange");
+    WithEdit->OnChange = PublishedMethod("WithEditChange");
     ReplaceEdit->OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
         if (key != VK_RETURN)
             return;
@@ -118,8 +142,57 @@ TCustomDictionaryEditDialog::TCustomDictionaryEditDialog(TComponent* AOwner) : T
             AutoCorrectAdd();
     };
     AutoCorrectList->OnSelectItem = [this](TSpellCheckList*, int i) { AutoCorrectSelect(i); };
-    AddAutoCorrectButton->OnClick = [this](TObject*) { AutoCorrectAdd(); };
-    DeleteAutoCorrectButton->OnClick = [this](TObject*) { AutoCorrectDelete(); };
+    AddAutoCorrectButton->OnClick = PublishedMethod("AddAutoCorrectButtonClick");
+    DeleteAutoCorrectButton->OnClick = PublishedMethod("DeleteAutoCorrectButtonClick");
+}
+
+void TCustomDictionaryEditDialog::TimerTimer(TObject*) {
+    Timer->SetEnabled(false);
+    ReplaceEditChange();
+}
+
+void TCustomDictionaryEditDialog::PageControlChange(TObject*) {
+    FillActivePage();
+}
+
+void TCustomDictionaryEditDialog::IgnoreEditChange(TObject*) {
+    WordEditChange(WordKind::Ignore);
+}
+
+void TCustomDictionaryEditDialog::IgnoreListClick(TObject*) {
+    WordListClick(WordKind::Ignore);
+}
+
+void TCustomDictionaryEditDialog::AddIgnoreButtonClick(TObject*) {
+    WordAdd(WordKind::Ignore);
+}
+
+void TCustomDictionaryEditDialog::DeleteIgnoreButtonClick(TObject*) {
+    WordDelete(WordKind::Ignore);
+}
+
+void TCustomDictionaryEditDialog::ExcludeEditChange(TObject*) {
+    WordEditChange(WordKind::Exclude);
+}
+
+void TCustomDictionaryEditDialog::ExcludeListClick(TObject*) {
+    WordListClick(WordKind::Exclude);
+}
+
+void TCustomDictionaryEditDialog::AddExcludeButtonClick(TObject*) {
+    WordAdd(WordKind::Exclude);
+}
+
+void TCustomDictionaryEditDialog::DeleteExcludeButtonClick(TObject*) {
+    WordDelete(WordKind::Exclude);
+}
+
+void TCustomDictionaryEditDialog::AddAutoCorrectButtonClick(TObject*) {
+    AutoCorrectAdd();
+}
+
+void TCustomDictionaryEditDialog::DeleteAutoCorrectButtonClick(TObject*) {
+    AutoCorrectDelete();
 }
 
 TCustomDictionaryEditDialog::WordPage TCustomDictionaryEditDialog::Page(WordKind Kind) {
@@ -137,7 +210,7 @@ bool TCustomDictionaryEditDialog::IsInternal() const {
     return d && d == DialogControl->ReadInternalCustom();
 }
 
-void TCustomDictionaryEditDialog::ConfigurationAvailable() {
+void TCustomDictionaryEditDialog::DialogControlConfigurationAvailable(TObject*) {
     TConfigurationDialogCtrl& dc = *DialogControl;
     AddedWordsSheet->SetCaption(dc.GetString(lsDlgAddedWords));
     AddedWordsExplain->SetCaption(dc.GetString(lsDlgAddedWordsExplanation));
@@ -157,7 +230,7 @@ void TCustomDictionaryEditDialog::ConfigurationAvailable() {
     OK->SetCaption(dc.GetString(lsDlgOK));
 }
 
-void TCustomDictionaryEditDialog::CustomDictionaryAvailable() {
+void TCustomDictionaryEditDialog::DialogControlCustomDictionaryAvailable(TObject*) {
     TConfigurationDialogCtrl& dc = *DialogControl;
     TSpellDialogCommands visible = dc.ReadCommandsVisible();
     auto shown = [visible](TSpellDialogCommand c) { return (visible & SpellCommandBit(c)) != 0; };
@@ -319,7 +392,7 @@ void TCustomDictionaryEditDialog::WordDelete(WordKind Kind) {
 
 // ---- the auto-correct page --------------------------------------------------------------------
 
-void TCustomDictionaryEditDialog::ReplaceEditChange() {
+void TCustomDictionaryEditDialog::ReplaceEditChange(TObject*) {
     TCustomDictionary* d = Dictionary();
     if (!d)
         return;
@@ -340,7 +413,7 @@ void TCustomDictionaryEditDialog::ReplaceEditChange() {
                                      !WithEdit->Text().empty());
 }
 
-void TCustomDictionaryEditDialog::WithEditChange() {
+void TCustomDictionaryEditDialog::WithEditChange(TObject*) {
     TCustomDictionary* d = Dictionary();
     if (!d)
         return;

@@ -47,6 +47,24 @@ public:
     // Fills the page shown now when its list is still empty (as showing the page does).
     void FillActivePage();
 
+    // The handlers the dialog's parts are bound to by name.
+    void DialogControlConfigurationAvailable(TObject* Sender);
+    void DialogControlCustomDictionaryAvailable(TObject* Sender);
+    void TimerTimer(TObject* Sender);
+    void PageControlChange(TObject* Sender);
+    void IgnoreEditChange(TObject* Sender);
+    void IgnoreListClick(TObject* Sender);
+    void AddIgnoreButtonClick(TObject* Sender);
+    void DeleteIgnoreButtonClick(TObject* Sender);
+    void ExcludeEditChange(TObject* Sender);
+    void ExcludeListClick(TObject* Sender);
+    void AddExcludeButtonClick(TObject* Sender);
+    void DeleteExcludeButtonClick(TObject* Sender);
+    void ReplaceEditChange(TObject* Sender = nullptr);
+    void WithEditChange(TObject* Sender = nullptr);
+    void AddAutoCorrectButtonClick(TObject* Sender);
+    void DeleteAutoCorrectButtonClick(TObject* Sender);
+
 protected:
     void DoShow() override;
 
@@ -63,16 +81,12 @@ private:
     TCustomDictionary* Dictionary() const;
     bool IsInternal() const;
 
-    void ConfigurationAvailable();
-    void CustomDictionaryAvailable();
     void FillWordPage(WordKind Kind);
     void FillAutoCorrectPage();
     void WordEditChange(WordKind Kind);
     void WordListClick(WordKind Kind);
     void WordAdd(WordKind Kind);
     void WordDelete(WordKind Kind);
-    void ReplaceEditChange();
-    void WithEditChange();
     void AutoCorrectSelect(int Index);
     void AutoCorrectAdd();
     void AutoCorrectDelete();

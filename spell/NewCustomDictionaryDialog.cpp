@@ -3,7 +3,16 @@
 #include "spell/DialogControls.h"
 #include "spell/OrthosSpell.h"
 
-ZEL_DEFINE_CLASS(TNewCustomDictionary, TForm, {})
+namespace {
+
+// The bridge's handler, published for a designer to find by name.
+TMethodTable NewCustomDictionaryMethods() {
+    return {ZEL_METHOD(TNewCustomDictionary, DialogControlConfigurationAvailable)};
+}
+
+} // namespace
+
+ZEL_DEFINE_CLASS_WITH_METHODS(TNewCustomDictionary, TForm, NewCustomDictionaryMethods, {})
 
 TNewCustomDictionary::TNewCustomDictionary(TComponent* AOwner) : TForm(AOwner) {
     SetBorderStyle(TFormBorderStyle::bsDialog);
@@ -22,12 +31,14 @@ TNewCustomDictionary::TNewCustomDictionary(TComponent* AOwner) : TForm(AOwner) {
     CancelButton->SetCancel(true);
     CancelButton->SetModalResult(mrCancel);
     DialogControl = new TConfigurationDialogCtrl(this);
-    DialogControl->OnConfigurationAvailable = [this](TObject*) {
-        SetCaption(DialogControl->GetString(lsNewCustomTitle));
-        EditLabel->SetCaption(DialogControl->GetString(lsDlgNewCustom));
-        OKButton->SetCaption(DialogControl->GetString(lsDlgOK));
-        CancelButton->SetCaption(DialogControl->GetString(lsDlgCancel));
-        if (auto* spell = dynamic_cast<TOrthosSpell3*>(DialogControl->OrthosSpell()))
-            spell->SetupFormFonts(this, false);
-    };
+    DialogControl->OnConfigurationAvailable = PublishedMethod("DialogControlConfigurationAvailable");
+}
+
+void TNewCustomDictionary::DialogControlConfigurationAvailable(TObject*) {
+    SetCaption(DialogControl->GetString(lsNewCustomTitle));
+    EditLabel->SetCaption(DialogControl->GetString(lsDlgNewCustom));
+    OKButton->SetCaption(DialogControl->GetString(lsDlgOK));
+    CancelButton->SetCaption(DialogControl->GetString(lsDlgCancel));
+    if (auto* spell = dynamic_cast<TOrthosSpell3*>(DialogControl->OrthosSpell()))
+        spell->SetupFormFonts(this, false);
 }

@@ -15,4 +15,7 @@ public:
     TButton* OKButton;
     TButton* CancelButton;
     TConfigurationDialogCtrl* DialogControl;
+
+    // Takes the captions from the checker's language.
+    void DialogControlConfigurationAvailable(TObject* Sender);
 };

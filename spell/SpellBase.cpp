@@ -87,6 +87,8 @@ ZEL_DEFINE_CLASS(TOrthosSpell3Base, TComponent, {
         .WithDefault(1),
     Through(PropField::Str("SuggestionsLearningDict", &TBase::SuggestionsLearningDict),
             &TBase::WriteSuggestionsDictFN),
+    Prop::Bool("LiveSpelling", &TBase::LiveSpelling).NotStored(),
+    Prop::Bool("LiveCorrect", &TBase::LiveCorrect).NotStored(),
     Prop::String("QuoteChars", &TBase::QuoteChars, &TBase::WriteQuoteChars),
     PropField::Enum("DialogInitialPos", &DialogInitialPosInfo, &TBase::DialogInitialPos).WithDefault(ipLastUserPos),
     PropField::Enum("DialogSelectionAvoid", &DialogAvoidPosInfo, &TBase::DialogSelectionAvoid).WithDefault(saAvoid),
@@ -104,6 +106,10 @@ ZEL_DEFINE_CLASS(TOrthosSpell3Base, TComponent, {
         .WithDefault(AllSpellDialogCommands),
     PropField::SetOf("CommandsEnabled", &SpellDialogCommandInfo, &TBase::CommandsEnabled)
         .WithDefault(AllSpellDialogCommands),
+    Prop::Int("PhoneticMaxDistance", &TBase::ReadPhoneticMaxDistance, &TBase::WritePhoneticMaxDistance)
+        .WithDefault(4),
+    Prop::Int("PhoneticDivisor", &TBase::ReadPhoneticDivisor, &TBase::WritePhoneticDivisor).WithDefault(2),
+    Prop::Int("PhoneticDepth", &TBase::ReadPhoneticDepth, &TBase::WritePhoneticDepth).WithDefault(2),
     Through(PropField::Str("MappingDictionaryName", &TBase::MappingDictionaryName), &TBase::WriteMappingDictionary),
     PropField::Bool("MappingAutoReplace", &TBase::MappingAutoReplace).WithDefault(1),
     PropField::Bool("UseExcludeWords", &TBase::UseExcludeWords).WithDefault(1),
@@ -156,6 +162,30 @@ TOrthosSpell3Base::~TOrthosSpell3Base() {
 
 std::string TOrthosSpell3Base::Version() const {
     return GetOrthosVersion();
+}
+
+int TOrthosSpell3Base::ReadPhoneticMaxDistance() const {
+    return FPhonetics->MaxDistance();
+}
+
+void TOrthosSpell3Base::WritePhoneticMaxDistance(int Value) {
+    FPhonetics->SetMaxDistance(Value);
+}
+
+int TOrthosSpell3Base::ReadPhoneticDivisor() const {
+    return FPhonetics->Divisor();
+}
+
+void TOrthosSpell3Base::WritePhoneticDivisor(int Value) {
+    FPhonetics->SetDivisor(Value);
+}
+
+int TOrthosSpell3Base::ReadPhoneticDepth() const {
+    return FPhonetics->StartDepth();
+}
+
+void TOrthosSpell3Base::WritePhoneticDepth(int Value) {
+    FPhonetics->WriteStartDepth(Value);
 }
 
 void TOrthosSpell3Base::WriteQuoteChars(const std::string& Value) {
@@ -275,6 +305,8 @@ void TOrthosSpell3Base::ResynchOptions(bool Force) {
         AddIgnore(new TAbbreviationsIgnore());
     FPrimaryOnly = on(soPrimaryOnly);
     FRepeated = on(soRepeated);
+    FLiveSpelling = on(soLiveSpelling);
+    FLiveCorrect = on(soLiveCorrect);
     DoEvent(OnAddCustomIgnore, this);
     FOptionsChangedList.Notify(this);
 }

@@ -148,6 +148,17 @@ public:
     bool KeepDictionariesActive() const { return FKeepDictionariesActive; }
     virtual void WriteKeepDictionariesActive(bool Value);
     TPhoneticsMap& PhoneticsMap() { return *FPhonetics; }
+    // The phonetic search's settings, kept by the phonetics map (a new map brings its own).
+    virtual int ReadPhoneticMaxDistance() const;
+    virtual void WritePhoneticMaxDistance(int Value);
+    virtual int ReadPhoneticDivisor() const;
+    virtual void WritePhoneticDivisor(int Value); // values below 1 are refused
+    virtual int ReadPhoneticDepth() const;
+    virtual void WritePhoneticDepth(int Value); // values below 1 are refused
+    // The live options of the configuration, as the last option synchronisation found them (on
+    // until then).
+    bool LiveSpelling() const { return FLiveSpelling; }
+    bool LiveCorrect() const { return FLiveCorrect; }
     TSuggestionsGenerator& Suggestions() { return *FSuggestions; }
 
     // Writers of the configuration and dictionary properties: each stores the value (the fields
@@ -417,6 +428,7 @@ private:
     bool FOptionsStored = false;
     TSpellOptions FStoredOptions = 0;
     bool FPrimaryOnly = false, FRepeated = false;
+    bool FLiveSpelling = true, FLiveCorrect = true;
     bool FEnglish = false;
     bool FGenericRetry = true;
     bool FFreeParser = true;

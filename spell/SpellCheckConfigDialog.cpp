@@ -13,7 +13,8 @@ TMethodTable SpellCheckConfigDialogMethods() {
     return {ZEL_METHOD(TSpellCheckConfigDialog, OptionsClick),
             ZEL_METHOD(TSpellCheckConfigDialog, CustomComboChange),
             ZEL_METHOD(TSpellCheckConfigDialog, DictionariesButtonClick),
-            ZEL_METHOD(TSpellCheckConfigDialog, ResetButtonClick)};
+            ZEL_METHOD(TSpellCheckConfigDialog, ResetButtonClick),
+            ZEL_METHOD(TSpellCheckConfigDialog, DialogControlConfigurationAvailable)};
 }
 
 constexpr int kOptionStep = 16;
@@ -49,7 +50,7 @@ TSpellCheckConfigDialog::TSpellCheckConfigDialog(TComponent* AOwner) : TForm(AOw
     OK->SetDefault(true);
     OK->SetModalResult(mrOk);
     DialogControl = new TConfigurationDialogCtrl(this);
-    DialogControl->OnConfigurationAvailable = [this](TObject* s) { DialogControlConfigurationAvailable(s); };
+    DialogControl->OnConfigurationAvailable = PublishedMethod("DialogControlConfigurationAvailable");
 
     MainDictionaries->OnCheckChange = [this](TSpellCheckList*, int i) { MainDictionariesChange(i); };
     MainDictionaries->OnItemClick = [this](TSpellCheckList*, POINT p) { MainDictionariesClick(p); };

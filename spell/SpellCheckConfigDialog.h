@@ -40,9 +40,9 @@ public:
     void CustomComboChange(TObject* Sender);
     void DictionariesButtonClick(TObject* Sender);
     void ResetButtonClick(TObject* Sender);
+    void DialogControlConfigurationAvailable(TObject* Sender);
 
 private:
-    void DialogControlConfigurationAvailable(TObject* Sender);
     void MainDictionariesChange(int Index);
     // A click on a row's caption or file name checks or clears it, as a click on its box does.
     void MainDictionariesClick(POINT P);

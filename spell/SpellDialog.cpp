@@ -20,6 +20,7 @@ TMethodTable SpellDialogMethods() {
         ZEL_METHOD(TSpellDialog, SuggestionsListboxDblClick),
         ZEL_METHOD(TSpellDialog, NotFoundEditDblClick),
         ZEL_METHOD(TSpellDialog, ReplaceWithEditChange),
+        ZEL_METHOD(TSpellDialog, DialogControlConfigurationAvailable),
     };
 }
 } // namespace
@@ -67,7 +68,7 @@ TSpellDialog::TSpellDialog(TComponent* AOwner) : TForm(AOwner) {
     for (int i = 0; i < static_cast<int>(std::size(order)); ++i)
         order[i]->SetTabOrder(i);
 
-    DialogControl->OnConfigurationAvailable = [this](TObject* s) { DialogControlConfigurationAvailable(s); };
+    DialogControl->OnConfigurationAvailable = PublishedMethod("DialogControlConfigurationAvailable");
     DialogControl->OnPromptWord = [this](TObject* s, const std::string& w, bool r) {
         DialogControlPromptWord(s, w, r);
     };

@@ -53,6 +53,8 @@ public:
     void NotFoundEditDblClick(TObject* Sender);
     // Enables the answers that take the replacement as it is now.
     void ReplaceWithEditChange(TObject* Sender = nullptr);
+    // The checker's arrival through the bridge: captions, fonts and commands.
+    void DialogControlConfigurationAvailable(TObject* Sender);
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -60,7 +62,6 @@ protected:
     void Deactivate() override;
 
 private:
-    void DialogControlConfigurationAvailable(TObject* Sender);
     void DialogControlPromptWord(TObject* Sender, const std::string& Word, bool Repeated);
     // The controls of the present mode: all of them for a misspelled word, only Ignore, Change and
     // Options for a doubled one.

@@ -9,9 +9,12 @@
 
 namespace {
 
-// The snippet items' handler, published for a designer to find by name.
+// The snippet items' handler and the window's own events, published for a designer to find by
+// name.
 TMethodTable TagInserterFormMethods() {
-    return {ZEL_METHOD(TTagInserterForm, MenuItemClick)};
+    return {ZEL_METHOD(TTagInserterForm, MenuItemClick), ZEL_METHOD(TTagInserterForm, FormShow),
+            ZEL_METHOD(TTagInserterForm, FormHide),      ZEL_METHOD(TTagInserterForm, FormResize),
+            ZEL_METHOD(TTagInserterForm, FormActivate),  ZEL_METHOD(TTagInserterForm, FormDeactivate)};
 }
 
 bool ProgramClosing() {
@@ -40,29 +43,48 @@ TTagInserterForm::TTagInserterForm(TComponent* AOwner) : TForm(AOwner) {
     Error->SetCaption("Error loading Tag Inserter configuration");
     TagInserterMenu->Items()->Add(Error);
     SetMenu(TagInserterMenu);
-    OnShow = [this](TObject*) {
-        if (!FInShowOrHide)
-            ShowInserter(0);
-    };
-    OnHide = [this](TObject*) {
-        if (!FInShowOrHide)
-            HideInserter(0);
-    };
+    OnShow = PublishedMethod("FormShow");
+    OnHide = PublishedMethod("FormHide");
     // The close button hides the window as the View menu does; the window, shown without being
     // activated, may not count as shown to the form.
     OnClose = [this](TObject*, TCloseAction& Action) {
         Action = TCloseAction::caNone;
         HideInserter(0);
     };
-    // Only the caption and the menu bar show; a narrow window wraps the menu into more lines.
-    OnResize = [this](TObject*) {
-        if (ClientHeight() != 0)
-            SetClientHeight(0);
-    };
-    OnDeactivate = [this](TObject*) {
-        if (Inserter && Inserter->title.getString())
-            SetCaption(Inserter->title.getString());
-    };
+    OnResize = PublishedMethod("FormResize");
+    OnActivate = PublishedMethod("FormActivate");
+    OnDeactivate = PublishedMethod("FormDeactivate");
+}
+
+void TTagInserterForm::FormShow(TObject*) {
+    if (!FInShowOrHide)
+        ShowInserter(0);
+}
+
+void TTagInserterForm::FormHide(TObject*) {
+    if (!FInShowOrHide)
+        HideInserter(0);
+}
+
+// Only the caption and the menu bar show; a narrow window wraps the menu into more lines.
+void TTagInserterForm::FormResize(TObject*) {
+    if (ClientHeight() != 0)
+        SetClientHeight(0);
+}
+
+// A window shown without activation (ShowInserter with flag 1) is not visible to the form until
+// the user first clicks it; the form learns it here without a second ShowInserter.
+void TTagInserterForm::FormActivate(TObject*) {
+    if (FInShowOrHide || Visible())
+        return;
+    FInShowOrHide = true;
+    SetVisible(true);
+    FInShowOrHide = false;
+}
+
+void TTagInserterForm::FormDeactivate(TObject*) {
+    if (Inserter && Inserter->title.getString())
+        SetCaption(Inserter->title.getString());
 }
 
 void TTagInserterForm::CreateParams(TCreateParams& Params) {

@@ -20,6 +20,13 @@ public:
     int HideInserter(int32_t Flags);
     // The click of every snippet item: the item's tag is its TagItem.
     void MenuItemClick(TObject* Sender);
+    // The window's own events: showing and hiding keep the kind's bit in F2 (flags 0), resizing
+    // keeps the client height at 0, deactivating puts the record's caption back.
+    void FormShow(TObject* Sender);
+    void FormHide(TObject* Sender);
+    void FormResize(TObject* Sender);
+    void FormActivate(TObject* Sender);
+    void FormDeactivate(TObject* Sender);
     // Reads the inserter's file and builds the menu; the read's result code.
     int32_t LoadMenu();
     // Lays the menu bar out for the window's width while the window is hidden, so that its height

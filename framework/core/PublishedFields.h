@@ -60,4 +60,15 @@ template <class C, class M> TPropInfo SetOf(const char* name, const TEnumInfo* i
     return Ord(name, tkSet, field, info);
 }
 
+// An object the instance owns, reached through a member function answering a reference: streamed
+// as the object's own properties (and the values it defines), never replaced.
+template <class C, class V> TPropInfo Owned(const char* name, V& (C::*get)()) {
+    TPropInfo p;
+    p.Name = name;
+    p.Kind = tkClass;
+    p.PropClass = &V::StaticClass;
+    p.GetObj = [get](TObject* o) -> TObject* { return &(static_cast<C*>(o)->*get)(); };
+    return p;
+}
+
 } // namespace PropField

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
+#include "framework/core/tests/PublishedChecks.h"
 #include "net/HttpClient.h"
 #include "net/LineSocket.h"
 
@@ -245,6 +247,129 @@ TEST(Published, SocketAndClientProperties) {
     EXPECT_EQ(GetStrProp(&h, GetPropInfo(&h, "Agent")), "Mozilla/3.0 (compatible)");
     EXPECT_EQ(GetStrProp(&h, GetPropInfo(&h, "ProxyPort")), "80");
     EXPECT_TRUE(GetPropInfo(&h, "AcceptRanges")->IsReadOnly());
+}
+
+// Every property and event the socket and the client publish is found by name; changed values
+// are written (the family stores every value, defaults too) and read back into a fresh object.
+TEST(Published, EveryNameIsFoundAndStreamed) {
+    const struct {
+        TObject* Obj;
+        std::vector<const char*> Names;
+    } Lists[] = {
+        {new TZSocket(nullptr),
+         {"Addr",
+          "Port",
+          "Proto",
+          "LocalAddr",
+          "LocalPort",
+          "PeerPort",
+          "PeerAddr",
+          "DnsResult",
+          "DnsResultList",
+          "State",
+          "ReadCount",
+          "RcvdCount",
+          "LastError",
+          "MultiThreaded",
+          "ComponentOptions",
+          "OnDataAvailable",
+          "OnDataSent",
+          "OnSendData",
+          "OnSessionClosed",
+          "OnSessionAvailable",
+          "OnSessionConnected",
+          "OnSocksConnected",
+          "OnChangeState",
+          "OnLineTooLong",
+          "OnDnsLookupDone",
+          "OnError",
+          "OnBgException",
+          "FlushTimeout",
+          "SendFlags",
+          "LingerOnOff",
+          "LingerTimeout",
+          "SocksLevel",
+          "SocksServer",
+          "SocksPort",
+          "SocksUsercode",
+          "SocksPassword",
+          "SocksAuthentication",
+          "OnSocksError",
+          "OnSocksAuthState",
+          "LineMode",
+          "LineLimit",
+          "LineEnd",
+          "LineEcho",
+          "LineEdit",
+          "OnLineLimitExceeded"}},
+        {new THttpClient(nullptr),
+         {"URL",
+          "Proxy",
+          "ProxyPort",
+          "Sender",
+          "Agent",
+          "Accept",
+          "Reference",
+          "Username",
+          "Password",
+          "ProxyUsername",
+          "ProxyPassword",
+          "NoCache",
+          "ModifiedSince",
+          "Cookie",
+          "ContentTypePost",
+          "ContentRangeBegin",
+          "ContentRangeEnd",
+          "AcceptRanges",
+          "MultiThreaded",
+          "OnTrace",
+          "OnSessionConnected",
+          "OnHeaderData",
+          "OnCommand",
+          "OnHeaderBegin",
+          "OnHeaderEnd",
+          "OnRequestHeaderBegin",
+          "OnRequestHeaderEnd",
+          "OnDocBegin",
+          "OnDocData",
+          "OnDocEnd",
+          "OnSendBegin",
+          "OnSendData",
+          "OnSendEnd",
+          "OnStateChange",
+          "OnRequestDone",
+          "OnLocationChange",
+          "OnCookie"}},
+    };
+    for (const auto& L : Lists) {
+        std::unique_ptr<TObject> Owned(L.Obj);
+        for (const char* Name : L.Names)
+            EXPECT_NE(GetPropInfo(L.Obj, Name), nullptr) << L.Obj->ClassName() << "." << Name;
+    }
+
+    TZSocket Socket(nullptr);
+    ExpectPublishedTable(Socket,
+                         {{"Addr", "", "127.0.0.1"},
+                          {"Proto", "tcp", "udp"},
+                          {"LocalAddr", "0.0.0.0", "127.0.0.1"},
+                          {"LocalPort", "0", "9000"},
+                          {"FlushTimeout", "60", "30"},
+                          {"SocksLevel", "5", "4A"},
+                          {"SocksUsercode", "", "me"},
+                          {"LineMode", "False", "True"},
+                          {"LineLimit", "65536", "1024"},
+                          {"LineEcho", "False", "True"}},
+                         TDefaultsInText::Written);
+    THttpClient Client(nullptr);
+    ExpectPublishedTable(Client,
+                         {{"URL", "", "http://127.0.0.1:8080/page"},
+                          {"Proxy", "", "127.0.0.1"},
+                          {"ProxyPort", "80", "3128"},
+                          {"Agent", "Mozilla/3.0 (compatible)", "ZEL"},
+                          {"ContentTypePost", "application/x-www-form-urlencoded", "text/plain"},
+                          {"NoCache", "False", "True"},
+                          {"Cookie", "", "a=1"}},
+                         TDefaultsInText::Written);
 }
 
 TEST(Winsock, LoadsVersionOneOne) {

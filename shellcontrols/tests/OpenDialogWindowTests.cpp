@@ -8,6 +8,7 @@
 #include "UiTestSupport.h"
 #include "framework/ui/PngWriter.h"
 #include "framework/core/SysUtils.h"
+#include "framework/core/tests/PublishedChecks.h"
 #include "shellcontrols/FileDialogs.h"
 #include "shellcontrols/FolderBrowseDialog.h"
 #include "shellcontrols/ShellUtils.h"
@@ -505,4 +506,89 @@ TEST_F(OpenDialogFormTest, SizeGripAndButtonsFollowTheCorner) {
     SendMessageA(Form->Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&Info));
     EXPECT_EQ(Info.ptMinTrackSize.x, 459);
     EXPECT_EQ(Info.ptMinTrackSize.y, 274);
+}
+
+// The form's buttons, boxes, menu items, tree and list run the routines the form publishes under
+// their names, and so do the folder browse form's; a name neither publishes is refused.
+TEST_F(OpenDialogFormTest, TheFormsBindTheirPartsByName) {
+    Open(NVOpenDefaultOptions);
+    TNVFrmFolderBrowseDlg Browse(nullptr);
+    struct TCase {
+        TForm& Owner;
+        const TNotifyEvent& Event;
+        const char* Handler;
+    } Cases[] = {
+        {*Form, Form->UpOneLevelButton()->OnClick, "UpOneLevelBtnClick"},
+        {*Form, Form->ShowDesktopButton()->OnClick, "ShowDesktopBtnClick"},
+        {*Form, Form->CreateNewFolderButton()->OnClick, "CreateNewFolderBtnClick"},
+        {*Form, Form->ShowTreeButton()->OnClick, "ShowTreeBtnClick"},
+        {*Form, Form->ListButton()->OnClick, "ViewBtnClick"},
+        {*Form, Form->DetailsButton()->OnClick, "ViewBtnClick"},
+        {*Form, Form->ViewMenuItem(2)->OnClick, "ViewBtnClick"},
+        {*Form, Form->ViewMenuItem(3)->OnClick, "ViewBtnClick"},
+        {*Form, Form->ShellTree()->OnChange, "NVShellTree1Change"},
+        {*Form, Form->ShellList()->OnSelectionChange, "NVShellList1Change"},
+        {*Form, Form->ShellList()->OnFolderChanged, "NVShellList1FolderChanged"},
+        {*Form, Form->FileNameEdit()->OnChange, "FileNameEdtChange"},
+        {*Form, Form->FileTypes()->OnSelEndOk, "FileTypesCbxSelEndOk"},
+        {*Form, Form->HelpButton()->OnClick, "HelpBtnClick"},
+        {*Form, Form->ReadOnlyCheck()->OnClick, "ReadOnlyChkClick"},
+        {Browse, Browse.ShellTree()->OnChange, "NVShellTree1Change"},
+        {Browse, Browse.CreateButton()->OnClick, "CreateBtnClick"},
+        {Browse, Browse.CreateNewFolderButton()->OnClick, "CreateBtnClick"},
+        {Browse, Browse.DeleteButton()->OnClick, "DeleteBtnClick"},
+        {Browse, Browse.DeleteFolderButton()->OnClick, "DeleteBtnClick"},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Owner.ClassName() + "." + C.Handler);
+        ExpectBoundByName(C.Owner, C.Event, C.Handler);
+    }
+    ExpectUnpublishedNameRefused(*Form);
+    ExpectUnpublishedNameRefused(Browse);
+    // The paste and properties items hold their routines too.
+    TMenuItem* Items = Form->ListPopup()->Items();
+    int Bound = 0;
+    for (int I = 0; I < Items->Count(); ++I)
+        if (const TMethod* M = Items->Items(I)->OnClick.target<TMethod>()) {
+            const std::string Name = Form->ClassType()->MethodName(M->Code);
+            EXPECT_TRUE(Name == "Paste1MitmClick" || Name == "Properties1MitmClick") << Name;
+            ++Bound;
+        }
+    EXPECT_EQ(Bound, 2);
+}
+
+// The rebound form still answers the mouse: a real click on the details button shows the details
+// view, one on the read-only box gives the read-only option, one on the list button goes back.
+TEST_F(OpenDialogFormTest, RealClicksOnTheReboundButtonsStillWork) {
+    Open(NVOpenDefaultOptions & ~static_cast<TNVOpenOptions>(nvofHideReadOnly));
+    SetForegroundWindow(Form->Handle());
+    auto ClickOn = [](TControl* C) {
+        const POINT At = C->ClientToScreen(POINT{C->Width() / 2, C->Height() / 2});
+        SetCursorPos(At.x, At.y);
+        INPUT Click[2] = {};
+        Click[0].type = Click[1].type = INPUT_MOUSE;
+        Click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        Click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        return SendInput(2, Click, sizeof(INPUT)) == 2u;
+    };
+    ASSERT_TRUE(ClickOn(Form->DetailsButton()));
+    PumpUntil([this] { return Form->ShellList()->ViewStyle() == TNVViewStyle::vsReport; }, 2000);
+    EXPECT_EQ(Form->ShellList()->ViewStyle(), TNVViewStyle::vsReport);
+    EXPECT_TRUE(Form->DetailsButton()->Down());
+    EXPECT_TRUE(Form->ViewMenuItem(3)->Checked());
+
+    ASSERT_TRUE(Form->ReadOnlyCheck()->Visible());
+    ASSERT_TRUE(ClickOn(Form->ReadOnlyCheck()));
+    PumpUntil([this] { return (Form->Options() & nvofReadOnly) != 0; }, 2000);
+    EXPECT_TRUE(Form->Options() & nvofReadOnly);
+
+    Form->Update();
+    TBitmap Shot;
+    CaptureClient(*Form, Shot);
+    SavePng(Shot, TestOutputFolder("shellcontrols") + "\\open-dialog-rebound-details.png");
+
+    ASSERT_TRUE(ClickOn(Form->ListButton()));
+    PumpUntil([this] { return Form->ShellList()->ViewStyle() == TNVViewStyle::vsList; }, 2000);
+    EXPECT_EQ(Form->ShellList()->ViewStyle(), TNVViewStyle::vsList);
+    EXPECT_TRUE(Form->ViewMenuItem(2)->Checked());
 }

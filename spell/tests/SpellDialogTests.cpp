@@ -22,6 +22,8 @@
 #include "spell/WinApiControlParser.h"
 #include "framework/core/ObjectText.h"
 #include "framework/core/Registry.h"
+#include "framework/core/tests/PublishedChecks.h"
+#include "spell/CustomDictionaryEditDialog.h"
 #include "spell/tests/SpellTestSupport.h"
 
 namespace {
@@ -980,6 +982,93 @@ TEST_F(SpellDialogHandlers, TheCheckerPublishesItsSettingsByName) {
     ASSERT_EQ(Copy.ConfigDefaultMain.Count(), 1);
     EXPECT_EQ(Copy.ConfigDefaultMain[0], "British.wdm");
     EXPECT_EQ(ObjectToText(&Copy), Stored);
+}
+
+// The phonetic search's settings are the phonetics map's, read and written by name and streamed;
+// the live options are read only, on until the options say otherwise, and never stored.
+TEST_F(SpellDialogHandlers, ThePhoneticAndLiveSettingsArePublished) {
+    TOrthosSpell3 Spell(nullptr);
+    Spell.ConfigStorage = TConfigStorage::csNone;
+    ExpectPublishedTable(
+        Spell,
+        {{"PhoneticMaxDistance", "4", "6"}, {"PhoneticDivisor", "2", "3"}, {"PhoneticDepth", "2", "5"}});
+    EXPECT_EQ(Spell.PhoneticsMap().MaxDistance(), 6);
+    EXPECT_EQ(Spell.PhoneticsMap().Divisor(), 3);
+    EXPECT_EQ(Spell.PhoneticsMap().StartDepth(), 5);
+    // The map refuses a divisor or depth below 1; the property shows what the map kept.
+    for (const char* Name : {"PhoneticDivisor", "PhoneticDepth"}) {
+        const std::string Kept = PublishedText(&Spell, Name);
+        SetPropValueText(&Spell, GetPropInfo(&Spell, Name), "0");
+        EXPECT_EQ(PublishedText(&Spell, Name), Kept) << Name;
+    }
+    // A new map brings its own settings.
+    Spell.WritePhoneticsMap(new TPhoneticsMap);
+    EXPECT_EQ(PublishedText(&Spell, "PhoneticMaxDistance"), "4");
+
+    for (const char* Name : {"LiveSpelling", "LiveCorrect"}) {
+        const TPropInfo* Info = GetPropInfo(&Spell, Name);
+        ASSERT_NE(Info, nullptr) << Name;
+        EXPECT_TRUE(Info->IsReadOnly()) << Name;
+        EXPECT_EQ(PublishedText(&Spell, Name), "True") << Name;
+    }
+    Spell.SetSpellOptions(SpellOptionBit(soLiveCorrect) | SpellOptionBit(soRepeated));
+    EXPECT_EQ(PublishedText(&Spell, "LiveSpelling"), "False");
+    EXPECT_EQ(PublishedText(&Spell, "LiveCorrect"), "True");
+    const std::string Stored = ObjectToText(&Spell);
+    EXPECT_EQ(Stored.find("Live"), std::string::npos) << Stored;
+}
+
+// The user dictionary dialogs bind their bridge, buttons, edits, lists, pages and timer to the
+// routines they publish under those parts' names, and the spelling and options dialogs their
+// bridge; a name they do not publish is refused.
+TEST_F(SpellDialogHandlers, TheDictionaryDialogsBindTheirPartsByName) {
+    TCustomDictionariesDialog List(nullptr);
+    TCustomDictionaryEditDialog Edit(nullptr);
+    TNewCustomDictionary New(nullptr);
+    TSpellDialog Spelling(nullptr);
+    TSpellCheckConfigDialog Options(nullptr);
+    struct TCase {
+        TForm& Owner;
+        const TNotifyEvent& Event;
+        const char* Handler;
+    } Cases[] = {
+        {List, List.DialogControl->OnConfigurationAvailable, "DialogControlConfigurationAvailable"},
+        {List, List.NewButton->OnClick, "NewButtonClick"},
+        {List, List.DeleteButton->OnClick, "DeleteButtonClick"},
+        {List, List.EditButton->OnClick, "EditButtonClick"},
+        {Edit, Edit.DialogControl->OnConfigurationAvailable, "DialogControlConfigurationAvailable"},
+        {Edit, Edit.DialogControl->OnCustomDictionaryAvailable, "DialogControlCustomDictionaryAvailable"},
+        {Edit, Edit.Timer->OnTimer, "TimerTimer"},
+        {Edit, Edit.PageControl->OnChange, "PageControlChange"},
+        {Edit, Edit.IgnoreEdit->OnChange, "IgnoreEditChange"},
+        {Edit, Edit.IgnoreList->OnClick, "IgnoreListClick"},
+        {Edit, Edit.AddIgnoreButton->OnClick, "AddIgnoreButtonClick"},
+        {Edit, Edit.DeleteIgnoreButton->OnClick, "DeleteIgnoreButtonClick"},
+        {Edit, Edit.ExcludeEdit->OnChange, "ExcludeEditChange"},
+        {Edit, Edit.ExcludeList->OnClick, "ExcludeListClick"},
+        {Edit, Edit.AddExcludeButton->OnClick, "AddExcludeButtonClick"},
+        {Edit, Edit.DeleteExcludeButton->OnClick, "DeleteExcludeButtonClick"},
+        {Edit, Edit.ReplaceEdit->OnChange, "ReplaceEditChange"},
+        {Edit, Edit.WithEdit->OnChange, "WithEditChange"},
+        {Edit, Edit.AddAutoCorrectButton->OnClick, "AddAutoCorrectButtonClick"},
+        {Edit, Edit.DeleteAutoCorrectButton->OnClick, "DeleteAutoCorrectButtonClick"},
+        {New, New.DialogControl->OnConfigurationAvailable, "DialogControlConfigurationAvailable"},
+        {Spelling, Spelling.DialogControl->OnConfigurationAvailable, "DialogControlConfigurationAvailable"},
+        {Options, Options.DialogControl->OnConfigurationAvailable, "DialogControlConfigurationAvailable"},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Owner.ClassName() + "." + C.Handler);
+        ExpectBoundByName(C.Owner, C.Event, C.Handler);
+    }
+    for (TForm* Form : std::initializer_list<TForm*>{&List, &Edit, &New, &Spelling, &Options})
+        ExpectUnpublishedNameRefused(*Form);
+
+    // Bound by name, the routine does its work: the checker's arrival gives the captions.
+    TOrthosSpell3 Spell(nullptr);
+    Spell.ConfigStorage = TConfigStorage::csNone;
+    New.DialogControl->WriteOrthosSpell(&Spell);
+    EXPECT_EQ(New.Caption(), Spell.GetString(lsNewCustomTitle));
+    EXPECT_EQ(New.OKButton->Caption(), Spell.GetString(lsDlgOK));
 }
 
 // The dialogs' bridge lists its events among its published properties and tells the family's

@@ -29,6 +29,7 @@
 #include "editor/mainwindow/TagInserterForm.h"
 #include "framework/core/Registry.h"
 #include "framework/core/ShellExec.h"
+#include "framework/core/tests/PublishedChecks.h"
 #include "framework/ui/Clipbrd.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/PngWriter.h"
@@ -469,6 +470,49 @@ TEST_F(CommandsTest, InserterWindowsInsertTheirSnippetsAndReloadTheirFile) {
     for (int I = 0; I < W->TagInserterMenu->Items()->Count(); ++I)
         EXPECT_EQ(W->TagInserterMenu->Items()->Items(I)->Count(), 0);
     EXPECT_TRUE(Boxes.empty());
+}
+
+// The inserter window's own events run the routines it publishes under their names, and bound by
+// name they keep the window as it should be: no client area, the record's caption.
+TEST_F(CommandsTest, TheInserterWindowBindsItsEventsByName) {
+    inserterclass* Rec = FindInserter(p->vol->inserters, InserterKindTag, 1);
+    ASSERT_NE(Rec, nullptr);
+    Rec->configFile = WriteFile("tags.txt", "<zeltaginserterconfiguration version=\"1\">\n"
+                                            "<tag menu=\"B\" caption=\"b\" inserttext=\"&lt;b&gt;\"/>\n"
+                                            "</zeltaginserterconfiguration>\n")
+                          .c_str();
+    Click("ViewTagInserter");
+    TTagInserterForm* W = Form->Commands->InserterWindow(InserterKindTag);
+    ASSERT_NE(W, nullptr);
+    const struct {
+        const TNotifyEvent& Event;
+        const char* Handler;
+    } Cases[] = {
+        {W->OnShow, "FormShow"},
+        {W->OnHide, "FormHide"},
+        {W->OnResize, "FormResize"},
+        {W->OnActivate, "FormActivate"},
+        {W->OnDeactivate, "FormDeactivate"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Handler);
+        ExpectBoundByName(*W, C.Event, C.Handler);
+    }
+    ExpectUnpublishedNameRefused(*W);
+    EXPECT_NE(W->MethodAddress("MenuItemClick"), TMethod{});
+
+    W->SetClientHeight(120);
+    EXPECT_EQ(W->ClientHeight(), 0);
+    W->SetCaption("elsewhere");
+    W->MethodAddress("FormDeactivate")(W);
+    EXPECT_EQ(W->Caption(), Rec->title.getString());
+    // Hidden through its own event, the window gives up its bit and its check mark.
+    W->MethodAddress("FormHide")(W);
+    EXPECT_FALSE(p->iface->flags2 & InserterKindTag);
+    EXPECT_FALSE(Form->Item("ViewTagInserter")->Checked());
+    W->MethodAddress("FormShow")(W);
+    EXPECT_TRUE(p->iface->flags2 & InserterKindTag);
+    EXPECT_TRUE(Form->Item("ViewTagInserter")->Checked());
 }
 
 // What the commands put into a page (an inserter's snippet, a tag, a change of case) is code-page
