@@ -1,6 +1,8 @@
 #include "net/LineSocket.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "framework/ui/Forms.h"
@@ -316,6 +318,14 @@ int TCustomSyncZSocket::Synchronize(const std::function<void()>& Proc, bool& Don
     return WaitUntilReady(DoneFlag);
 }
 
+int32_t TCustomSyncZSocket::ReadLineTimeoutMs(int Timeout) {
+    if (Timeout == 0)
+        return 60000;
+    // Counted in 64 bits: seconds times 1000, or the magnitude of the smallest int, do not fit.
+    const int64_t ms = Timeout < 0 ? -static_cast<int64_t>(Timeout) : static_cast<int64_t>(Timeout) * 1000;
+    return static_cast<int32_t>(std::min<int64_t>(ms, INT32_MAX));
+}
+
 void TCustomSyncZSocket::ReadLine(int Timeout, std::string& Buffer) {
     Buffer.clear();
     if (FState != wsConnected) {
@@ -323,12 +333,7 @@ void TCustomSyncZSocket::ReadLine(int Timeout, std::string& Buffer) {
         return;
     }
     int32_t savedTimeout = TimeoutMs;
-    if (Timeout == 0)
-        TimeoutMs = 60000;
-    else if (Timeout < 0)
-        TimeoutMs = -Timeout;
-    else
-        TimeoutMs = Timeout * 1000;
+    TimeoutMs = ReadLineTimeoutMs(Timeout);
     FLineReceivedFlag = false;
     FLinePointer = &Buffer;
     TDataAvailable savedHandler = OnDataAvailable;

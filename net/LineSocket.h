@@ -54,6 +54,9 @@ public:
     // Time-out: 0 means 60 s, a negative value milliseconds, a positive value seconds. On a
     // time-out the bytes held so far become the text.
     void ReadLine(int Timeout, std::string& Buffer);
+    // ReadLine's time-out argument in milliseconds; one too long to count (about 24.8 days and
+    // more) waits the longest time that can be counted.
+    static int32_t ReadLineTimeoutMs(int Timeout);
     int32_t TimeoutMs = 0; // for WaitUntilReady; 0 or less waits without limit
 
 private:

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "controls/foundation/FileParams.h"
 #include "controls/foundation/PathUtils.h"
 #include "controls/foundation/RegistryStorage.h"
 #include "framework/core/Registry.h"
@@ -105,9 +106,10 @@ bool LoadLines(const std::string& FileName, TStringList& Lines) {
     }
 }
 
+// Through the safe writer: a write that fails half-way leaves the file as it was.
 bool SaveLines(const std::string& FileName, TStringList& Lines) {
     try {
-        Lines.SaveToFile(FileName);
+        SaveStringToFile(Lines.Text(), FileName);
         return true;
     } catch (const Exception&) {
         return false;

@@ -1,6 +1,7 @@
 #include "controls/foundation/PropertyStreams.h"
 
 #include <cstring>
+#include <exception>
 
 #include "controls/foundation/FoundationErrors.h"
 #include "controls/foundation/HSResStrings.h"
@@ -150,7 +151,8 @@ void CompListNamesToProc(const std::vector<TComponent*>& Owners, TComponent* Roo
 // ---- TPropStream ----
 
 TPropStream::TPropStream(TPersistent* Object, uint16_t Mode, const std::string& PropName)
-    : FObject(Object), FMode(static_cast<uint16_t>(Mode & 3)), FPropName(PropName) {
+    : FObject(Object), FMode(static_cast<uint16_t>(Mode & 3)), FPropName(PropName),
+      FUncaughtAtStart(std::uncaught_exceptions()) {
     CheckProperty();
     if (FMode != psWrite) {
         WriteString(PropertyText());
@@ -159,6 +161,9 @@ TPropStream::TPropStream(TPersistent* Object, uint16_t Mode, const std::string& 
 }
 
 TPropStream::~TPropStream() {
+    // A write cut off by an exception would put its part into the property in place of the text.
+    if (std::uncaught_exceptions() > FUncaughtAtStart)
+        return;
     try {
         Flush();
     } catch (const Exception&) {

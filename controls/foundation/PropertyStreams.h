@@ -65,7 +65,9 @@ enum : uint16_t { psRead = 0, psWrite = 1, psReadWrite = 2 };
 // reading (or reading and writing) it holds the property's text; Flush stores the content back
 // as one string (a string list takes it as its text) and then tells the object's designer that
 // its form was modified (NotifyDesignerModified). The destructor flushes too but cannot
-// report a failure. A property that is missing or of another kind raises
+// report a failure; destroyed by an exception that came after it was made (a write that stopped
+// half-way), it stores nothing, so the property keeps its whole text. A property that is missing
+// or of another kind raises
 // "Error in property stream" (EHSError).
 class TPropStream : public TMemoryStream {
 public:
@@ -82,4 +84,5 @@ private:
     uint16_t FMode;
     std::string FPropName;
     bool FFlushed = false;
+    int FUncaughtAtStart = 0;
 };

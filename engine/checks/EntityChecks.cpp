@@ -75,7 +75,9 @@ const BuiltinSets& builtins() {
 }
 
 // A Unicode scalar value: what a character reference may name. Zero, the surrogates and values
-// past the last plane name no character.
+// past the last plane name no character. Older tables stopped at 65535 and left holes where
+// characters were assigned later (the Romanian S and T with comma at 536 and 538, emoji past
+// 65535): pages that use them are right, so no such table is kept.
 constexpr size_t kLongestEntityName = 256;
 
 bool inUnicodeRange(long value) {

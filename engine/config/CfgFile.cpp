@@ -276,6 +276,12 @@ bool CfgReader::read(CfgStore& store, const uint8_t* data, size_t size, std::str
     }
     if (!checkReferences(store, why))
         return false;
+    // Name lookups search the records as a sorted array. A file written by other hands (or by a
+    // comparison of another locale) may hold them in another order; records are reached by their
+    // numbers, so putting them in name order and pointing the order lists at the new places
+    // changes nothing else.
+    for (int32_t kind = 0; kind < CFG_KINDS; ++kind)
+        store.sortRecordsByName(kind);
 
     if (version == 1) {
         upgradeKind(store, CFG_TAGNAME, {2, 3}, {0});

@@ -32,6 +32,14 @@ bool validKind(int32_t kind) {
     return kind >= 0 && kind < CFG_KINDS;
 }
 
+// The order of a kind's record array: names case-blind, equal names by number.
+bool recordsInOrder(const TagStore& a, const TagStore& b) {
+    const int c = cfgCompareNames(a.getName(), b.getName());
+    if (c != 0)
+        return c < 0;
+    return a.getWord(1) < b.getWord(1);
+}
+
 } // namespace
 
 void cfgNoteChange() {
@@ -261,13 +269,9 @@ int32_t CfgStore::addRecord(int32_t kind, const char* name, int32_t number, int3
                 rec->setProperty(p, props[p]);
 
     auto& arr = records[kind];
-    auto it = std::upper_bound(arr.begin(), arr.end(), rec.get(),
-                               [](const TagStore* a, const std::unique_ptr<TagStore>& b) {
-                                   int c = cfgCompareNames(a->getName(), b->getName());
-                                   if (c != 0)
-                                       return c < 0;
-                                   return a->getWord(1) < b->getWord(1);
-                               });
+    auto it = std::upper_bound(
+        arr.begin(), arr.end(), rec.get(),
+        [](const TagStore* a, const std::unique_ptr<TagStore>& b) { return recordsInOrder(*a, *b); });
     const int32_t position = static_cast<int32_t>(it - arr.begin());
     arr.insert(it, std::move(rec));
     for (int32_t& entry : o)
@@ -278,6 +282,34 @@ int32_t CfgStore::addRecord(int32_t kind, const char* name, int32_t number, int3
     o[number] = position;
     saved = 0;
     return number;
+}
+
+void CfgStore::sortRecordsByName(int32_t kind) {
+    if (!validKind(kind))
+        return;
+    auto& arr = records[kind];
+    std::vector<int32_t> byPlace(arr.size());
+    for (size_t p = 0; p < arr.size(); ++p)
+        byPlace[p] = static_cast<int32_t>(p);
+    std::stable_sort(byPlace.begin(), byPlace.end(),
+                     [&](int32_t a, int32_t b) { return recordsInOrder(*arr[a], *arr[b]); });
+    std::vector<int32_t> newPlace(arr.size());
+    bool moved = false;
+    for (size_t p = 0; p < byPlace.size(); ++p) {
+        newPlace[static_cast<size_t>(byPlace[p])] = static_cast<int32_t>(p);
+        moved = moved || byPlace[p] != static_cast<int32_t>(p);
+    }
+    if (!moved)
+        return;
+    cfgNoteChange();
+    std::vector<std::unique_ptr<TagStore>> sorted;
+    sorted.reserve(arr.size());
+    for (int32_t p : byPlace)
+        sorted.push_back(std::move(arr[static_cast<size_t>(p)]));
+    arr = std::move(sorted);
+    for (int32_t& entry : order[kind])
+        if (entry >= 0 && entry < static_cast<int32_t>(newPlace.size()))
+            entry = newPlace[static_cast<size_t>(entry)];
 }
 
 int32_t CfgStore::getCount(int32_t kind) const {

@@ -205,6 +205,8 @@ private:
         saved = savedFlag;
     }
     void clearContent();
+    // Puts a kind's records in name order (equal names by number) and follows with its order list.
+    void sortRecordsByName(int32_t kind);
     int32_t indexToPosition(int32_t kind, int32_t index, bool byOrder) const;
     // recordAt without counting a change: for this store's own reads and its derived lists.
     TagStore* recordAtQuietly(int32_t kind, int32_t position) const;

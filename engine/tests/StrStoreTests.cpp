@@ -236,6 +236,10 @@ TEST(StrStore, FileNameParts) {
         {"C:\\dir\\page.HTML", 1, "HTML"},
         {"http://host.com/dir/page.php?x=a.b#c.d", 4, "php"},
         {"http://host.com/dir/", 4, ""},
+        {"http://host.com/page.html?next=/x", 4, "html"},
+        {"http://host.com/page.html?next=/a.b", 6, "html"},
+        {"http://host.com/a.php#part/b.c", 4, "php"},
+        {"http://host.com/dir.d/page?x=1", 4, ""},
         {"noext", 0, ""},
     };
     for (const Case& c : cases)
@@ -288,8 +292,18 @@ TEST(StrStore, UrlEscapesAndLists) {
     StrStore plus("a+b%4");
     EXPECT_EQ(plus.urlDecode(1), 1);
     EXPECT_STREQ(plus.getString(), "a+b%4");
-    EXPECT_TRUE(StrStore::listContains("a,bb,c", "bb"));
-    EXPECT_FALSE(StrStore::listContains("a,bb,c", "b"));
+    const struct {
+        const char* list;
+        const char* item;
+        bool found;
+    } lists[] = {
+        {"a,bb,c", "bb", true},    {"a,bb,c", "b", false},  {"HTM,HTML,ASP", "html", true},
+        {"htm,html", "HTM", true}, {"a,,b", "", false},     {"", "", false},
+        {"a,b", "a,b", true},      {"a,b", nullptr, false},
+    };
+    for (const auto& l : lists)
+        EXPECT_EQ(StrStore::listContains(l.list, l.item), l.found)
+            << l.list << " / " << (l.item ? l.item : "NULL");
 }
 
 TEST(StrStore, NextTagName) {
@@ -318,6 +332,18 @@ TEST(StrStore, NextTagName) {
     EXPECT_EQ(t.nextTagName(&pos, name), 1);
     EXPECT_EQ(t.nextTagName(&pos, name), 0);
     EXPECT_STREQ(name.getString(), "p");
+
+    // Character references in the name are decoded; a comment and the end give an empty name.
+    StrStore u("<t&#97;ble <!-- x -->");
+    pos = 0;
+    EXPECT_EQ(u.nextTagName(&pos, name), 0);
+    EXPECT_STREQ(name.getString(), "table");
+    EXPECT_EQ(pos, 10);
+    EXPECT_EQ(u.nextTagName(&pos, name), 1);
+    EXPECT_STREQ(name.getString(), "");
+    name.assign("left over");
+    EXPECT_EQ(u.nextTagName(&pos, name), 2);
+    EXPECT_STREQ(name.getString(), "");
 }
 
 TEST(StrStore, ManyAppendsGrowTheBufferGeometrically) {

@@ -549,11 +549,15 @@ StrStore StrStore::substring(int32_t start, int32_t end) const {
 StrStore StrStore::extension(int32_t flags) const {
     int32_t from = 0, to = length_;
     if (flags & ExtUrl) {
-        const char* slash = std::strrchr(data_, '/');
-        from = slash ? static_cast<int32_t>(slash - data_) + 1 : 0;
-        for (int32_t k = from; k < length_; ++k)
+        // The query and fragment go first: a "/" inside them ("page.php?next=/a") is no segment.
+        for (int32_t k = 0; k < length_; ++k)
             if (data_[k] == '?' || data_[k] == '#') {
                 to = k;
+                break;
+            }
+        for (int32_t k = to - 1; k >= 0; --k)
+            if (data_[k] == '/') {
+                from = k + 1;
                 break;
             }
     }
@@ -668,8 +672,10 @@ int32_t StrStore::nextTagName(int32_t* position, StrStore& name, int32_t flags) 
         return -10;
     while (pos < length_ && isBlank(data_[pos]))
         ++pos;
-    if (pos >= length_)
+    if (pos >= length_) {
+        name.clear();
         return 2;
+    }
     if (data_[pos] != '<')
         return -1;
     ++pos;
@@ -683,23 +689,26 @@ int32_t StrStore::nextTagName(int32_t* position, StrStore& name, int32_t flags) 
         pos = end ? static_cast<int32_t>(end - data_) + 3 : length_;
         if (position)
             *position = pos;
+        name.clear();
         return 1;
     }
     int32_t start = pos;
     while (pos < length_ && !isBlank(data_[pos]) && data_[pos] != '>')
         ++pos;
     name.assign(data_ + start, pos - start);
+    name.decodeEntities();
     if (position)
         *position = pos;
     return 0;
 }
 
 bool StrStore::listContains(const char* commaList, const char* item) {
-    if (!commaList || !item)
+    // An empty item would match an empty place (",,") of the list.
+    if (!commaList || !item || !*item)
         return false;
-    std::string list = std::string(",") + commaList + ",";
-    std::string needle = std::string(",") + item + ",";
-    return list.find(needle) != std::string::npos;
+    const std::string list = std::string(",") + commaList + ",";
+    const std::string needle = std::string(",") + item + ",";
+    return findCaseBlind(list.c_str(), needle.c_str()) >= 0;
 }
 
 int32_t StrStore::read(FILE* stream) {

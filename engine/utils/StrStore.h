@@ -101,8 +101,10 @@ public:
     // Editor services.
     int32_t urlDecode(int32_t flags = 0); // 1 when nothing needed decoding
     void urlEncode();
-    // position: index into the text (moved past the name); flags 2: start at 0.
+    // position: index into the text (moved past the name); flags 2: start at 0. The name comes
+    // with its character references decoded; it is empty for a comment and at the end.
     int32_t nextTagName(int32_t* position, StrStore& name, int32_t flags = 0) const;
+    // Whether the comma-separated list holds the item, case-blind; never for an empty item.
     static bool listContains(const char* commaList, const char* item);
 
     // Stored form in the configuration file: marker 1, length 0..100000, the characters.

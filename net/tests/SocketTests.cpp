@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -348,6 +350,25 @@ TEST(SyncWait, ReadLineWaitsWithoutSpinning) {
 
     TZSocket closed(nullptr);
     EXPECT_THROW(closed.ReadLine(1, line), ESocketException);
+}
+
+TEST(SyncWait, ReadLineTimeOutsOfAnySizeAreCounted) {
+    const struct {
+        int given;
+        int32_t ms;
+    } cases[] = {
+        {0, 60000},
+        {-500, 500},
+        {1, 1000},
+        {2147483, 2147483000},
+        {2147484, INT32_MAX},
+        {4294968, INT32_MAX}, // times 1000 wraps round to 704 in 32 bits
+        {INT_MAX, INT32_MAX},
+        {-INT_MAX, INT32_MAX},
+        {INT_MIN, INT32_MAX},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TCustomSyncZSocket::ReadLineTimeoutMs(c.given), c.ms) << c.given;
 }
 
 // ------------------------------------------------------------------------------------------------

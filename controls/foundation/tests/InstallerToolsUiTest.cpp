@@ -6,6 +6,7 @@
 #include "TestRegistryKey.h"
 #include "UiTestSupport.h"
 #include "controls/foundation/PathUtils.h"
+#include "framework/core/SafeSave.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/Strings.h"
 #include "framework/core/SysUtils.h"
@@ -189,6 +190,17 @@ TEST_F(InstallerTools, HelpContentsEntries) {
     EXPECT_TRUE(RemoveHelpFromCntFile(Cnt, "absent.hlp"));
     EXPECT_FALSE(AddHelpToCntFile(Folder / "missing.cnt", "kit.hlp", "Kit"));
     EXPECT_FALSE(FileExists(Folder / "missing.cnt"));
+
+    // A disk that fills up during the write: false, and the contents file keeps every line.
+    const std::string Before = ReadWholeFile(Cnt) + std::string(400, '1') + "\r\n";
+    WriteWholeFile(Cnt, Before);
+    TSaveSeam Seam;
+    Seam.BytesLeft = 100;
+    TSaveSeam* Previous = SetSaveSeam(&Seam);
+    EXPECT_FALSE(AddHelpToCntFile(Cnt, "kit.hlp", "Kit Help"));
+    EXPECT_FALSE(RemoveHelpFromCntFile(Cnt, "main.hlp"));
+    SetSaveSeam(Previous);
+    EXPECT_EQ(ReadWholeFile(Cnt), Before);
 }
 
 TEST_F(InstallerTools, TemplateMacrosAndLinks) {

@@ -11,6 +11,7 @@
 #include "controls/foundation/PropFileSystem.h"
 #include "controls/foundation/PropertyUtils.h"
 #include "controls/foundation/RegistryStorage.h"
+#include "framework/core/Exceptions.h"
 #include "framework/core/ObjectText.h"
 #include "framework/core/Strings.h"
 
@@ -298,6 +299,30 @@ TEST_F(PropertyStreams, PropStreamReadsAndWritesATextProperty) {
         Both.Flush();
         EXPECT_EQ(S.Title, "tail");
     }
+    // A write that an exception cuts off stores nothing: the text stays whole.
+    S.Title = "whole text";
+    EXPECT_THROW(
+        {
+            TPropStream Cut(&S, psWrite, "Title");
+            Cut.WriteString("half");
+            throw EWriteError("Stream write error");
+        },
+        EWriteError);
+    EXPECT_EQ(S.Title, "whole text");
+    // Made while another exception unwinds (in a destructor), it still stores its text.
+    struct TWriteOnUnwind {
+        TStoreSample* Sample;
+        ~TWriteOnUnwind() {
+            TPropStream During(Sample, psWrite, "Title");
+            During.WriteString("written");
+        }
+    };
+    try {
+        TWriteOnUnwind W{&S};
+        throw EWriteError("elsewhere");
+    } catch (const EWriteError&) {
+    }
+    EXPECT_EQ(S.Title, "written");
     for (const char* Name : {"Count", "Missing", ""})
         EXPECT_THROW(TPropStream(&S, psRead, Name), EHSError) << Name;
     EXPECT_THROW(TPropStream(nullptr, psRead, "Title"), EHSError);

@@ -50,7 +50,7 @@ TEST_F(Entities, TextEntitiesGiveTheirMessages) {
         {"Unicode reference without the option", "&#8364;", "96@1:1", "214",
          [](RunOptions& o) { o.entityFlags &= ~ef::IncludeUnicode; }},
         {"references to any Unicode character by default",
-         "&#8364; &#x20AC; &#8217; &#x2192; &#x1F600; &#1114111;", ""},
+         "&#8364; &#x20AC; &#8217; &#x2192; &#x1F600; &#1114111; &#536; &#538; &#681; &#746;", ""},
         {"zero, surrogates and values past the last plane",
          "&#0; &#xD800; &#x110000; &#99999999999999999999;", "96@1:1 96@1:6 96@1:15 96@1:26"},
         {"hexadecimal reference without the option", "&#x41;", "96@1:1", "213",

@@ -207,53 +207,62 @@ TEST_F(CfgFileTest, OlderVersionsUpgrade) {
     }
 }
 
-// A version 6 file by hand: one tag record with six strings, then a second record.
-std::vector<uint8_t> sixStringsFile() {
+// The file's pieces, for files made by hand.
+struct HandFile {
     std::vector<uint8_t> b;
-    auto i32 = [&](int32_t v) {
+    void i32(int32_t v) {
         for (int k = 0; k < 4; ++k)
             b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k)));
-    };
-    auto str = [&](const char* s) {
+    }
+    void str(const char* s) {
         i32(1);
         i32(static_cast<int32_t>(std::strlen(s)));
         b.insert(b.end(), s, s + std::strlen(s));
-    };
-    auto list = [&](std::vector<int32_t> l) {
+    }
+    void list(std::vector<int32_t> l) {
         i32(1);
         i32(static_cast<int32_t>(l.size()));
         for (int32_t v : l)
             i32(v);
-    };
-    i32(6);
-    for (int32_t v : {0, 0, 2, 0, 0, 0, 0, 0})
-        i32(v);
-    for (int i = 0; i < 10; ++i)
-        str("");
-    list({});
-    list({1, 0}); // "b" at position 1 is number 0, "a" at position 0 number 1
-    for (int i = 0; i < 5; ++i)
+    }
+    // Version 6 up to the records: counts of kind 0 and of the other kinds 0, no headers texts.
+    void begin(int32_t tagNames, std::vector<int32_t> tagOrder) {
+        i32(6);
+        for (int32_t v : {0, 0, tagNames, 0, 0, 0, 0, 0})
+            i32(v);
+        for (int i = 0; i < 10; ++i)
+            str("");
         list({});
+        list(std::move(tagOrder));
+        for (int i = 0; i < 5; ++i)
+            list({});
+    }
+};
+
+// A version 6 file by hand: one tag record with six strings, then a second record.
+std::vector<uint8_t> sixStringsFile() {
+    HandFile f;
+    f.begin(2, {1, 0}); // "b" at position 1 is number 0, "a" at position 0 number 1
     // record at position 0: "a", number 1
-    i32(3);
-    i32(1), i32(0), i32(-1);
-    str("a");
+    f.i32(3);
+    f.i32(1), f.i32(0), f.i32(-1);
+    f.str("a");
     for (int i = 0; i < 5; ++i)
-        list({});
-    list({2, 2});
-    i32(6);
+        f.list({});
+    f.list({2, 2});
+    f.i32(6);
     for (const char* s : {"s0", "s1", "s2", "s3", "s4", "s5"})
-        str(s);
+        f.str(s);
     // record at position 1: "b", number 0
-    i32(2);
-    i32(0), i32(0), i32(-1);
-    str("b");
+    f.i32(2);
+    f.i32(0), f.i32(0), f.i32(-1);
+    f.str("b");
     for (int i = 0; i < 5; ++i)
-        list({});
-    list({});
-    i32(1);
-    str("only");
-    return b;
+        f.list({});
+    f.list({});
+    f.i32(1);
+    f.str("only");
+    return f.b;
 }
 
 TEST_F(CfgFileTest, ExtraRecordStringsAreDroppedAndReadingGoesOn) {
@@ -264,6 +273,55 @@ TEST_F(CfgFileTest, ExtraRecordStringsAreDroppedAndReadingGoesOn) {
     EXPECT_STREQ(loaded.getName(CFG_TAGNAME, 0), "b");
     EXPECT_STREQ(loaded.getString(CFG_TAGNAME, 0, 0), "only");
     EXPECT_STREQ(loaded.getString(CFG_TAGNAME, 0, 1), "");
+}
+
+TEST_F(CfgFileTest, RecordsOutOfNameOrderAreFoundByName) {
+    // Tag names in the file's own order, not the store's: name, number, tag numbers of list 0.
+    struct Rec {
+        const char* name;
+        int32_t number;
+        std::vector<int32_t> inside;
+    };
+    const Rec recs[] = {
+        {"zeta", 0, {1}}, {"mid", 2, {}}, {"alpha", 3, {}}, {"Alpha", 1, {0}}, {"beta", 4, {2}}};
+    HandFile f;
+    f.begin(5, {0, 3, 1, 2, 4});
+    for (const Rec& r : recs) {
+        f.i32(3);
+        f.i32(r.number), f.i32(0), f.i32(-1);
+        f.str(r.name);
+        f.list(r.inside);
+        for (int i = 0; i < 4; ++i)
+            f.list({});
+        f.list({});
+        f.i32(0);
+    }
+    CfgStore loaded;
+    ASSERT_EQ(loadBytes(loaded, f.b), CFG_LOAD_OK) << loaded.loadError();
+    EXPECT_TRUE(loaded.isSaved());
+    const struct {
+        const char* asked;
+        int32_t number;
+    } finds[] = {{"ZETA", 0}, {"mid", 2}, {"alpha", 1}, {"BETA", 4}, {"gamma", -1}, {"", -1}};
+    for (const auto& c : finds)
+        EXPECT_EQ(loaded.findByName(CFG_TAGNAME, c.asked), c.number) << c.asked;
+    // Every number still leads to its own record and its own references.
+    for (const Rec& r : recs) {
+        SCOPED_TRACE(r.name);
+        EXPECT_STREQ(loaded.getName(CFG_TAGNAME, r.number), r.name);
+        ASSERT_EQ(loaded.getListCount(CFG_TAGNAME, r.number, 0), static_cast<int32_t>(r.inside.size()));
+        for (size_t i = 0; i < r.inside.size(); ++i)
+            EXPECT_EQ(loaded.getListEntry(CFG_TAGNAME, r.number, 0, static_cast<int32_t>(i)), r.inside[i]);
+    }
+    // The array is in name order, equal names by number.
+    const char* byPosition[] = {"Alpha", "alpha", "beta", "mid", "zeta"};
+    for (int32_t p = 0; p < 5; ++p)
+        EXPECT_STREQ(loaded.getName(CFG_TAGNAME, p, false), byPosition[p]);
+    // A record added later takes its place among them.
+    const int32_t props[5] = {-1, -1, -1, -1, -1};
+    const int32_t added = loaded.addRecord(CFG_TAGNAME, "gamma", -1, 0, -1, props);
+    EXPECT_EQ(loaded.findByName(CFG_TAGNAME, "gamma"), added);
+    EXPECT_EQ(loaded.findByName(CFG_TAGNAME, "zeta"), 0);
 }
 
 TEST_F(CfgFileTest, BrokenFilesAreRefusedAndTheWorkingConfigurationStays) {

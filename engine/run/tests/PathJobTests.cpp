@@ -463,6 +463,32 @@ TEST_F(PathJobs, TemplateToolFillsTheTemplateBetweenItsMarkers) {
     EXPECT_EQ(text.find("old generated text"), std::string::npos);
 }
 
+TEST_F(PathJobs, ALongSymbolLineIsReadInOnePass) {
+    // A megabyte of joined terms on one symbol line, written in the ways a person may write them: a
+    // reading that went back over the line for every term would not end for many minutes.
+    temp.write("big.tpl", "[$\"BIG\"]\r\n");
+    const size_t terms = 256 * 1024;
+    for (const char* term : {"'a'+", "'a' + ", "/**/'a'/**/+"}) {
+        SCOPED_TRACE(term);
+        recordedBoxes().clear();
+        std::string line = "BIG := ";
+        for (size_t i = 0; i < terms; ++i)
+            line += term;
+        line += "'b'";
+        const std::string page =
+            "<!-- TEMPLATESTART\nTEMPLATE=big.tpl\n" + line + "\n-->\n<!-- TEMPLATEEND -->";
+        const int32_t job = newJob(page, 4, temp.path("page.html"));
+        const int32_t results = ZELRunJob(nullptr, options, job, 0);
+        ASSERT_GE(results, 0);
+        EXPECT_TRUE(recordedBoxes().empty());
+        const std::string text = lines1(results);
+        EXPECT_NE(text.find("-->\n[" + std::string(terms, 'a') + "b]\n<!-- TEMPLATEEND -->"),
+                  std::string::npos);
+        ZELFreeHandle(results, 0);
+        ZELFreeHandle(job, 0);
+    }
+}
+
 TEST_F(PathJobs, TemplateFaultsStopTheToolWithTheirBox) {
     temp.write("t.tpl", "$\"NOSUCH\"\n");
     temp.write("bad.tpl", "a $\" b\n");

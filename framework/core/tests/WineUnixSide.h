@@ -24,15 +24,17 @@ inline std::string UnixName(const std::string& name) {
 }
 
 // Starts a Unix command through the shell; Wine starts Unix programs as it does its own, but the
-// handle it gives back does not follow the program, so callers wait for its effect.
+// handles it gives back do not follow the program, so callers wait for its effect. They are not
+// even ours to close: Wine 8 answers success with a thread handle it never made (0x4a seen), a
+// value that names whatever of this process holds it, the thread's desktop among them (the server
+// ignores the low two bits). Closed, the desktop goes, and the next timer without a window
+// (SetTimer(nullptr, ...)) takes the Wine server down. So they are left as they are.
 inline void StartShell(const std::string& command) {
     std::string line = "/bin/sh -c \"" + command + "\"";
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
 }
 
 // Runs a Unix command that works on the file Name and waits for it, through a mark made beside
