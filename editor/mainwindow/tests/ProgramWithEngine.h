@@ -2,6 +2,8 @@
 // The program as start-up leaves it, inside the test process: settings, the real engine bound with
 // its options handle, and the main window made and shown as large as a user would have it.
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "controls/foundation/ProgramInfo.h"
@@ -28,7 +30,14 @@ public:
             Reg.WriteString("InstallDirV30", Folder);
             FWroteInstallEntry = true;
         }
+        // The engine's boxes are written to a file instead of standing on the screen, where a box
+        // would wait for a click that never comes.
+        FBoxLog = std::filesystem::temp_directory_path() /
+                  ("zel-engine-boxes-" + std::to_string(GetCurrentProcessId()) + ".log");
+        std::filesystem::remove(FBoxLog);
+        SetEnvironmentVariableA("ZEL_MESSAGE_BOX_LOG", FBoxLog.string().c_str());
         FEngine = LoadLibraryA((Folder + "\\zelvalidatorliteV30.dll").c_str());
+        SetEnvironmentVariableA("ZEL_MESSAGE_BOX_LOG", nullptr);
         FBound = FEngine && BindEngineFunctions(FEngine) == 0;
         if (FBound)
             p->vol->optionsHandle = Engine.ZELGetNewHandle(ZEL_HANDLE_OPTIONS);
@@ -51,6 +60,16 @@ public:
         TRegistry Reg;
         if (FWroteInstallEntry && Reg.OpenKey(ZelRegistryRoot, false))
             Reg.DeleteValue("InstallDirV30");
+        std::error_code Ignored;
+        std::filesystem::remove(FBoxLog, Ignored);
+    }
+
+    // Every box the engine showed so far: style, caption and text, a line each.
+    std::string EngineBoxes() const {
+        std::ifstream Log(FBoxLog);
+        std::stringstream Text;
+        Text << Log.rdbuf();
+        return Text.str();
     }
     TProgramWithEngine(const TProgramWithEngine&) = delete;
     TProgramWithEngine& operator=(const TProgramWithEngine&) = delete;
@@ -62,6 +81,7 @@ public:
 
 private:
     HMODULE FEngine = nullptr;
+    std::filesystem::path FBoxLog;
     bool FBound = false;
     bool FWroteInstallEntry = false;
 };

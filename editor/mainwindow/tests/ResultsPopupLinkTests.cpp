@@ -112,7 +112,8 @@ protected:
         Form->ValidateCurrentDocument(nullptr, 1, -1);
         fileinfoclass* Doc = Form->GetCurrentFileInfo();
         ASSERT_NE(Doc, nullptr);
-        ASSERT_GE(Doc->resultsHandle, 0) << "the page was validated";
+        ASSERT_GE(Doc->resultsHandle, 0)
+            << "the page was validated; the engine said: " << Program->EngineBoxes();
         Form->LinksSheet->SetTabVisible(true);
         Form->ResultsPageControl->SetActivePage(Form->LinksSheet);
         Form->ArrangePanels(0);
