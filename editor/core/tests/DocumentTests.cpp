@@ -524,6 +524,17 @@ TEST_F(DocumentTest, FileValidationFreesItsResultsAndRemembersTheFile) {
     p->tools->lastValidateToolFilename = "C:\\again.html";
     EXPECT_EQ(RevalidateLastDocument(), 0);
     EXPECT_STREQ(p->vol->fileToValidate.getString(), "C:\\again.html");
+
+    // Nothing validated yet: F12 starts no job and names no empty file.
+    p->tools->lastValidateToolFilename = "";
+    p->vol->fileToValidate = "C:\\kept.html";
+    integersSet.clear();
+    fake.freed = 0;
+    EXPECT_EQ(RevalidateLastDocument(), 0);
+    EXPECT_TRUE(integersSet.empty());
+    EXPECT_EQ(fake.freed, 0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_STREQ(p->vol->fileToValidate.getString(), "C:\\kept.html");
 }
 
 // --- the messages list ---------------------------------------------------------------------------
