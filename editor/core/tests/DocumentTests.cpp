@@ -304,6 +304,34 @@ TEST_F(DocumentTest, FailedSaveAsKeepsNameAndModifiedState) {
     EXPECT_EQ(CanOpenFile(preview.c_str()), 0);
 }
 
+// A file of the user's that bears the preview copy's name is neither replaced by the copy nor
+// deleted with the record: the copy takes the next free name, and only the copy goes.
+TEST_F(DocumentTest, APreviewCopyLeavesAUsersFileOfItsNameAlone) {
+    fileinfoclass* d = newDocument();
+    const std::string path = WriteFile("mine.html", "<p>page</p>\r\n");
+    ASSERT_EQ(d->LoadFromFile(path.c_str(), 1), 0);
+    d->fileName = path.c_str();
+    d->sourceType = 1;
+    const std::string users = WriteFile("~zel_mine.html", "the user's own notes\r\n");
+    const std::string taken2 = WriteFile("~zel_2_mine.html", "more notes\r\n");
+
+    ASSERT_EQ(d->SaveToFile(nullptr, 1), 0) << d->lastError;
+    const std::string copy = Folder() + "\\~zel_3_mine.html";
+    EXPECT_EQ(std::string(d->tempFile.getString()), copy);
+    EXPECT_EQ(ReadFile(copy), "<p>page</p>\r\n");
+    // A second copy replaces the program's own first one, under the same name.
+    d->memoSource->JumpTo(0, 0);
+    d->memoSource->InsertText("new ");
+    ASSERT_EQ(d->SaveToFile(nullptr, 1), 0) << d->lastError;
+    EXPECT_EQ(std::string(d->tempFile.getString()), copy);
+    EXPECT_EQ(ReadFile(copy), "new <p>page</p>\r\n");
+
+    p->vol->documents.clear(true);
+    EXPECT_EQ(CanOpenFile(copy.c_str()), 0);
+    EXPECT_EQ(ReadFile(users), "the user's own notes\r\n");
+    EXPECT_EQ(ReadFile(taken2), "more notes\r\n");
+}
+
 // A results sheet's picture is the gravest kind it holds (errors, then warnings, messages and
 // comments), or that it has nothing to report.
 TEST_F(DocumentTest, EachResultsSheetsPictureIsTheGravestKindItHolds) {
