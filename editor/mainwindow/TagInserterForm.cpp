@@ -135,9 +135,12 @@ int TTagInserterForm::HideInserter(int32_t Flags) {
 int32_t TTagInserterForm::LoadMenu() {
     const char* File = Inserter && Inserter->configFile.getString() ? Inserter->configFile.getString() : "";
     int32_t Read = ReadInserterFile(&Items, File, 1);
-    // A file that cannot be read leaves the menu as it is, without a message.
+    // A file that cannot be read (or only in part) leaves an empty menu and no message; the
+    // placeholder item of a window being built names the tag inserter and would mislead on the other.
     if (Read == InserterReadOk)
         BuildInserterMenu(this, TagInserterMenu->Items(), &Items, PublishedMethod("MenuItemClick"), 0);
+    else
+        TagInserterMenu->Items()->Clear();
     return Read;
 }
 
