@@ -493,6 +493,19 @@ TEST_F(CommandsTest, AnUnreadableInserterFileLeavesAnEmptyMenu) {
         TTagInserterForm* W = Form->Commands->InserterWindow(C.Kind);
         ASSERT_NE(W, nullptr);
         EXPECT_EQ(W->TagInserterMenu->Items()->Count(), 0) << C.File;
+        if (C.Kind == InserterKindCSS) {
+            W->ShowInserter(0);
+            RedrawWindow(W->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+            RECT R;
+            GetWindowRect(W->Handle(), &R);
+            TBitmap Shot;
+            Shot.SetSize(R.right - R.left, R.bottom - R.top);
+            HDC Screen = GetDC(nullptr);
+            BitBlt(Shot.Canvas().Handle(), 0, 0, R.right - R.left, R.bottom - R.top, Screen, R.left, R.top,
+                   SRCCOPY);
+            ReleaseDC(nullptr, Screen);
+            SavePng(Shot, TestOutputFolder("mainwindow") + "\\CSSInserterUnreadable.png");
+        }
     }
     EXPECT_TRUE(Boxes.empty());
 }
