@@ -179,6 +179,15 @@ protected:
         p->vol->documents.append(d);
         return d;
     }
+    // A document opened from a file written with the text.
+    fileinfoclass* documentFromFile(const char* name, const char* text) {
+        fileinfoclass* d = newDocument();
+        const std::string path = WriteFile(name, text);
+        EXPECT_EQ(d->LoadFromFile(path.c_str(), 1), 0);
+        d->fileName = path.c_str();
+        d->sourceType = 1;
+        return d;
+    }
 };
 
 TEST_F(DocumentTest, NewRecordNamesAndKinds) {
@@ -268,11 +277,8 @@ TEST_F(DocumentTest, TheBlockOptionsFollowTheirCheckBoxes) {
 
 // A write that fails keeps the document modified, under its old name, and says why.
 TEST_F(DocumentTest, FailedSaveAsKeepsNameAndModifiedState) {
-    fileinfoclass* d = newDocument();
-    const std::string path = WriteFile("page.html", "<p>old</p>\r\n");
-    ASSERT_EQ(d->LoadFromFile(path.c_str(), 1), 0);
-    d->fileName = path.c_str();
-    d->sourceType = 1;
+    fileinfoclass* d = documentFromFile("page.html", "<p>old</p>\r\n");
+    const std::string path = d->fileName.getString();
     d->memoSource->JumpTo(0, 0);
     d->memoSource->InsertText("new ");
     ASSERT_TRUE(d->memoSource->Modified());
@@ -307,11 +313,7 @@ TEST_F(DocumentTest, FailedSaveAsKeepsNameAndModifiedState) {
 // A file of the user's that bears the preview copy's name is neither replaced by the copy nor
 // deleted with the record: the copy takes the next free name, and only the copy goes.
 TEST_F(DocumentTest, APreviewCopyLeavesAUsersFileOfItsNameAlone) {
-    fileinfoclass* d = newDocument();
-    const std::string path = WriteFile("mine.html", "<p>page</p>\r\n");
-    ASSERT_EQ(d->LoadFromFile(path.c_str(), 1), 0);
-    d->fileName = path.c_str();
-    d->sourceType = 1;
+    fileinfoclass* d = documentFromFile("mine.html", "<p>page</p>\r\n");
     const std::string users = WriteFile("~zel_mine.html", "the user's own notes\r\n");
     const std::string taken2 = WriteFile("~zel_2_mine.html", "more notes\r\n");
 
