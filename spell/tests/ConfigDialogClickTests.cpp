@@ -140,6 +140,11 @@ TEST_F(ConfigDialogClicks, TheActiveUserDictionaryIsChosenInTheDropDown) {
             auto& d = dynamic_cast<TSpellCheckConfigDialog&>(f);
             if (d.CustomCombo->ItemIndex() >= 0)
                 chosen = d.CustomCombo->Items()[d.CustomCombo->ItemIndex()];
+            if (name == "%ConfigID%.wdu") {
+                TBitmap shot;
+                CaptureClient(d, shot);
+                SavePng(shot, TestOutputFolder("spell") + "\\spelling_options_active_by_variable.png");
+            }
             d.SetModalResult(mrCancel);
         });
         spell->Setup();
