@@ -185,18 +185,24 @@ TTagInserterForm* TMainCommands::InserterWindow(uint32_t Kind) const {
 // start; a place the user gave is kept as it is.
 void TMainCommands::PlaceClearOfOtherInserters(TTagInserterForm* Window) {
     Window->LayOutMenuBar();
+    // The frames as the screen has them: a window whose menu is empty cannot shrink to the height
+    // its form asks for, and the form's own figure would then be no height at all.
+    auto Frame = [](TTagInserterForm* W) {
+        RECT R{W->Left(), W->Top(), W->Left() + W->Width(), W->Top() + W->Height()};
+        if (W->HandleAllocated())
+            GetWindowRect(W->Handle(), &R);
+        return R;
+    };
     for (bool Moved = true; Moved;) {
         Moved = false;
-        RECT Own{Window->Left(), Window->Top(), Window->Left() + Window->Width(),
-                 Window->Top() + Window->Height()};
+        const RECT Own = Frame(Window);
         for (const auto& [Record, Other] : Inserters) {
             if (!Other || Other == Window)
                 continue;
-            RECT Theirs{Other->Left(), Other->Top(), Other->Left() + Other->Width(),
-                        Other->Top() + Other->Height()};
+            const RECT Theirs = Frame(Other);
             RECT Common;
             if (IntersectRect(&Common, &Own, &Theirs)) {
-                Window->SetBounds(Window->Left(), Theirs.bottom, Window->Width(), Window->Height());
+                Window->SetBounds(Own.left, Theirs.bottom, Own.right - Own.left, Own.bottom - Own.top);
                 Moved = true;
                 break;
             }
