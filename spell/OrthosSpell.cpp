@@ -83,7 +83,8 @@ void TOrthosSpell3::SetupFormFonts(TForm* Form, bool TextFont) {
         if (dynamic_cast<TLabel*>(c) || dynamic_cast<TButton*>(c) || dynamic_cast<TCheckBox*>(c) ||
             dynamic_cast<TGroupBox*>(c) || dynamic_cast<TPageControl*>(c))
             c->Font().Assign(*FFontControls);
-        else if (dynamic_cast<TListBox*>(c) || dynamic_cast<TCustomEdit*>(c) || dynamic_cast<TComboBox*>(c))
+        else if (dynamic_cast<TSpellCheckList*>(c) || dynamic_cast<TListBox*>(c) ||
+                 dynamic_cast<TCustomEdit*>(c) || dynamic_cast<TComboBox*>(c))
             c->Font().Assign(TextFont ? *FFontText : *FFontControls);
     }
 }

@@ -380,10 +380,13 @@ bool TOrthosSpell3Base::RunLineIgnore(const std::string& Line) {
 // ---- dictionaries -----------------------------------------------------------------------------
 
 std::string TOrthosSpell3Base::ExpandVars(const std::string& S) {
-    std::string r = ExpandBasicVars(S);
-    if (r.find("%ConfigID%") != std::string::npos)
-        r = ReplaceString("%ConfigID%", ExpandBasicVars(ConfigID), r);
-    return r;
+    return ExpandOrthosVars(ExpandBasicVars(S));
+}
+
+std::string TOrthosSpell3Base::ExpandOrthosVars(const std::string& S) const {
+    if (S.find("%ConfigID%") == std::string::npos)
+        return S;
+    return ReplaceString("%ConfigID%", ExpandBasicVars(ConfigID), S);
 }
 
 TMainDictionary* TOrthosSpell3Base::GetMainDictionary(const std::string& Name) {
@@ -433,13 +436,17 @@ std::unique_ptr<TCustomDictionary> TOrthosSpell3Base::NewCustomDictionary() {
     return std::unique_ptr<TCustomDictionary>(Given ? Given : new TCustomDictionary());
 }
 
-std::unique_ptr<TCustomDictionary> TOrthosSpell3Base::OpenUserDictionary(const std::string& Name) {
-    if (Name.empty())
-        return nullptr;
+std::string TOrthosSpell3Base::UserDictionaryPath(const std::string& Name) {
     std::string path = Name;
     if (path.find('\\') == std::string::npos && ConfigDictionaryDir.Count() > 0)
         path = AdExcludeTrailingBackslash(ConfigDictionaryDir[0]) + "\\" + path;
-    path = ExpandVars(path);
+    return ExpandVars(path);
+}
+
+std::unique_ptr<TCustomDictionary> TOrthosSpell3Base::OpenUserDictionary(const std::string& Name) {
+    if (Name.empty())
+        return nullptr;
+    const std::string path = UserDictionaryPath(Name);
     auto d = NewCustomDictionary();
     d->WriteFilename(path);
     // A damaged file is left alone rather than offered as a place for new words it would refuse.
@@ -480,8 +487,12 @@ void TOrthosSpell3Base::ReloadDictionaries() {
             FMain.push_back(std::move(d));
         }
     FCustom.clear();
+    // The active one opens below. Names that differ only in case, or by a variable, name the same
+    // file, which would otherwise be opened twice, a stale copy beside the one that learns words.
+    const std::string Active =
+        FConfig.ActiveCustom.empty() ? std::string() : UserDictionaryPath(FConfig.ActiveCustom);
     for (int i = 0; i < FConfig.CustomDictionaries.Count(); ++i) {
-        if (FConfig.CustomDictionaries[i] == FConfig.ActiveCustom)
+        if (!Active.empty() && SameText(UserDictionaryPath(FConfig.CustomDictionaries[i]), Active))
             continue;
         if (auto d = OpenUserDictionary(FConfig.CustomDictionaries[i]))
             FCustom.push_back(std::move(d));

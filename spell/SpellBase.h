@@ -309,7 +309,13 @@ public:
     // Dictionaries.
     virtual void ReloadDictionaries();
     virtual void UnloadDictionaries();
+    // The basic variables (ExpandBasicVars), then the checker's own.
     virtual std::string ExpandVars(const std::string& S);
+    // Only the checker's own variable: "%ConfigID%" becomes the expanded ConfigID.
+    std::string ExpandOrthosVars(const std::string& S) const;
+    // The file a user dictionary's name stands for: a bare name lies in the first dictionary
+    // folder; variables expanded.
+    std::string UserDictionaryPath(const std::string& Name);
     TMainDictionary* GetMainDictionary(const std::string& Name);
     int MainDictionaryCount() const { return static_cast<int>(FMain.size()); }
     TMainDictionary* MainDictionary(int i) const { return FMain[static_cast<size_t>(i)].get(); }

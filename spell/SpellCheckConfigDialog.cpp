@@ -248,7 +248,15 @@ void TSpellCheckConfigDialog::PopulateDropDown() {
     CustomCombo->Items().Clear();
     for (int i = 0; i < available->Count(); ++i)
         CustomCombo->Items().Add((*available)[i]);
-    std::string active = config->ActiveCustom;
-    if (!active.empty())
-        CustomCombo->SetItemIndex(CustomCombo->Items().IndexOf(active));
+    // The name as it reads expanded, else (another folder form) the item naming the same file. The
+    // list also holds the stored name itself, which may show a variable.
+    const std::string active = config->ReadActiveCustom();
+    if (active.empty())
+        return;
+    int found = CustomCombo->Items().IndexOf(active);
+    const std::string file = spell->UserDictionaryPath(active);
+    for (int i = 0; found < 0 && i < available->Count(); ++i)
+        if (SameText(spell->UserDictionaryPath((*available)[i]), file))
+            found = i;
+    CustomCombo->SetItemIndex(found);
 }

@@ -271,7 +271,9 @@ void TOrthosConfig::LoadConfiguration() {
         SpellOptions = Owner->ConfigDefaultOptions;
         DialogX = DialogY = -1;
         NewDictionaryPaths.Clear();
-        WriteActiveCustom(Owner->ExpandVars(Owner->ConfigDefaultActiveCustom));
+        // Stored with the other variables as they are ("%AppDir%\\x.wdu" follows a moved program);
+        // readers expand them.
+        WriteActiveCustom(Owner->ExpandOrthosVars(Owner->ConfigDefaultActiveCustom));
     } else {
         MainDictionaries.Clear();
         ReadWriteStringList("_Main", MainDictionaries, true);

@@ -128,13 +128,17 @@ int32_t TCustomMemoSource::NextBookmarkNumber() const {
 // ---------------------------------------------------------------- source services
 
 bool TCustomMemoSource::SaveWithQuestion() {
-    if (FObjectName.empty() || !Modified())
+    // An untitled text is asked about too: a caller closes on true, and its text exists nowhere else.
+    if (!Modified())
         return true;
-    switch (MessageDlg(Format(LoadResString(SAskSaveFile).c_str(), FObjectName.c_str()),
+    const std::string shown = FObjectName.empty() ? std::string("Untitled") : FObjectName;
+    switch (MessageDlg(Format(LoadResString(SAskSaveFile).c_str(), shown.c_str()),
                        TMsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel)) {
     case IDYES:
+        // A save that fails raises (the base has nowhere to put an untitled text); one a descendant
+        // gave up on leaves the text changed, and the caller must keep it.
         Save();
-        return true;
+        return !Modified();
     case IDNO:
         return true;
     default:

@@ -12,6 +12,7 @@
 #include "framework/core/QuotedNames.h"
 #include "framework/ui/ComCtrls.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <exception>
@@ -53,6 +54,44 @@ TOutFormatType formatOf(int32_t fileFormat) {
     default:
         return ofWindows;
     }
+}
+
+// The preview copy goes beside the document, where the user's own files are: it is created only
+// under a name nothing holds yet ("~zel_page.html", else "~zel_2_page.html" and on), so that a file
+// of the user's that happens to bear the name is neither replaced now nor deleted with the record.
+bool WritePreviewCopy(const std::string& folder, const std::string& part, const std::string& data,
+                      std::string& written, std::string& error) {
+    constexpr int MaxTries = 100;
+    for (int i = 1; i <= MaxTries; ++i) {
+        std::string target =
+            folder + PreviewPrefix + (i == 1 ? std::string() : std::to_string(i) + "_") + part;
+        HANDLE out = CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                 nullptr);
+        if (out == INVALID_HANDLE_VALUE) {
+            const DWORD why = GetLastError();
+            if (why == ERROR_FILE_EXISTS || why == ERROR_ALREADY_EXISTS)
+                continue;
+            error = "\"" + target + "\": cannot create the file";
+            return false;
+        }
+        bool ok = true;
+        for (size_t done = 0; ok && done < data.size();) {
+            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(data.size() - done, 1u << 20));
+            DWORD wrote = 0;
+            ok = WriteFile(out, data.data() + done, chunk, &wrote, nullptr) && wrote == chunk;
+            done += wrote;
+        }
+        ok = CloseHandle(out) && ok;
+        if (!ok) {
+            DeleteFileA(target.c_str());
+            error = "\"" + target + "\": cannot write the file";
+            return false;
+        }
+        written = target;
+        return true;
+    }
+    error = "\"" + folder + PreviewPrefix + part + "\": every name for a preview copy is taken";
+    return false;
 }
 
 } // namespace
@@ -230,31 +269,37 @@ int32_t fileinfoclass::SaveToFile(const char* name, int32_t f) {
     if (f & 1) {
         if (!tempFile.isEmpty())
             DeleteFileA(tempFile.getString());
-        StrStore target;
-        if (name && *name) {
-            target = name;
-        } else {
-            StrStore folder(sourceType == 0 ? GetName(64) : fileName.getString());
-            folder.toParent(1);
-            target = folder;
-            target << PreviewPrefix << ExtractFileNamePart(fileName.getString());
-        }
+        tempFile.clear();
+        std::string data;
         try {
-            std::string data = memoSource->SaveToFileData();
-            FILE* out = std::fopen(target.getString(), "wb");
-            if (!out)
-                throw std::runtime_error("cannot create the file");
-            bool ok = std::fwrite(data.data(), 1, data.size(), out) == data.size();
-            ok = std::fclose(out) == 0 && ok;
-            if (!ok) {
-                DeleteFileA(target.getString());
-                throw std::runtime_error("cannot write the file");
-            }
+            data = memoSource->SaveToFileData();
         } catch (const std::exception& e) {
-            lastError = std::string("\"") + target.getString() + "\": " + e.what();
+            lastError = e.what();
             return -1;
         }
-        tempFile = target;
+        if (name && *name) {
+            // A name the caller chose is the caller's to replace.
+            FILE* out = std::fopen(name, "wb");
+            bool ok = out && std::fwrite(data.data(), 1, data.size(), out) == data.size();
+            ok = out && std::fclose(out) == 0 && ok;
+            if (!ok) {
+                if (out)
+                    DeleteFileA(name);
+                lastError = std::string("\"") + name +
+                            "\": " + (out ? "cannot write the file" : "cannot create the file");
+                return -1;
+            }
+            tempFile = name;
+            return 0;
+        }
+        StrStore folder(sourceType == 0 ? GetName(64) : fileName.getString());
+        folder.toParent(1);
+        const StrStore part = ExtractFileNamePart(fileName.getString());
+        std::string written;
+        if (!WritePreviewCopy(folder.getString() ? folder.getString() : "",
+                              part.getString() ? part.getString() : "", data, written, lastError))
+            return -1;
+        tempFile = written.c_str();
         return 0;
     }
     if (!name || !*name) {

@@ -268,6 +268,11 @@ int32_t LoadNetworkConfig(NetworkConfigClass* record, int32_t f) {
 int32_t RevalidateLastDocument() {
     if (!p)
         return 0;
+    // F12 and the drop window's double click stay reachable before anything was validated; the
+    // drop window's menu greys the command then, so these do nothing rather than validate "".
+    const char* last = p->tools->lastValidateToolFilename.getString();
+    if (!last || !*last)
+        return 0;
     p->vol->fileToValidate = p->tools->lastValidateToolFilename;
     RunValidationJob(nullptr, 0, ValidateFile);
     return 0;

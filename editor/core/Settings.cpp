@@ -266,6 +266,8 @@ int32_t ReadSettings() {
                  r.number("DragDropWindowLeft", in.dragDropWindowLeft, -ScreenLimit, ScreenLimit);
                  r.word("Flags40", in.flags);
                  r.word("Flags2V45", in.flags2);
+                 if (p->updateCheck && (in.flags2 & If2UpdateCheck))
+                     p->updateCheck->switchState = UpdateCheckSwitchedOn;
                  r.text("SelectedFolder", in.selectedFolder);
                  r.number("RightMargin", cf.rightMargin, 2, WidestRightMargin);
                  r.text("TabStops", cf.tabStops);
@@ -416,6 +418,10 @@ int32_t WriteSettings() {
         integer("DragDropWindowTop", in.dragDropWindowTop);
         integer("DragDropWindowLeft", in.dragDropWindowLeft);
         integer("Flags40", static_cast<int32_t>(in.flags));
+        if (p->updateCheck && p->updateCheck->switchState == UpdateCheckSwitchedOn)
+            in.flags2 |= If2UpdateCheck;
+        else if (p->updateCheck && p->updateCheck->switchState == UpdateCheckSwitchedOff)
+            in.flags2 &= ~If2UpdateCheck;
         integer("Flags2V45", static_cast<int32_t>(in.flags2));
         text("SelectedFolder", in.selectedFolder);
         integer("RightMargin", cf.rightMargin);

@@ -32,6 +32,10 @@ public:
     // Milliseconds the whole request may take, however steadily the server sends.
     int32_t timeLimitMs = 60000;
 
+    // Whether the check is switched on: UpdateCheckSwitchedOn, UpdateCheckSwitchedOff, or 0 while
+    // neither the stored settings nor the user said; then the stored bit is written back as read.
+    int32_t switchState = 0;
+
     // While a check runs: its client (for cancelling) and whether the user cancelled.
     THttpClient* activeClient = nullptr;
     bool cancelled = false;
@@ -46,6 +50,10 @@ constexpr const char* ZelUpdateScriptPath = "/php/updatechecklite.php3";
 constexpr const char* ZelUpdateAnswerFile = "\\ZELUpdateCheck.txt";
 // An answer is a few lines; one larger than this is not an answer, and is not written to disk.
 constexpr int32_t ZelUpdateAnswerLimit = 64 * 1024;
+
+// States of UpdateCheckState::switchState.
+constexpr int32_t UpdateCheckSwitchedOn = 4;
+constexpr int32_t UpdateCheckSwitchedOff = 16;
 
 // Flag bits of RunUpdateCheck.
 constexpr int32_t UpdateCheckFromMenu = 4;

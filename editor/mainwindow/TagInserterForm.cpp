@@ -157,9 +157,12 @@ int TTagInserterForm::HideInserter(int32_t Flags) {
 int32_t TTagInserterForm::LoadMenu() {
     const char* File = Inserter && Inserter->configFile.getString() ? Inserter->configFile.getString() : "";
     int32_t Read = ReadInserterFile(&Items, File, 1);
-    // A file that cannot be read leaves the menu as it is, without a message.
+    // A file that cannot be read (or only in part) leaves an empty menu and no message; the
+    // placeholder item of a window being built names the tag inserter and would mislead on the other.
     if (Read == InserterReadOk)
         BuildInserterMenu(this, TagInserterMenu->Items(), &Items, PublishedMethod("MenuItemClick"), 0);
+    else
+        TagInserterMenu->Items()->Clear();
     return Read;
 }
 
@@ -204,18 +207,24 @@ TTagInserterForm* TMainCommands::InserterWindow(uint32_t Kind) const {
 // start; a place the user gave is kept as it is.
 void TMainCommands::PlaceClearOfOtherInserters(TTagInserterForm* Window) {
     Window->LayOutMenuBar();
+    // The frames as the screen has them: a window whose menu is empty cannot shrink to the height
+    // its form asks for, and the form's own figure would then be no height at all.
+    auto Frame = [](TTagInserterForm* W) {
+        RECT R{W->Left(), W->Top(), W->Left() + W->Width(), W->Top() + W->Height()};
+        if (W->HandleAllocated())
+            GetWindowRect(W->Handle(), &R);
+        return R;
+    };
     for (bool Moved = true; Moved;) {
         Moved = false;
-        RECT Own{Window->Left(), Window->Top(), Window->Left() + Window->Width(),
-                 Window->Top() + Window->Height()};
+        const RECT Own = Frame(Window);
         for (const auto& [Record, Other] : Inserters) {
             if (!Other || Other == Window)
                 continue;
-            RECT Theirs{Other->Left(), Other->Top(), Other->Left() + Other->Width(),
-                        Other->Top() + Other->Height()};
+            const RECT Theirs = Frame(Other);
             RECT Common;
             if (IntersectRect(&Common, &Own, &Theirs)) {
-                Window->SetBounds(Window->Left(), Theirs.bottom, Window->Width(), Window->Height());
+                Window->SetBounds(Own.left, Theirs.bottom, Own.right - Own.left, Own.bottom - Own.top);
                 Moved = true;
                 break;
             }

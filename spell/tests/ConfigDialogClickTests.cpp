@@ -11,9 +11,11 @@
 #include <string>
 
 #include "UiTestSupport.h"
+#include "framework/core/SysUtils.h"
 #include "framework/ui/Graphics.h"
 #include "framework/ui/PngWriter.h"
 #include "spell/CustomDictionariesDialog.h"
+#include "spell/CustomDictionary.h"
 #include "spell/OrthosSpell.h"
 #include "spell/SpellCheckConfigDialog.h"
 #include "spell/tests/SpellTestSupport.h"
@@ -115,6 +117,44 @@ TEST_F(ConfigDialogClicks, AClickOnARowChecksItAndNoRowStaysChosen) {
     ASSERT_TRUE(ran);
     EXPECT_FALSE(InUse(*spell, "American.wdm"));
     EXPECT_TRUE(InUse(*spell, "KivraAdd.wdm"));
+}
+
+// The drop-down of user dictionaries shows the active one chosen as it reads expanded, also when its
+// stored name holds a variable, another case or the folder.
+TEST_F(ConfigDialogClicks, TheActiveUserDictionaryIsChosenInTheDropDown) {
+    spell->ConfigDictionaryDir.Clear();
+    spell->ConfigDictionaryDir.Add(tmp.Path());
+    for (const char* name : {"alpha.wdu", "beta.wdu"}) {
+        TCustomDictionary d;
+        d.WriteFilename(tmp.File(name));
+        d.AddIgnore("word");
+        d.Save();
+    }
+    spell->ConfigID = "beta";
+    const std::string stored[] = {"beta.wdu", "%ConfigID%.wdu", "BETA.WDU", tmp.File("Beta.wdu")};
+    for (const std::string& name : stored) {
+        const bool bare = name.find('\\') == std::string::npos;
+        spell->Configuration().WriteActiveCustom(name);
+        std::string chosen = "<nothing>";
+        SetModalHook([&](TCustomForm& f) {
+            auto& d = dynamic_cast<TSpellCheckConfigDialog&>(f);
+            if (d.CustomCombo->ItemIndex() >= 0)
+                chosen = d.CustomCombo->Items()[d.CustomCombo->ItemIndex()];
+            if (name == "%ConfigID%.wdu") {
+                TBitmap shot;
+                CaptureClient(d, shot);
+                SavePng(shot, TestOutputFolder("spell") + "\\spelling_options_active_by_variable.png");
+            }
+            d.SetModalResult(mrCancel);
+        });
+        spell->Setup();
+        // A bare name, variable or not, is shown as the file's own entry, not in its stored form.
+        if (bare) {
+            EXPECT_EQ(chosen, "beta.wdu") << name;
+        }
+        EXPECT_TRUE(SameText(spell->UserDictionaryPath(chosen), tmp.File("beta.wdu")))
+            << name << ": " << chosen;
+    }
 }
 
 // The word processor's dictionaries registered on the machine are listed in the order of their

@@ -67,6 +67,44 @@ TEST(DictionaryManagement, RenamingTheModifiedActiveDictionaryKeepsAllItsWords) 
     EXPECT_TRUE(HasIgnoreWord(tmp.File("renamed.wdu"), "unsavedword"));
 }
 
+// The first start stores the default user dictionary with only the checker's own variable
+// expanded, so a folder given by a variable follows the variable; and the active dictionary is not
+// opened a second time as one of the others when the list names its file in another case or
+// through a variable.
+TEST(DictionaryManagement, TheActiveDictionaryKeepsItsVariablesAndOpensOnce) {
+    TempFolder tmp;
+    SetEnvironmentVariableA("ZELSPELLDICTS", tmp.Path().c_str());
+    const struct {
+        const char* defaultActive;
+        std::vector<std::string> others;
+        const char* stored;
+        int othersOpened;
+    } cases[] = {
+        {"%ConfigID%.wdu", {"BETA.wdu", "gamma.wdu"}, "beta.wdu", 1},
+        {"%ZELSPELLDICTS%\\%ConfigID%.wdu", {}, "%ZELSPELLDICTS%\\beta.wdu", 0},
+        {"%ZELSPELLDICTS%\\%ConfigID%.wdu",
+         {tmp.File("Beta.WDU"), "gamma.wdu"},
+         "%ZELSPELLDICTS%\\beta.wdu",
+         1},
+        {"beta.wdu", {"%ZELSPELLDICTS%\\BETA.wdu"}, "beta.wdu", 0},
+    };
+    for (const auto& c : cases) {
+        TOrthosSpell3Base spell(nullptr);
+        Prepare(spell, tmp);
+        spell.ConfigID = "beta";
+        spell.ConfigDefaultActiveCustom = c.defaultActive;
+        for (const std::string& o : c.others)
+            spell.ConfigDefaultCustom.Add(o);
+        spell.ReloadDictionaries();
+        EXPECT_EQ(spell.Configuration().ActiveCustom, c.stored) << c.defaultActive;
+        EXPECT_TRUE(SameText(spell.Configuration().ReadActiveCustom(), spell.ExpandVars(c.stored)));
+        ASSERT_NE(spell.ActiveCustomDictionary(), nullptr) << c.defaultActive;
+        EXPECT_TRUE(SameText(spell.ActiveCustomDictionary()->GetFilename(), tmp.File("beta.wdu")));
+        EXPECT_EQ(spell.CustomDictionaryCount(), c.othersOpened) << c.defaultActive;
+    }
+    SetEnvironmentVariableA("ZELSPELLDICTS", nullptr);
+}
+
 TEST(DictionaryManagement, RenameRefusesAnExistingNameAndCreateAddsOnce) {
     TempFolder tmp;
     TOrthosSpell3Base spell(nullptr);

@@ -844,6 +844,14 @@ TEST_F(SpellDialogTest, InterfaceFontsReachTheDialogsOnlyWhenAskedFor) {
         // Copied, not shared: the checker's font stays as it is.
         d.IgnoreButton->Font().SetName("Arial");
         EXPECT_EQ(spell->UILanguageFontControls().Name(), "Tahoma");
+        // The check lists of the options and dictionaries dialogs are list views.
+        TSpellCheckConfigDialog options(spell);
+        spell->SetupFormFonts(&options, c.textFont);
+        EXPECT_EQ(options.MainDictionaries->Font().Name(), c.listFont);
+        EXPECT_EQ(options.CustomCombo->Font().Name(), c.listFont);
+        TCustomDictionariesDialog dictionaries(spell);
+        spell->SetupFormFonts(&dictionaries, c.textFont);
+        EXPECT_EQ(dictionaries.CustomDictionaries->Font().Name(), c.listFont);
     }
     // An assigned event replaces the options dialog entirely: no modal form is shown.
     int shown = 0, replaced = 0;

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "SourceTestUtil.h"
+#include "controls/foundation/FoundationErrors.h"
 #include "controls/textmodel/ClipboardSource.h"
 #include "controls/textmodel/LanguageParsers.h"
 #include "framework/core/Properties.h"
@@ -461,11 +462,23 @@ TEST(SourceServices, SaveWithQuestionAndLookups) {
         asked.push_back(text);
         return answer;
     });
+    // An untitled changed text is asked about like a named one; Yes cannot save it here and
+    // raises rather than letting the caller drop the text.
     TMemoSource untitled;
     untitled.LoadFromStrings({"x"});
-    untitled.InsertText("y");
     EXPECT_TRUE(untitled.SaveWithQuestion());
     EXPECT_TRUE(asked.empty());
+    untitled.InsertText("y");
+    EXPECT_FALSE(untitled.SaveWithQuestion());
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ(" Save changes to Untitled ?", asked[0]);
+    answer = IDYES;
+    EXPECT_THROW(untitled.SaveWithQuestion(), EHSError);
+    EXPECT_TRUE(untitled.Modified());
+    answer = IDNO;
+    EXPECT_TRUE(untitled.SaveWithQuestion());
+    answer = IDCANCEL;
+    asked.clear();
 
     TMemoSource named;
     named.ChangeObjectName("Z:\\nowhere\\Page.htm");

@@ -179,6 +179,15 @@ protected:
         p->vol->documents.append(d);
         return d;
     }
+    // A document opened from a file written with the text.
+    fileinfoclass* documentFromFile(const char* name, const char* text) {
+        fileinfoclass* d = newDocument();
+        const std::string path = WriteFile(name, text);
+        EXPECT_EQ(d->LoadFromFile(path.c_str(), 1), 0);
+        d->fileName = path.c_str();
+        d->sourceType = 1;
+        return d;
+    }
 };
 
 TEST_F(DocumentTest, NewRecordNamesAndKinds) {
@@ -268,11 +277,8 @@ TEST_F(DocumentTest, TheBlockOptionsFollowTheirCheckBoxes) {
 
 // A write that fails keeps the document modified, under its old name, and says why.
 TEST_F(DocumentTest, FailedSaveAsKeepsNameAndModifiedState) {
-    fileinfoclass* d = newDocument();
-    const std::string path = WriteFile("page.html", "<p>old</p>\r\n");
-    ASSERT_EQ(d->LoadFromFile(path.c_str(), 1), 0);
-    d->fileName = path.c_str();
-    d->sourceType = 1;
+    fileinfoclass* d = documentFromFile("page.html", "<p>old</p>\r\n");
+    const std::string path = d->fileName.getString();
     d->memoSource->JumpTo(0, 0);
     d->memoSource->InsertText("new ");
     ASSERT_TRUE(d->memoSource->Modified());
@@ -302,6 +308,30 @@ TEST_F(DocumentTest, FailedSaveAsKeepsNameAndModifiedState) {
     EXPECT_EQ(d->CheckChangedOnDisk(1), 2);
     p->vol->documents.clear(true);
     EXPECT_EQ(CanOpenFile(preview.c_str()), 0);
+}
+
+// A file of the user's that bears the preview copy's name is neither replaced by the copy nor
+// deleted with the record: the copy takes the next free name, and only the copy goes.
+TEST_F(DocumentTest, APreviewCopyLeavesAUsersFileOfItsNameAlone) {
+    fileinfoclass* d = documentFromFile("mine.html", "<p>page</p>\r\n");
+    const std::string users = WriteFile("~zel_mine.html", "the user's own notes\r\n");
+    const std::string taken2 = WriteFile("~zel_2_mine.html", "more notes\r\n");
+
+    ASSERT_EQ(d->SaveToFile(nullptr, 1), 0) << d->lastError;
+    const std::string copy = Folder() + "\\~zel_3_mine.html";
+    EXPECT_EQ(std::string(d->tempFile.getString()), copy);
+    EXPECT_EQ(ReadFile(copy), "<p>page</p>\r\n");
+    // A second copy replaces the program's own first one, under the same name.
+    d->memoSource->JumpTo(0, 0);
+    d->memoSource->InsertText("new ");
+    ASSERT_EQ(d->SaveToFile(nullptr, 1), 0) << d->lastError;
+    EXPECT_EQ(std::string(d->tempFile.getString()), copy);
+    EXPECT_EQ(ReadFile(copy), "new <p>page</p>\r\n");
+
+    p->vol->documents.clear(true);
+    EXPECT_EQ(CanOpenFile(copy.c_str()), 0);
+    EXPECT_EQ(ReadFile(users), "the user's own notes\r\n");
+    EXPECT_EQ(ReadFile(taken2), "more notes\r\n");
 }
 
 // A results sheet's picture is the gravest kind it holds (errors, then warnings, messages and
@@ -524,6 +554,17 @@ TEST_F(DocumentTest, FileValidationFreesItsResultsAndRemembersTheFile) {
     p->tools->lastValidateToolFilename = "C:\\again.html";
     EXPECT_EQ(RevalidateLastDocument(), 0);
     EXPECT_STREQ(p->vol->fileToValidate.getString(), "C:\\again.html");
+
+    // Nothing validated yet: F12 starts no job and names no empty file.
+    p->tools->lastValidateToolFilename = "";
+    p->vol->fileToValidate = "C:\\kept.html";
+    integersSet.clear();
+    fake.freed = 0;
+    EXPECT_EQ(RevalidateLastDocument(), 0);
+    EXPECT_TRUE(integersSet.empty());
+    EXPECT_EQ(fake.freed, 0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_STREQ(p->vol->fileToValidate.getString(), "C:\\kept.html");
 }
 
 // --- the messages list ---------------------------------------------------------------------------

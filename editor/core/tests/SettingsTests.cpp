@@ -6,6 +6,7 @@
 #include "editor/core/FileInfo.h"
 #include "editor/core/FormHelpers.h"
 #include "editor/core/Settings.h"
+#include "editor/core/UpdateCheck.h"
 #include "engine/utils/QXRegistryEx.h"
 #include "framework/core/DiskFile.h"
 #include "framework/core/tests/WineUnixSide.h"
@@ -352,6 +353,45 @@ TEST_F(SettingsTest, DefaultUserValuesAreTakenAndCopied) {
     QXRegistryEx reg;
     ASSERT_TRUE(reg.OpenKey(Interface, false));
     EXPECT_EQ(reg.TRegistry::ReadInteger("MainFormTop"), 77);
+}
+
+// The update check's switch lives in bit 0x800 of the second interface word: a stored bit switches
+// the check on at start, and the state at close decides the bit written; while nothing said either
+// way the bit goes back as it was read.
+TEST_F(SettingsTest, TheUpdateCheckSwitchIsReadFromAndWrittenToItsBit) {
+    const struct {
+        bool storedOn;
+        int32_t switchedTo; // 0: left alone in the running program
+        bool onAtStart, writtenOn;
+    } cases[] = {
+        {true, 0, true, true},
+        {true, UpdateCheckSwitchedOff, true, false},
+        {false, 0, false, false},
+        {false, UpdateCheckSwitchedOn, false, true},
+    };
+    for (const auto& c : cases) {
+        RegDeleteTreeA(HKEY_CURRENT_USER, Root);
+        writeRootValues("C:\\ZEL");
+        const int32_t stored = static_cast<int32_t>(c.storedOn ? 0x3FF78800u : 0x3FF78000u);
+        {
+            QXRegistryEx reg;
+            ASSERT_TRUE(reg.OpenKey(Interface, true));
+            reg.WriteInteger("Flags2V45", stored);
+        }
+        p = new prgclass;
+        ASSERT_EQ(ReadSettings(), 1);
+        EXPECT_EQ(UpdateCheck().switchState == UpdateCheckSwitchedOn, c.onAtStart) << c.storedOn;
+        if (c.switchedTo)
+            UpdateCheck().switchState = c.switchedTo;
+        ASSERT_EQ(WriteSettings(), 1);
+        QXRegistryEx reg;
+        ASSERT_TRUE(reg.OpenKey(Interface, false));
+        const uint32_t written = static_cast<uint32_t>(reg.TRegistry::ReadInteger("Flags2V45"));
+        EXPECT_EQ((written & If2UpdateCheck) != 0, c.writtenOn) << c.storedOn << " " << c.switchedTo;
+        EXPECT_EQ(written & ~If2UpdateCheck, 0x3FF78000u);
+        delete p;
+        p = nullptr;
+    }
 }
 
 // Without an install folder the defaults must not begin with "\": the program's own folder stands in.

@@ -467,8 +467,47 @@ TEST_F(CommandsTest, InserterWindowsInsertTheirSnippetsAndReloadTheirFile) {
     Click("OptionsTagInserterReload");
     W = Form->Commands->InserterWindow(InserterKindTag);
     ASSERT_NE(W, nullptr);
-    for (int I = 0; I < W->TagInserterMenu->Items()->Count(); ++I)
-        EXPECT_EQ(W->TagInserterMenu->Items()->Items(I)->Count(), 0);
+    EXPECT_EQ(W->TagInserterMenu->Items()->Count(), 0);
+    EXPECT_TRUE(Boxes.empty());
+}
+
+// A configuration file that cannot be read, or ends before its closing line, gives either inserter
+// an empty menu, with nothing naming the other inserter and no message.
+TEST_F(CommandsTest, AnUnreadableInserterFileLeavesAnEmptyMenu) {
+    const std::string Cut =
+        WriteFile("cut.txt", "<zeltaginserterconfiguration>\n"
+                             "<tag menu=\"Box\" caption=\"margin\" inserttext=\"margin: 0;\"/>\n");
+    const struct {
+        uint32_t Kind;
+        std::string File;
+    } Cases[] = {
+        {InserterKindCSS, Cut + ".missing"},
+        {InserterKindCSS, Cut},
+        {InserterKindTag, Cut + ".missing"},
+    };
+    for (const auto& C : Cases) {
+        inserterclass* Rec = FindInserter(p->vol->inserters, C.Kind, 1);
+        ASSERT_NE(Rec, nullptr);
+        Rec->configFile = C.File.c_str();
+        p->iface->flags2 |= C.Kind;
+        Form->Commands->InserterCommand(C.Kind, 2);
+        TTagInserterForm* W = Form->Commands->InserterWindow(C.Kind);
+        ASSERT_NE(W, nullptr);
+        EXPECT_EQ(W->TagInserterMenu->Items()->Count(), 0) << C.File;
+        if (C.Kind == InserterKindCSS) {
+            W->ShowInserter(0);
+            RedrawWindow(W->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+            RECT R;
+            GetWindowRect(W->Handle(), &R);
+            TBitmap Shot;
+            Shot.SetSize(R.right - R.left, R.bottom - R.top);
+            HDC Screen = GetDC(nullptr);
+            BitBlt(Shot.Canvas().Handle(), 0, 0, R.right - R.left, R.bottom - R.top, Screen, R.left, R.top,
+                   SRCCOPY);
+            ReleaseDC(nullptr, Screen);
+            SavePng(Shot, TestOutputFolder("mainwindow") + "\\CSSInserterUnreadable.png");
+        }
+    }
     EXPECT_TRUE(Boxes.empty());
 }
 

@@ -271,6 +271,36 @@ TEST_F(ToolWindowRoad, ALoneInserterStaysAboveTheMainWindowThroughATabClick) {
               nullptr);
 }
 
+// A style-sheet inserter whose file ends before its closing line comes up with an empty menu: no
+// item naming the tag inserter, and no box.
+TEST_F(ToolWindowRoad, AnInserterWhoseFileCannotBeReadHasAnEmptyMenu) {
+    const fs::path Cut = Work / "cut-cssinserter.txt";
+    WriteFile(Cut, "<zeltaginserterconfiguration>\r\n"
+                   "<tag menu=\"Box\" caption=\"margin\" inserttext=\"margin: 0;\"/>\r\n");
+    const std::string OptionsKey = std::string(kRegistryKey) + "\\Editor\\Options";
+    SetRegistryString(OptionsKey.c_str(), "CSSInserterConfigFilenameV30", Cut.string());
+    SetLayout(kLayout, kViews | kTagInserter | kCssInserter);
+    const TEditor E = OpenOn(Work / "page.html", kPage);
+    RegDeleteKeyValueA(HKEY_CURRENT_USER, OptionsKey.c_str(), "CSSInserterConfigFilenameV30");
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    // The picture shows both; the style-sheet inserter has no menu bar to find on the screen.
+    ASSERT_TRUE(InsertersAbove(E.Main, "with an unreadable style-sheet inserter file", {"Tag Inserter"}));
+    HWND Css = Driver.WaitForTopWindow(
+        [](const std::string& C, const std::string&) { return C == "CSS Inserter"; }, 5000);
+    HWND Tag = Driver.WaitForTopWindow(
+        [](const std::string& C, const std::string&) { return C == "Tag Inserter"; }, 5000);
+    ASSERT_TRUE(Css && Tag);
+    const RECT CssBar = MenuBarRect(Css), TagBar = MenuBarRect(Tag);
+    EXPECT_LE(CssBar.bottom - CssBar.top, 0) << "the style-sheet inserter shows a menu bar";
+    EXPECT_GT(TagBar.bottom - TagBar.top, 0) << "the tag inserter lost its menu";
+    // Its first place is below the tag inserter, whose menu rows it leaves in sight.
+    RECT CssFrame, TagFrame, Common;
+    GetWindowRect(Css, &CssFrame);
+    GetWindowRect(Tag, &TagFrame);
+    EXPECT_FALSE(IntersectRect(&Common, &CssFrame, &TagFrame)) << CssFrame.top << " " << TagFrame.bottom;
+    EXPECT_EQ(Boxes().find("nserter"), std::string::npos) << Boxes();
+}
+
 // A person starts the program, maximises it and quits; the next starts come up maximised from the
 // stored placement, and from the first moment the inserters show they are above the main window.
 TEST_F(ToolWindowRoad, InsertersStartAboveTheMainWindowEveryTime) {

@@ -64,6 +64,30 @@ TEST_F(MainRoad, ValidationWaitingForAnotherProgramKeepsTheWindowAliveAndEscGive
         << Boxes();
 }
 
+// F12 before anything was validated by name does nothing: no box about a file without a name, and
+// the page's own validation that follows it comes as usual.
+TEST_F(MainRoad, RevalidateBeforeAnyValidationDoesNothing) {
+    HKEY Tools;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, (std::string(kRegistryKey) + "\\Editor\\Tools").c_str(), 0,
+                      KEY_SET_VALUE, &Tools) == ERROR_SUCCESS) {
+        RegDeleteValueA(Tools, "LastValidateToolFilename");
+        RegCloseKey(Tools);
+    }
+    const TEditor E = OpenOn(Work / "page.html", kPage);
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    ASSERT_TRUE(E.Memo);
+    TProcessDriver::PostKey(E.Memo, VK_F12);
+    TProcessDriver::PostKey(E.Memo, VK_F6);
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] {
+            HWND List = TProcessDriver::LargestChild(E.Main, "TListView");
+            return List && Driver.ListCount(List) > 0;
+        },
+        30000))
+        << Boxes();
+    EXPECT_EQ(Boxes().find("Cannot Read File"), std::string::npos) << Boxes();
+}
+
 // The quick tools do what their names say, through the real engine: tags and attribute names change
 // case (quoted values, text and comments stay as they are) or go, and one Ctrl+Z takes a tool's
 // change back. Each state is saved and compared byte for byte.
