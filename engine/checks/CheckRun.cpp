@@ -278,20 +278,26 @@ const AttributeIndex& CheckRun::attributes(int32_t tagNumber) {
     // order already.
     if (!std::is_sorted(index.byName.begin(), index.byName.end(), byUpperName))
         std::stable_sort(index.byName.begin(), index.byName.end(), byUpperName);
+    const auto nameAt = [&](size_t k) -> const std::string& {
+        return info[static_cast<size_t>(index.records[index.byName[k]])].upper;
+    };
+    for (size_t k = 0; k < index.byName.size();) {
+        size_t last = k + 1;
+        while (last < index.byName.size() && nameAt(last) == nameAt(k))
+            ++last;
+        index.nameStretches.emplace(nameAt(k), std::make_pair(k, last));
+        k = last;
+    }
     return index;
 }
 
 void CheckRun::findByName(const AttributeIndex& index, const std::string& upperName,
                           std::vector<size_t>& out) {
-    const std::vector<AttributeInfo>& info = tables_->attributeInfo;
-    auto nameAt = [&](size_t position) -> const std::string& {
-        return info[static_cast<size_t>(index.records[position])].upper;
-    };
-    auto it =
-        std::lower_bound(index.byName.begin(), index.byName.end(), upperName,
-                         [&](size_t position, const std::string& name) { return nameAt(position) < name; });
-    for (; it != index.byName.end() && nameAt(*it) == upperName; ++it)
-        out.push_back(*it);
+    const auto it = index.nameStretches.find(upperName);
+    if (it == index.nameStretches.end())
+        return;
+    for (size_t k = it->second.first; k < it->second.second; ++k)
+        out.push_back(index.byName[k]);
 }
 
 const CfgTables::ValidAttributes& CheckRun::validAttributes() {
@@ -356,7 +362,7 @@ const std::vector<CheckRun::Container>& CheckRun::containers(int32_t tagNumber, 
     return found;
 }
 
-run::StructureStore::OpenRecord& CheckRun::open(const Container& c) {
+run::StructureStore::OpenRecord& CheckRun::openSlow(const Container& c) {
     if (c.slot >= openBySlot_.size())
         openBySlot_.resize(tables_->containerSlots.size(), nullptr);
     run::StructureStore::OpenRecord*& record = openBySlot_[c.slot];

@@ -15,6 +15,7 @@
 #include "engine/run/MessageIds.h"
 #include "engine/run/ValidateArgs.h"
 #include "engine/utils/CharClasses.h"
+#include "engine/utils/NameHash.h"
 
 namespace zel::checks {
 
@@ -63,7 +64,10 @@ struct AttributeIndex {
     std::vector<size_t> prefixed;              // positions of the names ending in "*"
     std::vector<size_t> requiredOrRecommended; // positions
     std::vector<size_t> undefinedCategory;     // positions
-    bool ignoreAll = false;                    // lists "(ignore all)"
+    // Each plain name's stretch [first, last) of byName: an attribute's name is looked up once by
+    // its hash, not compared along the list.
+    std::unordered_map<std::string, std::pair<size_t, size_t>, NameHash> nameStretches;
+    bool ignoreAll = false; // lists "(ignore all)"
 };
 
 // A tag name record's valid (list 0) or excluding (list 1) container.
@@ -81,13 +85,13 @@ struct Container {
 // runs meet the names and records.
 struct CfgTables {
     uint64_t changeCount = 0;
-    std::unordered_map<std::string, std::vector<int32_t>> tagRecords; // upper-cased name -> numbers
-    std::unordered_map<std::string, int32_t> entityPositions;
+    std::unordered_map<std::string, std::vector<int32_t>, NameHash> tagRecords; // upper-cased name -> numbers
+    std::unordered_map<std::string, int32_t, NameHash> entityPositions;
     std::unordered_map<int32_t, AttributeIndex> attributes;
     std::vector<AttributeInfo> attributeInfo;
     std::unordered_map<int32_t, std::vector<Container>> containers[2];
-    std::unordered_map<std::string, size_t> containerSlots; // key -> slot
-    std::string prepend112;                                 // the configuration's prefix of message 112
+    std::unordered_map<std::string, size_t, NameHash> containerSlots; // key -> slot
+    std::string prepend112; // the configuration's prefix of message 112
     // The names of the attributes valid for a set of tag name records (the unknown-attribute
     // message lists them, for some elements hundreds): quoted, each once, in the configuration's
     // order. Kept only for sets none of whose attributes has an undefined category, whose use
@@ -145,7 +149,13 @@ public:
     const std::vector<Container>& containers(int32_t tagNumber, int32_t list);
     // The container's record in the run's structure store (elements only), so that placing a tag
     // does not look every container up by name.
-    run::StructureStore::OpenRecord& open(const Container& c);
+    run::StructureStore::OpenRecord& open(const Container& c) {
+        // Asked for every container of every tag: a known record is answered here.
+        if (c.slot < openBySlot_.size())
+            if (run::StructureStore::OpenRecord* record = openBySlot_[c.slot])
+                return *record;
+        return openSlow(c);
+    }
 
     KindOptions kindOptions;
     QuotingOptions quotingOptions;
@@ -153,7 +163,9 @@ public:
     std::vector<int32_t> scratchRecords; // scratch of the placement check
     std::vector<char> scratchKeep;
     std::vector<int32_t> scratchCandidates; // scratch of the value check
-    SemicolonCache semicolons;              // of the entity scan
+    std::vector<int32_t> scratchFound;      // scratch of the attribute match
+    std::vector<int32_t> scratchRefused;
+    SemicolonCache semicolons; // of the entity scan
 
     // The placeholder words of the collapses enabled in this run.
     const std::vector<std::string>& placeholders() const { return placeholders_; }
@@ -179,6 +191,7 @@ public:
     std::unordered_set<int32_t> configMessagesGiven;
 
 private:
+    run::StructureStore::OpenRecord& openSlow(const Container& c);
     CfgStore* store_; // for the expanded attribute lists, which the store builds on first use
     std::shared_ptr<CfgTables> tables_;
     std::vector<std::string> placeholders_;

@@ -124,7 +124,11 @@ void configMessages(CheckRun& run, const std::vector<int32_t>& records, int32_t 
 }
 
 void matchAttributes(CheckRun& run) {
-    std::vector<int32_t> found, refused;
+    // The run's scratch lists: a tag's match makes no allocations of its own for them.
+    std::vector<int32_t>& found = run.scratchFound;
+    std::vector<int32_t>& refused = run.scratchRefused;
+    found.clear();
+    refused.clear();
     // Copies, not references: entries grow below (attributes added by the configuration), and
     // a reference into them would read moved memory.
 #ifdef ZEL_FUZZ_CHECK_OLD_TAG_NAME_FAULT

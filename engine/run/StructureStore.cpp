@@ -69,6 +69,20 @@ int32_t StructureStore::add(int32_t kind, const std::string& text, int32_t line,
     const bool tag = kind == EntryOpeningTag || kind == EntryClosingTag;
     // One copy of each tag and entity name, found once here for both its text and its record.
     Name* n = tag || (kind == EntryEntity && !text.empty()) ? &name(text) : nullptr;
+    return addEntry(n, kind, text, line, character, closingRule);
+}
+
+int32_t StructureStore::addClosingTag(const std::string& text, int32_t line, int32_t character) {
+    // The name is found once for both the question and the entry.
+    Name& n = name(text);
+    const int32_t opened = n.record ? findOpenIn(*n.record, 1) : findOpenKey(key(text), 1);
+    addEntry(&n, EntryClosingTag, text, line, character, 0);
+    return opened;
+}
+
+int32_t StructureStore::addEntry(Name* n, int32_t kind, const std::string& text, int32_t line,
+                                 int32_t character, int32_t closingRule) {
+    const bool tag = kind == EntryOpeningTag || kind == EntryClosingTag;
     StructureEntry e;
     e.kind = static_cast<uint32_t>(kind) & 7;
     const uint32_t number = n && !text.empty() ? n->number : 0;
@@ -171,12 +185,7 @@ void StructureStore::reset() {
     text_.clear();
 }
 
-uint32_t StructureStore::nameNumber(int32_t i) const {
-    const StructureEntry* e = entry(i);
-    if (!e)
-        return 0;
-    if (e->name != bigName_)
-        return e->name;
+uint32_t StructureStore::bigNameNumber(int32_t i) const {
     const auto it = bigNames_.find(i);
     return it == bigNames_.end() ? 0 : it->second;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/utils/NameHash.h"
 #include "engine/utils/TextArena.h"
 
 namespace zel::run {
@@ -77,6 +78,8 @@ public:
     // The index of the top open entry of the name (case-blind), or kNotOpen. With flags 2 and 4
     // together, a "body" that was never seen counts as open (-1): a fragment stands in a body.
     int32_t findOpen(const std::string& name, int32_t flags = 1) const;
+    // add() of a closing tag, answering what findOpen(text, 1) answered just before it.
+    int32_t addClosingTag(const std::string& text, int32_t line, int32_t character);
     // Marks a container as open before the document's first tag: it stands on the name's stack
     // with the index -1 (there is no entry for it).
     void pushAssumed(const std::string& name);
@@ -103,8 +106,16 @@ public:
     int32_t lastAdded() const { return count() - 1; }
     // Entry i's text: the element or entity name of a tag or entity, else empty.
     StructureText text(int32_t i) const;
-    // The number of entry i's name, the same for every entry of one spelling; 0 none.
-    uint32_t nameNumber(int32_t i) const;
+    // The number of entry i's name, the same for every entry of one spelling; 0 none. Asked for
+    // every entry at a run's end: defined here.
+    uint32_t nameNumber(int32_t i) const {
+        const StructureEntry* e = entry(i);
+        if (!e)
+            return 0;
+        return e->name != bigName_ ? e->name : bigNameNumber(i);
+    }
+    // The numbers of names given so far: every nameNumber() is smaller.
+    size_t nameCount() const { return names_.size(); }
 
     // The open entries of one name. A caller that asks about the same names for every tag keeps
     // the record (it stays in place until the store is reset) and skips the lookup by name.
@@ -126,11 +137,14 @@ private:
         OpenRecord* record = nullptr;
     };
     Name& name(const std::string& text);
+    uint32_t bigNameNumber(int32_t i) const;
+    int32_t addEntry(Name* n, int32_t kind, const std::string& text, int32_t line, int32_t character,
+                     int32_t closingRule);
     // A deque: a long document's entries grow without copying them all on every growth.
     std::deque<StructureEntry> entries_;
     int32_t kindCounts_[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    std::unordered_map<std::string, OpenRecord> open_;
-    std::unordered_map<std::string, Name> byName_;
+    std::unordered_map<std::string, OpenRecord, NameHash> open_;
+    std::unordered_map<std::string, Name, NameHash> byName_;
     // Each name's one kept copy, by number; number 0 is the empty text.
     std::deque<const char*> names_{""};
     // A name number too large for an entry is kept here, by entry; the entry holds bigName_.
