@@ -10,17 +10,6 @@
 
 namespace zel::checks {
 
-namespace {
-
-bool isAscii(const char* s) {
-    for (; *s; ++s)
-        if (static_cast<unsigned char>(*s) >= 0x80)
-            return false;
-    return true;
-}
-
-} // namespace
-
 std::string upperCase(const std::string& s) {
     std::string u;
     upperCaseInto(s, u);
@@ -30,12 +19,19 @@ std::string upperCase(const std::string& s) {
 void upperCaseInto(const std::string& s, std::string& u) {
     u.assign(s);
     // Names and values are nearly always plain ASCII; only others need the locale's upper case.
-    if (isAscii(u.c_str())) {
-        for (char& c : u)
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-    } else {
-        CharUpperBuffA(u.data(), static_cast<DWORD>(u.size()));
+    // One pass: a byte of another script before the first NUL starts the copy again for the
+    // locale.
+    bool beforeNul = true;
+    for (char& c : u) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        } else if (c == 0) {
+            beforeNul = false;
+        } else if (beforeNul && static_cast<unsigned char>(c) >= 0x80) {
+            u.assign(s);
+            CharUpperBuffA(u.data(), static_cast<DWORD>(u.size()));
+            return;
+        }
     }
 }
 
@@ -122,6 +118,8 @@ CheckRun::CheckRun(ValidateArgsClass& a, CfgStore* store)
     kindOptions.cfml = o.validator(vf::CFML);
     kindOptions.underscore = o.validator(vf::UnderscoreInAlphanumeric);
     kindOptions.placeholders = placeholders_;
+    for (const std::string& w : placeholders_)
+        placeholderStarts_[static_cast<unsigned char>(w[0])] = true;
     quotingOptions.ignoreRequirements = o.validator(vf::IgnoreQuotationRequirements);
     quotingOptions.allEquivalent = o.validator(vf::TreatAllQuotesEquivalent);
     quotingOptions.requireQuoted = o.validator(vf::RequireQuotedAttValues);
@@ -132,11 +130,36 @@ CheckRun::CheckRun(ValidateArgsClass& a, CfgStore* store)
     a.emitter.prepend112 = tables_->prepend112;
 }
 
-size_t CheckRun::placeholderAt(const std::string& text, size_t pos) const {
+size_t CheckRun::placeholderWordAt(const std::string& text, size_t pos) const {
     for (const std::string& w : placeholders_)
         if (text.compare(pos, w.size(), w) == 0)
             return w.size();
     return 0;
+}
+
+void CheckRun::clearEntries() {
+    // A page's tags have values of every length; the room of a few dozen short ones is kept, so
+    // that the values of the next tags cost no allocation.
+    constexpr size_t kSpareTexts = 64, kSpareRoom = 1024;
+    for (TagEntry& entry : entries) {
+        for (std::string* text : {&entry.value, &entry.decoded}) {
+            if (spareTexts_.size() >= kSpareTexts)
+                break;
+            if (text->capacity() > std::string().capacity() && text->capacity() <= kSpareRoom) {
+                text->clear();
+                spareTexts_.push_back(std::move(*text));
+            }
+        }
+    }
+    entries.clear();
+}
+
+std::string CheckRun::spareText() {
+    if (spareTexts_.empty())
+        return std::string();
+    std::string text = std::move(spareTexts_.back());
+    spareTexts_.pop_back();
+    return text;
 }
 
 MsgLocation CheckRun::at(size_t piecePos, size_t length) const {

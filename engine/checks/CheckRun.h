@@ -170,12 +170,22 @@ public:
     // The placeholder words of the collapses enabled in this run.
     const std::vector<std::string>& placeholders() const { return placeholders_; }
     // Length of the placeholder word at text[pos], or 0.
-    size_t placeholderAt(const std::string& text, size_t pos) const;
+    size_t placeholderAt(const std::string& text, size_t pos) const {
+        // Asked for every name, and for every character of a name checked for upper case: a
+        // character no placeholder word begins with settles it here.
+        if (pos >= text.size() || !placeholderStarts_[static_cast<unsigned char>(text[pos])])
+            return 0;
+        return placeholderWordAt(text, pos);
+    }
 
     MsgLocation at(size_t piecePos, size_t length = 0) const;
 
     // The current tag.
     std::vector<TagEntry> entries;
+    // Empties entries for the next tag, keeping the room of their values for the next values.
+    void clearEntries();
+    // An empty string, with room left by an earlier tag's value when there is some.
+    std::string spareText();
     std::vector<int32_t> nameRecords; // usable records of the element, in 32 bits
     bool requiresAttributes = false;
     bool refused = false;
@@ -195,6 +205,9 @@ private:
     CfgStore* store_; // for the expanded attribute lists, which the store builds on first use
     std::shared_ptr<CfgTables> tables_;
     std::vector<std::string> placeholders_;
+    bool placeholderStarts_[256] = {}; // the first characters of the placeholder words
+    std::vector<std::string> spareTexts_;
+    size_t placeholderWordAt(const std::string& text, size_t pos) const;
     std::vector<int8_t> usable_[CFG_KINDS]; // -1 not yet known, 0 no, 1 yes
     std::vector<run::StructureStore::OpenRecord*> openBySlot_;
     CfgTables::ValidAttributes scratchValidAttributes_;

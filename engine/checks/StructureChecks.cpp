@@ -297,7 +297,7 @@ int validateCloseTag(CheckRun& run) {
     ValidateArgsClass& a = run.args;
     run::MessageEmitter& e = a.emitter;
     const std::string& t = a.piece.text;
-    run.entries.clear();
+    run.clearEntries();
     CutState cut;
     size_t end = t.size();
     while (end > 0 && isBlank(t[end - 1]))

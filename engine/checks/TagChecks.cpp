@@ -156,7 +156,9 @@ void matchAttributes(CheckRun& run) {
             const int32_t number = index.records[p];
             const TagStore* r = run.cfg->record(CFG_ATTRIBUTE, number);
             const AttributeInfo& info = *run.attributeInfo(number);
-            const std::string upper = info.upper;
+            // The record's information stays in place while the tag is checked (the table of
+            // attribute records grows only when a record is first met).
+            const std::string& upper = info.upper;
             const bool prefix = info.prefix;
             const bool requiredOrRecommended = info.requiredOrRecommended;
             const bool undefinedCategory = info.undefinedCategory;
@@ -341,7 +343,7 @@ int validateTag(CheckRun& run) {
     ValidateArgsClass& a = run.args;
     run::MessageEmitter& e = a.emitter;
     const std::string& t = a.piece.text;
-    run.entries.clear();
+    run.clearEntries();
     run.nameRecords.clear();
     run.requiresAttributes = run.refused = run.skipAttributes = run.quickClose = run.inactive = false;
     run.closingRule = 0;

@@ -33,22 +33,19 @@ void countTags(const StructureStore& structure, TagCountStore& counts) {
     // without making the key once more for every tag of the document.
     // Name numbers are dense from 0: a table by number, not a map.
     std::vector<TagCountStore::Row*> rows(structure.nameCount(), nullptr);
-    const int32_t n = structure.count();
-    for (int32_t i = 0; i < n; ++i) {
-        const StructureEntry* e = structure.entry(i);
-        if (!e || e->name == 0)
-            continue;
-        const int which = e->kind == EntryOpeningTag ? 0 : e->kind == EntryClosingTag ? 1 : -1;
+    structure.forEachEntry([&](int32_t i, const StructureEntry& e, uint32_t number) {
+        if (e.name == 0)
+            return;
+        const int which = e.kind == EntryOpeningTag ? 0 : e.kind == EntryClosingTag ? 1 : -1;
         if (which < 0)
-            continue;
-        const uint32_t number = structure.nameNumber(i);
+            return;
         if (number >= rows.size())
             rows.resize(static_cast<size_t>(number) + 1, nullptr);
         TagCountStore::Row*& row = rows[number];
         if (!row)
             row = &counts.row(structure.text(i));
         ++row->counts[which];
-    }
+    });
 }
 
 } // namespace zel::run

@@ -114,6 +114,15 @@ public:
             return 0;
         return e->name != bigName_ ? e->name : bigNameNumber(i);
     }
+    // Calls f(index, entry, name number) for every entry in order: a walk over all entries
+    // without finding each one by its index.
+    template <class F> void forEachEntry(F&& f) const {
+        int32_t i = 0;
+        for (const StructureEntry& e : entries_) {
+            f(i, e, e.name != bigName_ ? static_cast<uint32_t>(e.name) : bigNameNumber(i));
+            ++i;
+        }
+    }
     // The numbers of names given so far: every nameNumber() is smaller.
     size_t nameCount() const { return names_.size(); }
 
