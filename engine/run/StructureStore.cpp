@@ -145,17 +145,6 @@ int32_t StructureStore::findOpenKey(const std::string& nameKey, int32_t flags) c
     return findOpenIn(it->second, flags);
 }
 
-int32_t StructureStore::findOpenIn(const OpenRecord& record, int32_t flags) const {
-    if (!record.seen)
-        return (flags & 6) == 6 && record.body ? -1 : kNotOpen;
-    const std::vector<int32_t>& stack = record.stack;
-    if (stack.empty())
-        return kNotOpen;
-    if (!(flags & 1) && stack.back() == lastAdded())
-        return stack.size() > 1 ? stack[stack.size() - 2] : kNotOpen;
-    return stack.back();
-}
-
 bool StructureStore::closeImplied(int32_t index) {
     StructureEntry* e = entry(index);
     if (!e || e->kind != EntryOpeningTag)

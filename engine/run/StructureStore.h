@@ -136,7 +136,17 @@ public:
         bool body = false; // the key is "BODY"
     };
     OpenRecord& openRecord(const std::string& key);
-    int32_t findOpenIn(const OpenRecord& record, int32_t flags) const;
+    // Asked for every container of every tag: defined here.
+    int32_t findOpenIn(const OpenRecord& record, int32_t flags) const {
+        if (!record.seen)
+            return (flags & 6) == 6 && record.body ? -1 : kNotOpen;
+        const std::vector<int32_t>& stack = record.stack;
+        if (stack.empty())
+            return kNotOpen;
+        if (!(flags & 1) && stack.back() == lastAdded())
+            return stack.size() > 1 ? stack[stack.size() - 2] : kNotOpen;
+        return stack.back();
+    }
 
 private:
     // A tag or entity name as written: its number, and for a tag the open record of its key,
