@@ -98,11 +98,13 @@ int32_t StructureStore::addEntry(Name* n, int32_t kind, const std::string& text,
     if (number >= bigName_)
         bigNames_[index] = number;
     try {
-        entries_.push_back(e);
+        if (count_ == blocks_.size() << kBlockShift)
+            blocks_.push_back(std::make_unique<StructureEntry[]>(kBlockEntries));
     } catch (...) {
         bigNames_.erase(index);
         throw;
     }
+    at(count_++) = e;
     if (kind >= 0 && kind < 8)
         ++kindCounts_[kind];
     if (!tag)
@@ -164,7 +166,9 @@ void StructureStore::pushAssumed(const std::string& name) {
 }
 
 void StructureStore::reset() {
-    entries_.clear();
+    // The first block stays for the next document, as the rest of the store's room does not.
+    blocks_.resize(std::min<size_t>(blocks_.size(), 1));
+    count_ = 0;
     for (int32_t& c : kindCounts_)
         c = 0;
     open_.clear();

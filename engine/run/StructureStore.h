@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <ostream>
 #include <unordered_map>
 #include <string>
@@ -68,7 +69,11 @@ static_assert(sizeof(StructureEntry) == 12, "a structure entry grew");
 class StructureStore {
 public:
     // Name numbers from bigName on are kept beside the entries (a test gives a small one).
-    explicit StructureStore(uint32_t bigName = (1u << 23) - 1) : bigName_(bigName) {}
+    explicit StructureStore(uint32_t bigName = (1u << 23) - 1) : bigName_(bigName) {
+        // Room for a page's names at once, not grown step by step for every page.
+        open_.reserve(64);
+        byName_.reserve(64);
+    }
 
     // Appends an entry; returns its index. Opening tags with a closing rule other than 2 stand
     // open until a closing tag of their name pops them; closing tags pop the name's top entry.
@@ -89,15 +94,13 @@ public:
     bool closeImplied(int32_t index);
     void reset();
 
-    int32_t count() const { return static_cast<int32_t>(entries_.size()); }
+    int32_t count() const { return static_cast<int32_t>(count_); }
     int32_t countOf(int32_t kind) const;
     // Asked for many times for each tag: defined here, so that callers index the entries directly.
     const StructureEntry* entry(int32_t i) const {
-        return i >= 0 && i < count() ? &entries_[static_cast<size_t>(i)] : nullptr;
+        return i >= 0 && i < count() ? &at(static_cast<size_t>(i)) : nullptr;
     }
-    StructureEntry* entry(int32_t i) {
-        return i >= 0 && i < count() ? &entries_[static_cast<size_t>(i)] : nullptr;
-    }
+    StructureEntry* entry(int32_t i) { return i >= 0 && i < count() ? &at(static_cast<size_t>(i)) : nullptr; }
     // The case-blind key of a name, as findOpenKey takes it.
     static std::string key(const std::string& name);
     // findOpen for a name already made a key: callers that ask about the same names for every
@@ -117,10 +120,10 @@ public:
     // Calls f(index, entry, name number) for every entry in order: a walk over all entries
     // without finding each one by its index.
     template <class F> void forEachEntry(F&& f) const {
-        int32_t i = 0;
-        for (const StructureEntry& e : entries_) {
+        for (size_t k = 0; k < count_; ++k) {
+            const StructureEntry& e = at(k);
+            const auto i = static_cast<int32_t>(k);
             f(i, e, e.name != bigName_ ? static_cast<uint32_t>(e.name) : bigNameNumber(i));
-            ++i;
         }
     }
     // The numbers of names given so far: every nameNumber() is smaller.
@@ -159,8 +162,14 @@ private:
     uint32_t bigNameNumber(int32_t i) const;
     int32_t addEntry(Name* n, int32_t kind, const std::string& text, int32_t line, int32_t character,
                      int32_t closingRule);
-    // A deque: a long document's entries grow without copying them all on every growth.
-    std::deque<StructureEntry> entries_;
+    // Blocks of entries, each made once: a long document's entries grow without copying them
+    // on every growth, and a page's few thousand cost a few allocations, not one for every
+    // forty entries.
+    static constexpr size_t kBlockShift = 10;
+    static constexpr size_t kBlockEntries = size_t{1} << kBlockShift;
+    StructureEntry& at(size_t k) const { return blocks_[k >> kBlockShift][k & (kBlockEntries - 1)]; }
+    std::vector<std::unique_ptr<StructureEntry[]>> blocks_;
+    size_t count_ = 0;
     int32_t kindCounts_[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     std::unordered_map<std::string, OpenRecord, NameHash> open_;
     std::unordered_map<std::string, Name, NameHash> byName_;
