@@ -212,10 +212,14 @@ bool CheckRun::usable(int32_t kind, int32_t number, int32_t warnId, const char* 
 }
 
 const std::vector<int32_t>& CheckRun::tagRecords(const std::string& upperName) {
+    if (const std::vector<int32_t>* recent = recentTagRecords_.find(upperName))
+        return *recent;
     auto& all = tables_->tagRecords;
     auto it = all.find(upperName);
-    if (it != all.end())
+    if (it != all.end()) {
+        recentTagRecords_.put(upperName, &it->second);
         return it->second;
+    }
     std::vector<int32_t>& found = all[upperName];
     int32_t pos = cfg->findByName(CFG_TAGNAME, upperName.c_str(), false);
     const int32_t count = cfg->getCount(CFG_TAGNAME);
@@ -228,6 +232,7 @@ const std::vector<int32_t>& CheckRun::tagRecords(const std::string& upperName) {
             continue;
         found.push_back(r->getWord(1));
     }
+    recentTagRecords_.put(upperName, &found);
     return found;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/run/ValidateArgs.h"
 #include "engine/utils/CharClasses.h"
 #include "engine/utils/NameHash.h"
+#include "engine/utils/RecentNames.h"
 
 namespace zel::checks {
 
@@ -207,6 +208,7 @@ private:
     std::vector<std::string> placeholders_;
     bool placeholderStarts_[256] = {}; // the first characters of the placeholder words
     std::vector<std::string> spareTexts_;
+    RecentNames<const std::vector<int32_t>> recentTagRecords_; // of the tables' tagRecords
     size_t placeholderWordAt(const std::string& text, size_t pos) const;
     std::vector<int8_t> usable_[CFG_KINDS]; // -1 not yet known, 0 no, 1 yes
     std::vector<run::StructureStore::OpenRecord*> openBySlot_;

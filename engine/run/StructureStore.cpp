@@ -34,6 +34,8 @@ bool operator==(const StructureText& a, const char* b) {
 }
 
 StructureStore::Name& StructureStore::name(const std::string& text) {
+    if (Name* recent = recentNames_.find(text))
+        return *recent;
     auto [it, made] = byName_.try_emplace(text);
     if (made) {
         const char* kept = text_.add(text.data(), text.size());
@@ -49,6 +51,7 @@ StructureStore::Name& StructureStore::name(const std::string& text) {
         }
         it->second.number = static_cast<uint32_t>(names_.size() - 1);
     }
+    recentNames_.put(text, &it->second);
     return it->second;
 }
 
@@ -173,6 +176,7 @@ void StructureStore::reset() {
         c = 0;
     open_.clear();
     byName_.clear();
+    recentNames_.clear();
     bigNames_.clear();
     names_.assign(1, "");
     text_.clear();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/utils/NameHash.h"
+#include "engine/utils/RecentNames.h"
 #include "engine/utils/TextArena.h"
 
 namespace zel::run {
@@ -173,6 +174,7 @@ private:
     int32_t kindCounts_[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     std::unordered_map<std::string, OpenRecord, NameHash> open_;
     std::unordered_map<std::string, Name, NameHash> byName_;
+    RecentNames<Name> recentNames_; // of byName_
     // Each name's one kept copy, by number; number 0 is the empty text.
     std::deque<const char*> names_{""};
     // A name number too large for an entry is kept here, by entry; the entry holds bigName_.
