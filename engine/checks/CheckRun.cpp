@@ -10,17 +10,6 @@
 
 namespace zel::checks {
 
-namespace {
-
-bool isAscii(const char* s) {
-    for (; *s; ++s)
-        if (static_cast<unsigned char>(*s) >= 0x80)
-            return false;
-    return true;
-}
-
-} // namespace
-
 std::string upperCase(const std::string& s) {
     std::string u;
     upperCaseInto(s, u);
@@ -30,12 +19,19 @@ std::string upperCase(const std::string& s) {
 void upperCaseInto(const std::string& s, std::string& u) {
     u.assign(s);
     // Names and values are nearly always plain ASCII; only others need the locale's upper case.
-    if (isAscii(u.c_str())) {
-        for (char& c : u)
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-    } else {
-        CharUpperBuffA(u.data(), static_cast<DWORD>(u.size()));
+    // One pass: a byte of another script before the first NUL starts the copy again for the
+    // locale.
+    bool beforeNul = true;
+    for (char& c : u) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        } else if (c == 0) {
+            beforeNul = false;
+        } else if (beforeNul && static_cast<unsigned char>(c) >= 0x80) {
+            u.assign(s);
+            CharUpperBuffA(u.data(), static_cast<DWORD>(u.size()));
+            return;
+        }
     }
 }
 
@@ -122,6 +118,8 @@ CheckRun::CheckRun(ValidateArgsClass& a, CfgStore* store)
     kindOptions.cfml = o.validator(vf::CFML);
     kindOptions.underscore = o.validator(vf::UnderscoreInAlphanumeric);
     kindOptions.placeholders = placeholders_;
+    for (const std::string& w : placeholders_)
+        placeholderStarts_[static_cast<unsigned char>(w[0])] = true;
     quotingOptions.ignoreRequirements = o.validator(vf::IgnoreQuotationRequirements);
     quotingOptions.allEquivalent = o.validator(vf::TreatAllQuotesEquivalent);
     quotingOptions.requireQuoted = o.validator(vf::RequireQuotedAttValues);
@@ -132,11 +130,36 @@ CheckRun::CheckRun(ValidateArgsClass& a, CfgStore* store)
     a.emitter.prepend112 = tables_->prepend112;
 }
 
-size_t CheckRun::placeholderAt(const std::string& text, size_t pos) const {
+size_t CheckRun::placeholderWordAt(const std::string& text, size_t pos) const {
     for (const std::string& w : placeholders_)
         if (text.compare(pos, w.size(), w) == 0)
             return w.size();
     return 0;
+}
+
+void CheckRun::clearEntries() {
+    // A page's tags have values of every length; the room of a few dozen short ones is kept, so
+    // that the values of the next tags cost no allocation.
+    constexpr size_t kSpareTexts = 64, kSpareRoom = 1024;
+    for (TagEntry& entry : entries) {
+        for (std::string* text : {&entry.value, &entry.decoded}) {
+            if (spareTexts_.size() >= kSpareTexts)
+                break;
+            if (text->capacity() > std::string().capacity() && text->capacity() <= kSpareRoom) {
+                text->clear();
+                spareTexts_.push_back(std::move(*text));
+            }
+        }
+    }
+    entries.clear();
+}
+
+std::string CheckRun::spareText() {
+    if (spareTexts_.empty())
+        return std::string();
+    std::string text = std::move(spareTexts_.back());
+    spareTexts_.pop_back();
+    return text;
 }
 
 MsgLocation CheckRun::at(size_t piecePos, size_t length) const {
@@ -189,10 +212,14 @@ bool CheckRun::usable(int32_t kind, int32_t number, int32_t warnId, const char* 
 }
 
 const std::vector<int32_t>& CheckRun::tagRecords(const std::string& upperName) {
+    if (const std::vector<int32_t>* recent = recentTagRecords_.find(upperName))
+        return *recent;
     auto& all = tables_->tagRecords;
     auto it = all.find(upperName);
-    if (it != all.end())
+    if (it != all.end()) {
+        recentTagRecords_.put(upperName, &it->second);
         return it->second;
+    }
     std::vector<int32_t>& found = all[upperName];
     int32_t pos = cfg->findByName(CFG_TAGNAME, upperName.c_str(), false);
     const int32_t count = cfg->getCount(CFG_TAGNAME);
@@ -205,6 +232,7 @@ const std::vector<int32_t>& CheckRun::tagRecords(const std::string& upperName) {
             continue;
         found.push_back(r->getWord(1));
     }
+    recentTagRecords_.put(upperName, &found);
     return found;
 }
 
@@ -278,20 +306,26 @@ const AttributeIndex& CheckRun::attributes(int32_t tagNumber) {
     // order already.
     if (!std::is_sorted(index.byName.begin(), index.byName.end(), byUpperName))
         std::stable_sort(index.byName.begin(), index.byName.end(), byUpperName);
+    const auto nameAt = [&](size_t k) -> const std::string& {
+        return info[static_cast<size_t>(index.records[index.byName[k]])].upper;
+    };
+    for (size_t k = 0; k < index.byName.size();) {
+        size_t last = k + 1;
+        while (last < index.byName.size() && nameAt(last) == nameAt(k))
+            ++last;
+        index.nameStretches.emplace(nameAt(k), std::make_pair(k, last));
+        k = last;
+    }
     return index;
 }
 
 void CheckRun::findByName(const AttributeIndex& index, const std::string& upperName,
                           std::vector<size_t>& out) {
-    const std::vector<AttributeInfo>& info = tables_->attributeInfo;
-    auto nameAt = [&](size_t position) -> const std::string& {
-        return info[static_cast<size_t>(index.records[position])].upper;
-    };
-    auto it =
-        std::lower_bound(index.byName.begin(), index.byName.end(), upperName,
-                         [&](size_t position, const std::string& name) { return nameAt(position) < name; });
-    for (; it != index.byName.end() && nameAt(*it) == upperName; ++it)
-        out.push_back(*it);
+    const auto it = index.nameStretches.find(upperName);
+    if (it == index.nameStretches.end())
+        return;
+    for (size_t k = it->second.first; k < it->second.second; ++k)
+        out.push_back(index.byName[k]);
 }
 
 const CfgTables::ValidAttributes& CheckRun::validAttributes() {
@@ -356,7 +390,7 @@ const std::vector<CheckRun::Container>& CheckRun::containers(int32_t tagNumber, 
     return found;
 }
 
-run::StructureStore::OpenRecord& CheckRun::open(const Container& c) {
+run::StructureStore::OpenRecord& CheckRun::openSlow(const Container& c) {
     if (c.slot >= openBySlot_.size())
         openBySlot_.resize(tables_->containerSlots.size(), nullptr);
     run::StructureStore::OpenRecord*& record = openBySlot_[c.slot];

@@ -15,6 +15,8 @@
 #include "engine/run/MessageIds.h"
 #include "engine/run/ValidateArgs.h"
 #include "engine/utils/CharClasses.h"
+#include "engine/utils/NameHash.h"
+#include "engine/utils/RecentNames.h"
 
 namespace zel::checks {
 
@@ -63,7 +65,10 @@ struct AttributeIndex {
     std::vector<size_t> prefixed;              // positions of the names ending in "*"
     std::vector<size_t> requiredOrRecommended; // positions
     std::vector<size_t> undefinedCategory;     // positions
-    bool ignoreAll = false;                    // lists "(ignore all)"
+    // Each plain name's stretch [first, last) of byName: an attribute's name is looked up once by
+    // its hash, not compared along the list.
+    std::unordered_map<std::string, std::pair<size_t, size_t>, NameHash> nameStretches;
+    bool ignoreAll = false; // lists "(ignore all)"
 };
 
 // A tag name record's valid (list 0) or excluding (list 1) container.
@@ -81,13 +86,13 @@ struct Container {
 // runs meet the names and records.
 struct CfgTables {
     uint64_t changeCount = 0;
-    std::unordered_map<std::string, std::vector<int32_t>> tagRecords; // upper-cased name -> numbers
-    std::unordered_map<std::string, int32_t> entityPositions;
+    std::unordered_map<std::string, std::vector<int32_t>, NameHash> tagRecords; // upper-cased name -> numbers
+    std::unordered_map<std::string, int32_t, NameHash> entityPositions;
     std::unordered_map<int32_t, AttributeIndex> attributes;
     std::vector<AttributeInfo> attributeInfo;
     std::unordered_map<int32_t, std::vector<Container>> containers[2];
-    std::unordered_map<std::string, size_t> containerSlots; // key -> slot
-    std::string prepend112;                                 // the configuration's prefix of message 112
+    std::unordered_map<std::string, size_t, NameHash> containerSlots; // key -> slot
+    std::string prepend112; // the configuration's prefix of message 112
     // The names of the attributes valid for a set of tag name records (the unknown-attribute
     // message lists them, for some elements hundreds): quoted, each once, in the configuration's
     // order. Kept only for sets none of whose attributes has an undefined category, whose use
@@ -145,7 +150,13 @@ public:
     const std::vector<Container>& containers(int32_t tagNumber, int32_t list);
     // The container's record in the run's structure store (elements only), so that placing a tag
     // does not look every container up by name.
-    run::StructureStore::OpenRecord& open(const Container& c);
+    run::StructureStore::OpenRecord& open(const Container& c) {
+        // Asked for every container of every tag: a known record is answered here.
+        if (c.slot < openBySlot_.size())
+            if (run::StructureStore::OpenRecord* record = openBySlot_[c.slot])
+                return *record;
+        return openSlow(c);
+    }
 
     KindOptions kindOptions;
     QuotingOptions quotingOptions;
@@ -153,17 +164,29 @@ public:
     std::vector<int32_t> scratchRecords; // scratch of the placement check
     std::vector<char> scratchKeep;
     std::vector<int32_t> scratchCandidates; // scratch of the value check
-    SemicolonCache semicolons;              // of the entity scan
+    std::vector<int32_t> scratchFound;      // scratch of the attribute match
+    std::vector<int32_t> scratchRefused;
+    SemicolonCache semicolons; // of the entity scan
 
     // The placeholder words of the collapses enabled in this run.
     const std::vector<std::string>& placeholders() const { return placeholders_; }
     // Length of the placeholder word at text[pos], or 0.
-    size_t placeholderAt(const std::string& text, size_t pos) const;
+    size_t placeholderAt(const std::string& text, size_t pos) const {
+        // Asked for every name, and for every character of a name checked for upper case: a
+        // character no placeholder word begins with settles it here.
+        if (pos >= text.size() || !placeholderStarts_[static_cast<unsigned char>(text[pos])])
+            return 0;
+        return placeholderWordAt(text, pos);
+    }
 
     MsgLocation at(size_t piecePos, size_t length = 0) const;
 
     // The current tag.
     std::vector<TagEntry> entries;
+    // Empties entries for the next tag, keeping the room of their values for the next values.
+    void clearEntries();
+    // An empty string, with room left by an earlier tag's value when there is some.
+    std::string spareText();
     std::vector<int32_t> nameRecords; // usable records of the element, in 32 bits
     bool requiresAttributes = false;
     bool refused = false;
@@ -179,9 +202,14 @@ public:
     std::unordered_set<int32_t> configMessagesGiven;
 
 private:
+    run::StructureStore::OpenRecord& openSlow(const Container& c);
     CfgStore* store_; // for the expanded attribute lists, which the store builds on first use
     std::shared_ptr<CfgTables> tables_;
     std::vector<std::string> placeholders_;
+    bool placeholderStarts_[256] = {}; // the first characters of the placeholder words
+    std::vector<std::string> spareTexts_;
+    RecentNames<const std::vector<int32_t>> recentTagRecords_; // of the tables' tagRecords
+    size_t placeholderWordAt(const std::string& text, size_t pos) const;
     std::vector<int8_t> usable_[CFG_KINDS]; // -1 not yet known, 0 no, 1 yes
     std::vector<run::StructureStore::OpenRecord*> openBySlot_;
     CfgTables::ValidAttributes scratchValidAttributes_;

@@ -77,7 +77,9 @@ bool placeElement(CheckRun& run, bool recheck) {
         break;
     }
     const MsgLocation at = nameLocation(run);
-    const std::vector<int32_t>& all = run.tagRecords(upperCase(lookup));
+    // The cutter made the name's upper case already; only a name shortened above needs its own.
+    const std::vector<int32_t>& all = lookup.size() == name.size() ? run.tagRecords(run.entries[0].upper)
+                                                                   : run.tagRecords(upperCase(lookup));
     if (all.empty()) {
         run.refused = true;
         run.closingRule = 1;
@@ -295,7 +297,7 @@ int validateCloseTag(CheckRun& run) {
     ValidateArgsClass& a = run.args;
     run::MessageEmitter& e = a.emitter;
     const std::string& t = a.piece.text;
-    run.entries.clear();
+    run.clearEntries();
     CutState cut;
     size_t end = t.size();
     while (end > 0 && isBlank(t[end - 1]))
@@ -338,9 +340,8 @@ int validateCloseTag(CheckRun& run) {
         return 1;
     }
     const std::string name = entries[0].text.substr(1);
-    const int32_t opened = a.structure->findOpen(name, 1);
     const run::Piece& p = a.piece;
-    a.structure->add(run::EntryClosingTag, name, p.start.line, p.start.character);
+    const int32_t opened = a.structure->addClosingTag(name, p.start.line, p.start.character);
     if (opened == run::kNotOpen) {
         e.addMessage(msg::ClosingTagNeverOpened, nullptr, name.c_str());
         return 1;

@@ -124,7 +124,11 @@ void configMessages(CheckRun& run, const std::vector<int32_t>& records, int32_t 
 }
 
 void matchAttributes(CheckRun& run) {
-    std::vector<int32_t> found, refused;
+    // The run's scratch lists: a tag's match makes no allocations of its own for them.
+    std::vector<int32_t>& found = run.scratchFound;
+    std::vector<int32_t>& refused = run.scratchRefused;
+    found.clear();
+    refused.clear();
     // Copies, not references: entries grow below (attributes added by the configuration), and
     // a reference into them would read moved memory.
 #ifdef ZEL_FUZZ_CHECK_OLD_TAG_NAME_FAULT
@@ -152,7 +156,9 @@ void matchAttributes(CheckRun& run) {
             const int32_t number = index.records[p];
             const TagStore* r = run.cfg->record(CFG_ATTRIBUTE, number);
             const AttributeInfo& info = *run.attributeInfo(number);
-            const std::string upper = info.upper;
+            // The record's information stays in place while the tag is checked (the table of
+            // attribute records grows only when a record is first met).
+            const std::string& upper = info.upper;
             const bool prefix = info.prefix;
             const bool requiredOrRecommended = info.requiredOrRecommended;
             const bool undefinedCategory = info.undefinedCategory;
@@ -337,7 +343,7 @@ int validateTag(CheckRun& run) {
     ValidateArgsClass& a = run.args;
     run::MessageEmitter& e = a.emitter;
     const std::string& t = a.piece.text;
-    run.entries.clear();
+    run.clearEntries();
     run.nameRecords.clear();
     run.requiresAttributes = run.refused = run.skipAttributes = run.quickClose = run.inactive = false;
     run.closingRule = 0;

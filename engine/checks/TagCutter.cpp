@@ -30,7 +30,10 @@ Token readToken(CheckRun& run, CutState& cut, bool quiet) {
     if (c == '"' || c == '\'') {
         const size_t close = t.find(c, cut.pos + 1);
         if (close != std::string::npos && close < cut.end) {
-            k.text = t.substr(cut.pos + 1, close - cut.pos - 1);
+            const size_t length = close - cut.pos - 1;
+            if (length > k.text.capacity())
+                k.text = run.spareText();
+            k.text.assign(t, cut.pos + 1, length);
             k.quoting = c == '"' ? 2 : 1;
             cut.pos = close + 1;
             if (!quiet && cut.pos < cut.end && !isBlank(t[cut.pos]) && t[cut.pos] != '=' &&
@@ -72,7 +75,7 @@ void skipBlanks(const std::string& t, CutState& cut) {
 }
 
 // Takes the token's text: a tag's attributes are made for every tag of the document.
-void setValue(TagEntry& entry, Token&& k) {
+void setValue(CheckRun& run, TagEntry& entry, Token&& k) {
     entry.hasValue = true;
     entry.valuePos = k.pos;
     entry.quoting = k.quoting;
@@ -81,6 +84,8 @@ void setValue(TagEntry& entry, Token&& k) {
         s.decodeEntities();
         entry.decoded = s.getString();
     } else {
+        if (k.text.size() > entry.decoded.capacity())
+            entry.decoded = run.spareText();
         entry.decoded = k.text;
     }
     entry.value = std::move(k.text);
@@ -91,6 +96,12 @@ void setValue(TagEntry& entry, Token&& k) {
 void setEntryText(TagEntry& entry, const std::string& text, size_t pos) {
     entry.text = text;
     upperCaseInto(text, entry.upper);
+    entry.textPos = pos;
+}
+
+void setEntryText(TagEntry& entry, std::string&& text, size_t pos) {
+    entry.text = std::move(text);
+    upperCaseInto(entry.text, entry.upper);
     entry.textPos = pos;
 }
 
@@ -116,7 +127,7 @@ bool cutName(CheckRun& run, CutState& cut, bool closingMode) {
     skipBlanks(t, cut);
     if (cut.pos >= cut.end)
         return false;
-    const Token k = readToken(run, cut, closingMode);
+    Token k = readToken(run, cut, closingMode);
     if (k.equal && !closingMode) {
         run.args.emitter.addMessage(msg::MisplacedEqual, nullptr, t.substr(0, cut.end).c_str());
         return false;
@@ -126,7 +137,7 @@ bool cutName(CheckRun& run, CutState& cut, bool closingMode) {
         run.args.emitter.addMessage(msg::QuotedTagName, &at, k.text.c_str());
     }
     // Made in its place in the list, as the attributes are.
-    setEntryText(run.entries.emplace_back(), k.text, k.pos);
+    setEntryText(run.entries.emplace_back(), std::move(k.text), k.pos);
     return true;
 }
 
@@ -144,7 +155,7 @@ bool cutAttributes(CheckRun& run, CutState& cut, bool closingMode) {
                              static_cast<int32_t>(kMaxEntries));
             return true;
         }
-        const Token k = readToken(run, cut, closingMode);
+        Token k = readToken(run, cut, closingMode);
         if (k.equal) {
             if (closingMode) {
                 // "</b=x>": the name gets a value, which the closing check reports.
@@ -163,7 +174,7 @@ bool cutAttributes(CheckRun& run, CutState& cut, bool closingMode) {
         }
         // Made in its place in the list: the entries of a tag are not copied again.
         TagEntry& entry = run.entries.emplace_back();
-        setEntryText(entry, k.text, k.pos);
+        setEntryText(entry, std::move(k.text), k.pos);
         const size_t afterName = cut.pos;
         skipBlanks(t, cut);
         const bool blanksBefore = cut.pos > afterName;
@@ -192,7 +203,7 @@ bool cutAttributes(CheckRun& run, CutState& cut, bool closingMode) {
                 const MsgLocation at = run.at(equalPos, 1);
                 e.addMessage(msg::SpacesAroundEqual, &at);
             }
-            setValue(entry, std::move(v));
+            setValue(run, entry, std::move(v));
         } else {
             cut.pos = afterName;
             entry.valueMessage = msg::AttributeNeedsValue;

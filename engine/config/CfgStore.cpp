@@ -78,24 +78,12 @@ bool cfgNamesEqual(const char* a, const char* b) {
 
 // ---- TagStore ----
 
-int32_t TagStore::getWord(int32_t word) const {
-    if (word < 1 || word > 3)
-        return -1;
-    return words[word - 1];
-}
-
 bool TagStore::setWord(int32_t word, int32_t value) {
     cfgNoteChange();
     if (word < 1 || word > 3 || value < 0)
         return false;
     words[word - 1] = value;
     return true;
-}
-
-int32_t TagStore::getProperty(int32_t prop) const {
-    if (prop < 0 || prop >= CFG_PROPERTIES || prop >= static_cast<int32_t>(props.size()))
-        return -1;
-    return props[prop];
 }
 
 bool TagStore::setProperty(int32_t prop, int32_t value) {
@@ -349,10 +337,6 @@ const TagStore* CfgStore::recordAt(int32_t kind, int32_t position) const {
 
 TagStore* CfgStore::record(int32_t kind, int32_t number) {
     return recordAt(kind, positionOf(kind, number));
-}
-
-const TagStore* CfgStore::record(int32_t kind, int32_t number) const {
-    return recordAtQuietly(kind, positionOf(kind, number));
 }
 
 int32_t CfgStore::indexToPosition(int32_t kind, int32_t index, bool byOrder) const {

@@ -46,12 +46,17 @@ public:
         name = text ? text : "";
     }
 
-    // Record words 1-3 (number, type, category); -1 when unset, negative values refused.
-    int32_t getWord(int32_t word) const;
+    // Record words 1-3 (number, type, category); -1 when unset, negative values refused. The
+    // readers are defined here: the checks read them for every tag of a document.
+    int32_t getWord(int32_t word) const { return word < 1 || word > 3 ? -1 : words[word - 1]; }
     bool setWord(int32_t word, int32_t value);
 
     // Properties 0-49; a missing one reads -1.
-    int32_t getProperty(int32_t prop) const;
+    int32_t getProperty(int32_t prop) const {
+        if (prop < 0 || prop >= CFG_PROPERTIES || prop >= static_cast<int32_t>(props.size()))
+            return -1;
+        return props[static_cast<size_t>(prop)];
+    }
     bool setProperty(int32_t prop, int32_t value);
     const std::vector<int32_t>& properties() const { return props; }
     void setProperties(std::vector<int32_t> values) {
@@ -130,7 +135,14 @@ public:
     TagStore* recordAt(int32_t kind, int32_t position);
     const TagStore* recordAt(int32_t kind, int32_t position) const;
     TagStore* record(int32_t kind, int32_t number);
-    const TagStore* record(int32_t kind, int32_t number) const;
+    const TagStore* record(int32_t kind, int32_t number) const {
+        if (kind < 0 || kind >= CFG_KINDS || number < 0 || number >= static_cast<int32_t>(order[kind].size()))
+            return nullptr;
+        const int32_t position = order[kind][static_cast<size_t>(number)];
+        if (position < 0 || position >= static_cast<int32_t>(records[kind].size()))
+            return nullptr;
+        return records[kind][static_cast<size_t>(position)].get();
+    }
     int32_t positionOf(int32_t kind, int32_t number) const;
     const std::vector<int32_t>* orderList(int32_t kind) const;
     int32_t firstFreeSlot(int32_t kind);

@@ -107,8 +107,13 @@ private:
         const size_t first = tag_.locs.size();
         tag_.locs.resize(first + (to - from));
         const int32_t lineNo = static_cast<int32_t>(li_) + 1;
-        for (size_t i = from; i < to; ++i)
-            tag_.locs[first + (i - from)] = Loc{lineNo, static_cast<int32_t>(i) + 1};
+        // Through a local pointer: the compiler cannot know that the stores leave the vector's
+        // own fields alone, and would read them again for every character.
+        Loc* out = tag_.locs.data() + first;
+        const int32_t character = static_cast<int32_t>(from) + 1;
+        const size_t n = to - from;
+        for (size_t i = 0; i < n; ++i)
+            out[i] = Loc{lineNo, character + static_cast<int32_t>(i)};
     }
     const RunOptions& o() const { return a_.runOptions; }
     // The file's NUL character on the line just loaded, when it held one.
@@ -395,6 +400,9 @@ int32_t listingFlags(const RunOptions& o) {
 } // namespace
 
 int collapseBlocks(Piece& p, const char* open, const char* close, const char* replacement, int flags) {
+    // Nearly every tag holds no block at all: one scan for the opening's first character settles it.
+    if (!*open || std::memchr(p.text.data(), *open, p.text.size()) == nullptr)
+        return 0;
     const size_t openLen = std::strlen(open), closeLen = std::strlen(close),
                  replLen = std::strlen(replacement);
     if (!openLen || !closeLen)

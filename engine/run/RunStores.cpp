@@ -31,20 +31,21 @@ const TagCountStore::Row* TagCountStore::rowAt(int32_t index) const {
 void countTags(const StructureStore& structure, TagCountStore& counts) {
     // The store keeps one copy of each spelling of a tag name, so its number finds the row again
     // without making the key once more for every tag of the document.
-    std::unordered_map<uint32_t, TagCountStore::Row*> rows;
-    const int32_t n = structure.count();
-    for (int32_t i = 0; i < n; ++i) {
-        const StructureEntry* e = structure.entry(i);
-        if (!e || e->name == 0)
-            continue;
-        const int which = e->kind == EntryOpeningTag ? 0 : e->kind == EntryClosingTag ? 1 : -1;
+    // Name numbers are dense from 0: a table by number, not a map.
+    std::vector<TagCountStore::Row*> rows(structure.nameCount(), nullptr);
+    structure.forEachEntry([&](int32_t i, const StructureEntry& e, uint32_t number) {
+        if (e.name == 0)
+            return;
+        const int which = e.kind == EntryOpeningTag ? 0 : e.kind == EntryClosingTag ? 1 : -1;
         if (which < 0)
-            continue;
-        TagCountStore::Row*& row = rows[structure.nameNumber(i)];
+            return;
+        if (number >= rows.size())
+            rows.resize(static_cast<size_t>(number) + 1, nullptr);
+        TagCountStore::Row*& row = rows[number];
         if (!row)
             row = &counts.row(structure.text(i));
         ++row->counts[which];
-    }
+    });
 }
 
 } // namespace zel::run

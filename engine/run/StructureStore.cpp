@@ -34,6 +34,8 @@ bool operator==(const StructureText& a, const char* b) {
 }
 
 StructureStore::Name& StructureStore::name(const std::string& text) {
+    if (Name* recent = recentNames_.find(text))
+        return *recent;
     auto [it, made] = byName_.try_emplace(text);
     if (made) {
         const char* kept = text_.add(text.data(), text.size());
@@ -49,6 +51,7 @@ StructureStore::Name& StructureStore::name(const std::string& text) {
         }
         it->second.number = static_cast<uint32_t>(names_.size() - 1);
     }
+    recentNames_.put(text, &it->second);
     return it->second;
 }
 
@@ -69,6 +72,20 @@ int32_t StructureStore::add(int32_t kind, const std::string& text, int32_t line,
     const bool tag = kind == EntryOpeningTag || kind == EntryClosingTag;
     // One copy of each tag and entity name, found once here for both its text and its record.
     Name* n = tag || (kind == EntryEntity && !text.empty()) ? &name(text) : nullptr;
+    return addEntry(n, kind, text, line, character, closingRule);
+}
+
+int32_t StructureStore::addClosingTag(const std::string& text, int32_t line, int32_t character) {
+    // The name is found once for both the question and the entry.
+    Name& n = name(text);
+    const int32_t opened = n.record ? findOpenIn(*n.record, 1) : findOpenKey(key(text), 1);
+    addEntry(&n, EntryClosingTag, text, line, character, 0);
+    return opened;
+}
+
+int32_t StructureStore::addEntry(Name* n, int32_t kind, const std::string& text, int32_t line,
+                                 int32_t character, int32_t closingRule) {
+    const bool tag = kind == EntryOpeningTag || kind == EntryClosingTag;
     StructureEntry e;
     e.kind = static_cast<uint32_t>(kind) & 7;
     const uint32_t number = n && !text.empty() ? n->number : 0;
@@ -84,11 +101,13 @@ int32_t StructureStore::add(int32_t kind, const std::string& text, int32_t line,
     if (number >= bigName_)
         bigNames_[index] = number;
     try {
-        entries_.push_back(e);
+        if (count_ == blocks_.size() << kBlockShift)
+            blocks_.push_back(std::make_unique<StructureEntry[]>(kBlockEntries));
     } catch (...) {
         bigNames_.erase(index);
         throw;
     }
+    at(count_++) = e;
     if (kind >= 0 && kind < 8)
         ++kindCounts_[kind];
     if (!tag)
@@ -131,17 +150,6 @@ int32_t StructureStore::findOpenKey(const std::string& nameKey, int32_t flags) c
     return findOpenIn(it->second, flags);
 }
 
-int32_t StructureStore::findOpenIn(const OpenRecord& record, int32_t flags) const {
-    if (!record.seen)
-        return (flags & 6) == 6 && record.body ? -1 : kNotOpen;
-    const std::vector<int32_t>& stack = record.stack;
-    if (stack.empty())
-        return kNotOpen;
-    if (!(flags & 1) && stack.back() == lastAdded())
-        return stack.size() > 1 ? stack[stack.size() - 2] : kNotOpen;
-    return stack.back();
-}
-
 bool StructureStore::closeImplied(int32_t index) {
     StructureEntry* e = entry(index);
     if (!e || e->kind != EntryOpeningTag)
@@ -161,22 +169,20 @@ void StructureStore::pushAssumed(const std::string& name) {
 }
 
 void StructureStore::reset() {
-    entries_.clear();
+    // The first block stays for the next document, as the rest of the store's room does not.
+    blocks_.resize(std::min<size_t>(blocks_.size(), 1));
+    count_ = 0;
     for (int32_t& c : kindCounts_)
         c = 0;
     open_.clear();
     byName_.clear();
+    recentNames_.clear();
     bigNames_.clear();
     names_.assign(1, "");
     text_.clear();
 }
 
-uint32_t StructureStore::nameNumber(int32_t i) const {
-    const StructureEntry* e = entry(i);
-    if (!e)
-        return 0;
-    if (e->name != bigName_)
-        return e->name;
+uint32_t StructureStore::bigNameNumber(int32_t i) const {
     const auto it = bigNames_.find(i);
     return it == bigNames_.end() ? 0 : it->second;
 }

@@ -4,11 +4,14 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <ostream>
 #include <unordered_map>
 #include <string>
 #include <vector>
 
+#include "engine/utils/NameHash.h"
+#include "engine/utils/RecentNames.h"
 #include "engine/utils/TextArena.h"
 
 namespace zel::run {
@@ -67,7 +70,11 @@ static_assert(sizeof(StructureEntry) == 12, "a structure entry grew");
 class StructureStore {
 public:
     // Name numbers from bigName on are kept beside the entries (a test gives a small one).
-    explicit StructureStore(uint32_t bigName = (1u << 23) - 1) : bigName_(bigName) {}
+    explicit StructureStore(uint32_t bigName = (1u << 23) - 1) : bigName_(bigName) {
+        // Room for a page's names at once, not grown step by step for every page.
+        open_.reserve(64);
+        byName_.reserve(64);
+    }
 
     // Appends an entry; returns its index. Opening tags with a closing rule other than 2 stand
     // open until a closing tag of their name pops them; closing tags pop the name's top entry.
@@ -77,6 +84,8 @@ public:
     // The index of the top open entry of the name (case-blind), or kNotOpen. With flags 2 and 4
     // together, a "body" that was never seen counts as open (-1): a fragment stands in a body.
     int32_t findOpen(const std::string& name, int32_t flags = 1) const;
+    // add() of a closing tag, answering what findOpen(text, 1) answered just before it.
+    int32_t addClosingTag(const std::string& text, int32_t line, int32_t character);
     // Marks a container as open before the document's first tag: it stands on the name's stack
     // with the index -1 (there is no entry for it).
     void pushAssumed(const std::string& name);
@@ -86,15 +95,13 @@ public:
     bool closeImplied(int32_t index);
     void reset();
 
-    int32_t count() const { return static_cast<int32_t>(entries_.size()); }
+    int32_t count() const { return static_cast<int32_t>(count_); }
     int32_t countOf(int32_t kind) const;
     // Asked for many times for each tag: defined here, so that callers index the entries directly.
     const StructureEntry* entry(int32_t i) const {
-        return i >= 0 && i < count() ? &entries_[static_cast<size_t>(i)] : nullptr;
+        return i >= 0 && i < count() ? &at(static_cast<size_t>(i)) : nullptr;
     }
-    StructureEntry* entry(int32_t i) {
-        return i >= 0 && i < count() ? &entries_[static_cast<size_t>(i)] : nullptr;
-    }
+    StructureEntry* entry(int32_t i) { return i >= 0 && i < count() ? &at(static_cast<size_t>(i)) : nullptr; }
     // The case-blind key of a name, as findOpenKey takes it.
     static std::string key(const std::string& name);
     // findOpen for a name already made a key: callers that ask about the same names for every
@@ -103,8 +110,25 @@ public:
     int32_t lastAdded() const { return count() - 1; }
     // Entry i's text: the element or entity name of a tag or entity, else empty.
     StructureText text(int32_t i) const;
-    // The number of entry i's name, the same for every entry of one spelling; 0 none.
-    uint32_t nameNumber(int32_t i) const;
+    // The number of entry i's name, the same for every entry of one spelling; 0 none. Asked for
+    // every entry at a run's end: defined here.
+    uint32_t nameNumber(int32_t i) const {
+        const StructureEntry* e = entry(i);
+        if (!e)
+            return 0;
+        return e->name != bigName_ ? e->name : bigNameNumber(i);
+    }
+    // Calls f(index, entry, name number) for every entry in order: a walk over all entries
+    // without finding each one by its index.
+    template <class F> void forEachEntry(F&& f) const {
+        for (size_t k = 0; k < count_; ++k) {
+            const StructureEntry& e = at(k);
+            const auto i = static_cast<int32_t>(k);
+            f(i, e, e.name != bigName_ ? static_cast<uint32_t>(e.name) : bigNameNumber(i));
+        }
+    }
+    // The numbers of names given so far: every nameNumber() is smaller.
+    size_t nameCount() const { return names_.size(); }
 
     // The open entries of one name. A caller that asks about the same names for every tag keeps
     // the record (it stays in place until the store is reset) and skips the lookup by name.
@@ -116,7 +140,17 @@ public:
         bool body = false; // the key is "BODY"
     };
     OpenRecord& openRecord(const std::string& key);
-    int32_t findOpenIn(const OpenRecord& record, int32_t flags) const;
+    // Asked for every container of every tag: defined here.
+    int32_t findOpenIn(const OpenRecord& record, int32_t flags) const {
+        if (!record.seen)
+            return (flags & 6) == 6 && record.body ? -1 : kNotOpen;
+        const std::vector<int32_t>& stack = record.stack;
+        if (stack.empty())
+            return kNotOpen;
+        if (!(flags & 1) && stack.back() == lastAdded())
+            return stack.size() > 1 ? stack[stack.size() - 2] : kNotOpen;
+        return stack.back();
+    }
 
 private:
     // A tag or entity name as written: its number, and for a tag the open record of its key,
@@ -126,11 +160,21 @@ private:
         OpenRecord* record = nullptr;
     };
     Name& name(const std::string& text);
-    // A deque: a long document's entries grow without copying them all on every growth.
-    std::deque<StructureEntry> entries_;
+    uint32_t bigNameNumber(int32_t i) const;
+    int32_t addEntry(Name* n, int32_t kind, const std::string& text, int32_t line, int32_t character,
+                     int32_t closingRule);
+    // Blocks of entries, each made once: a long document's entries grow without copying them
+    // on every growth, and a page's few thousand cost a few allocations, not one for every
+    // forty entries.
+    static constexpr size_t kBlockShift = 10;
+    static constexpr size_t kBlockEntries = size_t{1} << kBlockShift;
+    StructureEntry& at(size_t k) const { return blocks_[k >> kBlockShift][k & (kBlockEntries - 1)]; }
+    std::vector<std::unique_ptr<StructureEntry[]>> blocks_;
+    size_t count_ = 0;
     int32_t kindCounts_[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    std::unordered_map<std::string, OpenRecord> open_;
-    std::unordered_map<std::string, Name> byName_;
+    std::unordered_map<std::string, OpenRecord, NameHash> open_;
+    std::unordered_map<std::string, Name, NameHash> byName_;
+    RecentNames<Name> recentNames_; // of byName_
     // Each name's one kept copy, by number; number 0 is the empty text.
     std::deque<const char*> names_{""};
     // A name number too large for an entry is kept here, by entry; the entry holds bigName_.

@@ -1,6 +1,7 @@
 #include "engine/utils/ErrorStore.h"
 #include "engine/utils/IntStore.h"
 #include "engine/utils/PointerArrayManager.h"
+#include "engine/utils/RecentNames.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,31 @@ int countingDeleter(void* p) {
     ++deletedCount;
     delete static_cast<int*>(p);
     return 1;
+}
+
+// A name is answered with the value last put for that very name, never with one of another
+// name that shares its slot; an empty cache answers nothing, an empty name included.
+TEST(RecentNames, AnswersOnlyTheNamePutLast) {
+    zel::RecentNames<int> recent;
+    int values[4] = {1, 2, 3, 4};
+    EXPECT_EQ(recent.find(""), nullptr);
+    EXPECT_EQ(recent.find("div"), nullptr);
+    recent.put("div", &values[0]);
+    recent.put("", &values[1]);
+    EXPECT_EQ(recent.find("div"), &values[0]);
+    EXPECT_EQ(recent.find(""), &values[1]);
+    EXPECT_EQ(recent.find("DIV"), nullptr);
+    EXPECT_EQ(recent.find("dv"), nullptr);
+    // Same first and last letters and length: one slot, and only the last name put is known.
+    recent.put("dxv", &values[2]);
+    EXPECT_EQ(recent.find("dxv"), &values[2]);
+    EXPECT_EQ(recent.find("div"), nullptr);
+    recent.put(std::string(100, 'n'), &values[3]);
+    EXPECT_EQ(recent.find(std::string(100, 'n')), &values[3]);
+    EXPECT_EQ(recent.find(std::string(99, 'n')), nullptr);
+    recent.clear();
+    EXPECT_EQ(recent.find("dxv"), nullptr);
+    EXPECT_EQ(recent.find(std::string(100, 'n')), nullptr);
 }
 
 TEST(PointerArrayManager, GrowsByStepsPlusAnExtraByOldCapacity) {

@@ -1,7 +1,12 @@
 // Opening tags, attributes and values against a small configuration: which messages each tag
 // fixture gives, and where.
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/checks/CheckRun.h"
 #include "engine/checks/ValueKinds.h"
 #include "engine/config/CfgStore.h"
 #include "engine/checks/tests/CheckFixture.h"
@@ -154,6 +159,29 @@ TEST_F(Tags, MessageTextsNameTheChoices) {
               "following values: a positive integer or a percent.");
 }
 
+// A tag's values are read into the room earlier tags' values left: a short value after long
+// ones, an entity-decoded one and an empty one read as written, never with what stood there.
+TEST_F(Tags, ValuesAfterLongerValuesReadAsWritten) {
+    const std::string longValue(300, 'w');
+    std::string doc = kHead;
+    for (int i = 0; i < 3; ++i)
+        doc += "<p align=\"" + longValue + std::to_string(i) + "\" id=\"" + longValue + "\">\n";
+    doc += "<p align=\"mid\"><p align='a&amp;b'><p align=\"\"><p align=x>\n";
+    run(doc);
+    std::vector<std::string> values;
+    for (size_t i = 0; i < store->shownCount(); ++i) {
+        if (store->shown(i)->id != 86)
+            continue;
+        const std::string text = store->shown(i)->text();
+        const size_t from = text.find("value \"") + 7;
+        values.push_back(text.substr(from, text.find('"', from) - from));
+    }
+    ASSERT_EQ(values.size(), 7u) << messages();
+    EXPECT_EQ(values[2], longValue + "2");
+    EXPECT_EQ(std::vector<std::string>(values.begin() + 3, values.end()),
+              (std::vector<std::string>{"mid", "a&amp;b", "", "x"}));
+}
+
 TEST_F(Tags, SixtyAttributesAreCutAfterTheFortyNinth) {
     std::string tag = "<p";
     for (int i = 0; i < 60; ++i)
@@ -166,6 +194,34 @@ TEST_F(Tags, SixtyAttributesAreCutAfterTheFortyNinth) {
     // The limit of errors stops the count; all shown ones are from the first 49.
     EXPECT_GT(unknown, 0);
     EXPECT_EQ(textOf(85).find("x49"), std::string::npos);
+}
+
+// Names are upper-cased byte by byte while they are plain ASCII; a byte of another script before
+// the first NUL hands the whole name to the locale, as a name with none never does.
+TEST(Names, UpperCaseTakesTheLocaleOnlyForOtherScripts) {
+    const auto locale = [](std::string s) {
+        CharUpperBuffA(s.data(), static_cast<DWORD>(s.size()));
+        return s;
+    };
+    const struct {
+        std::string text;
+        std::string plain; // the upper case when the locale is not asked; empty: it is
+    } cases[] = {
+        {"", ""},
+        {"td", "TD"},
+        {"Data-Value_9", "DATA-VALUE_9"},
+        {std::string("a\0b", 3), std::string("A\0B", 3)},
+        {std::string("a\0\xe9z", 4), std::string("A\0\xe9Z", 4)},
+        {"caf\xe9", ""},
+        {"\xe9t\xe9-x", ""},
+    };
+    std::string upper = "room left from before";
+    for (const auto& c : cases) {
+        const std::string want = c.plain.empty() && !c.text.empty() ? locale(c.text) : c.plain;
+        upperCaseInto(c.text, upper);
+        EXPECT_EQ(upper, want) << c.text;
+        EXPECT_EQ(upperCase(c.text), want) << c.text;
+    }
 }
 
 TEST(ValueKinds, BuiltInKindsAcceptTheirValues) {

@@ -50,6 +50,32 @@ TEST(StructureStore, EntriesKeepTheirNames) {
     EXPECT_EQ(s.findOpen("P"), 0);
 }
 
+// A closing tag answers the entry it closes as findOpen answered it just before: for a name
+// never seen, a name written only as an entity, another spelling of an open name, a nested
+// name and the body assumed open.
+TEST(StructureStore, ClosingTagAnswersTheEntryFindOpenFound) {
+    StructureStore s;
+    s.pushAssumed("body");
+    s.add(EntryOpeningTag, "div", 1, 1, 0); // 0
+    s.add(EntryEntity, "amp", 1, 5);        // 1
+    s.add(EntryOpeningTag, "DIV", 1, 9, 0); // 2
+    s.add(EntryOpeningTag, "br", 1, 14, 2); // 3, never open
+    const struct {
+        const char* name;
+        int32_t opened;
+    } closings[] = {{"span", kNotOpen}, {"amp", kNotOpen}, {"div", 2},   {"Div", 0},
+                    {"div", kNotOpen},  {"br", kNotOpen},  {"BODY", -1}, {"body", kNotOpen}};
+    for (const auto& c : closings) {
+        const int32_t before = s.findOpen(c.name, 1);
+        EXPECT_EQ(before, c.opened) << c.name;
+        const int32_t count = s.count();
+        EXPECT_EQ(s.addClosingTag(c.name, 2, 1), before) << c.name;
+        ASSERT_EQ(s.count(), count + 1);
+        EXPECT_EQ(s.entry(count)->kind, static_cast<uint32_t>(EntryClosingTag));
+        EXPECT_EQ(s.text(count), c.name);
+    }
+}
+
 // Closing rules are told apart as 0, 1, 2 and any other; a rule the entry cannot hold as it is
 // must stay in its class, both on the entry and for the open stack.
 TEST(StructureStore, ClosingRulesKeepTheirClass) {
