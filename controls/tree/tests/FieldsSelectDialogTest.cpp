@@ -135,15 +135,6 @@ TEST_F(FieldsDialog, RealClicksOnTheReboundButtonsMoveTheFields) {
     F.Show();
     SetForegroundWindow(F.Handle());
     PumpUntil([] { return false; }, 60);
-    auto ClickOn = [](TControl* C) {
-        const POINT At = C->ClientToScreen(POINT{C->Width() / 2, C->Height() / 2});
-        SetCursorPos(At.x, At.y);
-        INPUT Click[2] = {};
-        Click[0].type = Click[1].type = INPUT_MOUSE;
-        Click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-        Click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-        return SendInput(2, Click, sizeof(INPUT)) == 2u;
-    };
     ASSERT_EQ(Entries(*F.SrcList), "Date,Size,Title");
     F.SrcList->SetSelected(1, true);
     ASSERT_TRUE(ClickOn(F.IncludeBtn));
