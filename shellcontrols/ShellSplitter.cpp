@@ -7,9 +7,6 @@ namespace {
 
 const TEnumInfo SplitterStyleInfo{{"nvstVertical", "nvstHorizontal"}};
 const TEnumInfo FullDragModeInfo{{"nvfdOff", "nvfdOn", "nvfdUser"}};
-const TEnumInfo PaneFrameStyleInfo{{"nvfsNone", "nvfsGroup", "nvfsLowered", "nvfsRaised", "nvfsDint",
-                                    "nvfsBump", "nvfsSingle", "nvfsHorzLine", "nvfsHorzEdge", "nvfsVertLine",
-                                    "nvfsVertEdge"}};
 
 // A value of one pane, reached through the splitter: not stored with the splitter, since each
 // pane stores its own.
@@ -39,14 +36,17 @@ TPropInfo PaneColor(const char* Name, int Index) {
 TPropInfo PaneFrameStyle(const char* Name, int Index) {
     TPropInfo P = PaneValue<TNVFrameStyle>(Name, tkEnumeration, Index, &TNVSplitter::GetPaneStyle,
                                            &TNVSplitter::SetPaneStyle);
-    P.EnumType = &PaneFrameStyleInfo;
+    P.EnumType = &NVFrameStyleInfo();
     return P;
 }
 
 } // namespace
 
-ZEL_DEFINE_CLASS(TNVPane, TNVCustomGroup,
+ZEL_DEFINE_CLASS(TNVPane, TNVGroup,
                  {
+                     Prop::Enum<TNVCustomGroup>("FrameStyle", &NVFrameStyleInfo(),
+                                                &TNVCustomGroup::FrameStyle, &TNVCustomGroup::SetFrameStyle)
+                         .WithDefault(static_cast<int64_t>(TNVFrameStyle::nvfsLowered)),
                      Prop::Int("MinSize", &TNVPane::MinSize, &TNVPane::SetMinSize).WithDefault(20),
                      Prop::Int("Index", &TNVPane::Index, &TNVPane::SetIndex).WithDefault(0),
                  })
@@ -89,7 +89,7 @@ HBITMAP Get50PctBmp() {
 
 } // namespace
 
-TNVPane::TNVPane(TComponent* AOwner) : TNVCustomGroup(AOwner) {
+TNVPane::TNVPane(TComponent* AOwner) : TNVGroup(AOwner) {
     SetFrameStyle(TNVFrameStyle::nvfsLowered);
 }
 

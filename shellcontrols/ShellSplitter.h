@@ -16,7 +16,8 @@ using TNVSplitterDragEvent = std::function<void(TObject* Sender, int Position)>;
 
 class TNVSplitter;
 
-class TNVPane : public TNVCustomGroup {
+// A group panel whose frame is lowered unless the form says otherwise.
+class TNVPane : public TNVGroup {
     ZEL_DECLARE_CLASS(TNVPane)
 public:
     explicit TNVPane(TComponent* AOwner);

@@ -7,9 +7,16 @@
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Dialogs.h"
 
-ZEL_DEFINE_CLASS(THSFieldsSelection, TForm, {})
-
 namespace {
+
+using TFields = THSFieldsSelection;
+
+// The handlers of the buttons, published for a designer to find by name.
+TMethodTable FieldsSelectionMethods() {
+    return {ZEL_METHOD(TFields, IncludeBtnClick), ZEL_METHOD(TFields, IncAllBtnClick),
+            ZEL_METHOD(TFields, ExcludeBtnClick), ZEL_METHOD(TFields, ExAllBtnClick),
+            ZEL_METHOD(TFields, MoveUpBtnClick),  ZEL_METHOD(TFields, MoveDownBtnClick)};
+}
 
 TFormItem Item(const char* Class, const char* Name, int L, int T, int W, int H, const char* Caption = "",
                std::vector<std::pair<std::string, std::string>> Props = {}) {
@@ -62,6 +69,8 @@ void SelectOnly(TListBox& L, int Index) {
 
 } // namespace
 
+ZEL_DEFINE_CLASS_WITH_METHODS(THSFieldsSelection, TForm, FieldsSelectionMethods, {})
+
 THSFieldsSelection::THSFieldsSelection(TComponent* AOwner) : TForm(AOwner) {
     RegisterUiClasses();
     TFormLayout L;
@@ -108,14 +117,14 @@ THSFieldsSelection::THSFieldsSelection(TComponent* AOwner) : TForm(AOwner) {
     DrawArrow(MoveDownBtn->Glyph(), false);
     OKBtn->SetModalResult(mrOk);
     CancelBtn->SetModalResult(mrCancel);
-    IncludeBtn->OnClick = [this](TObject*) { IncludeBtnClick(); };
-    IncAllBtn->OnClick = [this](TObject*) { IncAllBtnClick(); };
-    ExcludeBtn->OnClick = [this](TObject*) { ExcludeBtnClick(); };
-    ExAllBtn->OnClick = [this](TObject*) { ExAllBtnClick(); };
-    MoveUpBtn->OnClick = [this](TObject*) { MoveUpBtnClick(); };
-    MoveDownBtn->OnClick = [this](TObject*) { MoveDownBtnClick(); };
-    SrcList->OnDblClick = [this](TObject*) { IncludeBtnClick(); };
-    DstList->OnDblClick = [this](TObject*) { ExcludeBtnClick(); };
+    IncludeBtn->OnClick = PublishedMethod("IncludeBtnClick");
+    IncAllBtn->OnClick = PublishedMethod("IncAllBtnClick");
+    ExcludeBtn->OnClick = PublishedMethod("ExcludeBtnClick");
+    ExAllBtn->OnClick = PublishedMethod("ExAllBtnClick");
+    MoveUpBtn->OnClick = PublishedMethod("MoveUpBtnClick");
+    MoveDownBtn->OnClick = PublishedMethod("MoveDownBtnClick");
+    SrcList->OnDblClick = PublishedMethod("IncludeBtnClick");
+    DstList->OnDblClick = PublishedMethod("ExcludeBtnClick");
     DstList->OnClick = [this](TObject*) { SetButtons(); };
 }
 
@@ -160,20 +169,20 @@ void THSFieldsSelection::MoveEntries(TListBox& From, TListBox& To, bool All) {
     SetButtons();
 }
 
-void THSFieldsSelection::IncludeBtnClick() {
+void THSFieldsSelection::IncludeBtnClick(TObject*) {
     MoveEntries(*SrcList, *DstList, false);
 }
-void THSFieldsSelection::IncAllBtnClick() {
+void THSFieldsSelection::IncAllBtnClick(TObject*) {
     MoveEntries(*SrcList, *DstList, true);
 }
-void THSFieldsSelection::ExcludeBtnClick() {
+void THSFieldsSelection::ExcludeBtnClick(TObject*) {
     MoveEntries(*DstList, *SrcList, false);
 }
-void THSFieldsSelection::ExAllBtnClick() {
+void THSFieldsSelection::ExAllBtnClick(TObject*) {
     MoveEntries(*DstList, *SrcList, true);
 }
 
-void THSFieldsSelection::MoveDownBtnClick() {
+void THSFieldsSelection::MoveDownBtnClick(TObject*) {
     int N = DstList->Items().Count();
     if (DstList->SelCount() == 0 || N == 0 || DstList->Selected(N - 1))
         return;
@@ -187,7 +196,7 @@ void THSFieldsSelection::MoveDownBtnClick() {
     SetButtons();
 }
 
-void THSFieldsSelection::MoveUpBtnClick() {
+void THSFieldsSelection::MoveUpBtnClick(TObject*) {
     int N = DstList->Items().Count();
     if (DstList->SelCount() == 0 || N == 0 || DstList->Selected(0))
         return;

@@ -14,12 +14,14 @@ public:
     explicit THSFieldsSelection(TComponent* AOwner);
     void SetChosenFields(const std::string& S);
     std::string GetChosenFields() const;
-    void IncludeBtnClick();
-    void IncAllBtnClick();
-    void ExcludeBtnClick();
-    void ExAllBtnClick();
-    void MoveUpBtnClick();
-    void MoveDownBtnClick();
+    // The buttons' handlers, bound by name; the source list's double-click includes and the
+    // destination list's excludes.
+    void IncludeBtnClick(TObject* Sender = nullptr);
+    void IncAllBtnClick(TObject* Sender = nullptr);
+    void ExcludeBtnClick(TObject* Sender = nullptr);
+    void ExAllBtnClick(TObject* Sender = nullptr);
+    void MoveUpBtnClick(TObject* Sender = nullptr);
+    void MoveDownBtnClick(TObject* Sender = nullptr);
     void SetButtons();
 
     TLabel* SrcLabel = nullptr;

@@ -8,9 +8,14 @@
 #include "framework/ui/StdCtrls.h"
 
 ZEL_DEFINE_CLASS(THSSizeGrip, TCustomControl, {})
-ZEL_DEFINE_CLASS(THSPopupWindow, TCustomForm, {})
 
 namespace {
+
+// The OK and cancel handlers, published so the lent control's double-click and the cancel button
+// are bound by name.
+TMethodTable PopupWindowMethods() {
+    return {ZEL_METHOD(THSPopupWindow, OKBtnClick), ZEL_METHOD(THSPopupWindow, CancelBtnClick)};
+}
 
 THSPopupWindow* ShowingPopup = nullptr;
 HHOOK PopupMouseHookHandle = nullptr;
@@ -41,6 +46,8 @@ void MakeCrossGlyph(TBitmap& Glyph) {
 }
 
 } // namespace
+
+ZEL_DEFINE_CLASS_WITH_METHODS(THSPopupWindow, TCustomForm, PopupWindowMethods, {})
 
 // --- THSSizeGrip ---------------------------------------------------------------------------------
 
@@ -90,7 +97,7 @@ THSPopupWindow::THSPopupWindow(TComponent* AOwner) : TCustomForm(AOwner) {
     FCancelButton->SetAlign(TAlign::alLeft);
     FCancelButton->SetFlat(true);
     MakeCrossGlyph(FCancelButton->Glyph());
-    FCancelButton->OnClick = [this](TObject* S) { CancelBtnClick(S); };
+    FCancelButton->OnClick = PublishedMethod("CancelBtnClick");
     FCancelButton->SetParent(FButtonPanel);
 
     FSizeGrip = new THSSizeGrip(this);
@@ -314,7 +321,7 @@ bool SizeablePopup(TControl* Control, TWinControl* Origin, int X, int Y, bool Sh
         if (Lent.Sizing)
             Lent.Sizing->SetAutoSize(false);
         Control->SetAlign(TAlign::alClient);
-        Control->OnDblClick = [Popup](TObject* S) { Popup->OKBtnClick(S); };
+        Control->OnDblClick = Popup->PublishedMethod("OKBtnClick");
         Control->SetParent(Popup);
         Control->SetVisible(true);
     } else {

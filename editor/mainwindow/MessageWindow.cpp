@@ -2,16 +2,25 @@
 
 #include "editor/core/CommandLine.h"
 
-ZEL_DEFINE_CLASS(TZELEditorMessageWindow, TForm, {})
+namespace {
+
+TMethodTable MessageWindowMethods() {
+    return {ZEL_METHOD(TZELEditorMessageWindow, FormCreate)};
+}
+
+} // namespace
+
+ZEL_DEFINE_CLASS_WITH_METHODS(TZELEditorMessageWindow, TForm, MessageWindowMethods, {})
 
 TZELEditorMessageWindow::TZELEditorMessageWindow(TComponent* AOwner) : TForm(AOwner) {
     SetName("ZELEditorMessageWindow");
     SetBounds(50, 881, 340, 51);
     SetCaption("[Design] ZEL Editor Message Window");
-    FormCreate();
+    OnCreate = PublishedMethod("FormCreate");
+    DoEvent(OnCreate, this);
 }
 
-void TZELEditorMessageWindow::FormCreate() {
+void TZELEditorMessageWindow::FormCreate(TObject*) {
     SetCaption(ZelMessageWindowTitle);
 }
 

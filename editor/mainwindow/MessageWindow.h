@@ -7,7 +7,8 @@ class TZELEditorMessageWindow : public TForm {
     ZEL_DECLARE_CLASS(TZELEditorMessageWindow)
 public:
     explicit TZELEditorMessageWindow(TComponent* AOwner);
-    void FormCreate();
+    // Gives the window the title a second start looks for; bound by name to OnCreate.
+    void FormCreate(TObject* Sender);
     void WndProc(TMessage& Message) override;
     void ReceiveHandOver(TMessage& Message);
 };

@@ -562,15 +562,6 @@ TEST_F(OpenDialogFormTest, TheFormsBindTheirPartsByName) {
 TEST_F(OpenDialogFormTest, RealClicksOnTheReboundButtonsStillWork) {
     Open(NVOpenDefaultOptions & ~static_cast<TNVOpenOptions>(nvofHideReadOnly));
     SetForegroundWindow(Form->Handle());
-    auto ClickOn = [](TControl* C) {
-        const POINT At = C->ClientToScreen(POINT{C->Width() / 2, C->Height() / 2});
-        SetCursorPos(At.x, At.y);
-        INPUT Click[2] = {};
-        Click[0].type = Click[1].type = INPUT_MOUSE;
-        Click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-        Click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-        return SendInput(2, Click, sizeof(INPUT)) == 2u;
-    };
     ASSERT_TRUE(ClickOn(Form->DetailsButton()));
     PumpUntil([this] { return Form->ShellList()->ViewStyle() == TNVViewStyle::vsReport; }, 2000);
     EXPECT_EQ(Form->ShellList()->ViewStyle(), TNVViewStyle::vsReport);

@@ -14,6 +14,7 @@
 #include "shellcontrols/ShellCombo.h"
 #include "shellcontrols/ShellFrames.h"
 #include "shellcontrols/ShellList.h"
+#include "shellcontrols/ShellSplitter.h"
 #include "shellcontrols/ShellTree.h"
 
 namespace {
@@ -64,6 +65,10 @@ TEST_F(ShellPublishedTest, EveryComponentPublishesItsSettingsWithTheirDefaults) 
           {"Status", "", "Pick a folder"}}},
         {"TNVGroup", [] { return new TNVGroup(nullptr); },
          With(Frame, {{"FrameStyle", "nvfsGroup", "nvfsRaised"}})},
+        // A splitter's pane is a group with a lowered frame unless told otherwise.
+        {"TNVPane", [] { return new TNVPane(nullptr); },
+         With(Frame,
+              {{"FrameStyle", "nvfsLowered", "nvfsGroup"}, {"MinSize", "20", "48"}, {"Index", "0", "1"}})},
         {"TNVFrame", [] { return new TNVFrame(nullptr); },
          With(Frame, {{"FrameStyle", "nvfsLowered", "nvfsBump"}})},
         {"TNVImageCombo",

@@ -6,6 +6,9 @@
 #include "UiTestSupport.h"
 #include "controls/foundation/DialogPropEdits.h"
 #include "controls/tree/FieldsSelectDialog.h"
+#include "controls/tree/HSPopup.h"
+#include "framework/core/tests/PublishedChecks.h"
+#include "framework/ui/PngWriter.h"
 
 namespace {
 
@@ -82,6 +85,72 @@ TEST_F(FieldsDialog, ButtonsMoveEntriesBetweenAndWithinTheLists) {
     F.ExAllBtnClick();
     EXPECT_EQ(F.GetChosenFields(), "");
     EXPECT_EQ(Entries(*F.SrcList), "a,b,c,d");
+}
+
+// The dialog's buttons and lists, and the popup's cancel button, run the routines their forms
+// publish under those names; a name neither publishes is refused; bound by name, include works.
+TEST_F(FieldsDialog, TheFormsBindTheirPartsByName) {
+    THSFieldsSelection F(nullptr);
+    THSPopupWindow Popup(nullptr);
+    struct TCase {
+        TCustomForm& Owner;
+        const TNotifyEvent& Event;
+        const char* Handler;
+    } Cases[] = {
+        {F, F.IncludeBtn->OnClick, "IncludeBtnClick"},
+        {F, F.IncAllBtn->OnClick, "IncAllBtnClick"},
+        {F, F.ExcludeBtn->OnClick, "ExcludeBtnClick"},
+        {F, F.ExAllBtn->OnClick, "ExAllBtnClick"},
+        {F, F.MoveUpBtn->OnClick, "MoveUpBtnClick"},
+        {F, F.MoveDownBtn->OnClick, "MoveDownBtnClick"},
+        {F, F.SrcList->OnDblClick, "IncludeBtnClick"},
+        {F, F.DstList->OnDblClick, "ExcludeBtnClick"},
+        {Popup, Popup.CancelButton()->OnClick, "CancelBtnClick"},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Owner.ClassName() + "." + C.Handler);
+        ExpectBoundByName(C.Owner, C.Event, C.Handler);
+    }
+    ExpectUnpublishedNameRefused(F);
+    ExpectUnpublishedNameRefused(Popup);
+    EXPECT_TRUE(Popup.MethodAddress("OKBtnClick"));
+
+    F.HandleNeeded();
+    for (const char* N : {"b", "a"})
+        F.SrcList->Items().Add(N);
+    F.SetChosenFields("");
+    F.SrcList->SetSelected(1, true);
+    F.MethodAddress("IncludeBtnClick")(F.IncludeBtn);
+    EXPECT_EQ(Entries(*F.DstList), "b");
+    EXPECT_EQ(Entries(*F.SrcList), "a");
+}
+
+// A real click on the rebound include button moves the selected field over, and one on the
+// exclude-all button brings every field back.
+TEST_F(FieldsDialog, RealClicksOnTheReboundButtonsMoveTheFields) {
+    THSFieldsSelection F(nullptr);
+    for (const char* N : {"Title", "Size", "Date", "Name"})
+        F.SrcList->Items().Add(N);
+    F.SetChosenFields("Name");
+    F.Show();
+    SetForegroundWindow(F.Handle());
+    PumpUntil([] { return false; }, 60);
+    ASSERT_EQ(Entries(*F.SrcList), "Date,Size,Title");
+    F.SrcList->SetSelected(1, true);
+    ASSERT_TRUE(ClickOn(F.IncludeBtn));
+    PumpUntil([&] { return F.DstList->Items().Count() == 2; }, 2000);
+    EXPECT_EQ(F.GetChosenFields(), "Name;Size");
+    EXPECT_EQ(Entries(*F.SrcList), "Date,Title");
+
+    F.Update();
+    TBitmap Shot;
+    CaptureClient(F, Shot);
+    SavePng(Shot, TestOutputFolder("tree") + "\\fields-dialog-rebound-include.png");
+
+    ASSERT_TRUE(ClickOn(F.ExAllBtn));
+    PumpUntil([&] { return F.DstList->Items().Count() == 0; }, 2000);
+    EXPECT_EQ(F.GetChosenFields(), "");
+    EXPECT_EQ(Entries(*F.SrcList), "Date,Name,Size,Title");
 }
 
 // The family's multi-field property editor opens this dialog once it is installed: captioned with

@@ -8,6 +8,7 @@
 
 #include "UiTestSupport.h"
 #include "controls/tree/HSPopup.h"
+#include "framework/core/tests/PublishedChecks.h"
 #include "framework/ui/StdCtrls.h"
 
 namespace {
@@ -221,6 +222,20 @@ TEST_F(SizeablePopupWindow, ARealClickOutsideCancelsAndAClickOnTheControlDoesNot
     });
     EXPECT_FALSE(SizeablePopup(List, Form.get(), 10, 10, true));
     EXPECT_TRUE(OpenAfterInsideClick);
+    ExpectRestored();
+}
+
+// While lent, the control's double-click runs the routine the popup publishes as OKBtnClick, and
+// that routine accepts; afterwards the control's own handler is back.
+TEST_F(SizeablePopupWindow, TheLentControlsDoubleClickIsThePopupsOKByName) {
+    OnShown([&](THSPopupWindow& P) {
+        ExpectBoundByName(P, List->OnDblClick, "OKBtnClick");
+        ExpectBoundByName(P, P.CancelButton()->OnClick, "CancelBtnClick");
+        List->DblClick();
+        PostMessageA(P.Handle(), WM_NULL, 0, 0);
+    });
+    EXPECT_TRUE(SizeablePopup(List, Form.get(), 10, 10, true));
+    EXPECT_EQ(0, OwnDblClicks);
     ExpectRestored();
 }
 

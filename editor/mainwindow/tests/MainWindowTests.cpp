@@ -22,6 +22,7 @@
 #include "editor/core/ListView.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/MessageWindow.h"
+#include "framework/core/tests/PublishedChecks.h"
 #include "editor/mainwindow/MySource.h"
 #include "editor/mainwindow/SplashForm.h"
 #include "editor/core/CommandLine.h"
@@ -915,6 +916,16 @@ TEST_F(HandOverTest, WhileClosingTheTextIsDroppedButTheAtomGoes) {
     EXPECT_EQ(p->vol->commandQueue.Count(), 0);
     char Name[64];
     EXPECT_EQ(GlobalGetAtomNameA(Atoms[0], Name, sizeof Name), 0u);
+}
+
+// The window's creation runs the routine it publishes as FormCreate, which gives it the title a
+// second start looks for; a name it does not publish is refused.
+TEST_F(HandOverTest, CreationRunsTheHandlerBoundByName) {
+    ExpectBoundByName(*Window, Window->OnCreate, "FormCreate");
+    ExpectUnpublishedNameRefused(*Window);
+    Window->SetCaption("renamed");
+    Window->MethodAddress("FormCreate")(Window);
+    EXPECT_EQ(Window->Caption(), "ZEL Editor Message Window");
 }
 
 // --- the splash ------------------------------------------------------------------------------------

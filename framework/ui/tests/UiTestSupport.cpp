@@ -60,6 +60,16 @@ void UiTest::PostKey(HWND Wnd, WORD Key) {
     PostMessageA(Wnd, WM_KEYUP, Key, static_cast<LPARAM>(1 | (Scan << 16) | 0xC0000000u));
 }
 
+bool UiTest::ClickOn(TControl* Control) {
+    const POINT At = Control->ClientToScreen(POINT{Control->Width() / 2, Control->Height() / 2});
+    SetCursorPos(At.x, At.y);
+    INPUT Click[2] = {};
+    Click[0].type = Click[1].type = INPUT_MOUSE;
+    Click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    Click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    return SendInput(2, Click, sizeof(INPUT)) == 2u;
+}
+
 void UiTest::PostChars(HWND Wnd, const std::string& Text) {
     for (char C : Text)
         PostMessageA(Wnd, WM_CHAR, static_cast<unsigned char>(C), 1);

@@ -30,6 +30,9 @@ protected:
     static void PostKey(HWND Wnd, WORD Key);
     // Posts typed characters.
     static void PostChars(HWND Wnd, const std::string& Text);
+    // Clicks the middle of Control with the left button through the platform's mouse input; false
+    // when the platform refused the input.
+    static bool ClickOn(TControl* Control);
     // Handles queued messages until Done says so or the time runs out (no endless wait).
     static bool PumpUntil(const std::function<bool()>& Done, int Milliseconds = 3000);
     // A folder of its own for files the test writes; removed afterwards unless keep-output is asked.
