@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "controls/foundation/FileParams.h"
 #include "controls/foundation/PathUtils.h"
 #include "controls/foundation/RegistryStorage.h"
 #include "framework/core/Registry.h"
@@ -105,9 +106,11 @@ bool LoadLines(const std::string& FileName, TStringList& Lines) {
     }
 }
 
+// The help contents file belongs to the design environment: a write that fails part-way (a full
+// disk) must leave it as it was, not cut short.
 bool SaveLines(const std::string& FileName, TStringList& Lines) {
     try {
-        Lines.SaveToFile(FileName);
+        SaveStringToFile(Lines.Text(), FileName);
         return true;
     } catch (const Exception&) {
         return false;

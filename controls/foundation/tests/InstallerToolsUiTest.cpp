@@ -6,6 +6,7 @@
 #include "TestRegistryKey.h"
 #include "UiTestSupport.h"
 #include "controls/foundation/PathUtils.h"
+#include "framework/core/SafeSave.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/Strings.h"
 #include "framework/core/SysUtils.h"
@@ -189,6 +190,22 @@ TEST_F(InstallerTools, HelpContentsEntries) {
     EXPECT_TRUE(RemoveHelpFromCntFile(Cnt, "absent.hlp"));
     EXPECT_FALSE(AddHelpToCntFile(Folder / "missing.cnt", "kit.hlp", "Kit"));
     EXPECT_FALSE(FileExists(Folder / "missing.cnt"));
+
+    // A disk that fills up while the file is written back leaves it whole, and says so.
+    const std::string Whole = ":Base main.hlp\r\n:Index Main=main.hlp\r\n" + std::string(3000, 'x') + "\r\n";
+    WriteWholeFile(Cnt, Whole);
+    TSaveSeam Seam;
+    Seam.BytesLeft = 100;
+    TSaveSeam* Previous = SetSaveSeam(&Seam);
+    TScopeGuard Restore([&] { SetSaveSeam(Previous); });
+    EXPECT_FALSE(AddHelpToCntFile(Cnt, "kit.hlp", "Kit Help"));
+    EXPECT_EQ(ReadWholeFile(Cnt), Whole);
+    Seam.BytesLeft = -1;
+    EXPECT_TRUE(AddHelpToCntFile(Cnt, "kit.hlp", "Kit Help"));
+    Seam.BytesLeft = 100;
+    const std::string Added = ReadWholeFile(Cnt);
+    EXPECT_FALSE(RemoveHelpFromCntFile(Cnt, "kit.hlp"));
+    EXPECT_EQ(ReadWholeFile(Cnt), Added);
 }
 
 TEST_F(InstallerTools, TemplateMacrosAndLinks) {
