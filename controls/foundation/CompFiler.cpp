@@ -1,5 +1,6 @@
 #include "controls/foundation/CompFiler.h"
 
+#include "controls/foundation/FileParams.h"
 #include "controls/foundation/FoundationErrors.h"
 #include "controls/foundation/PropStore.h"
 #include "controls/foundation/PropertyStreams.h"
@@ -155,9 +156,12 @@ void TCompFiler::SaveToStream(TStream& Stream, TComponent* Component, TCompForma
     Stream.WriteString(Data);
 }
 
+// The form is made whole in memory first: a component that cannot be written, or a disk that
+// fills up, leaves the file with the form it held.
 void TCompFiler::SaveToFile(const std::string& FileName, TComponent* Component, TCompFormat Format) {
-    TFileStream Stream(FileName, fmCreate);
+    TStringStream Stream;
     SaveToStream(Stream, Component, Format);
+    SaveStringToFile(Stream.DataString(), FileName);
 }
 
 TCompFormat TCompFiler::FormatOfStream(TStream& Stream) {

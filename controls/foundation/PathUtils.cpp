@@ -40,6 +40,8 @@ bool CreateAllDirectories(const std::string& Path, TStrings* Created) {
     // A parent that cannot be made leaves nothing to create below it.
     if (!Parent.empty() && Parent != Dir && !CreateAllDirectories(Parent, Created))
         return false;
+    // Only a folder made here goes on the list: a caller removes the listed folders later, and one
+    // that was not made (or was made meanwhile by someone else) is not ours to remove.
     if (!CreateDirectoryA(Dir.c_str(), nullptr))
         return FolderExists(Dir);
     if (Created)

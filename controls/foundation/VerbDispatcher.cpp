@@ -1,5 +1,6 @@
 #include "controls/foundation/VerbDispatcher.h"
 
+#include "controls/foundation/DesignKit.h"
 #include "framework/core/Properties.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Buttons.h"
@@ -179,6 +180,12 @@ void TVerbDispatcher::UpdateControls() {
 void TVerbDispatcher::HSDispatch(THSMessage& Message) {
     if (Message.Msg == HS_IDECHANGED)
         UpdateControls();
+    // The verbs a module registered went with it: an item must not keep calling into code that is
+    // no longer loaded, so every item looks its verb up again.
+    if (Message.Msg == HS_MODULEUNLOADED)
+        for (int I = FVerbs->Count() - 1; I >= 0; --I)
+            if (I < FVerbs->Count())
+                FVerbs->Verb(I)->UpdateVerbObject();
 }
 
 void TVerbDispatcher::Notification(TComponent* AComponent, TOperation Operation) {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
+#include <string>
+
+#include "framework/core/SafeSave.h"
 
 COLORREF ColorToRGB(TColor Color) {
     if (Color < 0)
@@ -768,15 +770,20 @@ void TBitmap::SaveToFile(const std::string& FileName) {
     IH.biBitCount = 24;
     IH.biCompression = BI_RGB;
     IH.biSizeImage = ImageSize;
-    std::ofstream Out(FileName, std::ios::binary | std::ios::trunc);
-    Out.write(reinterpret_cast<const char*>(&FH), sizeof(FH));
-    Out.write(reinterpret_cast<const char*>(&IH), sizeof(IH));
+    // The whole image is made first and written by the safe writer: a disk that fills up leaves a
+    // file that was there as it was, and the failure is told (a stream's last bytes would only
+    // fail, unheard, when it is closed).
+    std::string Image;
+    Image.reserve(FH.bfSize);
+    Image.append(reinterpret_cast<const char*>(&FH), sizeof(FH));
+    Image.append(reinterpret_cast<const char*>(&IH), sizeof(IH));
     for (int Row = FHeight - 1; Row >= 0; --Row)
-        Out.write(reinterpret_cast<const char*>(FBits) +
-                      static_cast<size_t>(Row) * static_cast<size_t>(RowBytes()),
-                  RowBytes());
-    if (!Out)
-        throw std::runtime_error("Cannot write " + FileName);
+        Image.append(reinterpret_cast<const char*>(FBits) +
+                         static_cast<size_t>(Row) * static_cast<size_t>(RowBytes()),
+                     static_cast<size_t>(RowBytes()));
+    TSaveFailure Failure;
+    if (SaveFileSafely(FileName, Image, "", Failure) != TSaveOutcome::Saved)
+        throw std::runtime_error("Cannot write " + FileName + ": " + Failure.Cause());
 }
 
 // --- TMetafile ----------------------------------------------------------------------------------

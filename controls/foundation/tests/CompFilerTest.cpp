@@ -8,6 +8,7 @@
 #include "controls/foundation/FoundationErrors.h"
 #include "controls/foundation/PropStore.h"
 #include "framework/core/ObjectText.h"
+#include "framework/core/SafeSave.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/Streams.h"
 
@@ -232,6 +233,16 @@ TEST_F(CompFiler, FilesAreWrittenWholeAndReadBack) {
     EXPECT_EQ(Back.Caption, "Main");
     EXPECT_EQ(Loader.GetEvent(&Back, "OnChange"), "Form1Change");
     EXPECT_THROW(Loader.LoadFromFile(Dir / "missing.dfm", &Back), EFOpenError);
+
+    // A disk that fills up while the form is written keeps the form file as it was.
+    const std::string Before = ReadWholeFile(Dir / "Form1.dfm");
+    Form->Caption = std::string(4000, 'x');
+    TSaveSeam Seam;
+    Seam.BytesLeft = 100;
+    TSaveSeam* Previous = SetSaveSeam(&Seam);
+    TScopeGuard Restore([&] { SetSaveSeam(Previous); });
+    EXPECT_THROW(Saver.SaveToFile(Dir / "Form1.dfm", Form.get(), cfText), EWriteError);
+    EXPECT_EQ(ReadWholeFile(Dir / "Form1.dfm"), Before);
 }
 
 TEST_F(CompFiler, ReaderErrorsGoToTheHandler) {

@@ -191,16 +191,21 @@ TEST_F(InstallerTools, HelpContentsEntries) {
     EXPECT_FALSE(AddHelpToCntFile(Folder / "missing.cnt", "kit.hlp", "Kit"));
     EXPECT_FALSE(FileExists(Folder / "missing.cnt"));
 
-    // A disk that fills up during the write: false, and the contents file keeps every line.
-    const std::string Before = ReadWholeFile(Cnt) + std::string(400, '1') + "\r\n";
-    WriteWholeFile(Cnt, Before);
+    // A disk that fills up while the file is written back leaves it whole, and says so.
+    const std::string Whole = ":Base main.hlp\r\n:Index Main=main.hlp\r\n" + std::string(3000, 'x') + "\r\n";
+    WriteWholeFile(Cnt, Whole);
     TSaveSeam Seam;
     Seam.BytesLeft = 100;
     TSaveSeam* Previous = SetSaveSeam(&Seam);
+    TScopeGuard Restore([&] { SetSaveSeam(Previous); });
     EXPECT_FALSE(AddHelpToCntFile(Cnt, "kit.hlp", "Kit Help"));
-    EXPECT_FALSE(RemoveHelpFromCntFile(Cnt, "main.hlp"));
-    SetSaveSeam(Previous);
-    EXPECT_EQ(ReadWholeFile(Cnt), Before);
+    EXPECT_EQ(ReadWholeFile(Cnt), Whole);
+    Seam.BytesLeft = -1;
+    EXPECT_TRUE(AddHelpToCntFile(Cnt, "kit.hlp", "Kit Help"));
+    Seam.BytesLeft = 100;
+    const std::string Added = ReadWholeFile(Cnt);
+    EXPECT_FALSE(RemoveHelpFromCntFile(Cnt, "kit.hlp"));
+    EXPECT_EQ(ReadWholeFile(Cnt), Added);
 }
 
 TEST_F(InstallerTools, TemplateMacrosAndLinks) {

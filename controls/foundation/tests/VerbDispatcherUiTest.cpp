@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/foundation/DesignKit.h"
 #include "framework/ui/Forms.h"
 #include "framework/ui/Menus.h"
 #include "framework/ui/StdCtrls.h"
@@ -131,6 +132,50 @@ TEST(VerbDispatcher, BindingSurvivesAnEmptiedRegistry) {
     EXPECT_TRUE(Button->OnClick);
     EXPECT_TRUE(VerbAssignable(TButton::StaticClass()));
     EXPECT_FALSE(VerbAssignable(TEdit::StaticClass()));
+    UnRegisterClassExt(TVerbObject::StaticClass());
+}
+
+// When a module is unloaded, the verbs it registered go from the registry first; a bound item must
+// then neither ask for the state nor run the code of a module that is gone.
+int gStateAsked = 0;
+void CountedState(TVerbState& State) {
+    ++gStateAsked;
+    State = vsVisible | vsEnabled;
+}
+
+TEST(VerbDispatcher, AVerbOfAnUnloadedModuleIsNoLongerCalled) {
+    RegisterVerb("FromModule", &CountedState, &VerbRun);
+    RegisterVerb("Staying", &VerbState, &VerbRun);
+    TForm Form(nullptr);
+    auto* Gone = new TMenuItem(&Form);
+    auto* Stays = new TMenuItem(&Form);
+    auto* Dispatcher = new TVerbDispatcher(&Form);
+    Dispatcher->VerbList()->AddVerb("FromModule", Gone);
+    Dispatcher->VerbList()->AddVerb("Staying", Stays);
+    gRuns = 0;
+    ASSERT_TRUE(Gone->OnClick);
+    Gone->OnClick(Gone);
+    EXPECT_EQ(gRuns, 1);
+
+    TVerbGetStateProc State = nullptr;
+    TVerbExecuteProc Execute = nullptr;
+    TObjectParamList& Registry = ObjectParamList();
+    for (int32_t I = Registry.Count() - 1; I >= 0; --I)
+        if (Registry.Item(I) == GetVerbProcAddr("FromModule", State, Execute))
+            Registry.Delete(I);
+    ASSERT_EQ(GetVerbProcAddr("FromModule", State, Execute), nullptr);
+    BroadCastToNotifiers(nullptr, HS_MODULEUNLOADED, reinterpret_cast<intptr_t>(GetModuleHandleA(nullptr)),
+                         0);
+
+    gStateAsked = 0;
+    IDEChanged();
+    EXPECT_EQ(gStateAsked, 0);
+    if (Gone->OnClick)
+        Gone->OnClick(Gone);
+    EXPECT_EQ(gRuns, 1);
+    ASSERT_TRUE(Stays->OnClick) << "a verb still registered stays bound";
+    Stays->OnClick(Stays);
+    EXPECT_EQ(gRuns, 2);
     UnRegisterClassExt(TVerbObject::StaticClass());
 }
 

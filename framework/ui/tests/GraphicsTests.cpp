@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include "UiTestSupport.h"
+#include "framework/core/SafeSave.h"
 #include "framework/ui/Graphics.h"
 #include "framework/ui/ImgList.h"
 #include "framework/ui/PngWriter.h"
@@ -115,6 +119,21 @@ TEST_F(GraphicsTest, BitmapSavesAndLoadsAsBmp) {
     EXPECT_EQ(L.Canvas().Pixel(6, 4), clRed);
     EXPECT_EQ(L.Canvas().Pixel(0, 0), clNavy);
     EXPECT_THROW(L.LoadFromFile(OutputDir() + "\\missing.bmp"), std::exception);
+
+    // A disk that fills up part-way: the save says so and the file keeps the picture it held.
+    auto ReadFileBytes = [](const std::string& Name) {
+        std::ifstream In(Name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+    };
+    const std::string Before = ReadFileBytes(File);
+    TBitmap Large;
+    Large.SetSize(64, 64);
+    TSaveSeam Seam;
+    Seam.BytesLeft = 100;
+    TSaveSeam* Previous = SetSaveSeam(&Seam);
+    EXPECT_THROW(Large.SaveToFile(File), std::exception);
+    SetSaveSeam(Previous);
+    EXPECT_EQ(ReadFileBytes(File), Before);
 }
 
 TEST_F(GraphicsTest, ABitmapDrawnOnStaysDrawableAndAddable) {
