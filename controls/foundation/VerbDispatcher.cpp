@@ -210,13 +210,21 @@ void THSIDEAction::SetVerbName(const std::string& Value) {
 void THSIDEAction::LookupVerb() {
     if (HasState(csDesigning))
         return;
-    FGetState = nullptr;
-    FExecute = nullptr;
-    if (!FVerbName.empty() && GetVerbProcAddr(FVerbName, FGetState, FExecute))
+    if (FreshProcs())
         Update();
 }
 
+// The verb is asked of the registry at each use: a module that registered it may have been
+// unloaded since, and its procedures with it.
+bool THSIDEAction::FreshProcs() {
+    FGetState = nullptr;
+    FExecute = nullptr;
+    return !FVerbName.empty() && GetVerbProcAddr(FVerbName, FGetState, FExecute);
+}
+
 bool THSIDEAction::Update() {
+    if (!HasState(csDesigning))
+        FreshProcs();
     TVerbState State = vsVisible | vsEnabled;
     if (FGetState)
         FGetState(State);
@@ -227,6 +235,8 @@ bool THSIDEAction::Update() {
 }
 
 bool THSIDEAction::Execute() {
+    if (!HasState(csDesigning))
+        FreshProcs();
     if (!FExecute)
         return false;
     IDEBeginUpdate();

@@ -99,6 +99,7 @@ public:
 
 private:
     void LookupVerb();
+    bool FreshProcs();
     std::string FVerbName;
     TVerbGetStateProc FGetState = nullptr;
     TVerbExecuteProc FExecute = nullptr;

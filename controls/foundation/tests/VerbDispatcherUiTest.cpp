@@ -152,6 +152,8 @@ TEST(VerbDispatcher, AVerbOfAnUnloadedModuleIsNoLongerCalled) {
     auto* Dispatcher = new TVerbDispatcher(&Form);
     Dispatcher->VerbList()->AddVerb("FromModule", Gone);
     Dispatcher->VerbList()->AddVerb("Staying", Stays);
+    THSIDEAction Action(nullptr);
+    Action.SetVerbName("FromModule");
     gRuns = 0;
     ASSERT_TRUE(Gone->OnClick);
     Gone->OnClick(Gone);
@@ -172,6 +174,11 @@ TEST(VerbDispatcher, AVerbOfAnUnloadedModuleIsNoLongerCalled) {
     EXPECT_EQ(gStateAsked, 0);
     if (Gone->OnClick)
         Gone->OnClick(Gone);
+    EXPECT_EQ(gRuns, 1);
+    // An action of the verb neither asks for its state nor runs it.
+    EXPECT_TRUE(Action.Update());
+    EXPECT_EQ(gStateAsked, 0);
+    EXPECT_FALSE(Action.Execute());
     EXPECT_EQ(gRuns, 1);
     ASSERT_TRUE(Stays->OnClick) << "a verb still registered stays bound";
     Stays->OnClick(Stays);
