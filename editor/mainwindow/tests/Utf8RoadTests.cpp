@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 
@@ -472,6 +473,78 @@ TEST_F(Utf8Road, ARealKoreanPageCopiesAndPastesItsOwnCharacters) {
     EXPECT_EQ(Saved == Edited, true) << Difference(Saved, Edited);
     fs::path Shots = ShotFolder();
     Screenshot(Main, Shots / "korean_page_pasted.png");
+    EXPECT_EQ(Boxes(), "");
+}
+
+// The French page of the Debian FAQ, stored as UTF-8 and held in the code page: on line after line,
+// Home, Shift+Right three times and Shift+X through the platform's input put a capital X in place of
+// the three letters, and the screen shows that capital. What is shown equals a repaint of the whole
+// window after each line, and the same lines shown again after a switch to another document and
+// back; the saved page has every capital.
+TEST_F(Utf8Road, ShiftXOverMarkedLettersShowsTheCapitalOnEveryLine) {
+    const std::string Original = ReadFile("Z:\\usr\\share\\doc\\debian\\FAQ\\fr\\basic-defs.fr.html");
+    ASSERT_FALSE(Original.empty()) << "debian-faq-fr is missing";
+    std::vector<std::string> Lines = LinesOf(Original);
+    const fs::path Page = Work / "basic-defs.fr.html";
+    ASSERT_TRUE(StartEditing(Page, Original, true)) << Boxes();
+    ToolsAside(0);
+    // The memo's picture as the screen shows it, the caret left out.
+    auto MemoPicture = [&] {
+        TProcessDriver::WaitUntil([&] { return PaintedAll(Main); }, 10000);
+        int W, H;
+        std::vector<uint8_t> Pixels = SteadyPixels(Main, W, H);
+        RECT Frame, View;
+        GetWindowRect(Main, &Frame);
+        GetWindowRect(Memo, &View);
+        OffsetRect(&View, -Frame.left, -Frame.top);
+        RECT Caret{};
+        GUITHREADINFO Info{};
+        Info.cbSize = sizeof Info;
+        if (GetGUIThreadInfo(GetWindowThreadProcessId(Main, nullptr), &Info) && Info.hwndCaret) {
+            Caret = Info.rcCaret;
+            MapWindowPoints(Info.hwndCaret, nullptr, reinterpret_cast<POINT*>(&Caret), 2);
+            OffsetRect(&Caret, -Frame.left, -Frame.top);
+            InflateRect(&Caret, 2, 2);
+        }
+        std::vector<uint8_t> Out;
+        for (int Y = std::max<int>(View.top, 0); Y < std::min<int>(View.bottom, H); ++Y)
+            for (int X = std::max<int>(View.left, 0); X < std::min<int>(View.right, W); ++X) {
+                const POINT P{X, Y};
+                const size_t I = (size_t(Y) * size_t(W) + size_t(X)) * 4;
+                for (int K = 0; K < 3; ++K)
+                    Out.push_back(PtInRect(&Caret, P) ? 0 : Pixels[I + size_t(K)]);
+            }
+        return Out;
+    };
+    std::string Edited;
+    int Done = 0;
+    for (size_t L = 20; L < Lines.size() && Done < 14; ++L) {
+        const std::string& Line = Lines[L];
+        // Lines that begin with three letters of one byte each, that Home takes the caret before.
+        if (Line.size() < 6 ||
+            !std::all_of(Line.begin(), Line.begin() + 3, [](char C) { return std::isalpha(uint8_t(C)); }))
+            continue;
+        ++Done;
+        SCOPED_TRACE("line " + std::to_string(L + 1));
+        ASSERT_TRUE(GoToLine(int(L) + 1));
+        SendKeys({{VK_HOME}, {VK_RIGHT, kmShift, 3}, {'X', kmShift}});
+        ASSERT_TRUE(ShowsCaretAt(int(L), 1));
+        Lines[L] = "X" + Line.substr(3);
+        ExpectSameAsRepaintedWhole(Main, {Memo}, "faq_shift_x_line_" + std::to_string(L + 1));
+    }
+    EXPECT_EQ(Done, 14);
+    const std::vector<uint8_t> Shown = MemoPicture();
+    // A new document, then back to the page with Ctrl+Tab.
+    SendKeys({{'N', kmCtrl}});
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 0) == "1: 1"; }, 10000));
+    SendKeys({{VK_TAB, kmCtrl}});
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 0) != "1: 1"; }, 10000));
+    EXPECT_EQ(MemoPicture() == Shown, true) << "the page shows otherwise once shown again";
+    for (size_t I = 0; I < Lines.size(); ++I)
+        Edited += (I ? "\n" : "") + Lines[I];
+    const std::string Saved = SaveAndRead(Page, Edited);
+    EXPECT_EQ(Saved == Edited, true) << Difference(Saved, Edited);
+    Screenshot(Main, ShotFolder() / "faq_shift_x.png");
     EXPECT_EQ(Boxes(), "");
 }
 
