@@ -497,15 +497,7 @@ TEST_F(Utf8Road, ShiftXOverMarkedLettersShowsTheCapitalOnEveryLine) {
         GetWindowRect(Main, &Frame);
         GetWindowRect(Memo, &View);
         OffsetRect(&View, -Frame.left, -Frame.top);
-        RECT Caret{};
-        GUITHREADINFO Info{};
-        Info.cbSize = sizeof Info;
-        if (GetGUIThreadInfo(GetWindowThreadProcessId(Main, nullptr), &Info) && Info.hwndCaret) {
-            Caret = Info.rcCaret;
-            MapWindowPoints(Info.hwndCaret, nullptr, reinterpret_cast<POINT*>(&Caret), 2);
-            OffsetRect(&Caret, -Frame.left, -Frame.top);
-            InflateRect(&Caret, 2, 2);
-        }
+        const RECT Caret = CaretInPicture(Main);
         std::vector<uint8_t> Out;
         for (int Y = std::max<int>(View.top, 0); Y < std::min<int>(View.bottom, H); ++Y)
             for (int X = std::max<int>(View.left, 0); X < std::min<int>(View.right, W); ++X) {
