@@ -863,8 +863,9 @@ TEST_F(MemoWindow, AnExceptionInAHandlerIsReportedNotThrownThroughTheWindow) {
 
 // Characters that arrive as Unicode key input (as on-screen keyboards and input tools send them)
 // are typed like any key: as code-page characters, or as UTF-8 where the text holds its file's
-// characters as UTF-8. A UTF-8 page held as code-page text goes over to UTF-8 for a character the
-// code page lacks; a code-page text refuses it, never types it as something else, and says so.
+// characters as UTF-8, or in the page's own double-byte character set. A UTF-8 page held as
+// code-page text goes over to UTF-8 for a character the code page lacks; a code-page text refuses
+// it, never types it as something else, and says so.
 TEST_F(MemoWindow, UnicodeKeyInputIsTyped) {
     using TSaid = std::vector<std::pair<uint32_t, bool>>;
     struct Case {
@@ -881,6 +882,11 @@ TEST_F(MemoWindow, UnicodeKeyInputIsTyped) {
          {{0x2192, true}}},
         {{teUtf8, false, true, false}, L"a\u00E9\u2192", "a\xC3\xA9\xE2\x86\x92", {{0x2192, true}}},
         {{teUtf8, false, true, false}, L"\U0001F600", "\xF0\x9F\x98\x80", {{0x1F600, true}}},
+        // A Korean page takes "€" and "한" in EUC-KR, and refuses "é", which EUC-KR has not.
+        {{teCodePage, false, false, false, 949},
+         L"a\u20AC\u00E9\uD55C",
+         "a\xA2\xE6\xC7\xD1",
+         {{0xE9, false}}},
     };
     ShowForm();
     TSaid said;
