@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <windows.h>
+
 #include "controls/memo/Memo.h"
 #include "controls/textmodel/MemoSource.h"
 
@@ -133,14 +135,14 @@ const TCodePageLine& THSMemoParser::LineView(int Line) const {
 
 int THSMemoParser::ToSource(int Column, int Line) const {
     const TCustomMemoSource* S = FMemo->GetSource();
-    if (!S->FileEncoding().HeldAsUtf8 || Line < 0 || Line >= S->GetStrCount())
+    if (!S->FileEncoding().HasMultiByteChars() || Line < 0 || Line >= S->GetStrCount())
         return Column;
     return LineView(Line).ToHeld(Column);
 }
 
 int THSMemoParser::ToChecker(int Column, int Line) const {
     const TCustomMemoSource* S = FMemo->GetSource();
-    if (!S->FileEncoding().HeldAsUtf8 || Line < 0 || Line >= S->GetStrCount())
+    if (!S->FileEncoding().HasMultiByteChars() || Line < 0 || Line >= S->GetStrCount())
         return Column;
     return LineView(Line).ToView(Column);
 }
@@ -190,9 +192,21 @@ void THSMemoParser::ReplaceWord(const std::string& Text, int) {
         return;
     int x1, y1, x2, y2;
     GetSelectionPosition(x1, y1, x2, y2);
+    TCustomMemoSource* src = FMemo->GetSource();
+    // The replacement as the page holds it. A page in a double-byte character set may lack one of
+    // its letters: the word then stays as it is, and the check goes on after it.
+    std::wstring wide;
+    for (char c : Text)
+        TextCodePage::AppendUtf16(wide, TextCodePage::ToUnicode(uint8_t(c)));
+    std::string held;
+    uint32_t missing = 0;
+    if (!src->FileEncoding().FromWideText(wide, held, missing)) {
+        MessageBeep(MB_ICONWARNING);
+        FColumn += std::abs(x2 - x1);
+        return;
+    }
     if (FEndSet && FLine == FEndLine)
         FEndColumn += static_cast<int>(Text.size()) - std::abs(x1 - x2);
-    TCustomMemoSource* src = FMemo->GetSource();
     // Each change is an undo step of its own: the block of the check's caret moves so far (and of
     // the change before) ends here, and this change opens the next one, which takes the moves
     // after it up to the next change or the end of the check.
@@ -207,7 +221,7 @@ void THSMemoParser::ReplaceWord(const std::string& Text, int) {
     } block(src);
     if (src->SelectionType() != stNotSelected && !src->IsBlockEmpty())
         src->DeleteBlock();
-    src->InsertString(src->FileEncoding().HeldText(Text));
+    src->InsertString(held);
     FColumn += static_cast<int>(Text.size());
     FReload = true;
     FViewLine = -1;

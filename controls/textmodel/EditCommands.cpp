@@ -80,13 +80,20 @@ void TCustomMemoSource::DeleteCharLeft() {
             --target;
         if (target >= col)
             target = 0;
+        // A caret inside a tab's columns takes that tab along: it goes whole, not as blanks.
+        const std::string& raw = FStrings.GetRaw(line);
+        int32_t upTo = FTabs.RealIndex(raw, col);
+        if (upTo < int32_t(raw.size()) && raw[size_t(upTo)] == '\t' && FTabs.RelativeIndex(raw, upTo) < col)
+            ++upTo;
+        const int32_t from = FTabs.RealIndex(raw, target);
         JumpTo(target, line);
-        DeleteRight(FTabs.RealIndex(FStrings.GetRaw(line), col) -
-                    FTabs.RealIndex(FStrings.GetRaw(line), target));
+        DeleteRight(upTo - from);
         JumpTo(target, line);
         return;
     }
-    CursorLeft();
+    // A tab is one character: the step left from its end or from inside its columns goes to its
+    // start, and the tab goes whole, never turned into blanks.
+    TabCursorLeft();
     DeleteRight(1);
 }
 

@@ -165,7 +165,10 @@ bool TCustomMemoSource::HeldFormOf(const std::wstring& text, std::string& held, 
 
 bool TCustomMemoSource::HeldFormOf(const TFileEncoding& from, std::vector<std::string>& lines,
                                    TTextArrival arrival) {
-    if (from.HeldAsUtf8 == FFileEncoding.HeldAsUtf8)
+    // Bytes of one double-byte page are other characters in another page or in the program's
+    // code page.
+    const auto page = [](const TFileEncoding& e) { return e.HeldAsUtf8 ? 0 : e.LeadBytePage; };
+    if (from.HeldAsUtf8 == FFileEncoding.HeldAsUtf8 && page(from) == page(FFileEncoding))
         return true;
     std::wstring text;
     for (size_t i = 0; i < lines.size(); ++i)

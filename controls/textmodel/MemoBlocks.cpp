@@ -25,6 +25,8 @@ struct TLastCopy {
     std::wstring text;
     std::string held;
     bool heldAsUtf8 = false;
+    // The bytes of a double-byte page are only its own code page's characters.
+    uint32_t leadBytePage = 0;
 };
 TLastCopy& LastCopy() {
     static TLastCopy copy;
@@ -247,7 +249,8 @@ void TCustomMemoSource::CopyBlock() {
     std::string back;
     uint32_t missing = 0;
     const bool givesBack = FFileEncoding.FromWideText(text, back, missing) && back == held;
-    LastCopy() = TLastCopy{text, givesBack ? std::string() : held, FFileEncoding.HeldAsUtf8};
+    LastCopy() = TLastCopy{text, givesBack ? std::string() : held, FFileEncoding.HeldAsUtf8,
+                           FFileEncoding.HeldAsUtf8 ? 0 : FFileEncoding.LeadBytePage};
     ClipSelType = FSelectionType == stBlockSel ? 1 : 0;
 }
 
@@ -277,7 +280,8 @@ void TCustomMemoSource::PasteBlock() {
     {
         const std::wstring wide = Clipboard().AsUnicodeText();
         ownCopy = IsLastCopy(wide);
-        if (ownCopy && !LastCopy().held.empty() && LastCopy().heldAsUtf8 == FFileEncoding.HeldAsUtf8)
+        if (ownCopy && !LastCopy().held.empty() && LastCopy().heldAsUtf8 == FFileEncoding.HeldAsUtf8 &&
+            LastCopy().leadBytePage == (FFileEncoding.HeldAsUtf8 ? 0 : FFileEncoding.LeadBytePage))
             text = LastCopy().held;
         else if (!HeldFormOf(wide, text, taPasted))
             return;

@@ -1,5 +1,7 @@
 #include "controls/textmodel/TextEncoding.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -267,12 +269,44 @@ uint32_t NextHeld(const std::string& held, bool utf8, size_t& i) {
 } // namespace
 
 std::string TFileEncoding::HeldText(const std::string& codePageText) const {
-    return HeldAsUtf8 ? TextCodePage::ToUtf8(codePageText) : codePageText;
+    if (HeldAsUtf8)
+        return TextCodePage::ToUtf8(codePageText);
+    if (!LeadBytePage ||
+        std::none_of(codePageText.begin(), codePageText.end(), [](char c) { return uint8_t(c) >= 0x80; }))
+        return codePageText;
+    // The program's letters beyond ASCII in the page's own code page: their bytes as they are
+    // would be halves of other characters there.
+    std::string held;
+    for (char c : codePageText) {
+        if (uint8_t(c) < 0x80) {
+            held += c;
+            continue;
+        }
+        std::wstring unit;
+        TextCodePage::AppendUtf16(unit, TextCodePage::ToUnicode(uint8_t(c)));
+        uint32_t missing = 0;
+        std::string bytes;
+        held += FromWideText(unit, bytes, missing) ? bytes : std::string("?");
+    }
+    return held;
 }
 
 std::u32string TFileEncoding::Characters(const std::string& held) const {
     std::u32string out;
     out.reserve(held.size());
+    if (!HeldAsUtf8 && LeadBytePage) {
+        const std::wstring wide = WideText(held);
+        for (size_t i = 0; i < wide.size();) {
+            const uint32_t unit = uint16_t(wide[i++]);
+            const uint32_t low = i < wide.size() ? uint16_t(wide[i]) : 0;
+            if (unit >= 0xD800 && unit <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
+                out += 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            } else
+                out += unit;
+        }
+        return out;
+    }
     for (size_t i = 0; i < held.size();)
         out += NextHeld(held, HeldAsUtf8, i);
     return out;
@@ -280,6 +314,16 @@ std::u32string TFileEncoding::Characters(const std::string& held) const {
 
 std::wstring TFileEncoding::WideText(const std::string& held) const {
     std::wstring out;
+    if (!HeldAsUtf8 && LeadBytePage) {
+        // The page's bytes are characters of its own code page, not of the program's.
+        if (held.empty())
+            return out;
+        const int n = MultiByteToWideChar(LeadBytePage, 0, held.data(), int(held.size()), nullptr, 0);
+        out.resize(size_t(std::max(n, 0)));
+        if (n > 0)
+            MultiByteToWideChar(LeadBytePage, 0, held.data(), int(held.size()), out.data(), n);
+        return out;
+    }
     out.reserve(held.size());
     for (uint32_t cp : Characters(held))
         TextCodePage::AppendUtf16(out, cp);
@@ -307,8 +351,64 @@ size_t Utf8Size(uint32_t cp) {
 
 } // namespace
 
+namespace {
+
+// The bytes of one character (one or two UTF-16 units) in a double-byte code page; false when the
+// code page has no character for it, rather than a look-alike or a question mark.
+bool InLeadBytePage(uint32_t codePage, const wchar_t* units, int count, std::string& out) {
+    char bytes[8];
+    BOOL usedDefault = FALSE;
+    const int n = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, units, count, bytes, int(sizeof bytes),
+                                      nullptr, &usedDefault);
+    if (n <= 0 || usedDefault)
+        return false;
+    out.append(bytes, size_t(n));
+    return true;
+}
+
+// UTF-16 text (up to `end`) in a double-byte code page; false, with `missing` the first character
+// the code page lacks.
+bool WideToLeadBytePage(uint32_t codePage, const std::wstring& wide, size_t end, std::string& held,
+                        uint32_t& missing) {
+    std::string out;
+    if (end > 0) {
+        // The whole text at once; only a text with a character the code page lacks is walked
+        // to find which it is.
+        BOOL usedDefault = FALSE;
+        const int n = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), int(end), nullptr, 0,
+                                          nullptr, &usedDefault);
+        if (n > 0 && !usedDefault) {
+            out.resize(size_t(n));
+            WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), int(end), out.data(), n, nullptr,
+                                &usedDefault);
+        }
+        if (n <= 0 || usedDefault) {
+            for (size_t i = 0; i < end;) {
+                const size_t from = i;
+                const uint32_t cp = NextWide(wide, end, i);
+                std::string bytes;
+                // A lone surrogate (U+FFFD from NextWide) is no character of any code page.
+                const bool lone = cp == 0xFFFD && wide[from] != 0xFFFD;
+                if (lone || !InLeadBytePage(codePage, wide.data() + from, int(i - from), bytes)) {
+                    missing = cp;
+                    return false;
+                }
+            }
+            // Every character alone has bytes, but the whole did not convert.
+            missing = 0xFFFD;
+            return false;
+        }
+    }
+    held = std::move(out);
+    return true;
+}
+
+} // namespace
+
 bool TFileEncoding::FromWideText(const std::wstring& wide, std::string& held, uint32_t& missing) const {
     const size_t end = std::min(wide.find(L'\0'), wide.size());
+    if (!HeldAsUtf8 && LeadBytePage)
+        return WideToLeadBytePage(LeadBytePage, wide, end, held, missing);
     // The bytes are counted first and written into a string of that size: a paste of a hundred
     // megabytes is neither grown byte by byte nor held at three times its size.
     size_t size = end;

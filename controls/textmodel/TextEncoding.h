@@ -36,15 +36,17 @@ struct TFileEncoding {
     // Some characters of the held text take more than one byte.
     bool HasMultiByteChars() const { return HeldAsUtf8 || LeadBytePage != 0; }
     // Code-page text (what the program's own strings hold: menus, dialogs, dictionaries) in the
-    // form this text holds it.
+    // form this text holds it; in a double-byte page a letter its code page lacks is a "?" (a
+    // caller that must not lose one asks FromWideText first).
     std::string HeldText(const std::string& codePageText) const;
     // The characters of held text, and the same in UTF-16 for other programs. In held UTF-8 a
     // byte that begins no UTF-8 character stands for its code-page character, as when the file is
-    // written.
+    // written. A page of a double-byte character set is read in its own code page (LeadBytePage).
     std::u32string Characters(const std::string& held) const;
     std::wstring WideText(const std::string& held) const;
     // UTF-16 text from another program in the form this text holds it; false, with `missing` the
-    // first character it cannot hold, for code-page text and a character the code page lacks. The
+    // first character it cannot hold, for code-page text (the program's, or the page's own double-byte
+    // code page) and a character the code page lacks, which never becomes a look-alike. The
     // text ends at its first zero; a lone surrogate is no character and becomes U+FFFD.
     bool FromWideText(const std::wstring& wide, std::string& held, uint32_t& missing) const;
     // Held text as code-page characters, one byte a character, `unknown` for each character the

@@ -455,8 +455,11 @@ void TZELQEForm::SourceOutsideCodePage(TCustomMemoSource* Source, uint32_t CodeP
     }
     char Code[16];
     std::snprintf(Code, sizeof Code, "U+%04X", static_cast<unsigned>(CodePoint));
+    // A page of a double-byte character set is saved in that set's code page, not the program's.
+    const uint32_t Page = Source->FileEncoding().LeadBytePage ? Source->FileEncoding().LeadBytePage : 1252;
     SetStatusText(std::string("Cannot ") + Action + " the character " + Code +
-                  ": this document is saved in code page 1252, which has no such character." + LeftOut);
+                  ": this document is saved in code page " + std::to_string(Page) +
+                  ", which has no such character." + LeftOut);
 }
 
 void TZELQEForm::TabControlChange(TObject* Sender) {

@@ -2,7 +2,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cctype>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +14,7 @@
 #include "UiTestSupport.h"
 #include "controls/memo/Memo.h"
 #include "controls/textmodel/MemoSource.h"
+#include "framework/core/Streams.h"
 #include "framework/ui/Forms.h"
 #include "spell/MemoParser.h"
 #include "spell/SpellBase.h"
@@ -336,4 +341,68 @@ TEST_F(MemoParserTest, APageHeldAsUtf8IsCheckedInWords) {
     EXPECT_EQ(prompted, (std::vector<std::string>{"tset", "cliche"}));
     EXPECT_EQ(Text(), "The caf\xC3\xA9 \xE2\x86\x92 fianc\xC3\xA9"
                       "e\r\n\xE2\x86\x92test clich\xC3\xA9.");
+}
+
+// A real Korean page in EUC-KR is checked in its Latin words: each word the checker shows is
+// marked whole in the page, its Korean characters part words and are never split, marked or
+// changed. A replacement goes in where the word stood; one with a letter EUC-KR lacks leaves the
+// word as it is, so the page stays EUC-KR.
+TEST_F(MemoParserTest, AKoreanPageIsCheckedInItsWholeCharacters) {
+    if (!HaveBuildDictionary())
+        GTEST_SKIP() << "American.wdm was not compiled in this build";
+    std::ifstream file("Z:\\usr\\share\\doc\\apache2-doc\\manual\\ko\\bind.html", std::ios::binary);
+    const std::string page((std::istreambuf_iterator<char>(file)), {});
+    if (page.empty())
+        GTEST_SKIP() << "apache2-doc is not installed";
+    auto characters = [](const std::string& bytes) {
+        std::wstring out(bytes.size(), L'\0');
+        const int n = MultiByteToWideChar(949, MB_ERR_INVALID_CHARS, bytes.data(), int(bytes.size()),
+                                          out.data(), int(out.size()));
+        out.resize(size_t(std::max(n, 0)));
+        return out;
+    };
+    auto lower = [](std::wstring text) {
+        for (wchar_t& c : text)
+            c = c < 0x80 ? wchar_t(std::tolower(int(c))) : c;
+        return text;
+    };
+    TCustomMemoSource* src = Memo->GetSource();
+    TMemoryStream stream;
+    stream.WriteString(page);
+    stream.SetPosition(0);
+    src->LoadFromStream(stream);
+    ASSERT_EQ(src->FileEncoding().LeadBytePage, 949u);
+    const std::wstring before = characters(src->SaveToFileData());
+    ASSERT_FALSE(before.empty());
+    TempFolder tmp;
+    TOrthosSpell3Base spell(nullptr);
+    UseDictionaries(spell, BuildDictionaryFolder(), tmp);
+    std::vector<std::string> prompted, marked;
+    spell.OnPromptWord = [&](TObject*, const std::string& word, bool) {
+        prompted.push_back(word);
+        marked.push_back(Memo->GetSelText());
+        // Every other word in capitals (a word in capitals is let be); the others with an "é"
+        // that EUC-KR has not, which leaves the word to be asked about again.
+        std::string changed = word;
+        for (char& c : changed)
+            c = char(std::toupper(uint8_t(c)));
+        if (prompted.size() >= 5000)
+            spell.Check_Cancel();
+        else if (changed == word)
+            spell.Check_Ignore();
+        else
+            spell.Check_Change(prompted.size() % 2 ? changed : word + "\xE9");
+    };
+    auto* parser = new THSMemoHTMLParser();
+    parser->Initialize(Memo);
+    spell.CheckParser(parser, ctAll);
+    ASSERT_GE(prompted.size(), 2u);
+    ASSERT_LT(prompted.size(), 5000u);
+    EXPECT_EQ(marked, prompted);
+    for (const std::string& word : prompted)
+        EXPECT_TRUE(std::all_of(word.begin(), word.end(), [](char c) { return uint8_t(c) < 0x80; })) << word;
+    const std::wstring after = characters(src->SaveToFileData());
+    ASSERT_FALSE(after.empty()) << "the page is no longer EUC-KR";
+    EXPECT_EQ(lower(after) == lower(before), true);
+    EXPECT_NE(after, before);
 }

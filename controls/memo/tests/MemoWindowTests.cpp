@@ -547,10 +547,11 @@ TEST_F(MemoWindow, ARealPageWrapsScrollsAndMapsBack) {
 }
 
 // Keys pressed into real pages, line after line: Home, Shift+Right three times and Shift+X in
-// Turkish and Japanese pages (both held as UTF-8), Home, Right twice and Delete in a Korean
-// page in EUC-KR. Each edit changes the characters the keys say and keeps the page in its character
-// set; after each, every visible row paints the text model's line, and the screen shows what a
-// fresh paint of the model draws, in cells of one width and in the memo's own font, wrapped.
+// Turkish and Japanese pages (both held as UTF-8) and in a French page coloured as HTML (held in
+// the code page), Home, Right twice and Delete in a Korean page in EUC-KR. Each edit changes the characters
+// the keys say and keeps the page in its character set; after each, every visible row paints the text model's
+// line, and the screen shows what a fresh paint of the model draws, in cells of one width and in the memo's
+// own font, wrapped.
 TEST_F(MemoWindow, KeysOnRealPagesLeaveTheScreenShowingTheTextModel) {
     const std::string Manual = "Z:\\usr\\share\\doc\\apache2-doc\\manual\\";
     struct Case {
@@ -560,6 +561,10 @@ TEST_F(MemoWindow, KeysOnRealPagesLeaveTheScreenShowingTheTextModel) {
         std::vector<TKeyStroke> Keys;
         // The line's characters after the keys, from those before.
         std::function<std::wstring(std::wstring)> Edit;
+        // Only lines with characters beyond ASCII are edited.
+        bool BeyondAscii = true;
+        // Coloured as HTML, as the editor shows a page.
+        bool Coloured = false;
     } Cases[] = {
         {"Turkish",
          Manual + "tr\\env.html",
@@ -576,7 +581,23 @@ TEST_F(MemoWindow, KeysOnRealPagesLeaveTheScreenShowingTheTextModel) {
          949,
          {{VK_HOME}, {VK_RIGHT, 0, 2}, {VK_DELETE}},
          [](std::wstring L) { return L.erase(2, 1); }},
+        // A UTF-8 page of French, held in the code page: "disponibles" becomes "Xponibles", and the
+        // screen must show the capital the text holds.
+        {"French",
+         "Z:\\usr\\share\\doc\\debian\\FAQ\\fr\\basic-defs.fr.html",
+         1252,
+         {{VK_HOME}, {VK_RIGHT, kmShift, 3}, {'X', kmShift}},
+         [](std::wstring L) { return L"X" + L.substr(3); },
+         false,
+         true},
     };
+    THTMLParser Html(nullptr);
+    // The fixture's parser back before Html goes, also when a case stops the test.
+    struct TParserBack {
+        TCustomMemoSource* S;
+        TDigitParser* P;
+        ~TParserBack() { S->SetSyntaxParser(P); }
+    } Back{Memo->GetSource(), &Parser};
     bool FormShown = false;
     // In cells of one width, unwrapped; then in the memo's own font, wrapped.
     for (bool Wrapped : {false, true})
@@ -584,14 +605,14 @@ TEST_F(MemoWindow, KeysOnRealPagesLeaveTheScreenShowingTheTextModel) {
             SCOPED_TRACE(std::string(C.Name) + (Wrapped ? ", wrapped" : ""));
             const std::string Bytes = FileBytes(C.Page);
             if (Bytes.empty())
-                GTEST_SKIP() << "apache2-doc is not installed";
+                GTEST_SKIP() << C.Page << " is missing";
             if (Wrapped) {
                 Memo->SetFixedMetrics(0, 0);
                 Memo->SetUseMonoFont(false);
                 Memo->SetWordWrap(true);
             }
             TCustomMemoSource* S = Memo->GetSource();
-            S->SetSyntaxParser(nullptr);
+            S->SetSyntaxParser(C.Coloured ? &Html : nullptr);
             TMemoryStream Stream;
             Stream.WriteString(Bytes);
             Stream.SetPosition(0);
@@ -606,7 +627,8 @@ TEST_F(MemoWindow, KeysOnRealPagesLeaveTheScreenShowingTheTextModel) {
                 const std::wstring Chars = CharactersOf(Before, C.CodePage);
                 // Lines of words with characters beyond ASCII, that Home takes to their start.
                 if (Chars.size() < 6 || Before.find('\t') != std::string::npos || Before[0] == ' ' ||
-                    std::none_of(Before.begin(), Before.end(), [](char Ch) { return uint8_t(Ch) >= 0x80; }))
+                    (C.BeyondAscii &&
+                     std::none_of(Before.begin(), Before.end(), [](char Ch) { return uint8_t(Ch) >= 0x80; })))
                     continue;
                 ++Edited;
                 S->JumpTo(0, Line);
@@ -871,8 +893,9 @@ TEST_F(MemoWindow, AnExceptionInAHandlerIsReportedNotThrownThroughTheWindow) {
 
 // Characters that arrive as Unicode key input (as on-screen keyboards and input tools send them)
 // are typed like any key: as code-page characters, or as UTF-8 where the text holds its file's
-// characters as UTF-8. A UTF-8 page held as code-page text goes over to UTF-8 for a character the
-// code page lacks; a code-page text refuses it, never types it as something else, and says so.
+// characters as UTF-8, or in the page's own double-byte character set. A UTF-8 page held as
+// code-page text goes over to UTF-8 for a character the code page lacks; a code-page text refuses
+// it, never types it as something else, and says so.
 TEST_F(MemoWindow, UnicodeKeyInputIsTyped) {
     using TSaid = std::vector<std::pair<uint32_t, bool>>;
     struct Case {
@@ -889,6 +912,11 @@ TEST_F(MemoWindow, UnicodeKeyInputIsTyped) {
          {{0x2192, true}}},
         {{teUtf8, false, true, false}, L"a\u00E9\u2192", "a\xC3\xA9\xE2\x86\x92", {{0x2192, true}}},
         {{teUtf8, false, true, false}, L"\U0001F600", "\xF0\x9F\x98\x80", {{0x1F600, true}}},
+        // A Korean page takes "€" and "한" in EUC-KR, and refuses "é", which EUC-KR has not.
+        {{teCodePage, false, false, false, 949},
+         L"a\u20AC\u00E9\uD55C",
+         "a\xA2\xE6\xC7\xD1",
+         {{0xE9, false}}},
     };
     ShowForm();
     TSaid said;

@@ -64,6 +64,17 @@ TEST(EditCommands, EnterBackspaceAndTab) {
         {"backspace unindents to the outer level", "  if|      x", 6, 1, soBackUnindents, back, "  if|  x",
          "2,1"},
         {"backspace without unindent", "  if|      x", 6, 1, kPlain, back, "  if|     x", "5,1"},
+        // A tab goes whole, from behind it or from inside its columns, and leaves no blanks.
+        {"backspace after a tab", "foo\tbar", 9, 0, soUseTabCharacter, back, "foobar", "3,0"},
+        {"backspace inside a tab", "foo\tbar", 6, 0, soUseTabCharacter, back, "foobar", "3,0"},
+        {"backspace after the second tab", "\t\tx", 17, 0, soUseTabCharacter, back, "\tx", "9,0"},
+        {"backspace after a tab that ends the line", "ab\t", 9, 0, soUseTabCharacter, back, "ab", "2,0"},
+        {"backspace unindents past a tab", "x|\tfoo", 9, 1, soUseTabCharacter | soBackUnindents, back,
+         "x|foo", "0,1"},
+        {"backspace unindents from inside a tab", "x|\tfoo", 4, 1, soUseTabCharacter | soBackUnindents, back,
+         "x|foo", "0,1"},
+        {"backspace unindents to a tab above", "\tif|\t\tx", 17, 1, soUseTabCharacter | soBackUnindents, back,
+         "\tif|\tx", "9,1"},
         {"tab moves to the stops", "", 0, 0, kPlain,
          [](TMemoSource& s) {
              s.PressTab();

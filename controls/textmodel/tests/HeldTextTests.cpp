@@ -12,6 +12,9 @@
 namespace {
 
 const std::string kMeta = "<meta charset=\"utf-8\">\r\n";
+// 한국 and 日本 in the pages' own character sets.
+const std::string kKorean = "<meta charset=\"euc-kr\">\xC7\xD1\xB1\xB9";
+const std::string kJapanese = "<meta charset=\"shift_jis\">\x93\xFA\x96\x7B";
 
 // The clipboard as another program leaves it: characters only.
 void PutCharacters(const std::wstring& text) {
@@ -66,6 +69,11 @@ TEST(HeldText, PastedAndCopiedTextKeepsItsCharacters) {
          "caf\xE9",
          false, 1252},
         {"a code-page page and a character it lacks", "caf\xE9", L"a\u2192", "caf\xE9", false, 1252},
+        // Pages of a double-byte character set take and give the characters of their own code page.
+        {"an EUC-KR page", kKorean, L"\uD55C\uAD6D\r\n", "\xC7\xD1\xB1\xB9\r\n" + kKorean, false, 949},
+        {"an EUC-KR page and a character it lacks", kKorean, L"\uD55C\u0E01", kKorean, false, 949},
+        // The trail byte of 本 is "{".
+        {"a Shift_JIS page", kJapanese, L"\u65E5\u672C", "\x93\xFA\x96\x7B" + kJapanese, false, 932},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

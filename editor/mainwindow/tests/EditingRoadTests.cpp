@@ -126,7 +126,7 @@ TEST_F(EditingRoad, SelectAllCopyAndPasteUnderAHeldClipboardNameTheHolder) {
 // the editor's "Use Tab Character" on (as it starts) and off. With it on, Tab puts in a tab
 // character and a paste keeps the clipboard's text as it is; with it off, blanks reach the tab stop
 // the page is shown with (3, 6, 9, 12 and on every 3 columns), so nothing moves on screen. Ctrl+Tab
-// stays the window's key and types nothing.
+// stays the window's key and types nothing. Backspace takes a tab whole.
 class TabsRoad : public EditingRoad {
 protected:
     const std::string InterfaceKey = std::string(kRegistryKey) + "\\Editor\\Interface";
@@ -197,12 +197,21 @@ TEST_F(TabsRoad, TabKeysAndPastesOverATabbedPageFollowUseTabCharacter) {
     };
     std::vector<std::string> EndOf59 = Lines;
     EndOf59[58] += "\ty";
+    std::vector<std::string> EndOf59Typed = Lines;
+    // Line 59 shows 113 columns: a letter typed first makes the tab after it three columns wide.
+    EndOf59Typed[58] += "wyz";
+    // Backspace from inside line 59's leading tab unindents it: the tab goes, "y" takes its place.
+    std::vector<std::string> InsideTab59 = Lines;
+    InsideTab59[58] = "y" + Lines[58].substr(1);
+    // The option that moves the caret over a tab's columns at once.
+    const uint32_t kCursorOnTabs = 0x20000u;
     const struct {
         const char* Name;
         bool TabCharacters;
         std::vector<TKeyStroke> Keys; // then "y" is typed, and the page saved
         std::string Expected;
-        bool PasteWhole; // the page copied first, then pasted over itself once "y" is saved
+        bool PasteWhole;       // the page copied first, then pasted over itself once "y" is saved
+        uint32_t FlagsOff = 0; // options of Flags40 switched off besides
     } Cases[] = {
         {"TabAtTheTop", true, {{VK_HOME, kmCtrl}, {VK_TAB, kmCtrl}, {VK_TAB}}, "\ty" + Page, false},
         {"TabAtTheTopWithBlanks", false, {{VK_HOME, kmCtrl}, {VK_TAB}}, "   y" + Page, false},
@@ -212,13 +221,21 @@ TEST_F(TabsRoad, TabKeysAndPastesOverATabbedPageFollowUseTabCharacter) {
          Then(Then(ToLine59, MarkThree), {{VK_TAB, kmShift}, {VK_HOME, kmCtrl}}),
          "y" + TabbedLines([](const std::string& L) { return L.substr(1); }), false},
         {"TabAtTheEndOfAnIndentedLine", true, Then(ToLine59, {{VK_END}, {VK_TAB}}), TextOf(EndOf59), false},
+        // With the caret going through tabs column by column, Backspace behind a tab or inside
+        // its columns takes the tab whole; no blanks are left in its place.
+        {"BackspaceBehindATab", true,
+         Then(ToLine59, {{VK_END}, {'W'}, {VK_TAB}, {'Z'}, {VK_LEFT}, {VK_BACK}}), TextOf(EndOf59Typed),
+         false, kCursorOnTabs},
+        {"BackspaceInsideATab", true, Then(ToLine59, {{VK_RIGHT, 0, 2}, {VK_BACK}}), TextOf(InsideTab59),
+         false, kCursorOnTabs},
         {"PasteKeepsTabs", true, {}, Page, true},
         {"PasteWithBlanks", false, {}, TabsToStopsOf3(Page), true},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
         // Word wrap off, so that Down goes by the page's lines.
-        SetRegistryWord(InterfaceKey, "Flags40", 0x2FC2039Fu & ~0x2u & ~(C.TabCharacters ? 0u : 0x20000000u));
+        SetRegistryWord(InterfaceKey, "Flags40",
+                        0x2FC2039Fu & ~0x2u & ~(C.TabCharacters ? 0u : 0x20000000u) & ~C.FlagsOff);
         // The tool windows closed, so nothing stands over the editor.
         SetRegistryWord(InterfaceKey, "Flags2V45", 0x3FF78000u & ~0x4400000u);
         const fs::path File = Work / (std::string(C.Name) + ".html");

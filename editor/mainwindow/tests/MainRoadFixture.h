@@ -184,6 +184,23 @@ inline bool PaintedAll(HWND Main) {
     return TProcessDriver::NothingToPaint(Main);
 }
 
+// Where the blinking caret of Main's program stands in the picture of Main (with a margin), empty
+// when it has none: pictures taken at two moments may differ there.
+inline RECT CaretInPicture(HWND Main) {
+    RECT Caret{};
+    GUITHREADINFO Info{};
+    Info.cbSize = sizeof Info;
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(Main, nullptr), &Info) && Info.hwndCaret) {
+        RECT Frame;
+        GetWindowRect(Main, &Frame);
+        Caret = Info.rcCaret;
+        MapWindowPoints(Info.hwndCaret, nullptr, reinterpret_cast<POINT*>(&Caret), 2);
+        OffsetRect(&Caret, -Frame.left, -Frame.top);
+        InflateRect(&Caret, 2, 2);
+    }
+    return Caret;
+}
+
 // What the screen shows of the views once Main has painted, and what a repaint of everything from
 // scratch shows then: the two differ where a view was left undrawn or half drawn. The blinking caret
 // is left out. On a difference both pictures of the window are kept beside the test's output.
@@ -204,15 +221,7 @@ inline void ExpectSameAsRepaintedWhole(HWND Main, const std::vector<HWND>& Views
         OffsetRect(&R, -Frame.left, -Frame.top);
         return R;
     };
-    RECT Caret{};
-    GUITHREADINFO Info{};
-    Info.cbSize = sizeof Info;
-    if (GetGUIThreadInfo(GetWindowThreadProcessId(Main, nullptr), &Info) && Info.hwndCaret) {
-        Caret = Info.rcCaret;
-        MapWindowPoints(Info.hwndCaret, nullptr, reinterpret_cast<POINT*>(&Caret), 2);
-        Caret = InPicture(Caret);
-        InflateRect(&Caret, 2, 2);
-    }
+    const RECT Caret = CaretInPicture(Main);
     std::vector<RECT> Compared;
     for (HWND V : Views) {
         RECT R;

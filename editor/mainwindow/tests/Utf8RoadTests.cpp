@@ -1,11 +1,12 @@
-// Pages held as UTF-8 edited in the real zel.exe with keys and clicks through the platform's input,
-// as a person does it: every key and click works on whole characters, and what counts is the file
-// the program saves.
+// Pages held as UTF-8 or in a double-byte character set edited in the real zel.exe with keys and
+// clicks through the platform's input, as a person does it: every key and click works on whole characters,
+// and what counts is the file the program saves.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 
@@ -397,6 +398,145 @@ TEST_F(Utf8Road, AWholeUtf8PageCopiedIsTheWholePage) {
     TProcessDriver::WaitUntil([&] { return (Clip = OtherProgramReads()).size() == Expected.size(); }, 10000);
     EXPECT_EQ(Clip.size(), Expected.size());
     EXPECT_EQ(Clip == Expected, true);
+    EXPECT_EQ(Boxes(), "");
+}
+
+// The characters of bytes in a code page; empty when they are not valid there.
+std::wstring CharactersIn(const std::string& Bytes, UINT CodePage) {
+    std::wstring Out(Bytes.size(), L'\0');
+    const int N = MultiByteToWideChar(CodePage, MB_ERR_INVALID_CHARS, Bytes.data(), int(Bytes.size()),
+                                      Out.data(), int(Out.size()));
+    Out.resize(size_t(std::max(N, 0)));
+    return Out;
+}
+
+// A real Korean page in EUC-KR: what is copied and cut from it reaches other programs as its
+// Korean characters, not as the bytes read in another code page; Korean text another program
+// copied is saved in EUC-KR, and a character EUC-KR lacks is refused with the reason.
+TEST_F(Utf8Road, ARealKoreanPageCopiesAndPastesItsOwnCharacters) {
+    const std::string Original = ReadFile("Z:\\usr\\share\\doc\\apache2-doc\\manual\\ko\\bind.html");
+    ASSERT_FALSE(Original.empty()) << "apache2-doc is missing";
+    std::vector<std::string> Lines = LinesOf(Original);
+    ASSERT_GT(Lines.size(), 52u);
+    ASSERT_EQ(Original.find('\r'), std::string::npos);
+    const fs::path Page = Work / "bind.html";
+    ASSERT_TRUE(StartEditing(Page, Original, true)) << Boxes();
+    // Line 50, from where Home takes the caret to its end, copied, then cut.
+    ASSERT_TRUE(GoToLine(50));
+    // Home goes to the line's start or to its first word (four blanks in): End first, so that
+    // the column the status line shows is Home's.
+    SendKeys({{VK_END}, {VK_HOME}});
+    int From = -1;
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return (From = Column()) == 0 || From == 4; }, 10000));
+    const std::string Marked = Lines[49].substr(size_t(From));
+    const std::wstring Korean = CharactersIn(Marked, 949);
+    ASSERT_FALSE(Korean.empty());
+    ASSERT_NE(Korean.find(L'\uC694'), std::wstring::npos); // 요 of 요청을
+    SendKeys({{VK_END, kmShift}, {'C', kmCtrl}});
+    std::wstring Clip;
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return (Clip = OtherProgramReads()) == Korean; }, 10000))
+        << Clip.size() << " characters on the clipboard";
+    ASSERT_TRUE(OtherProgramCopies(L"-"));
+    SendKeys({{'X', kmCtrl}});
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return (Clip = OtherProgramReads()) == Korean; }, 10000));
+    // The cut text back at the end of the next line (the program's own copy), then Korean text
+    // from another program, then a Thai letter EUC-KR has not.
+    // Each paste is waited for (the caret behind it) before the clipboard changes again.
+    SendKeys({{VK_DOWN}, {VK_END}, {'V', kmCtrl}});
+    const int End = int(Lines[50].size() + Marked.size());
+    ASSERT_TRUE(ShowsCaretAt(50, End));
+    const std::wstring Pasted = L" \uD55C\uAD6D\uC5B4\uB97C \uBD99\uC5EC \uB123\uB2E4"; // 한국어를 붙여 넣다
+    std::string PastedBytes(64, '\0');
+    PastedBytes.resize(
+        size_t(WideCharToMultiByte(949, 0, Pasted.data(), int(Pasted.size()), PastedBytes.data(),
+                                   int(PastedBytes.size()), nullptr, nullptr)));
+    ASSERT_TRUE(OtherProgramCopies(Pasted));
+    SendKeys({{'V', kmCtrl}});
+    ASSERT_TRUE(ShowsCaretAt(50, End + int(PastedBytes.size())));
+    ASSERT_TRUE(OtherProgramCopies(L"\u0E01"));
+    SendKeys({{'V', kmCtrl}});
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] {
+            return Driver.StatusText(Status, 3) ==
+                   "Cannot paste the character U+0E01: this document is saved in "
+                   "code page 949, which has no such character. Nothing was pasted.";
+        },
+        10000))
+        << Driver.StatusText(Status, 3);
+    Lines[50] += Marked + PastedBytes;
+    Lines[49].resize(size_t(From));
+    std::string Edited;
+    for (size_t I = 0; I < Lines.size(); ++I)
+        Edited += (I ? "\n" : "") + Lines[I];
+    const std::string Saved = SaveAndRead(Page, Edited);
+    EXPECT_FALSE(CharactersIn(Saved, 949).empty()) << "the saved page is no EUC-KR";
+    EXPECT_EQ(Saved == Edited, true) << Difference(Saved, Edited);
+    fs::path Shots = ShotFolder();
+    Screenshot(Main, Shots / "korean_page_pasted.png");
+    EXPECT_EQ(Boxes(), "");
+}
+
+// The French page of the Debian FAQ, stored as UTF-8 and held in the code page: on line after line,
+// Home, Shift+Right three times and Shift+X through the platform's input put a capital X in place of
+// the three letters, and the screen shows that capital. What is shown equals a repaint of the whole
+// window after each line, and the same lines shown again after a switch to another document and
+// back; the saved page has every capital.
+TEST_F(Utf8Road, ShiftXOverMarkedLettersShowsTheCapitalOnEveryLine) {
+    const std::string Original = ReadFile("Z:\\usr\\share\\doc\\debian\\FAQ\\fr\\basic-defs.fr.html");
+    ASSERT_FALSE(Original.empty()) << "debian-faq-fr is missing";
+    std::vector<std::string> Lines = LinesOf(Original);
+    const fs::path Page = Work / "basic-defs.fr.html";
+    ASSERT_TRUE(StartEditing(Page, Original, true)) << Boxes();
+    ToolsAside(0);
+    // The memo's picture as the screen shows it, the caret left out.
+    auto MemoPicture = [&] {
+        TProcessDriver::WaitUntil([&] { return PaintedAll(Main); }, 10000);
+        int W, H;
+        std::vector<uint8_t> Pixels = SteadyPixels(Main, W, H);
+        RECT Frame, View;
+        GetWindowRect(Main, &Frame);
+        GetWindowRect(Memo, &View);
+        OffsetRect(&View, -Frame.left, -Frame.top);
+        const RECT Caret = CaretInPicture(Main);
+        std::vector<uint8_t> Out;
+        for (int Y = std::max<int>(View.top, 0); Y < std::min<int>(View.bottom, H); ++Y)
+            for (int X = std::max<int>(View.left, 0); X < std::min<int>(View.right, W); ++X) {
+                const POINT P{X, Y};
+                const size_t I = (size_t(Y) * size_t(W) + size_t(X)) * 4;
+                for (int K = 0; K < 3; ++K)
+                    Out.push_back(PtInRect(&Caret, P) ? 0 : Pixels[I + size_t(K)]);
+            }
+        return Out;
+    };
+    std::string Edited;
+    int Done = 0;
+    for (size_t L = 20; L < Lines.size() && Done < 14; ++L) {
+        const std::string& Line = Lines[L];
+        // Lines that begin with three letters of one byte each, that Home takes the caret before.
+        if (Line.size() < 6 ||
+            !std::all_of(Line.begin(), Line.begin() + 3, [](char C) { return std::isalpha(uint8_t(C)); }))
+            continue;
+        ++Done;
+        SCOPED_TRACE("line " + std::to_string(L + 1));
+        ASSERT_TRUE(GoToLine(int(L) + 1));
+        SendKeys({{VK_HOME}, {VK_RIGHT, kmShift, 3}, {'X', kmShift}});
+        ASSERT_TRUE(ShowsCaretAt(int(L), 1));
+        Lines[L] = "X" + Line.substr(3);
+        ExpectSameAsRepaintedWhole(Main, {Memo}, "faq_shift_x_line_" + std::to_string(L + 1));
+    }
+    EXPECT_EQ(Done, 14);
+    const std::vector<uint8_t> Shown = MemoPicture();
+    // A new document, then back to the page with Ctrl+Tab.
+    SendKeys({{'N', kmCtrl}});
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 0) == "1: 1"; }, 10000));
+    SendKeys({{VK_TAB, kmCtrl}});
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 0) != "1: 1"; }, 10000));
+    EXPECT_EQ(MemoPicture() == Shown, true) << "the page shows otherwise once shown again";
+    for (size_t I = 0; I < Lines.size(); ++I)
+        Edited += (I ? "\n" : "") + Lines[I];
+    const std::string Saved = SaveAndRead(Page, Edited);
+    EXPECT_EQ(Saved == Edited, true) << Difference(Saved, Edited);
+    Screenshot(Main, ShotFolder() / "faq_shift_x.png");
     EXPECT_EQ(Boxes(), "");
 }
 
