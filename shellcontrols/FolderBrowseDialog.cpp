@@ -1,5 +1,7 @@
 #include "shellcontrols/FolderBrowseDialog.h"
 
+#include <algorithm>
+
 #include "framework/core/Exceptions.h"
 #include "framework/core/PublishedFields.h"
 #include "shellcontrols/OpenDialogGlyphs.h"
@@ -93,6 +95,49 @@ TNVFrmFolderBrowseDlg::TNVFrmFolderBrowseDlg(TComponent* AOwner) : TForm(AOwner)
     FDeleteBtn->OnClick = PublishedMethod("DeleteBtnClick");
     FCreateBtn->SetVisible(false);
     FDeleteBtn->SetVisible(false);
+    FBuilt = true;
+}
+
+void TNVFrmFolderBrowseDlg::CreateHandleDone() {
+    TForm::CreateHandleDone();
+    RECT Client{};
+    GetClientRect(FHandle, &Client);
+    // Child, visible, clipping siblings and children, size grip.
+    FSizeGrip = CreateWindowExA(0, "SCROLLBAR", nullptr, 0x56000010, Client.right - 13, Client.bottom - 13,
+                                13, 13, FHandle, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (FSizeGrip)
+        SetWindowPos(FSizeGrip, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+// A size the caller kept from an earlier run, or the user's drag, must not leave the tree at its
+// first size and the OK button out of reach: the tree takes the room, the buttons keep to the right.
+void TNVFrmFolderBrowseDlg::Resize() {
+    TForm::Resize();
+    if (!FBuilt)
+        return;
+    const int W = ClientWidth(), H = ClientHeight();
+    FStatus->SetBounds(8, 8, std::max(W - 77, 0), 17);
+    FCreateNewFolderBtn->SetBounds(W - 63, 3, 23, 22);
+    FDeleteFolderBtn->SetBounds(W - 33, 3, 23, 22);
+    FTree->SetBounds(8, 28, std::max(W - 17, 0), std::max(H - 68, 0));
+    const int Top = H - 31;
+    FOkBtn->SetBounds(W - 162, Top, 75, 23);
+    FCancelBtn->SetBounds(W - 82, Top, 75, 23);
+    FCreateBtn->SetBounds(8, Top, 75, 23);
+    FDeleteBtn->SetBounds(88, Top, 75, 23);
+    if (FSizeGrip)
+        SetWindowPos(FSizeGrip, HWND_TOP, W - 13, H - 13, 0, 0, SWP_NOSIZE);
+}
+
+void TNVFrmFolderBrowseDlg::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_GETMINMAXINFO) {
+        TForm::WndProc(Message);
+        auto* Info = reinterpret_cast<MINMAXINFO*>(Message.LParam);
+        Info->ptMinTrackSize = POINT{366, 340};
+        Message.Result = 0;
+        return;
+    }
+    TForm::WndProc(Message);
 }
 
 void TNVFrmFolderBrowseDlg::SetOptions(TNVFolderBrowseDlgOptions Value) {
