@@ -100,13 +100,7 @@ TNVFrmFolderBrowseDlg::TNVFrmFolderBrowseDlg(TComponent* AOwner) : TForm(AOwner)
 
 void TNVFrmFolderBrowseDlg::CreateHandleDone() {
     TForm::CreateHandleDone();
-    RECT Client{};
-    GetClientRect(FHandle, &Client);
-    // Child, visible, clipping siblings and children, size grip.
-    FSizeGrip = CreateWindowExA(0, "SCROLLBAR", nullptr, 0x56000010, Client.right - 13, Client.bottom - 13,
-                                13, 13, FHandle, nullptr, GetModuleHandleA(nullptr), nullptr);
-    if (FSizeGrip)
-        SetWindowPos(FSizeGrip, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    FSizeGrip = NVCreateSizeGrip(FHandle);
 }
 
 // A size the caller kept from an earlier run, or the user's drag, must not leave the tree at its
@@ -125,16 +119,13 @@ void TNVFrmFolderBrowseDlg::Resize() {
     FCancelBtn->SetBounds(W - 82, Top, 75, 23);
     FCreateBtn->SetBounds(8, Top, 75, 23);
     FDeleteBtn->SetBounds(88, Top, 75, 23);
-    if (FSizeGrip)
-        SetWindowPos(FSizeGrip, HWND_TOP, W - 13, H - 13, 0, 0, SWP_NOSIZE);
+    NVPlaceSizeGrip(FSizeGrip, W, H);
 }
 
 void TNVFrmFolderBrowseDlg::WndProc(TMessage& Message) {
     if (Message.Msg == WM_GETMINMAXINFO) {
         TForm::WndProc(Message);
-        auto* Info = reinterpret_cast<MINMAXINFO*>(Message.LParam);
-        Info->ptMinTrackSize = POINT{366, 340};
-        Message.Result = 0;
+        NVSetMinTrackSize(Message, POINT{366, 340});
         return;
     }
     TForm::WndProc(Message);

@@ -779,13 +779,7 @@ TEST_F(MemoWindow, AWheelStepScrollsByTheSystemSetting) {
     EXPECT_EQ(Memo->WinLine(), int32_t(PerNotch));
     {
         // Set to a screen per notch, the wheel pages the way it turns.
-        struct WheelSetting {
-            UINT Saved;
-            explicit WheelSetting(UINT S) : Saved(S) {
-                SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, WHEEL_PAGESCROLL, nullptr, 0);
-            }
-            ~WheelSetting() { SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, Saved, nullptr, 0); }
-        } PageWise(PerNotch);
+        TWheelScrollLinesScope PageWise(WHEEL_PAGESCROLL);
         const int32_t Page = Memo->ClientHeight() / 16;
         ASSERT_GT(Page, 1);
         Memo->Perform(WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), 0);

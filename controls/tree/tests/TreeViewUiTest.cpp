@@ -123,13 +123,7 @@ TEST_F(TreeWindow, TenThousandNodesPaintScrollAndKeepTheirGeometry) {
 
     // With the system set to a screen per notch, a notch pages the way the wheel turns.
     {
-        struct WheelSetting {
-            UINT Saved;
-            explicit WheelSetting(UINT S) : Saved(S) {
-                SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, WHEEL_PAGESCROLL, nullptr, 0);
-            }
-            ~WheelSetting() { SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, Saved, nullptr, 0); }
-        } PageWise(Lines);
+        TWheelScrollLinesScope PageWise(WHEEL_PAGESCROLL);
         UINT Now = 0;
         SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &Now, 0);
         ASSERT_EQ(Now, WHEEL_PAGESCROLL);
