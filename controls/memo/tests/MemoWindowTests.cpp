@@ -770,9 +770,9 @@ TEST_F(MemoWindow, AWheelStepScrollsByTheSystemSetting) {
     const std::string Text = NumberedRows(0, 200);
     Memo->SetText(Text);
     ShowForm();
-    UINT PerNotch = 3;
-    SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &PerNotch, 0);
-    ASSERT_NE(PerNotch, WHEEL_PAGESCROLL);
+    // The setting is the system's: set here for the test, whatever another program left in it.
+    const UINT PerNotch = 3;
+    TWheelScrollLinesScope Lines(PerNotch);
     Memo->Perform(WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-60)), 0);
     EXPECT_EQ(Memo->WinLine(), 0);
     Memo->Perform(WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-60)), 0);
