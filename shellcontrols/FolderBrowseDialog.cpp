@@ -1,5 +1,7 @@
 #include "shellcontrols/FolderBrowseDialog.h"
 
+#include <algorithm>
+
 #include "framework/core/Exceptions.h"
 #include "framework/core/PublishedFields.h"
 #include "shellcontrols/OpenDialogGlyphs.h"
@@ -93,6 +95,40 @@ TNVFrmFolderBrowseDlg::TNVFrmFolderBrowseDlg(TComponent* AOwner) : TForm(AOwner)
     FDeleteBtn->OnClick = PublishedMethod("DeleteBtnClick");
     FCreateBtn->SetVisible(false);
     FDeleteBtn->SetVisible(false);
+    FBuilt = true;
+}
+
+void TNVFrmFolderBrowseDlg::CreateHandleDone() {
+    TForm::CreateHandleDone();
+    FSizeGrip = NVCreateSizeGrip(FHandle);
+}
+
+// A size the caller kept from an earlier run, or the user's drag, must not leave the tree at its
+// first size and the OK button out of reach: the tree takes the room, the buttons keep to the right.
+void TNVFrmFolderBrowseDlg::Resize() {
+    TForm::Resize();
+    if (!FBuilt)
+        return;
+    const int W = ClientWidth(), H = ClientHeight();
+    FStatus->SetBounds(8, 8, std::max(W - 77, 0), 17);
+    FCreateNewFolderBtn->SetBounds(W - 63, 3, 23, 22);
+    FDeleteFolderBtn->SetBounds(W - 33, 3, 23, 22);
+    FTree->SetBounds(8, 28, std::max(W - 17, 0), std::max(H - 68, 0));
+    const int Top = H - 31;
+    FOkBtn->SetBounds(W - 162, Top, 75, 23);
+    FCancelBtn->SetBounds(W - 82, Top, 75, 23);
+    FCreateBtn->SetBounds(8, Top, 75, 23);
+    FDeleteBtn->SetBounds(88, Top, 75, 23);
+    NVPlaceSizeGrip(FSizeGrip, W, H);
+}
+
+void TNVFrmFolderBrowseDlg::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_GETMINMAXINFO) {
+        TForm::WndProc(Message);
+        NVSetMinTrackSize(Message, POINT{366, 340});
+        return;
+    }
+    TForm::WndProc(Message);
 }
 
 void TNVFrmFolderBrowseDlg::SetOptions(TNVFolderBrowseDlgOptions Value) {

@@ -45,6 +45,7 @@ public:
     TButton* DeleteButton() const { return FDeleteBtn; }
     TSpeedButton* CreateNewFolderButton() const { return FCreateNewFolderBtn; }
     TSpeedButton* DeleteFolderButton() const { return FDeleteFolderBtn; }
+    HWND SizeGrip() const { return FSizeGrip; }
     void SetOptions(TNVFolderBrowseDlgOptions Value);
     TNVFolderBrowseSelChangeEvent OnSelChange;
 
@@ -57,8 +58,13 @@ public:
 
 protected:
     void DoShow() override;
+    void CreateHandleDone() override;
+    void Resize() override;
+    void WndProc(TMessage& Message) override;
 
 private:
+    HWND FSizeGrip = nullptr;
+    bool FBuilt = false; // all controls exist: the layout may run
     TNVFrame* FStatus;
     TSpeedButton* FCreateNewFolderBtn;
     TSpeedButton* FDeleteFolderBtn;

@@ -341,13 +341,7 @@ void TNVFrmOpenDlg::ReadOnlyChkClick(TObject*) {
 
 void TNVFrmOpenDlg::CreateHandleDone() {
     TForm::CreateHandleDone();
-    RECT Client{};
-    GetClientRect(FHandle, &Client);
-    // Child, visible, clipping siblings and children, size grip.
-    FSizeGrip = CreateWindowExA(0, "SCROLLBAR", nullptr, 0x56000010, Client.right - 13, Client.bottom - 13,
-                                13, 13, FHandle, nullptr, GetModuleHandleA(nullptr), nullptr);
-    if (FSizeGrip)
-        SetWindowPos(FSizeGrip, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    FSizeGrip = NVCreateSizeGrip(FHandle);
 }
 
 void TNVFrmOpenDlg::Resize() {
@@ -371,16 +365,13 @@ void TNVFrmOpenDlg::Resize() {
     FFileNameTxt->SetTop(PanelTop + 10);
     FFilesOfTypeTxt->SetTop(PanelTop + 38);
     FReadOnlyChk->SetTop(PanelTop + 60);
-    if (FSizeGrip)
-        SetWindowPos(FSizeGrip, HWND_TOP, W - 13, H - 13, 0, 0, SWP_NOSIZE);
+    NVPlaceSizeGrip(FSizeGrip, W, H);
 }
 
 void TNVFrmOpenDlg::WndProc(TMessage& Message) {
     if (Message.Msg == WM_GETMINMAXINFO) {
         TForm::WndProc(Message);
-        auto* Info = reinterpret_cast<MINMAXINFO*>(Message.LParam);
-        Info->ptMinTrackSize = POINT{459, 274};
-        Message.Result = 0;
+        NVSetMinTrackSize(Message, POINT{459, 274});
         return;
     }
     TForm::WndProc(Message);

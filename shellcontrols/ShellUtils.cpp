@@ -986,3 +986,24 @@ TNVDeviceChangeHandler* NVDeviceChangeHandler() {
 TNVDeviceChangeHandler* NVExistingDeviceChangeHandler() {
     return GDeviceHandler;
 }
+
+HWND NVCreateSizeGrip(HWND Form) {
+    RECT Client{};
+    GetClientRect(Form, &Client);
+    // Child, visible, clipping siblings and children, size grip.
+    HWND Grip = CreateWindowExA(0, "SCROLLBAR", nullptr, 0x56000010, Client.right - 13, Client.bottom - 13,
+                                13, 13, Form, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (Grip)
+        SetWindowPos(Grip, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    return Grip;
+}
+
+void NVPlaceSizeGrip(HWND Grip, int ClientWidth, int ClientHeight) {
+    if (Grip)
+        SetWindowPos(Grip, HWND_TOP, ClientWidth - 13, ClientHeight - 13, 0, 0, SWP_NOSIZE);
+}
+
+void NVSetMinTrackSize(TMessage& Message, POINT MinSize) {
+    reinterpret_cast<MINMAXINFO*>(Message.LParam)->ptMinTrackSize = MinSize;
+    Message.Result = 0;
+}

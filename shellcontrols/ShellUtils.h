@@ -341,3 +341,10 @@ private:
 TNVDeviceChangeHandler* NVDeviceChangeHandler();
 // The handler when it exists, else null (for controls that go after the unit ended).
 TNVDeviceChangeHandler* NVExistingDeviceChangeHandler();
+
+// A dialog form's size grip: a 13 x 13 grip in the bottom right corner of Form's client area, on top
+// of the other children. Place it again after every resize.
+HWND NVCreateSizeGrip(HWND Form);
+void NVPlaceSizeGrip(HWND Grip, int ClientWidth, int ClientHeight);
+// Answers WM_GETMINMAXINFO after the default handling with the smallest size the user may drag to.
+void NVSetMinTrackSize(TMessage& Message, POINT MinSize);

@@ -3,6 +3,7 @@
 // places, and what a click or a drag on them does.
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 #include "controls/memo/Memo.h"
 #include "controls/memo/MemoScopes.h"
@@ -71,13 +72,17 @@ void TCustomHSMemo::MouseWheel(int Delta) {
     FWheelAccumulator = int16_t(FWheelAccumulator + Delta);
     UINT PerNotch = 3;
     SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &PerNotch, 0);
-    if (PerNotch < 1 || PerNotch == WHEEL_PAGESCROLL)
-        PerNotch = 3;
     const int Steps = FWheelAccumulator / WHEEL_DELTA;
     if (Steps == 0)
         return;
     FWheelAccumulator = int16_t(FWheelAccumulator - Steps * WHEEL_DELTA);
-    ScrollScreenVert(-Steps * int32_t(PerNotch));
+    // A system set to scroll a screen per notch asks for pages, not for a count of lines.
+    if (PerNotch == WHEEL_PAGESCROLL) {
+        for (int I = 0; I < std::abs(Steps); ++I)
+            Steps > 0 ? ScrollPageUp() : ScrollPageDown();
+        return;
+    }
+    ScrollScreenVert(-Steps * std::max(1, int32_t(PerNotch)));
 }
 
 void TCustomHSMemo::DoMemoScroll(TScrollStyle Style, int32_t Delta) {

@@ -199,7 +199,8 @@ void TCustomMemoSource::PressEnter() {
     const int32_t l = FCaret.Line, c = FCaret.Char;
     const std::string display = l < GetStrCount() ? FStrings.Get(l) : std::string();
     const bool prevIndent = autoIndent && HasOption(soUseTabCharacter) && HasOption(soUsePrevIndent);
-    const std::string stored = prevIndent && l < GetStrCount() ? FStrings.GetRaw(l) : std::string();
+    // Read before the break, which may take the blanks at the caret off the line.
+    std::string lead = prevIndent && l < GetStrCount() ? FStrings.GetRaw(l) : std::string();
     BreakLine();
     int32_t target = 0;
     if (autoIndent) {
@@ -211,6 +212,8 @@ void TCustomMemoSource::PressEnter() {
                 const std::string s = FStrings.Get(a);
                 if (!s.empty()) {
                     target = Indentation(s);
+                    if (prevIndent)
+                        lead = FStrings.GetRaw(a);
                     break;
                 }
             }
@@ -223,16 +226,19 @@ void TCustomMemoSource::PressEnter() {
     JumpTo(0, l + 1);
     if (!autoIndent || target <= 0)
         return;
-    if (prevIndent && !stored.empty()) {
-        std::string lead = stored.substr(
-            0, size_t(std::min<int32_t>(GetRealTabIndex(stored, target), int32_t(stored.size()))));
-        for (char& ch : lead)
-            if (ch != '\t')
-                ch = ' ';
-        if (!lead.empty())
+    if (prevIndent) {
+        // The tabs and blanks are those in front of the line that gave the indentation: taken from
+        // the caret's own line they would copy its text as blanks when Enter is pressed before it
+        // (or stop short of an indentation taken from a line above), and the caret would land
+        // inside the moved text.
+        lead.resize(std::min(lead.find_first_not_of(" \t"), lead.size()));
+        lead.resize(size_t(std::min<int32_t>(GetRealTabIndex(lead, target), int32_t(lead.size()))));
+        if (!lead.empty()) {
+            lead.append(size_t(std::max(0, target - GetRelativeTabIndex(lead, int32_t(lead.size())))), ' ');
             Insert(lead);
-        JumpToChar(target);
-        return;
+            JumpToChar(target);
+            return;
+        }
     }
     std::string fill;
     if (HasOption(soUseTabCharacter) && HasOption(soOptimalFill)) {

@@ -283,6 +283,70 @@ TEST_F(OpenDialogTest, FolderBrowseDialogPicksTheSelectedFolder) {
     EXPECT_EQ(Dlg.GetSelectedPathName(), Dir.Path("second\\inner"));
 }
 
+// A size kept from an earlier run, and the user's drag on the grip, give the tree the room and keep
+// the buttons in reach at the right.
+TEST_F(OpenDialogTest, FolderBrowseDialogLaysItselfOutForTheSizeItIsGiven) {
+    TShellTestFolder Dir({"first\\"});
+    TNVFolderBrowseDlg Dlg(nullptr);
+    Dlg.BaseFolder().SetPathName(Dir.Root());
+    Dlg.Options |= nvfbCreateDeleteButtons;
+    Dlg.FormWidth = 640;
+    Dlg.FormHeight = 520;
+    struct TLaidOut {
+        int W, H;
+        RECT Tree, Ok, Cancel, Delete, NewFolderIcon;
+        bool GripAtCorner;
+    };
+    std::vector<TLaidOut> Seen;
+    MINMAXINFO Info{};
+    SetModalHook([&](TCustomForm& F) {
+        auto& D = static_cast<TNVFrmFolderBrowseDlg&>(F);
+        auto Take = [&] {
+            auto Box = [](TControl* C) {
+                return RECT{C->Left(), C->Top(), C->Left() + C->Width(), C->Top() + C->Height()};
+            };
+            bool Corner = false;
+            if (HWND Grip = D.SizeGrip()) {
+                RECT G{};
+                GetWindowRect(Grip, &G);
+                POINT P{G.left, G.top};
+                ScreenToClient(D.Handle(), &P);
+                Corner = P.x == D.ClientWidth() - 13 && P.y == D.ClientHeight() - 13;
+            }
+            Seen.push_back({D.ClientWidth(), D.ClientHeight(), Box(D.ShellTree()), Box(D.OkButton()),
+                            Box(D.CancelButton()), Box(D.DeleteButton()), Box(D.CreateNewFolderButton()),
+                            Corner});
+        };
+        D.Update();
+        Take();
+        TBitmap Shot;
+        CaptureClient(D, Shot);
+        SavePng(Shot, TestOutputFolder("shellcontrols") + "\\folder-browse-dialog-large.png");
+        D.SetBounds(D.Left(), D.Top(), D.Width() - 150, D.Height() - 100);
+        PumpUntil([] { return false; }, 50);
+        Take();
+        SendMessageA(D.Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&Info));
+        PostClick(D, D.CancelButton());
+    });
+    EXPECT_FALSE(Dlg.Execute());
+    ASSERT_EQ(Seen.size(), 2u);
+    for (const TLaidOut& L : Seen) {
+        EXPECT_GT(L.W, 400);
+        EXPECT_EQ(L.Tree.right, L.W - 9) << "the tree takes the width";
+        EXPECT_EQ(L.Tree.bottom, L.H - 40) << "and the height down to the buttons";
+        EXPECT_EQ(L.Cancel.right, L.W - 7) << "the buttons keep to the right";
+        EXPECT_EQ(L.Ok.right, L.Cancel.left - 5);
+        EXPECT_EQ(L.Ok.bottom, L.H - 8) << "and to the bottom";
+        EXPECT_EQ(L.Delete.bottom, L.H - 8);
+        EXPECT_EQ(L.NewFolderIcon.right, L.W - 40);
+        EXPECT_TRUE(L.GripAtCorner);
+    }
+    EXPECT_EQ(Seen[0].W - Seen[1].W, 150);
+    EXPECT_EQ(Info.ptMinTrackSize.x, 366);
+    EXPECT_EQ(Info.ptMinTrackSize.y, 340);
+    EXPECT_EQ(Dlg.FormWidth, 490) << "the size the user left is kept";
+}
+
 TEST_F(OpenDialogTest, FolderBrowseDialogIconsMakeFoldersAndTheTreeEventsReachTheCaller) {
     TShellTestFolder Dir({"first\\", "refused\\"});
     TNVFolderBrowseDlg Dlg(nullptr);

@@ -1183,3 +1183,46 @@ TEST_F(ProportionalLayout, TheOverwriteCaretIsAsWideAsTheCharacterUnderIt) {
 }
 
 } // namespace
+
+// A selection on a line with its own style shows that style's colours swapped (unless turned off);
+// a hidden selection of a memo without the focus shows no selection colour anywhere; a disabled
+// memo draws every run in the disabled colour.
+TEST_F(MemoLayout, SelectionColoursFollowTheLineStyleTheFocusAndTheEnabledState) {
+    SetText("x\r\nab cd\r\nef gh");
+    Memo->SetBounds(0, 0, 200, 160);
+    const int ErrorLine = Memo->TextStyles().IndexOfName("Error line");
+    const TColor Mark = Memo->TextStyles().GetItem(ErrorLine)->Color();
+    const TColor MarkText = Memo->TextStyles().GetItem(ErrorLine)->Font().Color();
+    Memo->GetSource()->SetLineTextStyle(1, uint8_t(ErrorLine));
+    Memo->SetSelection(stStreamSel, 0, 1, 2, 2);
+    TRecordingSink Sink;
+    auto Paint = [&] {
+        Sink.Ops.clear();
+        Memo->PaintTo(Sink, RECT{0, 0, 200, 160});
+    };
+    auto At = [&](int Col, int Row) {
+        const TRecordedOp* Op = Sink.TextAt(Col * CW + 1, Row * LH + 1);
+        return Op ? std::pair{Op->FontColor, Op->BackColor} : std::pair{TColor(-1), TColor(-1)};
+    };
+    Paint();
+    EXPECT_EQ(At(0, 1), std::pair(Mark, MarkText)) << "swapped on a styled line";
+    EXPECT_EQ(At(0, 2), std::pair(Memo->SelColor(), Memo->SelBackColor()));
+    Memo->SetOptions(Memo->Options() | moDisableInvertedSel);
+    Paint();
+    EXPECT_EQ(At(0, 1), std::pair(Memo->SelColor(), Memo->SelBackColor()));
+    Memo->SetOptions(Memo->Options() & ~moDisableInvertedSel);
+    Memo->SetHideSelection(true);
+    Paint();
+    EXPECT_NE(At(0, 2).second, Memo->SelBackColor()) << "hidden without focus";
+    for (const auto& Op : Sink.Ops) {
+        EXPECT_NE(Op.BackColor, Memo->SelBackColor()) << Op.R.left << "," << Op.R.top << " " << Op.Kind;
+    }
+    Memo->SetHideSelection(false);
+    Memo->SetEnabled(false);
+    Paint();
+    for (const auto& Op : Sink.Ops) {
+        if (Op.Kind == TRecordedOp::opText) {
+            EXPECT_EQ(Op.FontColor, Memo->DisabledColor()) << Op.Text;
+        }
+    }
+}

@@ -792,14 +792,23 @@ TEST_F(MemoWindow, AWheelStepScrollsByTheSystemSetting) {
     const std::string Text = NumberedRows(0, 200);
     Memo->SetText(Text);
     ShowForm();
-    UINT PerNotch = 3;
-    SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &PerNotch, 0);
-    if (PerNotch < 1 || PerNotch == WHEEL_PAGESCROLL)
-        PerNotch = 3;
+    // The setting is the system's: set here for the test, whatever another program left in it.
+    const UINT PerNotch = 3;
+    TWheelScrollLinesScope Lines(PerNotch);
     Memo->Perform(WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-60)), 0);
     EXPECT_EQ(Memo->WinLine(), 0);
     Memo->Perform(WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-60)), 0);
     EXPECT_EQ(Memo->WinLine(), int32_t(PerNotch));
+    {
+        // Set to a screen per notch, the wheel pages the way it turns.
+        TWheelScrollLinesScope PageWise(WHEEL_PAGESCROLL);
+        const int32_t Page = Memo->ClientHeight() / 16;
+        ASSERT_GT(Page, 1);
+        Memo->Perform(WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), 0);
+        EXPECT_EQ(Memo->WinLine(), int32_t(PerNotch) + Page);
+        Memo->Perform(WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(WHEEL_DELTA)), 0);
+        EXPECT_EQ(Memo->WinLine(), int32_t(PerNotch));
+    }
     Memo->Perform(WM_VSCROLL, SB_PAGEDOWN, 0);
     EXPECT_EQ(Memo->WinLine(), int32_t(PerNotch) + Memo->ClientHeight() / 16);
     EXPECT_EQ(GetScrollPos(Memo->Handle(), SB_VERT), 0); // no scroll bars asked for

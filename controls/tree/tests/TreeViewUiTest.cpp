@@ -116,20 +116,15 @@ TEST_F(TreeWindow, TenThousandNodesPaintScrollAndKeepTheirGeometry) {
 
     // One wheel notch moves the system's number of lines.
     Tree->SetTopItem(Tree->Items().GetVisibleItem(500));
-    UINT Lines = 3;
-    SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &Lines, 0);
+    // The setting is the system's: set here for the test, whatever another program left in it.
+    const UINT Lines = 3;
+    TWheelScrollLinesScope LineWise(Lines);
     SendMessageA(TreeWnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
     EXPECT_EQ(Tree->TopItem()->VisibleIndex(), 500 + static_cast<int>(Lines));
 
     // With the system set to a screen per notch, a notch pages the way the wheel turns.
     {
-        struct WheelSetting {
-            UINT Saved;
-            explicit WheelSetting(UINT S) : Saved(S) {
-                SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, WHEEL_PAGESCROLL, nullptr, 0);
-            }
-            ~WheelSetting() { SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, Saved, nullptr, 0); }
-        } PageWise(Lines);
+        TWheelScrollLinesScope PageWise(WHEEL_PAGESCROLL);
         UINT Now = 0;
         SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &Now, 0);
         ASSERT_EQ(Now, WHEEL_PAGESCROLL);

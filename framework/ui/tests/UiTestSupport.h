@@ -14,6 +14,22 @@ void CaptureClient(TCustomForm& Form, TBitmap& Shot);
 // The folder beside the test programs where screenshots for people to look at are kept.
 std::string TestOutputFolder(const std::string& Name = "framework_ui");
 
+// Sets the system's wheel scroll lines (WHEEL_PAGESCROLL: a screen per notch) for its lifetime and
+// gives the old setting back.
+class TWheelScrollLinesScope {
+public:
+    explicit TWheelScrollLinesScope(UINT Lines) {
+        SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &FSaved, 0);
+        SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, Lines, nullptr, 0);
+    }
+    ~TWheelScrollLinesScope() { SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, FSaved, nullptr, 0); }
+    TWheelScrollLinesScope(const TWheelScrollLinesScope&) = delete;
+    TWheelScrollLinesScope& operator=(const TWheelScrollLinesScope&) = delete;
+
+private:
+    UINT FSaved = 3;
+};
+
 struct TRecordedBox {
     std::string Text, Caption;
     UINT Flags;
