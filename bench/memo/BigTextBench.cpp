@@ -99,8 +99,12 @@ int RunStep(const std::string& Kind, const std::string& Path, const std::string&
             UpdateWindow(View.Memo->Handle());
             R.Seconds = Since(Start);
         } else if (Kind == "clip") {
-            const std::wstring Text = Clipboard().AsUnicodeText();
+            // What the paste takes from the clipboard: the characters in the platform's block.
+            size_t Chars = 0;
+            Clipboard().WithUnicodeText([&Chars](std::wstring_view Text) { Chars = Text.size(); });
             R.Seconds = Since(Start);
+            if (Chars == 0)
+                return 1;
         } else if (Kind == "end") {
             View.Memo->SetSource(nullptr);
             Page.reset();

@@ -4,6 +4,9 @@
 // alike. Every round is printed in the end, sorted, so that one slow round shows as what it is:
 // slow for every side (the disk, the machine) or for the editor's side alone. The memory a save
 // adds is sampled while it runs: the most the process held beyond what it held before the save.
+// The sampling runs around every side, so that its cost weighs on all alike. Where the page's file
+// bytes are not the text as it is held (a UTF-8 file held in the code page), the editor's save
+// makes them as it writes, and the writer alone is handed them made beforehand: the output says so.
 //
 //   editor_save_bench PAGE [rounds]
 #include <windows.h>
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -23,9 +27,20 @@
 #include "bench/BenchClock.h"
 #include "bench/save/PlainWrite.h"
 #include "controls/textmodel/MemoSource.h"
+#include "controls/textmodel/TextEncoding.h"
 #include "framework/core/SafeSave.h"
 
 namespace {
+
+// The processor time this thread has taken, in seconds: steadier than the clock on a loaded machine.
+double ThreadSeconds() {
+    FILETIME Created, Ended, Kernel, User;
+    GetThreadTimes(GetCurrentThread(), &Created, &Ended, &Kernel, &User);
+    auto seconds = [](const FILETIME& T) {
+        return double(uint64_t(T.dwHighDateTime) << 32 | T.dwLowDateTime) / 1e7;
+    };
+    return seconds(Kernel) + seconds(User);
+}
 
 size_t WorkingSet() {
     PROCESS_MEMORY_COUNTERS C{};
@@ -104,8 +119,17 @@ int main(int argc, char** argv) {
     std::printf("the file's bytes made from the text once: %.1f ms\n", (BenchNow() - Made) * 1e3);
     const double PageMB = double(Bytes.size()) / 1048576.0;
     std::printf("page: %.1f MB in %d lines, %d rounds\n", PageMB, Source.GetStrCount(), Rounds);
+    const TFileEncoding& Encoding = Source.FileEncoding();
+    if (FileBytesAreHeldText(Encoding) && FileTextMark(Encoding).empty())
+        std::printf("the file's bytes are the text as held: neither side converts it\n");
+    else
+        std::printf("the file's bytes differ from the text as held (%s): the editor's save converts the "
+                    "text as it writes; the writer alone and the plain write are handed the bytes "
+                    "converted beforehand\n",
+                    Encoding.Encoding == teUtf8 && !Encoding.HeldAsUtf8 ? "UTF-8 held in the code page"
+                                                                        : "another form");
 
-    TSpread Editor, Writer, PlainWrite, Extra;
+    TSpread Editor, Writer, PlainWrite, Extra, EditorCpu, WriterCpu;
     TPeakSampler Sampler;
     bool Failed = false;
     for (int Round = 0; Round < Rounds; ++Round) {
@@ -116,7 +140,7 @@ int main(int argc, char** argv) {
                 const size_t Before = WorkingSet();
                 double Seconds = 0;
                 const size_t Peak = Sampler.Measure([&] {
-                    const double T0 = BenchNow();
+                    const double T0 = BenchNow(), C0 = ThreadSeconds();
                     try {
                         Source.SaveToFile(Edited);
                     } catch (const std::exception& E) {
@@ -124,28 +148,38 @@ int main(int argc, char** argv) {
                         Failed = true;
                     }
                     Seconds = BenchNow() - T0;
+                    EditorCpu.Values.push_back(ThreadSeconds() - C0);
                 });
                 Editor.Values.push_back(Seconds);
                 Extra.Values.push_back(double(Peak > Before ? Peak - Before : 0) / 1048576.0);
                 break;
             }
             case 1: {
-                const double T0 = BenchNow();
-                TSaveFailure Failure;
-                if (SaveFileSafely(Written, Bytes, "", Failure) != TSaveOutcome::Saved) {
-                    std::fprintf(stderr, "the writer failed: %s\n", Failure.Text().c_str());
-                    Failed = true;
-                }
-                Writer.Values.push_back(BenchNow() - T0);
+                double Seconds = 0;
+                Sampler.Measure([&] {
+                    const double T0 = BenchNow(), C0 = ThreadSeconds();
+                    TSaveFailure Failure;
+                    if (SaveFileSafely(Written, Bytes, "", Failure) != TSaveOutcome::Saved) {
+                        std::fprintf(stderr, "the writer failed: %s\n", Failure.Text().c_str());
+                        Failed = true;
+                    }
+                    Seconds = BenchNow() - T0;
+                    WriterCpu.Values.push_back(ThreadSeconds() - C0);
+                });
+                Writer.Values.push_back(Seconds);
                 break;
             }
             default: {
-                const double T0 = BenchNow();
-                if (!WritePlainFile(Plain, Bytes)) {
-                    std::fprintf(stderr, "the plain write failed\n");
-                    Failed = true;
-                }
-                PlainWrite.Values.push_back(BenchNow() - T0);
+                double Seconds = 0;
+                Sampler.Measure([&] {
+                    const double T0 = BenchNow();
+                    if (!WritePlainFile(Plain, Bytes)) {
+                        std::fprintf(stderr, "the plain write failed\n");
+                        Failed = true;
+                    }
+                    Seconds = BenchNow() - T0;
+                });
+                PlainWrite.Values.push_back(Seconds);
                 break;
             }
             }
@@ -168,6 +202,10 @@ int main(int argc, char** argv) {
     Extra.Print("memory a save adds", 1.0, "MB");
     std::printf("the editor's save / the writer alone (medians): %.2f (goal at most 1.5)\n",
                 Editor.At(0.5) / Writer.At(0.5));
+    EditorCpu.Print("the editor's save, processor time", 1e3, "ms");
+    WriterCpu.Print("the writer alone, processor time", 1e3, "ms");
+    std::printf("the editor's save / the writer alone, processor time (medians): %.2f\n",
+                EditorCpu.At(0.5) / WriterCpu.At(0.5));
     std::printf("memory a save adds / the page (most): %.2f (goal at most 1)\n", Extra.At(1) / PageMB);
     for (const std::string& Name : {Edited, Written, Plain})
         DeleteFileA(Name.c_str());

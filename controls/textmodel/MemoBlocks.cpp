@@ -33,7 +33,7 @@ TLastCopy& LastCopy() {
     return copy;
 }
 
-bool IsLastCopy(const std::wstring& text) {
+bool IsLastCopy(std::wstring_view text) {
     return text == LastCopy().text;
 }
 
@@ -278,12 +278,25 @@ void TCustomMemoSource::PasteBlock() {
     std::string text;
     bool ownCopy = false;
     {
-        const std::wstring wide = Clipboard().AsUnicodeText();
-        ownCopy = IsLastCopy(wide);
-        if (ownCopy && !LastCopy().held.empty() && LastCopy().heldAsUtf8 == FFileEncoding.HeldAsUtf8 &&
-            LastCopy().leadBytePage == (FFileEncoding.HeldAsUtf8 ? 0 : FFileEncoding.LeadBytePage))
-            text = LastCopy().held;
-        else if (!HeldFormOf(wide, text, taPasted))
+        // The characters are taken from the clipboard's own block, without a copy of them first;
+        // only a text this one cannot hold as it is (which may ask to hold it otherwise) is copied,
+        // to be settled once the clipboard is let go.
+        bool taken = false;
+        std::wstring refused;
+        Clipboard().WithUnicodeText([&](std::wstring_view wide) {
+            ownCopy = IsLastCopy(wide);
+            uint32_t missing = 0;
+            if (ownCopy && !LastCopy().held.empty() && LastCopy().heldAsUtf8 == FFileEncoding.HeldAsUtf8 &&
+                LastCopy().leadBytePage == (FFileEncoding.HeldAsUtf8 ? 0 : FFileEncoding.LeadBytePage)) {
+                text = LastCopy().held;
+                taken = true;
+            } else if (FFileEncoding.FromWideText(wide, text, missing)) {
+                taken = true;
+            } else {
+                refused.assign(wide);
+            }
+        });
+        if (!taken && !HeldFormOf(refused, text, taPasted))
             return;
     }
     CheckOverwriteBlock();

@@ -52,33 +52,50 @@ const char* EolText(uint8_t lineEnd, TOutFormatType format) {
 // Hands the source's text to Put a piece at a time: its lines, each but the last (or each, with a
 // final line end) followed by its own line end, put into the piece by Append (as they are held, or
 // as the file's bytes), in pieces of about PieceSize bytes that end at a line's end. False when
-// Put answered false.
+// Put answered false. A save reads a long text this way twice, so the walk is kept lean: each
+// kind of line end is made once, and the lines a little ahead are fetched from memory while one
+// is put (each line lives in a block of its own, and waiting for it is most of a walk's time).
 template <typename TAppend, typename TPutPiece>
 bool PutText(const TCustomMemoSource& Source, size_t PieceSize, TAppend&& Append, TPutPiece&& Put) {
     const TInternalStrings& Lines = Source.Strings();
+    const int32_t Count = Lines.GetCount();
     const bool Exclude = Source.HasOption(soExcludeReadOnlyLines);
     std::string Piece;
-    size_t Total = 0;
-    for (int32_t I = 0; I < Lines.GetCount(); ++I)
-        Total += Lines.GetRaw(I).size() + 2;
-    Piece.reserve(PieceSize >= Total ? Total : PieceSize + PieceSize / 4);
-    const char* PendingEnd = nullptr; // the line end of the line put last
-    for (int32_t I = 0; I < Lines.GetCount(); ++I) {
+    if (PieceSize == SIZE_MAX) {
+        size_t Total = 0;
+        for (int32_t I = 0; I < Count; ++I)
+            Total += Lines.GetRaw(I).size() + 2;
+        Piece.reserve(Total);
+    }
+    std::string Ends[4];
+    for (uint8_t End = leDefault; End <= leCR; ++End)
+        Append(Ends[End], EolText(End, Source.OutFormat()));
+    constexpr int32_t kAhead = 8;
+    const std::string* PendingEnd = nullptr; // the line end of the line put last
+    for (int32_t I = 0; I < Count; ++I) {
+        if (I + kAhead < Count)
+            __builtin_prefetch(Lines.Item(I + kAhead));
+        if (I + kAhead / 2 < Count)
+            __builtin_prefetch(Lines.Item(I + kAhead / 2)->Text.data());
         const TStringItem* Item = Lines.Item(I);
         if (Exclude && Item->Has(isReadOnly))
             continue;
         if (PendingEnd)
-            Append(Piece, PendingEnd);
+            Piece.append(*PendingEnd);
         if (Piece.size() >= PieceSize) {
             if (!Put(Piece))
                 return false;
             Piece.clear();
         }
         Append(Piece, Item->Text);
-        PendingEnd = EolText(Item->LineEnd, Source.OutFormat());
+        // Room for a whole piece and its last line at once, not grown a line at a time.
+        if (PieceSize != SIZE_MAX && Piece.capacity() < PieceSize + PieceSize / 4 &&
+            Piece.size() >= PieceSize / 2)
+            Piece.reserve(PieceSize + PieceSize / 4);
+        PendingEnd = &Ends[Item->LineEnd <= leCR ? Item->LineEnd : uint8_t(leDefault)];
     }
     if (PendingEnd && Source.WritesFinalLineEnd())
-        Append(Piece, PendingEnd);
+        Piece.append(*PendingEnd);
     return Piece.empty() || Put(Piece);
 }
 

@@ -333,7 +333,7 @@ std::wstring TFileEncoding::WideText(const std::string& held) const {
 namespace {
 
 // The code point of UTF-16 at `i`, moving `i` past it; a lone surrogate is no character: U+FFFD.
-uint32_t NextWide(const std::wstring& wide, size_t end, size_t& i) {
+uint32_t NextWide(std::wstring_view wide, size_t end, size_t& i) {
     uint32_t cp = uint16_t(wide[i++]);
     if (cp < 0xD800 || cp > 0xDFFF)
         return cp;
@@ -368,7 +368,7 @@ bool InLeadBytePage(uint32_t codePage, const wchar_t* units, int count, std::str
 
 // UTF-16 text (up to `end`) in a double-byte code page; false, with `missing` the first character
 // the code page lacks.
-bool WideToLeadBytePage(uint32_t codePage, const std::wstring& wide, size_t end, std::string& held,
+bool WideToLeadBytePage(uint32_t codePage, std::wstring_view wide, size_t end, std::string& held,
                         uint32_t& missing) {
     std::string out;
     if (end > 0) {
@@ -405,21 +405,45 @@ bool WideToLeadBytePage(uint32_t codePage, const std::wstring& wide, size_t end,
 
 } // namespace
 
-bool TFileEncoding::FromWideText(const std::wstring& wide, std::string& held, uint32_t& missing) const {
+bool TFileEncoding::FromWideText(std::wstring_view wide, std::string& held, uint32_t& missing) const {
     const size_t end = std::min(wide.find(L'\0'), wide.size());
     if (!HeldAsUtf8 && LeadBytePage)
         return WideToLeadBytePage(LeadBytePage, wide, end, held, missing);
     // The bytes are counted first and written into a string of that size: a paste of a hundred
     // megabytes is neither grown byte by byte nor held at three times its size.
+    // Plain ASCII, most of any text, is taken four characters at a time.
+    static_assert(sizeof(wchar_t) == 2);
+    constexpr uint64_t kHigh = 0xFF80FF80FF80FF80ull;
+    auto asciiRun = [&wide, end](size_t i) {
+        uint64_t four;
+        while (end - i >= 4 && (std::memcpy(&four, wide.data() + i, 8), (four & kHigh) == 0))
+            i += 4;
+        return i;
+    };
     size_t size = end;
     if (HeldAsUtf8) {
         size = 0;
-        for (size_t i = 0; i < end;)
-            size += uint16_t(wide[i]) < 0x80 ? (++i, 1) : Utf8Size(NextWide(wide, end, i));
+        for (size_t i = 0; i < end;) {
+            const size_t run = asciiRun(i);
+            size += run - i;
+            i = run;
+            if (i < end)
+                size += uint16_t(wide[i]) < 0x80 ? (++i, 1) : Utf8Size(NextWide(wide, end, i));
+        }
     }
     std::string out(size, '\0');
     char* o = out.data();
     for (size_t i = 0; i < end;) {
+        for (const size_t run = asciiRun(i); i < run; i += 4, o += 4) {
+            uint64_t four;
+            std::memcpy(&four, wide.data() + i, 8);
+            o[0] = char(four);
+            o[1] = char(four >> 16);
+            o[2] = char(four >> 32);
+            o[3] = char(four >> 48);
+        }
+        if (i >= end)
+            break;
         if (uint16_t(wide[i]) < 0x80) {
             *o++ = char(wide[i++]);
             continue;

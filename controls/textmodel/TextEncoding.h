@@ -48,7 +48,7 @@ struct TFileEncoding {
     // first character it cannot hold, for code-page text (the program's, or the page's own double-byte
     // code page) and a character the code page lacks, which never becomes a look-alike. The
     // text ends at its first zero; a lone surrogate is no character and becomes U+FFFD.
-    bool FromWideText(const std::wstring& wide, std::string& held, uint32_t& missing) const;
+    bool FromWideText(std::wstring_view wide, std::string& held, uint32_t& missing) const;
     // Held text as code-page characters, one byte a character, `unknown` for each character the
     // code page lacks. With `offsets`, (*offsets)[i] is where character i begins in `held`, and
     // one more entry gives held.size().

@@ -644,10 +644,18 @@ int32_t fileinfoclass::SetResultsHandle(int32_t handle, int32_t f) {
     if ((f & 1) && handle != resultsHandle) {
         ClearResults(1);
         resultsHandle = handle;
-        LoadRunText(handle, 2);
         UpdateSyntaxParser(0);
     }
     return 0;
+}
+
+TCustomMemoSource* fileinfoclass::StructureListing() {
+    if (resultsHandle < 0)
+        return nullptr;
+    // A listing the engine could not give whole is shown as far as it went, and not asked again.
+    if (!outputSource)
+        LoadRunText(resultsHandle, 2);
+    return outputSource;
 }
 
 tabinfoclass::~tabinfoclass() {

@@ -137,6 +137,10 @@ public:
     // run's second output into the output source.
     int32_t LoadRunText(int32_t handle, int32_t flags);
     int32_t SetResultsHandle(int32_t handle, int32_t flags);
+    // The structure listing of the results (the run's second output), read from the engine the
+    // first time it is asked for; null without results. A page's listing runs to a line for each
+    // of its tags, so a validation does not read it for views that nobody looks at.
+    TCustomMemoSource* StructureListing();
 
     // Results (MessageInfo.cpp).
     int32_t BuildMessageList(int32_t flags);

@@ -110,10 +110,15 @@ void TZELQEForm::BuildScratchSheet() {
 void TZELQEForm::ShowStructure(fileinfoclass* Doc) {
     if (Closing())
         return;
-    // Every validation leaves the document's structure listing in its output text; without
-    // results both structure memos show the hint.
+    // Every validation leaves the document's structure listing with its results; it is read once a
+    // structure sheet is the one its pane shows (choosing a sheet comes back here). Without results,
+    // or while neither sheet is chosen, both structure memos show the hint.
     const bool Validated = Doc && Doc->resultsHandle >= 0;
-    TCustomMemoSource* Listing = Validated && Doc->outputSource ? Doc->outputSource : p->vol->structureSource;
+    const bool Chosen = ResultsPageControl->ActivePage() == StructureSheet ||
+                        ResourcePageControl->ActivePage() == Structure2Sheet;
+    TCustomMemoSource* Listing = Validated && Chosen ? Doc->StructureListing() : nullptr;
+    if (!Listing)
+        Listing = p->vol->structureSource;
     for (THSMemo* M : {StructureMemo, StructureMemo2})
         if (M->GetSource() != Listing)
             M->SetSource(Listing);

@@ -254,18 +254,27 @@ std::string NarrowUpToZero(const std::vector<uint8_t>& B) {
 } // namespace
 
 std::wstring TClipboard::AsUnicodeText() {
-    if (!HasFormat(CF_UNICODETEXT))
-        return CodePageToWide(GetACP(), NarrowUpToZero(GetBuffer(CF_TEXT)));
     // Read from the platform's block itself: a text of a hundred megabytes is copied once.
     std::wstring Text;
+    WithUnicodeText([&Text](std::wstring_view Held) { Text.assign(Held); });
+    return Text;
+}
+
+void TClipboard::WithUnicodeText(const std::function<void(std::wstring_view Text)>& Use) {
+    if (!HasFormat(CF_UNICODETEXT)) {
+        Use(CodePageToWide(GetACP(), NarrowUpToZero(GetBuffer(CF_TEXT))));
+        return;
+    }
     Open();
     TScopeGuard Cleanup([&] { Close(); });
     HANDLE Data = GetClipboardData(CF_UNICODETEXT);
-    if (const auto* P = Data ? static_cast<const wchar_t*>(GlobalLock(Data)) : nullptr) {
-        Text.assign(P, std::find(P, P + GlobalSize(Data) / sizeof(wchar_t), L'\0'));
-        GlobalUnlock(Data);
+    const auto* P = Data ? static_cast<const wchar_t*>(GlobalLock(Data)) : nullptr;
+    if (!P) {
+        Use(std::wstring_view());
+        return;
     }
-    return Text;
+    TScopeGuard Unlock([Data] { GlobalUnlock(Data); });
+    Use(std::wstring_view(P, size_t(std::find(P, P + GlobalSize(Data) / sizeof(wchar_t), L'\0') - P)));
 }
 
 std::wstring TMemoryClipboard::AsUnicodeText() {

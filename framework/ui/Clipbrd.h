@@ -1,8 +1,10 @@
 #pragma once
 // The clipboard, reached through Clipboard(); tests put an in-memory one in its place.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/core/Win.h"
@@ -22,6 +24,10 @@ public:
     // Text as characters (CF_UNICODETEXT, up to its zero); made from CF_TEXT, read in the system's
     // code page, when a program put only that and nothing made the other form.
     virtual std::wstring AsUnicodeText();
+    // The same text handed to Use while the clipboard is held open: read in the platform's own
+    // block, so that a paste of a hundred megabytes makes no copy of it first. Use must not wait
+    // for the user (no box): no other program can reach the clipboard meanwhile.
+    virtual void WithUnicodeText(const std::function<void(std::wstring_view Text)>& Use);
     // Text as characters, and beside it in the system's code page for programs that read only
     // CF_TEXT; a character that code page lacks is a question mark there.
     virtual void SetAsUnicodeText(const std::wstring& Text);
@@ -61,6 +67,9 @@ public:
     bool HasFormat(UINT Format) override { return FData.count(Format) != 0; }
     void SetAsUnicodeText(const std::wstring& Text) override;
     std::wstring AsUnicodeText() override;
+    void WithUnicodeText(const std::function<void(std::wstring_view Text)>& Use) override {
+        Use(AsUnicodeText());
+    }
     bool OwnedHere() override { return true; }
     std::vector<uint8_t> GetBuffer(UINT Format) override;
     void SetBuffer(UINT Format, const void* Data, size_t Size) override;

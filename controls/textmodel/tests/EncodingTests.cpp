@@ -232,6 +232,41 @@ TEST(EncodingTest, CodePageTableAgreesWithThePlatform) {
         EXPECT_FALSE(TextCodePage::FromUnicode(cp, none)) << cp;
 }
 
+// A pasted text is taken a run of plain ASCII at a time: whatever the length of a run and wherever
+// a character outside ASCII falls, the text comes out as its characters taken one by one do, up to
+// a closing zero, and a character the code page lacks still refuses the whole text.
+TEST(EncodingTest, LongPastedTextsComeOutAsTheirCharactersOneByOne) {
+    const std::wstring pieces[] = {L"a", L"bc", L"def", L"ghij", L"klmnopq", L"\u00E9", L"\u20AC", L"\t\r\n"};
+    for (const bool held : {false, true}) {
+        TFileEncoding e;
+        e.Encoding = teUtf8;
+        e.HeldAsUtf8 = held;
+        std::wstring text;
+        std::string expected;
+        uint32_t missing = 0;
+        for (size_t i = 0; text.size() < 4000; ++i) {
+            const std::wstring& piece = pieces[(i * 7 + i / 5) % std::size(pieces)];
+            text += piece;
+            for (wchar_t c : piece) {
+                std::string one;
+                ASSERT_TRUE(e.FromWideText(std::wstring(1, c), one, missing));
+                expected += one;
+            }
+        }
+        std::string out;
+        ASSERT_TRUE(e.FromWideText(text, out, missing)) << held;
+        EXPECT_EQ(out, expected) << held;
+        ASSERT_TRUE(e.FromWideText(text + L'\0' + L"after the zero", out, missing)) << held;
+        EXPECT_EQ(out, expected) << held;
+        const bool takesArrow = e.FromWideText(text + L"abcdefgh\u2192abcd", out, missing);
+        EXPECT_EQ(takesArrow, held);
+        if (held)
+            EXPECT_EQ(out, expected + "abcdefgh\xE2\x86\x92" + "abcd");
+        else
+            EXPECT_EQ(missing, 0x2192u);
+    }
+}
+
 TEST(EncodingTest, TypedCharactersFollowTheHeldText) {
     struct Case {
         bool held;

@@ -2,12 +2,15 @@
 // form the page holds its text: UTF-8 bytes in a page held as UTF-8, code-page bytes elsewhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <string>
 
 #include "SourceTestUtil.h"
 #include "controls/textmodel/HeldForm.h"
 #include "framework/ui/Clipbrd.h"
+#include "framework/ui/tests/OtherProgramClipboard.h"
 
 namespace {
 
@@ -677,4 +680,42 @@ TEST(HeldText, UndoThatCannotGoBackOverTheChangeOfFormStopsThere) {
     s.Redo();
     EXPECT_EQ(s.SaveToFileData(), kMeta + "\xC3\xA9\xE2\x86\x92"
                                           "caf\xC3\xA9\xE4\xB8\xAD");
+}
+
+// Another program's text is pasted from the clipboard's own block: a long one goes in whole, line
+// by line. One with a character the page cannot hold as it is is settled only once the clipboard is
+// let go, so that the owner, told of the character, may ask the user while other programs can
+// reach the clipboard: a UTF-8 page held in the code page goes over to UTF-8, a code-page page
+// refuses the paste.
+TEST(HeldText, PastesOfOtherProgramsReadTheClipboardInPlaceAndLetItGoBeforeTelling) {
+    std::wstring text;
+    for (int i = 0; text.size() < 300000; ++i)
+        text += L"<p>line " + std::to_wstring(i) + L" caf\u00E9</p>\r\n";
+    const int32_t lines = int32_t(std::count(text.begin(), text.end(), L'\n'));
+    ASSERT_TRUE(OtherProgramCopies(text));
+    TMemoSource page;
+    page.LoadFromString("end");
+    page.PasteBlock();
+    ASSERT_EQ(page.GetStrCount(), lines + 1);
+    EXPECT_EQ(page.Lines()[lines], "end");
+    EXPECT_EQ(page.Lines()[0], "<p>line 0 caf\xE9</p>");
+    EXPECT_EQ(page.Lines()[lines - 1], "<p>line " + std::to_string(lines - 1) + " caf\xE9</p>");
+
+    for (const bool utf8 : {true, false}) {
+        TMemoSource s;
+        LoadFileBytes(s, utf8 ? kMeta + "caf\xC3\xA9" : std::string("caf\xE9"));
+        s.JumpTo(0, utf8 ? 1 : 0);
+        bool told = false, clipboardFree = false;
+        s.OnOutsideCodePage = [&](TCustomMemoSource&, uint32_t c, bool, TCustomMemoSource::TTextArrival) {
+            told = c == 0x2192;
+            clipboardFree = OtherProgramCanOpenClipboard();
+        };
+        ASSERT_TRUE(OtherProgramCopies(L"abcdefgh\u2192ij "));
+        s.PasteBlock();
+        EXPECT_TRUE(told) << utf8;
+        EXPECT_TRUE(clipboardFree) << utf8;
+        EXPECT_EQ(s.SaveToFileData(),
+                  utf8 ? kMeta + "abcdefgh\xE2\x86\x92ij caf\xC3\xA9" : std::string("caf\xE9"))
+            << utf8;
+    }
 }

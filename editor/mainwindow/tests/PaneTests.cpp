@@ -493,12 +493,13 @@ struct TTagRow {
     int32_t Opened, Closed;
 };
 const TTagRow kTagRows[] = {{"html", 1, 1}, {"body", 1, 0}};
-int32_t TagRowReads = 0;
+int32_t TagRowReads = 0, ListingReads = 0;
 int32_t ZELAPI ListingCounts(int32_t, int32_t Id) {
     TagRowReads += Id == 6006;
     return Id == 6004 ? 4 : Id == 6006 ? 2 : 0;
 }
 const char* ZELAPI ListingLines(int32_t, int32_t Id, int32_t I) {
+    ListingReads += Id == 12002;
     if (Id == 12002)
         return I >= 0 && I < 4 ? kListing[I] : nullptr;
     return Id == 12003 && I >= 1 && I <= 2 ? kTagRows[I - 1].Name : nullptr;
@@ -530,24 +531,32 @@ TEST_F(PaneTest, StructureViewsShowTheLastValidationsListingAndTagCounts) {
                         Form->TagCountListView->ItemText(I, 2));
         return R;
     };
-    // Validated while the Structure sheet is out of sight: the memos follow, the counts wait.
-    TagRowReads = 0;
-    ASSERT_EQ(Doc->SetResultsHandle(7, 1), 0);
-    Form->RefreshResults(Doc, 0);
-    for (THSMemo* M : {Form->StructureMemo, Form->StructureMemo2}) {
+    auto ShowListing = [](THSMemo* M) {
         ASSERT_NE(M->GetSource(), nullptr);
         EXPECT_EQ(M->GetSource()->Lines().Count(), 4) << M->Name();
         EXPECT_EQ(M->GetSource()->Lines()[1], "| <body> ") << M->Name();
-    }
+    };
+    // Validated while neither Structure sheet is chosen: the listing and the counts wait, and the
+    // memos keep the hint.
+    TagRowReads = ListingReads = 0;
+    ASSERT_EQ(Doc->SetResultsHandle(7, 1), 0);
+    Form->RefreshResults(Doc, 0);
+    for (THSMemo* M : {Form->StructureMemo, Form->StructureMemo2})
+        EXPECT_EQ(M->GetSource(), p->vol->structureSource) << M->Name();
+    EXPECT_EQ(ListingReads, 0);
     EXPECT_EQ(TagRowReads, 0);
     EXPECT_FALSE(Form->StructurePanel->Visible());
     Form->StructureSheet->SetTabVisible(true);
     Form->ResultsPageControl->SetActivePage(Form->StructureSheet);
     Form->ResultsPageControlChange(nullptr);
+    for (THSMemo* M : {Form->StructureMemo, Form->StructureMemo2})
+        ShowListing(M);
+    EXPECT_EQ(ListingReads, 4);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"html 1 1", "body 1 0"}));
     // Another look at the same results reads nothing again.
     Form->ResultsPageControlChange(nullptr);
     EXPECT_EQ(TagRowReads, 1);
+    EXPECT_EQ(ListingReads, 4);
     PumpUntil([] { return false; }, 200);
     EXPECT_TRUE(Seen(Form->StructureMemo));
     EXPECT_FALSE(Seen(Form->StructurePanel));
@@ -560,6 +569,17 @@ TEST_F(PaneTest, StructureViewsShowTheLastValidationsListingAndTagCounts) {
         EXPECT_EQ(M->GetSource(), p->vol->structureSource) << M->Name();
     EXPECT_TRUE(Form->StructurePanel->Visible());
     EXPECT_TRUE(Rows().empty());
+    // Validated again with only the resource window's Structure sheet chosen: its memo shows the
+    // new listing.
+    Form->ResultsPageControl->SetActivePage(Form->MessagesSheet);
+    Form->ResourcePageControl->SetActivePage(Form->Structure2Sheet);
+    ListingReads = 0;
+    ASSERT_EQ(Doc->SetResultsHandle(8, 1), 0);
+    Form->RefreshResults(Doc, 0);
+    ShowListing(Form->StructureMemo2);
+    EXPECT_EQ(ListingReads, 4);
+    Form->ResourcePageControl->SetActivePage(Form->ShellTabSheet);
+    Doc->ClearResults(1 | 8);
     Engine = Saved;
 }
 
