@@ -36,6 +36,8 @@ public:
     ~TNVCustomListView() override;
 
     TNVViewStyle ViewStyle() const { return FViewStyle; }
+    // The open and save dialogs keep the style between runs as this number (3 the report style).
+    TNVViewStyle GetViewStyle() const { return FViewStyle; }
     void SetViewStyle(TNVViewStyle Value);
     bool MultiSelect() const { return FMultiSelect; }
     void SetMultiSelect(bool Value);

@@ -43,13 +43,15 @@ int MemoFooterX(int PageWidth, int TextWidth, int TextLength);
 
 class TMemoPrinter {
 public:
-    explicit TMemoPrinter(TCustomHSMemo& View) : FView(View) {}
+    // The text model's object name (its file, or the title its owner gave it) heads the print.
+    explicit TMemoPrinter(TCustomHSMemo& View)
+        : FileName(View.GetSource() ? View.GetSource()->ObjectName() : std::string()), FView(View) {}
     virtual ~TMemoPrinter();
 
     THSPrintOptions PrintOptions = kDefaultPrintOptions;
     // Left indent on paper, in pixels of the view.
     int32_t PrintIndent = 0;
-    // Shown in the header; "<Unknown>" when empty.
+    // Shown in the dialog and the header; "<Unknown>" when empty.
     std::string FileName;
     bool UsePrinterFont = false;
     TFont PrinterFont;

@@ -80,6 +80,11 @@ struct TPosition {
     bool SameAs(const TPosition& o) const { return Char == o.Char && Line == o.Line; }
 };
 
+// A text point: X the character, Y the line, both from 0.
+struct TMemoPoint {
+    int32_t X = 0, Y = 0;
+};
+
 struct TMemoRect {
     int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
     bool operator==(const TMemoRect& o) const {
@@ -200,6 +205,8 @@ public:
     void SetBlockOption(TBlockOption value);
     const std::string& ObjectName() const { return FObjectName; }
     virtual bool ChangeObjectName(const std::string& name);
+    // The name printing and export put over the text; a file name after load and save.
+    virtual void SetObjectName(const std::string& name) { ChangeObjectName(name); }
     // File part of the object name without its extension.
     std::string GetShortObjectName() const;
 
@@ -228,9 +235,15 @@ public:
     const TPosition& BlockEnd() const { return FBlockEnd; }
     int32_t GetCurChar() const { return FCaret.Char; }
     int32_t GetCurLine() const { return FCaret.Line; }
+    void GetCaretPoint(TMemoPoint& p) const { p = {FCaret.Char, FCaret.Line}; }
     TSelectionType SelectionType() const { return FSelectionType; }
     void SetSelectionType(TSelectionType t);
     void SetSelectionRect(const TMemoRect& r);
+    // Block begin as (Left, Top), block end as (Right, Bottom); SelectionType says whether the
+    // block is a selection at all.
+    void GetSelectionRect(TMemoRect& r) const {
+        r = {FBlockBegin.Char, FBlockBegin.Line, FBlockEnd.Char, FBlockEnd.Line};
+    }
     // Where the last search found its text; cleared by every outermost bracket.
     const TMemoRect& FoundRect() const { return FFoundRect; }
     void SetFoundRect(const TMemoRect& r);

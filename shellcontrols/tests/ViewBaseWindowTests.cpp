@@ -421,3 +421,26 @@ TEST_F(ViewBaseTest, PublishedListPropertiesReachTheWindow) {
     for (const char* Name : {"MultiSelect", "OnItemContextMenu", "OnNVCustomDraw", "OnNVCustomDrawEx"})
         EXPECT_TRUE(IsPublishedProp(List, Name)) << Name;
 }
+
+// The editor keeps a dialog list's view style as a number between runs and gives it to the next
+// list it shows; the next list's window takes that style.
+TEST_F(ViewBaseTest, AViewStyleKeptAsANumberComesBackOnTheNextList) {
+    auto* First = NewList(3);
+    EXPECT_EQ(static_cast<int>(First->GetViewStyle()), 3) << "a new list shows the report view";
+    const struct {
+        TNVViewStyle Style;
+        LONG_PTR Window;
+    } Cases[] = {{TNVViewStyle::vsIcon, LVS_ICON},
+                 {TNVViewStyle::vsSmallIcon, LVS_SMALLICON},
+                 {TNVViewStyle::vsList, LVS_LIST},
+                 {TNVViewStyle::vsReport, LVS_REPORT}};
+    for (const auto& C : Cases) {
+        First->SetViewStyle(C.Style);
+        const int Kept = static_cast<int>(First->GetViewStyle());
+        auto* Next = NewList(3);
+        Next->SetViewStyle(static_cast<TNVViewStyle>(Kept));
+        EXPECT_EQ(Next->GetViewStyle(), C.Style) << Kept;
+        EXPECT_EQ(StyleOf(Next) & LVS_TYPEMASK, C.Window) << Kept;
+        delete Next;
+    }
+}

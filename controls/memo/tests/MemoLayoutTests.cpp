@@ -430,6 +430,49 @@ TEST_F(MemoLayout, ScrollingStopsAtTheLastLineAndPagesMoveTheCaret) {
     EXPECT_EQ(Memo->HorzMaxPos(), 40);
 }
 
+// The window moves just enough to show a text point, across and down, and leaves the caret where
+// it is; the spell checker brings a word in sight this way, its start and then its end.
+TEST_F(MemoLayout, APointIsBroughtInSightWithoutMovingTheCaret) {
+    std::string Text;
+    for (int I = 0; I < 100; ++I)
+        Text += "line " + std::to_string(I) + std::string(35, '.') + "\r\n";
+    SetText(Text);
+    const int X0 = Memo->TextToPixelPoint(POINT{0, 0}).x;
+    // 160 / 16 = 10 rows of (88 - 8) / 8 = 10 characters.
+    auto InSight = [&](POINT P) {
+        const POINT Px = Memo->TextToPixelPoint(P);
+        return Px.y >= 0 && Px.y + LH <= 160 && Px.x >= X0 && Px.x + CW <= 88;
+    };
+    const POINT Points[] = {{30, 50}, {0, 5}, {39, 99}, {2, 0}, {12, 60}};
+    for (const POINT& P : Points) {
+        EXPECT_FALSE(InSight(P)) << P.x << "," << P.y;
+        Memo->EnsurePointVisible(P);
+        EXPECT_TRUE(InSight(P)) << P.x << "," << P.y;
+        EXPECT_EQ(Memo->CaretLine(), 0);
+        EXPECT_EQ(Memo->CaretChar(), 0);
+    }
+    const int32_t Line = Memo->WinLine(), Char = Memo->WinChar();
+    Memo->EnsurePointVisible(POINT{Char + 1, Line + 1});
+    EXPECT_EQ(Memo->WinLine(), Line) << "a point in sight leaves the window where it is";
+    EXPECT_EQ(Memo->WinChar(), Char);
+
+    // A word on line 80, columns 30 to 34: its start, then its end, are brought in sight.
+    Memo->SetCaretPoint(POINT{30, 80});
+    Memo->CenterScreenOnLine();
+    Memo->EnsurePointVisible(POINT{30, 80});
+    Memo->SetCaretPoint(POINT{0, 0});
+    Memo->EnsurePointVisible(POINT{34, 80});
+    EXPECT_TRUE(InSight(POINT{30, 80}));
+    EXPECT_TRUE(InSight(POINT{33, 80}));
+
+    // Wrapped, the point's own row of its line comes in sight and nothing scrolls across.
+    Memo->SetWordWrap(true);
+    Memo->SetWinLine(0);
+    Memo->EnsurePointVisible(POINT{35, 90});
+    EXPECT_TRUE(InSight(POINT{35, 90}));
+    EXPECT_EQ(Memo->WinChar(), 0);
+}
+
 // Without UseMonoFont a page moves the window by its height in pixels: the row cut at the bottom
 // (going up, the top) becomes the first (last) one in sight, and the caret keeps its place in the
 // window. At the ends of the text the window stops while the caret goes on.

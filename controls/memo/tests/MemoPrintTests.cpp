@@ -295,6 +295,52 @@ TEST_F(MemoPrint, DialogChoicesReachThePrintAndCancelPrintsNothing) {
     EXPECT_FALSE(Recorder->Finished);
 }
 
+// Without a title of its own a print is headed by the text model's object name: the dialog shows
+// it and the header and the job carry it; a model without a name prints as "<Unknown>".
+static TMemoPrintForm* ShotDialog = nullptr;
+static void CALLBACK ShootAndConfirm(HWND, UINT, UINT_PTR Id, DWORD) {
+    KillTimer(nullptr, Id);
+    UpdateWindow(ShotDialog->Handle());
+    TBitmap Shot;
+    CaptureClient(*ShotDialog, Shot);
+    SavePng(Shot, TestOutputFolder() + "\\MemoPrintDialogTitle.png");
+    PostMessage(ShotDialog->OkBut->Handle(), BM_CLICK, 0, 0);
+}
+
+TEST_F(MemoPrint, TheModelsObjectNameTitlesThePrint) {
+    Fill(3);
+    UsePage(10, true);
+    std::string Shown;
+    auto Run = [&](bool Shoot) {
+        TMemoPrinter P(*Memo);
+        P.PrintOptions = poPrintHeader;
+        P.OnCreateDialog = [&](TObject*, TForm* Dialog) {
+            auto* F = static_cast<TMemoPrintForm*>(Dialog);
+            F->OnShow = [&, F](TObject*) {
+                Shown = F->lblFileName->Caption();
+                // Once the dialog is on the screen, a picture of it for people to look at.
+                ShotDialog = F;
+                if (Shoot)
+                    SetTimer(nullptr, 0, 10, ShootAndConfirm);
+                else
+                    PostMessage(F->OkBut->Handle(), BM_CLICK, 0, 0);
+            };
+        };
+        P.PrintWithDialog();
+    };
+    Memo->GetSource()->SetObjectName("C:\\site\\notes.txt");
+    Run(true);
+    EXPECT_EQ(Shown, "C:\\site\\notes.txt");
+    EXPECT_EQ(Recorder->Title, "C:\\site\\notes.txt");
+    ASSERT_EQ(Recorder->Pages.size(), 1u);
+    EXPECT_TRUE(PageShows(*Recorder->Pages[0], "notes.txt"));
+    Recorder->Pages.clear();
+    Memo->GetSource()->SetObjectName("");
+    Run(false);
+    EXPECT_EQ(Shown, "<Unknown>");
+    EXPECT_EQ(Recorder->Title, "<Unknown>");
+}
+
 // The dialog's buttons run the routines it publishes under their names, so that a designer finds
 // and binds them by name; the selection box's routine names the dialog after what it prints.
 TEST_F(MemoPrint, DialogButtonsAreBoundToTheRoutinesItPublishes) {

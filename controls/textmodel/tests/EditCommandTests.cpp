@@ -628,3 +628,94 @@ TEST(EditCommands, BracketMatchingSkipsStringsAndComments) {
 }
 
 } // namespace
+
+// The spell checker marks a word, reads the mark back as a rectangle and, when nothing is
+// marked, reads the caret instead; edits made before the word carry the mark along.
+TEST(EditCommands, TheMarkAndTheCaretReadBackAndFollowEdits) {
+    TMemoSource s;
+    s.SetOptions(s.Options() | soPersistentBlocks);
+    s.LoadFromStrings({"Thier house", "is teh best", "end"});
+    s.SetSelection(stStreamSel, 3, 1, 6, 1);
+    TMemoRect r;
+    s.GetSelectionRect(r);
+    EXPECT_EQ(r, (TMemoRect{3, 1, 6, 1}));
+    EXPECT_EQ(s.Selection().Get(0), "teh");
+
+    s.JumpTo(0, 0);
+    s.PressEnter();
+    s.JumpTo(0, 2);
+    s.InsertText("so ");
+    s.GetSelectionRect(r);
+    EXPECT_EQ(r, (TMemoRect{6, 2, 9, 2}));
+    EXPECT_EQ(s.Selection().Get(0), "teh");
+    EXPECT_EQ(s.SelectionType(), stStreamSel);
+
+    s.SetSelection(stBlockSel, 1, 1, 4, 3);
+    s.GetSelectionRect(r);
+    EXPECT_EQ(r, (TMemoRect{1, 1, 4, 3}));
+    EXPECT_EQ(s.SelectionType(), stBlockSel);
+
+    s.ClearSelection();
+    EXPECT_EQ(s.SelectionType(), stNotSelected);
+    s.JumpTo(4, 3);
+    TMemoPoint p;
+    s.GetCaretPoint(p);
+    EXPECT_EQ(p.X, 4);
+    EXPECT_EQ(p.Y, 3);
+    s.InsertText("ab");
+    s.GetCaretPoint(p);
+    EXPECT_EQ(p.X, 6) << "typing leaves the caret after the text";
+    EXPECT_EQ(p.Y, 3);
+}
+
+namespace {
+// Counts the updates of one model whose notification carries a state bit.
+TCustomMemoSource* gWatched = nullptr;
+uint16_t gWatchedBit = 0;
+int gToldOfBit = 0;
+void NoteStateBit(TObject*, int32_t, int32_t) {
+    if (gWatched->MemoState & gWatchedBit)
+        ++gToldOfBit;
+}
+void WatchStateBit(TCustomMemoSource& s, uint16_t bit) {
+    gWatched = &s;
+    gWatchedBit = bit;
+    gToldOfBit = 0;
+    s.RegisterNotifier(THSNotifyEvent(&NoteStateBit), false);
+}
+
+} // namespace
+
+// Printing and the save question name the text by its object name; only a real change tells
+// the views.
+TEST(EditCommands, TheObjectNameIsSetOnceAndToldOnce) {
+    TMemoSource s;
+    WatchStateBit(s, msObjNameChanged);
+    s.SetObjectName("C:\\site\\index.html");
+    s.SetObjectName("C:\\site\\index.html");
+    EXPECT_EQ(s.ObjectName(), "C:\\site\\index.html");
+    EXPECT_EQ(s.GetShortObjectName(), "index");
+    EXPECT_EQ(gToldOfBit, 1);
+    s.SetObjectName("");
+    EXPECT_EQ(s.ObjectName(), "");
+    EXPECT_EQ(gToldOfBit, 2);
+}
+
+// Overwrite is one mode for every model: switching it in one shows in the others, insert mode
+// brings it back, and the views hear of each change once.
+TEST(EditCommands, OverwriteIsOneModeForEveryModel) {
+    TMemoSource a, b;
+    WatchStateBit(b, msInsState);
+    a.SetInsertMode();
+    ASSERT_FALSE(TCustomMemoSource::GetOverwrite());
+    b.SetOverwriteMode();
+    EXPECT_TRUE(a.GetOverwrite());
+    b.SetOverwriteMode();
+    b.SetInsertMode();
+    EXPECT_FALSE(a.GetOverwrite());
+    EXPECT_EQ(gToldOfBit, 2);
+    b.LoadFromStrings({"first", "second line"});
+    b.JumpTo(3, 1);
+    b.JumpToChar(8);
+    EXPECT_EQ(CaretText(b), "8,1") << "the caret keeps its line";
+}

@@ -398,4 +398,43 @@ TEST(TreeForms, AFormTableMakesATreeWithItsProperties) {
     EXPECT_TRUE(T->ShowLines());
 }
 
+// The results tree: a group node per file (no data) holding message nodes. Going to the next
+// message walks Items from the selected node's absolute index, skips groups and wraps at the
+// end; it meets the same messages whether the groups are open or closed.
+TEST_F(TreeModel, TheNextMessageIsFoundByAbsoluteIndexThroughClosedGroups) {
+    int Messages[3] = {};
+    THSTreeNode* Page = Items().Add(nullptr, "page.html");
+    THSTreeNode* M1 = Items().AddChildObject(Page, "line 3", &Messages[0]);
+    THSTreeNode* M2 = Items().AddChildObject(Page, "line 9", &Messages[1]);
+    THSTreeNode* Sheet = Items().Add(nullptr, "style.css");
+    THSTreeNode* M3 = Items().AddChildObject(Sheet, "line 1", &Messages[2]);
+    std::vector<THSTreeNode*> Changed;
+    Tree->OnChange = [&](TObject*, THSTreeNode* Node) { Changed.push_back(Node); };
+    auto GoToNext = [&] {
+        const int N = Items().Count();
+        THSTreeNode* Sel = Tree->Selected();
+        int Start = Sel ? Sel->AbsoluteIndex() + 1 : 0;
+        if (Start >= N)
+            Start = 0;
+        while (Start < N && !Items().Item(Start)->Data())
+            ++Start;
+        Tree->SetSelected(Items().Item(Start < N ? Start : 0));
+        return Tree->Selected();
+    };
+    for (bool Open : {false, true}) {
+        Tree->SetSelected(nullptr);
+        Open ? Tree->FullExpand() : Tree->FullCollapse();
+        Changed.clear();
+        std::vector<THSTreeNode*> Walk;
+        for (int I = 0; I < 4; ++I)
+            Walk.push_back(GoToNext());
+        EXPECT_EQ(Walk, (std::vector<THSTreeNode*>{M1, M2, M3, M1})) << Open;
+        EXPECT_EQ(Changed, Walk) << "each selection is announced";
+        EXPECT_EQ(M3->AbsoluteIndex(), 4);
+        EXPECT_EQ(Items().Item(M3->AbsoluteIndex() - 1), Sheet);
+    }
+    Tree->SetTopItem(Items().GetFirstNode());
+    EXPECT_EQ(Tree->TopItem(), Page);
+}
+
 } // namespace
