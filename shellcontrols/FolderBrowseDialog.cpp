@@ -115,8 +115,9 @@ void TNVFrmFolderBrowseDlg::Resize() {
     FDeleteFolderBtn->SetBounds(W - 33, 3, 23, 22);
     FTree->SetBounds(8, 28, std::max(W - 17, 0), std::max(H - 68, 0));
     const int Top = H - 31;
-    FOkBtn->SetBounds(W - 162, Top, 75, 23);
-    FCancelBtn->SetBounds(W - 82, Top, 75, 23);
+    // Left of the size grip in the corner.
+    FOkBtn->SetBounds(W - 172, Top, 75, 23);
+    FCancelBtn->SetBounds(W - 92, Top, 75, 23);
     FCreateBtn->SetBounds(8, Top, 75, 23);
     FDeleteBtn->SetBounds(88, Top, 75, 23);
     NVPlaceSizeGrip(FSizeGrip, W, H);

@@ -334,7 +334,7 @@ TEST_F(OpenDialogTest, FolderBrowseDialogLaysItselfOutForTheSizeItIsGiven) {
         EXPECT_GT(L.W, 400);
         EXPECT_EQ(L.Tree.right, L.W - 9) << "the tree takes the width";
         EXPECT_EQ(L.Tree.bottom, L.H - 40) << "and the height down to the buttons";
-        EXPECT_EQ(L.Cancel.right, L.W - 7) << "the buttons keep to the right";
+        EXPECT_EQ(L.Cancel.right, L.W - 17) << "the buttons keep to the right, left of the grip";
         EXPECT_EQ(L.Ok.right, L.Cancel.left - 5);
         EXPECT_EQ(L.Ok.bottom, L.H - 8) << "and to the bottom";
         EXPECT_EQ(L.Delete.bottom, L.H - 8);
