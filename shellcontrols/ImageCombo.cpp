@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/core/SysUtils.h"
+
 ZEL_DEFINE_CLASS(TNVCustomCombobox, TComboBox, {})
 ZEL_DEFINE_CLASS(TNVCombobox, TNVCustomCombobox, {})
 ZEL_DEFINE_CLASS(TNVImageComboItem, TObject, {})
@@ -148,17 +150,58 @@ void TNVCustomImageCombo::Renumber() {
         FItems[I]->FIndex = static_cast<int>(I);
 }
 
+namespace {
+bool CaptionBefore(const std::string& A, const std::string& B) {
+    return AnsiCompareText(A, B) < 0;
+}
+} // namespace
+
 TNVImageComboItem* TNVCustomImageCombo::AddItem(const std::string& Caption, int ImageIndex, int Indent) {
     auto Item = std::make_unique<TNVImageComboItem>(this);
     Item->FCaption = Caption;
     Item->FImageIndex = ImageIndex;
     Item->FIndent = Indent;
-    Item->FIndex = ItemCount();
     TNVImageComboItem* Raw = Item.get();
-    FItems.push_back(std::move(Item));
+    auto At = FItems.end();
+    if (FSorted && FSortHold == 0)
+        At = std::upper_bound(FItems.begin(), FItems.end(), Raw,
+                              [](const TNVImageComboItem* A, const std::unique_ptr<TNVImageComboItem>& B) {
+                                  return CaptionBefore(A->Caption(), B->Caption());
+                              });
+    const auto Index = At - FItems.begin();
+    FItems.insert(At, std::move(Item));
+    Renumber();
     if (HandleAllocated())
-        SendMessageA(FHandle, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Raw));
+        SendMessageA(FHandle, CB_INSERTSTRING, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(Raw));
     return Raw;
+}
+
+void TNVCustomImageCombo::SetSorted(bool Value) {
+    if (Value == FSorted)
+        return;
+    FSorted = Value;
+    if (Value)
+        Sort();
+}
+
+void TNVCustomImageCombo::Sort() {
+    for (auto& Item : FItems)
+        GetItemData(Item.get());
+    TNVImageComboItem* Selected = GetImageComboItem(ItemIndex());
+    std::stable_sort(
+        FItems.begin(), FItems.end(),
+        [](const std::unique_ptr<TNVImageComboItem>& A, const std::unique_ptr<TNVImageComboItem>& B) {
+            return CaptionBefore(A->Caption(), B->Caption());
+        });
+    Renumber();
+    if (!HandleAllocated())
+        return;
+    // The entries are drawn by position; their objects follow the new order.
+    for (size_t I = 0; I < FItems.size(); ++I)
+        SendMessageA(FHandle, CB_SETITEMDATA, I, reinterpret_cast<LPARAM>(FItems[I].get()));
+    if (Selected)
+        SetItemIndex(Selected->Index());
+    Invalidate();
 }
 
 TNVImageComboItem* TNVCustomImageCombo::GetImageComboItem(int Index) const {

@@ -100,6 +100,13 @@ public:
     void SetIndentPixels(int Value);
     bool AutoSizeHeight() const { return FAutoSizeHeight; }
     void SetAutoSizeHeight(bool Value) { FAutoSizeHeight = Value; }
+    // The entries stay in the order of their captions, case ignored; an item added later takes its
+    // place among them. Turning it off keeps the present order.
+    bool Sorted() const { return FSorted; }
+    void SetSorted(bool Value);
+    // Orders the entries by their captions as shown (asked of OnGetItemData first); the selected
+    // entry stays selected.
+    void Sort();
     int DropDownCount() const { return FDropDownCount; }
     // The number of rows the list shows when it opens; a live window takes it at once.
     void SetDropDownCount(int Value);
@@ -124,6 +131,8 @@ protected:
     virtual void SelEndCancel() { DoEvent(OnSelEndCancel, this); }
     virtual void DropDown() { DoEvent(OnDropDown, this); }
     virtual void DrawItem(int Index, const RECT& Rect, UINT State, HDC DC, bool InList);
+    // While above 0, a sorted combo appends added items; a Sort afterwards puts them in place.
+    int FSortHold = 0;
 
 private:
     void AutoSize();
@@ -132,6 +141,7 @@ private:
     HIMAGELIST FImageList = nullptr;
     int FIndentPixels = 12;
     bool FAutoSizeHeight = true;
+    bool FSorted = false;
     int FDropDownCount = 8;
 };
 

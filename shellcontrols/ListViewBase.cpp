@@ -18,6 +18,9 @@ std::vector<TPropInfo> NVListViewProperties(std::vector<TPropInfo> More) {
                                       &TNVCustomListView::HeaderSortDisplayMode,
                                       &TNVCustomListView::SetHeaderSortDisplayMode)
             .WithDefault(static_cast<int>(TNVLvHeaderSortDisplayMode::nvlvRightOfText)),
+        Prop::Bool<TNVCustomListView>("ColumnClick", &TNVCustomListView::ColumnClick,
+                                      &TNVCustomListView::SetColumnClick)
+            .WithDefault(1),
         Prop::Bool<TNVCustomListView>("HotTrack", &TNVCustomListView::HotTrack,
                                       &TNVCustomListView::SetHotTrack)
             .WithDefault(0),
@@ -52,6 +55,8 @@ void TNVCustomListView::CreateParams(TCreateParams& Params) {
     Params.Style |= WS_TABSTOP | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS | LVS_AUTOARRANGE;
     if (!FMultiSelect)
         Params.Style |= LVS_SINGLESEL;
+    if (!FColumnClick)
+        Params.Style |= LVS_NOSORTHEADER;
     Params.Style |= ViewStyles[static_cast<int>(FViewStyle)];
     Params.ExStyle |= WS_EX_CLIENTEDGE;
 }
@@ -80,6 +85,31 @@ void TNVCustomListView::SetRowSelect(bool Value) {
 void TNVCustomListView::SetHotTrack(bool Value) {
     FHotTrack = Value;
     ApplyExtendedStyle();
+}
+
+void TNVCustomListView::SetColumnClick(bool Value) {
+    if (Value == FColumnClick)
+        return;
+    FColumnClick = Value;
+    if (!HandleAllocated())
+        return;
+    const LONG_PTR Style = GetWindowLongPtrA(FHandle, GWL_STYLE);
+    SetWindowLongPtrA(FHandle, GWL_STYLE,
+                      Value ? (Style & ~LONG_PTR(LVS_NOSORTHEADER)) : (Style | LVS_NOSORTHEADER));
+    ApplyHeaderButtons();
+}
+
+// Not every list view passes a later change of its header style on to a header it already made.
+void TNVCustomListView::ApplyHeaderButtons() {
+    HWND Header = GetHeaderHandle();
+    if (!Header)
+        return;
+    const LONG_PTR Style = GetWindowLongPtrA(Header, GWL_STYLE);
+    const LONG_PTR Wanted = FColumnClick ? (Style | HDS_BUTTONS) : (Style & ~LONG_PTR(HDS_BUTTONS));
+    if (Wanted != Style) {
+        SetWindowLongPtrA(Header, GWL_STYLE, Wanted);
+        InvalidateRect(Header, nullptr, TRUE);
+    }
 }
 
 void TNVCustomListView::ColorChanged() {
@@ -169,6 +199,7 @@ void TNVCustomListView::SetHeaderODStyle() {
         int& C;
         ~TGuard() { --C; }
     } Guard{FHeaderStyleGuard};
+    ApplyHeaderButtons();
     const bool OwnerDraw = FHeaderSortDisplayMode != TNVLvHeaderSortDisplayMode::nvlvNone;
     for (int I = static_cast<int>(SendMessageA(Header, HDM_GETITEMCOUNT, 0, 0)) - 1; I >= 0; --I) {
         HDITEMA Item{};

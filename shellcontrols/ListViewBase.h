@@ -46,6 +46,9 @@ public:
     void SetRowSelect(bool Value);
     bool HotTrack() const { return FHotTrack; }
     void SetHotTrack(bool Value);
+    // The column header's items are buttons: a click on one tells the list (and sorts it).
+    bool ColumnClick() const { return FColumnClick; }
+    void SetColumnClick(bool Value);
     // The column header's sort arrow: the column (from 0, -1 none), its direction and where it is
     // drawn. A display mode other than none needs a common-controls library of 4.70 or later, else
     // it stays none.
@@ -89,6 +92,7 @@ protected:
 private:
     void ApplyColor();
     void ApplyExtendedStyle();
+    void ApplyHeaderButtons();
     void PopupAt(TPopupMenu* Menu, POINT Client);
     void InvalidateHeaderItem(int Column);
     bool DrawHeaderItem(const DRAWITEMSTRUCT& Item);
@@ -97,6 +101,7 @@ private:
     bool FMultiSelect = false;
     bool FRowSelect = false;
     bool FHotTrack = false;
+    bool FColumnClick = true;
     // A menu was shown for the current right click: the menu request that follows it and the
     // popup menu's own handling of the button release show nothing more.
     bool FMenuShown = false;

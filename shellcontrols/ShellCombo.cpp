@@ -24,6 +24,9 @@ ZEL_DEFINE_CLASS(
                                        &TNVCustomShellCombo::SetOptions)
             .WithDefault(nvscoAutofill | nvscoNonFilesystemAncestors),
         PropField::Bool("AutoDropDownCount", &TNVCustomShellCombo::AutoDropDownCount).WithDefault(1),
+        Prop::Bool<TNVCustomImageCombo>("Sorted", &TNVCustomImageCombo::Sorted,
+                                        &TNVCustomImageCombo::SetSorted)
+            .WithDefault(0),
     })))
 
 TNVCustomShellCombo::TNVCustomShellCombo(TComponent* AOwner)
@@ -120,8 +123,15 @@ void TNVCustomShellCombo::FillItems() {
     TComPtr<IShellFolder> Desktop;
     NVOleCheck(ShellGetDesktopFolder(Desktop));
     bool ChainUsed = false;
-    FillCombo(Desktop.Get(), nullptr, Chain, ChainUsed, -1);
+    {
+        // The fill notes the selected entry by its position: a sorted combo orders the entries
+        // once they are all there.
+        TScopeCount Hold(FSortHold);
+        FillCombo(Desktop.Get(), nullptr, Chain, ChainUsed, -1);
+    }
     SetItemIndex(FSelectIndex >= 0 ? FSelectIndex : 0);
+    if (Sorted())
+        Sort();
 }
 
 bool TNVCustomShellCombo::CanAdd(IShellFolder*, LPCITEMIDLIST, LPCITEMIDLIST, SFGAOF, int) {

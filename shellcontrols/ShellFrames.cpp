@@ -22,6 +22,7 @@ template <class C> std::vector<TPropInfo> FrameProperties(TNVFrameStyle DefaultS
         Prop::Int<C>("FrameSpace", &C::FrameSpace, &C::SetFrameSpace).WithDefault(2),
         Prop::Enum<C>("FrameStyle", &NVFrameStyleInfo(), &C::FrameStyle, &C::SetFrameStyle)
             .WithDefault(static_cast<int64_t>(DefaultStyle)),
+        Prop::Method("OnPaint"),
     };
 }
 
@@ -398,8 +399,8 @@ void TNVCustomGroup::Paint() {
     }
     if (FDefaultDrawing && FFrameStyle != TNVFrameStyle::nvfsGroup)
         DrawCaptionInside(C, ClientRect(), Caption(), FFrameSpace, FAlignment);
-    DoEvent(OnPaintFrame, this, C);
-    DoEvent(OnPaint, this);
+    DoEvent(OnPaint, this, C);
+    DoEvent(TCustomControl::OnPaint, this);
 }
 
 // ---- TNVCustomFrame ----
@@ -462,5 +463,5 @@ void TNVCustomFrame::Paint() {
         if (FDefaultDrawing)
             DrawCaptionInside(C, AdjustRectForFrame(FFrameStyle, R), Caption(), FFrameSpace, FAlignment);
     }
-    DoEvent(OnPaintFrame, this, C);
+    DoEvent(OnPaint, this, C);
 }

@@ -56,7 +56,10 @@ public:
     void SetFrameStyle(TNVFrameStyle Value);
     void EnableAllChildren(bool Enabled);
     void WndProc(TMessage& Message) override;
-    TNVFramePaintEvent OnPaintFrame;
+    // After the frame and caption, with the canvas they were drawn on.
+    TNVFramePaintEvent OnPaint;
+    // The event's former name.
+    TNVFramePaintEvent& OnPaintFrame = OnPaint;
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -94,7 +97,10 @@ public:
     void SetFrameSpace(int Value);
     TNVFrameStyle FrameStyle() const { return FFrameStyle; }
     void SetFrameStyle(TNVFrameStyle Value);
-    TNVFramePaintEvent OnPaintFrame;
+    // After the frame and caption, with the canvas they were drawn on.
+    TNVFramePaintEvent OnPaint;
+    // The event's former name.
+    TNVFramePaintEvent& OnPaintFrame = OnPaint;
 
 protected:
     void Paint() override;

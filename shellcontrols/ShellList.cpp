@@ -972,6 +972,8 @@ void TNVCustomShellList::HandleNotify(TMessage& Message) {
         TNVCustomListView::WndProc(Message);
         return;
     case LVN_COLUMNCLICK: {
+        if (!ColumnClick())
+            return;
         auto* Nm = reinterpret_cast<NMLISTVIEW*>(Hdr);
         FSortSetByCaller = false;
         if (OnColumnClick)

@@ -44,6 +44,9 @@ ZEL_DEFINE_CLASS(
         Prop::Set<TShTree>("Options", &ShellTreeOptionInfo, &TShTree::Options, &TShTree::SetOptions)
             .WithDefault(NVShellTreeDefaultOptions),
         Prop::Bool<TShTree>("ReadOnly", &TShTree::ReadOnly, &TShTree::SetReadOnly).WithDefault(0),
+        // A new shell tree has no root lines, so no value is left out: a form given back keeps
+        // the root lines it had, whichever way they were.
+        Prop::Bool<TNVCustomTreeView>("ShowRoot", &TShTree::ShowRoot, &TShTree::SetShowRoot),
         Prop::Method("OnAddItem"),
         Prop::Method("OnDeleteItem"),
         Prop::Method("OnInsertItem"),
@@ -60,6 +63,9 @@ TNVCustomShellTree::TNVCustomShellTree(TComponent* AOwner)
     SetBounds(0, 0, 180, 200);
     SetTabStop(true);
     SetColor(clWindow);
+    // The base folder needs no line to a root of its own. The published default stays the plain
+    // tree's, so a form always keeps this value.
+    SetShowRoot(false);
     FTimer = new TTimer(this);
     FTimer->SetEnabled(false);
     FTimer->OnTimer = [this](TObject* Sender) { TimerElapsed(Sender); };

@@ -1,5 +1,8 @@
 #include "shellcontrols/TreeViewBase.h"
 
+#include <algorithm>
+
+#include "framework/core/Exceptions.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Messages.h"
@@ -7,31 +10,59 @@
 #include "shellcontrols/ShellUtils.h"
 
 ZEL_DEFINE_CLASS(TNVCustomTreeView, TWinControl, {})
+namespace {
+const TEnumInfo TreeBorderStyleInfo{{"bsNone", "bsSingle"}};
+} // namespace
+
 std::vector<TPropInfo> NVTreeViewProperties(std::vector<TPropInfo> More) {
-    std::vector<TPropInfo> Props{Prop::Bool<TNVCustomTreeView>("AutoExpand", &TNVCustomTreeView::AutoExpand,
-                                                               &TNVCustomTreeView::SetAutoExpand)
-                                     .WithDefault(0),
-                                 Prop::Int<TNVCustomTreeView>("ChangeDelay", &TNVCustomTreeView::ChangeDelay,
-                                                              &TNVCustomTreeView::SetChangeDelay)
-                                     .WithDefault(0),
-                                 Prop::Bool<TNVCustomTreeView>("HotTrack", &TNVCustomTreeView::HotTrack,
-                                                               &TNVCustomTreeView::SetHotTrack)
-                                     .WithDefault(0),
-                                 Prop::Bool<TNVCustomTreeView>("RightClickSelect",
-                                                               &TNVCustomTreeView::RightClickSelect,
-                                                               &TNVCustomTreeView::SetRightClickSelect)
-                                     .WithDefault(0),
-                                 Prop::Bool<TNVCustomTreeView>("RowSelect", &TNVCustomTreeView::RowSelect,
-                                                               &TNVCustomTreeView::SetRowSelect)
-                                     .WithDefault(0),
-                                 Prop::Bool<TNVCustomTreeView>("ToolTips", &TNVCustomTreeView::ToolTips,
-                                                               &TNVCustomTreeView::SetToolTips)
-                                     .WithDefault(1),
-                                 Prop::Method("OnChange"),
-                                 Prop::Method("OnNVCustomDraw"),
-                                 Prop::Method("OnNVCustomDrawEx"),
-                                 Prop::Method("OnNodeContextMenu")};
-    Props.insert(Props.end(), More.begin(), More.end());
+    std::vector<TPropInfo> Props{
+        Prop::Bool<TNVCustomTreeView>("AutoExpand", &TNVCustomTreeView::AutoExpand,
+                                      &TNVCustomTreeView::SetAutoExpand)
+            .WithDefault(0),
+        Prop::Int<TNVCustomTreeView>("ChangeDelay", &TNVCustomTreeView::ChangeDelay,
+                                     &TNVCustomTreeView::SetChangeDelay)
+            .WithDefault(0),
+        Prop::Bool<TNVCustomTreeView>("HotTrack", &TNVCustomTreeView::HotTrack,
+                                      &TNVCustomTreeView::SetHotTrack)
+            .WithDefault(0),
+        Prop::Bool<TNVCustomTreeView>("RightClickSelect", &TNVCustomTreeView::RightClickSelect,
+                                      &TNVCustomTreeView::SetRightClickSelect)
+            .WithDefault(0),
+        Prop::Bool<TNVCustomTreeView>("RowSelect", &TNVCustomTreeView::RowSelect,
+                                      &TNVCustomTreeView::SetRowSelect)
+            .WithDefault(0),
+        Prop::Bool<TNVCustomTreeView>("ToolTips", &TNVCustomTreeView::ToolTips,
+                                      &TNVCustomTreeView::SetToolTips)
+            .WithDefault(1),
+        Prop::Bool<TNVCustomTreeView>("ShowRoot", &TNVCustomTreeView::ShowRoot,
+                                      &TNVCustomTreeView::SetShowRoot)
+            .WithDefault(1),
+        Prop::Bool<TNVCustomTreeView>("ShowButtons", &TNVCustomTreeView::ShowButtons,
+                                      &TNVCustomTreeView::SetShowButtons)
+            .WithDefault(1),
+        Prop::Bool<TNVCustomTreeView>("ShowLines", &TNVCustomTreeView::ShowLines,
+                                      &TNVCustomTreeView::SetShowLines)
+            .WithDefault(1),
+        Prop::Bool<TNVCustomTreeView>("HideSelection", &TNVCustomTreeView::HideSelection,
+                                      &TNVCustomTreeView::SetHideSelection)
+            .WithDefault(1),
+        Prop::Int<TNVCustomTreeView>("Indent", &TNVCustomTreeView::Indent, &TNVCustomTreeView::SetIndent)
+            .WithDefault(19),
+        Prop::Enum<TNVCustomTreeView>("BorderStyle", &TreeBorderStyleInfo, &TNVCustomTreeView::BorderStyle,
+                                      &TNVCustomTreeView::SetBorderStyle)
+            .WithDefault(static_cast<int64_t>(TBorderStyle::bsSingle)),
+        Prop::Method("OnChange"),
+        Prop::Method("OnNVCustomDraw"),
+        Prop::Method("OnNVCustomDrawEx"),
+        Prop::Method("OnNodeContextMenu")};
+    for (TPropInfo& Own : More) {
+        auto Same = std::find_if(Props.begin(), Props.end(),
+                                 [&Own](const TPropInfo& P) { return P.Name == Own.Name; });
+        if (Same != Props.end())
+            *Same = std::move(Own);
+        else
+            Props.push_back(std::move(Own));
+    }
     return Props;
 }
 
@@ -56,7 +87,15 @@ TNVCustomTreeView::~TNVCustomTreeView() = default;
 void TNVCustomTreeView::CreateParams(TCreateParams& Params) {
     TWinControl::CreateParams(Params);
     Params.BaseClassName = WC_TREEVIEWA;
-    Params.Style |= WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
+    Params.Style |= WS_TABSTOP;
+    if (FShowButtons)
+        Params.Style |= TVS_HASBUTTONS;
+    if (FShowLines)
+        Params.Style |= TVS_HASLINES;
+    if (FShowRoot)
+        Params.Style |= TVS_LINESATROOT;
+    if (!FHideSelection)
+        Params.Style |= TVS_SHOWSELALWAYS;
     if (FAutoExpand)
         Params.Style |= TVS_SINGLEEXPAND;
     if (FRowSelect)
@@ -64,12 +103,14 @@ void TNVCustomTreeView::CreateParams(TCreateParams& Params) {
     if (FHotTrack)
         Params.Style |= TVS_TRACKSELECT;
     Params.Style |= NVTreeToolTipStyle(FToolTips, IsWinNT(), ComCtlVersion().VersionMS);
-    Params.ExStyle |= WS_EX_CLIENTEDGE;
+    if (FBorderStyle == TBorderStyle::bsSingle)
+        Params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
 void TNVCustomTreeView::CreateHandleDone() {
     TWinControl::CreateHandleDone();
     ApplyColor();
+    ApplyIndent();
 }
 
 void TNVCustomTreeView::ColorChanged() {
@@ -91,6 +132,53 @@ void TNVCustomTreeView::SetStyleBit(DWORD Bit, bool On) {
         SetWindowLongPtrA(FHandle, GWL_STYLE, Wanted);
         InvalidateRect(FHandle, nullptr, TRUE);
     }
+}
+
+void TNVCustomTreeView::ApplyIndent() {
+    if (HandleAllocated())
+        SendMessageA(FHandle, TVM_SETINDENT, static_cast<WPARAM>(FIndent), 0);
+}
+
+void TNVCustomTreeView::SetShowRoot(bool Value) {
+    FShowRoot = Value;
+    SetStyleBit(TVS_LINESATROOT, Value);
+}
+
+void TNVCustomTreeView::SetShowButtons(bool Value) {
+    FShowButtons = Value;
+    SetStyleBit(TVS_HASBUTTONS, Value);
+}
+
+void TNVCustomTreeView::SetShowLines(bool Value) {
+    FShowLines = Value;
+    SetStyleBit(TVS_HASLINES, Value);
+}
+
+void TNVCustomTreeView::SetHideSelection(bool Value) {
+    FHideSelection = Value;
+    SetStyleBit(TVS_SHOWSELALWAYS, !Value);
+}
+
+void TNVCustomTreeView::SetBorderStyle(TBorderStyle Value) {
+    if (Value == FBorderStyle)
+        return;
+    FBorderStyle = Value;
+    if (!HandleAllocated())
+        return;
+    // The nodes live in the window: its frame changes in place rather than with a new window.
+    const LONG_PTR Ex = GetWindowLongPtrA(FHandle, GWL_EXSTYLE);
+    SetWindowLongPtrA(FHandle, GWL_EXSTYLE,
+                      Value == TBorderStyle::bsSingle ? (Ex | WS_EX_CLIENTEDGE)
+                                                      : (Ex & ~LONG_PTR(WS_EX_CLIENTEDGE)));
+    SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TNVCustomTreeView::SetIndent(int Value) {
+    if (Value < 0)
+        throw EPropertyError("Invalid value");
+    FIndent = Value;
+    ApplyIndent();
 }
 
 void TNVCustomTreeView::SetAutoExpand(bool Value) {

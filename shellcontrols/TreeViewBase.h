@@ -63,6 +63,23 @@ public:
     void SetRowSelect(bool Value);
     bool HotTrack() const { return FHotTrack; }
     void SetHotTrack(bool Value);
+    // Top-level nodes get lines and buttons of their own.
+    bool ShowRoot() const { return FShowRoot; }
+    void SetShowRoot(bool Value);
+    bool ShowButtons() const { return FShowButtons; }
+    void SetShowButtons(bool Value);
+    bool ShowLines() const { return FShowLines; }
+    void SetShowLines(bool Value);
+    // The selection shows only while the tree has the focus.
+    bool HideSelection() const { return FHideSelection; }
+    void SetHideSelection(bool Value);
+    // Pixels a child level is set in from its parent; a negative value is refused (EPropertyError)
+    // and the old indent kept. The platform may widen a small indent to its own minimum.
+    int Indent() const { return FIndent; }
+    void SetIndent(int Value);
+    // A sunken edge round the tree, or none.
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle Value);
 
     void WndProc(TMessage& Message) override;
 
@@ -98,6 +115,7 @@ protected:
 private:
     void SetStyleBit(DWORD Bit, bool On);
     void ApplyColor();
+    void ApplyIndent();
     void RightClick();
     void SelectionChanged();
     void PopupAt(TPopupMenu* Menu, POINT Client);
@@ -108,6 +126,12 @@ private:
     bool FToolTips = true;
     bool FRowSelect = false;
     bool FHotTrack = false;
+    bool FShowRoot = true;
+    bool FShowButtons = true;
+    bool FShowLines = true;
+    bool FHideSelection = true;
+    int FIndent = 19;
+    TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
     // A menu was shown for the current right click: the menu request that follows it and the
     // popup menu's own handling of the button release show nothing more.
     bool FMenuShown = false;
@@ -115,7 +139,8 @@ private:
     bool FRButtonUpSeen = false;
 };
 
-// The published properties and events of the family's tree views, followed by a subclass's own.
+// The published properties and events of the family's tree views, followed by a subclass's own; one
+// of the same name takes the family's place.
 std::vector<TPropInfo> NVTreeViewProperties(std::vector<TPropInfo> More = {});
 
 class TNVTreeView : public TNVCustomTreeView {

@@ -79,7 +79,8 @@ TEST_F(ShellPublishedTest, EveryComponentPublishesItsSettingsWithTheirDefaults) 
          {{"Options", "[nvscoAutofill,nvscoNonFilesystemAncestors]", "[nvscoNonFilesystemAncestors]"},
           {"AutoDropDownCount", "True", "False"},
           {"IndentPixels", "12", "16"},
-          {"DropDownCount", "8", "16"}}},
+          {"DropDownCount", "8", "16"},
+          {"Sorted", "False", "True"}}},
         {"TNVShellTree",
          [] { return new TNVShellTree(nullptr); },
          {{"Options",
@@ -89,7 +90,19 @@ TEST_F(ShellPublishedTest, EveryComponentPublishesItsSettingsWithTheirDefaults) 
           {"ReadOnly", "False", "True"},
           {"AutoExpand", "False", "True"},
           {"ChangeDelay", "0", "300"},
-          {"ToolTips", "True", "False"}}},
+          {"ToolTips", "True", "False"},
+          {"ShowButtons", "True", "False"},
+          {"ShowLines", "True", "False"},
+          {"HideSelection", "True", "False"},
+          {"Indent", "19", "30"}}},
+        {"TNVTreeView",
+         [] { return new TNVTreeView(nullptr); },
+         {{"ShowRoot", "True", "False"},
+          {"ShowButtons", "True", "False"},
+          {"ShowLines", "True", "False"},
+          {"HideSelection", "True", "False"},
+          {"Indent", "19", "0"},
+          {"BorderStyle", "bsSingle", "bsNone"}}},
         {"TNVShellList",
          [] { return new TNVShellList(nullptr); },
          {{"Options",
@@ -99,7 +112,9 @@ TEST_F(ShellPublishedTest, EveryComponentPublishesItsSettingsWithTheirDefaults) 
           {"FileFilter", "", "*.htm;*.html"},
           {"ReadOnly", "False", "True"},
           {"HeaderSortDisplayMode", "nvlvRightOfText", "nvlvLeftAlign"},
-          {"MultiSelect", "False", "True"}}},
+          {"MultiSelect", "False", "True"},
+          {"ColumnClick", "True", "False"}}},
+        {"TNVListView", [] { return new TNVListView(nullptr); }, {{"ColumnClick", "True", "False"}}},
     };
     for (const TComponentCases& C : Components) {
         SCOPED_TRACE(C.Class);
@@ -116,6 +131,8 @@ TEST_F(ShellPublishedTest, TheComponentsListTheirEvents) {
     TNVShellTree Tree(nullptr);
     TNVShellList List(nullptr);
     TNVShellCombo Combo(nullptr);
+    TNVFrame Frame(nullptr);
+    TNVGroup Group(nullptr);
     const struct {
         TObject* Obj;
         const char* Event;
@@ -124,7 +141,8 @@ TEST_F(ShellPublishedTest, TheComponentsListTheirEvents) {
         {&Open, "OnAddListItem"},  {&Browse, "OnSelChange"},   {&Browse, "OnInitialized"},
         {&Tree, "OnAddItem"},      {&Tree, "OnFillComplete"},  {&Tree, "OnNodeContextMenu"},
         {&List, "OnDblClickOpen"}, {&List, "OnFolderChanged"}, {&List, "OnItemContextMenu"},
-        {&Combo, "OnDeleteItem"},  {&Combo, "OnSelEndOk"},
+        {&Combo, "OnDeleteItem"},  {&Combo, "OnSelEndOk"},     {&Frame, "OnPaint"},
+        {&Group, "OnPaint"},
     };
     for (const auto& C : Cases) {
         const TPropInfo* Info = GetPropInfo(C.Obj, C.Event);
@@ -158,6 +176,14 @@ TEST_F(ShellPublishedTest, FoldersAreStreamedAsTheirLocatorsBlock) {
     TNVShellTree TreeCopy(nullptr);
     ObjectFromText(ObjectToText(&Tree), &TreeCopy);
     EXPECT_EQ(TreeCopy.BaseFolder().GetPathName(), Dir.Root());
+
+    // The shell tree starts without root lines, unlike the plain tree whose default it publishes,
+    // so every form keeps the value it has.
+    EXPECT_FALSE(Tree.ShowRoot());
+    EXPECT_NE(ObjectToText(&Tree).find("ShowRoot = False"), std::string::npos);
+    Tree.SetShowRoot(true);
+    ObjectFromText(ObjectToText(&Tree), &TreeCopy);
+    EXPECT_TRUE(TreeCopy.ShowRoot()) << "a stored default still reaches a new tree";
 
     Tree.SetShellList(&List);
     EXPECT_EQ(ObjectToText(&List).find("Folder.Pidl"), std::string::npos) << "the linked tree keeps it";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ShellTestFolder.h"
 #include "UiTestSupport.h"
@@ -180,6 +181,65 @@ TEST_F(ShellComboTest, TheLookInBoxShowsTheChainAndDrivesTheList) {
                  reinterpret_cast<LPARAM>(Combo->Handle()));
     Application->ProcessMessages();
     EXPECT_EQ(List->Folder().GetPathName(), Dir.Path("one"));
+}
+
+namespace {
+// The captions of the entries in the order the drop-down shows them: the entry at each position
+// must also carry that position's item, since the box draws an entry by its position.
+std::vector<std::string> ShownCaptions(TNVCustomImageCombo* Combo) {
+    std::vector<std::string> Captions;
+    const int Count = static_cast<int>(SendMessageA(Combo->Handle(), CB_GETCOUNT, 0, 0));
+    EXPECT_EQ(Count, Combo->ItemCount());
+    for (int I = 0; I < Count; ++I) {
+        TNVImageComboItem* Item = Combo->GetImageComboItem(I);
+        EXPECT_EQ(Item->Index(), I);
+        EXPECT_EQ(SendMessageA(Combo->Handle(), CB_GETITEMDATA, static_cast<WPARAM>(I), 0),
+                  reinterpret_cast<LRESULT>(Item))
+            << I;
+        Captions.push_back(Item->Caption());
+    }
+    return Captions;
+}
+} // namespace
+
+// A sorted box orders its entries by caption, case ignored, keeps the chosen entry chosen, and
+// puts a later entry in its place; the look-in box sorts the folders it shows once it has them.
+TEST_F(ShellComboTest, ASortedBoxKeepsItsEntriesInCaptionOrder) {
+    using TNames = std::vector<std::string>;
+    auto* Combo = new TNVImageCombo(Form);
+    Combo->SetParent(Form);
+    EXPECT_FALSE(Combo->Sorted());
+    for (const char* Caption : {"pages", "About", "styles"})
+        Combo->AddItem(Caption, -1, 0);
+    EXPECT_EQ(ShownCaptions(Combo), (TNames{"pages", "About", "styles"})) << "in the order added";
+    Combo->SetItemIndex(0);
+    Combo->SetSorted(true);
+    EXPECT_EQ(ShownCaptions(Combo), (TNames{"About", "pages", "styles"}));
+    EXPECT_EQ(Combo->GetImageComboItem(Combo->ItemIndex())->Caption(), "pages") << "the choice stays";
+    Combo->AddItem("index", -1, 0);
+    Combo->AddItem("Zebra", -1, 0);
+    EXPECT_EQ(ShownCaptions(Combo), (TNames{"About", "index", "pages", "styles", "Zebra"}));
+    EXPECT_EQ(Combo->GetImageComboItem(Combo->ItemIndex())->Caption(), "pages");
+    Combo->SetSorted(false);
+    Combo->AddItem("Beta", -1, 0);
+    EXPECT_EQ(ShownCaptions(Combo).back(), "Beta") << "unsorted again: added at the end";
+
+    TShellTestFolder Dir({"one\\", "one\\Two\\", "one\\Two\\alpha\\"});
+    auto* Shell = new TNVShellCombo(Form);
+    Shell->SetParent(Form);
+    Shell->SetTop(40);
+    Shell->SetSorted(true);
+    Application->ProcessMessages();
+    Shell->SelectedFolder().SetPathName(Dir.Path("one\\Two"));
+    Application->ProcessMessages();
+    const TNames Shown = ShownCaptions(Shell);
+    EXPECT_TRUE(std::is_sorted(Shown.begin(), Shown.end(), [](const std::string& A, const std::string& B) {
+        return AnsiCompareText(A, B) < 0;
+    }));
+    ASSERT_GE(Shell->ItemIndex(), 0);
+    EXPECT_EQ(Shell->GetImageComboItem(Shell->ItemIndex())->Caption(), "Two");
+    EXPECT_EQ(ShellGetPathFromIdList(Shell->GetShComboData(Shell->ItemIndex())->AbsPidl()),
+              Dir.Path("one\\Two"));
 }
 
 TEST_F(ShellComboTest, TheListOpensAsLongAsTheScreenBelowAllows) {

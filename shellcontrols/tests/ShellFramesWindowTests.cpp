@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "UiTestSupport.h"
 #include "framework/core/ObjectText.h"
 #include "framework/ui/StdCtrls.h"
@@ -91,6 +94,49 @@ TEST_F(FramesTest, GroupPanelKeepsItsFrameOutsideTheChildren) {
     EXPECT_FALSE(Child->Enabled());
     Group->SetEnabled(true);
     EXPECT_TRUE(Child->Enabled());
+}
+
+// OnPaint draws over the frame and the caption on the control's own canvas, for the window-less
+// frame and for the group panel alike; the event's former name is the same event.
+TEST_F(FramesTest, OnPaintDrawsOverTheFrameOnTheControlsCanvas) {
+    auto* Frame = new TNVFrame(Form);
+    Frame->SetParent(Form);
+    Frame->SetBounds(10, 10, 120, 60);
+    Frame->SetCaption("Files");
+    auto* Group = new TNVGroup(Form);
+    Group->SetParent(Form);
+    Group->SetBounds(150, 10, 120, 60);
+    Group->SetFrameStyle(TNVFrameStyle::nvfsLowered);
+    Group->SetCaption("Pages");
+    std::vector<TObject*> Painted;
+    auto Mark = [&Painted](TObject* Sender, TCanvas& C) {
+        Painted.push_back(Sender);
+        C.Brush().SetStyle(TBrushStyle::bsSolid);
+        C.Brush().SetColor(clRed);
+        C.FillRect(RECT{4, 4, 14, 14});
+    };
+    Frame->OnPaint = Mark;
+    Group->OnPaintFrame = Mark;
+    EXPECT_TRUE(Group->OnPaint) << "the former name sets the same event";
+    for (const char* Class : {"TNVFrame", "TNVGroup"}) {
+        TObject* Obj = std::string(Class) == "TNVFrame" ? static_cast<TObject*>(Frame) : Group;
+        const TPropInfo* Info = GetPropInfo(Obj, "OnPaint");
+        ASSERT_NE(Info, nullptr) << Class;
+        EXPECT_EQ(Info->Kind, tkMethod) << Class;
+    }
+    Form->Repaint();
+    Application->ProcessMessages();
+    EXPECT_NE(std::find(Painted.begin(), Painted.end(), Frame), Painted.end());
+    EXPECT_NE(std::find(Painted.begin(), Painted.end(), Group), Painted.end());
+    auto PixelAt = [](HWND Wnd, int X, int Y) {
+        HDC DC = GetDC(Wnd);
+        const COLORREF C = GetPixel(DC, X, Y);
+        ReleaseDC(Wnd, DC);
+        return C;
+    };
+    EXPECT_EQ(PixelAt(Form->Handle(), 10 + 8, 10 + 8), RGB(255, 0, 0)) << "over the frame's own drawing";
+    EXPECT_EQ(PixelAt(Group->Handle(), 8, 8), RGB(255, 0, 0));
+    EXPECT_NE(PixelAt(Form->Handle(), 10 + 60, 10 + 50), RGB(255, 0, 0)) << "only where the handler drew";
 }
 
 TEST_F(FramesTest, SplitterPositionIsClampedByThePanes) {

@@ -62,6 +62,15 @@ protected:
                 return true;
         return false;
     }
+    // A left click in the middle of a column's header item.
+    void ClickHeader(HWND Header, int Column) {
+        RECT R{};
+        SendMessageA(Header, HDM_GETITEMRECT, static_cast<WPARAM>(Column), reinterpret_cast<LPARAM>(&R));
+        LPARAM At = MAKELPARAM((R.left + R.right) / 2, (R.top + R.bottom) / 2);
+        PostMessageA(Header, WM_LBUTTONDOWN, MK_LBUTTON, At);
+        PostMessageA(Header, WM_LBUTTONUP, 0, At);
+        PumpUntil([] { return false; }, 60);
+    }
     TForm* Form = nullptr;
     TNVShellList* List = nullptr;
 };
@@ -432,14 +441,7 @@ TEST_F(ShellListTest, HeaderClicksSortAndReverseUnlessTheHandlerSorts) {
     Browse(Dir.Root());
     HWND Header = List->GetHeaderHandle();
     ASSERT_NE(Header, nullptr);
-    auto Click = [&](int Column) {
-        RECT R{};
-        SendMessageA(Header, HDM_GETITEMRECT, static_cast<WPARAM>(Column), reinterpret_cast<LPARAM>(&R));
-        LPARAM At = MAKELPARAM((R.left + R.right) / 2, (R.top + R.bottom) / 2);
-        PostMessageA(Header, WM_LBUTTONDOWN, MK_LBUTTON, At);
-        PostMessageA(Header, WM_LBUTTONUP, 0, At);
-        PumpUntil([] { return false; }, 60);
-    };
+    auto Click = [this, Header](int Column) { ClickHeader(Header, Column); };
     std::vector<int> Clicked;
     List->OnColumnClick = [&](TObject*, int Column) { Clicked.push_back(Column); };
     Click(1);
@@ -456,6 +458,28 @@ TEST_F(ShellListTest, HeaderClicksSortAndReverseUnlessTheHandlerSorts) {
     Click(1);
     EXPECT_EQ(List->SortColumn(), -1) << "the handler's sort stands";
     EXPECT_EQ(List->HeaderSortColumn(), 0);
+}
+
+// With header clicks off, a click on a column header neither tells the handler nor sorts; turned
+// on again on the live list, the same click sorts.
+TEST_F(ShellListTest, HeaderClicksDoNothingWhileColumnClickIsOff) {
+    TShellTestFolder Dir({"b.txt", "a.txt"});
+    Browse(Dir.Root());
+    EXPECT_TRUE(List->ColumnClick()) << "on by default";
+    HWND Header = List->GetHeaderHandle();
+    ASSERT_NE(Header, nullptr);
+    auto Click = [this, Header](int Column) { ClickHeader(Header, Column); };
+    int Clicks = 0;
+    List->OnColumnClick = [&](TObject*, int) { ++Clicks; };
+    const int Before = List->SortColumn();
+    List->SetColumnClick(false);
+    Click(1);
+    EXPECT_EQ(Clicks, 0);
+    EXPECT_EQ(List->SortColumn(), Before);
+    List->SetColumnClick(true);
+    Click(1);
+    EXPECT_EQ(Clicks, 1);
+    EXPECT_EQ(List->SortColumn(), 2);
 }
 
 namespace {

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "framework/core/Exceptions.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/ui/Menus.h"
+#include "framework/ui/PngWriter.h"
 #include "shellcontrols/ListViewBase.h"
 #include "shellcontrols/TreeViewBase.h"
 
@@ -144,10 +146,10 @@ TEST_F(ViewBaseTest, PublishedTreePropertiesSetTheWindowStyleBeforeAndAfterItIsM
         DWORD Bit;
         bool BitWhenTrue;
     } Cases[] = {
-        {"AutoExpand", TVS_SINGLEEXPAND, true},
-        {"RowSelect", TVS_FULLROWSELECT, true},
-        {"HotTrack", TVS_TRACKSELECT, true},
-        {"ToolTips", TVS_NOTOOLTIPS, false},
+        {"AutoExpand", TVS_SINGLEEXPAND, true}, {"RowSelect", TVS_FULLROWSELECT, true},
+        {"HotTrack", TVS_TRACKSELECT, true},    {"ToolTips", TVS_NOTOOLTIPS, false},
+        {"ShowRoot", TVS_LINESATROOT, true},    {"ShowButtons", TVS_HASBUTTONS, true},
+        {"ShowLines", TVS_HASLINES, true},      {"HideSelection", TVS_SHOWSELALWAYS, false},
     };
     for (const auto& C : Cases) {
         for (bool Value : {true, false}) {
@@ -175,6 +177,121 @@ TEST_F(ViewBaseTest, PublishedTreePropertiesSetTheWindowStyleBeforeAndAfterItIsM
     for (const char* Name :
          {"RightClickSelect", "ChangeDelay", "OnChange", "OnNodeContextMenu", "OnNVCustomDraw"})
         EXPECT_TRUE(IsPublishedProp(Tree, Name)) << Name;
+}
+
+// Where the rows' texts start shows the root lines and the indent; a window made anew keeps all
+// of the tree's looks.
+TEST_F(ViewBaseTest, TheTreesLinesButtonsRootAndIndentShowOnTheLiveTreeAndOutliveItsWindow) {
+    auto* Tree = NewTree({"Pages", "Styles"});
+    TVINSERTSTRUCTA Ins{};
+    Ins.hParent = Nodes[0];
+    Ins.hInsertAfter = TVI_LAST;
+    Ins.item.mask = TVIF_TEXT;
+    Ins.item.pszText = const_cast<char*>("index.html");
+    HTREEITEM Child = reinterpret_cast<HTREEITEM>(
+        SendMessageA(Tree->Handle(), TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&Ins)));
+    TreeView_Expand(Tree->Handle(), Nodes[0], TVE_EXPAND);
+    auto TextLeft = [Tree](HTREEITEM Node) {
+        RECT R{};
+        TreeView_GetItemRect(Tree->Handle(), Node, &R, TRUE);
+        return static_cast<int>(R.left);
+    };
+    EXPECT_EQ(static_cast<int>(TreeView_GetIndent(Tree->Handle())), 19) << "the default indent";
+    const int RootedLeft = TextLeft(Nodes[0]);
+    EXPECT_EQ(TextLeft(Child) - RootedLeft, 19);
+
+    Tree->SetIndent(32);
+    EXPECT_EQ(static_cast<int>(TreeView_GetIndent(Tree->Handle())), 32);
+    EXPECT_EQ(TextLeft(Child) - TextLeft(Nodes[0]), 32) << "a child level moves in by the new indent";
+    EXPECT_THROW(Tree->SetIndent(-1), EPropertyError);
+    EXPECT_EQ(Tree->Indent(), 32) << "a refused indent keeps the old one";
+
+    Tree->SetShowRoot(false);
+    EXPECT_EQ(TextLeft(Nodes[0]), RootedLeft - 19) << "top-level rows lose the root's indent at once";
+    EXPECT_EQ(TextLeft(Child) - TextLeft(Nodes[0]), 32);
+    Tree->SetShowRoot(true);
+    EXPECT_EQ(TextLeft(Nodes[0]), RootedLeft + 32 - 19);
+
+    Tree->SetShowRoot(false);
+    Tree->SetShowLines(false);
+    Tree->SetShowButtons(false);
+    Tree->SetHideSelection(false);
+    // The edge goes from the live tree without losing its nodes, and stays off in a new window.
+    EXPECT_NE(GetWindowLongPtrA(Tree->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+    SetPropValueText(Tree, GetPropInfo(Tree, "BorderStyle"), "bsNone");
+    RECT Client{};
+    GetClientRect(Tree->Handle(), &Client);
+    EXPECT_EQ(Client.right, Tree->Width()) << "no edge inside the window any more";
+    EXPECT_EQ(TreeView_GetCount(Tree->Handle()), 3u);
+    Tree->RecreateWnd();
+    EXPECT_EQ(GetWindowLongPtrA(Tree->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+    const LONG_PTR Style = StyleOf(Tree);
+    EXPECT_EQ(Style & (TVS_LINESATROOT | TVS_HASLINES | TVS_HASBUTTONS), 0) << "kept in the new window";
+    EXPECT_NE(Style & TVS_SHOWSELALWAYS, 0);
+    EXPECT_EQ(static_cast<int>(TreeView_GetIndent(Tree->Handle())), 32);
+}
+
+// Two trees side by side: the usual one, and one without lines, buttons or root lines, for a
+// person to look at.
+TEST_F(ViewBaseTest, ATreeWithoutLinesOrButtonsShowsPlainIndentedRows) {
+    auto Fill = [](TNVTreeView* Tree) {
+        auto Add = [Tree](HTREEITEM Parent, const char* Text) {
+            TVINSERTSTRUCTA Ins{};
+            Ins.hParent = Parent;
+            Ins.hInsertAfter = TVI_LAST;
+            Ins.item.mask = TVIF_TEXT;
+            Ins.item.pszText = const_cast<char*>(Text);
+            return reinterpret_cast<HTREEITEM>(
+                SendMessageA(Tree->Handle(), TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&Ins)));
+        };
+        HTREEITEM Site = Add(TVI_ROOT, "site");
+        HTREEITEM Pages = Add(Site, "pages");
+        Add(Pages, "index.html");
+        Add(Pages, "about.html");
+        Add(Site, "styles");
+        Add(TVI_ROOT, "drafts");
+        TreeView_Expand(Tree->Handle(), Site, TVE_EXPAND);
+        TreeView_Expand(Tree->Handle(), Pages, TVE_EXPAND);
+    };
+    auto* Usual = new TNVTreeView(Form);
+    Usual->SetParent(Form);
+    Usual->SetBounds(10, 10, 250, 300);
+    Fill(Usual);
+    auto* Plain = new TNVTreeView(Form);
+    Plain->SetParent(Form);
+    Plain->SetBounds(280, 10, 250, 300);
+    Fill(Plain);
+    Plain->SetShowLines(false);
+    Plain->SetShowButtons(false);
+    Plain->SetShowRoot(false);
+    Settle();
+    Form->Repaint();
+    Settle();
+    // The usual tree draws its dotted lines and buttons left of the texts; the plain one leaves
+    // that in its background colour.
+    auto MarksLeftOfTexts = [](TNVTreeView* Tree) {
+        const COLORREF Back = ColorToRGB(Tree->Color());
+        HDC DC = GetDC(Tree->Handle());
+        int Marks = 0;
+        for (HTREEITEM Node = TreeView_GetRoot(Tree->Handle()); Node;
+             Node = TreeView_GetNextVisible(Tree->Handle(), Node)) {
+            RECT R{};
+            TreeView_GetItemRect(Tree->Handle(), Node, &R, TRUE);
+            for (int Y = R.top; Y < R.bottom; ++Y)
+                for (int X = 0; X < R.left; ++X) {
+                    const COLORREF C = GetPixel(DC, X, Y);
+                    if (C != CLR_INVALID && C != Back)
+                        ++Marks;
+                }
+        }
+        ReleaseDC(Tree->Handle(), DC);
+        return Marks;
+    };
+    EXPECT_GT(MarksLeftOfTexts(Usual), 40);
+    EXPECT_EQ(MarksLeftOfTexts(Plain), 0);
+    TBitmap Shot;
+    CaptureClient(*Form, Shot);
+    SavePng(Shot, TestOutputFolder("shellcontrols") + "\\tree-without-lines-and-buttons.png");
 }
 
 TEST_F(ViewBaseTest, ChangeDelayGathersARunOfSelectionChangesIntoOneNotification) {
@@ -416,6 +533,19 @@ TEST_F(ViewBaseTest, PublishedListPropertiesReachTheWindow) {
             EXPECT_EQ((Ex & C.Bit) != 0, std::string(Value) == "True") << Value;
         }
     }
+    // Header clicks: the list's style, and the buttons of the header it has already made.
+    const TPropInfo* ColumnClick = GetPropInfo(List, "ColumnClick");
+    ASSERT_NE(ColumnClick, nullptr);
+    EXPECT_EQ(GetPropValueText(List, ColumnClick), "True");
+    EXPECT_EQ(StyleOf(List) & LVS_NOSORTHEADER, 0);
+    EXPECT_NE(GetWindowLongPtrA(List->GetHeaderHandle(), GWL_STYLE) & HDS_BUTTONS, 0);
+    SetPropValueText(List, ColumnClick, "False");
+    EXPECT_NE(StyleOf(List) & LVS_NOSORTHEADER, 0);
+    EXPECT_EQ(GetWindowLongPtrA(List->GetHeaderHandle(), GWL_STYLE) & HDS_BUTTONS, 0);
+    List->RecreateWnd();
+    EXPECT_NE(StyleOf(List) & LVS_NOSORTHEADER, 0) << "kept in a new window";
+    SetPropValueText(List, ColumnClick, "True");
+    EXPECT_NE(GetWindowLongPtrA(List->GetHeaderHandle(), GWL_STYLE) & HDS_BUTTONS, 0);
     SetPropValueText(List, GetPropInfo(List, "ViewStyle"), "vsList");
     EXPECT_EQ(StyleOf(List) & LVS_TYPEMASK, static_cast<LONG_PTR>(LVS_LIST));
     for (const char* Name : {"MultiSelect", "OnItemContextMenu", "OnNVCustomDraw", "OnNVCustomDrawEx"})
