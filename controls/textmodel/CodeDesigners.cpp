@@ -148,6 +148,9 @@ std::vector<TCodeRoutine> TStringsCodeDesigner::ScanRoutines() {
         TCodePoint end;
         r.Empty = GetMethodEnd(end);
         r.EndLine = end.Y;
+        // The parser stands on the last token of the closing (the second word of a word pair).
+        if (end.Y >= 0 && p.LineNo() == end.Y)
+            r.EndAfter = p.GetTokenCharPos() + int32_t(p.TokenString().size());
         routines.push_back(r);
         previous.clear();
     }
@@ -288,6 +291,16 @@ bool TStringsCodeDesigner::RenameMethod(const std::string& oldName, const std::s
 
 bool TStringsCodeDesigner::DeleteRoutine(const TCodeRoutine& r) {
     if (r.EndLine < 0 || !IsBlank(FLines[size_t(r.Head.Y)].substr(0, size_t(r.Head.X - 1))))
+        return false;
+    // Code after the closing token ("} next();") belongs to no routine and must stay; so must a
+    // comment there, which only the user can tell apart from the routine's own. A statement's ";"
+    // after the closing word is the routine's.
+    const std::string& last = FLines[size_t(r.EndLine)];
+    std::string after = size_t(r.EndAfter) < last.size() ? last.substr(size_t(r.EndAfter)) : std::string();
+    after = TrimLeft(after);
+    if (!after.empty() && after[0] == ';')
+        after.erase(0, 1);
+    if (!IsBlank(after))
         return false;
     size_t from = size_t(r.Head.Y), to = size_t(r.EndLine) + 1;
     if (from > 0 && FLines[from - 1].empty())

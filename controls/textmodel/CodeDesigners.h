@@ -27,6 +27,7 @@ struct TCodeRoutine {
     TCodePoint Head;      // the routine's first token
     TCodePoint NamePos;   // its name
     int32_t EndLine = -1; // line of its closing token; -1 when the routine never ends
+    int32_t EndAfter = 0; // column just past its closing token on that line (0-based)
     bool Empty = false;
     std::string ClassName; // the class before the dot of a qualified name
     std::string ParamForm; // the parameter list with every name as '#', without blanks
