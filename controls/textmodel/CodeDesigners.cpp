@@ -212,7 +212,7 @@ bool TStringsCodeDesigner::FindMethodStart(const std::string& name, TCodePoint& 
         p.PushState();
         const bool named = ScanMethodName(r);
         p.PopState();
-        if (named && IdentsEqual(r.Name, name)) {
+        if (named && IsOwnRoutine(r) && IdentsEqual(r.Name, name)) {
             point = head;
             return true;
         }
@@ -254,7 +254,7 @@ void TStringsCodeDesigner::GetMethods(const TMethodTypeData*, std::vector<std::s
 
 bool TStringsCodeDesigner::ShowMethod(const std::string& name) {
     for (const auto& r : ScanRoutines())
-        if (IdentsEqual(r.Name, name)) {
+        if (IsOwnRoutine(r) && IdentsEqual(r.Name, name)) {
             ShowSource({1, GetMethodStart(r)});
             return true;
         }
@@ -279,7 +279,7 @@ bool TStringsCodeDesigner::RenameMethod(const std::string& oldName, const std::s
     if (!ValidIdentifier(newName))
         return false;
     for (const auto& r : ScanRoutines()) {
-        if (!IdentsEqual(r.Name, oldName))
+        if (!IsOwnRoutine(r) || !IdentsEqual(r.Name, oldName))
             continue;
         std::string& line = FLines[size_t(r.NamePos.Y)];
         line.replace(size_t(r.NamePos.X - 1), r.Name.size(), newName);
@@ -311,7 +311,7 @@ bool TStringsCodeDesigner::DeleteRoutine(const TCodeRoutine& r) {
 
 bool TStringsCodeDesigner::DeleteMethod(const std::string& name) {
     for (const auto& r : ScanRoutines())
-        if (IdentsEqual(r.Name, name)) {
+        if (IsOwnRoutine(r) && IdentsEqual(r.Name, name)) {
             if (!DeleteRoutine(r))
                 return false;
             StringsChanged();

@@ -118,6 +118,8 @@ public:
     virtual std::string GetUseUnitString() const { return GetComment() + "USEUNIT "; }
     virtual void GetMethodTemplate(const std::string& name, const TMethodTypeData& typeData,
                                    std::vector<std::string>& list) = 0;
+    // Whether a routine found by its name is one of this designer's own handlers.
+    virtual bool IsOwnRoutine(const TCodeRoutine&) const { return true; }
     // Line shown for a routine whose head is on `head`.
     virtual int32_t GetMethodStart(const TCodeRoutine& routine) const { return routine.Head.Y; }
     TStringsParser& Parser();

@@ -222,6 +222,52 @@ TEST(CodeDesigners, ObjectPascalRoutines) {
     EXPECT_EQ(used, (Lines{"Windows", "Forms", "SysUtils", "Dialogs"}));
 }
 
+TEST(CodeDesigners, ObjectPascalHandlersAreTheOwnerClassRoutines) {
+    TComponent form(nullptr);
+    form.SetName("Form1");
+    TDelphiCodeDesigner d(&form);
+    const Lines text = {"unit Unit1;",
+                        "interface",
+                        "type",
+                        "  TForm1 = class(TForm)",
+                        "    procedure Click(Sender: TObject);",
+                        "  private",
+                        "  end;",
+                        "implementation",
+                        "procedure THelper.Click(Sender: TObject);",
+                        "begin",
+                        "  Beep;",
+                        "end;",
+                        "",
+                        "procedure TForm1.Click(Sender: TObject);",
+                        "begin",
+                        "end;",
+                        "",
+                        "end."};
+    d.SetStrings(text);
+    // The helper's routine of the same name comes first and has a body.
+    EXPECT_EQ(d.GetMethodState("Click"), 0);
+    TCodePoint at;
+    ASSERT_TRUE(d.FindMethodStart("Click", at));
+    EXPECT_EQ(at.Y, 13);
+
+    ASSERT_TRUE(d.RenameMethod("Click", "Pressed"));
+    EXPECT_EQ(d.GetStrings()[4], "    procedure Pressed(Sender: TObject);");
+    EXPECT_EQ(d.GetStrings()[8], "procedure THelper.Click(Sender: TObject);");
+    EXPECT_EQ(d.GetStrings()[13], "procedure TForm1.Pressed(Sender: TObject);");
+
+    d.SetStrings(text);
+    ASSERT_TRUE(d.DeleteMethod("Click"));
+    const Lines& l = d.GetStrings();
+    EXPECT_EQ(Lines(l.begin() + 8, l.end()),
+              (Lines{"procedure THelper.Click(Sender: TObject);", "begin", "  Beep;", "end;", "", "end."}));
+
+    // Without a named owner every class's routine is one of the text's.
+    TDelphiCodeDesigner ownerless;
+    ownerless.SetStrings(text);
+    EXPECT_EQ(ownerless.GetMethodState("Click"), 2);
+}
+
 TEST(CodeDesigners, ObjectPascalComponents) {
     TComponent form(nullptr);
     form.SetName("Form1");
