@@ -278,6 +278,9 @@ bool TStringsCodeDesigner::CreateMethod(const std::string& name, const TMethodTy
 bool TStringsCodeDesigner::RenameMethod(const std::string& oldName, const std::string& newName) {
     if (!ValidIdentifier(newName))
         return false;
+    // Onto another handler's name would leave two routines that every later lookup takes for one.
+    if (!IdentsEqual(oldName, newName) && MethodExists(newName))
+        return false;
     for (const auto& r : ScanRoutines()) {
         if (!IsOwnRoutine(r) || !IdentsEqual(r.Name, oldName))
             continue;

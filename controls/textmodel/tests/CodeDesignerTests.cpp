@@ -127,6 +127,17 @@ TEST(CodeDesigners, RenameDeleteUnitsAndIdentifiers) {
     EXPECT_FALSE(js.RenameMethod("Fresh", "while"));
     EXPECT_FALSE(js.RenameMethod("Fresh", "9x"));
     EXPECT_TRUE(js.ValidIdentifier("While")); // JS reserves only the word as written
+    // Not onto another routine's name; a change of case alone is no clash where case does not count.
+    js.SetStrings({"function Fresh() {", "}", "function Other() {", "  go();", "}"});
+    const Lines before = js.GetStrings();
+    EXPECT_FALSE(js.RenameMethod("Fresh", "Other"));
+    EXPECT_EQ(js.GetStrings(), before);
+    EXPECT_TRUE(js.RenameMethod("Fresh", "other"));
+    TVbsCodeDesigner cased;
+    cased.SetStrings({"Sub click", "End Sub", "Sub Other", "End Sub"});
+    EXPECT_FALSE(cased.RenameMethod("click", "OTHER"));
+    EXPECT_TRUE(cased.RenameMethod("click", "Click"));
+    EXPECT_EQ(cased.GetStrings()[0], "Sub Click");
 
     js.UseUnits({"lib", "util", "LIB"});
     js.UseUnits({"util", "more"});
