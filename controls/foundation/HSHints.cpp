@@ -260,13 +260,15 @@ void THSHint::ExecHintTimer() {
 // --- TControlBackground -------------------------------------------------------------------------
 
 TControlBackground::TControlBackground(TCustomControl* Control)
-    : FControl(Control), FBackground(std::make_unique<TBitmap>()), FWork(std::make_unique<TBitmap>()) {}
+    : FControl(Control), FBackground(std::make_unique<TBitmap>()), FWork(std::make_unique<TBitmap>()) {
+    // A picture loaded or drawn into Background() in place shows at once, as one set whole does.
+    FBackground->OnChange = [this](TBitmap*) { BackgroundChanged(); };
+}
 
 TControlBackground::~TControlBackground() = default;
 
 void TControlBackground::SetBackground(TBitmap& Value) {
-    FBackground->Assign(Value);
-    BackgroundChanged();
+    FBackground->Assign(Value); // its change event repaints
 }
 
 void TControlBackground::SetOption(TBkgndOption Value) {

@@ -148,6 +148,9 @@ std::vector<TCodeRoutine> TStringsCodeDesigner::ScanRoutines() {
         TCodePoint end;
         r.Empty = GetMethodEnd(end);
         r.EndLine = end.Y;
+        // The parser stands on the last token of the closing (the second word of a word pair).
+        if (end.Y >= 0 && p.LineNo() == end.Y)
+            r.EndAfter = p.GetTokenCharPos() + int32_t(p.TokenString().size());
         routines.push_back(r);
         previous.clear();
     }
@@ -209,7 +212,7 @@ bool TStringsCodeDesigner::FindMethodStart(const std::string& name, TCodePoint& 
         p.PushState();
         const bool named = ScanMethodName(r);
         p.PopState();
-        if (named && IdentsEqual(r.Name, name)) {
+        if (named && IsOwnRoutine(r) && IdentsEqual(r.Name, name)) {
             point = head;
             return true;
         }
@@ -251,7 +254,7 @@ void TStringsCodeDesigner::GetMethods(const TMethodTypeData*, std::vector<std::s
 
 bool TStringsCodeDesigner::ShowMethod(const std::string& name) {
     for (const auto& r : ScanRoutines())
-        if (IdentsEqual(r.Name, name)) {
+        if (IsOwnRoutine(r) && IdentsEqual(r.Name, name)) {
             ShowSource({1, GetMethodStart(r)});
             return true;
         }
@@ -275,8 +278,11 @@ bool TStringsCodeDesigner::CreateMethod(const std::string& name, const TMethodTy
 bool TStringsCodeDesigner::RenameMethod(const std::string& oldName, const std::string& newName) {
     if (!ValidIdentifier(newName))
         return false;
+    // Onto another handler's name would leave two routines that every later lookup takes for one.
+    if (!IdentsEqual(oldName, newName) && MethodExists(newName))
+        return false;
     for (const auto& r : ScanRoutines()) {
-        if (!IdentsEqual(r.Name, oldName))
+        if (!IsOwnRoutine(r) || !IdentsEqual(r.Name, oldName))
             continue;
         std::string& line = FLines[size_t(r.NamePos.Y)];
         line.replace(size_t(r.NamePos.X - 1), r.Name.size(), newName);
@@ -289,6 +295,16 @@ bool TStringsCodeDesigner::RenameMethod(const std::string& oldName, const std::s
 bool TStringsCodeDesigner::DeleteRoutine(const TCodeRoutine& r) {
     if (r.EndLine < 0 || !IsBlank(FLines[size_t(r.Head.Y)].substr(0, size_t(r.Head.X - 1))))
         return false;
+    // Code after the closing token ("} next();") belongs to no routine and must stay; so must a
+    // comment there, which only the user can tell apart from the routine's own. A statement's ";"
+    // after the closing word is the routine's.
+    const std::string& last = FLines[size_t(r.EndLine)];
+    std::string after = size_t(r.EndAfter) < last.size() ? last.substr(size_t(r.EndAfter)) : std::string();
+    after = TrimLeft(after);
+    if (!after.empty() && after[0] == ';')
+        after.erase(0, 1);
+    if (!IsBlank(after))
+        return false;
     size_t from = size_t(r.Head.Y), to = size_t(r.EndLine) + 1;
     if (from > 0 && FLines[from - 1].empty())
         --from; // the separator CreateMethod put in front
@@ -298,7 +314,7 @@ bool TStringsCodeDesigner::DeleteRoutine(const TCodeRoutine& r) {
 
 bool TStringsCodeDesigner::DeleteMethod(const std::string& name) {
     for (const auto& r : ScanRoutines())
-        if (IdentsEqual(r.Name, name)) {
+        if (IsOwnRoutine(r) && IdentsEqual(r.Name, name)) {
             if (!DeleteRoutine(r))
                 return false;
             StringsChanged();

@@ -27,6 +27,7 @@ struct TCodeRoutine {
     TCodePoint Head;      // the routine's first token
     TCodePoint NamePos;   // its name
     int32_t EndLine = -1; // line of its closing token; -1 when the routine never ends
+    int32_t EndAfter = 0; // column just past its closing token on that line (0-based)
     bool Empty = false;
     std::string ClassName; // the class before the dot of a qualified name
     std::string ParamForm; // the parameter list with every name as '#', without blanks
@@ -117,6 +118,8 @@ public:
     virtual std::string GetUseUnitString() const { return GetComment() + "USEUNIT "; }
     virtual void GetMethodTemplate(const std::string& name, const TMethodTypeData& typeData,
                                    std::vector<std::string>& list) = 0;
+    // Whether a routine found by its name is one of this designer's own handlers.
+    virtual bool IsOwnRoutine(const TCodeRoutine&) const { return true; }
     // Line shown for a routine whose head is on `head`.
     virtual int32_t GetMethodStart(const TCodeRoutine& routine) const { return routine.Head.Y; }
     TStringsParser& Parser();

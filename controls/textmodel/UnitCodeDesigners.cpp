@@ -108,6 +108,11 @@ std::string TDelphiCodeDesigner::OwnerClassName() const {
     return Owner() && !Owner()->Name().empty() ? "T" + Owner()->Name() : std::string();
 }
 
+bool TDelphiCodeDesigner::IsOwnRoutine(const TCodeRoutine& routine) const {
+    const std::string cls = OwnerClassName();
+    return cls.empty() || SameText(routine.ClassName, cls);
+}
+
 std::string TDelphiCodeDesigner::ParamGroups(const TMethodTypeData& t, bool names) const {
     std::string out;
     for (size_t i = 0; i < t.Params.size();) {

@@ -40,6 +40,9 @@ public:
     static std::string DeclarationForm(const TMethodTypeData& typeData);
     bool IsEqualDeclaration(const TCodeRoutine& routine, const TMethodTypeData& typeData) const;
     std::string OwnerClassName() const;
+    // With a named owner, only its class's routines: another class's routine of the same name
+    // (a helper's Click) must not be renamed, deleted or shown in its place.
+    bool IsOwnRoutine(const TCodeRoutine& routine) const override;
 
     void GetMethodTemplate(const std::string& name, const TMethodTypeData& typeData,
                            std::vector<std::string>& list) override;

@@ -82,6 +82,10 @@ TEST_F(HSHintTest, BackgroundPaintsOnlyWhatItHas) {
     B.SetBackground(Tile);
     B.SetOption(TBkgndOption::boTile);
     EXPECT_EQ(B.WorkBitmap().Canvas().Pixel(B.WorkBitmap().Width() - 1, B.WorkBitmap().Height() - 1), clRed);
+    // Drawn into in place, the picture shows as well.
+    B.Background().Canvas().Brush().SetColor(clLime);
+    B.Background().Canvas().FillRect(RECT{0, 0, 7, 5});
+    EXPECT_EQ(B.WorkBitmap().Canvas().Pixel(B.WorkBitmap().Width() - 1, B.WorkBitmap().Height() - 1), clLime);
 }
 
 } // namespace

@@ -220,6 +220,17 @@ TEST_F(MemoWindow, BackgroundPicturesShowBehindTheTextAndTheGutter) {
     EXPECT_EQ(ScreenPixel(X0 + 100, 3), Yellow);
     EXPECT_EQ(ScreenPixel(X0 + 8, 16), TColor(ColorToRGB(Memo->SelBackColor())));
     EXPECT_EQ(ScreenPixel(3, 100), TColor(ColorToRGB(clAqua)));
+
+    // A picture drawn into in place shows without anything else being set.
+    TBitmap& Picture = Memo->MemoBackground().Background();
+    Picture.Canvas().Brush().SetColor(clLime);
+    Picture.Canvas().FillRect(RECT{0, 0, 8, 4});
+    UpdateWindow(Memo->Handle());
+    EXPECT_EQ(ScreenPixel(X0 + 100, 3), TColor(ColorToRGB(clLime)));
+    EXPECT_EQ(ScreenPixel(X0 + 100, 5), Yellow);
+    TBitmap Shot;
+    CaptureClient(*Form, Shot);
+    SavePng(Shot, TestOutputFolder() + "\\MemoBackgroundRedrawn.png");
 }
 
 // Resizing a wrapping memo brings a caret that stood past its line's end back to the end.

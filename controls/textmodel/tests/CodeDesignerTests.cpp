@@ -127,6 +127,17 @@ TEST(CodeDesigners, RenameDeleteUnitsAndIdentifiers) {
     EXPECT_FALSE(js.RenameMethod("Fresh", "while"));
     EXPECT_FALSE(js.RenameMethod("Fresh", "9x"));
     EXPECT_TRUE(js.ValidIdentifier("While")); // JS reserves only the word as written
+    // Not onto another routine's name; a change of case alone is no clash where case does not count.
+    js.SetStrings({"function Fresh() {", "}", "function Other() {", "  go();", "}"});
+    const Lines before = js.GetStrings();
+    EXPECT_FALSE(js.RenameMethod("Fresh", "Other"));
+    EXPECT_EQ(js.GetStrings(), before);
+    EXPECT_TRUE(js.RenameMethod("Fresh", "other"));
+    TVbsCodeDesigner cased;
+    cased.SetStrings({"Sub click", "End Sub", "Sub Other", "End Sub"});
+    EXPECT_FALSE(cased.RenameMethod("click", "OTHER"));
+    EXPECT_TRUE(cased.RenameMethod("click", "Click"));
+    EXPECT_EQ(cased.GetStrings()[0], "Sub Click");
 
     js.UseUnits({"lib", "util", "LIB"});
     js.UseUnits({"util", "more"});
@@ -220,6 +231,52 @@ TEST(CodeDesigners, ObjectPascalRoutines) {
     std::vector<std::string> used;
     d.GetUsedUnits(used);
     EXPECT_EQ(used, (Lines{"Windows", "Forms", "SysUtils", "Dialogs"}));
+}
+
+TEST(CodeDesigners, ObjectPascalHandlersAreTheOwnerClassRoutines) {
+    TComponent form(nullptr);
+    form.SetName("Form1");
+    TDelphiCodeDesigner d(&form);
+    const Lines text = {"unit Unit1;",
+                        "interface",
+                        "type",
+                        "  TForm1 = class(TForm)",
+                        "    procedure Click(Sender: TObject);",
+                        "  private",
+                        "  end;",
+                        "implementation",
+                        "procedure THelper.Click(Sender: TObject);",
+                        "begin",
+                        "  Beep;",
+                        "end;",
+                        "",
+                        "procedure TForm1.Click(Sender: TObject);",
+                        "begin",
+                        "end;",
+                        "",
+                        "end."};
+    d.SetStrings(text);
+    // The helper's routine of the same name comes first and has a body.
+    EXPECT_EQ(d.GetMethodState("Click"), 0);
+    TCodePoint at;
+    ASSERT_TRUE(d.FindMethodStart("Click", at));
+    EXPECT_EQ(at.Y, 13);
+
+    ASSERT_TRUE(d.RenameMethod("Click", "Pressed"));
+    EXPECT_EQ(d.GetStrings()[4], "    procedure Pressed(Sender: TObject);");
+    EXPECT_EQ(d.GetStrings()[8], "procedure THelper.Click(Sender: TObject);");
+    EXPECT_EQ(d.GetStrings()[13], "procedure TForm1.Pressed(Sender: TObject);");
+
+    d.SetStrings(text);
+    ASSERT_TRUE(d.DeleteMethod("Click"));
+    const Lines& l = d.GetStrings();
+    EXPECT_EQ(Lines(l.begin() + 8, l.end()),
+              (Lines{"procedure THelper.Click(Sender: TObject);", "begin", "  Beep;", "end;", "", "end."}));
+
+    // Without a named owner every class's routine is one of the text's.
+    TDelphiCodeDesigner ownerless;
+    ownerless.SetStrings(text);
+    EXPECT_EQ(ownerless.GetMethodState("Click"), 2);
 }
 
 TEST(CodeDesigners, ObjectPascalComponents) {
@@ -365,6 +422,16 @@ TEST(CodeDesigners, DeleteEmptyMethodsKeepsEverythingElse) {
          {"x(); function A() {}", "function B() { y(); }", "function C()", "{", "}", "z();"},
          1,
          {"x(); function A() {}", "function B() { y(); }", "z();"}},
+        // So is one whose closing line goes on with code or a comment; a ";" after it is its own.
+        {&js,
+         {"function A() {} z();", "function B() {", "} // B", "function C() {};", "function D() {", "}",
+          "w();"},
+         2,
+         {"function A() {} z();", "function B() {", "} // B", "w();"}},
+        {&vbs,
+         {"Sub A", "End Sub: x = 1", "Sub B", "End Sub", "y = 2"},
+         1,
+         {"Sub A", "End Sub: x = 1", "y = 2"}},
         {&py,
          {"import os", "def a():", "#def", "def b():", "    pass", "#def", "def c():", "#def"},
          2,
