@@ -85,9 +85,9 @@ TNVFrmFolderBrowseDlg::TNVFrmFolderBrowseDlg(TComponent* AOwner) : TForm(AOwner)
         B->SetModalResult(Result);
         return B;
     };
-    FOkBtn = MakeButton(196, NVResStr(SOKButton), mrOk);
+    FOkBtn = MakeButton(186, NVResStr(SOKButton), mrOk);
     FOkBtn->SetDefault(true);
-    FCancelBtn = MakeButton(276, NVResStr(SCancelButton), mrCancel);
+    FCancelBtn = MakeButton(266, NVResStr(SCancelButton), mrCancel);
     FCancelBtn->SetCancel(true);
     FCreateBtn = MakeButton(8, "&Create...", mrNone);
     FCreateBtn->OnClick = PublishedMethod("CreateBtnClick");
