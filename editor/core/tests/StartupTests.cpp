@@ -51,8 +51,9 @@ protected:
         STARTUPINFOA si{};
         si.cb = sizeof si;
         PROCESS_INFORMATION pi{};
-        EXPECT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, dir_.c_str(),
-                                   &si, &pi));
+        EXPECT_TRUE(
+            CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, dir_.c_str(), &si, &pi))
+            << "error " << GetLastError();
         SetEnvironmentVariableA("ZEL_TESTHOST_LOG", nullptr);
         SetEnvironmentVariableA("ZEL_MESSAGE_BOX_LOG", nullptr);
         SetEnvironmentVariableA("ZEL_TESTHOST_CLOSE_MS", nullptr);

@@ -164,8 +164,15 @@ TEST_F(MainRoad, ToolWindowsStayOverTheMainWindowAndCloseWithTheirButtons) {
     auto OnFirstLine = [&] { return Driver.StatusText(Status, 0).rfind("1: ", 0) == 0; };
     TProcessDriver::SendChord(Main, {VK_CONTROL, VK_END});
     EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !OnFirstLine(); }, 10000));
-    TProcessDriver::Click(POINT{Editor.left + 300, Editor.top + 5});
-    EXPECT_TRUE(TProcessDriver::WaitUntil(OnFirstLine, 10000)) << Driver.StatusText(Status, 0);
+    // At the right end of the first line, as the editor stands now: the inserters stay at the left.
+    RECT Now;
+    GetWindowRect(TProcessDriver::LargestChild(Main, "THSMemo"), &Now);
+    RECT Css;
+    GetWindowRect(Tools[1], &Css);
+    TProcessDriver::Click(POINT{Now.right - 60, Now.top + 5});
+    EXPECT_TRUE(TProcessDriver::WaitUntil(OnFirstLine, 10000))
+        << Driver.StatusText(Status, 0) << "; the CSS inserter stood at " << Css.left << "," << Css.top << "-"
+        << Css.right << "," << Css.bottom;
     Settle(Main);
     PaintedAll(Main);
     EXPECT_FALSE(IsWindowVisible(Tools[0]));
