@@ -70,14 +70,6 @@ function(zel_add_gtest_run name program filter)
   endif()
 endfunction()
 
-# zel_add_gtest_apart(name program filter): the tests of a zel_add_gtest program that match the
-# GoogleTest filter run as a CTest test of their own, in a process of their own, and the program's own
-# run leaves them out.
-function(zel_add_gtest_apart name program filter)
-  zel_add_gtest_run(${name} ${program} ${filter})
-  set_property(TEST ${program} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-${filter}")
-endfunction()
-
 # A file system of 1 MB for the tests that save onto a full disk: CTest's fixture zel_small_disk
 # (tools/CMakeLists.txt) mounts it here before them and unmounts it after.
 set(ZEL_SMALL_DISK_DIR ${CMAKE_BINARY_DIR}/small-disk)

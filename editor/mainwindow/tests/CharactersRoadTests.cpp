@@ -5,8 +5,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
 #include "MainRoadFixture.h"
 #include "framework/ui/tests/OtherProgramClipboard.h"
 
