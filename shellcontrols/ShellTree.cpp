@@ -112,8 +112,28 @@ void TNVCustomShellTree::CreateParams(TCreateParams& Params) {
     TNVCustomTreeView::CreateParams(Params);
     if (!FReadOnly)
         Params.Style |= TVS_EDITLABELS;
-    if (!(FOptions & nvstoOleDrag))
+    if (DragDisabled())
         Params.Style |= TVS_DISABLEDRAGDROP;
+}
+
+bool TNVCustomShellTree::DragDisabled() const {
+    // Without either kind of drag the tree need not watch for one.
+    return !(FOptions & nvstoOleDrag) && DragMode() == dmManual;
+}
+
+void TNVCustomShellTree::UpdateDragStyle() {
+    if (!HandleAllocated())
+        return;
+    LONG_PTR Style = GetWindowLongPtrA(FHandle, GWL_STYLE);
+    LONG_PTR Wanted =
+        DragDisabled() ? (Style | TVS_DISABLEDRAGDROP) : (Style & ~LONG_PTR(TVS_DISABLEDRAGDROP));
+    if (Wanted != Style)
+        SetWindowLongPtrA(FHandle, GWL_STYLE, Wanted);
+}
+
+void TNVCustomShellTree::SetDragMode(TDragMode Value) {
+    TNVCustomTreeView::SetDragMode(Value);
+    UpdateDragStyle();
 }
 
 void TNVCustomShellTree::CreateHandleDone() {
@@ -165,13 +185,8 @@ void TNVCustomShellTree::SetOptions(TNVShellTreeOptions Value) {
         return;
     if (Changed & nvstoOleDrop)
         RegisterDrop((FOptions & nvstoOleDrop) != 0);
-    if (Changed & nvstoOleDrag) {
-        LONG_PTR Style = GetWindowLongPtrA(FHandle, GWL_STYLE);
-        LONG_PTR Wanted = (FOptions & nvstoOleDrag) ? (Style & ~LONG_PTR(TVS_DISABLEDRAGDROP))
-                                                    : (Style | TVS_DISABLEDRAGDROP);
-        if (Wanted != Style)
-            SetWindowLongPtrA(FHandle, GWL_STYLE, Wanted);
-    }
+    if (Changed & nvstoOleDrag)
+        UpdateDragStyle();
     if (Changed & nvstoDynamicRefresh) {
         if (FOptions & nvstoDynamicRefresh)
             InstallChangeHandlersForAllLocalDrives();
@@ -728,10 +743,11 @@ void TNVCustomShellTree::HandleNotify(TMessage& Message) {
     case TVN_BEGINRDRAGA:
     case TVN_BEGINRDRAGW: {
         auto* Nm = reinterpret_cast<NMTREEVIEWA*>(Hdr);
+        const bool Left = Hdr->code == TVN_BEGINDRAGA || Hdr->code == TVN_BEGINDRAGW;
         if (FOptions & nvstoOleDrag)
-            OleBeginDrag(Nm->itemNew.hItem, Hdr->code == TVN_BEGINDRAGA || Hdr->code == TVN_BEGINDRAGW
-                                                ? MK_LBUTTON
-                                                : MK_RBUTTON);
+            OleBeginDrag(Nm->itemNew.hItem, Left ? MK_LBUTTON : MK_RBUTTON);
+        else if (Left)
+            TNVCustomTreeView::WndProc(Message); // an automatic drag within the program
         return;
     }
     case TVN_BEGINLABELEDITA:

@@ -64,6 +64,9 @@ public:
     void SetSelectedPathName(const std::string& Path) { FSelectedFolder->SetPathName(Path); }
     TNVShellTreeOptions Options() const { return FOptions; }
     void SetOptions(TNVShellTreeOptions Value);
+    // Without nvstoOleDrag, an automatic drag mode still lets the tree start drags (within the
+    // program).
+    void SetDragMode(TDragMode Value) override;
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool Value) { FReadOnly = Value; }
     // Drive letters ("Z", "YZ") whose folders are not watched for changes below their root: a
@@ -144,6 +147,8 @@ private:
     void OnDropTarget_DragLeave() override;
     void OnDropTarget_Drop(IDataObject* Data, DWORD KeyState, POINT Pt, DWORD& Effect) override;
     void OleBeginDrag(HTREEITEM Node, DWORD Button);
+    bool DragDisabled() const;
+    void UpdateDragStyle();
     void RegisterDrop(bool On);
     HTREEITEM DropNodeAt(POINT ScreenPt, TComPtr<IDropTarget>& Target);
     friend class TNVCustomShellList;

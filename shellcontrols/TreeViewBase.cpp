@@ -51,6 +51,8 @@ std::vector<TPropInfo> NVTreeViewProperties(std::vector<TPropInfo> More) {
         Prop::Enum<TNVCustomTreeView>("BorderStyle", &TreeBorderStyleInfo, &TNVCustomTreeView::BorderStyle,
                                       &TNVCustomTreeView::SetBorderStyle)
             .WithDefault(static_cast<int64_t>(TBorderStyle::bsSingle)),
+        DragCursorProperty(),
+        DragModeProperty(),
         Prop::Method("OnChange"),
         Prop::Method("OnNVCustomDraw"),
         Prop::Method("OnNVCustomDrawEx"),
@@ -416,6 +418,12 @@ void TNVCustomTreeView::WndProc(TMessage& Message) {
                 SetTimer(FHandle, ChangeTimer, static_cast<UINT>(FChangeDelay), nullptr);
             else
                 SelectionChanged();
+            return;
+        case TVN_BEGINDRAGA:
+        case TVN_BEGINDRAGW:
+            // The tree has seen the mouse travel far enough with the button down.
+            if (DragMode() == dmAutomatic && !Designing)
+                BeginDrag(true);
             return;
         default:
             break;

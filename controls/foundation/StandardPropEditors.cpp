@@ -295,34 +295,6 @@ std::vector<std::string> TFontNameProperty::GetValues() const {
 
 // ---- named numbers ----
 
-const TIdentMap& CursorIdents() {
-    static const TIdentMap Map{{
-        {crDefault, "crDefault"},
-        {-1, "crNone"},
-        {crArrow, "crArrow"},
-        {-3, "crCross"},
-        {crIBeam, "crIBeam"},
-        {-6, "crSizeNESW"},
-        {-7, "crSizeNS"},
-        {-8, "crSizeNWSE"},
-        {-9, "crSizeWE"},
-        {-10, "crUpArrow"},
-        {crHourGlass, "crHourGlass"},
-        {crDrag, "crDrag"},
-        {crNoDrop, "crNoDrop"},
-        {-14, "crHSplit"},
-        {-15, "crVSplit"},
-        {-16, "crMultiDrag"},
-        {-17, "crSQLWait"},
-        {-18, "crNo"},
-        {-19, "crAppStart"},
-        {-20, "crHelp"},
-        {crHandPoint, "crHandPoint"},
-        {-22, "crSizeAll"},
-    }};
-    return Map;
-}
-
 std::string TCursorProperty::GetValue() const {
     std::string Name;
     const auto V = static_cast<int32_t>(GetOrdValue());

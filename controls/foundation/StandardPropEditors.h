@@ -242,8 +242,6 @@ public:
     std::vector<std::string> GetValues() const override;
 };
 
-// The cursor names and numbers the cursor editor knows.
-const TIdentMap& CursorIdents();
 // The names of the modal results.
 const TIdentMap& ModalResultIdents();
 

@@ -517,11 +517,9 @@ public:
     std::string TextAtMousePoint(POINT P);
     // The gutter image slot under a client point, -1 when none.
     int32_t PointToImageIndex(int32_t X, int32_t Y);
-    TCursor DragCursor() const { return FDragCursor; }
     // The cursor a running block drag shows (crNoDrop over the block, DragCursor elsewhere),
     // crDefault when no drag runs.
     TCursor DragShowCursor() const { return FDragShowCursor; }
-    void SetDragCursor(TCursor Value) { FDragCursor = Value; }
     TCustomMemoSource::TWordSelectionType WordSelectionType() const { return FWordSelectionType; }
     void SetWordSelectionType(TCustomMemoSource::TWordSelectionType Value) { FWordSelectionType = Value; }
 
@@ -837,7 +835,6 @@ private:
     bool FPressOnButton = false, FPressOnHotString = false, FPressInGutter = false;
     TCursor FSavedCursor = 0;
     bool FHandCursor = false;
-    TCursor FDragCursor = crDrag;
     TCursor FDragShowCursor = crDefault;
     bool FUseDefaultMenu = true;
     TPopupMenu* FDefaultMenu = nullptr;

@@ -30,16 +30,8 @@ HCURSOR MemoCursorHandle(TCursor Cursor) {
         }();
         return Hand;
     }
-    case crHandPoint:
-        return LoadCursorA(nullptr, MAKEINTRESOURCEA(32649));
-    case crIBeam:
-        return LoadCursorA(nullptr, MAKEINTRESOURCEA(32513));
-    case crNoDrop:
-        return LoadCursorA(nullptr, MAKEINTRESOURCEA(32648));
-    case crHourGlass:
-        return LoadCursorA(nullptr, MAKEINTRESOURCEA(32514));
     default:
-        return LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
+        return CursorHandle(Cursor);
     }
 }
 
@@ -380,7 +372,7 @@ void TCustomHSMemo::DoSelTimer() {
     POINT M = FMousePoint;
     if (FMouseState == msmDragging) {
         if (TCustomHSMemo* Other = MemoUnderPoint(M.x, M.y); Other && Other != this) {
-            SetDragShowCursor(FDragCursor);
+            SetDragShowCursor(DragCursor());
             return;
         }
     }
@@ -440,7 +432,7 @@ void TCustomHSMemo::DoSelTimer() {
             TSourceUpdate Update(*S, 2);
             MoveCaretByMouse(T);
         }
-        SetDragShowCursor(S->IsPosInBlock(S->GetCurChar(), S->GetCurLine()) ? crNoDrop : FDragCursor);
+        SetDragShowCursor(S->IsPosInBlock(S->GetCurChar(), S->GetCurLine()) ? crNoDrop : DragCursor());
     }
 }
 

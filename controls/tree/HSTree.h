@@ -31,7 +31,6 @@ enum THSRowSelectType : uint8_t { rtPartial, rtFull };
 enum TScrollBarStyle : uint8_t { ssRegular, ssFlat, ssHotTrack };
 enum TRightClickAction : uint8_t { raSelect, raMakeSelected, raNothing };
 enum THSValidateCode : uint8_t { vcOk, vcCancel, vcContinueEditing };
-enum TDragMode : uint8_t { dmManual, dmAutomatic };
 enum THSScrollMode : uint8_t {
     smLineLeft,
     smPageLeft,
@@ -120,8 +119,6 @@ using TDTVStateChangingEvent =
 using THSValidateEditText =
     std::function<void(TObject* Sender, THSTreeNode* Node, std::string& S, THSValidateCode& Code)>;
 using TCreateNodeEvent = std::function<void(TObject* Sender, int Level, THSTreeNodeClass& NodeClass)>;
-using TDragOverEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y, bool& Accept)>;
-using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
 
 // Private messages between the tree and its in-place editors.
 constexpr UINT DM_SETCANVAS = 1025;
@@ -249,8 +246,6 @@ public:
     void SetCheckBoxesType(THSCheckBoxesType Value);
     int DragExpandDelay() const { return FDragExpandDelay; }
     void SetDragExpandDelay(int Value);
-    TDragMode DragMode() const { return FDragMode; }
-    void SetDragMode(TDragMode Value) { FDragMode = Value; }
     THSDropTargetKind DropTargetKind() const { return FDropTargetKind; }
     void SetDropTargetKind(THSDropTargetKind Value);
     bool ExpandOnDrag() const { return FExpandOnDrag; }
@@ -330,10 +325,6 @@ public:
     TDTVStateChangingEvent OnStateChanging;
     THSValidateEditText OnValidateEditText;
     TCreateNodeEvent OnCreateNode;
-    TDragOverEvent OnDragOver;
-    TDragDropEvent OnDragDrop;
-    TNotifyEvent OnStartDrag;
-    TNotifyEvent OnEndDrag;
 
     // --- geometry, painting and the pieces a derived tree may replace
     THSCanvas& Canvas() { return *FCanvas; }
@@ -464,8 +455,8 @@ protected:
     virtual void DoCancelMode();
     virtual THSTreeNode* GetNewTopItem(THSTreeNode* Node);
     virtual THSTreeNode* CreateRootNode();
-    virtual void DoStartDrag();
-    virtual void DoEndDrag(bool Dropped);
+    void DoStartDrag() override;
+    void DoEndDrag(TObject* Target, int X, int Y) override;
 
 private:
     friend class THSTreeSimpleEditor;
@@ -615,7 +606,6 @@ private:
     int FChangeDelay = 0;
     THSCheckBoxesType FCheckBoxesType = ctNone;
     int FDragExpandDelay = 100;
-    TDragMode FDragMode = dmManual;
     THSDropTargetKind FDropTargetKind = tkStandard;
     bool FExpandOnDrag = true;
     bool FFlatBorder = false;

@@ -8,7 +8,7 @@
 
 void THSCustomTreeView::DoStartDrag() {
     FDragging = true;
-    DoEvent(OnStartDrag, this);
+    TWinControl::DoStartDrag();
     StopTimer(4);
     UpdateToolTip();
     if (FHotNode) {
@@ -33,6 +33,7 @@ void THSCustomTreeView::DoStartDrag() {
 }
 
 void THSCustomTreeView::DragOverAt(int X, int Y) {
+    const TDragState State = FDragOver ? TDragState::dsDragMove : TDragState::dsDragEnter;
     FDragOver = true;
     if (FDragImageShown) {
         POINT P{X, Y};
@@ -57,9 +58,9 @@ void THSCustomTreeView::DragOverAt(int X, int Y) {
     }
     bool Accept = false;
     if (OnDragOver)
-        OnDragOver(this, this, X, Y, Accept);
+        OnDragOver(this, this, X, Y, State, Accept);
     FDragAccepted = Accept;
-    ::SetCursor(LoadCursorA(nullptr, Accept ? IDC_ARROW : IDC_NO));
+    ::SetCursor(CursorHandle(Accept ? DragCursor() : crNoDrop));
 }
 
 void THSCustomTreeView::UpdateDropTarget(int X, int Y) {
@@ -93,11 +94,12 @@ void THSCustomTreeView::FinishDrag(bool Drop, int X, int Y) {
         } C{FDropNode};
         OnDragDrop(this, this, X, Y);
     }
+    const bool Dropped = Drop && FDragAccepted;
     FDragAccepted = false;
-    DoEndDrag(Drop);
+    DoEndDrag(Dropped ? this : nullptr, Dropped ? X : 0, Dropped ? Y : 0);
 }
 
-void THSCustomTreeView::DoEndDrag(bool) {
+void THSCustomTreeView::DoEndDrag(TObject* Target, int X, int Y) {
     FLastDropTarget = nullptr;
     if (FDragImageShown) {
         FDragImageShown = false;
@@ -113,5 +115,5 @@ void THSCustomTreeView::DoEndDrag(bool) {
                 T->FDragImages->Clear();
         }
     } Unhook{this};
-    DoEvent(OnEndDrag, this);
+    TWinControl::DoEndDrag(Target, X, Y);
 }

@@ -151,7 +151,7 @@ void THSCustomTreeView::MouseMove(TShiftState Shift, int X, int Y) {
     if (Far) {
         if (FSelectFrame) {
             MouseSelectProcess(X, Y);
-        } else if (FDragMode == dmAutomatic && !FDragging && (Shift & ssLeft) && FDownNode &&
+        } else if (DragMode() == dmAutomatic && !FDragging && (Shift & ssLeft) && FDownNode &&
                    FDragStartFlag) {
             FDownPoint = POINT{INT_MAX, INT_MAX};
             DoStartDrag();

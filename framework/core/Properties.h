@@ -325,5 +325,6 @@ void SetPropValueText(TObject* obj, const TPropInfo* info, const std::string& va
 
 // Named-constant tables of the framework.
 const TIdentMap& ColorIdents();   // clBlack ... clWindow ... clNone, clDefault
+const TIdentMap& CursorIdents();  // crDefault, crArrow ... crSizeAll
 const TIdentMap& CharsetIdents(); // ANSI_CHARSET, DEFAULT_CHARSET ...
 const TEnumInfo& BooleanInfo();   // False, True

@@ -9,6 +9,8 @@
 #include "framework/ui/Menus.h"
 #include "framework/ui/MessageBox.h"
 
+void ForgetDragOf(TControl* Control); // Dragging.cpp
+
 namespace {
 const TEnumInfo AlignInfo{{"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"}};
 }
@@ -146,6 +148,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_uni
 
 TControl::~TControl() {
     FDestroying = true;
+    ForgetDragOf(this);
     if (CapturedGraphicControl() == this)
         CapturedGraphicControl() = nullptr;
     if (FParent)

@@ -40,6 +40,18 @@ enum class TBorderStyle { bsNone, bsSingle };
 using TCursor = int;
 constexpr TCursor crDefault = 0, crArrow = -2, crHourGlass = -11, crIBeam = -4, crHandPoint = -21;
 constexpr TCursor crDrag = -12, crNoDrop = -13;
+// The platform's cursor for a cursor value (the framework's own drawing for crDrag, which the
+// system lacks); unknown values give the arrow.
+HCURSOR CursorHandle(TCursor Cursor);
+
+// How a drag of a control starts: by the program's call (manual), or by the control itself when
+// the user drags it (automatic).
+enum TDragMode : uint8_t { dmManual, dmAutomatic };
+enum class TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+const TEnumInfo& DragModeInfo();
+// DragCursor and DragMode as published by the controls that offer them (defaults crDrag, manual).
+TPropInfo DragCursorProperty();
+TPropInfo DragModeProperty();
 
 // Shift state from the key-message flags and the keyboard (KeyData: the LParam of the key message).
 TShiftState KeyDataToShiftState(LPARAM KeyData);
@@ -51,6 +63,12 @@ using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+// Source is the control being dragged; X and Y are in Sender's client coordinates.
+using TDragOverEvent =
+    std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+// Target is the control the drag was dropped on, or null when it was cancelled or refused.
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
 
 // Where an exception escaping a window procedure, timer or idle handler goes. TApplication
 // installs its HandleException; until then the message-box seam shows the text.
@@ -139,6 +157,22 @@ public:
     TPopupMenu* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(TPopupMenu* Value);
 
+    // Dragging a control onto another one of this program. One drag runs at a time; the source
+    // holds the mouse until the button is released, Esc is pressed or another window takes the
+    // mouse. Each control decides how an automatic drag begins.
+    TDragMode DragMode() const { return FDragMode; }
+    virtual void SetDragMode(TDragMode Value) { FDragMode = Value; }
+    // The cursor shown while the drag is over a control that accepts it (crNoDrop elsewhere).
+    TCursor DragCursor() const { return FDragCursor; }
+    void SetDragCursor(TCursor Value) { FDragCursor = Value; }
+    // Immediate starts the drag now; otherwise it starts once the mouse has moved Threshold
+    // pixels (the system's drag distance when negative), and a release before that is an
+    // ordinary click. A control without a window to hold the mouse cannot be dragged.
+    void BeginDrag(bool Immediate, int Threshold = -1);
+    // Ends the running drag of this control, dropping it where the mouse is when Drop says so.
+    void EndDrag(bool Drop);
+    bool Dragging() const;
+
     LRESULT Perform(UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
     virtual void WndProc(TMessage& Message);
     virtual void DefaultHandler(TMessage& Message);
@@ -159,6 +193,10 @@ public:
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
     TMouseMoveEvent OnMouseMove;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TNotifyEvent OnStartDrag;
+    TEndDragEvent OnEndDrag;
 
 protected:
     virtual std::string GetText() const { return FText; }
@@ -171,6 +209,11 @@ protected:
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMove(TShiftState Shift, int X, int Y);
+    // A drag is over this control: Accept starts as whether OnDragOver is assigned.
+    virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    virtual void DragDrop(TObject* Source, int X, int Y);
+    virtual void DoStartDrag() { DoEvent(OnStartDrag, this); }
+    virtual void DoEndDrag(TObject* Target, int X, int Y) { DoEvent(OnEndDrag, this, Target, X, Y); }
     void Notification(TComponent* AComponent, TOperation Operation) override;
     // Tells the parent that position, size, visibility or alignment changed.
     void RequestAlign();
@@ -199,7 +242,10 @@ private:
     bool FParentShowHint = false;
     TCursor FCursor = crDefault;
     TPopupMenu* FPopupMenu = nullptr;
+    TDragMode FDragMode = dmManual;
+    TCursor FDragCursor = crDrag;
     friend class TWinControl;
+    friend class TDragRun;
 };
 
 // What CreateParams gives CreateWindowEx.
@@ -384,4 +430,7 @@ bool IsAccel(WORD Key, const std::string& Caption);
 // The graphic control that holds the mouse while a button is down on it (it has no window to
 // capture with); its parent window routes the mouse to it.
 TControl*& CapturedGraphicControl();
+// The running drag's share of a message to a window of ours, seen before the window's own
+// handling; true when the drag used it up.
+bool DragMessage(HWND Wnd, TMessage& Message);
 HWND HandleOf(TControl* Control);

@@ -205,7 +205,8 @@ LRESULT CALLBACK TWinControl::StdWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPAR
         return DefWindowProcA(Wnd, Msg, WParam, LParam);
     TMessage M{Msg, WParam, LParam, 0};
     try {
-        C->WndProc(M);
+        if (!DragMessage(Wnd, M))
+            C->WndProc(M);
     } catch (...) {
         HandleUiException(C);
     }
@@ -806,10 +807,7 @@ void TWinControl::WndProc(TMessage& Message) {
             if (Screen && Screen->Cursor() != crDefault)
                 Cur = Screen->Cursor();
             if (Cur != crDefault) {
-                ::SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(Cur == crHourGlass   ? 32514
-                                                                  : Cur == crIBeam     ? 32513
-                                                                  : Cur == crHandPoint ? 32649
-                                                                                       : 32512)));
+                ::SetCursor(CursorHandle(Cur));
                 Message.Result = 1;
                 return;
             }

@@ -337,7 +337,9 @@ TEST_F(ShellTreeTest, ADraggedFolderIsOfferedAsAFileList) {
 TEST_F(ShellTreeTest, DragAndDropOptionsTakeEffectOnALiveTree) {
     ASSERT_TRUE(Tree->HandleAllocated());
     const HWND Wnd = Tree->Handle();
-    auto DragDisabled = [Wnd] { return (GetWindowLongPtrA(Wnd, GWL_STYLE) & TVS_DISABLEDRAGDROP) != 0; };
+    auto DragDisabled = [this] {
+        return (GetWindowLongPtrA(Tree->Handle(), GWL_STYLE) & TVS_DISABLEDRAGDROP) != 0;
+    };
     ASSERT_NE(Tree->DropTarget(), nullptr);
     EXPECT_FALSE(DragDisabled());
 
@@ -352,6 +354,71 @@ TEST_F(ShellTreeTest, DragAndDropOptionsTakeEffectOnALiveTree) {
     EXPECT_FALSE(DragDisabled());
     // Registered again: a second registration of the window is refused.
     EXPECT_EQ(RegisterDragDrop(Wnd, Tree->DropTarget()), DRAGDROP_E_ALREADYREGISTERED);
+
+    // The tree watches for drags of either kind: only with neither is it told not to.
+    const struct {
+        bool OleDrag;
+        TDragMode Mode;
+        bool Disabled;
+    } Cases[] = {{true, dmManual, false},
+                 {true, dmAutomatic, false},
+                 {false, dmAutomatic, false},
+                 {false, dmManual, true}};
+    for (const auto& C : Cases) {
+        Tree->SetDragMode(C.Mode);
+        Tree->SetOptions(C.OleDrag ? Tree->Options() | nvstoOleDrag : Tree->Options() & ~nvstoOleDrag);
+        EXPECT_EQ(DragDisabled(), C.Disabled) << C.OleDrag << " " << C.Mode;
+        Tree->RecreateWnd();
+        EXPECT_EQ(DragDisabled(), C.Disabled) << "made again: " << C.OleDrag << " " << C.Mode;
+    }
+}
+
+// With the automatic drag mode and no shell drag, a node dragged with the real mouse onto another
+// control of the program is dropped there, with the tree as its source.
+TEST_F(ShellTreeTest, AnAutomaticDragCarriesTheTreeToAControlThatTakesIt) {
+    TShellTestFolder Dir({"alpha\\", "beta\\"});
+    Root(Dir.Root());
+    Tree->SetOptions(Tree->Options() & ~nvstoOleDrag);
+    Tree->SetDragMode(dmAutomatic);
+    auto* Target = new TCustomControl(Form);
+    Target->SetParent(Form);
+    Target->SetBounds(300, 40, 200, 200);
+    TObject* DroppedFrom = nullptr;
+    TObject* EndedOn = nullptr;
+    bool Ended = false;
+    Target->OnDragOver = [&](TObject*, TObject* Source, int, int, TDragState, bool& Accept) {
+        Accept = Source == Tree;
+    };
+    Target->OnDragDrop = [&](TObject*, TObject* Source, int, int) { DroppedFrom = Source; };
+    Tree->OnEndDrag = [&](TObject*, TObject* On, int, int) {
+        EndedOn = On;
+        Ended = true;
+    };
+    SetForegroundWindow(Form->Handle());
+    HTREEITEM Alpha = Tree->FirstChild(Tree->FirstNode());
+    ASSERT_NE(Alpha, nullptr);
+    RECT R{};
+    ASSERT_TRUE(TreeView_GetItemRect(Tree->Handle(), Alpha, &R, TRUE));
+    const POINT From = Tree->ClientToScreen(POINT{(R.left + R.right) / 2, (R.top + R.bottom) / 2});
+    const POINT Away = POINT{From.x, From.y + 30};
+    const POINT To = Target->ClientToScreen(POINT{100, 100});
+    // All of it queued at once: the tree watches the mouse itself until it sees a drag begin.
+    auto At = [](POINT P, DWORD Flags) {
+        INPUT In{};
+        In.type = INPUT_MOUSE;
+        In.mi.dx = MulDiv(P.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        In.mi.dy = MulDiv(P.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+        In.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | Flags;
+        return In;
+    };
+    SetCursorPos(From.x, From.y);
+    INPUT Steps[] = {At(From, MOUSEEVENTF_LEFTDOWN), At(Away, 0), At(To, 0), At(To, MOUSEEVENTF_LEFTUP)};
+    ASSERT_EQ(SendInput(4, Steps, sizeof(INPUT)), 4u);
+    PumpUntil([&] { return Ended; });
+    EXPECT_TRUE(Ended);
+    EXPECT_EQ(DroppedFrom, Tree);
+    EXPECT_EQ(EndedOn, Target);
+    EXPECT_FALSE(Tree->Dragging());
 }
 
 TEST_F(ShellTreeTest, ABurstOfChangesGivesOneRefresh) {

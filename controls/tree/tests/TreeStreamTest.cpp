@@ -10,6 +10,7 @@
 #include "UiTestSupport.h"
 #include "controls/tree/HSTree.h"
 #include "framework/core/ObjectText.h"
+#include "framework/core/tests/PublishedChecks.h"
 
 // A node class of a user of the tree, carrying data of its own after its properties.
 class TPayloadNode : public THSTreeNode {
@@ -278,3 +279,8 @@ TEST_F(TreeFormText, CorruptNodeDataInAFormKeepsTheTree) {
 }
 
 } // namespace
+
+TEST_F(TreeStream, TheDragSettingsArePublished) {
+    THSTree T(nullptr);
+    ExpectPublishedTable(T, {{"DragMode", "dmManual", "dmAutomatic"}, {"DragCursor", "crDrag", "crNoDrop"}});
+}

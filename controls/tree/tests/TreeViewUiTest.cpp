@@ -416,7 +416,7 @@ TEST_F(TreeWindow, NodesAreDraggedOnlyPastFivePixels) {
     THSTreeNode* Dropped = nullptr;
     bool Started = false;
     Tree->OnStartDrag = [&](TObject*) { Started = true; };
-    Tree->OnDragOver = [](TObject*, TObject*, int, int, bool& Accept) { Accept = true; };
+    Tree->OnDragOver = [](TObject*, TObject*, int, int, TDragState, bool& Accept) { Accept = true; };
     Tree->OnDragDrop = [&](TObject*, TObject*, int, int) { Dropped = Tree->DropTarget(); };
     POINT P = TextCentre(From), Q = TextCentre(To);
     auto Send = [&](UINT Msg, WPARAM W, int X, int Y) { SendMessageA(TreeWnd(), Msg, W, MAKELPARAM(X, Y)); };
@@ -425,8 +425,10 @@ TEST_F(TreeWindow, NodesAreDraggedOnlyPastFivePixels) {
     EXPECT_FALSE(Started) << "4 pixels start no drag";
     Send(WM_MOUSEMOVE, MK_LBUTTON, P.x, P.y + 5);
     EXPECT_TRUE(Started);
+    Tree->SetDragCursor(crHandPoint);
     Send(WM_MOUSEMOVE, MK_LBUTTON, Q.x, Q.y);
     EXPECT_EQ(Tree->DropTarget(), To);
+    EXPECT_EQ(GetCursor(), CursorHandle(crHandPoint)) << "an accepted drag shows the tree's drag cursor";
     Send(WM_LBUTTONUP, 0, Q.x, Q.y);
     EXPECT_EQ(Dropped, To) << "the drop handler reads the node under the release point";
     EXPECT_EQ(Tree->DropTarget(), nullptr);
@@ -455,9 +457,9 @@ TEST_F(TreeWindow, TheDragImageIsTheNodesIconAndEscapeCancelsTheDrag) {
     SetForegroundWindow(Form->Handle());
     Tree->SetFocus();
     int Drops = 0, Ends = 0;
-    Tree->OnDragOver = [](TObject*, TObject*, int, int, bool& Accept) { Accept = true; };
+    Tree->OnDragOver = [](TObject*, TObject*, int, int, TDragState, bool& Accept) { Accept = true; };
     Tree->OnDragDrop = [&](TObject*, TObject*, int, int) { ++Drops; };
-    Tree->OnEndDrag = [&](TObject*) { ++Ends; };
+    Tree->OnEndDrag = [&](TObject*, TObject*, int, int) { ++Ends; };
     auto Send = [&](UINT Msg, WPARAM W, POINT P) { SendMessageA(TreeWnd(), Msg, W, MAKELPARAM(P.x, P.y)); };
 
     struct Case {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "UiTestSupport.h"
@@ -882,4 +885,190 @@ TEST_F(ControlTest, FormThatPreviewsKeysSeesThemFirstAndMaySwallowThem) {
     Application->ProcessMessages();
     EXPECT_EQ(Seen, std::vector<std::string>({"form down", "form up", "edit up"}));
     Form.Hide();
+}
+
+namespace {
+
+// Three panels in a row: the first is dragged (its press begins a drag that waits for 5 pixels),
+// the second takes drags from it, the third refuses every drag. Each records what it heard.
+class DragTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Form = new TForm(Application);
+        Form->SetBounds(60, 60, 480, 200);
+        Source = Panel(10);
+        Taker = Panel(170);
+        Refuser = Panel(330);
+        Source->OnMouseDown = [this](TObject*, TMouseButton Button, TShiftState, int, int) {
+            if (Button == TMouseButton::mbLeft)
+                Source->BeginDrag(false, 5);
+        };
+        Source->OnClick = [this](TObject*) { ++Clicks; };
+        Source->OnStartDrag = [this](TObject*) { Heard.push_back("start"); };
+        Source->OnEndDrag = [this](TObject*, TObject* Target, int X, int Y) {
+            EndTarget = Target;
+            EndPoint = POINT{X, Y};
+            Heard.push_back("end");
+        };
+        Taker->OnDragOver = [this](TObject*, TObject* From, int, int, TDragState State, bool& Accept) {
+            Accept = From == Source;
+            if (State == TDragState::dsDragMove)
+                ++TakerMoves;
+            else
+                Heard.push_back(State == TDragState::dsDragEnter ? "taker enter" : "taker leave");
+        };
+        Taker->OnDragDrop = [this](TObject*, TObject* From, int X, int Y) {
+            EXPECT_EQ(From, Source);
+            DropPoint = POINT{X, Y};
+            Heard.push_back("drop");
+        };
+        Refuser->OnDragOver = [this](TObject*, TObject*, int, int, TDragState State, bool& Accept) {
+            Accept = false;
+            if (State != TDragState::dsDragMove)
+                Heard.push_back(State == TDragState::dsDragEnter ? "refuser enter" : "refuser leave");
+        };
+        Form->Show();
+        SetForegroundWindow(Form->Handle());
+        PumpUntil([] { return false; }, 50);
+    }
+    void TearDown() override {
+        delete Form;
+        UiTest::TearDown();
+    }
+    TCustomControl* Panel(int Left) {
+        auto* P = new TCustomControl(Form);
+        P->SetParent(Form);
+        P->SetBounds(Left, 20, 140, 120);
+        return P;
+    }
+    // Real mouse input: the pointer goes to a point of Control, with the left button as given.
+    static void MouseAt(TControl* Control, int X, int Y, DWORD Button = 0) {
+        const POINT At = Control->ClientToScreen(POINT{X, Y});
+        SetCursorPos(At.x, At.y);
+        INPUT In{};
+        In.type = INPUT_MOUSE;
+        In.mi.dwFlags = MOUSEEVENTF_MOVE | Button;
+        SendInput(1, &In, sizeof(INPUT));
+        PumpUntil([] { return false; }, 30);
+    }
+    void Press() { MouseAt(Source, 40, 40, MOUSEEVENTF_LEFTDOWN); }
+    TForm* Form = nullptr;
+    TCustomControl *Source = nullptr, *Taker = nullptr, *Refuser = nullptr;
+    std::vector<std::string> Heard;
+    int Clicks = 0;
+    TObject* EndTarget = reinterpret_cast<TObject*>(1);
+    POINT EndPoint{-1, -1}, DropPoint{-1, -1};
+    int TakerMoves = 0;
+};
+
+} // namespace
+
+TEST_F(DragTest, AControlDraggedOntoAnotherThatTakesItIsDroppedThere) {
+    Press();
+    MouseAt(Source, 44, 40);
+    EXPECT_TRUE(Heard.empty()) << "4 pixels are not yet a drag";
+    EXPECT_TRUE(Source->Dragging()) << "the drag waits for the mouse to travel";
+    MouseAt(Refuser, 30, 30);
+    EXPECT_EQ(GetCursor(), CursorHandle(crNoDrop)) << "a control that refuses shows no-drop";
+    MouseAt(Taker, 50, 60);
+    EXPECT_EQ(GetCursor(), CursorHandle(Source->DragCursor())) << "one that takes it shows the drag cursor";
+    MouseAt(Taker, 52, 61);
+    MouseAt(Taker, 52, 61, MOUSEEVENTF_LEFTUP);
+    const std::vector<std::string> Expected{"start",       "refuser enter", "refuser leave",
+                                            "taker enter", "drop",          "end"};
+    EXPECT_EQ(Heard, Expected);
+    EXPECT_GE(TakerMoves, 1);
+    EXPECT_EQ(DropPoint.x, 52);
+    EXPECT_EQ(DropPoint.y, 61);
+    EXPECT_EQ(EndTarget, Taker);
+    EXPECT_EQ(EndPoint.x, 52);
+    EXPECT_FALSE(Source->Dragging());
+    EXPECT_EQ(Clicks, 0) << "a drag is no click";
+    EXPECT_NE(GetCapture(), Source->Handle()) << "the mouse is let go";
+}
+
+// A press that never travels far enough stays a click; Esc and a release where nobody takes the
+// drag end it with no target; each time the next press can drag again.
+TEST_F(DragTest, ShortPressesClickAndCancelledDragsEndWithoutATarget) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Finish;
+        std::vector<std::string> Heard;
+        int Clicks;
+    } Cases[] = {
+        {"release within 4 pixels",
+         [&] {
+             MouseAt(Source, 43, 43);
+             MouseAt(Source, 43, 43, MOUSEEVENTF_LEFTUP);
+         },
+         {},
+         1},
+        {"Esc over the taker",
+         [&] {
+             MouseAt(Taker, 20, 20);
+             INPUT Esc[2] = {};
+             Esc[0].type = Esc[1].type = INPUT_KEYBOARD;
+             Esc[0].ki.wVk = Esc[1].ki.wVk = VK_ESCAPE;
+             Esc[1].ki.dwFlags = KEYEVENTF_KEYUP;
+             SendInput(2, Esc, sizeof(INPUT));
+             PumpUntil([] { return false; }, 30);
+             MouseAt(Taker, 20, 20, MOUSEEVENTF_LEFTUP);
+         },
+         {"start", "taker enter", "taker leave", "end"},
+         0},
+        {"release over the refuser",
+         [&] { MouseAt(Refuser, 20, 20, MOUSEEVENTF_LEFTUP); },
+         {"start", "refuser enter", "refuser leave", "end"},
+         0},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Heard.clear();
+        Clicks = 0;
+        EndTarget = reinterpret_cast<TObject*>(1);
+        Press();
+        C.Finish();
+        EXPECT_EQ(Heard, C.Heard);
+        EXPECT_EQ(Clicks, C.Clicks);
+        if (!C.Heard.empty()) {
+            EXPECT_EQ(EndTarget, nullptr);
+        }
+        EXPECT_FALSE(Source->Dragging());
+    }
+}
+
+// The source going away in the middle of its drag ends the drag; nothing is called on it later.
+TEST_F(DragTest, ASourceFreedWhileDraggedEndsTheDrag) {
+    Press();
+    MouseAt(Taker, 20, 20);
+    ASSERT_TRUE(Source->Dragging());
+    delete Source;
+    Source = nullptr;
+    MouseAt(Taker, 30, 30);
+    MouseAt(Taker, 30, 30, MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(std::count(Heard.begin(), Heard.end(), "drop"), 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// The system has no cursor for a dragged control; ours is the arrow with a box at its tail,
+// drawn with the screen showing through around it.
+TEST_F(ControlTest, TheDragCursorIsAnArrowWithABox) {
+    const HCURSOR Drag = CursorHandle(crDrag);
+    ASSERT_NE(Drag, nullptr);
+    EXPECT_NE(Drag, CursorHandle(crArrow));
+    TBitmap Shot;
+    Shot.SetSize(32, 32);
+    Shot.Canvas().Brush().SetColor(clLime);
+    Shot.Canvas().FillRect(RECT{0, 0, 32, 32});
+    ASSERT_TRUE(DrawIconEx(Shot.Canvas().Handle(), 0, 0, Drag, 32, 32, 0, nullptr, DI_NORMAL));
+    SavePng(Shot, TestOutputFolder() + "\\DragCursor.png");
+    const struct {
+        int X, Y;
+        COLORREF Colour;
+    } Pixels[] = {{0, 0, RGB(0, 0, 0)},         {2, 4, RGB(255, 255, 255)}, {11, 15, RGB(0, 0, 0)},
+                  {16, 17, RGB(255, 255, 255)}, {22, 21, RGB(0, 0, 0)},     {28, 28, RGB(0, 255, 0)},
+                  {5, 25, RGB(0, 255, 0)}};
+    for (const auto& P : Pixels)
+        EXPECT_EQ(GetPixel(Shot.Canvas().Handle(), P.X, P.Y), P.Colour) << P.X << "," << P.Y;
 }
