@@ -536,7 +536,7 @@ void THSCustomTreeView::OnTimer(int TimerId) {
         break;
     case 3:
         StopTimer(3);
-        if (FDragging && FDragExpandNode && FDragExpandNode == FDropTarget)
+        if ((FDragging || FDragOver) && FDragExpandNode && FDragExpandNode == FDropTarget)
             FDragExpandNode->Expand(false);
         break;
     case 4:

@@ -457,6 +457,8 @@ protected:
     virtual THSTreeNode* CreateRootNode();
     void DoStartDrag() override;
     void DoEndDrag(TObject* Target, int X, int Y) override;
+    void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+    void DragDrop(TObject* Source, int X, int Y) override;
 
 private:
     friend class THSTreeSimpleEditor;
@@ -496,6 +498,8 @@ private:
     void DoDblClick(int X, int Y, TShiftState Shift);
     int ContentTopOfTopItem();
     void DragOverAt(int X, int Y);
+    void FollowDragAt(int X, int Y);
+    void LeaveDragOver();
     void FillDragImage();
     void SetKeyboardHook();
     void RemoveKeyboardHook();

@@ -42,6 +42,17 @@ void THSCustomTreeView::DragOverAt(int X, int Y) {
         GetWindowRect(FHandle, &W);
         ImageList_DragMove(P.x - W.left, P.y - W.top);
     }
+    FollowDragAt(X, Y);
+    bool Accept = false;
+    if (OnDragOver)
+        OnDragOver(this, this, X, Y, State, Accept);
+    FDragAccepted = Accept;
+    ::SetCursor(CursorHandle(Accept ? DragCursor() : crNoDrop));
+}
+
+// The drop target follows the point; near an edge the tree scrolls, and a node held under the
+// drag opens after a while.
+void THSCustomTreeView::FollowDragAt(int X, int Y) {
     UpdateDropTarget(X, Y);
     RECT C = GetDrawRect();
     POINT P{X, Y};
@@ -56,15 +67,45 @@ void THSCustomTreeView::DragOverAt(int X, int Y) {
             RestartTimer(3, FDragExpandDelay);
         }
     }
-    bool Accept = false;
-    if (OnDragOver)
-        OnDragOver(this, this, X, Y, State, Accept);
-    FDragAccepted = Accept;
-    ::SetCursor(CursorHandle(Accept ? DragCursor() : crNoDrop));
+}
+
+void THSCustomTreeView::LeaveDragOver() {
+    StopTimer(2);
+    StopTimer(3);
+    FDragExpandNode = nullptr;
+    if (FDropTarget)
+        FDropTarget->SetDropTarget(false);
+    FDragOver = false;
+}
+
+// Another control of the program dragged over the tree (the tree's own drags come through
+// DragOverAt): the node under the point is the drop target while the drag stays.
+void THSCustomTreeView::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+    if (State == TDragState::dsDragLeave) {
+        if (FDropTarget)
+            FLastDropTarget = FDropTarget;
+        TWinControl::DragOver(Source, X, Y, State, Accept);
+        LeaveDragOver();
+        return;
+    }
+    FDragOver = true;
+    FollowDragAt(X, Y);
+    TWinControl::DragOver(Source, X, Y, State, Accept);
+}
+
+// A handler of the drop reads the node it landed on through DropTarget.
+void THSCustomTreeView::DragDrop(TObject* Source, int X, int Y) {
+    FDropNode = FDropTarget ? FDropTarget : FLastDropTarget;
+    LeaveDragOver();
+    struct Clear {
+        THSCustomTreeView* T;
+        ~Clear() { T->FDropNode = T->FLastDropTarget = nullptr; }
+    } C{this};
+    TWinControl::DragDrop(Source, X, Y);
 }
 
 void THSCustomTreeView::UpdateDropTarget(int X, int Y) {
-    if (!FDragging)
+    if (!FDragOver)
         return;
     THSTreeNode* N = nullptr;
     GetHitTest(X, Y, &N);
@@ -77,14 +118,9 @@ void THSCustomTreeView::UpdateDropTarget(int X, int Y) {
 void THSCustomTreeView::FinishDrag(bool Drop, int X, int Y) {
     if (!FDragging)
         return;
-    StopTimer(2);
-    StopTimer(3);
-    FDragExpandNode = nullptr;
     THSTreeNode* Target = FDropTarget ? FDropTarget : FLastDropTarget;
-    if (FDropTarget)
-        FDropTarget->SetDropTarget(false);
+    LeaveDragOver();
     FDragging = false;
-    FDragOver = false;
     ReleaseMouse();
     if (Drop && FDragAccepted && OnDragDrop) {
         FDropNode = Target;

@@ -358,7 +358,7 @@ void THSCustomTreeView::ProcessScrollTimer() {
             StopTimer(2);
         return;
     }
-    if (FDragging && PtInRect(&C, P)) {
+    if ((FDragging || FDragOver) && PtInRect(&C, P)) {
         int ZoneX = (C.right - C.left) < 20 ? (C.right - C.left) / 2 : 10;
         int ZoneY = (C.bottom - C.top) < 20 ? (C.bottom - C.top) / 2 : 10;
         THSTreeNode* OldTop = FTopItem;

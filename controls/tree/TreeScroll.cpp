@@ -126,7 +126,7 @@ void THSCustomTreeView::SetTopItemInternal(THSTreeNode* Node, bool /*ByScroll*/)
         AfterScrollUpdate();
         SetVertPosition();
     }
-    if (FDragging) {
+    if (FDragOver) {
         POINT P;
         GetCursorPos(&P);
         P = ScreenToClient(P);

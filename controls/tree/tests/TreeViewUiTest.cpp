@@ -434,6 +434,59 @@ TEST_F(TreeWindow, NodesAreDraggedOnlyPastFivePixels) {
     EXPECT_EQ(Tree->DropTarget(), nullptr);
 }
 
+// Another control dragged over the tree with the real mouse: the node under the pointer is the
+// drop target while the drag stays, the drop handler reads the node it landed on, and a drag that
+// leaves takes the mark with it.
+TEST_F(TreeWindow, ADragFromAnotherControlMarksTheNodeUnderThePointer) {
+    Tree->SetAlign(TAlign::alNone);
+    Tree->SetBounds(150, 0, 200, 260);
+    auto* Panel = new TCustomControl(Form.get());
+    Panel->SetParent(Form.get());
+    Panel->SetBounds(0, 0, 140, 260);
+    Panel->OnMouseDown = [Panel](TObject*, TMouseButton, TShiftState, int, int) {
+        Panel->BeginDrag(false, 5);
+    };
+    THSTreeNode* One = Tree->Items().Add(nullptr, "one");
+    THSTreeNode* Two = Tree->Items().Add(nullptr, "two");
+    THSTreeNode* Three = Tree->Items().Add(nullptr, "three");
+    TObject* From = nullptr;
+    THSTreeNode* Landed = nullptr;
+    Tree->OnDragOver = [&](TObject*, TObject* Source, int, int, TDragState, bool& Accept) {
+        Accept = Source == Panel;
+    };
+    Tree->OnDragDrop = [&](TObject*, TObject* Source, int, int) {
+        From = Source;
+        Landed = Tree->DropTarget();
+    };
+    ShowForm();
+    SetForegroundWindow(Form->Handle());
+    auto Over = [&](THSTreeNode* N, DWORD Flags = 0) {
+        const POINT P = TextCentre(N);
+        MouseAt(Tree, P.x, P.y, Flags);
+    };
+
+    MouseAt(Panel, 50, 50, MOUSEEVENTF_LEFTDOWN);
+    Over(One);
+    EXPECT_EQ(Tree->DropTarget(), One);
+    MouseAt(Panel, 60, 60);
+    EXPECT_EQ(Tree->DropTarget(), nullptr) << "the mark leaves with the drag";
+    EXPECT_FALSE(One->DropTarget());
+    MouseAt(Panel, 60, 60, MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(From, nullptr) << "dropped back on its own panel, which takes nothing";
+
+    MouseAt(Panel, 50, 50, MOUSEEVENTF_LEFTDOWN);
+    Over(Two);
+    EXPECT_EQ(Tree->DropTarget(), Two);
+    Over(Three);
+    EXPECT_EQ(Tree->DropTarget(), Three);
+    EXPECT_FALSE(Two->DropTarget()) << "one drop target at a time";
+    Over(Three, MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(From, Panel);
+    EXPECT_EQ(Landed, Three);
+    EXPECT_EQ(Tree->DropTarget(), nullptr);
+    EXPECT_FALSE(Three->DropTarget());
+}
+
 TEST_F(TreeWindow, TheDragImageIsTheNodesIconAndEscapeCancelsTheDrag) {
     TImageList Icons(nullptr);
     Icons.SetWidth(16);

@@ -942,16 +942,6 @@ protected:
         P->SetBounds(Left, 20, 140, 120);
         return P;
     }
-    // Real mouse input: the pointer goes to a point of Control, with the left button as given.
-    static void MouseAt(TControl* Control, int X, int Y, DWORD Button = 0) {
-        const POINT At = Control->ClientToScreen(POINT{X, Y});
-        SetCursorPos(At.x, At.y);
-        INPUT In{};
-        In.type = INPUT_MOUSE;
-        In.mi.dwFlags = MOUSEEVENTF_MOVE | Button;
-        SendInput(1, &In, sizeof(INPUT));
-        PumpUntil([] { return false; }, 30);
-    }
     void Press() { MouseAt(Source, 40, 40, MOUSEEVENTF_LEFTDOWN); }
     TForm* Form = nullptr;
     TCustomControl *Source = nullptr, *Taker = nullptr, *Refuser = nullptr;

@@ -70,6 +70,16 @@ bool UiTest::ClickOn(TControl* Control) {
     return SendInput(2, Click, sizeof(INPUT)) == 2u;
 }
 
+void UiTest::MouseAt(TControl* Control, int X, int Y, DWORD ButtonFlags) {
+    const POINT At = Control->ClientToScreen(POINT{X, Y});
+    SetCursorPos(At.x, At.y);
+    INPUT In{};
+    In.type = INPUT_MOUSE;
+    In.mi.dwFlags = MOUSEEVENTF_MOVE | ButtonFlags;
+    SendInput(1, &In, sizeof(INPUT));
+    PumpUntil([] { return false; }, 30);
+}
+
 void UiTest::PostChars(HWND Wnd, const std::string& Text) {
     for (char C : Text)
         PostMessageA(Wnd, WM_CHAR, static_cast<unsigned char>(C), 1);

@@ -49,6 +49,9 @@ protected:
     // Clicks the middle of Control with the left button through the platform's mouse input; false
     // when the platform refused the input.
     static bool ClickOn(TControl* Control);
+    // Moves the platform's mouse to a client point of Control, with button flags of SendInput
+    // (MOUSEEVENTF_LEFTDOWN ...) if any, and handles what that brings.
+    static void MouseAt(TControl* Control, int X, int Y, DWORD ButtonFlags = 0);
     // Handles queued messages until Done says so or the time runs out (no endless wait).
     static bool PumpUntil(const std::function<bool()>& Done, int Milliseconds = 3000);
     // A folder of its own for files the test writes; removed afterwards unless keep-output is asked.
