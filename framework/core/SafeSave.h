@@ -78,6 +78,17 @@ struct TSaveSeam {
 };
 // Installs the seam (nullptr removes it) and returns the one it replaces.
 TSaveSeam* SetSaveSeam(TSaveSeam* Seam);
+// Installs a seam for its own lifetime, so that a test that stops early leaves none behind.
+class TSaveSeamScope {
+public:
+    explicit TSaveSeamScope(TSaveSeam& Seam) : FPrevious(SetSaveSeam(&Seam)) {}
+    ~TSaveSeamScope() { SetSaveSeam(FPrevious); }
+    TSaveSeamScope(const TSaveSeamScope&) = delete;
+    TSaveSeamScope& operator=(const TSaveSeamScope&) = delete;
+
+private:
+    TSaveSeam* FPrevious;
+};
 
 enum class TSaveOutcome : uint8_t { Saved, Failed, Stopped };
 

@@ -239,8 +239,7 @@ TEST_F(CompFiler, FilesAreWrittenWholeAndReadBack) {
     Form->Caption = std::string(4000, 'x');
     TSaveSeam Seam;
     Seam.BytesLeft = 100;
-    TSaveSeam* Previous = SetSaveSeam(&Seam);
-    TScopeGuard Restore([&] { SetSaveSeam(Previous); });
+    TSaveSeamScope UseSeam(Seam);
     EXPECT_THROW(Saver.SaveToFile(Dir / "Form1.dfm", Form.get(), cfText), EWriteError);
     EXPECT_EQ(ReadWholeFile(Dir / "Form1.dfm"), Before);
 }

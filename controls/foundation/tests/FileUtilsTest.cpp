@@ -74,10 +74,11 @@ TEST(FileUtils, AFailedWriteKeepsThePreviousText) {
     Params.Add("name=" + std::string(4000, 'x'));
     TSaveSeam Seam;
     Seam.BytesLeft = 100;
-    TSaveSeam* Previous = SetSaveSeam(&Seam);
-    EXPECT_THROW(ChangeParamsInFile(F / "t.ini", &Params), EWriteError);
-    EXPECT_THROW(SaveStringToFile(std::string(4000, 'y'), F / "t.ini"), EWriteError);
-    SetSaveSeam(Previous);
+    {
+        TSaveSeamScope UseSeam(Seam);
+        EXPECT_THROW(ChangeParamsInFile(F / "t.ini", &Params), EWriteError);
+        EXPECT_THROW(SaveStringToFile(std::string(4000, 'y'), F / "t.ini"), EWriteError);
+    }
     EXPECT_EQ(ReadWholeFile(F / "t.ini"), Before);
     SaveStringToFile("", F / "t.ini");
     EXPECT_EQ(ReadWholeFile(F / "t.ini"), "");

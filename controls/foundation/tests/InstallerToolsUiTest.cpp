@@ -196,8 +196,7 @@ TEST_F(InstallerTools, HelpContentsEntries) {
     WriteWholeFile(Cnt, Whole);
     TSaveSeam Seam;
     Seam.BytesLeft = 100;
-    TSaveSeam* Previous = SetSaveSeam(&Seam);
-    TScopeGuard Restore([&] { SetSaveSeam(Previous); });
+    TSaveSeamScope UseSeam(Seam);
     EXPECT_FALSE(AddHelpToCntFile(Cnt, "kit.hlp", "Kit Help"));
     EXPECT_EQ(ReadWholeFile(Cnt), Whole);
     Seam.BytesLeft = -1;

@@ -150,11 +150,12 @@ TEST(PropertyUtils, ObjectTextFileRoundTrip) {
     const std::string BeforeBinary = ReadWholeFile(Folder / "sample.bin");
     TSaveSeam Seam;
     Seam.BytesLeft = 10;
-    TSaveSeam* Previous = SetSaveSeam(&Seam);
-    TSample Other;
-    EXPECT_THROW(WriteObjToTextFile(&Other, Folder / "sample.txt"), EWriteError);
-    EXPECT_THROW(WriteObjToFile(&Other, Folder / "sample.bin"), EWriteError);
-    SetSaveSeam(Previous);
+    {
+        TSaveSeamScope UseSeam(Seam);
+        TSample Other;
+        EXPECT_THROW(WriteObjToTextFile(&Other, Folder / "sample.txt"), EWriteError);
+        EXPECT_THROW(WriteObjToFile(&Other, Folder / "sample.bin"), EWriteError);
+    }
     EXPECT_EQ(ReadWholeFile(Folder / "sample.txt"), Before);
     EXPECT_EQ(ReadWholeFile(Folder / "sample.bin"), BeforeBinary);
 }

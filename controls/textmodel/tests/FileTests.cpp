@@ -36,15 +36,6 @@ protected:
     }
 };
 
-// The writer's seam for one test, removed when the test ends.
-class SeamScope {
-public:
-    explicit SeamScope(TSaveSeam& seam) : previous(SetSaveSeam(&seam)) {}
-    ~SeamScope() { SetSaveSeam(previous); }
-
-private:
-    TSaveSeam* previous;
-};
 } // namespace
 
 using FileTest = TempDir;
@@ -269,7 +260,7 @@ TEST_F(FileTest, FailedWriteLeavesTheOriginalAndNoTemporaryFile) {
             s.LoadFromStrings({"new text that is longer than the original one"});
             TSaveSeam seam;
             seam.BytesLeft = byte;
-            SeamScope scope(seam);
+            TSaveSeamScope scope(seam);
             try {
                 s.SaveToFile(file);
                 ADD_FAILURE() << "no error";
@@ -356,7 +347,7 @@ TEST_F(FileTest, FailedBackupLeavesTheFileAndSaysWhy) {
     s.OnGetBackupName = nullptr;
     TSaveSeam seam;
     seam.BytesLeft = 2;
-    SeamScope scope(seam);
+    TSaveSeamScope scope(seam);
     EXPECT_THROW(s.SaveToFile(file), EMemoSourceError);
     EXPECT_EQ(Read(file), "old");
     EXPECT_EQ(Read(Path("w.~ht")), "backup before");

@@ -12,9 +12,7 @@ inline TSaveOutcome CutSaveOnceWhole(const std::string& File, const std::string&
                                      const std::string& Backup = std::string()) {
     TSaveSeam Seam;
     Seam.OnStep = [](TSaveStep S) { return S != TSaveStep::NewWritten; };
-    TSaveSeam* Previous = SetSaveSeam(&Seam);
+    TSaveSeamScope UseSeam(Seam);
     TSaveFailure Failure;
-    const TSaveOutcome Outcome = SaveFileSafely(File, Text, Backup, Failure);
-    SetSaveSeam(Previous);
-    return Outcome;
+    return SaveFileSafely(File, Text, Backup, Failure);
 }

@@ -228,10 +228,11 @@ TEST_F(DocumentFileTest, AFullDiskLeavesThePageAsItWasAndSaysSo) {
     for (int64_t Byte : {int64_t(0), int64_t(Old.size() / 2), int64_t(Old.size() + 3)}) {
         TSaveSeam Seam;
         Seam.BytesLeft = Byte;
-        TSaveSeam* Previous = SetSaveSeam(&Seam);
         Boxes.clear();
-        EXPECT_EQ(Form->SaveFileTab(nullptr, -1, 4), -6) << Byte;
-        SetSaveSeam(Previous);
+        {
+            TSaveSeamScope UseSeam(Seam);
+            EXPECT_EQ(Form->SaveFileTab(nullptr, -1, 4), -6) << Byte;
+        }
         ASSERT_EQ(Boxes.size(), 1u) << Byte;
         EXPECT_NE(Boxes[0].Text.find(": the disk is full. The file was left as it was."), std::string::npos)
             << Boxes[0].Text;

@@ -410,9 +410,10 @@ TEST_F(CfgFileTest, AWriteCutOffBlocksNoLaterWrite) {
         ASSERT_TRUE(CfgWriter::writeFile(empty, 6, path.c_str(), why)) << why;
         TSaveSeam seam;
         seam.OnStep = [cut](TSaveStep step) { return step != cut; };
-        TSaveSeam* previous = SetSaveSeam(&seam);
-        EXPECT_FALSE(CfgWriter::writeFile(source, 6, path.c_str(), why));
-        SetSaveSeam(previous);
+        {
+            TSaveSeamScope useSeam(seam);
+            EXPECT_FALSE(CfgWriter::writeFile(source, 6, path.c_str(), why));
+        }
         ASSERT_TRUE(FindSaveLeftovers(path).Any()) << SaveStepName(cut);
         ASSERT_TRUE(CfgWriter::writeFile(source, 6, path.c_str(), why)) << SaveStepName(cut) << ": " << why;
         CfgStore loaded;

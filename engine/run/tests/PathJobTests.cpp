@@ -269,9 +269,11 @@ TEST_F(PathJobs, ToolOutputOverItsPageIsWholeWhateverStopsIt) {
         recordedBoxes().clear();
         TSaveSeam seam;
         seam.BytesLeft = byte;
-        TSaveSeam* previous = SetSaveSeam(&seam);
-        const int32_t results = convert();
-        SetSaveSeam(previous);
+        int32_t results = 0;
+        {
+            TSaveSeamScope useSeam(seam);
+            results = convert();
+        }
         ASSERT_GE(results, 0);
         EXPECT_EQ(ZELGetFlag(results, ZELID_RESULT_FLAGS, ZEL_RESULT_OUTPUTFAILED), 1) << byte;
         EXPECT_EQ(readFile(page), before) << byte;
@@ -291,9 +293,10 @@ TEST_F(PathJobs, ToolOutputOverItsPageIsWholeWhateverStopsIt) {
         prepare();
         TSaveSeam seam;
         seam.OnStep = [step](TSaveStep reached) { return reached != step; };
-        TSaveSeam* previous = SetSaveSeam(&seam);
-        ASSERT_GE(convert(), 0);
-        SetSaveSeam(previous);
+        {
+            TSaveSeamScope useSeam(seam);
+            ASSERT_GE(convert(), 0);
+        }
         const std::string now = readFile(page);
         EXPECT_TRUE(now == before || now == after) << SaveStepName(step);
         const std::string backup = readFile(bak);
@@ -350,9 +353,8 @@ TEST_F(PathJobs, AToolReadsTheWholeTextOfAFileWhoseLastWriteWasCut) {
                 seam.NoLinks = true;
                 seam.BytesLeft = int64_t(before.size() + after.size() / 2);
                 seam.StopAtLimit = true;
-                TSaveSeam* previous = SetSaveSeam(&seam);
+                TSaveSeamScope useSeam(seam);
                 ASSERT_GE(convert(""), 0);
-                SetSaveSeam(previous);
             }
             const std::string cut = readFile(page);
             ASSERT_NE(cut, before);

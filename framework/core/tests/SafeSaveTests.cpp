@@ -54,16 +54,6 @@ void SetWriteTime(const std::string& Name, FILETIME Time) {
     SetFileTime(H.Get(), nullptr, nullptr, &Time);
 }
 
-// The seam for one test, removed when it ends.
-class TSeamScope {
-public:
-    explicit TSeamScope(TSaveSeam& Seam) : FPrevious(SetSaveSeam(&Seam)) {}
-    ~TSeamScope() { SetSaveSeam(FPrevious); }
-
-private:
-    TSaveSeam* FPrevious;
-};
-
 // A page several times the writer's chunk would be needless; a few kilobytes show every step.
 std::string PageText(const char* Word, size_t Size) {
     std::string Text;
@@ -164,7 +154,7 @@ TSaveOutcome CutSave(const std::string& Page, const std::string& Text, const std
     Seam.OnStep = [&](TSaveStep S) { return !Cut.Step || S != *Cut.Step; };
     Seam.BytesLeft = Cut.Byte;
     Seam.StopAtLimit = true;
-    TSeamScope Scope(Seam);
+    TSaveSeamScope Scope(Seam);
     TSaveFailure Failure;
     return SaveFileSafely(Page, Text, Backup, Failure);
 }
@@ -189,7 +179,7 @@ TEST_F(SafeSave, EveryWayCutAnywhereLosesNoTextAndEveryAnswerLeavesAWholeText) {
                     Steps.push_back(S);
                     return true;
                 };
-                TSeamScope Scope(Seam);
+                TSaveSeamScope Scope(Seam);
                 const THandleGuard Holder = Hold(Way);
                 TSaveFailure Failure;
                 ASSERT_EQ(SaveFileSafely(Page, NewText, Backup ? Bak : "", Failure), TSaveOutcome::Saved)
@@ -381,7 +371,7 @@ TEST_F(SafeSave, DiskFullAtAnyByteLeavesThePageAndItsBackupAsTheyWere) {
                         TSaveSeam Seam = SeamFor(Way);
                         Seam.BytesLeft = Byte;
                         Seam.ShortWrite = Short;
-                        TSeamScope Scope(Seam);
+                        TSaveSeamScope Scope(Seam);
                         const THandleGuard Holder = Hold(Way);
                         ASSERT_EQ(SaveFileSafely(Page, NewText, Backup ? Bak : "", Failure),
                                   TSaveOutcome::Failed)
@@ -428,7 +418,7 @@ TEST_F(SafeSave, ThePageKeepsItsFileAttributesLinksAndTheCaseOfItsName) {
             const TId Identity = IdOf(Proper);
             {
                 TSaveSeam Seam = SeamFor(Way);
-                TSeamScope Scope(Seam);
+                TSaveSeamScope Scope(Seam);
                 THandleGuard Holder(Way.Held ? CreateFileA(Proper.c_str(), GENERIC_READ, Way.Share, nullptr,
                                                            OPEN_EXISTING, 0, nullptr)
                                              : INVALID_HANDLE_VALUE);
@@ -525,7 +515,7 @@ TEST_F(SafeSave, AReaderOfAMomentOnlyDelaysTheSave) {
             }
             return true;
         };
-        TSeamScope Scope(Seam);
+        TSaveSeamScope Scope(Seam);
         TSaveFailure Failure;
         const TSaveOutcome Outcome = SaveFileSafely(Page, NewText, Bak, Failure);
         if (Reader.joinable())
@@ -582,7 +572,7 @@ TEST_F(SafeSave, AHeldPageWhoseCopyIsHeldTooLosesNothing) {
             };
             Seam.BytesLeft = Cut.Byte;
             Seam.StopAtLimit = true;
-            TSeamScope Scope(Seam);
+            TSaveSeamScope Scope(Seam);
             TSaveFailure Failure;
             ASSERT_EQ(SaveFileSafely(Page, NewText, Bak, Failure), TSaveOutcome::Stopped) << Where;
         }
@@ -620,7 +610,7 @@ TEST_F(SafeSave, AnUnreadableRecordRemovesNothing) {
     {
         TSaveSeam Seam;
         Seam.OnStep = [](TSaveStep S) { return S != TSaveStep::NewWritten; };
-        TSeamScope Scope(Seam);
+        TSaveSeamScope Scope(Seam);
         TSaveFailure Failure;
         ASSERT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Stopped);
     }
@@ -711,7 +701,7 @@ TEST_F(SafeSave, LongTextsInPiecesAreSavedWholeAndFoundWholeAfterACut) {
             const THandleGuard Holder = Hold(Way);
             TSaveSeam Seam = SeamFor(Way);
             Seam.OnStep = [&](TSaveStep S) { return !Cut || S != TSaveStep::NewWritten; };
-            TSeamScope Scope(Seam);
+            TSaveSeamScope Scope(Seam);
             TSaveFailure Failure;
             ASSERT_EQ(SaveFileSafely(Page, Text, Bak, Failure),
                       Cut ? TSaveOutcome::Stopped : TSaveOutcome::Saved)
@@ -766,7 +756,7 @@ TEST_F(SafeSave, ATextThatChangesOrCannotBeMadeLeavesThePageAsItWas) {
             };
             const THandleGuard Holder = Hold(Way);
             TSaveSeam Seam = SeamFor(Way);
-            TSeamScope Scope(Seam);
+            TSaveSeamScope Scope(Seam);
             TSaveFailure Failure;
             ASSERT_EQ(SaveFileSafely(Page, Text, Bak, Failure), TSaveOutcome::Failed) << Where;
             if (Way.NewFile) {
@@ -823,7 +813,7 @@ TEST_F(SafeSave, ARecordCutShortBeforeAnyCopyStopsNothing) {
     {
         TSaveSeam Seam;
         Seam.OnStep = [](TSaveStep) { return false; };
-        TSeamScope Scope(Seam);
+        TSaveSeamScope Scope(Seam);
         TSaveFailure Failure;
         ASSERT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Stopped);
     }
@@ -893,7 +883,7 @@ TEST_F(SafeSave, APageAtTheLengthLimitGetsShortSideNames) {
     TSaveSeam Seam;
     Seam.OnStep = [](TSaveStep S) { return S != TSaveStep::NewWritten; };
     {
-        TSeamScope Scope(Seam);
+        TSaveSeamScope Scope(Seam);
         TSaveFailure Failure;
         ASSERT_EQ(SaveFileSafely(Long, NewText, "", Failure), TSaveOutcome::Stopped);
     }
@@ -1024,7 +1014,7 @@ TEST_F(SafeSave, ASaveStillRunningIsSettledByNoOne) {
                 After.emplace_back(N, Read(Folder.File(N)));
             EXPECT_TRUE(After == Before) << Way.Name << ": the running save's files changed";
         };
-        TSeamScope Scope(Seam);
+        TSaveSeamScope Scope(Seam);
         TSaveFailure Failure;
         EXPECT_EQ(SaveFileSafely(Page, NewText, Bak, Failure), TSaveOutcome::Saved)
             << Way.Name << ": " << Failure.Text();
@@ -1043,7 +1033,7 @@ TEST_F(SafeSave, ASaveStillRunningIsSettledByNoOne) {
         DWORD Done = 0;
         WriteFile(H.Get(), "theirs", 6, &Done, nullptr);
     };
-    TSeamScope Scope(Seam);
+    TSaveSeamScope Scope(Seam);
     TSaveFailure Failure;
     EXPECT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Failed);
     EXPECT_NE(Failure.Text().find("another program changed the file while it was saved"), std::string::npos)
@@ -1200,7 +1190,7 @@ TEST_F(SafeSave, TheCopyInThePagesPlaceHasThePagesAttributesAndAccess) {
         }
         return true;
     };
-    TSeamScope Scope(Seam);
+    TSaveSeamScope Scope(Seam);
     TSaveFailure Failure;
     ASSERT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Saved) << Failure.Text();
     EXPECT_TRUE(Seen) << "the save did not go through a link";
@@ -1286,7 +1276,7 @@ TEST_F(SafeSave, ARandomCampaignLosesNoWholeText) {
             };
             Seam.BytesLeft = Cut.Byte;
             Seam.StopAtLimit = true;
-            TSeamScope Scope(Seam);
+            TSaveSeamScope Scope(Seam);
             TSaveFailure Failure;
             Outcome = SaveFileSafely(Page, New, Backup ? Bak : "", Failure);
             ASSERT_NE(Outcome, TSaveOutcome::Failed) << Failure.Text();

@@ -130,9 +130,10 @@ TEST_F(GraphicsTest, BitmapSavesAndLoadsAsBmp) {
     Large.SetSize(64, 64);
     TSaveSeam Seam;
     Seam.BytesLeft = 100;
-    TSaveSeam* Previous = SetSaveSeam(&Seam);
-    EXPECT_THROW(Large.SaveToFile(File), std::exception);
-    SetSaveSeam(Previous);
+    {
+        TSaveSeamScope UseSeam(Seam);
+        EXPECT_THROW(Large.SaveToFile(File), std::exception);
+    }
     EXPECT_EQ(ReadFileBytes(File), Before);
 }
 
