@@ -67,10 +67,11 @@ TSeed Cut(bool NoLinks, bool WithBackup, TSaveStep At) {
     TSaveSeam Seam;
     Seam.NoLinks = NoLinks;
     Seam.OnStep = [At](TSaveStep S) { return S != At; };
-    TSaveSeam* Previous = SetSaveSeam(&Seam);
-    TSaveFailure Failure;
-    SaveFileSafely(Page(), kNew, WithBackup ? Backup() : "", Failure);
-    SetSaveSeam(Previous);
+    {
+        TSaveSeamScope UseSeam(Seam);
+        TSaveFailure Failure;
+        SaveFileSafely(Page(), kNew, WithBackup ? Backup() : "", Failure);
+    }
     TSeed Seed;
     const std::string Record = SaveSideName(Page(), ".~save");
     for (const std::string& F : Files())
