@@ -54,6 +54,6 @@ private:
 };
 
 void RegisterKeyboardInitProc(TClass ControlClass, const std::string& Name, TKeyboardInitProc Proc);
-// The builder registered under Name (ignoring case) for the class or its nearest registered
-// ancestor, in registration order; nullptr when none.
+// The builder registered under Name (ignoring case) for the class or one of its ancestors; of
+// several, the one registered first. nullptr when none.
 TKeyboardInitProc GetKeyboardInitProc(TClass ControlClass, const std::string& Name);

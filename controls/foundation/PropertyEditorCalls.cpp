@@ -15,7 +15,7 @@ public:
     explicit TPathFilter(std::string Path) : FPath(std::move(Path)) {}
 
     void Take(std::unique_ptr<TPropertyEditor> Editor) {
-        if (FResult || !Editor)
+        if (FResult || FDone || !Editor)
             return;
         const size_t Dot = FPath.find('.');
         const std::string Part = FPath.substr(0, Dot);
@@ -27,6 +27,9 @@ public:
         }
         FPath.erase(0, Dot + 1);
         Editor->GetProperties([this](std::unique_ptr<TPropertyEditor> Sub) { Take(std::move(Sub)); });
+        // Only this property's sub-properties may answer the rest of the path: "Font.Width" must
+        // not come back as the object's own Width when the font has none.
+        FDone = true;
         if (dynamic_cast<TSetProperty*>(Editor.get()))
             FSetEditor = std::move(Editor);
     }
@@ -36,6 +39,7 @@ public:
 
 private:
     std::string FPath;
+    bool FDone = false;
 };
 
 } // namespace

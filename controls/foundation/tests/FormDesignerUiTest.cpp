@@ -392,7 +392,11 @@ TEST_F(FormDesigner, PropertyEditorsByTheirPath) {
     Bold.reset();
     SetEditor.reset();
 
-    for (const char* Missing : {"Nothing", "Font.Nothing", "Caption.Size", "", "Font.Style.fsNothing"})
+    // The rest of a path is looked for under the property it went into only, never among the
+    // object's own properties that come after it.
+    for (const char* Missing :
+         {"Nothing", "Font.Nothing", "Caption.Size", "", "Font.Style.fsNothing", "Font.Width", "Font.Caption",
+          "Font.Left", "Caption.Width", "Font.Style.Width"})
         EXPECT_EQ(GetPropertyEditor(Button, Missing, SetEditor), nullptr) << Missing;
     EXPECT_EQ(GetPropertyEditor(nullptr, "Font", SetEditor), nullptr);
 
