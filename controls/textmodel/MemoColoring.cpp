@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "controls/foundation/HotStrings.h"
 #include "controls/textmodel/MemoSource.h"
 #include "framework/core/CharClass.h"
 
@@ -23,15 +24,12 @@ bool StartsWithNoCase(const std::string& s, const char* prefix) {
     return true;
 }
 
-// A run of address characters counts as a web address when it names a scheme or a host the way
-// people write them in documents.
-bool IsStringHot(const std::string& run) {
-    static const char* const kPrefixes[] = {"http://", "https://", "ftp://", "file://",
-                                            "mailto:", "news:",    "www."};
-    for (const char* p : kPrefixes)
-        if (StartsWithNoCase(run, p) && run.size() > std::char_traits<char>::length(p))
-            return true;
-    return false;
+// A run counts as hot by the family's own rule (web prefixes, mail addresses, words the program
+// adds), so that the view's click opens what is marked; secure web addresses, which that rule
+// leaves out, are marked too, as the view opens them like plain ones.
+bool IsHotRun(const std::string& candidate, size_t runLength) {
+    static const char kSecure[] = "https://";
+    return IsStringHot(candidate) || (StartsWithNoCase(candidate, kSecure) && runLength > sizeof kSecure - 1);
 }
 } // namespace
 
@@ -128,7 +126,7 @@ void TCustomMemoSource::MarkUrls(int32_t line, const std::string& text, std::str
         while (i < n && IsUrlChar(text[i]))
             ++i;
         std::string candidate = text.substr(b, i - b + (i < n ? 1 : 0));
-        if (!IsStringHot(candidate))
+        if (!IsHotRun(candidate, i - b))
             continue;
         const std::string url(i - b, char(kUrlStyle));
         if (store) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <fstream>
+#include <set>
 #include <functional>
 
+#include "controls/foundation/HotStrings.h"
 #include "controls/textmodel/LanguageParsers.h"
 #include "controls/textmodel/MemoSource.h"
 #include "controls/textmodel/tests/SourceTestUtil.h"
@@ -140,6 +143,71 @@ TEST(Urls, MarkedWithoutAParserOnlyWhenAsked) {
     s.SetHighlightUrls(true);
     std::string cd = s.GetColorData(0);
     EXPECT_EQ(cd, std::string(4, '\0') + std::string(14, '\x0c') + std::string(4, '\0'));
+}
+
+// What is marked is what the view opens on a click: web and mail addresses and the words the
+// program adds; a scheme the view will not open stays plain text.
+TEST(Urls, MarkedByTheFamilysRuleOfHotText) {
+    struct Case {
+        const char* line;
+        const char* hot; // '#' under each character that is marked
+    };
+    const Case cases[] = {
+        {"see http://x.org/a now", "    ##############    "},
+        {"see https://x.org now", "    #############    "},
+        {"go www.x.org", "   #########"},
+        {"mail john@example.com now", "     ################    "},
+        {"GOPHER://x.org", "##############"},
+        {"to a@b here", "           "},
+        {"bare https:// x", "               "},
+        {"open file://c/x", "               "},
+        {"a TODO: item", "  #####     "},
+    };
+    Hscommon::OnHotString = [](const std::string& s) { return s.rfind("TODO", 0) == 0; };
+    for (const Case& c : cases) {
+        TMemoSource s;
+        s.LoadFromStrings({c.line});
+        s.SetHighlightUrls(true);
+        std::string marks = s.GetColorData(0);
+        for (char& m : marks)
+            m = m == '\x0c' ? '#' : ' ';
+        EXPECT_EQ(marks, c.hot) << c.line;
+    }
+    Hscommon::OnHotString = nullptr;
+}
+
+// A real copyright file names its authors by mail address and its sources by web address: each
+// is marked whole, and nothing else is.
+TEST(Urls, ARealCopyrightFileMarksItsMailAndWebAddresses) {
+    std::ifstream f("Z:\\usr\\share\\doc\\apache2-doc\\copyright", std::ios::binary);
+    if (!f)
+        GTEST_SKIP() << "apache2-doc is not installed";
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(f, line);)
+        lines.push_back(line);
+    TMemoSource s;
+    s.LoadFromStrings(lines);
+    s.SetHighlightUrls(true);
+    std::set<std::string> marked;
+    for (int32_t i = 0; i < s.GetStrCount(); ++i) {
+        const std::string cd = s.GetColorData(i);
+        for (size_t b = 0; b < cd.size();) {
+            if (cd[b] != '\x0c') {
+                ++b;
+                continue;
+            }
+            size_t e = b;
+            while (e < cd.size() && cd[e] == '\x0c')
+                ++e;
+            marked.insert(lines[size_t(i)].substr(b, e - b));
+            b = e;
+        }
+    }
+    for (const char* address : {"info@unbit.it", "erich@eye.com", "ph10@cam.ac.uk", "martin@net.lut.ac.uk",
+                                "https://httpd.apache.org/", "http://www.zeustech.net/"})
+        EXPECT_TRUE(marked.count(address)) << address;
+    for (const std::string& m : marked)
+        EXPECT_TRUE(m.find('@') != std::string::npos || m.find("://") != std::string::npos) << m;
 }
 
 TEST(Urls, TypingAfterAnAddressTakesTheStyleBeforeIt) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "controls/textmodel/LanguageParsers.h"
@@ -74,18 +75,19 @@ TEST(Tokenizer, PositionStack) {
     EXPECT_EQ(s, "two");
     EXPECT_EQ(p.TokenString(), "one");
     p.PushState();
-    EXPECT_THROW(
-        {
-            try {
-                p.SetInternalState(1);
-            } catch (const EParserError& e) {
-                EXPECT_STREQ(e.what(), "Unexpected parser state at Line:1, Char:1. ");
-                throw;
-            }
-        },
-        EParserError);
+    const auto message = [](const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const EParserError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(message([&] { p.SetInternalState(1); }), "State is in future at Line:1, Char:1. ");
+    EXPECT_EQ(message([&] { p.SoftPopState(); }),
+              "Token list is empty at Line:1, Char:1. "); // no soft record
     p.SetInternalState(0);
-    EXPECT_THROW(p.PopState(), EParserError);
+    EXPECT_EQ(message([&] { p.PopState(); }), "Token list is empty at Line:1, Char:1. ");
 }
 
 namespace {
