@@ -514,6 +514,12 @@ void TCustomHSMemo::StyleColors(int32_t Style, TFont*& F, TColor& FontColor, TCo
     FontColor = Font().Color();
     BackColor = Color();
     TSimpleParser* Parser = GetSyntaxParser();
+    // Where only addresses are marked, everything but an address is the memo's own plain text,
+    // not the parser's or the style table's first style.
+    if (Style == 0 && GetSource()->HighlightUrls() && !(Parser && HasOption(moColorSyntax))) {
+        BackColor = CheckReadOnlyColor(BackColor);
+        return;
+    }
     if (Parser && Style >= 0) {
         if (TFont* PF = Parser->GetFont(Style)) {
             F = PF;
@@ -661,8 +667,11 @@ void TCustomHSMemo::PaintRow(TMemoDrawSink& Sink, const RECT& Area, int32_t Line
             FC = HasOption(moColoredLineStyle) ? ReadableOn(FC, LineBack, LineFontColor) : LineFontColor;
             BC = LineBack;
         }
-        if (Disabled)
+        // A disabled memo shows its text greyed on one background: styles lose their own.
+        if (Disabled) {
             FC = FDisabledColor;
+            BC = LineBack;
+        }
         if (Sel) {
             if (LineStyle != 0 && !HasOption(moDisableInvertedSel)) {
                 FC = LineBack;
@@ -737,11 +746,15 @@ void TCustomHSMemo::PaintRow(TMemoDrawSink& Sink, const RECT& Area, int32_t Line
     if (X < Area.right) {
         const bool SelectOnlyText = HasOption(moSelectOnlyText) && Src->SelectionType() != stBlockSel;
         int32_t SelFromX = Area.right, SelToX = Area.right;
-        if (ShowSel && SelEnd > SelStart && !SelectOnlyText) {
-            const bool ToBorder = SelEnd == INT_MAX || !LastRow;
+        const bool Block = Src->SelectionType() == stBlockSel;
+        // A row that is not its line's last holds no columns past its text: the room after it is
+        // selected exactly when the stream selection runs on from the row into the next one.
+        const bool RunsOn = !LastRow && !Block && SelStart < RowEnd && SelEnd >= RowEnd;
+        if (ShowSel && SelEnd > SelStart && !SelectOnlyText && (LastRow || Block || RunsOn)) {
+            const bool ToBorder = SelEnd == INT_MAX || RunsOn || (Block && !LastRow);
             const int32_t A = std::max(SelStart, EndCol);
             const int32_t B = ToBorder ? INT_MAX : SelEnd;
-            if (B > A && (Src->SelectionType() == stBlockSel || ToBorder || SelEnd > EndCol)) {
+            if (B > A && (Block || ToBorder || SelEnd > EndCol)) {
                 SelFromX = ColX(A);
                 SelToX = B == INT_MAX ? Area.right : ColX(B);
                 SelFromX = std::max(SelFromX, X);

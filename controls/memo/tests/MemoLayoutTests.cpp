@@ -1269,3 +1269,109 @@ TEST_F(MemoLayout, SelectionColoursFollowTheLineStyleTheFocusAndTheEnabledState)
         }
     }
 }
+
+// The room after the text of a wrapped row shows the selection only when the selection runs on
+// from that row into the next; a selection that starts or ends within a row leaves the room after
+// the other rows plain.
+TEST_F(MemoLayout, TheRoomAfterAWrappedRowIsSelectedOnlyWhenTheSelectionRunsOn) {
+    SetText("aaaa bbbbbbbbbb\r\nnext"); // rows "aaaa " and "bbbbbbbbbb", then "next"
+    Memo->SetWordWrap(true);
+    ASSERT_EQ(Breaks(0), std::vector<int32_t>{5});
+    struct Case {
+        int32_t FromChar, FromLine, ToChar, ToLine;
+        bool FirstRowRoom, SecondRowRoom;
+    } Cases[] = {
+        {1, 0, 3, 0, false, false}, // within the first row
+        {7, 0, 9, 0, false, false}, // within the second row
+        {2, 0, 8, 0, true, false},  // from the first row into the second
+        {7, 0, 2, 1, false, true},  // from the second row on to the next line
+        {0, 0, 5, 0, true, false},  // up to the start of the second row
+        {5, 0, 7, 0, false, false}, // from the start of the second row
+        {2, 0, 2, 1, true, true},
+    };
+    TRecordingSink Sink;
+    auto Selected = [&](int X, int Y) {
+        TColor C = -1;
+        EXPECT_TRUE(Sink.BackAt(X, Y, C)) << X << "," << Y;
+        return C == Memo->SelBackColor();
+    };
+    for (const Case& C : Cases) {
+        Memo->SetSelection(stStreamSel, C.FromChar, C.FromLine, C.ToChar, C.ToLine);
+        Sink.Ops.clear();
+        Memo->PaintTo(Sink, RECT{0, 0, 88, 160});
+        const std::string Name = std::to_string(C.FromChar) + "," + std::to_string(C.FromLine) + " to " +
+                                 std::to_string(C.ToChar) + "," + std::to_string(C.ToLine);
+        EXPECT_EQ(Selected(7 * CW + 1, 1), C.FirstRowRoom) << Name;
+        EXPECT_EQ(Selected(10 * CW + 1, LH + 1), C.SecondRowRoom) << Name;
+    }
+}
+
+// With only addresses marked (no parser, or its colours switched off), the rest of the text is
+// drawn in the memo's own font and colours, and an address in the "Url" style.
+TEST_F(MemoLayout, MarkedAddressesLeaveTheRestInTheMemosOwnFont) {
+    TDigitParser Parser;
+    SetText("ab http://example.org/x 12");
+    Memo->SetBounds(0, 0, 400, 48);
+    Memo->GetSource()->SetHighlightUrls(true);
+    Memo->Font().SetColor(clNavy);
+    Memo->SetColor(clAqua);
+    TTextStyle* Url = Memo->TextStyles().GetItem(12);
+    struct Case {
+        bool WithParser, ColorSyntax;
+        TColor Plain, Digits;
+    } Cases[] = {
+        {false, true, clNavy, clNavy},
+        {false, false, clNavy, clNavy},
+        {true, false, clNavy, clNavy},
+        {true, true, Memo->TextStyles().GetItem(6)->Font().Color(),
+         Memo->TextStyles().GetItem(4)->Font().Color()},
+    };
+    for (const Case& C : Cases) {
+        Memo->GetSource()->SetSyntaxParser(C.WithParser ? &Parser : nullptr);
+        Memo->SetOptions(C.ColorSyntax ? Memo->Options() | moColorSyntax : Memo->Options() & ~moColorSyntax);
+        TRecordingSink Sink;
+        Memo->PaintTo(Sink, RECT{0, 0, 400, 48});
+        auto At = [&](int Col) {
+            const TRecordedOp* Op = Sink.TextAt(Col * CW + 1, 1);
+            return Op ? *Op : TRecordedOp{};
+        };
+        const std::string Name = std::string(C.WithParser ? "parser" : "no parser") +
+                                 (C.ColorSyntax ? ", colours on" : ", colours off");
+        EXPECT_EQ(At(0).FontColor, C.Plain) << Name;
+        EXPECT_EQ(At(24).FontColor, C.Digits) << Name;
+        EXPECT_EQ(At(2).BackColor, clAqua) << Name;
+        EXPECT_EQ(At(5).FontColor, Url->Font().Color()) << Name;
+        EXPECT_EQ(At(5).Style, Url->Font().Style()) << Name;
+    }
+    Memo->GetSource()->SetSyntaxParser(nullptr);
+}
+
+// A disabled memo draws every character in the disabled colour on its own background, whatever
+// the characters' styles; a selection and a found text keep their colours.
+TEST_F(MemoLayout, ADisabledMemoDrawsStyledTextOnItsOwnBackground) {
+    TDigitParser Parser;
+    Memo->GetSource()->SetSyntaxParser(&Parser);
+    SetText("ab 12 ## cd");
+    Memo->SetBounds(0, 0, 200, 48);
+    Memo->SetEnabled(false);                                  // drops a selection made before
+    Memo->SetSelection(stStreamSel, 9, 0, 10, 0);             // "c"
+    Memo->GetSource()->SetFoundRect(TMemoRect{10, 0, 11, 1}); // "d"
+    TRecordingSink Sink;
+    Memo->PaintTo(Sink, RECT{0, 0, 200, 48});
+    struct Probe {
+        int Col;
+        TColor Fore, Back;
+    } Probes[] = {
+        {0, Memo->DisabledColor(), clWindow}, // a reserved word
+        {3, Memo->DisabledColor(), clWindow}, // a digit
+        {6, Memo->DisabledColor(), clWindow}, // '#': a red background when enabled
+        {9, Memo->SelColor(), Memo->SelBackColor()}, {10, Memo->MatchColor(), Memo->MatchBackColor()},
+    };
+    for (const Probe& P : Probes) {
+        const TRecordedOp* Op = Sink.TextAt(P.Col * CW + 1, 1);
+        ASSERT_NE(Op, nullptr) << P.Col;
+        EXPECT_EQ(Op->FontColor, P.Fore) << P.Col;
+        EXPECT_EQ(Op->BackColor, P.Back) << P.Col;
+    }
+    Memo->GetSource()->SetSyntaxParser(nullptr);
+}
