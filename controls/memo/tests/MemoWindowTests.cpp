@@ -1153,3 +1153,31 @@ TEST_F(MemoWindow, AJumpFarAheadPaintsAtOnceAndItsColoursComeRight) {
     SavePng(Shot, TestOutputFolder() + "\\MemoJumpToTheEnd.png");
     Memo->GetSource()->SetSyntaxParser(&Parser);
 }
+
+// On the screen: a word selected in the second row of a wrapped line shows only that word
+// selected; the room after the first and third rows stays the window's colour.
+TEST_F(MemoWindow, AWordSelectedInAWrappedRowShowsOnlyThatWord) {
+    Memo->GetSource()->SetSyntaxParser(nullptr);
+    Memo->SetScrollBars(TScrollStyle::ssVertical);
+    Memo->SetWordWrap(true);
+    Memo->SetText("a first short row, then a second row that holds the chosen word, and a third row at the "
+                  "end of the line\r\nnext line");
+    ShowForm();
+    const std::string Line = Memo->GetSource()->Lines().Get(0);
+    const int32_t Word = int32_t(Line.find("chosen"));
+    Memo->SetCaretPoint(POINT{0, 1});
+    Memo->SetSelection(stStreamSel, Word, 0, Word + 6, 0);
+    UpdateWindow(Memo->Handle());
+    const POINT At = Memo->TextToPixelPoint(POINT{Word, 0});
+    ASSERT_GT(At.y, 0) << "the word stands in a later row";
+    const TColor Sel = TColor(ColorToRGB(Memo->SelBackColor())), Window = TColor(ColorToRGB(clWindow));
+    EXPECT_EQ(ScreenPixel(At.x + 2, At.y + 1), Sel);
+    EXPECT_EQ(ScreenPixel(At.x - 6, At.y + 1), Window);
+    // Every row of the line: the pixel left of the scroll bar.
+    const int Right = Memo->ClientWidth() - 2;
+    for (int Y = 1; Y < 3 * 16; Y += 16)
+        EXPECT_EQ(ScreenPixel(Right, Y), Window) << Y;
+    TBitmap Shot;
+    CaptureClient(*Form, Shot);
+    SavePng(Shot, TestOutputFolder() + "\\MemoWrappedRowSelection.png");
+}
