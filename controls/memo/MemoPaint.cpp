@@ -15,11 +15,6 @@ int32_t Digits(int32_t N) {
     }
     return D;
 }
-
-std::string UpperCased(std::string S) {
-    CharUpperBuffA(S.data(), DWORD(S.size()));
-    return S;
-}
 } // namespace
 
 // --- metrics --------------------------------------------------------------------------------
@@ -688,9 +683,8 @@ void TCustomHSMemo::PaintRow(TMemoDrawSink& Sink, const RECT& Area, int32_t Line
         if (HighlightFill && !Sel && !Fnd && BC == CheckReadOnlyColor(Color()))
             BC = RowBack;
         std::string Run = S.substr(size_t(I), size_t(J - I));
-        if (Style >= 0 && Style < FTextStyles->Count() && !GetSyntaxParser() &&
-            FTextStyles->GetItem(Style)->UpperCase())
-            Run = UpperCased(Run);
+        if (IsUpperCaseStyle(Style))
+            UpperCaseRun(Run);
         const int32_t RunWidth = Mono ? (J - I) * CW : TextWidth(*F, Run);
         const RECT Cell{X, Y, X + RunWidth, Y + H};
         if (Cell.right > Area.left) {

@@ -9,6 +9,7 @@
 #include "controls/foundation/InputDialogs.h"
 #include "controls/memo/GutterImages.h"
 #include "controls/memo/MemoAttributes.h"
+#include "controls/textmodel/SchemeParser.h"
 #include "framework/ui/ImgList.h"
 
 namespace {
@@ -1372,6 +1373,42 @@ TEST_F(MemoLayout, ADisabledMemoDrawsStyledTextOnItsOwnBackground) {
         ASSERT_NE(Op, nullptr) << P.Col;
         EXPECT_EQ(Op->FontColor, P.Fore) << P.Col;
         EXPECT_EQ(Op->BackColor, P.Back) << P.Col;
+    }
+    Memo->GetSource()->SetSyntaxParser(nullptr);
+}
+
+// A style of the table marked for capitals is shown in capitals under a parser that colours by the
+// table, not under one that gives its own fonts; the text itself keeps its letters, and a character
+// of several bytes is never taken for letters of the code page.
+TEST_F(MemoLayout, UpperCaseStylesAreShownInCapitalsUnlessTheParserGivesTheFonts) {
+    TDigitParser Digits;
+    TSyntaxParser Scheme;
+    Memo->SetBounds(0, 0, 400, 48);
+    Memo->TextStyles().GetItem(0)->SetUpperCase(true); // blanks and all but letters and digits
+    Memo->TextStyles().GetItem(6)->SetUpperCase(true); // letters
+    struct Case {
+        TSimpleParser* Parser;
+        bool Utf8;
+        const char* Text;
+        const char* Shown;
+    } Cases[] = {
+        {&Digits, false, "ab 12 \xe9t\xe9", "AB 12 \xc9T\xc9"},
+        {&Digits, true, "ab \xe2\x82\xac cd", "AB \xe2\x82\xac CD"}, // the euro sign's lead byte is no "a"
+        {&Scheme, false, "ab 12 \xe9t\xe9", "ab 12 \xe9t\xe9"},
+    };
+    for (const Case& C : Cases) {
+        Memo->GetSource()->SetSyntaxParser(C.Parser);
+        Memo->GetSource()->SetFileEncoding(C.Utf8 ? TFileEncoding{teUtf8, false, true, false}
+                                                  : TFileEncoding{});
+        SetText(C.Text);
+        TRecordingSink Sink;
+        Memo->PaintTo(Sink, RECT{0, 0, 400, 48});
+        std::string Shown;
+        for (const TRecordedOp& Op : Sink.Ops)
+            if (Op.Kind == TRecordedOp::opText && Op.R.top == 0)
+                Shown += Op.Text;
+        EXPECT_EQ(Shown, C.Shown) << C.Text;
+        EXPECT_EQ(Memo->GetSource()->Lines().Get(0), C.Text);
     }
     Memo->GetSource()->SetSyntaxParser(nullptr);
 }

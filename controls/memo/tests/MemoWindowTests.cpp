@@ -1181,3 +1181,19 @@ TEST_F(MemoWindow, AWordSelectedInAWrappedRowShowsOnlyThatWord) {
     CaptureClient(*Form, Shot);
     SavePng(Shot, TestOutputFolder() + "\\MemoWrappedRowSelection.png");
 }
+
+// On the screen: letters of a style marked for capitals show in capitals, in the cells the caret
+// and clicks count, while the text keeps its own letters.
+TEST_F(MemoWindow, AStyleMarkedForCapitalsShowsItsLettersInCapitals) {
+    Memo->TextStyles().GetItem(6)->SetUpperCase(true);
+    Memo->SetText("<p>shown in capitals 42</p>\r\nplain # line");
+    ShowForm();
+    Memo->SetCaretPoint(POINT{0, 1});
+    UpdateWindow(Memo->Handle());
+    EXPECT_EQ(Memo->GetSource()->Lines().Get(0), "<p>shown in capitals 42</p>");
+    const std::vector<std::string> Rows = PaintedRows();
+    EXPECT_EQ(Rows[0], "<P>SHOWN IN CAPITALS 42</P>");
+    TBitmap Shot;
+    CaptureClient(*Form, Shot);
+    SavePng(Shot, TestOutputFolder() + "\\MemoUpperCaseStyle.png");
+}
