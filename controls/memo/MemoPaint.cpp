@@ -589,10 +589,12 @@ void TCustomHSMemo::RealPaint(TMemoDrawSink& Sink, const RECT& Update) {
         if (HideLines()) {
             // The strip left of the text holds the collapse marks.
             const int32_t PaintX = GetPaintX();
-            FillBack(Sink, RECT{PaintX - H, Y, PaintX, Y + H}, Color());
+            // A line taller than the average holds its mark in the middle of its height.
+            FillBack(Sink, RECT{PaintX - H, Y, PaintX, Y + RowH}, Color());
             const TCollapseState State = Line < Count ? S->GetCollapseState(Line) : csNone;
             if (State != csNone)
-                Sink.ExpandCollapseButton(PaintX - H, Y, H <= 16 ? H / 8 : std::max((H - 16) / 2, H / 8), H,
+                Sink.ExpandCollapseButton(PaintX - H, Y + std::max(0, (RowH - H) / 2),
+                                          H <= 16 ? H / 8 : std::max((H - 16) / 2, H / 8), H,
                                           State == csCollapsed);
         }
         Y += RowH;

@@ -1412,3 +1412,33 @@ TEST_F(MemoLayout, UpperCaseStylesAreShownInCapitalsUnlessTheParserGivesTheFonts
     }
     Memo->GetSource()->SetSyntaxParser(nullptr);
 }
+
+// A line taller than the average, collapsed over hidden lines: its mark stands in the middle of
+// its height, on the memo's colour over the whole height.
+TEST_F(ProportionalLayout, ACollapseMarkStandsInTheMiddleOfATallLine) {
+    Memo->SetOptions(moDrawGutter | moColorSyntax | moHideInvisibleLines);
+    Memo->GetSource()->Lines().SetText("small BIG small\r\nhidden\r\nshown");
+    TMemoAttributes& A = Memo->SelAttributes();
+    Memo->GetSource()->SetSelection(stStreamSel, 6, 0, 9, 0);
+    A.SetSize(28);
+    Memo->GetSource()->ClearSelection();
+    Memo->GetSource()->SetCollapseState(0, csCollapsed);
+    Memo->GetSource()->SetLineVisible(1, false);
+    const int H = Memo->GetAveLineHeight(), Big = Memo->GetRealLineHeight(0);
+    ASSERT_GT(Big, H + 10);
+    TRecordingSink Sink;
+    Memo->PaintTo(Sink, RECT{0, 0, 400, 200});
+    const TRecordedOp* Button = nullptr;
+    for (const TRecordedOp& Op : Sink.Ops)
+        if (Op.Kind == TRecordedOp::opButton)
+            Button = &Op;
+    ASSERT_NE(Button, nullptr);
+    EXPECT_EQ(Button->R.top, (Big - H) / 2);
+    EXPECT_EQ(Button->R.left, Memo->GetPaintX() - H);
+    TColor Strip = -1;
+    ASSERT_TRUE(Sink.BackAt(Memo->GetPaintX() - H + 1, Big - 1, Strip));
+    EXPECT_EQ(Strip, Memo->Color());
+    const TRecordedOp* Shown = Sink.TextAt(Memo->GetPaintX() + 1, Big + 1);
+    ASSERT_NE(Shown, nullptr);
+    EXPECT_EQ(Shown->Text, "shown");
+}

@@ -1197,3 +1197,33 @@ TEST_F(MemoWindow, AStyleMarkedForCapitalsShowsItsLettersInCapitals) {
     CaptureClient(*Form, Shot);
     SavePng(Shot, TestOutputFolder() + "\\MemoUpperCaseStyle.png");
 }
+
+// On the screen: the collapse mark of a tall line stands in the middle of the line's height.
+TEST_F(MemoWindow, TheCollapseMarkOfATallLineStandsInItsMiddle) {
+    Memo->GetSource()->SetSyntaxParser(nullptr);
+    Memo->SetFixedMetrics(0, 0);
+    Memo->SetUseMonoFont(false);
+    Memo->SetOptions(moDrawGutter | moColorSyntax | moHideInvisibleLines);
+    Memo->SetText("small BIG small\r\nhidden\r\nshown");
+    TMemoAttributes& A = Memo->SelAttributes();
+    Memo->GetSource()->SetSelection(stStreamSel, 6, 0, 9, 0);
+    A.SetSize(28);
+    Memo->GetSource()->ClearSelection();
+    Memo->GetSource()->SetCollapseState(0, csCollapsed);
+    Memo->GetSource()->SetLineVisible(1, false);
+    ShowForm();
+    Memo->SetCaretPoint(POINT{0, 2});
+    UpdateWindow(Memo->Handle());
+    const int H = Memo->GetAveLineHeight(), Big = Memo->GetRealLineHeight(0);
+    // The mark's frame crosses the strip's middle column; above it the strip is the memo's colour.
+    const int X = Memo->GetPaintX() - H / 2;
+    const TColor Window = TColor(ColorToRGB(Memo->Color()));
+    EXPECT_EQ(ScreenPixel(X, 1), Window);
+    bool Drawn = false;
+    for (int Y = (Big - H) / 2; Y < (Big + H) / 2; ++Y)
+        Drawn = Drawn || ScreenPixel(X, Y) != Window;
+    EXPECT_TRUE(Drawn);
+    TBitmap Shot;
+    CaptureClient(*Form, Shot);
+    SavePng(Shot, TestOutputFolder() + "\\MemoTallCollapseMark.png");
+}
