@@ -1416,14 +1416,7 @@ TEST_F(MemoLayout, UpperCaseStylesAreShownInCapitalsUnlessTheParserGivesTheFonts
 // A line taller than the average, collapsed over hidden lines: its mark stands in the middle of
 // its height, on the memo's colour over the whole height.
 TEST_F(ProportionalLayout, ACollapseMarkStandsInTheMiddleOfATallLine) {
-    Memo->SetOptions(moDrawGutter | moColorSyntax | moHideInvisibleLines);
-    Memo->GetSource()->Lines().SetText("small BIG small\r\nhidden\r\nshown");
-    TMemoAttributes& A = Memo->SelAttributes();
-    Memo->GetSource()->SetSelection(stStreamSel, 6, 0, 9, 0);
-    A.SetSize(28);
-    Memo->GetSource()->ClearSelection();
-    Memo->GetSource()->SetCollapseState(0, csCollapsed);
-    Memo->GetSource()->SetLineVisible(1, false);
+    SetTallCollapsedLine(*Memo);
     const int H = Memo->GetAveLineHeight(), Big = Memo->GetRealLineHeight(0);
     ASSERT_GT(Big, H + 10);
     TRecordingSink Sink;

@@ -1203,14 +1203,7 @@ TEST_F(MemoWindow, TheCollapseMarkOfATallLineStandsInItsMiddle) {
     Memo->GetSource()->SetSyntaxParser(nullptr);
     Memo->SetFixedMetrics(0, 0);
     Memo->SetUseMonoFont(false);
-    Memo->SetOptions(moDrawGutter | moColorSyntax | moHideInvisibleLines);
-    Memo->SetText("small BIG small\r\nhidden\r\nshown");
-    TMemoAttributes& A = Memo->SelAttributes();
-    Memo->GetSource()->SetSelection(stStreamSel, 6, 0, 9, 0);
-    A.SetSize(28);
-    Memo->GetSource()->ClearSelection();
-    Memo->GetSource()->SetCollapseState(0, csCollapsed);
-    Memo->GetSource()->SetLineVisible(1, false);
+    SetTallCollapsedLine(*Memo);
     ShowForm();
     Memo->SetCaretPoint(POINT{0, 2});
     UpdateWindow(Memo->Handle());
