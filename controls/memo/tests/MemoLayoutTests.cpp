@@ -1435,3 +1435,38 @@ TEST_F(ProportionalLayout, ACollapseMarkStandsInTheMiddleOfATallLine) {
     ASSERT_NE(Shown, nullptr);
     EXPECT_EQ(Shown->Text, "shown");
 }
+
+// Rows end at the margin when asked to: with the margin at 80 a row holds up to 80 characters,
+// whatever the window's width.
+TEST_F(MemoLayout, RowsBreakAtTheMarginWhenAskedTo) {
+    std::string Words;
+    for (int I = 0; I < 40; ++I)
+        Words += "aaaa ";
+    SetText(std::string(200, 'x') + "\r\n" + Words + "\r\n" + std::string(80, 'y'));
+    Memo->SetBounds(0, 0, 2000, 160);
+    Memo->SetOptions(Memo->Options() | moBreakWordAtMargin);
+    Memo->SetMarginPos(80);
+    Memo->SetWordWrap(true);
+    EXPECT_EQ(Memo->WBCount(), 79);
+    EXPECT_EQ(Breaks(0), (std::vector<int32_t>{80, 160}));
+    EXPECT_EQ(Breaks(1), (std::vector<int32_t>{80, 160}));
+    EXPECT_EQ(Breaks(2), std::vector<int32_t>{});
+}
+
+// A click below the last line lands on the last line, or on the line below the text when the text
+// allows the caret beyond its end.
+TEST_F(MemoLayout, AClickBelowTheTextLandsOnTheLastLineUnlessTheCaretMayGoBeyond) {
+    SetText("one\r\ntwo\r\nthree");
+    TCustomMemoSource* S = Memo->GetSource();
+    const int32_t X = Memo->GetPaintX() + 2 * CW + 1, Below = 6 * LH + 1;
+    struct Case {
+        bool Beyond;
+        POINT Expected;
+    } Cases[] = {{false, {2, 2}}, {true, {2, 6}}};
+    for (const Case& C : Cases) {
+        S->SetOptions(C.Beyond ? S->Options() | soBeyondFileEnd : S->Options() & ~soBeyondFileEnd);
+        const POINT P = Memo->MouseToTextPoint(X, Below, false);
+        EXPECT_EQ(P.x, C.Expected.x) << C.Beyond;
+        EXPECT_EQ(P.y, C.Expected.y) << C.Beyond;
+    }
+}
