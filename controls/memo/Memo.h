@@ -693,6 +693,10 @@ private:
     void DoBoundsChanged();
     bool UsesColorData() const;
     TFont& RunFont(int32_t Style, bool& Upper);
+    // A style of the table drawn in capitals, unless the parser gives the fonts itself.
+    bool IsUpperCaseStyle(int32_t Style);
+    // A run of such a style as it is shown: as many bytes, never a character of several bytes cut.
+    void UpperCaseRun(std::string& Run) const;
     int32_t TextWidth(TFont& Font, const std::string& Text);
     int32_t MeasureChars(int32_t Line, const std::string& Text, const std::string& ColorS, int32_t From,
                          int32_t To);

@@ -7,6 +7,7 @@
 #include "controls/foundation/FontWidthCache.h"
 #include "controls/memo/Memo.h"
 #include "controls/textmodel/HeldForm.h"
+#include "framework/core/SysUtils.h"
 #include "controls/memo/MemoAttributes.h"
 
 // --- word wrap ------------------------------------------------------------------------------
@@ -439,9 +440,26 @@ TFont& TCustomHSMemo::RunFont(int32_t Style, bool& Upper) {
     TFont* F = nullptr;
     TColor FC = 0, BC = 0;
     StyleColors(Style, F, FC, BC);
-    Upper = Style >= 0 && Style < FTextStyles->Count() && !GetSyntaxParser() &&
-            FTextStyles->GetItem(Style)->UpperCase();
+    Upper = IsUpperCaseStyle(Style);
     return *F;
+}
+
+bool TCustomHSMemo::IsUpperCaseStyle(int32_t Style) {
+    if (Style < 0 || Style >= FTextStyles->Count())
+        return false;
+    TSimpleParser* Parser = GetSyntaxParser();
+    return !(Parser && Parser->GetFont(0)) && FTextStyles->GetItem(Style)->UpperCase();
+}
+
+void TCustomHSMemo::UpperCaseRun(std::string& Run) const {
+    if (!GetSource()->FileEncoding().HasMultiByteChars()) {
+        Run = AnsiUpperCase(Run);
+        return;
+    }
+    // The bytes of a character of several bytes may look like letters of the code page.
+    for (char& C : Run)
+        if (C >= 'a' && C <= 'z')
+            C = char(C - 'a' + 'A');
 }
 
 int32_t TCustomHSMemo::TextWidth(TFont& Font, const std::string& Text) {
@@ -467,7 +485,7 @@ int32_t TCustomHSMemo::MeasureChars(int32_t Line, const std::string& Text, const
         TFont& F = RunFont(Style, Upper);
         std::string Run = Text.substr(size_t(I), size_t(J - I));
         if (Upper)
-            CharUpperBuffA(Run.data(), DWORD(Run.size()));
+            UpperCaseRun(Run);
         Sum += TextWidth(F, Run);
         I = J;
     }
@@ -488,7 +506,7 @@ int32_t TCustomHSMemo::SymbolsDrawn(int32_t Line, const std::string& Text, const
         TFont& F = RunFont(Style, Upper);
         std::string Run = Text.substr(size_t(I), size_t(J - I));
         if (Upper)
-            CharUpperBuffA(Run.data(), DWORD(Run.size()));
+            UpperCaseRun(Run);
         int N = 0, RunUsed = 0;
         const int Left = Width - Used;
         if (FFixedCharWidth > 0) {

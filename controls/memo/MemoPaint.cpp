@@ -15,11 +15,6 @@ int32_t Digits(int32_t N) {
     }
     return D;
 }
-
-std::string UpperCased(std::string S) {
-    CharUpperBuffA(S.data(), DWORD(S.size()));
-    return S;
-}
 } // namespace
 
 // --- metrics --------------------------------------------------------------------------------
@@ -514,6 +509,12 @@ void TCustomHSMemo::StyleColors(int32_t Style, TFont*& F, TColor& FontColor, TCo
     FontColor = Font().Color();
     BackColor = Color();
     TSimpleParser* Parser = GetSyntaxParser();
+    // Where only addresses are marked, everything but an address is the memo's own plain text,
+    // not the parser's or the style table's first style.
+    if (Style == 0 && GetSource()->HighlightUrls() && !(Parser && HasOption(moColorSyntax))) {
+        BackColor = CheckReadOnlyColor(BackColor);
+        return;
+    }
     if (Parser && Style >= 0) {
         if (TFont* PF = Parser->GetFont(Style)) {
             F = PF;
@@ -588,10 +589,12 @@ void TCustomHSMemo::RealPaint(TMemoDrawSink& Sink, const RECT& Update) {
         if (HideLines()) {
             // The strip left of the text holds the collapse marks.
             const int32_t PaintX = GetPaintX();
-            FillBack(Sink, RECT{PaintX - H, Y, PaintX, Y + H}, Color());
+            // A line taller than the average holds its mark in the middle of its height.
+            FillBack(Sink, RECT{PaintX - H, Y, PaintX, Y + RowH}, Color());
             const TCollapseState State = Line < Count ? S->GetCollapseState(Line) : csNone;
             if (State != csNone)
-                Sink.ExpandCollapseButton(PaintX - H, Y, H <= 16 ? H / 8 : std::max((H - 16) / 2, H / 8), H,
+                Sink.ExpandCollapseButton(PaintX - H, Y + std::max(0, (RowH - H) / 2),
+                                          H <= 16 ? H / 8 : std::max((H - 16) / 2, H / 8), H,
                                           State == csCollapsed);
         }
         Y += RowH;
@@ -661,8 +664,11 @@ void TCustomHSMemo::PaintRow(TMemoDrawSink& Sink, const RECT& Area, int32_t Line
             FC = HasOption(moColoredLineStyle) ? ReadableOn(FC, LineBack, LineFontColor) : LineFontColor;
             BC = LineBack;
         }
-        if (Disabled)
+        // A disabled memo shows its text greyed on one background: styles lose their own.
+        if (Disabled) {
             FC = FDisabledColor;
+            BC = LineBack;
+        }
         if (Sel) {
             if (LineStyle != 0 && !HasOption(moDisableInvertedSel)) {
                 FC = LineBack;
@@ -679,9 +685,8 @@ void TCustomHSMemo::PaintRow(TMemoDrawSink& Sink, const RECT& Area, int32_t Line
         if (HighlightFill && !Sel && !Fnd && BC == CheckReadOnlyColor(Color()))
             BC = RowBack;
         std::string Run = S.substr(size_t(I), size_t(J - I));
-        if (Style >= 0 && Style < FTextStyles->Count() && !GetSyntaxParser() &&
-            FTextStyles->GetItem(Style)->UpperCase())
-            Run = UpperCased(Run);
+        if (IsUpperCaseStyle(Style))
+            UpperCaseRun(Run);
         const int32_t RunWidth = Mono ? (J - I) * CW : TextWidth(*F, Run);
         const RECT Cell{X, Y, X + RunWidth, Y + H};
         if (Cell.right > Area.left) {
@@ -737,11 +742,15 @@ void TCustomHSMemo::PaintRow(TMemoDrawSink& Sink, const RECT& Area, int32_t Line
     if (X < Area.right) {
         const bool SelectOnlyText = HasOption(moSelectOnlyText) && Src->SelectionType() != stBlockSel;
         int32_t SelFromX = Area.right, SelToX = Area.right;
-        if (ShowSel && SelEnd > SelStart && !SelectOnlyText) {
-            const bool ToBorder = SelEnd == INT_MAX || !LastRow;
+        const bool Block = Src->SelectionType() == stBlockSel;
+        // A row that is not its line's last holds no columns past its text: the room after it is
+        // selected exactly when the stream selection runs on from the row into the next one.
+        const bool RunsOn = !LastRow && !Block && SelStart < RowEnd && SelEnd >= RowEnd;
+        if (ShowSel && SelEnd > SelStart && !SelectOnlyText && (LastRow || Block || RunsOn)) {
+            const bool ToBorder = SelEnd == INT_MAX || RunsOn || (Block && !LastRow);
             const int32_t A = std::max(SelStart, EndCol);
             const int32_t B = ToBorder ? INT_MAX : SelEnd;
-            if (B > A && (Src->SelectionType() == stBlockSel || ToBorder || SelEnd > EndCol)) {
+            if (B > A && (Block || ToBorder || SelEnd > EndCol)) {
                 SelFromX = ColX(A);
                 SelToX = B == INT_MAX ? Area.right : ColX(B);
                 SelFromX = std::max(SelFromX, X);

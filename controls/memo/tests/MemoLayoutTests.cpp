@@ -9,6 +9,7 @@
 #include "controls/foundation/InputDialogs.h"
 #include "controls/memo/GutterImages.h"
 #include "controls/memo/MemoAttributes.h"
+#include "controls/textmodel/SchemeParser.h"
 #include "framework/ui/ImgList.h"
 
 namespace {
@@ -1267,5 +1268,205 @@ TEST_F(MemoLayout, SelectionColoursFollowTheLineStyleTheFocusAndTheEnabledState)
         if (Op.Kind == TRecordedOp::opText) {
             EXPECT_EQ(Op.FontColor, Memo->DisabledColor()) << Op.Text;
         }
+    }
+}
+
+// The room after the text of a wrapped row shows the selection only when the selection runs on
+// from that row into the next; a selection that starts or ends within a row leaves the room after
+// the other rows plain.
+TEST_F(MemoLayout, TheRoomAfterAWrappedRowIsSelectedOnlyWhenTheSelectionRunsOn) {
+    SetText("aaaa bbbbbbbbbb\r\nnext"); // rows "aaaa " and "bbbbbbbbbb", then "next"
+    Memo->SetWordWrap(true);
+    ASSERT_EQ(Breaks(0), std::vector<int32_t>{5});
+    struct Case {
+        int32_t FromChar, FromLine, ToChar, ToLine;
+        bool FirstRowRoom, SecondRowRoom;
+    } Cases[] = {
+        {1, 0, 3, 0, false, false}, // within the first row
+        {7, 0, 9, 0, false, false}, // within the second row
+        {2, 0, 8, 0, true, false},  // from the first row into the second
+        {7, 0, 2, 1, false, true},  // from the second row on to the next line
+        {0, 0, 5, 0, true, false},  // up to the start of the second row
+        {5, 0, 7, 0, false, false}, // from the start of the second row
+        {2, 0, 2, 1, true, true},
+    };
+    TRecordingSink Sink;
+    auto Selected = [&](int X, int Y) {
+        TColor C = -1;
+        EXPECT_TRUE(Sink.BackAt(X, Y, C)) << X << "," << Y;
+        return C == Memo->SelBackColor();
+    };
+    for (const Case& C : Cases) {
+        Memo->SetSelection(stStreamSel, C.FromChar, C.FromLine, C.ToChar, C.ToLine);
+        Sink.Ops.clear();
+        Memo->PaintTo(Sink, RECT{0, 0, 88, 160});
+        const std::string Name = std::to_string(C.FromChar) + "," + std::to_string(C.FromLine) + " to " +
+                                 std::to_string(C.ToChar) + "," + std::to_string(C.ToLine);
+        EXPECT_EQ(Selected(7 * CW + 1, 1), C.FirstRowRoom) << Name;
+        EXPECT_EQ(Selected(10 * CW + 1, LH + 1), C.SecondRowRoom) << Name;
+    }
+}
+
+// With only addresses marked (no parser, or its colours switched off), the rest of the text is
+// drawn in the memo's own font and colours, and an address in the "Url" style.
+TEST_F(MemoLayout, MarkedAddressesLeaveTheRestInTheMemosOwnFont) {
+    TDigitParser Parser;
+    SetText("ab http://example.org/x 12");
+    Memo->SetBounds(0, 0, 400, 48);
+    Memo->GetSource()->SetHighlightUrls(true);
+    Memo->Font().SetColor(clNavy);
+    Memo->SetColor(clAqua);
+    TTextStyle* Url = Memo->TextStyles().GetItem(12);
+    struct Case {
+        bool WithParser, ColorSyntax;
+        TColor Plain, Digits;
+    } Cases[] = {
+        {false, true, clNavy, clNavy},
+        {false, false, clNavy, clNavy},
+        {true, false, clNavy, clNavy},
+        {true, true, Memo->TextStyles().GetItem(6)->Font().Color(),
+         Memo->TextStyles().GetItem(4)->Font().Color()},
+    };
+    for (const Case& C : Cases) {
+        Memo->GetSource()->SetSyntaxParser(C.WithParser ? &Parser : nullptr);
+        Memo->SetOptions(C.ColorSyntax ? Memo->Options() | moColorSyntax : Memo->Options() & ~moColorSyntax);
+        TRecordingSink Sink;
+        Memo->PaintTo(Sink, RECT{0, 0, 400, 48});
+        auto At = [&](int Col) {
+            const TRecordedOp* Op = Sink.TextAt(Col * CW + 1, 1);
+            return Op ? *Op : TRecordedOp{};
+        };
+        const std::string Name = std::string(C.WithParser ? "parser" : "no parser") +
+                                 (C.ColorSyntax ? ", colours on" : ", colours off");
+        EXPECT_EQ(At(0).FontColor, C.Plain) << Name;
+        EXPECT_EQ(At(24).FontColor, C.Digits) << Name;
+        EXPECT_EQ(At(2).BackColor, clAqua) << Name;
+        EXPECT_EQ(At(5).FontColor, Url->Font().Color()) << Name;
+        EXPECT_EQ(At(5).Style, Url->Font().Style()) << Name;
+    }
+    Memo->GetSource()->SetSyntaxParser(nullptr);
+}
+
+// A disabled memo draws every character in the disabled colour on its own background, whatever
+// the characters' styles; a selection and a found text keep their colours.
+TEST_F(MemoLayout, ADisabledMemoDrawsStyledTextOnItsOwnBackground) {
+    TDigitParser Parser;
+    Memo->GetSource()->SetSyntaxParser(&Parser);
+    SetText("ab 12 ## cd");
+    Memo->SetBounds(0, 0, 200, 48);
+    Memo->SetEnabled(false);                                  // drops a selection made before
+    Memo->SetSelection(stStreamSel, 9, 0, 10, 0);             // "c"
+    Memo->GetSource()->SetFoundRect(TMemoRect{10, 0, 11, 1}); // "d"
+    TRecordingSink Sink;
+    Memo->PaintTo(Sink, RECT{0, 0, 200, 48});
+    struct Probe {
+        int Col;
+        TColor Fore, Back;
+    } Probes[] = {
+        {0, Memo->DisabledColor(), clWindow}, // a reserved word
+        {3, Memo->DisabledColor(), clWindow}, // a digit
+        {6, Memo->DisabledColor(), clWindow}, // '#': a red background when enabled
+        {9, Memo->SelColor(), Memo->SelBackColor()}, {10, Memo->MatchColor(), Memo->MatchBackColor()},
+    };
+    for (const Probe& P : Probes) {
+        const TRecordedOp* Op = Sink.TextAt(P.Col * CW + 1, 1);
+        ASSERT_NE(Op, nullptr) << P.Col;
+        EXPECT_EQ(Op->FontColor, P.Fore) << P.Col;
+        EXPECT_EQ(Op->BackColor, P.Back) << P.Col;
+    }
+    Memo->GetSource()->SetSyntaxParser(nullptr);
+}
+
+// A style of the table marked for capitals is shown in capitals under a parser that colours by the
+// table, not under one that gives its own fonts; the text itself keeps its letters, and a character
+// of several bytes is never taken for letters of the code page.
+TEST_F(MemoLayout, UpperCaseStylesAreShownInCapitalsUnlessTheParserGivesTheFonts) {
+    TDigitParser Digits;
+    TSyntaxParser Scheme;
+    Memo->SetBounds(0, 0, 400, 48);
+    Memo->TextStyles().GetItem(0)->SetUpperCase(true); // blanks and all but letters and digits
+    Memo->TextStyles().GetItem(6)->SetUpperCase(true); // letters
+    struct Case {
+        TSimpleParser* Parser;
+        bool Utf8;
+        const char* Text;
+        const char* Shown;
+    } Cases[] = {
+        {&Digits, false, "ab 12 \xe9t\xe9", "AB 12 \xc9T\xc9"},
+        {&Digits, true, "ab \xe2\x82\xac cd", "AB \xe2\x82\xac CD"}, // the euro sign's lead byte is no "a"
+        {&Scheme, false, "ab 12 \xe9t\xe9", "ab 12 \xe9t\xe9"},
+    };
+    for (const Case& C : Cases) {
+        Memo->GetSource()->SetSyntaxParser(C.Parser);
+        Memo->GetSource()->SetFileEncoding(C.Utf8 ? TFileEncoding{teUtf8, false, true, false}
+                                                  : TFileEncoding{});
+        SetText(C.Text);
+        TRecordingSink Sink;
+        Memo->PaintTo(Sink, RECT{0, 0, 400, 48});
+        std::string Shown;
+        for (const TRecordedOp& Op : Sink.Ops)
+            if (Op.Kind == TRecordedOp::opText && Op.R.top == 0)
+                Shown += Op.Text;
+        EXPECT_EQ(Shown, C.Shown) << C.Text;
+        EXPECT_EQ(Memo->GetSource()->Lines().Get(0), C.Text);
+    }
+    Memo->GetSource()->SetSyntaxParser(nullptr);
+}
+
+// A line taller than the average, collapsed over hidden lines: its mark stands in the middle of
+// its height, on the memo's colour over the whole height.
+TEST_F(ProportionalLayout, ACollapseMarkStandsInTheMiddleOfATallLine) {
+    SetTallCollapsedLine(*Memo);
+    const int H = Memo->GetAveLineHeight(), Big = Memo->GetRealLineHeight(0);
+    ASSERT_GT(Big, H + 10);
+    TRecordingSink Sink;
+    Memo->PaintTo(Sink, RECT{0, 0, 400, 200});
+    const TRecordedOp* Button = nullptr;
+    for (const TRecordedOp& Op : Sink.Ops)
+        if (Op.Kind == TRecordedOp::opButton)
+            Button = &Op;
+    ASSERT_NE(Button, nullptr);
+    EXPECT_EQ(Button->R.top, (Big - H) / 2);
+    EXPECT_EQ(Button->R.left, Memo->GetPaintX() - H);
+    TColor Strip = -1;
+    ASSERT_TRUE(Sink.BackAt(Memo->GetPaintX() - H + 1, Big - 1, Strip));
+    EXPECT_EQ(Strip, Memo->Color());
+    const TRecordedOp* Shown = Sink.TextAt(Memo->GetPaintX() + 1, Big + 1);
+    ASSERT_NE(Shown, nullptr);
+    EXPECT_EQ(Shown->Text, "shown");
+}
+
+// Rows end at the margin when asked to: with the margin at 80 a row holds up to 80 characters,
+// whatever the window's width.
+TEST_F(MemoLayout, RowsBreakAtTheMarginWhenAskedTo) {
+    std::string Words;
+    for (int I = 0; I < 40; ++I)
+        Words += "aaaa ";
+    SetText(std::string(200, 'x') + "\r\n" + Words + "\r\n" + std::string(80, 'y'));
+    Memo->SetBounds(0, 0, 2000, 160);
+    Memo->SetOptions(Memo->Options() | moBreakWordAtMargin);
+    Memo->SetMarginPos(80);
+    Memo->SetWordWrap(true);
+    EXPECT_EQ(Memo->WBCount(), 79);
+    EXPECT_EQ(Breaks(0), (std::vector<int32_t>{80, 160}));
+    EXPECT_EQ(Breaks(1), (std::vector<int32_t>{80, 160}));
+    EXPECT_EQ(Breaks(2), std::vector<int32_t>{});
+}
+
+// A click below the last line lands on the last line, or on the line below the text when the text
+// allows the caret beyond its end.
+TEST_F(MemoLayout, AClickBelowTheTextLandsOnTheLastLineUnlessTheCaretMayGoBeyond) {
+    SetText("one\r\ntwo\r\nthree");
+    TCustomMemoSource* S = Memo->GetSource();
+    const int32_t X = Memo->GetPaintX() + 2 * CW + 1, Below = 6 * LH + 1;
+    struct Case {
+        bool Beyond;
+        POINT Expected;
+    } Cases[] = {{false, {2, 2}}, {true, {2, 6}}};
+    for (const Case& C : Cases) {
+        S->SetOptions(C.Beyond ? S->Options() | soBeyondFileEnd : S->Options() & ~soBeyondFileEnd);
+        const POINT P = Memo->MouseToTextPoint(X, Below, false);
+        EXPECT_EQ(P.x, C.Expected.x) << C.Beyond;
+        EXPECT_EQ(P.y, C.Expected.y) << C.Beyond;
     }
 }

@@ -6,6 +6,7 @@
 
 #include "controls/foundation/SimpleParser.h"
 #include "controls/memo/Memo.h"
+#include "controls/memo/MemoAttributes.h"
 
 struct TRecordedOp {
     enum TKind { opFill, opText, opLine, opTriangle, opBitmap, opButton } Kind;
@@ -77,3 +78,16 @@ public:
     }
     bool StoreColorData() override { return true; }
 };
+
+// In hidden-lines mode: "small BIG small" with "BIG" in a 28-point font, collapsed over a hidden
+// line, then "shown".
+inline void SetTallCollapsedLine(THSMemo& Memo) {
+    Memo.SetOptions(moDrawGutter | moColorSyntax | moHideInvisibleLines);
+    Memo.GetSource()->Lines().SetText("small BIG small\r\nhidden\r\nshown");
+    TMemoAttributes& A = Memo.SelAttributes();
+    Memo.GetSource()->SetSelection(stStreamSel, 6, 0, 9, 0);
+    A.SetSize(28);
+    Memo.GetSource()->ClearSelection();
+    Memo.GetSource()->SetCollapseState(0, csCollapsed);
+    Memo.GetSource()->SetLineVisible(1, false);
+}

@@ -1153,3 +1153,70 @@ TEST_F(MemoWindow, AJumpFarAheadPaintsAtOnceAndItsColoursComeRight) {
     SavePng(Shot, TestOutputFolder() + "\\MemoJumpToTheEnd.png");
     Memo->GetSource()->SetSyntaxParser(&Parser);
 }
+
+// On the screen: a word selected in the second row of a wrapped line shows only that word
+// selected; the room after the first and third rows stays the window's colour.
+TEST_F(MemoWindow, AWordSelectedInAWrappedRowShowsOnlyThatWord) {
+    Memo->GetSource()->SetSyntaxParser(nullptr);
+    Memo->SetScrollBars(TScrollStyle::ssVertical);
+    Memo->SetWordWrap(true);
+    Memo->SetText("a first short row, then a second row that holds the chosen word, and a third row at the "
+                  "end of the line\r\nnext line");
+    ShowForm();
+    const std::string Line = Memo->GetSource()->Lines().Get(0);
+    const int32_t Word = int32_t(Line.find("chosen"));
+    Memo->SetCaretPoint(POINT{0, 1});
+    Memo->SetSelection(stStreamSel, Word, 0, Word + 6, 0);
+    UpdateWindow(Memo->Handle());
+    const POINT At = Memo->TextToPixelPoint(POINT{Word, 0});
+    ASSERT_GT(At.y, 0) << "the word stands in a later row";
+    const TColor Sel = TColor(ColorToRGB(Memo->SelBackColor())), Window = TColor(ColorToRGB(clWindow));
+    EXPECT_EQ(ScreenPixel(At.x + 2, At.y + 1), Sel);
+    EXPECT_EQ(ScreenPixel(At.x - 6, At.y + 1), Window);
+    // Every row of the line: the pixel left of the scroll bar.
+    const int Right = Memo->ClientWidth() - 2;
+    for (int Y = 1; Y < 3 * 16; Y += 16)
+        EXPECT_EQ(ScreenPixel(Right, Y), Window) << Y;
+    TBitmap Shot;
+    CaptureClient(*Form, Shot);
+    SavePng(Shot, TestOutputFolder() + "\\MemoWrappedRowSelection.png");
+}
+
+// On the screen: letters of a style marked for capitals show in capitals, in the cells the caret
+// and clicks count, while the text keeps its own letters.
+TEST_F(MemoWindow, AStyleMarkedForCapitalsShowsItsLettersInCapitals) {
+    Memo->TextStyles().GetItem(6)->SetUpperCase(true);
+    Memo->SetText("<p>shown in capitals 42</p>\r\nplain # line");
+    ShowForm();
+    Memo->SetCaretPoint(POINT{0, 1});
+    UpdateWindow(Memo->Handle());
+    EXPECT_EQ(Memo->GetSource()->Lines().Get(0), "<p>shown in capitals 42</p>");
+    const std::vector<std::string> Rows = PaintedRows();
+    EXPECT_EQ(Rows[0], "<P>SHOWN IN CAPITALS 42</P>");
+    TBitmap Shot;
+    CaptureClient(*Form, Shot);
+    SavePng(Shot, TestOutputFolder() + "\\MemoUpperCaseStyle.png");
+}
+
+// On the screen: the collapse mark of a tall line stands in the middle of the line's height.
+TEST_F(MemoWindow, TheCollapseMarkOfATallLineStandsInItsMiddle) {
+    Memo->GetSource()->SetSyntaxParser(nullptr);
+    Memo->SetFixedMetrics(0, 0);
+    Memo->SetUseMonoFont(false);
+    SetTallCollapsedLine(*Memo);
+    ShowForm();
+    Memo->SetCaretPoint(POINT{0, 2});
+    UpdateWindow(Memo->Handle());
+    const int H = Memo->GetAveLineHeight(), Big = Memo->GetRealLineHeight(0);
+    // The mark's frame crosses the strip's middle column; above it the strip is the memo's colour.
+    const int X = Memo->GetPaintX() - H / 2;
+    const TColor Window = TColor(ColorToRGB(Memo->Color()));
+    EXPECT_EQ(ScreenPixel(X, 1), Window);
+    bool Drawn = false;
+    for (int Y = (Big - H) / 2; Y < (Big + H) / 2; ++Y)
+        Drawn = Drawn || ScreenPixel(X, Y) != Window;
+    EXPECT_TRUE(Drawn);
+    TBitmap Shot;
+    CaptureClient(*Form, Shot);
+    SavePng(Shot, TestOutputFolder() + "\\MemoTallCollapseMark.png");
+}
