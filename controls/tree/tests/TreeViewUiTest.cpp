@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "KeyInput.h"
 #include "UiTestSupport.h"
 #include "controls/tree/HSPopup.h"
 #include "controls/tree/HSToolTip.h"
@@ -664,4 +665,50 @@ TEST_F(TreeWindow, TheTipStaysWhileTheMouseMovesOverIt) {
     EXPECT_EQ(Tree->ToolTip()->Node(), Long);
 }
 
+} // namespace
+
+namespace {
+// Shift and Ctrl with the keys, typed as a keyboard does; changes within the delay come once.
+TEST_F(TreeWindow, ShiftKeysExtendTheSelectionAndCtrlKeysScroll) {
+    Fill();
+    ShowForm();
+    Tree->SetMultiSelect(true);
+    THSTreeNode* G0 = Tree->Items().GetFirstNode();
+    THSTreeNode* G1 = G0->GetNextSibling();
+    THSTreeNode* G2 = G1->GetNextSibling();
+    Tree->SetSelected(G0);
+    int Sel = 0;
+    Tree->OnSelectionChanged = [&](TObject*, THSTreeNode*) { ++Sel; };
+    SendKeys({{VK_DOWN, kmShift, 2}});
+    PumpUntil([&] { return Tree->SelectionCount() == 3; });
+    EXPECT_EQ(Tree->SelectionCount(), 3);
+    EXPECT_EQ(Tree->Selected(), G2);
+    SendKeys({{VK_UP, kmShift}});
+    PumpUntil([&] { return Tree->SelectionCount() == 2; });
+    EXPECT_EQ(Tree->SelectionCount(), 2);
+    EXPECT_EQ(Tree->Selected(), G1);
+    THSTreeNode* Top = Tree->TopItem();
+    SendKeys({{VK_DOWN, kmCtrl, 3}});
+    PumpUntil([&] { return Tree->TopItem() != Top; });
+    PumpUntil([] { return false; }, 50);
+    EXPECT_EQ(Tree->TopItem()->Text(), "Group 3");
+    EXPECT_EQ(Tree->Selected(), G1);
+    SendKeys({{VK_END, kmShift}});
+    PumpUntil([&] { return Tree->SelectionCount() > 100; });
+    EXPECT_EQ(Tree->SelectionCount(), 1000);
+    EXPECT_EQ(Tree->Selected()->Text(), "Group 999");
+    Tree->SetMultiSelect(false);
+    EXPECT_EQ(Tree->SelectionCount(), 1);
+    Tree->SetChangeDelay(40);
+    Sel = 0;
+    Tree->SetSelected(G0);
+    Tree->SetSelected(G1);
+    Tree->SetSelected(G2);
+    PumpUntil([&] { return Sel > 0; });
+    PumpUntil([] { return false; }, 150);
+    EXPECT_EQ(Sel, 1);
+    SendKeys({{VK_MULTIPLY, kmCtrl}});
+    PumpUntil([&] { return G0->Expanded(); });
+    EXPECT_EQ(Tree->Items().VisibleCount(), 10000);
+}
 } // namespace
