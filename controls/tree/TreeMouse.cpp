@@ -213,8 +213,12 @@ void THSCustomTreeView::UnHighlightNode() {
     bool InList = std::find(FSelections.begin(), FSelections.end(), N) != FSelections.end();
     if (!InList)
         SetNodeSelectedFlag(N, false);
-    if (FFocused)
+    // The focused node is selected again in full, not only drawn so: a right click that cleared
+    // the selection must not leave a node that looks selected but is missing from Selections.
+    if (FFocused) {
         SetNodeSelectedFlag(FFocused, true);
+        AddToSelection(FFocused);
+    }
 }
 
 // --- rubber-band selection --------------------------------------------------------------------

@@ -712,3 +712,90 @@ TEST_F(TreeWindow, ShiftKeysExtendTheSelectionAndCtrlKeysScroll) {
     EXPECT_EQ(Tree->Items().VisibleCount(), 10000);
 }
 } // namespace
+
+// A right click with RightClickSelect highlights the node until the button goes up; what stays
+// selected afterwards is what Selections holds.
+TEST_F(TreeWindow, ARightClickHighlightsTheNodeAndKeepsTheSelectionListTrue) {
+    Fill();
+    ShowForm();
+    THSTreeNode* G0 = Tree->Items().GetFirstNode();
+    THSTreeNode* G1 = G0->GetNextSibling();
+    auto Send = [&](UINT Msg, WPARAM W, int X, int Y) { SendMessageA(TreeWnd(), Msg, W, MAKELPARAM(X, Y)); };
+    Tree->SetRightClickSelect(true);
+    TRightClickAction Answer = raSelect;
+    Tree->OnRightClickNode = [&](TObject*, THSTreeNode*, TRightClickAction& A) { A = Answer; };
+    const POINT P = TextCentre(G1);
+    struct Case {
+        TRightClickAction Answer;
+        bool OthersClearedWhileDown;
+        THSTreeNode* SelectedAfter;
+    } Cases[] = {{raSelect, true, G0}, {raNothing, false, G0}, {raMakeSelected, true, G1}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(static_cast<int>(C.Answer));
+        Tree->SetSelected(G0);
+        Answer = C.Answer;
+        Send(WM_RBUTTONDOWN, MK_RBUTTON, P.x, P.y);
+        EXPECT_TRUE(G1->Selected()) << "drawn as selected while the button is down";
+        EXPECT_EQ(G0->Selected(), !C.OthersClearedWhileDown);
+        Send(WM_RBUTTONUP, 0, P.x, P.y);
+        EXPECT_EQ(Tree->Selected(), C.SelectedAfter);
+        ASSERT_EQ(Tree->SelectionCount(), 1);
+        EXPECT_EQ(Tree->Selections(0), C.SelectedAfter);
+        for (THSTreeNode* N : {G0, G1})
+            EXPECT_EQ(N->Selected(), N == C.SelectedAfter) << N->Text();
+    }
+
+    // A rubber band drawn afterwards takes every text it crosses, the focused node's too.
+    Tree->SetSelected(G0);
+    Send(WM_RBUTTONDOWN, MK_RBUTTON, P.x, P.y);
+    Send(WM_RBUTTONUP, 0, P.x, P.y);
+    Tree->SetMultiSelect(true);
+    RECT T0 = G0->DisplayRect(true);
+    RECT T3 = G1->GetNextSibling()->GetNextSibling()->DisplayRect(true);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, T0.right + 30, T0.top + 2);
+    Send(WM_MOUSEMOVE, MK_LBUTTON, T0.left + 3, T3.top + 2);
+    Send(WM_LBUTTONUP, 0, T0.left + 3, T3.top + 2);
+    EXPECT_EQ(Tree->SelectionCount(), 4);
+    EXPECT_TRUE(G0->Selected());
+}
+
+// Characters and clicks that open and close nodes.
+TEST_F(TreeWindow, CharactersDoubleClicksAndAutoExpandOpenAndCloseNodes) {
+    Fill();
+    ShowForm();
+    THSTreeNode* G0 = Tree->Items().GetFirstNode();
+    THSTreeNode* G1 = G0->GetNextSibling();
+    THSTreeNode* G2 = G1->GetNextSibling();
+    POINT P = TextCentre(G1);
+    EXPECT_EQ(Tree->GetHitTestInfoAt(P.x, P.y), (1u << 3) | (1u << 7)) << "on the item, on the label";
+    EXPECT_EQ(Tree->GetHitTestInfoAt(P.x, -1), 1u << 0) << "above";
+
+    // A double click on the line cell of a child closes its parent.
+    G0->Expand(false);
+    THSTreeNode* Child = G0->GetFirstChild()->GetNextSibling();
+    RECT B = Child->DisplayRectPart(npButton, npButton);
+    PostMessageA(TreeWnd(), WM_LBUTTONDBLCLK, MK_LBUTTON,
+                 MAKELPARAM((B.left + B.right) / 2, (B.top + B.bottom) / 2));
+    PostMessageA(TreeWnd(), WM_LBUTTONUP, 0, MAKELPARAM((B.left + B.right) / 2, (B.top + B.bottom) / 2));
+    PumpUntil([&] { return !G0->Expanded(); });
+    EXPECT_FALSE(G0->Expanded());
+
+    Tree->SetSelected(G2);
+    PostChars(TreeWnd(), "+");
+    PumpUntil([&] { return G2->Expanded(); });
+    EXPECT_TRUE(G2->Expanded());
+    PostChars(TreeWnd(), "-");
+    PumpUntil([&] { return !G2->Expanded(); });
+    EXPECT_FALSE(G2->Expanded());
+
+    // With AutoExpand a click opens the node and closes the one selected before.
+    Tree->SetAutoExpand(true);
+    Click(TextCentre(G1).x, TextCentre(G1).y);
+    EXPECT_TRUE(G1->Expanded());
+    EXPECT_EQ(Tree->Selected(), G1);
+    P = TextCentre(G1->GetNextSibling());
+    Click(P.x, P.y);
+    EXPECT_FALSE(G1->Expanded());
+    EXPECT_TRUE(G2->Expanded());
+    EXPECT_EQ(Tree->Selected(), G2);
+}
