@@ -502,7 +502,7 @@ TEST_F(TreeModel, SelectionKeepsToSiblingsAndLeavesACollapsedBranch) {
     EXPECT_EQ(Tree->Selected(), Y) << "OnChanging refused";
 }
 
-TEST_F(TreeModel, AMovedCheckedRadioButtonTakesOverItsNewGroup) {
+TEST_F(TreeModel, RadioGroupsFollowMovesAndTypeChanges) {
     BuildXYZ();
     Tree->SetCheckBoxesType(ctCustom);
     Y1->SetNodeType(ntRadioButton);
@@ -514,6 +514,15 @@ TEST_F(TreeModel, AMovedCheckedRadioButtonTakesOverItsNewGroup) {
     EXPECT_FALSE(Q1->Checked());
     EXPECT_EQ(Z->CheckedRadio(), Y1);
     EXPECT_EQ(Y->CheckedRadio(), nullptr);
+    // Check boxes for all: the checked radio button leaves its group, and a radio button checked
+    // there later leaves it alone.
+    Tree->SetCheckBoxesType(ctAll);
+    EXPECT_EQ(Z->CheckedRadio(), nullptr);
+    Q1->SetNodeType(ntRadioButton);
+    Q1->SetChecked(true);
+    EXPECT_TRUE(Y1->Checked()) << "now a check box";
+    EXPECT_EQ(Z->CheckedRadio(), Q1);
+    Tree->SetCheckBoxesType(ctCustom);
     // A grayed check box that becomes a radio button is unchecked.
     X->SetNodeType(ntCheckBox);
     X->SetAllowGrayed(true);
