@@ -607,6 +607,14 @@ TEST_F(TreeWindow, TheTipShowsAClippedTextOnlyWhereItIsCut) {
     POINT Origin = Tree->ClientToScreen(POINT{0, 0});
     EXPECT_NEAR(Tree->ToolTip()->TipRect().left, Origin.x + Text.left, 3)
         << "the tip lies over the node's text";
+    // Hiding the tree takes its tip away; shown again, the tree can show tips again.
+    Tree->SetVisible(false);
+    EXPECT_FALSE(Tree->ToolTip()->HandleAllocated());
+    EXPECT_EQ(Tree->ToolTip()->Node(), nullptr);
+    Tree->SetVisible(true);
+    ASSERT_TRUE(Tree->ToolTip()->HandleAllocated());
+    Tree->ToolTip()->SetNode(Long);
+    EXPECT_EQ(Tree->ToolTip()->Node(), Long);
     Tree->SetToolTips(false);
     EXPECT_EQ(Tree->ToolTip(), nullptr);
 }
