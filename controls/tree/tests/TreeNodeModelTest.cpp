@@ -437,10 +437,6 @@ TEST_F(TreeModel, TheNextMessageIsFoundByAbsoluteIndexThroughClosedGroups) {
     EXPECT_EQ(Tree->TopItem(), Page);
 }
 
-} // namespace
-
-namespace {
-
 // A handler that keeps count of checked nodes must hear of every node a check reaches.
 TEST_F(TreeModel, AutoCheckTellsOfEveryNodeItChanges) {
     Tree->SetCheckBoxesType(ctAll);

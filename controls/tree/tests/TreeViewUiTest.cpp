@@ -673,9 +673,6 @@ TEST_F(TreeWindow, TheTipStaysWhileTheMouseMovesOverIt) {
     EXPECT_EQ(Tree->ToolTip()->Node(), Long);
 }
 
-} // namespace
-
-namespace {
 // Shift and Ctrl with the keys, typed as a keyboard does; changes within the delay come once.
 TEST_F(TreeWindow, ShiftKeysExtendTheSelectionAndCtrlKeysScroll) {
     Fill();
@@ -719,7 +716,6 @@ TEST_F(TreeWindow, ShiftKeysExtendTheSelectionAndCtrlKeysScroll) {
     PumpUntil([&] { return G0->Expanded(); });
     EXPECT_EQ(Tree->Items().VisibleCount(), 10000);
 }
-} // namespace
 
 // A right click with RightClickSelect highlights the node until the button goes up; what stays
 // selected afterwards is what Selections holds.
@@ -807,3 +803,52 @@ TEST_F(TreeWindow, CharactersDoubleClicksAndAutoExpandOpenAndCloseNodes) {
     EXPECT_TRUE(G2->Expanded());
     EXPECT_EQ(Tree->Selected(), G2);
 }
+
+// A deleted anchor hands over to the next node towards the focus; a deletion inside an update
+// selects a neighbour at its end; Page Down, a tree without root lines and a long text in view.
+TEST_F(TreeWindow, SelectionAndViewFollowDeletionsPagesAndLongTexts) {
+    Fill();
+    ShowForm();
+    THSTreeNode* G0 = Tree->Items().GetFirstNode();
+    THSTreeNode* G1 = G0->GetNextSibling();
+    THSTreeNode* G2 = G1->GetNextSibling();
+    THSTreeNode* G3 = G2->GetNextSibling();
+    THSTreeNode* G4 = G3->GetNextSibling();
+    Tree->SetMultiSelect(true);
+    Tree->SetSelected(G1);
+    SendKeys({{VK_DOWN, kmShift, 2}});
+    PumpUntil([&] { return Tree->SelectionCount() == 3; });
+    ASSERT_EQ(Tree->Selected(), G3);
+    G1->Delete();
+    SendKeys({{VK_DOWN, kmShift}});
+    PumpUntil([&] { return Tree->Selected() == G4; });
+    EXPECT_EQ(Tree->SelectionCount(), 3);
+    EXPECT_TRUE(G2->Selected());
+    Tree->SetMultiSelect(false);
+    {
+        THSTreeUpdateGuard B(Tree->Items());
+        Tree->SetSelected(G4);
+        G4->Delete();
+        EXPECT_NE(Tree->Selected(), nullptr);
+    }
+    EXPECT_NE(Tree->Selected(), nullptr);
+    std::string S = Tree->Selected() ? Tree->Selected()->Text() : "-";
+    EXPECT_EQ(S, "Group 5");
+    Tree->SetSelected(G0);
+    Tree->SetTopItem(G0);
+    int Page = Tree->GetPageSize();
+    PostKey(TreeWnd(), VK_NEXT);
+    PumpUntil([&] { return Tree->Selected() != G0; });
+    EXPECT_EQ(Tree->Selected()->VisibleIndex(), Page - 1);
+    Tree->SetShowRoot(false);
+    RECT T = G0->DisplayRectPart(npText, npText);
+    EXPECT_EQ(T.left, 0) << "top-level nodes have no indent cell";
+    // A text wider than the view starts at its left edge.
+    THSTreeNode* Long = Tree->Items().AddChild(G0, std::string(100, 'W'));
+    G0->Expand(false);
+    Long->MakeVisible();
+    RECT R = Long->DisplayRectPart(npButton, npText);
+    EXPECT_EQ(R.left, 0);
+}
+
+} // namespace
