@@ -39,11 +39,14 @@ void THSCustomTreeView::MouseDown(TMouseButton Button, TShiftState Shift, int X,
             if (FMultiSelect && (Shift & ssCtrl)) {
                 bool Sel = !N->Selected();
                 N->SetSelected(Sel);
-                if (Sel) {
+                // A node refused (one under another parent with SelectOnlySiblings) takes neither
+                // the focus nor the place of the selected node.
+                if (Sel && N->Selected()) {
                     N->SetFocused(true);
                     FAnchor = N;
                 }
-                Change(N);
+                if (N->Selected() == Sel)
+                    Change(N);
             } else if (FMultiSelect && (Shift & ssShift)) {
                 ProcessShiftSelect(N);
                 Change(N);

@@ -406,6 +406,23 @@ TEST_F(TreeWindow, CtrlAndShiftClicksSelectSeveralNodes) {
     EXPECT_EQ(Tree->SelectionCount(), 3);
     Tree->SetMultiSelect(false);
     EXPECT_EQ(Tree->SelectionCount(), 1) << "switching multi-selection off keeps the focused node";
+
+    // Selecting only siblings: a Ctrl click on a node under another parent changes nothing.
+    Tree->SetMultiSelect(true);
+    Tree->SetSelectOnlySiblings(true);
+    G[0]->Expand(false);
+    Tree->SetTopItem(G[0]);
+    THSTreeNode* Child = G[0]->GetFirstChild();
+    THSTreeNode* Before = Tree->Selected();
+    int Changes = 0;
+    Tree->OnChange = [&](TObject*, THSTreeNode*) { ++Changes; };
+    POINT PC = TextCentre(Child);
+    PostMessageA(TreeWnd(), WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(PC.x, PC.y));
+    PostMessageA(TreeWnd(), WM_LBUTTONUP, MK_CONTROL, MAKELPARAM(PC.x, PC.y));
+    PumpUntil([] { return false; }, 100);
+    EXPECT_FALSE(Child->Selected());
+    EXPECT_EQ(Tree->Selected(), Before) << "the refused node takes no focus";
+    EXPECT_EQ(Changes, 0);
 }
 
 TEST_F(TreeWindow, NodesAreDraggedOnlyPastFivePixels) {
