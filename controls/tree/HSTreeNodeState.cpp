@@ -292,6 +292,14 @@ void THSTreeNode::SetSelected(bool Value) {
         Value = false;
     if (Value == Selected())
         return;
+    if (Value && !T->MultiSelect() && T->FFocused != this) {
+        // In a single selection the node takes the place of the selected node, which OnChanging
+        // may refuse; marking it first would leave two selected nodes after a refusal.
+        T->SetSelected(this);
+        if (Selected())
+            T->NodeSelectionChanged(this);
+        return;
+    }
     T->SetNodeSelectedFlag(this, Value);
     if (Value) {
         T->AddToSelection(this);

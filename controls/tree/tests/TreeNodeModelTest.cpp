@@ -496,6 +496,14 @@ TEST_F(TreeModel, SelectionKeepsToSiblingsAndLeavesACollapsedBranch) {
     Tree->OnChanging = [&](TObject*, THSTreeNode*, bool& Allow) { Allow = false; };
     Tree->SetSelected(Z);
     EXPECT_EQ(Tree->Selected(), Y) << "OnChanging refused";
+    Z->SetSelected(true);
+    EXPECT_FALSE(Z->Selected()) << "refused through the node too";
+    EXPECT_EQ(Tree->SelectionCount(), 1);
+    Tree->OnChanging = nullptr;
+    Z->SetSelected(true);
+    EXPECT_EQ(Tree->Selected(), Z) << "a node selected in a single selection takes its place";
+    EXPECT_FALSE(Y->Selected());
+    EXPECT_EQ(Tree->SelectionCount(), 1);
 }
 
 TEST_F(TreeModel, RadioGroupsFollowMovesAndTypeChanges) {
