@@ -198,7 +198,9 @@ void THSTreeNode::SetState(TCheckBoxState Value) {
         return;
     SetCheckStateInternal(Value);
     if (FTreeView && FTreeView->AutoCheck()) {
-        if (!FTreeView->FUpPropagation) {
+        // The outermost change walks the whole subtree; the descendants' own changes inside it
+        // need not walk again.
+        if (!FTreeView->FUpPropagation && FTreeView->FDownPropagation == 0) {
             ++FTreeView->FDownPropagation;
             struct Restore {
                 int& C;
@@ -216,10 +218,10 @@ void THSTreeNode::SetState(TCheckBoxState Value) {
                 for (THSTreeNode* C = N->FFirstChild; C; C = C->FNextSibling)
                     Stack.push_back(C);
             }
+            // Through SetState, so that a handler that keeps count of checked nodes hears of every
+            // node the change reaches, not only of the one the user clicked.
             for (auto It = Order.rbegin(); It != Order.rend(); ++It)
-                if ((*It)->FState != Value &&
-                    !((*It)->FNodeType == ntRadioButton && Value == TCheckBoxState::cbGrayed))
-                    (*It)->SetCheckStateInternal(Value);
+                (*It)->SetState(Value);
         }
         if (FTreeView->FDownPropagation == 0 && FParent) {
             bool Saved = FTreeView->FUpPropagation;
@@ -290,6 +292,14 @@ void THSTreeNode::SetSelected(bool Value) {
         Value = false;
     if (Value == Selected())
         return;
+    if (Value && !T->MultiSelect() && T->FFocused != this) {
+        // In a single selection the node takes the place of the selected node, which OnChanging
+        // may refuse; marking it first would leave two selected nodes after a refusal.
+        T->SetSelected(this);
+        if (Selected())
+            T->NodeSelectionChanged(this);
+        return;
+    }
     T->SetNodeSelectedFlag(this, Value);
     if (Value) {
         T->AddToSelection(this);

@@ -1,5 +1,6 @@
 // The tree's window messages, and hit testing: which part of which node lies under a point.
 #include "controls/tree/HSTree.h"
+#include "controls/tree/HSToolTip.h"
 
 #include <windowsx.h>
 
@@ -99,6 +100,18 @@ void THSCustomTreeView::WndProc(TMessage& Message) {
             UpdateScroll(true, true);
             if (FRowSelect)
                 Invalidate();
+        }
+        return;
+    case WM_SHOWWINDOW:
+        // A tip must not stay on screen over a tree that was hidden under it.
+        TWinControl::WndProc(Message);
+        if (FToolTip) {
+            if (Message.WParam) {
+                CreateToolTips();
+            } else {
+                FToolTip->SetNode(nullptr);
+                FToolTip->DestroyToolTipWindow();
+            }
         }
         return;
     case WM_MOUSELEAVE:

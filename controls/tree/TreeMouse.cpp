@@ -39,11 +39,14 @@ void THSCustomTreeView::MouseDown(TMouseButton Button, TShiftState Shift, int X,
             if (FMultiSelect && (Shift & ssCtrl)) {
                 bool Sel = !N->Selected();
                 N->SetSelected(Sel);
-                if (Sel) {
+                // A node refused (one under another parent with SelectOnlySiblings) takes neither
+                // the focus nor the place of the selected node.
+                if (Sel && N->Selected()) {
                     N->SetFocused(true);
                     FAnchor = N;
                 }
-                Change(N);
+                if (N->Selected() == Sel)
+                    Change(N);
             } else if (FMultiSelect && (Shift & ssShift)) {
                 ProcessShiftSelect(N);
                 Change(N);
@@ -213,8 +216,12 @@ void THSCustomTreeView::UnHighlightNode() {
     bool InList = std::find(FSelections.begin(), FSelections.end(), N) != FSelections.end();
     if (!InList)
         SetNodeSelectedFlag(N, false);
-    if (FFocused)
+    // The focused node is selected again in full, not only drawn so: a right click that cleared
+    // the selection must not leave a node that looks selected but is missing from Selections.
+    if (FFocused) {
         SetNodeSelectedFlag(FFocused, true);
+        AddToSelection(FFocused);
+    }
 }
 
 // --- rubber-band selection --------------------------------------------------------------------

@@ -130,8 +130,13 @@ void THSCustomTreeView::SetCheckBoxesType(THSCheckBoxesType Value) {
         return;
     FCheckBoxesType = Value;
     if (Value == ctAll)
-        for (THSTreeNode* N = FRoot->FFirstChild; N; N = N->GetNext())
+        for (THSTreeNode* N = FRoot->FFirstChild; N; N = N->GetNext()) {
+            // A checked radio button that becomes a check box leaves its group; else a radio
+            // button checked later in that group would uncheck it.
+            if (N->FLinkParent && N->FLinkParent->FCheckedRadio == N)
+                N->FLinkParent->FCheckedRadio = nullptr;
             N->FNodeType = ntCheckBox;
+        }
     RecalcAll();
 }
 

@@ -437,4 +437,102 @@ TEST_F(TreeModel, TheNextMessageIsFoundByAbsoluteIndexThroughClosedGroups) {
     EXPECT_EQ(Tree->TopItem(), Page);
 }
 
+// A handler that keeps count of checked nodes must hear of every node a check reaches.
+TEST_F(TreeModel, AutoCheckTellsOfEveryNodeItChanges) {
+    Tree->SetCheckBoxesType(ctAll);
+    Tree->SetAutoCheck(true);
+    THSTreeNode* Root = Items().Add(nullptr, "Root");
+    THSTreeNode* A = Items().AddChild(Root, "A");
+    THSTreeNode* A1 = Items().AddChild(A, "A1");
+    THSTreeNode* R = Items().AddChild(Root, "R");
+    R->SetNodeType(ntRadioButton);
+    std::string Changing, Changed;
+    Tree->OnStateChanging = [&](TObject*, THSTreeNode* N, TCheckBoxState&) { Changing += N->Text() + " "; };
+    Tree->OnStateChanged = [&](TObject*, THSTreeNode* N) { Changed += N->Text() + " "; };
+    Root->SetChecked(true);
+    EXPECT_EQ(Changing, "Root A1 A R ") << "the clicked node first, then every descendant";
+    EXPECT_EQ(Changed, "A1 A R Root ") << "a node's children before it";
+    EXPECT_TRUE(A1->Checked());
+    EXPECT_TRUE(R->Checked());
+
+    Changing.clear();
+    Changed.clear();
+    A1->SetChecked(false);
+    EXPECT_EQ(Changed, "Root A A1 ") << "the parents that take a new state on the way up";
+    EXPECT_EQ(A->State(), TCheckBoxState::cbUnchecked);
+    EXPECT_EQ(Root->State(), TCheckBoxState::cbUnchecked) << "the checked radio button does not count";
+
+    // A handler may hold one descendant back; the rest still follow.
+    Tree->OnStateChanging = [&](TObject*, THSTreeNode* N, TCheckBoxState& S) {
+        if (N == A1)
+            S = A1->State();
+    };
+    Root->SetChecked(true);
+    EXPECT_FALSE(A1->Checked());
+    EXPECT_TRUE(A->Checked());
+}
+
+// Selecting only among siblings, and a collapse that hides the selected node.
+TEST_F(TreeModel, SelectionKeepsToSiblingsAndLeavesACollapsedBranch) {
+    BuildXYZ();
+    Tree->SetMultiSelect(true);
+    Tree->SetSelectOnlySiblings(true);
+    Tree->SetSelected(X);
+    Y1->SetSelected(true);
+    EXPECT_FALSE(Y1->Selected()) << "under another parent than the first selected node";
+    Z->SetSelected(true);
+    EXPECT_TRUE(Z->Selected());
+    EXPECT_EQ(Tree->SelectionCount(), 2);
+
+    Tree->SetMultiSelect(false);
+    EXPECT_EQ(Tree->SelectionCount(), 1) << "only the focused node stays selected";
+    Y->Expand(false);
+    std::vector<std::string> Changes;
+    Tree->OnChange = [&](TObject*, THSTreeNode* N) { Changes.push_back(N ? N->Text() : "-"); };
+    Tree->SetSelected(Y2);
+    Y->Collapse(false);
+    EXPECT_EQ(Tree->Selected(), Y);
+    EXPECT_EQ(Changes, (std::vector<std::string>{"Y2", "Y"}));
+    Tree->OnChanging = [&](TObject*, THSTreeNode*, bool& Allow) { Allow = false; };
+    Tree->SetSelected(Z);
+    EXPECT_EQ(Tree->Selected(), Y) << "OnChanging refused";
+    Z->SetSelected(true);
+    EXPECT_FALSE(Z->Selected()) << "refused through the node too";
+    EXPECT_EQ(Tree->SelectionCount(), 1);
+    Tree->OnChanging = nullptr;
+    Z->SetSelected(true);
+    EXPECT_EQ(Tree->Selected(), Z) << "a node selected in a single selection takes its place";
+    EXPECT_FALSE(Y->Selected());
+    EXPECT_EQ(Tree->SelectionCount(), 1);
+}
+
+TEST_F(TreeModel, RadioGroupsFollowMovesAndTypeChanges) {
+    BuildXYZ();
+    Tree->SetCheckBoxesType(ctCustom);
+    Y1->SetNodeType(ntRadioButton);
+    Y1->SetChecked(true);
+    THSTreeNode* Q1 = Items().AddChild(Z, "Z1");
+    Q1->SetNodeType(ntRadioButton);
+    Q1->SetChecked(true);
+    Y1->MoveTo(Z, naAddChild, false);
+    EXPECT_FALSE(Q1->Checked());
+    EXPECT_EQ(Z->CheckedRadio(), Y1);
+    EXPECT_EQ(Y->CheckedRadio(), nullptr);
+    // Check boxes for all: the checked radio button leaves its group, and a radio button checked
+    // there later leaves it alone.
+    Tree->SetCheckBoxesType(ctAll);
+    EXPECT_EQ(Z->CheckedRadio(), nullptr);
+    Q1->SetNodeType(ntRadioButton);
+    Q1->SetChecked(true);
+    EXPECT_TRUE(Y1->Checked()) << "now a check box";
+    EXPECT_EQ(Z->CheckedRadio(), Q1);
+    Tree->SetCheckBoxesType(ctCustom);
+    // A grayed check box that becomes a radio button is unchecked.
+    X->SetNodeType(ntCheckBox);
+    X->SetAllowGrayed(true);
+    X->SetState(TCheckBoxState::cbGrayed);
+    X->SetNodeType(ntRadioButton);
+    EXPECT_EQ(X->State(), TCheckBoxState::cbUnchecked);
+}
+
 } // namespace

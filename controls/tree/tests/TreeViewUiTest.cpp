@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "KeyInput.h"
 #include "UiTestSupport.h"
 #include "controls/tree/HSPopup.h"
 #include "controls/tree/HSToolTip.h"
@@ -405,6 +406,23 @@ TEST_F(TreeWindow, CtrlAndShiftClicksSelectSeveralNodes) {
     EXPECT_EQ(Tree->SelectionCount(), 3);
     Tree->SetMultiSelect(false);
     EXPECT_EQ(Tree->SelectionCount(), 1) << "switching multi-selection off keeps the focused node";
+
+    // Selecting only siblings: a Ctrl click on a node under another parent changes nothing.
+    Tree->SetMultiSelect(true);
+    Tree->SetSelectOnlySiblings(true);
+    G[0]->Expand(false);
+    Tree->SetTopItem(G[0]);
+    THSTreeNode* Child = G[0]->GetFirstChild();
+    THSTreeNode* Before = Tree->Selected();
+    int Changes = 0;
+    Tree->OnChange = [&](TObject*, THSTreeNode*) { ++Changes; };
+    POINT PC = TextCentre(Child);
+    PostMessageA(TreeWnd(), WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(PC.x, PC.y));
+    PostMessageA(TreeWnd(), WM_LBUTTONUP, MK_CONTROL, MAKELPARAM(PC.x, PC.y));
+    PumpUntil([] { return false; }, 100);
+    EXPECT_FALSE(Child->Selected());
+    EXPECT_EQ(Tree->Selected(), Before) << "the refused node takes no focus";
+    EXPECT_EQ(Changes, 0);
 }
 
 TEST_F(TreeWindow, NodesAreDraggedOnlyPastFivePixels) {
@@ -606,6 +624,14 @@ TEST_F(TreeWindow, TheTipShowsAClippedTextOnlyWhereItIsCut) {
     POINT Origin = Tree->ClientToScreen(POINT{0, 0});
     EXPECT_NEAR(Tree->ToolTip()->TipRect().left, Origin.x + Text.left, 3)
         << "the tip lies over the node's text";
+    // Hiding the tree takes its tip away; shown again, the tree can show tips again.
+    Tree->SetVisible(false);
+    EXPECT_FALSE(Tree->ToolTip()->HandleAllocated());
+    EXPECT_EQ(Tree->ToolTip()->Node(), nullptr);
+    Tree->SetVisible(true);
+    ASSERT_TRUE(Tree->ToolTip()->HandleAllocated());
+    Tree->ToolTip()->SetNode(Long);
+    EXPECT_EQ(Tree->ToolTip()->Node(), Long);
     Tree->SetToolTips(false);
     EXPECT_EQ(Tree->ToolTip(), nullptr);
 }
@@ -662,6 +688,184 @@ TEST_F(TreeWindow, TheTipStaysWhileTheMouseMovesOverIt) {
     }
     EXPECT_TRUE(Tree->ToolTip()->Shown());
     EXPECT_EQ(Tree->ToolTip()->Node(), Long);
+}
+
+// Shift and Ctrl with the keys, typed as a keyboard does; changes within the delay come once.
+TEST_F(TreeWindow, ShiftKeysExtendTheSelectionAndCtrlKeysScroll) {
+    Fill();
+    ShowForm();
+    Tree->SetMultiSelect(true);
+    THSTreeNode* G0 = Tree->Items().GetFirstNode();
+    THSTreeNode* G1 = G0->GetNextSibling();
+    THSTreeNode* G2 = G1->GetNextSibling();
+    Tree->SetSelected(G0);
+    int Sel = 0;
+    Tree->OnSelectionChanged = [&](TObject*, THSTreeNode*) { ++Sel; };
+    SendKeys({{VK_DOWN, kmShift, 2}});
+    PumpUntil([&] { return Tree->SelectionCount() == 3; });
+    EXPECT_EQ(Tree->SelectionCount(), 3);
+    EXPECT_EQ(Tree->Selected(), G2);
+    SendKeys({{VK_UP, kmShift}});
+    PumpUntil([&] { return Tree->SelectionCount() == 2; });
+    EXPECT_EQ(Tree->SelectionCount(), 2);
+    EXPECT_EQ(Tree->Selected(), G1);
+    THSTreeNode* Top = Tree->TopItem();
+    SendKeys({{VK_DOWN, kmCtrl, 3}});
+    PumpUntil([&] { return Tree->TopItem() != Top; });
+    PumpUntil([] { return false; }, 50);
+    EXPECT_EQ(Tree->TopItem()->Text(), "Group 3");
+    EXPECT_EQ(Tree->Selected(), G1);
+    SendKeys({{VK_END, kmShift}});
+    PumpUntil([&] { return Tree->SelectionCount() > 100; });
+    EXPECT_EQ(Tree->SelectionCount(), 1000);
+    EXPECT_EQ(Tree->Selected()->Text(), "Group 999");
+    Tree->SetMultiSelect(false);
+    EXPECT_EQ(Tree->SelectionCount(), 1);
+    Tree->SetChangeDelay(40);
+    Sel = 0;
+    Tree->SetSelected(G0);
+    Tree->SetSelected(G1);
+    Tree->SetSelected(G2);
+    PumpUntil([&] { return Sel > 0; });
+    PumpUntil([] { return false; }, 150);
+    EXPECT_EQ(Sel, 1);
+    SendKeys({{VK_MULTIPLY, kmCtrl}});
+    PumpUntil([&] { return G0->Expanded(); });
+    EXPECT_EQ(Tree->Items().VisibleCount(), 10000);
+}
+
+// A right click with RightClickSelect highlights the node until the button goes up; what stays
+// selected afterwards is what Selections holds.
+TEST_F(TreeWindow, ARightClickHighlightsTheNodeAndKeepsTheSelectionListTrue) {
+    Fill();
+    ShowForm();
+    THSTreeNode* G0 = Tree->Items().GetFirstNode();
+    THSTreeNode* G1 = G0->GetNextSibling();
+    auto Send = [&](UINT Msg, WPARAM W, int X, int Y) { SendMessageA(TreeWnd(), Msg, W, MAKELPARAM(X, Y)); };
+    Tree->SetRightClickSelect(true);
+    TRightClickAction Answer = raSelect;
+    Tree->OnRightClickNode = [&](TObject*, THSTreeNode*, TRightClickAction& A) { A = Answer; };
+    const POINT P = TextCentre(G1);
+    struct Case {
+        TRightClickAction Answer;
+        bool OthersClearedWhileDown;
+        THSTreeNode* SelectedAfter;
+    } Cases[] = {{raSelect, true, G0}, {raNothing, false, G0}, {raMakeSelected, true, G1}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(static_cast<int>(C.Answer));
+        Tree->SetSelected(G0);
+        Answer = C.Answer;
+        Send(WM_RBUTTONDOWN, MK_RBUTTON, P.x, P.y);
+        EXPECT_TRUE(G1->Selected()) << "drawn as selected while the button is down";
+        EXPECT_EQ(G0->Selected(), !C.OthersClearedWhileDown);
+        Send(WM_RBUTTONUP, 0, P.x, P.y);
+        EXPECT_EQ(Tree->Selected(), C.SelectedAfter);
+        ASSERT_EQ(Tree->SelectionCount(), 1);
+        EXPECT_EQ(Tree->Selections(0), C.SelectedAfter);
+        for (THSTreeNode* N : {G0, G1})
+            EXPECT_EQ(N->Selected(), N == C.SelectedAfter) << N->Text();
+    }
+
+    // A rubber band drawn afterwards takes every text it crosses, the focused node's too.
+    Tree->SetSelected(G0);
+    Send(WM_RBUTTONDOWN, MK_RBUTTON, P.x, P.y);
+    Send(WM_RBUTTONUP, 0, P.x, P.y);
+    Tree->SetMultiSelect(true);
+    RECT T0 = G0->DisplayRect(true);
+    RECT T3 = G1->GetNextSibling()->GetNextSibling()->DisplayRect(true);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, T0.right + 30, T0.top + 2);
+    Send(WM_MOUSEMOVE, MK_LBUTTON, T0.left + 3, T3.top + 2);
+    Send(WM_LBUTTONUP, 0, T0.left + 3, T3.top + 2);
+    EXPECT_EQ(Tree->SelectionCount(), 4);
+    EXPECT_TRUE(G0->Selected());
+}
+
+// Characters and clicks that open and close nodes.
+TEST_F(TreeWindow, CharactersDoubleClicksAndAutoExpandOpenAndCloseNodes) {
+    Fill();
+    ShowForm();
+    THSTreeNode* G0 = Tree->Items().GetFirstNode();
+    THSTreeNode* G1 = G0->GetNextSibling();
+    THSTreeNode* G2 = G1->GetNextSibling();
+    POINT P = TextCentre(G1);
+    EXPECT_EQ(Tree->GetHitTestInfoAt(P.x, P.y), (1u << 3) | (1u << 7)) << "on the item, on the label";
+    EXPECT_EQ(Tree->GetHitTestInfoAt(P.x, -1), 1u << 0) << "above";
+
+    // A double click on the line cell of a child closes its parent.
+    G0->Expand(false);
+    THSTreeNode* Child = G0->GetFirstChild()->GetNextSibling();
+    RECT B = Child->DisplayRectPart(npButton, npButton);
+    PostMessageA(TreeWnd(), WM_LBUTTONDBLCLK, MK_LBUTTON,
+                 MAKELPARAM((B.left + B.right) / 2, (B.top + B.bottom) / 2));
+    PostMessageA(TreeWnd(), WM_LBUTTONUP, 0, MAKELPARAM((B.left + B.right) / 2, (B.top + B.bottom) / 2));
+    PumpUntil([&] { return !G0->Expanded(); });
+    EXPECT_FALSE(G0->Expanded());
+
+    Tree->SetSelected(G2);
+    PostChars(TreeWnd(), "+");
+    PumpUntil([&] { return G2->Expanded(); });
+    EXPECT_TRUE(G2->Expanded());
+    PostChars(TreeWnd(), "-");
+    PumpUntil([&] { return !G2->Expanded(); });
+    EXPECT_FALSE(G2->Expanded());
+
+    // With AutoExpand a click opens the node and closes the one selected before.
+    Tree->SetAutoExpand(true);
+    Click(TextCentre(G1).x, TextCentre(G1).y);
+    EXPECT_TRUE(G1->Expanded());
+    EXPECT_EQ(Tree->Selected(), G1);
+    P = TextCentre(G1->GetNextSibling());
+    Click(P.x, P.y);
+    EXPECT_FALSE(G1->Expanded());
+    EXPECT_TRUE(G2->Expanded());
+    EXPECT_EQ(Tree->Selected(), G2);
+}
+
+// A deleted anchor hands over to the next node towards the focus; a deletion inside an update
+// selects a neighbour at its end; Page Down, a tree without root lines and a long text in view.
+TEST_F(TreeWindow, SelectionAndViewFollowDeletionsPagesAndLongTexts) {
+    Fill();
+    ShowForm();
+    THSTreeNode* G0 = Tree->Items().GetFirstNode();
+    THSTreeNode* G1 = G0->GetNextSibling();
+    THSTreeNode* G2 = G1->GetNextSibling();
+    THSTreeNode* G3 = G2->GetNextSibling();
+    THSTreeNode* G4 = G3->GetNextSibling();
+    Tree->SetMultiSelect(true);
+    Tree->SetSelected(G1);
+    SendKeys({{VK_DOWN, kmShift, 2}});
+    PumpUntil([&] { return Tree->SelectionCount() == 3; });
+    ASSERT_EQ(Tree->Selected(), G3);
+    G1->Delete();
+    SendKeys({{VK_DOWN, kmShift}});
+    PumpUntil([&] { return Tree->Selected() == G4; });
+    EXPECT_EQ(Tree->SelectionCount(), 3);
+    EXPECT_TRUE(G2->Selected());
+    Tree->SetMultiSelect(false);
+    {
+        THSTreeUpdateGuard B(Tree->Items());
+        Tree->SetSelected(G4);
+        G4->Delete();
+        EXPECT_NE(Tree->Selected(), nullptr);
+    }
+    EXPECT_NE(Tree->Selected(), nullptr);
+    std::string S = Tree->Selected() ? Tree->Selected()->Text() : "-";
+    EXPECT_EQ(S, "Group 5");
+    Tree->SetSelected(G0);
+    Tree->SetTopItem(G0);
+    int Page = Tree->GetPageSize();
+    PostKey(TreeWnd(), VK_NEXT);
+    PumpUntil([&] { return Tree->Selected() != G0; });
+    EXPECT_EQ(Tree->Selected()->VisibleIndex(), Page - 1);
+    Tree->SetShowRoot(false);
+    RECT T = G0->DisplayRectPart(npText, npText);
+    EXPECT_EQ(T.left, 0) << "top-level nodes have no indent cell";
+    // A text wider than the view starts at its left edge.
+    THSTreeNode* Long = Tree->Items().AddChild(G0, std::string(100, 'W'));
+    G0->Expand(false);
+    Long->MakeVisible();
+    RECT R = Long->DisplayRectPart(npButton, npText);
+    EXPECT_EQ(R.left, 0);
 }
 
 } // namespace
