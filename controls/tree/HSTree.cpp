@@ -210,6 +210,7 @@ void THSCustomTreeView::CreateParams(TCreateParams& Params) {
 void THSCustomTreeView::CreateHandleDone() {
     TWinControl::CreateHandleDone();
     FVScrollShown = FHScrollShown = true;
+    FFlatScrollBars = false;
     ApplyScrollBarsStyle();
     CreateToolTips();
     RecalcAll();
@@ -220,6 +221,9 @@ void THSCustomTreeView::DestroyWnd() {
         StopTimer(Id);
     if (FToolTip)
         FToolTip->DestroyToolTipWindow();
+    if (FFlatScrollBars && HandleAllocated())
+        UninitializeFlatSB(FHandle);
+    FFlatScrollBars = false;
     TWinControl::DestroyWnd();
 }
 

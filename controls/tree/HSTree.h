@@ -488,6 +488,9 @@ private:
     int EditorHeight(THSTreeNode* Node, TFont& Font);
     int EditorWidth(THSTreeNode* Node, TFont& Font);
     void ApplyScrollBarsStyle();
+    void SetBarInfo(int Bar, SCROLLINFO& Info);
+    void GetBarInfo(int Bar, SCROLLINFO& Info);
+    void ShowBar(int Bar, bool Show);
     void UpdateBorder();
     void RestartTimer(int Id, int Milliseconds);
     void SetVertPosition();
@@ -629,6 +632,7 @@ private:
     bool FRowSelect = false;
     THSRowSelectType FRowSelectType = rtPartial;
     TScrollBarStyle FScrollBarsStyle = ssRegular;
+    bool FFlatScrollBars = false; // the window's bars are the platform's flat scroll bars
     bool FSelectOnlySiblings = false;
     bool FShowButtons = true;
     bool FShowLines = true;

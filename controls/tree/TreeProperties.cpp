@@ -2,6 +2,8 @@
 // images, borders and tooltips.
 #include "controls/tree/HSTree.h"
 
+#include <commctrl.h>
+
 #include <vector>
 
 #include "controls/tree/HSToolTip.h"
@@ -253,8 +255,41 @@ void THSCustomTreeView::SetScrollBarsStyle(TScrollBarStyle Value) {
 }
 
 void THSCustomTreeView::ApplyScrollBarsStyle() {
-    // The ordinary bars are used for every style: the platform's flat scroll bars only change
-    // their look, and the tree sets its bars through the ordinary functions.
+    if (!HandleAllocated())
+        return; // applied when the window is made
+    if (FScrollBarsStyle != ssRegular && !FFlatScrollBars)
+        FFlatScrollBars = InitializeFlatSB(FHandle) != FALSE;
+    if (!FFlatScrollBars)
+        return;
+    // Once the window has flat bars it keeps them until it goes; the regular style is their
+    // regular mode.
+    const int Mode = FScrollBarsStyle == ssFlat       ? FSB_FLAT_MODE
+                     : FScrollBarsStyle == ssHotTrack ? FSB_ENCARTA_MODE
+                                                      : FSB_REGULAR_MODE;
+    FlatSB_SetScrollProp(FHandle, WSB_PROP_VSTYLE, Mode, FALSE);
+    FlatSB_SetScrollProp(FHandle, WSB_PROP_HSTYLE, Mode, TRUE);
+}
+
+// The bars go through the flat scroll bars' functions once the window has them.
+void THSCustomTreeView::SetBarInfo(int Bar, SCROLLINFO& Info) {
+    if (FFlatScrollBars)
+        FlatSB_SetScrollInfo(FHandle, Bar, &Info, TRUE);
+    else
+        SetScrollInfo(FHandle, Bar, &Info, TRUE);
+}
+
+void THSCustomTreeView::GetBarInfo(int Bar, SCROLLINFO& Info) {
+    if (FFlatScrollBars)
+        FlatSB_GetScrollInfo(FHandle, Bar, &Info);
+    else
+        GetScrollInfo(FHandle, Bar, &Info);
+}
+
+void THSCustomTreeView::ShowBar(int Bar, bool Show) {
+    if (FFlatScrollBars)
+        FlatSB_ShowScrollBar(FHandle, Bar, Show);
+    else
+        ShowScrollBar(FHandle, Bar, Show);
 }
 
 void THSCustomTreeView::SetToolTips(bool Value) {

@@ -142,7 +142,7 @@ void THSCustomTreeView::SetVertPosition() {
     SI.cbSize = sizeof(SI);
     SI.fMask = SIF_POS;
     SI.nPos = TopIndex();
-    SetScrollInfo(FHandle, SB_VERT, &SI, TRUE);
+    SetBarInfo(SB_VERT, SI);
 }
 
 void THSCustomTreeView::TopItemChanged() {
@@ -195,11 +195,11 @@ void THSCustomTreeView::UpdateScroll(bool Horizontal, bool Vertical) {
     }
     if (NeedV != FVScrollShown) {
         FVScrollShown = NeedV;
-        ShowScrollBar(FHandle, SB_VERT, NeedV);
+        ShowBar(SB_VERT, NeedV);
     }
     if (NeedH != FHScrollShown) {
         FHScrollShown = NeedH;
-        ShowScrollBar(FHandle, SB_HORZ, NeedH);
+        ShowBar(SB_HORZ, NeedH);
     }
     if (NeedV) {
         SCROLLINFO SI{};
@@ -209,7 +209,7 @@ void THSCustomTreeView::UpdateScroll(bool Horizontal, bool Vertical) {
         SI.nMax = std::max(0, Visible - 1);
         SI.nPage = static_cast<UINT>(std::max(1, RowsFit(H)));
         SI.nPos = TopIndex();
-        SetScrollInfo(FHandle, SB_VERT, &SI, TRUE);
+        SetBarInfo(SB_VERT, SI);
     }
     if (NeedH) {
         SCROLLINFO SI{};
@@ -219,7 +219,7 @@ void THSCustomTreeView::UpdateScroll(bool Horizontal, bool Vertical) {
         SI.nMax = std::max(0, MaxW - 1);
         SI.nPage = static_cast<UINT>(std::max(1, W));
         SI.nPos = FHorzOffset;
-        SetScrollInfo(FHandle, SB_HORZ, &SI, TRUE);
+        SetBarInfo(SB_HORZ, SI);
     }
     if (Horizontal)
         ProcessHScroll(FHorzOffset);
@@ -248,7 +248,7 @@ void THSCustomTreeView::ProcessHScroll(int NewPos) {
         SI.cbSize = sizeof(SI);
         SI.fMask = SIF_POS;
         SI.nPos = FHorzOffset;
-        SetScrollInfo(FHandle, SB_HORZ, &SI, TRUE);
+        SetBarInfo(SB_HORZ, SI);
     }
 }
 
@@ -361,7 +361,7 @@ void THSCustomTreeView::WMVScroll(int Code) {
         SCROLLINFO SI{};
         SI.cbSize = sizeof(SI);
         SI.fMask = SIF_TRACKPOS;
-        GetScrollInfo(FHandle, SB_VERT, &SI);
+        GetBarInfo(SB_VERT, SI);
         int Pos = std::clamp(SI.nTrackPos, 0, std::max(0, FItems->VisibleCount() - 1));
         New = FItems->VisibleCount() > 0 ? FItems->GetVisibleItem(Pos) : nullptr;
         break;
@@ -397,7 +397,7 @@ void THSCustomTreeView::WMHScroll(int Code) {
         SCROLLINFO SI{};
         SI.cbSize = sizeof(SI);
         SI.fMask = SIF_TRACKPOS;
-        GetScrollInfo(FHandle, SB_HORZ, &SI);
+        GetBarInfo(SB_HORZ, SI);
         Pos = SI.nTrackPos;
         break;
     }

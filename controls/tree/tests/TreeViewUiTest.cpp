@@ -13,6 +13,8 @@
 #include "controls/tree/HSTree.h"
 #include "framework/ui/PngWriter.h"
 
+#include <commctrl.h>
+
 namespace {
 
 std::string ShotFolder() {
@@ -70,6 +72,51 @@ protected:
     THSTree* Tree = nullptr;
     int Records[9] = {};
 };
+
+// Each scroll bar style keeps the bars in step with the view, the flat ones through the platform's
+// flat scroll bars, whether set before the window is made, on a live tree or kept through a new
+// window.
+TEST_F(TreeWindow, EveryScrollBarStyleKeepsTheBarsInStep) {
+    Fill();
+    Tree->Items().Item(0)->Expand(false);
+    Tree->SetScrollBarsStyle(ssFlat);
+    ShowForm();
+    const struct {
+        TScrollBarStyle Style;
+        int Mode;
+        bool Recreate;
+    } Cases[] = {{ssFlat, FSB_FLAT_MODE, false},
+                 {ssHotTrack, FSB_ENCARTA_MODE, false},
+                 {ssRegular, FSB_REGULAR_MODE, false},
+                 {ssHotTrack, FSB_ENCARTA_MODE, true},
+                 {ssRegular, FSB_REGULAR_MODE, true}};
+    int Top = 100;
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(::testing::Message() << C.Style << (C.Recreate ? " in a new window" : ""));
+        Tree->SetScrollBarsStyle(C.Style);
+        if (C.Recreate)
+            Tree->RecreateWnd();
+        EXPECT_EQ(Tree->ScrollBarsStyle(), C.Style);
+        Tree->SetTopItem(Tree->Items().GetVisibleItem(Top));
+        SendMessageA(TreeWnd(), WM_VSCROLL, SB_LINEDOWN, 0);
+        ++Top;
+        EXPECT_EQ(Tree->TopItem()->VisibleIndex(), Top);
+        SCROLLINFO Flat{}, Plain{};
+        Flat.cbSize = Plain.cbSize = sizeof(SCROLLINFO);
+        Flat.fMask = Plain.fMask = SIF_POS | SIF_RANGE;
+        ASSERT_TRUE(FlatSB_GetScrollInfo(TreeWnd(), SB_VERT, &Flat));
+        ASSERT_TRUE(GetScrollInfo(TreeWnd(), SB_VERT, &Plain));
+        EXPECT_EQ(Flat.nPos, Top);
+        EXPECT_EQ(Plain.nPos, Top);
+        EXPECT_EQ(Flat.nMax, 1008);
+        // Where the platform keeps the flat bars' mode, it is the style's.
+        int Mode = -1;
+        if (FlatSB_GetScrollProp(TreeWnd(), WSB_PROP_VSTYLE, &Mode)) {
+            EXPECT_EQ(Mode, C.Mode);
+        }
+        Top += 50;
+    }
+}
 
 TEST_F(TreeWindow, TenThousandNodesPaintScrollAndKeepTheirGeometry) {
     Fill();
