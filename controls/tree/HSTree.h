@@ -593,7 +593,7 @@ private:
     bool FFrameShown = false;
     POINT FFrameStart{0, 0}, FFrameEnd{0, 0};
     std::string FSearchText;
-    DWORD FLastSearchTick = 0;
+    double FLastSearchTime = 0; // when the last letter was typed, as the clock seam counts days
     int FWheelRemainder = 0;
     // Editing.
     bool FEditing = false;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "framework/core/SysUtils.h"
+
 namespace {
 
 char UpperAscii(char C) {
@@ -209,12 +211,14 @@ void THSCustomTreeView::KeyPress(char& Key) {
 void THSCustomTreeView::QuickSearch(char C) {
     if (!FRoot->GetFirstChild())
         return;
-    DWORD Now = GetTickCount();
-    if (!FSearchText.empty() && Now - FLastSearchTick <= 500)
+    // Letters typed within half a second of each other search together.
+    const TDateTime At = Now();
+    const double Since = (At - FLastSearchTime) * 24 * 60 * 60 * 1000;
+    if (!FSearchText.empty() && Since >= 0 && Since <= 500)
         FSearchText += C;
     else
         FSearchText = std::string(1, C);
-    FLastSearchTick = Now;
+    FLastSearchTime = At;
     auto Matches = [this](THSTreeNode* N) {
         const std::string T = N->Text();
         if (T.size() < FSearchText.size())

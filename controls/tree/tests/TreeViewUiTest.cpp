@@ -11,6 +11,7 @@
 #include "controls/tree/HSPopup.h"
 #include "controls/tree/HSToolTip.h"
 #include "controls/tree/HSTree.h"
+#include "framework/core/SysUtils.h"
 #include "framework/ui/PngWriter.h"
 
 #include <commctrl.h>
@@ -223,10 +224,34 @@ TEST_F(TreeWindow, KeysClicksAndQuickSearchMoveTheSelection) {
     EXPECT_EQ(Tree->Selected(), G1) << "Left on a collapsed top-level node does nothing";
     EXPECT_EQ(Changes, (std::vector<std::string>{"Group 1", "Message 1.0", "Group 1"}));
 
-    // Typed letters within half a second search together, in either case.
-    PostChars(TreeWnd(), "group 12");
-    PumpUntil([&] { return Tree->Selected() && Tree->Selected()->Text() == "Group 12"; });
-    EXPECT_EQ(Tree->Selected()->Text(), "Group 12");
+    // Typed letters within half a second search together, in either case; after a longer pause a
+    // letter starts a new search.
+    static TDateTime Clock = 46000.5;
+    SetNowFunction([] { return Clock; });
+    struct TRestoreClock {
+        ~TRestoreClock() { SetNowFunction(nullptr); }
+    } RestoreClock;
+    const double Ms = 1.0 / (24 * 60 * 60 * 1000);
+    // Each word is typed a letter every 100 ms, after the pause before it.
+    const struct {
+        double PauseBefore;
+        const char* Word;
+        const char* Selected;
+    } Typed[] = {{0, "group 1", "Group 1"},
+                 {499, "3", "Group 13"},
+                 {501, "group 2", "Group 20"},
+                 {100, "x", "Group 20"},
+                 {600, "group 99", "Group 99"}};
+    for (const auto& T : Typed) {
+        Clock += T.PauseBefore * Ms;
+        for (const char* C = T.Word; *C; ++C) {
+            PostChars(TreeWnd(), std::string(1, *C));
+            PumpUntil([] { return false; }, 20);
+            Clock += 100 * Ms;
+        }
+        Clock -= 100 * Ms;
+        EXPECT_EQ(Tree->Selected()->Text(), T.Selected) << T.Word << " after " << T.PauseBefore << " ms";
+    }
 
     // A click on a text selects; a click on a button expands; a double click toggles.
     THSTreeNode* G2 = G1->GetNextSibling();
