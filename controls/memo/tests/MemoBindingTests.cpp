@@ -277,6 +277,34 @@ TEST_F(GlobalOptions, ASchemeParserThatFollowsThemTakesTheWhitespaceStyle) {
     Memo.SetSyntaxParser(nullptr);
 }
 
+// The block at the caret is the one the text before the caret's column opens, also after tabs,
+// which take several columns of the screen each.
+TEST(MemoUnit, TheSyntaxBlockAtTheCaretFollowsTheColumnsOfTabs) {
+    TSyntaxParser Sheets;
+    TSyntaxScheme::FillStyleSheetScheme(Sheets.SyntaxScheme());
+    THSMemo Memo(nullptr);
+    Memo.SetSyntaxParser(&Sheets);
+    Memo.GetSource()->SetOptions(Memo.GetSource()->Options() | soUseTabCharacter);
+    Memo.GetSource()->Lines().SetText("\t\t\tp {color: red}\r\np {color: red}");
+    ASSERT_EQ(Memo.GetSource()->Lines().GetText(), "\t\t\tp {color: red}\r\np {color: red}");
+    // Columns on the screen: the tabs are as wide as the source's tab stops make them.
+    const int Brace = static_cast<int>(Memo.GetSource()->ExpandTabString("\t\t\tp {").size());
+    const struct {
+        POINT Caret;
+        bool InBlock;
+    } Cases[] = {{{Brace, 0}, true},
+                 {{Brace - 1, 0}, false},
+                 {{Brace + 12, 0}, false},
+                 {{3, 1}, true},
+                 {{2, 1}, false}};
+    for (const auto& C : Cases) {
+        Memo.SetCaretPoint(C.Caret);
+        const TSyntaxBlock* Block = GetSyntaxBlockAtCursor(Memo);
+        EXPECT_EQ(Block != nullptr && Block->Name == "Style", C.InBlock) << C.Caret.x << "," << C.Caret.y;
+    }
+    Memo.SetSyntaxParser(nullptr);
+}
+
 TEST(MemoUnit, StartUpRegistersTheDefaultKeyMapAndTheRtfFormat) {
     InitMemoUnit();
     EXPECT_NE(MemoRtfClipboardFormat(), 0u);
