@@ -221,9 +221,7 @@ void THSCustomTreeView::DestroyWnd() {
         StopTimer(Id);
     if (FToolTip)
         FToolTip->DestroyToolTipWindow();
-    if (FFlatScrollBars && HandleAllocated())
-        UninitializeFlatSB(FHandle);
-    FFlatScrollBars = false;
+    ReleaseFlatScrollBars();
     TWinControl::DestroyWnd();
 }
 

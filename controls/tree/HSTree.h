@@ -488,6 +488,7 @@ private:
     int EditorHeight(THSTreeNode* Node, TFont& Font);
     int EditorWidth(THSTreeNode* Node, TFont& Font);
     void ApplyScrollBarsStyle();
+    void ReleaseFlatScrollBars();
     void SetBarInfo(int Bar, SCROLLINFO& Info);
     void GetBarInfo(int Bar, SCROLLINFO& Info);
     void ShowBar(int Bar, bool Show);

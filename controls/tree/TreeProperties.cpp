@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <type_traits>
 #include <vector>
 
 #include "controls/tree/HSToolTip.h"
@@ -254,11 +255,49 @@ void THSCustomTreeView::SetScrollBarsStyle(TScrollBarStyle Value) {
     ApplyScrollBarsStyle();
 }
 
+namespace {
+
+// The flat scroll bars' functions, found in the common controls library when the window needs
+// them (the 32-bit import library of the tool chain does not carry them).
+struct TFlatScrollBars {
+    decltype(&InitializeFlatSB) Initialize = nullptr;
+    decltype(&UninitializeFlatSB) Uninitialize = nullptr;
+    decltype(&FlatSB_SetScrollProp) SetProp = nullptr;
+    decltype(&FlatSB_SetScrollInfo) SetInfo = nullptr;
+    decltype(&FlatSB_GetScrollInfo) GetInfo = nullptr;
+    decltype(&FlatSB_ShowScrollBar) Show = nullptr;
+    bool Complete() const { return Initialize && Uninitialize && SetProp && SetInfo && GetInfo && Show; }
+};
+
+const TFlatScrollBars& FlatScrollBars() {
+    static const TFlatScrollBars Found = [] {
+        TFlatScrollBars F;
+        HMODULE Library = GetModuleHandleA("comctl32.dll");
+        if (!Library)
+            return F;
+        auto Find = [Library](auto& Slot, const char* Name) {
+            Slot = reinterpret_cast<std::remove_reference_t<decltype(Slot)>>(
+                reinterpret_cast<void*>(GetProcAddress(Library, Name)));
+        };
+        Find(F.Initialize, "InitializeFlatSB");
+        Find(F.Uninitialize, "UninitializeFlatSB");
+        Find(F.SetProp, "FlatSB_SetScrollProp");
+        Find(F.SetInfo, "FlatSB_SetScrollInfo");
+        Find(F.GetInfo, "FlatSB_GetScrollInfo");
+        Find(F.Show, "FlatSB_ShowScrollBar");
+        return F;
+    }();
+    return Found;
+}
+
+} // namespace
+
 void THSCustomTreeView::ApplyScrollBarsStyle() {
     if (!HandleAllocated())
         return; // applied when the window is made
-    if (FScrollBarsStyle != ssRegular && !FFlatScrollBars)
-        FFlatScrollBars = InitializeFlatSB(FHandle) != FALSE;
+    const TFlatScrollBars& Flat = FlatScrollBars();
+    if (FScrollBarsStyle != ssRegular && !FFlatScrollBars && Flat.Complete())
+        FFlatScrollBars = Flat.Initialize(FHandle) != FALSE;
     if (!FFlatScrollBars)
         return;
     // Once the window has flat bars it keeps them until it goes; the regular style is their
@@ -266,28 +305,34 @@ void THSCustomTreeView::ApplyScrollBarsStyle() {
     const int Mode = FScrollBarsStyle == ssFlat       ? FSB_FLAT_MODE
                      : FScrollBarsStyle == ssHotTrack ? FSB_ENCARTA_MODE
                                                       : FSB_REGULAR_MODE;
-    FlatSB_SetScrollProp(FHandle, WSB_PROP_VSTYLE, Mode, FALSE);
-    FlatSB_SetScrollProp(FHandle, WSB_PROP_HSTYLE, Mode, TRUE);
+    Flat.SetProp(FHandle, WSB_PROP_VSTYLE, Mode, FALSE);
+    Flat.SetProp(FHandle, WSB_PROP_HSTYLE, Mode, TRUE);
+}
+
+void THSCustomTreeView::ReleaseFlatScrollBars() {
+    if (FFlatScrollBars && HandleAllocated())
+        FlatScrollBars().Uninitialize(FHandle);
+    FFlatScrollBars = false;
 }
 
 // The bars go through the flat scroll bars' functions once the window has them.
 void THSCustomTreeView::SetBarInfo(int Bar, SCROLLINFO& Info) {
     if (FFlatScrollBars)
-        FlatSB_SetScrollInfo(FHandle, Bar, &Info, TRUE);
+        FlatScrollBars().SetInfo(FHandle, Bar, &Info, TRUE);
     else
         SetScrollInfo(FHandle, Bar, &Info, TRUE);
 }
 
 void THSCustomTreeView::GetBarInfo(int Bar, SCROLLINFO& Info) {
     if (FFlatScrollBars)
-        FlatSB_GetScrollInfo(FHandle, Bar, &Info);
+        FlatScrollBars().GetInfo(FHandle, Bar, &Info);
     else
         GetScrollInfo(FHandle, Bar, &Info);
 }
 
 void THSCustomTreeView::ShowBar(int Bar, bool Show) {
     if (FFlatScrollBars)
-        FlatSB_ShowScrollBar(FHandle, Bar, Show);
+        FlatScrollBars().Show(FHandle, Bar, Show);
     else
         ShowScrollBar(FHandle, Bar, Show);
 }

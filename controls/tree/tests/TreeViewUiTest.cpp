@@ -91,6 +91,13 @@ TEST_F(TreeWindow, EveryScrollBarStyleKeepsTheBarsInStep) {
                  {ssRegular, FSB_REGULAR_MODE, false},
                  {ssHotTrack, FSB_ENCARTA_MODE, true},
                  {ssRegular, FSB_REGULAR_MODE, true}};
+    // As the program finds them: the 32-bit import library of the tool chain lacks them.
+    HMODULE Controls = GetModuleHandleA("comctl32.dll");
+    const auto FlatInfo = reinterpret_cast<decltype(&FlatSB_GetScrollInfo)>(
+        reinterpret_cast<void*>(GetProcAddress(Controls, "FlatSB_GetScrollInfo")));
+    const auto FlatProp = reinterpret_cast<decltype(&FlatSB_GetScrollProp)>(
+        reinterpret_cast<void*>(GetProcAddress(Controls, "FlatSB_GetScrollProp")));
+    ASSERT_TRUE(FlatInfo && FlatProp);
     int Top = 100;
     for (const auto& C : Cases) {
         SCOPED_TRACE(::testing::Message() << C.Style << (C.Recreate ? " in a new window" : ""));
@@ -105,14 +112,14 @@ TEST_F(TreeWindow, EveryScrollBarStyleKeepsTheBarsInStep) {
         SCROLLINFO Flat{}, Plain{};
         Flat.cbSize = Plain.cbSize = sizeof(SCROLLINFO);
         Flat.fMask = Plain.fMask = SIF_POS | SIF_RANGE;
-        ASSERT_TRUE(FlatSB_GetScrollInfo(TreeWnd(), SB_VERT, &Flat));
+        ASSERT_TRUE(FlatInfo(TreeWnd(), SB_VERT, &Flat));
         ASSERT_TRUE(GetScrollInfo(TreeWnd(), SB_VERT, &Plain));
         EXPECT_EQ(Flat.nPos, Top);
         EXPECT_EQ(Plain.nPos, Top);
         EXPECT_EQ(Flat.nMax, 1008);
         // Where the platform keeps the flat bars' mode, it is the style's.
         int Mode = -1;
-        if (FlatSB_GetScrollProp(TreeWnd(), WSB_PROP_VSTYLE, &Mode)) {
+        if (FlatProp(TreeWnd(), WSB_PROP_VSTYLE, &Mode)) {
             EXPECT_EQ(Mode, C.Mode);
         }
         Top += 50;
