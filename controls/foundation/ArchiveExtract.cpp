@@ -4,6 +4,7 @@
 
 #include "controls/foundation/FoundationErrors.h"
 #include "controls/foundation/PathUtils.h"
+#include "framework/core/Modules.h"
 #include "framework/core/Strings.h"
 #include "framework/core/SysUtils.h"
 
@@ -12,11 +13,6 @@ namespace {
 HMODULE gLibrary = nullptr;
 TUnRARFunctions gFunctions;
 bool gBound = false;
-
-template <class F> bool Bind(HMODULE Library, const char* Name, F& Slot) {
-    Slot = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(Library, Name)));
-    return Slot != nullptr;
-}
 
 std::string PlainFileName(const std::string& Path) {
     const size_t Slash = Path.find_last_of("\\/");
@@ -47,13 +43,13 @@ void LoadUnRARFromFile(const std::string& FileName) {
     UnloadUnRAR();
     HMODULE Library = LoadLibraryA(FileName.c_str());
     TUnRARFunctions F;
-    if (!Library || !Bind(Library, "RAROpenArchive", F.RAROpenArchive) ||
-        !Bind(Library, "RARCloseArchive", F.RARCloseArchive) ||
-        !Bind(Library, "RARReadHeader", F.RARReadHeader) ||
-        !Bind(Library, "RARProcessFile", F.RARProcessFile) ||
-        !Bind(Library, "RARSetChangeVolProc", F.RARSetChangeVolProc) ||
-        !Bind(Library, "RARSetProcessDataProc", F.RARSetProcessDataProc) ||
-        !Bind(Library, "RARSetPassword", F.RARSetPassword)) {
+    if (!Library || !BindProc(Library, "RAROpenArchive", F.RAROpenArchive) ||
+        !BindProc(Library, "RARCloseArchive", F.RARCloseArchive) ||
+        !BindProc(Library, "RARReadHeader", F.RARReadHeader) ||
+        !BindProc(Library, "RARProcessFile", F.RARProcessFile) ||
+        !BindProc(Library, "RARSetChangeVolProc", F.RARSetChangeVolProc) ||
+        !BindProc(Library, "RARSetProcessDataProc", F.RARSetProcessDataProc) ||
+        !BindProc(Library, "RARSetPassword", F.RARSetPassword)) {
         if (Library)
             FreeLibrary(Library);
         throw EHSError("Can't load UNRAR.DLL");

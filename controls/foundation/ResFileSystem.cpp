@@ -7,6 +7,7 @@
 #include "controls/foundation/HSResStrings.h"
 #include "controls/foundation/ModuleResources.h"
 #include "controls/foundation/ResourceWriter.h"
+#include "framework/core/Modules.h"
 #include "framework/core/Properties.h"
 #include "framework/core/SysUtils.h"
 
@@ -275,17 +276,13 @@ struct TUpdateCalls {
     bool Present() const { return Begin && Update && End; }
 };
 
-template <class F> void Bind(F& Slot, HMODULE Module, const char* Name) {
-    Slot = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(Module, Name)));
-}
-
 const TUpdateCalls& PlatformUpdateCalls() {
     static const TUpdateCalls Calls = [] {
         TUpdateCalls C;
         if (HMODULE Kernel = GetModuleHandleA("kernel32.dll")) {
-            Bind(C.Begin, Kernel, "BeginUpdateResourceA");
-            Bind(C.Update, Kernel, "UpdateResourceA");
-            Bind(C.End, Kernel, "EndUpdateResourceA");
+            BindProc(Kernel, "BeginUpdateResourceA", C.Begin);
+            BindProc(Kernel, "UpdateResourceA", C.Update);
+            BindProc(Kernel, "EndUpdateResourceA", C.End);
         }
         return C;
     }();

@@ -4,10 +4,10 @@
 
 #include <commctrl.h>
 
-#include <type_traits>
 #include <vector>
 
 #include "controls/tree/HSToolTip.h"
+#include "framework/core/Modules.h"
 
 // --- properties -------------------------------------------------------------------------------
 
@@ -273,18 +273,12 @@ const TFlatScrollBars& FlatScrollBars() {
     static const TFlatScrollBars Found = [] {
         TFlatScrollBars F;
         HMODULE Library = GetModuleHandleA("comctl32.dll");
-        if (!Library)
-            return F;
-        auto Find = [Library](auto& Slot, const char* Name) {
-            Slot = reinterpret_cast<std::remove_reference_t<decltype(Slot)>>(
-                reinterpret_cast<void*>(GetProcAddress(Library, Name)));
-        };
-        Find(F.Initialize, "InitializeFlatSB");
-        Find(F.Uninitialize, "UninitializeFlatSB");
-        Find(F.SetProp, "FlatSB_SetScrollProp");
-        Find(F.SetInfo, "FlatSB_SetScrollInfo");
-        Find(F.GetInfo, "FlatSB_GetScrollInfo");
-        Find(F.Show, "FlatSB_ShowScrollBar");
+        BindProc(Library, "InitializeFlatSB", F.Initialize);
+        BindProc(Library, "UninitializeFlatSB", F.Uninitialize);
+        BindProc(Library, "FlatSB_SetScrollProp", F.SetProp);
+        BindProc(Library, "FlatSB_SetScrollInfo", F.SetInfo);
+        BindProc(Library, "FlatSB_GetScrollInfo", F.GetInfo);
+        BindProc(Library, "FlatSB_ShowScrollBar", F.Show);
         return F;
     }();
     return Found;

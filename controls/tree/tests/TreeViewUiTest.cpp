@@ -11,6 +11,7 @@
 #include "controls/tree/HSPopup.h"
 #include "controls/tree/HSToolTip.h"
 #include "controls/tree/HSTree.h"
+#include "framework/core/Modules.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/PngWriter.h"
 
@@ -93,11 +94,10 @@ TEST_F(TreeWindow, EveryScrollBarStyleKeepsTheBarsInStep) {
                  {ssRegular, FSB_REGULAR_MODE, true}};
     // As the program finds them: the 32-bit import library of the tool chain lacks them.
     HMODULE Controls = GetModuleHandleA("comctl32.dll");
-    const auto FlatInfo = reinterpret_cast<decltype(&FlatSB_GetScrollInfo)>(
-        reinterpret_cast<void*>(GetProcAddress(Controls, "FlatSB_GetScrollInfo")));
-    const auto FlatProp = reinterpret_cast<decltype(&FlatSB_GetScrollProp)>(
-        reinterpret_cast<void*>(GetProcAddress(Controls, "FlatSB_GetScrollProp")));
-    ASSERT_TRUE(FlatInfo && FlatProp);
+    decltype(&FlatSB_GetScrollInfo) FlatInfo = nullptr;
+    decltype(&FlatSB_GetScrollProp) FlatProp = nullptr;
+    ASSERT_TRUE(BindProc(Controls, "FlatSB_GetScrollInfo", FlatInfo) &&
+                BindProc(Controls, "FlatSB_GetScrollProp", FlatProp));
     int Top = 100;
     for (const auto& C : Cases) {
         SCOPED_TRACE(::testing::Message() << C.Style << (C.Recreate ? " in a new window" : ""));
