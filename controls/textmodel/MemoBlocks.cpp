@@ -72,18 +72,25 @@ std::string ColoursForChangedText(const std::string& before, const std::string& 
 
 void TCustomMemoSource::MarkBlockBegin() {
     TCommandScope scope(*this, 11);
-    TPosition e = FSelectionType == stNotSelected ? FCaret : FBlockEnd;
+    const bool alone = FSelectionType == stNotSelected;
+    // Without a block the other end is the one marked alone before, else the caret.
+    const TPosition e = !alone || FLoneMark == 2 ? FBlockEnd : FCaret;
     SetSelectionRect({FCaret.Char, FCaret.Line, e.Char, e.Line});
-    if (FSelectionType == stNotSelected)
+    if (alone)
         SetSelectionType(stStreamSel);
+    if (IsBlockEmpty())
+        FLoneMark = 1;
 }
 
 void TCustomMemoSource::MarkBlockEnd() {
     TCommandScope scope(*this, 12);
-    TPosition b = FSelectionType == stNotSelected ? FCaret : FBlockBegin;
+    const bool alone = FSelectionType == stNotSelected;
+    const TPosition b = !alone || FLoneMark == 1 ? FBlockBegin : FCaret;
     SetSelectionRect({b.Char, b.Line, FCaret.Char, FCaret.Line});
-    if (FSelectionType == stNotSelected)
+    if (alone)
         SetSelectionType(stStreamSel);
+    if (IsBlockEmpty())
+        FLoneMark = 2;
 }
 
 void TCustomMemoSource::SetSelection(TSelectionType type, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

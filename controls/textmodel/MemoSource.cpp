@@ -419,6 +419,7 @@ void TCustomMemoSource::SetSelectionType(TSelectionType t) {
 
 void TCustomMemoSource::SetSelectionRect(const TMemoRect& r) {
     BeginUpdate(17);
+    FLoneMark = 0;
     FBlockBegin.SetPosition(r.Left, r.Top);
     FBlockEnd.SetPosition(r.Right, r.Bottom);
     EndUpdate();

@@ -627,6 +627,10 @@ private:
     TPosition FBlockEnd{0, 0, true};
     std::vector<std::unique_ptr<TPosition>> FCopies;
     TSelectionType FSelectionType = stNotSelected;
+    // The end that Mark Block Begin or End set alone (0 none, 1 begin, 2 end): the empty block it
+    // makes is dropped, and the mark waits for its other end. Any other change of the block
+    // forgets it.
+    uint8_t FLoneMark = 0;
     int32_t KeepSelection = 0;
 
     // Undo.
