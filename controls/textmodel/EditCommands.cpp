@@ -682,11 +682,11 @@ void TCustomMemoSource::DeleteWordRight() {
         JoinLines();
         return;
     }
+    // The rest of the word, then every delimiter up to the next word: punctuation too, so that
+    // "foo, bar" leaves "bar".
     while (i < n && !InDelimSet(s, i + 1))
         ++i;
-    while (i < n && InDelimSet(s, i + 1) && s[size_t(i)] == ' ')
-        ++i;
-    if (i == FCaret.Char)
+    while (i < n && InDelimSet(s, i + 1))
         ++i;
     const std::string& raw = FStrings.GetRaw(FCaret.Line);
     DeleteRight(FTabs.RealIndex(raw, i) - FTabs.RealIndex(raw, FCaret.Char));

@@ -968,6 +968,64 @@ TEST_F(MemoWindow, UnicodeKeyInputIsTyped) {
     EXPECT_EQ(Memo->GetText(), "\xE2\x86\x92\xC3\xA9");
 }
 
+// Keys go through the platform's queue to the focused memo.
+TEST_F(MemoWindow, BlockMarksFromTheKeysWaitForTheirOtherEnd) {
+    ShowForm();
+    const struct {
+        const char* Name;
+        POINT First, Second;
+        WORD FirstKey, SecondKey;
+    } Orders[] = {{"begin, then end", {2, 0}, {3, 1}, 'B', 'K'},
+                  {"end, then begin", {3, 1}, {2, 0}, 'K', 'B'}};
+    for (const auto& O : Orders) {
+        SCOPED_TRACE(O.Name);
+        Memo->SetText("alpha beta\r\ngamma delta");
+        Memo->SetCaretPoint(O.First);
+        SetForegroundWindow(Form->Handle());
+        Memo->SetFocus();
+        ASSERT_TRUE(SendKeys({{'K', kmCtrl}, {O.FirstKey, 0}}));
+        ASSERT_TRUE(PumpUntil([&] { return Memo->KeyState() == 0; }));
+        PumpUntil([] { return false; }, 50);
+        EXPECT_EQ(Memo->GetSelText(), "");
+        // The caret goes to the other end by the arrow keys, as a user moves it.
+        ASSERT_TRUE(SendKeys({{WORD(O.Second.y > O.First.y ? VK_DOWN : VK_UP), 0},
+                              {WORD(O.Second.x > O.First.x ? VK_RIGHT : VK_LEFT), 0}}));
+        ASSERT_TRUE(
+            PumpUntil([&] { return Memo->CaretLine() == O.Second.y && Memo->CaretChar() == O.Second.x; }));
+        ASSERT_TRUE(SendKeys({{'K', kmCtrl}, {O.SecondKey, 0}}));
+        EXPECT_TRUE(PumpUntil([&] { return Memo->GetSelText() == "pha beta\r\ngam"; }))
+            << "selected: " << Memo->GetSelText();
+    }
+}
+
+// The delete-word-right keys of the maps that have one take the word and everything up to the
+// next word, punctuation too.
+TEST_F(MemoWindow, DeleteWordRightTakesThePunctuationUpToTheNextWord) {
+    ShowForm();
+    const struct {
+        const char* Map;
+        TKeyStroke Key;
+        int Caret;
+        const char* Left;
+    } Cases[] = {
+        {"Brief", {VK_BACK, kmAlt}, 0, "bar"},
+        {"Epsilon", {'D', kmAlt}, 0, "bar"},
+        {"Epsilon", {'D', kmAlt}, 3, "foobar"},
+        {"Brief", {VK_BACK, kmAlt}, 5, "foo, "},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::string(C.Map) + " at " + std::to_string(C.Caret));
+        Memo->SetKeyMapping(C.Map);
+        Memo->SetText("foo, bar");
+        Memo->SetCaretPoint(POINT{C.Caret, 0});
+        SetForegroundWindow(Form->Handle());
+        Memo->SetFocus();
+        ASSERT_TRUE(SendKeys({C.Key}));
+        EXPECT_TRUE(PumpUntil([&] { return Memo->GetText() == C.Left; })) << "left: " << Memo->GetText();
+    }
+    Memo->SetKeyMapping("Default");
+}
+
 } // namespace
 
 // A caret step past the window's edge scrolls the picture once, by one row or one column: what the
