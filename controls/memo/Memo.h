@@ -66,6 +66,8 @@ constexpr TMemoOptions kDefaultMemoOptions = moThumbTracking | moColorSyntax;
 
 enum TGutterImgsAlign : uint8_t { iaLeft, iaRight };
 enum TClipboardType : uint8_t { cbNormal, cbRtf };
+// The update reason of a paste of imported RTF or HTML text.
+constexpr uint8_t kImportReason = 72;
 
 // The options message every registered object receives when the global editor options change.
 constexpr UINT CM_MEMOOPTIONSUPDATE = 0x81F;

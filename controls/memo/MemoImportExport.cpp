@@ -252,7 +252,12 @@ void TCustomHSMemo::PasteFromImportStream(TStream& Stream, THSImporter& Importer
     if (Data.empty())
         return;
     TStringStream Probe(Data);
-    TCommandScope Scope(*S, 21);
+    TCommandScope Scope(*S, kImportReason);
+    // Marked as an import for its whole length: a line broken by the paste carries no style over
+    // to what the user types next, and the last line is coloured once, at the end.
+    const bool WasImport = S->ImportFlag;
+    S->ImportFlag = true;
+    TScopeGuard EndImport([&] { S->ImportFlag = WasImport; });
     // Imported text is code-page text; the runs are kept in the form the source holds its text.
     const TFileEncoding& Held = S->FileEncoding();
     if (!Importer.IsValidStream(Probe)) {

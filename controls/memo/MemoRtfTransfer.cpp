@@ -71,7 +71,7 @@ void TCustomHSMemo::PasteFromClipboard() {
         Rtf.WriteBuffer(Bytes.data(), int32_t(End - Bytes.begin()));
     if (!Clipboard().OwnedHere())
         GMemoColumnInsert = 0;
-    TCommandScope Scope(*S, 21);
+    TCommandScope Scope(*S, kImportReason);
     S->CheckOverwriteBlock();
     PasteFromRtfStream(Rtf);
     if (S->OnPasteFromClipboard) {

@@ -170,6 +170,40 @@ TEST_F(MemoClipboard, AFormattedColumnKeepsItsColoursOnEveryRow) {
     EXPECT_EQ(AttributeColors(B, 1), (std::vector<COLORREF>{Black, Red, Red, Black, Black}));
 }
 
+// A paste of formatted lines breaks the line at the caret; what the user types next takes the
+// colour of the pasted text before it, not that of the text the break moved on. The paste is one
+// update of its own kind, an import.
+TEST_F(MemoClipboard, TextTypedAfterAFormattedPasteTakesThePastedColour) {
+    const COLORREF Blue = RGB(0, 0, 255), Red = RGB(255, 0, 0);
+    A.SetClipboardType(cbRtf);
+    B.SetClipboardType(cbRtf);
+    A.SelAttributes();
+    TStringStream Copied("{\\rtf1\\ansi{\\colortbl;\\red0\\green0\\blue255;}\\cf1 one\\par two}");
+    A.LoadFromRtfStream(Copied);
+    ASSERT_EQ(A.GetText(), "one\r\ntwo");
+    A.SelectAll();
+    A.CopyToClipboard();
+
+    B.SelAttributes();
+    TStringStream Target(
+        "{\\rtf1\\ansi{\\colortbl;\\red0\\green0\\blue255;\\red255\\green0\\blue0;}ab\\cf2 RED}");
+    B.LoadFromRtfStream(Target);
+    ASSERT_EQ(B.GetText(), "abRED");
+    B.GetSource()->JumpTo(2, 0);
+    B.PasteFromClipboard();
+    ASSERT_EQ(B.GetText(), "abone\r\ntwoRED");
+    ASSERT_EQ(B.CaretLine(), 1);
+    ASSERT_EQ(B.CaretChar(), 3);
+    const TUndoList& Undo = B.GetSource()->UndoList();
+    ASSERT_GT(Undo.Count(), 0);
+    EXPECT_EQ(Undo.Last().Reason, kImportReason);
+    EXPECT_FALSE(B.GetSource()->ImportFlag);
+
+    B.Perform(WM_CHAR, 'x', 1);
+    ASSERT_EQ(B.GetText(), "abone\r\ntwoxRED");
+    EXPECT_EQ(AttributeColors(B, 1), (std::vector<COLORREF>{Blue, Blue, Blue, Blue, Red, Red, Red}));
+}
+
 // Text held as UTF-8 leaves as characters, in both clipboard forms and in RTF, and comes back in
 // the form each memo holds its text; RTF pasted into a memo holding UTF-8 goes in as UTF-8.
 TEST_F(MemoClipboard, OtherProgramsGetAndGiveCharactersWhateverFormTheTextHolds) {
