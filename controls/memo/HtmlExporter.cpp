@@ -159,18 +159,42 @@ void THSHTMLExporter::StartColor(TColor Color) {
 }
 
 void THSHTMLExporter::StartBackground(TColor Color) {
-    FBackgroundDivs.push_back(FBodyOpen);
-    if (FBodyOpen)
+    if (FBodyPending) {
+        OpenPendingBody(HtmlColorText(Color));
+        FBackgroundEnds.push_back(TBackgroundEnd::beNone);
+    } else if (FBodyOpen) {
         BeginTagEx("div", {"style"}, {"background-color:" + HtmlColorText(Color)});
-    else
+        FBackgroundEnds.push_back(TBackgroundEnd::beDiv);
+    } else {
         BeginTagEx("Body", {"BGCOLOR"}, {HtmlColorText(Color)});
+        FBackgroundEnds.push_back(TBackgroundEnd::beBody);
+    }
 }
 
 void THSHTMLExporter::FinishBackground() {
-    const bool Div = !FBackgroundDivs.empty() && FBackgroundDivs.back();
-    if (!FBackgroundDivs.empty())
-        FBackgroundDivs.pop_back();
-    EndTag(Div ? "div" : "Body");
+    TBackgroundEnd End = TBackgroundEnd::beBody;
+    if (!FBackgroundEnds.empty()) {
+        End = FBackgroundEnds.back();
+        FBackgroundEnds.pop_back();
+    }
+    if (End != TBackgroundEnd::beNone)
+        EndTag(End == TBackgroundEnd::beDiv ? "div" : "Body");
+}
+
+void THSHTMLExporter::WriteString(const std::string& S) {
+    if (FBodyPending && !S.empty())
+        OpenPendingBody("");
+    THSExporter::WriteString(S);
+}
+
+void THSHTMLExporter::OpenPendingBody(const std::string& Background) {
+    FBodyPending = false;
+    if (Background.empty())
+        BeginTag("Body");
+    else
+        BeginTagEx("Body", {"BGCOLOR"}, {Background});
+    FBodyOpen = true;
+    StartFont(DefaultExportFontName);
 }
 
 void THSHTMLExporter::StartHRef(const std::string& Topic, TWindowStyle) {
@@ -200,9 +224,7 @@ void THSHTMLExporter::StartDocument(const std::string& Title) {
     // A title is text, not markup: a "<" in a file name must not open a tag.
     WriteString(HtmlAttributeText(Title));
     EndTag("Title");
-    BeginTag("Body");
-    FBodyOpen = true;
-    StartFont(DefaultExportFontName);
+    FBodyPending = true;
 }
 
 void THSHTMLExporter::FinishDocument() {

@@ -71,6 +71,7 @@ public:
     bool UseTabCharacter() override { return false; }
     void DrawHorzLine() override { WriteString("<HR>"); }
     void WriteExternalURL(const std::string& Caption, const std::string& Url) override;
+    void WriteString(const std::string& S) override;
 
     void BeginTag(const std::string& Tag) { WriteString("<" + Tag + ">"); }
     void EndTag(const std::string& Tag) { WriteString("</" + Tag + ">"); }
@@ -82,11 +83,19 @@ public:
     void BeginComplexTag(const std::string& Tag, const std::string& Full);
 
 private:
+    // Writes the body tag a document start held back, with the document's font after it.
+    void OpenPendingBody(const std::string& Background);
+
     std::string FLastComplexTag;
+    // The document's body tag waits for what comes first in it: a background then goes on that
+    // one tag, since a page has one body and its colour is the page's.
+    bool FBodyPending = false;
     // A document already has its body: a background inside it colours a division instead of
     // opening a second body.
     bool FBodyOpen = false;
-    std::vector<bool> FBackgroundDivs;
+    // Per background, what closes it: a body, a division, or nothing (it went on the body tag).
+    enum class TBackgroundEnd : uint8_t { beBody, beDiv, beNone };
+    std::vector<TBackgroundEnd> FBackgroundEnds;
 };
 
 // Owns its stream: frees it when it goes.

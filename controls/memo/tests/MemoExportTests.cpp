@@ -113,9 +113,21 @@ TEST(HtmlWriter, TitleAndAttributesCannotOpenMarkup) {
     EXPECT_NE(Out.find("href=\"http://h/?a=&quot;b&quot;&amp;c\""), std::string::npos) << Out;
 }
 
-TEST(HtmlWriter, ABackgroundInsideTheDocumentDoesNotOpenASecondBody) {
+TEST(HtmlWriter, ABackgroundOfTheDocumentGoesOnItsOneBody) {
+    // Set as the document starts: on the body tag, which the background's end does not close.
+    EXPECT_EQ(Export<THSHTMLExporter>([](THSExporter& X) {
+                  X.StartDocument("T");
+                  X.StartBackground(clRed);
+                  X.WriteString("r");
+                  X.FinishBackground();
+                  X.FinishDocument();
+              }),
+              "<Html><Head></Head><Title>T</Title><Body BGCOLOR=\"#FF0000\">\r\n"
+              "<font face=\"Times New Roman\">r</font></Body></Html>");
+    // Once the body holds text, a background colours a division of it: never a second body.
     const std::string Out = Export<THSHTMLExporter>([](THSExporter& X) {
         X.StartDocument("T");
+        X.WriteString("a");
         X.StartBackground(clRed);
         X.WriteString("r");
         X.FinishBackground();

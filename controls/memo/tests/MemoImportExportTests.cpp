@@ -32,7 +32,12 @@ TEST_F(MemoImportExport, AColouredDocumentExportsAndImportsBack) {
     Memo.ExportToRtfStream(Rtf);
     Memo.GetSource()->SetSyntaxParser(nullptr);
     const std::string H = Html.DataString(), R = Rtf.DataString();
-    EXPECT_EQ(H.rfind("<Html><Head></Head><Title></Title><Body>", 0), 0u) << H;
+    // The page's background is its body's.
+    const std::string Head = "<Html><Head></Head><Title></Title><Body BGCOLOR=\"" +
+                             HtmlColorText(Memo.Color()) + "\">\r\n<font face=\"Times New Roman\">";
+    EXPECT_EQ(H.rfind(Head, 0), 0u) << H;
+    EXPECT_EQ(H.find("<Body", 1), H.find("<Body")) << H;
+    EXPECT_EQ(H.find("<div"), std::string::npos) << H;
     EXPECT_NE(H.find("&lt;"), std::string::npos) << H;
     EXPECT_NE(H.find("&amp;"), std::string::npos) << H;
     EXPECT_EQ(R.rfind("{\\rtf1\\ansi {\\fonttbl", 0), 0u) << R;
@@ -304,7 +309,7 @@ TEST_F(MemoImportExport, ExportWritesATagOnlyWhereTheLookChanges) {
         "<B>12<BR>\r\n<BR>\r\n</B><BR>\r\n"
         "<font face=\"Courier New\"><font SIZE=\"2\"><B><font color=\"#0000FF\">x</font></B></font></font>"
         "<font color=\"#FFFFFF\">#</font>"
-        "</font></font></font></div></font></Body></Html>");
+        "</font></font></font></font></Body></Html>");
     // The same in RTF, where the background of "#" shows as its highlight.
     EXPECT_EQ(Rtf.DataString(), "{\\rtf1\\ansi {\\fonttbl\r\n"
                                 "{\\f0\\fcharset1 \\fnil Times New Roman;}\r\n"
