@@ -83,11 +83,12 @@ TTreePrintLayout ComputeTreePrintLayout(int PageWidth, int PageHeight, int Print
                                         int ScreenPpiX, int ScreenPpiY, int HeaderHeight, int FooterHeight) {
     TTreePrintLayout L;
     // The printer's device origin is already the printable corner, so the page is the printable
-    // size as it stands. The header line takes height only: taking its height off the right edge as
-    // well (and ending the page number that far left) would narrow every page's picture for nothing.
+    // size as it stands. The header line takes its height off the top and off the right edge: the
+    // page number ends that far inside the edge, and the picture keeps clear of it.
     L.Area = RECT{0, 0, PageWidth, PageHeight};
     L.TreeArea = L.Area;
     L.TreeArea.top += HeaderHeight;
+    L.TreeArea.right -= HeaderHeight;
     if (FooterHeight > 0) {
         L.TreeArea.bottom -= 2 * FooterHeight;
         L.FooterArea = RECT{L.Area.left, L.TreeArea.bottom, L.Area.right, L.Area.bottom};
@@ -341,7 +342,7 @@ void THSCustomTreeView::Print(bool PrintAll) {
                 PC.Brush().SetStyle(TBrushStyle::bsClear);
                 PC.TextOut(L.Area.left, L.Area.top, O.Header);
                 std::string Num = std::to_string(Page) + "/" + std::to_string(Total);
-                PC.TextOut(L.Area.right - PC.TextWidth(Num), L.Area.top, Num);
+                PC.TextOut(L.TreeArea.right - PC.TextWidth(Num), L.Area.top, Num);
             }
             if (WithFooter) {
                 PC.Font().Assign(FooterFont);

@@ -9,14 +9,15 @@
 // Where things go on a printed page. Coordinates are printer pixels on the printer's canvas,
 // whose origin is the corner of the printable area.
 struct TTreePrintLayout {
-    RECT Area{0, 0, 0, 0};     // the printable area
-    RECT TreeArea{0, 0, 0, 0}; // the page picture: below the header, above the footer
+    RECT Area{0, 0, 0, 0}; // the printable area
+    // The page picture: below the header and the header's height inside the right edge, where the
+    // page number ends; above the footer.
+    RECT TreeArea{0, 0, 0, 0};
     RECT FooterArea{0, 0, 0, 0};
     SIZE PageSize{0, 0}; // the page picture at screen scale
 };
 
-// Header and footer heights in printer pixels (0 when not printed). The header takes height
-// from the top only: the picture keeps the area's full width.
+// Header and footer heights in printer pixels (0 when not printed).
 TTreePrintLayout ComputeTreePrintLayout(int PageWidth, int PageHeight, int PrinterPpiX, int PrinterPpiY,
                                         int ScreenPpiX, int ScreenPpiY, int HeaderHeight, int FooterHeight);
 

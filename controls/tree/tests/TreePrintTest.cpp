@@ -100,17 +100,71 @@ protected:
     THSTree* Tree = nullptr;
 };
 
-TEST_F(TreePrint, HeaderTakesHeightOnlyAndTheNumberEndsAtTheRightEdge) {
+TEST_F(TreePrint, TheHeaderTakesItsHeightOffTheTopAndTheRightEdge) {
     TTreePrintLayout L = ComputeTreePrintLayout(5100, 6600, 600, 600, 96, 96, 100, 50);
     EXPECT_EQ(L.TreeArea.left, 0);
-    EXPECT_EQ(L.TreeArea.right, 5100) << "the header leaves the width alone";
+    EXPECT_EQ(L.TreeArea.right, 5100 - 100) << "the picture keeps clear of the page number's margin";
     EXPECT_EQ(L.TreeArea.top, 100);
     EXPECT_EQ(L.TreeArea.bottom, 6600 - 100) << "the footer band is twice the footer's height";
     EXPECT_EQ(L.FooterArea.top, 6500);
-    EXPECT_EQ(L.PageSize.cx, 816);
+    EXPECT_EQ(L.PageSize.cx, (5100 - 100) * 96 / 600);
     EXPECT_EQ(L.PageSize.cy, (6500 - 100) * 96 / 600);
     TTreePrintLayout Plain = ComputeTreePrintLayout(5100, 6600, 600, 600, 96, 96, 0, 0);
     EXPECT_EQ(Plain.TreeArea.bottom - Plain.TreeArea.top, 6600);
+    EXPECT_EQ(Plain.TreeArea.right, 5100);
+}
+
+// The text records of a printed page: each text with the right end of its advance and the height
+// of its bounds.
+struct TPrintedText {
+    std::string Text;
+    int Right = 0, Height = 0;
+};
+std::vector<TPrintedText> PrintedTexts(TMetafile& Page) {
+    std::vector<TPrintedText> Out;
+    const std::vector<uint8_t> Bits = Page.Bits();
+    HENHMETAFILE H = SetEnhMetaFileBits(UINT(Bits.size()), Bits.data());
+    EnumEnhMetaFile(
+        nullptr, H,
+        [](HDC, HANDLETABLE*, const ENHMETARECORD* R, int, LPARAM P) -> int {
+            if (R->iType != EMR_EXTTEXTOUTW)
+                return 1;
+            const auto* T = reinterpret_cast<const EMREXTTEXTOUTW*>(R);
+            const auto* Base = reinterpret_cast<const uint8_t*>(R);
+            const auto* Chars = reinterpret_cast<const wchar_t*>(Base + T->emrtext.offString);
+            TPrintedText Text;
+            int Advance = 0;
+            for (DWORD I = 0; I < T->emrtext.nChars; ++I) {
+                Text.Text += char(Chars[I]);
+                if (T->emrtext.offDx)
+                    Advance += reinterpret_cast<const INT*>(Base + T->emrtext.offDx)[I];
+            }
+            Text.Right = T->emrtext.ptlReference.x + Advance;
+            Text.Height = T->rclBounds.bottom - T->rclBounds.top + 1;
+            reinterpret_cast<std::vector<TPrintedText>*>(P)->push_back(Text);
+            return 1;
+        },
+        &Out, nullptr);
+    DeleteEnhMetaFile(H);
+    return Out;
+}
+
+TEST_F(TreePrint, ThePageNumberEndsTheHeadersHeightInsideTheRightEdge) {
+    Fill(2, 0);
+    Tree->PrintOptions().Options = 1u << poHeader;
+    Tree->PrintOptions().Header = "Results";
+    Tree->Print(false);
+    ASSERT_EQ(Recorder->Pages.size(), 1u);
+    int NumberRight = -1, HeaderHeight = -1;
+    for (const TPrintedText& T : PrintedTexts(*Recorder->Pages[0])) {
+        if (T.Text == "1/1")
+            NumberRight = T.Right;
+        if (T.Text == "Results")
+            HeaderHeight = T.Height;
+    }
+    ASSERT_GT(NumberRight, 0);
+    ASSERT_GT(HeaderHeight, 1);
+    EXPECT_NEAR(Recorder->PageWidth() - NumberRight, HeaderHeight, 1);
 }
 
 TEST_F(TreePrint, OnePageWithHeaderAndFooter) {
