@@ -901,6 +901,39 @@ void TCustomHSEdit::EditWndProc(TMessage& Message, WNDPROC Previous, HWND Wnd) {
             return;
         }
     }
+    // 2. A key offered to the form while the list shows is the list's: Enter and Esc close it and
+    // never press the form's default or cancel button.
+    if (Msg == CN_KEYDOWN) {
+        if (FDroppedDown) {
+            Message.Result = 0;
+            return;
+        }
+        // 6. Keys the editor asks for itself are not the form's to navigate with.
+        UINT Want = 0;
+        switch (Message.WParam) {
+        case VK_ESCAPE:
+        case VK_CANCEL:
+        case VK_RETURN:
+        case VK_EXECUTE:
+            Want = DLGC_WANTALLKEYS;
+            break;
+        case VK_TAB:
+            Want = DLGC_WANTTAB;
+            break;
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_UP:
+        case VK_DOWN:
+            Want = DLGC_WANTARROWS;
+            break;
+        default:
+            break;
+        }
+        if (Want && Previous && (CallWindowProcA(Previous, Wnd, WM_GETDLGCODE, 0, 0) & Want)) {
+            Message.Result = 0;
+            return;
+        }
+    }
     const bool KeyMsg =
         Msg == WM_KEYDOWN || Msg == WM_SYSKEYDOWN || Msg == WM_KEYUP || Msg == WM_CHAR || Msg == WM_SYSKEYUP;
     // 3. Keys: to the drop-down while it shows, else through this control's key handling first.
@@ -972,6 +1005,10 @@ void TCustomHSEdit::EditWndProc(TMessage& Message, WNDPROC Previous, HWND Wnd) {
     } Restore{F, Preview};
     CallEditor();
     // 8. After the editor.
+    if (Msg == WM_GETDLGCODE)
+        Message.Result |= Perform(WM_GETDLGCODE, Message.WParam, Message.LParam);
+    if (Msg == CN_KEYDOWN && Message.Result == 1 && Perform(CM_WANTSPECIALKEY, Message.WParam, 0) == 1)
+        Message.Result = 0;
     if (Msg == WM_SETFOCUS && FHideCaret)
         ::HideCaret(Wnd);
     if ((Msg == WM_LBUTTONDOWN && !WasDropped) || Msg == WM_LBUTTONUP) {

@@ -149,7 +149,11 @@ bool TApplication::IsKeyMsg(MSG& Msg) {
     TWinControl* C = TWinControl::FindControl(Msg.hwnd);
     if (!C)
         return false;
-    const bool Taken = C->Perform(CN_BASE + Msg.message, Msg.wParam, Msg.lParam) != 0;
+    // Through the window, as every message to it goes, so that a procedure that subclasses it
+    // (an editor inside a composite control) sees the key offered before the form takes it.
+    const UINT Notice = CN_BASE + Msg.message;
+    const bool Taken = (C->HandleAllocated() ? SendMessageA(C->Handle(), Notice, Msg.wParam, Msg.lParam)
+                                             : C->Perform(Notice, Msg.wParam, Msg.lParam)) != 0;
     if (Taken && Msg.message == WM_SYSKEYDOWN && !Alt)
         FAltChordTaken = true;
     return Taken;

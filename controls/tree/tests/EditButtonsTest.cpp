@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "KeyInput.h"
 #include "UiTestSupport.h"
 #include "controls/tree/EditButtons.h"
+#include "framework/ui/StdCtrls.h"
 
 namespace {
 
@@ -99,6 +101,50 @@ TEST_F(EditWithButtons, KeysChooseEnterTakesEscapeKeepsTheOldText) {
     Pump();
     EXPECT_FALSE(Edit->DroppedDown());
     EXPECT_EQ("beta", Edit->EditText());
+}
+
+// On a form with a default and a cancel button, Enter and Esc typed while the list shows close the
+// list and press neither button; with the list closed they are the form's again.
+TEST_F(EditWithButtons, EnterAndEscapeCloseTheListBeforeTheFormsButtons) {
+    int Oks = 0, Cancels = 0;
+    auto* Ok = new TButton(Form.get());
+    Ok->SetParent(Form.get());
+    Ok->SetBounds(20, 120, 75, 25);
+    Ok->SetCaption("OK");
+    Ok->SetDefault(true);
+    Ok->OnClick = [&](TObject*) { ++Oks; };
+    auto* Cancel = new TButton(Form.get());
+    Cancel->SetParent(Form.get());
+    Cancel->SetBounds(110, 120, 75, 25);
+    Cancel->SetCaption("Cancel");
+    Cancel->SetCancel(true);
+    Cancel->OnClick = [&](TObject*) { ++Cancels; };
+    struct Case {
+        const char* Name;
+        WORD Close;
+        const char* Text;
+    } Cases[] = {{"Enter", VK_RETURN, "delta"}, {"Escape", VK_ESCAPE, "beta"}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Edit->SetEditText("beta");
+        SetForegroundWindow(Form->Handle());
+        Edit->Edit()->SetFocus();
+        Pump();
+        ASSERT_TRUE(SendKeys({{VK_DOWN, kmAlt}}));
+        ASSERT_TRUE(PumpUntil([&] { return Edit->DroppedDown(); }));
+        ASSERT_TRUE(SendKeys({{VK_DOWN, 0, 2}}));
+        ASSERT_TRUE(PumpUntil([&] { return Edit->PopupWindow()->ItemIndex() == 3; }));
+        ASSERT_TRUE(SendKeys({{C.Close, 0}}));
+        EXPECT_TRUE(PumpUntil([&] { return !Edit->DroppedDown(); }));
+        Pump();
+        EXPECT_FALSE(ListShowing());
+        EXPECT_EQ(C.Text, Edit->EditText());
+        EXPECT_EQ(0, Oks);
+        EXPECT_EQ(0, Cancels);
+    }
+    // Closed, the keys press the form's buttons.
+    ASSERT_TRUE(SendKeys({{VK_RETURN, 0}, {VK_ESCAPE, 0}}));
+    EXPECT_TRUE(PumpUntil([&] { return Oks == 1 && Cancels == 1; }));
 }
 
 TEST_F(EditWithButtons, AClickOnAnItemTakesItAndAClickOutsideCancels) {
