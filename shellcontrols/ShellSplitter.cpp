@@ -1,5 +1,6 @@
 #include "shellcontrols/ShellSplitter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -132,8 +133,13 @@ void TNVSplitter::InitPanePos() {
     const RECT C = ClientRect();
     const bool Vertical = FStyle == TNVSplitterStyle::nvstVertical;
     const bool Closed = Collapsed();
-    const int Pos = Closed ? (Vertical ? C.right : C.bottom) : FPosition;
+    const int Room = Vertical ? C.right : C.bottom;
     const int Bar = Closed ? 0 : FSplitterWidth;
+    // A splitter that keeps its pixels may have less room than its first pane was given: the panes
+    // and the bar stay inside it, the second pane keeping its minimum first, and the position stays
+    // the user's for when the room comes back.
+    const int Pos =
+        Closed ? Room : std::max(0, std::min(FPosition, Room - std::max(FPanes[1]->MinSize(), Bar)));
     if (Vertical) {
         FPanes[0]->SetBounds(0, 0, Pos, C.bottom);
         FPanes[1]->SetBounds(Pos + Bar, 0, C.right - Pos - Bar, C.bottom);

@@ -413,10 +413,13 @@ void TZELQEForm::WndProc(TMessage& Message) {
     }
     if (Message.Msg == WM_GETMINMAXINFO) {
         TForm::WndProc(Message);
-        // The window is never narrower than its speed bar and panes need.
+        // The window is never narrower than its speed bar and panes need, nor lower than leaves
+        // the editor, the results pane and the bar between them room.
         auto* Info = reinterpret_cast<MINMAXINFO*>(Message.LParam);
         if (Info && Info->ptMinTrackSize.x < 480)
             Info->ptMinTrackSize.x = 480;
+        if (Info && Info->ptMinTrackSize.y < 400)
+            Info->ptMinTrackSize.y = 400;
         return;
     }
     if (Message.Msg == WM_HOTKEY && Commands) {

@@ -348,6 +348,66 @@ TEST_F(PaneTest, SplitViewKeepsItsFirstPaneThroughResizesAndComesBackAtItsShare)
     EXPECT_EQ(Split->GetPane(0)->Height(), Dragged) << "the window as high as when the bar was dropped";
 }
 
+// A tall editor pane made in a maximised window: restored to a smaller size, the window keeps the
+// results pane and the bar above it inside, and the bar can be grabbed; maximised again, the
+// editor pane has the height the user gave it. The window is never made lower than its panes need.
+TEST_F(PaneTest, AShrunkWindowKeepsTheResultsPaneAndItsBarInside) {
+    Restart([] { p->iface->flags |= 0x400; });
+    Form->SetBounds(40, 40, 800, 520);
+    PumpUntil([] { return false; }, 50);
+    TNVSplitter* Split = Form->HorzSplit1;
+    ASSERT_LT(Split->Proportion(), 1.0);
+    SetForegroundWindow(Form->Handle());
+    ShowWindow(Form->Handle(), SW_MAXIMIZE);
+    ASSERT_TRUE(PumpUntil([&] { return IsZoomed(Form->Handle()) && Split->Extent() > 600; }));
+    PumpUntil([] { return false; }, 100);
+    // The bar dragged down by the mouse until the results pane has its least height.
+    const POINT Bar = Split->ClientToScreen(POINT{300, Split->Position() + Split->SplitterWidth() / 2});
+    DragWithMouse(Bar, POINT{Bar.x, Bar.y + 2000});
+    const int Tall = Split->Position();
+    ASSERT_GT(Tall, 450) << "a tall editor pane";
+    ASSERT_EQ(Split->GetPane(0)->Height(), Tall);
+
+    auto Inside = [&](const char* When) {
+        SCOPED_TRACE(When);
+        const RECT Client = Split->ClientRect();
+        const RECT Results = Split->GetPane(1)->BoundsRect();
+        EXPECT_EQ(Results.bottom, Client.bottom);
+        EXPECT_GE(Results.bottom - Results.top, 150 - Split->SplitterWidth())
+            << "the results pane keeps its least height";
+        EXPECT_EQ(Split->GetPane(0)->Height() + Split->SplitterWidth(), Results.top)
+            << "the bar lies between";
+        ExpectLaidOut(Split);
+    };
+    ShowWindow(Form->Handle(), SW_RESTORE);
+    ASSERT_TRUE(PumpUntil([&] { return !IsZoomed(Form->Handle()) && Split->Extent() < Tall; }));
+    PumpUntil([] { return false; }, 100);
+    Inside("restored");
+    Screenshot(*Form, "panes_restored_after_a_tall_editor");
+
+    ShowWindow(Form->Handle(), SW_MAXIMIZE);
+    ASSERT_TRUE(PumpUntil([&] { return IsZoomed(Form->Handle()) && Split->Extent() > Tall; }));
+    PumpUntil([] { return false; }, 100);
+    EXPECT_EQ(Split->GetPane(0)->Height(), Tall) << "the room back, the user's height comes back";
+
+    // Restored again, the bar is grabbed where it shows and dragged up.
+    ShowWindow(Form->Handle(), SW_RESTORE);
+    ASSERT_TRUE(PumpUntil([&] { return !IsZoomed(Form->Handle()) && Split->Extent() < Tall; }));
+    PumpUntil([] { return false; }, 100);
+    const int Shown = Split->GetPane(0)->Height();
+    const POINT Grab = Split->ClientToScreen(POINT{300, Shown + Split->SplitterWidth() / 2});
+    DragWithMouse(Grab, POINT{Grab.x, Grab.y - 60});
+    EXPECT_EQ(Split->GetPane(0)->Height(), Shown - 60);
+    EXPECT_EQ(Split->Position(), Shown - 60);
+    Inside("dragged up");
+
+    // Sizing by its frame stops at the window's least size.
+    MINMAXINFO Info{};
+    SendMessageA(Form->Handle(), WM_GETMINMAXINFO, 0, LPARAM(&Info));
+    EXPECT_GE(Info.ptMinTrackSize.y, 400);
+    EXPECT_GE(Info.ptMinTrackSize.x, 400);
+}
+
 TEST_F(PaneTest, TabButtonsAndTheOpenListChooseDocuments) {
     std::vector<fileinfoclass*> Docs;
     for (const char* Name : {"a.html", "b.html", "c.html"}) {
