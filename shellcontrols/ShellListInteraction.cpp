@@ -137,10 +137,8 @@ bool TNVCustomShellList::CreateNewFolder(bool Edit) {
         FIgnoreNextChange = false;
         return false;
     }
-    if (IdListIsEmpty(FCurFolderIdList)) {
-        THourGlassCursor Wait;
-        Sleep(2100);
-    }
+    if (IdListIsEmpty(FCurFolderIdList))
+        ShellWaitForNewFolder(2100);
     RefreshItems();
     if (Edit && HandleAllocated()) {
         FDeferredEditName = Name;
@@ -323,21 +321,46 @@ void TNVCustomShellList::OleBeginDrag(DWORD Button) {
     }
 }
 
-HRESULT TNVCustomShellList::ItemDropTarget(POINT ClientPt, TComPtr<IDropTarget>& Target) {
+HRESULT TNVCustomShellList::ItemDropTarget(POINT ClientPt, TComPtr<IDropTarget>& Target, int* Index) {
     Target.Reset();
+    if (Index)
+        *Index = -1;
     if (!FCurFolder)
         return E_FAIL;
     LVHITTESTINFO Hit{};
     Hit.pt = ClientPt;
-    int Index = static_cast<int>(SendMessageA(FHandle, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&Hit)));
-    TNVShListData* D = Index >= 0 ? GetShListData(Index) : nullptr;
+    const int Under = static_cast<int>(SendMessageA(FHandle, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&Hit)));
+    TNVShListData* D = Under >= 0 ? GetShListData(Under) : nullptr;
     if (D && D->IsFolder()) {
         LPCITEMIDLIST Items[1] = {D->RelPidl()};
         if (SUCCEEDED(FCurFolder->GetUIObjectOf(OwnerWindow(), 1, Items, IID_IDropTarget, nullptr,
-                                                Target.PutVoid())))
+                                                Target.PutVoid()))) {
+            if (Index)
+                *Index = Under;
             return S_OK;
+        }
     }
     return FCurFolder->CreateViewObject(OwnerWindow(), IID_IDropTarget, Target.PutVoid());
+}
+
+void TNVCustomShellList::SetDropTarget(int Index) {
+    if (Index == FDropHighlight)
+        return;
+    if (HandleAllocated()) {
+        LVITEMA Item{};
+        Item.stateMask = LVIS_DROPHILITED;
+        if (FDropHighlight >= 0) {
+            Item.state = 0;
+            SendMessageA(FHandle, LVM_SETITEMSTATE, WPARAM(FDropHighlight), reinterpret_cast<LPARAM>(&Item));
+        }
+        if (Index >= 0) {
+            Item.state = LVIS_DROPHILITED;
+            SendMessageA(FHandle, LVM_SETITEMSTATE, WPARAM(Index), reinterpret_cast<LPARAM>(&Item));
+        }
+        // Painted now: the drag loop's image is drawn over the window as it stands.
+        UpdateWindow(FHandle);
+    }
+    FDropHighlight = HandleAllocated() ? Index : -1;
 }
 
 void TNVCustomShellList::DoDropTargetAutoscroll(POINT ClientPt) {
@@ -351,22 +374,27 @@ void TNVCustomShellList::OnDropTarget_DragEnter(IDataObject* Data, DWORD KeyStat
     FAutoScroll.Start(ScreenToClient(Pt));
     POINT Client = ScreenToClient(Pt);
     DWORD Allowed = Effect;
-    Effect = SUCCEEDED(ItemDropTarget(Client, FDropItemTarget))
+    int Index = -1;
+    Effect = SUCCEEDED(ItemDropTarget(Client, FDropItemTarget, &Index))
                  ? ItemDragEnterEffect(FDropItemTarget.Get(), Data, KeyState, Pt, Allowed)
                  : DROPEFFECT_NONE;
+    SetDropTarget(Index);
 }
 
 void TNVCustomShellList::OnDropTarget_DragOver(DWORD KeyState, POINT Pt, DWORD& Effect) {
     DWORD Allowed = Effect;
     TComPtr<IDropTarget> Target;
-    ItemDropTarget(ScreenToClient(Pt), Target);
+    int Index = -1;
+    ItemDropTarget(ScreenToClient(Pt), Target, &Index);
     if (Target.Get() != FDropItemTarget.Get())
         SwitchItemDropTarget(FDropItemTarget, Target, FDropData.Get(), KeyState, Pt, Allowed);
+    SetDropTarget(Index);
     Effect = ItemDragOverEffect(FDropItemTarget.Get(), KeyState, Pt, Allowed);
     DoDropTargetAutoscroll(ScreenToClient(Pt));
 }
 
 void TNVCustomShellList::OnDropTarget_DragLeave() {
+    SetDropTarget(-1);
     LeaveItemDropTarget(FDropItemTarget);
     FDropData.Reset();
 }
@@ -375,6 +403,7 @@ void TNVCustomShellList::OnDropTarget_Drop(IDataObject* Data, DWORD KeyState, PO
     TComPtr<IDropTarget> Target = FDropItemTarget;
     FDropItemTarget.Reset();
     FDropData.Reset();
+    SetDropTarget(-1);
     if (!Target) {
         Effect = DROPEFFECT_NONE;
         return;

@@ -99,7 +99,9 @@ bool TNVCustomShellTree::CreateNewFolder() {
     TNVShTreeData* D = NodeData(Node);
     if (!D)
         return false;
-    std::string Path = D->GetPathName();
+    // The desktop node has no ID list of its own; the empty list names the desktop, whose folder
+    // on disk takes the new one.
+    std::string Path = ShellGetPathFromIdList(D->GetAbsPidl());
     if (Path.empty())
         return false;
     FIgnoreNextChange = true;
@@ -108,10 +110,7 @@ bool TNVCustomShellTree::CreateNewFolder() {
         FIgnoreNextChange = false;
         return false;
     }
-    {
-        THourGlassCursor Wait;
-        Sleep(IdListIsEmpty(FSelectedFolder->GetIdList()) ? 2100 : 1000);
-    }
+    ShellWaitForNewFolder(IdListIsEmpty(FSelectedFolder->GetIdList()) ? 2100 : 1000);
     RefreshNodes();
     ExpandNode(Selected());
     if (HTREEITEM New = FindChildByText(Selected(), Name)) {

@@ -13,6 +13,7 @@
 #include "framework/core/Registry.h"
 #include "framework/core/Strings.h"
 #include "framework/core/SysUtils.h"
+#include "framework/ui/Screen.h"
 #include "framework/ui/Controls.h"
 #include "shellcontrols/ColumnWidthStore.h"
 #include "shellcontrols/DragAutoScroll.h"
@@ -332,6 +333,13 @@ HRESULT ShellGetIdListFromPath(const std::string& Path, LPITEMIDLIST& IdList) {
     std::wstring W = ToWide(Path, MAX_PATH);
     ULONG Eaten = 0;
     return Desktop->ParseDisplayName(nullptr, nullptr, W.data(), &Eaten, &IdList, nullptr);
+}
+
+void ShellWaitForNewFolder(int Milliseconds) {
+    THourGlassCursor Wait;
+    const TDateTime Until = Now() + Milliseconds / 86400000.0;
+    while (Now() < Until)
+        Sleep(10);
 }
 
 std::string ShellGetPathFromIdList(LPCITEMIDLIST IdList) {

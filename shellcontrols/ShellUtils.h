@@ -197,6 +197,10 @@ private:
     LPITEMIDLIST FResult = nullptr;
 };
 
+// Waits, with the hourglass, while the shell takes in a folder it was asked to make: by the
+// program's clock, so that a test's clock lets it pass at once.
+void ShellWaitForNewFolder(int Milliseconds);
+
 // ---- Paths, folders, names ----
 HRESULT ShellGetDesktopFolder(TComPtr<IShellFolder>& Folder);
 HRESULT ShellGetFolderFromIdList(LPCITEMIDLIST IdList, TComPtr<IShellFolder>& Folder);

@@ -190,6 +190,50 @@ TEST_F(ShellTreeTest, RenameAndNewFolder) {
     Application->ProcessMessages();
 }
 
+// A new folder on the desktop node goes into the desktop's folder on disk, after the longer wait the
+// desktop needs, and its name is then open for editing; elsewhere the wait is shorter. The waits
+// are read off a clock that moves a millisecond at each look.
+TEST_F(ShellTreeTest, ANewFolderOnTheDesktopWaitsLongerAndIsEditedThen) {
+    static int64_t Ms = 0;
+    SetNowFunction([] { return 46000.0 + static_cast<double>(++Ms) / 86400000.0; });
+    struct TRestoreClock {
+        ~TRestoreClock() { SetNowFunction(nullptr); }
+    } RestoreClock;
+    const std::string Desktop = ShellGetPathFromIdList(nullptr);
+    ASSERT_FALSE(Desktop.empty());
+    ASSERT_FALSE(DirectoryExists(Desktop + "\\New Folder")) << "left over from an earlier run";
+    PumpUntil([] { return false; }, 50);
+    ASSERT_NE(Tree->FirstNode(), nullptr);
+    Tree->SelectNode(Tree->FirstNode());
+    ASSERT_EQ(Tree->NodeData(Tree->FirstNode())->GetPathName(), "")
+        << "the desktop node has no path of its own";
+    const int64_t Before = Ms;
+    const bool Made = Tree->CreateNewFolder();
+    const int64_t Waited = Ms - Before;
+    const bool Editing = TreeView_GetEditControl(Tree->Handle()) != nullptr;
+    if (Editing)
+        PostKey(GetFocus(), VK_ESCAPE);
+    Application->ProcessMessages();
+    const bool OnDisk = DirectoryExists(Desktop + "\\New Folder");
+    RemoveDirectoryA((Desktop + "\\New Folder").c_str());
+    ASSERT_TRUE(Made);
+    EXPECT_TRUE(OnDisk);
+    EXPECT_TRUE(Editing) << "the new node's name is open for editing";
+    EXPECT_GE(Waited, 2100);
+    EXPECT_LT(Waited, 3000);
+
+    TShellTestFolder Dir({"sub\\"});
+    Root(Dir.Root());
+    Tree->SelectNode(Tree->FirstNode());
+    const int64_t Start = Ms;
+    ASSERT_TRUE(Tree->CreateNewFolder());
+    EXPECT_GE(Ms - Start, 1000);
+    EXPECT_LT(Ms - Start, 2000);
+    EXPECT_TRUE(DirectoryExists(Dir.Path("New Folder")));
+    PostKey(GetFocus(), VK_ESCAPE);
+    Application->ProcessMessages();
+}
+
 TEST_F(ShellTreeTest, ARenameTypedInTheTreeKeepsAccentsOnDiskAndMovesEveryLinkedControl) {
     const std::wstring Typed = L"Caf\u00e9 \u00fcber Stra\u00dfe";
     const std::string Ansi = WideToCodePage(CP_ACP, Typed);
