@@ -201,7 +201,12 @@ private:
     void RegisterDrop(bool On);
     SHCONTF EnumFlags() const;
     void MoveInto(LPCITEMIDLIST AbsList);
-    HRESULT ItemDropTarget(POINT ClientPt, TComPtr<IDropTarget>& Target);
+    // The drop target under a point: a folder item's own, else the shown folder's. Index is the
+    // folder item's, or -1.
+    HRESULT ItemDropTarget(POINT ClientPt, TComPtr<IDropTarget>& Target, int* Index = nullptr);
+    // Highlights the item a drop would go into (-1: none).
+    void SetDropTarget(int Index);
+    int DropTargetIndex() const { return FDropHighlight; }
     static int CALLBACK CompareItems(LPARAM A, LPARAM B, LPARAM Self);
 
     std::unique_ptr<TNVShellLocator> FFolder;
@@ -232,6 +237,7 @@ private:
     std::unique_ptr<TNVShellMenuSession> FMenuSession;
     bool FFileSystemColumns = false;
     DWORD FDropKeyState = 0;
+    int FDropHighlight = -1;
     TNVDragAutoScroll FAutoScroll;
     bool FSortSetByCaller = false;
     friend class TNVCustomShellTree;

@@ -7,8 +7,10 @@
 #include "UiTestSupport.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Menus.h"
+#include "framework/ui/PngWriter.h"
 #include "shellcontrols/ColumnWidthStore.h"
 #include "shellcontrols/FileDialogs.h"
+#include "shellcontrols/ShellDragDrop.h"
 #include "shellcontrols/ShellList.h"
 #include "shellcontrols/ShellUtils.h"
 
@@ -235,6 +237,78 @@ TEST_F(ShellListTest, DraggingTwoFilesOffersAFileListNamingBoth) {
     std::sort(Names.begin(), Names.end());
     EXPECT_EQ(Names, (std::vector<std::string>{Dir.Path("one.html"), Dir.Path("two.css")}));
     EXPECT_EQ(AllowedEffectsOf(Data.Get()) & DROPEFFECT_COPY, static_cast<DWORD>(DROPEFFECT_COPY));
+}
+
+// Driven as the platform's drag loop drives the list's registered drop target: the folder under the
+// pointer is highlighted as where the drop goes, a file or empty space highlights nothing, and
+// leaving or dropping takes the highlight away.
+TEST_F(ShellListTest, TheFolderUnderADragIsHighlightedAsTheDropTarget) {
+    TShellTestFolder Dir({"box\\", "crate\\", "dragged.txt", "plain.txt"});
+    Browse(Dir.Root());
+    ASSERT_EQ(List->ItemCount(), 4);
+    auto IndexOf = [&](const std::string& Name) {
+        for (int I = 0; I < List->ItemCount(); ++I)
+            if (List->GetShListData(I)->GetFilename() == Name)
+                return I;
+        return -1;
+    };
+    auto PointOn = [&](int Index) {
+        RECT R{};
+        R.left = LVIR_LABEL;
+        SendMessageA(List->Handle(), LVM_GETITEMRECT, WPARAM(Index), reinterpret_cast<LPARAM>(&R));
+        return List->ClientToScreen(POINT{(R.left + R.right) / 2, (R.top + R.bottom) / 2});
+    };
+    auto Highlighted = [&] {
+        std::vector<std::string> Names;
+        for (int I = 0; I < List->ItemCount(); ++I)
+            if (SendMessageA(List->Handle(), LVM_GETITEMSTATE, WPARAM(I), LVIS_DROPHILITED) &
+                LVIS_DROPHILITED)
+                Names.push_back(List->GetShListData(I)->GetFilename());
+        return Names;
+    };
+    const int Box = IndexOf("box"), Crate = IndexOf("crate"), Plain = IndexOf("plain.txt");
+    ASSERT_GE(Box, 0);
+    ASSERT_GE(Crate, 0);
+    ASSERT_GE(Plain, 0);
+    TNVIdListHolder Dragged;
+    ASSERT_TRUE(SUCCEEDED(ShellGetIdListFromPath(Dir.Path("dragged.txt"), *Dragged.Put())));
+    TComPtr<IShellFolder> Parent;
+    LPITEMIDLIST ParentList = nullptr, Rel = nullptr;
+    ASSERT_TRUE(SUCCEEDED(ShellBindToParent(Dragged.Get(), Parent, ParentList, Rel)));
+    TNVIdListHolder P(ParentList), R(Rel);
+    TComPtr<IDataObject> Data = NVCreateShellDataObject(Parent.Get(), P.Get(), {R.Get()});
+    ASSERT_TRUE(Data);
+    IDropTarget* Target = List->DropTarget();
+    ASSERT_NE(Target, nullptr);
+    auto At = [](POINT Pt) { return POINTL{Pt.x, Pt.y}; };
+
+    DWORD Effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    ASSERT_EQ(Target->DragEnter(Data.Get(), MK_LBUTTON, At(PointOn(Box)), &Effect), S_OK);
+    EXPECT_EQ(Highlighted(), std::vector<std::string>{"box"});
+    TBitmap Shot;
+    CaptureClient(*Form, Shot);
+    SavePng(Shot, TestOutputFolder() + "\\shell-list-drop-target.png");
+    Effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    EXPECT_EQ(Target->DragOver(MK_LBUTTON, At(PointOn(Crate)), &Effect), S_OK);
+    EXPECT_EQ(Highlighted(), std::vector<std::string>{"crate"});
+    EXPECT_EQ(List->DropTargetIndex(), Crate);
+    Effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    EXPECT_EQ(Target->DragOver(MK_LBUTTON, At(PointOn(Plain)), &Effect), S_OK);
+    EXPECT_TRUE(Highlighted().empty()) << "a file is no place to drop into";
+    Effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    EXPECT_EQ(Target->DragOver(MK_LBUTTON, At(PointOn(Box)), &Effect), S_OK);
+    EXPECT_EQ(Highlighted(), std::vector<std::string>{"box"});
+    EXPECT_EQ(Target->DragLeave(), S_OK);
+    EXPECT_TRUE(Highlighted().empty());
+
+    // A drop into the folder leaves nothing highlighted.
+    Effect = DROPEFFECT_COPY;
+    ASSERT_EQ(Target->DragEnter(Data.Get(), MK_LBUTTON | MK_CONTROL, At(PointOn(Box)), &Effect), S_OK);
+    EXPECT_EQ(Highlighted(), std::vector<std::string>{"box"});
+    Effect = DROPEFFECT_COPY;
+    EXPECT_EQ(Target->Drop(Data.Get(), MK_CONTROL, At(PointOn(Box)), &Effect), S_OK);
+    EXPECT_TRUE(Highlighted().empty());
+    EXPECT_EQ(List->DropTargetIndex(), -1);
 }
 
 TEST_F(ShellListTest, SaveNamesAreCheckedAgainstTheListsFolder) {
