@@ -134,6 +134,9 @@ void TNVCustomListView::SetViewStyle(TNVViewStyle Value) {
         SetWindowLongPtrA(FHandle, GWL_STYLE, (Style & ~LVS_TYPEMASK) | ViewStyles[static_cast<int>(Value)]);
         if (Value == TNVViewStyle::vsReport)
             SetHeaderODStyle();
+        // The items stand elsewhere in the new view: the whole window is painted again, not only
+        // what the control chooses to redraw of the old one.
+        RedrawWindow(FHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
     }
 }
 

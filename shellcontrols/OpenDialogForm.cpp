@@ -512,7 +512,8 @@ void TNVFrmOpenDlg::ShowTree(bool Show) {
             FCombo->SetShellTree(FTree);
             FTree->SetShellList(FList);
             FSplitter->SetPaneMinSize(0, 4);
-            FSplitter->SetPosition(FSplitter->Position() >= 0 ? std::max(FSplitter->Position(), 141) : 200);
+            // A stored narrower pane is the user's choice and comes back as it was.
+            FSplitter->SetPosition(FSplitter->Position() >= 0 ? FSplitter->Position() : 200);
         }
         FOptions |= nvofShowTree;
         FTree->SetTabStop(true);

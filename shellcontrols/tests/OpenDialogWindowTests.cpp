@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "ShellTestFolder.h"
@@ -246,6 +247,27 @@ TEST_F(OpenDialogTest, TheComponentsEventsReachTheFormAndItsControls) {
     EXPECT_GE(FolderChanges, 1);
 }
 
+// A tree pane the user made narrow comes back as narrow, and is kept so again.
+TEST_F(OpenDialogTest, TheTreePaneComesBackAtItsStoredWidthThoughNarrow) {
+    TShellTestFolder Dir({"a.txt", "sub\\"});
+    TNVOpenDlg Dlg(nullptr);
+    Dlg.InitialDir = Dir.Root();
+    Dlg.Options = NVOpenDefaultOptions | nvofShowTree;
+    Dlg.FormSplitterPos = 90;
+    int Position = -1, TreeWidth = -1;
+    SetModalHook([&](TCustomForm& F) {
+        auto& D = static_cast<TNVFrmOpenDlg&>(F);
+        PumpUntil([&] { return D.ShellList()->ItemCount() > 0; }, 2000);
+        Position = D.Splitter()->Position();
+        TreeWidth = D.Splitter()->GetPane(0)->Width();
+        PostClick(D, D.CancelButton());
+    });
+    EXPECT_FALSE(Dlg.Execute());
+    EXPECT_EQ(Position, 90);
+    EXPECT_EQ(TreeWidth, 90);
+    EXPECT_EQ(Dlg.FormSplitterPos, 90);
+}
+
 TEST_F(OpenDialogTest, FolderBrowseDialogPicksTheSelectedFolder) {
     TShellTestFolder Dir({"first\\", "second\\", "second\\inner\\"});
     TNVFolderBrowseDlg Dlg(nullptr);
@@ -463,6 +485,43 @@ TEST_F(OpenDialogFormTest, ViewButtonsAndMenuItemsShowOneViewTogether) {
     Form->ShowDesktopButton()->Click();
     PumpUntil([] { return false; }, 100);
     EXPECT_TRUE(IdListIsEmpty(Form->ShellList()->CurrentFolderIdList())) << "the desktop is shown";
+}
+
+// A real click on the list button after the details view leaves the file list as a full paint of
+// it draws it, not half of the old view.
+TEST_F(OpenDialogFormTest, TheListButtonRepaintsTheWholeFileList) {
+    Open(NVOpenDefaultOptions);
+    SetForegroundWindow(Form->Handle());
+    TNVShellList* List = Form->ShellList();
+    auto Screen = [&](TBitmap& B) {
+        const HWND W = List->Handle();
+        UpdateWindow(W);
+        RECT R;
+        GetClientRect(W, &R);
+        B.SetSize(R.right, R.bottom);
+        HDC DC = GetDC(W);
+        BitBlt(B.Canvas().Handle(), 0, 0, R.right, R.bottom, DC, 0, 0, SRCCOPY);
+        ReleaseDC(W, DC);
+    };
+    ASSERT_TRUE(ClickOn(Form->DetailsButton()));
+    ASSERT_TRUE(PumpUntil([&] { return List->ViewStyle() == TNVViewStyle::vsReport; }, 2000));
+    PumpUntil([] { return false; }, 100);
+    ASSERT_TRUE(ClickOn(Form->ListButton()));
+    ASSERT_TRUE(PumpUntil([&] { return List->ViewStyle() == TNVViewStyle::vsList; }, 2000));
+    PumpUntil([] { return false; }, 100);
+    TBitmap Shown, Fresh;
+    Screen(Shown);
+    TBitmap Whole;
+    CaptureClient(*Form, Whole);
+    SavePng(Whole, TestOutputFolder("shellcontrols") + "\\open-dialog-list-after-details.png");
+    InvalidateRect(List->Handle(), nullptr, TRUE);
+    Screen(Fresh);
+    ASSERT_EQ(Shown.Width(), Fresh.Width());
+    ASSERT_EQ(Shown.Height(), Fresh.Height());
+    int Differing = 0;
+    for (int Y = 0; Y < Shown.Height(); ++Y)
+        Differing += std::memcmp(Shown.ScanLine(Y), Fresh.ScanLine(Y), size_t(Shown.Width()) * 3) != 0;
+    EXPECT_EQ(Differing, 0) << "rows of the list not painted since the view changed";
 }
 
 TEST_F(OpenDialogFormTest, F12TogglesTheTreeOnlyWhenItIsAllowed) {
