@@ -10,7 +10,6 @@
 #include "framework/ui/PngWriter.h"
 #include "shellcontrols/ColumnWidthStore.h"
 #include "shellcontrols/FileDialogs.h"
-#include "shellcontrols/ShellDragDrop.h"
 #include "shellcontrols/ShellList.h"
 #include "shellcontrols/ShellUtils.h"
 
@@ -270,13 +269,7 @@ TEST_F(ShellListTest, TheFolderUnderADragIsHighlightedAsTheDropTarget) {
     ASSERT_GE(Box, 0);
     ASSERT_GE(Crate, 0);
     ASSERT_GE(Plain, 0);
-    TNVIdListHolder Dragged;
-    ASSERT_TRUE(SUCCEEDED(ShellGetIdListFromPath(Dir.Path("dragged.txt"), *Dragged.Put())));
-    TComPtr<IShellFolder> Parent;
-    LPITEMIDLIST ParentList = nullptr, Rel = nullptr;
-    ASSERT_TRUE(SUCCEEDED(ShellBindToParent(Dragged.Get(), Parent, ParentList, Rel)));
-    TNVIdListHolder P(ParentList), R(Rel);
-    TComPtr<IDataObject> Data = NVCreateShellDataObject(Parent.Get(), P.Get(), {R.Get()});
+    TComPtr<IDataObject> Data = ShellDataObjectOf(Dir.Path("dragged.txt"));
     ASSERT_TRUE(Data);
     IDropTarget* Target = List->DropTarget();
     ASSERT_NE(Target, nullptr);

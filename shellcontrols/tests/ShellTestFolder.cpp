@@ -6,6 +6,7 @@
 
 #include <atomic>
 
+#include "shellcontrols/ShellDragDrop.h"
 #include "shellcontrols/ShellUtils.h"
 
 namespace {
@@ -69,4 +70,16 @@ void TShellTestFolder::MakeFile(const std::string& Relative, const std::string& 
 
 void TShellTestFolder::MakeFolder(const std::string& Relative) const {
     ASSERT_TRUE(CreateDirectoryA(Path(Relative).c_str(), nullptr)) << Relative;
+}
+
+TComPtr<IDataObject> ShellDataObjectOf(const std::string& Path) {
+    TNVIdListHolder Item;
+    if (FAILED(ShellGetIdListFromPath(Path, *Item.Put())) || !Item.Get())
+        return TComPtr<IDataObject>();
+    TComPtr<IShellFolder> Parent;
+    LPITEMIDLIST ParentList = nullptr, Rel = nullptr;
+    if (FAILED(ShellBindToParent(Item.Get(), Parent, ParentList, Rel)))
+        return TComPtr<IDataObject>();
+    TNVIdListHolder P(ParentList), R(Rel);
+    return NVCreateShellDataObject(Parent.Get(), P.Get(), {R.Get()});
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "shellcontrols/ComPtr.h"
+
 class TShellTestFolder {
 public:
     // Files and folders to make, relative to the root; a name ending in '\' is a folder.
@@ -23,3 +25,7 @@ private:
 
 // Removes a folder with everything in it.
 void RemoveTree(const std::string& Path);
+
+// The shell's data object of one item, as a drag of it from the shell carries it; empty when the
+// item cannot be had.
+TComPtr<IDataObject> ShellDataObjectOf(const std::string& Path);

@@ -526,13 +526,7 @@ protected:
         return Tree->ClientToScreen(POINT{(R.left + R.right) / 2, (R.top + R.bottom) / 2});
     }
     void Enter(const TShellTestFolder& Dir, POINT Screen) {
-        TNVIdListHolder Folder;
-        ASSERT_TRUE(SUCCEEDED(ShellGetIdListFromPath(Dir.Path("dragged.txt"), *Folder.Put())));
-        TComPtr<IShellFolder> Parent;
-        LPITEMIDLIST ParentList = nullptr, Rel = nullptr;
-        ASSERT_TRUE(SUCCEEDED(ShellBindToParent(Folder.Get(), Parent, ParentList, Rel)));
-        TNVIdListHolder P(ParentList), R(Rel);
-        Data = NVCreateShellDataObject(Parent.Get(), P.Get(), {R.Get()});
+        Data = ShellDataObjectOf(Dir.Path("dragged.txt"));
         ASSERT_TRUE(Data);
         ASSERT_NE(Tree->DropTarget(), nullptr);
         DWORD Effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;

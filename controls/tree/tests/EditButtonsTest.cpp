@@ -107,18 +107,16 @@ TEST_F(EditWithButtons, KeysChooseEnterTakesEscapeKeepsTheOldText) {
 // list and press neither button; with the list closed they are the form's again.
 TEST_F(EditWithButtons, EnterAndEscapeCloseTheListBeforeTheFormsButtons) {
     int Oks = 0, Cancels = 0;
-    auto* Ok = new TButton(Form.get());
-    Ok->SetParent(Form.get());
-    Ok->SetBounds(20, 120, 75, 25);
-    Ok->SetCaption("OK");
-    Ok->SetDefault(true);
-    Ok->OnClick = [&](TObject*) { ++Oks; };
-    auto* Cancel = new TButton(Form.get());
-    Cancel->SetParent(Form.get());
-    Cancel->SetBounds(110, 120, 75, 25);
-    Cancel->SetCaption("Cancel");
-    Cancel->SetCancel(true);
-    Cancel->OnClick = [&](TObject*) { ++Cancels; };
+    auto AddButton = [&](int Left, const char* Caption, int& Clicks) {
+        auto* B = new TButton(Form.get());
+        B->SetParent(Form.get());
+        B->SetBounds(Left, 120, 75, 25);
+        B->SetCaption(Caption);
+        B->OnClick = [&Clicks](TObject*) { ++Clicks; };
+        return B;
+    };
+    AddButton(20, "OK", Oks)->SetDefault(true);
+    AddButton(110, "Cancel", Cancels)->SetCancel(true);
     struct Case {
         const char* Name;
         WORD Close;
@@ -130,7 +128,7 @@ TEST_F(EditWithButtons, EnterAndEscapeCloseTheListBeforeTheFormsButtons) {
         SetForegroundWindow(Form->Handle());
         Edit->Edit()->SetFocus();
         Pump();
-        ASSERT_TRUE(SendKeys({{VK_DOWN, kmAlt}}));
+        ASSERT_TRUE(ClickOn(Edit->Button1()));
         ASSERT_TRUE(PumpUntil([&] { return Edit->DroppedDown(); }));
         ASSERT_TRUE(SendKeys({{VK_DOWN, 0, 2}}));
         ASSERT_TRUE(PumpUntil([&] { return Edit->PopupWindow()->ItemIndex() == 3; }));
