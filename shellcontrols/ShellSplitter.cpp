@@ -135,11 +135,10 @@ void TNVSplitter::InitPanePos() {
     const bool Closed = Collapsed();
     const int Room = Vertical ? C.right : C.bottom;
     const int Bar = Closed ? 0 : FSplitterWidth;
-    // A splitter that keeps its pixels may have less room than its first pane was given: the panes
-    // and the bar stay inside it, the second pane keeping its minimum first, and the position stays
-    // the user's for when the room comes back.
-    const int Pos =
-        Closed ? Room : std::max(0, std::min(FPosition, Room - std::max(FPanes[1]->MinSize(), Bar)));
+    // A splitter that keeps its pixels may have less room than its first pane was given: the second
+    // pane keeps its minimum and the bar stays inside, and the position stays the user's for when
+    // the room comes back. (A position left of 0 hides the first pane and the bar on purpose.)
+    const int Pos = Closed ? Room : std::min(FPosition, Room - std::max(FPanes[1]->MinSize(), Bar));
     if (Vertical) {
         FPanes[0]->SetBounds(0, 0, Pos, C.bottom);
         FPanes[1]->SetBounds(Pos + Bar, 0, C.right - Pos - Bar, C.bottom);
