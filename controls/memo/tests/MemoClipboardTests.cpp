@@ -196,7 +196,7 @@ TEST_F(MemoClipboard, TextTypedAfterAFormattedPasteTakesThePastedColour) {
     ASSERT_EQ(B.CaretChar(), 3);
     const TUndoList& Undo = B.GetSource()->UndoList();
     ASSERT_GT(Undo.Count(), 0);
-    EXPECT_EQ(Undo.Last().Reason, kImportReason);
+    EXPECT_EQ(Undo[Undo.Count() - 1].Reason, kImportReason);
     EXPECT_FALSE(B.GetSource()->ImportFlag);
 
     B.Perform(WM_CHAR, 'x', 1);
