@@ -271,6 +271,8 @@ bool TCustomHSParser::IsNextTokenResWord(int32_t index) {
 
 void TCustomHSParser::Error(const std::string& message) const {
     ErrorFmt(message, {});
+    // An override that came back still raises.
+    throw EParserError(message);
 }
 
 POINT TCustomHSParser::GetErrorPoint() const {
