@@ -580,3 +580,31 @@ std::vector<std::string> TNVShellListFileView::FindByCaption(const std::string& 
     }
     return Paths;
 }
+
+void TNVFileDlg::SetFilterIndex(int32_t Value) {
+    FilterIndex = Value;
+    if (FForm)
+        FForm->SetFilterIndex(Value);
+}
+
+void TNVFileDlg::SetFilter(const std::string& Value) {
+    Filter = Value;
+    if (FForm)
+        FForm->SetFilter(Value);
+}
+
+void TNVFileDlg::SetOptions(TNVOpenOptions Value) {
+    Options = Value;
+    if (FForm)
+        FForm->SetOptions(Value);
+}
+
+void TNVFileDlg::SetFormSplitterPos(int32_t Value) {
+    FormSplitterPos = Value;
+    if (FForm && Value >= 0)
+        FForm->Splitter()->SetPosition(Value);
+}
+
+int32_t TNVFileDlg::GetFormSplitterPos() const {
+    return FForm ? FForm->Splitter()->Position() : FormSplitterPos;
+}

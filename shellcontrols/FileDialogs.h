@@ -114,6 +114,13 @@ public:
     TNotifyEvent OnHelp;
     // While the form shows, the filter it has chosen; else FilterIndex.
     int32_t GetFilterIndex() const;
+    // Each stores the value and, while the form shows, hands it to the form at once.
+    void SetFilterIndex(int32_t Value);
+    void SetFilter(const std::string& Value);
+    void SetOptions(TNVOpenOptions Value);
+    void SetFormSplitterPos(int32_t Value);
+    // While the form shows, where its splitter stands; else FormSplitterPos.
+    int32_t GetFormSplitterPos() const;
     // Store the handler and hand it to an open form at once.
     void SetOnAddListItem(TNVShAddItemEvent Handler);
     void SetOnAddTreeItem(TNVShAddItemEvent Handler);

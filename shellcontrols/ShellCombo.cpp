@@ -294,3 +294,15 @@ void TNVCustomShellCombo::GoUp(int Levels) {
         if (TNVShComboData* D = GetShComboData(I))
             FSelectedFolder->SetIdList(D->AbsPidl());
 }
+
+void TNVCustomShellCombo::Synchronize(bool AlsoLinked) {
+    if (AlsoLinked && FShellTree)
+        FShellTree->Synchronize(false);
+    if (AlsoLinked && FShellList)
+        FShellList->Synchronize(false);
+}
+
+void TNVCustomShellCombo::TreeChanged(TNVShTreeData* Data) {
+    if (Data)
+        FSelectedFolder->SetIdList(Data->GetAbsPidl());
+}

@@ -37,6 +37,11 @@ public:
 
     void FillItems();
     void GoUp(int Levels);
+    // The combo hands its choice over at once (it has no waiting of its own); with AlsoLinked the
+    // linked tree's and list's waiting hand-overs are given at once.
+    void Synchronize(bool AlsoLinked = false);
+    // The linked tree's selection: a node with shell data becomes the selected folder.
+    void TreeChanged(TNVShTreeData* Data);
     TNVShComboData* GetShComboData(int Index) const;
 
 protected:

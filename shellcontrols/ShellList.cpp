@@ -798,7 +798,25 @@ void TNVCustomShellList::TimerElapsed(TObject*) {
     RefreshItems();
 }
 
-void TNVCustomShellList::Synchronize() {
+void TNVCustomShellList::SetShellTree(TNVCustomShellTree* Value) {
+    if (Value)
+        Value->SetShellList(this);
+    else if (FShellTree)
+        FShellTree->SetShellList(nullptr);
+}
+
+void TNVCustomShellList::SetShellCombo(TNVCustomShellCombo* Value) {
+    if (Value)
+        Value->SetShellList(this);
+    else if (FShellCombo)
+        FShellCombo->SetShellList(nullptr);
+}
+
+void TNVCustomShellList::Synchronize(bool AlsoLinked) {
+    if (AlsoLinked && FShellCombo)
+        FShellCombo->Synchronize(false);
+    if (AlsoLinked && FShellTree)
+        FShellTree->Synchronize(false);
     if (FTimer->Enabled())
         TimerElapsed(FTimer);
 }

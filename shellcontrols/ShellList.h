@@ -105,8 +105,12 @@ public:
     HRESULT DoCommandForAllSelected(const std::string& Verb);
     HRESULT DoCommandForFolder(const std::string& Verb);
     bool IsFolderNetworkShare();
-    // Gives a pending debounce refresh at once.
-    void Synchronize();
+    // Gives a pending debounce refresh at once; with AlsoLinked the linked combo's and tree's
+    // waiting hand-overs go first, so that the list works on the folder they chose.
+    void Synchronize(bool AlsoLinked = false);
+    // Links the list to a tree or combo (through their SetShellList); null unlinks the one linked.
+    void SetShellTree(TNVCustomShellTree* Value);
+    void SetShellCombo(TNVCustomShellCombo* Value);
     // The debounce timer (for tests and linked controls): running, and its interval.
     bool RefreshPending() const { return FTimer->Enabled(); }
     int RefreshDelay() const { return FTimer->Interval(); }

@@ -73,7 +73,7 @@ void TNVCustomShellList::OpenItem(int Index) {
 }
 
 void TNVCustomShellList::OpenSelectedItems() {
-    Synchronize();
+    Synchronize(true);
     std::vector<int> Sel = SelectedIndexes();
     std::vector<LPCITEMIDLIST> Items;
     for (int I : Sel)

@@ -428,3 +428,21 @@ void TNVSplitter::WndProc(TMessage& Message) {
     }
     TCustomControl::WndProc(Message);
 }
+
+void TNVSplitter::SetActivePane(int Index) {
+    TNVPane* Pane = GetPane(Index);
+    if (!Pane || Pane->Active())
+        return;
+    Pane->SetActive(true);
+    Pane->Invalidate();
+    if (TNVPane* Other = GetPane(1 - Index)) {
+        Other->SetActive(false);
+        Other->Invalidate();
+    }
+}
+
+void TNVSplitter::GetChildren(const std::function<void(TComponent* Child)>& Proc) const {
+    for (TNVPane* Pane : FPanes)
+        if (Pane)
+            Proc(Pane);
+}

@@ -25,8 +25,12 @@ public:
     void SetMinSize(int Value) { FMinSize = Value; }
     int Index() const { return FIndex; }
     void SetIndex(int Value) { FIndex = Value; }
+    // The pane a designer works in.
+    bool Active() const { return FActive; }
+    void SetActive(bool Value) { FActive = Value; }
 
 private:
+    bool FActive = false;
     int FMinSize = 20;
     int FIndex = 0;
 };
@@ -62,6 +66,11 @@ public:
     int GetPaneMinSize(int Index) const;
     void SetPaneMinSize(int Index, int Value);
     void SwapPanes(bool Adjust);
+    // Marks that pane active and the other one not, repainting both; nothing for no pane or the
+    // active one.
+    void SetActivePane(int Index);
+    // Hands each of the two panes to Proc, as a form file lists a splitter's children.
+    void GetChildren(const std::function<void(TComponent* Child)>& Proc) const;
     bool Dragging() const { return FDragging; }
     // Width for the vertical style, height for the horizontal one.
     int Extent() const { return FStyle == TNVSplitterStyle::nvstVertical ? Width() : Height(); }

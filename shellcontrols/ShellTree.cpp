@@ -2,6 +2,7 @@
 
 #include <dbt.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "framework/core/PublishedFields.h"
@@ -494,7 +495,7 @@ void TNVCustomShellTree::PassSelectionOn(HTREEITEM Node) {
         if (FShellList)
             FShellList->TreeChanged(D);
         if (FShellCombo)
-            FShellCombo->SelectedFolder().SetIdList(D->GetAbsPidl());
+            FShellCombo->TreeChanged(D);
     }
     FImmediateChange = 0;
 }
@@ -509,7 +510,11 @@ void TNVCustomShellTree::TimerElapsed(TObject*) {
         RefreshNodes();
 }
 
-void TNVCustomShellTree::Synchronize() {
+void TNVCustomShellTree::Synchronize(bool Propagate) {
+    if (Propagate && FShellList)
+        FShellList->Synchronize(false);
+    if (Propagate && FShellCombo)
+        FShellCombo->Synchronize(false);
     if (FTimer->Enabled())
         TimerElapsed(FTimer);
 }
@@ -792,4 +797,32 @@ void TNVCustomShellTree::NVCustomDrawNode(TNVCustomDraw* CD, HTREEITEM Node, LPA
         OnCustomDrawShEx(this, CD, Node, Data);
     if (OnCustomDrawSh && CD->DrawStage() == TNVCustomDrawStage::nvcdsItemPrePaint)
         OnCustomDrawSh(this, CD, Node, Data);
+}
+
+TNVShTreeData* TNVCustomShellTree::GetShTreeData(int Index) {
+    if (Index < 0)
+        return nullptr;
+    // Depth first, as the tree lists its nodes.
+    std::vector<HTREEITEM> Pending;
+    for (HTREEITEM N = FirstNode(); N; N = NextSibling(N))
+        Pending.push_back(N);
+    std::reverse(Pending.begin(), Pending.end());
+    for (int I = 0; !Pending.empty(); ++I) {
+        HTREEITEM N = Pending.back();
+        Pending.pop_back();
+        if (I == Index)
+            return NodeData(N);
+        std::vector<HTREEITEM> Children;
+        for (HTREEITEM C = FirstChild(N); C; C = NextSibling(C))
+            Children.push_back(C);
+        Pending.insert(Pending.end(), Children.rbegin(), Children.rend());
+    }
+    return nullptr;
+}
+
+HTREEITEM TNVCustomShellTree::GetFirstRootLevelShellNode() {
+    for (HTREEITEM N = FirstNode(); N; N = NextSibling(N))
+        if (NodeData(N))
+            return N;
+    return nullptr;
 }

@@ -83,13 +83,28 @@ public:
     void DoSetSelectedIdList(LPCITEMIDLIST IdList);
     void GoUp(int Levels);
     bool CreateNewFolder();
-    // Gives a waiting hand-over or refresh at once.
-    void Synchronize();
+    // Gives a waiting hand-over or refresh at once; with Propagate the linked list's and combo's
+    // first.
+    void Synchronize(bool Propagate = false);
     bool TimerWaiting() const { return FTimer->Enabled(); }
     int TimerDelay() const { return FTimer->Interval(); }
 
     // The shell data of a node (null for none).
     TNVShTreeData* NodeData(HTREEITEM Node);
+    TNVShTreeData* GetDataFromNode(HTREEITEM Node) { return NodeData(Node); }
+    bool NodeHasData(HTREEITEM Node) { return NodeData(Node) != nullptr; }
+    // The shell data of the selected node (null for none).
+    TNVShTreeData* GetSelectedItem() { return NodeData(Selected()); }
+    // The shell data of the node at that index in the tree's order (parents before children),
+    // null when there is none.
+    TNVShTreeData* GetShTreeData(int Index);
+    // The first top-level node with shell data, or null.
+    HTREEITEM GetFirstRootLevelShellNode();
+    void SetBaseFolder(TNVShellLocator* Value) { FBaseFolder->Assign(Value); }
+    // Sorts the children of Node in the shell's order of its folder.
+    void SortNode(HTREEITEM Node);
+    // The child of Node whose item is Rel (an ID list relative to Node's folder), or null.
+    HTREEITEM FindNodeWithIdList(HTREEITEM Node, LPCITEMIDLIST Rel);
     // Renames Node in place, as a finished label edit does; false when the shell refused.
     bool RenameNode(HTREEITEM Node, const std::string& NewName);
     // Shows the shell's context menu of Node at a screen point and runs the choice.
@@ -158,8 +173,6 @@ private:
     void FillTree(IShellFolder* Folder, HTREEITEM Node);
     HRESULT AddNewShellNode(IShellFolder* Folder, LPCITEMIDLIST ParentAbs, HTREEITEM Parent,
                             LPCITEMIDLIST Item, HTREEITEM& Added);
-    void SortNode(HTREEITEM Node);
-    HTREEITEM FindNodeWithIdList(HTREEITEM Node, LPCITEMIDLIST Rel);
     void SetHasChildren(HTREEITEM Node, bool Value);
     void Change(HTREEITEM Node);
     void PassSelectionOn(HTREEITEM Node);

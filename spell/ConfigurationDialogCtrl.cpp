@@ -59,6 +59,14 @@ std::string TConfigurationDialogCtrl::Version() const {
     return GetOrthosVersion();
 }
 
+TStringList* TConfigurationDialogCtrl::ReadAvailableMain() {
+    return FOrthosSpell ? FOrthosSpell->ReadAvailableMain() : nullptr;
+}
+
+TStringList* TConfigurationDialogCtrl::ReadAvailableCustom() {
+    return FOrthosSpell ? FOrthosSpell->ReadAvailableCustom() : nullptr;
+}
+
 TStringList* TConfigurationDialogCtrl::ReadAvailableMSWordCustom() {
     return FOrthosSpell ? FOrthosSpell->ReadAvailableMSWordCustom() : nullptr;
 }
@@ -107,6 +115,10 @@ TMainDictionary* TConfigurationDialogCtrl::GetMainDictionary(const std::string& 
     return FOrthosSpell ? FOrthosSpell->GetMainDictionary(Name) : nullptr;
 }
 
+std::shared_ptr<TCustomDictionary> TConfigurationDialogCtrl::GetCustomDictionary(const std::string& Name) {
+    return FOrthosSpell ? FOrthosSpell->GetCustomDictionary(Name) : nullptr;
+}
+
 std::string TConfigurationDialogCtrl::GetOptionString(TSpellOption Option) {
     if (!FOrthosSpell)
         return std::string();
@@ -124,8 +136,48 @@ std::string TConfigurationDialogCtrl::GetString(TSpellLanguageString Id) {
 }
 
 void TConfigurationDialogCtrl::Setup() {
-    if (auto* spell = dynamic_cast<TOrthosSpell3*>(FOrthosSpell))
-        spell->InternalSetup(this);
+    if (FOrthosSpell)
+        FOrthosSpell->InternalSetup(this);
+}
+
+void TConfigurationDialogCtrl::SetupCustomDictionaries() {
+    if (FOrthosSpell)
+        FOrthosSpell->InternalSetupCustomDictionaries(this);
+}
+
+void TConfigurationDialogCtrl::SetupAddDictionaryDir() {
+    if (FOrthosSpell)
+        FOrthosSpell->InternalSetupAddDictionaryDir(this);
+}
+
+void TConfigurationDialogCtrl::EditCustomDictionary(TCustomDictionary* Dictionary) {
+    if (FOrthosSpell)
+        FOrthosSpell->InternalEditCustomDictionary(this, Dictionary);
+}
+
+void TConfigurationDialogCtrl::EnableCustomDictionary(const std::string& Name, bool Enable) {
+    if (FOrthosSpell)
+        FOrthosSpell->EnableCustomDictionary(Name, Enable);
+}
+
+void TConfigurationDialogCtrl::EnableWordDictionary(const std::string& Path, bool Enable) {
+    if (FOrthosSpell)
+        FOrthosSpell->EnableWordDictionary(Path, Enable);
+}
+
+void TConfigurationDialogCtrl::RemoveCustomDictionary(const std::string& Name) {
+    if (FOrthosSpell)
+        FOrthosSpell->RemoveCustomDictionary(Name);
+}
+
+void TConfigurationDialogCtrl::CreateNewCustomDictionary(const std::string& Name) {
+    if (FOrthosSpell)
+        FOrthosSpell->CreateNewCustomDictionary(Name);
+}
+
+bool TConfigurationDialogCtrl::RenameCustomDictionary(const std::string& OldName,
+                                                      const std::string& NewName) {
+    return FOrthosSpell && FOrthosSpell->RenameCustomDictionary(OldName, NewName);
 }
 
 void TConfigurationDialogCtrl::Ignore() {
@@ -190,6 +242,18 @@ void TConfigurationDialogCtrl::Suggest(const std::string& Word, TStrings* List) 
 
 void TConfigurationDialogCtrl::HelpSpellDialog() {
     ShowHelp(ReadHelpCtxSpellDialog());
+}
+
+void TConfigurationDialogCtrl::HelpConfigDialog() {
+    ShowHelp(ReadHelpCtxConfigDialog());
+}
+
+void TConfigurationDialogCtrl::HelpDictionariesDialog() {
+    ShowHelp(ReadHelpCtxDictionariesDialog());
+}
+
+void TConfigurationDialogCtrl::HelpDictionaryEditDialog() {
+    ShowHelp(ReadHelpCtxDictionaryEditDialog());
 }
 
 void TConfigurationDialogCtrl::ShowHelp(int Context) {

@@ -3,6 +3,7 @@
 // such a form reaches the checker. Each request goes to the attached checker and answers nothing
 // when none is attached, so a form shown on its own stays empty.
 
+#include <memory>
 #include <string>
 
 #include "framework/core/Component.h"
@@ -28,6 +29,8 @@ public:
 
     std::string Version() const;
 
+    TStringList* ReadAvailableMain();
+    TStringList* ReadAvailableCustom();
     TStringList* ReadAvailableMSWordCustom();
     bool ReadUseExcludeWords() const;
     bool ReadCanUndo() const;
@@ -41,10 +44,22 @@ public:
     int ReadHelpCtxDictionaryEditDialog() const;
     // The caller frees the dictionary.
     TMainDictionary* GetMainDictionary(const std::string& Name);
+    // The checker's own object when it has that dictionary open, else a new one; null when none.
+    std::shared_ptr<TCustomDictionary> GetCustomDictionary(const std::string& Name);
     std::string GetOptionString(TSpellOption Option);
     std::string GetString(TSpellLanguageString Id);
 
     void Setup();
+    // The checker's dialogs, each owned by this component.
+    void SetupCustomDictionaries();
+    void SetupAddDictionaryDir();
+    void EditCustomDictionary(TCustomDictionary* Dictionary);
+    void EnableCustomDictionary(const std::string& Name, bool Enable);
+    void EnableWordDictionary(const std::string& Path, bool Enable);
+    void RemoveCustomDictionary(const std::string& Name);
+    void CreateNewCustomDictionary(const std::string& Name);
+    // False when the dictionary could not be renamed (or no checker is attached).
+    bool RenameCustomDictionary(const std::string& OldName, const std::string& NewName);
     void Ignore();
     void IgnoreAll();
     void Change(const std::string& Word);
@@ -58,6 +73,9 @@ public:
     void Cancel();
     void Suggest(const std::string& Word, TStrings* List);
     void HelpSpellDialog();
+    void HelpConfigDialog();
+    void HelpDictionariesDialog();
+    void HelpDictionaryEditDialog();
 
     // Called by the checker whenever it prompts a word.
     void FirePromptWord(const std::string& Word, bool Repeated);

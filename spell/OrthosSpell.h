@@ -86,20 +86,20 @@ public:
 
     // The options dialog.
     void Setup() { InternalSetup(this); }
-    virtual void InternalSetup(TComponent* Owner);
+    void InternalSetup(TComponent* Owner) override;
     // Lets the user add a folder of main dictionaries (the platform's folder browser).
     void SetupAddDictionaryDir() { InternalSetupAddDictionaryDir(this); }
-    virtual void InternalSetupAddDictionaryDir(TComponent* Owner);
+    void InternalSetupAddDictionaryDir(TComponent* Owner) override;
     std::function<void(TObject* Sender, TComponent* Owner)> OnShowAddDictionaryDir;
     // The user dictionaries dialog.
     void SetupCustomDictionaries() { InternalSetupCustomDictionaries(this); }
-    virtual void InternalSetupCustomDictionaries(TComponent* Owner);
+    void InternalSetupCustomDictionaries(TComponent* Owner) override;
     std::function<void(TObject* Sender, TComponent* Owner)> OnShowCustomDictionariesDialog;
     // The word-list editor of one user dictionary (or OnShowEditCustomDictionaryDialog when assigned).
     void EditCustomDictionary(TCustomDictionary* Dictionary) {
         InternalEditCustomDictionary(this, Dictionary);
     }
-    virtual void InternalEditCustomDictionary(TComponent* Owner, TCustomDictionary* Dictionary);
+    void InternalEditCustomDictionary(TComponent* Owner, TCustomDictionary* Dictionary) override;
     std::function<void(TObject* Sender, TComponent* Owner, TCustomDictionary* Dictionary)>
         OnShowEditCustomDictionaryDialog;
 

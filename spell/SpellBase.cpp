@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "framework/core/Exceptions.h"
 #include "framework/core/PublishedFields.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
@@ -1160,4 +1161,26 @@ void TOrthosSpell3Base::Check_ControlEdited() {
 }
 void TOrthosSpell3Base::Check_Cancel() {
     Submit(Command::Cancel);
+}
+
+namespace {
+[[noreturn]] void NoDialogs(const TComponent& Spell) {
+    throw EComponentError(Spell.ClassName() + " has no spelling dialogs to show");
+}
+} // namespace
+
+void TOrthosSpell3Base::InternalSetup(TComponent*) {
+    NoDialogs(*this);
+}
+
+void TOrthosSpell3Base::InternalSetupAddDictionaryDir(TComponent*) {
+    NoDialogs(*this);
+}
+
+void TOrthosSpell3Base::InternalSetupCustomDictionaries(TComponent*) {
+    NoDialogs(*this);
+}
+
+void TOrthosSpell3Base::InternalEditCustomDictionary(TComponent*, TCustomDictionary*) {
+    NoDialogs(*this);
 }

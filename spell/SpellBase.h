@@ -246,6 +246,20 @@ public:
     virtual TCustomDictionary* GetMSWordCustomDictionary(const std::string& Path);
     std::vector<std::string> DictionaryDirectoriesInUse();
 
+    // The checker's dialogs: options, a new main dictionary folder, the user dictionaries and the
+    // word list of one of them, each owned by Owner. A checker with forms (TOrthosSpell3) shows
+    // them; the bare checker has none to show and raises EComponentError.
+    void Setup() { InternalSetup(this); }
+    void SetupAddDictionaryDir() { InternalSetupAddDictionaryDir(this); }
+    void SetupCustomDictionaries() { InternalSetupCustomDictionaries(this); }
+    void EditCustomDictionary(TCustomDictionary* Dictionary) {
+        InternalEditCustomDictionary(this, Dictionary);
+    }
+    virtual void InternalSetup(TComponent* Owner);
+    virtual void InternalSetupAddDictionaryDir(TComponent* Owner);
+    virtual void InternalSetupCustomDictionaries(TComponent* Owner);
+    virtual void InternalEditCustomDictionary(TComponent* Owner, TCustomDictionary* Dictionary);
+
     // Checking. A parser handed to a check is freed by the component when the check ends.
     virtual void CheckString(std::string& Text);
     virtual void CheckWinControl(HWND Control, TCheckType Type);

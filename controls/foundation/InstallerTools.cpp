@@ -9,6 +9,7 @@
 
 #include "controls/foundation/FileParams.h"
 #include "controls/foundation/PathUtils.h"
+#include "controls/foundation/ProgramRunner.h"
 #include "controls/foundation/RegistryStorage.h"
 #include "framework/core/Registry.h"
 #include "framework/core/ScopeGuard.h"
@@ -242,6 +243,79 @@ void ConvertErrors(TStrings* Output) {
             Errors.Add(Line);
     }
     Output->Assign(&Errors);
+}
+
+std::string IDEPackageExtension(TIDEVersion Version) {
+    switch (Version) {
+    case ideA2:
+    case ideB1:
+        return std::string();
+    case ideA3:
+        return ".DPL";
+    default:
+        return ".BPL";
+    }
+}
+
+bool CompileFile(TIDEVersion Version, const std::string& FileName, const std::string& DestFolder,
+                 TStrings* Output) {
+    TStringList Ignored;
+    TStrings* Out = Output ? Output : &Ignored;
+    Out->Clear();
+    const std::string Dir = GetIDEDir(Version);
+    if (Dir.empty()) {
+        Out->Add("The design environment " + IDEVersionCode(Version) + " is not installed");
+        return false;
+    }
+    const std::string Ext = LowerCase(ExtractFileExt(FileName));
+    const bool LineA = Version == ideA2 || Version == ideA3 || Version == ideA4 || Version == ideA5;
+    std::string Tool = GetIDECompilerName(Version), Options = "-q -b";
+    if (!LineA && Ext == ".pas")
+        Options = "-q -b -JPHN";
+    else if (!LineA) {
+        Tool = Dir + "Bin\\make.exe";
+        Options = "-B -f";
+    }
+    std::string Text;
+    const bool Ran = RunProgram("\"" + Tool + "\" " + Options + " \"" + FileName + "\"",
+                                ExtractFilePath(FileName), Text, true);
+    Out->SetText(Text);
+    if (!Ran) {
+        // A tool that never started says why; a compiler that failed leaves its error lines.
+        TStringList Errors;
+        Errors.Assign(Out);
+        ConvertErrors(&Errors);
+        if (Errors.Count() > 0)
+            Out->Assign(&Errors);
+        return false;
+    }
+    std::string Product;
+    std::vector<std::string> ByProducts;
+    if (Ext == ".pas")
+        Product = ChangeFileExt(FileName, ".dcu");
+    else if (Ext == ".dpr")
+        Product = ChangeFileExt(FileName, ".exe");
+    else if (Ext == ".dpk" || Ext == ".bpk" || Ext == ".mak") {
+        const std::string Package = IDEPackageExtension(Version);
+        if (!Package.empty())
+            Product = ChangeFileExt(FileName, Package);
+        for (const char* By : Ext == ".dpk" ? std::vector<const char*>{".dcu", ".dcp"}
+                                            : std::vector<const char*>{".tds", ".obj"})
+            ByProducts.push_back(ChangeFileExt(FileName, By));
+    }
+    for (const std::string& By : ByProducts)
+        DeleteFileA(By.c_str());
+    if (Product.empty())
+        return true;
+    const std::string Target = IncludeTrailingBackslash(DestFolder) + ExtractFileName(Product);
+    if (SameText(Target, Product))
+        return true;
+    DeleteFileA(Target.c_str());
+    if (!MoveFileExA(Product.c_str(), Target.c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_REPLACE_EXISTING)) {
+        Out->Add("Cannot move " + Product + " to " + Target + ": " + SysErrorMessage(GetLastError()));
+        return false;
+    }
+    return true;
 }
 
 bool AddUnInstaller(const std::string& Name, const std::string& Command) {

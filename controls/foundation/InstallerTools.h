@@ -73,6 +73,18 @@ bool AddInstalledPackage(TIDEVersion Version, const std::string& FileName, const
 // Reduces a command-line compiler's output to its error lines: those that carry "Error:" or
 // "Fatal:", leaving out the compiler's banner.
 void ConvertErrors(TStrings* Output);
+// The extension of the version's package files: ".DPL" for A 3, ".BPL" for B 3 and later, empty
+// for the versions without packages.
+std::string IDEPackageExtension(TIDEVersion Version);
+// Compiles FileName with the version's command-line tool, in the file's folder: line A's compiler
+// ("-q -b"), or line B's compiler for a ".pas" ("-q -b -JPHN") and its "make.exe" for any other file
+// ("-B -f"). On success the product (the ".dcu" of a ".pas", the ".exe" of a ".dpr", the package of
+// a ".dpk", ".bpk" or ".mak") is moved into DestFolder, replacing a file there, and the
+// by-products of a package are deleted. False when the version is not installed, the tool fails
+// (Output then holds the compiler's error lines, or why it could not start) or the product cannot
+// be moved (Output says so). Output receives what the tool wrote.
+bool CompileFile(TIDEVersion Version, const std::string& FileName, const std::string& DestFolder,
+                 TStrings* Output);
 
 // Opens or creates the key with full access; nil on failure. The caller closes it.
 HKEY CreateRegKey(HKEY Root, const std::string& Path);

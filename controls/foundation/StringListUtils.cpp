@@ -193,6 +193,10 @@ int32_t MaxIntValue(const std::vector<int32_t>& Values) {
     return Values.empty() ? INT32_MIN : *std::max_element(Values.begin(), Values.end());
 }
 
+void CallMethod(TMethodCode Code, TObject* Data) {
+    TMethod{Code, Data}(Data);
+}
+
 // ---- search ----
 
 namespace {

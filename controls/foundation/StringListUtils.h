@@ -52,6 +52,9 @@ void ExtractFilePaths(const TStrings* Source, TStrings* Dest);
 void StringsToProc(const TStrings* Strings, const std::function<void(const std::string& S)>& Proc);
 void StringsObjectsToList(const TStrings* Strings, TList* List);
 int32_t MaxIntValue(const std::vector<int32_t>& Values);
+// Calls the method made of that code and object (the object is also the sender); nothing without
+// code.
+void CallMethod(TMethodCode Code, TObject* Data);
 
 // A sorted list of objects.
 class TListWrapper : public TObject {

@@ -2,6 +2,7 @@
 // The writer the memo's export driver talks to: one operation per formatting step, writing into a
 // stream the caller keeps. Concrete writers produce HTML or RTF.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "framework/core/Streams.h"
@@ -112,6 +113,11 @@ protected:
     int32_t FValue2 = 0;
     TStream* FStream;
 };
+
+// The maker of a writer of one kind, as the memo's export to a stream or file takes it.
+template <class TWriter> std::unique_ptr<THSExporter> ExporterClassOf(TStream* Stream) {
+    return std::make_unique<TWriter>(Stream);
+}
 
 // "#RRGGBB" of a colour, system colours resolved.
 std::string HtmlColorText(TColor Color);

@@ -160,6 +160,8 @@ public:
     std::string GetSelText() const;
     // Replaces the selection (an empty text deletes it) in one update.
     void SetSelText(const std::string& Value);
+    // The same from a zero-terminated buffer (none deletes the selection).
+    void SetSelTextBuf(const char* Buffer) { SetSelText(Buffer ? Buffer : ""); }
     int32_t SelLength() const;
     void SelectAll();
     void ClearSelection();
@@ -277,6 +279,30 @@ public:
     void LoadFromRtfFile(const std::string& Name);
     // May change every piece of exported text after it was escaped for the format.
     std::function<void(TObject* Sender, std::string& S)> OnExportString;
+    // The text model's file, read or written through it; the file's name becomes the text's name.
+    void LoadFromFile(const std::string& Name);
+    void SaveToFile(const std::string& Name);
+    // The whole text replaced by the lines.
+    void SetLines(TStrings* Strings) { GetSource()->SetLines(Strings); }
+    bool GetReadOnly() const { return ReadOnly(); }
+    // One run of imported text (an importer's callback): inserted at the caret in its font and
+    // background (-1: the memo colour) where the text keeps attributes; "\r\n" breaks the line.
+    void ImportText(TObject* Sender, const std::string& Text, TFont& Font, TColor BackColor);
+    // A writer made on a stream, chosen by the caller (ExporterClassOf<THSHTMLExporter>).
+    using TExporterClass = std::unique_ptr<THSExporter> (*)(TStream* Stream);
+    void ExportToStream(TStream& Stream, TExporterClass ExporterClass) {
+        ExportToStreamEx(Stream, ExporterClass, false);
+    }
+    void ExportToStreamEx(TStream& Stream, TExporterClass ExporterClass, bool SelectionOnly);
+    void ExportToFile(const std::string& Name, TExporterClass ExporterClass) {
+        ExportToFileEx(Name, ExporterClass, false);
+    }
+    // The file is written only once the whole document is made.
+    void ExportToFileEx(const std::string& Name, TExporterClass ExporterClass, bool SelectionOnly);
+    // One clipboard format copied into the stream (rewound; nothing when the format is absent),
+    // and a block of memory put on the clipboard under a format.
+    static void GetClipboardBuffer(UINT Format, TStream& Stream);
+    static void SetClipboardBuffer(UINT Format, const void* Buffer, size_t Size);
 
     // --- options and appearance
     TMemoOptions Options() const { return FOptions; }
@@ -583,6 +609,7 @@ public:
     // Without a parser the memo gets an attribute parser of its own; with one, the attributes are
     // read at the caret or at the selection's start. Setting them formats the selection.
     TMemoAttributes& SelAttributes();
+    TMemoAttributes& GetSelAttributes() { return SelAttributes(); }
     void SetSelAttributes(TMemoAttributes* Value);
 
     // --- events

@@ -90,6 +90,7 @@ void TMemoAttributes::Apply() {
             Parser->SetAttribute(R, S->SelectionType(), *this);
             // The changed lines' fonts are new: every view cuts and measures their rows again.
             S->MemoState |= msParserChanged;
+            S->SelAttributesUpdated();
         }
         if (S->UpdateCount() == 0) {
             FMemo->UpdateMaxLine(true);

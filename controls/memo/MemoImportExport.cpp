@@ -9,6 +9,7 @@
 #include "controls/memo/MemoAttributes.h"
 #include "controls/memo/RtfExporter.h"
 #include "controls/textmodel/CommandScope.h"
+#include "framework/ui/Clipbrd.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/Streams.h"
 #include "framework/core/Strings.h"
@@ -29,18 +30,6 @@ std::vector<std::string> SplitLines(const std::string& Text) {
         }
     }
     return Lines;
-}
-
-// Writes the document to memory first, so that a failed export leaves no half-written file.
-template <class TWriter> void ExportToFile(TCustomHSMemo& Memo, const std::string& Name, bool SelectionOnly) {
-    TMemoryStream Data;
-    {
-        TWriter E(&Data);
-        Memo.ExportToEx(E, SelectionOnly);
-    }
-    TFileStream File(Name, fmCreate);
-    if (Data.Size() > 0)
-        File.WriteBuffer(Data.Memory(), int32_t(Data.Size()));
 }
 
 void StartFontStyles(THSExporter& E, TFontStyles Style) {
@@ -236,11 +225,11 @@ void TCustomHSMemo::ExportToHtmlStreamEx(TStream& Stream, bool SelectionOnly) {
 }
 
 void TCustomHSMemo::ExportToHtmlFileEx(const std::string& Name, bool SelectionOnly) {
-    ExportToFile<THSHTMLExporter>(*this, Name, SelectionOnly);
+    ExportToFileEx(Name, &ExporterClassOf<THSHTMLExporter>, SelectionOnly);
 }
 
 void TCustomHSMemo::ExportToRtfFileEx(const std::string& Name, bool SelectionOnly) {
-    ExportToFile<THSRTFExporter>(*this, Name, SelectionOnly);
+    ExportToFileEx(Name, &ExporterClassOf<THSRTFExporter>, SelectionOnly);
 }
 
 void TCustomHSMemo::PasteFromImportStream(TStream& Stream, THSImporter& Importer) {
@@ -403,4 +392,74 @@ void TCustomHSMemo::LoadFromHtmlFile(const std::string& Name) {
 void TCustomHSMemo::LoadFromRtfFile(const std::string& Name) {
     TFileStream F(Name, fmOpenRead | fmShareDenyWrite);
     LoadFromRtfStream(F);
+}
+
+void TCustomHSMemo::LoadFromFile(const std::string& Name) {
+    GetSource()->LoadFromFile(Name);
+    GetSource()->SetObjectName(Name);
+}
+
+void TCustomHSMemo::SaveToFile(const std::string& Name) {
+    GetSource()->SaveToFile(Name);
+    GetSource()->SetObjectName(Name);
+}
+
+void TCustomHSMemo::ExportToStreamEx(TStream& Stream, TExporterClass ExporterClass, bool SelectionOnly) {
+    std::unique_ptr<THSExporter> E = ExporterClass(&Stream);
+    ExportToEx(*E, SelectionOnly);
+}
+
+void TCustomHSMemo::ExportToFileEx(const std::string& Name, TExporterClass ExporterClass,
+                                   bool SelectionOnly) {
+    // Made in memory first, so that a failed export leaves no half-written file.
+    TMemoryStream Data;
+    ExportToStreamEx(Data, ExporterClass, SelectionOnly);
+    TFileStream File(Name, fmCreate);
+    if (Data.Size() > 0)
+        File.WriteBuffer(Data.Memory(), int32_t(Data.Size()));
+}
+
+void TCustomHSMemo::ImportText(TObject*, const std::string& Text, TFont& F, TColor BackColor) {
+    TCustomMemoSource* S = GetSource();
+    if (S->GetReadOnly() || Text.empty())
+        return;
+    TCommandScope Scope(*S, 21);
+    const POINT Start = GetCaretPoint();
+    // A paragraph break is "\r\n" alone: two empty rows break the line at the caret.
+    const std::vector<std::string> Rows = SplitLines(S->FileEncoding().HeldText(Text));
+    S->InsertStrings(Rows, false);
+    S->ClearSelection();
+    auto* Attributes = dynamic_cast<TAttributeParser*>(S->SyntaxParser());
+    if (!Attributes)
+        return;
+    TMemoAttributes A(nullptr);
+    A.SafeAssign(&F);
+    A.SetBkColor(BackColor == TColor(-1) ? Color() : BackColor);
+    A.SetChangedAttrs(A.GetAllAttributes(true));
+    const POINT End = GetCaretPoint();
+    for (int32_t Line = Start.y; Line <= End.y; ++Line) {
+        const int32_t From = Line == Start.y ? Start.x : 0;
+        const int32_t To = Line == End.y ? End.x : INT_MAX;
+        if (To > From)
+            Attributes->SetStrAttribute(Line, From, To, A);
+    }
+}
+
+void TCustomHSMemo::GetClipboardBuffer(UINT Format, TStream& Stream) {
+    TClipboard& C = Clipboard();
+    C.Open();
+    TScopeGuard Closed([&C] { C.Close(); });
+    if (!C.HasFormat(Format))
+        return;
+    const std::vector<uint8_t> Data = C.GetBuffer(Format);
+    if (!Data.empty())
+        Stream.WriteBuffer(Data.data(), int32_t(Data.size()));
+    Stream.SetPosition(0);
+}
+
+void TCustomHSMemo::SetClipboardBuffer(UINT Format, const void* Buffer, size_t Size) {
+    TClipboard& C = Clipboard();
+    C.Open();
+    TScopeGuard Closed([&C] { C.Close(); });
+    C.SetBuffer(Format, Buffer, Size);
 }

@@ -385,17 +385,8 @@ namespace {
 // Runs a block command on a word or line marked for it, then gives back the user's block.
 void WithMarked(TCustomMemoSource& s, uint8_t reason, const std::function<void()>& mark,
                 void (TCustomMemoSource::*action)()) {
-    const TSelectionType type = s.SelectionType();
-    const TMemoRect rect{s.BlockBegin().Char, s.BlockBegin().Line, s.BlockEnd().Char, s.BlockEnd().Line};
-    ++s.SelectionKeeping();
-    TScopeGuard kept([&s] { --s.SelectionKeeping(); });
-    TUpdateScope update(s, reason);
-    const TPosition caret = s.Caret();
-    mark();
-    (s.*action)();
-    s.JumpTo(caret.Char, caret.Line);
-    s.SetSelectionRect(rect);
-    s.SetSelectionType(type);
+    s.DoWithBlock(
+        reason, true, [&s, action] { (s.*action)(); }, mark);
 }
 } // namespace
 
@@ -844,4 +835,22 @@ void TCustomMemoSource::CorrectDeleteWordRight() {
     }
     CorrectMarkWordRight();
     DeleteBlock();
+}
+
+void TCustomMemoSource::DoWithBlock(uint8_t reason, bool restoreCaret, const std::function<void()>& action,
+                                    const std::function<void()>& mark) {
+    const TSelectionType type = SelectionType();
+    const TMemoRect rect{BlockBegin().Char, BlockBegin().Line, BlockEnd().Char, BlockEnd().Line};
+    ++SelectionKeeping();
+    TScopeGuard kept([this] { --SelectionKeeping(); });
+    TUpdateScope update(*this, reason);
+    const TPosition caret = Caret();
+    if (mark)
+        mark();
+    if (action)
+        action();
+    if (restoreCaret)
+        JumpTo(caret.Char, caret.Line);
+    SetSelectionRect(rect);
+    SetSelectionType(type);
 }

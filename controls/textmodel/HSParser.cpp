@@ -270,10 +270,28 @@ bool TCustomHSParser::IsNextTokenResWord(int32_t index) {
 }
 
 void TCustomHSParser::Error(const std::string& message) const {
-    const int32_t column = static_cast<int32_t>((FTokenStart && FLinePtr ? FTokenStart - FLinePtr : 0) + 1);
-    std::string text =
-        message + Format(LoadResString(SErrCharPos).c_str(), FLineNo + 1, column) + GetErrorDesc();
-    throw EParserError(text);
+    ErrorFmt(message, {});
+    // An override that came back still raises.
+    throw EParserError(message);
+}
+
+POINT TCustomHSParser::GetErrorPoint() const {
+    return POINT{static_cast<LONG>((FTokenStart && FLinePtr ? FTokenStart - FLinePtr : 0) + 1), FLineNo + 1};
+}
+
+void TCustomHSParser::ErrorFmt(const std::string& message, const std::vector<std::string>& args) const {
+    std::string filled;
+    size_t next = 0;
+    for (size_t i = 0; i < message.size(); ++i) {
+        if (message.compare(i, 2, "%s") == 0 && next < args.size()) {
+            filled += args[next++];
+            ++i;
+        } else {
+            filled += message[i];
+        }
+    }
+    const POINT at = GetErrorPoint();
+    throw EParserError(filled + Format(LoadResString(SErrCharPos).c_str(), at.y, at.x) + GetErrorDesc());
 }
 
 void TCustomHSParser::CheckChar(char c) {

@@ -138,6 +138,11 @@ public:
 
     // Raises with the position of the current token appended.
     [[noreturn]] void Error(const std::string& message) const;
+    // The same with each "%s" of the message, in turn, replaced by the next of Args.
+    [[noreturn]] virtual void ErrorFmt(const std::string& message,
+                                       const std::vector<std::string>& args) const;
+    // Where an error is reported: x the token's offset in its line + 1, y the line number + 1.
+    virtual POINT GetErrorPoint() const;
 
 protected:
     virtual void TokenDataToState(const TTokenData& d);

@@ -323,15 +323,14 @@ void TCustomMemoSource::PasteBlock() {
         lines.AddMove(std::string());
     if (lines.GetCount() == 0)
         return;
-    if (ClipSelType == 1 || OnPasteFromClipboard || StoreColorData() || lines.GetCount() == 1 ||
+    if (ClipSelType == 1 || HasPasteHook() || StoreColorData() || lines.GetCount() == 1 ||
         !PasteLinesAtCaret(pasted)) {
         std::vector<std::string> list;
         list.reserve(size_t(lines.GetCount()));
         for (int32_t i = 0; i < lines.GetCount(); ++i)
             list.push_back(std::move(lines.Item(i)->Text));
         lines.Clear();
-        if (OnPasteFromClipboard)
-            OnPasteFromClipboard(*this, list);
+        PasteFromClipboard(list);
         InsertStrings(list, ClipSelType == 1);
     }
     if (!HasOption(soPersistentBlocks))

@@ -221,6 +221,11 @@ public:
     TSelectionStrings& Selection() { return FSelection; }
     int32_t GetStrCount() const { return FStrings.GetCount(); }
     TStringItem* GetStringItem(int32_t line) const { return FStrings.Item(line); }
+    // The line's display text, zero-terminated; valid until the next call (empty outside the text).
+    const char* GetStrAddr(int32_t line) {
+        FStrAddrText = FStrings.Get(line);
+        return FStrAddrText.c_str();
+    }
     bool GetLineReadOnly(int32_t line) const;
     void SetLineReadOnly(int32_t line, bool value);
     bool GetImageBit(int32_t line, int32_t bit) const;
@@ -235,6 +240,8 @@ public:
     const TPosition& BlockEnd() const { return FBlockEnd; }
     int32_t GetCurChar() const { return FCaret.Char; }
     int32_t GetCurLine() const { return FCaret.Line; }
+    // The caret as it stood when the outermost update began.
+    TPosition GetOldPosition() const { return FStartCaret; }
     void GetCaretPoint(TMemoPoint& p) const { p = {FCaret.Char, FCaret.Line}; }
     TSelectionType SelectionType() const { return FSelectionType; }
     void SetSelectionType(TSelectionType t);
@@ -326,6 +333,8 @@ public:
     void SetAllowUndo(bool value);
     int32_t UndoLimit() const { return FUndoLimit; }
     void SetUndoLimit(int32_t n);
+    // Exchanges the roles of the undo and redo lists (Redo runs Undo between two swaps).
+    void SwapUndoRedoLists() { FSwapped = !FSwapped; }
     bool UndoAvailable() const { return !CurrentUndoList().Empty(); }
     bool RedoAvailable() const { return !CurrentRedoList().Empty(); }
     void Undo();
@@ -635,6 +644,7 @@ private:
 
     // Undo.
     TUndoList FUndoList, FRedoList;
+    std::string FStrAddrText;
     bool FSwapped = false;
     bool FAllowUndo = true;
     int32_t FUndoLimit = 0;
@@ -777,6 +787,21 @@ public:
     // Applies `routine` to every line of the block and puts the lines back as the block.
     void DoWithBlockStr(uint8_t reason, bool restoreCaret,
                         const std::function<std::string(const std::string&)>& routine);
+    // Runs a block command (`action`) on what `mark` selects (a word, a line) in one update with
+    // `reason`, then gives back the user's block and selection type, and the caret when asked.
+    void DoWithBlock(uint8_t reason, bool restoreCaret, const std::function<void()>& action,
+                     const std::function<void()>& mark);
+    // Lines about to be pasted from the clipboard: hands them to OnPasteFromClipboard, which may
+    // change them.
+    virtual void PasteFromClipboard(std::vector<std::string>& lines) {
+        if (OnPasteFromClipboard)
+            OnPasteFromClipboard(*this, lines);
+    }
+    // True when pastes must pass through PasteFromClipboard line by line (else a large paste goes
+    // in whole); a descendant that overrides the hook answers true as well.
+    virtual bool HasPasteHook() const { return bool(OnPasteFromClipboard); }
+    // The character attributes of the selection were changed (by a view's selection attributes).
+    virtual void SelAttributesUpdated() {}
 
     // --- editing commands (EditCommands.cpp)
     void DeleteCharLeft();

@@ -5,6 +5,7 @@
 #include "editor/core/AppState.h"
 #include "editor/core/EditorLink.h"
 #include "editor/core/EngineCalls.h"
+#include "editor/core/ListView.h"
 #include "editor/core/MessageInfo.h"
 #include "editor/core/PathHelpers.h"
 #include "editor/core/SaveLeftovers.h"
@@ -661,4 +662,107 @@ TCustomMemoSource* fileinfoclass::StructureListing() {
 tabinfoclass::~tabinfoclass() {
     if (tabControl)
         tabControl->SetTag(0);
+}
+
+std::string fileinfoclass::GetListItemSubText(TListView* view, int item, int32_t flags) {
+    if (!view || !(flags & 1) || item < 0 || item >= view->Count())
+        return std::string();
+    return view->ItemText(item, 2);
+}
+
+namespace {
+// The tab caption of a document: its name with the modified mark.
+std::string TabCaptionOf(fileinfoclass* document) {
+    const char* name = document->GetName(16 | 4);
+    return name ? name : "";
+}
+} // namespace
+
+fileinfoclass* tabinfoclass::GetFileInfo(int32_t index) {
+    if (index == -1 && tabControl)
+        index = tabControl->TabIndex();
+    if (!documents || index < 0 || index >= documents->count())
+        return nullptr;
+    auto* document = static_cast<fileinfoclass*>(documents->at(index));
+    if (document)
+        document->tabIndex = index;
+    return document;
+}
+
+fileinfoclass* tabinfoclass::GetFileInfoForTab(PointerArrayManager* tabs, TTabControl* control,
+                                               int32_t index) {
+    if (!tabs || !control)
+        return nullptr;
+    for (int32_t i = 0; i < tabs->count(); ++i)
+        if (auto* record = static_cast<tabinfoclass*>(tabs->at(i)); record && record->tabControl == control)
+            return record->GetFileInfo(index);
+    return nullptr;
+}
+
+int32_t tabinfoclass::AddTabToTabControls(PointerArrayManager* tabs, const std::string& caption,
+                                          PointerArrayManager* documents) {
+    if (!tabs || !documents)
+        return -2;
+    int32_t index = -1;
+    for (int32_t i = 0; i < tabs->count(); ++i) {
+        auto* record = static_cast<tabinfoclass*>(tabs->at(i));
+        if (!record || record->documents != documents)
+            continue;
+        if (!record->tabControl)
+            return -3;
+        std::vector<std::string> captions = record->tabControl->Tabs();
+        captions.push_back(caption);
+        const int selected = record->tabControl->TabIndex();
+        record->tabControl->SetTabs(captions);
+        record->tabControl->SetTabIndex(selected);
+        const int32_t added = static_cast<int32_t>(captions.size()) - 1;
+        if (index >= 0 && index != added)
+            return -4;
+        index = added;
+    }
+    return index;
+}
+
+int32_t tabinfoclass::UpdateTabCaption(PointerArrayManager* tabs, int32_t index,
+                                       PointerArrayManager* documents, int32_t flags) {
+    if (!tabs || !documents || index < 0)
+        return -2;
+    auto* document = index < documents->count() ? static_cast<fileinfoclass*>(documents->at(index)) : nullptr;
+    if (!document)
+        return (flags & 1) ? 1 : -4;
+    const std::string caption = TabCaptionOf(document);
+    for (int32_t i = 0; i < tabs->count(); ++i) {
+        auto* record = static_cast<tabinfoclass*>(tabs->at(i));
+        if (!record || record->documents != documents)
+            continue;
+        if (!record->tabControl)
+            return -3;
+        std::vector<std::string> captions = record->tabControl->Tabs();
+        if (index >= static_cast<int32_t>(captions.size()) || captions[static_cast<size_t>(index)] == caption)
+            continue;
+        captions[static_cast<size_t>(index)] = caption;
+        const int selected = record->tabControl->TabIndex();
+        record->tabControl->SetTabs(captions);
+        record->tabControl->SetTabIndex(selected);
+    }
+    return 0;
+}
+
+int32_t tabinfoclass::RefreshTab(PointerArrayManager* tabs, fileinfoclass* document, int32_t flags) {
+    if (!document || !document->documentList)
+        return -2;
+    if (!(flags & 1))
+        return 0;
+    const int32_t index = document->documentList->find(document);
+    return UpdateTabCaption(tabs, index, document->documentList, (flags & 2) ? 1 : 0);
+}
+
+void tabinfoclass::RedrawTabControls(PointerArrayManager* tabs) {
+    if (!tabs)
+        return;
+    for (int32_t i = 0; i < tabs->count(); ++i)
+        if (auto* record = static_cast<tabinfoclass*>(tabs->at(i));
+            record && record->tabControl && record->tabControl->HandleAllocated())
+            RedrawWindow(record->tabControl->Handle(), nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }

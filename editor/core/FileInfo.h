@@ -13,6 +13,7 @@
 
 class TCustomMemoSource;
 class TTabControl;
+class TListView;
 class msginfoclass;
 
 // Document kind codes, chosen from the file extension.
@@ -131,6 +132,9 @@ public:
     static fileinfoclass* FindFileInfoBySource(PointerArrayManager* list, TCustomMemoSource* source,
                                                int32_t flags);
     static int32_t AreAllFilesSaved(PointerArrayManager* list);
+    // With flag 1, the text of the row's second sub-item (its third column), empty when it has
+    // none; empty without a view, a row or flag 1.
+    static std::string GetListItemSubText(TListView* view, int item, int32_t flags);
     static int32_t GetFileKind(const char* name, int32_t flags);
     // Flag 4 loads a run's output as the text, with nothing to undo; flag 8 puts it in place of the
     // text as one step that Undo takes back; flag 1 marks the document changed; flag 2 loads the
@@ -185,6 +189,27 @@ public:
     TTabControl* tabControl = nullptr;
     PointerArrayManager* documents = nullptr;
     int32_t further = 0;
+
+    // The document at a tab index (-1: the selected tab), which takes that index as its tab
+    // index; null when there is none.
+    fileinfoclass* GetFileInfo(int32_t index);
+    // The same through the record of tabs (tabinfoclass*) whose tab control is the given one.
+    static fileinfoclass* GetFileInfoForTab(PointerArrayManager* tabs, TTabControl* control, int32_t index);
+    // Adds the caption as a tab to every tab control bound to the document list: the new index
+    // (the same in all), -4 when they disagree, -3 for a record without a tab control, -2 for a
+    // missing argument, -1 when no record is bound to the list.
+    static int32_t AddTabToTabControls(PointerArrayManager* tabs, const std::string& caption,
+                                       PointerArrayManager* documents);
+    // Sets that tab's caption, in every tab control bound to the list, to the document's name:
+    // 0, -2 for bad arguments, -3 for a record without a tab control, -4 when no document is at
+    // the index (1 with flag 1).
+    static int32_t UpdateTabCaption(PointerArrayManager* tabs, int32_t index, PointerArrayManager* documents,
+                                    int32_t flags);
+    // With flag 1, UpdateTabCaption for the document's index in its document list (flag 2 passed
+    // on as flag 1); 0, or -2 without the document or its list.
+    static int32_t RefreshTab(PointerArrayManager* tabs, fileinfoclass* document, int32_t flags);
+    // Invalidates every tab control of the records, with its child windows.
+    static void RedrawTabControls(PointerArrayManager* tabs);
 };
 
 // Temporary preview copies begin with this name.

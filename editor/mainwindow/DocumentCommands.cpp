@@ -210,43 +210,12 @@ std::vector<tabinfoclass*> Bindings() {
 
 // Adds a tab to every tab control bound to the list; the new index, or -4 when they disagree.
 int AddTabToTabControls(const std::string& Caption, PointerArrayManager* Documents) {
-    int Index = -1;
-    for (tabinfoclass* B : Bindings()) {
-        if (B->documents != Documents)
-            continue;
-        if (!B->tabControl)
-            return -3;
-        std::vector<std::string> Tabs = B->tabControl->Tabs();
-        Tabs.push_back(Caption);
-        int Selected = B->tabControl->TabIndex();
-        B->tabControl->SetTabs(Tabs);
-        B->tabControl->SetTabIndex(Selected);
-        int New = static_cast<int>(Tabs.size()) - 1;
-        if (Index >= 0 && Index != New)
-            return -4;
-        Index = New;
-    }
-    return Index;
+    return p && p->vol ? tabinfoclass::AddTabToTabControls(&p->vol->tabs, Caption, Documents) : -1;
 }
 
 void UpdateTabCaption(int Index, PointerArrayManager* Documents) {
-    fileinfoclass* Doc = DocumentAt(Documents, Index);
-    if (!Doc)
-        return;
-    for (tabinfoclass* B : Bindings()) {
-        if (B->documents != Documents || !B->tabControl)
-            continue;
-        std::vector<std::string> Tabs = B->tabControl->Tabs();
-        if (Index < 0 || Index >= static_cast<int>(Tabs.size()))
-            continue;
-        std::string Caption = TabCaption(Doc);
-        if (Tabs[static_cast<size_t>(Index)] == Caption)
-            continue;
-        Tabs[static_cast<size_t>(Index)] = Caption;
-        int Selected = B->tabControl->TabIndex();
-        B->tabControl->SetTabs(Tabs);
-        B->tabControl->SetTabIndex(Selected);
-    }
+    if (p && p->vol)
+        tabinfoclass::UpdateTabCaption(&p->vol->tabs, Index, Documents, 0);
 }
 
 } // namespace

@@ -18,7 +18,15 @@
 
 namespace {
 TMethodTable DragDropFormMethods() {
-    return {ZEL_METHOD(TDragDropForm, DragPopupMenuPopup)};
+    return {ZEL_METHOD(TDragDropForm, DragPopupMenuPopup),
+            ZEL_METHOD(TDragDropForm, RevalidateLastDocumentPopupClick),
+            ZEL_METHOD(TDragDropForm, HideDragDropWindowPopupClick),
+            ZEL_METHOD(TDragDropForm, DragDropUseToolPopupClick),
+            ZEL_METHOD(TDragDropForm, DragDropUseValidatorPopupClick),
+            ZEL_METHOD(TDragDropForm, DragDropOptionsPopupClick),
+            ZEL_METHOD(TDragDropForm, DragDropValidatorEngineOptionsClick),
+            ZEL_METHOD(TDragDropForm, DragDropHTMLConfigurationEditorClick),
+            ZEL_METHOD(TDragDropForm, DragDropBatchWizardClick)};
 }
 TMethodTable DragDropToolFormMethods() {
     return {ZEL_METHOD(TDragDropToolForm, FormShow), ZEL_METHOD(TDragDropToolForm, OKBtnClick)};
@@ -83,46 +91,32 @@ TDragDropForm::TDragDropForm(TComponent* AOwner) : TForm(AOwner) {
         const char* Name;
         const char* Caption;
         const char* Shortcut;
-        std::function<void()> Run;
+        const char* Handler;
     };
     const TRow Rows[] = {
         {&TDragDropForm::RevalidateLastDocumentPopup, "RevalidateLastDocumentPopup",
-         "&Revalidate Last Document", "F12", [] { RevalidateLastDocument(); }},
+         "&Revalidate Last Document", "F12", "RevalidateLastDocumentPopupClick"},
         {&TDragDropForm::HideDragDropWindowPopup, "HideDragDropWindowPopup", "&Hide Window", "",
-         [] {
-             if (ZELQEForm && ZELQEForm->Commands)
-                 ZELQEForm->Commands->HideDragDropWindowClick();
-         }},
+         "HideDragDropWindowPopupClick"},
         {&TDragDropForm::DragDropUseToolPopup, "DragDropUseToolPopup", "Use Selected &Tool on Dropped Files",
-         "Ctrl+F1",
-         [] {
-             if (ZELQEForm && ZELQEForm->Commands)
-                 ZELQEForm->Commands->DragDropUseToolClick();
-         }},
+         "Ctrl+F1", "DragDropUseToolPopupClick"},
         {&TDragDropForm::DragDropUseValidatorPopup, "DragDropUseValidatorPopup",
-         "Use &Validator on Dropped Files", "Ctrl+F2",
-         [] {
-             if (ZELQEForm && ZELQEForm->Commands)
-                 ZELQEForm->Commands->DragDropUseValidatorClick();
-         }},
+         "Use &Validator on Dropped Files", "Ctrl+F2", "DragDropUseValidatorPopupClick"},
         {&TDragDropForm::DragDropOptionsPopup, "DragDropOptionsPopup", "&Drag and Drop Options...", "Ctrl+F3",
-         [] { ShowDragDropToolDialog(0, 0, 2); }},
+         "DragDropOptionsPopupClick"},
         {&TDragDropForm::DragDropValidatorEngineOptions, "DragDropValidatorEngineOptions",
-         "Validator &Engine Options", "Ctrl+F4", [] { OpenValidatorOptions(0, 1, 2); }},
+         "Validator &Engine Options", "Ctrl+F4", "DragDropValidatorEngineOptionsClick"},
         {&TDragDropForm::DragDropHTMLConfigurationEditor, "DragDropHTMLConfigurationEditor",
-         "C&onfiguration Editor...", "Ctrl+F5", [] { OpenConfigurationEditor(0, 0, 2); }},
+         "C&onfiguration Editor...", "Ctrl+F5", "DragDropHTMLConfigurationEditorClick"},
         {&TDragDropForm::DragDropBatchWizard, "DragDropBatchWizard", "&Batch Wizard", "F2",
-         [] {
-             if (ZELQEForm && ZELQEForm->Commands)
-                 ZELQEForm->Commands->ToolsBatchWizardClick();
-         }},
+         "DragDropBatchWizardClick"},
     };
     for (const TRow& R : Rows) {
         auto* I = new TMenuItem(this);
         I->SetName(R.Name);
         I->SetCaption(R.Caption);
         I->SetShortCut(TextToShortCut(R.Shortcut));
-        I->OnClick = [Run = R.Run](TObject*) { Run(); };
+        I->OnClick = PublishedMethod(R.Handler);
         DragPopupMenu->Items()->Add(I);
         this->*R.Item = I;
     }
@@ -153,6 +147,42 @@ void TDragDropForm::CreateParams(TCreateParams& Params) {
                      WS_EX_TOPMOST | WS_EX_ACCEPTFILES;
     if (ZELQEForm && ZELQEForm->HandleAllocated())
         Params.WndParent = ZELQEForm->Handle();
+}
+
+void TDragDropForm::RevalidateLastDocumentPopupClick(TObject*) {
+    RevalidateLastDocument();
+}
+
+void TDragDropForm::HideDragDropWindowPopupClick(TObject*) {
+    if (ZELQEForm && ZELQEForm->Commands)
+        ZELQEForm->Commands->HideDragDropWindowClick();
+}
+
+void TDragDropForm::DragDropUseToolPopupClick(TObject*) {
+    if (ZELQEForm && ZELQEForm->Commands)
+        ZELQEForm->Commands->DragDropUseToolClick();
+}
+
+void TDragDropForm::DragDropUseValidatorPopupClick(TObject*) {
+    if (ZELQEForm && ZELQEForm->Commands)
+        ZELQEForm->Commands->DragDropUseValidatorClick();
+}
+
+void TDragDropForm::DragDropOptionsPopupClick(TObject*) {
+    ShowDragDropToolDialog(0, 0, 2);
+}
+
+void TDragDropForm::DragDropValidatorEngineOptionsClick(TObject*) {
+    OpenValidatorOptions(0, 1, 2);
+}
+
+void TDragDropForm::DragDropHTMLConfigurationEditorClick(TObject*) {
+    OpenConfigurationEditor(0, 0, 2);
+}
+
+void TDragDropForm::DragDropBatchWizardClick(TObject*) {
+    if (ZELQEForm && ZELQEForm->Commands)
+        ZELQEForm->Commands->ToolsBatchWizardClick();
 }
 
 void TDragDropForm::DragPopupMenuPopup(TObject*) {
@@ -413,13 +443,15 @@ void TZELQEForm::WndProc(TMessage& Message) {
     }
     if (Message.Msg == WM_GETMINMAXINFO) {
         TForm::WndProc(Message);
-        // The window is never narrower than its speed bar and panes need, nor lower than leaves
+        // The window is never smaller than its speed bar and panes need, nor lower than leaves
         // the editor, the results pane and the bar between them room.
-        auto* Info = reinterpret_cast<MINMAXINFO*>(Message.LParam);
-        if (Info && Info->ptMinTrackSize.x < 480)
-            Info->ptMinTrackSize.x = 480;
-        if (Info && Info->ptMinTrackSize.y < 400)
-            Info->ptMinTrackSize.y = 400;
+        if (auto* Info = reinterpret_cast<MINMAXINFO*>(Message.LParam)) {
+            int Width = Info->ptMinTrackSize.x, Height = Info->ptMinTrackSize.y;
+            bool Resize = true;
+            FormCanResize(this, Width, Height, Resize);
+            Info->ptMinTrackSize.x = Width;
+            Info->ptMinTrackSize.y = Height;
+        }
         return;
     }
     if (Message.Msg == WM_HOTKEY && Commands) {

@@ -26,6 +26,16 @@ public:
     void DropFiles(HDROP Drop);
     // Published, as the form binds it.
     void DragPopupMenuPopup(TObject* Sender);
+    // The pop-up menu's items: each runs the main window's command of the same name, or the
+    // engine's dialog.
+    void RevalidateLastDocumentPopupClick(TObject* Sender);
+    void HideDragDropWindowPopupClick(TObject* Sender);
+    void DragDropUseToolPopupClick(TObject* Sender);
+    void DragDropUseValidatorPopupClick(TObject* Sender);
+    void DragDropOptionsPopupClick(TObject* Sender);
+    void DragDropValidatorEngineOptionsClick(TObject* Sender);
+    void DragDropHTMLConfigurationEditorClick(TObject* Sender);
+    void DragDropBatchWizardClick(TObject* Sender);
     TPopupMenu* DragPopupMenu = nullptr;
     TMenuItem* RevalidateLastDocumentPopup = nullptr;
     TMenuItem* HideDragDropWindowPopup = nullptr;

@@ -49,11 +49,11 @@ void TMainCommands::BuildEditorPopup() {
         Form->AddMenuItem(Sel, "EditorPopupOpenFile", "&Open File", 0,
                           Form->PublishedMethod("EditorPopupOpenFileClick"));
     auto Before = Form->EditorPopupMenu->OnPopup;
-    Form->EditorPopupMenu->OnPopup = [this, Before](TObject* S) {
+    Form->EditorPopupMenu->OnPopup = Publish("EditorPopupMenuPopup", [this, Before](TObject* S) {
         if (Before)
             Before(S);
         EditorPopupMenuPopup();
-    };
+    });
 }
 
 void TMainCommands::EditorPopupMenuPopup() {

@@ -126,6 +126,26 @@ TMethodTable ZELQEFormMethods() {
         ZEL_METHOD(TZELQEForm, AppHint),
         ZEL_METHOD(TZELQEForm, AppActivate),
         ZEL_METHOD(TZELQEForm, AppDeactivate),
+        ZEL_METHOD(TZELQEForm, FormActivate),
+        ZEL_METHOD(TZELQEForm, FormDestroy),
+        ZEL_METHOD(TZELQEForm, HorzSplit1Change),
+        ZEL_METHOD(TZELQEForm, VertSplit1Change),
+        ZEL_METHOD(TZELQEForm, HorzSplit2Change),
+        ZEL_METHOD(TZELQEForm, ShellListFileFilterComboChange),
+        ZEL_METHOD(TZELQEForm, ViewRefreshResourceWindowClick),
+        ZEL_METHOD(TZELQEForm, ResultsPopupCopyToClipboardClick),
+        ZEL_METHOD(TZELQEForm, ResultsPopupExportLinksClick),
+        ZEL_METHOD(TZELQEForm, LinksPlayBtnClick),
+        ZEL_METHOD(TZELQEForm, LinksStopBtnClick),
+        ZEL_METHOD(TZELQEForm, ResultsPopupResetLinkCacheClick),
+        ZEL_METHOD(TZELQEForm, HSMemoExit),
+        ZEL_METHOD(TZELQEForm, SettingsMakeDefaultEditorClick),
+        ZEL_METHOD(TZELQEForm, SettingsMakeSourceViewerClick),
+        ZEL_METHOD(TZELQEForm, RestoreSourceViewerinInternetExplorer1Click),
+        ZEL_METHOD(TZELQEForm, WBHelpBtnClick),
+        ZEL_METHOD(TZELQEForm, ToolsValidateWithBatchWizardClick),
+        ZEL_METHOD(TZELQEForm, ToolsValidateAllWithBatchWizardClick),
+        ZEL_METHOD(TZELQEForm, FileOpenFromTheWebClick),
         ZEL_COMMAND(TagsColorClick),
         ZEL_COMMAND(TagsWMLPrologueClick),
         ZEL_COMMAND(ViewResultsClick),
@@ -199,10 +219,8 @@ TZELQEForm::TZELQEForm(TComponent* AOwner) : TForm(AOwner) {
     OnCloseQuery = [this](TObject* S, bool& CanClose) { FormCloseQuery(S, CanClose); };
     OnShow = PublishedMethod("FormShow");
     OnResize = PublishedMethod("FormResize");
-    OnActivate = [this](TObject*) {
-        if (!Closing())
-            CheckChangedOnDisk(0);
-    };
+    OnActivate = PublishedMethod("FormActivate");
+    OnDestroy = PublishedMethod("FormDestroy");
 }
 
 TZELQEForm::~TZELQEForm() {

@@ -234,6 +234,38 @@ public:
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void FormShow(TObject* Sender);
     void FormResize(TObject* Sender);
+    // The window's own events and its splitters' (MainFormHandlers.cpp): each splitter keeps the
+    // size of its pane in the settings; a window is never narrower than 480 pixels; activation
+    // looks for documents changed on disk.
+    void FormActivate(TObject* Sender);
+    void FormCanResize(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize);
+    // Nothing of the window's outlives it outside its destructor's care.
+    void FormDestroy(TObject* Sender);
+    void HorzSplit1Change(TObject* Sender);
+    void VertSplit1Change(TObject* Sender);
+    void HorzSplit2Change(TObject* Sender);
+    // Every selected file of the list opens in a tab of its own (a folder opens in place).
+    void ShellListDblClickOpen(TObject* Sender, bool& Handled);
+    // The list shows the files matching the masks between the chosen entry's parentheses.
+    void ShellListFileFilterComboChange(TObject* Sender);
+    void ViewRefreshResourceWindowClick(TObject* Sender);
+    // Commands of features this program does not have (link checking, the batch wizard, web
+    // opening, browser integration): published under their names and doing nothing.
+    void ResultsPopupCopyToClipboardClick(TObject* Sender);
+    void ResultsPopupExportLinksClick(TObject* Sender);
+    void LinksPlayBtnClick(TObject* Sender);
+    void LinksStopBtnClick(TObject* Sender);
+    void ResultsPopupResetLinkCacheClick(TObject* Sender);
+    void TagCountListViewColumnClick(TObject* Sender, int Column);
+    void LinksListViewColumnClick(TObject* Sender, int Column);
+    void HSMemoExit(TObject* Sender);
+    void SettingsMakeDefaultEditorClick(TObject* Sender);
+    void SettingsMakeSourceViewerClick(TObject* Sender);
+    void RestoreSourceViewerinInternetExplorer1Click(TObject* Sender);
+    void WBHelpBtnClick(TObject* Sender);
+    void ToolsValidateWithBatchWizardClick(TObject* Sender);
+    void ToolsValidateAllWithBatchWizardClick(TObject* Sender);
+    void FileOpenFromTheWebClick(TObject* Sender);
 
     // --- components (names are the layout's own)
     TMainMenu* MainMenu1 = nullptr;

@@ -293,16 +293,10 @@ void TZELQEForm::BuildLayout() {
     HorzSplit1 = AddSplitter(this, "HorzSplit1", TNVSplitterStyle::nvstHorizontal);
     // However large a results pane was stored or dragged, the editor keeps a few lines.
     HorzSplit1->SetPaneMinSize(0, 120);
-    HorzSplit1->OnChange = [this](TObject*) {
-        if (p && p->iface && HorzSplit1->Proportion() < 1.0 && LayoutReady)
-            p->iface->horzSplit1Position = HorzSplit1->Extent() - HorzSplit1->Position();
-    };
+    HorzSplit1->OnChange = PublishedMethod("HorzSplit1Change");
 
     VertSplit1 = AddSplitter(HorzSplit1->GetPane(0), "VertSplit1", TNVSplitterStyle::nvstVertical);
-    VertSplit1->OnChange = [this](TObject*) {
-        if (p && p->iface && VertSplit1->SplitterWidth() != 0 && LayoutReady)
-            p->iface->paneSize1 = VertSplit1->Position();
-    };
+    VertSplit1->OnChange = PublishedMethod("VertSplit1Change");
 
     // Resource window.
     MainResourceLocationPanel =
@@ -353,6 +347,7 @@ void TZELQEForm::BuildLayout() {
         Memo->SetAlign(TAlign::alClient);
         Memo->SetTag(reinterpret_cast<intptr_t>(Tabs));
         Memo->OnEnter = PublishedMethod("HSMemoEnter");
+        Memo->OnExit = PublishedMethod("HSMemoExit");
         Memo->OnStateChange = [this](TObject* S, TMemoStates St) { HSMemoStateChange(S, St); };
         Memo->OnClickGutter = [this](TObject* S, int32_t Line, int32_t Image, TShiftState Shift) {
             HSMemoClickGutter(S, Line, Image, Shift);

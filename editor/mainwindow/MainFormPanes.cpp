@@ -41,10 +41,7 @@ void TZELQEForm::AttachSystemImageList() {
 
 void TZELQEForm::BuildShellPane() {
     HorzSplit2 = AddSplitter(ShellTabSheet, "HorzSplit2", TNVSplitterStyle::nvstHorizontal);
-    HorzSplit2->OnChange = [this](TObject*) {
-        if (p && p->iface && HorzSplit2->SplitterWidth() != 0 && LayoutReady)
-            p->iface->paneSize2 = HorzSplit2->Position();
-    };
+    HorzSplit2->OnChange = PublishedMethod("HorzSplit2Change");
     ShellTree = new TNVShellTree(this);
     ShellTree->SetName("ShellTree");
     // Z:\ is the whole host file system under Wine, too large to watch below its root; the other
@@ -72,30 +69,8 @@ void TZELQEForm::BuildShellPane() {
     ShellList->SetPopupMenu(ShellListPopupMenu);
     // One folder opens in place (the list never asks then); the files of a selection open in the
     // editor, each in a tab of its own, in the list's order.
-    ShellList->OnDblClickOpen = [this](TObject*, bool& Handled) {
-        Handled = true;
-        for (int I : ShellList->SelectedIndexes()) {
-            TNVShListData* Item = ShellList->GetShListData(I);
-            if (!Item || Item->IsFolder())
-                continue;
-            const std::string Path = Item->GetPathName();
-            if (!Path.empty())
-                AddNewFileTab(nullptr, Path.c_str(), 0);
-        }
-    };
-    ShellListFileFilterCombo->OnChange = [this](TObject*) {
-        // The masks of an entry stand between its parentheses.
-        int I = ShellListFileFilterCombo->ItemIndex();
-        std::string Entry = I >= 0 ? ShellListFileFilterCombo->Items().Strings(I) : std::string();
-        size_t Open = Entry.find('('), Close = Entry.find(')', Open == std::string::npos ? 0 : Open);
-        std::string Masks = Open != std::string::npos && Close != std::string::npos
-                                ? Entry.substr(Open + 1, Close - Open - 1)
-                                : std::string("*.*");
-        for (char& C : Masks)
-            if (C == ',')
-                C = ';';
-        ShellList->SetFileFilter(Masks);
-    };
+    ShellList->OnDblClickOpen = [this](TObject* S, bool& Handled) { ShellListDblClickOpen(S, Handled); };
+    ShellListFileFilterCombo->OnChange = PublishedMethod("ShellListFileFilterComboChange");
 }
 
 void TZELQEForm::BuildLinksSheet() {
@@ -109,6 +84,7 @@ void TZELQEForm::BuildLinksSheet() {
     LinksListView->SetPopupMenu(ResultsPopupMenu);
     LinksListView->OnSelectItem = [this](TObject* S, int I, bool Sel) { LinksListViewSelectItem(S, I, Sel); };
     LinksListView->OnDblClick = PublishedMethod("LinksListViewDblClick");
+    LinksListView->OnColumnClick = [this](TObject* S, int C) { LinksListViewColumnClick(S, C); };
     // The link information panel below the list (shown by the view setting).
     LinksPanel = new TPanel(this);
     LinksPanel->SetName("LinksPanel");

@@ -95,6 +95,7 @@ void TZELQEForm::BuildStructureSheet() {
     TagCountListView->SetParent(StructureSplitter->GetPane(0));
     TagCountListView->SetAlign(TAlign::alClient);
     TagCountListView->SetColumns({{"Tag", 120}, {"Opened", 60}, {"Closed", 60}});
+    TagCountListView->OnColumnClick = [this](TObject* S, int C) { TagCountListViewColumnClick(S, C); };
     StructureMemo = AddMemo(StructureSplitter->GetPane(1), "StructureMemo",
                             p && p->vol ? p->vol->structureSource : nullptr);
 }

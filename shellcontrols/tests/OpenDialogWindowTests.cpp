@@ -268,6 +268,37 @@ TEST_F(OpenDialogTest, TheTreePaneComesBackAtItsStoredWidthThoughNarrow) {
     EXPECT_EQ(Dlg.FormSplitterPos, 90);
 }
 
+// What a caller changes on the component while its form shows reaches the form at once.
+TEST_F(OpenDialogTest, SettersReachTheShowingForm) {
+    TShellTestFolder Dir({"a.txt", "b.htm"});
+    TNVOpenDlg Dlg(nullptr);
+    Dlg.InitialDir = Dir.Root();
+    Dlg.SetFilter("All files|*.*|Text|*.txt");
+    int Types = -1, Index = -1, Position = -1, Stored = -1;
+    bool HelpShown = false;
+    SetModalHook([&](TCustomForm& F) {
+        auto& D = static_cast<TNVFrmOpenDlg&>(F);
+        Dlg.SetFilter("All files|*.*|Text|*.txt|Pages|*.htm");
+        Types = D.FileTypes()->Items().Count();
+        Dlg.SetFilterIndex(3);
+        Index = D.FilterIndex();
+        Dlg.SetOptions(Dlg.Options | nvofShowHelp);
+        HelpShown = (D.Options() & nvofShowHelp) != 0;
+        Dlg.SetFormSplitterPos(120);
+        Position = D.Splitter()->Position();
+        Stored = Dlg.GetFormSplitterPos();
+        PostClick(D, D.CancelButton());
+    });
+    EXPECT_FALSE(Dlg.Execute());
+    EXPECT_EQ(Types, 3);
+    EXPECT_EQ(Index, 3);
+    EXPECT_TRUE(HelpShown);
+    EXPECT_EQ(Position, 120);
+    EXPECT_EQ(Stored, 120);
+    EXPECT_EQ(Dlg.FilterIndex, 3);
+    EXPECT_EQ(Dlg.Filter, "All files|*.*|Text|*.txt|Pages|*.htm");
+}
+
 TEST_F(OpenDialogTest, FolderBrowseDialogPicksTheSelectedFolder) {
     TShellTestFolder Dir({"first\\", "second\\", "second\\inner\\"});
     TNVFolderBrowseDlg Dlg(nullptr);

@@ -175,6 +175,29 @@ TEST_F(FramesTest, SplitterPositionIsClampedByThePanes) {
     EXPECT_EQ(S->GetPane(1)->Width(), S->ClientWidth() - 253);
 }
 
+// One pane at a time is the active one; the splitter lists its two panes as its children.
+TEST_F(FramesTest, SplitterActivePaneAndChildren) {
+    auto* S = new TNVSplitter(Form);
+    S->SetParent(Form);
+    S->SetBounds(0, 0, 600, 300);
+    std::vector<TComponent*> Children;
+    S->GetChildren([&](TComponent* C) { Children.push_back(C); });
+    EXPECT_TRUE(Children.empty());
+    S->SetActivePane(0); // no panes yet: nothing to mark
+    S->CreatePanes();
+    S->GetChildren([&](TComponent* C) { Children.push_back(C); });
+    EXPECT_EQ(Children, (std::vector<TComponent*>{S->GetPane(0), S->GetPane(1)}));
+    const struct {
+        int Index;
+        bool Active0, Active1;
+    } Cases[] = {{0, true, false}, {1, false, true}, {1, false, true}, {5, false, true}, {0, true, false}};
+    for (const auto& C : Cases) {
+        S->SetActivePane(C.Index);
+        EXPECT_EQ(S->GetPane(0)->Active(), C.Active0) << C.Index;
+        EXPECT_EQ(S->GetPane(1)->Active(), C.Active1) << C.Index;
+    }
+}
+
 TEST_F(FramesTest, SplitterResizesInProportionOrKeepsItsPixels) {
     auto* P = new TNVSplitter(Form);
     P->SetParent(Form);

@@ -120,6 +120,51 @@ TEST_F(ShellTreeTest, TreeAndListFollowEachOther) {
     EXPECT_EQ(List->ItemCount(), 1);
 }
 
+// A tree selection still waiting its half second is passed on at once when a linked control is
+// synchronised with its links: opening from the list works on the folder the tree shows.
+TEST_F(ShellTreeTest, SynchronizingWithTheLinksPassesOnAWaitingSelection) {
+    TShellTestFolder Dir({"docs\\", "docs\\page.html", "pics\\", "pics\\x.png", "pics\\y.png"});
+    auto* List = new TNVShellList(Form);
+    List->SetParent(Form);
+    List->SetAlign(TAlign::alClient);
+    List->SetShellTree(Tree);
+    EXPECT_EQ(Tree->ShellList(), List);
+    Root(Dir.Root());
+    Application->ProcessMessages();
+    for (int Way = 0; Way < 3; ++Way) {
+        SCOPED_TRACE(Way);
+        const char* Name = Way == 1 ? "pics" : "docs";
+        Tree->SelectNode(Tree->FindChildByText(Tree->FirstNode(), Name));
+        ASSERT_TRUE(Tree->TimerWaiting());
+        if (Way == 0)
+            List->Synchronize(false); // its own refresh only: the tree still waits
+        else if (Way == 1)
+            List->Synchronize(true);
+        else
+            Tree->Synchronize(false);
+        EXPECT_EQ(Tree->TimerWaiting(), Way == 0);
+        if (Way > 0) {
+            EXPECT_EQ(List->Folder().GetPathName(), Dir.Path(Name));
+        }
+        Tree->Synchronize(true);
+        EXPECT_FALSE(Tree->TimerWaiting());
+    }
+    List->SetShellTree(nullptr);
+    EXPECT_EQ(Tree->ShellList(), nullptr);
+    EXPECT_EQ(List->ShellTree(), nullptr);
+
+    // The node data a caller asks for by selection, by index in the tree's order and at the top.
+    EXPECT_EQ(Tree->GetSelectedItem(), Tree->NodeData(Tree->Selected()));
+    EXPECT_EQ(Tree->GetFirstRootLevelShellNode(), Tree->FirstNode());
+    EXPECT_EQ(Tree->GetShTreeData(0), Tree->NodeData(Tree->FirstNode()));
+    HTREEITEM First = Tree->FirstChild(Tree->FirstNode());
+    ASSERT_NE(First, nullptr);
+    EXPECT_EQ(Tree->GetShTreeData(1), Tree->NodeData(First));
+    EXPECT_EQ(Tree->NodeText(First), "docs");
+    EXPECT_EQ(Tree->GetShTreeData(-1), nullptr);
+    EXPECT_EQ(Tree->GetShTreeData(1000), nullptr);
+}
+
 TEST_F(ShellTreeTest, RefreshTakesAwayWhatWentAndAddsWhatCame) {
     TShellTestFolder Dir({"keep\\", "gone\\", "gone\\deep\\"});
     Root(Dir.Root());

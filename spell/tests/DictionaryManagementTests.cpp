@@ -10,6 +10,7 @@
 
 #include "framework/core/IniFiles.h"
 #include "framework/core/SysUtils.h"
+#include "spell/ConfigurationDialogCtrl.h"
 #include "spell/SpellBase.h"
 #include "spell/tests/SpellTestSupport.h"
 #include "spell/tests/WordProcessorDictionaries.h"
@@ -410,4 +411,48 @@ TEST(DictionaryManagement, ADamagedUserDictionaryIsToldOnceAndLeftAsItIs) {
         EXPECT_EQ(told.Flags[0] & MB_ICONMASK, UINT(MB_ICONWARNING));
         EXPECT_EQ(ReadBytes(path), bytes);
     }
+}
+
+// A form reaches the checker's dictionaries only through its dialog bridge: every request goes
+// to the attached checker, and a bridge with none answers nothing.
+TEST(DictionaryManagement, TheDialogBridgeManagesDictionariesThroughTheChecker) {
+    TempFolder tmp;
+    TConfigurationDialogCtrl loose(nullptr);
+    loose.CreateNewCustomDictionary("nowhere");
+    EXPECT_FALSE(loose.RenameCustomDictionary("a.wdu", "b"));
+    EXPECT_EQ(loose.ReadAvailableMain(), nullptr);
+    EXPECT_EQ(loose.ReadAvailableCustom(), nullptr);
+    EXPECT_EQ(loose.GetCustomDictionary("mine.wdu"), nullptr);
+    loose.SetupCustomDictionaries();
+    loose.HelpConfigDialog();
+
+    TOrthosSpell3Base spell(nullptr);
+    Prepare(spell, tmp);
+    TConfigurationDialogCtrl ctrl(nullptr);
+    ctrl.WriteOrthosSpell(&spell);
+    ctrl.CreateNewCustomDictionary("other");
+    ctrl.CreateNewCustomDictionary("third");
+    TStringList& list = spell.Configuration().CustomDictionaries;
+    EXPECT_EQ(list.GetText(), "mine.wdu\r\nother.wdu\r\nthird.wdu\r\n");
+    ASSERT_NE(ctrl.ReadAvailableCustom(), nullptr);
+    EXPECT_GE(ctrl.ReadAvailableCustom()->IndexOf("third.wdu"), 0);
+    EXPECT_NE(ctrl.ReadAvailableMain(), nullptr);
+    EXPECT_FALSE(ctrl.RenameCustomDictionary("other.wdu", "third"));
+    EXPECT_TRUE(ctrl.RenameCustomDictionary("third.wdu", "fourth"));
+    EXPECT_TRUE(FileExists(tmp.File("fourth.wdu")));
+    ctrl.EnableCustomDictionary("fourth.wdu", false);
+    EXPECT_EQ(list.IndexOf("fourth.wdu"), -1);
+    ctrl.EnableCustomDictionary("fourth.wdu", true);
+    EXPECT_GE(list.IndexOf("fourth.wdu"), 0);
+    ctrl.RemoveCustomDictionary("other.wdu");
+    EXPECT_EQ(list.IndexOf("other.wdu"), -1);
+    const std::shared_ptr<TCustomDictionary> d = ctrl.GetCustomDictionary("fourth.wdu");
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(SameText(d->GetFilename(), tmp.File("fourth.wdu")));
+    // The bare checker has no dialogs to show: asking for one is an error, not a silent nothing.
+    EXPECT_THROW(ctrl.Setup(), EComponentError);
+    EXPECT_THROW(ctrl.SetupCustomDictionaries(), EComponentError);
+    EXPECT_THROW(ctrl.SetupAddDictionaryDir(), EComponentError);
+    EXPECT_THROW(ctrl.EditCustomDictionary(d.get()), EComponentError);
+    EXPECT_THROW(spell.Setup(), EComponentError);
 }

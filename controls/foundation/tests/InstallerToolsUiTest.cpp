@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <vector>
+
 #include "TestFolder.h"
 #include "TestRegistryKey.h"
 #include "UiTestSupport.h"
@@ -126,6 +129,86 @@ TEST_F(InstallerTools, EnvironmentFoldersComeFromItsInstallationFolder) {
     EXPECT_TRUE(VersionCorrect(ideB5));
     EXPECT_FALSE(VersionCorrect(ideA4)) << "version 4 expected";
     EXPECT_EQ(ExpectedIDEFileVersion(ideA4), 4);
+}
+
+// Compiling runs the version's tool in the source's folder with the line's options, moves the
+// product into the target folder and deletes a package's by-products; a failed compile leaves the
+// compiler's error lines.
+TEST_F(InstallerTools, CompileFileRunsTheToolAndMovesTheProduct) {
+    SetIDERegistryBase(Key.Key() + "\\Environments", HKEY_CURRENT_USER);
+    TScopeGuard Reset([] { ResetIDERegistryBase(); });
+    const std::string Root = OutputDir() + "\\CompileIDE", Src = OutputDir() + "\\CompileSrc",
+                      Dest = OutputDir() + "\\CompileDest";
+    TStringList Output;
+    EXPECT_FALSE(CompileFile(ideA5, Src + "\\unit1.pas", Dest, &Output)) << "not installed";
+    EXPECT_EQ(Output.Count(), 1);
+    for (TIDEVersion V : {ideA5, ideB5}) {
+        HKEY K = CreateRegKey(HKEY_CURRENT_USER, IDERegistryKey(V));
+        ASSERT_NE(K, nullptr);
+        ChangeRegStrValue(K, "RootDir", Root);
+        RegCloseKey(K);
+    }
+    ASSERT_TRUE(ForceDirectories(Root + "\\Bin"));
+    ASSERT_TRUE(ForceDirectories(Src));
+    ASSERT_TRUE(ForceDirectories(Dest));
+    char Self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, Self, MAX_PATH);
+    const std::string Fake = ExtractFilePath(Self) + "zel_fake_compiler.exe";
+    for (const char* Tool : {"CMPA32.EXE", "CMPB32.EXE", "make.exe"})
+        ASSERT_TRUE(CopyFileA(Fake.c_str(), (Root + "\\Bin\\" + Tool).c_str(), FALSE)) << Tool;
+    auto Write = [](const std::string& Name, const std::string& Text) {
+        FILE* F = fopen(Name.c_str(), "wb");
+        ASSERT_NE(F, nullptr);
+        fputs(Text.c_str(), F);
+        fclose(F);
+    };
+    auto Read = [](const std::string& Name) {
+        std::string Text;
+        if (FILE* F = fopen(Name.c_str(), "rb")) {
+            char Buffer[512];
+            for (size_t N; (N = fread(Buffer, 1, sizeof Buffer, F)) > 0;)
+                Text.append(Buffer, N);
+            fclose(F);
+        }
+        return Text;
+    };
+    const struct {
+        TIDEVersion Version;
+        const char* File;
+        const char* Tool;
+        const char* Options;
+        const char* Product;
+        std::vector<const char*> Gone;
+    } Cases[] = {
+        {ideA5, "unit1.pas", "CMPA32.EXE", "-q -b", "unit1.dcu", {}},
+        {ideB5, "unit2.pas", "CMPB32.EXE", "-q -b -JPHN", "unit2.dcu", {}},
+        {ideA5, "prog.dpr", "CMPA32.EXE", "-q -b", "prog.exe", {}},
+        {ideA5, "kit.dpk", "CMPA32.EXE", "-q -b", "kit.BPL", {"kit.dcu", "kit.dcp"}},
+        {ideB5, "kit2.bpk", "make.exe", "-B -f", "kit2.BPL", {"kit2.tds", "kit2.obj"}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.File);
+        const std::string File = Src + "\\" + C.File;
+        Write(File, "good source");
+        Write(Dest + "\\" + C.Product, "an older product");
+        ASSERT_TRUE(CompileFile(C.Version, File, Dest, &Output)) << Output.Text();
+        EXPECT_EQ(Read(Src + "\\args.txt"),
+                  "\"" + Root + "\\Bin\\" + C.Tool + "\" " + C.Options + " \"" + File + "\"");
+        EXPECT_EQ(Read(Dest + "\\" + C.Product), "product");
+        EXPECT_FALSE(FileExists(Src + "\\" + C.Product));
+        for (const char* G : C.Gone)
+            EXPECT_FALSE(FileExists(Src + "\\" + G)) << G;
+    }
+    // A failing compile answers false with only the error line, and moves nothing.
+    Write(Src + "\\broken.pas", "bad source");
+    EXPECT_FALSE(CompileFile(ideA5, Src + "\\broken.pas", Dest, &Output));
+    ASSERT_EQ(Output.Count(), 1) << Output.Text();
+    EXPECT_NE(Output.Get(0).find("Error: Undeclared identifier"), std::string::npos);
+    EXPECT_FALSE(FileExists(Dest + "\\broken.dcu"));
+    // A target folder that does not exist: the product cannot go there, and the call says so.
+    Write(Src + "\\unit3.pas", "good source");
+    EXPECT_FALSE(CompileFile(ideA5, Src + "\\unit3.pas", Dest + "\\missing", &Output));
+    EXPECT_NE(Output.Text().find("Cannot move"), std::string::npos) << Output.Text();
 }
 
 TEST_F(InstallerTools, VersionsByTheirCodes) {

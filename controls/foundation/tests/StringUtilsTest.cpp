@@ -127,6 +127,19 @@ TEST(StringListUtils, SetOperationsOnLines) {
     ExtractFilePaths(&Files, &Paths);
     EXPECT_EQ(Paths.Text(), "C:\\a\\\r\nC:\\b\\\r\n");
     EXPECT_EQ(MaxIntValue({3, -1, 7, 2}), 7);
+    // A method made of a published routine's code and an object runs on that object.
+    struct TCounter : TObject {
+        int Calls = 0;
+        TObject* Sender = nullptr;
+    } Counter;
+    TMethodCode Code = [](TObject* Self, TObject* Sender) {
+        ++static_cast<TCounter*>(Self)->Calls;
+        static_cast<TCounter*>(Self)->Sender = Sender;
+    };
+    CallMethod(Code, &Counter);
+    CallMethod(nullptr, &Counter);
+    EXPECT_EQ(Counter.Calls, 1);
+    EXPECT_EQ(Counter.Sender, &Counter);
 }
 
 TEST(StringListUtils, SearchForwardBackwardAndWholeWords) {

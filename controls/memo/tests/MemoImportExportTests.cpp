@@ -9,9 +9,11 @@
 #include "controls/memo/HtmlExporter.h"
 #include "controls/memo/Importers.h"
 #include "controls/memo/MemoAttributes.h"
+#include "controls/memo/RtfExporter.h"
 #include "controls/textmodel/LanguageParsers.h"
 #include "framework/core/SysUtils.h"
 #include "framework/core/Streams.h"
+#include "framework/ui/Clipbrd.h"
 
 namespace {
 
@@ -117,6 +119,121 @@ TEST_F(MemoImportExport, ExportToAFileAndAMissingFileRaises) {
     EXPECT_NE(Data.find("file&nbsp;text"), std::string::npos) << Data;
     EXPECT_ANY_THROW(Memo.LoadFromRtfFile(std::string(Dir) + "zel_no_such_file.rtf"));
     EXPECT_EQ(Memo.GetText(), "file text");
+}
+
+std::string ReadFile(const std::string& Name) {
+    std::ifstream In(Name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+}
+
+std::string TempName(const char* Stem) {
+    char Dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, Dir);
+    return std::string(Dir) + Stem + std::to_string(GetCurrentProcessId());
+}
+
+TEST_F(MemoImportExport, FileLinesAndExporterClassMembersGoThroughTheTextModel) {
+    const std::string Name = TempName("zel_memo_file_"), Out = TempName("zel_memo_out_");
+    Memo.SetText("one\r\ntwo");
+    Memo.SaveToFile(Name);
+    EXPECT_EQ(Memo.GetSource()->ObjectName(), Name);
+    THSMemo Back(nullptr);
+    Back.LoadFromFile(Name);
+    DeleteFileA(Name.c_str());
+    EXPECT_EQ(Back.GetText(), "one\r\ntwo");
+    EXPECT_EQ(Back.GetSource()->ObjectName(), Name);
+    EXPECT_FALSE(Back.GetSource()->Modified());
+
+    TStringList Lines;
+    Lines.Add("x");
+    Lines.Add("y");
+    Back.SetLines(&Lines);
+    EXPECT_EQ(Back.GetText(), "x\r\ny");
+    Back.SetSelection(stStreamSel, 0, 1, 1, 1);
+    Back.SetSelTextBuf("z");
+    EXPECT_EQ(Back.GetText(), "x\r\nz");
+    Back.SelectAll();
+    Back.SetSelTextBuf(nullptr);
+    EXPECT_EQ(Back.GetText(), "");
+
+    // Each writer chosen by its maker writes what its own shortcut writes, whole or selected.
+    Memo.SetSelection(stStreamSel, 1, 0, 2, 1);
+    for (bool Selected : {false, true}) {
+        TStringStream Html, Rtf, HtmlClass, RtfClass;
+        Memo.ExportToHtmlStreamEx(Html, Selected);
+        Memo.ExportToRtfStreamEx(Rtf, Selected);
+        Memo.ExportToStreamEx(HtmlClass, &ExporterClassOf<THSHTMLExporter>, Selected);
+        Memo.ExportToStreamEx(RtfClass, &ExporterClassOf<THSRTFExporter>, Selected);
+        EXPECT_EQ(HtmlClass.DataString(), Html.DataString());
+        EXPECT_EQ(RtfClass.DataString(), Rtf.DataString());
+        Memo.ExportToFileEx(Out, &ExporterClassOf<THSRTFExporter>, Selected);
+        EXPECT_EQ(ReadFile(Out), Rtf.DataString());
+    }
+    TStringStream Whole;
+    Memo.ExportToStream(Whole, &ExporterClassOf<THSHTMLExporter>);
+    Memo.ExportToFile(Out, &ExporterClassOf<THSHTMLExporter>);
+    EXPECT_EQ(ReadFile(Out), Whole.DataString());
+    DeleteFileA(Out.c_str());
+    EXPECT_NE(Whole.DataString().find("two"), std::string::npos);
+    // A folder that does not exist: the export raises and no file is left.
+    EXPECT_ANY_THROW(
+        Memo.ExportToFile(TempName("zel_no_dir_") + "\\x.html", &ExporterClassOf<THSHTMLExporter>));
+}
+
+TEST_F(MemoImportExport, ImportTextRunByRunBuildsWhatThePasteBuilds) {
+    const std::string Rtf = "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}plain {\\b bold}\\par "
+                            "{\\cf1 red} end}";
+    TStringStream In(Rtf);
+    THSMemo Pasted(nullptr);
+    Pasted.SetText("[]");
+    Pasted.GetSource()->JumpTo(1, 0);
+    Pasted.PasteFromRtfStream(In);
+
+    Memo.SetText("[]");
+    Memo.GetSource()->JumpTo(1, 0);
+    Memo.SelAttributes(); // the memo keeps attributes from here on, as a paste makes it
+    THSRtfImporter Reader;
+    Reader.OnTextChanged = [&](THSImporter&, const std::string& Text, TFont& F, TColor Back) {
+        Memo.ImportText(nullptr, Text, F, Back);
+    };
+    Reader.ParseText(Rtf);
+    ASSERT_EQ(Memo.GetText(), Pasted.GetText());
+    EXPECT_EQ(Memo.GetText(), "[plain bold\r\nred end]");
+    // The bold and the red characters are drawn as in the pasted text.
+    auto* Mine = dynamic_cast<TAttributeParser*>(Memo.GetSyntaxParser());
+    auto* Theirs = dynamic_cast<TAttributeParser*>(Pasted.GetSyntaxParser());
+    ASSERT_TRUE(Mine && Theirs);
+    struct TProbe {
+        int32_t Line, Char;
+    };
+    for (TProbe P : {TProbe{0, 1}, TProbe{0, 7}, TProbe{1, 0}, TProbe{1, 4}}) {
+        const uint8_t A = uint8_t(Memo.GetSource()->GetStringItem(P.Line)->ColorData.at(size_t(P.Char)));
+        const uint8_t B = uint8_t(Pasted.GetSource()->GetStringItem(P.Line)->ColorData.at(size_t(P.Char)));
+        ASSERT_TRUE(Mine->Item(A) && Theirs->Item(B)) << P.Line << "," << P.Char;
+        EXPECT_EQ(Mine->Item(A)->Style(), Theirs->Item(B)->Style()) << P.Line << "," << P.Char;
+        EXPECT_EQ(Mine->Item(A)->Color(), Theirs->Item(B)->Color()) << P.Line << "," << P.Char;
+    }
+    EXPECT_NE(Mine->Item(uint8_t(Memo.GetSource()->GetStringItem(0)->ColorData.at(7)))->Style() & fsBold, 0);
+    // A read-only text takes no run.
+    Memo.GetSource()->SetROnly(true);
+    TFont F;
+    Memo.ImportText(nullptr, "more", F, TColor(-1));
+    EXPECT_EQ(Memo.GetText(), "[plain bold\r\nred end]");
+}
+
+TEST_F(MemoImportExport, ClipboardBufferMembersCarryTheBytesOfOneFormat) {
+    const UINT Format = TClipboard::RegisterFormat("ZEL memo buffer test");
+    const std::string Bytes("a\0b\xff", 4);
+    TCustomHSMemo::SetClipboardBuffer(Format, Bytes.data(), Bytes.size());
+    TStringStream Back;
+    Back.WriteString("old ");
+    TCustomHSMemo::GetClipboardBuffer(Format, Back);
+    EXPECT_EQ(Back.Position(), 0);
+    EXPECT_EQ(Back.DataString().substr(4, 4), Bytes);
+    TStringStream None;
+    TCustomHSMemo::SetClipboardBuffer(CF_TEXT, "t", 2);
+    TCustomHSMemo::GetClipboardBuffer(Format, None);
+    EXPECT_EQ(None.Size(), 0);
 }
 
 // One exported run as the RTF reader takes it back.

@@ -176,6 +176,78 @@ TEST(EditCommands, ColumnCopyAndPaste) {
     SetClipboard(std::move(old));
 }
 
+// What a descendant or a caller reaches of the source: the paste hook, the generic block command,
+// the swapped undo lists, the caret at the start of an update and a line's display text.
+TEST(EditCommands, SourceHooksAndCallerMembers) {
+    auto old = SetClipboard(std::make_unique<TMemoryClipboard>());
+    struct THooked : TMemoSource {
+        std::vector<std::string> seen;
+        void PasteFromClipboard(std::vector<std::string>& lines) override {
+            seen = lines;
+            lines.back() += "!";
+        }
+        bool HasPasteHook() const override { return true; }
+    } s;
+    s.SetOptions(kPlain);
+    s.LoadFromStrings({"ab", "cd"});
+    Clipboard().SetAsText("x\r\ny\r\nz");
+    s.JumpTo(1, 0);
+    s.PasteBlock();
+    EXPECT_EQ((std::vector<std::string>{"x", "y", "z"}), s.seen);
+    EXPECT_EQ("ax|y|z!b|cd", Text(s));
+
+    // DoWithBlock: mark, act, give back the user's block; the caret only when asked.
+    for (bool restore : {true, false}) {
+        SCOPED_TRACE(restore);
+        TMemoSource t;
+        t.SetOptions(kPlain);
+        t.LoadFromStrings({"one two", "three"});
+        t.SetSelectionRect({0, 1, 2, 1});
+        t.SetSelectionType(stStreamSel);
+        t.JumpTo(5, 0);
+        t.DoWithBlock(
+            36, restore, [&t] { t.UpperCaseBlock(); }, [&t] { t.MarkWord(); });
+        EXPECT_EQ("one TWO|three", Text(t));
+        EXPECT_EQ(stStreamSel, t.SelectionType());
+        EXPECT_EQ(1, t.BlockBegin().Line);
+        EXPECT_EQ(2, t.BlockEnd().Char);
+        if (restore) {
+            EXPECT_EQ("5,0", CaretText(t));
+        }
+        t.Undo();
+        EXPECT_EQ("one two|three", Text(t));
+    }
+
+    // Swapped lists: what was undone is the next undo.
+    TMemoSource u;
+    u.SetOptions(kPlain);
+    u.LoadFromStrings({"a"});
+    u.JumpTo(1, 0);
+    u.InsertString("b");
+    u.Undo();
+    EXPECT_FALSE(u.UndoAvailable());
+    u.SwapUndoRedoLists();
+    EXPECT_TRUE(u.UndoAvailable());
+    u.Undo();
+    EXPECT_EQ("ab", Text(u));
+    u.SwapUndoRedoLists();
+
+    // The caret where the outermost update began, and a line's text with its tabs expanded.
+    u.JumpTo(0, 0);
+    u.BeginUpdate(0);
+    u.JumpTo(2, 0);
+    EXPECT_EQ(0, u.GetOldPosition().Char);
+    EXPECT_EQ(2, u.GetCurChar());
+    u.EndUpdate();
+    TMemoSource v;
+    v.SetOptions(kPlain | soUseTabCharacter);
+    v.SetTabStops("4");
+    v.LoadFromStrings({"a\tb"});
+    EXPECT_STREQ("a   b", v.GetStrAddr(0));
+    EXPECT_STREQ("", v.GetStrAddr(5));
+    SetClipboard(std::move(old));
+}
+
 // A paste keeps the clipboard's tab characters where the text keeps tab characters; elsewhere each
 // becomes the blanks up to the tab stop in use where it lands, so the text looks as it did.
 TEST(EditCommands, PastedTabsFollowUseTabCharacter) {

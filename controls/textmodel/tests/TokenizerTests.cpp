@@ -90,6 +90,42 @@ TEST(Tokenizer, PositionStack) {
     EXPECT_EQ(message([&] { p.PopState(); }), "Token list is empty at Line:1, Char:1. ");
 }
 
+// A parser may report its errors at a place of its own; the message takes its arguments in turn.
+TEST(Tokenizer, ErrorsAtTheErrorPointWithArguments) {
+    struct Placed : WordParser {
+        POINT GetErrorPoint() const override { return POINT{7, 42}; }
+        std::string GetErrorDesc() const override { return "(in test)"; }
+    };
+    std::vector<std::string> lines{"  one two"};
+    WordParser plain;
+    plain.SetStrings(&lines);
+    plain.NextToken();
+    plain.NextToken();
+    EXPECT_EQ(plain.GetErrorPoint().x, 7);
+    EXPECT_EQ(plain.GetErrorPoint().y, 1);
+    Placed placed;
+    placed.SetStrings(&lines);
+    const struct {
+        const WordParser* parser;
+        std::string message;
+        std::vector<std::string> args;
+        const char* expected;
+    } cases[] = {
+        {&plain, "%s expected, %s found", {"'('", "two"}, "'(' expected, two found at Line:1, Char:7. "},
+        {&plain, "100% sure", {}, "100% sure at Line:1, Char:7. "},
+        {&placed, "%s missing", {"end"}, "end missing at Line:42, Char:7. (in test)"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.parser->ErrorFmt(c.message, c.args);
+            ADD_FAILURE() << "no error for " << c.message;
+        } catch (const EParserError& e) {
+            EXPECT_EQ(std::string(e.what()), c.expected);
+        }
+    }
+    EXPECT_THROW(placed.CheckChar('('), EParserError);
+}
+
 namespace {
 // Saved positions of its own class, which note the lines of the positions popped.
 class CountingParser : public WordParser {

@@ -10,6 +10,7 @@
 
 #include "editor/core/PathHelpers.h"
 #include "editor/core/ListView.h"
+#include "framework/ui/ComCtrls.h"
 
 #include <algorithm>
 #include <map>
@@ -220,6 +221,60 @@ TEST_F(DocumentTest, NewRecordNamesAndKinds) {
     // An extension in two lists takes the first in the search order.
     p->config->textExtensions = "TXT,HTM";
     EXPECT_EQ(fileinfoclass::GetFileKind("a.htm", 0), KindHTML);
+}
+
+// The tab records bind tab controls to a document list: tabs come and are named in every bound
+// control, and a tab index finds its document.
+TEST_F(DocumentTest, TabRecordsAddNameAndFindTheirDocuments) {
+    TTabControl left(nullptr), right(nullptr), other(nullptr);
+    PointerArrayManager& tabs = p->vol->tabs;
+    PointerArrayManager otherList;
+    auto bind = [&](TTabControl* control, PointerArrayManager* list) {
+        auto* record = new tabinfoclass;
+        record->tabControl = control;
+        record->documents = list;
+        tabs.append(record);
+        return record;
+    };
+    EXPECT_EQ(tabinfoclass::AddTabToTabControls(&tabs, "a", &p->vol->documents), -1) << "nothing bound";
+    tabinfoclass* l = bind(&left, &p->vol->documents);
+    bind(&right, &p->vol->documents);
+    bind(&other, &otherList);
+    EXPECT_EQ(tabinfoclass::AddTabToTabControls(nullptr, "a", &p->vol->documents), -2);
+    fileinfoclass* first = newDocument();
+    EXPECT_EQ(tabinfoclass::AddTabToTabControls(&tabs, "first", &p->vol->documents), 0);
+    fileinfoclass* second = newDocument();
+    EXPECT_EQ(tabinfoclass::AddTabToTabControls(&tabs, "second", &p->vol->documents), 1);
+    EXPECT_EQ(right.Tabs(), (std::vector<std::string>{"first", "second"}));
+    EXPECT_TRUE(other.Tabs().empty());
+
+    second->memoSource->InsertText("x");
+    EXPECT_EQ(tabinfoclass::RefreshTab(&tabs, second, 1), 0);
+    EXPECT_EQ(left.Tabs()[1], second->GetName(16 | 4));
+    EXPECT_EQ(right.Tabs()[1], left.Tabs()[1]);
+    EXPECT_EQ(tabinfoclass::UpdateTabCaption(&tabs, 5, &p->vol->documents, 0), -4);
+    EXPECT_EQ(tabinfoclass::UpdateTabCaption(&tabs, 5, &p->vol->documents, 1), 1);
+    EXPECT_EQ(tabinfoclass::UpdateTabCaption(&tabs, -1, &p->vol->documents, 0), -2);
+
+    right.SetTabIndex(1);
+    EXPECT_EQ(tabinfoclass::GetFileInfoForTab(&tabs, &right, -1), second);
+    EXPECT_EQ(second->tabIndex, 1);
+    EXPECT_EQ(l->GetFileInfo(0), first);
+    EXPECT_EQ(l->GetFileInfo(7), nullptr);
+    EXPECT_EQ(tabinfoclass::GetFileInfoForTab(&tabs, &other, 0), nullptr);
+    tabinfoclass::RedrawTabControls(&tabs); // windowless controls: nothing to paint, nothing fails
+
+    // The third column of a results row.
+    TListView view(nullptr);
+    view.SetColumns({{"Kind", 50}, {"Line", 50}, {"Text", 50}});
+    view.Add({"Error", "3", "bad tag"}, nullptr);
+    EXPECT_EQ(fileinfoclass::GetListItemSubText(&view, 0, 1), "bad tag");
+    EXPECT_EQ(fileinfoclass::GetListItemSubText(&view, 0, 0), "");
+    EXPECT_EQ(fileinfoclass::GetListItemSubText(&view, 1, 1), "");
+    EXPECT_EQ(fileinfoclass::GetListItemSubText(nullptr, 0, 1), "");
+    // The controls go before the records: the records must not reach them afterwards.
+    for (int32_t i = 0; i < tabs.count(); ++i)
+        static_cast<tabinfoclass*>(tabs.at(i))->tabControl = nullptr;
 }
 
 // "Use Tab Character" and "Smart Tab" reach the text model however often the options are applied

@@ -692,6 +692,75 @@ TEST_F(CommandsTest, DropWindowRefusesADropWithoutAnAction) {
         EXPECT_FALSE(Root->Items(I)->Visible() && Root->Items(I)->Caption() == "C&onfiguration Editor...");
 }
 
+// The main window's own events, its splitters', its memos' and the drop window's items are bound by
+// the names a form file gives them; the commands of features the program lacks are published too.
+TEST_F(CommandsTest, WindowsBindTheirHandlersByName) {
+    const struct {
+        const TNotifyEvent& Event;
+        const char* Handler;
+    } Cases[] = {
+        {Form->OnActivate, "FormActivate"},
+        {Form->OnDestroy, "FormDestroy"},
+        {Form->HorzSplit1->OnChange, "HorzSplit1Change"},
+        {Form->VertSplit1->OnChange, "VertSplit1Change"},
+        {Form->HorzSplit2->OnChange, "HorzSplit2Change"},
+        {Form->ShellListFileFilterCombo->OnChange, "ShellListFileFilterComboChange"},
+        {Form->HSMemo->OnExit, "HSMemoExit"},
+        {Form->HSMemo2->OnExit, "HSMemoExit"},
+        {Form->EditorPopupMenu->OnPopup, "EditorPopupMenuPopup"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Handler);
+        ExpectBoundByName(*Form, C.Event, C.Handler);
+    }
+    for (const char* Name :
+         {"ResultsPopupCopyToClipboardClick", "ResultsPopupExportLinksClick", "LinksPlayBtnClick",
+          "LinksStopBtnClick", "ResultsPopupResetLinkCacheClick", "SettingsMakeDefaultEditorClick",
+          "SettingsMakeSourceViewerClick", "RestoreSourceViewerinInternetExplorer1Click", "WBHelpBtnClick",
+          "ToolsValidateWithBatchWizardClick", "ToolsValidateAllWithBatchWizardClick",
+          "FileOpenFromTheWebClick", "ViewRefreshResourceWindowClick"})
+        EXPECT_NE(Form->MethodAddress(Name), TMethod{}) << Name;
+    // Too narrow a window is widened to what its speed bar needs.
+    for (int Asked : {200, 479, 480, 900}) {
+        int Width = Asked, Height = 300;
+        bool Resize = true;
+        Form->FormCanResize(Form, Width, Height, Resize);
+        EXPECT_EQ(Width, std::max(Asked, 480));
+        EXPECT_TRUE(Resize);
+    }
+
+    Click("DragDropViewDragDropWindow");
+    TDragDropForm* Drop = Form->Commands->DropWindow;
+    ASSERT_NE(Drop, nullptr);
+    const struct {
+        TMenuItem* Item;
+        const char* Handler;
+    } Items[] = {
+        {Drop->RevalidateLastDocumentPopup, "RevalidateLastDocumentPopupClick"},
+        {Drop->HideDragDropWindowPopup, "HideDragDropWindowPopupClick"},
+        {Drop->DragDropUseToolPopup, "DragDropUseToolPopupClick"},
+        {Drop->DragDropUseValidatorPopup, "DragDropUseValidatorPopupClick"},
+        {Drop->DragDropOptionsPopup, "DragDropOptionsPopupClick"},
+        {Drop->DragDropValidatorEngineOptions, "DragDropValidatorEngineOptionsClick"},
+        {Drop->DragDropHTMLConfigurationEditor, "DragDropHTMLConfigurationEditorClick"},
+        {Drop->DragDropBatchWizard, "DragDropBatchWizardClick"},
+    };
+    for (const auto& I : Items) {
+        SCOPED_TRACE(I.Handler);
+        ExpectBoundByName(*Drop, I.Item->OnClick, I.Handler);
+    }
+    ExpectUnpublishedNameRefused(*Drop);
+    // The use items toggle the main window's drop actions; Hide Window hides the window.
+    const uint32_t Before = p->config->flags;
+    Drop->MethodAddress("DragDropUseToolPopupClick")(Drop);
+    Drop->MethodAddress("DragDropUseValidatorPopupClick")(Drop);
+    EXPECT_EQ(p->config->flags ^ Before, 3u); // the tool (2) and the validator (1)
+    EXPECT_TRUE(Drop->Visible());
+    Drop->MethodAddress("HideDragDropWindowPopupClick")(Drop);
+    EXPECT_FALSE(Drop->Visible());
+    EXPECT_FALSE(Form->Item("DragDropViewDragDropWindow")->Checked());
+}
+
 // There is no batch wizard: the drop window's item says so instead of doing nothing.
 TEST_F(CommandsTest, BatchWizardItemsSayThereIsNoWizard) {
     Click("DragDropViewDragDropWindow");
