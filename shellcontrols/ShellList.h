@@ -137,6 +137,8 @@ public:
 
     // The drop target registered for the window (null without nvsloOleDrop or a window).
     IDropTarget* DropTarget() const { return FDropTarget; }
+    // The item highlighted as where a drag over the list would drop (-1: none).
+    int DropTargetIndex() const { return FDropHighlight; }
 
     void WndProc(TMessage& Message) override;
 
@@ -210,7 +212,6 @@ private:
     HRESULT ItemDropTarget(POINT ClientPt, TComPtr<IDropTarget>& Target, int* Index = nullptr);
     // Highlights the item a drop would go into (-1: none).
     void SetDropTarget(int Index);
-    int DropTargetIndex() const { return FDropHighlight; }
     static int CALLBACK CompareItems(LPARAM A, LPARAM B, LPARAM Self);
 
     std::unique_ptr<TNVShellLocator> FFolder;

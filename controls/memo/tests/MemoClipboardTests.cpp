@@ -184,6 +184,9 @@ TEST_F(MemoClipboard, TextTypedAfterAFormattedPasteTakesThePastedColour) {
     A.SelectAll();
     A.CopyToClipboard();
 
+    // As a user who keeps blocks and types beside them has it: the pasted block stays marked and
+    // what is typed goes in at the caret.
+    B.GetSource()->SetOptions((B.GetSource()->Options() | soPersistentBlocks) & ~soOverwriteBlocks);
     B.SelAttributes();
     TStringStream Target(
         "{\\rtf1\\ansi{\\colortbl;\\red0\\green0\\blue255;\\red255\\green0\\blue0;}ab\\cf2 RED}");

@@ -164,7 +164,8 @@ TEST_F(TreePrint, ThePageNumberEndsTheHeadersHeightInsideTheRightEdge) {
     }
     ASSERT_GT(NumberRight, 0);
     ASSERT_GT(HeaderHeight, 1);
-    EXPECT_NEAR(Recorder->PageWidth() - NumberRight, HeaderHeight, 1);
+    // The text's recorded bounds and its measured height differ by the font's leading.
+    EXPECT_NEAR(Recorder->PageWidth() - NumberRight, HeaderHeight, HeaderHeight / 10);
 }
 
 TEST_F(TreePrint, OnePageWithHeaderAndFooter) {
