@@ -250,8 +250,10 @@ ZEL_DEFINE_CLASS(
      Prop::Bool<TCustomHSMemo>("UseDefaultMenu", &TCustomHSMemo::UseDefaultMenu,
                                &TCustomHSMemo::SetUseDefaultMenu)
          .WithDefault(1),
+     // The text model keeps it; a form stores it with the text model.
      Prop::String<TCustomHSMemo>("TemplatesType", &TCustomHSMemo::GetTemplatesType,
-                                 &TCustomHSMemo::SetTemplatesType),
+                                 &TCustomHSMemo::SetTemplatesType)
+         .NotStored(),
      MemoObject<TFont>(
          "TemplateFont", [](TCustomHSMemo* Mm) { return &Mm->TemplateFont(); },
          [](TCustomHSMemo* Mm, TFont* V) { Mm->TemplateFont().Assign(*V); }),
@@ -261,20 +263,11 @@ ZEL_DEFINE_CLASS(
      MemoObject<TControlBackground>(
          "GutterBackground", [](TCustomHSMemo* Mm) -> TControlBackground* { return &Mm->GutterBackground(); },
          [](TCustomHSMemo* Mm, TControlBackground* V) { Mm->SetGutterBackground(V); }),
-     Prop::Method("OnChange"),
-     Prop::Method("OnStateChange"),
-     Prop::Method("OnSelectionChange"),
-     Prop::Method("OnClickGutter"),
-     Prop::Method("OnMemoScroll"),
-     Prop::Method("OnVerticalScroll"),
-     Prop::Method("OnCollapseStateChanging"),
-     Prop::Method("OnCollapseStateChanged"),
-     Prop::Method("OnHintPopup"),
-     Prop::Method("OnHintInsert"),
-     Prop::Method("OnFindStringInPopup"),
-     Prop::Method("OnTemplateInsert"),
-     Prop::Method("OnGetLineNumber"),
-     Prop::Method("OnGetColorStyle"),
+     Prop::Method("OnChange"), Prop::Method("OnStateChange"), Prop::Method("OnSelectionChange"),
+     Prop::Method("OnClickGutter"), Prop::Method("OnMemoScroll"), Prop::Method("OnVerticalScroll"),
+     Prop::Method("OnCollapseStateChanging"), Prop::Method("OnCollapseStateChanged"),
+     Prop::Method("OnHintPopup"), Prop::Method("OnHintInsert"), Prop::Method("OnFindStringInPopup"),
+     Prop::Method("OnTemplateInsert"), Prop::Method("OnGetLineNumber"), Prop::Method("OnGetColorStyle"),
      Prop::Method("OnExportString")})
 ZEL_DEFINE_CLASS(THSMemo, TCustomHSMemo, {})
 
