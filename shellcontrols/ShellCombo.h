@@ -25,6 +25,7 @@ public:
     ~TNVCustomShellCombo() override;
 
     TNVShellLocator& SelectedFolder() { return *FSelectedFolder; }
+    TNVShellLocator& GetSelectedFolder() { return SelectedFolder(); }
     void SetSelectedFolder(TNVShellLocator* Value) { FSelectedFolder->Assign(Value); }
     TNVShellComboOptions Options() const { return FOptions; }
     void SetOptions(TNVShellComboOptions Value) { FOptions = Value; }

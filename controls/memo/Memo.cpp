@@ -54,6 +54,11 @@ const TEnumInfo kMemoStringsOptionInfo{
      "soCursorAlwaysOnTabs", "soUsePrevIndent", "soRetainColumn"}};
 const TEnumInfo kMemoBlockOptionInfo{{"bkStreamSel", "bkBlockSel", "bkNone", "bkBoth"}};
 const TEnumInfo kMemoOutFormatInfo{{"ofWindows", "ofMac", "ofUnix"}};
+const TEnumInfo kWordSelectionTypeInfo{{"wsWordOnly", "wsWordWithSpace", "wsUntilNextWord"}};
+const TEnumInfo kGutterImgsAlignInfo{{"iaLeft", "iaRight"}};
+const TEnumInfo kClipboardTypeInfo{{"cbNormal", "cbRtf"}};
+const TEnumInfo kBkgndOptionInfo{
+    {"boNone", "boStretch", "boCenter", "boTile", "boHorzGradient", "boVertGradient"}};
 
 // A property of the memo's source, stored with the memo only while it shows its own source.
 TPropInfo SourceOrd(const char* Name, TTypeKind Kind, const TEnumInfo* Info,
@@ -228,12 +233,42 @@ ZEL_DEFINE_CLASS(
      SourceOrd(
          "HighlightUrls", tkBool, nullptr, [](TCustomMemoSource* S) { return int64_t(S->HighlightUrls()); },
          [](TCustomMemoSource* S, int64_t V) { S->SetHighlightUrls(V != 0); }),
-     Prop::Method("OnChange"),
-     Prop::Method("OnStateChange"),
-     Prop::Method("OnSelectionChange"),
-     Prop::Method("OnClickGutter"),
-     Prop::Method("OnMemoScroll"),
-     Prop::Method("OnVerticalScroll")})
+     Prop::Enum<TCustomHSMemo>("WordSelectionType", &kWordSelectionTypeInfo,
+                               &TCustomHSMemo::WordSelectionType, &TCustomHSMemo::SetWordSelectionType)
+         .WithDefault(0),
+     Prop::Enum<TCustomHSMemo>("GutterImgsAlign", &kGutterImgsAlignInfo, &TCustomHSMemo::GutterImgsAlign,
+                               &TCustomHSMemo::SetGutterImgsAlign)
+         .WithDefault(0),
+     Prop::Enum<TCustomHSMemo>("ClipboardType", &kClipboardTypeInfo, &TCustomHSMemo::ClipboardType,
+                               &TCustomHSMemo::SetClipboardType)
+         .WithDefault(0),
+     Prop::Bool<TCustomHSMemo>("PlainText", &TCustomHSMemo::PlainText, &TCustomHSMemo::SetPlainText)
+         .NotStored(),
+     Prop::Enum<TCustomHSMemo>("BkgndOption", &kBkgndOptionInfo, &TCustomHSMemo::BkgndOption,
+                               &TCustomHSMemo::SetBkgndOption)
+         .WithDefault(0),
+     Prop::Bool<TCustomHSMemo>("UseDefaultMenu", &TCustomHSMemo::UseDefaultMenu,
+                               &TCustomHSMemo::SetUseDefaultMenu)
+         .WithDefault(1),
+     // The text model keeps it; a form stores it with the text model.
+     Prop::String<TCustomHSMemo>("TemplatesType", &TCustomHSMemo::GetTemplatesType,
+                                 &TCustomHSMemo::SetTemplatesType)
+         .NotStored(),
+     MemoObject<TFont>(
+         "TemplateFont", [](TCustomHSMemo* Mm) { return &Mm->TemplateFont(); },
+         [](TCustomHSMemo* Mm, TFont* V) { Mm->TemplateFont().Assign(*V); }),
+     MemoObject<TControlBackground>(
+         "MemoBackground", [](TCustomHSMemo* Mm) { return &Mm->MemoBackground(); },
+         [](TCustomHSMemo* Mm, TControlBackground* V) { Mm->SetMemoBackground(V); }),
+     MemoObject<TControlBackground>(
+         "GutterBackground", [](TCustomHSMemo* Mm) -> TControlBackground* { return &Mm->GutterBackground(); },
+         [](TCustomHSMemo* Mm, TControlBackground* V) { Mm->SetGutterBackground(V); }),
+     Prop::Method("OnChange"), Prop::Method("OnStateChange"), Prop::Method("OnSelectionChange"),
+     Prop::Method("OnClickGutter"), Prop::Method("OnMemoScroll"), Prop::Method("OnVerticalScroll"),
+     Prop::Method("OnCollapseStateChanging"), Prop::Method("OnCollapseStateChanged"),
+     Prop::Method("OnHintPopup"), Prop::Method("OnHintInsert"), Prop::Method("OnFindStringInPopup"),
+     Prop::Method("OnTemplateInsert"), Prop::Method("OnGetLineNumber"), Prop::Method("OnGetColorStyle"),
+     Prop::Method("OnExportString")})
 ZEL_DEFINE_CLASS(THSMemo, TCustomHSMemo, {})
 
 // --- unit-level lists -----------------------------------------------------------------------

@@ -6,7 +6,32 @@
 #include "framework/core/SysUtils.h"
 #include "framework/core/CharClass.h"
 
-ZEL_DEFINE_CLASS(TSyntaxParser, TSimpleParser, {})
+namespace {
+// An owned part of the parser, published so that a form reaches its properties by dotted names;
+// setting it copies the given one.
+template <class V>
+TPropInfo ParserPart(const char* name, V& (TSyntaxParser::*get)(), void (TSyntaxParser::*set)(V*)) {
+    TPropInfo p;
+    p.Name = name;
+    p.Kind = tkClass;
+    p.PropClass = &V::StaticClass;
+    p.GetObj = [get](TObject* o) -> TObject* { return &(static_cast<TSyntaxParser*>(o)->*get)(); };
+    p.SetObj = [set](TObject* o, TObject* value) {
+        if (auto* v = dynamic_cast<V*>(value))
+            (static_cast<TSyntaxParser*>(o)->*set)(v);
+    };
+    return p;
+}
+} // namespace
+
+ZEL_DEFINE_CLASS(
+    TSyntaxParser, TSimpleParser,
+    {ParserPart<TSyntaxScheme>("SyntaxScheme", &TSyntaxParser::SyntaxScheme, &TSyntaxParser::SetSyntaxScheme),
+     ParserPart<TAttrItem>("DefaultAttr", &TSyntaxParser::DefaultAttr, &TSyntaxParser::SetDefaultAttr),
+     Prop::Bool<TSyntaxParser>("UseGlobalOptions", &TSyntaxParser::UseGlobalOptions,
+                               &TSyntaxParser::SetUseGlobalOptions)
+         .WithDefault(0),
+     Prop::Method("OnGetToken")})
 
 namespace {
 

@@ -14,7 +14,34 @@ ZEL_DEFINE_CLASS(TEditButton, TSpeedButton, {})
 ZEL_DEFINE_CLASS(TButtonParams, TPersistent, {})
 ZEL_DEFINE_CLASS(TDummyPopup, TWinControl, {})
 ZEL_DEFINE_CLASS(TDummyEditSource, TEditSource, {})
-ZEL_DEFINE_CLASS(TCustomHSEdit, TCustomControl, {})
+namespace {
+const TEnumInfo kHaldenBorderStyleInfo{{"dbsSunkenBorder", "dbsRaisedBorder", "dbsSunkenLine",
+                                        "dbsRaisedLine", "dbsLine", "dbsLineBorder", "dbsSunkenSingle",
+                                        "dbsRaisedSingle", "dbsNone"}};
+} // namespace
+
+// What a form sets on an edit control by name: the class names first (applied once it has loaded),
+// then the buttons, the look and the events.
+ZEL_DEFINE_CLASS(
+    TCustomHSEdit, TCustomControl,
+    {Prop::String<TCustomHSEdit>("PopupWindowClass", &TCustomHSEdit::PopupWindowClass,
+                                 &TCustomHSEdit::SetPopupClassName),
+     Prop::String<TCustomHSEdit>("EditClass", &TCustomHSEdit::EditClass, &TCustomHSEdit::SetEditClass),
+     Prop::String<TCustomHSEdit>("EditSourceClass", &TCustomHSEdit::EditSourceClass,
+                                 &TCustomHSEdit::SetEditSourceType),
+     Prop::Object<TCustomHSEdit>("Button1", &TCustomHSEdit::Button1),
+     Prop::Object<TCustomHSEdit>("Button2", &TCustomHSEdit::Button2),
+     Prop::Int<TCustomHSEdit>("NumButtons", &TCustomHSEdit::NumButtons, &TCustomHSEdit::SetNumButtons),
+     Prop::Bool<TCustomHSEdit>("DropOnClick", &TCustomHSEdit::DropOnClick, &TCustomHSEdit::SetDropOnClick),
+     Prop::Bool<TCustomHSEdit>("Flat", &TCustomHSEdit::Flat, &TCustomHSEdit::SetFlat),
+     Prop::Bool<TCustomHSEdit>("UseHaldenBorder", &TCustomHSEdit::UseHaldenBorder,
+                               &TCustomHSEdit::SetUseHaldenBorder),
+     Prop::Enum<TCustomHSEdit>("HaldenBorderStyle", &kHaldenBorderStyleInfo,
+                               &TCustomHSEdit::HaldenBorderStyle, &TCustomHSEdit::SetHaldenBorderStyle),
+     Prop::Int<TCustomHSEdit>("LineColor", &TCustomHSEdit::LineColor, &TCustomHSEdit::SetLineColor,
+                              &ColorIdents()),
+     Prop::Bool<TCustomHSEdit>("HideCaret", &TCustomHSEdit::HideCaret, &TCustomHSEdit::SetHideCaret),
+     Prop::Method("OnButton1Click"), Prop::Method("OnButton2Click")})
 ZEL_DEFINE_CLASS(THSEdit, TCustomHSEdit, {})
 
 namespace {

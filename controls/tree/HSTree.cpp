@@ -11,7 +11,105 @@
 #include "controls/tree/TreeEditors.h"
 #include "framework/core/SysUtils.h"
 
-ZEL_DEFINE_CLASS(THSCustomTreeView, TWinControl, {})
+namespace {
+const TEnumInfo kTreeBorderStyleInfo{{"bsNone", "bsSingle"}};
+const TEnumInfo kCheckBoxesTypeInfo{{"ctNone", "ctAll", "ctCustom"}};
+const TEnumInfo kDropTargetKindInfo{{"tkStandard", "tkUp", "tkDown"}};
+const TEnumInfo kRowSelectTypeInfo{{"rtPartial", "rtFull"}};
+const TEnumInfo kScrollBarsStyleInfo{{"ssRegular", "ssFlat", "ssHotTrack"}};
+const TEnumInfo kSortOrderInfo{{"soAscending", "soDescending"}};
+const TEnumInfo kSortTypeInfo{{"stNone", "stData", "stText", "stBoth"}};
+} // namespace
+
+// What a form sets on a tree by name; the events are listed for a designer.
+ZEL_DEFINE_CLASS(
+    THSCustomTreeView, TWinControl,
+    {Prop::Int<THSCustomTreeView>("ActiveSelectedColor", &THSCustomTreeView::ActiveSelectedColor,
+                                  &THSCustomTreeView::SetActiveSelectedColor, &ColorIdents()),
+     Prop::Int<THSCustomTreeView>("ActiveSelectedFontColor", &THSCustomTreeView::ActiveSelectedFontColor,
+                                  &THSCustomTreeView::SetActiveSelectedFontColor, &ColorIdents()),
+     Prop::Int<THSCustomTreeView>("InactiveSelectedColor", &THSCustomTreeView::InactiveSelectedColor,
+                                  &THSCustomTreeView::SetInactiveSelectedColor, &ColorIdents()),
+     Prop::Int<THSCustomTreeView>("InactiveSelectedFontColor", &THSCustomTreeView::InactiveSelectedFontColor,
+                                  &THSCustomTreeView::SetInactiveSelectedFontColor, &ColorIdents()),
+     Prop::Int<THSCustomTreeView>("LinesColor", &THSCustomTreeView::LinesColor,
+                                  &THSCustomTreeView::SetLinesColor, &ColorIdents()),
+     Prop::Enum<THSCustomTreeView>("BorderStyle", &kTreeBorderStyleInfo, &THSCustomTreeView::BorderStyle,
+                                   &THSCustomTreeView::SetBorderStyle),
+     Prop::Enum<THSCustomTreeView>("CheckBoxesType", &kCheckBoxesTypeInfo, &THSCustomTreeView::CheckBoxesType,
+                                   &THSCustomTreeView::SetCheckBoxesType),
+     Prop::Enum<THSCustomTreeView>("DropTargetKind", &kDropTargetKindInfo, &THSCustomTreeView::DropTargetKind,
+                                   &THSCustomTreeView::SetDropTargetKind),
+     Prop::Enum<THSCustomTreeView>("RowSelectType", &kRowSelectTypeInfo, &THSCustomTreeView::RowSelectType,
+                                   &THSCustomTreeView::SetRowSelectType),
+     Prop::Enum<THSCustomTreeView>("ScrollBarsStyle", &kScrollBarsStyleInfo,
+                                   &THSCustomTreeView::ScrollBarsStyle,
+                                   &THSCustomTreeView::SetScrollBarsStyle),
+     Prop::Enum<THSCustomTreeView>("SortOrder", &kSortOrderInfo, &THSCustomTreeView::SortOrder,
+                                   &THSCustomTreeView::SetSortOrder),
+     Prop::Enum<THSCustomTreeView>("SortType", &kSortTypeInfo, &THSCustomTreeView::SortType,
+                                   &THSCustomTreeView::SetSortType),
+     Prop::Bool<THSCustomTreeView>("AllowMultiDrag", &THSCustomTreeView::AllowMultiDrag,
+                                   &THSCustomTreeView::SetAllowMultiDrag),
+     Prop::Bool<THSCustomTreeView>("AutoCheck", &THSCustomTreeView::AutoCheck,
+                                   &THSCustomTreeView::SetAutoCheck),
+     Prop::Bool<THSCustomTreeView>("AutoExpand", &THSCustomTreeView::AutoExpand,
+                                   &THSCustomTreeView::SetAutoExpand),
+     Prop::Bool<THSCustomTreeView>("AutoScroll", &THSCustomTreeView::AutoScroll,
+                                   &THSCustomTreeView::SetAutoScroll),
+     Prop::Bool<THSCustomTreeView>("ExpandOnDrag", &THSCustomTreeView::ExpandOnDrag,
+                                   &THSCustomTreeView::SetExpandOnDrag),
+     Prop::Bool<THSCustomTreeView>("FlatBorder", &THSCustomTreeView::FlatBorder,
+                                   &THSCustomTreeView::SetFlatBorder),
+     Prop::Bool<THSCustomTreeView>("FlatChecks", &THSCustomTreeView::FlatChecks,
+                                   &THSCustomTreeView::SetFlatChecks),
+     Prop::Bool<THSCustomTreeView>("HideSelection", &THSCustomTreeView::HideSelection,
+                                   &THSCustomTreeView::SetHideSelection),
+     Prop::Bool<THSCustomTreeView>("HotTrack", &THSCustomTreeView::HotTrack, &THSCustomTreeView::SetHotTrack),
+     Prop::Bool<THSCustomTreeView>("MultiLineNodes", &THSCustomTreeView::MultiLineNodes,
+                                   &THSCustomTreeView::SetMultiLineNodes),
+     Prop::Bool<THSCustomTreeView>("MultiSelect", &THSCustomTreeView::MultiSelect,
+                                   &THSCustomTreeView::SetMultiSelect),
+     Prop::Bool<THSCustomTreeView>("ReadOnly", &THSCustomTreeView::ReadOnly, &THSCustomTreeView::SetReadOnly),
+     Prop::Bool<THSCustomTreeView>("RightClickSelect", &THSCustomTreeView::RightClickSelect,
+                                   &THSCustomTreeView::SetRightClickSelect),
+     Prop::Bool<THSCustomTreeView>("RowSelect", &THSCustomTreeView::RowSelect,
+                                   &THSCustomTreeView::SetRowSelect),
+     Prop::Bool<THSCustomTreeView>("SelectOnlySiblings", &THSCustomTreeView::SelectOnlySiblings,
+                                   &THSCustomTreeView::SetSelectOnlySiblings),
+     Prop::Bool<THSCustomTreeView>("ShowButtons", &THSCustomTreeView::ShowButtons,
+                                   &THSCustomTreeView::SetShowButtons),
+     Prop::Bool<THSCustomTreeView>("ShowLines", &THSCustomTreeView::ShowLines,
+                                   &THSCustomTreeView::SetShowLines),
+     Prop::Bool<THSCustomTreeView>("ShowRoot", &THSCustomTreeView::ShowRoot, &THSCustomTreeView::SetShowRoot),
+     Prop::Bool<THSCustomTreeView>("ToolTips", &THSCustomTreeView::ToolTips, &THSCustomTreeView::SetToolTips),
+     Prop::Int<THSCustomTreeView>("ChangeDelay", &THSCustomTreeView::ChangeDelay,
+                                  &THSCustomTreeView::SetChangeDelay),
+     Prop::Int<THSCustomTreeView>("DragExpandDelay", &THSCustomTreeView::DragExpandDelay,
+                                  &THSCustomTreeView::SetDragExpandDelay),
+     Prop::Int<THSCustomTreeView>("Indent", &THSCustomTreeView::Indent, &THSCustomTreeView::SetIndent),
+     Prop::Method("OnAfterEditing"),
+     Prop::Method("OnAfterInsert"),
+     Prop::Method("OnChange"),
+     Prop::Method("OnCheckClick"),
+     Prop::Method("OnCollapsed"),
+     Prop::Method("OnExpanded"),
+     Prop::Method("OnDeletion"),
+     Prop::Method("OnGetImageIndex"),
+     Prop::Method("OnGetSelectedIndex"),
+     Prop::Method("OnSelectionChanged"),
+     Prop::Method("OnStateChanged"),
+     Prop::Method("OnChanging"),
+     Prop::Method("OnCollapsing"),
+     Prop::Method("OnExpanding"),
+     Prop::Method("OnCompare"),
+     Prop::Method("OnEditing"),
+     Prop::Method("OnEdited"),
+     Prop::Method("OnGetEditorClass"),
+     Prop::Method("OnRightClickNode"),
+     Prop::Method("OnStateChanging"),
+     Prop::Method("OnValidateEditText"),
+     Prop::Method("OnCreateNode")})
 namespace {
 const TEnumInfo CheckBoxesTypeInfo{{"ctNone", "ctAll", "ctCustom"}};
 const TEnumInfo SortTypeInfo{{"stNone", "stData", "stText", "stBoth"}};

@@ -676,6 +676,12 @@ std::string TabCaptionOf(fileinfoclass* document) {
     const char* name = document->GetName(16 | 4);
     return name ? name : "";
 }
+// New captions for a tab control, its selected tab kept.
+void SetCaptions(TTabControl* control, const std::vector<std::string>& captions) {
+    const int selected = control->TabIndex();
+    control->SetTabs(captions);
+    control->SetTabIndex(selected);
+}
 } // namespace
 
 fileinfoclass* tabinfoclass::GetFileInfo(int32_t index) {
@@ -712,9 +718,7 @@ int32_t tabinfoclass::AddTabToTabControls(PointerArrayManager* tabs, const std::
             return -3;
         std::vector<std::string> captions = record->tabControl->Tabs();
         captions.push_back(caption);
-        const int selected = record->tabControl->TabIndex();
-        record->tabControl->SetTabs(captions);
-        record->tabControl->SetTabIndex(selected);
+        SetCaptions(record->tabControl, captions);
         const int32_t added = static_cast<int32_t>(captions.size()) - 1;
         if (index >= 0 && index != added)
             return -4;
@@ -741,9 +745,7 @@ int32_t tabinfoclass::UpdateTabCaption(PointerArrayManager* tabs, int32_t index,
         if (index >= static_cast<int32_t>(captions.size()) || captions[static_cast<size_t>(index)] == caption)
             continue;
         captions[static_cast<size_t>(index)] = caption;
-        const int selected = record->tabControl->TabIndex();
-        record->tabControl->SetTabs(captions);
-        record->tabControl->SetTabIndex(selected);
+        SetCaptions(record->tabControl, captions);
     }
     return 0;
 }

@@ -343,7 +343,13 @@ TEST(MemoUnit, AFormTableSetsTheMemoByPropertyNames) {
                  {"SpecialSymbols.EOFString", "#"},
                  {"StringsOptions", "[soBackUnindents, soGroupUndo, soAutoIndent]"},
                  {"TabStops", "9,17"},
-                 {"UseGlobalOptions", "False"}},
+                 {"UseGlobalOptions", "False"},
+                 {"WordSelectionType", "wsUntilNextWord"},
+                 {"GutterImgsAlign", "iaRight"},
+                 {"ClipboardType", "cbRtf"},
+                 {"BkgndOption", "boTile"},
+                 {"UseDefaultMenu", "False"},
+                 {"TemplateFont.Size", "11"}},
                 nullptr,
                 nullptr}};
     L.PixelsPerInch = 96;
@@ -359,6 +365,16 @@ TEST(MemoUnit, AFormTableSetsTheMemoByPropertyNames) {
     EXPECT_EQ(Memo->SpecialSymbols().EOFString(), "#");
     EXPECT_TRUE(Memo->GetSource()->HasOption(soAutoIndent));
     EXPECT_FALSE(Memo->GetSource()->HasOption(soSmartTab));
+    EXPECT_EQ(Memo->WordSelectionType(), TCustomMemoSource::wsUntilNextWord);
+    EXPECT_EQ(Memo->GutterImgsAlign(), iaRight);
+    EXPECT_EQ(Memo->ClipboardType(), cbRtf);
+    EXPECT_FALSE(Memo->PlainText());
+    EXPECT_EQ(Memo->BkgndOption(), TBkgndOption::boTile);
+    EXPECT_FALSE(Memo->UseDefaultMenu());
+    EXPECT_EQ(Memo->TemplateFont().Size(), 11);
+    // The memo's events are listed by name for a designer.
+    for (const char* Event : {"OnHintPopup", "OnTemplateInsert", "OnGetLineNumber", "OnExportString"})
+        EXPECT_NE(GetPropInfo(Memo, Event), nullptr) << Event;
     DoneMemoUnit();
 }
 

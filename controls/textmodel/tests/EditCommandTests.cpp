@@ -202,9 +202,9 @@ TEST(EditCommands, SourceHooksAndCallerMembers) {
         TMemoSource t;
         t.SetOptions(kPlain);
         t.LoadFromStrings({"one two", "three"});
+        t.JumpTo(5, 0);
         t.SetSelectionRect({0, 1, 2, 1});
         t.SetSelectionType(stStreamSel);
-        t.JumpTo(5, 0);
         t.DoWithBlock(
             36, restore, [&t] { t.UpperCaseBlock(); }, [&t] { t.MarkWord(); });
         EXPECT_EQ("one TWO|three", Text(t));
@@ -225,7 +225,8 @@ TEST(EditCommands, SourceHooksAndCallerMembers) {
     u.JumpTo(1, 0);
     u.InsertString("b");
     u.Undo();
-    EXPECT_FALSE(u.UndoAvailable());
+    EXPECT_EQ("a", Text(u));
+    EXPECT_TRUE(u.RedoAvailable());
     u.SwapUndoRedoLists();
     EXPECT_TRUE(u.UndoAvailable());
     u.Undo();

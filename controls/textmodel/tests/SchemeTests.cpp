@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "framework/core/Properties.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -247,6 +249,21 @@ TEST(SchemeParser, DeepNestingNeverOverflowsTheLineState) {
     const int32_t state = p.ColorString(line, 0, colors);
     EXPECT_LE(static_cast<uint32_t>(state) >> 24, 255u);
     EXPECT_LE(p.SyntaxScheme().BlockStack.size(), 256u);
+}
+
+// A form reaches the parser's scheme, default attribute and switch by their published names.
+TEST(SchemeParser, PublishedPartsAreReachedByName) {
+    TSyntaxParser parser(nullptr);
+    EXPECT_EQ(GetObjectProp(&parser, GetPropInfo(&parser, "SyntaxScheme")), &parser.SyntaxScheme());
+    EXPECT_EQ(GetObjectProp(&parser, GetPropInfo(&parser, "DefaultAttr")), &parser.DefaultAttr());
+    SetPropValueText(&parser, GetPropInfo(&parser, "UseGlobalOptions"), "True");
+    EXPECT_TRUE(parser.UseGlobalOptions());
+    EXPECT_NE(GetPropInfo(&parser, "OnGetToken"), nullptr);
+    // Setting the scheme copies the one given.
+    TSyntaxScheme other;
+    TSyntaxScheme::FillStyleSheetScheme(other);
+    SetObjectProp(&parser, GetPropInfo(&parser, "SyntaxScheme"), &other);
+    EXPECT_EQ(parser.SyntaxScheme().SaveToText(), other.SaveToText());
 }
 
 TEST(SyntaxScheme, SavedSchemeLoadsBackEqual) {

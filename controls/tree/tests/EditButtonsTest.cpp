@@ -8,6 +8,7 @@
 #include "KeyInput.h"
 #include "UiTestSupport.h"
 #include "controls/tree/EditButtons.h"
+#include "framework/core/Properties.h"
 #include "framework/ui/StdCtrls.h"
 
 namespace {
@@ -223,6 +224,30 @@ TEST_F(EditWithButtons, ButtonCountsAndOwnClickHandlers) {
     Pump();
     EXPECT_EQ(1, Own);
     EXPECT_FALSE(Edit->DroppedDown()) << "a button with its own handler does not drop the list";
+}
+
+// A form sets the control by its published names; its buttons are reached as parts.
+TEST_F(EditWithButtons, PublishedPropertiesSetTheControlByName) {
+    const struct {
+        const char* Name;
+        const char* Text;
+    } Cases[] = {{"NumButtons", "1"},         {"DropOnClick", "True"},          {"Flat", "True"},
+                 {"UseHaldenBorder", "True"}, {"HaldenBorderStyle", "dbsLine"}, {"LineColor", "clRed"},
+                 {"HideCaret", "True"}};
+    for (const auto& C : Cases) {
+        const TPropInfo* Info = GetPropInfo(Edit, C.Name);
+        ASSERT_NE(Info, nullptr) << C.Name;
+        SetPropValueText(Edit, Info, C.Text);
+        EXPECT_EQ(GetPropValueText(Edit, Info), C.Text) << C.Name;
+    }
+    EXPECT_EQ(Edit->NumButtons(), 1);
+    EXPECT_TRUE(Edit->Flat());
+    EXPECT_EQ(Edit->HaldenBorderStyle(), dbsLine);
+    EXPECT_EQ(Edit->LineColor(), clRed);
+    EXPECT_EQ(GetObjectProp(Edit, GetPropInfo(Edit, "Button1")), Edit->Button1());
+    EXPECT_EQ(GetPropValueText(Edit, GetPropInfo(Edit, "EditClass")), Edit->EditClass());
+    for (const char* Event : {"OnButton1Click", "OnButton2Click"})
+        EXPECT_NE(GetPropInfo(Edit, Event), nullptr) << Event;
 }
 
 BOOL CALLBACK FindHintWindow(HWND Wnd, LPARAM Found) {

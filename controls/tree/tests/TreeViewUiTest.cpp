@@ -12,6 +12,7 @@
 #include "controls/tree/HSToolTip.h"
 #include "controls/tree/HSTree.h"
 #include "framework/core/Modules.h"
+#include "framework/core/Properties.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/PngWriter.h"
 
@@ -78,6 +79,40 @@ protected:
 // Each scroll bar style keeps the bars in step with the view, the flat ones through the platform's
 // flat scroll bars, whether set before the window is made, on a live tree or kept through a new
 // window.
+// A form sets the tree by property names, as its table lists them; the events are listed too.
+TEST_F(TreeWindow, PublishedPropertiesSetTheTreeByName) {
+    const struct {
+        const char* Name;
+        const char* Text;
+        std::function<bool()> Took;
+    } Cases[] = {
+        {"ActiveSelectedColor", "clRed", [&] { return Tree->ActiveSelectedColor() == clRed; }},
+        {"LinesColor", "clNavy", [&] { return Tree->LinesColor() == clNavy; }},
+        {"RowSelectType", "rtFull", [&] { return Tree->RowSelectType() == rtFull; }},
+        {"CheckBoxesType", "ctAll", [&] { return Tree->CheckBoxesType() == ctAll; }},
+        {"DropTargetKind", "tkDown", [&] { return Tree->DropTargetKind() == tkDown; }},
+        {"ScrollBarsStyle", "ssFlat", [&] { return Tree->ScrollBarsStyle() == ssFlat; }},
+        {"SortOrder", "soDescending", [&] { return Tree->SortOrder() == soDescending; }},
+        {"SortType", "stText", [&] { return Tree->SortType() == stText; }},
+        {"BorderStyle", "bsNone", [&] { return Tree->BorderStyle() == TBorderStyle::bsNone; }},
+        {"FlatChecks", "True", [&] { return Tree->FlatChecks(); }},
+        {"ShowRoot", "False", [&] { return !Tree->ShowRoot(); }},
+        {"MultiSelect", "True", [&] { return Tree->MultiSelect(); }},
+        {"DragExpandDelay", "250", [&] { return Tree->DragExpandDelay() == 250; }},
+        {"Indent", "25", [&] { return Tree->Indent() == 25; }},
+    };
+    for (const auto& C : Cases) {
+        const TPropInfo* Info = GetPropInfo(Tree, C.Name);
+        ASSERT_NE(Info, nullptr) << C.Name;
+        SetPropValueText(Tree, Info, C.Text);
+        EXPECT_TRUE(C.Took()) << C.Name;
+    }
+    // A negative delay is refused as the setter refuses it.
+    EXPECT_ANY_THROW(SetPropValueText(Tree, GetPropInfo(Tree, "DragExpandDelay"), "-1"));
+    for (const char* Event : {"OnChange", "OnExpanding", "OnCompare", "OnEdited", "OnCreateNode"})
+        EXPECT_NE(GetPropInfo(Tree, Event), nullptr) << Event;
+}
+
 TEST_F(TreeWindow, EveryScrollBarStyleKeepsTheBarsInStep) {
     Fill();
     Tree->Items().Item(0)->Expand(false);
