@@ -250,10 +250,13 @@ void TCustomHSMemo::PasteFromImportStream(TStream& Stream, THSImporter& Importer
     // Imported text is code-page text; the runs are kept in the form the source holds its text.
     const TFileEncoding& Held = S->FileEncoding();
     if (!Importer.IsValidStream(Probe)) {
-        S->InsertStrings(SplitLines(Held.HeldText(Data)), false);
+        if (std::string Text; S->HeldFormOfProgramText(Data, Text, TCustomMemoSource::taInserted))
+            S->InsertStrings(SplitLines(Text), false);
         return;
     }
     std::string Text;
+    // The first run the page cannot hold: the import goes in whole or not at all.
+    std::optional<std::string> Refused;
     // A memo without a parser gets an attribute parser here, so that each run keeps its font and
     // background; under another parser the text takes that parser's colours.
     SelAttributes();
@@ -264,7 +267,12 @@ void TCustomHSMemo::PasteFromImportStream(TStream& Stream, THSImporter& Importer
     };
     std::vector<TRun> Runs;
     Importer.OnTextChanged = [&](THSImporter&, const std::string& Run, TFont& F, TColor Back) {
-        const std::string T = Held.HeldText(Run);
+        std::string T;
+        if (uint32_t Missing = 0; Refused || !Held.HeldText(Run, T, Missing)) {
+            if (!Refused)
+                Refused = Run;
+            return;
+        }
         if (Attributes && !T.empty()) {
             auto A = std::make_unique<TMemoAttributes>(nullptr);
             A->SafeAssign(&F);
@@ -276,6 +284,10 @@ void TCustomHSMemo::PasteFromImportStream(TStream& Stream, THSImporter& Importer
     };
     Importer.ParseText(Data);
     Importer.OnTextChanged = nullptr;
+    // Told as every refusal of text is.
+    if (std::string Unused;
+        Refused && !S->HeldFormOfProgramText(*Refused, Unused, TCustomMemoSource::taInserted))
+        return;
     if (Text.empty())
         return;
     const POINT Start = GetCaretPoint();

@@ -21,7 +21,9 @@ bool TCustomHSMemo::InsertChar(char Ch) {
         TypeUnicodeChar(TextCodePage::ToUnicode(C));
         return true;
     }
-    InsertTyped(GetSource()->FileEncoding().HeldText(std::string(1, Ch)));
+    if (std::string Text;
+        GetSource()->HeldFormOfProgramText(std::string(1, Ch), Text, TCustomMemoSource::taTyped))
+        InsertTyped(Text);
     return true;
 }
 

@@ -158,6 +158,10 @@ void TCustomHSMemo::InsertHint(const std::string& Text) {
     std::string T = Text;
     HintInsert(T);
     TCustomMemoSource* S = GetSource();
+    // What was typed stays where the chosen text cannot go in.
+    std::string Held;
+    if (!S->HeldFormOfProgramText(T, Held, TCustomMemoSource::taInserted))
+        return;
     const POINT Caret = GetCaretPoint();
     TSourceUpdate Update(*S, 5);
     S->JumpTo(FHintPos.x, FHintPos.y);
@@ -169,7 +173,7 @@ void TCustomHSMemo::InsertHint(const std::string& Text) {
         const std::string Line = Item ? Item->Text : std::string();
         S->DeleteRight(S->GetRealTabIndex(Line, Caret.x) - S->GetRealTabIndex(Line, FHintPos.x));
     }
-    S->InsertText(S->FileEncoding().HeldText(T));
+    S->InsertText(Held);
     S->ClearSelection();
 }
 
@@ -322,18 +326,22 @@ void TCustomHSMemo::CodeTemplCallBack(TObject*, int32_t Index) {
         S->ClearSelection();
         return;
     }
-    TSourceUpdate Update(*S, 5);
-    if (S->SelectionType() != stNotSelected)
-        S->DeleteBlock();
     TStringList Lines;
     Lines.Assign(Template->Code());
     TemplateInsert(&Lines);
+    // A template the page cannot hold changes nothing, not even the block it would replace.
+    std::vector<std::string> Held(size_t(Lines.Count()));
+    for (int I = 0; I < Lines.Count(); ++I)
+        if (!S->HeldFormOfProgramText(Lines.Get(I), Held[size_t(I)], TCustomMemoSource::taInserted))
+            return;
+    TSourceUpdate Update(*S, 5);
+    if (S->SelectionType() != stNotSelected)
+        S->DeleteBlock();
     const POINT At = GetCaretPoint();
     std::vector<std::string> Text;
     // The marker's place is counted in the text as it goes in.
-    for (int I = 0; I < Lines.Count(); ++I)
-        Text.push_back((I == 0 ? std::string() : std::string(size_t(At.x), ' ')) +
-                       S->FileEncoding().HeldText(Lines.Get(I)));
+    for (size_t I = 0; I < Held.size(); ++I)
+        Text.push_back((I == 0 ? std::string() : std::string(size_t(At.x), ' ')) + Held[I]);
     int32_t MarkRow = -1, MarkCol = 0;
     for (size_t I = 0; I < Text.size() && MarkRow < 0; ++I)
         if (const size_t Bar = Text[I].find('|'); Bar != std::string::npos) {

@@ -186,9 +186,9 @@ TFrmSearRepl::TFrmSearRepl(TComponent* AOwner) : TNotModalSearchForm(AOwner) {
     ShowInfo("");
 
     const TSearchOptions& O = *FOptions;
-    SearText->SetText(O.TextToFind);
-    SearText1->SetText(O.TextToFind);
-    ReplText->SetText(O.ReplaceWith);
+    SearText->SetWideText(O.FindChars());
+    SearText1->SetWideText(O.FindChars());
+    ReplText->SetWideText(O.ReplaceChars());
     CaseSens->SetChecked(O.CaseSensitive);
     WholeWord->SetChecked(O.WholeWordsOnly);
     RegExpr->SetChecked(O.RegularExpr);
@@ -251,8 +251,8 @@ void TFrmSearRepl::ExBtnClick(TObject*) {
 
 void TFrmSearRepl::AssignOptions() {
     TSearchOptions& O = *FOptions;
-    O.TextToFind = (PageControl->ActivePageIndex() == kReplacePage ? SearText1 : SearText)->Text();
-    O.ReplaceWith = ReplText->Text();
+    O.SetFindChars((PageControl->ActivePageIndex() == kReplacePage ? SearText1 : SearText)->WideText());
+    O.SetReplaceChars(ReplText->WideText());
     O.CaseSensitive = CaseSens->Checked();
     O.WholeWordsOnly = WholeWord->Checked();
     O.RegularExpr = RegExpr->Checked();

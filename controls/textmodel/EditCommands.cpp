@@ -735,10 +735,12 @@ void TCustomMemoSource::SetBlockAsLineBlock() {
 }
 
 void TCustomMemoSource::InsertDate() {
-    InsertString(FFileEncoding.HeldText(DateToStr(Now())));
+    if (std::string held; HeldFormOfProgramText(DateToStr(Now()), held, taInserted))
+        InsertString(held);
 }
 void TCustomMemoSource::InsertTime() {
-    InsertString(FFileEncoding.HeldText(TimeToStr(Now())));
+    if (std::string held; HeldFormOfProgramText(TimeToStr(Now()), held, taInserted))
+        InsertString(held);
 }
 
 void TCustomMemoSource::InsertGUID() {

@@ -2,7 +2,12 @@
 #include "controls/foundation/HSResStrings.h"
 
 #include <algorithm>
+#include <bitset>
+#include <map>
 #include <optional>
+#include <string_view>
+#include <variant>
+#include <vector>
 
 #include "controls/textmodel/MemoSource.h"
 #include "controls/textmodel/RegExpr.h"
@@ -81,17 +86,93 @@ void SelPointToPoint(const TCustomMemoSource& s, TStrPos& p) {
     p.Y += b.Line;
 }
 
+// The text to find, every character whole, in the terms of a page's code-page view (TCodePageLines).
+// A character beyond the program's code page that the page holds stands in both for a byte that
+// no other character of the view then takes: one of the control characters nobody searches for,
+// which no change of case touches. Such a character is no delimiter, as a character the code page
+// lacks is none.
+struct TViewNeedle {
+    std::string text;
+    // The held bytes of each such character, and the byte standing for it.
+    std::map<std::string, char, std::less<>> chars;
+    std::bitset<256> standIns;
+};
+
+constexpr uint8_t kStandIns[] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x0B, 0x0C,
+                                 0x0E, 0x0F, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17,
+                                 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F, 0x7F};
+
+// nrAbsent: the page holds no such character now, though it could take one; nrNotInPage: it can
+// hold none (`missing` is the first).
+enum TNeedleResult { nrMade, nrAbsent, nrNotInPage, nrTooManyChars };
+
+TNeedleResult MakeViewNeedle(const TFileEncoding& encoding, const std::wstring& wide, TViewNeedle& needle,
+                             uint32_t& missing) {
+    std::vector<std::variant<char, std::string>> parts;
+    std::bitset<256> used;
+    for (size_t i = 0; i < wide.size();) {
+        const size_t from = i;
+        uint32_t c = uint16_t(wide[i++]);
+        if (c >= 0xD800 && c <= 0xDBFF && i < wide.size() && uint16_t(wide[i]) >= 0xDC00 &&
+            uint16_t(wide[i]) <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (uint16_t(wide[i++]) - 0xDC00);
+        if (char b; TextCodePage::FromUnicode(c, b)) {
+            parts.emplace_back(b);
+            used.set(uint8_t(b));
+            continue;
+        }
+        std::string held;
+        if (!encoding.FromWideText(std::wstring_view(wide).substr(from, i - from), held, missing)) {
+            missing = c;
+            return encoding.CanHoldAsUtf8() ? nrAbsent : nrNotInPage;
+        }
+        parts.emplace_back(std::move(held));
+    }
+    const uint8_t* next = std::begin(kStandIns);
+    for (auto& part : parts) {
+        if (const char* b = std::get_if<char>(&part)) {
+            needle.text += *b;
+            continue;
+        }
+        const std::string& held = std::get<std::string>(part);
+        auto at = needle.chars.find(held);
+        if (at == needle.chars.end()) {
+            while (next != std::end(kStandIns) && used.test(*next))
+                ++next;
+            if (next == std::end(kStandIns))
+                return nrTooManyChars;
+            at = needle.chars.emplace(held, char(*next)).first;
+            needle.standIns.set(*next++);
+        }
+        needle.text += at->second;
+    }
+    return nrMade;
+}
+
 // The lines of a text whose characters may take several bytes (held UTF-8, a double-byte page)
 // seen as code-page characters, one column a character, as the
 // search options hold the text to find: case and whole words then work as in code-page text, and
 // a match is never part of a character. A character the code page lacks is one no search text
-// holds, and no delimiter, so that a word running through it stays one word.
+// holds, and no delimiter, so that a word running through it stays one word; one that the text to
+// find holds is its stand-in byte (TViewNeedle).
 class TCodePageLines : public TStrings {
 public:
-    TCodePageLines(const TStrings& lines, const TFileEncoding& encoding)
-        : FLines(lines), FEncoding(encoding) {}
+    TCodePageLines(const TStrings& lines, const TFileEncoding& encoding, const TViewNeedle& needle)
+        : FLines(lines), FEncoding(encoding), FNeedle(needle) {}
     std::string Get(int index) const override {
-        return FEncoding.CodePageView(FLines.Get(index), TextCodePage::kLacked);
+        const std::string held = FLines.Get(index);
+        if (FNeedle.chars.empty())
+            return FEncoding.CodePageView(held, TextCodePage::kLacked);
+        std::vector<int32_t> offsets;
+        std::string view = FEncoding.CodePageView(held, TextCodePage::kLacked, &offsets);
+        for (size_t k = 0; k < view.size(); ++k) {
+            const std::string_view c(held.data() + offsets[k], size_t(offsets[k + 1] - offsets[k]));
+            if (auto at = FNeedle.chars.find(c); at != FNeedle.chars.end())
+                view[k] = at->second;
+            else if (FNeedle.standIns.test(uint8_t(view[k])))
+                view[k] = TextCodePage::kLacked;
+        }
+        return view;
     }
     int GetCount() const override { return FLines.Count(); }
     void Insert(int, const std::string&) override {}
@@ -109,6 +190,7 @@ private:
     TCodePageLine Line(int index) const { return TCodePageLine(FEncoding, FLines.Get(index)); }
     const TStrings& FLines;
     const TFileEncoding& FEncoding;
+    const TViewNeedle& FNeedle;
 };
 
 bool CaretInBlock(const TCustomMemoSource& s) {
@@ -147,8 +229,10 @@ void SetOnBeforeFindReplace(TCustomMemoSource& source, TBeforeFindReplaceEvent h
     SourceExtras(source).OnBeforeFindReplace = std::move(handler);
 }
 
-bool SearchinStrings(const TStrings* strings, TSearchOptions& o, TStrPos& point, int32_t& len,
-                     const TCharSet& delimiters) {
+namespace {
+
+bool SearchinStrings(const TStrings* strings, TSearchOptions& o, const std::string& textToFind,
+                     TStrPos& point, int32_t& len, const TCharSet& delimiters) {
     if (!strings || strings->Count() == 0)
         return false;
     const bool forward = o.Direction == sdForward;
@@ -171,12 +255,19 @@ bool SearchinStrings(const TStrings* strings, TSearchOptions& o, TStrPos& point,
     if (!forward)
         params |= spBackSearch;
     if (!o.RegularExpr)
-        return FindInStringsEx(o.TextToFind, strings, params, delimiters, point, len);
-    TRegExpr re(o.TextToFind, o.CaseSensitive);
-    return FindInStringsEx(o.TextToFind, strings, params, delimiters, point, len,
+        return FindInStringsEx(textToFind, strings, params, delimiters, point, len);
+    TRegExpr re(textToFind, o.CaseSensitive);
+    return FindInStringsEx(textToFind, strings, params, delimiters, point, len,
                            [&re](const std::string& line, int32_t& pos, bool fwd, int32_t& l) {
                                return re.Find(line, pos, l, fwd);
                            });
+}
+
+} // namespace
+
+bool SearchinStrings(const TStrings* strings, TSearchOptions& o, TStrPos& point, int32_t& len,
+                     const TCharSet& delimiters) {
+    return SearchinStrings(strings, o, o.TextToFind, point, len, delimiters);
 }
 
 bool TCustomMemoSource::Find() {
@@ -251,14 +342,34 @@ bool TCustomMemoSource::InternalFind(int32_t& len) {
                 return false;
             stop(LoadResString(SErrEmptySel));
         }
+        // The text to find as the user gave it, every character whole, in the page's own terms.
+        TViewNeedle needle;
+        uint32_t missing = 0;
+        const TNeedleResult made = MakeViewNeedle(FFileEncoding, o.FindChars(), needle, missing);
+        switch (made) {
+        case nrMade:
+            break;
+        case nrNotInPage:
+            MessageBeep(MB_ICONWARNING);
+            if (OnOutsideCodePage)
+                OnOutsideCodePage(*this, missing, false, taSought);
+            return false;
+        case nrTooManyChars:
+            stop(Format("The text to find holds more than %d different characters beyond code page 1252.",
+                        int(std::size(kStandIns))));
+            break;
+        case nrAbsent:
+            break;
+        }
+        // A page that could take the character but holds none has nothing to find.
+        const bool absent = made == nrAbsent;
+        TCharSet delimiters = FDelimSet;
+        delimiters &= ~needle.standIns;
         TBracketScope bracket(*this, kFindReason);
         if (o.WholeWordsOnly && !o.RegularExpr) {
             // A text holding delimiters is never a whole word: search it as plain text.
-            std::string text;
-            for (char c : o.TextToFind)
-                if (!FDelimSet.test(static_cast<unsigned char>(c)))
-                    text += c;
-            if (text.size() != o.TextToFind.size())
+            if (std::any_of(needle.text.begin(), needle.text.end(),
+                            [&](char c) { return delimiters.test(static_cast<unsigned char>(c)); }))
                 o.WholeWordsOnly = false;
         }
         const bool forward = o.Direction == sdForward;
@@ -272,7 +383,7 @@ bool TCustomMemoSource::InternalFind(int32_t& len) {
         }
         std::optional<TCodePageLines> view;
         if (FFileEncoding.HasMultiByteChars()) {
-            view.emplace(*strings, FFileEncoding);
+            view.emplace(*strings, FFileEncoding, needle);
             strings = &*view;
             point.X = view->ToView(point.X, point.Y);
         }
@@ -288,7 +399,7 @@ bool TCustomMemoSource::InternalFind(int32_t& len) {
         bool found = false;
         try {
             THourGlassCursor hourGlass;
-            found = SearchinStrings(strings, o, point, len, FDelimSet);
+            found = !absent && SearchinStrings(strings, o, needle.text, point, len, delimiters);
             if (found && view) {
                 const int32_t start = view->FromView(point.X - 1, point.Y);
                 len = view->FromView(point.X - 1 + len, point.Y) - start;
@@ -334,6 +445,8 @@ namespace {
 struct TReplaceRun {
     TCustomMemoSource& source;
     TSearchOptions& options;
+    // In the form the source holds its text.
+    std::string replacement;
     int32_t opened = 0;
     bool promptSwitchedOff = false;
 
@@ -387,7 +500,6 @@ struct TReplaceRun {
         const int32_t col = source.GetCurChar(), line = source.GetCurLine();
         if (len > 0)
             source.DeleteRight(len);
-        const std::string replacement = source.FileEncoding().HeldText(options.ReplaceWith);
         if (!replacement.empty()) {
             source.Insert(replacement);
             if (forward)
@@ -425,7 +537,10 @@ bool TCustomMemoSource::InternalReplace() {
     const bool storesColors = StoreColorData();
     TCounterScope keep(KeepSelection);
     BeforeFindReplace(true);
-    TReplaceRun run{*this, o};
+    TReplaceRun run{*this, o, {}};
+    // A replacement the page cannot hold is refused before anything is found or replaced.
+    if (!HeldFormOf(o.ReplaceChars(), run.replacement, taReplaced))
+        return false;
     bool result = false;
     {
         TScopeGuard finish([&] {

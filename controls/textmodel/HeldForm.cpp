@@ -163,6 +163,17 @@ bool TCustomMemoSource::HeldFormOf(const std::wstring& text, std::string& held, 
     return taken;
 }
 
+bool TCustomMemoSource::HeldFormOfProgramText(const std::string& codePageText, std::string& held,
+                                              TTextArrival arrival) {
+    uint32_t missing = 0;
+    if (FFileEncoding.HeldText(codePageText, held, missing))
+        return true;
+    MessageBeep(MB_ICONWARNING);
+    if (OnOutsideCodePage)
+        OnOutsideCodePage(*this, missing, false, arrival);
+    return false;
+}
+
 bool TCustomMemoSource::HeldFormOf(const TFileEncoding& from, std::vector<std::string>& lines,
                                    TTextArrival arrival) {
     // Bytes of one double-byte page are other characters in another page or in the program's

@@ -4,6 +4,7 @@
 #include "controls/textmodel/MemoOptionNames.h"
 #include "controls/textmodel/SourceExtras.h"
 #include "controls/textmodel/TabRack.h"
+#include "controls/textmodel/TextEncoding.h"
 #include "framework/core/SysUtils.h"
 
 namespace {
@@ -116,6 +117,8 @@ void TSearchOptions::InitValues() {
     ShowNotFound = ReplaceAll = InReplace = FirstSearch = false;
     TextToFind.clear();
     ReplaceWith.clear();
+    FFindChars.clear();
+    FReplaceChars.clear();
     PromptOnReplace = CaseSensitive = WholeWordsOnly = RegularExpr = false;
     Direction = sdForward;
     Scope = ssGlobal;
@@ -132,7 +135,50 @@ void TSearchOptions::Assign(TPersistent* source) {
         ReplaceAll = o->ReplaceAll;
         InReplace = o->InReplace;
         FirstSearch = o->FirstSearch;
+        FFindChars = o->FFindChars;
+        FReplaceChars = o->FReplaceChars;
     }
+}
+
+namespace {
+
+std::string ProgramCodePageForm(const std::wstring& chars) {
+    std::string text;
+    const std::wstring_view w(chars);
+    for (size_t i = 0; i < w.size(); ++i) {
+        uint32_t c = uint16_t(w[i]);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < w.size() && uint16_t(w[i + 1]) >= 0xDC00 &&
+            uint16_t(w[i + 1]) <= 0xDFFF)
+            ++i;
+        char b;
+        text += TextCodePage::FromUnicode(c, b) ? b : '?';
+    }
+    return text;
+}
+
+// The characters when their code-page form is still `text`, else the code-page text's own.
+std::wstring CharsOf(const std::wstring& chars, const std::string& text) {
+    return ProgramCodePageForm(chars) == text ? chars : TFileEncoding().WideText(text);
+}
+
+} // namespace
+
+std::wstring TSearchOptions::FindChars() const {
+    return CharsOf(FFindChars, TextToFind);
+}
+
+void TSearchOptions::SetFindChars(const std::wstring& v) {
+    FFindChars = v;
+    TextToFind = ProgramCodePageForm(v);
+}
+
+std::wstring TSearchOptions::ReplaceChars() const {
+    return CharsOf(FReplaceChars, ReplaceWith);
+}
+
+void TSearchOptions::SetReplaceChars(const std::wstring& v) {
+    FReplaceChars = v;
+    ReplaceWith = ProgramCodePageForm(v);
 }
 
 std::string TSearchOptions::GetDisplayTextToFind() const {

@@ -67,6 +67,14 @@ public:
 
     // The text to find with every "&" doubled, for captions and messages.
     std::string GetDisplayTextToFind() const;
+    // The texts as the user typed or pasted them into a dialog, every character whole. TextToFind
+    // and ReplaceWith hold them in the program's code page, with a "?" for a character beyond it
+    // (for the histories and the stored options); the characters stand as long as that code-page
+    // form is not set to something else.
+    std::wstring FindChars() const;
+    void SetFindChars(const std::wstring& v);
+    std::wstring ReplaceChars() const;
+    void SetReplaceChars(const std::wstring& v);
 
     // Accessors for the published properties.
     std::string GetTextToFind() const { return TextToFind; }
@@ -93,6 +101,9 @@ public:
     void SetFileMask(const std::string& v) { FileMask = v; }
     bool GetIncludeSubDirs() const { return IncludeSubDirs; }
     void SetIncludeSubDirs(bool v) { IncludeSubDirs = v; }
+
+private:
+    std::wstring FFindChars, FReplaceChars;
 };
 
 // The shared instances (made, and loaded, on first use).

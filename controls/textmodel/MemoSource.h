@@ -318,7 +318,7 @@ public:
 
     // Inserts text that may hold line ends at the caret and leaves the caret after it. Like every
     // edit of the source it takes text in the form the source holds it (FileEncoding): code-page
-    // text from elsewhere goes through FileEncoding().HeldText first.
+    // text from elsewhere goes through HeldFormOfProgramText first.
     void InsertText(const std::string& text);
     // Inserts lines at the caret, each with its colour bytes where `colorLines` has them (missing
     // ones are plain text), and leaves the caret after them.
@@ -487,7 +487,7 @@ public:
     // nothing, when the file cannot carry such characters or the text is held so already.
     bool HoldTextAsUtf8();
     // How text came that a source could not take as it was (see HeldFormOf).
-    enum TTextArrival : uint8_t { taPasted, taDropped, taTyped };
+    enum TTextArrival : uint8_t { taPasted, taDropped, taTyped, taInserted, taReplaced, taSought };
     // Text from another program (through the clipboard), from another document or from the
     // keyboard, in the form this source holds its text. A character the held code page lacks
     // makes the text of a Unicode file go over to UTF-8 first, inside the caller's update bracket,
@@ -497,6 +497,11 @@ public:
     bool HeldFormOf(const std::wstring& text, std::string& held, TTextArrival arrival);
     // Lines of text held in the form `from` in the form this source holds its text, as above.
     bool HeldFormOf(const TFileEncoding& from, std::vector<std::string>& lines, TTextArrival arrival);
+    // The program's own code-page text (a date, a tag, a completion, an import, a replacement) in
+    // the form this source holds it. Every such text goes in through here: where a double-byte
+    // page lacks one of its characters the whole text is refused as a typed one is, false with a
+    // beep and OnOutsideCodePage told, and nothing changed.
+    bool HeldFormOfProgramText(const std::string& codePageText, std::string& held, TTextArrival arrival);
     std::function<void(TCustomMemoSource& sender, uint32_t codePoint, bool taken, TTextArrival arrival)>
         OnOutsideCodePage;
     // Where the character at display column `col` of a line begins and ends (end excluded). In

@@ -268,27 +268,22 @@ uint32_t NextHeld(const std::string& held, bool utf8, size_t& i) {
 
 } // namespace
 
-std::string TFileEncoding::HeldText(const std::string& codePageText) const {
-    if (HeldAsUtf8)
-        return TextCodePage::ToUtf8(codePageText);
+bool TFileEncoding::HeldText(const std::string& codePageText, std::string& held, uint32_t& missing) const {
+    if (HeldAsUtf8) {
+        held = TextCodePage::ToUtf8(codePageText);
+        return true;
+    }
     if (!LeadBytePage ||
-        std::none_of(codePageText.begin(), codePageText.end(), [](char c) { return uint8_t(c) >= 0x80; }))
-        return codePageText;
+        std::none_of(codePageText.begin(), codePageText.end(), [](char c) { return uint8_t(c) >= 0x80; })) {
+        held = codePageText;
+        return true;
+    }
     // The program's letters beyond ASCII in the page's own code page: their bytes as they are
     // would be halves of other characters there.
-    std::string held;
-    for (char c : codePageText) {
-        if (uint8_t(c) < 0x80) {
-            held += c;
-            continue;
-        }
-        std::wstring unit;
-        TextCodePage::AppendUtf16(unit, TextCodePage::ToUnicode(uint8_t(c)));
-        uint32_t missing = 0;
-        std::string bytes;
-        held += FromWideText(unit, bytes, missing) ? bytes : std::string("?");
-    }
-    return held;
+    std::wstring wide;
+    for (char c : codePageText)
+        TextCodePage::AppendUtf16(wide, TextCodePage::ToUnicode(uint8_t(c)));
+    return FromWideText(wide, held, missing);
 }
 
 std::u32string TFileEncoding::Characters(const std::string& held) const {

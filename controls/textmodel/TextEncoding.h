@@ -36,9 +36,10 @@ struct TFileEncoding {
     // Some characters of the held text take more than one byte.
     bool HasMultiByteChars() const { return HeldAsUtf8 || LeadBytePage != 0; }
     // Code-page text (what the program's own strings hold: menus, dialogs, dictionaries) in the
-    // form this text holds it; in a double-byte page a letter its code page lacks is a "?" (a
-    // caller that must not lose one asks FromWideText first).
-    std::string HeldText(const std::string& codePageText) const;
+    // form this text holds it; false, with `missing` the first character it cannot hold, where a
+    // double-byte page's code page lacks a letter of it (never a "?" or a look-alike instead). A
+    // source that takes such text reports a refusal as typing does (HeldFormOfProgramText).
+    bool HeldText(const std::string& codePageText, std::string& held, uint32_t& missing) const;
     // The characters of held text, and the same in UTF-16 for other programs. In held UTF-8 a
     // byte that begins no UTF-8 character stands for its code-page character, as when the file is
     // written. A page of a double-byte character set is read in its own code page (LeadBytePage).

@@ -54,13 +54,19 @@ TMySource::TMySource(TComponent* AOwner) : TCustomMemoSource(AOwner) {
     OnOutsideCodePage = [](TCustomMemoSource& Source, uint32_t CodePoint, bool Taken, TTextArrival Arrival) {
         if (!ZELQEForm)
             return;
-        // A paste or a drop is refused whole.
-        if (Arrival == taTyped)
-            ZELQEForm->SourceOutsideCodePage(&Source, CodePoint, Taken, "type", "");
-        else
-            ZELQEForm->SourceOutsideCodePage(
-                &Source, CodePoint, Taken, Arrival == taPasted ? "paste" : "drop",
-                Arrival == taPasted ? " Nothing was pasted." : " Nothing was dropped.");
+        // Every text but a typed character or a text to find is refused whole.
+        static constexpr struct {
+            const char* Action;
+            const char* LeftOut;
+        } Words[] = {{"paste", " Nothing was pasted."},
+                     {"drop", " Nothing was dropped."},
+                     {"type", ""},
+                     {"insert", " Nothing was inserted."},
+                     {"replace with", " Nothing was replaced."},
+                     {"search for", ""}};
+        static_assert(std::size(Words) == taSought + 1);
+        ZELQEForm->SourceOutsideCodePage(&Source, CodePoint, Taken, Words[Arrival].Action,
+                                         Words[Arrival].LeftOut);
     };
 }
 

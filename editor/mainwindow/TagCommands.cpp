@@ -169,10 +169,14 @@ int InsertTextWithControls(TCustomMemoSource* Source, const char* Text, int32_t)
         return 2;
     if (!Text)
         return 1;
+    // A text the page cannot hold goes in not at all, rather than up to its first such character.
+    if (std::string Held; !Source->HeldFormOfProgramText(Text, Held, TCustomMemoSource::taInserted))
+        return 1;
     std::string Piece;
     auto Flush = [&] {
-        if (!Piece.empty())
-            Source->InsertText(Source->FileEncoding().HeldText(Piece));
+        if (std::string Held;
+            !Piece.empty() && Source->HeldFormOfProgramText(Piece, Held, TCustomMemoSource::taInserted))
+            Source->InsertText(Held);
         Piece.clear();
     };
     for (const char* C = Text; *C; ++C) {
@@ -220,6 +224,9 @@ int TZELQEForm::InsertAroundSelection(const std::string& BeforeText, const std::
         ShowMessageBox("Document is read only. Cannot insert text.", "Orvalent: Read Only", BoxStop);
         return 1;
     }
+    // A tag the page cannot hold changes nothing, not even the selection it would go around.
+    if (std::string Held; !Source->HeldFormOfProgramText(Before + After, Held, TCustomMemoSource::taInserted))
+        return 1;
     bool HasSelection = Source->CanCopy();
     {
         TInsertGuard Guard(*Source);

@@ -271,6 +271,14 @@ public:
 
     HWND Handle();
     bool HandleAllocated() const { return FHandle != nullptr; }
+    // The window's text as the characters it shows, every one whole: what the user typed or pasted
+    // into an edit may hold characters beyond the program's code page, which Text() gives as "?".
+    // Text() is the same text in the program's code page.
+    std::wstring WideText() const;
+    void SetWideText(const std::wstring& Value);
+    // The window that holds the text as characters (a combo box's edit); without one the text is
+    // read and written in the program's code page through the control's own window.
+    virtual HWND WideTextWindow() const { return nullptr; }
     void HandleNeeded();
     void RecreateWnd();
     // A hidden control that waits to be shown gets its window (and its children theirs) only
@@ -366,6 +374,8 @@ protected:
     bool FTabOrderSet = false;
 
 private:
+    // The text set as characters, while Text() is still its code-page form.
+    std::wstring FWideText;
     static LRESULT CALLBACK InitWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
     static LRESULT CALLBACK StdWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
     bool DoKeyMessage(TMessage& Message, void (TWinControl::*Handler)(WORD&, TShiftState));

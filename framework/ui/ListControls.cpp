@@ -1,6 +1,7 @@
 // Combo and list boxes, and the list of items they share.
 #include "framework/ui/StdCtrls.h"
 
+#include "framework/core/CodePage.h"
 #include "framework/ui/Forms.h"
 
 namespace {
@@ -151,10 +152,12 @@ void TComboBox::CreateHandleDone() {
     FEditHandle = nullptr;
     if (FStyle != TComboBoxStyle::csDropDownList) {
         // Keys typed into the box go to its edit window, which is not ours: route them through us.
+        // It takes its characters in Unicode form, so that one beyond the system's code page (an
+        // input method's, an on-screen keyboard's) is kept whole rather than made a "?" on its way.
         FEditHandle = FindWindowExA(FHandle, nullptr, "EDIT", nullptr);
         if (FEditHandle) {
             SetPropA(FEditHandle, "ZelComboBox", reinterpret_cast<HANDLE>(this));
-            FEditDefProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+            FEditDefProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
                 FEditHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TComboBox::EditWndProc)));
         }
     }
@@ -172,7 +175,7 @@ void TComboBox::HandleDestroyed() {
 LRESULT CALLBACK TComboBox::EditWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
     auto* Box = reinterpret_cast<TComboBox*>(GetPropA(Wnd, "ZelComboBox"));
     if (!Box || !Box->FEditDefProc)
-        return DefWindowProcA(Wnd, Msg, WParam, LParam);
+        return DefWindowProcW(Wnd, Msg, WParam, LParam);
     WNDPROC Def = Box->FEditDefProc;
     try {
         TMessage M{Msg, WParam, LParam, 0};
@@ -188,11 +191,19 @@ LRESULT CALLBACK TComboBox::EditWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARA
             if (Box->DoKeyUp(M))
                 return 0;
             break;
-        case WM_CHAR:
+        case WM_CHAR: {
+            // Our key handlers take characters of the program's code page; any other goes on as
+            // it came.
+            const std::string Char = WideToCodePage(ProgramCodePage, std::wstring(1, wchar_t(WParam)));
+            if (Char.size() != 1 || CodePageToWide(ProgramCodePage, Char) != std::wstring(1, wchar_t(WParam)))
+                break;
+            M.WParam = uint8_t(Char[0]);
             if (Box->DoKeyPress(M))
                 return 0;
-            WParam = M.WParam;
+            const std::wstring Back = CodePageToWide(ProgramCodePage, std::string(1, char(M.WParam)));
+            WParam = Back.empty() ? WParam : WPARAM(uint16_t(Back[0]));
             break;
+        }
         case WM_SETFOCUS:
             if (TCustomForm* Form = Box->GetParentForm())
                 Form->Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(Box));
@@ -200,21 +211,21 @@ LRESULT CALLBACK TComboBox::EditWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARA
                 Box->DoEnter();
             break;
         case WM_KILLFOCUS: {
-            LRESULT R = CallWindowProcA(Def, Wnd, Msg, WParam, LParam);
+            LRESULT R = CallWindowProcW(Def, Wnd, Msg, WParam, LParam);
             if (reinterpret_cast<HWND>(WParam) != Box->FHandle)
                 Box->DoExit();
             return R;
         }
         case WM_NCDESTROY:
             RemovePropA(Wnd, "ZelComboBox");
-            SetWindowLongPtrA(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Def));
+            SetWindowLongPtrW(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Def));
             break;
         }
     } catch (...) {
         HandleUiException(Box);
         return 0;
     }
-    return CallWindowProcA(Def, Wnd, Msg, WParam, LParam);
+    return CallWindowProcW(Def, Wnd, Msg, WParam, LParam);
 }
 
 void TComboBox::SetStyle(TComboBoxStyle Value) {

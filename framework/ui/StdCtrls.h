@@ -241,6 +241,7 @@ public:
     void WndProc(TMessage& Message) override;
     // The edit window inside a csDropDown or csSimple box (nullptr otherwise or before creation).
     HWND EditHandle() const { return FEditHandle; }
+    HWND WideTextWindow() const override { return FEditHandle; }
     TNotifyEvent OnChange;
     TNotifyEvent OnDropDown;
     TNotifyEvent OnCloseUp;

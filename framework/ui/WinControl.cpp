@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "framework/core/CodePage.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Forms.h"
@@ -145,6 +146,10 @@ void TWinControl::CreateWnd() {
     if (HadWindows)
         SetZOrderOfChildren();
     CreateHandleDone();
+    // After the code-page text that a control's own making pushes.
+    if (const HWND Wnd = WideTextWindow();
+        Wnd && !FWideText.empty() && WideToCodePage(ProgramCodePage, FWideText) == FText)
+        SetWindowTextW(Wnd, FWideText.c_str());
     Realign();
 }
 
@@ -487,6 +492,28 @@ std::string TWinControl::GetText() const {
     Len = GetWindowTextA(FHandle, S.data(), Len + 1);
     S.resize(static_cast<size_t>(std::max(Len, 0)));
     return S;
+}
+
+std::wstring TWinControl::WideText() const {
+    const HWND Wnd = WideTextWindow();
+    if (!Wnd) {
+        if (!FHandle && WideToCodePage(ProgramCodePage, FWideText) == FText)
+            return FWideText;
+        return CodePageToWide(ProgramCodePage, GetText());
+    }
+    std::wstring S(size_t(GetWindowTextLengthW(Wnd)) + 1, L'\0');
+    S.resize(size_t(std::max(GetWindowTextW(Wnd, S.data(), int(S.size())), 0)));
+    return S;
+}
+
+void TWinControl::SetWideText(const std::wstring& Value) {
+    FWideText = Value;
+    FText = WideToCodePage(ProgramCodePage, Value);
+    if (const HWND Wnd = WideTextWindow())
+        SetWindowTextW(Wnd, Value.c_str());
+    else if (FHandle)
+        SetWindowTextA(FHandle, FText.c_str());
+    Invalidate();
 }
 
 void TWinControl::TextChanged() {

@@ -105,6 +105,32 @@ TEST_F(MemoImportExport, PastesAreOneUndoStepAndNonRtfGoesInPlain) {
     EXPECT_EQ(Memo.GetText(), "<>");
 }
 
+// A Korean page lacks "é": an import holding one goes in not at all, plain or formatted, and is
+// refused as a typed "é" is; one that it can hold goes in in EUC-KR.
+TEST_F(MemoImportExport, AnImportThePageCannotHoldIsRefusedWhole) {
+    std::vector<uint32_t> Refused;
+    Memo.GetSource()->OnOutsideCodePage = [&](TCustomMemoSource&, uint32_t Char, bool Taken,
+                                              TCustomMemoSource::TTextArrival Arrival) {
+        EXPECT_FALSE(Taken);
+        EXPECT_EQ(Arrival, TCustomMemoSource::taInserted);
+        Refused.push_back(Char);
+    };
+    for (const char* Data : {"caf\xE9", "{\\rtf1 {\\b bold}\\par caf\\'e9}"}) {
+        Memo.SetText("<>");
+        Memo.GetSource()->SetFileEncoding(TFileEncoding{teCodePage, false, false, false, 949});
+        Memo.GetSource()->JumpTo(1, 0);
+        TStringStream Stream(Data);
+        Memo.PasteFromRtfStream(Stream);
+        EXPECT_EQ(Memo.GetText(), "<>") << Data;
+    }
+    EXPECT_EQ(Refused, (std::vector<uint32_t>{0xE9, 0xE9}));
+    TStringStream Dot("{\\rtf1 a\\'b7b}");
+    Memo.PasteFromRtfStream(Dot);
+    EXPECT_EQ(Memo.GetText(), "<a\xA1\xA4"
+                              "b>");
+    Memo.GetSource()->OnOutsideCodePage = nullptr;
+}
+
 TEST_F(MemoImportExport, ExportToAFileAndAMissingFileRaises) {
     Memo.SetText("file text");
     char Dir[MAX_PATH];

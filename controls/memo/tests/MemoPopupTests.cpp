@@ -229,6 +229,29 @@ TEST_F(MemoTemplates, TemplatesAndCompletionsGoInAsTheTextHoldsIt) {
                                         : "\xAB"
                                           "caf\xE9\xBB");
     }
+    // A Korean page has neither "«" nor "é": the template and the completion are refused as a
+    // typed character is, and what was typed stays.
+    std::vector<std::pair<uint32_t, TCustomMemoSource::TTextArrival>> Said;
+    Memo->GetSource()->OnOutsideCodePage = [&](TCustomMemoSource&, uint32_t Char, bool Taken,
+                                               TCustomMemoSource::TTextArrival Arrival) {
+        EXPECT_FALSE(Taken);
+        Said.emplace_back(Char, Arrival);
+    };
+    Memo->SetText("quote");
+    Memo->GetSource()->SetFileEncoding(TFileEncoding{teCodePage, false, false, false, 949});
+    Memo->GetSource()->JumpTo(5, 0);
+    Memo->ShowCodeTemplates();
+    EXPECT_EQ(Memo->GetText(), "quote");
+    TStringList Items;
+    Items.Add("caf\xE9");
+    Memo->ShowPopupListBox(Items);
+    Memo->HintCallBack(nullptr, 0);
+    Memo->FreePopupListBox();
+    EXPECT_EQ(Memo->GetText(), "quote");
+    const std::vector<std::pair<uint32_t, TCustomMemoSource::TTextArrival>> Expected{
+        {0xAB, TCustomMemoSource::taInserted}, {0xE9, TCustomMemoSource::taInserted}};
+    EXPECT_EQ(Said, Expected);
+    Memo->GetSource()->OnOutsideCodePage = nullptr;
 }
 
 TEST_F(MemoTemplates, APrefixOpensTheListAndNoneDoesNothing) {

@@ -17,6 +17,8 @@
 #include "controls/memo/Memo.h"
 #include "framework/core/Streams.h"
 #include "framework/ui/Clipbrd.h"
+#include "framework/ui/Forms.h"
+#include "framework/ui/tests/KeyInput.h"
 
 namespace {
 
@@ -229,6 +231,12 @@ public:
         FHistory.push_back(FRef.Lines);
     }
 
+    // The memo's window goes while its text is still there.
+    ~TRandomEdits() {
+        if (FHost)
+            FMemo.SetParent(nullptr);
+    }
+
     // One step: its name, or "" when every check held; failures are reported by the checks.
     void Step() {
         TCustomMemoSource* S = Source();
@@ -248,7 +256,7 @@ public:
             Check();
             return;
         }
-        switch (Pick(16)) {
+        switch (Pick(17)) {
         case 0:
             Do("Right", [&] { Key(FMemo, VK_RIGHT, 0); });
             break;
@@ -330,6 +338,10 @@ public:
         case 15:
             Redo();
             break;
+        case 16:
+            if (Block || InLine)
+                TypedUnicode();
+            break;
         }
         Check();
         if (std::getenv("ZEL_RANDOM_EDIT_TRACE")) {
@@ -396,6 +408,57 @@ private:
                     L = L1, I = I1;
                 }
                 FRef.Insert(L, I, std::string(1, C));
+            });
+    }
+    // A character that arrives as Unicode key input (an input method, an on-screen keyboard), sent
+    // through the platform's input to the memo's window: one the page holds goes in as its bytes
+    // there, one it lacks is refused and changes nothing, never a "?" or U+FFFD.
+    void TypedUnicode() {
+        static const wchar_t* const Chars[] = {L"\u00E9", L"\u65E5", L"\uD55C", L"\u20AC", L"q"};
+        const std::wstring Wide = Chars[Pick(int(std::size(Chars)))];
+        const UINT Form = HeldCodePage(Wide[0] >= 0x80 && FPage.CodePage == 949 ? 2 : 1);
+        const std::string Held = BytesOf(Wide, Form);
+        const bool Holds = CharactersOf(Held, Form) == Wide;
+        // A page held in the code page that takes a character it lacks goes over to UTF-8, which
+        // the reference does not follow.
+        if (!Holds && Source()->FileEncoding().CanHoldAsUtf8())
+            return;
+        if (!FHost) {
+            FHost = std::make_unique<TForm>(nullptr);
+            FHost->SetBounds(20, 20, 360, 14 * LH);
+            FMemo.SetParent(FHost.get());
+            FHost->Show();
+        }
+        int32_t L = Source()->GetCurLine();
+        int32_t I = FRef.IndexAt(FRef.Lines[size_t(L)], Source()->GetCurChar());
+        int32_t L1 = 0, I1 = 0, L2 = 0, I2 = 0;
+        const bool Block = BlockPlaces(L1, I1, L2, I2);
+        Edit(
+            "Unicode input",
+            [&] {
+                SetForegroundWindow(FHost->Handle());
+                FMemo.SetFocus();
+                const std::vector<std::string> Before = ModelLines();
+                ASSERT_TRUE(SendUnicodeText(Wide));
+                // Until the character is in, or long enough for a refusal.
+                const DWORD Start = GetTickCount();
+                while (GetTickCount() - Start < (Holds ? 2000u : 200u) && ModelLines() == Before) {
+                    // In Unicode form, as the program's own loop takes them.
+                    for (MSG M; PeekMessageW(&M, nullptr, 0, 0, PM_REMOVE);) {
+                        TranslateMessage(&M);
+                        DispatchMessageW(&M);
+                    }
+                    Sleep(2);
+                }
+            },
+            [&] {
+                if (!Holds)
+                    return;
+                if (Block) {
+                    FRef.Erase(L1, I1, L2, I2);
+                    L = L1, I = I1;
+                }
+                FRef.Insert(L, I, Held);
             });
     }
     // The code page the held bytes of a character are in: the page's own, but a byte of its own
@@ -571,6 +634,9 @@ private:
 
     const TPage& FPage;
     std::mt19937 FRandom;
+    // The window the memo takes Unicode key input in, made at the first such step; it outlives the
+    // memo.
+    std::unique_ptr<TForm> FHost;
     THSMemo FMemo;
     TReference FRef;
     std::vector<std::vector<std::string>> FHistory, FFuture;

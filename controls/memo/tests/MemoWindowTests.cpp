@@ -937,6 +937,8 @@ TEST_F(MemoWindow, UnicodeKeyInputIsTyped) {
          L"a\u20AC\u00E9\uD55C",
          "a\xA2\xE6\xC7\xD1",
          {{0xE9, false}}},
+        // A Japanese page takes "日本" in Shift_JIS (the trail byte of 本 is "{"), and refuses "é".
+        {{teCodePage, false, false, false, 932}, L"\u65E5\u00E9\u672C", "\x93\xFA\x96\x7B", {{0xE9, false}}},
     };
     ShowForm();
     TSaid said;

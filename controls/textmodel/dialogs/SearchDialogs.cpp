@@ -142,7 +142,7 @@ void TSearchOptionsForm::BuildSearchForm(const std::string& Caption, int TopOfGr
     OriginEntireScope->SetCaption(LoadResString(SEntireScope));
 
     const TSearchOptions& O = *FOptions;
-    SearText->SetText(O.TextToFind);
+    SearText->SetWideText(O.FindChars());
     CaseSens->SetChecked(O.CaseSensitive);
     WholeWord->SetChecked(O.WholeWordsOnly);
     RegExpr->SetChecked(O.RegularExpr);
@@ -153,7 +153,7 @@ void TSearchOptionsForm::BuildSearchForm(const std::string& Caption, int TopOfGr
 
 void TSearchOptionsForm::ReadControls() {
     TSearchOptions& O = *FOptions;
-    O.TextToFind = SearText->Text();
+    O.SetFindChars(SearText->WideText());
     O.CaseSensitive = CaseSens->Checked();
     O.WholeWordsOnly = WholeWord->Checked();
     O.RegularExpr = RegExpr->Checked();
@@ -217,13 +217,13 @@ TReplDialog::TReplDialog(TComponent* AOwner) : TSearchOptionsForm(AOwner) {
     if (!boolShowHelpButton)
         for (TButton* B : {OKBut, ReplBut, CancelBut})
             B->SetLeft(B->Left() + 80);
-    ReplText->SetText(Options().ReplaceWith);
+    ReplText->SetWideText(Options().ReplaceChars());
     PromptRepl->SetChecked(Options().PromptOnReplace);
 }
 
 void TReplDialog::SaveOptions(bool ReplaceAll) {
     ReadControls();
-    Options().ReplaceWith = ReplText->Text();
+    Options().SetReplaceChars(ReplText->WideText());
     Options().PromptOnReplace = PromptRepl->Checked();
     Options().ReplaceAll = ReplaceAll;
     Commit();

@@ -532,6 +532,21 @@ TEST(EditCommands, InsertedDateTimeAndGuid) {
     source.LoadFromStrings({""});
     source.InsertTime();
     EXPECT_EQ("12:00:00", Text(source));
+    // A Korean page lacks the "é" of this date: the date is refused as a typed "é" would be.
+    fs.ShortDateFormat = "yyyy\xE9mm";
+    SetFormatSettings(fs);
+    LoadFileBytes(source, "<meta charset=\"EUC-KR\">");
+    uint32_t Refused = 0;
+    source.OnOutsideCodePage = [&](TCustomMemoSource&, uint32_t Char, bool Taken,
+                                   TCustomMemoSource::TTextArrival Arrival) {
+        EXPECT_FALSE(Taken);
+        EXPECT_EQ(Arrival, TCustomMemoSource::taInserted);
+        Refused = Char;
+    };
+    source.InsertDate();
+    EXPECT_EQ(Refused, 0xE9u);
+    EXPECT_EQ("<meta charset=\"EUC-KR\">", Text(source));
+    source.OnOutsideCodePage = nullptr;
     ResetFormatSettings();
     SetNowFunction(nullptr);
 

@@ -587,4 +587,127 @@ TEST(FindReplace, APageInADoubleByteCharacterSetIsSearchedByCharacters) {
     }
 }
 
+// Texts to find and replacements with characters beyond the program's code page, as typed or
+// pasted into the dialogs: a page that holds them finds them as whole characters in its own code
+// page (never a trail byte, never another character) and takes the replacement; a page that cannot
+// hold one refuses the command with that character, as typing does, and changes nothing.
+TEST(FindReplace, CharactersBeyondTheProgramsCodePageAreFoundAndReplacedOrRefused) {
+    using TSaid = std::vector<std::pair<uint32_t, TCustomMemoSource::TTextArrival>>;
+    // Shift_JIS: "設定 Really?? 設定u" (the trail byte of 置 is "u").
+    const std::string sjis = "\x90\xDD\x92\xE8 Really?? \x90\xDD\x92\xE8u";
+    const std::string utf8 = "\xE4\xB8\xAD caf\xC3\xA9 \xE4\xB8\xAD";
+    struct Case {
+        const char* name;
+        std::string page;
+        std::string line;
+        uint32_t flags;
+        std::wstring find;
+        const wchar_t* replace;
+        const char* carets;
+        std::string result;
+        TSaid said;
+    } cases[] = {
+        {"a Shift_JIS page finds them",
+         "<meta charset=\"Shift_JIS\">",
+         sjis,
+         0,
+         L"\u8A2D\u5B9A",
+         nullptr,
+         "4,1 18,1 -",
+         sjis,
+         {}},
+        {"as whole words",
+         "<meta charset=\"Shift_JIS\">",
+         sjis,
+         fWhole,
+         L"\u8A2D\u5B9A",
+         nullptr,
+         "4,1 - -",
+         sjis,
+         {}},
+        {"in a pattern",
+         "<meta charset=\"Shift_JIS\">",
+         sjis,
+         fRegex,
+         L"\u8A2D.",
+         nullptr,
+         "4,1 18,1 -",
+         sjis,
+         {}},
+        {"and replaces them, leaving the question marks",
+         "<meta charset=\"Shift_JIS\">",
+         sjis,
+         fAll,
+         L"\u8A2D\u5B9A",
+         L"\u8A2D\u7F6E",
+         "-",
+         "\x90\xDD\x92\x75 Really?? \x90\xDD\x92\x75u",
+         {}},
+        {"a trail byte is no letter",
+         "<meta charset=\"Shift_JIS\">",
+         "\x90\xDD\x92\x75u",
+         fCase,
+         L"u",
+         nullptr,
+         "5,1 - -",
+         "\x90\xDD\x92\x75u",
+         {}},
+        {"a replacement the page lacks is refused",
+         "<meta charset=\"EUC-KR\">",
+         "\xC7\xD1 x",
+         fAll,
+         L"x",
+         L"caf\u00E9",
+         "-",
+         "\xC7\xD1 x",
+         {{0xE9, TCustomMemoSource::taReplaced}}},
+        {"a text to find the page lacks is refused",
+         "",
+         "caf\xE9",
+         0,
+         L"\u8A2D",
+         nullptr,
+         "- - -",
+         "caf\xE9",
+         {{0x8A2D, TCustomMemoSource::taSought}}},
+        {"a page held as UTF-8 finds them",
+         "<meta charset=\"utf-8\">",
+         utf8,
+         0,
+         L"\u4E2D",
+         nullptr,
+         "3,1 13,1 -",
+         utf8,
+         {}},
+        {"a UTF-8 page that holds none finds none",
+         "<meta charset=\"utf-8\">",
+         "caf\xC3\xA9",
+         0,
+         L"\u4E2D",
+         nullptr,
+         "- - -",
+         "caf\xE9",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemoSource source;
+        LoadFileBytes(source, c.page + "\r\n" + c.line);
+        TSaid said;
+        source.OnOutsideCodePage = [&](TCustomMemoSource&, uint32_t ch, bool taken,
+                                       TCustomMemoSource::TTextArrival arrival) {
+            EXPECT_FALSE(taken);
+            said.emplace_back(ch, arrival);
+        };
+        source.JumpTo(0, 1);
+        TSearchOptions& o = FreshOptions(c.flags | fFromCursor, "", "");
+        o.SetFindChars(c.find);
+        o.SetReplaceChars(c.replace ? c.replace : L"");
+        Boxes boxes;
+        EXPECT_EQ(c.carets, SearchCarets(source, c.replace != nullptr, c.replace ? 0 : 2));
+        EXPECT_EQ(c.result, source.Strings().GetRaw(1));
+        EXPECT_EQ(c.said, said);
+    }
+}
+
 } // namespace

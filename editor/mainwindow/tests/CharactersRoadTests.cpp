@@ -85,6 +85,71 @@ TEST_F(MainRoad, CharactersTheCodePageLacksAreKeptInUtf8PagesAndRefusedWithAReas
     Screenshot(Main, Shots / "main_road_character_refused.png");
 }
 
+// Characters that arrive as Unicode key input (input methods, on-screen keyboards) in the real
+// program: a page held as UTF-8 and a Shift_JIS page save them as their own bytes; the Shift_JIS
+// page refuses "é", which its code page has not, with the reason in the status line.
+TEST_F(MainRoad, UnicodeKeyInputIsSavedAsThePagesOwnCharacters) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string saved;
+        std::string status;
+    } Cases[] = {
+        {"held.html", "<meta charset=\"utf-8\"><p>\xE4\xB8\xAD</p>\r\n",
+         "\xE6\x97\xA5\xE6\x9C\xAC\xC3\xA9<meta charset=\"utf-8\"><p>\xE4\xB8\xAD</p>\r\n", ""},
+        {"sjis.html", "<meta charset=\"Shift_JIS\"><p>\x92\x86</p>\r\n",
+         "\x93\xFA\x96\x7B<meta charset=\"Shift_JIS\"><p>\x92\x86</p>\r\n",
+         "Cannot type the character U+00E9: this document is saved in code page 932, which has no such "
+         "character."},
+    };
+    for (const auto& C : Cases) {
+        fs::path Page = Work / C.name;
+        const TEditor E = OpenOn(Page, C.bytes);
+        ASSERT_NE(E.Main, nullptr) << Boxes();
+        ASSERT_TRUE(E.Memo && E.Status);
+        TProcessDriver::SendText(E.Memo, L"\u65E5\u672C\u00E9");
+        TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == C.saved; }, 10000))
+            << C.name << ": " << Difference(ReadFile(Page), C.saved);
+        if (!C.status.empty()) {
+            TProcessDriver::SendText(E.Memo, L"\u00E9");
+            EXPECT_TRUE(
+                TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 3) == C.status; }, 10000))
+                << C.name << ": " << Driver.StatusText(E.Status, 3);
+        }
+        EXPECT_EQ(Boxes(), "");
+        Driver.Kill();
+    }
+}
+
+// Japanese typed into the Replace dialog of a Shift_JIS page is held whole: Replace All finds every
+// 設定 and writes 設置 in Shift_JIS, and leaves the question marks of the page as they were.
+TEST_F(MainRoad, ReplaceAllOnAShiftJisPageTakesJapaneseFromTheDialog) {
+    const std::string Line = "\x90\xDD\x92\xE8 Really?? \x90\xDD\x92\xE8\r\n";
+    const std::string Head = "<meta charset=\"Shift_JIS\">\r\n";
+    fs::path Page = Work / "sjis.html";
+    const TEditor E = OpenOn(Page, Head + Line + Line);
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'R'});
+    HWND Replace = Driver.WaitForTopWindow(
+        [](const std::string& Caption, const std::string&) { return Caption == "Replace Text"; }, 10000);
+    ASSERT_NE(Replace, nullptr) << Boxes();
+    TProcessDriver::SendText(Replace, L"\u8A2D\u5B9A");
+    TProcessDriver::SendChord(Replace, {VK_MENU, 'R'});
+    TProcessDriver::SendText(Replace, L"\u8A2D\u7F6E");
+    TProcessDriver::SendChord(Replace, {VK_MENU, 'G'});
+    TProcessDriver::SendChord(Replace, {VK_MENU, 'E'});
+    TProcessDriver::SendChord(Replace, {VK_MENU, 'A'});
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Replace); }, 10000)) << Boxes();
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
+    const std::string Replaced = "\x90\xDD\x92\x75 Really?? \x90\xDD\x92\x75\r\n";
+    EXPECT_TRUE(
+        TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Head + Replaced + Replaced; }, 10000))
+        << Difference(ReadFile(Page), Head + Replaced + Replaced);
+    Screenshot(E.Main, ShotFolder() / "main_road_replaced_shift_jis.png");
+    EXPECT_EQ(Boxes(), "");
+}
+
 // Text another program copied goes into a page as the characters it is: a page stored as UTF-8
 // saves them as UTF-8 (going over to holding UTF-8 for one the code page lacks, which one undo
 // takes back with the paste), and what is copied from it reaches other programs as the same

@@ -199,6 +199,24 @@ TEST_F(CommandsTest, ReadOnlyDocumentOrFocusElsewhereInsertsNothing) {
     EXPECT_TRUE(Boxes.empty());
 }
 
+// A Korean page lacks "«" and "»": the tag is refused whole, as a typed "«" would be, with the
+// reason in the status line; the text and the selection it would go around stay as they were.
+TEST_F(CommandsTest, ATagThePageCannotHoldIsRefusedWhole) {
+    Load("x{sel}|y");
+    Source()->SetFileEncoding(TFileEncoding{teCodePage, false, false, false, 949});
+    EXPECT_EQ(Form->InsertAroundSelection("<q>\xAB", "\xBB</q>", 0), 1);
+    EXPECT_EQ(Text(), "xsely");
+    EXPECT_EQ(Selected(), "sel");
+    EXPECT_EQ(Form->StatusBar->Panels[kTextPanel].Text,
+              "Cannot insert the character U+00AB: this document is saved in code page 949, which has no "
+              "such character. Nothing was inserted.");
+    EXPECT_FALSE(Source()->UndoAvailable());
+    // What it can hold goes in as before.
+    Click("TagsBold");
+    EXPECT_EQ(Text(), "x<b>sel</b>y");
+    EXPECT_TRUE(Boxes.empty());
+}
+
 TEST_F(CommandsTest, InsertColorWritesTheChosenColourInHexadecimal) {
     SetCommonDialogHook([](TCommonDialog& D) {
         static_cast<TColorDialog&>(D).Color = static_cast<TColor>(RGB(255, 0, 0x0a));

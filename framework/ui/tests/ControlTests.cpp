@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "KeyInput.h"
 #include "UiTestSupport.h"
 #include "framework/ui/Buttons.h"
 #include "framework/ui/ComCtrls.h"
@@ -312,6 +313,32 @@ TEST_F(ControlTest, ListAndComboKeepItemsAndSelectionAcrossWindowRecreation) {
     EXPECT_EQ(Kind->ItemIndex(), 1);
     EXPECT_EQ(SendMessageA(Kind->Handle(), CB_GETCOUNT, 0, 0), 2);
     EXPECT_EQ(Kind->Text(), "CSS");
+}
+
+// A box the user types into holds what was typed whole, also characters beyond the program's and the
+// system's code pages as an input method sends them (Unicode key input); its code-page text has
+// a "?" for each. Characters set before the window exists are there once it does.
+TEST_F(ControlTest, AComboBoxKeepsUnicodeKeyInputWhole) {
+    TForm Form(nullptr);
+    Form.SetBounds(30, 30, 300, 120);
+    auto* Box = new TComboBox(&Form);
+    Box->SetParent(&Form);
+    Box->SetBounds(10, 10, 200, 21);
+    Box->SetWideText(L"\u8A2D\u00E9");
+    EXPECT_EQ(Box->Text(), "?\xE9");
+    std::string Pressed;
+    Box->OnKeyPress = [&](TObject*, char& Key) { Pressed += Key; };
+    Form.Show();
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(Form.Handle()) != 0; }));
+    EXPECT_EQ(Box->WideText(), L"\u8A2D\u00E9");
+    Box->SetWideText(L"");
+    SetForegroundWindow(Form.Handle());
+    Box->SetFocus();
+    ASSERT_TRUE(SendUnicodeText(L"\u8A2D\u5B9Aa\u00E9"));
+    PumpUntil([&] { return Box->WideText().size() == 4; });
+    EXPECT_EQ(Box->WideText(), L"\u8A2D\u5B9Aa\u00E9");
+    // Key handlers see the characters of the program's code page as they are.
+    EXPECT_EQ(Pressed, "a\xE9");
 }
 
 TEST_F(ControlTest, CheckRadioAndSpeedButtonGroupsKeepOneChoice) {
