@@ -435,10 +435,17 @@ void TCustomHSMemo::ImportText(TObject*, const std::string& Text, TFont& F, TCol
     TCustomMemoSource* S = GetSource();
     if (S->GetReadOnly() || Text.empty())
         return;
-    TCommandScope Scope(*S, 21);
+    TCommandScope Scope(*S, kImportReason);
+    const bool WasImport = S->ImportFlag;
+    S->ImportFlag = true;
+    TScopeGuard EndImport([&] { S->ImportFlag = WasImport; });
     const POINT Start = GetCaretPoint();
+    // Text the page cannot hold is refused whole, and told as every refusal of text is.
+    std::string Held;
+    if (!S->HeldFormOfProgramText(Text, Held, TCustomMemoSource::taInserted))
+        return;
     // A paragraph break is "\r\n" alone: two empty rows break the line at the caret.
-    const std::vector<std::string> Rows = SplitLines(S->FileEncoding().HeldText(Text));
+    const std::vector<std::string> Rows = SplitLines(Held);
     S->InsertStrings(Rows, false);
     S->ClearSelection();
     auto* Attributes = dynamic_cast<TAttributeParser*>(S->SyntaxParser());
