@@ -708,9 +708,12 @@ private:
     int32_t RunMetrics(int32_t Line, const std::string& Text, const std::string& ColorS, int32_t From,
                        int32_t To, int32_t& Ascent);
     // FindWordBreak on a line's painted text (Len characters of it wrap); Plain is the line's own
-    // text, whose characters decide where words end. Row receives the row's pixel size.
+    // text, whose characters decide where words end. Row receives the row's pixel size. CharStart,
+    // when given, is a byte of Plain where a character is known to begin, at or before the row;
+    // a hard cut moves it on to the character it leaves for the next row.
     int32_t FindWordBreakIn(int32_t Line, const std::string& Text, const std::string& ColorS,
-                            const std::string& Plain, int32_t Len, int32_t& Pos, TWBPoint* Row);
+                            const std::string& Plain, int32_t Len, int32_t& Pos, TWBPoint* Row,
+                            int32_t* CharStart = nullptr);
     // The break and line-info records of one line whose painted text is longer than a row.
     void AddLineBreaks(int32_t Line, const std::string& Text, const std::string& ColorS,
                        const std::string& Plain, int32_t Len);

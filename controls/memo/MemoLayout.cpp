@@ -30,7 +30,8 @@ int32_t TCustomHSMemo::FindWordBreak(int32_t Line, int32_t& Pos) {
 }
 
 int32_t TCustomHSMemo::FindWordBreakIn(int32_t Line, const std::string& Text, const std::string& ColorS,
-                                       const std::string& Plain, int32_t Len, int32_t& Pos, TWBPoint* Row) {
+                                       const std::string& Plain, int32_t Len, int32_t& Pos, TWBPoint* Row,
+                                       int32_t* CharStart) {
     const int32_t Start = Pos;
     int32_t M;
     const bool Proportional = !FUseMonoFont;
@@ -60,12 +61,15 @@ int32_t TCustomHSMemo::FindWordBreakIn(int32_t Line, const std::string& Text, co
                 break;
             }
         // A hard cut leaves a character of several bytes whole for the next row. Without a tab the
-        // line's own bytes stand in their columns, so the character is found there rather than by
-        // a walk from the line's start at every cut.
+        // line's own bytes stand in their columns, and the character's start is found by a walk
+        // through them; the walk begins where the last cut of this line found a character to
+        // begin (CharStart), so a long line of double-byte text is read once, not once a row.
         int32_t Begin = End, After = 0;
-        if (!AtWord && &Words == &Plain)
-            Begin = HeldChars::StartOf(Plain, GetSource()->FileEncoding(), End);
-        else if (!AtWord)
+        if (!AtWord && &Words == &Plain) {
+            Begin = HeldChars::StartOf(Plain, GetSource()->FileEncoding(), End, CharStart ? *CharStart : 0);
+            if (CharStart)
+                *CharStart = Begin;
+        } else if (!AtWord)
             GetSource()->CharBounds(Line, End, Begin, After);
         if (!AtWord && Begin < End && Begin >= Pos)
             End = Begin;
@@ -93,13 +97,13 @@ void TCustomHSMemo::ClearWrapRange(int32_t First, int32_t Last) {
 
 void TCustomHSMemo::AddLineBreaks(int32_t Line, const std::string& Text, const std::string& ColorS,
                                   const std::string& Plain, int32_t Len) {
-    int32_t Pos = 1;
+    int32_t Pos = 1, CharStart = 0;
     bool Broken = false;
     while (Pos <= Len) {
         // Each record carries the size of the row that ends at it; the line-info record that of
         // the last row.
         TWBPoint R;
-        FindWordBreakIn(Line, Text, ColorS, Plain, Len, Pos, &R);
+        FindWordBreakIn(Line, Text, ColorS, Plain, Len, Pos, &R, &CharStart);
         R.Line = Line;
         if (Pos <= Len) {
             R.Char = Pos - 1;

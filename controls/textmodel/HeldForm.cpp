@@ -71,14 +71,23 @@ int32_t HeldChars::LengthAt(const std::string& held, const TFileEncoding& form, 
     return trail >= 0x40 && trail != 0x7F ? 2 : 1;
 }
 
-int32_t HeldChars::StartOf(const std::string& held, const TFileEncoding& form, int32_t index) {
+int32_t HeldChars::StartOf(const std::string& held, const TFileEncoding& form, int32_t index, int32_t from) {
     if (form.HeldAsUtf8 || !form.LeadBytePage)
         return StartOf(held, form.HeldAsUtf8, index);
     if (index <= 0 || index >= Len(held))
         return index;
-    // A trail byte may be any byte a lead byte can be, so only a walk from the line's start
-    // tells the one from the other.
-    int32_t at = 0;
+    // A trail byte may be any byte a lead byte can be, so only a walk from a known character
+    // start tells the one from the other. A byte below 0x40, or 0x7F, is neither a lead byte nor
+    // a trail byte: it stands alone, and the character after it begins a walk as well as the
+    // line's start does.
+    int32_t at = std::clamp(from, 0, index);
+    for (int32_t back = index - 1; back >= at; --back) {
+        const uint8_t byte = uint8_t(held[size_t(back)]);
+        if (byte < 0x40 || byte == 0x7F) {
+            at = back + 1;
+            break;
+        }
+    }
     for (;;) {
         const int32_t next = at + LengthAt(held, form, at);
         if (next > index)

@@ -105,6 +105,90 @@ TEST_F(MemoLayout, AHardCutLeavesACharacterOfSeveralBytesWhole) {
     EXPECT_EQ(Breaks(0), (std::vector<int32_t>{9, 20}));
 }
 
+// Long lines of double-byte pages wrap where a plain reading of each row says: a row holds up to
+// eleven cells, ends after the last delimiter among them, and otherwise leaves the character that
+// the cut would split for the next row. Where characters begin is found by walking the line from
+// its start with the platform's lead bytes, as every row of a long line once did; the lines mix
+// characters, ASCII trail bytes (a backslash, "{", "|"), letters, blanks and lone lead bytes.
+TEST_F(MemoLayout, LongLinesOfDoubleBytePagesWrapAsAWalkFromTheirStartCutsThem) {
+    const struct {
+        uint32_t CodePage;
+        uint8_t LeadFrom, LeadTo, TrailFrom, TrailTo;
+    } Pages[] = {{936, 0x81, 0xFE, 0x40, 0xFE},
+                 {932, 0x81, 0x9F, 0x40, 0xFC},
+                 {949, 0xB0, 0xC8, 0xA1, 0xFE},
+                 {950, 0xA4, 0xC6, 0x40, 0x7E}};
+    uint32_t Seed = 7;
+    const auto Next = [&Seed](uint32_t N) {
+        Seed = Seed * 1103515245u + 12345u;
+        return (Seed >> 8) % N;
+    };
+    for (const auto& P : Pages) {
+        SCOPED_TRACE(P.CodePage);
+        std::vector<std::string> Lines;
+        for (int Kind = 0; Kind < 3; ++Kind) {
+            std::string L;
+            while (L.size() < 6000) {
+                const uint32_t Pick = Kind == 0 ? 0 : Next(Kind == 1 ? 12 : 40);
+                if (Pick == 1)
+                    L += ' ';
+                else if (Pick == 2)
+                    L += char('a' + Next(26));
+                else if (Pick == 3)
+                    L += char(P.LeadFrom); // a lead byte before a byte no character ends in
+                else if (Pick == 4 && P.CodePage == 932)
+                    L += std::string("\x95") + "\\{|"[Next(3)];
+                else {
+                    L += char(P.LeadFrom + Next(P.LeadTo - P.LeadFrom + 1u));
+                    uint8_t Trail = uint8_t(P.TrailFrom + Next(P.TrailTo - P.TrailFrom + 1u));
+                    L += char(Trail == 0x7F ? 0x80 : Trail);
+                }
+                if (Pick == 3)
+                    L += "1";
+            }
+            Lines.push_back(L);
+        }
+        std::string Text;
+        for (const std::string& L : Lines)
+            Text += L + "\r\n";
+        SetText(Text);
+        TFileEncoding Form;
+        Form.LeadBytePage = P.CodePage;
+        Memo->GetSource()->SetFileEncoding(Form);
+        Memo->SetWordWrap(false);
+        Memo->SetWordWrap(true);
+        ASSERT_EQ(Memo->WBCount(), 10);
+        for (int32_t Line = 0; Line < int32_t(Lines.size()); ++Line) {
+            const std::string& L = Lines[size_t(Line)];
+            std::vector<int32_t> Starts; // where the character of each byte begins
+            for (int32_t I = 0; I < int32_t(L.size());) {
+                int32_t N = 1;
+                if (IsDBCSLeadByteEx(P.CodePage, BYTE(L[size_t(I)])) && I + 1 < int32_t(L.size())) {
+                    const uint8_t T = uint8_t(L[size_t(I) + 1]);
+                    N = T >= 0x40 && T != 0x7F ? 2 : 1;
+                }
+                Starts.insert(Starts.end(), size_t(N), I);
+                I += N;
+            }
+            std::vector<int32_t> Expected;
+            for (int32_t Row = 0; int32_t(L.size()) - Row > 11;) {
+                int32_t Cut = Row + 11;
+                bool AtWord = false;
+                for (int32_t I = Row + 10; I >= Row && !AtWord; --I)
+                    if (Memo->GetSource()->InDelimSet(L, I + 1)) {
+                        Cut = I + 1;
+                        AtWord = true;
+                    }
+                if (!AtWord && Starts[size_t(Cut)] > Row)
+                    Cut = Starts[size_t(Cut)];
+                Expected.push_back(Cut);
+                Row = Cut;
+            }
+            EXPECT_EQ(Breaks(Line), Expected) << "line " << Line;
+        }
+    }
+}
+
 TEST_F(MemoLayout, WrappedPositionsConvertBackForEveryCharacter) {
     SetText("first\r\naaaa bbbb cccc dddd eeee\r\nabcdefghijklmnopqrstuvwxyz\r\nlast");
     Memo->SetWordWrap(true);
