@@ -221,7 +221,7 @@ double WrapOneLine(size_t Bytes, bool DoubleByte) {
             Memo.SetWordWrap(true);
             Memo.GetRealStrCount();
         },
-        1, 3);
+        3, 9);
 }
 
 void ReportLongLineWrap() {

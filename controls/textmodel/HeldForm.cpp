@@ -40,7 +40,9 @@ int32_t HeldChars::StartOf(const std::string& held, bool utf8, int32_t index) {
     return index;
 }
 
-bool HeldChars::IsLeadByte(uint32_t codePage, uint8_t byte) {
+namespace {
+// The lead bytes of a double-byte code page; none for another page.
+const std::array<bool, 256>* LeadBytes(uint32_t codePage) {
     // The tables of the few double-byte code pages, read once from the platform: asking it for
     // every byte would cost a call into the platform for each column the view maps.
     struct TTable {
@@ -56,8 +58,14 @@ bool HeldChars::IsLeadByte(uint32_t codePage, uint8_t byte) {
     }();
     for (const TTable& table : tables)
         if (table.codePage == codePage)
-            return table.lead[byte];
-    return false;
+            return &table.lead;
+    return nullptr;
+}
+} // namespace
+
+bool HeldChars::IsLeadByte(uint32_t codePage, uint8_t byte) {
+    const std::array<bool, 256>* lead = LeadBytes(codePage);
+    return lead && (*lead)[byte];
 }
 
 int32_t HeldChars::LengthAt(const std::string& held, const TFileEncoding& form, int32_t index) {
@@ -76,24 +84,21 @@ int32_t HeldChars::StartOf(const std::string& held, const TFileEncoding& form, i
         return StartOf(held, form.HeldAsUtf8, index);
     if (index <= 0 || index >= Len(held))
         return index;
-    // A trail byte may be any byte a lead byte can be, so only a walk from a known character
-    // start tells the one from the other. A byte below 0x40, or 0x7F, is neither a lead byte nor
-    // a trail byte: it stands alone, and the character after it begins a walk as well as the
-    // line's start does.
-    int32_t at = std::clamp(from, 0, index);
-    for (int32_t back = index - 1; back >= at; --back) {
-        const uint8_t byte = uint8_t(held[size_t(back)]);
-        if (byte < 0x40 || byte == 0x7F) {
-            at = back + 1;
-            break;
-        }
-    }
-    for (;;) {
-        const int32_t next = at + LengthAt(held, form, at);
-        if (next > index)
-            return at;
-        at = next;
-    }
+    // A trail byte may be any byte a lead byte can be, so only a known character start tells
+    // the one from the other: the caller's `from`, or the byte after one that is no lead byte (a
+    // character of one byte, or the trail of one of two, ends there). From such a start on, lead
+    // bytes pair up, since every lead byte is a trail byte too (0x81 and above): so only the
+    // run of lead bytes before `index` is counted, not walked character by character.
+    const std::array<bool, 256>* lead = LeadBytes(form.LeadBytePage);
+    if (!lead)
+        return index;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(held.data());
+    const int32_t known = std::clamp(from, 0, index);
+    int32_t run = index;
+    while (run > known && (*lead)[bytes[run - 1]])
+        --run;
+    const uint8_t at = bytes[index];
+    return (index - run) % 2 == 1 && at >= 0x40 && at != 0x7F ? index - 1 : index;
 }
 
 // ---------------------------------------------------------------- characters at columns
