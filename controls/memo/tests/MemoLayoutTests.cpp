@@ -388,21 +388,34 @@ TEST_F(MemoLayout, ABoundSourceWhoseNumbersKeepTheirWidthHasTheRowsOfAFreshWrap)
 }
 
 TEST_F(MemoLayout, LongTextIsWrappedLazilyAFewScreensAhead) {
+    // Each line takes three rows. A text of this many lines is too large to be wrapped at once.
+    const int32_t Lines = 30000;
     std::string Text;
-    for (int I = 0; I < 2000; ++I)
+    for (int I = 0; I < Lines; ++I)
         Text += "word word word word word\r\n";
     SetText(Text);
     Memo->SetWordWrap(true);
-    // Only the first screens are wrapped at once; a conversion far down extends 100 lines past it.
+    // Only the first screens are wrapped at once.
     const TWordWrapList& L = Memo->WordWrapList();
     EXPECT_EQ(L.Item(L.Count() - 1).Line, 255);
-    // An edit far below the wrapped part waits for the lazy extension, which takes the lines
-    // between too.
-    Memo->GetSource()->Lines().Put(1050, "x word word word word word");
+    EXPECT_EQ(L.Count(), 2 * 256);
+    // An edit far below the wrapped part waits until its line is needed.
+    Memo->GetSource()->Lines().Put(11050, "x word word word word word");
     EXPECT_EQ(L.Item(L.Count() - 1).Line, 255);
-    Memo->GetWBPosition(POINT{0, 1000});
-    EXPECT_EQ(L.Item(L.Count() - 1).Line, 1100);
-    EXPECT_EQ(L.Count(), 2 * 1101);
+    // A line asked for is wrapped with 100 lines above it and 255 below; the lines between count
+    // one row each until they are wrapped.
+    EXPECT_EQ(Memo->GetWBPosition(POINT{0, 11000}).y, 11000 + 2 * 256 + 2 * 100);
+    EXPECT_EQ(L.Item(L.Count() - 1).Line, 11255);
+    EXPECT_EQ(L.Count(), 2 * (256 + 356));
+    // The row count wraps the last lines; a whole wrap gives every line its rows, and a position
+    // maps to the same row the lazy wrap gave it, once the lines above it are wrapped too.
+    const int32_t Count = Memo->GetSource()->GetStrCount();
+    EXPECT_EQ(Memo->GetRealStrCount(), Count - 1 + 2 * (256 + 356 + 101 - (Count - Lines)));
+    Memo->WrapAllLines();
+    EXPECT_EQ(L.Count(), 2 * Lines);
+    EXPECT_EQ(Memo->GetRealStrCount(), Count - 1 + 2 * Lines);
+    EXPECT_EQ(Memo->GetWBPosition(POINT{0, 11000}).y, 3 * 11000);
+    EXPECT_EQ(Memo->GetRealPosition(POINT{4, 3 * 11000 + 1}).y, 11000);
 }
 
 // Only the memo's own Up, Down, page and screen commands count wrapped rows; a jump to a line, a
