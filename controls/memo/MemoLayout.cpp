@@ -166,14 +166,12 @@ void TCustomHSMemo::WordWrapLines(int32_t First, int32_t Last, bool Force) {
     CheckWBCount(Force);
     First = std::max(First, 0);
     const bool ToEnd = Last == INT_MAX;
+    int32_t Top = -1;
     if (ToEnd) {
         // Lines from First on are wrapped again: a text that is not large at once, otherwise a first
-        // stretch of it, and the rest as it is shown. The window keeps its top line: the rows of
-        // the lines above it that wait are taken off its row.
+        // stretch of it, and the rest as it is shown.
         Last = Count - First <= WholeWrapLines ? Count - 1 : std::min(Count - 1, First + LinesBelow);
-        const int32_t Top = KnownLineOfRow(FWinLine);
-        if (Top > Last)
-            FWinLine = std::max(0, FWinLine - FWordWrapList->CountInRange(Last + 1, Top));
+        Top = KnownLineOfRow(FWinLine);
     }
     Last = std::min(Last, Count - 1);
     // Lines that get more or fewer rows, or a line whose rows get another height, move the rows
@@ -191,6 +189,10 @@ void TCustomHSMemo::WordWrapLines(int32_t First, int32_t Last, bool Force) {
         FWrapped.Remove(First, INT_MAX);
         LayOutLines(First, Last);
         FWrapped.Add(First, Last);
+        // A top line among the lines that wait keeps its number, shown from its first row: only
+        // the lines up to Last have rows of their own above it now.
+        if (Top > Last)
+            FWinLine = Top + FWordWrapList->Count();
     } else {
         // Only lines wrapped before are wrapped again; the others wait until they are needed.
         const auto Spans = FWrapped.Spans(First, Last);

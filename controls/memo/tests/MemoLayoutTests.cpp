@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 #include "MemoTestSupport.h"
@@ -416,6 +417,34 @@ TEST_F(MemoLayout, LongTextIsWrappedLazilyAFewScreensAhead) {
     EXPECT_EQ(Memo->GetRealStrCount(), Count - 1 + 2 * Lines);
     EXPECT_EQ(Memo->GetWBPosition(POINT{0, 11000}).y, 3 * 11000);
     EXPECT_EQ(Memo->GetRealPosition(POINT{4, 3 * 11000 + 1}).y, 11000);
+}
+
+// A line added above the window of a large wrapped text: the lines below the edit wait to be
+// wrapped again, and the window keeps its top line's number, from its first row (the text there
+// moved one line down, as in a text wrapped whole the rows above the window move it); a paint then
+// wraps the lines it shows without moving them.
+TEST_F(MemoLayout, ALineAddedAboveTheWindowOfALargeWrappedTextKeepsItsTopLine) {
+    std::string Text;
+    for (int I = 0; I < 30000; ++I) {
+        char Number[8];
+        std::snprintf(Number, sizeof Number, "%05d", I);
+        Text += std::string(Number) + " word word word word\r\n"; // three rows
+    }
+    SetText(Text);
+    Memo->SetWordWrap(true);
+    Memo->WrapAllLines();
+    Memo->SetWinLine(3 * 20000 + 1); // the second row of line 20000
+    ASSERT_EQ(Memo->GetRealPosition(POINT{0, Memo->WinLine()}).y, 20000);
+    Memo->GetSource()->Lines().Insert(100, "new");
+    TRecordingSink Sink;
+    Memo->PaintTo(Sink, RECT{0, 0, 88, 160});
+    const POINT Top = Memo->GetRealPosition(POINT{0, Memo->WinLine()});
+    EXPECT_EQ(Top.y, 20000);
+    EXPECT_EQ(Top.x, 0);
+    EXPECT_EQ(Memo->GetSource()->Strings().Get(Top.y).substr(0, 5), "19999");
+    const POINT Next = Memo->GetRealPosition(POINT{0, Memo->WinLine() + 1});
+    EXPECT_EQ(Next.y, 20000);
+    EXPECT_EQ(Next.x, 11);
 }
 
 // Only the memo's own Up, Down, page and screen commands count wrapped rows; a jump to a line, a
