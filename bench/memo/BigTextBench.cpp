@@ -8,7 +8,10 @@
 //     open of a page, with its window, is bench/run-mainwindow's start;
 //   - opening a page, beside the page's size: its peak should stay within 6 times the page;
 //   - Ctrl+End on a page just opened, beside the same jump on the smallest page: a jump paints
-//     the window, it does not walk the page.
+//     the window, it does not walk the page;
+//   - each of these with word wrap on (the editor's default) beside the same step with it off, and
+//     Ctrl+End after the paste and a key typed at the end of the text: wrapping the text must not
+//     make the window wait longer than the same work unwrapped.
 // Each step runs in a process of its own (this program started again with --step), so that each
 // peak is the step's own: the step reports its time, its peak working set and the working set it
 // started from.
@@ -22,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -58,8 +62,9 @@ size_t WorkingSet(bool Peak) {
 
 // The editor's view of a document, and its parser.
 struct TView {
+    explicit TView(bool Wrap) : Memo(ShowEditorMemo(Form, Wrap)) {}
     TForm Form{nullptr};
-    THSMemo* Memo = ShowEditorMemo(Form);
+    THSMemo* Memo;
     THTMLParser Html;
     ~TView() { Memo->SetSource(nullptr); }
     // Opens a file as the editor does (tabs kept) and shows its first screen.
@@ -81,12 +86,24 @@ struct TStepResult {
     double GrowthMB() const { return PeakMB - BaseMB; }
 };
 
-int RunStep(const std::string& Kind, const std::string& Path, const std::string& Small,
+// Ctrl+End as the key map runs it, and the repaint it asks for.
+void CtrlEnd(THSMemo& Memo) {
+    Memo.GetSource()->JumpToFileEnd();
+    UpdateWindow(Memo.Handle());
+}
+
+// A letter typed at the caret, as the window gets it from the keyboard, and its repaint.
+void TypeKey(THSMemo& Memo) {
+    SendMessageA(Memo.Handle(), WM_CHAR, 'x', 0);
+    UpdateWindow(Memo.Handle());
+}
+
+int RunStep(const std::string& Kind, bool Wrap, const std::string& Path, const std::string& Small,
             const std::string& Out) {
     CreateApplication();
     TStepResult R;
     {
-        TView View;
+        TView View(Wrap);
         std::unique_ptr<TMemoSource> Page = View.Open(Small);
         R.BaseMB = double(WorkingSet(false)) / 1048576.0;
         const Clock::time_point Start = Clock::now();
@@ -105,14 +122,26 @@ int RunStep(const std::string& Kind, const std::string& Path, const std::string&
             R.Seconds = Since(Start);
             if (Chars == 0)
                 return 1;
-        } else if (Kind == "end") {
+        } else if (Kind == "end" || Kind == "key") {
             View.Memo->SetSource(nullptr);
             Page.reset();
             std::unique_ptr<TMemoSource> Opened = View.Open(Path);
+            if (Kind == "key")
+                CtrlEnd(*View.Memo);
             R.BaseMB = double(WorkingSet(false)) / 1048576.0;
             const Clock::time_point Jump = Clock::now();
+            Kind == "key" ? TypeKey(*View.Memo) : CtrlEnd(*View.Memo);
+            R.Seconds = Since(Jump);
+        } else if (Kind == "pasteend" || Kind == "pastekey") {
             View.Memo->GetSource()->JumpToFileEnd();
+            View.Memo->PasteFromClipboard();
             UpdateWindow(View.Memo->Handle());
+            View.Memo->GetSource()->JumpToFileBegin();
+            UpdateWindow(View.Memo->Handle());
+            if (Kind == "pastekey")
+                CtrlEnd(*View.Memo);
+            const Clock::time_point Jump = Clock::now();
+            Kind == "pastekey" ? TypeKey(*View.Memo) : CtrlEnd(*View.Memo);
             R.Seconds = Since(Jump);
         }
         R.PeakMB = double(WorkingSet(true)) / 1048576.0;
@@ -135,13 +164,14 @@ std::string Self() {
 }
 
 // Runs one step in a process of its own; false (said on stderr) when it failed.
-bool Step(const std::string& Kind, const std::string& Path, const std::string& Small, TStepResult& R) {
+bool Step(const std::string& Kind, bool Wrap, const std::string& Path, const std::string& Small,
+          TStepResult& R) {
     char Dir[MAX_PATH];
     GetTempPathA(MAX_PATH, Dir);
     const std::string Out = std::string(Dir) + "zel_bigtext_step.txt";
     DeleteFileA(Out.c_str());
-    std::string Line =
-        "\"" + Self() + "\" --step " + Kind + " \"" + Path + "\" \"" + Small + "\" \"" + Out + "\"";
+    std::string Line = "\"" + Self() + "\" --step " + Kind + (Wrap ? " wrap" : " nowrap") + " \"" + Path +
+                       "\" \"" + Small + "\" \"" + Out + "\"";
     STARTUPINFOA Si{};
     Si.cb = sizeof Si;
     PROCESS_INFORMATION Pi{};
@@ -166,11 +196,11 @@ bool Step(const std::string& Kind, const std::string& Path, const std::string& S
 // The best of a few runs of a step: other programs on the machine only ever add time. The peak
 // is the smallest seen too.
 bool BestStep(const std::string& Kind, const std::string& Path, const std::string& Small, TStepResult& Best,
-              int Runs) {
+              int Runs, bool Wrap = false) {
     Best = TStepResult{1e30, 1e30, 0};
     for (int I = 0; I < Runs; ++I) {
         TStepResult R;
-        if (!Step(Kind, Path, Small, R))
+        if (!Step(Kind, Wrap, Path, Small, R))
             return false;
         Best.Seconds = std::min(Best.Seconds, R.Seconds);
         if (R.GrowthMB() < Best.GrowthMB())
@@ -213,8 +243,8 @@ void Ratio(const char* Name, double Value, double Target) {
 } // namespace
 
 int main(int Argc, char** Argv) {
-    if (Argc == 6 && std::strcmp(Argv[1], "--step") == 0)
-        return RunStep(Argv[2], Argv[3], Argv[4], Argv[5]);
+    if (Argc == 7 && std::strcmp(Argv[1], "--step") == 0)
+        return RunStep(Argv[2], std::strcmp(Argv[3], "wrap") == 0, Argv[4], Argv[5], Argv[6]);
     if (Argc != 2) {
         std::fprintf(stderr, "usage: bigtext_bench <folder>\n");
         return 2;
@@ -228,9 +258,13 @@ int main(int Argc, char** Argv) {
                  {"25 MB page", "page-25.html"},
                  {"50 MB page", "page-50.html"},
                  {"100 MB of <p>clip text line</p>", "clip-100.txt"}};
+    // ZEL_BENCH_ONLY=<part of a file name> runs that text alone, one run a step (while developing).
+    const char* Only = std::getenv("ZEL_BENCH_ONLY");
     double FirstEnd = 0;
     bool Ok = true;
     for (const auto& T : Texts) {
+        if (Only && !std::strstr(T.File, Only))
+            continue;
         const std::string Path = Folder + "\\" + T.File;
         const std::string Bytes = ReadAll(Path);
         if (Bytes.empty()) {
@@ -238,7 +272,7 @@ int main(int Argc, char** Argv) {
             return 1;
         }
         const double SizeMB = double(Bytes.size()) / 1048576.0;
-        const int Runs = SizeMB > 60 ? 1 : 3;
+        const int Runs = SizeMB > 60 || Only ? 1 : 3;
         TStepResult Open, Paste, Clip, End;
         if (!BestStep("open", Path, Small, Open, Runs) || !CopyToClipboard(Bytes) ||
             !BestStep("paste", Path, Small, Paste, Runs) || !BestStep("clip", Path, Small, Clip, Runs)) {
@@ -268,6 +302,34 @@ int main(int Argc, char** Argv) {
                 FirstEnd = End.Seconds;
             std::printf("  Ctrl+End and its repaint: %6.3f s\n", End.Seconds);
             Ratio("Ctrl+End / Ctrl+End on the 12.5 MB page", End.Seconds / FirstEnd, 1.5);
+        }
+        // Word wrap on against off, step by step: each step the same work on both sides.
+        std::printf("  word wrap on against off (each the best of %d):\n", Runs);
+        const struct {
+            const char* Kind;
+            const char* Name;
+        } Steps[] = {{"open", "open as a file in the view"},
+                     {"paste", "paste into a 2 MB page"},
+                     {"end", "Ctrl+End after the open"},
+                     {"key", "a key typed at the end after the open"},
+                     {"pasteend", "Ctrl+End after the paste (from the top)"},
+                     {"pastekey", "a key typed at the end after the paste"}};
+        for (const auto& S : Steps) {
+            TStepResult Off, On;
+            if (!BestStep(S.Kind, Path, Small, Off, Runs, false) ||
+                !BestStep(S.Kind, Path, Small, On, Runs, true)) {
+                Ok = false;
+                continue;
+            }
+            char Name[160];
+            std::snprintf(Name, sizeof Name, "%s: off %.3f s, on %.3f s; on / off", S.Name, Off.Seconds,
+                          On.Seconds);
+            // Steps of a few milliseconds are set beside a floor of 10 ms: a repaint's jitter is
+            // no wait a user sees.
+            Ratio(Name, std::max(On.Seconds, 0.01) / std::max(Off.Seconds, 0.01), 1.5);
+            if (std::strcmp(S.Kind, "open") == 0 || std::strcmp(S.Kind, "paste") == 0)
+                std::printf("    peak memory added with wrap on %.1f MB (%.2f times the text), off %.1f MB\n",
+                            On.GrowthMB(), On.GrowthMB() / SizeMB, Off.GrowthMB());
         }
     }
     return Ok ? 0 : 1;

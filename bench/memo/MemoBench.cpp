@@ -187,6 +187,53 @@ void ReportOpening(const std::string& Path) {
     }
 }
 
+// One line of Bytes bytes without a blank, so that every row of it is a hard cut: Chinese
+// characters of a GBK page (each of two bytes, both above 0x80, so that no byte tells alone where
+// a character begins), or Latin-1 letters of the program's code page.
+std::string LongLine(size_t Bytes, bool DoubleByte) {
+    std::string Line;
+    Line.reserve(Bytes);
+    for (size_t I = 0; Line.size() < Bytes; ++I) {
+        if (DoubleByte) {
+            Line += char(0xB0 + I % 0x40);
+            Line += char(0xA1 + (I * 7) % 0x5E);
+        } else {
+            Line += char(0xE0 + I % 0x1F);
+        }
+    }
+    return Line;
+}
+
+// The whole wrap of a memo holding one long line, the memo's own from the line's start to its end.
+double WrapOneLine(size_t Bytes, bool DoubleByte) {
+    THSMemo Memo(nullptr);
+    Memo.SetFixedMetrics(8, 16);
+    Memo.SetBounds(0, 0, 800, 600);
+    Memo.GetSource()->Lines().SetText(LongLine(Bytes, DoubleByte));
+    if (DoubleByte) {
+        TFileEncoding Gbk;
+        Gbk.LeadBytePage = 936;
+        Memo.GetSource()->SetFileEncoding(Gbk);
+    }
+    return Seconds(
+        [&] {
+            Memo.SetWordWrap(false);
+            Memo.SetWordWrap(true);
+            Memo.GetRealStrCount();
+        },
+        3, 9);
+}
+
+void ReportLongLineWrap() {
+    const double Latin = WrapOneLine(1 << 20, false), Gbk = WrapOneLine(1 << 20, true);
+    const double Gbk2 = WrapOneLine(2 << 20, true);
+    std::printf("%-58s %8.1f ms\n", "wrap a line of 1 MB of Latin-1 letters", Latin * 1e3);
+    std::printf("%-58s %8.1f ms\n", "wrap a line of 1 MB of GBK characters", Gbk * 1e3);
+    std::printf("%-58s %8.1f ms\n", "wrap a line of 2 MB of GBK characters", Gbk2 * 1e3);
+    Report("wrap of a 1 MB line, GBK vs Latin-1", Gbk / Latin, 1.5);
+    Report("wrap of a GBK line, 2 MB vs 1 MB (linear: 2)", Gbk2 / Gbk, 2.5);
+}
+
 } // namespace
 
 int main(int Argc, char** Argv) {
@@ -197,6 +244,7 @@ int main(int Argc, char** Argv) {
         if (!Generated.empty())
             DeleteFileA(Generated.c_str());
     }
+    ReportLongLineWrap();
     const RECT Screen{0, 0, 800, 600};
     for (bool Proportional : {false, true}) {
         TBenchMemo Big(100000, false, Proportional);

@@ -28,7 +28,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -159,10 +158,21 @@ RunResult validate(Engine& e, int32_t options, const std::vector<std::string>& l
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
                     workingSet() / 1048576.0);
     const int32_t results = e.runJob(nullptr, options, job, 0);
-    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (results >= 0) {
         r.errors = e.getIntegerEZ(results, ZELID_RESULT_ERRORS);
         r.warnings = e.getIntegerEZ(results, ZELID_RESULT_WARNINGS);
+    }
+    // The page's time runs to its counts read and its results and job freed, as Tidy's runs to its
+    // freed document. What the options below print is outside it: the results are freed after.
+    const bool more = results >= 0 && (std::getenv("ZEL_BENCH_DETAIL") || std::getenv("ZEL_BENCH_MESSAGES") ||
+                                       dumpFile() != nullptr);
+    if (!more) {
+        if (results >= 0)
+            e.freeHandle(results, 0);
+        e.freeHandle(job, 0);
+    }
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (more) {
         if (std::getenv("ZEL_BENCH_DETAIL"))
             std::printf("  output lines %d, listing lines %d\n", e.getIntegerEZ(results, ZELID_RESULT_LINES1),
                         e.getIntegerEZ(results, ZELID_RESULT_LINES2));
@@ -179,8 +189,8 @@ RunResult validate(Engine& e, int32_t options, const std::vector<std::string>& l
         }
         dumpResults(e, results, name);
         e.freeHandle(results, 0);
+        e.freeHandle(job, 0);
     }
-    e.freeHandle(job, 0);
     if (marks)
         mark("zel-bench: freed " + std::to_string(jobNumber));
     return r;
@@ -192,14 +202,17 @@ bool writeFile(const std::string& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
+// The file read once into the text, at its size: no stream buffer copied into a second string.
 bool readFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return true;
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return false;
+    text.resize(size_t(size));
+    in.seekg(0);
+    return size == 0 || static_cast<bool>(in.read(text.data(), size));
 }
 
 // The lines of a file as an editor hands them over: without their line ends.
@@ -214,21 +227,23 @@ std::vector<std::string> fileLines(const std::string& text) {
 // What one hold of a named semaphore costs here (a wait that finds it free, and its release), in
 // seconds: every job pays three, for its handle, its results' handle and its run. None natively,
 // where the platform layer has no semaphores of other processes to wait on.
-double semaphoreHold() {
+// With holds = 1 it is one hold as a page pays it, right after the page's work: a server that went
+// idle during the page wakes up for it. A tight loop of many holds finds it awake every time, and
+// prints less than a page pays.
+double semaphoreHold(int holds = 2000) {
 #ifdef ZEL_NATIVE_BENCH
+    (void)holds;
     return 0.0;
 #else
-    HANDLE semaphore = CreateSemaphoreA(nullptr, 1, 1, "ZELBenchSemaphore");
+    static HANDLE semaphore = CreateSemaphoreA(nullptr, 1, 1, "ZELBenchSemaphore");
     if (!semaphore)
         return 0.0;
-    const int holds = 2000;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < holds; ++i) {
         WaitForSingleObject(semaphore, INFINITE);
         ReleaseSemaphore(semaphore, 1, nullptr);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    CloseHandle(semaphore);
     return seconds / holds;
 #endif
 }
@@ -401,6 +416,7 @@ int main(int argc, char** argv) {
     };
     std::vector<Totals> perGroup(groups.size());
     Totals all;
+    double pageHolds = 0; // one hold timed after each page, as the page's own holds find the server
     for (size_t i = 0; i < texts.size() * static_cast<size_t>(rounds); ++i) {
         const size_t page = i % texts.size();
         const auto read = std::chrono::steady_clock::now();
@@ -416,6 +432,7 @@ int main(int argc, char** argv) {
         const double reading = std::chrono::duration<double>(std::chrono::steady_clock::now() - read).count();
         RunResult r = validate(e, options, lines, paths[page].c_str(), fromFiles);
         r.seconds += reading;
+        pageHolds += semaphoreHold(1);
         perGroup[groupOf[page]].add(r, texts[page].size());
         all.add(r, texts[page].size());
     }
@@ -423,10 +440,15 @@ int main(int argc, char** argv) {
         if (perGroup[g].pages > 0)
             perGroup[g].print(("group " + groups[g] + " pages").c_str());
     all.print("pages");
-    if (const double hold = semaphoreHold(); hold > 0)
-        std::printf("semaphores: %.1f us a hold, three a job: %.3f s of the pages' %.3f s (%.0f%%)\n",
-                    hold * 1e6, 3 * hold * all.pages, all.seconds,
-                    100.0 * 3 * hold * all.pages / all.seconds);
+    if (const double hold = semaphoreHold(); hold > 0 && all.pages > 0) {
+        // Estimated, not taken off the pages: a hold of the benchmark's own semaphore timed alone
+        // after each page (the server as the page's next request finds it), three a job.
+        const double paid = pageHolds / double(all.pages);
+        std::printf("semaphores (estimated: one hold timed after each page, three a job): %.1f us a hold: "
+                    "%.3f s of the pages' %.3f s (%.0f%%); in a tight loop %.1f us a hold (%.0f%%)\n",
+                    paid * 1e6, 3 * paid * all.pages, all.seconds, 100.0 * 3 * paid * all.pages / all.seconds,
+                    hold * 1e6, 100.0 * 3 * hold * all.pages / all.seconds);
+    }
     e.freeHandle(options, 0);
     return 0;
 }

@@ -140,8 +140,27 @@ zel_validate_compare() {
   # in every package's (one process reads all of a package's pages).
   echo
   grep -h '^start:' "$work/engine-1.txt" | sed 's/^start:/engine start:/'
-  echo "tidy start: $(zel_validate_tidy_start "$work") s (an empty page, best of five), once a package and once a one-line page"
-  grep -h '^semaphores:' "$work"/engine-*.txt | sed 's/^/engine: /'
+  local tidy_start engine_start packages
+  tidy_start=$(zel_validate_tidy_start "$work")
+  echo "tidy start: $tidy_start s (an empty page, best of five), once a package and once a one-line page"
+  # Tidy is timed from outside its processes, one a package, start and exit included; the engine
+  # from inside a process already started. Both ways side by side: the engine's start added once a
+  # package, as Tidy pays its own, and Tidy's start taken off each package.
+  engine_start=$(sed -n 's/^start: \([0-9.]*\) s.*/\1/p' "$work/engine-1.txt" | head -n 1)
+  packages=$(echo "$ZEL_VALIDATE_PACKAGES" | awk 'NF' | wc -l)
+  awk -v es="${engine_start:-0}" -v ts="$tidy_start" -v p="$packages" '
+    { key = $1 SUBSEP $2
+      if ($1 ~ /^(oneline|file)-/) next
+      if (!(key in best) || $4 < best[key]) { best[key] = $4; size[key] = $3 } }
+    END {
+      for (k in best) { split(k, part, SUBSEP); t[part[2]] += best[k]; b[part[2]] += size[k] }
+      if (t["zel"] > 0 && t["tidy"] > 0) {
+        printf "all pages, each side with its start once a package: ratio %.2f\n", (b["zel"] / (t["zel"] + p * es)) / (b["tidy"] / t["tidy"])
+        if (t["tidy"] > p * ts)
+          printf "all pages, each side without its start: ratio %.2f\n", (b["zel"] / t["zel"]) / (b["tidy"] / (t["tidy"] - p * ts))
+      }
+    }' "$work/measured.txt"
+  grep -h '^semaphores' "$work"/engine-*.txt | sed 's/^/engine: /'
   # Memory against the document and seconds per MB at each size, as the first round measured them.
   grep -h -E '^(joined|oneline|file)' "$work/engine-1.txt" | sed 's/^/engine: /'
 }

@@ -480,8 +480,10 @@ public:
     // shown at the start of the next row; PastMargin tells when that happened.
     POINT GetWBPositionEx(POINT P, int32_t& RowStart, bool& MoreRows, bool* PastMargin = nullptr);
     POINT GetRealPosition(POINT P);
-    // Index of the last row.
+    // Index of the last row. In a large text the lines not wrapped yet count one row each (the
+    // rows they get move the window's row numbers, not its text); WrapAllLines wraps them all.
     int32_t GetRealStrCount();
+    void WrapAllLines();
     // One more row when the end-of-file symbol is drawn.
     int32_t GetRealStrCountEx();
     const TWordWrapList& WordWrapList() const { return *FWordWrapList; }
@@ -737,9 +739,12 @@ private:
     int32_t RunMetrics(int32_t Line, const std::string& Text, const std::string& ColorS, int32_t From,
                        int32_t To, int32_t& Ascent);
     // FindWordBreak on a line's painted text (Len characters of it wrap); Plain is the line's own
-    // text, whose characters decide where words end. Row receives the row's pixel size.
+    // text, whose characters decide where words end. Row receives the row's pixel size. CharStart,
+    // when given, is a byte of Plain where a character is known to begin, at or before the row;
+    // a hard cut moves it on to the character it leaves for the next row.
     int32_t FindWordBreakIn(int32_t Line, const std::string& Text, const std::string& ColorS,
-                            const std::string& Plain, int32_t Len, int32_t& Pos, TWBPoint* Row);
+                            const std::string& Plain, int32_t Len, int32_t& Pos, TWBPoint* Row,
+                            int32_t* CharStart = nullptr);
     // The break and line-info records of one line whose painted text is longer than a row.
     void AddLineBreaks(int32_t Line, const std::string& Text, const std::string& ColorS,
                        const std::string& Plain, int32_t Len);
@@ -774,7 +779,20 @@ private:
     void PopupBoxKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
     void PopupBoxKeyPress(TObject* Sender, char& Key);
     void CheckWBCount(bool Force);
-    void CheckLastWrappedLine(int32_t Line);
+    // A large text is wrapped where it is asked for (WrapNear, WrapNearRow, WrapView): the lines
+    // around a line asked for, and those the window shows. Lines in between count as one row each
+    // until then, and the window keeps its top line as the lines above it get their rows.
+    void WrapNear(int32_t Line);
+    void WrapNearRow(int32_t Row);
+    void WrapView();
+    // Wraps the lines of First..Last not wrapped yet; answers the rows they added above the
+    // window's top line, which its top row moved by.
+    int32_t WrapGaps(int32_t First, int32_t Last);
+    void WrapShifted(int32_t Above);
+    // The line of a row by the rows known now, wrapping nothing.
+    int32_t KnownLineOfRow(int32_t Row) const;
+    // Lays out the rows of lines First..Last (their records made again), nothing else.
+    void LayOutLines(int32_t First, int32_t Last);
     // Where the rows of a wrapped line after its first begin (character offsets), in order.
     std::vector<int32_t> RowStarts(int32_t Line) const;
     void WordWrapUpdated();
@@ -841,7 +859,9 @@ private:
     int32_t FLineNumDigits = 0;
     int32_t FLineNumWidth = 0;
     int32_t FWBCount = 0;
-    int32_t FWrappedTo = 0;
+    TWrappedLines FWrapped;
+    // Rows were added by a wrap on demand: the scroll bar learns of them at the next paint.
+    bool FWrapRowsChanged = false;
     // The room for the text the last whole wrap laid the rows out for.
     int32_t FWrapWidth = -1;
     bool FLazyWrapping = false;

@@ -30,7 +30,8 @@ int32_t TCustomHSMemo::FindWordBreak(int32_t Line, int32_t& Pos) {
 }
 
 int32_t TCustomHSMemo::FindWordBreakIn(int32_t Line, const std::string& Text, const std::string& ColorS,
-                                       const std::string& Plain, int32_t Len, int32_t& Pos, TWBPoint* Row) {
+                                       const std::string& Plain, int32_t Len, int32_t& Pos, TWBPoint* Row,
+                                       int32_t* CharStart) {
     const int32_t Start = Pos;
     int32_t M;
     const bool Proportional = !FUseMonoFont;
@@ -60,12 +61,15 @@ int32_t TCustomHSMemo::FindWordBreakIn(int32_t Line, const std::string& Text, co
                 break;
             }
         // A hard cut leaves a character of several bytes whole for the next row. Without a tab the
-        // line's own bytes stand in their columns, so the character is found there rather than by
-        // a walk from the line's start at every cut.
+        // line's own bytes stand in their columns, and the character's start is found by a walk
+        // through them; the walk begins where the last cut of this line found a character to
+        // begin (CharStart), so a long line of double-byte text is read once, not once a row.
         int32_t Begin = End, After = 0;
-        if (!AtWord && &Words == &Plain)
-            Begin = HeldChars::StartOf(Plain, GetSource()->FileEncoding(), End);
-        else if (!AtWord)
+        if (!AtWord && &Words == &Plain) {
+            Begin = HeldChars::StartOf(Plain, GetSource()->FileEncoding(), End, CharStart ? *CharStart : 0);
+            if (CharStart)
+                *CharStart = Begin;
+        } else if (!AtWord)
             GetSource()->CharBounds(Line, End, Begin, After);
         if (!AtWord && Begin < End && Begin >= Pos)
             End = Begin;
@@ -87,19 +91,18 @@ int32_t TCustomHSMemo::FindWordBreakIn(int32_t Line, const std::string& Text, co
 void TCustomHSMemo::ClearWrapRange(int32_t First, int32_t Last) {
     FWordWrapList->ClearRange(First, Last);
     FLineInfoList->ClearRange(First, Last);
-    if (First < FWrappedTo && Last == INT_MAX)
-        FWrappedTo = First;
+    FWrapped.Remove(First, Last);
 }
 
 void TCustomHSMemo::AddLineBreaks(int32_t Line, const std::string& Text, const std::string& ColorS,
                                   const std::string& Plain, int32_t Len) {
-    int32_t Pos = 1;
+    int32_t Pos = 1, CharStart = 0;
     bool Broken = false;
     while (Pos <= Len) {
         // Each record carries the size of the row that ends at it; the line-info record that of
         // the last row.
         TWBPoint R;
-        FindWordBreakIn(Line, Text, ColorS, Plain, Len, Pos, &R);
+        FindWordBreakIn(Line, Text, ColorS, Plain, Len, Pos, &R, &CharStart);
         R.Line = Line;
         if (Pos <= Len) {
             R.Char = Pos - 1;
@@ -112,43 +115,17 @@ void TCustomHSMemo::AddLineBreaks(int32_t Line, const std::string& Text, const s
     }
 }
 
-void TCustomHSMemo::WordWrapLines(int32_t First, int32_t Last, bool Force) {
-    if (!FWordWrapList || HasState(csLoading) || HasState(csReading))
-        return;
+namespace {
+// A text of up to this many lines is wrapped whole at once; beyond it lines are wrapped as they
+// are needed, this many before and after the one asked for.
+constexpr int32_t WholeWrapLines = 20000;
+constexpr int32_t LinesAbove = 100, LinesBelow = 255;
+} // namespace
+
+void TCustomHSMemo::LayOutLines(int32_t First, int32_t Last) {
     TCustomMemoSource* S = GetSource();
-    const int32_t Count = S->GetStrCount();
-    if (!FWordWrap || Count == 0) {
-        FWordWrapList->Clear();
-        FLineInfoList->Clear();
-        FWrappedTo = 0;
-        FWrapWidth = TextWidthForWrap();
-        return;
-    }
-    CheckWBCount(Force);
-    First = std::max(First, 0);
-    const bool ToEnd = Last == INT_MAX;
-    if (ToEnd) {
-        // The rest is wrapped lazily as far as conversions need it.
-        Last = std::max(First, FWinLine + 255);
-    }
-    Last = std::min(Last, Count - 1);
-    if (!ToEnd && !FLazyWrapping) {
-        // Lines from FWrappedTo on are not wrapped yet; the lazy extension takes them when needed.
-        if (First >= FWrappedTo)
-            return;
-        Last = std::min(Last, FWrappedTo - 1);
-    }
-    // Lines that get more or fewer rows, or a line whose rows get another height, move the rows
-    // below them: those are painted again too.
-    const int32_t OldBreaks = ToEnd ? 0 : FWordWrapList->CountInRange(First, Last);
-    const int32_t OldHeight = !ToEnd && !FUseMonoFont && First == Last ? GetWrappedLineHeight(First) : -1;
-    if (First == 0 && ToEnd) {
-        FWordWrapList->Clear();
-        FLineInfoList->Clear();
-    } else {
-        FWordWrapList->ClearRange(First, ToEnd ? INT_MAX : Last);
-        FLineInfoList->ClearRange(First, ToEnd ? INT_MAX : Last);
-    }
+    FWordWrapList->ClearRange(First, Last);
+    FLineInfoList->ClearRange(First, Last);
     // In a fixed pitch without end symbols or custom strings, a line without tabs is painted as it
     // is stored: its stored text is measured and cut where it lies, without copies, and a line that
     // fits one row is passed over at the cost of looking for a tab in it.
@@ -172,14 +149,62 @@ void TCustomHSMemo::WordWrapLines(int32_t First, int32_t Last, bool Force) {
         Plain = S->Strings().Get(Line);
         AddLineBreaks(Line, Text, ColorS, Plain, Len);
     }
+}
+
+void TCustomHSMemo::WordWrapLines(int32_t First, int32_t Last, bool Force) {
+    if (!FWordWrapList || HasState(csLoading) || HasState(csReading))
+        return;
+    TCustomMemoSource* S = GetSource();
+    const int32_t Count = S->GetStrCount();
+    if (!FWordWrap || Count == 0) {
+        FWordWrapList->Clear();
+        FLineInfoList->Clear();
+        FWrapped.Clear();
+        FWrapWidth = TextWidthForWrap();
+        return;
+    }
+    CheckWBCount(Force);
+    First = std::max(First, 0);
+    const bool ToEnd = Last == INT_MAX;
+    int32_t Top = -1;
+    if (ToEnd) {
+        // Lines from First on are wrapped again: a text that is not large at once, otherwise a first
+        // stretch of it, and the rest as it is shown.
+        Last = Count - First <= WholeWrapLines ? Count - 1 : std::min(Count - 1, First + LinesBelow);
+        Top = KnownLineOfRow(FWinLine);
+    }
+    Last = std::min(Last, Count - 1);
+    // Lines that get more or fewer rows, or a line whose rows get another height, move the rows
+    // below them: those are painted again too.
+    const int32_t OldBreaks = ToEnd ? 0 : FWordWrapList->CountInRange(First, Last);
+    const int32_t OldHeight = !ToEnd && !FUseMonoFont && First == Last ? GetWrappedLineHeight(First) : -1;
+    if (ToEnd) {
+        if (First == 0) {
+            FWordWrapList->Clear();
+            FLineInfoList->Clear();
+        } else {
+            FWordWrapList->ClearRange(First, INT_MAX);
+            FLineInfoList->ClearRange(First, INT_MAX);
+        }
+        FWrapped.Remove(First, INT_MAX);
+        LayOutLines(First, Last);
+        FWrapped.Add(First, Last);
+        // A top line among the lines that wait keeps its number, shown from its first row: only
+        // the lines up to Last have rows of their own above it now.
+        if (Top > Last)
+            FWinLine = Top + FWordWrapList->Count();
+    } else {
+        // Only lines wrapped before are wrapped again; the others wait until they are needed.
+        const auto Spans = FWrapped.Spans(First, Last);
+        if (Spans.empty())
+            return;
+        for (const auto& Span : Spans)
+            LayOutLines(Span.first, Span.second);
+    }
     if (First == 0 && ToEnd) {
         ++FFullWrapCount;
         FWrapWidth = TextWidthForWrap();
     }
-    if (ToEnd)
-        FWrappedTo = First <= Last ? Last + 1 : First;
-    else
-        FWrappedTo = std::max(FWrappedTo, Last + 1);
     if (!FLazyWrapping) {
         const bool Moved = !ToEnd && (FWordWrapList->CountInRange(First, Last) != OldBreaks ||
                                       (OldHeight >= 0 && GetWrappedLineHeight(First) != OldHeight));
@@ -198,20 +223,83 @@ void TCustomHSMemo::WordWrapUpdated() {
     UpdateScrollPos();
 }
 
-void TCustomHSMemo::CheckLastWrappedLine(int32_t Line) {
-    if (!FWordWrap || FLazyWrapping)
+int32_t TCustomHSMemo::KnownLineOfRow(int32_t Row) const {
+    bool Exact = false;
+    const int32_t Index = FWordWrapList->FindNear(0, Row, true, Exact);
+    return Row - (Index + 1);
+}
+
+int32_t TCustomHSMemo::WrapGaps(int32_t First, int32_t Last) {
+    if (!FWordWrap || FLazyWrapping || !FWordWrapList || HasState(csLoading) || HasState(csReading))
+        return 0;
+    First = std::max(First, 0);
+    Last = std::min(Last, GetSource()->GetStrCount() - 1);
+    if (First > Last)
+        return 0;
+    const auto Gaps = FWrapped.Gaps(First, Last);
+    if (Gaps.empty())
+        return 0;
+    CheckWBCount(false);
+    const int32_t Top = KnownLineOfRow(FWinLine);
+    FLazyWrapping = true;
+    int32_t Above = 0;
+    for (const auto& Gap : Gaps) {
+        const int32_t Before = FWordWrapList->Count();
+        LayOutLines(Gap.first, Gap.second);
+        FWrapped.Add(Gap.first, Gap.second);
+        if (FWordWrapList->Count() != Before)
+            FWrapRowsChanged = true;
+        if (Gap.first < Top)
+            Above += FWordWrapList->CountInRange(Gap.first, std::min(Gap.second, Top - 1));
+    }
+    FLazyWrapping = false;
+    // The rows the lines above the window got push its top line down as many rows: it stays.
+    FWinLine += Above;
+    return Above;
+}
+
+void TCustomHSMemo::WrapShifted(int32_t Above) {
+    // The window shows the same text under other row numbers: a caller that kept the old top row
+    // may have scrolled the picture by the difference, so it is painted whole.
+    if (Above != 0 && HandleAllocated())
+        Invalidate();
+}
+
+void TCustomHSMemo::WrapNear(int32_t Line) {
+    if (!FWordWrap || FLazyWrapping || Line < 0 || FWrapped.Has(Line))
         return;
     const int32_t Count = GetSource()->GetStrCount();
-    if (Line < FWrappedTo || FWrappedTo >= Count)
+    if (Line >= Count)
         return;
-    const bool Old = FLazyWrapping;
-    FLazyWrapping = true;
-    struct TRestore {
-        bool& F;
-        bool V;
-        ~TRestore() { F = V; }
-    } Restore{FLazyWrapping, Old};
-    WordWrapLines(FWrappedTo, std::min(Count - 1, Line + 100), false);
+    if (FWrapped.Missing(Count - 1) <= WholeWrapLines)
+        WrapShifted(WrapGaps(0, Count - 1));
+    else
+        WrapShifted(WrapGaps(Line - LinesAbove, Line + LinesBelow));
+}
+
+void TCustomHSMemo::WrapNearRow(int32_t Row) {
+    if (!FWordWrap || FLazyWrapping)
+        return;
+    // Each pass wraps the line the row falls on by the rows known so far, so it ends.
+    for (;;) {
+        const int32_t Line = std::min(KnownLineOfRow(Row), GetSource()->GetStrCount() - 1);
+        if (Line < 0 || FWrapped.Has(Line))
+            return;
+        WrapNear(Line);
+        if (!FWrapped.Has(Line))
+            return;
+    }
+}
+
+void TCustomHSMemo::WrapView() {
+    if (!FWordWrap)
+        return;
+    const int32_t Top = KnownLineOfRow(FWinLine);
+    WrapGaps(Top - LinesAbove, Top + VisibleRows() + LinesBelow);
+}
+
+void TCustomHSMemo::WrapAllLines() {
+    WrapShifted(WrapGaps(0, GetSource()->GetStrCount() - 1));
 }
 
 int32_t TCustomHSMemo::CheckVisibleIndex(int32_t Index, bool ToVisible) const {
@@ -233,7 +321,7 @@ POINT TCustomHSMemo::GetWBPositionEx(POINT P, int32_t& RowStart, bool& MoreRows,
         *PastMargin = false;
     if (!FWordWrap)
         return P;
-    CheckLastWrappedLine(P.y);
+    WrapNear(P.y);
     const int32_t Line = P.y;
     bool Exact = false;
     const int32_t Index = FWordWrapList->FindNear(P.x, Line, false, Exact);
@@ -283,7 +371,7 @@ POINT TCustomHSMemo::GetWBPositionEx(POINT P, int32_t& RowStart, bool& MoreRows,
 POINT TCustomHSMemo::GetRealPosition(POINT P) {
     if (!FWordWrap)
         return P;
-    CheckLastWrappedLine(P.y);
+    WrapNearRow(P.y);
     bool Exact = false;
     const int32_t Index = FWordWrapList->FindNear(0, P.y, true, Exact);
     if (Index >= 0) {
@@ -302,7 +390,7 @@ int32_t TCustomHSMemo::GetRealStrCount() {
     TCustomMemoSource* S = GetSource();
     int32_t N = S->GetStrCount() - 1;
     if (FWordWrap) {
-        CheckLastWrappedLine(INT_MAX - 200);
+        WrapNear(S->GetStrCount() - 1);
         N += FWordWrapList->Count();
     } else if (HideLines()) {
         N = S->RealToVisibleIndex(std::max(0, S->GetStrCount() - 1));
@@ -694,7 +782,7 @@ TCustomHSMemo::TRowInfo TCustomHSMemo::RowInfo(int32_t Row) {
         R.Height = LineMetrics(R.Line, R.BaseLine);
         return R;
     }
-    CheckLastWrappedLine(Row);
+    WrapNearRow(Row);
     bool Exact = false;
     const int32_t Index = FWordWrapList->FindNear(0, Row, true, Exact);
     return FillRowInfo(Index, Row - (Index + 1), Exact ? FWordWrapList->Item(Index).Char : 0);
@@ -707,7 +795,7 @@ TCustomHSMemo::TRowInfo TCustomHSMemo::RowInfoAt(POINT P) {
         R.Height = LineMetrics(R.Line, R.BaseLine);
         return R;
     }
-    CheckLastWrappedLine(P.y);
+    WrapNear(P.y);
     bool Exact = false;
     const int32_t Index = FWordWrapList->FindNear(P.x, P.y, false, Exact);
     const bool OnLine = Index >= 0 && FWordWrapList->Item(Index).Line == P.y;

@@ -224,6 +224,12 @@ void TCustomHSMemo::Paint() {
         return;
     FPaintedProvisionally = false;
     PaintTo(Sink, Clip);
+    // Lines wrapped as they were needed got their rows: the bar's range and place follow.
+    if (FWrapRowsChanged) {
+        FWrapRowsChanged = false;
+        UpdateScrollSize();
+        UpdateScrollPos();
+    }
     // Colours taken from a guessed state are painted over once the parse from the top has come
     // down to them: the next paint, when the program has nothing else to do, takes it further.
     if (FPaintedProvisionally)
@@ -234,6 +240,9 @@ void TCustomHSMemo::PaintTo(TMemoDrawSink& Sink, const RECT& UpdateRect) {
     RECT Update = UpdateRect;
     if (Update.right <= Update.left || Update.bottom <= Update.top)
         return;
+    // The rows shown, and some above them, are laid out before any is painted: the window's top
+    // row moves while lines above it get their rows, never in the middle of a paint.
+    WrapView();
     FPaintPicture = FMemoBackground->NeedPaint();
     if (FPaintPicture && FMemoBackground->WorkBitmap().Empty())
         FMemoBackground->PaintBackground();

@@ -319,6 +319,8 @@ void TMemoPrinter::Print() {
     if (PrintOptions & poWrapLines) {
         PV->SetMarginPos(FView.MarginPos());
         PV->SetWordWrap(true);
+        // The pages are counted from every row of the text.
+        PV->WrapAllLines();
     }
     const int32_t Rows = PV->WordWrap() ? PV->GetRealStrCount() + 1 : PV->GetLines()->Count();
     // Refuses a page that holds not one line of the view's font.

@@ -58,6 +58,77 @@ int32_t TWordWrapList::CountInRange(int32_t First, int32_t Last) const {
     return FindRange(First, Last, Begin);
 }
 
+// ---- the lines that are wrapped
+
+bool TWrappedLines::Has(int32_t Line) const {
+    auto It = std::upper_bound(FSpans.begin(), FSpans.end(), Line,
+                               [](int32_t L, const std::pair<int32_t, int32_t>& S) { return L < S.first; });
+    return It != FSpans.begin() && Line <= std::prev(It)->second;
+}
+
+void TWrappedLines::Remove(int32_t First, int32_t Last) {
+    if (First > Last)
+        return;
+    std::vector<std::pair<int32_t, int32_t>> Kept;
+    Kept.reserve(FSpans.size() + 1);
+    for (const auto& S : FSpans) {
+        if (S.second < First || S.first > Last) {
+            Kept.push_back(S);
+            continue;
+        }
+        if (S.first < First)
+            Kept.emplace_back(S.first, First - 1);
+        if (S.second > Last)
+            Kept.emplace_back(Last + 1, S.second);
+    }
+    FSpans.swap(Kept);
+}
+
+void TWrappedLines::Add(int32_t First, int32_t Last) {
+    if (First > Last)
+        return;
+    Remove(First, Last);
+    auto It = std::lower_bound(FSpans.begin(), FSpans.end(), std::make_pair(First, Last));
+    It = FSpans.insert(It, {First, Last});
+    // Spans that touch are one.
+    if (It + 1 != FSpans.end() && (It + 1)->first == Last + 1) {
+        It->second = (It + 1)->second;
+        FSpans.erase(It + 1);
+    }
+    if (It != FSpans.begin() && std::prev(It)->second + 1 == First) {
+        std::prev(It)->second = It->second;
+        FSpans.erase(It);
+    }
+}
+
+std::vector<std::pair<int32_t, int32_t>> TWrappedLines::Spans(int32_t First, int32_t Last) const {
+    std::vector<std::pair<int32_t, int32_t>> R;
+    for (const auto& S : FSpans)
+        if (S.second >= First && S.first <= Last)
+            R.emplace_back(std::max(S.first, First), std::min(S.second, Last));
+    return R;
+}
+
+std::vector<std::pair<int32_t, int32_t>> TWrappedLines::Gaps(int32_t First, int32_t Last) const {
+    std::vector<std::pair<int32_t, int32_t>> R;
+    int32_t From = First;
+    for (const auto& S : Spans(First, Last)) {
+        if (S.first > From)
+            R.emplace_back(From, S.first - 1);
+        From = S.second + 1;
+    }
+    if (From <= Last)
+        R.emplace_back(From, Last);
+    return R;
+}
+
+int64_t TWrappedLines::Missing(int32_t Last) const {
+    int64_t Wrapped = 0;
+    for (const auto& S : Spans(0, Last))
+        Wrapped += int64_t(S.second) - S.first + 1;
+    return int64_t(Last) + 1 - Wrapped;
+}
+
 // ---- the text as wrapped rows
 
 namespace {
@@ -95,7 +166,7 @@ void TCustomHSMemo::GetWrapLines(TStrings* Strings) {
         return;
     TCustomMemoSource* S = GetSource();
     const int32_t Count = S->GetStrCount();
-    CheckLastWrappedLine(Count - 1);
+    WrapShifted(WrapGaps(0, Count - 1));
     Strings->BeginUpdate();
     Strings->Clear();
     for (int32_t L = 0; L < Count; ++L) {
@@ -114,7 +185,7 @@ void TCustomHSMemo::GetBlockWrapLines(TStrings* Strings) {
     const TSelectionType Kind = S->SelectionType();
     if (Kind != stNotSelected && !S->IsBlockEmpty()) {
         const int32_t Last = std::min(S->BlockEnd().Line, S->GetStrCount() - 1);
-        CheckLastWrappedLine(Last);
+        WrapShifted(WrapGaps(S->BlockBegin().Line, Last));
         for (int32_t L = std::max(S->BlockBegin().Line, 0); L <= Last; ++L) {
             std::string Text = S->Strings().Get(L);
             int32_t From = 0, To = 0;

@@ -6,6 +6,8 @@
 
 #include <climits>
 #include <cstdint>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "controls/textmodel/MemoPositions.h"
@@ -34,3 +36,23 @@ private:
 };
 
 class TLineInfoList : public TWordWrapList {};
+
+// The lines whose rows the break lists hold, as ordered spans. A large text is wrapped where it is
+// shown, and the lines between such places wait: each counts as one row until it is wrapped.
+class TWrappedLines {
+public:
+    bool Has(int32_t Line) const;
+    void Add(int32_t First, int32_t Last);
+    // Lines First..Last (Last = INT_MAX: to the end) are no longer wrapped.
+    void Remove(int32_t First, int32_t Last);
+    void Clear() { FSpans.clear(); }
+    // The runs of lines of First..Last that are not wrapped, in order.
+    std::vector<std::pair<int32_t, int32_t>> Gaps(int32_t First, int32_t Last) const;
+    // The runs of lines of First..Last that are wrapped, in order.
+    std::vector<std::pair<int32_t, int32_t>> Spans(int32_t First, int32_t Last) const;
+    // How many of lines 0..Last are not wrapped.
+    int64_t Missing(int32_t Last) const;
+
+private:
+    std::vector<std::pair<int32_t, int32_t>> FSpans; // disjoint, apart and in order
+};

@@ -40,7 +40,9 @@ int32_t HeldChars::StartOf(const std::string& held, bool utf8, int32_t index) {
     return index;
 }
 
-bool HeldChars::IsLeadByte(uint32_t codePage, uint8_t byte) {
+namespace {
+// The lead bytes of a double-byte code page; none for another page.
+const std::array<bool, 256>* LeadBytes(uint32_t codePage) {
     // The tables of the few double-byte code pages, read once from the platform: asking it for
     // every byte would cost a call into the platform for each column the view maps.
     struct TTable {
@@ -56,8 +58,14 @@ bool HeldChars::IsLeadByte(uint32_t codePage, uint8_t byte) {
     }();
     for (const TTable& table : tables)
         if (table.codePage == codePage)
-            return table.lead[byte];
-    return false;
+            return &table.lead;
+    return nullptr;
+}
+} // namespace
+
+bool HeldChars::IsLeadByte(uint32_t codePage, uint8_t byte) {
+    const std::array<bool, 256>* lead = LeadBytes(codePage);
+    return lead && (*lead)[byte];
 }
 
 int32_t HeldChars::LengthAt(const std::string& held, const TFileEncoding& form, int32_t index) {
@@ -71,20 +79,26 @@ int32_t HeldChars::LengthAt(const std::string& held, const TFileEncoding& form, 
     return trail >= 0x40 && trail != 0x7F ? 2 : 1;
 }
 
-int32_t HeldChars::StartOf(const std::string& held, const TFileEncoding& form, int32_t index) {
+int32_t HeldChars::StartOf(const std::string& held, const TFileEncoding& form, int32_t index, int32_t from) {
     if (form.HeldAsUtf8 || !form.LeadBytePage)
         return StartOf(held, form.HeldAsUtf8, index);
     if (index <= 0 || index >= Len(held))
         return index;
-    // A trail byte may be any byte a lead byte can be, so only a walk from the line's start
-    // tells the one from the other.
-    int32_t at = 0;
-    for (;;) {
-        const int32_t next = at + LengthAt(held, form, at);
-        if (next > index)
-            return at;
-        at = next;
-    }
+    // A trail byte may be any byte a lead byte can be, so only a known character start tells
+    // the one from the other: the caller's `from`, or the byte after one that is no lead byte (a
+    // character of one byte, or the trail of one of two, ends there). From such a start on, lead
+    // bytes pair up, since every lead byte is a trail byte too (0x81 and above): so only the
+    // run of lead bytes before `index` is counted, not walked character by character.
+    const std::array<bool, 256>* lead = LeadBytes(form.LeadBytePage);
+    if (!lead)
+        return index;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(held.data());
+    const int32_t known = std::clamp(from, 0, index);
+    int32_t run = index;
+    while (run > known && (*lead)[bytes[run - 1]])
+        --run;
+    const uint8_t at = bytes[index];
+    return (index - run) % 2 == 1 && at >= 0x40 && at != 0x7F ? index - 1 : index;
 }
 
 // ---------------------------------------------------------------- characters at columns

@@ -29,7 +29,10 @@ int32_t StartOf(const std::string& held, bool utf8, int32_t index);
 // character. A lead byte with no trail byte after it (at the end of the line, or before a byte
 // that no double-byte character ends in) is a character of its own.
 int32_t LengthAt(const std::string& held, const TFileEncoding& form, int32_t index);
-int32_t StartOf(const std::string& held, const TFileEncoding& form, int32_t index);
+// `from` is a place at or before `index` where a character is known to begin (a caller that cuts
+// a line into rows carries the last one it found), so that a double-byte page is not read from the
+// line's start at every call.
+int32_t StartOf(const std::string& held, const TFileEncoding& form, int32_t index, int32_t from = 0);
 // The byte begins a character of two bytes in the double-byte code page (IsDBCSLeadByteEx).
 bool IsLeadByte(uint32_t codePage, uint8_t byte);
 } // namespace HeldChars

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 #include "MemoTestSupport.h"
@@ -103,6 +104,90 @@ TEST_F(MemoLayout, AHardCutLeavesACharacterOfSeveralBytesWhole) {
     Memo->GetSource()->SetFileEncoding(TFileEncoding{teUtf8, false, true, false});
     Memo->SetWordWrap(true);
     EXPECT_EQ(Breaks(0), (std::vector<int32_t>{9, 20}));
+}
+
+// Long lines of double-byte pages wrap where a plain reading of each row says: a row holds up to
+// eleven cells, ends after the last delimiter among them, and otherwise leaves the character that
+// the cut would split for the next row. Where characters begin is found by walking the line from
+// its start with the platform's lead bytes, as every row of a long line once did; the lines mix
+// characters, ASCII trail bytes (a backslash, "{", "|"), letters, blanks and lone lead bytes.
+TEST_F(MemoLayout, LongLinesOfDoubleBytePagesWrapAsAWalkFromTheirStartCutsThem) {
+    const struct {
+        uint32_t CodePage;
+        uint8_t LeadFrom, LeadTo, TrailFrom, TrailTo;
+    } Pages[] = {{936, 0x81, 0xFE, 0x40, 0xFE},
+                 {932, 0x81, 0x9F, 0x40, 0xFC},
+                 {949, 0xB0, 0xC8, 0xA1, 0xFE},
+                 {950, 0xA4, 0xC6, 0x40, 0x7E}};
+    uint32_t Seed = 7;
+    const auto Next = [&Seed](uint32_t N) {
+        Seed = Seed * 1103515245u + 12345u;
+        return (Seed >> 8) % N;
+    };
+    for (const auto& P : Pages) {
+        SCOPED_TRACE(P.CodePage);
+        std::vector<std::string> Lines;
+        for (int Kind = 0; Kind < 3; ++Kind) {
+            std::string L;
+            while (L.size() < 6000) {
+                const uint32_t Pick = Kind == 0 ? 0 : Next(Kind == 1 ? 12 : 40);
+                if (Pick == 1)
+                    L += ' ';
+                else if (Pick == 2)
+                    L += char('a' + Next(26));
+                else if (Pick == 3)
+                    L += char(P.LeadFrom); // a lead byte before a byte no character ends in
+                else if (Pick == 4 && P.CodePage == 932)
+                    L += std::string("\x95") + "\\{|"[Next(3)];
+                else {
+                    L += char(P.LeadFrom + Next(P.LeadTo - P.LeadFrom + 1u));
+                    uint8_t Trail = uint8_t(P.TrailFrom + Next(P.TrailTo - P.TrailFrom + 1u));
+                    L += char(Trail == 0x7F ? 0x80 : Trail);
+                }
+                if (Pick == 3)
+                    L += "1";
+            }
+            Lines.push_back(L);
+        }
+        std::string Text;
+        for (const std::string& L : Lines)
+            Text += L + "\r\n";
+        SetText(Text);
+        TFileEncoding Form;
+        Form.LeadBytePage = P.CodePage;
+        Memo->GetSource()->SetFileEncoding(Form);
+        Memo->SetWordWrap(false);
+        Memo->SetWordWrap(true);
+        ASSERT_EQ(Memo->WBCount(), 10);
+        for (int32_t Line = 0; Line < int32_t(Lines.size()); ++Line) {
+            const std::string& L = Lines[size_t(Line)];
+            std::vector<int32_t> Starts; // where the character of each byte begins
+            for (int32_t I = 0; I < int32_t(L.size());) {
+                int32_t N = 1;
+                if (IsDBCSLeadByteEx(P.CodePage, BYTE(L[size_t(I)])) && I + 1 < int32_t(L.size())) {
+                    const uint8_t T = uint8_t(L[size_t(I) + 1]);
+                    N = T >= 0x40 && T != 0x7F ? 2 : 1;
+                }
+                Starts.insert(Starts.end(), size_t(N), I);
+                I += N;
+            }
+            std::vector<int32_t> Expected;
+            for (int32_t Row = 0; int32_t(L.size()) - Row > 11;) {
+                int32_t Cut = Row + 11;
+                bool AtWord = false;
+                for (int32_t I = Row + 10; I >= Row && !AtWord; --I)
+                    if (Memo->GetSource()->InDelimSet(L, I + 1)) {
+                        Cut = I + 1;
+                        AtWord = true;
+                    }
+                if (!AtWord && Starts[size_t(Cut)] > Row)
+                    Cut = Starts[size_t(Cut)];
+                Expected.push_back(Cut);
+                Row = Cut;
+            }
+            EXPECT_EQ(Breaks(Line), Expected) << "line " << Line;
+        }
+    }
 }
 
 TEST_F(MemoLayout, WrappedPositionsConvertBackForEveryCharacter) {
@@ -304,21 +389,62 @@ TEST_F(MemoLayout, ABoundSourceWhoseNumbersKeepTheirWidthHasTheRowsOfAFreshWrap)
 }
 
 TEST_F(MemoLayout, LongTextIsWrappedLazilyAFewScreensAhead) {
+    // Each line takes three rows. A text of this many lines is too large to be wrapped at once.
+    const int32_t Lines = 30000;
     std::string Text;
-    for (int I = 0; I < 2000; ++I)
+    for (int I = 0; I < Lines; ++I)
         Text += "word word word word word\r\n";
     SetText(Text);
     Memo->SetWordWrap(true);
-    // Only the first screens are wrapped at once; a conversion far down extends 100 lines past it.
+    // Only the first screens are wrapped at once.
     const TWordWrapList& L = Memo->WordWrapList();
     EXPECT_EQ(L.Item(L.Count() - 1).Line, 255);
-    // An edit far below the wrapped part waits for the lazy extension, which takes the lines
-    // between too.
-    Memo->GetSource()->Lines().Put(1050, "x word word word word word");
+    EXPECT_EQ(L.Count(), 2 * 256);
+    // An edit far below the wrapped part waits until its line is needed.
+    Memo->GetSource()->Lines().Put(11050, "x word word word word word");
     EXPECT_EQ(L.Item(L.Count() - 1).Line, 255);
-    Memo->GetWBPosition(POINT{0, 1000});
-    EXPECT_EQ(L.Item(L.Count() - 1).Line, 1100);
-    EXPECT_EQ(L.Count(), 2 * 1101);
+    // A line asked for is wrapped with 100 lines above it and 255 below; the lines between count
+    // one row each until they are wrapped.
+    EXPECT_EQ(Memo->GetWBPosition(POINT{0, 11000}).y, 11000 + 2 * 256 + 2 * 100);
+    EXPECT_EQ(L.Item(L.Count() - 1).Line, 11255);
+    EXPECT_EQ(L.Count(), 2 * (256 + 356));
+    // The row count wraps the last lines; a whole wrap gives every line its rows, and a position
+    // maps to the same row the lazy wrap gave it, once the lines above it are wrapped too.
+    const int32_t Count = Memo->GetSource()->GetStrCount();
+    EXPECT_EQ(Memo->GetRealStrCount(), Count - 1 + 2 * (256 + 356 + 101 - (Count - Lines)));
+    Memo->WrapAllLines();
+    EXPECT_EQ(L.Count(), 2 * Lines);
+    EXPECT_EQ(Memo->GetRealStrCount(), Count - 1 + 2 * Lines);
+    EXPECT_EQ(Memo->GetWBPosition(POINT{0, 11000}).y, 3 * 11000);
+    EXPECT_EQ(Memo->GetRealPosition(POINT{4, 3 * 11000 + 1}).y, 11000);
+}
+
+// A line added above the window of a large wrapped text: the lines below the edit wait to be
+// wrapped again, and the window keeps its top line's number, from its first row (the text there
+// moved one line down, as in a text wrapped whole the rows above the window move it); a paint then
+// wraps the lines it shows without moving them.
+TEST_F(MemoLayout, ALineAddedAboveTheWindowOfALargeWrappedTextKeepsItsTopLine) {
+    std::string Text;
+    for (int I = 0; I < 30000; ++I) {
+        char Number[8];
+        std::snprintf(Number, sizeof Number, "%05d", I);
+        Text += std::string(Number) + " word word word word\r\n"; // three rows
+    }
+    SetText(Text);
+    Memo->SetWordWrap(true);
+    Memo->WrapAllLines();
+    Memo->SetWinLine(3 * 20000 + 1); // the second row of line 20000
+    ASSERT_EQ(Memo->GetRealPosition(POINT{0, Memo->WinLine()}).y, 20000);
+    Memo->GetSource()->Lines().Insert(100, "new");
+    TRecordingSink Sink;
+    Memo->PaintTo(Sink, RECT{0, 0, 88, 160});
+    const POINT Top = Memo->GetRealPosition(POINT{0, Memo->WinLine()});
+    EXPECT_EQ(Top.y, 20000);
+    EXPECT_EQ(Top.x, 0);
+    EXPECT_EQ(Memo->GetSource()->Strings().Get(Top.y).substr(0, 5), "19999");
+    const POINT Next = Memo->GetRealPosition(POINT{0, Memo->WinLine() + 1});
+    EXPECT_EQ(Next.y, 20000);
+    EXPECT_EQ(Next.x, 11);
 }
 
 // Only the memo's own Up, Down, page and screen commands count wrapped rows; a jump to a line, a

@@ -557,6 +557,99 @@ TEST_F(MemoWindow, ARealPageWrapsScrollsAndMapsBack) {
     Memo->GetSource()->SetSyntaxParser(&Parser);
 }
 
+// A large text is wrapped where the window needs it: Ctrl+End, Page Up, a key typed at the end,
+// a drag of the bar's thumb and Ctrl+Home leave the caret, the window's top line and the painted
+// rows where they stand when every line was wrapped first, and only a part of the text is wrapped
+// on the way.
+TEST_F(MemoWindow, AWrappedLargeTextShowsWhatAWholeWrapShowsWhereverKeysTakeIt) {
+    std::string Text;
+    const int32_t Lines = 60000;
+    for (int32_t I = 0; I < Lines; ++I) {
+        Text += "row " + std::to_string(I);
+        // Every seventh line takes three or four rows: words, then a run without a blank.
+        if (I % 7 == 3)
+            Text +=
+                " of words that go on and on past the margin of the window" + std::string(70 + I % 5, 'w');
+        Text += "\r\n";
+    }
+    Memo->SetScrollBars(TScrollStyle::ssVertical);
+    ShowForm();
+    struct TState {
+        POINT Caret{}, Top{}, CaretPixel{};
+        std::vector<std::string> Rows;
+        bool operator==(const TState& O) const {
+            return Caret.x == O.Caret.x && Caret.y == O.Caret.y && Top.x == O.Top.x && Top.y == O.Top.y &&
+                   CaretPixel.x == O.CaretPixel.x && CaretPixel.y == O.CaretPixel.y && Rows == O.Rows;
+        }
+    };
+    const auto State = [&] {
+        TState S;
+        UpdateWindow(Memo->Handle());
+        S.Caret = Memo->GetCaretPoint();
+        S.Top = Memo->GetRealPosition(POINT{0, Memo->WinLine()});
+        S.CaretPixel = Memo->TextToPixelPoint(S.Caret);
+        S.Rows = PaintedRows();
+        return S;
+    };
+    const auto Keys = [&](std::vector<TKeyStroke> Strokes) {
+        Memo->SetFocus();
+        const POINT Before = Memo->GetCaretPoint();
+        EXPECT_TRUE(SendKeys(Strokes));
+        PumpUntil([&] {
+            const POINT Now = Memo->GetCaretPoint();
+            return Now.x != Before.x || Now.y != Before.y;
+        });
+        PumpUntil([] { return false; }, 50);
+    };
+    std::vector<TState> Seen[2];
+    int32_t BreaksAfterEnd[2] = {0, 0};
+    for (int Whole = 0; Whole < 2; ++Whole) {
+        SCOPED_TRACE(Whole ? "wrapped whole first" : "wrapped as needed");
+        Memo->SetWordWrap(false);
+        Memo->GetSource()->Lines().SetText(Text);
+        Memo->SetWordWrap(true);
+        if (Whole)
+            Memo->WrapAllLines();
+        UpdateWindow(Memo->Handle());
+        std::vector<TState>& S = Seen[Whole];
+        Keys({{VK_END, kmCtrl}});
+        ASSERT_GE(Memo->GetCaretPoint().y, Lines - 1);
+        S.push_back(State());
+        BreaksAfterEnd[Whole] = Memo->WordWrapList().Count();
+        Keys({{VK_UP, 0, 1}, {VK_PRIOR, 0, 3}});
+        S.push_back(State());
+        Keys({{VK_END}, {'X', kmShift}});
+        S.push_back(State());
+        // The thumb dragged to the middle of the bar (its row), then a click on the bar below it:
+        // the rows painted there are the lines' rows.
+        SCROLLINFO Info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+        GetScrollInfo(Memo->Handle(), SB_VERT, &Info);
+        Memo->SetWinLine(Info.nMax / 2);
+        for (int Click = 0; Click < 2; ++Click) {
+            if (Click)
+                SendMessageA(Memo->Handle(), WM_VSCROLL, SB_PAGEDOWN, 0);
+            UpdateWindow(Memo->Handle());
+            const std::vector<std::string> Rows = PaintedRows();
+            const POINT Top = Memo->GetRealPosition(POINT{0, Memo->WinLine()});
+            EXPECT_GT(Top.y, Lines / 3);
+            EXPECT_EQ(Rows[0], Memo->GetSource()->Strings().Get(Top.y).substr(size_t(Top.x), Rows[0].size()));
+            const POINT Next = Memo->GetRealPosition(POINT{0, Memo->WinLine() + 1});
+            EXPECT_EQ(Rows[1],
+                      Memo->GetSource()->Strings().Get(Next.y).substr(size_t(Next.x), Rows[1].size()));
+        }
+        Keys({{VK_HOME, kmCtrl}});
+        S.push_back(State());
+    }
+    EXPECT_LT(BreaksAfterEnd[0], BreaksAfterEnd[1] / 4);
+    ASSERT_EQ(Seen[0].size(), Seen[1].size());
+    for (size_t I = 0; I < Seen[0].size(); ++I) {
+        EXPECT_TRUE(Seen[0][I] == Seen[1][I])
+            << "step " << I << ": caret " << Seen[0][I].Caret.y << "," << Seen[0][I].Caret.x << " against "
+            << Seen[1][I].Caret.y << "," << Seen[1][I].Caret.x << "; top " << Seen[0][I].Top.y << ","
+            << Seen[0][I].Top.x << " against " << Seen[1][I].Top.y << "," << Seen[1][I].Top.x;
+    }
+}
+
 // Keys pressed into real pages, line after line: Home, Shift+Right three times and Shift+X in
 // Turkish and Japanese pages (both held as UTF-8) and in a French page coloured as HTML (held in
 // the code page), Home, Right twice and Delete in a Korean page in EUC-KR. Each edit changes the characters

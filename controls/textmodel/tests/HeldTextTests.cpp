@@ -281,6 +281,45 @@ TEST(HeldText, CharactersOfADoubleBytePageBeginWhereTheLeadByteTablesSay) {
     }
 }
 
+// Where a character of a double-byte page begins, found from the run of lead bytes before it (and
+// from a known start a caller gives), is where a walk from the line's start finds it: on random
+// bytes of every such page, rich in lead bytes, trail bytes below 0x80, blanks and 0x7F.
+TEST(HeldText, CharacterStartsOfDoubleBytePagesAreThoseOfAWalkFromTheLineStart) {
+    uint32_t seed = 11;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return uint8_t(seed >> 16);
+    };
+    for (uint32_t codePage : {932u, 936u, 949u, 950u, 20932u}) {
+        SCOPED_TRACE(codePage);
+        TFileEncoding form;
+        form.LeadBytePage = codePage;
+        for (int round = 0; round < 20; ++round) {
+            std::string held;
+            for (int i = 0; i < 400; ++i) {
+                const uint8_t r = next();
+                held += char(r < 16 ? " \x7F@[\\{|a"[r % 8] : r < 40 ? 0x40 + r : 0x80 | r);
+            }
+            std::vector<int32_t> starts;
+            for (int32_t i = 0; i < int32_t(held.size());) {
+                int32_t n = 1;
+                if (IsDBCSLeadByteEx(codePage, BYTE(held[size_t(i)])) && i + 1 < int32_t(held.size())) {
+                    const uint8_t t = uint8_t(held[size_t(i) + 1]);
+                    n = t >= 0x40 && t != 0x7F ? 2 : 1;
+                }
+                starts.insert(starts.end(), size_t(n), i);
+                i += n;
+            }
+            for (int32_t i = 0; i < int32_t(held.size()); ++i) {
+                ASSERT_EQ(HeldChars::StartOf(held, form, i), starts[size_t(i)]) << i;
+                const int32_t known = starts[size_t(std::max(0, i - int32_t(next() % 9)))];
+                ASSERT_EQ(HeldChars::StartOf(held, form, i, known), starts[size_t(i)])
+                    << i << " from " << known;
+            }
+        }
+    }
+}
+
 // A page that names a double-byte character set, as a user edits it: no key, selection, block
 // command or search stands between the two bytes of a character, and what is saved is still that
 // character set.
