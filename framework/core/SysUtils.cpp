@@ -292,18 +292,38 @@ std::string AnsiLowerCase(const std::string& s) {
     return LowerCaseIn(ProgramCodePage, s);
 }
 
+namespace {
+
+// Text in a code page whose every byte is one character (the program's), or the system's code page,
+// as UTF-16.
+std::wstring WideOf(uint32_t codePage, const std::string& s) {
+    std::wstring w(s.size(), L'\0');
+    if (!s.empty())
+        w.resize(size_t(
+            std::max(0, MultiByteToWideChar(codePage, 0, s.data(), int(s.size()), w.data(), int(w.size())))));
+    return w;
+}
+
+int CompareWide(uint32_t flags, const std::wstring& x, const std::wstring& y) {
+    return CompareStringW(LOCALE_USER_DEFAULT, flags, x.data(), static_cast<int>(x.size()), y.data(),
+                          static_cast<int>(y.size()));
+}
+
+} // namespace
+
+int CompareProgramText(uint32_t Flags, const std::string& A, const std::string& B) {
+    return CompareWide(Flags, WideOf(ProgramCodePage, A), WideOf(ProgramCodePage, B));
+}
+
 static int LocaleCompare(DWORD flags, const std::string& a, const std::string& b) {
-    // Every byte of the program's code page is one character, so the text converts unit for byte.
-    const auto wide = [](const std::string& s) {
-        std::wstring w(s.size(), L'\0');
-        if (!s.empty())
-            MultiByteToWideChar(ProgramCodePage, 0, s.data(), int(s.size()), w.data(), int(w.size()));
-        return w;
-    };
-    const std::wstring x = wide(a), y = wide(b);
-    int r = CompareStringW(LOCALE_USER_DEFAULT, flags, x.data(), static_cast<int>(x.size()), y.data(),
-                           static_cast<int>(y.size()));
+    const int r = CompareProgramText(flags, a, b);
     return r == 0 ? 0 : r - 2;
+}
+
+// The narrow comparison would read the names in the code page of the user's locale, which need not
+// be the system's.
+bool SameFileName(const std::string& A, const std::string& B) {
+    return CompareWide(NORM_IGNORECASE, WideOf(CP_ACP, A), WideOf(CP_ACP, B)) == CSTR_EQUAL;
 }
 
 int AnsiCompareStr(const std::string& a, const std::string& b) {

@@ -1445,6 +1445,7 @@ void appendUtf8(std::string& out, char32_t c) {
 } // namespace
 
 int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR bytes, int length, wchar_t* out, int outSize) {
+    codePage = codePage == CP_ACP ? 1252 : codePage;
     if (!bytes || codePage != 1252 || outSize < 0) {
         fail(ERROR_INVALID_PARAMETER);
         return 0;
@@ -1514,6 +1515,7 @@ int CompareStringW(LCID locale, DWORD flags, const wchar_t* a, int aLength, cons
 
 int WideCharToMultiByte(UINT codePage, DWORD, const wchar_t* wide, int wideLength, LPSTR out, int outSize,
                         LPCSTR defaultChar, BOOL* usedDefault) {
+    codePage = codePage == CP_ACP ? 1252 : codePage;
     if (!wide || wideLength < 0 || (codePage != 1252 && codePage != CP_UTF8) ||
         (codePage == CP_UTF8 && usedDefault)) {
         fail(ERROR_INVALID_PARAMETER);

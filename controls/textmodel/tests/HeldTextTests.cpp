@@ -453,15 +453,15 @@ TEST(HeldText, CaseCommandsAndCaseBlindSearchReadProgramsLettersOnEverySystem) {
         c.command(s);
         EXPECT_EQ(s.SaveToFileData(), c.saved);
     }
-    // "ß" is found where it stands, never on "ÿ".
+    // "ß" is found where it stands, never on "ÿ" (whose capital is "ß" in code page 1251).
     TMemoSource s;
-    LoadFileBytes(s, line);
+    LoadFileBytes(s, "\xFF \xDF");
     TSearchOptions& o = *GetSearchOptions();
     o.InitValues();
     o.TextToFind = "\xDF";
     SetOnSearchException(s, [](TCustomMemoSource&, const std::string&, bool& handled) { handled = true; });
     EXPECT_TRUE(s.Find());
-    EXPECT_EQ(s.GetCurChar(), 7);
+    EXPECT_EQ(s.GetCurChar(), 3);
     o.InitValues();
 }
 

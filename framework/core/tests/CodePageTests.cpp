@@ -50,6 +50,16 @@ TEST(CodePage, CaseOfTextIsThatOfItsOwnCodePage) {
     EXPECT_EQ(UpperCaseIn(932, "a\x82\x61 x"), "A\x82\x61 X"); // the trail byte 'a' too
 }
 
+// Names of files are read in the system's code page, where the platform's file calls read them: on a
+// system of code page 1251 "\u044F.txt" and "\u042F.TXT" are one file, as "\u00FF" and "\u00DF" are not
+// on one of 1252.
+TEST(CodePage, NamesOfFilesAreTheSystemsLetters) {
+    EXPECT_TRUE(SameFileName("Caf\xE9.txt", "CAF\xC9.TXT"));
+    EXPECT_FALSE(SameFileName("a.txt", "b.txt"));
+    EXPECT_EQ(SameFileName("\xFF.txt", "\xDF.TXT"), GetACP() == 1251);
+    EXPECT_EQ(UpperCaseIn(CP_ACP, "\xFF.txt"), GetACP() == 1251 ? "\xDF.TXT" : "\x9F.TXT");
+}
+
 // A run that asks for another system code page (ZEL_SYSTEM_CODE_PAGE) has it, so that what the other
 // tests of that run show holds there; where the locale could not be made, the run says why.
 TEST(CodePage, TheSystemCodePageIsTheOneTheRunAskedFor) {
