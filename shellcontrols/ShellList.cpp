@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "framework/core/CodePage.h"
 #include "framework/core/Registry.h"
 #include "framework/core/PublishedFields.h"
 #include "framework/core/SysUtils.h"
@@ -621,7 +622,7 @@ void TNVCustomShellList::FilterPreApply() {
         }
         do {
             if (!(Data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                FFilteredNames->Add(AnsiUpperCase(Data.cFileName));
+                FFilteredNames->Add(UpperCaseIn(CP_ACP, Data.cFileName));
         } while (FindNextFileA(Find, &Data));
         FindClose(Find);
     }
@@ -631,7 +632,7 @@ bool TNVCustomShellList::FilterApply(const std::string& Name, SFGAOF Attribs) {
     if (Attribs & SFGAO_FOLDER)
         return true;
     int Index = 0;
-    return FFilteredNames && FFilteredNames->Find(AnsiUpperCase(Name), Index);
+    return FFilteredNames && FFilteredNames->Find(UpperCaseIn(CP_ACP, Name), Index);
 }
 
 void TNVCustomShellList::FilterPostApply() {

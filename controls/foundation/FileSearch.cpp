@@ -4,6 +4,7 @@
 #include "controls/foundation/PathUtils.h"
 #include "controls/foundation/PropertyUtils.h"
 #include "controls/foundation/StringUtils.h"
+#include "framework/core/CodePage.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/Strings.h"
 #include "framework/core/SysUtils.h"
@@ -79,7 +80,7 @@ void FindFilesEx(const std::string& Folder, const std::string& Masks, uint32_t A
         TStringList Found;
         FindFiles(AddSlash(Folder) + Parts[I], Attr, Recursive, &Found);
         for (int J = 0; J < Found.Count(); ++J)
-            All.Add(AnsiUpperCase(Found[J]));
+            All.Add(UpperCaseIn(CP_ACP, Found[J]));
     }
     Strings->Assign(&All);
 }

@@ -30,12 +30,11 @@ std::string LowerRoutine(const std::string& s) {
     return AnsiLowerCase(s);
 }
 std::string ToggleRoutine(const std::string& s) {
-    std::string out = s;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const std::string one(1, s[i]);
-        const std::string up = AnsiUpperCase(one);
-        out[i] = up != one ? up[0] : AnsiLowerCase(one)[0];
-    }
+    const std::string up = AnsiUpperCase(s);
+    std::string out = AnsiLowerCase(s);
+    for (size_t i = 0; i < s.size(); ++i)
+        if (up[i] != s[i])
+            out[i] = up[i];
     return out;
 }
 
@@ -372,11 +371,14 @@ void TCustomMemoSource::ToggleBlockCase() {
     ChangeBlockCase(27, ToggleRoutine);
 }
 void TCustomMemoSource::CapitalizeBlock() {
+    // The routine sees code-page characters, one byte each, so a byte is a delimiter by itself.
     ChangeBlockCase(64, [this](const std::string& s) {
         std::string out = AnsiLowerCase(s);
+        const std::string up = AnsiUpperCase(out);
+        const auto delimiter = [this](char c) { return FDelimSet[uint8_t(c)]; };
         for (size_t i = 0; i < out.size(); ++i)
-            if (!InDelimSet(out, int32_t(i) + 1) && (i == 0 || InDelimSet(out, int32_t(i))))
-                out[i] = AnsiUpperCase(std::string(1, out[i]))[0];
+            if (!delimiter(out[i]) && (i == 0 || delimiter(out[i - 1])))
+                out[i] = up[i];
         return out;
     });
 }

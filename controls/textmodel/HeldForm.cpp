@@ -68,10 +68,22 @@ bool HeldChars::IsLeadByte(uint32_t codePage, uint8_t byte) {
     return lead && (*lead)[byte];
 }
 
+bool HeldChars::IsThreeByteStart(uint32_t codePage, const std::string& held, size_t index) {
+    const auto high = [&](size_t i) {
+        return i < held.size() && uint8_t(held[i]) >= 0xA1 && uint8_t(held[i]) != 0xFF;
+    };
+    return codePage == 20932 && index < held.size() && uint8_t(held[index]) == 0x8F && high(index + 1) &&
+           high(index + 2);
+}
+
 int32_t HeldChars::LengthAt(const std::string& held, const TFileEncoding& form, int32_t index) {
     if (form.HeldAsUtf8 || !form.LeadBytePage)
         return LengthAt(held, form.HeldAsUtf8, index);
-    if (index < 0 || index + 1 >= Len(held) || !IsLeadByte(form.LeadBytePage, uint8_t(held[size_t(index)])))
+    if (index < 0 || index + 1 >= Len(held))
+        return 1;
+    if (IsThreeByteStart(form.LeadBytePage, held, size_t(index)))
+        return 3;
+    if (!IsLeadByte(form.LeadBytePage, uint8_t(held[size_t(index)])))
         return 1;
     // Every double-byte code page ends its characters in a byte from 0x40 on, but 0x7F: a
     // blank, a tab, a digit or a mark of the markup after a lead byte is a character of its own.
@@ -130,6 +142,16 @@ int32_t TCustomMemoSource::CharEdge(int32_t line, int32_t col, bool forward) con
     if (begin == col)
         return col;
     return forward ? end : begin;
+}
+
+bool TCustomMemoSource::InsideCharacter(const std::string& s, int32_t index) const {
+    if (!FFileEncoding.HasMultiByteChars() || index <= 0 || index >= Len(s))
+        return false;
+    // Only a byte after a lead byte can be a trail byte: the walk is left for those.
+    if (!FFileEncoding.HeldAsUtf8 &&
+        !HeldChars::IsLeadByte(FFileEncoding.LeadBytePage, uint8_t(s[size_t(index) - 1])))
+        return false;
+    return HeldChars::StartOf(s, FFileEncoding, index) != index;
 }
 
 void TCustomMemoSource::WholeChars(int32_t line, int32_t& from, int32_t& to) const {

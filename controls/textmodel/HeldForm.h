@@ -26,7 +26,8 @@ int32_t LengthAt(const std::string& held, bool utf8, int32_t index);
 // and outside the text.
 int32_t StartOf(const std::string& held, bool utf8, int32_t index);
 // The same in text of any form: held UTF-8, a double-byte code page's bytes, or one byte a
-// character. A lead byte with no trail byte after it (at the end of the line, or before a byte
+// character. In EUC-JP a character of three bytes is one (IsThreeByteStart). A lead byte with no
+// trail byte after it (at the end of the line, or before a byte
 // that no double-byte character ends in) is a character of its own.
 int32_t LengthAt(const std::string& held, const TFileEncoding& form, int32_t index);
 // `from` is a place at or before `index` where a character is known to begin (a caller that cuts
@@ -35,4 +36,8 @@ int32_t LengthAt(const std::string& held, const TFileEncoding& form, int32_t ind
 int32_t StartOf(const std::string& held, const TFileEncoding& form, int32_t index, int32_t from = 0);
 // The byte begins a character of two bytes in the double-byte code page (IsDBCSLeadByteEx).
 bool IsLeadByte(uint32_t codePage, uint8_t byte);
+// A character of three bytes begins at `index`: in EUC-JP (20932) 0x8F and two bytes from 0xA1 to
+// 0xFE (a character of JIS X 0212). The platform's tables know no such character: it has no lead
+// byte 0x8F, and reads the bytes as two characters.
+bool IsThreeByteStart(uint32_t codePage, const std::string& held, size_t index);
 } // namespace HeldChars

@@ -311,12 +311,30 @@ std::wstring TFileEncoding::WideText(const std::string& held) const {
     std::wstring out;
     if (!HeldAsUtf8 && LeadBytePage) {
         // The page's bytes are characters of its own code page, not of the program's.
-        if (held.empty())
-            return out;
-        const int n = MultiByteToWideChar(LeadBytePage, 0, held.data(), int(held.size()), nullptr, 0);
-        out.resize(size_t(std::max(n, 0)));
-        if (n > 0)
-            MultiByteToWideChar(LeadBytePage, 0, held.data(), int(held.size()), out.data(), n);
+        const auto convert = [this, &out](const char* bytes, size_t size) {
+            if (size == 0)
+                return;
+            const int n = MultiByteToWideChar(LeadBytePage, 0, bytes, int(size), nullptr, 0);
+            const size_t at = out.size();
+            out.resize(at + size_t(std::max(n, 0)));
+            if (n > 0)
+                MultiByteToWideChar(LeadBytePage, 0, bytes, int(size), out.data() + at, n);
+        };
+        // The platform reads a character of three bytes as another of two, which would tell other
+        // programs a wrong character: it has no character of its own here.
+        size_t from = 0;
+        for (size_t i = held.find('\x8F'); LeadBytePage == 20932 && i != std::string::npos;
+             i = held.find('\x8F', i)) {
+            const size_t start = size_t(HeldChars::StartOf(held, *this, int32_t(i)));
+            if (start != i || !HeldChars::IsThreeByteStart(LeadBytePage, held, i)) {
+                ++i;
+                continue;
+            }
+            convert(held.data() + from, i - from);
+            out += L'\xFFFD';
+            from = i += 3;
+        }
+        convert(held.data() + from, held.size() - from);
         return out;
     }
     out.reserve(held.size());
@@ -463,6 +481,46 @@ bool TFileEncoding::FromWideText(std::wstring_view wide, std::string& held, uint
     return true;
 }
 
+namespace {
+
+// The characters of a double-byte page's bytes that stand alone, in the program's code page, and
+// back, read once from the platform: a view of the page maps each of its bytes. -1 where a code
+// page lacks the other's character; a lead byte of the page is the program's character of none.
+struct TSingleBytes {
+    uint32_t codePage;
+    std::array<int16_t, 256> toProgram, fromProgram;
+};
+
+const TSingleBytes& SingleBytesOf(uint32_t codePage) {
+    static const std::array<TSingleBytes, 5> tables = [] {
+        std::array<TSingleBytes, 5> t{
+            {{932, {}, {}}, {936, {}, {}}, {949, {}, {}}, {950, {}, {}}, {20932, {}, {}}}};
+        for (TSingleBytes& table : t) {
+            table.toProgram.fill(-1);
+            table.fromProgram.fill(-1);
+            for (int b = 0; b < 0x100; ++b) {
+                const char byte = char(b);
+                wchar_t wide = 0;
+                if (b < 0x80)
+                    table.toProgram[size_t(b)] = table.fromProgram[size_t(b)] = int16_t(b);
+                else if (!HeldChars::IsLeadByte(table.codePage, uint8_t(b)) &&
+                         MultiByteToWideChar(table.codePage, MB_ERR_INVALID_CHARS, &byte, 1, &wide, 1) == 1)
+                    if (char own; TextCodePage::FromUnicode(uint16_t(wide), own)) {
+                        table.toProgram[size_t(b)] = uint8_t(own);
+                        table.fromProgram[uint8_t(own)] = int16_t(b);
+                    }
+            }
+        }
+        return t;
+    }();
+    for (const TSingleBytes& table : tables)
+        if (table.codePage == codePage)
+            return table;
+    return tables[0];
+}
+
+} // namespace
+
 std::string TFileEncoding::CodePageView(const std::string& held, char unknown,
                                         std::vector<int32_t>* offsets) const {
     if (offsets)
@@ -479,9 +537,11 @@ std::string TFileEncoding::CodePageView(const std::string& held, char unknown,
         if (offsets)
             offsets->push_back(int32_t(i));
         if (!HeldAsUtf8) {
-            // A double-byte character is no character of the code page; a byte alone is its own.
+            // A double-byte character is no character of the program's code page; a byte alone is
+            // a character of the page's code page, which the program's may hold under another byte.
             const int32_t n = HeldChars::LengthAt(held, *this, int32_t(i));
-            out += n > 1 ? unknown : held[i];
+            const int16_t own = n > 1 ? -1 : SingleBytesOf(LeadBytePage).toProgram[uint8_t(held[i])];
+            out += own < 0 ? unknown : char(own);
             i += size_t(n);
             continue;
         }
@@ -498,9 +558,10 @@ TFileEncoding::ChangeCodePageText(const std::string& held,
                                   const std::function<std::string(const std::string&)>& routine) const {
     if (!HasMultiByteChars())
         return routine(held);
-    // Each character outside the code page stands in the view as a byte no routine changes.
+    // Each character outside the code page stands in the view as a byte no routine changes, and
+    // no word delimiter.
     std::vector<int32_t> offsets;
-    const std::string view = CodePageView(held, '\0', &offsets);
+    const std::string view = CodePageView(held, TextCodePage::kLacked, &offsets);
     const std::string changed = routine(view);
     if (changed.size() != view.size())
         return held;
@@ -511,8 +572,12 @@ TFileEncoding::ChangeCodePageText(const std::string& held,
             out.append(held, size_t(offsets[k]), size_t(offsets[k + 1] - offsets[k]));
         else if (HeldAsUtf8)
             TextCodePage::AppendUtf8(out, TextCodePage::ToUnicode(uint8_t(changed[k])));
+        // A character the page holds in no byte of its own, or only in a lead byte (which would
+        // swallow the byte after it), stays as it was.
+        else if (const int16_t own = SingleBytesOf(LeadBytePage).fromProgram[uint8_t(changed[k])]; own >= 0)
+            out += char(own);
         else
-            out += changed[k];
+            out.append(held, size_t(offsets[k]), size_t(offsets[k + 1] - offsets[k]));
     }
     return out;
 }

@@ -12,6 +12,7 @@
 #include "framework/core/SafeSave.h"
 #include "framework/core/DiskFile.h"
 #include "framework/core/SysUtils.h"
+#include "framework/core/CodePage.h"
 
 void SplitLoadedText(const std::string& data, TLoadedLines& out) {
     TInternalStrings& lines = out.Lines;
@@ -193,7 +194,7 @@ std::unique_ptr<TLoadedLines> TakePreloadedText(const std::string& fileName) {
         return nullptr;
     const std::string full = ExpandFileName(fileName);
     auto it = std::find_if(P.Files.begin(), P.Files.end(), [&](const std::shared_ptr<TPreload>& f) {
-        return lstrcmpiA(f->FullName.c_str(), full.c_str()) == 0;
+        return SameFileName(f->FullName, full);
     });
     if (full.empty() || it == P.Files.end())
         return nullptr;

@@ -29,6 +29,7 @@
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Dialogs.h"
+#include "framework/core/CodePage.h"
 
 namespace {
 
@@ -237,7 +238,7 @@ fileinfoclass* TZELQEForm::FindOpenDocument(const std::string& FileName, TTabCon
     const std::string Wanted = FullPathName(FileName);
     for (int32_t I = 0; I < Docs.count(); ++I) {
         auto* D = static_cast<fileinfoclass*>(Docs.at(I));
-        if (D && D->fileName.getString() && lstrcmpiA(D->fileName.getString(), Wanted.c_str()) == 0) {
+        if (D && D->fileName.getString() && SameFileName(D->fileName.getString(), Wanted)) {
             D->tabIndex = I;
             if (TabsOut)
                 *TabsOut = GetActiveTabControl();
@@ -665,7 +666,7 @@ int TZELQEForm::SaveFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
                                "Orvalent: Cannot Save", BoxStop | BoxNotInStatus);
                 continue;
             }
-            bool Own = lstrcmpiA(Name.c_str(), FullName(Doc).c_str()) == 0 && Doc->IsDiskFile();
+            bool Own = SameFileName(Name, FullName(Doc)) && Doc->IsDiskFile();
             if (!Own && GetFileAttributesA(Name.c_str()) != INVALID_FILE_ATTRIBUTES) {
                 if (ShowMessageBox("File " + QuoteFileName(Name) + " already exists. Overwrite?",
                                    "Orvalent: File Already Exists", BoxQuestion | BoxNotInStatus) != IDYES)

@@ -7,6 +7,7 @@
 
 #include "engine/ConfigClass.h"
 #include "engine/config/CfgLanguage.h"
+#include "framework/core/SysUtils.h"
 
 namespace zel::checks {
 
@@ -28,8 +29,7 @@ void upperCaseInto(const std::string& s, std::string& u) {
         } else if (c == 0) {
             beforeNul = false;
         } else if (beforeNul && static_cast<unsigned char>(c) >= 0x80) {
-            u.assign(s);
-            CharUpperBuffA(u.data(), static_cast<DWORD>(u.size()));
+            u = AnsiUpperCase(s);
             return;
         }
     }

@@ -3,6 +3,7 @@
 #include "engine/run/MessageIds.h"
 #include "engine/utils/NumericReference.h"
 #include "engine/utils/StrStore.h"
+#include "framework/core/SysUtils.h"
 
 #include <windows.h>
 
@@ -54,7 +55,7 @@ struct BuiltinSets {
         auto fill = [](std::vector<const char*>& v, const char* const* names, size_t n) {
             v.assign(names, names + n);
             std::sort(v.begin(), v.end(), [](const char* a, const char* b) {
-                const int c = lstrcmpiA(a, b);
+                const int c = AnsiCompareText(a, b);
                 return c != 0 ? c < 0 : std::strcmp(a, b) < 0;
             });
         };

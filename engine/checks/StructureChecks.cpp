@@ -8,6 +8,7 @@
 #include "engine/checks/TagCutter.h"
 #include "engine/run/MessageIds.h"
 #include "engine/run/OutputWriter.h"
+#include "framework/core/SysUtils.h"
 
 namespace zel::checks {
 
@@ -242,8 +243,8 @@ bool placeElement(CheckRun& run, bool recheck) {
             const TagStore* r = number >= 0 ? cfg.record(CFG_TAGNAME, number) : nullptr;
             if (r && (r->getWord(2) == Everywhere || r->getWord(2) == FirstTag))
                 continue;
-            if (lstrcmpiA(n.c_str(), "body") == 0 || lstrcmpiA(n.c_str(), "head") == 0 ||
-                lstrcmpiA(n.c_str(), "form") == 0 || lstrcmpiA(n.c_str(), "html") == 0) {
+            if (AnsiSameText(n, "body") || AnsiSameText(n, "head") || AnsiSameText(n, "form") ||
+                AnsiSameText(n, "html")) {
                 container = n;
                 break;
             }
@@ -370,8 +371,7 @@ int validateCloseTag(CheckRun& run) {
     if (innerIndex <= opened)
         return 1;
     run::StructureEntry* inner = a.structure->entry(innerIndex);
-    if (!inner || inner->nestingReported ||
-        lstrcmpiA(a.structure->text(innerIndex).c_str(), name.c_str()) == 0)
+    if (!inner || inner->nestingReported || AnsiSameText(a.structure->text(innerIndex), name))
         return 1;
     e.addMessage(msg::NestingError, nullptr, a.structure->text(innerIndex).c_str(),
                  a.structure->text(opened).c_str(), inner->line);

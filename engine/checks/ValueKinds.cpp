@@ -9,6 +9,7 @@
 
 #include "engine/run/MessageIds.h"
 #include "engine/utils/CharClasses.h"
+#include "framework/core/SysUtils.h"
 
 namespace zel::checks {
 
@@ -166,7 +167,7 @@ static_assert(std::size(kExtendedColors) == 140, "extended colour names");
 
 bool inList(const char* const* list, size_t n, const std::string& v) {
     for (size_t i = 0; i < n; ++i)
-        if (lstrcmpiA(list[i], v.c_str()) == 0)
+        if (AnsiSameText(list[i], v))
             return true;
     return false;
 }

@@ -1,6 +1,7 @@
 #include "engine/config/CfgLanguage.h"
 
 #include "engine/program/Tokenizer.h"
+#include "framework/core/SysUtils.h"
 
 #include <windows.h>
 
@@ -9,7 +10,7 @@ namespace {
 bool namesLanguage(const Token& token, const char* language) {
     if (token.type != TokenType::Identifier && token.type != TokenType::String)
         return false;
-    return lstrcmpiA(token.text.getString(), language) == 0;
+    return !token.text.isEmpty() && AnsiSameText(token.text.getString(), language);
 }
 
 } // namespace

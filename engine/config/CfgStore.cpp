@@ -6,6 +6,9 @@
 #include <atomic>
 #include <cstdio>
 
+#include "framework/core/CodePage.h"
+#include "framework/core/SysUtils.h"
+
 namespace {
 
 const char kNoFile[] = "(no configuration file loaded)";
@@ -22,10 +25,7 @@ CfgStoreErrorFn gStoreError = defaultStoreError;
 std::atomic<uint64_t> gChangeCount{1};
 
 std::string upperCopy(const char* text) {
-    std::string s = text ? text : "";
-    if (!s.empty())
-        CharUpperBuffA(s.data(), static_cast<DWORD>(s.size()));
-    return s;
+    return AnsiUpperCase(text ? text : "");
 }
 
 bool validKind(int32_t kind) {
@@ -65,10 +65,9 @@ const char* lastCfgStoreError() {
 int cfgCompareNames(const char* a, const char* b) {
     // String sort keeps "-" and "'" significant, so the order is total and matches the
     // upper-cased equality that lookups use.
-    int r = CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE | SORT_STRINGSORT, a ? a : "", -1,
-                           b ? b : "", -1);
+    const int r = CompareProgramText(NORM_IGNORECASE | SORT_STRINGSORT, a ? a : "", b ? b : "");
     if (r == 0)
-        return lstrcmpiA(a ? a : "", b ? b : "");
+        return AnsiCompareText(a ? a : "", b ? b : "");
     return r - 2;
 }
 

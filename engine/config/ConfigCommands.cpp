@@ -9,6 +9,7 @@
 #include "engine/include/ZelValidator.h"
 #include "framework/core/DiskFile.h"
 #include "framework/core/QuotedNames.h"
+#include "framework/core/CodePage.h"
 
 #include <commdlg.h>
 
@@ -62,7 +63,8 @@ bool loadInstalledInstead(HWND window, ConfigClass& options, StrStore& name) {
     if (why != SNotAFileDevice && why != SNotAFileFolder)
         return false;
     const StrStore installed = ConfigClass::defaultConfigurationFileName();
-    if (lstrcmpiA(name.getString(), installed.getString()) == 0 ||
+    if (SameFileName(name.isEmpty() ? "" : name.getString(),
+                     installed.isEmpty() ? "" : installed.getString()) ||
         options.cfgStore->load(installed.getString()) != CFG_LOAD_OK)
         return false;
     const std::string text = "The configuration file " + QuoteFileName(name.getString()) +

@@ -4,13 +4,12 @@
 
 #include <algorithm>
 
+#include "framework/core/SysUtils.h"
+
 namespace {
 
 std::string upper(const std::string& s) {
-    std::string u = s;
-    if (!u.empty())
-        CharUpperBuffA(u.data(), static_cast<DWORD>(u.size()));
-    return u;
+    return AnsiUpperCase(s);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "engine/run/TagCountStore.h"
 #include "engine/run/ValidateArgs.h"
 #include "engine/utils/CharClasses.h"
+#include "framework/core/CodePage.h"
 
 namespace zel::run {
 
@@ -436,7 +437,7 @@ int collapseBlocks(Piece& p, const char* open, const char* close, const char* re
 namespace {
 
 bool isCfmlExtension(const std::string& ext) {
-    return lstrcmpiA(ext.c_str(), "cfm") == 0 || lstrcmpiA(ext.c_str(), "cfml") == 0;
+    return SameFileName(ext, "cfm") || SameFileName(ext, "cfml");
 }
 
 // True when the tag text opens an element of the name: the name, then the end or a blank or "/",

@@ -28,6 +28,7 @@
 #include "engine/utils/StrStoreEx.h"
 #include "framework/core/QuotedNames.h"
 #include "framework/core/SafeSave.h"
+#include "framework/core/CodePage.h"
 
 namespace zel::run {
 
@@ -226,7 +227,8 @@ bool writesOverInput(const JobClass& job) {
     if (job.outputFile.isEmpty())
         return true;
     const std::optional<bool> same = SameFile(job.outputFile.getString(), job.input.getString());
-    return same ? *same : lstrcmpiA(job.outputFile.getString(), job.input.getString()) == 0;
+    return same ? *same
+                : SameFileName(job.outputFile.getString(), job.input.isEmpty() ? "" : job.input.getString());
 }
 
 // The body of ZELRunJob once the handles are known and the semaphore is held.

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include "framework/core/SysUtils.h"
+
 namespace zel::run {
 
 std::string StructureStore::key(const std::string& name) {
@@ -19,8 +21,7 @@ std::string StructureStore::key(const std::string& name) {
             ascii = false;
     }
     if (!ascii) {
-        k = name;
-        CharUpperBuffA(k.data(), static_cast<DWORD>(k.size()));
+        k = AnsiUpperCase(name);
     }
     return k;
 }

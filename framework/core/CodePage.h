@@ -17,6 +17,24 @@ std::wstring CodePageToWide(uint32_t CodePage, const std::string& Text);
 // many marks its two units would make). UTF-8 takes every character.
 std::string WideToCodePage(uint32_t CodePage, std::wstring Text);
 
+// Case of text held in a code page, through the platform's wide case calls: each character of one
+// byte is read in that code page, mapped, and written back. A byte stays as it is when its mapped
+// character is not one byte of that code page, or would be a lead byte there (it would swallow the
+// byte after it); the bytes of a character of two bytes stay as they are. The system's own code
+// page plays no part, so a text reads the same on every system: AnsiUpperCase and AnsiLowerCase
+// (SysUtils.h) are these of ProgramCodePage, and AnsiCompareText reads its texts in it.
+std::string UpperCaseIn(uint32_t CodePage, const std::string& Text);
+std::string LowerCaseIn(uint32_t CodePage, const std::string& Text);
+
+// The platform's comparison of two texts of the program's code page in the user's locale
+// (CompareStringW with Flags, NORM_IGNORECASE and so on): CSTR_LESS_THAN, CSTR_EQUAL or
+// CSTR_GREATER_THAN, 0 when the platform fails. AnsiCompareText is this with NORM_IGNORECASE.
+int CompareProgramText(uint32_t Flags, const std::string& A, const std::string& B);
+
+// Two names of files are one name as the platform compares them: read in the system's code page,
+// whatever case their letters are in.
+bool SameFileName(const std::string& A, const std::string& B);
+
 // The platform's message box (MessageBoxW; Owner a window or none) with the program's own text and
 // caption, its long words broken (BreakLongWords). The narrow box would read their bytes in the
 // system's code page and show other letters than the program holds.

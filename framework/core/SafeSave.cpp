@@ -1,3 +1,4 @@
+#include "framework/core/CodePage.h"
 #include "framework/core/QuotedNames.h"
 #include "framework/core/SafeSave.h"
 
@@ -115,7 +116,7 @@ TSaveOutcome TSaver::Run(TEarlierSave Earlier) {
     }
     if (!FBackup.empty()) {
         // A backup under the file's own name would put the previous text back over the new one.
-        if (AnsiSameText(FinalName(FBackup), FName))
+        if (SameFileName(FinalName(FBackup), FName))
             return Refuse("the backup's name " + QuoteFileName(FBackup) + " is the file's own");
         const DWORD Backup = GetFileAttributesA(FBackup.c_str());
         if (Backup != INVALID_FILE_ATTRIBUTES && (Backup & FILE_ATTRIBUTE_DIRECTORY))
@@ -553,7 +554,7 @@ std::string SaveSideName(const std::string& FileName, const char* Suffix) {
         return Name;
     // FNV-1a over the name as the platform compares it, so that every spelling finds the same side.
     uint32_t Hash = 2166136261u;
-    for (char C : AnsiUpperCase(FileName))
+    for (char C : UpperCaseIn(CP_ACP, FileName))
         Hash = (Hash ^ uint8_t(C)) * 16777619u;
     const size_t Slash = FileName.find_last_of("\\/");
     return FileName.substr(0, Slash == std::string::npos ? 0 : Slash + 1) + Format("~%08X", Hash) + Suffix;
@@ -563,8 +564,8 @@ std::string SaveBackupName(const std::string& FileName, const std::string& Backu
     if (Backup.empty())
         return Backup;
     const std::string Folder = ExtractFilePath(FinalName(FileName));
-    if (AnsiSameText(ExtractFilePath(Backup), ExtractFilePath(FileName)) &&
-        !AnsiSameText(Folder, ExtractFilePath(FileName)))
+    if (SameFileName(ExtractFilePath(Backup), ExtractFilePath(FileName)) &&
+        !SameFileName(Folder, ExtractFilePath(FileName)))
         return Folder + ExtractFileName(Backup);
     return Backup;
 }

@@ -1,3 +1,4 @@
+#include "framework/core/CodePage.h"
 #include "framework/core/SaveFiles.h"
 
 #include <algorithm>
@@ -126,11 +127,11 @@ std::string PlatformName(std::string Name) {
 
 bool BackupBeside(const std::string& Backup, const std::string& File) {
     const std::string Name = PlatformName(Backup);
-    if (!AnsiSameText(ExtractFilePath(Backup), ExtractFilePath(File)) || ExtractFileName(Name).empty() ||
-        AnsiSameText(Name, File) || AnsiSameText(Name, SaveSideName(File, kRecord)))
+    if (!SameFileName(ExtractFilePath(Backup), ExtractFilePath(File)) || ExtractFileName(Name).empty() ||
+        SameFileName(Name, File) || SameFileName(Name, SaveSideName(File, kRecord)))
         return false;
     return std::none_of(std::begin(kSides), std::end(kSides),
-                        [&](const char* Suffix) { return AnsiSameText(Name, SaveSideName(File, Suffix)); });
+                        [&](const char* Suffix) { return SameFileName(Name, SaveSideName(File, Suffix)); });
 }
 
 TTextMark MarkOf(const std::string& Text) {
@@ -268,7 +269,7 @@ bool ReadRecord(const std::string& Name, const std::string& File, TSaveRecord& R
     if (!ParseHex(Check, Sum) || Sum != Checksum(Text.data(), HeadBytes))
         return false;
     // Another file's record (the folder renamed with it) is not this file's.
-    if (lstrcmpiA(Record.File.c_str(), File.c_str()) != 0)
+    if (!SameFileName(Record.File, File))
         return false;
     // A backup stands beside its file, under a name of its own: a record naming one elsewhere, or
     // the file or a side file of it, is not a save's (settling it would move a text there).
@@ -586,7 +587,7 @@ std::string FinalName(const std::string& Name) {
             else if (Path.rfind("\\\\?\\", 0) == 0)
                 Path = Path.substr(4);
             // The same name spelt otherwise (its folders' case, say) stays as the caller wrote it.
-            if (Path.size() < MAX_PATH && lstrcmpiA(Path.c_str(), Name.c_str()) != 0)
+            if (Path.size() < MAX_PATH && !SameFileName(Path, Name))
                 Final = Path;
         }
     }
@@ -598,7 +599,7 @@ std::string FinalName(const std::string& Name) {
     FindClose(Find);
     const size_t Slash = Final.find_last_of("\\/");
     const size_t Start = Slash == std::string::npos ? 0 : Slash + 1;
-    if (lstrcmpiA(Final.c_str() + Start, Found.cFileName) == 0)
+    if (SameFileName(Final.substr(Start), Found.cFileName))
         Final.replace(Start, std::string::npos, Found.cFileName);
     return Final;
 }

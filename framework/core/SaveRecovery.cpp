@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "framework/core/CodePage.h"
 #include "framework/core/HandleGuard.h"
 #include "framework/core/QuotedNames.h"
 #include "framework/core/SafeSave.h"
@@ -135,7 +136,7 @@ TSaveLeftovers FindSaveLeftovers(const std::string& FileName, const std::string&
         return Found;
     }
     // A backup that is not the one the caller makes takes no text: a record may name any file.
-    if (Read && !R.Backup.empty() && !AnsiSameText(R.Backup, SaveBackupName(FileName, Backup)))
+    if (Read && !R.Backup.empty() && !SameFileName(R.Backup, SaveBackupName(FileName, Backup)))
         R.Backup.clear();
     if (!Read) {
         CheckWithoutRecord(Found);

@@ -1,14 +1,18 @@
 #include "framework/core/SysUtils.h"
+#include "framework/core/CodePage.h"
 #include "framework/core/PathLength.h"
 
 #include "framework/core/Win.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -203,24 +207,123 @@ bool SameText(const std::string& a, const std::string& b) {
     return a.size() == b.size() && CompareText(a, b) == 0;
 }
 
-std::string AnsiUpperCase(const std::string& s) {
+namespace {
+
+// What the case calls make of each byte of a code page, read once from the platform: the case
+// routines run on every character of a line, and a call into the platform for each would cost more
+// than the change itself.
+struct TCaseTable {
+    uint32_t codePage;
+    std::array<bool, 256> lead;
+    std::array<char, 256> upper, lower;
+};
+
+const TCaseTable& CaseTableOf(uint32_t codePage) {
+    static std::mutex guard;
+    static std::vector<std::unique_ptr<TCaseTable>> tables;
+    const std::lock_guard<std::mutex> lock(guard);
+    for (const auto& t : tables)
+        if (t->codePage == codePage)
+            return *t;
+    auto t = std::make_unique<TCaseTable>();
+    t->codePage = codePage;
+    for (int b = 0; b < 256; ++b) {
+        t->lead[size_t(b)] = IsDBCSLeadByteEx(codePage, BYTE(b)) != 0;
+        t->upper[size_t(b)] = t->lower[size_t(b)] = char(b);
+    }
+    const bool utf8 = codePage == CP_UTF8;
+    for (int b = 0; b < 256; ++b) {
+        const char byte = char(b);
+        wchar_t wide = 0;
+        if (t->lead[size_t(b)] ||
+            MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, &byte, 1, &wide, 1) != 1)
+            continue;
+        for (const bool upper : {true, false}) {
+            wchar_t mapped = wide;
+            upper ? CharUpperBuffW(&mapped, 1) : CharLowerBuffW(&mapped, 1);
+            if (mapped == wide)
+                continue;
+            char back[8];
+            BOOL lacked = FALSE;
+            const int n = WideCharToMultiByte(codePage, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, &mapped, 1, back,
+                                              int(sizeof back), nullptr, utf8 ? nullptr : &lacked);
+            wchar_t again = 0;
+            if (n != 1 || lacked || t->lead[uint8_t(back[0])] ||
+                MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, back, 1, &again, 1) != 1 ||
+                again != mapped)
+                continue;
+            (upper ? t->upper : t->lower)[size_t(b)] = back[0];
+        }
+    }
+    tables.push_back(std::move(t));
+    return *tables.back();
+}
+
+std::string ChangeCaseIn(uint32_t codePage, const std::string& s, bool upper) {
     std::string r = s;
-    if (!r.empty())
-        CharUpperBuffA(r.data(), static_cast<DWORD>(r.size()));
+    if (r.empty())
+        return r;
+    const TCaseTable& t = CaseTableOf(codePage);
+    const std::array<char, 256>& map = upper ? t.upper : t.lower;
+    for (size_t i = 0; i < r.size(); ++i) {
+        const uint8_t b = uint8_t(r[i]);
+        if (t.lead[b] && i + 1 < r.size())
+            ++i;
+        else
+            r[i] = map[b];
+    }
     return r;
+}
+
+} // namespace
+
+std::string UpperCaseIn(uint32_t codePage, const std::string& s) {
+    return ChangeCaseIn(codePage, s, true);
+}
+std::string LowerCaseIn(uint32_t codePage, const std::string& s) {
+    return ChangeCaseIn(codePage, s, false);
+}
+
+std::string AnsiUpperCase(const std::string& s) {
+    return UpperCaseIn(ProgramCodePage, s);
 }
 
 std::string AnsiLowerCase(const std::string& s) {
-    std::string r = s;
-    if (!r.empty())
-        CharLowerBuffA(r.data(), static_cast<DWORD>(r.size()));
-    return r;
+    return LowerCaseIn(ProgramCodePage, s);
+}
+
+namespace {
+
+// Text in a code page whose every byte is one character (the program's), or the system's code page,
+// as UTF-16.
+std::wstring WideOf(uint32_t codePage, const std::string& s) {
+    std::wstring w(s.size(), L'\0');
+    if (!s.empty())
+        w.resize(size_t(
+            std::max(0, MultiByteToWideChar(codePage, 0, s.data(), int(s.size()), w.data(), int(w.size())))));
+    return w;
+}
+
+int CompareWide(uint32_t flags, const std::wstring& x, const std::wstring& y) {
+    return CompareStringW(LOCALE_USER_DEFAULT, flags, x.data(), static_cast<int>(x.size()), y.data(),
+                          static_cast<int>(y.size()));
+}
+
+} // namespace
+
+int CompareProgramText(uint32_t Flags, const std::string& A, const std::string& B) {
+    return CompareWide(Flags, WideOf(ProgramCodePage, A), WideOf(ProgramCodePage, B));
 }
 
 static int LocaleCompare(DWORD flags, const std::string& a, const std::string& b) {
-    int r = CompareStringA(LOCALE_USER_DEFAULT, flags, a.data(), static_cast<int>(a.size()), b.data(),
-                           static_cast<int>(b.size()));
+    const int r = CompareProgramText(flags, a, b);
     return r == 0 ? 0 : r - 2;
+}
+
+// The narrow comparison would read the names in the code page of the user's locale, which need not
+// be the system's.
+bool SameFileName(const std::string& A, const std::string& B) {
+    return CompareWide(NORM_IGNORECASE, WideOf(CP_ACP, A), WideOf(CP_ACP, B)) == CSTR_EQUAL;
 }
 
 int AnsiCompareStr(const std::string& a, const std::string& b) {

@@ -124,10 +124,8 @@ bool IsAccel(WORD Key, const std::string& Caption) {
             ++I;
             continue;
         }
-        char A[2] = {Caption[I + 1], 0}, B[2] = {static_cast<char>(Key), 0};
-        CharUpperBuffA(A, 1);
-        CharUpperBuffA(B, 1);
-        return A[0] == B[0];
+        return AnsiUpperCase(Caption.substr(I + 1, 1)) ==
+               AnsiUpperCase(std::string(1, static_cast<char>(Key)));
     }
     return false;
 }

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <ctime>
 #include <fnmatch.h>
 #include <map>
@@ -1443,8 +1444,78 @@ void appendUtf8(std::string& out, char32_t c) {
 
 } // namespace
 
+int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR bytes, int length, wchar_t* out, int outSize) {
+    codePage = codePage == CP_ACP ? 1252 : codePage;
+    if (!bytes || codePage != 1252 || outSize < 0) {
+        fail(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const size_t n = length < 0 ? std::strlen(bytes) + 1 : static_cast<size_t>(length);
+    if (outSize == 0)
+        return static_cast<int>(n);
+    if (n > static_cast<size_t>(outSize)) {
+        fail(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        out[i] =
+            static_cast<wchar_t>(b >= 0x80 && b < 0xA0 && kCp1252High[b - 0x80] ? kCp1252High[b - 0x80] : b);
+    }
+    return static_cast<int>(n);
+}
+
+BOOL IsDBCSLeadByteEx(UINT, BYTE) {
+    return FALSE;
+}
+
+namespace {
+
+// Each character of code page 1252 in `text` through a routine on its byte.
+DWORD mapCp1252Case(wchar_t* text, DWORD length, unsigned char (*routine)(unsigned char)) {
+    for (DWORD i = 0; text && i < length; ++i) {
+        const int b = cp1252Byte(static_cast<char32_t>(text[i]) & 0xFFFF);
+        if (b < 0)
+            continue;
+        const char mapped = static_cast<char>(routine(static_cast<unsigned char>(b)));
+        MultiByteToWideChar(1252, 0, &mapped, 1, &text[i], 1);
+    }
+    return length;
+}
+
+std::string cp1252Text(const wchar_t* text, int length) {
+    const size_t n = length < 0 ? std::wcslen(text) : static_cast<size_t>(length);
+    std::string out;
+    for (size_t i = 0; i < n; ++i) {
+        const int b = cp1252Byte(static_cast<char32_t>(text[i]) & 0xFFFF);
+        out += static_cast<char>(b < 0 ? '?' : b);
+    }
+    return out;
+}
+
+} // namespace
+
+DWORD CharUpperBuffW(wchar_t* text, DWORD length) {
+    return mapCp1252Case(text, length, upper1252);
+}
+
+DWORD CharLowerBuffW(wchar_t* text, DWORD length) {
+    return mapCp1252Case(text, length, lower1252);
+}
+
+int CompareStringW(LCID locale, DWORD flags, const wchar_t* a, int aLength, const wchar_t* b, int bLength) {
+    if (!a || !b) {
+        fail(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const std::string x = cp1252Text(a, aLength), y = cp1252Text(b, bLength);
+    return CompareStringA(locale, flags, x.data(), static_cast<int>(x.size()), y.data(),
+                          static_cast<int>(y.size()));
+}
+
 int WideCharToMultiByte(UINT codePage, DWORD, const wchar_t* wide, int wideLength, LPSTR out, int outSize,
                         LPCSTR defaultChar, BOOL* usedDefault) {
+    codePage = codePage == CP_ACP ? 1252 : codePage;
     if (!wide || wideLength < 0 || (codePage != 1252 && codePage != CP_UTF8) ||
         (codePage == CP_UTF8 && usedDefault)) {
         fail(ERROR_INVALID_PARAMETER);

@@ -117,11 +117,33 @@ struct TReference {
     }
     int32_t Width(const std::string& S) const { return int32_t(Expanded(S).size()); }
     // A place between bytes is between characters when the bytes before it are whole characters.
-    // A line that is not the character set throughout (a stray byte of the page) is not judged.
+    // A line that is not the character set throughout (a stray byte of the page) is not judged. In
+    // EUC-JP 0x8F and two bytes from 0xA1 are one character (of JIS X 0212), which the platform's
+    // tables do not know: they are taken out before it is asked.
     bool Between(const std::string& S, int32_t Index) const {
-        if (CodePage == 1252 || Index <= 0 || Index >= int32_t(S.size()) || CharactersOf(S, CodePage).empty())
+        if (CodePage == 1252 || Index <= 0 || Index >= int32_t(S.size()))
             return true;
-        return !CharactersOf(S.substr(0, size_t(Index)), CodePage).empty();
+        std::string Line = S;
+        int32_t At = Index;
+        for (size_t I = Line.find('\x8F'); CodePage == 20932 && I != std::string::npos;
+             I = Line.find('\x8F', I)) {
+            const auto High = [&](size_t K) {
+                return K < Line.size() && uint8_t(Line[K]) >= 0xA1 && uint8_t(Line[K]) != 0xFF;
+            };
+            if (!High(I + 1) || !High(I + 2) ||
+                (I > 0 && CharactersOf(Line.substr(0, I), CodePage).empty())) {
+                ++I;
+                continue;
+            }
+            if (At > int32_t(I) && At < int32_t(I) + 3)
+                return false;
+            Line.replace(I, 3, "x");
+            if (At >= int32_t(I) + 3)
+                At -= 2;
+        }
+        if (CharactersOf(Line, CodePage).empty())
+            return true;
+        return !CharactersOf(Line.substr(0, size_t(At)), CodePage).empty();
     }
     int32_t NextEdge(const std::string& S, int32_t Index) const {
         do
@@ -182,18 +204,28 @@ struct TReference {
 
 struct TPage {
     const char* Name;
-    const char* Path;
+    const char* Path; // or null for the Japanese page in the code page, with a line of Extra
     UINT CodePage;
+    const char* Charset = nullptr;
+    const wchar_t* Extra = nullptr;
 };
+
+bool IsDoubleBytePage(UINT CodePage) {
+    return CodePage != 1252 && CodePage != CP_UTF8;
+}
 
 // What a run may paste: tabs and every kind of line end, and characters the page can hold.
 std::vector<std::wstring> Pastes(UINT CodePage) {
     std::vector<std::wstring> P{L"\tx",           L"a\tb\r\nc", L"one\ntwo\n",
                                 L"cr\rlf\n\tend", L"\r\n",      L"  <p>\t</p>"};
-    if (CodePage != 949)
+    if (!IsDoubleBytePage(CodePage))
         P.insert(P.end(), {L"caf\u00E9\t\u00C9t\u00E9", L"\u00E0\r\n\u00FC"});
     if (CodePage == CP_UTF8)
         P.insert(P.end(), {L"\u65E5\u672C\t\u8A9E", L"\u2192\r\n\U0001F600"});
+    if (CodePage == 932 || CodePage == 20932)
+        P.insert(P.end(), {L"\u65E5\u672C\t\u8A9E", L"\u8868{x}\r\n\u672C"});
+    if (CodePage == 932)
+        P.insert(P.end(), {L"\uFF76\uFF80\uFF76\uFF85", L"A\uFF80a\uFF9E"});
     return P;
 }
 
@@ -229,6 +261,8 @@ public:
         if (FRef.Lines.empty())
             FRef.Lines.emplace_back();
         FHistory.push_back(FRef.Lines);
+        FKinds.emplace_back();
+        FMovedAfter.push_back(false);
     }
 
     // The memo's window goes while its text is still there.
@@ -253,30 +287,32 @@ public:
                            I2 <= int32_t(FRef.Lines[size_t(L2)].size());
         if (Marked && !Block) {
             Do("Home", [&] { Key(FMemo, VK_HOME); });
+            FMovedAfter.back() = true;
             Check();
             return;
         }
         switch (Pick(17)) {
         case 0:
-            Do("Right", [&] { Key(FMemo, VK_RIGHT, 0); });
+            Move("Right", VK_RIGHT, 0);
             break;
         case 1:
-            Do("Left", [&] { Key(FMemo, VK_LEFT, 0); });
+            Move("Left", VK_LEFT, 0);
             break;
         case 2:
             Do("Down", [&] { Key(FMemo, Pick(2) ? VK_DOWN : VK_UP, 0); });
+            FMovedAfter.back() = true;
             break;
         case 3:
             Do("Home or End", [&] { Key(FMemo, Pick(2) ? VK_HOME : VK_END, 0); });
+            FMovedAfter.back() = true;
             break;
         case 4:
-            Do("Shift+Right", [&] {
-                for (int N = 1 + Pick(4); N > 0; --N)
-                    Key(FMemo, Pick(4) ? VK_RIGHT : VK_LEFT, Shift);
-            });
+            for (int N = 1 + Pick(4); N > 0; --N)
+                Pick(4) ? Move("Shift+Right", VK_RIGHT, Shift) : Move("Shift+Left", VK_LEFT, Shift);
             break;
         case 5:
             Do("a jump to a line", [&] { S->JumpTo(0, Pick(std::max(1, S->GetStrCount()))); });
+            FMovedAfter.back() = true;
             break;
         case 6:
         case 7:
@@ -329,7 +365,20 @@ public:
                 Edit(
                     Upper ? "upper case" : "lower case",
                     [&] { Upper ? S->UpperCaseBlock() : S->LowerCaseBlock(); },
-                    [&] { ChangeCase(Upper, L1, I1, L2, I2); });
+                    [&] { ChangeCase(Upper ? caseUpper : caseLower, L1, I1, L2, I2); });
+            } else if (Line < int32_t(FRef.Lines.size())) {
+                // The case of the caret's line, which leaves the caret where it was.
+                const TCase How = TCase(Pick(3));
+                const char* Names[] = {"lower case of the line", "upper case of the line",
+                                       "toggle case of the line"};
+                Edit(
+                    Names[How],
+                    [&] {
+                        How == caseLower   ? S->LowerCaseLine()
+                        : How == caseUpper ? S->UpperCaseLine()
+                                           : S->ToggleLineCase();
+                    },
+                    [&] { ChangeCase(How, Line, 0, Line, int32_t(FRef.Lines[size_t(Line)].size())); });
             }
             break;
         case 14:
@@ -368,13 +417,37 @@ private:
         FSteps.push_back(Name);
         Action();
     }
+    // Right or Left (with its modifiers) from a place inside a line's text, not at a tab: the caret
+    // comes to the reference's next or previous character edge on the same line. From elsewhere
+    // (past the line's end, at or in a tab's blanks, at the line's ends) the step is not judged.
+    void Move(const char* Name, WORD Vk, unsigned Modifiers) {
+        TCustomMemoSource* S = Source();
+        const int32_t Line = S->GetCurLine();
+        const bool Known = Line < int32_t(FRef.Lines.size());
+        const std::string Text = Known ? FRef.Lines[size_t(Line)] : std::string();
+        bool InsideTab = false;
+        const int32_t Index = FRef.IndexAt(Text, S->GetCurChar(), &InsideTab);
+        const bool Right = Vk == VK_RIGHT;
+        const int32_t Over = Right ? Index : Index - 1; // the byte the caret goes over
+        Do(Name, [&] { Key(FMemo, Vk, Modifiers); });
+        FMovedAfter.back() = true;
+        if (!Known || InsideTab || Over < 0 || Over >= int32_t(Text.size()) || Text[size_t(Over)] == '\t')
+            return;
+        const int32_t Expected = Right ? FRef.NextEdge(Text, Index) : FRef.PreviousEdge(Text, Index);
+        bool Between = false;
+        EXPECT_EQ(S->GetCurLine(), Line) << Name;
+        EXPECT_EQ(FRef.IndexAt(Text, S->GetCurChar(), &Between), Expected) << Name << " from " << Index;
+    }
     // An edit: the memo's command, and the same change on the reference. A new edit ends what redo
     // could give back.
     template <typename F, typename G> void Edit(const std::string& Name, F&& Command, G&& Change) {
         Do(Name, Command);
         Change();
         FHistory.push_back(FRef.Lines);
+        FKinds.push_back(Name.substr(0, Name.find(' ')));
         FFuture.clear();
+        FFutureKinds.clear();
+        FMovedAfter.push_back(false);
     }
     // The block's places in the reference; false when there is none. An end in a tab's blanks
     // (InsideTab) stands at the tab.
@@ -416,7 +489,7 @@ private:
     void TypedUnicode() {
         static const wchar_t* const Chars[] = {L"\u00E9", L"\u65E5", L"\uD55C", L"\u20AC", L"q"};
         const std::wstring Wide = Chars[Pick(int(std::size(Chars)))];
-        const UINT Form = HeldCodePage(Wide[0] >= 0x80 && FPage.CodePage == 949 ? 2 : 1);
+        const UINT Form = HeldCodePage();
         const std::string Held = BytesOf(Wide, Form);
         const bool Holds = CharactersOf(Held, Form) == Wide;
         // A page held in the code page that takes a character it lacks goes over to UTF-8, which
@@ -461,11 +534,10 @@ private:
                 FRef.Insert(L, I, Held);
             });
     }
-    // The code page the held bytes of a character are in: the page's own, but a byte of its own
-    // in a double-byte page is a character of the program's code page.
-    UINT HeldCodePage(size_t Bytes) {
-        if (FPage.CodePage == 949)
-            return Bytes > 1 ? 949 : 1252;
+    // The code page the held bytes are in: a double-byte page's own, every byte of it.
+    UINT HeldCodePage() {
+        if (IsDoubleBytePage(FPage.CodePage))
+            return FPage.CodePage;
         return Source()->FileEncoding().HeldAsUtf8 ? CP_UTF8 : 1252;
     }
     void Paste() {
@@ -476,7 +548,7 @@ private:
         } else {
             const std::vector<std::wstring> P = Pastes(FPage.CodePage);
             Wide = P[size_t(Pick(int(P.size())))];
-            const UINT Form = HeldCodePage(1);
+            const UINT Form = HeldCodePage();
             Held = BytesOf(Wide, Form);
             // A page held in the code page that takes a character it lacks goes over to UTF-8,
             // which the reference does not follow: the run pastes only what the page holds.
@@ -510,8 +582,26 @@ private:
             Edit(
                 "cut", [&] { Key(FMemo, 'X', Ctrl); }, [&] { FRef.Erase(L1, I1, L2, I2); });
     }
-    // Case changes touch the characters of the program's code page, and no byte of another.
-    void ChangeCase(bool Upper, int32_t L1, int32_t I1, int32_t L2, int32_t I2) {
+    // The reference's own case rules: a character of the page's code page is read by the platform,
+    // mapped by its wide case calls and written back, when the result is again one byte of that
+    // code page that begins no character of two. Text held as UTF-8 changes only the characters of
+    // the program's code page, the one its case commands read. Toggle takes the upper case where
+    // that changes the character, else the lower case.
+    enum TCase { caseLower, caseUpper, caseToggle };
+    std::string CaseOf(const std::string& Char, bool Upper) {
+        const UINT Form = HeldCodePage();
+        const std::wstring W = CharactersOf(Char, Form);
+        if (W.size() != 1 || (Form == CP_UTF8 && CharactersOf(BytesOf(W, 1252), 1252) != W))
+            return Char;
+        std::wstring C = W;
+        Upper ? CharUpperBuffW(C.data(), 1) : CharLowerBuffW(C.data(), 1);
+        const UINT Own = Form == CP_UTF8 ? 1252 : Form;
+        const std::string Back = BytesOf(C, Own);
+        const bool Whole =
+            Back.size() == 1 && CharactersOf(Back, Own) == C && !IsDBCSLeadByteEx(Own, BYTE(Back[0]));
+        return C != W && Whole ? BytesOf(C, Form) : Char;
+    }
+    void ChangeCase(TCase How, int32_t L1, int32_t I1, int32_t L2, int32_t I2) {
         for (int32_t L = L1; L <= L2; ++L) {
             std::string& Line = FRef.Lines[size_t(L)];
             const int32_t From = L == L1 ? I1 : 0, To = L == L2 ? I2 : int32_t(Line.size());
@@ -522,34 +612,41 @@ private:
                 while (End < int32_t(Part.size()) && !FRef.Between(Part, End))
                     ++End;
                 const std::string Char = Part.substr(size_t(K), size_t(End - K));
-                const UINT Form = HeldCodePage(Char.size());
-                const std::wstring W = CharactersOf(Char, Form);
-                std::wstring C = W;
-                if (W.size() == 1 && CharactersOf(BytesOf(W, 1252), 1252) == W) {
-                    Upper ? CharUpperBuffW(C.data(), 1) : CharLowerBuffW(C.data(), 1);
-                    if (CharactersOf(BytesOf(C, 1252), 1252) != C)
-                        C = W;
-                }
-                Changed += C != W ? BytesOf(C, Form) : Char;
                 K = End;
+                const std::string Up = CaseOf(Char, true);
+                Changed += How == caseToggle ? (Up != Char ? Up : CaseOf(Char, false))
+                                             : CaseOf(Char, How == caseUpper);
             }
             Line = Line.substr(0, size_t(From)) + Changed + Line.substr(size_t(To));
         }
     }
-    // Undo takes back one or more steps: the text comes back to one the run had before.
+    // Undo takes back the last edit the run made: the text comes back to the one just before it.
+    // Edits of one kind in a row (typing, say) may be one step, taken back together; a caret move
+    // made since the last edit may be taken back first, which leaves the text as it is.
     void Undo() {
         Do("undo", [&] { Key(FMemo, 'Z', Ctrl); });
         const std::vector<std::string> Now = ModelLines();
-        for (size_t K = FHistory.size(); K-- > 0;)
-            if (FHistory[K] == Now) {
-                while (FHistory.size() > K + 1) {
-                    FFuture.push_back(FHistory.back());
-                    FHistory.pop_back();
-                }
-                FRef.Lines = Now;
-                return;
-            }
-        ADD_FAILURE() << "undo gave a text the run never had";
+        const size_t Last = FHistory.size() - 1;
+        size_t K = Last;
+        if (!(Now == FHistory[Last] && (FMovedAfter[Last] || Last == 0))) {
+            // Edits that changed nothing may leave nothing to undo.
+            K = Last > 0 ? Last - 1 : 0;
+            while (K > 0 && FHistory[K] != Now &&
+                   (FKinds[K] == FKinds[Last] || FHistory[K] == FHistory[K - 1]))
+                --K;
+        }
+        if (FHistory[K] != Now) {
+            ADD_FAILURE() << "undo gave a text other than the one before the last " << FKinds[Last];
+            FRef.Lines = Now;
+            return;
+        }
+        while (FHistory.size() > K + 1) {
+            FFuture.push_back(FHistory.back());
+            FFutureKinds.push_back(FKinds.back());
+            FHistory.pop_back();
+            FKinds.pop_back();
+            FMovedAfter.pop_back();
+        }
         FRef.Lines = Now;
     }
     void Redo() {
@@ -559,7 +656,10 @@ private:
             return;
         while (!FFuture.empty()) {
             FHistory.push_back(FFuture.back());
+            FKinds.push_back(FFutureKinds.back());
+            FMovedAfter.push_back(false);
             FFuture.pop_back();
+            FFutureKinds.pop_back();
             if (FHistory.back() == Now) {
                 FRef.Lines = Now;
                 return;
@@ -640,6 +740,10 @@ private:
     THSMemo FMemo;
     TReference FRef;
     std::vector<std::vector<std::string>> FHistory, FFuture;
+    // The kind of edit (its name's first word) that made each text of the history and the future.
+    std::vector<std::string> FKinds, FFutureKinds;
+    // The caret moved after each text of the history (an undo may take such a move back first).
+    std::vector<bool> FMovedAfter;
     std::string FCopied;
     std::vector<std::string> FSteps;
     const std::string Empty;
@@ -698,17 +802,34 @@ TEST(MemoRandomEdits, RunsOfEditsKeepTheModelTheViewAndTheCharactersRight) {
         {"Latin-1", "Z:\\usr\\share\\doc\\apache2-doc\\manual\\de\\bind.html", 1252},
         {"UTF-8", "Z:\\usr\\share\\doc\\apache2-doc\\manual\\ja\\bind.html", CP_UTF8},
         {"EUC-KR", "Z:\\usr\\share\\doc\\apache2-doc\\manual\\ko\\bind.html", 949},
+        // Half-width katakana are bytes from 0xA1 to 0xDF alone, the program's letters of those
+        // bytes, and their trail bytes may be ASCII ("{" in 本).
+        {"Shift_JIS", nullptr, 932, "Shift_JIS",
+         L"\uFF76\uFF80\uFF76\uFF85\u6F22x Ab{\u65E5\u672C\u8A9E} \uFF9E"},
+        // And a character of three bytes (0x8F ...) that the platform's tables do not know.
+        {"EUC-JP", nullptr, 20932, "EUC-JP", L"\u6F22x Ab \u65E5\u672C\u8A9E"},
     };
     const char* Env = std::getenv("ZEL_RANDOM_EDIT_RUNS");
     const char* OneSeed = std::getenv("ZEL_RANDOM_EDIT_SEED");
     const int Runs = Env ? std::max(1, std::atoi(Env)) : 2;
     const int StepsPerRun = 120;
     for (const TPage& Page : Pages) {
-        std::ifstream F(Page.Path, std::ios::binary);
-        if (!F)
+        std::ifstream F(Page.Path ? Page.Path : "", std::ios::binary);
+        std::string Bytes = Page.Path ? std::string{std::istreambuf_iterator<char>(F), {}}
+                                      : JapanesePageIn(Page.CodePage, Page.Charset, Page.Extra);
+        if (Bytes.empty())
             GTEST_SKIP() << "apache2-doc is not installed";
+        if (Page.Extra) {
+            // The characters of Extra at the end of every line of the top too, so that runs meet them.
+            const size_t From = Bytes.find("</title>\n") + 9;
+            const std::string Tail = " " + Bytes.substr(From, Bytes.find('\n', From) - From);
+            size_t At = 0;
+            for (int N = 0; N < 60 && (At = Bytes.find('\n', At)) != std::string::npos; ++N)
+                At = Bytes.insert(At, Tail).find('\n', At + Tail.size()) + 1;
+        }
+        if (Page.CodePage == 20932)
+            Bytes.insert(Bytes.find("</title>") + 9, "a\x8F\xB0\xA1\xB0\xA1z\n");
         // The top of the page, where its head and first paragraphs are: runs stay short.
-        std::string Bytes{std::istreambuf_iterator<char>(F), {}};
         size_t Cut = 0;
         for (int Lines = 0; Lines < 60 && Cut != std::string::npos; ++Lines)
             Cut = Bytes.find('\n', Cut + 1);

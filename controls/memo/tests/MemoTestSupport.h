@@ -1,6 +1,8 @@
 #pragma once
 // A drawing sink that records what the memo paints, and a small colouring parser, for the memo
 // tests.
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -90,4 +92,33 @@ inline void SetTallCollapsedLine(THSMemo& Memo) {
     Memo.GetSource()->ClearSelection();
     Memo.GetSource()->SetCollapseState(0, csCollapsed);
     Memo.GetSource()->SetLineVisible(1, false);
+}
+
+// A real Japanese page (the server manual's, in UTF-8) in another character set of the platform,
+// the name in its head changed to that one, with `Extra` as its line after the title: every line
+// of it that the code page holds whole. Empty when the page is not installed.
+inline std::string JapanesePageIn(UINT CodePage, const std::string& Charset, const std::wstring& Extra) {
+    std::ifstream F("Z:\\usr\\share\\doc\\apache2-doc\\manual\\ja\\bind.html", std::ios::binary);
+    const std::string Utf8{std::istreambuf_iterator<char>(F), {}};
+    std::string Page;
+    for (size_t From = 0; From < Utf8.size();) {
+        const size_t End = std::min(Utf8.find('\n', From), Utf8.size());
+        std::string Line = Utf8.substr(From, End - From);
+        From = End + 1;
+        if (const size_t At = Line.find("charset=UTF-8"); At != std::string::npos)
+            Line.replace(At + 8, 5, Charset);
+        std::wstring Wide(Line.size(), L'\0');
+        Wide.resize(size_t(std::max(0, MultiByteToWideChar(CP_UTF8, 0, Line.data(), int(Line.size()),
+                                                           Wide.data(), int(Wide.size())))));
+        if (Line.find("</title>") != std::string::npos)
+            Wide += L"\n" + Extra;
+        std::string Bytes(Wide.size() * 3 + 1, '\0');
+        BOOL Lacked = FALSE;
+        Bytes.resize(size_t(
+            std::max(0, WideCharToMultiByte(CodePage, WC_NO_BEST_FIT_CHARS, Wide.data(), int(Wide.size()),
+                                            Bytes.data(), int(Bytes.size()), nullptr, &Lacked))));
+        if (!Lacked && (Bytes.size() > 0 || Wide.empty()))
+            Page += Bytes + "\n";
+    }
+    return Page;
 }

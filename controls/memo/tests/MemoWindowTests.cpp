@@ -1,6 +1,7 @@
 // A memo on a real form under the virtual display.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -823,6 +824,66 @@ TEST_F(MemoWindow, ThePaintShowsTheProgramsLettersOnEverySystem) {
     TBitmap Shot;
     CaptureClient(*Form, Shot);
     SavePng(Shot, TestOutputFolder() + "\\MemoLetters" + std::to_string(GetACP()) + ".png");
+}
+
+// The case keys on a real Japanese page in Shift_JIS with a line of half-width katakana, whose bytes
+// alone are the program's letters "\u00B6\u00C0" and so on: Ctrl+A, then Ctrl+K Ctrl+O (Lower
+// Case) and Ctrl+K Ctrl+N (Upper Case) change the Latin letters and keep every other character's
+// bytes, on every system. Then Ctrl+Left goes over 日本語 whole, though the trail byte of 本 is "{".
+TEST_F(MemoWindow, CaseKeysOnAShiftJisPageKeepItsCharactersAndProgramsLetters) {
+    const std::wstring Extra = L"\uFF76\uFF80\uFF76\uFF85\u6F22x Ab \u65E5\u672C\u8A9E";
+    const std::string Page = JapanesePageIn(932, "Shift_JIS", Extra);
+    if (Page.empty())
+        GTEST_SKIP() << "apache2-doc is not installed";
+    TCustomMemoSource* S = Memo->GetSource();
+    TMemoryStream Stream;
+    Stream.WriteString(Page);
+    Stream.SetPosition(0);
+    S->LoadFromStream(Stream);
+    ASSERT_EQ(S->FileEncoding().LeadBytePage, 932u);
+    ShowForm();
+    const auto Characters = [&] { return CharactersOf(S->SaveToFileData(), 932); };
+    const std::wstring Before = Characters();
+    ASSERT_NE(Before.find(Extra), std::wstring::npos);
+    // Only the letters of ASCII: the page holds no other letter with a case alone.
+    const auto Cased = [&](bool Upper) {
+        std::wstring Text = Before;
+        for (wchar_t& C : Text)
+            if (C < 0x80)
+                C = wchar_t(Upper ? std::toupper(C) : std::tolower(C));
+        return Text;
+    };
+    for (const bool Upper : {false, true}) {
+        SCOPED_TRACE(Upper ? "Upper Case" : "Lower Case");
+        const std::string Was = S->SaveToFileData();
+        ASSERT_TRUE(SendKeys({{'A', kmCtrl}}));
+        ASSERT_TRUE(PumpUntil([&] { return S->SelectionType() != stNotSelected; }));
+        // Ctrl held down through both keys of the chord, as a hand does.
+        std::vector<INPUT> In;
+        AppendKeyInput(In, VK_CONTROL, false);
+        for (const WORD K : {WORD('K'), WORD(Upper ? 'N' : 'O')})
+            AppendKeyInput(In, K, false), AppendKeyInput(In, K, true);
+        AppendKeyInput(In, VK_CONTROL, true);
+        ASSERT_TRUE(Queue(In));
+        ASSERT_TRUE(PumpUntil([&] { return S->SaveToFileData() != Was; }));
+        PumpUntil([] { return false; }, 50);
+        const std::wstring Now = Characters(), Wanted = Cased(Upper);
+        const size_t At =
+            std::mismatch(Now.begin(), Now.end(), Wanted.begin(), Wanted.end()).first - Now.begin();
+        EXPECT_EQ(At, Now.size()) << "the first character that differs";
+        EXPECT_EQ(Now.size(), Wanted.size());
+    }
+    int32_t Line = 0;
+    while (Line < S->GetStrCount() &&
+           S->Strings().GetRaw(Line).find("\x93\xFA\x96\x7B\x8C\xEA") == std::string::npos)
+        ++Line;
+    ASSERT_LT(Line, S->GetStrCount());
+    S->SetSelectionType(stNotSelected);
+    S->JumpTo(int32_t(S->Strings().GetRaw(Line).size()), Line);
+    ASSERT_TRUE(SendKeys({{VK_LEFT, kmCtrl}}));
+    const int32_t Word = int32_t(S->Strings().GetRaw(Line).size()) - 6;
+    EXPECT_TRUE(PumpUntil([&] { return S->GetCurChar() != Word + 6; }));
+    EXPECT_EQ(S->GetCurChar(), Word);
 }
 
 TEST_F(MemoWindow, KeysMoveTheCaretTypeAndSelect) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "SourceTestUtil.h"
+#include "controls/textmodel/FindReplace.h"
 #include "controls/textmodel/HeldForm.h"
 #include "framework/ui/Clipbrd.h"
 #include "framework/ui/tests/OtherProgramClipboard.h"
@@ -260,6 +261,13 @@ TEST(HeldText, CharactersOfADoubleBytePageBeginWhereTheLeadByteTablesSay) {
          "a\xCE\xC4",
          {0, 0, 2, 3, 3},
          {2, 1, 2}},
+        // "丂" (JIS X 0212, three bytes from 0x8F), "a" and "亜".
+        {"EUC-JP with a character of three bytes",
+         20932,
+         "\x8F\xB0\xA1"
+         "a\xB0\xA1",
+         {0, 0, 0, 3, 4, 4},
+         {3, 1, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -275,7 +283,8 @@ TEST(HeldText, CharactersOfADoubleBytePageBeginWhereTheLeadByteTablesSay) {
         // The platform reads as many characters from text of its character set.
         const int n = MultiByteToWideChar(c.codePage, MB_ERR_INVALID_CHARS, c.held.data(), int(c.held.size()),
                                           nullptr, 0);
-        if (n > 0) {
+        // Its tables know no character of three bytes.
+        if (n > 0 && c.codePage != 20932) {
             EXPECT_EQ(n, int(c.lengths.size()));
         }
     }
@@ -407,6 +416,141 @@ TEST(HeldText, KeysSelectionsAndBlocksKeepTheCharactersOfADoubleBytePageWhole) {
             s.Undo();
         EXPECT_EQ(s.SaveToFileData(), meta + line);
     }
+}
+
+// The case commands on a page in Shift_JIS, whose bytes 0xA1 to 0xDF alone are half-width katakana:
+// they are no letters, and the program's letters of those bytes ("\u00C0" and so on) become lead
+// bytes when lowered. Only the letters change; every other character keeps its bytes, and a
+// case-blind search for a letter of the program's code page never stops on a katakana.
+TEST(HeldText, CaseCommandsAndCaseBlindSearchOnAShiftJisPageKeepItsKatakanaAndProgramsLetters) {
+    const std::string meta = "<meta charset=\"Shift_JIS\">\r\n";
+    // "\uFF76\uFF80\uFF76\uFF85\u6F22x Ab{\u672C}": katakana, a kanji, letters, and 本 (trail byte "{").
+    const std::string line = "\xB6\xC0\xB6\xC5\x8A\xBFx Ab{\x96\x7B}";
+    const auto with = [&](const std::string& letters) {
+        return meta + "\xB6\xC0\xB6\xC5\x8A\xBF" + letters.substr(0, 4) + "{\x96\x7B}";
+    };
+    struct Case {
+        const char* name;
+        std::function<void(TMemoSource&)> command;
+        std::string saved;
+    } cases[] = {
+        {"Lower Case", [](TMemoSource& s) { s.LowerCaseLine(); }, with("x ab")},
+        {"Upper Case", [](TMemoSource& s) { s.UpperCaseLine(); }, with("X AB")},
+        {"Toggle Case", [](TMemoSource& s) { s.ToggleLineCase(); }, with("X aB")},
+        // The kanji is no delimiter: "x" goes on the word it begins.
+        {"Capitalize", [](TMemoSource& s) { s.CapitalizeLine(); }, with("x Ab")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemoSource s;
+        LoadFileBytes(s, meta + line);
+        ASSERT_EQ(s.FileEncoding().LeadBytePage, 932u);
+        s.JumpTo(0, 1);
+        c.command(s);
+        EXPECT_EQ(s.SaveToFileData(), c.saved);
+    }
+    // "\u00E0" and "\u00C0" are letters of the program's code page; the page's bytes E0 and C0 are a
+    // lead byte and "\uFF80".
+    TMemoSource s;
+    LoadFileBytes(s, meta + line);
+    for (const char* find : {"\xE0", "\xC0"}) {
+        SCOPED_TRACE(find);
+        TSearchOptions& o = *GetSearchOptions();
+        o.InitValues();
+        o.Origin = soEntireScope;
+        o.PromptOnReplace = false;
+        o.ReplaceAll = true;
+        o.TextToFind = find;
+        o.ReplaceWith = "X";
+        SetOnSearchException(s,
+                             [](TCustomMemoSource&, const std::string&, bool& handled) { handled = true; });
+        EXPECT_FALSE(s.Replace());
+        EXPECT_EQ(s.SaveToFileData(), meta + line);
+        o.InitValues();
+    }
+}
+
+// A page of the program's code page is the same text on a system of code page 1251, where its bytes
+// are other letters with other case pairs ("\u00A3" is "\u0408" there, whose lower case is at 0xBC):
+// the case commands and a case-blind search read it in its own code page.
+TEST(HeldText, CaseCommandsAndCaseBlindSearchReadProgramsLettersOnEverySystem) {
+    // "£ ¡ ª ß ÿ Œ à"
+    const std::string line = "\xA3 \xA1 \xAA \xDF \xFF \x8C \xE0";
+    struct Case {
+        const char* name;
+        std::function<void(TMemoSource&)> command;
+        std::string saved;
+    } cases[] = {
+        {"Lower Case", [](TMemoSource& s) { s.LowerCaseLine(); }, "\xA3 \xA1 \xAA \xDF \xFF \x9C \xE0"},
+        {"Upper Case", [](TMemoSource& s) { s.UpperCaseLine(); }, "\xA3 \xA1 \xAA \xDF \x9F \x8C \xC0"},
+        {"Toggle Case", [](TMemoSource& s) { s.ToggleLineCase(); }, "\xA3 \xA1 \xAA \xDF \x9F \x9C \xC0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemoSource s;
+        LoadFileBytes(s, line);
+        c.command(s);
+        EXPECT_EQ(s.SaveToFileData(), c.saved);
+    }
+    // "ß" is found where it stands, never on "ÿ" (whose capital is "ß" in code page 1251).
+    TMemoSource s;
+    LoadFileBytes(s, "\xFF \xDF");
+    TSearchOptions& o = *GetSearchOptions();
+    o.InitValues();
+    o.TextToFind = "\xDF";
+    SetOnSearchException(s, [](TCustomMemoSource&, const std::string&, bool& handled) { handled = true; });
+    EXPECT_TRUE(s.Find());
+    EXPECT_EQ(s.GetCurChar(), 3);
+    o.InitValues();
+}
+
+// Word boundaries in a page of a double-byte character set: the trail byte of 本 is the byte of "{",
+// a word delimiter, but it is no character of its own, so 日本語 is one word.
+TEST(HeldText, ATrailByteIsNoWordDelimiter) {
+    const std::string meta = "<meta charset=\"Shift_JIS\">\r\n";
+    // "日本語 x{y": 日 at 0-1, 本 at 2-3 (trail "{"), 語 at 4-5.
+    const std::string line = "\x93\xFA\x96\x7B\x8C\xEA x{y";
+    TMemoSource s;
+    LoadFileBytes(s, meta + line);
+    s.SetDelimeters("/{}+-*():=,;><$.#[]^@&~|%'");
+    ASSERT_EQ(s.FileEncoding().LeadBytePage, 932u);
+    s.JumpTo(6, 1);
+    s.JumpWordLeft();
+    EXPECT_EQ(s.GetCurChar(), 0);
+    s.JumpWordRight();
+    EXPECT_EQ(s.GetCurChar(), 7);
+    s.JumpWordRight();
+    EXPECT_EQ(s.GetCurChar(), 9); // the real "{" after x is one
+    EXPECT_EQ(s.GetTextAt(3, 1), "\x93\xFA\x96\x7B\x8C\xEA");
+    s.JumpTo(2, 1);
+    s.MarkWord();
+    EXPECT_EQ(s.BlockBegin().Char, 0);
+    EXPECT_EQ(s.BlockEnd().Char, 6);
+}
+
+// EUC-JP's characters of three bytes (0x8F and two more) are stepped, deleted and copied whole;
+// the platform knows no character for them, so other programs get U+FFFD and never another kanji.
+TEST(HeldText, ACharacterOfThreeBytesInEucJpIsOneCharacter) {
+    TMemoryClipboardInPlace clipboard;
+    const std::string meta = "<meta charset=\"EUC-JP\">\r\n";
+    // "a丂亜b": 丂 at 1-3, 亜 at 4-5.
+    const std::string line = "a\x8F\xB0\xA1\xB0\xA1"
+                             "b";
+    TMemoSource s;
+    LoadFileBytes(s, meta + line);
+    ASSERT_EQ(s.FileEncoding().LeadBytePage, 20932u);
+    s.JumpTo(0, 1);
+    EXPECT_EQ(Positions(
+                  s, [&] { s.CursorRight(); }, 3),
+              "1,1 4,1 6,1");
+    s.SetSelection(stStreamSel, 0, 1, 7, 1);
+    s.CopyBlock();
+    EXPECT_EQ(ClipboardCharacters(), L"a\uFFFD\u4E9Cb");
+    s.SetSelectionType(stNotSelected);
+    s.JumpTo(1, 1);
+    s.DeleteCharRight();
+    EXPECT_EQ(s.SaveToFileData(), meta + "a\xB0\xA1"
+                                         "b");
 }
 
 // A real Korean page in EUC-KR: on every line Right stops only between characters, as the

@@ -322,9 +322,20 @@ inline LONG64 InterlockedExchange64(volatile LONG64* target, LONG64 value) {
 
 // Wide text as Windows has it: UTF-16 code units (held in a wchar_t each).
 #define CP_UTF8 65001
+// The system's code page is 1252 here.
+#define CP_ACP 0
 #define WC_NO_BEST_FIT_CHARS 0x00000400
 int WideCharToMultiByte(UINT codePage, DWORD flags, const wchar_t* wide, int wideLength, LPSTR out,
                         int outSize, LPCSTR defaultChar, BOOL* usedDefault);
+// Code page 1252 only; its five undefined bytes stand for the control characters of their number.
+#define MB_ERR_INVALID_CHARS 0x00000008
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR bytes, int length, wchar_t* out, int outSize);
+// No code page here has lead bytes.
+BOOL IsDBCSLeadByteEx(UINT codePage, BYTE byte);
+// The case and comparison of the characters of code page 1252; others stay as they are.
+DWORD CharUpperBuffW(wchar_t* text, DWORD length);
+DWORD CharLowerBuffW(wchar_t* text, DWORD length);
+int CompareStringW(LCID locale, DWORD flags, const wchar_t* a, int aLength, const wchar_t* b, int bLength);
 
 // A slim reader/writer lock: one word, statically initialised to zero.
 typedef struct _RTL_SRWLOCK {
