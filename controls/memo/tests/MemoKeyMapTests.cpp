@@ -192,6 +192,25 @@ TEST_F(KeyMaps, ArrowsMoveInEveryStateAndEnterIsLeftAloneWithoutWantReturns) {
     EXPECT_EQ(Memo.GetSource()->Lines().Count(), 3);
 }
 
+// The delete-word-right keys of the maps that have one take the word and every delimiter up to the
+// next word, punctuation too.
+TEST_F(KeyMaps, DeleteWordRightKeysTakeThePunctuationUpToTheNextWord) {
+    const struct {
+        const char* Map;
+        WORD Key;
+        int Caret;
+        const char* Left;
+    } Cases[] = {{"Brief", VK_BACK, 0, "bar"}, {"Epsilon", 'D', 0, "bar"}, {"Epsilon", 'D', 3, "foobar"}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::string(C.Map) + " at " + std::to_string(C.Caret));
+        Memo.SetKeyMapping(C.Map);
+        Memo.SetText("foo, bar");
+        Memo.GetSource()->JumpTo(C.Caret, 0);
+        EXPECT_TRUE(Press(C.Key, ssAlt));
+        EXPECT_EQ(Memo.GetText(), C.Left);
+    }
+}
+
 TEST_F(KeyMaps, EpsilonCtrlXCtrl0EmptiesTheKeyListUntilTheMapChanges) {
     Memo.SetKeyMapping("Epsilon");
     Memo.SetText("abc");

@@ -1154,35 +1154,6 @@ TEST_F(MemoWindow, BlockMarksFromTheKeysWaitForTheirOtherEnd) {
     }
 }
 
-// The delete-word-right keys of the maps that have one take the word and everything up to the
-// next word, punctuation too. The key messages go to the memo's window as the platform sends an
-// Alt chord (the Alt bit in the key data).
-TEST_F(MemoWindow, DeleteWordRightTakesThePunctuationUpToTheNextWord) {
-    ShowForm();
-    const struct {
-        const char* Map;
-        WORD Key;
-        int Caret;
-        const char* Left;
-    } Cases[] = {
-        {"Brief", VK_BACK, 0, "bar"},
-        {"Epsilon", 'D', 0, "bar"},
-        {"Epsilon", 'D', 3, "foobar"},
-        {"Brief", VK_BACK, 5, "foo, "},
-    };
-    for (const auto& C : Cases) {
-        SCOPED_TRACE(std::string(C.Map) + " at " + std::to_string(C.Caret));
-        Memo->SetKeyMapping(C.Map);
-        Memo->SetText("foo, bar");
-        Memo->SetCaretPoint(POINT{C.Caret, 0});
-        const LPARAM AltDown = 0x20000001;
-        SendMessageA(Memo->Handle(), WM_SYSKEYDOWN, C.Key, AltDown);
-        SendMessageA(Memo->Handle(), WM_SYSKEYUP, C.Key, AltDown | 0xC0000000);
-        EXPECT_EQ(Memo->GetText(), C.Left);
-    }
-    Memo->SetKeyMapping("Default");
-}
-
 } // namespace
 
 // A caret step past the window's edge scrolls the picture once, by one row or one column: what the

@@ -120,31 +120,30 @@ struct TPrintedText {
     std::string Text;
     int Right = 0, Height = 0;
 };
+int CALLBACK CollectText(HDC, HANDLETABLE*, const ENHMETARECORD* R, int, LPARAM P) {
+    if (R->iType != EMR_EXTTEXTOUTW)
+        return 1;
+    const auto* T = reinterpret_cast<const EMREXTTEXTOUTW*>(R);
+    const auto* Base = reinterpret_cast<const uint8_t*>(R);
+    const auto* Chars = reinterpret_cast<const wchar_t*>(Base + T->emrtext.offString);
+    TPrintedText Text;
+    int Advance = 0;
+    for (DWORD I = 0; I < T->emrtext.nChars; ++I) {
+        Text.Text += char(Chars[I]);
+        if (T->emrtext.offDx)
+            Advance += reinterpret_cast<const INT*>(Base + T->emrtext.offDx)[I];
+    }
+    Text.Right = T->emrtext.ptlReference.x + Advance;
+    Text.Height = T->rclBounds.bottom - T->rclBounds.top + 1;
+    reinterpret_cast<std::vector<TPrintedText>*>(P)->push_back(Text);
+    return 1;
+}
+
 std::vector<TPrintedText> PrintedTexts(TMetafile& Page) {
     std::vector<TPrintedText> Out;
     const std::vector<uint8_t> Bits = Page.Bits();
     HENHMETAFILE H = SetEnhMetaFileBits(UINT(Bits.size()), Bits.data());
-    EnumEnhMetaFile(
-        nullptr, H,
-        [](HDC, HANDLETABLE*, const ENHMETARECORD* R, int, LPARAM P) -> int {
-            if (R->iType != EMR_EXTTEXTOUTW)
-                return 1;
-            const auto* T = reinterpret_cast<const EMREXTTEXTOUTW*>(R);
-            const auto* Base = reinterpret_cast<const uint8_t*>(R);
-            const auto* Chars = reinterpret_cast<const wchar_t*>(Base + T->emrtext.offString);
-            TPrintedText Text;
-            int Advance = 0;
-            for (DWORD I = 0; I < T->emrtext.nChars; ++I) {
-                Text.Text += char(Chars[I]);
-                if (T->emrtext.offDx)
-                    Advance += reinterpret_cast<const INT*>(Base + T->emrtext.offDx)[I];
-            }
-            Text.Right = T->emrtext.ptlReference.x + Advance;
-            Text.Height = T->rclBounds.bottom - T->rclBounds.top + 1;
-            reinterpret_cast<std::vector<TPrintedText>*>(P)->push_back(Text);
-            return 1;
-        },
-        &Out, nullptr);
+    EnumEnhMetaFile(nullptr, H, &CollectText, &Out, nullptr);
     DeleteEnhMetaFile(H);
     return Out;
 }

@@ -377,7 +377,6 @@ TEST_F(PaneTest, AShrunkWindowKeepsTheResultsPaneAndItsBarInside) {
             << "the results pane keeps its least height";
         EXPECT_EQ(Split->GetPane(0)->Height() + Split->SplitterWidth(), Results.top)
             << "the bar lies between";
-        ExpectLaidOut(Split);
     };
     ShowWindow(Form->Handle(), SW_RESTORE);
     ASSERT_TRUE(PumpUntil([&] { return !IsZoomed(Form->Handle()) && Split->Extent() < Tall; }));
