@@ -676,6 +676,19 @@ std::string TabCaptionOf(fileinfoclass* document) {
     const char* name = document->GetName(16 | 4);
     return name ? name : "";
 }
+// The tab controls of the records bound to the document list; false when one of them has none.
+bool BoundControls(PointerArrayManager* tabs, PointerArrayManager* documents,
+                   std::vector<TTabControl*>& controls) {
+    for (int32_t i = 0; i < tabs->count(); ++i) {
+        auto* record = static_cast<tabinfoclass*>(tabs->at(i));
+        if (!record || record->documents != documents)
+            continue;
+        if (!record->tabControl)
+            return false;
+        controls.push_back(record->tabControl);
+    }
+    return true;
+}
 // New captions for a tab control, its selected tab kept.
 void SetCaptions(TTabControl* control, const std::vector<std::string>& captions) {
     const int selected = control->TabIndex();
@@ -709,16 +722,14 @@ int32_t tabinfoclass::AddTabToTabControls(PointerArrayManager* tabs, const std::
                                           PointerArrayManager* documents) {
     if (!tabs || !documents)
         return -2;
+    std::vector<TTabControl*> controls;
+    if (!BoundControls(tabs, documents, controls))
+        return -3;
     int32_t index = -1;
-    for (int32_t i = 0; i < tabs->count(); ++i) {
-        auto* record = static_cast<tabinfoclass*>(tabs->at(i));
-        if (!record || record->documents != documents)
-            continue;
-        if (!record->tabControl)
-            return -3;
-        std::vector<std::string> captions = record->tabControl->Tabs();
+    for (TTabControl* control : controls) {
+        std::vector<std::string> captions = control->Tabs();
         captions.push_back(caption);
-        SetCaptions(record->tabControl, captions);
+        SetCaptions(control, captions);
         const int32_t added = static_cast<int32_t>(captions.size()) - 1;
         if (index >= 0 && index != added)
             return -4;
@@ -735,17 +746,15 @@ int32_t tabinfoclass::UpdateTabCaption(PointerArrayManager* tabs, int32_t index,
     if (!document)
         return (flags & 1) ? 1 : -4;
     const std::string caption = TabCaptionOf(document);
-    for (int32_t i = 0; i < tabs->count(); ++i) {
-        auto* record = static_cast<tabinfoclass*>(tabs->at(i));
-        if (!record || record->documents != documents)
-            continue;
-        if (!record->tabControl)
-            return -3;
-        std::vector<std::string> captions = record->tabControl->Tabs();
+    std::vector<TTabControl*> controls;
+    if (!BoundControls(tabs, documents, controls))
+        return -3;
+    for (TTabControl* control : controls) {
+        std::vector<std::string> captions = control->Tabs();
         if (index >= static_cast<int32_t>(captions.size()) || captions[static_cast<size_t>(index)] == caption)
             continue;
         captions[static_cast<size_t>(index)] = caption;
-        SetCaptions(record->tabControl, captions);
+        SetCaptions(control, captions);
     }
     return 0;
 }

@@ -107,6 +107,7 @@ const std::vector<std::string>& MainCommandHandlerNames() {
                                       "EditorPopupSpellCheckClick",
                                       "EditorPopupToggleBookmarkClick",
                                       "EditorPopupGotoBookmarkClick",
+                                      "EditorPopupMenuPopup",
                                       "ViewHorzSplitBtnClick",
                                       "IndentBtnClick",
                                       "UnindentBtnClick",
