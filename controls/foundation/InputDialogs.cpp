@@ -179,13 +179,15 @@ void THSHistoryEditor::SaveHistory() {
 }
 
 void THSHistoryEditor::HistoryChanged() {
+    // The box keeps what was typed whole; the history holds it in the program's code page.
+    const std::wstring Typed = WideText();
     std::string Text = GetText();
     int Index = Items().IndexOf(Text);
     if (Index >= 0)
         Items().Delete(Index);
     if (!Text.empty())
         Items().Insert(0, Text);
-    SetText(Text);
+    SetWideText(Typed);
 }
 
 void THSHistoryEditor::Loaded() {

@@ -12,6 +12,24 @@ namespace {
 
 using namespace MainRoadSupport;
 
+// Replace All over the whole page through the program's Replace dialog, both texts typed as
+// Unicode key input; false when the dialog did not come or did not go.
+bool ReplaceAllThroughTheDialog(TProcessDriver& Driver, HWND Main, const std::wstring& Find,
+                                const std::wstring& With) {
+    TProcessDriver::SendChord(Main, {VK_CONTROL, 'R'});
+    HWND Replace = Driver.WaitForTopWindow(
+        [](const std::string& Caption, const std::string&) { return Caption == "Replace Text"; }, 10000);
+    if (!Replace)
+        return false;
+    TProcessDriver::SendText(Replace, Find);
+    TProcessDriver::SendChord(Replace, {VK_MENU, 'R'});
+    TProcessDriver::SendText(Replace, With);
+    TProcessDriver::SendChord(Replace, {VK_MENU, 'G'});
+    TProcessDriver::SendChord(Replace, {VK_MENU, 'E'});
+    TProcessDriver::SendChord(Replace, {VK_MENU, 'A'});
+    return TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Replace); }, 10000);
+}
+
 // A page stored as UTF-8 keeps every character typed into it, also when all it held so far was
 // characters of code page 1252; undoing each gives the page back. A page in the code page refuses
 // what it cannot hold, with the reason in the status line, and keeps the rest.
@@ -130,17 +148,7 @@ TEST_F(MainRoad, ReplaceAllOnAShiftJisPageTakesJapaneseFromTheDialog) {
     fs::path Page = Work / "sjis.html";
     const TEditor E = OpenOn(Page, Head + Line + Line);
     ASSERT_NE(E.Main, nullptr) << Boxes();
-    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'R'});
-    HWND Replace = Driver.WaitForTopWindow(
-        [](const std::string& Caption, const std::string&) { return Caption == "Replace Text"; }, 10000);
-    ASSERT_NE(Replace, nullptr) << Boxes();
-    TProcessDriver::SendText(Replace, L"\u8A2D\u5B9A");
-    TProcessDriver::SendChord(Replace, {VK_MENU, 'R'});
-    TProcessDriver::SendText(Replace, L"\u8A2D\u7F6E");
-    TProcessDriver::SendChord(Replace, {VK_MENU, 'G'});
-    TProcessDriver::SendChord(Replace, {VK_MENU, 'E'});
-    TProcessDriver::SendChord(Replace, {VK_MENU, 'A'});
-    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Replace); }, 10000)) << Boxes();
+    ASSERT_TRUE(ReplaceAllThroughTheDialog(Driver, E.Main, L"\u8A2D\u5B9A", L"\u8A2D\u7F6E")) << Boxes();
     TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
     const std::string Replaced = "\x90\xDD\x92\x75 Really?? \x90\xDD\x92\x75\r\n";
     EXPECT_TRUE(
@@ -272,18 +280,8 @@ TEST_F(MainRoad, RealUtf8PagesTakePastesAndReplacementsAndCopyOutAsCharacters) {
     ASSERT_TRUE(TProcessDriver::WaitUntil(
         [&] { return Driver.StatusText(E.Status, 3).find("is saved as UTF-8") != std::string::npos; }, 10000))
         << Driver.StatusText(E.Status, 3);
-    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'R'});
-    HWND Replace = Driver.WaitForTopWindow(
-        [](const std::string& Caption, const std::string&) { return Caption == "Replace Text"; }, 10000);
-    ASSERT_NE(Replace, nullptr) << Boxes();
-    TProcessDriver::SendText(Replace, L"\u00E4");
-    TProcessDriver::SendChord(Replace, {VK_MENU, 'R'});
-    TProcessDriver::SendText(Replace, L"\u00E9");
     // The pasted text is still marked: the whole page is searched.
-    TProcessDriver::SendChord(Replace, {VK_MENU, 'G'});
-    TProcessDriver::SendChord(Replace, {VK_MENU, 'E'});
-    TProcessDriver::SendChord(Replace, {VK_MENU, 'A'});
-    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Replace); }, 10000)) << Boxes();
+    ASSERT_TRUE(ReplaceAllThroughTheDialog(Driver, E.Main, L"\u00E4", L"\u00E9")) << Boxes();
     TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
     const std::string Saved = "\xE2\x86\x92 " + ReplacedEverywhere(Original, "\xC3\xA4", "\xC3\xA9");
     EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Saved; }, 10000))
