@@ -35,7 +35,8 @@ std::string WhatWasFound(const TSaveLeftovers& left, TTold told = TTold::Asking)
         out = "The file holds neither the text it had before that save nor the new one whole.";
         if (!left.Keep.empty() && told != TTold::Failed && (!settled || Exists(left.Keep)))
             out += settled ? " What it held is kept whole in " + QuoteFileName(left.Keep) + "."
-                           : " What it holds will be kept whole in " + QuoteFileName(left.Keep) + ".";
+                           : " Before a text of that save is put back, what it holds is kept whole in " +
+                                 QuoteFileName(left.Keep) + ".";
         break;
     case TTextCheck::Missing:
         out = "There is no file under its name.";
@@ -64,9 +65,9 @@ std::string UncheckedWords(const TSaveLeftovers& left) {
 std::string BackupWords(const TSaveLeftovers& left) {
     if (left.OldText.empty())
         return "";
-    return left.Backup.empty() ? " The text it had before is then removed."
-                               : " The text it had before then becomes the backup " + QuoteFileName(left.Backup) +
-                                     ".";
+    return left.Backup.empty()
+               ? " The text it had before is then removed."
+               : " The text it had before then becomes the backup " + QuoteFileName(left.Backup) + ".";
 }
 
 std::string NamesWords(const std::vector<std::string>& names) {
@@ -152,14 +153,14 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
             // What stands now, checked again: part of the settling may have been done.
             const TSaveLeftovers now = FindSaveLeftovers(fileName, backupName);
             // A copy of what the file held may have been made before the settling stopped.
-            const std::string kept = Exists(left.Keep)
-                                         ? " What the file held is kept whole in " + QuoteFileName(left.Keep) + "."
-                                         : std::string();
+            const std::string kept =
+                Exists(left.Keep) ? " What the file held is kept whole in " + QuoteFileName(left.Keep) + "."
+                                  : std::string();
             EditorMessageBox(nullptr,
                              "The copies that an unfinished save of " + QuoteFileName(fileName) +
                                  " left beside it could not be settled. " + failure.Text() +
-                                 (now.Checked ? " " + WhatWasFound(now, TTold::Failed) : std::string()) + kept +
-                                 UncheckedWords(now),
+                                 (now.Checked ? " " + WhatWasFound(now, TTold::Failed) : std::string()) +
+                                 kept + UncheckedWords(now),
                              UnfinishedSaveCaption, ZelBoxError);
             return -1;
         }

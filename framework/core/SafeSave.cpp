@@ -240,6 +240,8 @@ TSaveOutcome TSaver::SaveNewFile() {
     // Not over a file that appeared meanwhile: that one is someone else's.
     if (!MoveToFree(New, FName)) {
         const DWORD Error = GetLastError();
+        if (Error == ERROR_ALREADY_EXISTS || Error == ERROR_FILE_EXISTS)
+            return OthersWrote(New, "");
         Remove(New);
         DropRecord();
         return Fail(Error, PlaceDoing(), FName, true);
@@ -297,13 +299,12 @@ TSaveOutcome TSaver::SaveThroughLink() {
             DropRecord();
             return Fail(Error, PlaceDoing(), FName);
         }
-        if (!Page.Is(FBodyId)) {
-            // Another program put its own file under the name: the previous text was its to
-            // replace, and the new text was never written.
+        if (!Page.Is(FBodyId) || !Page.Holds(FRecord.Old)) {
+            // Another program put its own file under the name, or wrote into the file: what it
+            // wrote stays, and so does the previous text, in its copy (and the body, when that is
+            // another file), with the record for the next open.
             Page.Release();
-            if (dropLink() && Remove(Old))
-                DropRecord();
-            return OthersWrote("", "");
+            return OthersWrote("", Old);
         }
         if (!Page.RemoveName()) {
             Error = GetLastError();
@@ -441,7 +442,7 @@ TSaver::TPlaced TSaver::PutBackPrevious(const std::string& Own, bool Written) {
     if (!MoveToFree(Own, FName)) {
         const DWORD Refused = GetLastError();
         return Refused == ERROR_ALREADY_EXISTS || Refused == ERROR_FILE_EXISTS ? TPlaced::Taken
-                                                                                : TPlaced::Failed;
+                                                                               : TPlaced::Failed;
     }
     Copy.RemoveName();
     Copy.Release();
@@ -646,7 +647,8 @@ std::string TSaveFailure::Text() const {
         if (!KeptOld.empty())
             Out += " The previous text is kept whole in " + QuoteFileName(KeptOld) + ".";
     } else if (!FileKept && !KeptOld.empty()) {
-        Out += " The file may not hold its previous text; that text is kept whole in " + QuoteFileName(KeptOld) +
+        Out += " The file may not hold its previous text; that text is kept whole in " +
+               QuoteFileName(KeptOld) +
                (Kept.empty() ? "." : ", and the new text in " + QuoteFileName(Kept) + ".");
     } else if (!FileKept) {
         Out += " The file may not hold its previous text";

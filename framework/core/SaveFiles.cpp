@@ -338,14 +338,15 @@ bool MoveToFree(const std::string& From, const std::string& To) {
 HANDLE CreateNew(const std::string& Name) {
     HANDLE H = INVALID_HANDLE_VALUE;
     Retrying([&] {
-        H = CreateFileA(Name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                        nullptr);
+        H = CreateFileA(Name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
         return H != INVALID_HANDLE_VALUE;
     });
     if (H == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
         // A folder that refuses new files says the name is not found; a name still taken by a
         // removed file that a program holds says access is denied.
-        if (GetFileAttributesA(Name.c_str()) != INVALID_FILE_ATTRIBUTES || GetLastError() == ERROR_ACCESS_DENIED)
+        if (GetFileAttributesA(Name.c_str()) != INVALID_FILE_ATTRIBUTES ||
+            GetLastError() == ERROR_ACCESS_DENIED)
             SetLastError(ERROR_SHARING_VIOLATION);
         else
             SetLastError(ERROR_ACCESS_DENIED);

@@ -83,23 +83,35 @@ std::string FreeKeepName(const std::string& Name, const std::string& Suffix) {
     }
 }
 
-// Copies the file Name whole to the new file Keep; false, with Error, when it could not (Keep is
-// then removed again). The copy is checked against the mark the file had when the copy began.
+// A copy of the file on its way to its kept name: cut short, it holds nothing that the file under
+// its name does not (the settling writes nothing into the file before the copy is whole).
+constexpr const char* kKeeping = ".~keeping";
+
+// Copies the file Name whole to the new file Keep; false, with Error, when it could not (nothing
+// is then left under either name). The copy is written beside the file and takes its kept name
+// only once whole, checked against the mark the file had when the copy began.
 bool KeepCopy(const std::string& Name, const std::string& Keep, DWORD& Error, bool& Changed) {
     TTextMark Mark;
     if ((Error = MarkOfText(TFileText(Name), Mark)) != 0)
         return false;
-    THandleGuard H(CreateNew(Keep));
+    const std::string Keeping = SaveSideName(Name, kKeeping);
+    if (!Remove(Keeping)) {
+        Error = GetLastError();
+        return false;
+    }
+    THandleGuard H(CreateNew(Keeping));
     if (!H.Valid()) {
         Error = GetLastError();
         return false;
     }
     const TWrite Written = WriteWhole(H.Get(), TFileText(Name), Mark, Error, false);
     H.Close();
-    if (Written == TWrite::Ok)
+    if (Written == TWrite::Ok && MoveToFree(Keeping, Keep))
         return true;
+    if (Written == TWrite::Ok)
+        Error = GetLastError();
     Changed = Written == TWrite::Changed;
-    Remove(Keep);
+    Remove(Keeping);
     return false;
 }
 
@@ -258,6 +270,8 @@ TSaveLeftovers FindSaveLeftovers(const std::string& FileName, const std::string&
             Found.Scratch.push_back(Side);
         found(Side, Holds);
     }
+    if (const std::string Keeping = SaveSideName(Name, kKeeping); Exists(Keeping))
+        Found.Scratch.push_back(Keeping);
     if (!Old.empty())
         Found.OldText = Old.front();
     if (!New.empty())
@@ -333,7 +347,8 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     if (!NothingToKeep) {
         if (Left.File != TTextCheck::Missing) {
             if (!Page.Hold(Name, BodyAside ? DELETE : GENERIC_WRITE, Error, !BodyAside))
-                return fail(Error, "settle what the unfinished save of " + QuoteFileName(Name) + " left", Name);
+                return fail(Error, "settle what the unfinished save of " + QuoteFileName(Name) + " left",
+                            Name);
             if (Left.FileSeen.empty() || SeenOf(Page.Get()) != Left.FileSeen)
                 return changed(Name);
         } else if (Exists(Name)) {
@@ -347,7 +362,8 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
                 return changed(Left.Body);
         }
         if (!Left.Alias.empty()) {
-            if (!Alias.Hold(Left.Alias, DELETE, Error) || SeenOf(Alias.Get()) != Left.BodySeen || Alias.Names() < 2)
+            if (!Alias.Hold(Left.Alias, DELETE, Error) || SeenOf(Alias.Get()) != Left.BodySeen ||
+                Alias.Names() < 2)
                 return changed(Left.Alias);
         }
     }
@@ -468,6 +484,8 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         if (const std::string Side = SaveSideName(Name, Suffix);
             !Listed(Left.Unchecked, Side) && Exists(Side))
             Copies.push_back(Side);
+    if (const std::string Keeping = SaveSideName(Name, kKeeping); Exists(Keeping))
+        Copies.push_back(Keeping);
     if (!removeAll(Copies))
         return false;
     if (Left.Unchecked.empty() && !Remove(Left.Record))

@@ -1028,7 +1028,8 @@ TEST_F(SafeSave, ASaveStillRunningIsSettledByNoOne) {
     Prepare(false);
     TSaveSeam Seam = SeamFor(kWays[1]);
     Seam.BytesLeft = int64_t(OldText.size()) + int64_t(NewText.size()) / 2;
-    THandleGuard Theirs(CreateFileA(Page.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+    THandleGuard Theirs(
+        CreateFileA(Page.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
     Seam.AtLimit = [&] {
         DWORD Done = 0;
         WriteFile(Theirs.Get(), "theirs", 6, &Done, nullptr);
@@ -1090,8 +1091,8 @@ TEST_F(SafeSave, ARecordNamingAnotherFileAsItsBackupWritesNothingThere) {
             } else if (C.Checked) {
                 EXPECT_TRUE(Read(Page) == NewText) << What;
                 EXPECT_TRUE(Read(Before) == OldText) << What << ": the previous text is not kept";
-                EXPECT_EQ(Folder.Names(), (std::vector<std::string>{"index.html", "page.html", "page.html.~before",
-                                                                    "page.~ht"}))
+                EXPECT_EQ(Folder.Names(), (std::vector<std::string>{"index.html", "page.html",
+                                                                    "page.html.~before", "page.~ht"}))
                     << What;
             } else {
                 // Not acted on: the page keeps the copy of its previous text, the new text stays aside.
@@ -1214,6 +1215,184 @@ TEST_F(SafeSave, TheCopyInThePagesPlaceHasThePagesAttributesAndAccess) {
 // answer discarded it, and what the open found must be so. ZEL_SAVE_ROUNDS sets the number of
 // rounds (300 by default, about a minute here; a few thousand for a long run), ZEL_SAVE_SEED the first
 // round's seed; a failing round prints its seed.
+// Another program saves the page while a save of it runs: it writes into the page, or renames its
+// own file over it, at every step the save reaches. The save never writes over or renames over what
+// that program put there: it stops and says so, and never says saved of a page that does not hold its
+// new text. Every text stays whole somewhere: the other program's, and the save's own.
+TEST_F(SafeSave, AnotherProgramsSaveDuringOursIsNeverWrittenOver) {
+    const std::string Other = PageText("another program's", 4500);
+    enum class TBy { WritesInPlace, RenamesOver };
+    for (const TWay& Way : kWays)
+        for (int Step = 0; Step <= int(TSaveStep::BackupInPlace); ++Step)
+            for (const TBy By : {TBy::WritesInPlace, TBy::RenamesOver})
+                for (const bool Backup : {false, true}) {
+                    const std::string What =
+                        std::string(Way.Name) + ", at " + SaveStepName(TSaveStep(Step)) +
+                        (By == TBy::WritesInPlace ? ", written in place" : ", renamed over") +
+                        (Backup ? ", backup" : "");
+                    Prepare(Backup, Way.NewFile);
+                    bool Acted = false;
+                    TSaveOutcome Outcome;
+                    TSaveFailure Failure;
+                    {
+                        const THandleGuard Holder = Hold(Way);
+                        TSaveSeam Seam = SeamFor(Way);
+                        Seam.OnStep = [&](TSaveStep S) {
+                            if (S != TSaveStep(Step) || Acted)
+                                return true;
+                            if (By == TBy::WritesInPlace) {
+                                THandleGuard H(CreateFileA(Page.c_str(), GENERIC_WRITE, kShareAll, nullptr,
+                                                           OPEN_ALWAYS, 0, nullptr));
+                                DWORD Done = 0;
+                                Acted =
+                                    H.Valid() &&
+                                    WriteFile(H.Get(), Other.data(), DWORD(Other.size()), &Done, nullptr) &&
+                                    SetEndOfFile(H.Get());
+                            } else {
+                                const std::string Theirs = Folder.File("theirs.tmp");
+                                Write(Theirs, Other);
+                                Acted = MoveFileExA(Theirs.c_str(), Page.c_str(), MOVEFILE_REPLACE_EXISTING);
+                                DeleteFileA(Theirs.c_str());
+                            }
+                            return true;
+                        };
+                        TSaveSeamScope Scope(Seam);
+                        Outcome = SaveFileSafely(Page, NewText, Backup ? Bak : "", Failure);
+                    }
+                    if (!Acted)
+                        continue; // the save held the page: that program's own save failed
+                    if (Outcome == TSaveOutcome::Saved) {
+                        EXPECT_TRUE(Read(Page) == NewText) << What << ": saved over another program's text";
+                    } else {
+                        EXPECT_NE(Failure.Text().find("another program"), std::string::npos)
+                            << What << ": " << Failure.Text();
+                    }
+                    EXPECT_FALSE(Holding(Other).empty() && !(Backup && Read(Bak) == Other))
+                        << What << ": the other program's text is lost: " << Failure.Text();
+                    // What the save says is kept is there.
+                    if (!Failure.Kept.empty()) {
+                        EXPECT_TRUE(Read(Failure.Kept) == NewText) << What << ": " << Failure.Text();
+                    }
+                    if (!Failure.KeptOld.empty()) {
+                        EXPECT_TRUE(Read(Failure.KeptOld) == OldText) << What << ": " << Failure.Text();
+                    }
+                }
+}
+
+// The open's settling acts only on what it checked: another program that writes the page, or
+// renames its own file over it, between the look and the answer stops the settling, with nothing
+// done; a look anew then settles what stands, keeping that program's text. An answer may also leave
+// the page as it is, with every text of the save kept beside it under names it gives; and where no
+// whole text of the save is left, the record goes with the leftovers kept the same way, so that
+// the page can be saved again.
+TEST_F(SafeSave, TheSettlingActsOnlyOnWhatItChecked) {
+    const std::string Other = PageText("another program's", 4500);
+    const std::string Keep = Folder.File("page.html.~kept");
+    for (const TWay& Way : {kWays[0], kWays[1]})
+        for (const bool Rename : {false, true})
+            for (const TLeftoverChoice Choice :
+                 {TLeftoverChoice::TakeNew, TLeftoverChoice::TakeOld, TLeftoverChoice::KeepFile}) {
+                const std::string What = std::string(Way.Name) + (Rename ? ", renamed over" : ", written") +
+                                         ", answer " + std::to_string(int(Choice));
+                Prepare(true);
+                ASSERT_EQ(CutSave(Page, NewText, Bak, Way, {TSaveStep::NewWritten}), TSaveOutcome::Stopped);
+                const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+                ASSERT_TRUE(Left.Offers()) << What;
+                if (Rename) {
+                    const std::string Theirs = Folder.File("theirs.tmp");
+                    Write(Theirs, Other);
+                    ASSERT_TRUE(MoveFileExA(Theirs.c_str(), Page.c_str(), MOVEFILE_REPLACE_EXISTING)) << What;
+                } else {
+                    Write(Page, Other);
+                }
+                std::vector<std::pair<std::string, std::string>> Before;
+                for (const std::string& N : Folder.Names())
+                    Before.emplace_back(N, Read(Folder.File(N)));
+                TSaveFailure Failure;
+                EXPECT_FALSE(SettleSaveLeftovers(Left, Choice, Failure)) << What;
+                EXPECT_TRUE(Failure.OthersText) << What << ": " << Failure.Text();
+                std::vector<std::pair<std::string, std::string>> After;
+                for (const std::string& N : Folder.Names())
+                    After.emplace_back(N, Read(Folder.File(N)));
+                EXPECT_TRUE(After == Before) << What << ": a settling that stopped changed files";
+
+                // Looked at anew: the page holds neither text.
+                const TSaveLeftovers Now = FindSaveLeftovers(Page, Bak);
+                ASSERT_TRUE(Now.Checked) << What;
+                EXPECT_EQ(int(Now.File), int(TTextCheck::Damaged)) << What;
+                std::vector<std::string> Kept;
+                Failure = TSaveFailure{};
+                ASSERT_TRUE(SettleSaveLeftovers(Now, Choice, Failure, &Kept))
+                    << What << ": " << Failure.Text();
+                EXPECT_FALSE(Holding(Other).empty()) << What << ": the other program's text is lost";
+                EXPECT_TRUE(Read(Bak) == OldBackup || Read(Bak) == OldText) << What;
+                if (Choice == TLeftoverChoice::KeepFile) {
+                    EXPECT_TRUE(Read(Page) == Other) << What;
+                    EXPECT_FALSE(Kept.empty()) << What;
+                    for (const std::string& K : Kept)
+                        EXPECT_TRUE(Exists(K)) << What << ": " << K;
+                    EXPECT_FALSE(Holding(NewText).empty()) << What << ": the new text is lost";
+                } else {
+                    EXPECT_TRUE(Read(Keep) == Other) << What;
+                }
+                EXPECT_FALSE(FindSaveLeftovers(Page, Bak).Any()) << What;
+                ASSERT_EQ(SaveFileSafely(Page, ThirdText, Bak, Failure), TSaveOutcome::Saved)
+                    << What << ": " << Failure.Text();
+            }
+
+    // Nothing whole is left of the save: another program wrote over the page and the copy alike.
+    Prepare(false);
+    ASSERT_EQ(CutSave(Page, NewText, "", kWays[1], {std::nullopt, 5000 + 3000}), TSaveOutcome::Stopped);
+    Write(Page, Other);
+    Write(SaveSideName(Page, ".~old"), "scribbled over");
+    const TSaveLeftovers Left = FindSaveLeftovers(Page);
+    EXPECT_TRUE(Left.OldText.empty() && Left.NewText.empty());
+    TSaveFailure Failure;
+    std::vector<std::string> Kept;
+    ASSERT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure, &Kept)) << Failure.Text();
+    EXPECT_TRUE(Read(Page) == Other);
+    ASSERT_EQ(Kept, std::vector<std::string>{Keep});
+    EXPECT_EQ(Read(Keep), "scribbled over");
+    EXPECT_FALSE(FindSaveLeftovers(Page).Any());
+    EXPECT_EQ(SaveFileSafely(Page, ThirdText, "", Failure), TSaveOutcome::Saved) << Failure.Text();
+}
+
+// A side file that is another name of some other file is never written into: a ".~own" planted
+// as a link to another page, and the page's body written through a second name of it (a mirror)
+// after a cut save. The other file keeps its text, and the page takes a whole text of the save.
+TEST_F(SafeSave, ASideFileThatIsAnotherFilesNameIsNeverWrittenInto) {
+    const std::string Index = Folder.File("index.html"), Mirror = Folder.File("mirror.html");
+    const std::string Theirs = PageText("the index", 3000);
+    for (const bool Planted : {true, false})
+        for (const TLeftoverChoice Choice : {TLeftoverChoice::TakeNew, TLeftoverChoice::TakeOld}) {
+            const std::string What =
+                std::string(Planted ? "planted" : "mirror") + ", answer " + std::to_string(int(Choice));
+            Prepare(false);
+            if (!Planted)
+                ASSERT_TRUE(CreateHardLinkA(Mirror.c_str(), Page.c_str(), nullptr));
+            ASSERT_EQ(CutSave(Page, NewText, "", kWays[0], {TSaveStep::CopyInPlace}), TSaveOutcome::Stopped);
+            const std::string Own = SaveSideName(Page, ".~own");
+            if (Planted) {
+                Write(Index, Theirs);
+                ASSERT_TRUE(DeleteFileA(Own.c_str()));
+                ASSERT_TRUE(CreateHardLinkA(Own.c_str(), Index.c_str(), nullptr));
+            } else {
+                Write(Mirror, Theirs);
+            }
+            const TSaveLeftovers Left = FindSaveLeftovers(Page);
+            EXPECT_EQ(Left.Alias, Own) << What;
+            TSaveFailure Failure;
+            ASSERT_TRUE(SettleSaveLeftovers(Left, Choice, Failure)) << What << ": " << Failure.Text();
+            EXPECT_TRUE(Read(Planted ? Index : Mirror) == Theirs)
+                << What << ": the other file was written into";
+            EXPECT_TRUE(Read(Page) == OldText) << What;
+            EXPECT_FALSE(Exists(Own)) << What;
+            EXPECT_FALSE(FindSaveLeftovers(Page).Any()) << What;
+            DeleteFileA(Index.c_str());
+            DeleteFileA(Mirror.c_str());
+        }
+}
+
 // One round of the campaign: a save cut somewhere, another program's action at some moment (a step
 // of the save, after the cut, or while the open's question stands), then an answer. Every text that
 // stood whole is whole somewhere after it unless an answer or the other program itself discarded
@@ -1254,14 +1433,15 @@ struct TRound {
     }
     std::string Text() const {
         static const char* const At[] = {"at the step ", "after the cut", "while the question stands"};
-        static const char* const By[] = {"nothing",           "writes in place", "renames over",
-                                         "writes through a link", "holds the page", "saves too",
-                                         "opens too"};
+        static const char* const By[] = {
+            "nothing",        "writes in place", "renames over", "writes through a link",
+            "holds the page", "saves too",       "opens too"};
         static const char* const Then[] = {"the new text", "the previous text", "the file as it is",
                                            "the engine settles", "the editor saves"};
         return "round seed " + std::to_string(Seed) + " (ZEL_SAVE_SEED=" + std::to_string(Seed) +
                " ZEL_SAVE_ROUNDS=1): " + kWays[Way].Name + (Backup ? ", backup" : "") + ", cut " +
-               (Cut.Step ? std::string("at ") + SaveStepName(*Cut.Step) : "at byte " + std::to_string(Cut.Byte)) +
+               (Cut.Step ? std::string("at ") + SaveStepName(*Cut.Step)
+                         : "at byte " + std::to_string(Cut.Byte)) +
                ", another program " + By[int(this->By)] + " " + At[int(this->At)] +
                (this->At == TAt::Step ? SaveStepName(AtStep) : "") + ", then " + Then[int(this->Then)];
     }
@@ -1344,7 +1524,8 @@ void SafeSaveCampaign::Play(const TRound& R) {
                     return;
                 }
             } else {
-                THandleGuard H(CreateFileA(Target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS, 0, nullptr));
+                THandleGuard H(
+                    CreateFileA(Target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS, 0, nullptr));
                 if (!H.Valid()) {
                     OldGoneByOther = NewGoneByOther = false;
                     return;
@@ -1364,15 +1545,13 @@ void SafeSaveCampaign::Play(const TRound& R) {
         case TOther::SecondOpen: {
             const auto Before = files();
             PageAtSecond = Exists(Page) ? Read(Page) : "";
-            // A second save that goes through replaces the page, and the backup with the page's text.
-            const bool OldIn = onlyIn(Old, {Page, Bak}), NewIn = onlyIn(New, {Page, Bak});
+            // A second save that goes through is the newest: it settles what the first left and
+            // replaces the page, and the backup with the page's text.
             std::thread([&] {
                 TSaveFailure Failure;
                 if (R.By == TOther::SecondSave) {
-                    if (SaveFileSafely(Page, Third, BakName, Failure) == TSaveOutcome::Saved) {
-                        OldGoneByOther = OldIn;
-                        NewGoneByOther = NewIn;
-                    }
+                    if (SaveFileSafely(Page, Third, BakName, Failure) == TSaveOutcome::Saved)
+                        OldGoneByOther = NewGoneByOther = true;
                 } else {
                     const TSaveLeftovers Left = FindSaveLeftovers(Page, BakName);
                     if (Left.Running) {
@@ -1413,7 +1592,8 @@ void SafeSaveCampaign::Play(const TRound& R) {
         if (Outcome == TSaveOutcome::Failed) {
             EXPECT_TRUE(OtherActed) << "a save failed with no one else at the page: " << Failure.Text();
         }
-        if (Outcome == TSaveOutcome::Saved && !(R.At == TAt::Step && R.AtStep == TSaveStep::Ended && OtherWrote)) {
+        if (Outcome == TSaveOutcome::Saved &&
+            !(R.At == TAt::Step && R.AtStep == TSaveStep::Ended && OtherWrote)) {
             EXPECT_TRUE(Read(Page) == New) << "saved, but the page does not hold the new text";
         }
     }
@@ -1469,7 +1649,8 @@ void SafeSaveCampaign::Play(const TRound& R) {
 
     const bool Replaced = Outcome == TSaveOutcome::Saved || Left.Finished || NewInPlace;
     const bool SavedAgain = R.Then == TThen::EditorSaves && Settled;
-    const bool Chose = Left.Checked && Left.Offers() && (R.Then == TThen::TakeNew || R.Then == TThen::TakeOld);
+    const bool Chose =
+        Left.Checked && Left.Offers() && (R.Then == TThen::TakeNew || R.Then == TThen::TakeOld);
     if (!Way.NewFile && !(Replaced && !R.Backup) && !(Chose && R.Then == TThen::TakeNew && !R.Backup) &&
         !SavedAgain && !OldGoneByOther) {
         EXPECT_TRUE(wholeSomewhere(Old)) << "the previous text is lost: " << Failure.Text();
@@ -1494,6 +1675,14 @@ void SafeSaveCampaign::Play(const TRound& R) {
                     (R.By == TOther::SecondSave && Held == PageAtSecond))
             << "the backup holds no text of the round";
     }
+}
+
+// Rounds the campaign once failed on, kept as cases: another program renaming its file over the page
+// or writing into it at a step of the save, writing through a second name of the page, a second
+// save while the open's question stands, and a page that did not exist taken by another program.
+TEST_F(SafeSaveCampaign, RoundsOnceLostAreCasesOfTheGrid) {
+    for (const uint64_t Seed : {20261266u, 20261281u, 20261322u, 20261425u, 20261971u, 20263560u})
+        Play(TRound::Drawn(Seed));
 }
 
 TEST_F(SafeSaveCampaign, ARandomCampaignLosesNoWholeText) {
