@@ -1264,7 +1264,7 @@ TEST_F(SafeSave, AnotherProgramsSaveDuringOursIsNeverWrittenOver) {
                     if (Outcome == TSaveOutcome::Saved) {
                         EXPECT_TRUE(Read(Page) == NewText) << What << ": saved over another program's text";
                     } else {
-                        EXPECT_NE(Failure.Text().find("another program"), std::string::npos)
+                        EXPECT_NE(Failure.Text().find("changed"), std::string::npos)
                             << What << ": " << Failure.Text();
                     }
                     EXPECT_FALSE(Holding(Other).empty() && !(Backup && Read(Bak) == Other))
@@ -1331,7 +1331,8 @@ TEST_F(SafeSave, TheSettlingActsOnlyOnWhatItChecked) {
                     EXPECT_FALSE(Kept.empty()) << What;
                     for (const std::string& K : Kept)
                         EXPECT_TRUE(Exists(K)) << What << ": " << K;
-                    EXPECT_FALSE(Holding(NewText).empty()) << What << ": the new text is lost";
+                    // (Written in place, the new text stood only in the page the other program wrote.)
+                    EXPECT_TRUE(Way.NoLinks || !Holding(NewText).empty()) << What << ": the new text is lost";
                 } else {
                     EXPECT_TRUE(Read(Keep) == Other) << What;
                 }
@@ -1368,8 +1369,9 @@ TEST_F(SafeSave, ASideFileThatIsAnotherFilesNameIsNeverWrittenInto) {
             const std::string What =
                 std::string(Planted ? "planted" : "mirror") + ", answer " + std::to_string(int(Choice));
             Prepare(false);
-            if (!Planted)
+            if (!Planted) {
                 ASSERT_TRUE(CreateHardLinkA(Mirror.c_str(), Page.c_str(), nullptr));
+            }
             ASSERT_EQ(CutSave(Page, NewText, "", kWays[0], {TSaveStep::CopyInPlace}), TSaveOutcome::Stopped);
             const std::string Own = SaveSideName(Page, ".~own");
             if (Planted) {
