@@ -11,6 +11,7 @@
 #include "editor/core/SaveLeftovers.h"
 #include "editor/core/ViewSetup.h"
 #include "framework/core/QuotedNames.h"
+#include "framework/core/SafeSave.h"
 #include "framework/ui/ComCtrls.h"
 
 #include <algorithm>
@@ -307,6 +308,11 @@ int32_t fileinfoclass::SaveToFile(const char* name, int32_t f) {
         lastError = "no file name";
         return -1;
     }
+    // An earlier save of the file that never ended (cut by a program that held the file for a
+    // moment, say) is settled with the user's answer first, as its open would: the text in the
+    // editor is newer than both of its texts, and the save then goes on.
+    if (HasUnfinishedSave(name))
+        SettleUnfinishedSave(name, memoSource->GetBackupName(name));
     try {
         memoSource->SaveToFile(name);
     } catch (const std::exception& e) {

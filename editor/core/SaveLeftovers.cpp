@@ -4,7 +4,14 @@
 #include "framework/core/QuotedNames.h"
 #include "framework/core/SafeSave.h"
 
+#include <optional>
+#include <vector>
+
 namespace {
+
+bool Exists(const std::string& name) {
+    return !name.empty() && GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 std::string TextWords(TTextCheck text, bool first = false) {
     return std::string(first ? "T" : "t") +
@@ -26,9 +33,10 @@ std::string WhatWasFound(const TSaveLeftovers& left, TTold told = TTold::Asking)
         break;
     case TTextCheck::Damaged:
         out = "The file holds neither the text it had before that save nor the new one whole.";
-        if (!left.Keep.empty() && told != TTold::Failed)
+        if (!left.Keep.empty() && told != TTold::Failed && (!settled || Exists(left.Keep)))
             out += settled ? " What it held is kept whole in " + QuoteFileName(left.Keep) + "."
-                           : " What it holds will be kept whole in " + QuoteFileName(left.Keep) + ".";
+                           : " Before a text of that save is put back, what it holds is kept whole in " +
+                                 QuoteFileName(left.Keep) + ".";
         break;
     case TTextCheck::Missing:
         out = "There is no file under its name.";
@@ -53,79 +61,138 @@ std::string UncheckedWords(const TSaveLeftovers& left) {
            " left as " + (one ? "it is." : "they are.");
 }
 
-} // namespace
-
-// Where the previous text goes when the new one is kept.
+// What becomes of the text the file had before when the new one is kept.
 std::string BackupWords(const TSaveLeftovers& left) {
-    return left.Backup.empty() ? ""
-                               : " With the new text, the text it had before becomes the backup " +
-                                     QuoteFileName(left.Backup) + ".";
+    if (left.OldText.empty())
+        return "";
+    return left.Backup.empty()
+               ? " The text it had before is then removed."
+               : " The text it had before then becomes the backup " + QuoteFileName(left.Backup) + ".";
 }
+
+std::string NamesWords(const std::vector<std::string>& names) {
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + QuoteFileName(names[i]);
+    return out;
+}
+
+// The question, when the user has one to answer, and the choice each answer makes. IDCANCEL
+// stands for the third answer where there is one.
+struct TQuestion {
+    std::string text;
+    UINT style = ZelBoxQuestion;
+};
+
+std::optional<TQuestion> QuestionFor(const TSaveLeftovers& left) {
+    if (!left.Checked)
+        return std::nullopt;
+    const bool damaged = left.File == TTextCheck::Damaged;
+    if (left.Offers()) {
+        if (left.File == TTextCheck::OldText)
+            return TQuestion{"Put the new text in the file's place?" + BackupWords(left) +
+                             " No keeps the text it had before and removes the copy of the new one."};
+        if (left.File == TTextCheck::NewText)
+            return TQuestion{"Keep the new text in the file?" + BackupWords(left) +
+                             " No puts back the text it had before and removes the new one."};
+        return TQuestion{"Put the new text in the file's place?" + BackupWords(left) +
+                             " No puts back the text it had before instead, and removes the new one. "
+                             "Cancel leaves the file as it is, and keeps both texts of that save whole "
+                             "beside it under names of their own.",
+                         MB_YESNOCANCEL | MB_ICONQUESTION | MB_SETFOREGROUND};
+    }
+    // One whole text, and the file holds another: the user says whether it goes back.
+    if (damaged && (!left.NewText.empty() || !left.OldText.empty())) {
+        const TTextCheck text = !left.NewText.empty() ? TTextCheck::NewText : TTextCheck::OldText;
+        return TQuestion{"Put " + TextWords(text) +
+                         " back in the file's place? No leaves the file as it is, and keeps that text "
+                         "whole beside it under a name of its own."};
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 int SettleUnfinishedSave(const std::string& fileName, const std::string& backupName) {
     if (!HasUnfinishedSave(fileName))
         return 0;
-    const TSaveLeftovers left = FindSaveLeftovers(fileName, backupName);
-    if (!left.Any())
+    // Another program that writes the file while the question stands has its text kept: the
+    // settling then does nothing, and the user is asked again about what stands now.
+    for (int round = 0;; ++round) {
+        const TSaveLeftovers left = FindSaveLeftovers(fileName, backupName);
+        if (!left.Any())
+            return 0;
+        if (left.Running) {
+            EditorMessageBox(nullptr,
+                             "Another save of " + QuoteFileName(fileName) +
+                                 " is running, in this program or another. The file is opened as it stands, "
+                                 "which may be part of its text; open it again once that save has ended.",
+                             UnfinishedSaveCaption, ZelBoxInformation);
+            return -1;
+        }
+        const std::string lead = "The last save of " + QuoteFileName(fileName) + " did not finish. ";
+        TLeftoverChoice choice = TLeftoverChoice::TakeNew;
+        const std::optional<TQuestion> question = QuestionFor(left);
+        if (question) {
+            const int answer = EditorMessageBox(
+                nullptr, lead + WhatWasFound(left) + UncheckedWords(left) + "\n\n" + question->text,
+                UnfinishedSaveCaption, question->style);
+            // A box that could not be shown was not answered: everything stays as it is.
+            if (answer != IDYES && answer != IDNO && answer != IDCANCEL)
+                return -1;
+            if (answer == IDCANCEL || (answer == IDNO && !left.Offers()))
+                choice = TLeftoverChoice::KeepFile;
+            else if (answer == IDNO)
+                choice = TLeftoverChoice::TakeOld;
+        }
+        TSaveFailure failure;
+        std::vector<std::string> keptAside;
+        if (!SettleSaveLeftovers(left, choice, failure, &keptAside)) {
+            if (failure.OthersText && round < 2)
+                continue;
+            // What stands now, checked again: part of the settling may have been done.
+            const TSaveLeftovers now = FindSaveLeftovers(fileName, backupName);
+            // A copy of what the file held may have been made before the settling stopped.
+            const std::string kept =
+                Exists(left.Keep) ? " What the file held is kept whole in " + QuoteFileName(left.Keep) + "."
+                                  : std::string();
+            EditorMessageBox(nullptr,
+                             "The copies that an unfinished save of " + QuoteFileName(fileName) +
+                                 " left beside it could not be settled. " + failure.Text() +
+                                 (now.Checked ? " " + WhatWasFound(now, TTold::Failed) : std::string()) +
+                                 kept + UncheckedWords(now),
+                             UnfinishedSaveCaption, ZelBoxError);
+            return -1;
+        }
+        if (!keptAside.empty()) {
+            EditorMessageBox(nullptr,
+                             lead + "The file was left as it is. What that save left is kept whole in " +
+                                 NamesWords(keptAside) + "." + UncheckedWords(left),
+                             UnfinishedSaveCaption, ZelBoxInformation);
+            return 0;
+        }
+        // A save that had ended, an answer the user gave, or traces that hold nothing, need no word.
+        if (question || ((left.Finished || !left.Checked) && left.Unchecked.empty()))
+            return 0;
+        std::string text;
+        if (!left.Checked) {
+            text = "Beside " + QuoteFileName(fileName) +
+                   " stand files that an unfinished save of it may have left." + UncheckedWords(left);
+        } else {
+            TSaveLeftovers done = left;
+            // The box says only what was done: a copy that was not made is not named.
+            if (!Exists(done.Keep))
+                done.Keep.clear();
+            text = lead + WhatWasFound(done, TTold::Settled);
+            const TTextCheck kept = !left.NewText.empty() ? TTextCheck::NewText : TTextCheck::OldText;
+            if (left.File != kept && (!left.NewText.empty() || !left.OldText.empty()))
+                text += " The file now holds " + TextWords(kept) + ", whole.";
+            if (kept == TTextCheck::NewText && !left.Backup.empty() && !left.OldText.empty() &&
+                Exists(left.Backup))
+                text += " The text it had before is the backup " + QuoteFileName(left.Backup) + ".";
+            text += UncheckedWords(left);
+        }
+        EditorMessageBox(nullptr, text, UnfinishedSaveCaption, ZelBoxInformation);
         return 0;
-    if (left.Running) {
-        EditorMessageBox(nullptr,
-                         "Another save of " + QuoteFileName(fileName) +
-                             " is running, in this program or another. The file is opened as it stands, "
-                             "which may be part of its text; open it again once that save has ended.",
-                         UnfinishedSaveCaption, ZelBoxInformation);
-        return -1;
     }
-    const std::string lead = "The last save of " + QuoteFileName(fileName) + " did not finish. ";
-    TLeftoverChoice choice = TLeftoverChoice::TakeNew;
-    if (left.Checked && left.Offers()) {
-        const char* question =
-            left.File == TTextCheck::OldText ? "Put the new text in the file's place? No keeps the text it "
-                                               "had before and removes the copy."
-            : left.File == TTextCheck::NewText
-                ? "Keep the new text in the file? No puts back the text it had before and removes the copy."
-                : "Put the new text in the file's place? No puts back the text it had before instead. The "
-                  "copy "
-                  "not chosen is removed.";
-        const int answer = EditorMessageBox(
-            nullptr, lead + WhatWasFound(left) + UncheckedWords(left) + "\n\n" + question + BackupWords(left),
-            UnfinishedSaveCaption, ZelBoxQuestion);
-        if (answer != IDYES)
-            choice = TLeftoverChoice::TakeOld;
-    }
-    TSaveFailure failure;
-    if (!SettleSaveLeftovers(left, choice, failure)) {
-        // What stands now, checked again: part of the settling may have been done.
-        const TSaveLeftovers now = FindSaveLeftovers(fileName, backupName);
-        // A copy of what the file held may have been made before the settling stopped.
-        const std::string kept =
-            !left.Keep.empty() && GetFileAttributesA(left.Keep.c_str()) != INVALID_FILE_ATTRIBUTES
-                ? " What the file held is kept whole in " + QuoteFileName(left.Keep) + "."
-                : std::string();
-        EditorMessageBox(nullptr,
-                         "The copies that an unfinished save of " + QuoteFileName(fileName) +
-                             " left beside it could not be settled. " + failure.Text() +
-                             (now.Checked ? " " + WhatWasFound(now, TTold::Failed) : std::string()) + kept +
-                             UncheckedWords(now),
-                         UnfinishedSaveCaption, ZelBoxError);
-        return -1;
-    }
-    // A save that had ended, or traces that hold nothing, need no word.
-    if (left.Offers() || ((left.Finished || !left.Checked) && left.Unchecked.empty()))
-        return 0;
-    std::string text;
-    if (!left.Checked) {
-        text = "Beside " + QuoteFileName(fileName) +
-               " stand files that an unfinished save of it may have left." + UncheckedWords(left);
-    } else {
-        text = lead + WhatWasFound(left, TTold::Settled);
-        const TTextCheck kept = !left.NewText.empty() ? TTextCheck::NewText : TTextCheck::OldText;
-        if (left.File != kept && (!left.NewText.empty() || !left.OldText.empty()))
-            text += " The file now holds " + TextWords(kept) + ", whole.";
-        if (kept == TTextCheck::NewText && !left.Backup.empty() && !left.OldText.empty())
-            text += " The text it had before is the backup " + QuoteFileName(left.Backup) + ".";
-        text += UncheckedWords(left);
-    }
-    EditorMessageBox(nullptr, text, UnfinishedSaveCaption, ZelBoxInformation);
-    return 0;
 }

@@ -252,7 +252,7 @@ int32_t runJobLocked(HWND window, ConfigClass& options, JobClass& job, ResultCla
     if (job.inputMode == 1 && job.isPathJob() && writesOverInput(job)) {
         const std::string input = job.input.getString();
         TSaveFailure failure;
-        if (!SettleEarlierSave(input, TEarlierSave::Refuse, failure, input + ".bak")) {
+        if (!SettleEarlierSave(input, TEarlierSave::Refuse, failure, ToolBackupName(input))) {
             showRunBox(
                 "Orvalent cannot work on " + QuoteFileName(input) + ": " + failure.Cause() +
                     ". Open the file in the editor first. Orvalent cannot continue with this operation.",

@@ -69,7 +69,7 @@ int32_t runOutputStep(ArgsClass& args, int32_t mode) {
     // text, and a failure leaves the output and its backup as they were. What a cut run of this
     // writer left is settled by keeping the newest whole output, which is the engine's own.
     const bool keepBackup = mode == 1 && (options.tools.Flags40 & bits::tools::ToolsCreateBAKFiles);
-    const std::string backup = name + ".bak";
+    const std::string backup = ToolBackupName(name);
     if (name.empty()) {
         openFailedBox(name, "");
         return mode == 2 ? -5 : -1;

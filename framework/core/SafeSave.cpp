@@ -80,10 +80,14 @@ private:
     TSaveOutcome SaveNewFile();
     TSaveOutcome SaveThroughLink();
     TSaveOutcome SaveInPlace(bool CopyMade);
-    // The file's own body, which may have taken part of the new text, gets its previous text back
-    // and returns under the file's name. False leaves the copy of the previous text under the
-    // name and the body aside, with the record, for the next open to settle.
-    bool PutBackPrevious(const std::string& Own);
+    // The file's own body gets its previous text back (unless Written: it holds it already) and
+    // returns under the file's name, which the checked copy of that text gives up. Anything but
+    // Done leaves the record for the next open; Taken: another program put a file under the name.
+    enum class TPlaced : uint8_t { Done, Failed, Taken };
+    TPlaced PutBackPrevious(const std::string& Own, bool Written);
+    // Another program wrote or replaced the file while the save ran: nothing of its is written
+    // over; the save's texts stay whole where they are (New, Previous), with the record.
+    TSaveOutcome OthersWrote(const std::string& New, const std::string& Previous);
     // The record says the save ended; its copy made in place and its record go.
     TSaveOutcome End(const std::string& Copy);
 
@@ -93,6 +97,7 @@ private:
     TSaveFailure& F;
     TSaveRecord FRecord;
     THandleGuard FRecordFile;
+    TFileId FBodyId, FCopyId; // the file's own body, and the copy of its previous text
 };
 
 TSaveOutcome TSaver::Run(TEarlierSave Earlier) {
@@ -167,8 +172,7 @@ std::optional<TSaveOutcome> TSaver::BeginRecord(TSaveWay Way) {
     const std::string Name = Side(kRecord);
     // Held for writing until the save ends: its readers share it with no writer, so that none of
     // them takes a running save for one that was cut off, and settles it under its feet.
-    FRecordFile.Reset(CreateFileA(Name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    FRecordFile.Reset(CreateNew(Name));
     if (!FRecordFile.Valid()) {
         Error = GetLastError();
         return Fail(Error, F.Existed ? CopyDoing() : WriteNewDoing(), Name, true);
@@ -207,8 +211,7 @@ void TSaver::DropRecord() {
 std::optional<TSaveOutcome> TSaver::MakeSide(const std::string& Name, const TSaveText& Text,
                                              const TTextMark& Mark, const std::string& Doing) {
     // Never over a file that stands there: it is not this save's.
-    THandleGuard H(CreateFileA(Name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    THandleGuard H(CreateNew(Name));
     DWORD Error = 0;
     if (!H.Valid()) {
         Error = GetLastError();
@@ -238,6 +241,8 @@ TSaveOutcome TSaver::SaveNewFile() {
     // Not over a file that appeared meanwhile: that one is someone else's.
     if (!MoveToFree(New, FName)) {
         const DWORD Error = GetLastError();
+        if (Error == ERROR_ALREADY_EXISTS || Error == ERROR_FILE_EXISTS)
+            return OthersWrote(New, "");
         Remove(New);
         DropRecord();
         return Fail(Error, PlaceDoing(), FName, true);
@@ -275,37 +280,93 @@ TSaveOutcome TSaver::SaveThroughLink() {
         Append(WayLine(TSaveWay::InPlace));
         return SaveInPlace(true);
     }
-    if (!MoveFileExA(Old.c_str(), FName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const DWORD Error = GetLastError();
-        if (!dropLink())
-            return Fail(GetLastError(), "remove " + QuoteFileName(Own), Own);
-        // Another program holds the file so that it may not be replaced, only written: the copy
-        // just made serves the save in place.
-        if (Error == ERROR_ACCESS_DENIED || Error == ERROR_SHARING_VIOLATION) {
-            Append(WayLine(TSaveWay::InPlace));
-            return SaveInPlace(true);
+    FileIdOf(Own, FBodyId);
+    FileIdOf(Old, FCopyId);
+    // The copy takes the file's name from the file's own body, held and checked to be that body:
+    // a file that another program put under the name since is its own, and is not replaced.
+    DWORD Error = 0;
+    {
+        THeldFile Page;
+        if (!Page.Hold(FName, DELETE, Error)) {
+            if (!dropLink())
+                return Fail(GetLastError(), "remove " + QuoteFileName(Own), Own);
+            // Another program holds the file so that it may not be renamed, only written: the copy
+            // just made serves the save in place.
+            if (Error == ERROR_ACCESS_DENIED || Error == ERROR_SHARING_VIOLATION) {
+                Append(WayLine(TSaveWay::InPlace));
+                return SaveInPlace(true);
+            }
+            Remove(Old);
+            DropRecord();
+            return Fail(Error, PlaceDoing(), FName);
         }
-        Remove(Old);
-        DropRecord();
+        if (!Page.Is(FBodyId) || !Page.Holds(FRecord.Old)) {
+            // Another program put its own file under the name, or wrote into the file: what it
+            // wrote stays, and so does the previous text, in its copy (and the body, when that is
+            // another file), with the record for the next open.
+            Page.Release();
+            return OthersWrote("", Old);
+        }
+        if (!Page.RemoveName()) {
+            Error = GetLastError();
+            Page.Release();
+            if (dropLink() && Remove(Old))
+                DropRecord();
+            return Fail(Error, PlaceDoing(), FName);
+        }
+    }
+    // The body stands under its second name alone until the copy has the file's name.
+    if (!MoveToFree(Old, FName)) {
+        Error = GetLastError();
+        if (Error == ERROR_ALREADY_EXISTS || Error == ERROR_FILE_EXISTS)
+            return OthersWrote("", Own);
+        if (MoveToFree(Own, FName) && Remove(Old))
+            DropRecord();
         return Fail(Error, PlaceDoing(), FName);
     }
     if (!Step(TSaveStep::CopyInPlace))
         return TSaveOutcome::Stopped;
 
-    DWORD Error = 0;
+    // The copy of the previous text under the file's name is held, and checked, from before the
+    // body takes the new text until it moves aside: the previous text stays whole there while the
+    // body holds none.
+    THeldFile Copy;
+    if (!Copy.Hold(FName, DELETE, Error)) {
+        PutBackPrevious(Own, true);
+        return Fail(Error, WriteNewDoing(), FName);
+    }
+    if (!Copy.Is(FCopyId) || !Copy.Holds(FRecord.Old)) {
+        Copy.Release();
+        return OthersWrote("", Own);
+    }
     {
-        THandleGuard H(CreateFileA(Own.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                   OPEN_EXISTING, 0, nullptr));
-        if (!H.Valid()) {
-            Error = GetLastError();
-            if (MoveOver(Own, FName))
-                DropRecord();
-            return Fail(Error, WriteNewDoing(), FName);
+        // The body is held while it is checked and written: a program that writes through another
+        // name of the file (a link) meanwhile has its text kept, not written over.
+        THeldFile Body;
+        if (!Body.Hold(Own, GENERIC_WRITE, Error)) {
+            Copy.Release();
+            if (PutBackPrevious(Own, true) != TPlaced::Taken)
+                return Fail(Error, WriteNewDoing(), FName);
+            return OthersWrote("", Own);
         }
-        const TWrite Written = WriteWhole(H.Get(), FText, FRecord.New, Error, true);
+        if (!Body.Is(FBodyId) || !Body.Holds(FRecord.Old)) {
+            // What the body holds now is another program's; the copy of the previous text keeps
+            // the file's name, and the record tells the next open where each text is.
+            F.Reason = "another program wrote the file through another of its names while it was saved";
+            F.Doing = WriteNewDoing();
+            F.File = FName;
+            return TSaveOutcome::Failed;
+        }
+        const TWrite Written = WriteWhole(Body.Get(), FText, FRecord.New, Error, true);
         if (Written != TWrite::Ok && Written != TWrite::Stopped) {
-            H.Close();
-            PutBackPrevious(Own);
+            DWORD Ignored = 0;
+            const bool Back =
+                WriteWhole(Body.Get(), TFileText(FName), FRecord.Old, Ignored, false) == TWrite::Ok &&
+                SetFileTime(Body.Get(), nullptr, nullptr, &FRecord.OldWritten);
+            Body.Release();
+            Copy.Release();
+            if (Back)
+                PutBackPrevious(Own, true);
         }
         if (Written != TWrite::Ok)
             return WriteFailed(Written, Error, WriteNewDoing(), FName);
@@ -313,27 +374,40 @@ TSaveOutcome TSaver::SaveThroughLink() {
     if (!Step(TSaveStep::NewWritten))
         return TSaveOutcome::Stopped;
 
-    // The copy of the previous text under the file's name would go when the body returns: with a
-    // backup it first takes a second name, to become the backup once the file holds the new text.
+    // The copy of the previous text, under the file's name, is held and checked, then moves aside:
+    // to the way to the backup, or to its side name to go once the body has the file's name. The
+    // body then takes the name, which it never takes from a file that stands there.
     const std::string Bak = Side(kBak);
-    if (!FBackup.empty()) {
-        if (!CreateHardLinkA(Bak.c_str(), FName.c_str(), nullptr)) {
-            Error = GetLastError();
-            PutBackPrevious(Own);
-            return Fail(Error, BackupDoing(), FBackup, true);
-        }
-        if (!Step(TSaveStep::BackupMade))
-            return TSaveOutcome::Stopped;
-    }
-    if (!MoveOver(Own, FName)) {
+    if (!Copy.RenameToFree(FBackup.empty() ? Old : Bak)) {
         Error = GetLastError();
-        // The file's name holds the previous text, whole; the new text stays whole in the body,
-        // and the record tells the next open where each is.
-        if (!FBackup.empty())
-            Remove(Bak);
+        Copy.Release();
         F.Kept = Own;
+        return Fail(Error, FBackup.empty() ? PlaceDoing() : BackupDoing(), FBackup.empty() ? FName : FBackup,
+                    true);
+    }
+    if (!FBackup.empty() && !Step(TSaveStep::BackupMade))
+        return TSaveOutcome::Stopped;
+    if (!MoveToFree(Own, FName)) {
+        Error = GetLastError();
+        const std::string Aside = FBackup.empty() ? Old : Bak;
+        if (Error == ERROR_ALREADY_EXISTS || Error == ERROR_FILE_EXISTS)
+            return OthersWrote(Own, Aside);
+        // The copy takes the name back: the file holds its previous text, and the new text stays
+        // whole in the body for the next open.
+        if (Copy.RenameToFree(FName)) {
+            Copy.Release();
+            F.Kept = Own;
+            return Fail(Error, PlaceDoing(), FName);
+        }
+        Copy.Release();
+        F.Kept = Own;
+        F.KeptOld = Aside;
+        F.FileKept = false;
         return Fail(Error, PlaceDoing(), FName);
     }
+    if (FBackup.empty())
+        Copy.RemoveName();
+    Copy.Release();
     if (!Step(TSaveStep::Replaced))
         return TSaveOutcome::Stopped;
     if (!FBackup.empty()) {
@@ -348,7 +422,7 @@ TSaveOutcome TSaver::SaveThroughLink() {
             } else if (Remove(Bak)) {
                 DropRecord();
             }
-            return Fail(Error, BackupDoing(), FBackup, true);
+            return Fail(Error, BackupDoing(), FBackup, !Exists(FBackup));
         }
         if (!Step(TSaveStep::BackupInPlace))
             return TSaveOutcome::Stopped;
@@ -356,14 +430,36 @@ TSaveOutcome TSaver::SaveThroughLink() {
     return End("");
 }
 
-bool TSaver::PutBackPrevious(const std::string& Own) {
+TSaver::TPlaced TSaver::PutBackPrevious(const std::string& Own, bool Written) {
     DWORD Error = 0;
-    // The copy of the previous text stands under the file's name.
-    if (RewriteFile(Own, TFileText(FName), FRecord.Old, &FRecord.OldWritten, Error) != TWrite::Ok ||
-        !MoveOver(Own, FName))
-        return false;
+    // The copy of the previous text stands under the file's name; the body takes that text back
+    // unless it holds it still, then its name.
+    if (!Written && RewriteFile(Own, TFileText(FName), FRecord.Old, &FRecord.OldWritten, Error) != TWrite::Ok)
+        return TPlaced::Failed;
+    THeldFile Copy;
+    if (!Copy.Hold(FName, DELETE, Error) || !Copy.Is(FCopyId) || !Copy.Holds(FRecord.Old) ||
+        !Copy.RenameToFree(SaveSideName(FName, kOld)))
+        return TPlaced::Failed;
+    if (!MoveToFree(Own, FName)) {
+        const DWORD Refused = GetLastError();
+        return Refused == ERROR_ALREADY_EXISTS || Refused == ERROR_FILE_EXISTS ? TPlaced::Taken
+                                                                               : TPlaced::Failed;
+    }
+    Copy.RemoveName();
+    Copy.Release();
     DropRecord();
-    return true;
+    return TPlaced::Done;
+}
+
+TSaveOutcome TSaver::OthersWrote(const std::string& New, const std::string& Previous) {
+    F.Reason = "another program changed the file while it was saved";
+    F.Doing = WriteNewDoing();
+    F.File = FName;
+    F.OthersText = true;
+    F.FileKept = false;
+    F.Kept = New;
+    F.KeptOld = Previous;
+    return TSaveOutcome::Failed;
 }
 
 TSaveOutcome TSaver::SaveInPlace(bool CopyMade) {
@@ -378,13 +474,25 @@ TSaveOutcome TSaver::SaveInPlace(bool CopyMade) {
             return TSaveOutcome::Stopped;
     }
     DWORD Error = 0;
-    THandleGuard H(CreateFileA(FName.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    // Held with no other writer while it is checked and written, where the programs that hold it
+    // let it be; one that writes it itself cannot be kept out.
+    THandleGuard H(CreateFileA(FName.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                OPEN_EXISTING, 0, nullptr));
+    if (!H.Valid() && GetLastError() == ERROR_SHARING_VIOLATION)
+        H.Reset(CreateFileA(FName.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, 0, nullptr));
     if (!H.Valid()) {
         Error = GetLastError();
         if (Remove(Old))
             DropRecord();
         return Fail(Error, WriteNewDoing(), FName);
+    }
+    TTextMark Now;
+    if (MarkOfText(THandleText(H.Get()), Now) != 0 || !(Now == FRecord.Old)) {
+        // Another program wrote the file since its copy was made: nothing is written over its
+        // text, and the copy of the text before stays with the record for the next open.
+        H.Close();
+        return OthersWrote("", Old);
     }
     const TWrite Written = WriteWhole(H.Get(), FText, FRecord.New, Error, true);
     if (Written == TWrite::Stopped)
@@ -410,7 +518,7 @@ TSaveOutcome TSaver::SaveInPlace(bool CopyMade) {
         if (!MoveOver(Old, FBackup)) {
             Error = GetLastError();
             restore();
-            return Fail(Error, BackupDoing(), FBackup, true);
+            return Fail(Error, BackupDoing(), FBackup, !Exists(FBackup));
         }
         if (!Step(TSaveStep::BackupInPlace))
             return TSaveOutcome::Stopped;
@@ -445,12 +553,10 @@ TSaveOutcome TSaver::End(const std::string& Copy) {
     TTextMark Mark;
     if (const DWORD Error = MarkOfText(TFileText(FName), Mark))
         return Fail(Error, "read back the new text of " + QuoteFileName(FName), FName);
-    if (!(Mark == FRecord.New)) {
-        F.FileKept = false;
-        F.Doing = WriteNewDoing();
-        F.File = FName;
-        return Refuse("another program changed the file while it was saved");
-    }
+    // The record stays: the next open asks the user before it puts any text of this save in the
+    // place of what the file holds.
+    if (!(Mark == FRecord.New))
+        return OthersWrote("", Copy);
     if (!Step(TSaveStep::Ended))
         return TSaveOutcome::Stopped;
     // A copy that another program holds on and on stays, with the record that says the save
@@ -535,7 +641,17 @@ std::string TSaveFailure::Cause() const {
 std::string TSaveFailure::Text() const {
     std::string Out =
         Doing.empty() ? Capitalised(Cause()) + "." : "Could not " + Doing + ": " + Cause() + ".";
-    if (!FileKept) {
+    if (OthersText) {
+        Out += " The file holds what the other program wrote.";
+        if (!Kept.empty())
+            Out += " The new text is kept whole in " + QuoteFileName(Kept) + ".";
+        if (!KeptOld.empty())
+            Out += " The previous text is kept whole in " + QuoteFileName(KeptOld) + ".";
+    } else if (!FileKept && !KeptOld.empty()) {
+        Out += " The file may not hold its previous text; that text is kept whole in " +
+               QuoteFileName(KeptOld) +
+               (Kept.empty() ? "." : ", and the new text in " + QuoteFileName(Kept) + ".");
+    } else if (!FileKept) {
         Out += " The file may not hold its previous text";
         Out += Kept.empty() ? "." : "; that text is kept whole in " + QuoteFileName(Kept) + ".";
     } else if (!Kept.empty()) {

@@ -5,6 +5,18 @@
 // copy of it stays until it is in place. A failure leaves the file and its previous backup as they
 // were and says why in words a user understands.
 //
+// No step acts on a name; each acts on the file it verified, at the moment it acts. Before a save
+// or the settling of a cut save writes over, renames over or removes a file, it holds that file
+// shared for reading only (SaveFiles::THeldFile), so that no other program can write, rename or
+// remove it, and checks through the hold that it is the file it verified (its identity) holding
+// what it verified (length and checksum). It renames the held file itself, to a name no file has,
+// and puts a file under a name only where no file stands (never replacing one). Where a step finds
+// that a file changed (another program wrote it, renamed its own file over it, or wrote it through
+// another of its names), it stops: every text stays whole under a name of its own, the failure
+// says so, and nothing reports "saved" or settled over another program's text. A side file that is
+// another name of a file other than the page, or that holds neither text of the record, is never
+// written into.
+//
 // The record. Before a save touches any file it writes and flushes a small record beside the file
 // (SaveSideName with ".~save"): the way of saving, the names of its side files, and the length and
 // checksum of the previous and the new text. The save adds each step it reaches, flushes the line
@@ -21,7 +33,9 @@
 // - Through a second name (a link) of the file, where the file system has links and no other
 //   program holds the file open: the file's own body is held under ".~own" while a whole
 //   copy of its previous text (".~old") stands under its name; the body takes the new text and
-//   returns under its name. The name holds a whole text at every moment, and the file keeps its
+//   returns under its name. Each change of the file under the name goes by moving the held file
+//   away, then a whole file into the free name: the name stands empty for that moment, and never
+//   holds a text that is not whole. The file keeps its
 //   identity: attributes, permissions, creation time and the other names (links) it has. Those
 //   other names show the body as it is written: during the save they show a text partly new, and
 //   a save cut off there leaves them so until the file is next opened, which puts a whole text
@@ -102,6 +116,8 @@ struct TSaveFailure {
     bool WithBackup = false; // the save was to keep a backup
     bool Existed = true;     // there was a file to keep
     std::string Kept;        // a copy kept beside the file for the user, or empty
+    bool OthersText = false; // the file holds what another program wrote while the save ran
+    std::string KeptOld;     // where the previous text is kept whole when Kept holds the new one
     std::string Reason;      // set instead of Error where no platform call failed
 
     // The cause in words a user understands, starting in lower case: "the disk is full".
@@ -188,6 +204,12 @@ struct TSaveLeftovers {
     // Where the file under its name is kept before it takes a whole text back, when it holds
     // neither text of the record (another program wrote it since): a name no file has yet.
     std::string Keep;
+    // What the file under its name, and the body held aside, were and held when they were checked:
+    // the settling acts on them only while they still are so.
+    std::string FileSeen, BodySeen;
+    // A ".~own" that is another name of a file holding neither text (a link to some other file):
+    // never written into; only that name goes, and the file stays whole under its other names.
+    std::string Alias;
     bool Running = false;               // a save holds the record: it is still running
     std::string Cause;                  // why a file could not be checked, in a user's words
     std::vector<std::string> Scratch;   // checked: they hold nothing that is not whole elsewhere
@@ -207,11 +229,20 @@ struct TSaveLeftovers {
 TSaveLeftovers FindSaveLeftovers(const std::string& FileName, const std::string& Backup = std::string());
 
 // Which of two whole texts the file keeps; where only one is whole, the file takes that one.
-enum class TLeftoverChoice : uint8_t { TakeNew, TakeOld };
+// KeepFile leaves the file under its name as it is, and keeps each text of the save beside it.
+enum class TLeftoverChoice : uint8_t { TakeNew, TakeOld, KeepFile };
 // Settles the leftovers: a file under the name that holds neither text is first copied whole to
 // Keep; the chosen whole text goes into the file's own body under its name (with the new text, the
 // previous one becomes the backup the save was to make), and the checked copies go; a file that
 // could not be checked stays. False, with Failure, when a save is still running, no whole text was
 // found or something could not be done; what could not be settled is left as it was, with its
-// record.
-bool SettleSaveLeftovers(const TSaveLeftovers& Leftovers, TLeftoverChoice Choice, TSaveFailure& Failure);
+// record. Each step acts only on a file that is still what was checked, held while it acts: a file
+// that changed since (another program wrote it) stops the settling, with nothing done, and Failure
+// says so (OthersText). Where no whole text is left to put back, the record goes and each copy is
+// kept beside the file, as with KeepFile; Kept, when given, takes the names those copies got.
+bool SettleSaveLeftovers(const TSaveLeftovers& Leftovers, TLeftoverChoice Choice, TSaveFailure& Failure,
+                         std::vector<std::string>* Kept = nullptr);
+
+// The backup the engine's tools make of a file they write over (the output's ".bak"): an open
+// follows a record naming it, as it follows the editor's own backup name.
+std::string ToolBackupName(const std::string& FileName);

@@ -336,6 +336,25 @@ bool MoveToFree(const std::string& From, const std::string& To) {
     return Retrying([&] { return MoveFileExA(From.c_str(), To.c_str(), MOVEFILE_WRITE_THROUGH) != 0; });
 }
 
+HANDLE CreateNew(const std::string& Name) {
+    HANDLE H = INVALID_HANDLE_VALUE;
+    Retrying([&] {
+        H = CreateFileA(Name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        return H != INVALID_HANDLE_VALUE;
+    });
+    if (H == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
+        // A folder that refuses new files says the name is not found; a name still taken by a
+        // removed file that a program holds says access is denied.
+        if (GetFileAttributesA(Name.c_str()) != INVALID_FILE_ATTRIBUTES ||
+            GetLastError() == ERROR_ACCESS_DENIED)
+            SetLastError(ERROR_SHARING_VIOLATION);
+        else
+            SetLastError(ERROR_ACCESS_DENIED);
+    }
+    return H;
+}
+
 bool Remove(const std::string& Name) {
     return Retrying([&] { return DeleteFileA(Name.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND; });
 }
@@ -410,11 +429,12 @@ TWrite WriteBytes(HANDLE H, const char* Data, size_t Size, DWORD& Error, TSaveSe
 
 } // namespace
 
-uint32_t TFileText::Read(const TPut& Put) const {
-    THandleGuard H(OpenExisting(FName, GENERIC_READ, kShareAll));
-    LARGE_INTEGER Size{};
-    if (!H.Valid() || !GetFileSizeEx(H.Get(), &Size) ||
-        (FWritten && !GetFileTime(H.Get(), nullptr, nullptr, FWritten)))
+namespace {
+
+// Reads the open file from its start to its end, a chunk at a time.
+uint32_t ReadFrom(HANDLE H, const TSaveText::TPut& Put) {
+    LARGE_INTEGER Size{}, Start{};
+    if (!GetFileSizeEx(H, &Size) || !SetFilePointerEx(H, Start, nullptr, FILE_BEGIN))
         return GetLastError();
     const size_t Room = size_t(std::min<uint64_t>(uint64_t(Size.QuadPart), kChunk));
     if (Room == 0)
@@ -424,13 +444,26 @@ uint32_t TFileText::Read(const TPut& Put) const {
         return ERROR_NOT_ENOUGH_MEMORY;
     for (;;) {
         DWORD Got = 0;
-        if (!ReadFile(H.Get(), Buffer.get(), DWORD(Room), &Got, nullptr)) {
+        if (!ReadFile(H, Buffer.get(), DWORD(Room), &Got, nullptr)) {
             const DWORD Error = GetLastError();
             return Error ? Error : ERROR_READ_FAULT;
         }
         if (Got == 0 || !Put(Buffer.get(), Got))
             return 0;
     }
+}
+
+} // namespace
+
+uint32_t TFileText::Read(const TPut& Put) const {
+    THandleGuard H(OpenExisting(FName, GENERIC_READ, kShareAll));
+    if (!H.Valid() || (FWritten && !GetFileTime(H.Get(), nullptr, nullptr, FWritten)))
+        return GetLastError();
+    return ReadFrom(H.Get(), Put);
+}
+
+uint32_t THandleText::Read(const TPut& Put) const {
+    return ReadFrom(FH, Put);
 }
 
 TWrite WriteWhole(HANDLE H, const TSaveText& Text, const TTextMark& Expected, DWORD& Error, bool Counted) {
@@ -532,20 +565,14 @@ bool SameBytes(const std::string& A, const std::string& B) {
     return NotRead == 0 && Same && Compared == uint64_t(SizeB.QuadPart);
 }
 
-namespace {
+bool TFileId::Known() const {
+    const uint8_t None[16] = {};
+    return std::memcmp(Id, None, sizeof None) != 0;
+}
 
-// A file's identity: the volume and the file's number on it. Where the platform gives the 128-bit
-// number it is taken, since the 64-bit one is not unique on every file system.
-struct TFileId {
-    uint64_t Volume = 0;
-    uint8_t Id[16] = {};
-    bool operator==(const TFileId&) const = default;
-};
-
-bool FileIdOf(const std::string& Name, TFileId& Id) {
-    THandleGuard H(CreateFileA(Name.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
-    if (!H.Valid())
-        return false;
+// Where the platform gives the 128-bit number it is taken, since the 64-bit one is not unique on
+// every file system.
+bool FileIdOf(HANDLE H, TFileId& Id) {
     // The platform's FILE_ID_INFO, asked for by its class's number, which the headers of the oldest
     // platform the program runs on do not name. A platform without it refuses the class; one that
     // answers without filling the number in gets the 64-bit one asked for instead.
@@ -555,14 +582,14 @@ bool FileIdOf(const std::string& Name, TFileId& Id) {
     } Long{};
     constexpr auto kFileIdInfo = FILE_INFO_BY_HANDLE_CLASS(18);
     const uint8_t None[16] = {};
-    if (GetFileInformationByHandleEx(H.Get(), kFileIdInfo, &Long, sizeof Long) &&
+    if (GetFileInformationByHandleEx(H, kFileIdInfo, &Long, sizeof Long) &&
         std::memcmp(Long.Id, None, sizeof None) != 0) {
         Id.Volume = Long.Volume;
         std::memcpy(Id.Id, Long.Id, sizeof Id.Id);
         return true;
     }
     BY_HANDLE_FILE_INFORMATION Info{};
-    if (!GetFileInformationByHandle(H.Get(), &Info))
+    if (!GetFileInformationByHandle(H, &Info))
         return false;
     Id.Volume = Info.dwVolumeSerialNumber;
     const uint64_t Index = uint64_t(Info.nFileIndexHigh) << 32 | Info.nFileIndexLow;
@@ -570,7 +597,76 @@ bool FileIdOf(const std::string& Name, TFileId& Id) {
     return true;
 }
 
-} // namespace
+bool FileIdOf(const std::string& Name, TFileId& Id) {
+    THandleGuard H(CreateFileA(Name.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+    return H.Valid() && FileIdOf(H.Get(), Id);
+}
+
+std::string SeenOf(HANDLE H, TTextMark* Mark) {
+    // A file system that gives no identity leaves the mark alone to tell.
+    TFileId Id;
+    TTextMark Read;
+    if (MarkOfText(THandleText(H), Read) != 0)
+        return "";
+    if (Mark)
+        *Mark = Read;
+    std::string Out = "-";
+    if (FileIdOf(H, Id) && Id.Known()) {
+        Out = Hex(Id.Volume);
+        for (uint8_t B : Id.Id)
+            Out += IntToHex(B, 2);
+    }
+    return Out + " " + std::to_string(Read.Length) + " " + Hex(Read.Sum);
+}
+
+std::string SeenOf(const std::string& Name, TTextMark* Mark) {
+    THandleGuard H(OpenExisting(Name, GENERIC_READ, kShareAll));
+    return H.Valid() ? SeenOf(H.Get(), Mark) : std::string();
+}
+
+bool THeldFile::Hold(const std::string& Name, DWORD Access, DWORD& Error, bool WritersMayStay) {
+    FH.Reset(OpenExisting(Name, GENERIC_READ | Access, FILE_SHARE_READ));
+    if (!FH.Valid() && WritersMayStay && GetLastError() == ERROR_SHARING_VIOLATION)
+        FH.Reset(OpenExisting(Name, GENERIC_READ | Access, FILE_SHARE_READ | FILE_SHARE_WRITE));
+    Error = FH.Valid() ? 0 : GetLastError();
+    return FH.Valid();
+}
+
+bool THeldFile::Is(const TFileId& Id) const {
+    TFileId Mine;
+    return FH.Valid() && Id.Known() && FileIdOf(FH.Get(), Mine) && Mine.Known() && Mine == Id;
+}
+
+bool THeldFile::Holds(const TTextMark& Mark) const {
+    TTextMark Mine;
+    return FH.Valid() && MarkOfText(THandleText(FH.Get()), Mine) == 0 && Mine == Mark;
+}
+
+DWORD THeldFile::Names() const {
+    BY_HANDLE_FILE_INFORMATION Info{};
+    return FH.Valid() && GetFileInformationByHandle(FH.Get(), &Info) ? Info.nNumberOfLinks : 0;
+}
+
+bool THeldFile::RenameToFree(const std::string& To) {
+    // The platform takes the name as a path, as it takes a name to open (a relative one from the
+    // current folder).
+    const std::string& Part = To;
+    const int Length = MultiByteToWideChar(CP_ACP, 0, Part.c_str(), int(Part.size()), nullptr, 0);
+    if (Length <= 0)
+        return false;
+    std::vector<char> Info(sizeof(FILE_RENAME_INFO) + size_t(Length) * sizeof(WCHAR));
+    auto* Rename = reinterpret_cast<FILE_RENAME_INFO*>(Info.data());
+    Rename->ReplaceIfExists = FALSE;
+    Rename->RootDirectory = nullptr;
+    Rename->FileNameLength = DWORD(Length) * sizeof(WCHAR);
+    MultiByteToWideChar(CP_ACP, 0, Part.c_str(), int(Part.size()), Rename->FileName, Length);
+    return SetFileInformationByHandle(FH.Get(), FileRenameInfo, Rename, DWORD(Info.size())) != 0;
+}
+
+bool THeldFile::RemoveName() {
+    FILE_DISPOSITION_INFO Dispose{TRUE};
+    return SetFileInformationByHandle(FH.Get(), FileDispositionInfo, &Dispose, sizeof Dispose) != 0;
+}
 
 std::string FinalName(const std::string& Name) {
     std::string Final = Name;
@@ -608,7 +704,8 @@ std::string FinalName(const std::string& Name) {
 
 std::optional<bool> SameFile(const std::string& A, const std::string& B) {
     SaveFiles::TFileId IdA, IdB;
-    if (!SaveFiles::FileIdOf(A, IdA) || !SaveFiles::FileIdOf(B, IdB))
+    // An identity of all zeros tells nothing: a file system may give it to every file.
+    if (!SaveFiles::FileIdOf(A, IdA) || !SaveFiles::FileIdOf(B, IdB) || !IdA.Known() || !IdB.Known())
         return std::nullopt;
     return IdA == IdB;
 }

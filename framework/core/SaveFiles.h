@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "framework/core/HandleGuard.h"
 #include "framework/core/SafeSave.h"
 #include "framework/core/Win.h"
 
@@ -57,6 +58,16 @@ private:
     FILETIME* FWritten;
 };
 
+// The text of an open file from its start, read in chunks through that handle.
+class THandleText : public TSaveText {
+public:
+    explicit THandleText(HANDLE H) : FH(H) {}
+    uint32_t Read(const TPut& Put) const override;
+
+private:
+    HANDLE FH;
+};
+
 // The mark of a text, read through once. 0, or the code of what kept it from being read.
 uint32_t MarkOfText(const TSaveText& Text, TTextMark& Mark);
 
@@ -102,6 +113,11 @@ bool MoveOver(const std::string& From, const std::string& To);
 // Moves a whole file to a name no file has, trying again for a second as MoveOver does; a file that
 // appeared under that name meanwhile is someone else's and stays.
 bool MoveToFree(const std::string& From, const std::string& To);
+// Makes the new file Name for writing, shared for reading only; never over a file that stands
+// there. A name whose file was removed while a program still held it stays taken until that
+// program lets go, so a refusal is tried again for a second; one that still stands is told as the
+// file it is (ERROR_SHARING_VIOLATION: "in use"), not as a folder that refuses new files.
+HANDLE CreateNew(const std::string& Name);
 // Removes a side file, trying again for a second while a program holds it for a moment; a file
 // that is not there counts as removed.
 bool Remove(const std::string& Name);
@@ -123,6 +139,53 @@ TWrite RewriteFile(const std::string& Name, const TSaveText& Text, const TTextMa
 // Whether two files hold the same bytes, compared a chunk at a time whatever their length; false
 // when either cannot be read.
 bool SameBytes(const std::string& A, const std::string& B);
+// A file's identity: the volume and the file's number on it. All zero is no identity: a file
+// system that gives every file that one cannot tell two files apart by it.
+struct TFileId {
+    uint64_t Volume = 0;
+    uint8_t Id[16] = {};
+    bool operator==(const TFileId&) const = default;
+    bool Known() const;
+};
+bool FileIdOf(HANDLE H, TFileId& Id);
+bool FileIdOf(const std::string& Name, TFileId& Id);
+
+// What a file is and holds, as a step saw it: its identity, length and checksum, read through
+// the handle; empty when it cannot be told (no identity, or the file cannot be read).
+// Mark, when given, takes the mark read.
+std::string SeenOf(HANDLE H, TTextMark* Mark = nullptr);
+std::string SeenOf(const std::string& Name, TTextMark* Mark = nullptr);
+
+// A file held while a step checks it and acts on it: shared for reading only, so that no other
+// program writes it, renames it, renames another file over it or removes it between the check
+// and the act. Every step that writes over, renames over or removes a file that a save or an open
+// has verified acts through such a hold, never on the name alone.
+class THeldFile {
+public:
+    // Holds the file under Name for reading and Access (DELETE to rename or remove it), waiting a
+    // second for a program that holds it for a moment. With WritersMayStay, a file that another
+    // program holds for writing is held shared with it (that program cannot be kept out). False,
+    // with the platform's error, when it could not be held.
+    bool Hold(const std::string& Name, DWORD Access, DWORD& Error, bool WritersMayStay = false);
+    bool Held() const { return FH.Valid(); }
+    HANDLE Get() const { return FH.Get(); }
+    // Whether the held file is the one of identity Id (false where either is unknown) and holds
+    // the text of the mark Mark, read through the hold.
+    bool Is(const TFileId& Id) const;
+    bool Holds(const TTextMark& Mark) const;
+    // The number of names (links) the held file has; 0 when it cannot be told.
+    DWORD Names() const;
+    // Gives the held file the name To, on its own volume, which no file may have; false (with
+    // ERROR_ALREADY_EXISTS when one has) leaves it where it was.
+    bool RenameToFree(const std::string& To);
+    // The held file's name goes when the hold ends (another name of it stays).
+    bool RemoveName();
+    void Release() { FH.Close(); }
+
+private:
+    THandleGuard FH;
+};
+
 // The file a name leads to: a symbolic link's target, with the letter case it has on disk.
 std::string FinalName(const std::string& Name);
 

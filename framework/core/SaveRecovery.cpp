@@ -44,6 +44,15 @@ TTextCheck CheckText(const std::string& Name, const TSaveRecord& Record, std::st
     return TTextCheck::Damaged;
 }
 
+// Which text of the record a file of the mark Mark holds.
+TTextCheck Verdict(const TTextMark& Mark, const TSaveRecord& Record) {
+    if (Mark == Record.New)
+        return TTextCheck::NewText;
+    if (Record.HasOld && Mark == Record.Old)
+        return TTextCheck::OldText;
+    return TTextCheck::Damaged;
+}
+
 // Without a record that holds together, only what needs none can be checked: a second name of
 // the file itself, or a copy of exactly the text the file holds, loses nothing when it goes.
 // A copy is compared with the file a chunk at a time, so that a file of any length is checked and
@@ -67,33 +76,43 @@ bool Listed(const std::vector<std::string>& Files, const std::string& Name) {
 }
 
 // A name beside the file that no file has, for a text of its own to be kept under.
-std::string FreeKeepName(const std::string& Name) {
+std::string FreeKeepName(const std::string& Name, const std::string& Suffix) {
     for (int I = 1;; ++I) {
-        const std::string Keep =
-            SaveSideName(Name, I == 1 ? ".~kept" : (".~kept" + std::to_string(I)).c_str());
+        const std::string Keep = SaveSideName(Name, (I == 1 ? Suffix : Suffix + std::to_string(I)).c_str());
         if (!Exists(Keep) || I == 1000)
             return Keep;
     }
 }
 
-// Copies the file Name whole to the new file Keep; false, with Error, when it could not (Keep is
-// then removed again). The copy is checked against the mark the file had when the copy began.
+// A copy of the file on its way to its kept name: cut short, it holds nothing that the file under
+// its name does not (the settling writes nothing into the file before the copy is whole).
+constexpr const char* kKeeping = ".~keeping";
+
+// Copies the file Name whole to the new file Keep; false, with Error, when it could not (nothing
+// is then left under either name). The copy is written beside the file and takes its kept name
+// only once whole, checked against the mark the file had when the copy began.
 bool KeepCopy(const std::string& Name, const std::string& Keep, DWORD& Error, bool& Changed) {
     TTextMark Mark;
     if ((Error = MarkOfText(TFileText(Name), Mark)) != 0)
         return false;
-    THandleGuard H(CreateFileA(Keep.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    const std::string Keeping = SaveSideName(Name, kKeeping);
+    if (!Remove(Keeping)) {
+        Error = GetLastError();
+        return false;
+    }
+    THandleGuard H(CreateNew(Keeping));
     if (!H.Valid()) {
         Error = GetLastError();
         return false;
     }
     const TWrite Written = WriteWhole(H.Get(), TFileText(Name), Mark, Error, false);
     H.Close();
-    if (Written == TWrite::Ok)
+    if (Written == TWrite::Ok && MoveToFree(Keeping, Keep))
         return true;
+    if (Written == TWrite::Ok)
+        Error = GetLastError();
     Changed = Written == TWrite::Changed;
-    Remove(Keep);
+    Remove(Keeping);
     return false;
 }
 
@@ -124,20 +143,40 @@ TSaveLeftovers FindSaveLeftovers(const std::string& FileName, const std::string&
     const std::string Record = SaveSideName(Name, kRecord);
     if (!Exists(Record)) {
         CheckWithoutRecord(Found);
+        // A save that began while the side files were looked at made its record first: what was
+        // found is that save's, still running, and nothing of it is touched.
+        if (Exists(Record)) {
+            Found = TSaveLeftovers{};
+            Found.Target = Name;
+            Found.Record = Record;
+            Found.Running = true;
+        }
         return Found;
     }
     Found.Record = Record;
     TSaveRecord R;
     DWORD Error = 0;
     const bool Read = ReadRecord(Record, Name, R, Error);
+    if (!Read && (Error == ERROR_FILE_NOT_FOUND || Error == ERROR_PATH_NOT_FOUND)) {
+        // The save ended between the look and the read, and took its record: what it left, if
+        // anything, is looked at anew.
+        Found.Record.clear();
+        CheckWithoutRecord(Found);
+        return Found;
+    }
     if (!Read && Error == ERROR_SHARING_VIOLATION) {
         // The save that writes the record still runs: nothing of it is touched, nor checked.
         Found.Running = true;
         return Found;
     }
-    // A backup that is not the one the caller makes takes no text: a record may name any file.
-    if (Read && !R.Backup.empty() && !SameFileName(R.Backup, SaveBackupName(FileName, Backup)))
-        R.Backup.clear();
+    // A backup that no caller makes takes no text, since a record may name any file: the previous
+    // text then goes to a name of its own beside the file, never to the one the record names.
+    bool OwnBackupName = false;
+    if (Read && !R.Backup.empty() && !SameFileName(R.Backup, SaveBackupName(FileName, Backup)) &&
+        !SameFileName(R.Backup, SaveBackupName(FileName, ToolBackupName(FileName)))) {
+        R.Backup = FreeKeepName(Name, ".~before");
+        OwnBackupName = true;
+    }
     if (!Read) {
         CheckWithoutRecord(Found);
         // With no side file beside it, a record that does not hold together names nothing that
@@ -161,10 +200,16 @@ TSaveLeftovers FindSaveLeftovers(const std::string& FileName, const std::string&
     }
     Found.Checked = true;
     Found.Body = Name;
+    if (Found.File != TTextCheck::Missing) {
+        // What the file holds is told from the one reading the settling checks it against.
+        TTextMark Mark;
+        Found.FileSeen = SeenOf(Name, &Mark);
+        Found.File = Found.FileSeen.empty() ? TTextCheck::Damaged : Verdict(Mark, R);
+    }
     // A text no mark of the record knows is not the save's to write over: another program wrote it
     // since the save was cut (or the cut write left it mixed, which no reading can tell apart).
     if (Found.File == TTextCheck::Damaged)
-        Found.Keep = FreeKeepName(Name);
+        Found.Keep = FreeKeepName(Name, ".~kept");
     // The places each whole text was found in, the file's own body first: a text already in the
     // body need not be written again.
     std::vector<std::string> Old, New;
@@ -177,7 +222,10 @@ TSaveLeftovers FindSaveLeftovers(const std::string& FileName, const std::string&
     const std::string Own = SaveSideName(Name, kOwn);
     TTextCheck OwnHolds = TTextCheck::Missing;
     if (Exists(Own)) {
-        const std::optional<bool> Same = SameFile(Own, Name);
+        // With no file under the name (the save cut while the body returned to it), the body
+        // aside is the file's.
+        const std::optional<bool> Same =
+            Found.File == TTextCheck::Missing ? std::optional<bool>(false) : SameFile(Own, Name);
         std::string Cause;
         if (!Same) {
             Found.Unchecked.push_back(Own);
@@ -186,9 +234,21 @@ TSaveLeftovers FindSaveLeftovers(const std::string& FileName, const std::string&
         } else {
             // The file's own body, held aside while a copy stood in its place.
             OwnHolds = CheckText(Own, R, Cause);
+            TTextMark Mark;
+            if (OwnHolds != TTextCheck::Unreadable && OwnHolds != TTextCheck::Missing) {
+                Found.BodySeen = SeenOf(Own, &Mark);
+                OwnHolds = Found.BodySeen.empty() ? TTextCheck::Damaged : Verdict(Mark, R);
+            }
+            THeldFile Held;
+            DWORD Error = 0;
             if (OwnHolds == TTextCheck::Unreadable) {
                 Found.Unchecked.push_back(Own);
                 Found.Cause = Cause;
+            } else if (OwnHolds == TTextCheck::Damaged && Held.Hold(Own, 0, Error) && Held.Names() > 1) {
+                // Another name of a file that holds neither text: a link to some other file, or
+                // the body that another program wrote through another of its names. Its text
+                // stays whole under those names; nothing is written into it.
+                Found.Alias = Own;
             } else {
                 Found.Body = Own;
                 found(Own, OwnHolds);
@@ -211,6 +271,8 @@ TSaveLeftovers FindSaveLeftovers(const std::string& FileName, const std::string&
             Found.Scratch.push_back(Side);
         found(Side, Holds);
     }
+    if (const std::string Keeping = SaveSideName(Name, kKeeping); Exists(Keeping))
+        Found.Scratch.push_back(Keeping);
     if (!Old.empty())
         Found.OldText = Old.front();
     if (!New.empty())
@@ -218,12 +280,18 @@ TSaveLeftovers FindSaveLeftovers(const std::string& FileName, const std::string&
     Found.Finished = R.Ended && Found.File == TTextCheck::NewText;
     // The backup is still to be made unless it holds the previous text already.
     std::string Cause;
-    if (!R.Backup.empty() && !(R.HasOld && CheckText(R.Backup, R, Cause) == TTextCheck::OldText))
+    if (!R.Backup.empty() &&
+        (OwnBackupName || !(R.HasOld && CheckText(R.Backup, R, Cause) == TTextCheck::OldText)))
         Found.Backup = R.Backup;
     return Found;
 }
 
-bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSaveFailure& Failure) {
+std::string ToolBackupName(const std::string& FileName) {
+    return FileName + ".bak";
+}
+
+bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSaveFailure& Failure,
+                         std::vector<std::string>* Kept) {
     const std::string& Name = Left.Target;
     auto fail = [&](DWORD Error, const std::string& Doing, const std::string& File) {
         Failure.Error = Error;
@@ -237,6 +305,14 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
             if (!Remove(Side))
                 return fail(GetLastError(), "remove " + QuoteFileName(Side), Side);
         return true;
+    };
+    // A file that is no longer what was checked: nothing more is done, and what stands is kept.
+    auto changed = [&](const std::string& File) {
+        Failure.Doing = "settle what the unfinished save of " + QuoteFileName(Name) + " left";
+        Failure.File = File;
+        Failure.Reason = "another program changed " + QuoteFileName(File) + " since it was checked";
+        Failure.OthersText = true;
+        return false;
     };
     if (Left.Running) {
         Failure.Reason = "another save of it is running; open it again once that save has ended";
@@ -265,32 +341,92 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     });
     const bool NothingToKeep =
         Source.empty() && (NoCopies || (!R.HasOld && Left.File == TTextCheck::Missing));
-    if (Source.empty() && !NothingToKeep) {
-        Failure.Reason = "no whole copy of its text was found";
-        return false;
+    const bool BodyAside = Left.Body != Name;
+
+    // Every file acted on is held from here on, and checked to be what was seen.
+    THeldFile Page, Body, Alias;
+    if (!NothingToKeep) {
+        if (Left.File != TTextCheck::Missing) {
+            if (!Page.Hold(Name, BodyAside ? DELETE : GENERIC_WRITE, Error, !BodyAside))
+                return fail(Error, "settle what the unfinished save of " + QuoteFileName(Name) + " left",
+                            Name);
+            if (Left.FileSeen.empty() || SeenOf(Page.Get()) != Left.FileSeen)
+                return changed(Name);
+        } else if (Exists(Name)) {
+            return changed(Name);
+        }
+        if (BodyAside) {
+            if (!Body.Hold(Left.Body, GENERIC_WRITE | DELETE, Error))
+                return fail(Error, "settle what the unfinished save of " + QuoteFileName(Name) + " left",
+                            Left.Body);
+            if (Left.BodySeen.empty() || SeenOf(Body.Get()) != Left.BodySeen)
+                return changed(Left.Body);
+        }
+        if (!Left.Alias.empty()) {
+            if (!Alias.Hold(Left.Alias, DELETE, Error) || SeenOf(Alias.Get()) != Left.BodySeen ||
+                Alias.Names() < 2)
+                return changed(Left.Alias);
+        }
+    }
+
+    // The file keeps what it holds, and every text of the save is kept beside it under a name of its
+    // own: the user's choice, or all there is to do when no whole text is left to put back.
+    if (Choice == TLeftoverChoice::KeepFile || (Source.empty() && !NothingToKeep)) {
+        std::vector<std::string> Aside;
+        for (const char* Suffix : kSides) {
+            const std::string Side = SaveSideName(Name, Suffix);
+            if (Side == Left.Alias || Listed(Left.Unchecked, Side) || !Exists(Side))
+                continue;
+            THeldFile Copy;
+            const std::string To = FreeKeepName(Name, ".~kept");
+            THeldFile& Held = Side == Left.Body ? Body : Copy;
+            if ((!Held.Held() && !Held.Hold(Side, DELETE, Error)) || !Held.RenameToFree(To))
+                return fail(Held.Held() ? GetLastError() : Error,
+                            "keep " + QuoteFileName(Side) + " as " + QuoteFileName(To), Side);
+            Aside.push_back(To);
+        }
+        if (Alias.Held() && !Alias.RemoveName())
+            return fail(GetLastError(), "remove " + QuoteFileName(Left.Alias), Left.Alias);
+        Alias.Release();
+        if (Kept)
+            *Kept = Aside;
+        if (Left.Unchecked.empty() && !Remove(Left.Record))
+            return fail(GetLastError(), "remove " + QuoteFileName(Left.Record), Left.Record);
+        return true;
     }
 
     // The file under the name, which neither text of the record is, is kept whole before anything
-    // writes over it or takes its name.
+    // writes over it or takes its name: moved aside where the body is aside, else copied.
+    bool PageMoved = false;
     if (!NothingToKeep && !Left.Keep.empty()) {
-        bool Changed = false;
-        if (!KeepCopy(Name, Left.Keep, Error, Changed)) {
-            if (Changed)
-                Failure.Reason = QuoteFileName(Name) + " changed while it was copied";
-            return fail(Error, "keep the text of " + QuoteFileName(Name) + " in " + QuoteFileName(Left.Keep),
-                        Left.Keep);
+        if (BodyAside) {
+            if (!Page.RenameToFree(Left.Keep))
+                return fail(GetLastError(),
+                            "keep the text of " + QuoteFileName(Name) + " in " + QuoteFileName(Left.Keep),
+                            Left.Keep);
+            PageMoved = true;
+        } else {
+            bool Changed = false;
+            if (!KeepCopy(Name, Left.Keep, Error, Changed)) {
+                if (Changed)
+                    Failure.Reason = QuoteFileName(Name) + " changed while it was copied";
+                return fail(Error,
+                            "keep the text of " + QuoteFileName(Name) + " in " + QuoteFileName(Left.Keep),
+                            Left.Keep);
+            }
         }
     }
 
     // With the new text the previous one becomes the backup the save was to make. Where it stands
-    // only under the file's name (the copy in the body's place), it takes a second name first.
+    // only under the file's name (the copy in the body's place), it moves to the way there first.
     std::string ToBackup;
     if (TakeNew && !Left.Finished && !Left.Backup.empty() && !Left.OldText.empty()) {
         ToBackup = Left.OldText;
-        if (ToBackup == Name && Left.Body != Name) {
+        if (ToBackup == Name && BodyAside) {
             const std::string Bak = SaveSideName(Name, kBak);
-            if (!Remove(Bak) || !CreateHardLinkA(Bak.c_str(), Name.c_str(), nullptr))
+            if (!Remove(Bak) || !Page.RenameToFree(Bak))
                 return fail(GetLastError(), "make the backup " + QuoteFileName(Left.Backup), Left.Backup);
+            PageMoved = true;
             ToBackup = Bak;
         } else if (ToBackup == Left.Body) {
             ToBackup.clear();
@@ -308,9 +444,13 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
             Failure.Reason = Changed;
             return false;
         }
-        if (Exists(Left.Body)) {
-            const TWrite Put =
-                RewriteFile(Left.Body, TFileText(Source), Expected, TakeNew ? nullptr : &R.OldWritten, Error);
+        THeldFile& Into = BodyAside ? Body : Page;
+        if (Into.Held()) {
+            TWrite Put = WriteWhole(Into.Get(), TFileText(Source), Expected, Error, false);
+            if (Put == TWrite::Ok && !TakeNew && !SetFileTime(Into.Get(), nullptr, nullptr, &R.OldWritten)) {
+                Error = GetLastError();
+                Put = TWrite::Failed;
+            }
             if (Put == TWrite::Changed)
                 Failure.Reason = Changed;
             if (Put != TWrite::Ok)
@@ -321,8 +461,20 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
                         std::string("put the ") + Which + " of " + QuoteFileName(Name) + " in place", Source);
         }
     }
-    if (!NothingToKeep && Left.Body != Name && !MoveOver(Left.Body, Name))
-        return fail(GetLastError(), "put " + QuoteFileName(Name) + " back in its place", Left.Body);
+    if (!NothingToKeep && BodyAside) {
+        // The copy under the name has given its text, or is not the one chosen: its name goes, and
+        // the body takes it, never from a file that another program put there meanwhile.
+        if (Page.Held() && !PageMoved && !Page.RemoveName())
+            return fail(GetLastError(), "put " + QuoteFileName(Name) + " back in its place", Left.Body);
+        Page.Release();
+        if (!Body.RenameToFree(Name))
+            return fail(GetLastError(), "put " + QuoteFileName(Name) + " back in its place", Left.Body);
+    }
+    Page.Release();
+    Body.Release();
+    if (Alias.Held() && !Alias.RemoveName())
+        return fail(GetLastError(), "remove " + QuoteFileName(Left.Alias), Left.Alias);
+    Alias.Release();
     if (!ToBackup.empty() && !MoveOver(ToBackup, Left.Backup))
         return fail(GetLastError(), "make the backup " + QuoteFileName(Left.Backup), Left.Backup);
 
@@ -333,6 +485,8 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         if (const std::string Side = SaveSideName(Name, Suffix);
             !Listed(Left.Unchecked, Side) && Exists(Side))
             Copies.push_back(Side);
+    if (const std::string Keeping = SaveSideName(Name, kKeeping); Exists(Keeping))
+        Copies.push_back(Keeping);
     if (!removeAll(Copies))
         return false;
     if (Left.Unchecked.empty() && !Remove(Left.Record))

@@ -7,6 +7,7 @@
 #include "editor/core/SaveLeftovers.h"
 #include "framework/core/SafeSave.h"
 #include "framework/core/tests/TempFolder.h"
+#include "framework/ui/MessageBox.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ TEST_F(UnfinishedSave, ASaveKilledFromOutsideLeavesThePageWholeAndTheNextOpenSay
     const std::string kept = folder() + "\\page.html.~kept";
     const std::string damaged =
         "The file holds neither the text it had before that save nor the new one whole. "
-        "What it held is kept whole in \"" +
-        kept + "\". The text it had before that save was kept whole in ";
+        "Before a text of that save is put back, what it holds is kept whole in \"" +
+        kept + "\". The text it had before that save is kept whole in ";
     struct Case {
         const char* name;
         std::string point;
@@ -75,9 +76,9 @@ TEST_F(UnfinishedSave, ASaveKilledFromOutsideLeavesThePageWholeAndTheNextOpenSay
          holdsNew + " The text it had before that save is kept whole in ", &newText},
         {"killed once the backup took its place", "backup in place", "backup", IDYES, false, holdsNew,
          &newText},
-        {"killed while writing into a page another program holds", midNew, "held", IDYES, false, damaged,
+        {"killed while writing into a page another program holds", midNew, "held", IDYES, true, damaged,
          &oldText},
-        {"killed while writing into a page on a disk without links", midNew, "nolinks", IDYES, false, damaged,
+        {"killed while writing into a page on a disk without links", midNew, "nolinks", IDYES, true, damaged,
          &oldText},
         {"killed there once the new text was whole, taking it", "new text written", "nolinks", IDYES, true,
          holdsNew, &newText},
@@ -155,4 +156,141 @@ TEST_F(UnfinishedSave, ASaveKilledFromOutsideLeavesThePageWholeAndTheNextOpenSay
         for (const std::string& n : TempFolder::NamesIn(folder()))
             DeleteFileA((folder() + "\\" + n).c_str());
     }
+}
+
+namespace {
+
+// The names a box gives in quotation marks.
+std::vector<std::string> quotedNames(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t at = text.find('"'); at != std::string::npos;) {
+        const size_t end = text.find('"', at + 1);
+        if (end == std::string::npos)
+            break;
+        out.push_back(text.substr(at + 1, end - at - 1));
+        at = text.find('"', end + 1);
+    }
+    return out;
+}
+
+bool wholeIn(const std::string& folder, const std::string& text) {
+    for (const std::string& n : TempFolder::NamesIn(folder)) {
+        HANDLE h = CreateFileA((folder + "\\" + n).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+        std::string data(GetFileSize(h, nullptr), '\0');
+        DWORD got = 0;
+        ReadFile(h, data.data(), DWORD(data.size()), &got, nullptr);
+        CloseHandle(h);
+        if (data == text)
+            return true;
+    }
+    return false;
+}
+
+// A save of the page cut at a step, as a killed process stops.
+void cutSave(const std::string& page, const std::string& text, const std::string& backup, TSaveStep at) {
+    TSaveSeam seam;
+    seam.OnStep = [&](TSaveStep s) { return s != at; };
+    TSaveSeamScope scope(seam);
+    TSaveFailure failure;
+    ASSERT_EQ(SaveFileSafely(page, text, backup, failure), TSaveOutcome::Stopped) << failure.Text();
+}
+
+} // namespace
+
+// The open's question stands while another program writes the page: whatever the answer, the
+// settling acts on nothing it did not check; the user is asked again about what stands now, and
+// after every answer the other program's text, and every text a box says is kept, is on disk. A
+// box that could not be shown (the platform answers 0) leaves every file as it is.
+TEST_F(UnfinishedSave, AnotherProgramWritingWhileTheQuestionStandsLosesNothing) {
+    const std::string oldText = pageText("old", 20000), newText = pageText("new", 24000),
+                      other = pageText("another program's", 22000);
+    CreateDirectoryA(folder().c_str(), nullptr);
+    const std::string page = folder() + "\\page.html", bak = folder() + "\\page.~ht";
+    for (const int answer : {IDYES, IDNO, IDCANCEL, 0}) {
+        for (const std::string& n : TempFolder::NamesIn(folder()))
+            DeleteFileA((folder() + "\\" + n).c_str());
+        WriteFile("kill\\page.html", oldText);
+        cutSave(page, newText, "", TSaveStep::NewWritten);
+        std::vector<std::pair<std::string, std::string>> before;
+        std::vector<RecordedBox> asked;
+        const TMessageBoxFunc previous =
+            SetMessageBoxFunc([&](const std::string& text, const std::string& caption, UINT style) {
+                asked.push_back({text, caption, style});
+                if (asked.size() == 1) {
+                    // Another program saves the page while the user reads the question.
+                    HANDLE h = CreateFileA(page.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                           OPEN_EXISTING, 0, nullptr);
+                    DWORD done = 0;
+                    ::WriteFile(h, other.data(), DWORD(other.size()), &done, nullptr);
+                    SetEndOfFile(h);
+                    CloseHandle(h);
+                    for (const std::string& n : TempFolder::NamesIn(folder()))
+                        before.emplace_back(n, ReadFile(folder() + "\\" + n));
+                }
+                return (style & MB_TYPEMASK) == MB_OK ? IDOK : answer;
+            });
+        fileinfoclass doc(nullptr, &p->vol->documents);
+        doc.LoadFromFile(page.c_str(), 1);
+        SetMessageBoxFunc(previous);
+        const std::string what = "answer " + std::to_string(answer);
+        ASSERT_FALSE(asked.empty()) << what;
+        EXPECT_TRUE(wholeIn(folder(), other)) << what << ": the other program's text is lost";
+        if (answer == 0) {
+            // Not answered: nothing was done, and nothing more was asked.
+            std::vector<std::pair<std::string, std::string>> after;
+            for (const std::string& n : TempFolder::NamesIn(folder()))
+                after.emplace_back(n, ReadFile(folder() + "\\" + n));
+            EXPECT_TRUE(after == before) << what;
+            EXPECT_EQ(asked.size(), 1u) << what;
+            continue;
+        }
+        // Asked again about what stands now: the page holds neither text of the save.
+        ASSERT_GE(asked.size(), 2u) << what;
+        EXPECT_NE(asked[1].text.find("The file holds neither"), std::string::npos) << asked[1].text;
+        // (The other program wrote over the only copy of the previous text: that was its to do.)
+        EXPECT_TRUE(wholeIn(folder(), newText)) << what << ": the new text is lost";
+        // Every file a box names as kept is there.
+        for (const RecordedBox& box : asked)
+            if ((box.style & MB_TYPEMASK) == MB_OK)
+                for (const std::string& name : quotedNames(box.text))
+                    if (name != page) {
+                        EXPECT_NE(GetFileAttributesA(name.c_str()), INVALID_FILE_ATTRIBUTES)
+                            << what << ": " << box.text;
+                    }
+        EXPECT_FALSE(FindSaveLeftovers(page).Any()) << what;
+    }
+}
+
+// A Convert of the page, which keeps the previous text as "page.html.bak", cut before that backup is
+// in place: the editor's open, whose own backup has another name, follows the record there. The
+// box says where the previous text goes, and it is there after the answer that keeps the new text.
+TEST_F(UnfinishedSave, ACutConvertKeepsThePreviousTextWhereTheBoxSays) {
+    const std::string oldText = pageText("old", 30000), newText = pageText("converted", 30000);
+    CreateDirectoryA(folder().c_str(), nullptr);
+    const std::string page = folder() + "\\pg.html";
+    for (const TSaveStep at : {TSaveStep::NewWritten, TSaveStep::BackupMade, TSaveStep::Replaced})
+        for (const int answer : {IDYES, IDNO}) {
+            for (const std::string& n : TempFolder::NamesIn(folder()))
+                DeleteFileA((folder() + "\\" + n).c_str());
+            WriteFile("kill\\pg.html", oldText);
+            cutSave(page, newText, ToolBackupName(page), at);
+            boxes.clear();
+            boxAnswer = answer;
+            fileinfoclass doc(nullptr, &p->vol->documents);
+            ASSERT_EQ(doc.LoadFromFile(page.c_str(), 1), 0);
+            const std::string what = std::string(SaveStepName(at)) + ", answer " + std::to_string(answer);
+            ASSERT_EQ(boxes.size(), 1u) << what;
+            if (answer == IDYES) {
+                EXPECT_NE(boxes[0].text.find("becomes the backup \"" + ToolBackupName(page) + "\""),
+                          std::string::npos)
+                    << what << ": " << boxes[0].text;
+                EXPECT_TRUE(ReadFile(page) == newText) << what;
+                EXPECT_TRUE(ReadFile(ToolBackupName(page)) == oldText)
+                    << what << ": the previous text is lost";
+            } else {
+                EXPECT_TRUE(ReadFile(page) == oldText) << what;
+            }
+            EXPECT_FALSE(FindSaveLeftovers(page).Any()) << what;
+        }
 }

@@ -291,8 +291,8 @@ TEST_F(DocumentFileTest, OpeningAPageAfterAnUnfinishedSaveOffersTheWholeNewText)
                       "\" did not finish. The file holds the text it had before that save, whole. "
                       "The new text of that save is kept whole in \"" +
                       File +
-                      ".~own\".\n\nPut the new text in the file's place? No keeps the text it "
-                      "had before and removes the copy.");
+                      ".~own\".\n\nPut the new text in the file's place? The text it had before is "
+                      "then removed. No keeps the text it had before and removes the copy of the new one.");
         EXPECT_EQ(Form->ActiveEditorSource()->SaveToFileData(), Answer == IDYES ? New : Old);
         EXPECT_EQ(ReadFile(File), Answer == IDYES ? New : Old);
         for (const auto& Entry : fs::directory_iterator(fs::path(File).parent_path()))

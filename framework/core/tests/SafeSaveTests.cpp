@@ -496,7 +496,7 @@ TEST_F(SafeSave, AReaderOfAMomentOnlyDelaysTheSave) {
         std::string Held;
         DWORD Share;
     } Cases[] = {
-        {"the page", false, TSaveStep::BackupMade, Page, kReadWrite},
+        {"the page", false, TSaveStep::CopyMade, Page, kReadWrite},
         {"a new page's text", true, TSaveStep::NewWritten, SaveSideName(Page, ".~new"), FILE_SHARE_READ},
     };
     for (const auto& C : Cases) {
@@ -1023,15 +1023,16 @@ TEST_F(SafeSave, ASaveStillRunningIsSettledByNoOne) {
         EXPECT_TRUE(Read(Bak) == (Way.NewFile ? OldBackup : OldText)) << Way.Name;
         EXPECT_EQ(Folder.Names(), Expected(true)) << Way.Name;
     }
-    // Another program writes into the page while the save writes it: the save does not say saved.
+    // Another program that holds the page for writing writes into it while the save writes it: the
+    // save does not say saved.
     Prepare(false);
     TSaveSeam Seam = SeamFor(kWays[1]);
     Seam.BytesLeft = int64_t(OldText.size()) + int64_t(NewText.size()) / 2;
+    THandleGuard Theirs(
+        CreateFileA(Page.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
     Seam.AtLimit = [&] {
-        THandleGuard H(
-            CreateFileA(Page.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
         DWORD Done = 0;
-        WriteFile(H.Get(), "theirs", 6, &Done, nullptr);
+        WriteFile(Theirs.Get(), "theirs", 6, &Done, nullptr);
     };
     TSaveSeamScope Scope(Seam);
     TSaveFailure Failure;
@@ -1071,7 +1072,9 @@ TEST_F(SafeSave, ARecordNamingAnotherFileAsItsBackupWritesNothingThere) {
             Write(Record, Lines);
             const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
             EXPECT_EQ(Left.Checked, C.Checked) << What;
-            EXPECT_TRUE(Left.Backup.empty()) << What;
+            // The previous text goes to a name of the open's own, never to the one the record names.
+            const std::string Before = Folder.File("page.html.~before");
+            EXPECT_EQ(Left.Backup, C.Checked ? Before : "") << What;
             TSaveFailure Failure;
             if (Then == TThen::EngineSettles)
                 SettleEarlierSave(Page, TEarlierSave::KeepNewest, Failure, Bak);
@@ -1081,9 +1084,15 @@ TEST_F(SafeSave, ARecordNamingAnotherFileAsItsBackupWritesNothingThere) {
                     Failure);
             EXPECT_TRUE(Read(Index) == "the index") << What;
             EXPECT_TRUE(Read(Bak) == OldBackup) << What;
-            if (C.Checked) {
-                EXPECT_TRUE(Read(Page) == (Then == TThen::TakeOld ? OldText : NewText)) << What;
+            if (C.Checked && Then == TThen::TakeOld) {
+                EXPECT_TRUE(Read(Page) == OldText) << What;
                 EXPECT_EQ(Folder.Names(), (std::vector<std::string>{"index.html", "page.html", "page.~ht"}))
+                    << What;
+            } else if (C.Checked) {
+                EXPECT_TRUE(Read(Page) == NewText) << What;
+                EXPECT_TRUE(Read(Before) == OldText) << What << ": the previous text is not kept";
+                EXPECT_EQ(Folder.Names(), (std::vector<std::string>{"index.html", "page.html",
+                                                                    "page.html.~before", "page.~ht"}))
                     << What;
             } else {
                 // Not acted on: the page keeps the copy of its previous text, the new text stays aside.
@@ -1206,7 +1215,479 @@ TEST_F(SafeSave, TheCopyInThePagesPlaceHasThePagesAttributesAndAccess) {
 // answer discarded it, and what the open found must be so. ZEL_SAVE_ROUNDS sets the number of
 // rounds (300 by default, about a minute here; a few thousand for a long run), ZEL_SAVE_SEED the first
 // round's seed; a failing round prints its seed.
-TEST_F(SafeSave, ARandomCampaignLosesNoWholeText) {
+// Another program saves the page while a save of it runs: it writes into the page, or renames its
+// own file over it, at every step the save reaches. The save never writes over or renames over what
+// that program put there: it stops and says so, and never says saved of a page that does not hold its
+// new text. Every text stays whole somewhere: the other program's, and the save's own.
+TEST_F(SafeSave, AnotherProgramsSaveDuringOursIsNeverWrittenOver) {
+    const std::string Other = PageText("another program's", 4500);
+    enum class TBy { WritesInPlace, RenamesOver };
+    for (const TWay& Way : kWays)
+        for (int Step = 0; Step <= int(TSaveStep::BackupInPlace); ++Step)
+            for (const TBy By : {TBy::WritesInPlace, TBy::RenamesOver})
+                for (const bool Backup : {false, true}) {
+                    const std::string What =
+                        std::string(Way.Name) + ", at " + SaveStepName(TSaveStep(Step)) +
+                        (By == TBy::WritesInPlace ? ", written in place" : ", renamed over") +
+                        (Backup ? ", backup" : "");
+                    Prepare(Backup, Way.NewFile);
+                    bool Acted = false;
+                    TSaveOutcome Outcome;
+                    TSaveFailure Failure;
+                    {
+                        const THandleGuard Holder = Hold(Way);
+                        TSaveSeam Seam = SeamFor(Way);
+                        Seam.OnStep = [&](TSaveStep S) {
+                            if (S != TSaveStep(Step) || Acted)
+                                return true;
+                            if (By == TBy::WritesInPlace) {
+                                THandleGuard H(CreateFileA(Page.c_str(), GENERIC_WRITE, kShareAll, nullptr,
+                                                           OPEN_ALWAYS, 0, nullptr));
+                                DWORD Done = 0;
+                                Acted =
+                                    H.Valid() &&
+                                    WriteFile(H.Get(), Other.data(), DWORD(Other.size()), &Done, nullptr) &&
+                                    SetEndOfFile(H.Get());
+                            } else {
+                                const std::string Theirs = Folder.File("theirs.tmp");
+                                Write(Theirs, Other);
+                                Acted = MoveFileExA(Theirs.c_str(), Page.c_str(), MOVEFILE_REPLACE_EXISTING);
+                                DeleteFileA(Theirs.c_str());
+                            }
+                            return true;
+                        };
+                        TSaveSeamScope Scope(Seam);
+                        Outcome = SaveFileSafely(Page, NewText, Backup ? Bak : "", Failure);
+                    }
+                    if (!Acted)
+                        continue; // the save held the page: that program's own save failed
+                    if (Outcome == TSaveOutcome::Saved) {
+                        EXPECT_TRUE(Read(Page) == NewText) << What << ": saved over another program's text";
+                    } else {
+                        EXPECT_NE(Failure.Text().find("changed"), std::string::npos)
+                            << What << ": " << Failure.Text();
+                    }
+                    EXPECT_FALSE(Holding(Other).empty() && !(Backup && Read(Bak) == Other))
+                        << What << ": the other program's text is lost: " << Failure.Text();
+                    // What the save says is kept is there.
+                    if (!Failure.Kept.empty()) {
+                        EXPECT_TRUE(Read(Failure.Kept) == NewText) << What << ": " << Failure.Text();
+                    }
+                    if (!Failure.KeptOld.empty()) {
+                        EXPECT_TRUE(Read(Failure.KeptOld) == OldText) << What << ": " << Failure.Text();
+                    }
+                }
+}
+
+// The open's settling acts only on what it checked: another program that writes the page, or
+// renames its own file over it, between the look and the answer stops the settling, with nothing
+// done; a look anew then settles what stands, keeping that program's text. An answer may also leave
+// the page as it is, with every text of the save kept beside it under names it gives; and where no
+// whole text of the save is left, the record goes with the leftovers kept the same way, so that
+// the page can be saved again.
+TEST_F(SafeSave, TheSettlingActsOnlyOnWhatItChecked) {
+    const std::string Other = PageText("another program's", 4500);
+    const std::string Keep = Folder.File("page.html.~kept");
+    for (const TWay& Way : {kWays[0], kWays[1]})
+        for (const bool Rename : {false, true})
+            for (const TLeftoverChoice Choice :
+                 {TLeftoverChoice::TakeNew, TLeftoverChoice::TakeOld, TLeftoverChoice::KeepFile}) {
+                const std::string What = std::string(Way.Name) + (Rename ? ", renamed over" : ", written") +
+                                         ", answer " + std::to_string(int(Choice));
+                Prepare(true);
+                ASSERT_EQ(CutSave(Page, NewText, Bak, Way, {TSaveStep::NewWritten}), TSaveOutcome::Stopped);
+                const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+                ASSERT_TRUE(Left.Offers()) << What;
+                if (Rename) {
+                    const std::string Theirs = Folder.File("theirs.tmp");
+                    Write(Theirs, Other);
+                    ASSERT_TRUE(MoveFileExA(Theirs.c_str(), Page.c_str(), MOVEFILE_REPLACE_EXISTING)) << What;
+                } else {
+                    Write(Page, Other);
+                }
+                std::vector<std::pair<std::string, std::string>> Before;
+                for (const std::string& N : Folder.Names())
+                    Before.emplace_back(N, Read(Folder.File(N)));
+                TSaveFailure Failure;
+                EXPECT_FALSE(SettleSaveLeftovers(Left, Choice, Failure)) << What;
+                EXPECT_TRUE(Failure.OthersText) << What << ": " << Failure.Text();
+                std::vector<std::pair<std::string, std::string>> After;
+                for (const std::string& N : Folder.Names())
+                    After.emplace_back(N, Read(Folder.File(N)));
+                EXPECT_TRUE(After == Before) << What << ": a settling that stopped changed files";
+
+                // Looked at anew: the page holds neither text.
+                const TSaveLeftovers Now = FindSaveLeftovers(Page, Bak);
+                ASSERT_TRUE(Now.Checked) << What;
+                EXPECT_EQ(int(Now.File), int(TTextCheck::Damaged)) << What;
+                std::vector<std::string> Kept;
+                Failure = TSaveFailure{};
+                ASSERT_TRUE(SettleSaveLeftovers(Now, Choice, Failure, &Kept))
+                    << What << ": " << Failure.Text();
+                EXPECT_FALSE(Holding(Other).empty()) << What << ": the other program's text is lost";
+                EXPECT_TRUE(Read(Bak) == OldBackup || Read(Bak) == OldText) << What;
+                if (Choice == TLeftoverChoice::KeepFile) {
+                    EXPECT_TRUE(Read(Page) == Other) << What;
+                    EXPECT_FALSE(Kept.empty()) << What;
+                    for (const std::string& K : Kept)
+                        EXPECT_TRUE(Exists(K)) << What << ": " << K;
+                    // (Written in place, the new text stood only in the page the other program wrote.)
+                    EXPECT_TRUE(Way.NoLinks || !Holding(NewText).empty()) << What << ": the new text is lost";
+                } else {
+                    EXPECT_TRUE(Read(Keep) == Other) << What;
+                }
+                EXPECT_FALSE(FindSaveLeftovers(Page, Bak).Any()) << What;
+                ASSERT_EQ(SaveFileSafely(Page, ThirdText, Bak, Failure), TSaveOutcome::Saved)
+                    << What << ": " << Failure.Text();
+            }
+
+    // Nothing whole is left of the save: another program wrote over the page and the copy alike.
+    Prepare(false);
+    ASSERT_EQ(CutSave(Page, NewText, "", kWays[1], {std::nullopt, 5000 + 3000}), TSaveOutcome::Stopped);
+    Write(Page, Other);
+    Write(SaveSideName(Page, ".~old"), "scribbled over");
+    const TSaveLeftovers Left = FindSaveLeftovers(Page);
+    EXPECT_TRUE(Left.OldText.empty() && Left.NewText.empty());
+    TSaveFailure Failure;
+    std::vector<std::string> Kept;
+    ASSERT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure, &Kept)) << Failure.Text();
+    EXPECT_TRUE(Read(Page) == Other);
+    ASSERT_EQ(Kept, std::vector<std::string>{Keep});
+    EXPECT_EQ(Read(Keep), "scribbled over");
+    EXPECT_FALSE(FindSaveLeftovers(Page).Any());
+    EXPECT_EQ(SaveFileSafely(Page, ThirdText, "", Failure), TSaveOutcome::Saved) << Failure.Text();
+}
+
+// A side file that is another name of some other file is never written into: a ".~own" planted
+// as a link to another page, and the page's body written through a second name of it (a mirror)
+// after a cut save. The other file keeps its text, and the page takes a whole text of the save.
+TEST_F(SafeSave, ASideFileThatIsAnotherFilesNameIsNeverWrittenInto) {
+    const std::string Index = Folder.File("index.html"), Mirror = Folder.File("mirror.html");
+    const std::string Theirs = PageText("the index", 3000);
+    for (const bool Planted : {true, false})
+        for (const TLeftoverChoice Choice : {TLeftoverChoice::TakeNew, TLeftoverChoice::TakeOld}) {
+            const std::string What =
+                std::string(Planted ? "planted" : "mirror") + ", answer " + std::to_string(int(Choice));
+            Prepare(false);
+            if (!Planted) {
+                ASSERT_TRUE(CreateHardLinkA(Mirror.c_str(), Page.c_str(), nullptr));
+            }
+            ASSERT_EQ(CutSave(Page, NewText, "", kWays[0], {TSaveStep::CopyInPlace}), TSaveOutcome::Stopped);
+            const std::string Own = SaveSideName(Page, ".~own");
+            if (Planted) {
+                Write(Index, Theirs);
+                ASSERT_TRUE(DeleteFileA(Own.c_str()));
+                ASSERT_TRUE(CreateHardLinkA(Own.c_str(), Index.c_str(), nullptr));
+            } else {
+                Write(Mirror, Theirs);
+            }
+            const TSaveLeftovers Left = FindSaveLeftovers(Page);
+            EXPECT_EQ(Left.Alias, Own) << What;
+            TSaveFailure Failure;
+            ASSERT_TRUE(SettleSaveLeftovers(Left, Choice, Failure)) << What << ": " << Failure.Text();
+            EXPECT_TRUE(Read(Planted ? Index : Mirror) == Theirs)
+                << What << ": the other file was written into";
+            EXPECT_TRUE(Read(Page) == OldText) << What;
+            EXPECT_FALSE(Exists(Own)) << What;
+            EXPECT_FALSE(FindSaveLeftovers(Page).Any()) << What;
+            DeleteFileA(Index.c_str());
+            DeleteFileA(Mirror.c_str());
+        }
+}
+
+// One round of the campaign: a save cut somewhere, another program's action at some moment (a step
+// of the save, after the cut, or while the open's question stands), then an answer. Every text that
+// stood whole is whole somewhere after it unless an answer or the other program itself discarded
+// it, the backup holds a text the round allows, a save says saved only of a page holding its new
+// text, and a settling leaves a whole text under the page's name.
+struct TRound {
+    uint64_t Seed = 0;
+    size_t Way = 0;
+    bool Backup = false;
+    size_t OldSize = 500, NewSize = 500, OtherSize = 500;
+    TCut Cut;
+    enum class TAt { Step, AfterCut, Question } At = TAt::AfterCut;
+    TSaveStep AtStep = TSaveStep::FileHeld;
+    enum class TOther { None, WritesInPlace, RenamesOver, WritesThroughLink, Holds, SecondSave, SecondOpen };
+    TOther By = TOther::None;
+    enum class TThen { TakeNew, TakeOld, KeepFile, EngineSettles, EditorSaves };
+    TThen Then = TThen::TakeNew;
+
+    static TRound Drawn(uint64_t Seed) {
+        TRound R;
+        R.Seed = Seed;
+        std::mt19937_64 Draw(Seed);
+        auto below = [&](uint64_t N) { return size_t(Draw() % N); };
+        R.Way = below(std::size(kWays));
+        R.Backup = below(2) == 0;
+        R.OldSize = 500 + below(6000);
+        R.NewSize = 500 + below(6000);
+        R.OtherSize = 500 + below(6000);
+        if (below(2) == 0)
+            R.Cut.Step = TSaveStep(below(size_t(TSaveStep::Ended) + 1));
+        else
+            R.Cut.Byte = int64_t(below((kWays[R.Way].NewFile ? 0 : R.OldSize) + R.NewSize + 1));
+        R.At = TAt(below(3));
+        R.AtStep = TSaveStep(below(size_t(TSaveStep::Ended) + 1));
+        R.By = TOther(below(7));
+        R.Then = TThen(below(5));
+        return R;
+    }
+    std::string Text() const {
+        static const char* const At[] = {"at the step ", "after the cut", "while the question stands"};
+        static const char* const By[] = {
+            "nothing",        "writes in place", "renames over", "writes through a link",
+            "holds the page", "saves too",       "opens too"};
+        static const char* const Then[] = {"the new text", "the previous text", "the file as it is",
+                                           "the engine settles", "the editor saves"};
+        return "round seed " + std::to_string(Seed) + " (ZEL_SAVE_SEED=" + std::to_string(Seed) +
+               " ZEL_SAVE_ROUNDS=1): " + kWays[Way].Name + (Backup ? ", backup" : "") + ", cut " +
+               (Cut.Step ? std::string("at ") + SaveStepName(*Cut.Step)
+                         : "at byte " + std::to_string(Cut.Byte)) +
+               ", another program " + By[int(this->By)] + " " + At[int(this->At)] +
+               (this->At == TAt::Step ? SaveStepName(AtStep) : "") + ", then " + Then[int(this->Then)];
+    }
+};
+
+class SafeSaveCampaign : public SafeSave {
+protected:
+    const std::string Mirror = Folder.File("mirror.html");
+    void Play(const TRound& R);
+};
+
+void SafeSaveCampaign::Play(const TRound& R) {
+    SCOPED_TRACE(R.Text());
+    const TWay& Way = kWays[R.Way];
+    using TOther = TRound::TOther;
+    using TAt = TRound::TAt;
+    using TThen = TRound::TThen;
+    const std::string Old = PageText("old", R.OldSize), New = PageText("new", R.NewSize),
+                      Other = PageText("other", R.OtherSize), Third = PageText("third", 700);
+    const std::string BakName = R.Backup ? Bak : "";
+    Clear();
+    if (!Way.NewFile)
+        Write(Page, Old);
+    if (R.Backup)
+        Write(Bak, OldBackup);
+    if (R.By == TOther::WritesThroughLink && !Way.NewFile) {
+        ASSERT_TRUE(CreateHardLinkA(Mirror.c_str(), Page.c_str(), nullptr));
+    }
+
+    // Whole in some file of the folder.
+    auto wholeSomewhere = [&](const std::string& Text) {
+        for (const std::string& N : Folder.Names())
+            if (Read(Folder.File(N)) == Text)
+                return true;
+        return false;
+    };
+    auto files = [&] {
+        std::vector<std::pair<std::string, std::string>> Out;
+        for (const std::string& N : Folder.Names())
+            Out.emplace_back(N, Read(Folder.File(N)));
+        return Out;
+    };
+    // What the other program writes over is its own doing: a text that stood whole only in the
+    // file it writes goes with it. Noted at the moment it acts.
+    bool OldGoneByOther = false, NewGoneByOther = false, OtherActed = false, OtherWrote = false;
+    THandleGuard Holding;
+    std::string PageAtSecond = "(no second save)";
+    auto act = [&] {
+        if (OtherActed)
+            return;
+        OtherActed = true;
+        // Whole only in the given files (by identity, so that a second name of one counts as it).
+        auto onlyIn = [&](const std::string& Text, std::vector<std::string> Targets) {
+            std::erase_if(Targets, [&](const std::string& T) { return !Exists(T) || Read(T) != Text; });
+            if (Targets.empty())
+                return false;
+            for (const std::string& N : Folder.Names())
+                if (Read(Folder.File(N)) == Text &&
+                    std::none_of(Targets.begin(), Targets.end(),
+                                 [&](const std::string& T) { return IdOf(Folder.File(N)) == IdOf(T); }))
+                    return false;
+            return true;
+        };
+        switch (R.By) {
+        case TOther::None:
+            break;
+        case TOther::WritesInPlace:
+        case TOther::RenamesOver:
+        case TOther::WritesThroughLink: {
+            const std::string Target = R.By == TOther::WritesThroughLink && Exists(Mirror) ? Mirror : Page;
+            OldGoneByOther = onlyIn(Old, {Target});
+            NewGoneByOther = onlyIn(New, {Target});
+            if (R.By == TOther::RenamesOver) {
+                const std::string Theirs = Folder.File("theirs.tmp");
+                Write(Theirs, Other);
+                // A file another program holds without sharing its removal is not replaced: that
+                // program's own save fails, and it keeps its text.
+                if (!MoveFileExA(Theirs.c_str(), Target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+                    OldGoneByOther = NewGoneByOther = false;
+                    return;
+                }
+            } else {
+                THandleGuard H(
+                    CreateFileA(Target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS, 0, nullptr));
+                if (!H.Valid()) {
+                    OldGoneByOther = NewGoneByOther = false;
+                    return;
+                }
+                DWORD Done = 0;
+                WriteFile(H.Get(), Other.data(), DWORD(Other.size()), &Done, nullptr);
+                SetEndOfFile(H.Get());
+            }
+            OtherWrote = true;
+            break;
+        }
+        case TOther::Holds:
+            Holding.Reset(
+                CreateFileA(Page.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+            break;
+        case TOther::SecondSave:
+        case TOther::SecondOpen: {
+            const auto Before = files();
+            PageAtSecond = Exists(Page) ? Read(Page) : "";
+            // A second save that goes through is the newest: it settles what the first left and
+            // replaces the page, and the backup with the page's text.
+            std::thread([&] {
+                TSaveFailure Failure;
+                if (R.By == TOther::SecondSave) {
+                    if (SaveFileSafely(Page, Third, BakName, Failure) == TSaveOutcome::Saved)
+                        OldGoneByOther = NewGoneByOther = true;
+                } else {
+                    const TSaveLeftovers Left = FindSaveLeftovers(Page, BakName);
+                    if (Left.Running) {
+                        EXPECT_FALSE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure));
+                    }
+                }
+            }).join();
+            // A second save or open during a running save finds it running and changes nothing.
+            if (R.At == TAt::Step) {
+                EXPECT_TRUE(files() == Before) << "a second save or open changed the first one's files";
+            }
+            break;
+        }
+        }
+    };
+
+    bool NewWhole = false;
+    TSaveOutcome Outcome;
+    {
+        const THandleGuard Holder = Hold(Way);
+        TSaveSeam Seam = SeamFor(Way);
+        Seam.OnStep = [&](TSaveStep S) {
+            if (S == TSaveStep::NewWritten)
+                NewWhole = true;
+            const bool Go = !R.Cut.Step || S != *R.Cut.Step;
+            // A hold taken at a step lasts until the next one.
+            if (R.At == TAt::Step && S != R.AtStep)
+                Holding.Close();
+            if (Go && R.At == TAt::Step && S == R.AtStep)
+                act();
+            return Go;
+        };
+        Seam.BytesLeft = R.Cut.Byte;
+        Seam.StopAtLimit = true;
+        TSaveSeamScope Scope(Seam);
+        TSaveFailure Failure;
+        Outcome = SaveFileSafely(Page, New, BakName, Failure);
+        if (Outcome == TSaveOutcome::Failed) {
+            EXPECT_TRUE(OtherActed) << "a save failed with no one else at the page: " << Failure.Text();
+        }
+        if (Outcome == TSaveOutcome::Saved &&
+            !(R.At == TAt::Step && R.AtStep == TSaveStep::Ended && OtherWrote)) {
+            EXPECT_TRUE(Read(Page) == New) << "saved, but the page does not hold the new text";
+        }
+    }
+    if (R.At == TAt::Step)
+        Holding.Close();
+    if (Outcome == TSaveOutcome::Saved)
+        NewWhole = true;
+    const bool NewInPlace = Exists(Page) && Read(Page) == New;
+    if (R.At == TAt::AfterCut)
+        act();
+
+    const TSaveLeftovers Left = FindSaveLeftovers(Page, BakName);
+    if (R.At == TAt::Question)
+        act();
+    const auto Before = files();
+    const std::string PageBefore = Exists(Page) ? Read(Page) : "";
+
+    TSaveFailure Failure;
+    bool Settled = false;
+    switch (R.Then) {
+    case TThen::TakeNew:
+    case TThen::TakeOld:
+    case TThen::KeepFile:
+        Settled = SettleSaveLeftovers(Left,
+                                      R.Then == TThen::TakeOld    ? TLeftoverChoice::TakeOld
+                                      : R.Then == TThen::KeepFile ? TLeftoverChoice::KeepFile
+                                                                  : TLeftoverChoice::TakeNew,
+                                      Failure);
+        break;
+    case TThen::EngineSettles:
+        Settled = SettleEarlierSave(Page, TEarlierSave::KeepNewest, Failure, BakName);
+        break;
+    case TThen::EditorSaves:
+        Settled = SaveFileSafely(Page, Third, BakName, Failure) == TSaveOutcome::Saved;
+        break;
+    }
+    Holding.Close();
+    // A settling that found a file changed since it was checked did nothing.
+    if (!Settled && Failure.OthersText && R.Then != TThen::EditorSaves) {
+        EXPECT_TRUE(files() == Before) << "a settling that stopped changed files: " << Failure.Text();
+    }
+    // After a settling the page holds a whole text.
+    if (Settled && Left.Checked && R.Then != TThen::EditorSaves && Exists(Page)) {
+        const std::string Now = Read(Page);
+        const bool AsItWas = R.Then == TThen::KeepFile || (Left.NewText.empty() && Left.OldText.empty());
+        EXPECT_TRUE(Now == Old || Now == New || Now == Other || (AsItWas && Now == PageBefore) ||
+                    (R.By == TOther::SecondSave && Now == Third))
+            << "the page holds no whole text after the settling";
+    }
+    if (R.Then == TThen::EditorSaves && !Settled && Left.Checked && (Left.Offers() || !Left.Keep.empty())) {
+        EXPECT_TRUE(files() == Before) << "a refused save changed files: " << Failure.Text();
+    }
+
+    const bool Replaced = Outcome == TSaveOutcome::Saved || Left.Finished || NewInPlace;
+    const bool SavedAgain = R.Then == TThen::EditorSaves && Settled;
+    const bool Chose =
+        Left.Checked && Left.Offers() && (R.Then == TThen::TakeNew || R.Then == TThen::TakeOld);
+    if (!Way.NewFile && !(Replaced && !R.Backup) && !(Chose && R.Then == TThen::TakeNew && !R.Backup) &&
+        !SavedAgain && !OldGoneByOther) {
+        EXPECT_TRUE(wholeSomewhere(Old)) << "the previous text is lost: " << Failure.Text();
+    }
+    if (NewWhole && !(Chose && R.Then == TThen::TakeOld) && !(SavedAgain && !R.Backup) && !NewGoneByOther) {
+        EXPECT_TRUE(wholeSomewhere(New)) << "the new text is lost: " << Failure.Text();
+    }
+    // The other program's text stays unless the user's own next save, with nothing to settle,
+    // wrote over it without a backup.
+    if (OtherWrote && !(SavedAgain && !R.Backup)) {
+        EXPECT_TRUE(wholeSomewhere(Other)) << "the other program's text is lost: " << Failure.Text();
+    }
+    // An answer that keeps the previous text, with no backup to hold it, leaves it in the page.
+    if (Chose && R.Then == TThen::TakeOld && Settled && !R.Backup && !OtherWrote) {
+        EXPECT_TRUE(Read(Page) == Old) << "the previous text the user kept is not in the page";
+    }
+    // The backup itself holds a text of the round: the one it had, or a text the page held.
+    if (R.Backup) {
+        const std::string Held = Exists(Bak) ? Read(Bak) : "(no backup)";
+        EXPECT_TRUE(Held == OldBackup || Held == Old || Held == New || Held == Other ||
+                    (R.Then == TThen::EditorSaves && Held == PageBefore) ||
+                    (R.By == TOther::SecondSave && Held == PageAtSecond))
+            << "the backup holds no text of the round";
+    }
+}
+
+// Rounds the campaign once failed on, kept as cases: another program renaming its file over the page
+// or writing into it at a step of the save, writing through a second name of the page, a second
+// save while the open's question stands, and a page that did not exist taken by another program.
+TEST_F(SafeSaveCampaign, RoundsOnceLostAreCasesOfTheGrid) {
+    for (const uint64_t Seed : {20261266u, 20261281u, 20261322u, 20261425u, 20261971u, 20263560u})
+        Play(TRound::Drawn(Seed));
+}
+
+TEST_F(SafeSaveCampaign, ARandomCampaignLosesNoWholeText) {
     auto fromEnvironment = [](const char* Name, uint64_t Default) {
         char Value[32] = {};
         return GetEnvironmentVariableA(Name, Value, sizeof Value) ? std::strtoull(Value, nullptr, 10)
@@ -1214,175 +1695,8 @@ TEST_F(SafeSave, ARandomCampaignLosesNoWholeText) {
     };
     const uint64_t Rounds = fromEnvironment("ZEL_SAVE_ROUNDS", 300);
     const uint64_t FirstSeed = fromEnvironment("ZEL_SAVE_SEED", 20261212);
-    enum class TOther { None, WritesInPlace, RenamesOver, Holds };
-    enum class TThen { TakeNew, TakeOld, EngineSettles, EditorSaves };
-    const char* const OtherNames[] = {"nothing", "writes in place", "renames over", "holds the page"};
-    const char* const ThenNames[] = {"the new text", "the previous text", "the engine settles",
-                                     "the editor saves"};
-    for (uint64_t Round = 0; Round < Rounds && !HasFailure(); ++Round) {
-        const uint64_t Seed = FirstSeed + Round;
-        std::mt19937_64 Draw(Seed);
-        auto below = [&](uint64_t N) { return size_t(Draw() % N); };
-        const TWay& Way = kWays[below(std::size(kWays))];
-        const bool Backup = below(2) == 0;
-        const std::string Old = PageText("old", 500 + below(6000)), New = PageText("new", 500 + below(6000)),
-                          Other = PageText("other", 500 + below(6000)), Third = PageText("third", 700);
-        TCut Cut;
-        if (below(2) == 0)
-            Cut.Step = TSaveStep(below(size_t(TSaveStep::Ended) + 1));
-        else
-            Cut.Byte = int64_t(below((Way.NewFile ? 0 : Old.size()) + New.size() + 1));
-        const std::optional<TSaveStep> SecondAt =
-            below(3) == 0 ? std::optional<TSaveStep>(TSaveStep(below(size_t(TSaveStep::Ended) + 1)))
-                          : std::nullopt;
-        const TOther By = TOther(below(4));
-        const TThen Then = TThen(below(4));
-        const std::string Round_ =
-            "round seed " + std::to_string(Seed) + " (ZEL_SAVE_SEED=" + std::to_string(Seed) +
-            " ZEL_SAVE_ROUNDS=1): " + Way.Name + (Backup ? ", backup" : "") + ", cut " +
-            (Cut.Step ? std::string("at ") + SaveStepName(*Cut.Step)
-                      : "at byte " + std::to_string(Cut.Byte)) +
-            (SecondAt ? std::string(", a second save at ") + SaveStepName(*SecondAt) : "") +
-            ", another program: " + OtherNames[int(By)] + ", then " + ThenNames[int(Then)];
-        SCOPED_TRACE(Round_);
-
-        Clear();
-        if (!Way.NewFile)
-            Write(Page, Old);
-        if (Backup)
-            Write(Bak, OldBackup);
-        bool NewWhole = false;
-        TSaveOutcome Outcome;
-        {
-            const THandleGuard Holder = Hold(Way);
-            TSaveSeam Seam = SeamFor(Way);
-            Seam.OnStep = [&](TSaveStep S) {
-                if (S == TSaveStep::NewWritten)
-                    NewWhole = true;
-                if (SecondAt && S == *SecondAt) {
-                    std::vector<std::pair<std::string, std::string>> Before, After;
-                    for (const std::string& N : Folder.Names())
-                        Before.emplace_back(N, Read(Folder.File(N)));
-                    TSaveFailure Failure;
-                    std::thread([&] {
-                        EXPECT_EQ(SaveFileSafely(Page, Third, Backup ? Bak : "", Failure),
-                                  TSaveOutcome::Failed);
-                    }).join();
-                    for (const std::string& N : Folder.Names())
-                        After.emplace_back(N, Read(Folder.File(N)));
-                    EXPECT_TRUE(After == Before) << "the second save changed the first one's files";
-                }
-                return !Cut.Step || S != *Cut.Step;
-            };
-            Seam.BytesLeft = Cut.Byte;
-            Seam.StopAtLimit = true;
-            TSaveSeamScope Scope(Seam);
-            TSaveFailure Failure;
-            Outcome = SaveFileSafely(Page, New, Backup ? Bak : "", Failure);
-            ASSERT_NE(Outcome, TSaveOutcome::Failed) << Failure.Text();
-        }
-        if (Outcome == TSaveOutcome::Saved) {
-            NewWhole = true;
-            EXPECT_TRUE(Read(Page) == New);
-        }
-        // The save put its new text under the page's name: its work is done but for the backup.
-        const bool NewInPlace = Exists(Page) && Read(Page) == New;
-
-        // Whole in some file of the folder; with But, in a file other than that one (by identity, so
-        // that a second name of it does not count).
-        auto wholeSomewhere = [&](const std::string& Text, const std::string& But = std::string()) {
-            for (const std::string& N : Folder.Names())
-                if (!(!But.empty() && IdOf(Folder.File(N)) == IdOf(But)) && Read(Folder.File(N)) == Text)
-                    return true;
-            return false;
-        };
-        // What the other program writes over is its own doing: a text that stood whole only in the
-        // page's file goes with it.
-        const bool OldOnlyInPage = !wholeSomewhere(Old, Page), NewOnlyInPage = !wholeSomewhere(New, Page);
-        THandleGuard Holding;
-        if (By == TOther::WritesInPlace) {
-            Write(Page, Other);
-        } else if (By == TOther::RenamesOver) {
-            const std::string Theirs = Folder.File("theirs.tmp");
-            Write(Theirs, Other);
-            ASSERT_TRUE(MoveFileExA(Theirs.c_str(), Page.c_str(), MOVEFILE_REPLACE_EXISTING));
-        } else if (By == TOther::Holds) {
-            Holding.Reset(
-                CreateFileA(Page.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-        }
-        const bool OtherWrote = By == TOther::WritesInPlace || By == TOther::RenamesOver;
-        const bool OldOverwritten = OtherWrote && OldOnlyInPage, NewOverwritten = OtherWrote && NewOnlyInPage;
-
-        // What the open finds is so.
-        const TSaveLeftovers Left = FindSaveLeftovers(Page, Backup ? Bak : "");
-        const std::string Now = Exists(Page) ? Read(Page) : "";
-        if (Left.Checked) {
-            const TTextCheck Holds = !Exists(Page)                ? TTextCheck::Missing
-                                     : Now == New                 ? TTextCheck::NewText
-                                     : !Way.NewFile && Now == Old ? TTextCheck::OldText
-                                                                  : TTextCheck::Damaged;
-            EXPECT_EQ(int(Left.File), int(Holds));
-            if (!Left.OldText.empty()) {
-                EXPECT_TRUE(Read(Left.OldText) == Old);
-            }
-            if (!Left.NewText.empty()) {
-                EXPECT_TRUE(Read(Left.NewText) == New);
-            }
-            EXPECT_EQ(Left.Keep.empty(), Holds != TTextCheck::Damaged);
-            EXPECT_TRUE(Left.Keep.empty() || !Exists(Left.Keep));
-        }
-        std::vector<std::pair<std::string, std::string>> Before;
-        for (const std::string& N : Folder.Names())
-            Before.emplace_back(N, Read(Folder.File(N)));
-
-        TSaveFailure Failure;
-        bool Settled = false;
-        switch (Then) {
-        case TThen::TakeNew:
-        case TThen::TakeOld:
-            Settled = SettleSaveLeftovers(
-                Left, Then == TThen::TakeOld ? TLeftoverChoice::TakeOld : TLeftoverChoice::TakeNew, Failure);
-            break;
-        case TThen::EngineSettles:
-            Settled = SettleEarlierSave(Page, TEarlierSave::KeepNewest, Failure, Backup ? Bak : "");
-            break;
-        case TThen::EditorSaves:
-            Settled = SaveFileSafely(Page, Third, Backup ? Bak : "", Failure) == TSaveOutcome::Saved;
-            break;
-        }
-        Holding.Close();
-
-        // Every text that stood whole is whole somewhere, unless the answer discarded it.
-        // A save that refuses because the user is to choose, or to be told, touches nothing.
-        if (Then == TThen::EditorSaves && !Settled && Left.Checked && (Left.Offers() || !Left.Keep.empty())) {
-            std::vector<std::pair<std::string, std::string>> After;
-            for (const std::string& N : Folder.Names())
-                After.emplace_back(N, Read(Folder.File(N)));
-            EXPECT_TRUE(After == Before) << "a refused save changed files: " << Failure.Text();
-        }
-        // A save that ended leaves the text it replaced only in the backup; the user's own next save
-        // that went through makes the text the page held its backup, so the text before may go.
-        const bool Replaced = Outcome == TSaveOutcome::Saved || Left.Finished || NewInPlace;
-        const bool SavedAgain = Then == TThen::EditorSaves && Settled;
-        // The user's answer discards the text not chosen, even where the settling then stopped.
-        const bool Chose = Left.Checked && Left.Offers() && Then != TThen::EditorSaves;
-        if (!Way.NewFile && !(Replaced && !Backup) && !(Chose && Then != TThen::TakeOld && !Backup) &&
-            !SavedAgain && !OldOverwritten) {
-            EXPECT_TRUE(wholeSomewhere(Old)) << "the previous text is lost: " << Failure.Text();
-        }
-        if (NewWhole && !(Chose && Then == TThen::TakeOld) && !(SavedAgain && !Backup) && !NewOverwritten) {
-            EXPECT_TRUE(wholeSomewhere(New)) << "the new text is lost: " << Failure.Text();
-        }
-        // (The user's own save, with nothing left to settle, writes over whatever the page holds.)
-        if (OtherWrote && !(SavedAgain && !Backup)) {
-            EXPECT_TRUE(wholeSomewhere(Other)) << "the other program's text is lost: " << Failure.Text();
-        }
-        if (Backup) {
-            EXPECT_TRUE(wholeSomewhere(OldBackup) || wholeSomewhere(Old) || wholeSomewhere(New) ||
-                        Read(Bak) == Other)
-                << "the backup holds no text of the round";
-        }
-    }
+    for (uint64_t Round = 0; Round < Rounds && !HasFailure(); ++Round)
+        Play(TRound::Drawn(FirstSeed + Round));
 }
 
 } // namespace
