@@ -191,6 +191,7 @@ int32_t fileinfoclass::SetFileTime(const char* name) {
     int32_t size = 0;
     FILETIME t{};
     GetFileTimeAndSize(name, &t, &size, &ok);
+    toldValid = 0;
     if (ok) {
         fileTime = t;
         fileSize = size;
@@ -223,6 +224,24 @@ int32_t fileinfoclass::CheckChangedOnDisk(int32_t f) {
         SetModifiedState(10);
     }
     return 2;
+}
+
+bool fileinfoclass::DiskChangeTold() const {
+    if (!toldValid || sourceType == 0)
+        return false;
+    int32_t ok = 0, size = 0;
+    FILETIME t{};
+    GetFileTimeAndSize(fileName.getString(), &t, &size, &ok);
+    return ok && CompareFileTime(&t, &toldTime) == 0 && size == toldSize;
+}
+
+void fileinfoclass::NoteDiskChangeTold() {
+    int32_t ok = 0, size = 0;
+    FILETIME t{};
+    GetFileTimeAndSize(fileName.getString(), &t, &size, &ok);
+    toldTime = t;
+    toldSize = size;
+    toldValid = ok;
 }
 
 int32_t fileinfoclass::LoadFromFile(const char* name, int32_t f) {
@@ -524,6 +543,9 @@ int32_t fileinfoclass::Assign(fileinfoclass* o, int32_t f) {
     fileTime = o->fileTime;
     fileTimeValid = o->fileTimeValid;
     fileSize = o->fileSize;
+    toldTime = o->toldTime;
+    toldSize = o->toldSize;
+    toldValid = o->toldValid;
     if (!tempFile.isEmpty())
         DeleteFileA(tempFile.getString());
     tempFile.clear();
