@@ -522,7 +522,16 @@ bool NVParseInputString(const std::string& Text, TNVFileDialogView& View, const 
                 Path = Selected;
             } else {
                 std::string Dir = ExtractFilePath(Path);
-                Path = Dir + NVApplyDefaultExt(ExtractFileName(Path), DefaultExt, FilterMask, Options);
+                // A file that stands under the name as typed is the file meant: the default
+                // extension completes names that name no file.
+                if (FileExists(Path)) {
+                    if (!DefaultExt.empty() && SameText(ExtractFileExt(Path), "." + DefaultExt))
+                        Options &= ~static_cast<TNVOpenOptions>(nvofExtensionDifferent);
+                    else if (!DefaultExt.empty())
+                        Options |= nvofExtensionDifferent;
+                } else {
+                    Path = Dir + NVApplyDefaultExt(ExtractFileName(Path), DefaultExt, FilterMask, Options);
+                }
                 if (!SameText(Dir, Folder) && DirectoryExists(Dir))
                     View.MoveTo(Dir);
                 std::vector<std::string> Matches = View.FindByCaption(ExtractFileName(Path));

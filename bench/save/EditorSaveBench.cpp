@@ -117,6 +117,14 @@ int main(int argc, char** argv) {
     const double Made = BenchNow();
     const std::string Bytes = Source.SaveToFileData();
     std::printf("the file's bytes made from the text once: %.1f ms\n", (BenchNow() - Made) * 1e3);
+    // One read of the text as the writer reads it, a piece at a time, the pieces handed to nothing.
+    double Read = 1e9;
+    for (int I = 0; I < 3; ++I) {
+        const double T0 = BenchNow();
+        Source.PutFileData([](const char*, size_t) { return true; });
+        Read = std::min(Read, BenchNow() - T0);
+    }
+    std::printf("one read of the text as the writer reads it (least of 3): %.1f ms\n", Read * 1e3);
     const double PageMB = double(Bytes.size()) / 1048576.0;
     std::printf("page: %.1f MB in %d lines, %d rounds\n", PageMB, Source.GetStrCount(), Rounds);
     const TFileEncoding& Encoding = Source.FileEncoding();

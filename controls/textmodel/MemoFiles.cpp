@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <new>
 #include <string>
 #include <string_view>
@@ -55,18 +56,24 @@ const char* EolText(uint8_t lineEnd, TOutFormatType format) {
 // Put answered false. A save reads a long text this way twice, so the walk is kept lean: each
 // kind of line end is made once, and the lines a little ahead are fetched from memory while one
 // is put (each line lives in a block of its own, and waiting for it is most of a walk's time).
+// The pieces are made in Piece, whose room the caller gives: new memory of a megabyte costs as
+// much as making the piece. Whole (PieceSize SIZE_MAX), the text comes in one piece, which begins
+// with Lead and is made in room reserved once: with Growing, room for text that grows as Append
+// makes it.
 template <typename TAppend, typename TPutPiece>
-bool PutText(const TCustomMemoSource& Source, size_t PieceSize, TAppend&& Append, TPutPiece&& Put) {
+bool PutText(const TCustomMemoSource& Source, std::string& Piece, size_t PieceSize, TAppend&& Append,
+             TPutPiece&& Put, std::string_view Lead = {}, bool Growing = false) {
     const TInternalStrings& Lines = Source.Strings();
     const int32_t Count = Lines.GetCount();
     const bool Exclude = Source.HasOption(soExcludeReadOnlyLines);
-    std::string Piece;
+    Piece.clear();
     if (PieceSize == SIZE_MAX) {
-        size_t Total = 0;
+        size_t Total = Lead.size();
         for (int32_t I = 0; I < Count; ++I)
             Total += Lines.GetRaw(I).size() + 2;
-        Piece.reserve(Total);
+        Piece.reserve(Growing ? Total + Total / 8 : Total);
     }
+    Piece.append(Lead);
     std::string Ends[4];
     for (uint8_t End = leDefault; End <= leCR; ++End)
         Append(Ends[End], EolText(End, Source.OutFormat()));
@@ -88,10 +95,6 @@ bool PutText(const TCustomMemoSource& Source, size_t PieceSize, TAppend&& Append
             Piece.clear();
         }
         Append(Piece, Item->Text);
-        // Room for a whole piece and its last line at once, not grown a line at a time.
-        if (PieceSize != SIZE_MAX && Piece.capacity() < PieceSize + PieceSize / 4 &&
-            Piece.size() >= PieceSize / 2)
-            Piece.reserve(PieceSize + PieceSize / 4);
         PendingEnd = &Ends[Item->LineEnd <= leCR ? Item->LineEnd : uint8_t(leDefault)];
     }
     if (PendingEnd && Source.WritesFinalLineEnd())
@@ -99,24 +102,34 @@ bool PutText(const TCustomMemoSource& Source, size_t PieceSize, TAppend&& Append
     return Piece.empty() || Put(Piece);
 }
 
+// A piece of a file's bytes, and room for its last line: a piece ends after the line that
+// reaches this size.
+constexpr size_t kPieceSize = size_t(1) << 20;
+constexpr size_t kPieceRoom = kPieceSize + kPieceSize / 4;
+
+bool PutFileBytes(const TCustomMemoSource& Source, std::string& Piece,
+                  const std::function<bool(const char* Data, size_t Size)>& Put) {
+    const TFileEncoding& Encoding = Source.FileEncoding();
+    const std::string Mark = FileTextMark(Encoding);
+    if (!Mark.empty() && !Put(Mark.data(), Mark.size()))
+        return false;
+    if (Piece.capacity() < kPieceRoom)
+        Piece.reserve(kPieceRoom);
+    return PutText(
+        Source, Piece, kPieceSize,
+        [&Encoding](std::string& Into, std::string_view Text) { AppendFileText(Into, Text, Encoding); },
+        [&Put](const std::string& Made) { return Put(Made.data(), Made.size()); });
+}
+
 // The source's text as its file's bytes, made a piece at a time as the file writer reads it (it
 // reads it twice, for its record and to write it): a save holds a piece of the text, never a
-// second copy of it whole.
+// second copy of it whole, and both reads make their pieces in the same room.
 class TMemoFileText : public TSaveText {
 public:
     explicit TMemoFileText(const TCustomMemoSource& Source) : FSource(Source) {}
     uint32_t Read(const TPut& Put) const override {
-        const TFileEncoding& Encoding = FSource.FileEncoding();
         try {
-            const std::string Mark = FileTextMark(Encoding);
-            if (!Mark.empty() && !Put(Mark.data(), Mark.size()))
-                return 0;
-            PutText(
-                FSource, kPieceSize,
-                [&Encoding](std::string& Piece, std::string_view Text) {
-                    AppendFileText(Piece, Text, Encoding);
-                },
-                [&Put](const std::string& Piece) { return Put(Piece.data(), Piece.size()); });
+            PutFileBytes(FSource, FPiece, Put);
         } catch (const std::bad_alloc&) {
             return ERROR_NOT_ENOUGH_MEMORY;
         }
@@ -124,8 +137,8 @@ public:
     }
 
 private:
-    static constexpr size_t kPieceSize = 1 << 20;
     const TCustomMemoSource& FSource;
+    mutable std::string FPiece;
 };
 
 } // namespace
@@ -266,9 +279,9 @@ bool TCustomMemoSource::WritesFinalLineEnd() const {
 }
 
 std::string TCustomMemoSource::SaveToString() const {
-    std::string out;
+    std::string out, piece;
     PutText(
-        *this, SIZE_MAX, [](std::string& Piece, std::string_view Text) { Piece.append(Text); },
+        *this, piece, SIZE_MAX, [](std::string& Piece, std::string_view Text) { Piece.append(Text); },
         [&out](std::string& whole) {
             out.swap(whole);
             return true;
@@ -280,8 +293,25 @@ void TCustomMemoSource::DoSaveToFile(const std::string& fileName) {
     WriteSafely(fileName, TMemoFileText(*this), std::string());
 }
 
+bool TCustomMemoSource::PutFileData(const std::function<bool(const char* Data, size_t Size)>& Put) const {
+    std::string Piece;
+    return PutFileBytes(*this, Piece, Put);
+}
+
 std::string TCustomMemoSource::SaveToFileData() const {
-    return EncodeFileText(SaveToString(), FFileEncoding);
+    // Made in the one string it is handed back in: a large text's bytes are new memory, which
+    // costs as much as making them, so no copy of the text comes before them.
+    const TFileEncoding& Encoding = FFileEncoding;
+    std::string Out, Whole;
+    PutText(
+        *this, Whole, SIZE_MAX,
+        [&Encoding](std::string& Piece, std::string_view Text) { AppendFileText(Piece, Text, Encoding); },
+        [&Out](std::string& Made) {
+            Out.swap(Made);
+            return true;
+        },
+        FileTextMark(Encoding), !FileBytesAreHeldText(Encoding));
+    return Out;
 }
 
 std::string TCustomMemoSource::GetBackupName(const std::string& fileName) {

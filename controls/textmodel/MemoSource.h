@@ -480,6 +480,9 @@ public:
     std::string SaveToString() const;
     // The text as its file's bytes.
     std::string SaveToFileData() const;
+    // The same handed to Put a piece at a time (pieces of about a megabyte that end at a line's
+    // end), until Put answers false (false then): a long text is never made whole.
+    bool PutFileData(const std::function<bool(const char* Data, size_t Size)>& Put) const;
     // How the text was decoded from its file, and so how it is written back. Every load sets it;
     // a text not loaded from a file is code-page text.
     const TFileEncoding& FileEncoding() const { return FFileEncoding; }

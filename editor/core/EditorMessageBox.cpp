@@ -7,7 +7,17 @@
 namespace {
 
 std::string logPath;
-std::string questionAnswer = "yes";
+// The answers to the questions in turn ("no,yes"): each question takes the next, the last stays.
+std::string questionAnswers = "yes";
+
+std::string nextAnswer() {
+    const size_t comma = questionAnswers.find(',');
+    if (comma == std::string::npos)
+        return questionAnswers;
+    std::string answer = questionAnswers.substr(0, comma);
+    questionAnswers.erase(0, comma + 1);
+    return answer;
+}
 
 std::string environment(const char* name) {
     char buffer[MAX_PATH * 2];
@@ -21,7 +31,7 @@ int answerFor(UINT style) {
     switch (style & MB_TYPEMASK) {
     case MB_YESNO:
     case MB_YESNOCANCEL:
-        return questionAnswer == "no" ? IDNO : IDYES;
+        return nextAnswer() == "no" ? IDNO : IDYES;
     case MB_OKCANCEL:
         return IDOK;
     case MB_RETRYCANCEL:
@@ -53,7 +63,7 @@ bool InstallEditorBoxLogFromEnvironment() {
         return false;
     std::string answer = environment("ZEL_MESSAGE_BOX_ANSWER");
     if (!answer.empty())
-        questionAnswer = answer;
+        questionAnswers = answer;
     SetMessageBoxFunc(logBox);
     return true;
 }

@@ -14,6 +14,7 @@ constexpr UINT ZelBoxQuestion = MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND;  
 
 // The box belongs to owner (nil: the active window, else the main window).
 int EditorMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT style);
-// Reads ZEL_MESSAGE_BOX_LOG (and ZEL_MESSAGE_BOX_ANSWER: "yes" or "no" for questions); true when
+// Reads ZEL_MESSAGE_BOX_LOG (and ZEL_MESSAGE_BOX_ANSWER: "yes" or "no" for questions, or the
+// answers to the questions in turn, "no,no,yes", the last one for every later question); true when
 // the file log was installed.
 bool InstallEditorBoxLogFromEnvironment();

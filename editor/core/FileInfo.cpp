@@ -18,6 +18,7 @@
 #include <cctype>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -58,10 +59,26 @@ TOutFormatType formatOf(int32_t fileFormat) {
     }
 }
 
+// Writes the text's file bytes into an open file a piece at a time: a long text is never made
+// whole in memory for a copy of it. False when a write failed or the text could not be made.
+bool WriteTextInto(HANDLE out, const TCustomMemoSource& source) {
+    bool written = true;
+    try {
+        source.PutFileData([&](const char* data, size_t size) {
+            DWORD wrote = 0;
+            written = WriteFile(out, data, static_cast<DWORD>(size), &wrote, nullptr) && wrote == size;
+            return written;
+        });
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return written;
+}
+
 // The preview copy goes beside the document, where the user's own files are: it is created only
 // under a name nothing holds yet ("~zel_page.html", else "~zel_2_page.html" and on), so that a file
 // of the user's that happens to bear the name is neither replaced now nor deleted with the record.
-bool WritePreviewCopy(const std::string& folder, const std::string& part, const std::string& data,
+bool WritePreviewCopy(const std::string& folder, const std::string& part, const TCustomMemoSource& source,
                       std::string& written, std::string& error) {
     constexpr int MaxTries = 100;
     for (int i = 1; i <= MaxTries; ++i) {
@@ -76,13 +93,7 @@ bool WritePreviewCopy(const std::string& folder, const std::string& part, const 
             error = "\"" + target + "\": cannot create the file";
             return false;
         }
-        bool ok = true;
-        for (size_t done = 0; ok && done < data.size();) {
-            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(data.size() - done, 1u << 20));
-            DWORD wrote = 0;
-            ok = WriteFile(out, data.data() + done, chunk, &wrote, nullptr) && wrote == chunk;
-            done += wrote;
-        }
+        bool ok = WriteTextInto(out, source);
         ok = CloseHandle(out) && ok;
         if (!ok) {
             DeleteFileA(target.c_str());
@@ -193,6 +204,7 @@ int32_t fileinfoclass::SetFileTime(const char* name) {
     int32_t size = 0;
     FILETIME t{};
     GetFileTimeAndSize(name, &t, &size, &ok);
+    toldValid = 0;
     if (ok) {
         fileTime = t;
         fileSize = size;
@@ -225,6 +237,24 @@ int32_t fileinfoclass::CheckChangedOnDisk(int32_t f) {
         SetModifiedState(10);
     }
     return 2;
+}
+
+bool fileinfoclass::DiskChangeTold() const {
+    if (!toldValid || sourceType == 0)
+        return false;
+    int32_t ok = 0, size = 0;
+    FILETIME t{};
+    GetFileTimeAndSize(fileName.getString(), &t, &size, &ok);
+    return ok && CompareFileTime(&t, &toldTime) == 0 && size == toldSize;
+}
+
+void fileinfoclass::NoteDiskChangeTold() {
+    int32_t ok = 0, size = 0;
+    FILETIME t{};
+    GetFileTimeAndSize(fileName.getString(), &t, &size, &ok);
+    toldTime = t;
+    toldSize = size;
+    toldValid = ok;
 }
 
 int32_t fileinfoclass::LoadFromFile(const char* name, int32_t f) {
@@ -272,23 +302,18 @@ int32_t fileinfoclass::SaveToFile(const char* name, int32_t f) {
         if (!tempFile.isEmpty())
             DeleteFileA(tempFile.getString());
         tempFile.clear();
-        std::string data;
-        try {
-            data = memoSource->SaveToFileData();
-        } catch (const std::exception& e) {
-            lastError = e.what();
-            return -1;
-        }
         if (name && *name) {
             // A name the caller chose is the caller's to replace.
-            FILE* out = std::fopen(name, "wb");
-            bool ok = out && std::fwrite(data.data(), 1, data.size(), out) == data.size();
-            ok = out && std::fclose(out) == 0 && ok;
+            HANDLE out =
+                CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+            const bool made = out != INVALID_HANDLE_VALUE;
+            bool ok = made && WriteTextInto(out, *memoSource);
+            ok = made && CloseHandle(out) && ok;
             if (!ok) {
-                if (out)
+                if (made)
                     DeleteFileA(name);
                 lastError = std::string("\"") + name +
-                            "\": " + (out ? "cannot write the file" : "cannot create the file");
+                            "\": " + (made ? "cannot write the file" : "cannot create the file");
                 return -1;
             }
             tempFile = name;
@@ -299,7 +324,7 @@ int32_t fileinfoclass::SaveToFile(const char* name, int32_t f) {
         const StrStore part = ExtractFileNamePart(fileName.getString());
         std::string written;
         if (!WritePreviewCopy(folder.getString() ? folder.getString() : "",
-                              part.getString() ? part.getString() : "", data, written, lastError))
+                              part.getString() ? part.getString() : "", *memoSource, written, lastError))
             return -1;
         tempFile = written.c_str();
         return 0;
@@ -531,6 +556,9 @@ int32_t fileinfoclass::Assign(fileinfoclass* o, int32_t f) {
     fileTime = o->fileTime;
     fileTimeValid = o->fileTimeValid;
     fileSize = o->fileSize;
+    toldTime = o->toldTime;
+    toldSize = o->toldSize;
+    toldValid = o->toldValid;
     if (!tempFile.isEmpty())
         DeleteFileA(tempFile.getString());
     tempFile.clear();

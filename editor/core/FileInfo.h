@@ -83,6 +83,11 @@ public:
     int32_t fileTimeValid = 0;
     int32_t fileSize = 0;
     int32_t lastModifiedState = -1;
+    // The file's time and size when the user was last asked about a change on disk; forgotten
+    // when the document is loaded or saved.
+    FILETIME toldTime{};
+    int32_t toldSize = 0;
+    int32_t toldValid = 0;
     // Undo of tool runs: the slot of the replaced record in the undo list.
     int32_t undoSlot = -1;
     PointerArrayManager* undoList = nullptr;
@@ -103,6 +108,11 @@ public:
     bool IsValidatable() const { return kind == KindHTML || kind == KindCSS; }
 
     int32_t CheckChangedOnDisk(int32_t flags);
+    // The file's present time and size are those of a change on disk the user has been asked about
+    // already (NoteDiskChangeTold): the same change is not asked about twice. The editor's text
+    // still stems from the file as last loaded or saved, so a save over that change still asks.
+    bool DiskChangeTold() const;
+    void NoteDiskChangeTold();
     // The record holds the file time and size of its file (CheckChangedOnDisk with flag 1 forgets
     // them once the file has gone).
     bool KnowsFileTime() const {

@@ -499,15 +499,19 @@ int TZELQEForm::CloseFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
     if (Doc->memoSource->Modified() && !(Flags & 2)) {
         int Changed = SelectTab(Tabs, Index, (Flags & 16) ? 1 : 1 | 2);
         std::string Text = "Save changes to " + QuoteFileName(FullName(Doc)) + "?";
-        if (Changed == 1)
+        // Told of here, the change is not asked about again as the box hands back the activation.
+        if (Changed == 1) {
             Text +=
                 " NOTE: This file has also changed on disk. If you save, the changes on disk will be lost.";
+            Doc->NoteDiskChangeTold();
+        }
         UINT Style = ((Flags & 1) ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONQUESTION | MB_SETFOREGROUND;
         int Answer = ::ShowMessageBox(Text, "Orvalent: Save Changes?", Style);
         if (Answer == IDCANCEL)
             return 1;
         if (Answer == IDYES) {
-            int R = SaveFileTab(Tabs, Index, 0);
+            // The question named the change on disk: a Yes to it is the answer about that change.
+            int R = SaveFileTab(Tabs, Index, Changed == 1 ? 4 : 0);
             if (R == 1)
                 return 1;
             if (R < 0)
@@ -612,10 +616,15 @@ int TZELQEForm::SaveFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
         return 0;
     }
     if (!(Flags & 4) && Doc->IsDiskFile() && Doc->CheckChangedOnDisk(0) == 1) {
+        // This question is the one for this change: the window's activation as the box closes does
+        // not ask to reload it.
+        Doc->NoteDiskChangeTold();
         int Answer =
             ShowMessageBox(QuoteFileName(FullName(Doc)) +
                                " has changed on disk. Are you sure that you want to save this file and "
-                               "overwrite the changes on disk?",
+                               "overwrite the changes on disk?\n\nYes: the file takes the editor's text, and "
+                               "the changes on disk are lost.\nNo: nothing is saved; the file keeps the "
+                               "changes on disk, the editor keeps its text, and the next save asks again.",
                            "Orvalent: Overwrite Changes?", BoxQuestion | BoxNotInStatus);
         if (Answer != IDYES)
             return 1;
@@ -702,14 +711,34 @@ int TZELQEForm::SaveAllTabFiles(TTabControl* Tabs) {
         return ShowEngineCallError(-1, "SaveAllTabFiles", "tabinfo is NULL");
     if (!Binding->documents)
         return ShowEngineCallError(-2, "SaveAllTabFiles", "filearray is NULL");
+    // A document the user chose not to save, or whose save failed (its box said why), does not
+    // keep the others from being saved; at the end a box names every one left unsaved (the status
+    // line alone gives way to the next hint).
+    std::vector<std::string> NotSaved;
+    int Result = 0;
     for (int I = 0; I < Binding->documents->count(); ++I) {
+        fileinfoclass* Doc = DocumentAt(Binding->documents, I);
+        // An untitled document nobody typed in has no changes to save.
+        if (Doc && !Doc->IsDiskFile() && !Doc->memoSource->Modified())
+            continue;
         int R = SaveFileTab(Tabs, I, 2);
-        if (R == 1)
-            return 1;
+        if (R == 0)
+            continue;
+        if (Doc)
+            NotSaved.push_back(QuoteFileName(FilePart(Doc)));
         if (R < 0)
-            return -3;
+            Result = -3;
+        else if (Result == 0)
+            Result = 1;
     }
-    return 0;
+    if (!NotSaved.empty()) {
+        std::string List;
+        for (size_t I = 0; I < NotSaved.size(); ++I)
+            List += (I == 0 ? "" : I + 1 == NotSaved.size() ? " and " : ", ") + NotSaved[I];
+        ShowMessageBox("Not saved: " + List + ". Save All saved every other changed document.",
+                       "Orvalent: Save All", BoxInformation);
+    }
+    return Result;
 }
 
 int TZELQEForm::SaveALLFiles() {
@@ -761,7 +790,7 @@ int TZELQEForm::MarkTabChanged(fileinfoclass* Document) {
     return 0;
 }
 
-int TZELQEForm::ReloadDocument(fileinfoclass* Doc) {
+int TZELQEForm::ReloadDocument(fileinfoclass* Doc, bool Agreed) {
     if (!Doc)
         return 1;
     if (!Doc->IsDiskFile()) {
@@ -769,7 +798,7 @@ int TZELQEForm::ReloadDocument(fileinfoclass* Doc) {
                          MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
         return 2;
     }
-    if (Doc->memoSource->Modified()) {
+    if (Doc->memoSource->Modified() && !Agreed) {
         int Answer =
             ShowMessageBox("You will lose your changes if you reload this document. Do you still want to "
                            "reload " +
@@ -822,17 +851,28 @@ int TZELQEForm::CheckChangedOnDisk(int32_t Flags) {
         return 0;
     if (Flags & 1)
         return 1;
-    // Recorded first, so the question comes once per change.
-    Doc->SetFileTime(FullName(Doc).c_str());
+    // One question for one change. Only the question is remembered: the editor's text still
+    // stems from the file as it was read, so a save over the change asks first.
+    if (Doc->DiskChangeTold())
+        return 0;
+    Doc->NoteDiskChangeTold();
     const int32_t Reaction = p && p->config ? p->config->unstored[1] : 1;
     if (Reaction == 3)
         return 0;
     // The text in the editor is replaced only when the user agrees, even when it has no changes.
+    // The question says what each answer keeps, so its Yes needs no second question.
+    const bool Edited = Doc->memoSource->Modified();
     if (Reaction == 1 &&
-        ShowMessageBox("Document " + QuoteFileName(FullName(Doc)) + " has changed on disk. Reload?",
+        ShowMessageBox("Document " + QuoteFileName(FullName(Doc)) + " has changed on disk. Reload?\n\n" +
+                           (Edited ? "Yes: the editor shows the text on disk, and your changes in the editor "
+                                     "are lost.\nNo: the editor keeps your changes; "
+                                   : "Yes: the editor shows the text on disk.\nNo: the editor keeps the text "
+                                     "it shows; ") +
+                           "the file keeps the text on disk until you save, and saving asks before it "
+                           "replaces it.",
                        "Orvalent: Reload?", BoxQuestion | BoxNotInStatus) != IDYES)
         return 0;
-    return ReloadDocument(Doc) == 0 ? 2 : 0;
+    return ReloadDocument(Doc, Reaction == 1) == 0 ? 2 : 0;
 }
 
 void TZELQEForm::BuildReopenMenu(StringArrayStore& Reopen) {

@@ -99,7 +99,8 @@ public:
     int UpdateTab(TTabControl* Tabs, int Index);
     int UpdateTabControls();
     fileinfoclass* FindOpenDocument(const std::string& FileName, TTabControl** TabsOut = nullptr);
-    int ReloadDocument(fileinfoclass* Document);
+    // Agreed: the user has agreed to lose the document's changes already.
+    int ReloadDocument(fileinfoclass* Document, bool Agreed = false);
     int CheckChangedOnDisk(int32_t Flags);
     void BuildReopenMenu(StringArrayStore& Reopen);
     int MarkTabUnchanged(fileinfoclass* Document);

@@ -10,6 +10,7 @@
 #include "editor/mainwindow/MainCommands.h"
 #include "editor/mainwindow/MainForm.h"
 #include "engine/utils/QXRegistryEx.h"
+#include "framework/core/QuotedNames.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/ShellExec.h"
 #include "framework/ui/Dialogs.h"
@@ -136,9 +137,29 @@ void TMainCommands::ToolsConvertClick() {
     }
     if (!Ok || Dialog.GetFilename().empty())
         return;
-    p->vol->fileToValidate = Dialog.GetFilename().c_str();
+    const std::string Name = Dialog.GetFilename();
     p->iface->fileDialogFilterIndex = Dialog.FilterIndex;
+    // The conversion writes the file on disk, not the editor's text: a page open with edits not
+    // yet saved would then say one thing in the editor and another on disk.
+    fileinfoclass* Open = Form->FindOpenDocument(Name);
+    if (Open && Open->memoSource && Open->memoSource->Modified() &&
+        Form->ShowMessageBox(QuoteFileName(Name) +
+                                 " is open in the editor with changes that are not saved. Converting "
+                                 "changes the file on disk, not the text in the editor.\n\nYes: the file "
+                                 "on disk is converted; the editor keeps its text and changes, and saving "
+                                 "it asks before it replaces the converted file.\nNo: nothing is "
+                                 "converted.",
+                             "Orvalent: Convert Text File Format?", BoxQuestion | BoxNotInStatus) != IDYES)
+        return;
+    const bool Told = Open && Open->memoSource && Open->memoSource->Modified();
+    p->vol->fileToValidate = Name.c_str();
     RunTool(ToolConvert, ToolOnFile);
+    // A document open on the converted file learns of the change as of any change on disk; the
+    // question above was the one about it where there was one.
+    if (Told)
+        Open->NoteDiskChangeTold();
+    else if (Open && Open == Form->GetCurrentFileInfo())
+        Form->CheckChangedOnDisk(0);
 }
 
 void TMainCommands::EditUndoLastMajorChangeClick() {

@@ -30,17 +30,30 @@ void openFailedBox(const std::string& name, const std::string& cause) {
 }
 
 // The output as its store hands it out, line after line: the writer reads it twice, for its
-// record and to write it, and it never stands whole in memory.
+// record and to write it, and it never stands whole in memory. Without finalLineEnd the last line
+// is written without a line end, as the file the tool read ended.
 class OutputText : public TSaveText {
 public:
-    OutputText(const FileStore& lines, const std::string& lineEnd) : lines_(lines), lineEnd_(lineEnd) {}
+    OutputText(const FileStore& lines, const std::string& lineEnd, bool finalLineEnd)
+        : lines_(lines), lineEnd_(lineEnd), finalLineEnd_(finalLineEnd) {}
     uint32_t Read(const TPut& put) const override {
-        return lines_.write(lineEnd_.c_str(), put) ? 0 : ERROR_NOT_ENOUGH_MEMORY;
+        if (finalLineEnd_)
+            return lines_.write(lineEnd_.c_str(), put) ? 0 : ERROR_NOT_ENOUGH_MEMORY;
+        // Each line comes as one piece; its line end goes before the next one.
+        bool first = true;
+        const bool made = lines_.write("", [&](const char* text, size_t length) {
+            if (!first && !put(lineEnd_.data(), lineEnd_.size()))
+                return false;
+            first = false;
+            return put(text, length);
+        });
+        return made ? 0 : ERROR_NOT_ENOUGH_MEMORY;
     }
 
 private:
     const FileStore& lines_;
     const std::string& lineEnd_;
+    const bool finalLineEnd_;
 };
 
 } // namespace
@@ -64,6 +77,10 @@ int32_t runOutputStep(ArgsClass& args, int32_t mode) {
     const std::string name = args.job->outputFile.getString();
     const std::string lineEnd = outputLineEnd(args.job->lineEnd, options.tools.ConvertToolFileType);
     const FileStore& lines = args.results->lines1;
+    // A tool's output over a file it read ends as that file ended: with a line end after its last
+    // line, or without one. The tool changes the text, never how the user's file ends.
+    const bool finalLineEnd = !(args.job->inputMode == 1 && args.job->isPathJob()) ||
+                              args.job->paths.endsWithLineEnd() || args.job->paths.lineCount() == 0;
 
     // The file is written through the program's one file writer: a cut run never costs a whole
     // text, and a failure leaves the output and its backup as they were. What a cut run of this
@@ -78,8 +95,8 @@ int32_t runOutputStep(ArgsClass& args, int32_t mode) {
     // Without the option no backup is made; a ".bak" file that stands there is not this run's, and
     // stays as it is.
     const TSaveOutcome outcome =
-        SaveFileSafely(name, OutputText(lines, lineEnd), keepBackup ? backup : std::string(), failure,
-                       TEarlierSave::KeepNewest);
+        SaveFileSafely(name, OutputText(lines, lineEnd, finalLineEnd), keepBackup ? backup : std::string(),
+                       failure, TEarlierSave::KeepNewest);
     if (outcome == TSaveOutcome::Saved)
         return 0;
     // Stopped part-way (only a test stops a save): as after a killed run, nothing more is done.

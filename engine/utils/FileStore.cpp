@@ -141,6 +141,7 @@ void FileStore::clear() {
     props_.set(FileSize, -1);
     props_.set(CurrentLine, -1);
     props_.set(Continuation, 0);
+    endsWithLineEnd_ = false;
     location_ = SpecificLocation();
     location_.reset();
     errors_.clear();
@@ -251,6 +252,7 @@ int32_t FileStore::load(FILE* stream, bool close) {
     if (text && !decodeUnicode(text, length))
         return fail(9805248, "not enough memory to decode the text in loadWholeFile()");
     props_.set(FileSize, static_cast<int32_t>(size));
+    endsWithLineEnd_ = length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r');
     if (length > 0) {
         char* kept = text.get();
         if (!lines_->text_.adopt(text.release(), length + 1))

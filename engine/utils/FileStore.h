@@ -107,11 +107,15 @@ public:
         int32_t character;
     };
     const std::vector<Position>& nulCharacters() const { return nulCharacters_; }
+    // The loaded file's text ended with a line end after its last line (false for an empty file
+    // and for lines that were added rather than loaded).
+    bool endsWithLineEnd() const { return endsWithLineEnd_; }
     const SpecificLocation& currentLocation() const { return location_; }
 
 private:
     int32_t fail(int32_t number, const char* text);
     int32_t appendNew(const char* text, int32_t n);
+    bool endsWithLineEnd_ = false;
     const char* current_;
     IntStore props_;
     ErrorStore errors_;

@@ -194,7 +194,7 @@ TEST(FileDialogNames, ChecksBeforeReturningAPath) {
 }
 
 TEST(FileDialogNames, ParsingWhatWasTyped) {
-    TShellTestFolder Dir({"a.txt", "b.txt", "sub\\"});
+    TShellTestFolder Dir({"a.txt", "b.txt", "notes2.notes", "sub\\"});
     TFakeView View(Dir.Root());
     TNVOpenOptions O = nvofFileMustExist;
     std::vector<std::string> Chosen;
@@ -212,6 +212,11 @@ TEST(FileDialogNames, ParsingWhatWasTyped) {
     // The default extension comes from the selected type.
     EXPECT_TRUE(NVParseInputString("a", View, "txt", "*.txt", O, "Open", Chosen));
     EXPECT_EQ(Chosen, std::vector<std::string>{Dir.Path("a.txt")});
+    // A file that stands under the name as typed is taken as it is, whatever type is selected and
+    // whether or not its extension is a registered type.
+    EXPECT_TRUE(NVParseInputString("notes2.notes", View, "html", "*.html", O, "Open", Chosen));
+    EXPECT_EQ(Chosen, std::vector<std::string>{Dir.Path("notes2.notes")});
+    EXPECT_TRUE(O & nvofExtensionDifferent);
 
     EXPECT_FALSE(NVParseInputString("c|d", View, "", "*.txt", O, "Open", Chosen));
     EXPECT_EQ(Boxes.Texts.back(), "c|d\nThe above file name is invalid.");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -116,6 +117,19 @@ TEST_F(FileTest, ALargeTextSavesByteExactInEveryForm) {
         s.SetOptions(s.Options() | soUseTabCharacter);
         s.LoadFromFile(file);
         EXPECT_EQ(s.SaveToFileData(), c.bytes) << c.name;
+        // Made a piece at a time, as copies of the text are written: the same bytes, and no piece
+        // holds the whole text.
+        std::string joined;
+        size_t pieces = 0, largest = 0;
+        EXPECT_TRUE(s.PutFileData([&](const char* data, size_t size) {
+            joined.append(data, size);
+            ++pieces;
+            largest = std::max(largest, size);
+            return true;
+        }));
+        EXPECT_TRUE(joined == c.bytes) << c.name;
+        EXPECT_GT(pieces, 2u) << c.name;
+        EXPECT_LT(largest, c.bytes.size() / 2) << c.name;
         s.SaveToFile(file);
         EXPECT_TRUE(Read(file) == c.bytes) << c.name;
         // Lines left out of a save are left out of every piece.

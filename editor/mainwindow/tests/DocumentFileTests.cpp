@@ -208,7 +208,9 @@ TEST_F(DocumentFileTest, APageChangedOnDiskIsReloadedOnlyAsTheSettingSays) {
         SetMessageRequestFunc(Saved);
         ASSERT_EQ(Asked.size(), c.asked ? 1u : 0u) << c.reaction << " " << c.answer;
         if (c.asked) {
-            EXPECT_EQ(Asked[0].Text, "Document \"" + File + "\" has changed on disk. Reload?");
+            EXPECT_EQ(Asked[0].Text.rfind("Document \"" + File + "\" has changed on disk. Reload?\n\n", 0),
+                      0u)
+                << Asked[0].Text;
             EXPECT_EQ(Asked[0].Caption, "Orvalent: Reload?");
         }
         EXPECT_EQ(Form->ActiveEditorSource()->Strings().GetRaw(0),
@@ -216,6 +218,76 @@ TEST_F(DocumentFileTest, APageChangedOnDiskIsReloadedOnlyAsTheSettingSays) {
             << c.reaction << " " << c.answer;
         EXPECT_EQ(Result, c.reloaded ? 2 : 0);
     }
+}
+
+// Another program changes a page that has unsaved edits in the editor. The user is asked once
+// about that change, and the question says what each answer keeps; a No to "Reload?" keeps the
+// editor's text, and every save over the change asks first. The question of a save is the one for
+// its change: the activation the closing box hands back to the window asks nothing more.
+TEST_F(DocumentFileTest, OneChangeOnDiskBringsOneQuestionAndEverySaveOverItAsks) {
+    const std::string File = WriteFile("shared.html", "<p>mine</p>\r\n");
+    ASSERT_EQ(Form->AddNewFileTab(nullptr, File.c_str(), 0), 0);
+    Form->ActiveEditorSource()->InsertText("edited ");
+    p->config->unstored[1] = 1;
+    const std::string Theirs = "<p>written by another program</p>\r\n";
+    WriteFile("shared.html", Theirs);
+    std::vector<std::string> Asked;
+    std::vector<int> Answers;
+    TMessageRequestFunc Saved = SetMessageRequestFunc([&](const TMessageBoxRequest& R) {
+        Asked.push_back(R.Caption + "|" + R.Text);
+        // The box hands the window its activation back, as the platform's box does.
+        if (Form->OnActivate)
+            Form->OnActivate(Form);
+        const int Answer = Answers.empty() ? IDNO : Answers.front();
+        if (!Answers.empty())
+            Answers.erase(Answers.begin());
+        return Answer;
+    });
+    auto Said = [&](size_t I, const std::string& Caption, const std::string& Words) {
+        return I < Asked.size() && Asked[I].rfind(Caption + "|", 0) == 0 &&
+               Asked[I].find(Words) != std::string::npos;
+    };
+    // Returning to the window: "Reload?", answered No.
+    Answers = {IDNO};
+    EXPECT_EQ(Form->CheckChangedOnDisk(0), 0);
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_TRUE(Said(0, "Orvalent: Reload?", "No: the editor keeps your changes;")) << Asked[0];
+    EXPECT_TRUE(Said(0, "Orvalent: Reload?", "your changes in the editor are lost")) << Asked[0];
+    EXPECT_EQ(Form->CheckChangedOnDisk(0), 0);
+    EXPECT_EQ(Asked.size(), 1u) << "one question for one change";
+    // Two saves over the change: each asks first; No keeps the other program's text.
+    Answers = {IDNO};
+    Form->FileSaveClick(nullptr);
+    ASSERT_EQ(Asked.size(), 2u) << Asked.back();
+    EXPECT_TRUE(Said(1, "Orvalent: Overwrite Changes?", "No: nothing is saved;")) << Asked[1];
+    EXPECT_EQ(ReadFile(File), Theirs);
+    EXPECT_TRUE(Form->ActiveEditorSource()->Modified());
+    Answers = {IDYES};
+    Form->FileSaveClick(nullptr);
+    ASSERT_EQ(Asked.size(), 3u) << Asked.back();
+    EXPECT_TRUE(Said(2, "Orvalent: Overwrite Changes?", "Yes: the file takes the editor's text")) << Asked[2];
+    EXPECT_EQ(ReadFile(File), "edited <p>mine</p>\r\n");
+    EXPECT_FALSE(Form->ActiveEditorSource()->Modified());
+    EXPECT_EQ(Form->CheckChangedOnDisk(0), 0);
+    EXPECT_EQ(Asked.size(), 3u);
+    // A new change is a new question; with no edits in the editor, a Yes shows the text on disk
+    // without a second question.
+    WriteFile("shared.html", "<p>changed again</p>\r\n");
+    Answers = {IDYES};
+    EXPECT_EQ(Form->CheckChangedOnDisk(0), 2);
+    ASSERT_EQ(Asked.size(), 4u);
+    EXPECT_TRUE(Said(3, "Orvalent: Reload?", "Yes: the editor shows the text on disk.\n")) << Asked[3];
+    EXPECT_EQ(Form->ActiveEditorSource()->Strings().GetRaw(0), "<p>changed again</p>");
+    // Closing an edited page whose file changed: the close question names the change, and its Yes
+    // saves without asking a second time.
+    Form->ActiveEditorSource()->InsertText("mine ");
+    WriteFile("shared.html", "<p>theirs once more</p>\r\n");
+    Answers = {IDYES};
+    EXPECT_EQ(Form->CloseFileTab(Form->TabControl1, -1, 16), 0);
+    SetMessageRequestFunc(Saved);
+    ASSERT_EQ(Asked.size(), 5u) << Asked.back();
+    EXPECT_TRUE(Said(4, "Orvalent: Save Changes?", "NOTE: This file has also changed on disk.")) << Asked[4];
+    EXPECT_EQ(ReadFile(File), "mine <p>changed again</p>\r\n");
 }
 
 // A disk that fills up while the page is saved, at any byte: the page stays as it was, the

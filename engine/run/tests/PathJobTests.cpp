@@ -389,6 +389,39 @@ TEST_F(PathJobs, AToolReadsTheWholeTextOfAFileWhoseLastWriteWasCut) {
         }
 }
 
+// A tool over a file changes what it is for, and never how the file ends: a last line without a
+// line end stays without one; the others take the line end of the conversion.
+TEST_F(PathJobs, AToolOverAFileKeepsHowItsLastLineEnds) {
+    const std::string page = temp.path("ends.html");
+    optionsObject(options)->tools.Flags40 = 0;
+    const struct {
+        int32_t type;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {ZEL_JOBTYPE_COPY, "<html>\n<p>a</p>\n</html>", "<html>\r\n<p>a</p>\r\n</html>"},
+        {ZEL_JOBTYPE_COPY, "<html>\n<p>a</p>\n</html>\n", "<html>\r\n<p>a</p>\r\n</html>\r\n"},
+        {ZEL_JOBTYPE_COPY, "one line", "one line"},
+        {ZEL_JOBTYPE_COPY, "\r", "\r\n"},
+        {ZEL_JOBTYPE_COPY, "", ""},
+        {ZEL_JOBTYPE_LOWERCASE, "<P>One\r<P>Two", "<p>One\r\n<p>Two"},
+        {ZEL_JOBTYPE_LOWERCASE, "<P>One\r\n", "<p>One\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        std::ofstream(page, std::ios::binary | std::ios::trunc) << c.before;
+        const int32_t job = ZELGetNewHandle(ZEL_HANDLE_JOB);
+        ZELSetInteger(job, ZELID_JOB_TYPE, c.type);
+        ZELSetFlag(job, ZELID_JOB_FLAGS, ZEL_JOB_SHOWPROGRESS, 0);
+        ZELSetFlag(job, ZELID_JOB_FLAGS, ZEL_JOB_INPUTISFILE, 1);
+        ZELSetString(job, ZELID_JOB_INPUT, page.c_str());
+        const int32_t results = ZELRunJob(nullptr, options, job, 0);
+        ASSERT_GE(results, 0);
+        EXPECT_EQ(ZELGetFlag(results, ZELID_RESULT_FLAGS, ZEL_RESULT_OUTPUTFAILED), 0);
+        EXPECT_EQ(readFile(page), c.after);
+    }
+}
+
 TEST_F(PathJobs, CompletionOpensTheViewerOrRemovesACleanOutput) {
     struct Case {
         const char* name;

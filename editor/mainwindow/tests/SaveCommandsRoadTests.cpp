@@ -1,0 +1,202 @@
+// The save commands in the real zel.exe, driven from outside as a person uses them: a save over a
+// page another program changed, Save All past a Save As that is cancelled, and Convert Text File
+// Format on a page as it stands on disk. What counts is the bytes on disk and the questions asked.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "MainRoadFixture.h"
+
+namespace {
+
+using namespace MainRoadSupport;
+
+class SaveCommandsRoad : public MainRoad {
+protected:
+    void SetUp() override {
+        MainRoad::SetUp();
+        // Past the welcome of a first start: the questions counted are the commands' own.
+        SetRegistryWord(kRegistryKey, "FirstTimeAfterInstall", 0);
+    }
+    // How many times the box log holds Text (a box's line is its style, caption and text, tab-separated;
+    // a text with line breaks runs on over several lines).
+    size_t Count(const std::string& Text) {
+        const std::string Log = Boxes();
+        size_t N = 0;
+        for (size_t At = Log.find(Text); At != std::string::npos; At = Log.find(Text, At + 1))
+            ++N;
+        return N;
+    }
+    HWND WaitForDialog(const std::string& Caption) {
+        return Driver.WaitForTopWindow([&](const std::string& C, const std::string&) { return C == Caption; },
+                                       10000);
+    }
+};
+
+// Tried as a new user would: another program changes a page that has unsaved edits; back on the
+// page's tab the editor asks "Reload?", saying what each answer keeps, and the user answers No. The
+// editor keeps its text, and every Ctrl+S over that change asks first: No leaves the other
+// program's text on disk, Yes writes the editor's. The change is asked about to reload only once.
+TEST_F(SaveCommandsRoad, AChangeOnDiskIsAskedAboutOnceAndEverySaveOverItAsksFirst) {
+    SetEnvironmentVariableA("ZEL_MESSAGE_BOX_ANSWER", "no,no,yes");
+    const fs::path Page = Work / "shared.html";
+    const TEditor E = OpenOn(Page, "<p>mine</p>\r\n");
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    ASSERT_TRUE(E.Memo && E.Status && E.Tabs);
+    TProcessDriver::SendText(E.Memo, L"x");
+    ASSERT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 2) == "CHANGED"; }, 10000));
+    const std::string Theirs = "<p>written by another program</p>\r\n";
+    WriteFile(Page, Theirs);
+    // Another document, then back to the page's tab.
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'N'});
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.TabCount(E.Tabs) == 2; }, 10000));
+    TProcessDriver::TabSelect(E.Tabs, 0);
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Count("Orvalent: Reload?\t") == 1; }, 10000))
+        << Boxes();
+    EXPECT_EQ(Count("Orvalent: Reload?\tDocument \"" + Page.string() +
+                    "\" has changed on disk. Reload?\n\nYes: the editor shows the text on disk, and your "
+                    "changes in the editor are lost.\nNo: the editor keeps your changes; the file keeps the "
+                    "text on disk until you save, and saving asks before it replaces it.\n"),
+              1u)
+        << Boxes();
+    Settle(E.Main);
+    EXPECT_EQ(Driver.StatusText(E.Status, 2), "CHANGED");
+
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
+    ASSERT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Count("Orvalent: Overwrite Changes?\t") == 1; }, 10000))
+        << Boxes();
+    Settle(E.Main);
+    EXPECT_EQ(ReadFile(Page), Theirs);
+    EXPECT_EQ(Driver.StatusText(E.Status, 2), "CHANGED");
+
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == "x<p>mine</p>\r\n"; }, 10000))
+        << ReadFile(Page) << Boxes();
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.TabText(E.Tabs, 0) == "shared.html"; }, 10000));
+    // The window's activation after the save asks nothing of a change that is saved over.
+    PostMessageA(E.Main, WM_ACTIVATEAPP, FALSE, 0);
+    PostMessageA(E.Main, WM_ACTIVATEAPP, TRUE, 0);
+    Settle(E.Main);
+    EXPECT_EQ(
+        Count("overwrite the changes on disk?\n\nYes: the file takes the editor's text, and the changes "
+              "on disk are lost.\nNo: nothing is saved; the file keeps the changes on disk, the editor "
+              "keeps its text, and the next save asks again.\n"),
+        2u)
+        << Boxes();
+    EXPECT_EQ(Count("Orvalent: Reload?\t"), 1u) << Boxes();
+    Driver.Kill();
+}
+
+// Save All with an untitled page first: its Save As is cancelled, and the two changed pages after it
+// are saved all the same; a box names the one left unsaved, whose tab still shows it changed.
+TEST_F(SaveCommandsRoad, SaveAllGoesOnPastACancelledSaveAsAndNamesWhatItLeftUnsaved) {
+    const HWND Main = StartWithoutPage();
+    ASSERT_NE(Main, nullptr) << Boxes();
+    const HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
+    const HWND Tabs = TProcessDriver::LargestChild(Main, "TTabControl");
+    ASSERT_TRUE(Memo && Tabs);
+    TProcessDriver::SendText(Memo, L"notes");
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.TabText(Tabs, 0) == "[Untitled]**"; }, 10000));
+    // The pages come from a second start, as from a double click on them.
+    const fs::path A = Work / "a.html", B = Work / "b.html";
+    WriteFile(A, "<p>a</p>\r\n");
+    WriteFile(B, "<p>b</p>\r\n");
+    TProcessDriver Second;
+    ASSERT_TRUE(Second.Start((Program / "zel.exe").string(), "\"" + A.string() + "\" \"" + B.string() + "\"",
+                             Work.string()));
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.TabCount(Tabs) == 3; }, 30000)) << Boxes();
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return TProcessDriver::TabSelected(Tabs) == 2; }, 10000));
+    TProcessDriver::SendText(Memo, L"2");
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.TabText(Tabs, 2) == "b.html**"; }, 10000));
+    TProcessDriver::TabSelect(Tabs, 1);
+    Settle(Main);
+    TProcessDriver::SendText(Memo, L"1");
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.TabText(Tabs, 1) == "a.html**"; }, 10000));
+
+    // File > Save All.
+    TProcessDriver::SendChord(Main, {VK_MENU, 'F'});
+    TProcessDriver::Type("V");
+    const HWND Dialog = WaitForDialog("Save As");
+    ASSERT_NE(Dialog, nullptr) << Boxes();
+    TProcessDriver::SendKey(Dialog, VK_ESCAPE);
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(A) == "1<p>a</p>\r\n"; }, 10000))
+        << ReadFile(A);
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(B) == "2<p>b</p>\r\n"; }, 10000))
+        << ReadFile(B);
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] {
+            return Count("Orvalent: Save All\tNot saved: \"[Untitled]\". Save All saved every other changed "
+                         "document.\n") == 1;
+        },
+        10000))
+        << Boxes();
+    Settle(Main);
+    EXPECT_EQ(Driver.TabText(Tabs, 0), "[Untitled]**");
+    EXPECT_EQ(Driver.TabText(Tabs, 1), "a.html");
+    EXPECT_EQ(Driver.TabText(Tabs, 2), "b.html");
+    // The page shown before Save All is shown again.
+    EXPECT_EQ(TProcessDriver::TabSelected(Tabs), 1);
+    EXPECT_EQ(TProcessDriver::Caption(Main), "ZEL Orvalent Lite v3.00 - " + A.string());
+    Screenshot(Main, ShotFolder() / "save_all_past_a_cancelled_save_as.png");
+    Driver.Kill();
+}
+
+// Tools > Convert Text File Format on a name typed with an extension of no registered type: that
+// very file is converted, its line ends only, and its last line stays without a line end as it was.
+// A page open with unsaved edits is converted only after a question that says what stays where: No
+// converts nothing; after Yes the editor keeps its text, and its save asks before it replaces the
+// converted file.
+TEST_F(SaveCommandsRoad, ConvertChangesOnlyTheLineEndsOfTheFileTypedAndAsksAboutUnsavedEdits) {
+    SetEnvironmentVariableA("ZEL_MESSAGE_BOX_ANSWER", "no,yes,yes");
+    const fs::path Page = Work / "page.html", Notes = Work / "notes2.notes";
+    const TEditor E = OpenOn(Page, "<p>old</p>\n<p>two</p>");
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    ASSERT_TRUE(E.Memo && E.Status);
+    WriteFile(Notes, "<html>\n<p>notes</p>\n</html>");
+    auto Convert = [&](const fs::path& File) {
+        TProcessDriver::SendChord(E.Main, {VK_CONTROL, VK_F8});
+        const HWND Dialog = WaitForDialog("Select File to Convert");
+        if (!Dialog)
+            return false;
+        // The name the box offers (the file converted last) is replaced by the one typed.
+        TProcessDriver::SendKey(Dialog, VK_END);
+        TProcessDriver::SendChord(Dialog, {VK_SHIFT, VK_HOME});
+        TProcessDriver::SendText(Dialog, std::wstring(File.wstring()));
+        TProcessDriver::SendKey(Dialog, VK_RETURN);
+        return TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Dialog); }, 10000);
+    };
+    ASSERT_TRUE(Convert(Notes)) << Boxes();
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] { return ReadFile(Notes) == "<html>\r\n<p>notes</p>\r\n</html>"; }, 10000))
+        << ReadFile(Notes) << Boxes();
+    EXPECT_EQ(Boxes().find("does not exist"), std::string::npos) << Boxes();
+
+    TProcessDriver::SendText(E.Memo, L"x");
+    ASSERT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 2) == "CHANGED"; }, 10000));
+    const std::string Asked =
+        "\"" + Page.string() + "\" is open in the editor with changes that are not saved.";
+    ASSERT_TRUE(Convert(Page)) << Boxes();
+    ASSERT_TRUE(TProcessDriver::WaitUntil(
+        [&] { return Count("Orvalent: Convert Text File Format?\t" + Asked) == 1; }, 10000))
+        << Boxes();
+    Settle(E.Main);
+    EXPECT_EQ(ReadFile(Page), "<p>old</p>\n<p>two</p>");
+    ASSERT_TRUE(Convert(Page)) << Boxes();
+    EXPECT_TRUE(
+        TProcessDriver::WaitUntil([&] { return ReadFile(Page) == "<p>old</p>\r\n<p>two</p>"; }, 10000))
+        << ReadFile(Page) << Boxes();
+    EXPECT_EQ(Count("Orvalent: Convert Text File Format?\t" + Asked), 2u) << Boxes();
+    Settle(E.Main);
+    EXPECT_EQ(Driver.StatusText(E.Status, 2), "CHANGED");
+    EXPECT_EQ(Count("Orvalent: Reload?\t"), 0u) << Boxes();
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == "x<p>old</p>\n<p>two</p>"; }, 10000))
+        << ReadFile(Page) << Boxes();
+    EXPECT_EQ(Count("Orvalent: Overwrite Changes?\t"), 1u) << Boxes();
+    Driver.Kill();
+}
+
+} // namespace
