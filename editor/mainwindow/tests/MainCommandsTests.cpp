@@ -717,6 +717,31 @@ TEST_F(CommandsTest, BatchWizardItemsSayThereIsNoWizard) {
     Click("DragDropViewDragDropWindow");
 }
 
+// A right click on the drop window (its picture covers it whole) opens the window's menu, as the
+// Apps key does.
+TEST_F(CommandsTest, ARightClickOnTheDropWindowOpensItsMenu) {
+    Click("DragDropViewDragDropWindow");
+    TDragDropForm* Drop = Form->Commands->DropWindow;
+    ASSERT_NE(Drop, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return Drop->HandleAllocated() && IsWindowVisible(Drop->Handle()); }));
+    SetForegroundWindow(Drop->Handle());
+    int Opened = 0;
+    const TNotifyEvent Own = Drop->DragPopupMenu->OnPopup;
+    Drop->DragPopupMenu->OnPopup = [&](TObject* Sender) {
+        ++Opened;
+        Own(Sender);
+        // Closes the menu at once: its loop takes the key from the queue.
+        PostMessageA(Drop->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    };
+    const int X = Drop->ClientWidth() / 2, Y = Drop->ClientHeight() / 2;
+    MouseAt(Drop, X, Y);
+    MouseAt(Drop, X, Y, MOUSEEVENTF_RIGHTDOWN);
+    MouseAt(Drop, X, Y, MOUSEEVENTF_RIGHTUP);
+    EXPECT_TRUE(PumpUntil([&] { return Opened == 1; })) << "no menu on a right click";
+    Drop->DragPopupMenu->OnPopup = Own;
+    Click("DragDropViewDragDropWindow");
+}
+
 // The drop window's menu shows the drop actions and offers revalidation only with a document to
 // revalidate, each on its own item whatever the order of the menu.
 TEST_F(CommandsTest, DropWindowMenuShowsTheDropActions) {
@@ -1324,6 +1349,47 @@ TEST_F(CommandsTest, DeletingTheLogAsksAboutUnsavedEditsInItsTab) {
         }
     }
     Engine.ZELGetString = Saved;
+}
+
+int32_t LoggingFlags = 0;
+int32_t ZELAPI LoggingFlag(int32_t, int32_t Identifier, int32_t Bits) {
+    return Identifier == 1006 ? (LoggingFlags & Bits) : 0;
+}
+
+// View Validation Log with logging off says so, whether or not an old log is there to show; with
+// logging on it only shows the log, or says there is none.
+TEST_F(CommandsTest, ViewingTheLogWithLoggingOffSaysLoggingIsOff) {
+    const auto SavedString = Engine.ZELGetString;
+    const auto SavedFlag = Engine.ZELGetFlag;
+    Engine.ZELGetString = &LogFileName;
+    Engine.ZELGetFlag = &LoggingFlag;
+    BoxAnswer = IDYES; // a log is not of a known document type: opened all the same
+    const std::string Off =
+        "Logging is off: validations are not written to the log. Options, Logging, Enable "
+        "Logging turns it on.";
+    const struct {
+        int32_t Flags;
+        bool LogThere;
+    } Cases[] = {{0, true}, {0, false}, {8, true}, {8, false}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::to_string(C.Flags) + (C.LogThere ? " with a log" : " without a log"));
+        LoggingFlags = C.Flags;
+        LogFileForTest = WriteFile("view.log", "validated index.html\r\n");
+        if (!C.LogThere)
+            fs::remove(LogFileForTest);
+        Boxes.clear();
+        Form->SetStatusText("");
+        Click("ViewValidationLog");
+        EXPECT_EQ(Form->StatusText() == Off, C.Flags == 0) << Form->StatusText();
+        EXPECT_EQ(Form->FindOpenDocument(LogFileForTest) != nullptr, C.LogThere);
+        const bool NoLogBox = !Boxes.empty() && Boxes[0].Text == "There is currently no log file on disk.";
+        EXPECT_EQ(NoLogBox, !C.LogThere);
+        TTabControl* Tabs = nullptr;
+        if (fileinfoclass* Open = Form->FindOpenDocument(LogFileForTest, &Tabs))
+            Form->CloseFileTab(Tabs, Open->tabIndex, 2);
+    }
+    Engine.ZELGetString = SavedString;
+    Engine.ZELGetFlag = SavedFlag;
 }
 
 TEST_F(CommandsTest, HotKeyBringsTheWindowBack) {
