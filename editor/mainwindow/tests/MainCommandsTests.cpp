@@ -469,6 +469,18 @@ TEST_F(CommandsTest, InserterWindowsInsertTheirSnippetsAndReloadTheirFile) {
     ASSERT_NE(W, nullptr);
     EXPECT_EQ(W->TagInserterMenu->Items()->Count(), 0);
     EXPECT_TRUE(Boxes.empty());
+
+    // A line broken by the edit is named: here the value of line 3 lost its quotation marks.
+    Rec->configFile = Config.c_str();
+    WriteFile("tags.txt",
+              "<zeltaginserterconfiguration>\n<tag menu=\"New\" caption=\"one\" inserttext=\"1\"/>\n"
+              "<tag menu=\"New\" caption=two inserttext=\"2\"/>\n</zeltaginserterconfiguration>\n");
+    Click("OptionsTagInserterReload");
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Caption, "Orvalent: Error In Inserter Configuration");
+    EXPECT_EQ(Boxes[0].Text.rfind("Line 3 of the configuration file \"" + Config + "\" has an attribute", 0),
+              0u)
+        << Boxes[0].Text;
 }
 
 // A configuration file that cannot be read, or ends before its closing line, gives either inserter
