@@ -60,6 +60,10 @@ bool tagCountByFlag(const zel::run::TagCountStore& store, int32_t row, int32_t f
 int32_t symbolValueCount(const zel::run::ValidateArgsClass& state, int32_t symbol); // -1 no symbol
 const char* symbolValue(const zel::run::ValidateArgsClass& state, int32_t symbol, int32_t value);
 int32_t symbolIndex(const zel::run::ValidateArgsClass& state, const char* name); // -1 not found
+// Where row (from 0) of line store 2 points in the document when it is a line of the structure
+// listing: the line and character (from 1) of the first item on it; false for any other row.
+bool structureRowTarget(const zel::run::ValidateArgsClass& state, int32_t row, int32_t& line,
+                        int32_t& character);
 
 // --- progress window -------------------------------------------------------------------------
 // Option 4004: 0 hides the window; other values show it (bit 2 resets caption and bar, bit 4

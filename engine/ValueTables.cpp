@@ -335,6 +335,14 @@ template <int32_t Flag> int32_t tagCountFlag(Object& b, int32_t index, int32_t& 
     return 0;
 }
 
+template <bool Line> int32_t structureTarget(Object& b, int32_t index, int32_t& v) {
+    const ResultClass& r = results(b);
+    int32_t line = -1, character = -1;
+    v = r.validation && structureRowTarget(*r.validation, index, line, character) ? (Line ? line : character)
+                                                                                  : -1;
+    return 0;
+}
+
 const IndexedRow kIndexedValues[] = {
     {.id = ZELID_OPT_CONFIGITEM,
      .kind = ZEL_KIND_OPTIONS,
@@ -417,6 +425,8 @@ const IndexedRow kIndexedValues[] = {
     {.id = ZELID_RESULT_MSGLEADING2,
      .kind = ZEL_KIND_RESULTS,
      .getInteger = messageInteger<&MessageView::leadingNumber2>},
+    {.id = ZELID_RESULT_STRUCTURELINE, .kind = ZEL_KIND_RESULTS, .getInteger = structureTarget<true>},
+    {.id = ZELID_RESULT_STRUCTURECHAR, .kind = ZEL_KIND_RESULTS, .getInteger = structureTarget<false>},
 };
 
 // ---- The values read by a symbol of the last validation (ZELGetInteger4 / ZELGetString4) --------

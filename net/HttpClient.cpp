@@ -652,6 +652,7 @@ void THttpClient::SendRequest(const std::string& Method, const std::string& Vers
     // What is sent: the stream from where it stood when the request began.
     if (FMethod == httpPOST)
         SendCommand("Content-Length: " + IntToStr(SendStream->Size() - FSendStart));
+    // HTTP dates are universal time whatever the user's zone: the owner's time is local.
     if (ModifiedSince != 0)
         SendCommand("If-Modified-Since: " + RFC1123_Date(LocalToUniversalTime(ModifiedSince)) + " GMT");
     // The owner's credentials belong to the server it named, not to wherever that server redirects.

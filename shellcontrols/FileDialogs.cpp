@@ -287,6 +287,9 @@ void TNVFileDlg::InitForm(TNVFrmOpenDlg& Form) {
     Form.OnFolderChanged = OnFolderChanged;
     Form.OnSelectionChanged = OnSelectionChanged;
     Form.OnHelp = OnHelp;
+    Form.SetHelpContext(HelpContext);
+    // Still the caller's window: the form is not shown yet.
+    Form.HelpTarget = DialogOwner();
     Form.SetInitialDir(InitialDir);
     // The name the caller gave (the form is already the dialog's, so not GetFilename).
     Form.SetFilename(FFiles->Count() ? (*FFiles)[0] : std::string());

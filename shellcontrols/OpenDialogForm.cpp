@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/core/SysUtils.h"
+#include "framework/ui/Dialogs.h"
 #include "shellcontrols/OpenDialogGlyphs.h"
 #include "shellcontrols/ShellTexts.h"
 #include "shellcontrols/ShellUtils.h"
@@ -330,6 +331,7 @@ void TNVFrmOpenDlg::FileNameEdtChange(TObject*) {
 
 void TNVFrmOpenDlg::HelpBtnClick(TObject*) {
     DoEvent(OnHelp, this);
+    SendHelpRequest(HelpTarget, HelpContext());
 }
 
 void TNVFrmOpenDlg::ReadOnlyChkClick(TObject*) {

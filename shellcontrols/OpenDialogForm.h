@@ -86,8 +86,10 @@ public:
     bool ParseInputString(const std::string& Text);
     bool CloseQuery() override;
     void WndProc(TMessage& Message) override;
-    // The Help button (shown with nvofShowHelp) was pressed.
+    // The Help button (shown with nvofShowHelp) was pressed; then HelpTarget, the window that
+    // opened the dialog, hears WM_HELP with the form's help context.
     TNotifyEvent OnHelp;
+    HWND HelpTarget = nullptr;
     // While the form shows: another file type was chosen; the list moved to another folder; the
     // list's selection put a name into the file-name box.
     TNotifyEvent OnTypeChanged;

@@ -350,9 +350,11 @@ void TCustomDictionaryEditDialog::WordEditChange(WordKind Kind) {
 void TCustomDictionaryEditDialog::WordListClick(WordKind Kind) {
     WordPage p = Page(Kind);
     int i = p.List->ItemIndex();
-    if (i >= 0)
+    if (i >= 0) {
         p.Edit->SetText(p.List->Items()[i]); // runs the edit change
-    else
+        // Selected whole, so that a word typed next replaces it instead of joining it.
+        p.Edit->SelectAll();
+    } else
         WordEditChange(Kind);
 }
 
@@ -368,7 +370,10 @@ void TCustomDictionaryEditDialog::WordAdd(WordKind Kind) {
     if (!added)
         return;
     p.List->Items().Add(text);
-    WordEditChange(Kind);
+    // The box is ready for the next word; the added one stands in the list.
+    p.Edit->SetText(""); // runs the edit change
+    if (p.Edit->CanFocus())
+        p.Edit->SetFocus();
 }
 
 void TCustomDictionaryEditDialog::WordDelete(WordKind Kind) {
@@ -388,6 +393,8 @@ void TCustomDictionaryEditDialog::WordDelete(WordKind Kind) {
     int count = p.List->Items().Count();
     p.List->SetItemIndex(at < count ? at : count - 1);
     WordListClick(Kind);
+    if (p.Edit->CanFocus())
+        p.Edit->SetFocus();
 }
 
 // ---- the auto-correct page --------------------------------------------------------------------

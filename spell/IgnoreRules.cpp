@@ -1,23 +1,55 @@
 #include "spell/IgnoreRules.h"
 
+#include <string>
+
 #include "framework/core/SysUtils.h"
 #include "spell/SpellUtils.h"
 
 namespace {
 
-// Whether the text from the cursor on equals s; on success the cursor rests on the character that
-// matched the last one of s, on failure it is back where it started.
-bool match(const char* s, TControlParser* p) {
-    if (p->GetChar() != s[0])
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether the text from the cursor on equals s (with noCase, s in lower case matches ASCII letters
+// of either case); on success the cursor rests on the character that matched the last one of s, on
+// failure it is back where it started.
+bool match(const char* s, TControlParser* p, bool noCase = false) {
+    if ((noCase ? lowerAscii(p->GetChar()) : p->GetChar()) != s[0])
         return false;
     if (s[1] == 0)
         return true;
     if (!p->MoveNext())
         return false;
-    if (match(s + 1, p))
+    if (match(s + 1, p, noCase))
         return true;
     p->MovePrevious();
     return false;
+}
+
+bool isTagNameEnd(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '>' || c == '/';
+}
+
+// From the '>' of a script or style start tag: script and style sheets are code, not prose, so
+// the whole element up to the '>' of its end tag is skipped (to the end of the text when it has
+// none).
+bool skipElementContents(const std::string& element, TControlParser* p) {
+    const std::string endTag = "</" + element;
+    for (;;) {
+        if (!p->MoveNext())
+            return true;
+        if (p->GetChar() != '<' || !match(endTag.c_str(), p, true))
+            continue;
+        if (!p->MoveNext())
+            return true;
+        if (!isTagNameEnd(p->GetChar()))
+            continue;
+        while (p->GetChar() != '>')
+            if (!p->MoveNext())
+                return true;
+        return true;
+    }
 }
 
 } // namespace
@@ -31,15 +63,28 @@ bool THTMLIgnore::ExecuteIgnore(char C, TControlParser* Parser) {
     char open = Parser->GetChar();
     bool server = !comment && (open == '%' || open == '?');
     bool previous = false;
+    // The tag's name as far as it goes, in lower case; and whether the tag ends in "/>".
+    std::string name;
+    bool inName = !comment && !server, selfClosed = false;
     for (;;) {
         bool atEnd;
         if (comment)
             atEnd = match("-->", Parser);
         else
             atEnd = Parser->GetChar() == '>' && (!server || previous);
-        if (atEnd)
+        if (atEnd) {
+            if ((name == "script" || name == "style") && !selfClosed)
+                return skipElementContents(name, Parser);
             return true;
-        previous = Parser->GetChar() == open;
+        }
+        const char c = Parser->GetChar();
+        if (inName && isTagNameEnd(c))
+            inName = false;
+        if (inName)
+            name += lowerAscii(c);
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            selfClosed = c == '/';
+        previous = c == open;
         if (!Parser->MoveNext())
             return true;
     }

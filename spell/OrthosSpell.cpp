@@ -2,6 +2,8 @@
 
 #include <shlobj.h>
 
+#include <cstdint>
+
 #include "framework/core/PublishedFields.h"
 #include "framework/ui/ComCtrls.h"
 #include "framework/ui/Dialogs.h"
@@ -278,6 +280,24 @@ RECT TOrthosSpell3::DialogMonitorArea() const {
     return r;
 }
 
+bool TOrthosSpell3::DialogFitsAScreenAt(int X, int Y) {
+    FDialog->HandleNeeded();
+    RECT now{};
+    GetWindowRect(FDialog->Handle(), &now);
+    // In 64 bits: a stored place near the ends of the range must not wrap round to a small one.
+    const int64_t Right = int64_t{X} + (now.right - now.left), Bottom = int64_t{Y} + (now.bottom - now.top);
+    if (Right > INT32_MAX || Bottom > INT32_MAX)
+        return false;
+    const RECT at{X, Y, static_cast<LONG>(Right), static_cast<LONG>(Bottom)};
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    HMONITOR m = MonitorFromRect(&at, MONITOR_DEFAULTTONULL);
+    if (!m || !GetMonitorInfoA(m, &mi))
+        return false;
+    return at.left >= mi.rcMonitor.left && at.top >= mi.rcMonitor.top && at.right <= mi.rcMonitor.right &&
+           at.bottom <= mi.rcMonitor.bottom;
+}
+
 void TOrthosSpell3::MoveDialog(int X, int Y) {
     FDialog->SetPosition(TFormPosition::poDesigned);
     FDialog->HandleNeeded();
@@ -306,8 +326,10 @@ void TOrthosSpell3::SetInitialPosition() {
         DoEvent(OnPositionDialog, this);
         break;
     case ipLastUserPos: {
+        // A stored place counts only where the whole dialog then stands on a screen: a place from
+        // another screen layout, or a damaged value, is as if none were stored.
         TOrthosConfig& config = Configuration();
-        if (config.ReadDialogX() != -1)
+        if (config.ReadDialogX() != -1 && DialogFitsAScreenAt(config.ReadDialogX(), config.ReadDialogY()))
             MoveDialog(config.ReadDialogX(), config.ReadDialogY());
         else
             AdjustDialogToControl();
@@ -386,9 +408,12 @@ void TOrthosSpell3::AvoidSelection() {
 }
 
 void TOrthosSpell3::DoWordPrompt() {
+    // The dialog makes its suggestions when it is told the word: the main dictionaries take their
+    // new order before that, not after.
+    OptimizeMainDictionaryOrder();
     if (FDialogControl && FSetUp)
         FDialogControl->FirePromptWord(CurrentWord(), RepeatedPrompt());
-    TOrthosSpell3Base::DoWordPrompt();
+    DoEvent(OnPromptWord, this, CurrentWord(), RepeatedPrompt());
 }
 
 void TOrthosSpell3::ShutdownUI() {

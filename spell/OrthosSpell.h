@@ -145,6 +145,8 @@ private:
     void Form_OnDeactivate(TObject* Sender);
     RECT DialogMonitorArea() const;
     void MoveDialog(int X, int Y);
+    // Whether the dialog, moved to X, Y, would stand wholly on one screen.
+    bool DialogFitsAScreenAt(int X, int Y);
 
     std::unique_ptr<TFont> FFontControls, FFontText;
     TForm* FDialog = nullptr;

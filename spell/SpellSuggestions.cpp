@@ -60,6 +60,10 @@ void TOrthosSpell3Base::InternalSuggest(const std::string& Word, int Max, TStrin
     }
     std::vector<std::pair<std::string, int>> entries;
     for (int i = 0; i < work.Count(); ++i) {
+        // A word the user excluded is wrong wherever it stands, also as a suggestion; the excluded
+        // word being checked would otherwise come first, at distance 0.
+        if (UseExcludeWords && WordExcluded(work[i]))
+            continue;
         int d = GetEditDistance(Word, work[i]);
         if (i < n || FPhonetics->AcceptableDistance(Word, d))
             entries.emplace_back(work[i], d);
@@ -81,6 +85,8 @@ void TOrthosSpell3Base::InternalSuggest(const std::string& Word, int Max, TStrin
         for (size_t j = i + 1; j < entries.size(); ++j)
             if (entries[j].second < entries[i].second)
                 std::swap(entries[i], entries[j]);
+    // The cap is on what is shown: the learned choice and the phonetic candidates were ranked with
+    // the generator's before it, so the best of all of them stay.
     if (Max >= 0 && entries.size() > static_cast<size_t>(Max))
         entries.resize(static_cast<size_t>(Max));
     List->BeginUpdate();

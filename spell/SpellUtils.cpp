@@ -295,14 +295,15 @@ void AdjustDialogPosition(HWND Form, int X, int Y) {
     RECT mon = monitorRect(Form);
     RECT wr{};
     GetWindowRect(Form, &wr);
-    int w = wr.right - wr.left, h = wr.bottom - wr.top;
-    X = std::max<int>(X, mon.left);
-    Y = std::max<int>(Y, mon.top);
-    if (mon.right < X + w)
-        X = mon.right - w;
-    if (mon.bottom < Y + h)
-        Y = mon.bottom - h;
-    SetWindowPos(Form, nullptr, X, Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int64_t w = wr.right - wr.left, h = wr.bottom - wr.top;
+    // In 64 bits, so that a place near the ends of the range is pulled onto the monitor too.
+    int64_t x = std::max<int64_t>(X, mon.left), y = std::max<int64_t>(Y, mon.top);
+    if (mon.right < x + w)
+        x = mon.right - w;
+    if (mon.bottom < y + h)
+        y = mon.bottom - h;
+    SetWindowPos(Form, nullptr, static_cast<int>(x), static_cast<int>(y), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void AdjustDialogToRect(HWND Form, const RECT& Rect, bool Horizontal, bool Vertical) {

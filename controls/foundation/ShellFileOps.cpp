@@ -96,6 +96,9 @@ bool THSFileOperation::Error(const std::string& text) {
     return handled;
 }
 
+// Pairs only when every entry is one: a list that mixes "from=to" lines with plain names has no
+// meaning the shell could carry out, since its destination list must match the sources one to
+// one; read as plain names, a stray "=" stays part of a file name, which a name may hold.
 bool THSFileOperation::MappingMode(TFileOperationType type) const {
     if (type == foDelete)
         return false;

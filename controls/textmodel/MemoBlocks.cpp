@@ -331,7 +331,8 @@ void TCustomMemoSource::PasteBlock() {
             list.push_back(std::move(lines.Item(i)->Text));
         lines.Clear();
         PasteFromClipboard(list);
-        InsertStrings(list, ClipSelType == 1);
+        // A paste gives the text that was copied, tabs and all: the Tab options are about the Tab key.
+        PasteBlockFromStrings(list, ClipSelType == 1);
     }
     if (!HasOption(soPersistentBlocks))
         SetSelectionType(stNotSelected);
@@ -352,14 +353,11 @@ bool TCustomMemoSource::PasteLinesAtCaret(TLoadedLines& pasted) {
         FTabs.TabDelta(here, FCaret.Char, back, false))
         return false;
     TInternalStrings& lines = pasted.Lines;
-    const bool expandTabs = pasted.AnyTab && !HasOption(soUseTabCharacter);
     const bool trimBlanks = pasted.AnyTrailingBlank && !KeepTrailingBlanks;
-    for (int32_t i = 0; (expandTabs || trimBlanks) && i < lines.GetCount(); ++i) {
+    for (int32_t i = 0; trimBlanks && i < lines.GetCount(); ++i) {
         std::string& s = lines.Item(i)->Text;
-        if (expandTabs)
-            ExpandTabsAsShown(s, i == 0 ? FCaret.Char : 0);
         // As typed lines are: all but the last, which the rest of the caret's line follows.
-        if (trimBlanks && i + 1 < lines.GetCount())
+        if (i + 1 < lines.GetCount())
             s.erase(std::min(s.find_last_not_of(" \t") + 1, s.size()));
     }
     const int32_t col = FCaret.Char, top = FCaret.Line;

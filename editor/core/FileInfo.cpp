@@ -673,6 +673,18 @@ int32_t fileinfoclass::LoadRunText(int32_t handle, int32_t f) {
     return 0;
 }
 
+int32_t fileinfoclass::RunTextIsText(int32_t handle) const {
+    std::vector<std::string> lines;
+    if (int32_t r = readRunLines(handle, ZELID_RESULT_LINES1, ZELID_RESULT_LINE1, lines); r < 0)
+        return r;
+    if (!memoSource || static_cast<int32_t>(lines.size()) != memoSource->GetStrCount())
+        return 0;
+    for (int32_t i = 0; i < memoSource->GetStrCount(); ++i)
+        if (memoSource->Strings().Get(i) != lines[static_cast<size_t>(i)])
+            return 0;
+    return 1;
+}
+
 int32_t fileinfoclass::SetResultsHandle(int32_t handle, int32_t f) {
     if (handle < 0)
         return -1;

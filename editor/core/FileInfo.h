@@ -150,6 +150,9 @@ public:
     // text as one step that Undo takes back; flag 1 marks the document changed; flag 2 loads the
     // run's second output into the output source.
     int32_t LoadRunText(int32_t handle, int32_t flags);
+    // 1 when a run's output lines (results line store 1) are the document's text as it stands, 0 when
+    // they differ, negative when they cannot be read.
+    int32_t RunTextIsText(int32_t handle) const;
     int32_t SetResultsHandle(int32_t handle, int32_t flags);
     // The structure listing of the results (the run's second output), read from the engine the
     // first time it is asked for; null without results. A page's listing runs to a line for each

@@ -1,6 +1,7 @@
 #include "editor/core/InserterConfig.h"
 
 #include "framework/core/DiskFile.h"
+#include "framework/core/QuotedNames.h"
 #include "framework/ui/Menus.h"
 
 #include <windows.h>
@@ -127,6 +128,8 @@ int32_t ReadInserterText(TagItemList* list, const std::string& text, int32_t fla
     list->items.clear();
     list->upToDate = false;
     list->version = 0;
+    list->badLine = 0;
+    int32_t lineNumber = 0;
     bool inRoot = false;
     bool inComment = false;
     size_t lineStart = 0;
@@ -136,6 +139,7 @@ int32_t ReadInserterText(TagItemList* list, const std::string& text, int32_t fla
             lineEnd = text.size();
         const std::string line = text.substr(lineStart, lineEnd - lineStart);
         lineStart = lineEnd + 1;
+        ++lineNumber;
 
         // Finds the line's first element, past comments.
         size_t pos = 0;
@@ -155,7 +159,7 @@ int32_t ReadInserterText(TagItemList* list, const std::string& text, int32_t fla
             if (pos >= line.size())
                 break;
             if (line[pos] != '<')
-                return InserterReadBadLine;
+                return list->badLine = lineNumber, InserterReadBadLine;
             if (line.compare(pos, 4, "<!--") == 0) {
                 inComment = true;
                 pos += 4;
@@ -170,7 +174,7 @@ int32_t ReadInserterText(TagItemList* list, const std::string& text, int32_t fla
                 ++pos;
             name = DecodeCharacterReferences(line.substr(nameStart, pos - nameStart));
             if (name.empty())
-                return InserterReadBadLine;
+                return list->badLine = lineNumber, InserterReadBadLine;
             break;
         }
         if (name.empty())
@@ -181,7 +185,7 @@ int32_t ReadInserterText(TagItemList* list, const std::string& text, int32_t fla
                 continue;
             std::vector<Attribute> attributes;
             if (!ReadAttributes(line, pos, &attributes))
-                return InserterReadBadAttribute;
+                return list->badLine = lineNumber, InserterReadBadAttribute;
             for (const Attribute& a : attributes)
                 if (SameText(a.name, "version")) {
                     list->version = ToInt(a.value);
@@ -198,7 +202,7 @@ int32_t ReadInserterText(TagItemList* list, const std::string& text, int32_t fla
             continue;
         std::vector<Attribute> attributes;
         if (!ReadAttributes(line, pos, &attributes))
-            return InserterReadBadAttribute;
+            return list->badLine = lineNumber, InserterReadBadAttribute;
         auto item = std::make_unique<TagItem>();
         for (const Attribute& a : attributes) {
             if (SameText(a.name, "menu"))
@@ -245,6 +249,27 @@ int32_t ReadInserterFile(TagItemList* list, const std::string& fileName, int32_t
         return InserterReadNoFile;
     }
     return ReadInserterText(list, text, flags);
+}
+
+std::string InserterReadFault(const TagItemList& list, const std::string& fileName, int32_t result) {
+    const std::string file = QuoteFileName(fileName);
+    switch (result) {
+    case InserterReadOk:
+        return {};
+    case InserterReadNoRoot:
+        return "The configuration file " + file + " has no <zeltaginserterconfiguration> line.";
+    case InserterReadNoEnd:
+        return "The configuration file " + file + " ends before its </zeltaginserterconfiguration> line.";
+    case InserterReadBadAttribute:
+        return "Line " + std::to_string(list.badLine) + " of the configuration file " + file +
+               " has an attribute that cannot be read. Every value must stand in quotation marks, and an "
+               "element with its attributes on one line.";
+    case InserterReadBadLine:
+        return "Line " + std::to_string(list.badLine) + " of the configuration file " + file +
+               " cannot be read. Every line holds one element, which begins with \"<\".";
+    default:
+        return "The configuration file " + file + " cannot be read.";
+    }
 }
 
 inserterclass* FindInserter(const PointerArrayManager& list, uint32_t kind, int32_t flags) {

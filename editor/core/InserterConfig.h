@@ -30,6 +30,7 @@ struct TagItemList {
     std::vector<std::unique_ptr<TagItem>> items;
     int32_t version = 0;   // the root element's "version" (read, not used)
     bool upToDate = false; // true only after a whole file was read
+    int32_t badLine = 0;   // the line (from 1) of a malformed element or attribute, else 0
 };
 
 // Inserter kinds: the same value is the inserter's visibility bit in the interface flag word.
@@ -50,6 +51,9 @@ enum InserterReadResult : int32_t {
     InserterReadBadLine = -7,
 };
 
+// What went wrong in a read that did not give InserterReadOk, for a box: the file and, for a
+// malformed line, its number.
+std::string InserterReadFault(const TagItemList& list, const std::string& fileName, int32_t result);
 // Reads the file into the list (emptied first). Items read before an error stay; flag 1 normalises
 // each item as NormaliseItem does.
 int32_t ReadInserterFile(TagItemList* list, const std::string& fileName, int32_t flags);

@@ -179,7 +179,12 @@ int32_t RunTool(int32_t tool, int32_t f) {
     // A run the engine marks as failed gives no output to take over: its state is tested first.
     if (EngineGetFlag(results, ZELID_RESULT_STATUS, 2) != 0)
         code = -7;
-    if (code == 0 && (f & ToolTakeOutput) && EngineGetFlag(results, ZELID_RESULT_FLAGS, 1) == 0) {
+    // A tool that gave the text back as it was (a page without a template, a page whose tags are in
+    // that case already) leaves the document alone: no new step to undo, no change mark.
+    // A tool that stopped (the template tool after its box) leaves it alone too.
+    const bool stopped = code == 0 && EngineGetFlag(results, ZELID_RESULT_FLAGS, 1) != 0;
+    const bool unchanged = code == 0 && !stopped && (f & ToolTakeOutput) && old->RunTextIsText(results) == 1;
+    if (code == 0 && !stopped && !unchanged && (f & ToolTakeOutput)) {
         auto* fresh = new (std::nothrow) fileinfoclass(old->sharedList, old->documentList);
         if (!fresh)
             return -4;
@@ -240,8 +245,10 @@ int32_t RunTool(int32_t tool, int32_t f) {
         }
     }
     if (!(f & ToolQuiet))
-        setStatus(code >= 0 ? "Tool processing completed successfully."
-                            : "An error occurred while processing the tool job.");
+        setStatus(code < 0    ? "An error occurred while processing the tool job."
+                  : stopped   ? "The tool stopped. The document was not changed."
+                  : unchanged ? "The tool made no change to this document."
+                              : "Tool processing completed successfully.");
     return code;
 }
 

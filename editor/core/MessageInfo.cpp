@@ -267,10 +267,12 @@ int32_t fileinfoclass::GetLinkCount(int32_t handle, int32_t f) {
 int32_t fileinfoclass::GetStructureTarget(int32_t index, int32_t f) {
     if (resultsHandle < 0 || !Engine.ZELGetInteger2EZ)
         return -1;
+    // The listing row's own place in the document; 15010 and 15011 are the tag counts of a row of
+    // the tag-count table, another list altogether.
     if (f & 1)
-        return Engine.ZELGetInteger2EZ(resultsHandle, 15010, index);
+        return Engine.ZELGetInteger2EZ(resultsHandle, ZELID_RESULT_STRUCTURELINE, index);
     if (f & 2)
-        return Engine.ZELGetInteger2EZ(resultsHandle, 15011, index);
+        return Engine.ZELGetInteger2EZ(resultsHandle, ZELID_RESULT_STRUCTURECHAR, index);
     return -1;
 }
 

@@ -1028,6 +1028,25 @@ void TZELQEForm::FileCloseAllClick(TObject*) {
     CloseALLFiles(0);
 }
 
+namespace {
+
+BOOL CALLBACK FindEnabledWindow(HWND Window, LPARAM Found) {
+    if (!IsWindowVisible(Window) || !IsWindowEnabled(Window))
+        return TRUE;
+    *reinterpret_cast<HWND*>(Found) = Window;
+    return FALSE;
+}
+
+} // namespace
+
+void TZELQEForm::BringModalWindowForward() {
+    // The thread's windows come in z-order, so the first enabled one is the modal window on top.
+    HWND Modal = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindEnabledWindow, reinterpret_cast<LPARAM>(&Modal));
+    if (Modal && Modal != Handle())
+        SetForegroundWindow(Modal);
+}
+
 void TZELQEForm::FileReloadClick(TObject*) {
     ReloadDocument(GetCurrentFileInfo());
 }
@@ -1040,6 +1059,14 @@ void TZELQEForm::FormCloseQuery(TObject*, bool& CanClose) {
     CanClose = true;
     if (Closing())
         return;
+    // While one of the program's modal windows runs (a Save As, a box) this window is disabled under
+    // it, yet a close can still be posted to it. Closing now would ask its questions and open its
+    // dialogs a second time beneath the one that runs: the close waits, and that window comes forward.
+    if (HandleAllocated() && !IsWindowEnabled(Handle())) {
+        CanClose = false;
+        BringModalWindowForward();
+        return;
+    }
     TSessionState State;
     if (HandleAllocated()) {
         State.maximised = IsZoomed(Handle()) != 0;

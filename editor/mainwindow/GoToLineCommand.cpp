@@ -27,6 +27,8 @@ void TZELQEForm::EditGoToLineClick(TObject*) {
         Source->JumpToLine(Line - 1);
         FocusEditor();
     } else {
-        ShowMessageBox("You've entered an invalid line number.", "Orvalent: Invalid Line Number", BoxStop);
+        ShowMessageBox("You've entered an invalid line number. Enter a line number from 1 to " +
+                           std::to_string(N) + ".",
+                       "Orvalent: Invalid Line Number", BoxStop);
     }
 }

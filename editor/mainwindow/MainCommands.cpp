@@ -575,6 +575,10 @@ void TMainCommands::OptionsLoggingViewClick() {
     const std::string Name = LogFileName();
     if (CheckLogFileExists(Form->Handle(), Name))
         Form->AddNewFileTab(nullptr, Name.c_str(), 0);
+    // With logging off a log never changes and may not be there at all: the status line says why.
+    if (Engine.ZELGetFlag && Engine.ZELGetFlag(OptionsHandle(), 1006, 8) <= 0)
+        Form->SetStatusText("Logging is off: validations are not written to the log. Options, Logging, "
+                            "Enable Logging turns it on.");
 }
 
 void TMainCommands::OptionsLoggingDeleteClick() {

@@ -478,6 +478,8 @@ private:
     void SetChecked(const std::string& Name, bool Checked);
     void SetDown(const std::string& Name, bool Down);
     bool Closing() const;
+    void BringModalWindowForward();
+    bool IsShortCut(WORD Key, TShiftState Shift) override;
     // The second editor pane shows its document only while the split view shows the pane; hidden,
     // it holds the empty default text, so the document's changes (the marks of every validation
     // among them) are not laid out for a view nobody sees.

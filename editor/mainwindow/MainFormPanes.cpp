@@ -227,6 +227,22 @@ int TZELQEForm::CanSpellCheck(THSMemo* Memo, int32_t Flags) {
     return Result;
 }
 
+bool TZELQEForm::IsShortCut(WORD Key, TShiftState Shift) {
+    if (TForm::IsShortCut(Key, Shift))
+        return true;
+    // Spell Check is disabled on an empty document, and a disabled item takes no key: its F7 would
+    // do nothing at all, so the status line says why.
+    TMenuItem* Spell = Item("ToolsSpellCheck");
+    if (!Spell || Spell->Enabled() ||
+        Spell->ShortCut() != ::ShortCut(Key, Shift & (ssShift | ssCtrl | ssAlt)))
+        return false;
+    THSMemo* Memo = MemoToSpellCheck();
+    if (CanSpellCheck(Memo, 1) != 1 || Memo->GetSource()->GetStrCount() > 0)
+        return false;
+    SetStatusText("This document is empty. There is nothing to spell check.");
+    return true;
+}
+
 int TZELQEForm::QXSpellCheckInForm(int32_t Flags) {
     if (Closing())
         return 2;

@@ -157,6 +157,7 @@ int TTagInserterForm::HideInserter(int32_t Flags) {
 int32_t TTagInserterForm::LoadMenu() {
     const char* File = Inserter && Inserter->configFile.getString() ? Inserter->configFile.getString() : "";
     int32_t Read = ReadInserterFile(&Items, File, 1);
+    ReadResult = Read;
     // A file that cannot be read (or only in part) leaves an empty menu and no message; the
     // placeholder item of a window being built names the tag inserter and would mislead on the other.
     if (Read == InserterReadOk)
@@ -337,6 +338,14 @@ int TMainCommands::InserterCommand(uint32_t Kind, int32_t Command) {
     if (Command & 2) {
         UpdateInserter(Rec, 4);
         UpdateInserter(Rec, 1);
+        // The user asked for the file just edited: a broken line in it is named, not left to show
+        // as items missing from the menu.
+        const TTagInserterForm* Window = Inserters[Rec];
+        if (Window && Window->ReadResult != InserterReadOk && Window->Items.badLine > 0) {
+            const char* File = Rec->configFile.getString();
+            Form->ShowMessageBox(InserterReadFault(Window->Items, File ? File : "", Window->ReadResult),
+                                 "Orvalent: Error In Inserter Configuration", BoxStop);
+        }
     }
     if (Command & 16) {
         p->iface->flags2 &= ~Kind;

@@ -37,6 +37,7 @@ public:
     int32_t FirstShown = 0;
     inserterclass* Inserter = nullptr; // not owned
     TagItemList Items;
+    int32_t ReadResult = 0; // of the last LoadMenu
     TMainMenu* TagInserterMenu = nullptr;
 
 protected:

@@ -40,7 +40,7 @@ void StructureListing::item(const char* before, int32_t index, const char* after
     }
 }
 
-void StructureListing::walk(State& s, int32_t build, std::string* out, Count* count) const {
+void StructureListing::walk(State& s, int32_t build, std::string* out, Count* count, int32_t* first) const {
     bool building = out && s.line == build;
     const int32_t n = store_->count();
     for (; s.entry < n; ++s.entry) {
@@ -67,8 +67,11 @@ void StructureListing::walk(State& s, int32_t build, std::string* out, Count* co
             return false;
         };
         auto addItem = [&](const char* itemBefore, const char* itemAfter) {
-            if (building)
+            if (building) {
+                if (first && *first < 0)
+                    *first = s.entry;
                 item(itemBefore, s.entry, itemAfter, *out);
+            }
             if (count && s.line == 0)
                 count->itemBeforeBreak = true;
             s.itemOnLine = true;
@@ -114,10 +117,7 @@ void StructureListing::walk(State& s, int32_t build, std::string* out, Count* co
     }
 }
 
-void StructureListing::line(int32_t k, std::string& out) const {
-    const int32_t m = k + skipped_;
-    if (k < 0 || k >= lines_)
-        return;
+StructureListing::State StructureListing::startOf(int32_t m) const {
     State s;
     if (m > 0) {
         // The last mark where the line being written was one before m.
@@ -127,8 +127,28 @@ void StructureListing::line(int32_t k, std::string& out) const {
         if (last_.line < m && last_.entry >= s.entry)
             s = last_;
     }
+    return s;
+}
+
+void StructureListing::line(int32_t k, std::string& out) const {
+    const int32_t m = k + skipped_;
+    if (k < 0 || k >= lines_)
+        return;
+    State s = startOf(m);
     walk(s, m, &out, nullptr);
     last_ = s;
+}
+
+int32_t StructureListing::firstItem(int32_t k) const {
+    const int32_t m = k + skipped_;
+    if (k < 0 || k >= lines_)
+        return -1;
+    State s = startOf(m);
+    std::string text;
+    int32_t first = -1;
+    walk(s, m, &text, nullptr, &first);
+    last_ = s;
+    return first;
 }
 
 void writeStructureListing(std::shared_ptr<const run::StructureStore> store, run::LineSink& sink,

@@ -24,6 +24,8 @@ public:
     // The deepest level a line was begun at (deeper levels are drawn at the listed limit).
     int32_t deepest() const { return deepest_; }
     void line(int32_t k, std::string& out) const override;
+    // The entry of the first item written on line k, or -1 for a line without one.
+    int32_t firstItem(int32_t k) const;
 
 private:
     // Where the walk stands before an entry: everything a line's text depends on but the text.
@@ -42,7 +44,10 @@ private:
     };
     // Walks on from s. With build, writes the text of line build into out and stops at the break
     // that ends it, s left before the entry of that break; with count, walks to the end.
-    void walk(State& s, int32_t build, std::string* out, Count* count) const;
+    // first, when given, receives the entry of the first item of the line built.
+    void walk(State& s, int32_t build, std::string* out, Count* count, int32_t* first = nullptr) const;
+    // Where the walk stands before the entry that begins line m of the walk.
+    State startOf(int32_t m) const;
     void item(const char* before, int32_t index, const char* after, std::string& out) const;
 
     std::shared_ptr<const run::StructureStore> store_;

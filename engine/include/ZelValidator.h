@@ -198,6 +198,10 @@ constexpr int32_t ZELID_RESULT_TAGCOUNTFLAG2 = 15011;
 constexpr int32_t ZELID_RESULT_TAGCOUNTFLAG4 = 15012;
 constexpr int32_t ZELID_RESULT_MSGSTYLEFLAGS = 15013;
 constexpr int32_t ZELID_RESULT_MSGLEADING2 = 15014;
+// Row i (from 0) of line store 2, a line of the structure listing: the document line and
+// character (from 1) of its first item; -1 for a row that is none.
+constexpr int32_t ZELID_RESULT_STRUCTURELINE = 15015;
+constexpr int32_t ZELID_RESULT_STRUCTURECHAR = 15016;
 
 // Global values.
 constexpr int32_t ZELID_VERSION = 16000;            // ZELGetInteger3

@@ -711,8 +711,11 @@ int validate(ValidateArgsClass& a) {
     } else if (o.output(of::ShowDocumentStructure)) {
         checks::writeStructureListing(a.structure, out, listingFlags(o));
     }
-    if ((a.input.jobFlags & ZEL_JOB_LISTINGTOSTORE2) && a.output2)
-        checks::writeStructureListing(a.structure, *a.output2, listingFlags(o) | checks::ListSecondStore);
+    if ((a.input.jobFlags & ZEL_JOB_LISTINGTOSTORE2) && a.output2) {
+        a.listing2First = a.output2->lineCount();
+        a.listing2Flags = listingFlags(o) | checks::ListSecondStore;
+        checks::writeStructureListing(a.structure, *a.output2, a.listing2Flags);
+    }
     writeLogEntry(ctx);
     return 0;
 }

@@ -32,13 +32,55 @@ bool startsWith(const std::string& s, size_t at, const char* p) {
     return s.compare(at, std::char_traits<char>::length(p), p) == 0;
 }
 
-// Where the markup scanners of the tools stand; it lasts across lines.
+// Where the markup scanner of the tools stands; it lasts across lines.
 struct MarkupState {
-    enum Where { Text, TagName, TagBody, Value, Comment, Declaration, Block } where = Text;
+    enum Where { Text, TagName, TagBody, Value, Comment, Declaration, Block, Raw } where = Text;
     char quote = 0;          // inside a quoted value of a tag
     bool valueBegun = false; // an unquoted value has begun; until then blanks and line ends are skipped
     const char* closer = ""; // what ends a comment, declaration or block
+    std::string name;        // the tag's name, lower case; in Raw, the element whose end tag ends it
+    bool endTag = false;     // "</name"
+    bool selfClosed = false; // the last thing in the tag so far is "/"
 };
+
+// What a character is to the tools: text (strip keeps it, nothing changes it), a tag or attribute
+// name (the tag-case tools change it), or the rest of a markup.
+enum class MarkupRole { Text, Name, Markup };
+
+bool isAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// A "<" opens markup only before a letter, "/" and a letter, "!", "?" or "%"; any other "<"
+// ("a < b", "x<=y" in text) is text.
+bool opensMarkup(const std::string& line, size_t i) {
+    if (i + 1 >= line.size())
+        return false;
+    const char next = line[i + 1];
+    if (next == '/')
+        return i + 2 < line.size() && isAsciiLetter(line[i + 2]);
+    return isAsciiLetter(next) || next == '!' || next == '?' || next == '%';
+}
+
+// Script and style elements hold code, not markup: up to their end tag everything is text, whatever
+// "<" and quotes it holds.
+bool holdsRawText(const MarkupState& st) {
+    return !st.endTag && !st.selfClosed && (st.name == "script" || st.name == "style");
+}
+
+bool endsRawText(const std::string& line, size_t i, const std::string& element) {
+    if (line.compare(i, 2, "</") != 0 || line.size() - i - 2 < element.size())
+        return false;
+    for (size_t k = 0; k < element.size(); ++k)
+        if (asciiLower(line[i + 2 + k]) != element[k])
+            return false;
+    const size_t after = i + 2 + element.size();
+    return after == line.size() || isTrimBlank(line[after]) || line[after] == '>' || line[after] == '/';
+}
 
 // Moves over a markup opening at line[i] ('<'); returns how many characters it takes and sets
 // the state. Only called outside tags.
@@ -61,123 +103,127 @@ size_t openMarkup(const std::string& line, size_t i, MarkupState& st) {
             return std::char_traits<char>::length(o.opener);
         }
     st.where = MarkupState::TagName;
+    st.name.clear();
+    st.endTag = line[i + 1] == '/';
+    st.selfClosed = false;
+    return st.endTag ? 2 : 1;
+}
+
+// One step of the scanner at line[i]: how many characters it takes (0 when only the state moves
+// on) and what they are.
+size_t stepMarkup(const std::string& line, size_t i, MarkupState& st, MarkupRole& role) {
+    const char c = line[i];
+    role = MarkupRole::Markup;
+    switch (st.where) {
+    case MarkupState::Text:
+        if (c == '<' && opensMarkup(line, i))
+            return openMarkup(line, i, st);
+        role = MarkupRole::Text;
+        return 1;
+    case MarkupState::Raw:
+        if (endsRawText(line, i, st.name)) {
+            st.where = MarkupState::Text;
+            return 0;
+        }
+        role = MarkupRole::Text;
+        return 1;
+    case MarkupState::Comment:
+    case MarkupState::Declaration:
+    case MarkupState::Block:
+        if (!startsWith(line, i, st.closer))
+            return 1;
+        st.where = MarkupState::Text;
+        return std::char_traits<char>::length(st.closer);
+    case MarkupState::Value:
+        if (st.quote) {
+            if (c == st.quote)
+                st.quote = 0, st.where = MarkupState::TagBody;
+            return 1;
+        }
+        if (!st.valueBegun) {
+            // The value may start on a later line than its "=": only its first character tells a
+            // quoted value from an unquoted one.
+            if (c == '"' || c == '\'')
+                st.quote = c;
+            else if (c == '>')
+                st.where = MarkupState::TagBody;
+            else if (!isTrimBlank(c))
+                st.valueBegun = true;
+            return c == '>' ? 0 : 1;
+        }
+        if (isTrimBlank(c) || c == '>') {
+            // An unquoted value runs to a blank or the tag's end and keeps its case.
+            st.where = MarkupState::TagBody;
+            return 0;
+        }
+        return 1;
+    case MarkupState::TagName:
+        if (isTrimBlank(c) || c == '>' || c == '/' || c == '=' || c == '"' || c == '\'') {
+            st.where = MarkupState::TagBody;
+            return 0;
+        }
+        st.name += asciiLower(c);
+        role = MarkupRole::Name;
+        return 1;
+    case MarkupState::TagBody:
+        if (c == '>') {
+            st.where = holdsRawText(st) ? MarkupState::Raw : MarkupState::Text;
+        } else if (c == '=') {
+            st.where = MarkupState::Value, st.quote = 0, st.valueBegun = false;
+            st.selfClosed = false;
+        } else if (c == '/') {
+            st.selfClosed = true;
+        } else if (!isTrimBlank(c)) {
+            st.selfClosed = false;
+            // A quote opens a value only after "=" (above); a stray one, as in class="a"", is
+            // passed over and changes nothing.
+            if (c != '"' && c != '\'')
+                role = MarkupRole::Name;
+        }
+        return 1;
+    }
     return 1;
 }
 
-// Inside a comment, declaration or block: how far to step; at the closer the text resumes.
-size_t skipInsideMarkup(const std::string& line, size_t i, MarkupState& st) {
-    if (!startsWith(line, i, st.closer))
-        return 1;
-    st.where = MarkupState::Text;
-    return std::char_traits<char>::length(st.closer);
+// Walks the lines with one state, calling visit(line index, position, role) for every character.
+template <class Visit> void walkMarkup(const std::vector<std::string>& lines, Visit visit) {
+    MarkupState st;
+    for (size_t l = 0; l < lines.size(); ++l) {
+        const std::string& line = lines[l];
+        for (size_t i = 0; i < line.size();) {
+            MarkupRole role;
+            const size_t n = stepMarkup(line, i, st, role);
+            for (size_t k = i; k < i + n && k < line.size(); ++k)
+                visit(l, k, role);
+            i += n;
+        }
+        // A line end is a blank: it ends a tag's name and an unquoted value that has begun.
+        if (st.where == MarkupState::TagName)
+            st.where = MarkupState::TagBody;
+        if (st.where == MarkupState::Value && !st.quote && st.valueBegun)
+            st.where = MarkupState::TagBody;
+    }
 }
 
 } // namespace
 
 std::vector<std::string> convertTagCase(const std::vector<std::string>& lines, TagCase to) {
-    MarkupState st;
-    std::vector<std::string> out;
-    out.reserve(lines.size());
-    auto convert = [to](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return static_cast<char>(to == TagCase::Upper ? std::toupper(u) : std::tolower(u));
-    };
-    for (const std::string& in : lines) {
-        std::string line = in;
-        for (size_t i = 0; i < line.size();) {
-            const char c = line[i];
-            switch (st.where) {
-            case MarkupState::Text:
-                i += c == '<' ? openMarkup(line, i, st) : 1;
-                break;
-            case MarkupState::Comment:
-            case MarkupState::Declaration:
-            case MarkupState::Block:
-                i += skipInsideMarkup(line, i, st);
-                break;
-            case MarkupState::Value:
-                if (st.quote) {
-                    if (c == st.quote)
-                        st.quote = 0, st.where = MarkupState::TagBody;
-                    ++i;
-                } else if (!st.valueBegun) {
-                    // The value may start on a later line than its "=": only its first character
-                    // tells a quoted value from an unquoted one.
-                    if (c == '"' || c == '\'')
-                        st.quote = c;
-                    else if (c == '>')
-                        st.where = MarkupState::TagBody;
-                    else if (!isTrimBlank(c))
-                        st.valueBegun = true;
-                    if (c != '>')
-                        ++i;
-                } else if (isTrimBlank(c) || c == '>') {
-                    // An unquoted value runs to a blank or the tag's end and keeps its case.
-                    st.where = MarkupState::TagBody;
-                } else {
-                    ++i;
-                }
-                break;
-            case MarkupState::TagName:
-            case MarkupState::TagBody:
-                if (c == '>') {
-                    st.where = MarkupState::Text;
-                } else if (c == '=') {
-                    st.where = MarkupState::Value, st.quote = 0, st.valueBegun = false;
-                } else if (c == '"' || c == '\'') {
-                    st.where = MarkupState::Value, st.quote = c;
-                } else {
-                    line[i] = convert(c);
-                }
-                ++i;
-                break;
-            }
-        }
-        // A line end is a blank: it ends an unquoted value that has begun.
-        if (st.where == MarkupState::Value && !st.quote && st.valueBegun)
-            st.where = MarkupState::TagBody;
-        out.push_back(std::move(line));
-    }
+    std::vector<std::string> out = lines;
+    walkMarkup(lines, [&](size_t l, size_t i, MarkupRole role) {
+        if (role != MarkupRole::Name)
+            return;
+        const auto u = static_cast<unsigned char>(out[l][i]);
+        out[l][i] = static_cast<char>(to == TagCase::Upper ? std::toupper(u) : std::tolower(u));
+    });
     return out;
 }
 
 std::vector<std::string> stripTags(const std::vector<std::string>& lines) {
-    MarkupState st;
-    std::vector<std::string> out;
-    out.reserve(lines.size());
-    for (const std::string& line : lines) {
-        std::string kept;
-        for (size_t i = 0; i < line.size();) {
-            const char c = line[i];
-            switch (st.where) {
-            case MarkupState::Text:
-                if (c == '<') {
-                    i += openMarkup(line, i, st);
-                } else {
-                    kept += c;
-                    ++i;
-                }
-                break;
-            case MarkupState::Comment:
-            case MarkupState::Declaration:
-            case MarkupState::Block:
-                i += skipInsideMarkup(line, i, st);
-                break;
-            default:
-                if (st.quote) {
-                    if (c == st.quote)
-                        st.quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    st.quote = c;
-                } else if (c == '>') {
-                    st.where = MarkupState::Text;
-                }
-                ++i;
-                break;
-            }
-        }
-        out.push_back(std::move(kept));
-    }
+    std::vector<std::string> out(lines.size());
+    walkMarkup(lines, [&](size_t l, size_t i, MarkupRole role) {
+        if (role == MarkupRole::Text)
+            out[l] += lines[l][i];
+    });
     return out;
 }
 

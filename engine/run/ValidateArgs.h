@@ -101,6 +101,10 @@ public:
     MsgStore* store = nullptr;
     LineSink* output1 = nullptr; // the output text
     LineSink* output2 = nullptr; // the structure listing, when the job asks for it
+    // Where that listing begins in line store 2 (-1: not written) and the listing flags it was
+    // written with, so that a row can be traced back to the document.
+    int32_t listing2First = -1;
+    int32_t listing2Flags = 0;
 
     // Ignore-to-closing-tag state. The name is kept whole, however long.
     std::string ignoreName;

@@ -161,15 +161,7 @@ TForm* CreateMessageDialog(const std::string& Text, TMsgDlgType DlgType, TMsgDlg
         // As from the platform box: the window that asked hears WM_HELP with the dialog's context.
         HWND Owner = DialogOwner();
         TForm* Self = Form.get();
-        Help->OnClick = [Owner, Self](TObject*) {
-            HELPINFO Info{};
-            Info.cbSize = sizeof(Info);
-            Info.iContextType = HELPINFO_WINDOW;
-            Info.dwContextId = static_cast<DWORD_PTR>(Self->HelpContext());
-            GetCursorPos(&Info.MousePos);
-            if (Owner && IsWindow(Owner))
-                SendMessageA(Owner, WM_HELP, 0, reinterpret_cast<LPARAM>(&Info));
-        };
+        Help->OnClick = [Owner, Self](TObject*) { SendHelpRequest(Owner, Self->HelpContext()); };
     }
     if (Icon) {
         TForm* Self = Form.get();
@@ -178,6 +170,17 @@ TForm* CreateMessageDialog(const std::string& Text, TMsgDlgType DlgType, TMsgDlg
         };
     }
     return Form.release();
+}
+
+void SendHelpRequest(HWND Target, int Context) {
+    if (!Target || !IsWindow(Target))
+        return;
+    HELPINFO Info{};
+    Info.cbSize = sizeof(Info);
+    Info.iContextType = HELPINFO_WINDOW;
+    Info.dwContextId = static_cast<DWORD_PTR>(Context);
+    GetCursorPos(&Info.MousePos);
+    SendMessageA(Target, WM_HELP, 0, reinterpret_cast<LPARAM>(&Info));
 }
 
 int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx) {

@@ -23,6 +23,9 @@ int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Butto
 // named for its button ("Yes", "NoToAll", ...). The caller frees it.
 TForm* CreateMessageDialog(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons);
 void ShowMessage(const std::string& Msg);
+// A dialog's Help button, as the platform's boxes do it: Target (the window that opened the dialog)
+// hears WM_HELP with the dialog's help context. Nothing without a target.
+void SendHelpRequest(HWND Target, int Context);
 
 class TCommonDialog : public TComponent {
     ZEL_DECLARE_CLASS(TCommonDialog)

@@ -958,6 +958,10 @@ void TWinControl::WndProc(TMessage& Message) {
                 if (GetCapture() == FHandle)
                     ReleaseCapture();
             }
+            // The platform makes a context-menu request of a right button's release: the window's
+            // default handling must see it, or the control's menu (and the window's) never opens.
+            if (Message.Msg == WM_RBUTTONUP)
+                DefaultHandler(Message);
             return;
         }
         if (FClickEvents) {

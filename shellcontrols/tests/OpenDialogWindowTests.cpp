@@ -31,7 +31,51 @@ protected:
     }
 };
 
+// The help context of the last WM_HELP a listener window heard, or -1.
+int gHeardHelp = -1;
+LRESULT CALLBACK HelpListener(HWND Wnd, UINT Msg, WPARAM W, LPARAM L) {
+    if (Msg == WM_HELP) {
+        gHeardHelp = static_cast<int>(reinterpret_cast<const HELPINFO*>(L)->dwContextId);
+        return TRUE;
+    }
+    return DefWindowProcA(Wnd, Msg, W, L);
+}
+
 } // namespace
+
+// The dialog's help context is the form's, and its Help button asks the window that opened the
+// dialog for help on it, as the platform's boxes do.
+TEST_F(OpenDialogTest, TheHelpButtonAsksTheCallerForHelpOnTheDialogsContext) {
+    WNDCLASSA Class{};
+    Class.lpfnWndProc = HelpListener;
+    Class.hInstance = GetModuleHandleA(nullptr);
+    Class.lpszClassName = "ZelHelpListener";
+    RegisterClassA(&Class);
+    HWND Caller = CreateWindowExA(0, "ZelHelpListener", "Caller", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 30, 30,
+                                  200, 100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(Caller, nullptr);
+    SetActiveWindow(Caller);
+    gHeardHelp = -1;
+    TShellTestFolder Dir({"a.html"});
+    TNVOpenDlg Dlg(nullptr);
+    Dlg.InitialDir = Dir.Root();
+    Dlg.Options |= nvofShowHelp;
+    Dlg.HelpContext = 4321;
+    int FormContext = 0;
+    bool HelpShown = false;
+    SetModalHook([&](TCustomForm& F) {
+        auto& D = static_cast<TNVFrmOpenDlg&>(F);
+        FormContext = D.HelpContext();
+        HelpShown = D.HelpButton()->Visible();
+        PostClick(D, D.HelpButton());
+        PostClick(D, D.CancelButton());
+    });
+    EXPECT_FALSE(Dlg.Execute());
+    EXPECT_EQ(FormContext, 4321);
+    EXPECT_TRUE(HelpShown);
+    EXPECT_EQ(gHeardHelp, 4321);
+    DestroyWindow(Caller);
+}
 
 TEST_F(OpenDialogTest, SaveDialogRefusesAMissingFolderWhenThePathMustExist) {
     TShellTestFolder Dir({"a.html"});

@@ -2,9 +2,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 
+#include "spell/CustomDictionary.h"
 #include "spell/SpellBase.h"
 #include "spell/StringParser.h"
 #include "spell/tests/SpellTestSupport.h"
@@ -192,6 +194,32 @@ TEST_F(CheckLoop, SuggestionsRankTheIntendedWordFirst) {
     spell->MaxSuggestions = 0;
     spell->Suggest("wrod", &list);
     EXPECT_EQ(list.Count(), 0);
+}
+
+// A word the user excluded is stopped at though the dictionary knows it, and is never offered back
+// as its own correction, nor is another excluded word.
+TEST_F(CheckLoop, AnExcludedWordIsNotAmongTheSuggestions) {
+    // Both spellings are in the main dictionary; the user wants only one of them.
+    {
+        TCustomDictionary user;
+        user.WriteFilename(tmp.File("user.wdu"));
+        ASSERT_TRUE(user.AddExclude("theatre"));
+        ASSERT_TRUE(user.AddExclude("theatres"));
+    } // saved as it goes
+    std::vector<std::string> offered;
+    answers = {[&](TOrthosSpell3Base& s) {
+        TStringList list;
+        s.Suggest("theatre", &list);
+        for (int i = 0; i < list.Count(); ++i)
+            offered.push_back(list[i]);
+        s.Check_Ignore();
+    }};
+    check("The theatre was full.");
+    EXPECT_EQ(prompted, (std::vector<std::string>{"theatre"}));
+    ASSERT_FALSE(offered.empty());
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), "theatre"), 0) << offered[0];
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), "theatres"), 0);
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), "theater"), 1);
 }
 
 TEST_F(CheckLoop, LearnedChoiceComesFirst) {

@@ -12,6 +12,7 @@
 
 #include "UiTestSupport.h"
 #include "framework/core/SysUtils.h"
+#include "framework/ui/PngWriter.h"
 #include "spell/CustomDictionariesDialog.h"
 #include "spell/CustomDictionaryEditDialog.h"
 #include "spell/OrthosSpell.h"
@@ -123,21 +124,36 @@ TEST_F(DictionaryEditDialogTest, AddedWordsPageFollowsTheEditAndChangesTheDictio
         EXPECT_TRUE(PumpUntil([&] { return d.IgnoreList->Items().Count() == 4; }));
         EXPECT_TRUE(dict.IgnoreExists("delta"));
         EXPECT_EQ(Items(*d.IgnoreList), (std::vector<std::string>{"alpha", "beta", "delta", "gamma"}));
-        EXPECT_EQ(d.IgnoreList->ItemIndex(), 2);
-        EXPECT_FALSE(d.AddIgnoreButton->Enabled());
-        EXPECT_TRUE(d.DeleteIgnoreButton->Enabled());
         EXPECT_EQ(d.ModalResult(), mrNone); // Enter did not close the dialog
+        // The box is empty for the next word: typed and added, it is a word of its own.
+        EXPECT_EQ(d.IgnoreEdit->Text(), "");
+        EXPECT_FALSE(d.AddIgnoreButton->Enabled());
+        EXPECT_FALSE(d.DeleteIgnoreButton->Enabled());
+        PostChars(d.IgnoreEdit->Handle(), "omega");
+        PostKey(d.IgnoreEdit->Handle(), VK_RETURN);
+        EXPECT_TRUE(PumpUntil([&] { return d.IgnoreList->Items().Count() == 5; }));
+        EXPECT_TRUE(dict.IgnoreExists("omega"));
+        EXPECT_FALSE(dict.IgnoreExists("deltaomega"));
 
-        // A click on the last entry, then Delete: the new last entry is selected and shown.
-        d.IgnoreList->SetItemIndex(3);
+        // A click on the last entry, then Delete: the new last entry is selected and shown, and a
+        // word typed then replaces it in the box instead of joining it.
+        d.IgnoreList->SetItemIndex(4);
         d.IgnoreList->OnClick(d.IgnoreList);
-        EXPECT_EQ(d.IgnoreEdit->Text(), "gamma");
+        EXPECT_EQ(d.IgnoreEdit->Text(), "omega");
         Click(d.DeleteIgnoreButton);
-        EXPECT_FALSE(dict.IgnoreExists("gamma"));
-        EXPECT_EQ(Items(*d.IgnoreList), (std::vector<std::string>{"alpha", "beta", "delta"}));
-        EXPECT_EQ(d.IgnoreList->ItemIndex(), 2);
-        EXPECT_EQ(d.IgnoreEdit->Text(), "delta");
+        EXPECT_FALSE(dict.IgnoreExists("omega"));
+        EXPECT_EQ(Items(*d.IgnoreList), (std::vector<std::string>{"alpha", "beta", "delta", "gamma"}));
+        EXPECT_EQ(d.IgnoreList->ItemIndex(), 3);
+        EXPECT_EQ(d.IgnoreEdit->Text(), "gamma");
         EXPECT_TRUE(d.DeleteIgnoreButton->Enabled());
+        EXPECT_EQ(GetFocus(), d.IgnoreEdit->Handle());
+        {
+            TBitmap shot;
+            CaptureClient(d, shot);
+            SavePng(shot, TestOutputFolder("spell") + "\\dictionary_edit_after_delete.png");
+        }
+        PostChars(d.IgnoreEdit->Handle(), "kappa");
+        EXPECT_TRUE(PumpUntil([&] { return d.IgnoreEdit->Text() == "kappa"; })) << d.IgnoreEdit->Text();
     });
 
     // The excluded-words page is filled when first shown and works the same way.

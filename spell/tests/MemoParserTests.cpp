@@ -273,6 +273,47 @@ TEST_F(MemoParserTest, EveryChangeOnARealPageIsOneUndoStep) {
     EXPECT_TRUE(Text() == checked);
 }
 
+// With markup skipped, a page's style sheet and scripts are skipped whole, as its tags are: the
+// check never stops on a selector, a property or a name in code (the sqlite documentation's front
+// page has all three), and still stops on the words of the text.
+TEST_F(MemoParserTest, AStyleSheetAndScriptsOfARealPageAreNotChecked) {
+    if (!HaveBuildDictionary())
+        GTEST_SKIP() << "American.wdm was not compiled in this build";
+    const std::vector<uint8_t> bytes = ReadBytes("Z:\\usr\\share\\doc\\sqlite3\\index.html");
+    if (bytes.empty())
+        GTEST_SKIP() << "sqlite3-doc is not installed";
+    std::string page(bytes.begin(), bytes.end());
+    // A misspelt word of the text after the style sheet and the scripts, to show that the check
+    // goes on behind them.
+    const std::string tail = "This page last modified on";
+    ASSERT_NE(page.find(tail), std::string::npos);
+    page.replace(page.find(tail), tail.size(), "This paeg last modified on");
+    Memo->GetLines()->SetText(page);
+
+    TempFolder tmp;
+    TOrthosSpell3Base spell(nullptr);
+    UseDictionaries(spell, BuildDictionaryFolder(), tmp);
+    spell.SetSpellOptions(SpellOptionBit(soHTML) | SpellOptionBit(soNumbers) | SpellOptionBit(soInternet));
+    std::vector<std::string> prompted;
+    spell.OnPromptWord = [&](TObject*, const std::string& word, bool) {
+        prompted.push_back(word);
+        if (prompted.size() > 400)
+            spell.Check_Cancel();
+        else
+            spell.Check_IgnoreAll();
+    };
+    auto* parser = new THSMemoParser;
+    parser->Initialize(Memo);
+    spell.CheckParser(parser, ctAll);
+    auto offered = [&](const char* word) {
+        return std::find(prompted.begin(), prompted.end(), word) != prompted.end();
+    };
+    // Only in the style sheet, and only in the scripts.
+    for (const char* code : {"onesponsor", "idx", "wx", "hx", "innerHTML", "getElementById"})
+        EXPECT_FALSE(offered(code)) << code;
+    EXPECT_TRUE(offered("paeg"));
+}
+
 TEST_F(MemoParserTest, BlocksStillOpenWhenTheParserGoesAreClosed) {
     Memo->GetLines()->SetText("one two");
     TCustomMemoSource* src = Memo->GetSource();

@@ -149,6 +149,33 @@ TEST_F(SpellDialogTest, ClicksChangeIgnoreAndChangeAllWords) {
     EXPECT_EQ(spell->SpellDialog(), nullptr);
 }
 
+// At a word it stops at, the checker puts the main dictionary that knew most words first; the
+// dialog, which makes its suggestions from that order when it is told the word, is told after it.
+TEST_F(SpellDialogTest, TheDialogIsToldTheWordOnceTheDictionariesAreReordered) {
+    if (!haveDictionary)
+        GTEST_SKIP() << "American.wdm was not compiled in this build";
+    spell->ConfigDefaultMain.Clear();
+    spell->ConfigDefaultMain.Add("American.wdm");
+    spell->ConfigDefaultMain.Add("KivraAdd.wdm");
+    SetWindowTextA(edit, "Orvalent Zel Orvalenlite Orvalent Zel Orvalenlite qwzxq");
+    std::string firstWhenTold;
+    spell->OnSpellDialogShow = [&](TObject*) {
+        TSpellDialog* d = spell->SpellDialog();
+        if (!d)
+            return;
+        const TWordPromptEvent Own = d->DialogControl->OnPromptWord;
+        d->DialogControl->OnPromptWord = [&, Own](TObject* s, const std::string& w, bool r) {
+            if (firstWhenTold.empty())
+                firstWhenTold = spell->MainDictionary(0)->GetFilename();
+            Own(s, w, r);
+        };
+    };
+    std::vector<std::string> shown;
+    RunPerWord(shown, [&](TSpellDialog& d, const std::string&) { Click(d.CancelButton); });
+    EXPECT_EQ(shown, std::vector<std::string>{"qwzxq"});
+    EXPECT_NE(firstWhenTold.find("KivraAdd"), std::string::npos) << firstWhenTold;
+}
+
 TEST_F(SpellDialogTest, WordWithoutSuggestionsAndCancel) {
     if (!haveDictionary)
         GTEST_SKIP() << "American.wdm was not compiled in this build";

@@ -249,9 +249,9 @@ TEST(EditCommands, SourceHooksAndCallerMembers) {
     SetClipboard(std::move(old));
 }
 
-// A paste keeps the clipboard's tab characters where the text keeps tab characters; elsewhere each
-// becomes the blanks up to the tab stop in use where it lands, so the text looks as it did.
-TEST(EditCommands, PastedTabsFollowUseTabCharacter) {
+// A paste gives the text that was copied, tab characters and all, whether or not the Tab key
+// writes tab characters: the Tab options are about the key.
+TEST(EditCommands, PastedTabsAreKeptWhateverTheTabOptions) {
     auto old = SetClipboard(std::make_unique<TMemoryClipboard>());
     struct Case {
         const char* name;
@@ -261,10 +261,10 @@ TEST(EditCommands, PastedTabsFollowUseTabCharacter) {
         const char* pasted;
         const char* result;
     } cases[] = {
-        {"kept as they are", true, "ab", 1, "x\ty\r\n\tz", "ax\ty|\tzb"},
-        {"to the stops, the first line from the caret", false, "ab", 1, "x\ty\r\n\tz", "ax y|   zb"},
-        {"one line to the stop after the caret", false, "abcdb", 4, "\tz", "abcd  zb"},
-        {"past the listed stops by their last interval", false, "ab", 0, "\t\t\t\t\tz", "               zab"},
+        {"with tab characters", true, "ab", 1, "x\ty\r\n\tz", "ax\ty|\tzb"},
+        {"with blanks for Tab, several lines", false, "ab", 1, "x\ty\r\n\tz", "ax\ty|\tzb"},
+        {"with blanks for Tab, one line", false, "abcdb", 4, "\tz", "abcd\tzb"},
+        {"with blanks for Tab, past the listed stops", false, "ab", 0, "\t\t\t\t\tz", "\t\t\t\t\tzab"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -487,6 +487,18 @@ TEST_F(CommandsTest, InserterWindowsInsertTheirSnippetsAndReloadTheirFile) {
     ASSERT_NE(W, nullptr);
     EXPECT_EQ(W->TagInserterMenu->Items()->Count(), 0);
     EXPECT_TRUE(Boxes.empty());
+
+    // A line broken by the edit is named: here the value of line 3 lost its quotation marks.
+    Rec->configFile = Config.c_str();
+    WriteFile("tags.txt",
+              "<zeltaginserterconfiguration>\n<tag menu=\"New\" caption=\"one\" inserttext=\"1\"/>\n"
+              "<tag menu=\"New\" caption=two inserttext=\"2\"/>\n</zeltaginserterconfiguration>\n");
+    Click("OptionsTagInserterReload");
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Caption, "Orvalent: Error In Inserter Configuration");
+    EXPECT_EQ(Boxes[0].Text.rfind("Line 3 of the configuration file \"" + Config + "\" has an attribute", 0),
+              0u)
+        << Boxes[0].Text;
 }
 
 // A configuration file that cannot be read, or ends before its closing line, gives either inserter
@@ -801,6 +813,31 @@ TEST_F(CommandsTest, BatchWizardItemsSayThereIsNoWizard) {
     EXPECT_EQ(Drop->OrvalentIconImage->BoundsRect().right, Drop->ClientWidth());
     EXPECT_EQ(Drop->OrvalentIconImage->PopupMenu(), Drop->DragPopupMenu);
     EXPECT_FALSE(Drop->OrvalentIconImage->Picture().Empty());
+    Click("DragDropViewDragDropWindow");
+}
+
+// A right click on the drop window (its picture covers it whole) opens the window's menu, as the
+// Apps key does.
+TEST_F(CommandsTest, ARightClickOnTheDropWindowOpensItsMenu) {
+    Click("DragDropViewDragDropWindow");
+    TDragDropForm* Drop = Form->Commands->DropWindow;
+    ASSERT_NE(Drop, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return Drop->HandleAllocated() && IsWindowVisible(Drop->Handle()); }));
+    SetForegroundWindow(Drop->Handle());
+    int Opened = 0;
+    const TNotifyEvent Own = Drop->DragPopupMenu->OnPopup;
+    Drop->DragPopupMenu->OnPopup = [&](TObject* Sender) {
+        ++Opened;
+        Own(Sender);
+        // Closes the menu at once: its loop takes the key from the queue.
+        PostMessageA(Drop->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    };
+    const int X = Drop->ClientWidth() / 2, Y = Drop->ClientHeight() / 2;
+    MouseAt(Drop, X, Y);
+    MouseAt(Drop, X, Y, MOUSEEVENTF_RIGHTDOWN);
+    MouseAt(Drop, X, Y, MOUSEEVENTF_RIGHTUP);
+    EXPECT_TRUE(PumpUntil([&] { return Opened == 1; })) << "no menu on a right click";
+    Drop->DragPopupMenu->OnPopup = Own;
     Click("DragDropViewDragDropWindow");
 }
 
@@ -1411,6 +1448,47 @@ TEST_F(CommandsTest, DeletingTheLogAsksAboutUnsavedEditsInItsTab) {
         }
     }
     Engine.ZELGetString = Saved;
+}
+
+int32_t LoggingFlags = 0;
+int32_t ZELAPI LoggingFlag(int32_t, int32_t Identifier, int32_t Bits) {
+    return Identifier == 1006 ? (LoggingFlags & Bits) : 0;
+}
+
+// View Validation Log with logging off says so, whether or not an old log is there to show; with
+// logging on it only shows the log, or says there is none.
+TEST_F(CommandsTest, ViewingTheLogWithLoggingOffSaysLoggingIsOff) {
+    const auto SavedString = Engine.ZELGetString;
+    const auto SavedFlag = Engine.ZELGetFlag;
+    Engine.ZELGetString = &LogFileName;
+    Engine.ZELGetFlag = &LoggingFlag;
+    BoxAnswer = IDYES; // a log is not of a known document type: opened all the same
+    const std::string Off =
+        "Logging is off: validations are not written to the log. Options, Logging, Enable "
+        "Logging turns it on.";
+    const struct {
+        int32_t Flags;
+        bool LogThere;
+    } Cases[] = {{0, true}, {0, false}, {8, true}, {8, false}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::to_string(C.Flags) + (C.LogThere ? " with a log" : " without a log"));
+        LoggingFlags = C.Flags;
+        LogFileForTest = WriteFile("view.log", "validated index.html\r\n");
+        if (!C.LogThere)
+            fs::remove(LogFileForTest);
+        Boxes.clear();
+        Form->SetStatusText("");
+        Click("ViewValidationLog");
+        EXPECT_EQ(Form->StatusText() == Off, C.Flags == 0) << Form->StatusText();
+        EXPECT_EQ(Form->FindOpenDocument(LogFileForTest) != nullptr, C.LogThere);
+        const bool NoLogBox = !Boxes.empty() && Boxes[0].Text == "There is currently no log file on disk.";
+        EXPECT_EQ(NoLogBox, !C.LogThere);
+        TTabControl* Tabs = nullptr;
+        if (fileinfoclass* Open = Form->FindOpenDocument(LogFileForTest, &Tabs))
+            Form->CloseFileTab(Tabs, Open->tabIndex, 2);
+    }
+    Engine.ZELGetString = SavedString;
+    Engine.ZELGetFlag = SavedFlag;
 }
 
 TEST_F(CommandsTest, HotKeyBringsTheWindowBack) {

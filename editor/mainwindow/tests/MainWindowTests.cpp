@@ -537,6 +537,10 @@ TEST_F(MainWindowTest, GoToLineAcceptsOneToCountAndRefusesTheRest) {
         EXPECT_EQ(Form->ActiveEditorSource()->GetCurLine(), C.CaretLine < 0 ? 1 : C.CaretLine) << C.Typed;
         EXPECT_EQ(!Boxes.empty() && Boxes[0].Caption == "Orvalent: Invalid Line Number", C.Refused)
             << C.Typed;
+        if (C.Refused && !Boxes.empty()) {
+            EXPECT_EQ(Boxes[0].Text,
+                      "You've entered an invalid line number. Enter a line number from 1 to 3.");
+        }
     }
 }
 

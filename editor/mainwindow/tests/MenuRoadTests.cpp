@@ -263,3 +263,40 @@ TEST_F(MainRoad, MenuShortcutsStandInTheirOwnColumn) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace MainRoadSupport;
+
+// A close asked for while Save As is open (from the window manager or the taskbar; the main window
+// is disabled under the dialog, but a close can still reach it) waits for the dialog: no question and
+// no second Save As beneath it, the dialog stays with the user, and the program stays too.
+TEST_F(MainRoad, ACloseWhileSaveAsIsOpenWaitsForTheDialog) {
+    fs::path Page = Work / "page.html";
+    WriteFile(Page, kPage);
+    HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    const std::string Before = Boxes(); // a first start's questions
+    // A new page with a change, so that a close has a question to ask and a Save As to open.
+    TProcessDriver::SendChord(Main, {VK_CONTROL, 'N'});
+    ASSERT_TRUE(TProcessDriver::WaitUntil(
+        [&] { return Driver.TabCount(TProcessDriver::LargestChild(Main, "TTabControl")) == 2; }, 10000));
+    SetForegroundWindow(Main);
+    ASSERT_TRUE(SendText("x"));
+    TProcessDriver::SendChord(Main, {VK_CONTROL, 'S'});
+    HWND Dialog = Driver.WaitForTopWindow(
+        [](const std::string& C, const std::string&) { return C == "Save As"; }, 10000);
+    ASSERT_NE(Dialog, nullptr) << Boxes();
+    PostMessageA(Main, WM_CLOSE, 0, 0);
+    TProcessDriver::WaitUntil([] { return false; }, 1500);
+    EXPECT_EQ(Boxes(), Before);
+    EXPECT_TRUE(IsWindow(Main) && IsWindowVisible(Dialog));
+    // Cancelled, the Save As leaves the program as it was, the new page still changed.
+    TProcessDriver::SendKey(Dialog, VK_ESCAPE);
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Dialog); }, 10000));
+    EXPECT_TRUE(IsWindow(Main));
+    EXPECT_EQ(Boxes(), Before);
+    Driver.Kill();
+}
+
+} // namespace

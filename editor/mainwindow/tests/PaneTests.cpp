@@ -9,6 +9,7 @@
 #include "editor/core/FileInfo.h"
 #include "editor/core/ListView.h"
 #include "editor/core/ViewSetup.h"
+#include "engine/include/ZelValidator.h"
 #include "editor/mainwindow/MenuHints.h"
 #include "shellcontrols/ShellSplitter.h"
 #include "editor/mainwindow/tests/MainWindowFixture.h"
@@ -514,7 +515,7 @@ TEST_F(PaneTest, MemoPopupOffersWhatTheMemoItOpensOnAllows) {
 
 int32_t ZELAPI StructureRows(int32_t, int32_t Id, int32_t Row) {
     // Row 1 points at line 3, character 2.
-    return Row != 1 ? 0 : Id == 15010 ? 3 : Id == 15011 ? 2 : 0;
+    return Row != 1 ? -1 : Id == ZELID_RESULT_STRUCTURELINE ? 3 : Id == ZELID_RESULT_STRUCTURECHAR ? 2 : -1;
 }
 
 TEST_F(PaneTest, StructureViewMovesTheEditorToWhereItsLinePoints) {

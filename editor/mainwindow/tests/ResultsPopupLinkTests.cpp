@@ -9,6 +9,8 @@
 
 #include "ProgramWithEngine.h"
 #include "UiTestSupport.h"
+#include "controls/memo/Memo.h"
+#include "controls/textmodel/MemoSource.h"
 #include "editor/core/AppState.h"
 #include "editor/core/EngineFunctionTable.h"
 #include "editor/core/FileInfo.h"
@@ -244,3 +246,49 @@ TEST_F(ResultsPopupLinks, DecodedNamesWebAddressesAndBracketedOnes) {
 }
 
 } // namespace
+
+// The structure view beside the editor, on a page the real engine validated: a click on a row of
+// the listing moves the editor to the element the row begins with; a row that begins with none
+// leaves the editor where it is.
+TEST_F(ResultsPopupLinks, AClickOnAStructureRowMovesTheEditorToItsElement) {
+    const std::string Page = (fs::path(OutputDir()) / "rows.html").string();
+    std::ofstream(Page, std::ios::binary)
+        << "<html>\r\n<head><title>Rows</title></head>\r\n<body>\r\n"
+           "<p>One</p>\r\n  <div><b>Two</b></div>\r\n</body>\r\n</html>\r\n";
+    ValidatePage(Page);
+    Form->ResourcePageControl->SetActivePage(Form->Structure2Sheet);
+    Form->ShowStructure(Form->GetCurrentFileInfo());
+    TCustomMemoSource* Listing = Form->StructureMemo2->GetSource();
+    TCustomMemoSource* Editor = Form->ActiveEditorSource();
+    ASSERT_TRUE(Listing && Editor);
+    int32_t DivRow = -1, EmptyRow = -1;
+    for (int32_t R = 0; R < Listing->GetStrCount(); ++R) {
+        const std::string Row = Listing->Strings().Get(R);
+        if (DivRow < 0 && Row.find("<div>") != std::string::npos)
+            DivRow = R;
+        if (EmptyRow < 0 && Row.find('<') == std::string::npos)
+            EmptyRow = R;
+    }
+    ASSERT_GE(DivRow, 0) << Listing->Lines().GetText();
+    // A click as the mouse gives it, on the row's first character.
+    auto ClickRow = [&](int32_t Row) {
+        Listing->JumpTo(0, Row);
+        const POINT At = Form->StructureMemo2->TextToPixelPoint(POINT{0, Row});
+        const LPARAM Where = MAKELPARAM(At.x + 2, At.y + 2);
+        SendMessageA(Form->StructureMemo2->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, Where);
+        SendMessageA(Form->StructureMemo2->Handle(), WM_LBUTTONUP, 0, Where);
+        PumpUntil([] { return false; }, 200);
+    };
+    Editor->JumpTo(0, 0);
+    ClickRow(DivRow);
+    EXPECT_EQ(Editor->GetCurLine(), 4) << "the <div> stands on line 5";
+    EXPECT_EQ(Editor->GetCurChar(), 2) << "after two blanks";
+    if (EmptyRow >= 0) {
+        ClickRow(EmptyRow);
+        EXPECT_EQ(Editor->GetCurLine(), 4);
+    }
+    EXPECT_TRUE(Boxes.empty());
+    // The memos show the hint again before the page's records go with the program.
+    Form->CloseFileTab(Form->TabControl1, -1, 2);
+    Form->ShowStructure(nullptr);
+}

@@ -455,4 +455,96 @@ TEST_F(SpellCheckRoad, TheDialogStandsBelowTheTextOrElsewhereOnTheScreen) {
     RegDeleteTreeA(HKEY_CURRENT_USER, Interface.c_str());
 }
 
+// The place the spell dialog had when it last closed is where it opens again, but only where the
+// whole dialog then stands on the screen: a damaged place (far beyond the screen's edge) counts as
+// none, so the dialog stands where a first start puts it, and that place is the one stored.
+TEST_F(SpellCheckRoad, AStoredPlaceOffTheScreenIsAsIfNoneWereStored) {
+    char User[256] = {};
+    DWORD Size = sizeof User;
+    ASSERT_TRUE(GetUserNameA(User, &Size));
+    const std::string Section = std::string(kRegistryKey) + "\\Dictionary\\" + User;
+    auto Stored = [&](const char* Name) {
+        char Value[64] = {};
+        DWORD Bytes = sizeof Value;
+        return RegGetValueA(HKEY_CURRENT_USER, Section.c_str(), Name, RRF_RT_REG_SZ, nullptr, Value,
+                            &Bytes) == ERROR_SUCCESS
+                   ? std::string(Value)
+                   : std::string("(none)");
+    };
+    const fs::path Page = Work / "place.html";
+    // A first check, so that the checker's settings are stored whole; the place it had is the
+    // first start's.
+    RECT First{};
+    {
+        const TEditor E = OpenOn(Page, "<p>teh</p>");
+        ASSERT_NE(E.Memo, nullptr) << Windows();
+        HWND Dialog = CheckShowing(E, "teh");
+        ASSERT_NE(Dialog, nullptr) << Windows();
+        GetWindowRect(Dialog, &First);
+        ASSERT_TRUE(Press(Dialog, "Cancel"));
+        EXPECT_TRUE(EndBoxSays("The spell check was cancelled."));
+        ASSERT_TRUE(CloseProgram(E.Main)) << Windows();
+    }
+    ASSERT_EQ(Stored("_DialogX"), std::to_string(First.left));
+    const struct {
+        const char* Name;
+        const char* X;
+        const char* Y;
+        bool Used;
+    } Cases[] = {
+        {"beyond_the_edges", "2147483647", "-99999999", false},
+        {"half_off_the_screen", "-200", "10", false},
+        {"on_the_screen", "40", "50", true},
+    };
+    const RECT Screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        SetRegistryString(Section.c_str(), "_DialogX", C.X);
+        SetRegistryString(Section.c_str(), "_DialogY", C.Y);
+        const TEditor E = OpenOn(Page, "<p>teh</p>");
+        ASSERT_NE(E.Memo, nullptr) << Windows();
+        HWND Dialog = CheckShowing(E, "teh");
+        ASSERT_NE(Dialog, nullptr) << Windows();
+        TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Dialog); }, 5000);
+        RECT Shown{};
+        GetWindowRect(Dialog, &Shown);
+        if (C.Used) {
+            EXPECT_EQ(Shown.left, std::stoi(C.X));
+            EXPECT_EQ(Shown.top, std::stoi(C.Y));
+        } else {
+            Screenshot(GetDesktopWindow(),
+                       ShotFolder() / ("spell_dialog_stored_" + std::string(C.Name) + ".png"));
+            EXPECT_EQ(Shown.left, First.left);
+            EXPECT_EQ(Shown.top, First.top);
+        }
+        EXPECT_TRUE(Shown.left >= Screen.left && Shown.top >= Screen.top && Shown.right <= Screen.right &&
+                    Shown.bottom <= Screen.bottom)
+            << Shown.left << "," << Shown.top;
+        ASSERT_TRUE(Press(Dialog, "Cancel"));
+        EXPECT_TRUE(EndBoxSays("The spell check was cancelled."));
+        ASSERT_TRUE(CloseProgram(E.Main)) << Windows();
+        // The place stored is the one the dialog had, never the damaged one.
+        EXPECT_EQ(Stored("_DialogX"), std::to_string(Shown.left));
+        EXPECT_EQ(Stored("_DialogY"), std::to_string(Shown.top));
+    }
+}
+
+// F7 on an empty page, where Spell Check is disabled, says on the status line why nothing happens.
+TEST_F(SpellCheckRoad, F7OnAnEmptyPageSaysThereIsNothingToCheck) {
+    const TEditor E = OpenOn(Work / "empty.html", "");
+    ASSERT_NE(E.Memo, nullptr) << Windows();
+    SetForegroundWindow(E.Main);
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == E.Main; }, 5000));
+    ASSERT_TRUE(SendKeys({{VK_F7}}));
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] {
+            return Driver.StatusText(E.Status, 3) ==
+                   "This document is empty. There is nothing to spell check.";
+        },
+        10000))
+        << Driver.StatusText(E.Status, 3);
+    EXPECT_EQ(Showing("TSpellDialog", "Spelling"), 0);
+    ASSERT_TRUE(CloseProgram(E.Main)) << Windows();
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cctype>
 #include <functional>
 
 #include "KeyInput.h"
@@ -146,6 +147,82 @@ TEST_F(MainRoad, QuickToolsDoWhatTheirNamesSayAndOneUndoTakesThemBack) {
         EXPECT_TRUE(SavedAs(Original)) << ::testing::PrintToString(ReadFile(Page));
     }
     EXPECT_EQ(Driver.TabCount(Tabs), 1);
+}
+
+// The quick tools on a real page (the sqlite documentation's front page: a style sheet, and a
+// script that compares with "<" and writes markup in strings), with one stray doubled quote in a
+// tag: only tags change case, and strip keeps the script, the style sheet and the text. Text
+// outside tags, and script and style contents, come out byte for byte.
+TEST_F(MainRoad, QuickToolsLeaveScriptsStylesAndTextOfARealPageAlone) {
+    std::string Original = ReadFile("Z:\\usr\\share\\doc\\sqlite3\\index.html");
+    if (Original.empty())
+        GTEST_SKIP() << "sqlite3-doc is not installed";
+    const std::string Div = "<div id=\"sponsors\"></div>";
+    ASSERT_NE(Original.find(Div), std::string::npos);
+    Original.replace(Original.find(Div), Div.size(), "<div id=\"sponsors\"\"></div>");
+    const std::string Script = "for(var i=0; i<sponsors.length; i++){sponsors[i].idx = Math.random();}";
+    const std::string Style = ".onesponsor a img {\n  width:200px;";
+    const std::string Text = "This page last modified on";
+    for (const std::string* Kept : {&Script, &Style, &Text})
+        ASSERT_NE(Original.find(*Kept), std::string::npos) << *Kept;
+    fs::path Page = Work / "index.html";
+    WriteFile(Page, Original);
+    HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
+    ASSERT_TRUE(Status);
+    auto Saved = [&] {
+        TProcessDriver::SendChord(Main, {VK_CONTROL, 'S'});
+        TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "UNCHANGED"; }, 10000);
+        return ReadFile(Page);
+    };
+    auto Changed = [&] {
+        return TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "CHANGED"; }, 30000);
+    };
+    auto Lower = [](std::string T) {
+        for (char& C : T)
+            C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+        return T;
+    };
+
+    SetForegroundWindow(Main);
+    ASSERT_TRUE(SendKeys({{'T', kmAlt}, {'U'}}));
+    ASSERT_TRUE(Changed()) << Boxes();
+    const std::string Upper = Saved();
+    EXPECT_NE(Upper.find("<DIV ID=\"sponsors\"\"></DIV>"), std::string::npos);
+    EXPECT_NE(Upper.find("</SCRIPT>"), std::string::npos);
+    EXPECT_TRUE(Lower(Upper) == Lower(Original)) << "the tool changed more than letter case";
+    for (const std::string* Kept : {&Script, &Style, &Text})
+        EXPECT_NE(Upper.find(*Kept), std::string::npos) << *Kept;
+    TProcessDriver::SendChord(Main, {VK_CONTROL, 'Z'});
+    ASSERT_TRUE(Changed());
+    ASSERT_TRUE(Saved() == Original);
+
+    TProcessDriver::SendChord(Main, {VK_CONTROL, VK_F7});
+    ASSERT_TRUE(Changed()) << Boxes();
+    const std::string Stripped = Saved();
+    EXPECT_EQ(Stripped.find("<div"), std::string::npos);
+    for (const std::string* Kept : {&Script, &Style, &Text})
+        EXPECT_NE(Stripped.find(*Kept), std::string::npos) << *Kept;
+}
+
+// A tool that gives the page back as it was (the template tool on a page without a template)
+// changes nothing: the page stays unchanged, with nothing to undo, and the status line says so.
+TEST_F(MainRoad, ATemplateToolThatChangesNothingLeavesThePageUnchanged) {
+    const std::string Original = "<html>\r\n<body>\r\n<p>No template here.</p>\r\n</body>\r\n</html>\r\n";
+    fs::path Page = Work / "plain.html";
+    WriteFile(Page, Original);
+    HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
+    ASSERT_TRUE(Status);
+    TProcessDriver::SendChord(Main, {VK_CONTROL, VK_F6});
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] { return Driver.StatusText(Status, 3) == "The tool made no change to this document."; }, 30000))
+        << Driver.StatusText(Status, 3) << Boxes();
+    EXPECT_EQ(Driver.StatusText(Status, 2), "UNCHANGED");
+    EXPECT_EQ(ReadFile(Page), Original);
+    EXPECT_EQ(Boxes(), "");
 }
 
 // Two pages with faults of their own, validated and changed by a tool in turn, the tabs switched

@@ -372,4 +372,29 @@ TEST(StructureListing, LinesReadInAnyOrderAreTheLinesOfOnePass) {
     EXPECT_EQ(none.lineCount(), 1);
 }
 
+// Each line of the listing knows the entry it begins with: the one whose line number the listing
+// writes first on it, read in any order; a line that begins with none says so.
+TEST(StructureListing, EachLineKnowsTheEntryItBeginsWith) {
+    const std::shared_ptr<StructureStore> store = untidyStructure();
+    for (const int32_t flags : {int32_t{ListLineNumbers}, ListEntities | ListCompact | ListLineNumbers}) {
+        SCOPED_TRACE(flags);
+        const StructureListing listing(store, flags);
+        for (int32_t k = listing.lineCount(); k-- > 0;) {
+            std::string line;
+            listing.line(k, line);
+            const int32_t first = listing.firstItem(k);
+            const size_t open = line.find('(');
+            if (open == std::string::npos) {
+                EXPECT_EQ(first, -1) << k << ": " << line;
+                continue;
+            }
+            ASSERT_GE(first, 0) << k << ": " << line;
+            EXPECT_EQ(std::to_string(store->entry(first)->line),
+                      line.substr(open + 1, line.find(')', open) - open - 1))
+                << k << ": " << line;
+        }
+    }
+    EXPECT_EQ(StructureListing(store, 0).firstItem(-1), -1);
+}
+
 } // namespace

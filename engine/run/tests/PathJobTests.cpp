@@ -145,6 +145,51 @@ TEST(PathTools, StripTagsKeepsTheTextBetweenThem) {
     EXPECT_EQ(stripTags(in), (std::vector<std::string>{"One two", " three ", "four"}));
 }
 
+// Only tags change: the code of scripts and style sheets, a "<" in text and everything after a
+// stray quote in a tag stay as written, and strip keeps them as text.
+TEST(PathTools, TagToolsLeaveScriptsStylesAndTextAlone) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> in, lower, stripped;
+    } cases[] = {
+        {"a comparison in a script",
+         {"<SCRIPT Type=\"text/javascript\">if (count<Max) { Total = 'A'; }", "for (I=0; I<N.Length; I++) {}",
+          "</SCRIPT><P>Hello There</P>"},
+         {"<script type=\"text/javascript\">if (count<Max) { Total = 'A'; }", "for (I=0; I<N.Length; I++) {}",
+          "</script><p>Hello There</p>"},
+         {"if (count<Max) { Total = 'A'; }", "for (I=0; I<N.Length; I++) {}", "Hello There"}},
+        {"markup written by a script",
+         {"<Script>H = \"<SPAN Class='X'>\" + A + \"</SPAN>\";</Script >"},
+         {"<script>H = \"<SPAN Class='X'>\" + A + \"</SPAN>\";</script >"},
+         {"H = \"<SPAN Class='X'>\" + A + \"</SPAN>\";"}},
+        {"a style sheet",
+         {"<STYLE>", "#Sponsors > A { Width:80%; }", "</STYLE><B>X</B>"},
+         {"<style>", "#Sponsors > A { Width:80%; }", "</style><b>X</b>"},
+         {"", "#Sponsors > A { Width:80%; }", "X"}},
+        {"a stray doubled quote",
+         {"<P Class=\"A\"\">Hello There <I>Now</I>", "<Script>Say(\"Hi There\")</Script>"},
+         {"<p class=\"A\"\">Hello There <i>Now</i>", "<script>Say(\"Hi There\")</script>"},
+         {"Hello There Now", "Say(\"Hi There\")"}},
+        {"a quote that does not follow \"=\"",
+         {"<P 'Odd Title=X>Keep This</P>"},
+         {"<p 'odd title=X>Keep This</p>"},
+         {"Keep This"}},
+        {"a \"<\" in text",
+         {"<P>A < B and C<=D, X <", "Y</P>"},
+         {"<p>A < B and C<=D, X <", "Y</p>"},
+         {"A < B and C<=D, X <", "Y"}},
+        {"a self-closed script and a word that begins like one",
+         {"<SCRIPT Src=\"A.js\" /><P>Text</P><Scripts>Keep</Scripts>"},
+         {"<script src=\"A.js\" /><p>Text</p><scripts>Keep</scripts>"},
+         {"TextKeep"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(convertTagCase(c.in, TagCase::Lower), c.lower);
+        EXPECT_EQ(stripTags(c.in), c.stripped);
+    }
+}
+
 class PathJobs : public EngineTest {
 protected:
     int32_t options = -1;
