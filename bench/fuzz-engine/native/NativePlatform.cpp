@@ -979,6 +979,56 @@ BOOL GetFileInformationByHandleEx(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWO
     return FALSE;
 }
 
+// The name the descriptor's file has now, as the kernel keeps it; "" when it has none any more.
+std::string currentPathOf(int fd) {
+    char link[64], target[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = ::readlink(link, target, sizeof target - 1);
+    if (n <= 0)
+        return std::string();
+    std::string path(target, size_t(n));
+    return path.size() > 10 && path.compare(path.size() - 10, 10, " (deleted)") == 0 ? std::string() : path;
+}
+
+BOOL SetFileInformationByHandle(HANDLE h, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID information, DWORD size) {
+    FileObject* file = lookup<FileObject>(h);
+    if (!file || !information) {
+        fail(file ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    const std::string from = currentPathOf(file->fd);
+    if (from.empty()) {
+        fail(ERROR_FILE_NOT_FOUND);
+        return FALSE;
+    }
+    if (kind == FileDispositionInfo && size >= sizeof(FILE_DISPOSITION_INFO)) {
+        // Windows removes the name when the last handle closes; at once is the nearest here.
+        if (!static_cast<FILE_DISPOSITION_INFO*>(information)->DeleteFile)
+            return TRUE;
+        return ::unlink(from.c_str()) == 0 ? TRUE : failErrno();
+    }
+    if (kind != FileRenameInfo || size < sizeof(FILE_RENAME_INFO)) {
+        fail(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const auto* rename = static_cast<FILE_RENAME_INFO*>(information);
+    const int units = int(rename->FileNameLength / sizeof(WCHAR));
+    const int length = WideCharToMultiByte(CP_ACP, 0, rename->FileName, units, nullptr, 0, nullptr, nullptr);
+    std::string name(size_t(length > 0 ? length : 0), '\0');
+    if (length <= 0 || WideCharToMultiByte(CP_ACP, 0, rename->FileName, units, name.data(), length, nullptr,
+                                           nullptr) != length) {
+        fail(ERROR_INVALID_NAME);
+        return FALSE;
+    }
+    const std::string to = nativePath(name.c_str());
+    if (rename->ReplaceIfExists)
+        return ::rename(from.c_str(), to.c_str()) == 0 ? TRUE : failErrno();
+    // Without replacing: a second name first, which fails where one stands, then the old one goes.
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return failErrno();
+    return ::unlink(from.c_str()) == 0 ? TRUE : failErrno();
+}
+
 // Access rules and attributes other than read-only are not kept here: a file system without them.
 BOOL GetFileSecurityA(LPCSTR, SECURITY_INFORMATION, void*, DWORD, DWORD* needed) {
     if (needed)

@@ -250,9 +250,21 @@ typedef struct _BY_HANDLE_FILE_INFORMATION {
     DWORD nFileIndexLow;
 } BY_HANDLE_FILE_INFORMATION;
 BOOL GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* information);
-enum FILE_INFO_BY_HANDLE_CLASS { FileBasicInfo };
+enum FILE_INFO_BY_HANDLE_CLASS { FileBasicInfo, FileRenameInfo = 3, FileDispositionInfo = 4 };
 BOOL GetFileInformationByHandleEx(HANDLE file, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID information,
                                   DWORD size);
+using WCHAR = wchar_t;
+typedef struct _FILE_RENAME_INFO {
+    BOOL ReplaceIfExists;
+    HANDLE RootDirectory;
+    DWORD FileNameLength;
+    WCHAR FileName[1];
+} FILE_RENAME_INFO;
+typedef struct _FILE_DISPOSITION_INFO {
+    BOOL DeleteFile;
+} FILE_DISPOSITION_INFO;
+// A rename or a removal of the very file a handle holds open, whatever its name has become.
+BOOL SetFileInformationByHandle(HANDLE file, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID information, DWORD size);
 using SECURITY_INFORMATION = DWORD;
 #define DACL_SECURITY_INFORMATION 0x00000004
 BOOL GetFileSecurityA(LPCSTR path, SECURITY_INFORMATION what, void* descriptor, DWORD size, DWORD* needed);
