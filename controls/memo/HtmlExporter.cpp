@@ -120,6 +120,10 @@ std::string THSHTMLExporter::TranslateCharacter(uint32_t CodePoint) {
 }
 
 void THSHTMLExporter::BeginComplexTag(const std::string& Tag, const std::string& Full) {
+    // The body opens before the first tag of the document's content, so that the break between
+    // two kinds of tag is decided on the tag written last.
+    if (FBodyPending)
+        OpenPendingBody("");
     if (!FLastComplexTag.empty() && FLastComplexTag != Tag)
         WriteString("\r\n");
     WriteString("<" + (Full.empty() ? Tag : Full) + ">");

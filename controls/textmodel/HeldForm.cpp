@@ -109,6 +109,13 @@ int32_t HeldChars::StartOf(const std::string& held, const TFileEncoding& form, i
     int32_t run = index;
     while (run > known && (*lead)[bytes[run - 1]])
         --run;
+    // An EUC-JP character of three bytes (0x8F, no lead byte, then two that are) ends two bytes
+    // into the run: the pairs begin after it.
+    if (run > known && IsThreeByteStart(form.LeadBytePage, held, size_t(run - 1))) {
+        if (index < run + 2)
+            return run - 1;
+        run += 2;
+    }
     const uint8_t at = bytes[index];
     return (index - run) % 2 == 1 && at >= 0x40 && at != 0x7F ? index - 1 : index;
 }

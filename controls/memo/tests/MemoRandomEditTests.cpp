@@ -631,8 +631,10 @@ private:
         if (!(Now == FHistory[Last] && (FMovedAfter[Last] || Last == 0))) {
             // Edits that changed nothing may leave nothing to undo.
             K = Last > 0 ? Last - 1 : 0;
+            // An edit that changed nothing (a refused character, say) leaves the undo to the one before.
             while (K > 0 && FHistory[K] != Now &&
-                   (FKinds[K] == FKinds[Last] || FHistory[K] == FHistory[K - 1]))
+                   (FKinds[K] == FKinds[Last] || FHistory[K] == FHistory[K - 1] ||
+                    FHistory[K + 1] == FHistory[K]))
                 --K;
         }
         if (FHistory[K] != Now) {
