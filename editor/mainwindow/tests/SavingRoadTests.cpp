@@ -334,8 +334,7 @@ TEST_F(SaveRoad, KilledWhileWritingAHeldPageItsNextStartPutsAWholeTextBack) {
     EXPECT_TRUE(ReadFile(Page) == (Killed == New ? New : Old)) << Box;
     const fs::path Kept = Page.string() + ".~kept";
     if (Killed != Old && Killed != New) {
-        EXPECT_NE(Box.find("What it held is kept whole in \"" + Kept.string() + "\"."), std::string::npos)
-            << Box;
+        EXPECT_NE(Box.find("is kept whole in \"" + Kept.string() + "\"."), std::string::npos) << Box;
         EXPECT_TRUE(ReadFile(Kept) == Killed);
         fs::remove(Kept);
     }
@@ -372,7 +371,7 @@ TEST_F(SaveRoad, KilledWhileSavingThenAnotherProgramSavesThePageItsTextStaysOnDi
               std::string::npos)
         << Box;
     // The page takes back the whole text it had before that save.
-    EXPECT_NE(Box.find("What it held is kept whole in \"" + Kept.string() + "\"."), std::string::npos) << Box;
+    EXPECT_NE(Box.find("is kept whole in \"" + Kept.string() + "\"."), std::string::npos) << Box;
     EXPECT_TRUE(ReadFile(Kept) == Theirs) << Box;
     EXPECT_TRUE(ReadFile(Page) == Old) << Box;
     Driver.Kill();

@@ -230,7 +230,10 @@ TEST_F(MainRoad, ATemplateToolThatChangesNothingLeavesThePageUnchanged) {
 // front, and F6 on a page with errors never says that there are no messages.
 TEST_F(MainRoad, EachTabShowsOnlyItsOwnMessagesThroughToolsAndValidations) {
     const fs::path A = Work / "a.html", B = Work / "b.html";
-    WriteFile(A, kPage);
+    // A tag in capitals, so that Quick Lowercase has a tag to change.
+    std::string PageA = kPage;
+    PageA.replace(PageA.find("<img src"), 4, "<IMG");
+    WriteFile(A, PageA);
     std::string OtherPage = kPage;
     OtherPage.replace(OtherPage.find("<blink2>unknown</blink2>"), 24, "<blink3>other</blink3>");
     WriteFile(B, OtherPage);
