@@ -106,16 +106,19 @@ int32_t HeldChars::StartOf(const std::string& held, const TFileEncoding& form, i
         return index;
     const auto* bytes = reinterpret_cast<const uint8_t*>(held.data());
     const int32_t known = std::clamp(from, 0, index);
+    // EUC-JP has characters of three bytes, whose first byte (0x8F) is no lead byte and yet begins
+    // no character of one byte: only a walk from the line's start tells where they stand.
+    if (form.LeadBytePage == 20932) {
+        for (int32_t at = 0;;) {
+            const int32_t next = at + LengthAt(held, form, at);
+            if (next > index)
+                return at;
+            at = next;
+        }
+    }
     int32_t run = index;
     while (run > known && (*lead)[bytes[run - 1]])
         --run;
-    // An EUC-JP character of three bytes (0x8F, no lead byte, then two that are) ends two bytes
-    // into the run: the pairs begin after it.
-    if (run > known && IsThreeByteStart(form.LeadBytePage, held, size_t(run - 1))) {
-        if (index < run + 2)
-            return run - 1;
-        run += 2;
-    }
     const uint8_t at = bytes[index];
     return (index - run) % 2 == 1 && at >= 0x40 && at != 0x7F ? index - 1 : index;
 }

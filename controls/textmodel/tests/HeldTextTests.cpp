@@ -312,7 +312,10 @@ TEST(HeldText, CharacterStartsOfDoubleBytePagesAreThoseOfAWalkFromTheLineStart) 
             std::vector<int32_t> starts;
             for (int32_t i = 0; i < int32_t(held.size());) {
                 int32_t n = 1;
-                if (IsDBCSLeadByteEx(codePage, BYTE(held[size_t(i)])) && i + 1 < int32_t(held.size())) {
+                if (HeldChars::IsThreeByteStart(codePage, held, size_t(i))) {
+                    n = 3;
+                } else if (IsDBCSLeadByteEx(codePage, BYTE(held[size_t(i)])) &&
+                           i + 1 < int32_t(held.size())) {
                     const uint8_t t = uint8_t(held[size_t(i) + 1]);
                     n = t >= 0x40 && t != 0x7F ? 2 : 1;
                 }
