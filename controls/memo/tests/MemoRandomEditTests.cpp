@@ -44,6 +44,8 @@ private:
 };
 
 constexpr unsigned Shift = 1, Ctrl = 2;
+// A key no command uses, sent after input to know when the input before it has arrived.
+constexpr WORD kMarkerKey = VK_F24;
 
 void Key(THSMemo& Memo, WORD Vk, unsigned Modifiers = 0) {
     TKeysHeld Held(Modifiers);
@@ -517,20 +519,31 @@ private:
                 SetForegroundWindow(FHost->Handle());
                 FMemo.SetFocus();
                 const std::vector<std::string> Before = ModelLines();
-                ASSERT_TRUE(SendUnicodeText(Wide));
-                // Until the character is in, or long enough for a refusal.
+                // A key the memo never sees follows the character: input arrives in order, so once
+                // it is in, the character is in or refused, however slowly a loaded machine runs.
+                std::vector<INPUT> In = UnicodeKeyInput(Wide);
+                AppendKeyInput(In, kMarkerKey, false);
+                AppendKeyInput(In, kMarkerKey, true);
+                ASSERT_TRUE(Queue(In));
+                bool Front = true, Marked = false;
                 const DWORD Start = GetTickCount();
-                while (GetTickCount() - Start < (Holds ? 2000u : 200u) && ModelLines() == Before) {
+                while (!Marked && GetTickCount() - Start < (Front ? 30000u : 500u)) {
                     // In Unicode form, as the program's own loop takes them.
-                    for (MSG M; PeekMessageW(&M, nullptr, 0, 0, PM_REMOVE);) {
+                    for (MSG M; !Marked && PeekMessageW(&M, nullptr, 0, 0, PM_REMOVE);) {
+                        if ((M.message == WM_KEYDOWN || M.message == WM_KEYUP) && M.wParam == kMarkerKey) {
+                            Marked = M.message == WM_KEYUP;
+                            continue;
+                        }
                         TranslateMessage(&M);
                         DispatchMessageW(&M);
                     }
+                    Front = Front && GetForegroundWindow() == FHost->Handle();
                     Sleep(2);
                 }
-                // Input goes to the window in front: one that another program's window took from
-                // the host got the character, and the memo never saw it.
-                Lost = ModelLines() == Before && GetForegroundWindow() != FHost->Handle();
+                // Input goes to the window in front: when another program's window took it from the
+                // host on the way, that window got the character and the memo never saw it.
+                Lost = ModelLines() == Before && !Front;
+                ASSERT_TRUE(Marked || !Front) << "the input never arrived";
             },
             [&] {
                 if (!Holds || Lost)
