@@ -649,7 +649,8 @@ protected:
     void CreateHandleDone() override;
     void DestroyWnd() override;
     // Inserts typed bytes at the caret as typing one character does (overwrite, blocks, style).
-    void InsertTyped(const std::string& Text);
+    // Brackets is how many update brackets the typing itself opened before this.
+    void InsertTyped(const std::string& Text, int32_t Brackets = 0);
     // The memo's window takes characters in Unicode form; see MemoMessages.cpp.
     static LRESULT CALLBACK UnicodeWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
     uint16_t FHighSurrogate = 0;

@@ -40,10 +40,10 @@ void TCustomHSMemo::TypeUnicodeChar(uint32_t CodePoint) {
     TSourceUpdate Update(*S, 0);
     std::string Text;
     if (S->HeldFormOf(Typed, Text, TCustomMemoSource::taTyped))
-        InsertTyped(Text);
+        InsertTyped(Text, 1);
 }
 
-void TCustomHSMemo::InsertTyped(const std::string& Text) {
+void TCustomHSMemo::InsertTyped(const std::string& Text, int32_t Brackets) {
     TCustomMemoSource* S = GetSource();
     if (S->GetReadOnly())
         return;
@@ -53,7 +53,7 @@ void TCustomHSMemo::InsertTyped(const std::string& Text) {
     const bool Keep = S->HasOption(soPersistentBlocks) && TCustomMemoSource::GetOverwrite();
     const TSelectionType SavedType = S->SelectionType();
     const TPosition SavedBegin = S->BlockBegin(), SavedEnd = S->BlockEnd();
-    if (!S->CheckOverwriteBlock())
+    if (!S->CheckOverwriteBlock(1 + Brackets))
         S->CarriedStyle = OldStyle;
     // Overwriting replaces one whole character, however many bytes it or the typed one has.
     if (TCustomMemoSource::GetOverwrite())

@@ -206,10 +206,10 @@ bool TCustomMemoSource::CanPaste() {
     return Clipboard().HasText();
 }
 
-bool TCustomMemoSource::CheckOverwriteBlock() {
+bool TCustomMemoSource::CheckOverwriteBlock(int32_t Depth) {
     // A kept block is typed after, not over; and a command that types as one of its steps (inside
     // a bracket of its own) has already decided what becomes of the block.
-    if (UpdateCount() > 1 || !HasOption(soOverwriteBlocks) || HasOption(soPersistentBlocks) ||
+    if (UpdateCount() > Depth || !HasOption(soOverwriteBlocks) || HasOption(soPersistentBlocks) ||
         FSelectionType == stNotSelected || IsBlockEmpty())
         return false;
     DeleteBlock();

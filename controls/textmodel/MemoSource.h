@@ -771,8 +771,10 @@ public:
     // The block is a stream block from the start of the text through the end of its last line.
     bool BlockIsWholeText() const;
     static bool CanPaste();
-    // Deletes a selected block when block overwriting is on; true when it did.
-    bool CheckOverwriteBlock();
+    // Deletes a selected block when block overwriting is on; true when it did. Depth is how many
+    // update brackets the typing command itself holds open; deeper ones belong to a command that
+    // types as one of its steps.
+    bool CheckOverwriteBlock(int32_t Depth = 1);
     // Defined with the core model (MemoSelection.cpp), since the selection view needs it.
     void DeleteBlock();
     // Deletes the whole text as one undoable step and puts the caret at 0,0.

@@ -445,10 +445,16 @@ private:
     template <typename F, typename G> void Edit(const std::string& Name, F&& Command, G&& Change) {
         Do(Name, Command);
         Change();
+        // One that changed nothing (a refused character) may leave what redo gives back.
+        if (FRef.Lines != FHistory.back()) {
+            FFuture.clear();
+            FFutureKinds.clear();
+        }
         FHistory.push_back(FRef.Lines);
-        FKinds.push_back(Name.substr(0, Name.find(' ')));
-        FFuture.clear();
-        FFutureKinds.clear();
+        // A character from an input method is typing as much as one from a key: one undo may take
+        // back a run of both.
+        const std::string Kind = Name.substr(0, Name.find(' '));
+        FKinds.push_back(Kind == "Unicode" ? "type" : Kind);
         FMovedAfter.push_back(false);
     }
     // The block's places in the reference; false when there is none. An end in a tab's blanks
@@ -652,9 +658,13 @@ private:
         if (!(Now == FHistory[Last] && (FMovedAfter[Last] || Last == 0))) {
             // Edits that changed nothing may leave nothing to undo.
             K = Last > 0 ? Last - 1 : 0;
-            // An edit that changed nothing (a refused character, say) leaves the undo to the one before.
+            // An edit that changed nothing (a refused character, say) leaves the undo to the one before,
+            // and the kind that runs together is that of the last edit that changed the text.
+            size_t Changed = Last;
+            while (Changed > 0 && FHistory[Changed] == FHistory[Changed - 1])
+                --Changed;
             while (K > 0 && FHistory[K] != Now &&
-                   (FKinds[K] == FKinds[Last] || FHistory[K] == FHistory[K - 1] ||
+                   (FKinds[K] == FKinds[Changed] || FHistory[K] == FHistory[K - 1] ||
                     FHistory[K + 1] == FHistory[K]))
                 --K;
         }

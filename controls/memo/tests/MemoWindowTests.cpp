@@ -1124,6 +1124,47 @@ TEST_F(MemoWindow, UnicodeKeyInputIsTyped) {
     EXPECT_EQ(Memo->GetText(), "\xE2\x86\x92\xC3\xA9");
 }
 
+// A character typed over a selected block takes the block's place, whether the code page has it or
+// the memo types it itself; one the page refuses leaves the block as it was.
+TEST_F(MemoWindow, UnicodeInputOverABlockReplacesIt) {
+    const struct {
+        TFileEncoding encoding;
+        wchar_t typed;
+        const char* text;
+    } cases[] = {
+        {{},
+         L'\u20AC',
+         "ab\x80"
+         "cd"},
+        {{}, L'\u2192', "ab<!cd"},
+        {{teUtf8, false, false, false},
+         L'\u65E5',
+         "ab\xE6\x97\xA5"
+         "cd"},
+        {{teUtf8, false, true, false},
+         L'\u00E9',
+         "ab\xC3\xA9"
+         "cd"},
+        {{teCodePage, false, false, false, 949},
+         L'\uD55C',
+         "ab\xC7\xD1"
+         "cd"},
+        {{teCodePage, false, false, false, 949}, L'\u00E9', "ab<!cd"},
+    };
+    ShowForm();
+    Memo->GetSource()->SetOptions(Memo->GetSource()->Options() | soOverwriteBlocks);
+    for (const auto& c : cases) {
+        for (UINT message : {UINT(WM_CHAR), UINT(WM_IME_CHAR)}) {
+            Memo->SetText("ab<!cd");
+            Memo->GetSource()->SetFileEncoding(c.encoding);
+            Memo->GetSource()->JumpTo(4, 0);
+            Memo->GetSource()->SetSelection(stStreamSel, 2, 0, 4, 0);
+            SendMessageW(Memo->Handle(), message, c.typed, 0);
+            EXPECT_EQ(Memo->GetText(), c.text) << std::hex << unsigned(c.typed) << " " << message;
+        }
+    }
+}
+
 // Keys go through the platform's queue to the focused memo.
 TEST_F(MemoWindow, BlockMarksFromTheKeysWaitForTheirOtherEnd) {
     ShowForm();
