@@ -468,12 +468,18 @@ void TCustomMemoSource::DoWithBlockStr(uint8_t reason, bool restoreCaret,
     if (StoreColorData())
         for (size_t i = 0; i < lines.size(); ++i)
             colours.push_back(FSelection.GetColorData(int32_t(i)));
+    bool anyChanged = false;
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string changed = routine(lines[i]);
         if (!colours.empty() && changed.size() != lines[i].size())
             colours[i] = ColoursForChangedText(lines[i], changed, colours[i]);
+        anyChanged = anyChanged || changed != lines[i];
         lines[i] = std::move(changed);
     }
+    // A block the routine leaves as it is (lower case of lower-case text) is not an edit: there
+    // would be nothing for undo to take back.
+    if (!anyChanged)
+        return;
     const bool column = FSelectionType == stBlockSel;
     const TPosition start = FBlockBegin, end = FBlockEnd;
     // The lines keep their places, so the caret goes back to the same coordinates.

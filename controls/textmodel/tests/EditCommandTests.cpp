@@ -807,3 +807,33 @@ TEST(EditCommands, OverwriteIsOneModeForEveryModel) {
     b.JumpToChar(8);
     EXPECT_EQ(CaretText(b), "8,1") << "the caret keeps its line";
 }
+
+// A case command that finds nothing to change is no edit: the text is not modified, and the next
+// undo that changes the text takes back the edit before it.
+TEST(UndoGrouping, ACaseChangeThatChangesNothingIsNoEdit) {
+    const struct {
+        const char* name;
+        const char* text;
+        std::function<void(TMemoSource&)> command;
+    } cases[] = {
+        {"lower case of the line", "abc def", [](TMemoSource& m) { m.LowerCaseLine(); }},
+        {"upper case of a block", "ABC def",
+         [](TMemoSource& m) {
+             m.SetSelection(stStreamSel, 0, 0, 3, 0);
+             m.UpperCaseBlock();
+         }},
+    };
+    for (const auto& c : cases) {
+        TMemoSource s;
+        s.SetOptions(s.Options() & ~TStringsOptions(soGroupUndo));
+        s.LoadFromString(c.text);
+        c.command(s);
+        EXPECT_FALSE(s.Modified()) << c.name;
+        s.Insert("1");
+        c.command(s);
+        for (int I = 0; I < 3 && Text(s) != c.text; ++I)
+            s.Undo();
+        EXPECT_EQ(Text(s), c.text) << c.name;
+        EXPECT_FALSE(s.Modified()) << c.name;
+    }
+}
