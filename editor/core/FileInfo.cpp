@@ -10,10 +10,8 @@
 #include "editor/core/PathHelpers.h"
 #include "editor/core/SaveLeftovers.h"
 #include "editor/core/ViewSetup.h"
-#include "framework/core/DiskFile.h"
 #include "framework/core/QuotedNames.h"
 #include "framework/core/SafeSave.h"
-#include "framework/core/SaveFiles.h"
 #include "framework/ui/ComCtrls.h"
 
 #include <algorithm>
@@ -338,13 +336,7 @@ int32_t fileinfoclass::SaveToFile(const char* name, int32_t f) {
     // An earlier save of the file that never ended (cut by a program that held the file for a
     // moment, say) is settled with the user's answer first, as its open would: the text in the
     // editor is newer than both of its texts, and the save then goes on.
-    // A folder or a device standing at a side file's name is no save's leftover: the save itself
-    // names it, since only the person can move it.
-    auto isFile = [&](const char* suffix) { return NotADiskFileReason(SaveSideName(name, suffix)).empty(); };
-    const bool sidesAreFiles = isFile(SaveFiles::kRecord) && std::all_of(std::begin(SaveFiles::kSides),
-                                                                         std::end(SaveFiles::kSides), isFile);
-    if (sidesAreFiles && HasUnfinishedSave(name))
-        SettleUnfinishedSave(name, memoSource->GetBackupName(name));
+    SettleUnfinishedSave(name, memoSource->GetBackupName(name), TSettleRoad::Save);
     try {
         memoSource->SaveToFile(name);
     } catch (const std::exception& e) {

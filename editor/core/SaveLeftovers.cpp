@@ -113,7 +113,7 @@ std::optional<TQuestion> QuestionFor(const TSaveLeftovers& left) {
 
 } // namespace
 
-int SettleUnfinishedSave(const std::string& fileName, const std::string& backupName) {
+int SettleUnfinishedSave(const std::string& fileName, const std::string& backupName, TSettleRoad road) {
     if (!HasUnfinishedSave(fileName))
         return 0;
     // Another program that writes the file while the question stands has its text kept: the
@@ -122,6 +122,15 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
         const TSaveLeftovers left = FindSaveLeftovers(fileName, backupName);
         if (!left.Any())
             return 0;
+        if (!left.InTheWay.empty()) {
+            if (road == TSettleRoad::Open)
+                EditorMessageBox(nullptr,
+                                 QuoteFileName(fileName) +
+                                     " is opened as it stands, and cannot be saved under its name for now. " +
+                                     left.InTheWayText("save the file"),
+                                 "Orvalent: Cannot Save", MB_OK | MB_ICONEXCLAMATION | MB_SETFOREGROUND);
+            return -1;
+        }
         if (left.Running) {
             EditorMessageBox(nullptr,
                              "Another save of " + QuoteFileName(fileName) +
@@ -150,6 +159,18 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
         if (!SettleSaveLeftovers(left, choice, failure, &keptAside)) {
             if (failure.OthersText && round < 2)
                 continue;
+            // Another open of the file (another window, or another program) settled that save while
+            // this question stood: its answer stands, and this one is not carried out.
+            if (left.Checked && !Exists(left.Record)) {
+                EditorMessageBox(nullptr,
+                                 "While you were asked about the unfinished save of " +
+                                     QuoteFileName(fileName) +
+                                     ", another open of the file settled it, in another window or another "
+                                     "program. Your answer was not carried out: the file is opened as that "
+                                     "open left it.",
+                                 UnfinishedSaveCaption, ZelBoxInformation);
+                return 0;
+            }
             // What stands now, checked again: part of the settling may have been done.
             const TSaveLeftovers now = FindSaveLeftovers(fileName, backupName);
             // A copy of what the file held may have been made before the settling stopped.

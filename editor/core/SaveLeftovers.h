@@ -9,7 +9,13 @@
 
 constexpr const char* UnfinishedSaveCaption = "Orvalent: Unfinished Save";
 
-// 0 when nothing was left or it was settled, -1 when the copies could not be settled or a save of
-// the file is still running (the user was told why; the file is opened as it stands). backupName
-// is the backup the editor makes for the file: a record that names another is not followed there.
-int SettleUnfinishedSave(const std::string& fileName, const std::string& backupName);
+// Who settles: the open of the file, or a save of it (which settles its document's own earlier
+// record first, and whose failure itself names a folder or a device standing at a side name).
+enum class TSettleRoad { Open, Save };
+
+// 0 when nothing was left or it was settled, -1 when the copies could not be settled, a save of
+// the file is still running, or a folder, a pipe or a device stands at a side name (the user was
+// told why, on the open; the file is opened as it stands). backupName is the backup the editor
+// makes for the file: a record that names another is not followed there.
+int SettleUnfinishedSave(const std::string& fileName, const std::string& backupName,
+                         TSettleRoad road = TSettleRoad::Open);

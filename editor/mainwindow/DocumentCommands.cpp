@@ -96,41 +96,10 @@ std::string SaveAdvice(const std::string& Cause) {
     return {};
 }
 
-// A save writes its record and its copies under names beside the file; a folder, a pipe or a
-// device standing under one of them stops every save of the file, whatever the writer called it.
-// Opening the file again does not move it: the person has to. Empty when no such name is taken.
-std::string SideNameInTheWay(const std::string& Path) {
-    if (Path.empty())
-        return {};
-    const struct {
-        const char* Suffix;
-        const char* Use;
-    } Sides[] = {
-        {SaveFiles::kRecord, "the record of a save"},
-        {SaveFiles::kOld, "the copy of the previous text"},
-        {SaveFiles::kNew, "the new text of a file"},
-        {SaveFiles::kOwn, "the file while it is saved"},
-        {SaveFiles::kBak, "the previous text on its way to the backup"},
-    };
-    for (const auto& Side : Sides) {
-        const std::string Name = SaveSideName(Path, Side.Suffix);
-        const std::string Why = NotADiskFileReason(Name);
-        if (Why.empty())
-            continue;
-        const bool Folder = Why == SNotAFileFolder;
-        return std::string("A ") + (Folder ? "folder" : "pipe or device") + " stands at " +
-               QuoteFileName(Name) + ", the name the editor writes " + Side.Use +
-               " under. Move or rename that " + (Folder ? "folder" : "item") + ", then save again.";
-    }
-    return {};
-}
-
 // The box of a failed save: the cause the save met with advice that fits it, or, where no cause
-// is known, the usual words. Shown is the name the box gives, Path the file's full name.
-std::string SaveErrorText(const std::string& Shown, const std::string& Path, const fileinfoclass* Doc) {
+// is known, the usual words. Shown is the name the box gives.
+std::string SaveErrorText(const std::string& Shown, const fileinfoclass* Doc) {
     const std::string Head = "Error saving " + QuoteFileName(Shown) + ".";
-    if (const std::string InTheWay = SideNameInTheWay(Path); !InTheWay.empty())
-        return Head + " " + InTheWay;
     std::string Cause = Doc->lastError;
     if (Cause.empty())
         return Head + " Check the path, filename, and disk access rights.";
@@ -636,7 +605,7 @@ int TZELQEForm::SaveFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
             SetStatusText("Saved " + QuoteFileName(FilePart(Doc)) + ".");
         } else {
             MarkTabChanged(Doc);
-            std::string Text = SaveErrorText(FilePart(Doc), FullName(Doc), Doc);
+            std::string Text = SaveErrorText(FilePart(Doc), Doc);
             ::ShowMessageBox(Text, "Orvalent: Error", MB_OK | MB_ICONHAND | MB_SETFOREGROUND);
             SetStatusText(Text);
             UpdateTab(Tabs, Index);
@@ -684,7 +653,7 @@ int TZELQEForm::SaveFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
             // The document takes the new name only once the text is on disk under it.
             if (Doc->SaveAs(Name.c_str()) != 0) {
                 MarkTabChanged(Doc);
-                std::string Text = SaveErrorText(Name, Name, Doc);
+                std::string Text = SaveErrorText(Name, Doc);
                 ::ShowMessageBox(Text, "Orvalent: Error", MB_OK | MB_ICONHAND | MB_SETFOREGROUND);
                 SetStatusText(Text);
                 return -6;

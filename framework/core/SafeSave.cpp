@@ -695,6 +695,13 @@ bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveF
         Failure.Reason = "another save of this file is running; try again once it has ended";
         return false;
     }
+    if (!Left.InTheWay.empty()) {
+        Failure.File = Left.InTheWay;
+        Failure.Reason = Left.InTheWayText("save again");
+        // A cause, as the failure's other causes are: lower case, no full stop.
+        Failure.Reason = "a" + Failure.Reason.substr(1, Failure.Reason.size() - 2);
+        return false;
+    }
     if (!Left.Unchecked.empty()) {
         Failure.Reason = "an earlier save of this file did not finish and left " + Left.UncheckedNames() +
                          " beside it, which could not be checked" +

@@ -89,6 +89,9 @@ struct TSaveSeam {
     std::function<void()> AtLimit;
     // The save takes the way of a file system without links.
     bool NoLinks = false;
+    // Called by FindSaveLeftovers between its look for a record and its look at the side files,
+    // where a save that another program starts may make its record and first copy.
+    std::function<void()> BetweenLooks;
 };
 // Installs the seam (nullptr removes it) and returns the one it replaces.
 TSaveSeam* SetSaveSeam(TSaveSeam* Seam);
@@ -210,12 +213,21 @@ struct TSaveLeftovers {
     // A ".~own" that is another name of a file holding neither text (a link to some other file):
     // never written into; only that name goes, and the file stays whole under its other names.
     std::string Alias;
-    bool Running = false;               // a save holds the record: it is still running
+    bool Running = false; // a save holds the record: it is still running
+    // A side name that holds a folder, a pipe or a device, which no save made and only the person
+    // can move: while it stands nothing beside the file is opened, read, written or settled, and
+    // every save of the file refuses (InTheWayText says why).
+    std::string InTheWay;
+    bool InTheWayIsFolder = false;
     std::string Cause;                  // why a file could not be checked, in a user's words
     std::vector<std::string> Scratch;   // checked: they hold nothing that is not whole elsewhere
     std::vector<std::string> Unchecked; // could not be checked: kept as they are, only named
 
-    bool Any() const { return Running || !Record.empty() || !Scratch.empty() || !Unchecked.empty(); }
+    bool Any() const {
+        return Running || !InTheWay.empty() || !Record.empty() || !Scratch.empty() || !Unchecked.empty();
+    }
+    // Sentences naming what stands in the way and what to do, ending "..., then " + Then + ".".
+    std::string InTheWayText(const std::string& Then) const;
     // Both texts are whole and the save had not ended: the user chooses which the file keeps.
     bool Offers() const { return !Finished && !OldText.empty() && !NewText.empty(); }
     // Where the text is kept whole when the file under its name does not hold it, or empty.

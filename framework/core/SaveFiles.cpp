@@ -319,11 +319,18 @@ bool Exists(const std::string& Name) {
     return GetFileAttributesA(Name.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool Taken(const std::string& Name) {
+    if (Exists(Name))
+        return true;
+    const DWORD Error = GetLastError();
+    return Error != ERROR_FILE_NOT_FOUND && Error != ERROR_PATH_NOT_FOUND;
+}
+
 bool SidesExist(const std::string& Name) {
-    if (Exists(SaveSideName(Name, kRecord)))
+    if (Taken(SaveSideName(Name, kRecord)))
         return true;
     return std::any_of(std::begin(kSides), std::end(kSides),
-                       [&](const char* Suffix) { return Exists(SaveSideName(Name, Suffix)); });
+                       [&](const char* Suffix) { return Taken(SaveSideName(Name, Suffix)); });
 }
 
 bool MoveOver(const std::string& From, const std::string& To) {

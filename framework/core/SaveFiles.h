@@ -104,6 +104,9 @@ std::string FileErrorWords(uint32_t Error, bool InFolder);
 TSaveSeam* Seam();
 
 bool Exists(const std::string& Name);
+// Whether something stands under the name: a file or folder, or something the platform gives no
+// attributes for (a FIFO of the file system under it), which only an open tells apart.
+bool Taken(const std::string& Name);
 // Whether the record or a side file of a save stands beside the file of that (final) name.
 bool SidesExist(const std::string& Name);
 // Moves a whole file over a name. A program that reads the file under that name for a moment

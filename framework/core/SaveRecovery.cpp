@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "framework/core/CodePage.h"
+#include "framework/core/DiskFile.h"
 #include "framework/core/HandleGuard.h"
 #include "framework/core/QuotedNames.h"
 #include "framework/core/SafeSave.h"
@@ -125,6 +126,29 @@ std::string TSaveLeftovers::CopyOf(TTextCheck Text) const {
     return File == Text ? std::string() : Where;
 }
 
+std::string TSaveLeftovers::InTheWayText(const std::string& Then) const {
+    if (InTheWay.empty())
+        return {};
+    const struct {
+        const char* Suffix;
+        const char* Use;
+    } Sides[] = {
+        {kRecord, "the record of a save"},
+        {kOld, "the copy of the previous text"},
+        {kNew, "the new text of a file"},
+        {kOwn, "the file while it is saved"},
+        {kBak, "the previous text on its way to the backup"},
+    };
+    std::string Use = "the files of a save";
+    for (const auto& Side : Sides)
+        if (SameFileName(InTheWay, SaveSideName(Target, Side.Suffix)))
+            Use = Side.Use;
+    const char* What = InTheWayIsFolder ? "folder" : "pipe or device";
+    return std::string("A ") + What + " stands at " + QuoteFileName(InTheWay) +
+           ", the name the editor writes " + Use + " under. Move or rename that " +
+           (InTheWayIsFolder ? "folder" : "item") + ", then " + Then + ".";
+}
+
 std::string TSaveLeftovers::UncheckedNames() const {
     std::string Out;
     for (size_t I = 0; I < Unchecked.size(); ++I)
@@ -141,7 +165,23 @@ TSaveLeftovers FindSaveLeftovers(const std::string& FileName, const std::string&
     Found.Target = FinalName(FileName);
     const std::string& Name = Found.Target;
     const std::string Record = SaveSideName(Name, kRecord);
+    // A folder, a pipe or a device under a side name is told before anything is opened: a read
+    // from a pipe may wait for ever, and no save made it, so nothing of it is settled.
+    for (const char* Suffix : {kRecord, kOwn, kOld, kNew, kBak}) {
+        const std::string Side = SaveSideName(Name, Suffix);
+        const DWORD Attributes = GetFileAttributesA(Side.c_str());
+        if (Attributes == INVALID_FILE_ATTRIBUTES && !Taken(Side))
+            continue;
+        const bool Folder = Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_DIRECTORY);
+        if (Folder || NotADiskFileReason(Side) == SNotAFileDevice) {
+            Found.InTheWay = Side;
+            Found.InTheWayIsFolder = Folder;
+            return Found;
+        }
+    }
     if (!Exists(Record)) {
+        if (const TSaveSeam* S = Seam(); S && S->BetweenLooks)
+            S->BetweenLooks();
         CheckWithoutRecord(Found);
         // A save that began while the side files were looked at made its record first: what was
         // found is that save's, still running, and nothing of it is touched.
@@ -316,6 +356,13 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     };
     if (Left.Running) {
         Failure.Reason = "another save of it is running; open it again once that save has ended";
+        return false;
+    }
+    if (!Left.InTheWay.empty()) {
+        Failure.File = Left.InTheWay;
+        Failure.Reason = Left.InTheWayText("open the file again");
+        // A cause, as the failure's other causes are: lower case, no full stop.
+        Failure.Reason = "a" + Failure.Reason.substr(1, Failure.Reason.size() - 2);
         return false;
     }
     if (!Left.Checked)

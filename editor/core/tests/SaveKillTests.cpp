@@ -7,7 +7,10 @@
 #include "editor/core/SaveLeftovers.h"
 #include "framework/core/SafeSave.h"
 #include "framework/core/tests/TempFolder.h"
+#include "framework/core/tests/WineUnixSide.h"
 #include "framework/ui/MessageBox.h"
+
+#include <optional>
 
 namespace {
 
@@ -293,4 +296,78 @@ TEST_F(UnfinishedSave, ACutConvertKeepsThePreviousTextWhereTheBoxSays) {
             }
             EXPECT_FALSE(FindSaveLeftovers(page).Any()) << what;
         }
+}
+
+// A folder or a FIFO standing at one of a save's side names was made by no save: the open reads
+// and settles nothing beside the page, opens the page as it stands and names what stands in the
+// way; a save of the document then fails naming it too, with no second box, and nothing beside
+// the page is touched.
+TEST_F(UnfinishedSave, AFolderOrAPipeAtASideNameIsNamedByTheOpenAndTheSave) {
+    CreateDirectoryA(folder().c_str(), nullptr);
+    const std::string page = folder() + "\\page.html", side = page + ".~old";
+    for (const bool isFolder : {true, false}) {
+        const std::string what = isFolder ? "folder" : "FIFO";
+        WriteFile("kill\\page.html", "<p>old</p>\r\n");
+        std::optional<TFifo> fifo;
+        if (isFolder) {
+            ASSERT_TRUE(CreateDirectoryA(side.c_str(), nullptr));
+        } else {
+            fifo.emplace(side);
+            ASSERT_TRUE(fifo->Made);
+        }
+        const std::string named =
+            std::string(isFolder ? "A folder" : "A pipe or device") + " stands at \"" + side + "\", the name";
+        boxes.clear();
+        fileinfoclass doc(nullptr, &p->vol->documents);
+        ASSERT_EQ(doc.LoadFromFile(page.c_str(), 1), 0) << what;
+        ASSERT_EQ(boxes.size(), 1u) << what;
+        EXPECT_EQ(boxes[0].caption, "Orvalent: Cannot Save") << what;
+        EXPECT_NE(boxes[0].text.find(named), std::string::npos) << what << ": " << boxes[0].text;
+        EXPECT_NE(boxes[0].text.find(", then save the file."), std::string::npos) << boxes[0].text;
+        EXPECT_EQ(doc.memoSource->Lines().Get(0), "<p>old</p>") << what;
+
+        boxes.clear();
+        doc.memoSource->InsertText("new ");
+        EXPECT_EQ(doc.SaveToFile(page.c_str(), 0), -1) << what;
+        EXPECT_TRUE(boxes.empty()) << what << ": " << (boxes.empty() ? "" : boxes[0].text);
+        EXPECT_EQ(doc.lastError.rfind(named, 0), 0u) << what << ": " << doc.lastError;
+        EXPECT_NE(doc.lastError.find("then save again."), std::string::npos) << doc.lastError;
+        EXPECT_EQ(ReadFile(page), "<p>old</p>\r\n") << what;
+        EXPECT_EQ(TempFolder::NamesIn(folder()), (std::vector<std::string>{"page.html", "page.html.~old"}))
+            << what;
+        if (isFolder) {
+            EXPECT_TRUE(RemoveDirectoryA(side.c_str()));
+        }
+    }
+}
+
+// Two opens of one page ask about its cut save at the same time and are answered opposite ways:
+// the first answer stands, and the second open is told why its answer was not carried out.
+TEST_F(UnfinishedSave, TwoOpensAnsweringOppositeWaysTellTheSecondWhyItsAnswerWasNotCarriedOut) {
+    const std::string oldText = pageText("old", 20000), newText = pageText("new", 24000);
+    CreateDirectoryA(folder().c_str(), nullptr);
+    const std::string page = folder() + "\\page.html";
+    WriteFile("kill\\page.html", oldText);
+    cutSave(page, newText, "", TSaveStep::NewWritten);
+    std::vector<RecordedBox> asked;
+    const TMessageBoxFunc previous =
+        SetMessageBoxFunc([&](const std::string& text, const std::string& caption, UINT style) {
+            asked.push_back({text, caption, style});
+            if (asked.size() == 1) {
+                // The other open, asked the same, answers No while this question stands.
+                const TSaveLeftovers other = FindSaveLeftovers(page);
+                TSaveFailure failure;
+                EXPECT_TRUE(SettleSaveLeftovers(other, TLeftoverChoice::TakeOld, failure)) << failure.Text();
+            }
+            return (style & MB_TYPEMASK) == MB_OK ? IDOK : IDYES;
+        });
+    fileinfoclass doc(nullptr, &p->vol->documents);
+    EXPECT_EQ(doc.LoadFromFile(page.c_str(), 1), 0);
+    SetMessageBoxFunc(previous);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].style & MB_TYPEMASK, UINT(MB_OK));
+    EXPECT_NE(asked[1].text.find("another open of the file settled it"), std::string::npos) << asked[1].text;
+    EXPECT_NE(asked[1].text.find("Your answer was not carried out"), std::string::npos) << asked[1].text;
+    EXPECT_TRUE(ReadFile(page) == oldText);
+    EXPECT_FALSE(FindSaveLeftovers(page).Any());
 }

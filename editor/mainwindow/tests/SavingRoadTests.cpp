@@ -377,6 +377,128 @@ TEST_F(SaveRoad, KilledWhileSavingThenAnotherProgramSavesThePageItsTextStaysOnDi
     Driver.Kill();
 }
 
+// The editor's own save of the page was cut (a program held the page for a moment) and left its
+// record. Ctrl+S of the open document, through the keys, first settles that record with the
+// question, since the text in the editor is newer than both of its texts, and then saves: the
+// page holds the editor's text, byte for byte, and no side file is left.
+TEST_F(SaveRoad, CtrlSAfterTheDocumentsOwnSaveWasCutSettlesItAndSaves) {
+    const fs::path Page = Work / "own.html";
+    const TEditor E = OpenOn(Page, kPage);
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    ASSERT_TRUE(E.Memo && E.Status);
+    TProcessDriver::SendText(E.Memo, L"x");
+    ASSERT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 2) == "CHANGED"; }, 10000));
+    ASSERT_EQ(CutSaveOnceWhole(Page.string(), "<!-- the cut save -->\r\n" + kPage), TSaveOutcome::Stopped);
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == "x" + kPage; }, 10000)) << Boxes();
+    EXPECT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 2) != "CHANGED"; }, 10000));
+    const std::string Log = Boxes();
+    EXPECT_NE(
+        Log.find("Orvalent: Unfinished Save\tThe last save of \"" + Page.string() + "\" did not finish."),
+        std::string::npos)
+        << Log;
+    EXPECT_EQ(Log.find("open the file again"), std::string::npos) << Log;
+    EXPECT_EQ(Log.find("Orvalent: Error"), std::string::npos) << Log;
+    for (const char* Side : {".~save", ".~own", ".~old", ".~new", ".~bak", ".~kept"})
+        EXPECT_FALSE(fs::exists(Page.string() + Side)) << Side;
+    Driver.Kill();
+}
+
+// The program is killed while it saves a page of many megabytes, once the new text is whole. On
+// the next start the "Unfinished Save" question stands, a real box, while another program writes
+// its own text into the page; then the user answers it with the mouse, each answer in its own
+// run from the same cut. After every answer, and every further question, the other program's text
+// is whole on disk, the page holds a whole text, and every file a box says is kept is there.
+TEST_F(SaveRoad, AnotherProgramWritingWhileTheQuestionStandsLosesNoText) {
+    const fs::path Page = Work / "standing.html";
+    const std::string Old = LongPage(), New = "x" + Old;
+    const TEditor E = OpenOn(Page, Old);
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    ASSERT_TRUE(E.Memo && E.Status);
+    ASSERT_TRUE(SaveAndKillAt(E, Page, New.size(), "new text written")) << Boxes();
+    if (SaveEnded(Page))
+        GTEST_SKIP() << "the save ended before the kill landed";
+    // What the kill left, put back before each run.
+    std::vector<std::pair<fs::path, std::string>> Cut;
+    for (const auto& Entry : fs::directory_iterator(Work))
+        if (Entry.path().filename().string().rfind("standing.html", 0) == 0)
+            Cut.emplace_back(Entry.path(), ReadFile(Entry.path()));
+    const std::string Theirs = "<p>written by another program while the question stood</p>\r\n";
+    // Real boxes, answered from outside.
+    SetEnvironmentVariableA("ZEL_MESSAGE_BOX_LOG", nullptr);
+    auto IsBox = [](const std::string& Caption, const std::string& Class) {
+        return Class == "#32770" && Caption.rfind("Orvalent:", 0) == 0;
+    };
+    for (const int Answer : {IDYES, IDNO, IDCANCEL}) {
+        const std::string What = Answer == IDYES ? "yes" : Answer == IDNO ? "no" : "cancel";
+        for (const auto& Entry : fs::directory_iterator(Work))
+            if (Entry.path().filename().string().rfind("standing.html", 0) == 0)
+                fs::remove(Entry.path());
+        for (const auto& [Name, Bytes] : Cut)
+            WriteFile(Name, Bytes);
+        ASSERT_TRUE(Driver.Start((Program / "zel.exe").string(), "\"" + Page.string() + "\"", Work.string()));
+        HWND Box = Driver.WaitForTopWindow(IsBox, 30000);
+        ASSERT_NE(Box, nullptr) << What;
+        ASSERT_EQ(TProcessDriver::Caption(Box), "Orvalent: Unfinished Save") << What;
+        if (Answer == IDYES) {
+            TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Box); }, 5000);
+            Screenshot(GetDesktopWindow(), ShotFolder() / "unfinished_save_question_standing.png");
+        }
+        // Another program saves the page while the user reads the question.
+        WriteFile(Page, Theirs);
+        std::vector<std::string> Said;
+        for (int Asked = 0; Box && Asked < 6; ++Asked) {
+            Said.push_back(TProcessDriver::Caption(GetDlgItem(Box, 0xFFFF)));
+            HWND Button = GetDlgItem(Box, Answer);
+            if (!Button)
+                Button = GetDlgItem(Box, IDOK) ? GetDlgItem(Box, IDOK) : GetDlgItem(Box, IDYES);
+            ASSERT_NE(Button, nullptr) << What << ": " << Said.back();
+            RECT R{};
+            GetWindowRect(Button, &R);
+            TProcessDriver::Click({(R.left + R.right) / 2, (R.top + R.bottom) / 2});
+            ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindow(Box); }, 10000)) << What;
+            Box = Driver.WaitForTopWindow(
+                [&](const std::string& Caption, const std::string& Class) {
+                    return IsBox(Caption, Class) || Caption == "ZEL Orvalent Lite v3.00 - " + Page.string();
+                },
+                30000);
+            if (Box && TProcessDriver::Caption(Box).rfind("Orvalent:", 0) != 0)
+                Box = nullptr;
+        }
+        std::string All;
+        for (const std::string& Text : Said)
+            All += Text + "\n";
+        ASSERT_GE(Said.size(), 2u) << What << ": asked once only: " << All;
+        EXPECT_NE(Said[1].find("The file holds neither"), std::string::npos) << What << ": " << All;
+        bool TheirsKept = false;
+        for (const auto& Entry : fs::directory_iterator(Work))
+            if (Entry.path().filename().string().rfind("standing.html", 0) == 0) {
+                TheirsKept = TheirsKept || ReadFile(Entry.path()) == Theirs;
+            }
+        EXPECT_TRUE(TheirsKept) << What << ": the other program's text is lost. " << All;
+        const std::string Now = ReadFile(Page);
+        EXPECT_TRUE(Now == Theirs || Now == Old || Now == New) << What << ": " << Now.size() << " bytes";
+        if (Answer != IDNO) {
+            bool NewKept = false;
+            for (const auto& Entry : fs::directory_iterator(Work))
+                NewKept =
+                    NewKept || (Entry.path().filename().string().rfind("standing.html", 0) == 0 &&
+                                fs::file_size(Entry.path()) == New.size() && ReadFile(Entry.path()) == New);
+            EXPECT_TRUE(NewKept) << What << ": the new text is lost. " << All;
+        }
+        // Every file a box says is kept is there.
+        for (const std::string& Text : Said)
+            for (size_t At = Text.find("kept whole in \""); At != std::string::npos;
+                 At = Text.find("kept whole in \"", At + 1)) {
+                const size_t From = At + 15, To = Text.find('"', From);
+                EXPECT_TRUE(fs::exists(Text.substr(From, To - From))) << What << ": " << Text;
+            }
+        Driver.Kill();
+    }
+}
+
 // A page named on the command line whose name holds characters the code page lacks (the program
 // receives them as '?'), or whose path is longer than the program can use: the box says so.
 TEST_F(SaveRoad, NamesOnTheCommandLineTheProgramCannotUseAreToldAsSuch) {

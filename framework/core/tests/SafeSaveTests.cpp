@@ -6,6 +6,7 @@
 #include <random>
 #include <sstream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "framework/core/HandleGuard.h"
@@ -682,6 +683,82 @@ public:
 private:
     mutable int FReadings = 0;
 };
+
+// A folder, a FIFO or a device under one of a save's side names was made by no save, and only the
+// person can move it: the writer and the settling of every road (the editor's, the tools' that keep
+// the newest text) read, write and remove nothing beside the page, name what stands there, and
+// say what to do. A read from the FIFO would wait for ever.
+TEST_F(SafeSave, AFolderOrAPipeAtASideNameIsNamedAndNothingIsTouched) {
+    for (const char* Suffix : {".~save", ".~own", ".~old", ".~new", ".~bak"})
+        for (const bool IsFolder : {true, false}) {
+            const std::string Side = SaveSideName(Page, Suffix);
+            const std::string What = std::string(Suffix) + (IsFolder ? " folder" : " FIFO");
+            Prepare(true);
+            std::optional<TFifo> Fifo;
+            if (IsFolder) {
+                ASSERT_TRUE(CreateDirectoryA(Side.c_str(), nullptr)) << What;
+            } else {
+                Fifo.emplace(Side);
+                ASSERT_TRUE(Fifo->Made) << What;
+            }
+            const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+            EXPECT_EQ(Left.InTheWay, Side) << What;
+            EXPECT_TRUE(Left.Any()) << What;
+            const std::string Named = std::string(IsFolder ? "A folder" : "A pipe or device") +
+                                      " stands at \"" + Side + "\", the name";
+            const std::string Advice =
+                std::string("Move or rename that ") + (IsFolder ? "folder" : "item") + ", then save again.";
+            for (const TEarlierSave Earlier : {TEarlierSave::Refuse, TEarlierSave::KeepNewest}) {
+                TSaveFailure Failure;
+                EXPECT_EQ(SaveFileSafely(Page, NewText, Bak, Failure, Earlier), TSaveOutcome::Failed) << What;
+                EXPECT_EQ(Failure.Text().rfind(Named, 0), 0u) << What << ": " << Failure.Text();
+                EXPECT_NE(Failure.Text().find(Advice), std::string::npos) << What << ": " << Failure.Text();
+                EXPECT_EQ(Failure.Text().find("open the file again"), std::string::npos) << Failure.Text();
+            }
+            TSaveFailure Failure;
+            EXPECT_FALSE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure)) << What;
+            EXPECT_EQ(Failure.Text().rfind(Named, 0), 0u) << What << ": " << Failure.Text();
+            EXPECT_EQ(Read(Page), OldText) << What;
+            EXPECT_EQ(Read(Bak), OldBackup) << What;
+            for (const char* Other : {".~save", ".~own", ".~old", ".~new", ".~bak", ".~kept"})
+                if (Other != Suffix) {
+                    EXPECT_FALSE(Exists(SaveSideName(Page, Other))) << What << ": " << Other;
+                }
+            if (IsFolder) {
+                EXPECT_TRUE(RemoveDirectoryA(Side.c_str())) << What;
+            }
+        }
+}
+
+// A save that begins between the open's look for a record and its look at the side files has made
+// its record and its copy of the page by the second look: the open takes it for a running save,
+// and neither takes that copy for a leftover nor removes it.
+TEST_F(SafeSave, ASaveThatBeginsBetweenTheOpensTwoLooksCountsAsRunning) {
+    for (const TWay& Way : {kWays[0], kWays[1]}) {
+        Prepare(false);
+        const std::string Copy = SaveSideName(Page, ".~old");
+        TSaveSeam Seam = SeamFor(Way);
+        bool Began = false;
+        Seam.BetweenLooks = [&] {
+            if (std::exchange(Began, true))
+                return;
+            // Another program's save, stopped once its copy of the page is whole beside it.
+            Seam.OnStep = [](TSaveStep S) { return S != TSaveStep::CopyMade; };
+            TSaveFailure Failure;
+            EXPECT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Stopped) << Way.Name;
+        };
+        TSaveSeamScope Scope(Seam);
+        const TSaveLeftovers Left = FindSaveLeftovers(Page);
+        ASSERT_TRUE(Began) << Way.Name;
+        ASSERT_TRUE(Exists(Copy)) << Way.Name;
+        EXPECT_TRUE(Left.Running) << Way.Name;
+        EXPECT_TRUE(Left.Scratch.empty()) << Way.Name;
+        TSaveFailure Failure;
+        EXPECT_FALSE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure)) << Way.Name;
+        EXPECT_EQ(Read(Copy), OldText) << Way.Name;
+        EXPECT_NE(Read(SaveSideName(Page, ".~save")), "") << Way.Name;
+    }
+}
 
 // Texts longer than the writer's chunk of a megabyte, given in pieces and copied in chunks, are
 // saved whole every way, and the marks the record takes of them piece by piece are the marks of
