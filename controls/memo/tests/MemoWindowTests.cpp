@@ -15,6 +15,7 @@
 #include "controls/textmodel/LanguageParsers.h"
 #include "framework/core/Streams.h"
 #include "framework/core/SysUtils.h"
+#include "framework/ui/Menus.h"
 #include "framework/ui/PngWriter.h"
 
 namespace {
@@ -1151,6 +1152,46 @@ TEST_F(MemoWindow, BlockMarksFromTheKeysWaitForTheirOtherEnd) {
         ASSERT_TRUE(SendKeys({{'K', kmCtrl}, {O.SecondKey, 0}}));
         EXPECT_TRUE(PumpUntil([&] { return Memo->GetSelText() == "pha beta\r\ngam"; }))
             << "selected: " << Memo->GetSelText();
+    }
+}
+
+// Alt chords through the platform's queue, on a form with a menu bar: a chord the key map binds
+// runs its command and opens no menu, one it does not bind opens the menu (Alt+F, then N, runs the
+// File menu's New). Brief binds Alt+Backspace, Epsilon Alt+D and Alt+F.
+TEST_F(MemoWindow, AltChordsReachTheKeyMapBeforeTheMenuBar) {
+    InitMemoUnit();
+    auto* Menu = new TMainMenu(Form.get());
+    auto* File = new TMenuItem(Form.get());
+    File->SetCaption("&File");
+    auto* New = new TMenuItem(Form.get());
+    New->SetCaption("&New");
+    int NewRuns = 0;
+    New->OnClick = [&](TObject*) { ++NewRuns; };
+    File->Add(New);
+    Menu->Items()->Add(File);
+    Form->SetMenu(Menu);
+    ShowForm();
+    const struct {
+        const char* Map;
+        WORD DeleteWordKey;
+        const char* AfterAltFN;
+        int NewRuns;
+    } Cases[] = {{"Brief", VK_BACK, "!bar", 1}, {"Epsilon", 'D', "barn!", 0}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Map);
+        Memo->SetKeyMapping(C.Map);
+        Memo->SetText("foo, bar");
+        Memo->SetCaretPoint(POINT{0, 0});
+        NewRuns = 0;
+        SetForegroundWindow(Form->Handle());
+        Memo->SetFocus();
+        ASSERT_TRUE(SendKeys({{C.DeleteWordKey, kmAlt}}));
+        EXPECT_TRUE(PumpUntil([&] { return Memo->GetText() == "bar"; })) << Memo->GetText();
+        // Alt+F, then N: the menu's New, or a word jump and a typed letter. The "!" typed after them
+        // shows that both have arrived, and where the caret stood.
+        ASSERT_TRUE(SendKeys({{'F', kmAlt}, {'N'}}) && SendText("!"));
+        EXPECT_TRUE(PumpUntil([&] { return Memo->GetText() == C.AfterAltFN; })) << Memo->GetText();
+        EXPECT_EQ(NewRuns, C.NewRuns);
     }
 }
 

@@ -283,6 +283,41 @@ TEST_F(EditingRoad, FindAndReplaceTakeWhatIsTypedWhereItIsShown) {
         << Driver.StatusText(Status, 0);
 }
 
+// Alt chords reach the editor's key map before the menu bar: Alt+Backspace undoes and
+// Shift+Alt+Backspace redoes, and lifting Alt after them leaves the menu bar alone, so the next key
+// types. A chord the map does not bind is the menu's: Alt+F opens the File menu.
+TEST_F(EditingRoad, AltChordsOfTheKeyMapReachTheEditorAndOthersOpenTheMenu) {
+    fs::path Page = Work / "alt.txt";
+    ASSERT_TRUE(StartEditing(Page, "first\r\nsecond\r\nthird", true)) << Boxes();
+    ASSERT_TRUE(SendKeys({{VK_HOME, kmCtrl},
+                          {'Y', kmCtrl},
+                          {'Y', kmCtrl},
+                          {VK_BACK, kmAlt},
+                          {VK_BACK, kmAlt},
+                          {VK_BACK, kmAlt | kmShift}}));
+    ASSERT_TRUE(SendText("Z"));
+    const std::string Expected = "Zsecond\r\nthird";
+    EXPECT_EQ(SaveAndRead(Page, Expected), Expected) << Boxes();
+
+    auto MenuOpen = [&] {
+        GUITHREADINFO Info{};
+        Info.cbSize = sizeof Info;
+        return GetGUIThreadInfo(GetWindowThreadProcessId(Main, nullptr), &Info) &&
+               (Info.flags & GUI_INMENUMODE) != 0;
+    };
+    ASSERT_TRUE(InFront() && SendKeys({{'F', kmAlt}}));
+    HWND Popup = Driver.WaitForTopWindow(
+        [](const std::string&, const std::string& C) { return C == "#32768"; }, 10000);
+    EXPECT_TRUE(Popup && MenuOpen()) << "Alt+F opened no menu";
+    if (Popup)
+        Screenshot(GetDesktopWindow(), ShotFolder() / "alt_f_file_menu.png");
+    ASSERT_TRUE(SendKeys({{VK_ESCAPE}, {VK_ESCAPE}}));
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !MenuOpen(); }, 5000));
+    ASSERT_TRUE(SendText("Y"));
+    const std::string Typed = "ZYsecond\r\nthird";
+    EXPECT_EQ(SaveAndRead(Page, Typed), Typed) << Boxes();
+}
+
 // Lines with errors are marked after F6, and what is drawn on them stands out from the mark: the
 // tags in their syntax colours and the bookmark marks at their starts. The picture is kept for
 // people to look at.
