@@ -74,6 +74,7 @@ void TCustomHSMemo::PasteFromClipboard() {
     TCommandScope Scope(*S, kImportReason);
     S->CheckOverwriteBlock();
     PasteFromRtfStream(Rtf);
+    S->SettlePastedBlock();
     if (S->OnPasteFromClipboard) {
         TStringList List;
         List.SetText(std::string(Bytes.begin(), End));

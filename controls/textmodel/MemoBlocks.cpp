@@ -334,8 +334,7 @@ void TCustomMemoSource::PasteBlock() {
         // A paste gives the text that was copied, tabs and all: the Tab options are about the Tab key.
         PasteBlockFromStrings(list, ClipSelType == 1);
     }
-    if (!HasOption(soPersistentBlocks))
-        SetSelectionType(stNotSelected);
+    SettlePastedBlock();
 }
 
 bool TCustomMemoSource::PasteLinesAtCaret(TLoadedLines& pasted) {

@@ -784,6 +784,11 @@ public:
     bool CopyingToClipboard() const { return FCopyingToClipboard; }
     void CutBlock();
     void PasteBlock();
+    // What every paste leaves marked: the pasted block where blocks are kept, else nothing.
+    void SettlePastedBlock() {
+        if (!HasOption(soPersistentBlocks))
+            SetSelectionType(stNotSelected);
+    }
     void DuplicateBlock();
     void MoveBlock() { MoveBlockEx(true); }
     void CopyBlockToPos() { MoveBlockEx(false); }

@@ -235,11 +235,18 @@ TZELQEForm::~TZELQEForm() {
     ShellTree = nullptr;
     ShellList = nullptr;
     NVShellUtilsEnd();
-    // The bindings outlive the window in the state record; they must not reach its tab controls.
-    if (p && p->vol)
+    // The bindings and the documents outlive the window in the state record; they must not reach
+    // its tab controls, nor its messages list, which a document clears when it frees its results.
+    if (p && p->vol) {
         for (int32_t I = 0; I < p->vol->tabs.count(); ++I)
             if (auto* B = static_cast<tabinfoclass*>(p->vol->tabs.at(I)))
                 B->tabControl = nullptr;
+        for (PointerArrayManager* Records : {&p->vol->documents, &p->vol->undoFiles})
+            for (int32_t I = 0; I < Records->count(); ++I)
+                if (auto* D = static_cast<fileinfoclass*>(Records->at(I));
+                    D && D->resultsList == ResultsListView)
+                    D->resultsList = nullptr;
+    }
     for (THSMemo* M : {HSMemo, HSMemo2})
         if (M)
             M->SetSource(nullptr);

@@ -14,7 +14,10 @@
 #include "controls/memo/MemoDrawSink.h"
 #include "controls/textmodel/LanguageParsers.h"
 #include "framework/core/Streams.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
+#include "framework/ui/Clipbrd.h"
+#include "framework/ui/Menus.h"
 #include "framework/ui/PngWriter.h"
 
 namespace {
@@ -1192,6 +1195,78 @@ TEST_F(MemoWindow, BlockMarksFromTheKeysWaitForTheirOtherEnd) {
         ASSERT_TRUE(SendKeys({{'K', kmCtrl}, {O.SecondKey, 0}}));
         EXPECT_TRUE(PumpUntil([&] { return Memo->GetSelText() == "pha beta\r\ngam"; }))
             << "selected: " << Memo->GetSelText();
+    }
+}
+
+// Alt chords through the platform's queue, on a form with a menu bar: a chord the key map binds
+// runs its command and opens no menu, one it does not bind opens the menu (Alt+F, then N, runs the
+// File menu's New). Brief binds Alt+Backspace, Epsilon Alt+D and Alt+F.
+TEST_F(MemoWindow, AltChordsReachTheKeyMapBeforeTheMenuBar) {
+    InitMemoUnit();
+    auto* Menu = new TMainMenu(Form.get());
+    auto* File = new TMenuItem(Form.get());
+    File->SetCaption("&File");
+    auto* New = new TMenuItem(Form.get());
+    New->SetCaption("&New");
+    int NewRuns = 0;
+    New->OnClick = [&](TObject*) { ++NewRuns; };
+    File->Add(New);
+    Menu->Items()->Add(File);
+    Form->SetMenu(Menu);
+    ShowForm();
+    const struct {
+        const char* Map;
+        WORD DeleteWordKey;
+        const char* AfterAltFN;
+        int NewRuns;
+    } Cases[] = {{"Brief", VK_BACK, "!bar", 1}, {"Epsilon", 'D', "barn!", 0}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Map);
+        Memo->SetKeyMapping(C.Map);
+        Memo->SetText("foo, bar");
+        Memo->SetCaretPoint(POINT{0, 0});
+        NewRuns = 0;
+        SetForegroundWindow(Form->Handle());
+        Memo->SetFocus();
+        ASSERT_TRUE(SendKeys({{C.DeleteWordKey, kmAlt}}));
+        EXPECT_TRUE(PumpUntil([&] { return Memo->GetText() == "bar"; })) << Memo->GetText();
+        // Alt+F, then N: the menu's New, or a word jump and a typed letter. The "!" typed after them
+        // shows that both have arrived, and where the caret stood.
+        ASSERT_TRUE(SendKeys({{'F', kmAlt}, {'N'}}) && SendText("!"));
+        EXPECT_TRUE(PumpUntil([&] { return Memo->GetText() == C.AfterAltFN; })) << Memo->GetText();
+        EXPECT_EQ(NewRuns, C.NewRuns);
+    }
+}
+
+// Ctrl+V through the platform's queue, with plain text on the clipboard and, beside it, the same
+// text as RTF: the caret stands after the pasted text with nothing marked, plain or formatted, so
+// that with blocks overwritten the key typed next goes in after the paste instead of over it.
+TEST_F(MemoWindow, APasteLeavesTheCaretAfterThePastedTextWithNothingMarked) {
+    InitMemoUnit();
+    Memo->GetSource()->SetSyntaxParser(nullptr);
+    std::unique_ptr<TClipboard> System = SetClipboard(std::make_unique<TMemoryClipboard>());
+    TScopeGuard Back([&] { SetClipboard(std::move(System)); });
+    ShowForm();
+    const std::string Rtf = "{\\rtf1\\ansi{\\colortbl;\\red0\\green0\\blue255;}\\cf1 one\\par two}";
+    for (TClipboardType Type : {cbNormal, cbRtf}) {
+        SCOPED_TRACE(Type == cbRtf ? "formatted" : "plain");
+        Memo->SetClipboardType(Type);
+        TCustomMemoSource* S = Memo->GetSource();
+        S->SetOptions((S->Options() | soOverwriteBlocks) & ~soPersistentBlocks);
+        Memo->SetText("abRED");
+        Memo->SetCaretPoint(POINT{2, 0});
+        Clipboard().Clear();
+        Clipboard().SetAsText("one\r\ntwo");
+        Clipboard().SetBuffer(MemoRtfClipboardFormat(), Rtf.c_str(), Rtf.size() + 1);
+        SetForegroundWindow(Form->Handle());
+        Memo->SetFocus();
+        ASSERT_TRUE(SendKeys({{'V', kmCtrl}}) && SendText("x"));
+        EXPECT_TRUE(PumpUntil([&] { return Memo->GetText() != "abRED"; })) << "nothing arrived";
+        PumpUntil([&] { return Memo->GetText() == "abone\r\ntwoxRED"; });
+        EXPECT_EQ(Memo->GetText(), "abone\r\ntwoxRED");
+        EXPECT_EQ(Memo->GetSelText(), "");
+        EXPECT_EQ(Memo->CaretLine(), 1);
+        EXPECT_EQ(Memo->CaretChar(), 4);
     }
 }
 

@@ -283,6 +283,101 @@ TEST_F(EditingRoad, FindAndReplaceTakeWhatIsTypedWhereItIsShown) {
         << Driver.StatusText(Status, 0);
 }
 
+// Go to Line from the keyboard alone: Ctrl+G opens the dialog with the number box ready; the number
+// typed there goes with Enter, in the box or on OK reached with Tab; Tab goes round the dialog and
+// back to the box; Enter on Cancel, and Escape, leave the caret where it stood. A number out of
+// range, or no number, is told with the range, and the caret stays.
+TEST_F(EditingRoad, GoToLineFromTheKeyboard) {
+    fs::path Page = Work / "lines.txt";
+    ASSERT_TRUE(StartEditing(Page, "one\r\ntwo\r\nthree\r\nfour\r\nfive", true)) << Boxes();
+    const std::string Invalid =
+        "Orvalent: Invalid Line Number\tYou've entered an invalid line number. Enter a "
+        "line number from 1 to 5.";
+    auto TimesTold = [&] {
+        const std::string Log = Boxes();
+        int N = 0;
+        for (size_t At = Log.find(Invalid); At != std::string::npos; At = Log.find(Invalid, At + 1))
+            ++N;
+        return N;
+    };
+    auto OnLine = [&](int Line) {
+        return TProcessDriver::WaitUntil(
+            [&] { return Driver.StatusText(Status, 0).rfind(std::to_string(Line) + ": ", 0) == 0; }, 10000);
+    };
+    const struct {
+        const char* Name;
+        std::string Typed;
+        std::vector<TKeyStroke> Then;
+        int Line; // where the caret stands afterwards
+        int Told; // how many invalid-number boxes have been told by then
+    } Steps[] = {
+        {"Tab to OK, Enter", "3", {{VK_TAB}, {VK_RETURN}}, 3, 0},
+        {"Tab round to the box, Enter", "5", {{VK_TAB, 0, 3}, {VK_RETURN}}, 5, 0},
+        {"Tab to Cancel, Enter", "2", {{VK_TAB, 0, 2}, {VK_RETURN}}, 5, 0},
+        {"Escape", "1", {{VK_ESCAPE}}, 5, 0},
+        {"Enter in the box", "1", {{VK_RETURN}}, 1, 0},
+        {"past the last line", "6", {{VK_RETURN}}, 1, 1},
+        {"line 0", "0", {{VK_RETURN}}, 1, 2},
+        {"no number", "x2", {{VK_RETURN}}, 1, 3},
+    };
+    for (const auto& S : Steps) {
+        SCOPED_TRACE(S.Name);
+        ASSERT_TRUE(InFront() && SendKeys({{'G', kmCtrl}}));
+        HWND GoTo = Driver.WaitForTopWindow(
+            [](const std::string& C, const std::string&) { return C == "Go To Line"; }, 10000);
+        ASSERT_NE(GoTo, nullptr) << Boxes();
+        ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == GoTo; }, 5000));
+        if (std::string(S.Name) == "Tab to OK, Enter") {
+            TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(GoTo); }, 5000);
+            Screenshot(GoTo, ShotFolder() / "go_to_line.png");
+        }
+        ASSERT_TRUE(SendText(S.Typed) && SendKeys(S.Then));
+        EXPECT_TRUE(
+            TProcessDriver::WaitUntil([&] { return !IsWindow(GoTo) || !IsWindowVisible(GoTo); }, 10000));
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return TimesTold() == S.Told; }, 10000)) << Boxes();
+        EXPECT_TRUE(OnLine(S.Line)) << Driver.StatusText(Status, 0);
+    }
+    // The keys go back to the editor: a letter typed now goes in at the line reached.
+    ASSERT_TRUE(InFront() && SendText("Z"));
+    const std::string Expected = "Zone\r\ntwo\r\nthree\r\nfour\r\nfive";
+    EXPECT_EQ(SaveAndRead(Page, Expected), Expected) << Boxes();
+}
+
+// Alt chords reach the editor's key map before the menu bar: Alt+Backspace undoes and
+// Shift+Alt+Backspace redoes, and lifting Alt after them leaves the menu bar alone, so the next key
+// types. A chord the map does not bind is the menu's: Alt+F opens the File menu.
+TEST_F(EditingRoad, AltChordsOfTheKeyMapReachTheEditorAndOthersOpenTheMenu) {
+    fs::path Page = Work / "alt.txt";
+    ASSERT_TRUE(StartEditing(Page, "first\r\nsecond\r\nthird", true)) << Boxes();
+    ASSERT_TRUE(SendKeys({{VK_HOME, kmCtrl},
+                          {'Y', kmCtrl},
+                          {'Y', kmCtrl},
+                          {VK_BACK, kmAlt},
+                          {VK_BACK, kmAlt},
+                          {VK_BACK, kmAlt | kmShift}}));
+    ASSERT_TRUE(SendText("Z"));
+    const std::string Expected = "Zsecond\r\nthird";
+    EXPECT_EQ(SaveAndRead(Page, Expected), Expected) << Boxes();
+
+    auto MenuOpen = [&] {
+        GUITHREADINFO Info{};
+        Info.cbSize = sizeof Info;
+        return GetGUIThreadInfo(GetWindowThreadProcessId(Main, nullptr), &Info) &&
+               (Info.flags & GUI_INMENUMODE) != 0;
+    };
+    ASSERT_TRUE(InFront() && SendKeys({{'F', kmAlt}}));
+    HWND Popup = Driver.WaitForTopWindow(
+        [](const std::string&, const std::string& C) { return C == "#32768"; }, 10000);
+    EXPECT_TRUE(Popup && MenuOpen()) << "Alt+F opened no menu";
+    if (Popup)
+        Screenshot(GetDesktopWindow(), ShotFolder() / "alt_f_file_menu.png");
+    ASSERT_TRUE(SendKeys({{VK_ESCAPE}, {VK_ESCAPE}}));
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !MenuOpen(); }, 5000));
+    ASSERT_TRUE(SendText("Y"));
+    const std::string Typed = "ZYsecond\r\nthird";
+    EXPECT_EQ(SaveAndRead(Page, Typed), Typed) << Boxes();
+}
+
 // Lines with errors are marked after F6, and what is drawn on them stands out from the mark: the
 // tags in their syntax colours and the bookmark marks at their starts. The picture is kept for
 // people to look at.

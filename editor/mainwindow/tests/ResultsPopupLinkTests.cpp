@@ -288,7 +288,22 @@ TEST_F(ResultsPopupLinks, AClickOnAStructureRowMovesTheEditorToItsElement) {
         EXPECT_EQ(Editor->GetCurLine(), 4);
     }
     EXPECT_TRUE(Boxes.empty());
-    // The memos show the hint again before the page's records go with the program.
-    Form->CloseFileTab(Form->TabControl1, -1, 2);
-    Form->ShowStructure(nullptr);
+}
+
+// The program ends with the page validated and its structure listing showing: the window goes
+// first, and the page's record, which frees its results after it, no longer reaches the window's
+// messages list.
+TEST_F(ResultsPopupLinks, ThePageOutlivesTheWindowWithItsResultsAndStructureShowing) {
+    const std::string Page = (fs::path(OutputDir()) / "ending.html").string();
+    std::ofstream(Page, std::ios::binary) << "<html>\r\n<body>\r\n<p>One</p>\r\n</body>\r\n</html>\r\n";
+    ValidatePage(Page);
+    Form->ResourcePageControl->SetActivePage(Form->Structure2Sheet);
+    Form->ShowStructure(Form->GetCurrentFileInfo());
+    fileinfoclass* Doc = Form->GetCurrentFileInfo();
+    ASSERT_TRUE(Doc && Doc->resultsList);
+    // As the program's end has it: the window goes, then the records.
+    delete Program->Form;
+    Program->Form = Form = nullptr;
+    EXPECT_EQ(Doc->resultsList, nullptr);
+    Program.reset();
 }

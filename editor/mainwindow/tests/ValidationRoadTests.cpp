@@ -475,3 +475,40 @@ TEST_F(MainRoad, MessagesListKeepsItsKeysWhileItHasTheFocus) {
 }
 
 } // namespace
+
+namespace {
+
+// The program ends whole, with code 0, with a validated page and its messages showing, however the
+// user closes it: by the close button, by Alt+F4 and by File > Exit. The window goes before the
+// page's record, which frees its results after it.
+TEST_F(MainRoad, TheProgramEndsWholeAfterAValidationHoweverItIsClosed) {
+    const struct {
+        const char* Name;
+        std::function<void(HWND Main)> Close;
+    } Ways[] = {
+        {"close button", [](HWND Main) { TProcessDriver::Click(FramePoint(Main, HTCLOSE)); }},
+        {"Alt+F4",
+         [](HWND) {
+             SendKeys({{VK_F4, kmAlt}});
+         }},
+        {"File > Exit",
+         [](HWND) {
+             SendKeys({{'F', kmAlt}, {'X'}});
+         }},
+    };
+    for (const auto& Way : Ways) {
+        SCOPED_TRACE(Way.Name);
+        const TValidated V = StartValidated(0);
+        ASSERT_NE(V.List, nullptr) << Boxes();
+        Settle(V.Main);
+        SetForegroundWindow(V.Main);
+        ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == V.Main; }, 5000));
+        Way.Close(V.Main);
+        DWORD Code = 1234;
+        EXPECT_TRUE(Driver.WaitForExit(30000, Code)) << Boxes();
+        EXPECT_EQ(Code, 0u) << Boxes();
+        Driver.Kill();
+    }
+}
+
+} // namespace
