@@ -680,7 +680,7 @@ void TNVCustomShellTree::WndProc(TMessage& Message) {
         HandleNotify(Message);
         return;
     case WM_MOUSEWHEEL:
-        NVShellMouseWheel(this, Message, TNVWheelScroll::nvwsVertical);
+        NVShellMouseWheel(this, Message);
         return;
     default:
         TNVCustomTreeView::WndProc(Message);

@@ -116,6 +116,21 @@ public:
     TComPtr<IDataObject> CreateNodeDataObject(HTREEITEM Node);
     // Runs a canonical verb on Node's item through its parent folder.
     HRESULT DoCommandForNode(HTREEITEM Node, const std::string& Verb);
+    // Sends Node's item to Send To entry Index (of NVSendToList()) as a drop on it would. Raises
+    // ENVOleError when a step fails; first-level nodes, which are never dragged, cannot be sent.
+    void ProcessSendTo(HTREEITEM Node, int Index);
+    // The drop source of a drag of a node with that button (MK_LBUTTON, MK_RBUTTON).
+    virtual TComPtr<IDropSource> CreateIDropSource(DWORD Button, IDataObject* Data);
+    // What a drag of Node may do with its item (DROPEFFECT_COPY, MOVE, LINK as its folder allows);
+    // all three for a node without shell data or when the folder cannot tell.
+    DWORD GetDragDropAttributesForNode(HTREEITEM Node);
+    // Drags Node's item out through OLE with that button (MK_LBUTTON, MK_RBUTTON), the node shown
+    // as the drop target meanwhile; refreshes after a drop. First-level nodes are never dragged.
+    void OleBeginDrag(HTREEITEM Node, DWORD Button);
+    // One notch of the wheel at a screen point: passed to another shell tree or list under it,
+    // else the tree scrolls itself. True when the notch was taken.
+    virtual bool DoMouseWheelDown(TShiftState Shift, POINT MousePos);
+    virtual bool DoMouseWheelUp(TShiftState Shift, POINT MousePos);
 
     // The drop target registered for the window (null without nvstoOleDrop or a window).
     IDropTarget* DropTarget() const { return FDropTarget; }
@@ -161,8 +176,10 @@ private:
     void OnDropTarget_DragOver(DWORD KeyState, POINT Pt, DWORD& Effect) override;
     void OnDropTarget_DragLeave() override;
     void OnDropTarget_Drop(IDataObject* Data, DWORD KeyState, POINT Pt, DWORD& Effect) override;
-    void OleBeginDrag(HTREEITEM Node, DWORD Button);
     bool DragDisabled() const;
+    // Node's item relative to its parent folder (Rel holds it when it had to be made); null for
+    // the desktop itself.
+    static LPCITEMIDLIST ItemInParent(TNVShTreeData* D, TNVIdListHolder& Rel);
     void UpdateDragStyle();
     void RegisterDrop(bool On);
     HTREEITEM DropNodeAt(POINT ScreenPt, TComPtr<IDropTarget>& Target);
