@@ -143,10 +143,15 @@ TNVFrmOpenDlg::TNVFrmOpenDlg(TComponent* AOwner) : TForm(AOwner), FFiles(std::ma
     FDetailsBtn->SetGroupIndex(1);
     FDetailsBtn->OnClick = PublishedMethod("ViewBtnClick");
 
+    FSplitterContainer = new TNVGroup(this);
+    FSplitterContainer->SetName("SplitterContainer");
+    FSplitterContainer->SetFrameStyle(TNVFrameStyle::nvfsNone);
+    FSplitterContainer->SetParent(this);
+    FSplitterContainer->SetBounds(2, 30, 447, 153);
     FSplitter = new TNVSplitter(this);
     FSplitter->SetName("NVSplitter1");
-    FSplitter->SetParent(this);
-    FSplitter->SetBounds(2, 30, 447, 153);
+    FSplitter->SetParent(FSplitterContainer);
+    FSplitter->SetBounds(0, 0, 447, 153);
     FSplitter->SetSplitterWidth(5);
     FSplitter->CreatePanes();
     FSplitter->SetPaneMinSize(0, 4);
@@ -199,57 +204,64 @@ TNVFrmOpenDlg::TNVFrmOpenDlg(TComponent* AOwner) : TForm(AOwner), FFiles(std::ma
     FList->SetPopupMenu(FLvPopup);
     FList->OnFolderChanged = PublishedMethod("NVShellList1FolderChanged");
 
+    FPanel1 = new TPanel(this);
+    FPanel1->SetName("Panel1");
+    FPanel1->SetBevelOuter(TBevelCut::bvNone);
+    FPanel1->SetCaption("");
+    FPanel1->SetParent(this);
+    FPanel1->SetBounds(0, 181, 451, 84);
+    FPanel1->SetAlign(TAlign::alBottom);
     FFileNameTxt = new TLabel(this);
     FFileNameTxt->SetName("FileNameTxt");
-    FFileNameTxt->SetParent(this);
-    FFileNameTxt->SetBounds(8, 191, 76, 13);
+    FFileNameTxt->SetParent(FPanel1);
+    FFileNameTxt->SetBounds(8, 10, 76, 13);
     FFileNameEdt = new TNVFileNameEdit(this);
     FFileNameEdt->SetName("FileNameEdt");
-    FFileNameEdt->SetParent(this);
-    FFileNameEdt->SetBounds(88, 187, 277, 21);
+    FFileNameEdt->SetParent(FPanel1);
+    FFileNameEdt->SetBounds(88, 6, 277, 21);
     FFileNameEdt->OnChange = PublishedMethod("FileNameEdtChange");
     FFileNameTxt->SetFocusControl(FFileNameEdt);
     FFileNameCbx = new TComboBox(this);
     FFileNameCbx->SetName("FileNameCbx");
     FFileNameCbx->SetVisible(false);
-    FFileNameCbx->SetParent(this);
-    FFileNameCbx->SetBounds(88, 187, 277, 21);
+    FFileNameCbx->SetParent(FPanel1);
+    FFileNameCbx->SetBounds(88, 6, 277, 21);
     FFilesOfTypeTxt = new TLabel(this);
     FFilesOfTypeTxt->SetName("FilesOfTypeTxt");
-    FFilesOfTypeTxt->SetParent(this);
-    FFilesOfTypeTxt->SetBounds(8, 219, 76, 13);
+    FFilesOfTypeTxt->SetParent(FPanel1);
+    FFilesOfTypeTxt->SetBounds(8, 38, 76, 13);
     FFilesOfTypeTxt->SetCaption(NVResStr(SFilesOfType));
     FFileTypesCbx = new TNVCombobox(this);
     FFileTypesCbx->SetName("FileTypesCbx");
     FFileTypesCbx->SetStyle(TComboBoxStyle::csDropDownList);
-    FFileTypesCbx->SetParent(this);
-    FFileTypesCbx->SetBounds(88, 215, 277, 21);
+    FFileTypesCbx->SetParent(FPanel1);
+    FFileTypesCbx->SetBounds(88, 34, 277, 21);
     FFileTypesCbx->OnSelEndOk = PublishedMethod("FileTypesCbxSelEndOk");
     FFileTypesCbx->OnDeleteItem = [](TObject*, TObject* Mask) { delete Mask; };
     FFilesOfTypeTxt->SetFocusControl(FFileTypesCbx);
     FOpenBtn = new TButton(this);
     FOpenBtn->SetName("OpenBtn");
-    FOpenBtn->SetParent(this);
-    FOpenBtn->SetBounds(372, 185, 75, 23);
+    FOpenBtn->SetParent(FPanel1);
+    FOpenBtn->SetBounds(372, 4, 75, 23);
     FOpenBtn->SetCaption(NVResStr(SOpenButton));
     FOpenBtn->SetDefault(true);
     FOpenBtn->SetModalResult(mrOk);
     FCancelBtn = new TButton(this);
     FCancelBtn->SetName("CancelBtn");
-    FCancelBtn->SetParent(this);
-    FCancelBtn->SetBounds(372, 213, 75, 23);
+    FCancelBtn->SetParent(FPanel1);
+    FCancelBtn->SetBounds(372, 32, 75, 23);
     FCancelBtn->SetCancel(true);
     FCancelBtn->SetModalResult(mrCancel);
     FHelpBtn = new TButton(this);
     FHelpBtn->SetName("HelpBtn");
-    FHelpBtn->SetParent(this);
-    FHelpBtn->SetBounds(372, 241, 75, 23);
+    FHelpBtn->SetParent(FPanel1);
+    FHelpBtn->SetBounds(372, 60, 75, 23);
     FHelpBtn->SetVisible(false);
     FHelpBtn->OnClick = PublishedMethod("HelpBtnClick");
     FReadOnlyChk = new TCheckBox(this);
     FReadOnlyChk->SetName("ReadOnlyChk");
-    FReadOnlyChk->SetParent(this);
-    FReadOnlyChk->SetBounds(88, 241, 200, 17);
+    FReadOnlyChk->SetParent(FPanel1);
+    FReadOnlyChk->SetBounds(88, 60, 200, 17);
     FReadOnlyChk->OnClick = PublishedMethod("ReadOnlyChkClick");
     DoTranslation();
     SetActiveControl(FFileNameEdt);
@@ -400,25 +412,26 @@ void TNVFrmOpenDlg::CreateHandleDone() {
 
 void TNVFrmOpenDlg::Resize() {
     TForm::Resize();
-    if (!FBuilt)
-        return;
+    if (FBuilt)
+        PlaceParts();
+}
+
+void TNVFrmOpenDlg::PlaceParts() {
     const int W = ClientWidth(), H = ClientHeight();
-    // The bottom part keeps its height and its controls keep their places in it.
-    const int PanelTop = H - 84;
-    FSplitter->SetBounds(4, FCombo->Top() + FCombo->Height() + 4, std::max(W - 8, 0),
-                         std::max(PanelTop - (FCombo->Top() + FCombo->Height() + 4), 0));
+    // The bottom panel keeps its height and its controls keep their places in it; the tree and
+    // the list take what is left.
+    const int PanelTop = H - FPanel1->Height();
+    const int Top = FCombo->Top() + FCombo->Height() + 4;
+    FSplitterContainer->SetBounds(4, Top, std::max(W - 8, 0), std::max(PanelTop - Top, 0));
+    // The splitter fills the container, sized here at once: lined up by the container only once its
+    // window exists, it would move a bar placed before that.
+    FSplitter->SetBounds(0, 0, FSplitterContainer->Width(), FSplitterContainer->Height());
     const int ButtonX = W - FOpenBtn->Width() - 16;
-    FOpenBtn->SetBounds(ButtonX, PanelTop + 4, FOpenBtn->Width(), FOpenBtn->Height());
-    FCancelBtn->SetBounds(ButtonX, PanelTop + 32, FCancelBtn->Width(), FCancelBtn->Height());
-    FHelpBtn->SetBounds(ButtonX, PanelTop + 60, FHelpBtn->Width(), FHelpBtn->Height());
+    for (TButton* B : {FOpenBtn, FCancelBtn, FHelpBtn})
+        B->SetLeft(ButtonX);
     const int EditRight = ButtonX - 8;
-    FFileNameEdt->SetBounds(FFileNameEdt->Left(), PanelTop + 6, std::max(EditRight - FFileNameEdt->Left(), 0),
-                            FFileNameEdt->Height());
-    FFileTypesCbx->SetBounds(FFileTypesCbx->Left(), PanelTop + 34,
-                             std::max(EditRight - FFileTypesCbx->Left(), 0), FFileTypesCbx->Height());
-    FFileNameTxt->SetTop(PanelTop + 10);
-    FFilesOfTypeTxt->SetTop(PanelTop + 38);
-    FReadOnlyChk->SetTop(PanelTop + 60);
+    for (TWinControl* C : std::initializer_list<TWinControl*>{FFileNameEdt, FFileNameCbx, FFileTypesCbx})
+        C->SetBounds(C->Left(), C->Top(), std::max(EditRight - C->Left(), 0), C->Height());
     NVPlaceSizeGrip(FSizeGrip, W, H);
 }
 
@@ -617,6 +630,18 @@ void TNVFrmOpenDlg::DoShow() {
         for (TSpeedButton* B : {FListBtn, FDetailsBtn})
             B->SetLeft(B->Left() - Shift);
     }
+    // The bottom panel is as high as the controls it shows.
+    int Bottom = 0;
+    for (TControl* C :
+         std::initializer_list<TControl*>{FFileNameTxt, FFilesOfTypeTxt, FFileNameEdt, FFileNameCbx,
+                                          FFileTypesCbx, FOpenBtn, FCancelBtn, FHelpBtn, FReadOnlyChk})
+        if (C->Visible())
+            Bottom = std::max(Bottom, C->Top() + C->Height());
+    FPanel1->SetHeight(Bottom + 4);
+    // Only the height follows: a new width would move the bar the caller placed.
+    FSplitterContainer->SetHeight(
+        std::max(ClientHeight() - FPanel1->Height() - FSplitterContainer->Top(), 0));
+    FSplitter->SetHeight(FSplitterContainer->Height());
     DoTranslation();
     ShowTree((FOptions & nvofShowTree) != 0);
     std::string Name = FFileNameEdt->Text();

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "framework/ui/Buttons.h"
+#include "framework/ui/ExtCtrls.h"
 #include "framework/ui/Forms.h"
 #include "framework/ui/Menus.h"
 #include "framework/ui/StdCtrls.h"
 #include "shellcontrols/FileDialogs.h"
 #include "shellcontrols/ImageCombo.h"
 #include "shellcontrols/ShellCombo.h"
+#include "shellcontrols/ShellFrames.h"
 #include "shellcontrols/ShellList.h"
 #include "shellcontrols/ShellSplitter.h"
 #include "shellcontrols/ShellTree.h"
@@ -136,6 +138,7 @@ protected:
 
 private:
     std::string SelectedMask() const;
+    void PlaceParts();
     TSpeedButton* ToolButton(const std::string& Name, int Left);
     TMenuItem* MenuItem(const std::string& Name, TMenuItem* Parent);
 
@@ -154,7 +157,9 @@ private:
     TMenuItem* FNewMenu;
     TMenuItem* FFolderItem;
     TMenuItem* FPropertiesItem;
+    TNVGroup* FSplitterContainer;
     TNVSplitter* FSplitter;
+    TPanel* FPanel1;
     TNVShellTree* FTree;
     TNVShellList* FList;
     TLabel* FFileNameTxt;

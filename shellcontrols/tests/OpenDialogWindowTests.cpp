@@ -699,8 +699,15 @@ TEST_F(OpenDialogFormTest, SizeGripAndButtonsFollowTheCorner) {
     EXPECT_TRUE(GripAtCorner());
     EXPECT_EQ(Form->OpenButton()->Left(), Form->ClientWidth() - Form->OpenButton()->Width() - 16);
     EXPECT_EQ(Form->FileNameEdit()->Left() + Form->FileNameEdit()->Width(), Form->OpenButton()->Left() - 8);
-    EXPECT_EQ(Form->OpenButton()->Top(), Form->ClientHeight() - 84 + 4);
-    EXPECT_EQ(Form->Splitter()->Left() + Form->Splitter()->Width(), Form->ClientWidth() - 4);
+    auto* Panel = dynamic_cast<TWinControl*>(Form->FindComponent("Panel1"));
+    auto* Container = dynamic_cast<TWinControl*>(Form->FindComponent("SplitterContainer"));
+    ASSERT_TRUE(Panel && Container);
+    EXPECT_EQ(Form->OpenButton()->Parent(), Panel);
+    EXPECT_EQ(Form->OpenButton()->Top(), 4);
+    EXPECT_EQ(Panel->Top() + Panel->Height(), Form->ClientHeight());
+    EXPECT_EQ(Form->Splitter()->Parent(), Container);
+    EXPECT_EQ(Container->Left() + Container->Width(), Form->ClientWidth() - 4);
+    EXPECT_EQ(Container->Top() + Container->Height(), Panel->Top());
 
     MINMAXINFO Info{};
     SendMessageA(Form->Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&Info));
@@ -793,6 +800,8 @@ TEST_F(OpenDialogFormTest, ThePartsAreFoundByNameAndLineUpAfterTheirLabels) {
         const char* Name;
         TComponent* Part;
     } Parts[] = {{"LookInTxt", nullptr},
+                 {"SplitterContainer", Form->Splitter()->Parent()},
+                 {"Panel1", Form->OpenButton()->Parent()},
                  {"NVShellCombo1", Form->ShellCombo()},
                  {"UpOneLevelBtn", Form->UpOneLevelButton()},
                  {"ShowDesktopBtn", Form->ShowDesktopButton()},
@@ -891,4 +900,44 @@ TEST_F(OpenDialogFormTest, TheChosenFilesAndTheSplitterAreReadThroughTheForm) {
     EXPECT_EQ(Form->GetFormSplitterPos(), 180);
     EXPECT_EQ(Form->Splitter()->Position(), 180);
     EXPECT_EQ(Form->GetFilterIndex(), Form->FilterIndex());
+}
+
+// The bottom panel is as high as the controls it shows, so the file list takes the room of a
+// hidden read-only box and gives room to a shown Help button.
+TEST_F(OpenDialogFormTest, TheBottomPanelFitsTheControlsItShows) {
+    const struct {
+        TNVOpenOptions Options;
+        std::vector<const char*> Lowest; // the lowest of these ends the panel, 4 above its edge
+    } Cases[] = {{NVOpenDefaultOptions | nvofHideReadOnly, {"CancelBtn", "FileTypesCbx"}},
+                 {NVOpenDefaultOptions & ~static_cast<TNVOpenOptions>(nvofHideReadOnly), {"ReadOnlyChk"}},
+                 {NVOpenDefaultOptions | nvofShowHelp, {"HelpBtn"}}};
+    std::vector<int> Heights;
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Lowest.front());
+        Open(C.Options);
+        auto* Panel = dynamic_cast<TWinControl*>(Form->FindComponent("Panel1"));
+        ASSERT_NE(Panel, nullptr);
+        int Bottom = 0;
+        for (const char* Name : C.Lowest) {
+            auto* Part = dynamic_cast<TControl*>(Form->FindComponent(Name));
+            ASSERT_NE(Part, nullptr);
+            Bottom = std::max(Bottom, Part->Top() + Part->Height());
+        }
+        EXPECT_EQ(Panel->Height(), Bottom + 4);
+        Heights.push_back(Panel->Height());
+        EXPECT_EQ(Panel->Top() + Panel->Height(), Form->ClientHeight());
+        EXPECT_EQ(Form->Splitter()->Parent()->Top() + Form->Splitter()->Parent()->Height(), Panel->Top());
+        Form->Update();
+        EXPECT_EQ(CheckWindowLayout(Form->Handle()), std::vector<std::string>{});
+        if (C.Options & nvofShowHelp) {
+            TBitmap Shot;
+            CaptureClient(*Form, Shot);
+            SavePng(Shot, TestOutputFolder("shellcontrols") + "\\open-dialog-help.png");
+        }
+        delete Form;
+        Form = nullptr;
+    }
+    ASSERT_EQ(Heights.size(), 3u);
+    EXPECT_LT(Heights[0], Heights[1]) << "a hidden read-only box gives its room to the list";
+    EXPECT_LT(Heights[1], Heights[2]);
 }
