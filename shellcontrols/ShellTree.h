@@ -105,6 +105,21 @@ public:
     void SortNode(HTREEITEM Node);
     // The child of Node whose item is Rel (an ID list relative to Node's folder), or null.
     HTREEITEM FindNodeWithIdList(HTREEITEM Node, LPCITEMIDLIST Rel);
+    // Takes Node and its children out of the tree (OnDeleteItem sees each with its data, which is
+    // then freed); the folders stay where they are on disk. False when there is no such node.
+    bool Delete(HTREEITEM Node);
+    // The small system icon of Node's item, closed and open; -1 for a node without shell data.
+    int GetImageIndex(HTREEITEM Node);
+    int GetSelectedIndex(HTREEITEM Node);
+    // Adds the child Item (relative to Folder, whose absolute list is ParentAbs) under Parent, as a
+    // fill does, when the folder admits it and CanAdd agrees; Added is the new node or null.
+    // Returns the failure of reading the item's attributes, else S_OK.
+    HRESULT AddNewShellNode(IShellFolder* Folder, LPCITEMIDLIST ParentAbs, HTREEITEM Parent,
+                            LPCITEMIDLIST Item, HTREEITEM& Added);
+    // Whether an item becomes a node: true unless OnAddItem refuses it.
+    virtual bool CanAdd(IShellFolder* Folder, LPCITEMIDLIST ParentAbs, LPCITEMIDLIST ItemRel, SFGAOF Attribs);
+    // A node for a shell item was added: it becomes the last inserted and OnInsertItem hears of it.
+    virtual void DoOnInsertItem(HTREEITEM Node);
     // Renames Node in place, as a finished label edit does; false when the shell refused.
     bool RenameNode(HTREEITEM Node, const std::string& NewName);
     // Shows the shell's context menu of Node at a screen point and runs the choice.
@@ -160,8 +175,6 @@ protected:
     void HandleDestroyed() override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
-    virtual bool CanAdd(IShellFolder* Folder, LPCITEMIDLIST ParentAbs, LPCITEMIDLIST ItemRel, SFGAOF Attribs);
-    virtual void DoOnInsertItem(HTREEITEM Node);
     // Scrolls near the edges and opens the node the cursor rests on while something is dragged
     // over the tree.
     virtual void DoDropTargetAutoscroll(POINT ClientPt);
@@ -188,8 +201,6 @@ private:
     HWND OwnerWindow();
     SHCONTF EnumFlags() const;
     void FillTree(IShellFolder* Folder, HTREEITEM Node);
-    HRESULT AddNewShellNode(IShellFolder* Folder, LPCITEMIDLIST ParentAbs, HTREEITEM Parent,
-                            LPCITEMIDLIST Item, HTREEITEM& Added);
     void SetHasChildren(HTREEITEM Node, bool Value);
     void Change(HTREEITEM Node);
     void PassSelectionOn(HTREEITEM Node);

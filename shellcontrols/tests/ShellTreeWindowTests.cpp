@@ -855,3 +855,49 @@ TEST_F(ShellTreeTest, AWheelNotchGoesToTheControlUnderThePoint) {
     EXPECT_TRUE(Tree->DoMouseWheelUp(0, Centre(Tree)));
     EXPECT_EQ(GetScrollPos(Tree->Handle(), SB_VERT), TreeStart);
 }
+
+// A caller adds a node for an item as a fill does (OnAddItem may refuse it), reads its icons, and
+// takes nodes out of the tree, which leaves the folders on disk.
+TEST_F(ShellTreeTest, ACallerAddsReadsAndTakesOutNodes) {
+    TShellTestFolder Dir({"kept\\", "kept\\inner\\"});
+    Root(Dir.Root());
+    HTREEITEM Top = Tree->FirstNode();
+    HTREEITEM Kept = Tree->FindChildByText(Top, "kept");
+    ASSERT_NE(Kept, nullptr);
+    EXPECT_GE(Tree->GetImageIndex(Kept), 0);
+    EXPECT_GE(Tree->GetSelectedIndex(Kept), 0);
+    EXPECT_EQ(Tree->GetImageIndex(nullptr), -1);
+
+    Dir.MakeFolder("later");
+    TNVShTreeData* TopData = Tree->NodeData(Top);
+    TComPtr<IShellFolder> Folder = TopData->GetThisIShf();
+    ASSERT_TRUE(Folder);
+    TNVIdListHolder Later;
+    ULONG Eaten = 0;
+    wchar_t Name[] = L"later";
+    ASSERT_EQ(Folder->ParseDisplayName(nullptr, nullptr, Name, &Eaten, Later.Put(), nullptr), S_OK);
+    bool Refuse = true;
+    Tree->OnAddItem = [&Refuse](TObject*, IShellFolder*, LPCITEMIDLIST, LPCITEMIDLIST, SFGAOF, bool& Allow) {
+        if (Refuse)
+            Allow = false;
+    };
+    HTREEITEM Added = Top;
+    EXPECT_EQ(Tree->AddNewShellNode(Folder.Get(), TopData->GetAbsPidl(), Top, Later.Get(), Added), S_OK);
+    EXPECT_EQ(Added, nullptr) << "OnAddItem refused it";
+    Refuse = false;
+    ASSERT_EQ(Tree->AddNewShellNode(Folder.Get(), TopData->GetAbsPidl(), Top, Later.Get(), Added), S_OK);
+    ASSERT_NE(Added, nullptr);
+    EXPECT_EQ(Tree->NodeText(Added), "later");
+    EXPECT_EQ(Tree->NodeData(Added)->GetPathName(), Dir.Path("later"));
+
+    std::vector<std::string> Gone;
+    Tree->OnDeleteItem = [&Gone](TObject*, HTREEITEM, TNVShTreeData* D) { Gone.push_back(D->GetPathName()); };
+    Tree->ExpandNode(Kept);
+    EXPECT_TRUE(Tree->Delete(Kept));
+    EXPECT_EQ(Gone, (std::vector<std::string>{Dir.Path("kept\\inner"), Dir.Path("kept")}));
+    EXPECT_EQ(Tree->FindChildByText(Top, "kept"), nullptr);
+    EXPECT_TRUE(DirectoryExists(Dir.Path("kept\\inner")));
+    EXPECT_FALSE(Tree->Delete(nullptr));
+    Tree->OnDeleteItem = nullptr;
+    Tree->OnAddItem = nullptr;
+}
