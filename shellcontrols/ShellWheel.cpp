@@ -38,24 +38,6 @@ void Steps(HWND Wnd, UINT Msg, int Bar, WPARAM Code, unsigned Count) {
         SendMessageA(Wnd, Msg, Code, 0);
 }
 
-TShiftState WheelShift(WPARAM WParam) {
-    const WORD Keys = GET_KEYSTATE_WPARAM(WParam);
-    TShiftState Shift = 0;
-    if (Keys & MK_SHIFT)
-        Shift |= ssShift;
-    if (Keys & MK_CONTROL)
-        Shift |= ssCtrl;
-    if (GetKeyState(VK_MENU) < 0)
-        Shift |= ssAlt;
-    if (Keys & MK_LBUTTON)
-        Shift |= ssLeft;
-    if (Keys & MK_RBUTTON)
-        Shift |= ssRight;
-    if (Keys & MK_MBUTTON)
-        Shift |= ssMiddle;
-    return Shift;
-}
-
 } // namespace
 
 void NVShellMouseWheel(TWinControl* Self, TMessage& Message) {
@@ -64,7 +46,7 @@ void NVShellMouseWheel(TWinControl* Self, TMessage& Message) {
     if (Delta == 0)
         return;
     const POINT Screen{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
-    const TShiftState Shift = WheelShift(Message.WParam);
+    const TShiftState Shift = MouseFlagsToShiftState(GET_KEYSTATE_WPARAM(Message.WParam));
     const int Notches = std::max(1, std::abs(Delta) / WHEEL_DELTA);
     for (int I = 0; I < Notches; ++I)
         Notch(Self, Delta < 0, Shift, Screen);

@@ -39,9 +39,26 @@ protected:
         Tree->BaseFolder().SetPathName(Path);
         PumpUntil([] { return false; }, 50);
     }
+    // A list filling the rest of the form, showing Path.
+    TNVShellList* FilledList(const std::string& Path) {
+        auto* List = new TNVShellList(Form);
+        List->SetParent(Form);
+        List->SetAlign(TAlign::alClient);
+        List->Folder().SetPathName(Path);
+        List->FillItems();
+        Application->ProcessMessages();
+        return List;
+    }
     TForm* Form = nullptr;
     TNVShellTree* Tree = nullptr;
 };
+
+std::vector<std::string> ManyFolders(int Count) {
+    std::vector<std::string> Many;
+    for (int I = 0; I < Count; ++I)
+        Many.push_back("folder " + std::to_string(100 + I) + "\\");
+    return Many;
+}
 
 } // namespace
 
@@ -361,18 +378,10 @@ TEST_F(ShellTreeTest, AListThatHidesFoldersShowsOnlyFilesAndTheTreeOpensTheLastF
 }
 
 TEST_F(ShellTreeTest, TheWheelScrollsTheShellControlUnderThePointer) {
-    std::vector<std::string> Many;
     // Enough for the list's columns to run past its right edge in the list view.
-    for (int I = 0; I < 150; ++I)
-        Many.push_back("folder " + std::to_string(100 + I) + "\\");
-    TShellTestFolder Dir(Many);
-    auto* List = new TNVShellList(Form);
-    List->SetParent(Form);
-    List->SetAlign(TAlign::alClient);
+    TShellTestFolder Dir(ManyFolders(150));
     Root(Dir.Root());
-    List->Folder().SetPathName(Dir.Root());
-    List->FillItems();
-    Application->ProcessMessages();
+    TNVShellList* List = FilledList(Dir.Root());
     UINT Lines = 3;
     SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &Lines, 0);
     ASSERT_NE(Lines, WHEEL_PAGESCROLL);
@@ -827,18 +836,11 @@ TEST_F(ShellTreeTest, ANodesDragMembersAndSendToTellWhatTheyCannotDo) {
 // One notch of the wheel, asked of the list by a caller: over the tree it scrolls the tree, over
 // the list in the report view the list by the system's wheel lines.
 TEST_F(ShellTreeTest, AWheelNotchGoesToTheControlUnderThePoint) {
-    std::vector<std::string> Many;
-    for (int I = 0; I < 80; ++I)
-        Many.push_back("folder " + std::to_string(100 + I) + "\\");
-    TShellTestFolder Dir(Many);
-    auto* List = new TNVShellList(Form);
-    List->SetParent(Form);
-    List->SetAlign(TAlign::alClient);
-    List->SetViewStyle(TNVViewStyle::vsReport);
+    TShellTestFolder Dir(ManyFolders(80));
     Root(Dir.Root());
     Tree->ExpandNode(Tree->FirstNode());
-    List->Folder().SetPathName(Dir.Root());
-    List->FillItems();
+    TNVShellList* List = FilledList(Dir.Root());
+    List->SetViewStyle(TNVViewStyle::vsReport);
     Application->ProcessMessages();
     UINT Lines = 3;
     SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &Lines, 0);
