@@ -303,7 +303,7 @@ void TNVFileDlg::InitForm(TNVFrmOpenDlg& Form) {
     Form.SetFilter(Filter);
     Form.SetFilterIndex(FilterIndex);
     if (FormSplitterPos >= 0)
-        Form.Splitter()->SetPosition(FormSplitterPos);
+        Form.SetFormSplitterPos(FormSplitterPos);
     Form.SetCaption(Title.empty() ? NVResStr(FSave ? nvshell::SSaveAsCaption : nvshell::SOpenCaption)
                                   : Title);
     Form.OpenButton()->SetCaption(NVResStr(FSave ? nvshell::SSaveButton : nvshell::SOpenButton));
@@ -317,8 +317,7 @@ void TNVFileDlg::SaveFormSettings(TNVFrmOpenDlg& Form, bool Ok) {
     Options = Form.Options();
     if (Ok) {
         FFiles->Clear();
-        for (const std::string& F : Form.ChosenFiles())
-            FFiles->Add(F);
+        Form.GetSelectedFiles(FFiles.get());
     }
     if (Form.HandleAllocated()) {
         WINDOWPLACEMENT P{};
@@ -330,7 +329,7 @@ void TNVFileDlg::SaveFormSettings(TNVFrmOpenDlg& Form, bool Ok) {
     }
     FormWindowState = Form.WindowState();
     FilterIndex = Form.FilterIndex();
-    FormSplitterPos = Form.Splitter()->Position();
+    FormSplitterPos = Form.GetFormSplitterPos();
 }
 
 // ---- File names ----
@@ -614,9 +613,9 @@ void TNVFileDlg::SetOptions(TNVOpenOptions Value) {
 void TNVFileDlg::SetFormSplitterPos(int32_t Value) {
     FormSplitterPos = Value;
     if (FForm && Value >= 0)
-        FForm->Splitter()->SetPosition(Value);
+        FForm->SetFormSplitterPos(Value);
 }
 
 int32_t TNVFileDlg::GetFormSplitterPos() const {
-    return FForm ? FForm->Splitter()->Position() : FormSplitterPos;
+    return FForm ? FForm->GetFormSplitterPos() : FormSplitterPos;
 }

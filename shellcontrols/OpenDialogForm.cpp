@@ -96,7 +96,7 @@ LRESULT CALLBACK TNVFileNameEdit::UnicodeWndProc(HWND Wnd, UINT Msg, WPARAM WPar
     return CallWindowProcW(FileNameEditPrevious, Wnd, Msg, WParam, LParam);
 }
 
-TNVFrmOpenDlg::TNVFrmOpenDlg(TComponent* AOwner) : TForm(AOwner) {
+TNVFrmOpenDlg::TNVFrmOpenDlg(TComponent* AOwner) : TForm(AOwner), FFiles(std::make_unique<TStringList>()) {
     SetCaption(NVResStr(SOpenCaption));
     SetPosition(TFormPosition::poScreenCenter);
     SetBorderIcons(biSystemMenu | biMaximize);
@@ -106,54 +106,65 @@ TNVFrmOpenDlg::TNVFrmOpenDlg(TComponent* AOwner) : TForm(AOwner) {
     Font().SetSize(8);
 
     FLookInTxt = new TLabel(this);
+    FLookInTxt->SetName("LookInTxt");
     FLookInTxt->SetParent(this);
     FLookInTxt->SetBounds(8, 8, 60, 13);
     FLookInTxt->SetCaption(NVResStr(SLookIn));
     FCombo = new TNVShellCombo(this);
+    FCombo->SetName("NVShellCombo1");
     FCombo->SetParent(this);
     FCombo->SetBounds(72, 4, 193, 22);
     FCombo->SetDropDownCount(16);
     FLookInTxt->SetFocusControl(FCombo);
-    FUpBtn = ToolButton(272, NVResStr(SUpOneLevelHint));
+    FUpBtn = ToolButton("UpOneLevelBtn", 272);
     NVDrawOpenDialogGlyph(TNVOpenDialogGlyph::UpOneLevel, FUpBtn->Glyph());
     FUpBtn->OnClick = PublishedMethod("UpOneLevelBtnClick");
-    FDesktopBtn = ToolButton(304, "Show Desktop");
+    FDesktopBtn = ToolButton("ShowDesktopBtn", 304);
+    FDesktopBtn->SetHint("Show Desktop");
     NVDrawOpenDialogGlyph(TNVOpenDialogGlyph::Desktop, FDesktopBtn->Glyph());
     FDesktopBtn->OnClick = PublishedMethod("ShowDesktopBtnClick");
-    FNewFolderBtn = ToolButton(336, NVResStr(SCreateNewFolderHint));
+    FNewFolderBtn = ToolButton("CreateNewFolderBtn", 336);
     NVDrawOpenDialogGlyph(TNVOpenDialogGlyph::NewFolder, FNewFolderBtn->Glyph());
     FNewFolderBtn->OnClick = PublishedMethod("CreateNewFolderBtnClick");
-    FShowTreeBtn = ToolButton(368, NVResStr(SShowTreeHint));
+    FShowTreeBtn = ToolButton("ShowTreeBtn", 368);
     NVDrawOpenDialogGlyph(TNVOpenDialogGlyph::Tree, FShowTreeBtn->Glyph());
     FShowTreeBtn->SetGroupIndex(2);
     FShowTreeBtn->SetAllowAllUp(true);
     FShowTreeBtn->OnClick = PublishedMethod("ShowTreeBtnClick");
-    FListBtn = ToolButton(400, NVResStr(SViewListHint) + "|" + NVResStr(SViewListContext));
+    FListBtn = ToolButton("ListBtn", 400);
     NVDrawOpenDialogGlyph(TNVOpenDialogGlyph::List, FListBtn->Glyph());
     FListBtn->SetTag(2);
     FListBtn->SetGroupIndex(1);
     FListBtn->SetDown(true);
     FListBtn->OnClick = PublishedMethod("ViewBtnClick");
-    FDetailsBtn = ToolButton(423, NVResStr(SViewDetailsHint) + "|" + NVResStr(SViewDetailsContext));
+    FDetailsBtn = ToolButton("DetailsBtn", 423);
     NVDrawOpenDialogGlyph(TNVOpenDialogGlyph::Details, FDetailsBtn->Glyph());
     FDetailsBtn->SetTag(3);
     FDetailsBtn->SetGroupIndex(1);
     FDetailsBtn->OnClick = PublishedMethod("ViewBtnClick");
 
+    FSplitterContainer = new TNVGroup(this);
+    FSplitterContainer->SetName("SplitterContainer");
+    FSplitterContainer->SetFrameStyle(TNVFrameStyle::nvfsNone);
+    FSplitterContainer->SetParent(this);
+    FSplitterContainer->SetBounds(2, 30, 447, 153);
     FSplitter = new TNVSplitter(this);
-    FSplitter->SetParent(this);
-    FSplitter->SetBounds(2, 30, 447, 153);
+    FSplitter->SetName("NVSplitter1");
+    FSplitter->SetParent(FSplitterContainer);
+    FSplitter->SetBounds(0, 0, 447, 153);
     FSplitter->SetSplitterWidth(5);
     FSplitter->CreatePanes();
     FSplitter->SetPaneMinSize(0, 4);
     FSplitter->SetPaneMinSize(1, 60);
     FSplitter->SetPosition(141);
     FTree = new TNVShellTree(this);
+    FTree->SetName("NVShellTree1");
     FTree->SetOptions(nvstoAutoFill | nvstoDefaultKeyHandling | nvstoContextMenus | nvstoDynamicRefresh);
     FTree->SetParent(FSplitter->GetPane(0));
     FTree->SetAlign(TAlign::alClient);
     FTree->OnChange = PublishedMethod("NVShellTree1Change");
     FList = new TNVShellList(this);
+    FList->SetName("NVShellList1");
     FList->SetOptions(nvsloAutoFill | nvsloDefaultKeyHandling | nvsloContextMenus | nvsloDynamicRefresh);
     FList->SetViewStyle(TNVViewStyle::vsList);
     FList->SetParent(FSplitter->GetPane(1));
@@ -167,13 +178,11 @@ TNVFrmOpenDlg::TNVFrmOpenDlg(TComponent* AOwner) : TForm(AOwner) {
     FCombo->SetShellList(FList);
 
     FLvPopup = new TPopupMenu(this);
-    TMenuItem* View = MenuItem(FLvPopup->Items(), NVResStr(SViewMenu), NVResStr(SViewContext));
-    const uint16_t ViewTexts[4][2] = {{SViewLargeIconsMenu, SViewLargeIconsContext},
-                                      {SViewSmallIconsMenu, SViewSmallIconsContext},
-                                      {SViewListMenu, SViewListContext},
-                                      {SViewDetailsMenu, SViewDetailsContext}};
+    FLvPopup->SetName("LvPopup");
+    FViewMenu = MenuItem("View1Mitm", FLvPopup->Items());
+    const char* ViewNames[4] = {"LargeIcons1Mitm", "Smallicons1MItm", "List1Mitm", "Details1Mitm"};
     for (int Tag = 0; Tag < 4; ++Tag) {
-        TMenuItem* Item = MenuItem(View, NVResStr(ViewTexts[Tag][0]), NVResStr(ViewTexts[Tag][1]));
+        TMenuItem* Item = MenuItem(ViewNames[Tag], FViewMenu);
         Item->SetTag(Tag);
         Item->SetRadioItem(true);
         // The icon views arrange their items in ways the dialog does not offer.
@@ -182,81 +191,136 @@ TNVFrmOpenDlg::TNVFrmOpenDlg(TComponent* AOwner) : TForm(AOwner) {
         Item->OnClick = PublishedMethod("ViewBtnClick");
         FViewItems[Tag] = Item;
     }
-    MenuItem(FLvPopup->Items(), "-", "");
-    MenuItem(FLvPopup->Items(), NVResStr(SEditPasteMenu), NVResStr(SPasteContext))->OnClick =
-        PublishedMethod("Paste1MitmClick");
-    MenuItem(FLvPopup->Items(), "-", "");
-    TMenuItem* New = MenuItem(FLvPopup->Items(), NVResStr(SNewMenu), NVResStr(SNewPopupContext));
-    MenuItem(New, NVResStr(SNewFolderMenu), NVResStr(SCreateFolderContext))->OnClick =
-        PublishedMethod("CreateNewFolderBtnClick");
-    MenuItem(FLvPopup->Items(), "-", "");
-    MenuItem(FLvPopup->Items(), NVResStr(SPropertiesMenu), NVResStr(SPropertiesContext))->OnClick =
-        PublishedMethod("Properties1MitmClick");
+    MenuItem("", FLvPopup->Items())->SetCaption("-");
+    FPasteItem = MenuItem("Paste1Mitm", FLvPopup->Items());
+    FPasteItem->OnClick = PublishedMethod("Paste1MitmClick");
+    MenuItem("", FLvPopup->Items())->SetCaption("-");
+    FNewMenu = MenuItem("New1Mitm", FLvPopup->Items());
+    FFolderItem = MenuItem("Folder1Mitm", FNewMenu);
+    FFolderItem->OnClick = PublishedMethod("CreateNewFolderBtnClick");
+    MenuItem("", FLvPopup->Items())->SetCaption("-");
+    FPropertiesItem = MenuItem("Properties1Mitm", FLvPopup->Items());
+    FPropertiesItem->OnClick = PublishedMethod("Properties1MitmClick");
     FList->SetPopupMenu(FLvPopup);
     FList->OnFolderChanged = PublishedMethod("NVShellList1FolderChanged");
 
+    FPanel1 = new TPanel(this);
+    FPanel1->SetName("Panel1");
+    FPanel1->SetBevelOuter(TBevelCut::bvNone);
+    FPanel1->SetCaption("");
+    FPanel1->SetParent(this);
+    FPanel1->SetBounds(0, 181, 451, 84);
+    FPanel1->SetAlign(TAlign::alBottom);
     FFileNameTxt = new TLabel(this);
-    FFileNameTxt->SetParent(this);
-    FFileNameTxt->SetBounds(8, 191, 76, 13);
-    FFileNameTxt->SetCaption(NVResStr(SFileName));
+    FFileNameTxt->SetName("FileNameTxt");
+    FFileNameTxt->SetParent(FPanel1);
+    FFileNameTxt->SetBounds(8, 10, 76, 13);
     FFileNameEdt = new TNVFileNameEdit(this);
-    FFileNameEdt->SetParent(this);
-    FFileNameEdt->SetBounds(88, 187, 277, 21);
+    FFileNameEdt->SetName("FileNameEdt");
+    FFileNameEdt->SetParent(FPanel1);
+    FFileNameEdt->SetBounds(88, 6, 277, 21);
     FFileNameEdt->OnChange = PublishedMethod("FileNameEdtChange");
     FFileNameTxt->SetFocusControl(FFileNameEdt);
+    FFileNameCbx = new TComboBox(this);
+    FFileNameCbx->SetName("FileNameCbx");
+    FFileNameCbx->SetVisible(false);
+    FFileNameCbx->SetParent(FPanel1);
+    FFileNameCbx->SetBounds(88, 6, 277, 21);
     FFilesOfTypeTxt = new TLabel(this);
-    FFilesOfTypeTxt->SetParent(this);
-    FFilesOfTypeTxt->SetBounds(8, 219, 76, 13);
+    FFilesOfTypeTxt->SetName("FilesOfTypeTxt");
+    FFilesOfTypeTxt->SetParent(FPanel1);
+    FFilesOfTypeTxt->SetBounds(8, 38, 76, 13);
     FFilesOfTypeTxt->SetCaption(NVResStr(SFilesOfType));
     FFileTypesCbx = new TNVCombobox(this);
+    FFileTypesCbx->SetName("FileTypesCbx");
     FFileTypesCbx->SetStyle(TComboBoxStyle::csDropDownList);
-    FFileTypesCbx->SetParent(this);
-    FFileTypesCbx->SetBounds(88, 215, 277, 21);
+    FFileTypesCbx->SetParent(FPanel1);
+    FFileTypesCbx->SetBounds(88, 34, 277, 21);
     FFileTypesCbx->OnSelEndOk = PublishedMethod("FileTypesCbxSelEndOk");
     FFileTypesCbx->OnDeleteItem = [](TObject*, TObject* Mask) { delete Mask; };
     FFilesOfTypeTxt->SetFocusControl(FFileTypesCbx);
     FOpenBtn = new TButton(this);
-    FOpenBtn->SetParent(this);
-    FOpenBtn->SetBounds(372, 185, 75, 23);
+    FOpenBtn->SetName("OpenBtn");
+    FOpenBtn->SetParent(FPanel1);
+    FOpenBtn->SetBounds(372, 4, 75, 23);
     FOpenBtn->SetCaption(NVResStr(SOpenButton));
     FOpenBtn->SetDefault(true);
     FOpenBtn->SetModalResult(mrOk);
     FCancelBtn = new TButton(this);
-    FCancelBtn->SetParent(this);
-    FCancelBtn->SetBounds(372, 213, 75, 23);
-    FCancelBtn->SetCaption(NVResStr(SCancelButton));
+    FCancelBtn->SetName("CancelBtn");
+    FCancelBtn->SetParent(FPanel1);
+    FCancelBtn->SetBounds(372, 32, 75, 23);
     FCancelBtn->SetCancel(true);
     FCancelBtn->SetModalResult(mrCancel);
     FHelpBtn = new TButton(this);
-    FHelpBtn->SetParent(this);
-    FHelpBtn->SetBounds(372, 241, 75, 23);
-    FHelpBtn->SetCaption(NVResStr(SHelpButton));
+    FHelpBtn->SetName("HelpBtn");
+    FHelpBtn->SetParent(FPanel1);
+    FHelpBtn->SetBounds(372, 60, 75, 23);
     FHelpBtn->SetVisible(false);
     FHelpBtn->OnClick = PublishedMethod("HelpBtnClick");
     FReadOnlyChk = new TCheckBox(this);
-    FReadOnlyChk->SetParent(this);
-    FReadOnlyChk->SetBounds(88, 241, 200, 17);
-    FReadOnlyChk->SetCaption(NVResStr(SOpenAsReadOnly));
+    FReadOnlyChk->SetName("ReadOnlyChk");
+    FReadOnlyChk->SetParent(FPanel1);
+    FReadOnlyChk->SetBounds(88, 60, 200, 17);
     FReadOnlyChk->OnClick = PublishedMethod("ReadOnlyChkClick");
+    DoTranslation();
     SetActiveControl(FFileNameEdt);
     SetKeyPreview(true);
     FBuilt = true;
 }
 
+void TNVFrmOpenDlg::DoTranslation() {
+    FCancelBtn->SetCaption(NVResStr(SCancelButton));
+    FHelpBtn->SetCaption(NVResStr(SHelpButton));
+    FUpBtn->SetHint(NVResStr(SUpOneLevelHint));
+    FNewFolderBtn->SetHint(NVResStr(SCreateNewFolderHint));
+    FListBtn->SetHint(NVResStr(SViewListHint) + "|" + NVResStr(SViewListContext));
+    FDetailsBtn->SetHint(NVResStr(SViewDetailsHint) + "|" + NVResStr(SViewDetailsContext));
+    FShowTreeBtn->SetHint(NVResStr(SShowTreeHint));
+    FReadOnlyChk->SetCaption(NVResStr(SOpenAsReadOnly));
+    FFileNameTxt->SetCaption(NVResStr(SFileName));
+    const struct {
+        TMenuItem* Item;
+        uint16_t Caption, Hint;
+    } Items[] = {{FViewMenu, SViewMenu, SViewContext},
+                 {FViewItems[0], SViewLargeIconsMenu, SViewLargeIconsContext},
+                 {FViewItems[1], SViewSmallIconsMenu, SViewSmallIconsContext},
+                 {FViewItems[2], SViewListMenu, SViewListContext},
+                 {FViewItems[3], SViewDetailsMenu, SViewDetailsContext},
+                 {FPasteItem, SEditPasteMenu, SPasteContext},
+                 {FNewMenu, SNewMenu, SNewPopupContext},
+                 {FFolderItem, SNewFolderMenu, SCreateFolderContext},
+                 {FPropertiesItem, SPropertiesMenu, SPropertiesContext}};
+    for (const auto& I : Items) {
+        I.Item->SetCaption(NVResStr(I.Caption));
+        I.Item->SetHint(NVResStr(I.Hint));
+    }
+    // The boxes start after the longer label and keep their right edges.
+    const int X = std::max(FFileNameTxt->Left() + FFileNameTxt->Width(),
+                           FFilesOfTypeTxt->Left() + FFilesOfTypeTxt->Width()) +
+                  8;
+    for (TControl* C : std::initializer_list<TControl*>{FFileTypesCbx, FFileNameEdt, FReadOnlyChk}) {
+        const int Right = C->Left() + C->Width();
+        C->SetBounds(X, C->Top(), std::max(Right - X, 0), C->Height());
+    }
+    const int ComboX = FLookInTxt->Left() + FLookInTxt->Width() + 8;
+    const int ComboRight = FCombo->Left() + FCombo->Width();
+    FCombo->SetBounds(ComboX, FCombo->Top(), std::max(ComboRight - ComboX, 0), FCombo->Height());
+}
+
 TNVFrmOpenDlg::~TNVFrmOpenDlg() = default;
 
-TSpeedButton* TNVFrmOpenDlg::ToolButton(int Left, const std::string& Hint) {
+TSpeedButton* TNVFrmOpenDlg::ToolButton(const std::string& Name, int Left) {
     auto* B = new TSpeedButton(this);
+    B->SetName(Name);
     B->SetParent(this);
     B->SetBounds(Left, 4, 23, 22);
-    B->SetHint(Hint);
     return B;
 }
 
-TMenuItem* TNVFrmOpenDlg::MenuItem(TMenuItem* Parent, const std::string& Caption, const std::string& Hint) {
+TMenuItem* TNVFrmOpenDlg::MenuItem(const std::string& Name, TMenuItem* Parent) {
     auto* Item = new TMenuItem(this);
-    Item->SetCaption(Caption);
-    Item->SetHint(Hint);
+    Item->SetName(Name);
     Parent->Add(Item);
     return Item;
 }
@@ -348,25 +412,26 @@ void TNVFrmOpenDlg::CreateHandleDone() {
 
 void TNVFrmOpenDlg::Resize() {
     TForm::Resize();
-    if (!FBuilt)
-        return;
+    if (FBuilt)
+        PlaceParts();
+}
+
+void TNVFrmOpenDlg::PlaceParts() {
     const int W = ClientWidth(), H = ClientHeight();
-    // The bottom part keeps its height and its controls keep their places in it.
-    const int PanelTop = H - 84;
-    FSplitter->SetBounds(4, FCombo->Top() + FCombo->Height() + 4, std::max(W - 8, 0),
-                         std::max(PanelTop - (FCombo->Top() + FCombo->Height() + 4), 0));
+    // The bottom panel keeps its height and its controls keep their places in it; the tree and
+    // the list take what is left.
+    const int PanelTop = H - FPanel1->Height();
+    const int Top = FCombo->Top() + FCombo->Height() + 4;
+    FSplitterContainer->SetBounds(4, Top, std::max(W - 8, 0), std::max(PanelTop - Top, 0));
+    // The splitter fills the container, sized here at once: lined up by the container only once its
+    // window exists, it would move a bar placed before that.
+    FSplitter->SetBounds(0, 0, FSplitterContainer->Width(), FSplitterContainer->Height());
     const int ButtonX = W - FOpenBtn->Width() - 16;
-    FOpenBtn->SetBounds(ButtonX, PanelTop + 4, FOpenBtn->Width(), FOpenBtn->Height());
-    FCancelBtn->SetBounds(ButtonX, PanelTop + 32, FCancelBtn->Width(), FCancelBtn->Height());
-    FHelpBtn->SetBounds(ButtonX, PanelTop + 60, FHelpBtn->Width(), FHelpBtn->Height());
+    for (TButton* B : {FOpenBtn, FCancelBtn, FHelpBtn})
+        B->SetLeft(ButtonX);
     const int EditRight = ButtonX - 8;
-    FFileNameEdt->SetBounds(FFileNameEdt->Left(), PanelTop + 6, std::max(EditRight - FFileNameEdt->Left(), 0),
-                            FFileNameEdt->Height());
-    FFileTypesCbx->SetBounds(FFileTypesCbx->Left(), PanelTop + 34,
-                             std::max(EditRight - FFileTypesCbx->Left(), 0), FFileTypesCbx->Height());
-    FFileNameTxt->SetTop(PanelTop + 10);
-    FFilesOfTypeTxt->SetTop(PanelTop + 38);
-    FReadOnlyChk->SetTop(PanelTop + 60);
+    for (TWinControl* C : std::initializer_list<TWinControl*>{FFileNameEdt, FFileNameCbx, FFileTypesCbx})
+        C->SetBounds(C->Left(), C->Top(), std::max(EditRight - C->Left(), 0), C->Height());
     NVPlaceSizeGrip(FSizeGrip, W, H);
 }
 
@@ -428,6 +493,27 @@ std::string TNVFrmOpenDlg::GetFilename() const {
 
 void TNVFrmOpenDlg::SetFilename(const std::string& Name) {
     FFileNameEdt->SetText(Name);
+}
+
+TStrings* TNVFrmOpenDlg::GetFiles() {
+    GetSelectedFiles(FFiles.get());
+    return FFiles.get();
+}
+
+void TNVFrmOpenDlg::GetSelectedFiles(TStrings* Strings) const {
+    if (!Strings)
+        return;
+    Strings->Clear();
+    for (const std::string& F : FChosen)
+        Strings->Add(F);
+}
+
+int TNVFrmOpenDlg::GetFormSplitterPos() const {
+    return FSplitter->Position();
+}
+
+void TNVFrmOpenDlg::SetFormSplitterPos(int Value) {
+    FSplitter->SetPosition(Value);
 }
 
 void TNVFrmOpenDlg::SetOptions(TNVOpenOptions Value) {
@@ -544,6 +630,19 @@ void TNVFrmOpenDlg::DoShow() {
         for (TSpeedButton* B : {FListBtn, FDetailsBtn})
             B->SetLeft(B->Left() - Shift);
     }
+    // The bottom panel is as high as the controls it shows.
+    int Bottom = 0;
+    for (TControl* C :
+         std::initializer_list<TControl*>{FFileNameTxt, FFilesOfTypeTxt, FFileNameEdt, FFileNameCbx,
+                                          FFileTypesCbx, FOpenBtn, FCancelBtn, FHelpBtn, FReadOnlyChk})
+        if (C->Visible())
+            Bottom = std::max(Bottom, C->Top() + C->Height());
+    FPanel1->SetHeight(Bottom + 4);
+    // Only the height follows: a new width would move the bar the caller placed.
+    FSplitterContainer->SetHeight(
+        std::max(ClientHeight() - FPanel1->Height() - FSplitterContainer->Top(), 0));
+    FSplitter->SetHeight(FSplitterContainer->Height());
+    DoTranslation();
     ShowTree((FOptions & nvofShowTree) != 0);
     std::string Name = FFileNameEdt->Text();
     std::string Start = FInitialDir;

@@ -4,16 +4,19 @@
 // read-only check box. It turns what the user typed or chose into checked full path names.
 #include "framework/core/Win.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/ui/Buttons.h"
+#include "framework/ui/ExtCtrls.h"
 #include "framework/ui/Forms.h"
 #include "framework/ui/Menus.h"
 #include "framework/ui/StdCtrls.h"
 #include "shellcontrols/FileDialogs.h"
 #include "shellcontrols/ImageCombo.h"
 #include "shellcontrols/ShellCombo.h"
+#include "shellcontrols/ShellFrames.h"
 #include "shellcontrols/ShellList.h"
 #include "shellcontrols/ShellSplitter.h"
 #include "shellcontrols/ShellTree.h"
@@ -72,15 +75,28 @@ public:
     std::string GetFilename() const;
     void SetFilename(const std::string& Name);
     const std::vector<std::string>& ChosenFiles() const { return FChosen; }
+    // The full path names OK chose, in order: copied into the form's own list, or into Strings
+    // (emptied first).
+    TStrings* GetFiles();
+    void GetSelectedFiles(TStrings* Strings) const;
     TNVOpenOptions Options() const { return FOptions; }
     void SetOptions(TNVOpenOptions Value);
     void SetDefaultExt(const std::string& Value) { FDefaultExt = Value; }
     // Display names and masks alternating, separated by "|".
     void SetFilter(const std::string& Value);
+    // From 1; 0 when there are no file types.
     int FilterIndex() const;
+    int GetFilterIndex() const { return FilterIndex(); }
     void SetFilterIndex(int Value);
+    // Where the bar between the tree and the list stands.
+    int GetFormSplitterPos() const;
+    void SetFormSplitterPos(int Value);
     void SetInitialDir(const std::string& Value) { FInitialDir = Value; }
     void ShowTree(bool Show);
+    // Gives the buttons, boxes and menu items the family's texts, then lines the boxes up after
+    // the longer of their labels and the look-in box after its label (run again while showing, so
+    // that texts changed since creation are laid out as they read).
+    void DoTranslation();
     void ApplyUserFilter(const std::string& Pattern);
     // The checks of a press on OK; false keeps the dialog open.
     bool ParseInputString(const std::string& Text);
@@ -122,8 +138,9 @@ protected:
 
 private:
     std::string SelectedMask() const;
-    TSpeedButton* ToolButton(int Left, const std::string& Hint);
-    TMenuItem* MenuItem(TMenuItem* Parent, const std::string& Caption, const std::string& Hint);
+    void PlaceParts();
+    TSpeedButton* ToolButton(const std::string& Name, int Left);
+    TMenuItem* MenuItem(const std::string& Name, TMenuItem* Parent);
 
     TLabel* FLookInTxt;
     TNVShellCombo* FCombo;
@@ -135,12 +152,20 @@ private:
     TSpeedButton* FDetailsBtn;
     TPopupMenu* FLvPopup;
     TMenuItem* FViewItems[4] = {};
+    TMenuItem* FViewMenu;
+    TMenuItem* FPasteItem;
+    TMenuItem* FNewMenu;
+    TMenuItem* FFolderItem;
+    TMenuItem* FPropertiesItem;
+    TNVGroup* FSplitterContainer;
     TNVSplitter* FSplitter;
+    TPanel* FPanel1;
     TNVShellTree* FTree;
     TNVShellList* FList;
     TLabel* FFileNameTxt;
     TLabel* FFilesOfTypeTxt;
     TNVFileNameEdit* FFileNameEdt;
+    TComboBox* FFileNameCbx; // hidden: the name box as a list of earlier names, for a designer
     TNVCombobox* FFileTypesCbx;
     TButton* FOpenBtn;
     TButton* FCancelBtn;
@@ -154,6 +179,7 @@ private:
     std::string FInitialDir;
     std::string FUserPattern;
     std::vector<std::string> FChosen;
+    std::unique_ptr<TStringList> FFiles;
     bool FShown = false;
     bool FFromSelection = false;
 };

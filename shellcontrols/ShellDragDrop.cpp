@@ -186,6 +186,17 @@ DWORD AllowedEffectsOf(IDataObject* Data) {
     return All & Attrs;
 }
 
+DWORD NVDragDropAttributesOf(IShellFolder* Folder, const std::vector<LPCITEMIDLIST>& Items) {
+    const DWORD All = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+    if (!Folder || Items.empty())
+        return All;
+    std::vector<LPCITEMIDLIST> List = Items;
+    SFGAOF Attrs = All;
+    if (FAILED(Folder->GetAttributesOf(static_cast<UINT>(List.size()), List.data(), &Attrs)))
+        return All;
+    return All & Attrs;
+}
+
 // ---- Format list ----
 
 TNVFormatEtcList::~TNVFormatEtcList() {

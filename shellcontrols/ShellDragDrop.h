@@ -33,6 +33,9 @@ std::vector<std::string> ReadHDrop(HGLOBAL Handle);
 // allows; all three when the data carries no ID-list array. Raises ENVOleError when the folder
 // cannot be bound or asked, and DV_E_FORMATETC for an array that does not fit its block.
 DWORD AllowedEffectsOf(IDataObject* Data);
+// What a drag of Items (relative to Folder) may do: DROPEFFECT_COPY | MOVE | LINK as far as the
+// folder allows them; all three when the folder cannot tell, so that the target decides.
+DWORD NVDragDropAttributesOf(IShellFolder* Folder, const std::vector<LPCITEMIDLIST>& Items);
 
 class TNVFormatEtcList {
 public:

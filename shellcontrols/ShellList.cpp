@@ -891,9 +891,7 @@ void TNVCustomShellList::WndProc(TMessage& Message) {
             FillItems();
         return;
     case WM_MOUSEWHEEL:
-        NVShellMouseWheel(this, Message,
-                          ViewStyle() == TNVViewStyle::vsList ? TNVWheelScroll::nvwsHorizontal
-                                                              : TNVWheelScroll::nvwsVertical);
+        NVShellMouseWheel(this, Message);
         return;
     case WMGetIShellBrowser: {
         Message.Result = 0;
@@ -960,8 +958,7 @@ void TNVCustomShellList::HandleNotify(TMessage& Message) {
     case LVN_BEGINLABELEDITA:
     case LVN_BEGINLABELEDITW: {
         auto* Info = reinterpret_cast<NMLVDISPINFOA*>(Hdr);
-        TNVShListData* D = GetShListData(Info->item.iItem);
-        bool Allow = D && D->GetEditable() && !FReadOnly;
+        bool Allow = CanEdit(Info->item.iItem);
         FEditing = Allow;
         Message.Result = Allow ? 0 : 1;
         return;
@@ -978,10 +975,10 @@ void TNVCustomShellList::HandleNotify(TMessage& Message) {
             } else {
                 Text = FromWide(reinterpret_cast<NMLVDISPINFOW*>(Hdr)->item.pszText);
             }
-            RenameItem(Info->item.iItem, Text);
-        }
-        if (FRefreshPending)
+            Edit(Info->item.iItem, Text);
+        } else if (FRefreshPending) {
             PostMessageA(FHandle, AMChangeNotify, 0, 0);
+        }
         return;
     }
     case NM_CUSTOMDRAW:

@@ -51,6 +51,8 @@ constexpr TNVShellListOptions NVShellListDefaultOptions =
     nvsloDynamicRefresh | nvsloOleDrag | nvsloOleDrop | nvsloFolderContextMenu | nvsloShowHidden;
 
 using TNVShListDeleteItemEvent = std::function<void(TObject* Sender, int Item, TNVShListData* Data)>;
+// The text a finished label edit gives item Item; the handler may change it before the rename.
+using TNVShLvEditedEvent = std::function<void(TObject* Sender, int Item, std::string& Text)>;
 using TNVShDblClickOpenEvent = std::function<void(TObject* Sender, bool& Handled)>;
 // Item is the list item's index, -1 outside the item stages; Data its item data or null.
 using TNVShLvCustomDrawEvent =
@@ -101,9 +103,40 @@ public:
     void OpenItem(int Index);
     void OpenSelectedItems();
     bool CreateNewFolder(bool Edit);
-    // Runs a canonical verb ("copy", "cut", "delete") on the selection, or on the folder ("paste").
+    // Runs a canonical verb ("copy", "cut", "delete") on item Index, on the selection, or on the
+    // folder ("paste"). E_INVALIDARG when there is no such item or nothing is selected; raises
+    // ENVOleError when the folder offers no menu for them.
+    HRESULT DoCommandForItem(int Index, const std::string& Verb);
     HRESULT DoCommandForAllSelected(const std::string& Verb);
     HRESULT DoCommandForFolder(const std::string& Verb);
+    // A user-interface object (IContextMenu, IDropTarget, IDataObject ...) of the folder for item
+    // Index or for the selected items; E_INVALIDARG when there are none.
+    HRESULT GetUIObjectForItem(int Index, REFIID Riid, void** Result);
+    HRESULT GetUIObjectForAllSelected(REFIID Riid, void** Result);
+    // What a drag of item Index or of the selection may do with the items (DROPEFFECT_COPY, MOVE,
+    // LINK as their folder allows them; all three when the folder cannot tell); none without items.
+    DWORD GetDragDropAttributesForItem(int Index);
+    DWORD GetDragDropAttributesForAllSelected();
+    // The drop source of a drag of the list's items with that button (MK_LBUTTON, MK_RBUTTON).
+    virtual TComPtr<IDropSource> CreateIDropSource(DWORD Button, IDataObject* Data);
+    // Drags the selected items out through OLE with that button; refreshes after a drop.
+    void OleBeginDrag(DWORD Button);
+    // Sends the selected items to Send To entry Index (of NVSendToList()) as a drop on it would.
+    // Raises ENVOleError when a step fails or nothing is selected.
+    void ProcessSendTo(int Index);
+    // Whether item Index may be renamed in place: its item is one the shell lets rename, the list
+    // is not read-only and not being designed.
+    bool CanEdit(int Index);
+    // Ends a label edit of item Index with Text: OnEdited may change it, then the shell renames
+    // the item. False when it refused (item and caption stay as they were).
+    bool Edit(int Index, std::string Text);
+    // Takes item Index out of the list (OnDeleteItem sees it, its data is freed); the item itself
+    // stays where it is on disk. False when there is no such item.
+    bool Delete(int Index);
+    // One notch of the wheel at a screen point: passed to another shell tree or list under it,
+    // else the list scrolls itself. True when the notch was taken.
+    virtual bool DoMouseWheelDown(TShiftState Shift, POINT MousePos);
+    virtual bool DoMouseWheelUp(TShiftState Shift, POINT MousePos);
     bool IsFolderNetworkShare();
     // Gives a pending debounce refresh at once; with AlsoLinked the linked combo's and tree's
     // waiting hand-overs go first, so that the list works on the folder they chose.
@@ -116,7 +149,9 @@ public:
     int RefreshDelay() const { return FTimer->Interval(); }
     // Renames item Index in place, as a finished label edit does; false when the shell refused.
     bool RenameItem(int Index, const std::string& NewName);
-    // Shows the shell's context menu of the selection at a screen point and runs the choice.
+    // Shows the shell's context menu of item Index, or of the selection, at a screen point and runs
+    // the choice.
+    void ProcessMenu(int Index, POINT ScreenPt);
     void ProcessMenuForAllSelected(POINT ScreenPt);
     // Runs a command chosen in a shell context menu of the selection: the shell's rename starts
     // the in-place rename, numbers below 1000 are Send To entries.
@@ -144,6 +179,7 @@ public:
 
     TNVShAddItemEvent OnAddItem;
     TNVShListDeleteItemEvent OnDeleteItem;
+    TNVShLvEditedEvent OnEdited;
     TNVShDblClickOpenEvent OnDblClickOpen;
     TNotifyEvent OnFillStart;
     TNotifyEvent OnFillComplete;
@@ -203,8 +239,17 @@ private:
     void InstallChangeHandler();
     void TimerElapsed(TObject* Sender);
     void HandleNotify(TMessage& Message);
-    void OleBeginDrag(DWORD Button);
     void RegisterDrop(bool On);
+    // The relative lists of the selected items that carry data, or of item Index alone.
+    std::vector<LPCITEMIDLIST> SelectedIdLists();
+    std::vector<LPCITEMIDLIST> ItemIdLists(int Index);
+    void TrackMenu(const std::vector<LPCITEMIDLIST>& Items, int RenameIndex, POINT ScreenPt);
+    void RunMenuCommand(IContextMenu* Menu, UINT Command, const std::vector<LPCITEMIDLIST>& Items,
+                        int RenameIndex);
+    HRESULT DoCommandForItems(const std::vector<LPCITEMIDLIST>& Items, const std::string& Verb);
+    HRESULT GetUIObjectFor(const std::vector<LPCITEMIDLIST>& Items, REFIID Riid, void** Result);
+    DWORD GetDragDropAttributesFor(const std::vector<LPCITEMIDLIST>& Items);
+    bool MouseWheelNotch(bool Down, TShiftState Shift, POINT MousePos);
     SHCONTF EnumFlags() const;
     void MoveInto(LPCITEMIDLIST AbsList);
     // The drop target under a point: a folder item's own, else the shown folder's. Index is the

@@ -14,6 +14,7 @@
 #include "shellcontrols/ShellTexts.h"
 #include "shellcontrols/ShellTree.h"
 #include "shellcontrols/ShellUtils.h"
+#include "shellcontrols/ShellWheel.h"
 
 // ---- Opening ----
 
@@ -104,17 +105,56 @@ bool TNVCustomShellList::IsFolderNetworkShare() {
     return ShellGetPathFromIdList(FCurFolderIdList).rfind("\\\\", 0) == 0;
 }
 
-HRESULT TNVCustomShellList::DoCommandForAllSelected(const std::string& Verb) {
+std::vector<LPCITEMIDLIST> TNVCustomShellList::SelectedIdLists() {
     std::vector<LPCITEMIDLIST> Items;
     for (int I : SelectedIndexes())
         if (TNVShListData* D = GetShListData(I))
             Items.push_back(D->RelPidl());
+    return Items;
+}
+
+std::vector<LPCITEMIDLIST> TNVCustomShellList::ItemIdLists(int Index) {
+    TNVShListData* D = Index >= 0 && Index < ItemCount() ? GetShListData(Index) : nullptr;
+    return D ? std::vector<LPCITEMIDLIST>{D->RelPidl()} : std::vector<LPCITEMIDLIST>{};
+}
+
+HRESULT TNVCustomShellList::DoCommandForItems(const std::vector<LPCITEMIDLIST>& Items,
+                                              const std::string& Verb) {
     if (Items.empty() || !FCurFolder)
-        return S_FALSE;
+        return E_INVALIDARG;
     HRESULT R = NVDoVerbOnItems(OwnerWindow(), FCurFolder.Get(), Items, Verb);
+    // No change notification comes from a share: the list shows the change itself.
     if (IsFolderNetworkShare())
         RefreshItems();
     return R;
+}
+
+HRESULT TNVCustomShellList::DoCommandForItem(int Index, const std::string& Verb) {
+    return DoCommandForItems(ItemIdLists(Index), Verb);
+}
+
+HRESULT TNVCustomShellList::DoCommandForAllSelected(const std::string& Verb) {
+    return DoCommandForItems(SelectedIdLists(), Verb);
+}
+
+HRESULT TNVCustomShellList::GetUIObjectFor(const std::vector<LPCITEMIDLIST>& Items, REFIID Riid,
+                                           void** Result) {
+    if (!Result)
+        return E_POINTER;
+    *Result = nullptr;
+    if (Items.empty() || !FCurFolder)
+        return E_INVALIDARG;
+    std::vector<LPCITEMIDLIST> List = Items;
+    return FCurFolder->GetUIObjectOf(OwnerWindow(), static_cast<UINT>(List.size()), List.data(), Riid,
+                                     nullptr, Result);
+}
+
+HRESULT TNVCustomShellList::GetUIObjectForItem(int Index, REFIID Riid, void** Result) {
+    return GetUIObjectFor(ItemIdLists(Index), Riid, Result);
+}
+
+HRESULT TNVCustomShellList::GetUIObjectForAllSelected(REFIID Riid, void** Result) {
+    return GetUIObjectFor(SelectedIdLists(), Riid, Result);
 }
 
 HRESULT TNVCustomShellList::DoCommandForFolder(const std::string& Verb) {
@@ -145,6 +185,27 @@ bool TNVCustomShellList::CreateNewFolder(bool Edit) {
         PostMessageA(FHandle, AMDeferredEdit, 0, 0);
     }
     return true;
+}
+
+bool TNVCustomShellList::CanEdit(int Index) {
+    TNVShListData* D = Index >= 0 && Index < ItemCount() ? GetShListData(Index) : nullptr;
+    return D && D->GetEditable() && !FReadOnly && !HasState(csDesigning);
+}
+
+bool TNVCustomShellList::Edit(int Index, std::string Text) {
+    if (OnEdited)
+        OnEdited(this, Index, Text);
+    const bool Renamed = RenameItem(Index, Text);
+    if (FRefreshPending && HandleAllocated())
+        PostMessageA(FHandle, AMChangeNotify, 0, 0);
+    return Renamed;
+}
+
+bool TNVCustomShellList::Delete(int Index) {
+    if (!HandleAllocated() || Index < 0 || Index >= ItemCount())
+        return false;
+    // The notification of the deletion tells OnDeleteItem and frees the data, whoever deletes.
+    return SendMessageA(FHandle, LVM_DELETEITEM, static_cast<WPARAM>(Index), 0) != 0;
 }
 
 bool TNVCustomShellList::RenameItem(int Index, const std::string& NewName) {
@@ -231,13 +292,26 @@ bool TNVCustomShellList::WantsKey(const MSG& Msg) {
     return TNVCustomListView::WantsKey(Msg);
 }
 
+// ---- Wheel ----
+
+bool TNVCustomShellList::DoMouseWheelDown(TShiftState Shift, POINT MousePos) {
+    return MouseWheelNotch(true, Shift, MousePos);
+}
+
+bool TNVCustomShellList::DoMouseWheelUp(TShiftState Shift, POINT MousePos) {
+    return MouseWheelNotch(false, Shift, MousePos);
+}
+
+bool TNVCustomShellList::MouseWheelNotch(bool Down, TShiftState Shift, POINT MousePos) {
+    // A list that runs in columns moves sideways.
+    return NVShellWheelNotch(this, Down, Shift, MousePos,
+                             ViewStyle() == TNVViewStyle::vsList ? TNVWheelScroll::nvwsHorizontal
+                                                                 : TNVWheelScroll::nvwsVertical);
+}
+
 // ---- Context menus ----
 
-void TNVCustomShellList::ProcessMenuForAllSelected(POINT ScreenPt) {
-    std::vector<LPCITEMIDLIST> Items;
-    for (int I : SelectedIndexes())
-        if (TNVShListData* D = GetShListData(I))
-            Items.push_back(D->RelPidl());
+void TNVCustomShellList::TrackMenu(const std::vector<LPCITEMIDLIST>& Items, int RenameIndex, POINT ScreenPt) {
     if (Items.empty() || !FCurFolder)
         return;
     UINT Flags = FReadOnly ? CMF_EXPLORE : (CMF_EXPLORE | CMF_CANRENAME);
@@ -256,9 +330,19 @@ void TNVCustomShellList::ProcessMenuForAllSelected(POINT ScreenPt) {
                                    });
     }
     if (Command)
-        RunMenuCommand(Context.Get(), Command);
+        RunMenuCommand(Context.Get(), Command, Items, RenameIndex);
     if (FRefreshPending)
         RefreshItems();
+}
+
+void TNVCustomShellList::ProcessMenu(int Index, POINT ScreenPt) {
+    TrackMenu(ItemIdLists(Index), Index, ScreenPt);
+}
+
+void TNVCustomShellList::ProcessMenuForAllSelected(POINT ScreenPt) {
+    TrackMenu(SelectedIdLists(),
+              static_cast<int>(SendMessageA(FHandle, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED)),
+              ScreenPt);
 }
 
 void TNVCustomShellList::ItemContextMenu(int Item, POINT& Pos, TPopupMenu*& Menu) {
@@ -270,18 +354,25 @@ void TNVCustomShellList::ItemContextMenu(int Item, POINT& Pos, TPopupMenu*& Menu
 }
 
 void TNVCustomShellList::RunMenuCommand(IContextMenu* Menu, UINT Command) {
+    RunMenuCommand(
+        Menu, Command, SelectedIdLists(),
+        static_cast<int>(SendMessageA(FHandle, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED)));
+}
+
+void TNVCustomShellList::RunMenuCommand(IContextMenu* Menu, UINT Command,
+                                        const std::vector<LPCITEMIDLIST>& Items, int RenameIndex) {
     if (Command == 0)
         return;
     if (Command < NVFirstShellCommand) {
-        TComPtr<IDataObject> Data = CreateSelectionDataObject();
+        TComPtr<IDataObject> Data;
+        if (!Items.empty() && FCurFolder)
+            Data = NVCreateShellDataObject(FCurFolder.Get(), FCurFolderIdList, Items);
         NVOleCheck(NVSendTo(static_cast<int>(Command) - 1, Data.Get()));
         return;
     }
     if (NVIsRenameCommand(Menu, Command)) {
-        int Focused =
-            static_cast<int>(SendMessageA(FHandle, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
-        if (Focused >= 0)
-            SendMessageA(FHandle, LVM_EDITLABELA, static_cast<WPARAM>(Focused), 0);
+        if (RenameIndex >= 0)
+            SendMessageA(FHandle, LVM_EDITLABELA, static_cast<WPARAM>(RenameIndex), 0);
         return;
     }
     InvokeCommandByOffset(OwnerWindow(), Menu, Command - NVFirstShellCommand);
@@ -289,13 +380,15 @@ void TNVCustomShellList::RunMenuCommand(IContextMenu* Menu, UINT Command) {
         RefreshItems();
 }
 
+void TNVCustomShellList::ProcessSendTo(int Index) {
+    TComPtr<IDataObject> Data = CreateSelectionDataObject();
+    NVOleCheck(NVSendTo(Index, Data.Get()));
+}
+
 // ---- Drag and drop ----
 
 TComPtr<IDataObject> TNVCustomShellList::CreateSelectionDataObject() {
-    std::vector<LPCITEMIDLIST> Items;
-    for (int I : SelectedIndexes())
-        if (TNVShListData* D = GetShListData(I))
-            Items.push_back(D->RelPidl());
+    std::vector<LPCITEMIDLIST> Items = SelectedIdLists();
     if (Items.empty() || !FCurFolder)
         return TComPtr<IDataObject>();
     return NVCreateShellDataObject(FCurFolder.Get(), FCurFolderIdList, Items);
@@ -310,8 +403,8 @@ void TNVCustomShellList::OleBeginDrag(DWORD Button) {
         bool& F;
         ~TRunning() { F = false; }
     } Running{FRefreshRunning};
-    DWORD Allowed = AllowedEffectsOf(Data.Get());
-    TComPtr<IDropSource> Source(new TDropSource_shlvtv(Button));
+    DWORD Allowed = GetDragDropAttributesForAllSelected();
+    TComPtr<IDropSource> Source = CreateIDropSource(Button, Data.Get());
     DWORD Effect = DROPEFFECT_NONE;
     HRESULT R = DoDragDrop(Data.Get(), Source.Get(), Allowed, &Effect);
     FRefreshRunning = false;
@@ -319,6 +412,24 @@ void TNVCustomShellList::OleBeginDrag(DWORD Button) {
         RefreshItems();
         SortList();
     }
+}
+
+TComPtr<IDropSource> TNVCustomShellList::CreateIDropSource(DWORD Button, IDataObject*) {
+    return TComPtr<IDropSource>(new TDropSource_shlvtv(Button));
+}
+
+DWORD TNVCustomShellList::GetDragDropAttributesFor(const std::vector<LPCITEMIDLIST>& Items) {
+    if (Items.empty() || !FCurFolder)
+        return DROPEFFECT_NONE;
+    return NVDragDropAttributesOf(FCurFolder.Get(), Items);
+}
+
+DWORD TNVCustomShellList::GetDragDropAttributesForItem(int Index) {
+    return GetDragDropAttributesFor(ItemIdLists(Index));
+}
+
+DWORD TNVCustomShellList::GetDragDropAttributesForAllSelected() {
+    return GetDragDropAttributesFor(SelectedIdLists());
 }
 
 HRESULT TNVCustomShellList::ItemDropTarget(POINT ClientPt, TComPtr<IDropTarget>& Target, int* Index) {

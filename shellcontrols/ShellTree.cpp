@@ -227,6 +227,27 @@ void TNVCustomShellTree::SetHasChildren(HTREEITEM Node, bool Value) {
     SendMessageA(FHandle, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&Item));
 }
 
+bool TNVCustomShellTree::Delete(HTREEITEM Node) {
+    // The notification of the deletion tells OnDeleteItem and frees the data, whoever deletes.
+    return HandleAllocated() && Node && TreeView_DeleteItem(FHandle, Node);
+}
+
+namespace {
+
+int IconOf(TNVShTreeData* D, bool Open) {
+    return D ? ShellGetIconIndex(D->GetAbsPidl(), SHGFI_SMALLICON | (Open ? SHGFI_OPENICON : 0)) : -1;
+}
+
+} // namespace
+
+int TNVCustomShellTree::GetImageIndex(HTREEITEM Node) {
+    return IconOf(NodeData(Node), false);
+}
+
+int TNVCustomShellTree::GetSelectedIndex(HTREEITEM Node) {
+    return IconOf(NodeData(Node), true);
+}
+
 void TNVCustomShellTree::DeleteAll() {
     if (HandleAllocated()) {
         ++FUpdateGuard;
@@ -607,7 +628,7 @@ void TNVCustomShellTree::RefreshNode(HTREEITEM Node, HTREEITEM& Remembered) {
                 SelectNode(Node);
                 break;
             }
-        TreeView_DeleteItem(FHandle, G);
+        Delete(G);
     }
     bool AddedAny = false;
     TNVIdListHolder ParentAbs(CopyIdList(nullptr, D->GetAbsPidl()));
@@ -680,7 +701,7 @@ void TNVCustomShellTree::WndProc(TMessage& Message) {
         HandleNotify(Message);
         return;
     case WM_MOUSEWHEEL:
-        NVShellMouseWheel(this, Message, TNVWheelScroll::nvwsVertical);
+        NVShellMouseWheel(this, Message);
         return;
     default:
         TNVCustomTreeView::WndProc(Message);
@@ -698,9 +719,9 @@ void TNVCustomShellTree::HandleNotify(TMessage& Message) {
         if (!D)
             return;
         if (Info->item.mask & TVIF_IMAGE)
-            Info->item.iImage = ShellGetIconIndex(D->GetAbsPidl(), SHGFI_SMALLICON);
+            Info->item.iImage = IconOf(D, false);
         if (Info->item.mask & TVIF_SELECTEDIMAGE)
-            Info->item.iSelectedImage = ShellGetIconIndex(D->GetAbsPidl(), SHGFI_SMALLICON | SHGFI_OPENICON);
+            Info->item.iSelectedImage = IconOf(D, true);
         return;
     }
     case TVN_ITEMEXPANDINGA:

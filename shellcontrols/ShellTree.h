@@ -105,6 +105,21 @@ public:
     void SortNode(HTREEITEM Node);
     // The child of Node whose item is Rel (an ID list relative to Node's folder), or null.
     HTREEITEM FindNodeWithIdList(HTREEITEM Node, LPCITEMIDLIST Rel);
+    // Takes Node and its children out of the tree (OnDeleteItem sees each with its data, which is
+    // then freed); the folders stay where they are on disk. False when there is no such node.
+    bool Delete(HTREEITEM Node);
+    // The small system icon of Node's item, closed and open; -1 for a node without shell data.
+    int GetImageIndex(HTREEITEM Node);
+    int GetSelectedIndex(HTREEITEM Node);
+    // Adds the child Item (relative to Folder, whose absolute list is ParentAbs) under Parent, as a
+    // fill does, when the folder admits it and CanAdd agrees; Added is the new node or null.
+    // Returns the failure of reading the item's attributes, else S_OK.
+    HRESULT AddNewShellNode(IShellFolder* Folder, LPCITEMIDLIST ParentAbs, HTREEITEM Parent,
+                            LPCITEMIDLIST Item, HTREEITEM& Added);
+    // Whether an item becomes a node: true unless OnAddItem refuses it.
+    virtual bool CanAdd(IShellFolder* Folder, LPCITEMIDLIST ParentAbs, LPCITEMIDLIST ItemRel, SFGAOF Attribs);
+    // A node for a shell item was added: it becomes the last inserted and OnInsertItem hears of it.
+    virtual void DoOnInsertItem(HTREEITEM Node);
     // Renames Node in place, as a finished label edit does; false when the shell refused.
     bool RenameNode(HTREEITEM Node, const std::string& NewName);
     // Shows the shell's context menu of Node at a screen point and runs the choice.
@@ -116,6 +131,21 @@ public:
     TComPtr<IDataObject> CreateNodeDataObject(HTREEITEM Node);
     // Runs a canonical verb on Node's item through its parent folder.
     HRESULT DoCommandForNode(HTREEITEM Node, const std::string& Verb);
+    // Sends Node's item to Send To entry Index (of NVSendToList()) as a drop on it would. Raises
+    // ENVOleError when a step fails; first-level nodes, which are never dragged, cannot be sent.
+    void ProcessSendTo(HTREEITEM Node, int Index);
+    // The drop source of a drag of a node with that button (MK_LBUTTON, MK_RBUTTON).
+    virtual TComPtr<IDropSource> CreateIDropSource(DWORD Button, IDataObject* Data);
+    // What a drag of Node may do with its item (DROPEFFECT_COPY, MOVE, LINK as its folder allows);
+    // all three for a node without shell data or when the folder cannot tell.
+    DWORD GetDragDropAttributesForNode(HTREEITEM Node);
+    // Drags Node's item out through OLE with that button (MK_LBUTTON, MK_RBUTTON), the node shown
+    // as the drop target meanwhile; refreshes after a drop. First-level nodes are never dragged.
+    void OleBeginDrag(HTREEITEM Node, DWORD Button);
+    // One notch of the wheel at a screen point: passed to another shell tree or list under it,
+    // else the tree scrolls itself. True when the notch was taken.
+    virtual bool DoMouseWheelDown(TShiftState Shift, POINT MousePos);
+    virtual bool DoMouseWheelUp(TShiftState Shift, POINT MousePos);
 
     // The drop target registered for the window (null without nvstoOleDrop or a window).
     IDropTarget* DropTarget() const { return FDropTarget; }
@@ -145,8 +175,6 @@ protected:
     void HandleDestroyed() override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
-    virtual bool CanAdd(IShellFolder* Folder, LPCITEMIDLIST ParentAbs, LPCITEMIDLIST ItemRel, SFGAOF Attribs);
-    virtual void DoOnInsertItem(HTREEITEM Node);
     // Scrolls near the edges and opens the node the cursor rests on while something is dragged
     // over the tree.
     virtual void DoDropTargetAutoscroll(POINT ClientPt);
@@ -161,8 +189,10 @@ private:
     void OnDropTarget_DragOver(DWORD KeyState, POINT Pt, DWORD& Effect) override;
     void OnDropTarget_DragLeave() override;
     void OnDropTarget_Drop(IDataObject* Data, DWORD KeyState, POINT Pt, DWORD& Effect) override;
-    void OleBeginDrag(HTREEITEM Node, DWORD Button);
     bool DragDisabled() const;
+    // Node's item relative to its parent folder (Rel holds it when it had to be made); null for
+    // the desktop itself.
+    static LPCITEMIDLIST ItemInParent(TNVShTreeData* D, TNVIdListHolder& Rel);
     void UpdateDragStyle();
     void RegisterDrop(bool On);
     HTREEITEM DropNodeAt(POINT ScreenPt, TComPtr<IDropTarget>& Target);
@@ -171,8 +201,6 @@ private:
     HWND OwnerWindow();
     SHCONTF EnumFlags() const;
     void FillTree(IShellFolder* Folder, HTREEITEM Node);
-    HRESULT AddNewShellNode(IShellFolder* Folder, LPCITEMIDLIST ParentAbs, HTREEITEM Parent,
-                            LPCITEMIDLIST Item, HTREEITEM& Added);
     void SetHasChildren(HTREEITEM Node, bool Value);
     void Change(HTREEITEM Node);
     void PassSelectionOn(HTREEITEM Node);

@@ -14,8 +14,20 @@
 #include "shellcontrols/ShellMenus.h"
 #include "shellcontrols/ShellScopeGuards.h"
 #include "shellcontrols/ShellUtils.h"
+#include "shellcontrols/ShellWheel.h"
 
 // ---- Commands ----
+
+LPCITEMIDLIST TNVCustomShellTree::ItemInParent(TNVShTreeData* D, TNVIdListHolder& Rel) {
+    if (D->Parent())
+        return D->RelPidl();
+    // A first-level node's item is the last step of its absolute list, in the folder above it.
+    TNVIdListArray Chain(D->GetAbsPidl());
+    if (Chain.GetCount() == 0)
+        return nullptr;
+    Rel.Reset(CopyIdList(nullptr, Chain.GetItem(Chain.GetCount() - 1)));
+    return Rel.Get();
+}
 
 HRESULT TNVCustomShellTree::DoCommandForNode(HTREEITEM Node, const std::string& Verb) {
     TNVShTreeData* D = NodeData(Node);
@@ -25,12 +37,9 @@ HRESULT TNVCustomShellTree::DoCommandForNode(HTREEITEM Node, const std::string& 
     if (!Parent)
         return E_FAIL;
     TNVIdListHolder Rel;
-    LPCITEMIDLIST Item = D->RelPidl();
-    if (!D->Parent()) {
-        TNVIdListArray Chain(D->GetAbsPidl());
-        Rel.Reset(CopyIdList(nullptr, Chain.GetItem(Chain.GetCount() - 1)));
-        Item = Rel.Get();
-    }
+    LPCITEMIDLIST Item = ItemInParent(D, Rel);
+    if (!Item)
+        return E_INVALIDARG;
     HRESULT R = NVDoVerbOnItems(OwnerWindow(), Parent, {Item}, Verb);
     RefreshNodes();
     return R;
@@ -162,12 +171,7 @@ void TNVCustomShellTree::ProcessMenu(HTREEITEM Node, POINT ScreenPt) {
     if (!Parent)
         return;
     TNVIdListHolder Rel;
-    LPCITEMIDLIST Item = D->RelPidl();
-    if (!D->Parent()) {
-        TNVIdListArray Chain(D->GetAbsPidl());
-        Rel.Reset(CopyIdList(nullptr, Chain.GetItem(Chain.GetCount() - 1)));
-        Item = Rel.Get();
-    }
+    LPCITEMIDLIST Item = ItemInParent(D, Rel);
     UINT Flags = FReadOnly ? CMF_EXPLORE : (CMF_EXPLORE | CMF_CANRENAME);
     TComPtr<IContextMenu> Context;
     UINT Command;
@@ -201,13 +205,7 @@ void TNVCustomShellTree::RunMenuCommand(HTREEITEM Node, IContextMenu* Menu, UINT
     if (Command == 0)
         return;
     if (Command < NVFirstShellCommand) {
-        TNVShTreeData* D = NodeData(Node);
-        if (!D || !D->Parent())
-            return;
-        TComPtr<IShellFolder> Parent = D->Parent()->GetThisIShf();
-        TComPtr<IDataObject> Data =
-            NVCreateShellDataObject(Parent.Get(), D->Parent()->GetAbsPidl(), {D->RelPidl()});
-        NVOleCheck(NVSendTo(static_cast<int>(Command) - 1, Data.Get()));
+        ProcessSendTo(Node, static_cast<int>(Command) - 1);
         return;
     }
     if (NVIsRenameCommand(Menu, Command)) {
@@ -216,6 +214,21 @@ void TNVCustomShellTree::RunMenuCommand(HTREEITEM Node, IContextMenu* Menu, UINT
     }
     InvokeCommandByOffset(OwnerWindow(), Menu, Command - NVFirstShellCommand);
     RefreshNodes();
+}
+
+void TNVCustomShellTree::ProcessSendTo(HTREEITEM Node, int Index) {
+    TComPtr<IDataObject> Data = CreateNodeDataObject(Node);
+    NVOleCheck(NVSendTo(Index, Data.Get()));
+}
+
+// ---- Wheel ----
+
+bool TNVCustomShellTree::DoMouseWheelDown(TShiftState Shift, POINT MousePos) {
+    return NVShellWheelNotch(this, true, Shift, MousePos, TNVWheelScroll::nvwsVertical);
+}
+
+bool TNVCustomShellTree::DoMouseWheelUp(TShiftState Shift, POINT MousePos) {
+    return NVShellWheelNotch(this, false, Shift, MousePos, TNVWheelScroll::nvwsVertical);
 }
 
 // ---- Drag and drop ----
@@ -254,13 +267,9 @@ void TNVCustomShellTree::OleBeginDrag(HTREEITEM Node, DWORD Button) {
     if (!Data)
         return;
     FMenuActive = true;
-    DWORD Allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
-    try {
-        Allowed = AllowedEffectsOf(Data.Get());
-    } catch (const ENVOleError&) {
-    }
+    const DWORD Allowed = GetDragDropAttributesForNode(Node);
     TreeView_SelectDropTarget(FHandle, Node);
-    TComPtr<IDropSource> Source(new TDropSource_shlvtv(Button));
+    TComPtr<IDropSource> Source = CreateIDropSource(Button, Data.Get());
     DWORD Effect = DROPEFFECT_NONE;
     HRESULT R = DoDragDrop(Data.Get(), Source.Get(), Allowed, &Effect);
     TreeView_SelectDropTarget(FHandle, nullptr);
@@ -269,6 +278,20 @@ void TNVCustomShellTree::OleBeginDrag(HTREEITEM Node, DWORD Button) {
     FRefreshPending = false;
     if (Due)
         RefreshNodes();
+}
+
+TComPtr<IDropSource> TNVCustomShellTree::CreateIDropSource(DWORD Button, IDataObject*) {
+    return TComPtr<IDropSource>(new TDropSource_shlvtv(Button));
+}
+
+DWORD TNVCustomShellTree::GetDragDropAttributesForNode(HTREEITEM Node) {
+    TNVShTreeData* D = NodeData(Node);
+    IShellFolder* Parent = D ? D->GetParentIShf() : nullptr;
+    if (!Parent)
+        return NVDragDropAttributesOf(nullptr, {});
+    TNVIdListHolder Rel;
+    LPCITEMIDLIST Item = ItemInParent(D, Rel);
+    return Item ? NVDragDropAttributesOf(Parent, {Item}) : NVDragDropAttributesOf(nullptr, {});
 }
 
 HTREEITEM TNVCustomShellTree::DropNodeAt(POINT ScreenPt, TComPtr<IDropTarget>& Target) {

@@ -5,13 +5,16 @@
 // wheel lines, one step at a time, and only while its bar can move.
 #include "framework/core/Win.h"
 
-class TWinControl;
-struct TMessage;
+#include "framework/ui/Controls.h"
 
 enum class TNVWheelScroll {
     nvwsVertical,  // by the system's wheel lines (a page when it scrolls by pages)
     nvwsHorizontal // one line a notch, for a list that runs in columns
 };
 
-// Handles a WM_MOUSEWHEEL that reached Self; Message.Result is set and the wheel is always taken.
-void NVShellMouseWheel(TWinControl* Self, TMessage& Message, TNVWheelScroll How);
+// Handles a WM_MOUSEWHEEL that reached a shell tree or list: each notch goes to its
+// DoMouseWheelDown or DoMouseWheelUp. Message.Result is set and the wheel is always taken.
+void NVShellMouseWheel(TWinControl* Self, TMessage& Message);
+// One notch at a screen point: handed to another shell tree or list under it (its answer is the
+// answer), else Self scrolls itself as How says. True when the notch was taken.
+bool NVShellWheelNotch(TWinControl* Self, bool Down, TShiftState Shift, POINT MousePos, TNVWheelScroll How);

@@ -7,6 +7,7 @@
 #include "ShellTestFolder.h"
 #include "KeyInput.h"
 #include "UiTestSupport.h"
+#include "WindowGallery.h"
 #include "framework/ui/PngWriter.h"
 #include "framework/core/SysUtils.h"
 #include "framework/core/tests/PublishedChecks.h"
@@ -14,6 +15,7 @@
 #include "shellcontrols/FolderBrowseDialog.h"
 #include "shellcontrols/ShellUtils.h"
 #include "shellcontrols/OpenDialogForm.h"
+#include "shellcontrols/ShellTexts.h"
 
 namespace {
 
@@ -697,8 +699,15 @@ TEST_F(OpenDialogFormTest, SizeGripAndButtonsFollowTheCorner) {
     EXPECT_TRUE(GripAtCorner());
     EXPECT_EQ(Form->OpenButton()->Left(), Form->ClientWidth() - Form->OpenButton()->Width() - 16);
     EXPECT_EQ(Form->FileNameEdit()->Left() + Form->FileNameEdit()->Width(), Form->OpenButton()->Left() - 8);
-    EXPECT_EQ(Form->OpenButton()->Top(), Form->ClientHeight() - 84 + 4);
-    EXPECT_EQ(Form->Splitter()->Left() + Form->Splitter()->Width(), Form->ClientWidth() - 4);
+    auto* Panel = dynamic_cast<TWinControl*>(Form->FindComponent("Panel1"));
+    auto* Container = dynamic_cast<TWinControl*>(Form->FindComponent("SplitterContainer"));
+    ASSERT_TRUE(Panel && Container);
+    EXPECT_EQ(Form->OpenButton()->Parent(), Panel);
+    EXPECT_EQ(Form->OpenButton()->Top(), 4);
+    EXPECT_EQ(Panel->Top() + Panel->Height(), Form->ClientHeight());
+    EXPECT_EQ(Form->Splitter()->Parent(), Container);
+    EXPECT_EQ(Container->Left() + Container->Width(), Form->ClientWidth() - 4);
+    EXPECT_EQ(Container->Top() + Container->Height(), Panel->Top());
 
     MINMAXINFO Info{};
     SendMessageA(Form->Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&Info));
@@ -780,4 +789,155 @@ TEST_F(OpenDialogFormTest, RealClicksOnTheReboundButtonsStillWork) {
     PumpUntil([this] { return Form->ShellList()->ViewStyle() == TNVViewStyle::vsList; }, 2000);
     EXPECT_EQ(Form->ShellList()->ViewStyle(), TNVViewStyle::vsList);
     EXPECT_TRUE(Form->ViewMenuItem(2)->Checked());
+}
+
+// Every part the form is made of is found by its name; its texts come back from the family's
+// strings when translated again, and the boxes line up after the longer of their labels with their
+// right edges kept.
+TEST_F(OpenDialogFormTest, ThePartsAreFoundByNameAndLineUpAfterTheirLabels) {
+    Open(NVOpenDefaultOptions & ~static_cast<TNVOpenOptions>(nvofHideReadOnly));
+    const struct {
+        const char* Name;
+        TComponent* Part;
+    } Parts[] = {{"LookInTxt", nullptr},
+                 {"SplitterContainer", Form->Splitter()->Parent()},
+                 {"Panel1", Form->OpenButton()->Parent()},
+                 {"NVShellCombo1", Form->ShellCombo()},
+                 {"UpOneLevelBtn", Form->UpOneLevelButton()},
+                 {"ShowDesktopBtn", Form->ShowDesktopButton()},
+                 {"CreateNewFolderBtn", Form->CreateNewFolderButton()},
+                 {"ShowTreeBtn", Form->ShowTreeButton()},
+                 {"ListBtn", Form->ListButton()},
+                 {"DetailsBtn", Form->DetailsButton()},
+                 {"NVSplitter1", Form->Splitter()},
+                 {"NVShellTree1", Form->ShellTree()},
+                 {"NVShellList1", Form->ShellList()},
+                 {"FileNameTxt", nullptr},
+                 {"FilesOfTypeTxt", nullptr},
+                 {"FileNameEdt", Form->FileNameEdit()},
+                 {"FileNameCbx", nullptr},
+                 {"FileTypesCbx", Form->FileTypes()},
+                 {"OpenBtn", Form->OpenButton()},
+                 {"CancelBtn", Form->CancelButton()},
+                 {"HelpBtn", Form->HelpButton()},
+                 {"ReadOnlyChk", Form->ReadOnlyCheck()},
+                 {"LvPopup", Form->ListPopup()},
+                 {"View1Mitm", nullptr},
+                 {"LargeIcons1Mitm", Form->ViewMenuItem(0)},
+                 {"Smallicons1MItm", Form->ViewMenuItem(1)},
+                 {"List1Mitm", Form->ViewMenuItem(2)},
+                 {"Details1Mitm", Form->ViewMenuItem(3)},
+                 {"Paste1Mitm", nullptr},
+                 {"New1Mitm", nullptr},
+                 {"Folder1Mitm", nullptr},
+                 {"Properties1Mitm", nullptr}};
+    for (const auto& P : Parts) {
+        TComponent* Found = Form->FindComponent(P.Name);
+        ASSERT_NE(Found, nullptr) << P.Name;
+        if (P.Part) {
+            EXPECT_EQ(Found, P.Part) << P.Name;
+        }
+    }
+    auto* Paste = dynamic_cast<TMenuItem*>(Form->FindComponent("Paste1Mitm"));
+    ASSERT_NE(Paste, nullptr);
+    EXPECT_EQ(Paste->OnClick.target<TMethod>() != nullptr, true);
+    EXPECT_EQ(Paste->Caption(), NVResStr(nvshell::SEditPasteMenu));
+    auto* Cbx = dynamic_cast<TWinControl*>(Form->FindComponent("FileNameCbx"));
+    ASSERT_NE(Cbx, nullptr);
+    EXPECT_FALSE(Cbx->Visible());
+
+    // A longer label moves the boxes right; their right edges stay where they were.
+    auto* Types = dynamic_cast<TLabel*>(Form->FindComponent("FilesOfTypeTxt"));
+    auto* LookIn = dynamic_cast<TLabel*>(Form->FindComponent("LookInTxt"));
+    ASSERT_TRUE(Types && LookIn);
+    const int EditRight = Form->FileNameEdit()->Left() + Form->FileNameEdit()->Width();
+    const int TypesRight = Form->FileTypes()->Left() + Form->FileTypes()->Width();
+    const int CheckRight = Form->ReadOnlyCheck()->Left() + Form->ReadOnlyCheck()->Width();
+    const int ComboRight = Form->ShellCombo()->Left() + Form->ShellCombo()->Width();
+    Types->SetCaption("Files of the &type:");
+    LookIn->SetCaption("Look for them &in:");
+    Paste->SetCaption("changed");
+    Form->DoTranslation();
+    const int X = Types->Left() + Types->Width() + 8;
+    EXPECT_GT(X, 88);
+    for (TControl* C :
+         std::initializer_list<TControl*>{Form->FileNameEdit(), Form->FileTypes(), Form->ReadOnlyCheck()})
+        EXPECT_EQ(C->Left(), X);
+    EXPECT_EQ(Form->FileNameEdit()->Left() + Form->FileNameEdit()->Width(), EditRight);
+    EXPECT_EQ(Form->FileTypes()->Left() + Form->FileTypes()->Width(), TypesRight);
+    EXPECT_EQ(Form->ReadOnlyCheck()->Left() + Form->ReadOnlyCheck()->Width(), CheckRight);
+    EXPECT_EQ(Form->ShellCombo()->Left(), LookIn->Left() + LookIn->Width() + 8);
+    EXPECT_EQ(Form->ShellCombo()->Left() + Form->ShellCombo()->Width(), ComboRight);
+    EXPECT_EQ(Paste->Caption(), NVResStr(nvshell::SEditPasteMenu));
+    EXPECT_EQ(Form->CancelButton()->Caption(), NVResStr(nvshell::SCancelButton));
+    Form->Invalidate();
+    PumpUntil([] { return false; }, 100);
+    EXPECT_EQ(CheckWindowLayout(Form->Handle()), std::vector<std::string>{});
+
+    TBitmap Shot;
+    CaptureClient(*Form, Shot);
+    SavePng(Shot, TestOutputFolder("shellcontrols") + "\\open-dialog-long-labels.png");
+}
+
+// What OK chose is handed over in order, into a list that is emptied first; the splitter's place
+// is read and set through the form.
+TEST_F(OpenDialogFormTest, TheChosenFilesAndTheSplitterAreReadThroughTheForm) {
+    Dir.MakeFile("b.txt");
+    Open(NVOpenDefaultOptions | nvofAllowMultiselect | nvofAllowTree | nvofShowTree);
+    ASSERT_TRUE(Form->ParseInputString("\"b.txt\" \"a.txt\""));
+    TStringList Into;
+    Into.Add("left over");
+    Form->GetSelectedFiles(&Into);
+    ASSERT_EQ(Into.Count(), 2);
+    EXPECT_EQ(Into[0], Dir.Path("b.txt"));
+    EXPECT_EQ(Into[1], Dir.Path("a.txt"));
+    TStrings* Files = Form->GetFiles();
+    ASSERT_EQ(Files->Count(), 2);
+    EXPECT_EQ((*Files)[1], Dir.Path("a.txt"));
+    EXPECT_FALSE(Form->ParseInputString("\"missing.txt\"") && (Form->Options() & nvofFileMustExist));
+
+    Form->SetFormSplitterPos(180);
+    EXPECT_EQ(Form->GetFormSplitterPos(), 180);
+    EXPECT_EQ(Form->Splitter()->Position(), 180);
+    EXPECT_EQ(Form->GetFilterIndex(), Form->FilterIndex());
+}
+
+// The bottom panel is as high as the controls it shows, so the file list takes the room of a
+// hidden read-only box and gives room to a shown Help button.
+TEST_F(OpenDialogFormTest, TheBottomPanelFitsTheControlsItShows) {
+    const struct {
+        TNVOpenOptions Options;
+        std::vector<const char*> Lowest; // the lowest of these ends the panel, 4 above its edge
+    } Cases[] = {{NVOpenDefaultOptions | nvofHideReadOnly, {"CancelBtn", "FileTypesCbx"}},
+                 {NVOpenDefaultOptions & ~static_cast<TNVOpenOptions>(nvofHideReadOnly), {"ReadOnlyChk"}},
+                 {NVOpenDefaultOptions | nvofShowHelp, {"HelpBtn"}}};
+    std::vector<int> Heights;
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Lowest.front());
+        Open(C.Options);
+        auto* Panel = dynamic_cast<TWinControl*>(Form->FindComponent("Panel1"));
+        ASSERT_NE(Panel, nullptr);
+        int Bottom = 0;
+        for (const char* Name : C.Lowest) {
+            auto* Part = dynamic_cast<TControl*>(Form->FindComponent(Name));
+            ASSERT_NE(Part, nullptr);
+            Bottom = std::max(Bottom, Part->Top() + Part->Height());
+        }
+        EXPECT_EQ(Panel->Height(), Bottom + 4);
+        Heights.push_back(Panel->Height());
+        EXPECT_EQ(Panel->Top() + Panel->Height(), Form->ClientHeight());
+        EXPECT_EQ(Form->Splitter()->Parent()->Top() + Form->Splitter()->Parent()->Height(), Panel->Top());
+        Form->Update();
+        EXPECT_EQ(CheckWindowLayout(Form->Handle()), std::vector<std::string>{});
+        if (C.Options & nvofShowHelp) {
+            TBitmap Shot;
+            CaptureClient(*Form, Shot);
+            SavePng(Shot, TestOutputFolder("shellcontrols") + "\\open-dialog-help.png");
+        }
+        delete Form;
+        Form = nullptr;
+    }
+    ASSERT_EQ(Heights.size(), 3u);
+    EXPECT_LT(Heights[0], Heights[1]) << "a hidden read-only box gives its room to the list";
+    EXPECT_LT(Heights[1], Heights[2]);
 }

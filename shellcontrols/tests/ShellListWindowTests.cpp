@@ -654,3 +654,232 @@ TEST_F(ShellListTest, ThePlainListViewDrawsThroughItsEventsAndOpensItemMenus) {
     View->OnNVCustomDraw = nullptr;
     View->OnItemContextMenu = nullptr;
 }
+
+namespace {
+
+// Answers the shell's own confirmation box with a button, from a timer that runs inside the box's
+// modal loop; keeps the box's texts for the test to read.
+struct TShellBoxAnswer {
+    static inline int Button = IDNO;
+    static inline std::string Texts;
+    static BOOL CALLBACK Child(HWND Wnd, LPARAM) {
+        char Buf[512] = {};
+        GetWindowTextA(Wnd, Buf, sizeof(Buf));
+        Texts += std::string(Buf) + "|";
+        return TRUE;
+    }
+    static BOOL CALLBACK Top(HWND Wnd, LPARAM Found) {
+        char Class[64] = {};
+        GetClassNameA(Wnd, Class, sizeof(Class));
+        if (!IsWindowVisible(Wnd) || std::string(Class) != "#32770")
+            return TRUE;
+        char Buf[512] = {};
+        GetWindowTextA(Wnd, Buf, sizeof(Buf));
+        Texts += std::string(Buf) + "|";
+        EnumChildWindows(Wnd, &Child, 0);
+        PostMessageA(Wnd, WM_COMMAND, MAKEWPARAM(Button, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(Wnd, Button)));
+        *reinterpret_cast<bool*>(Found) = true;
+        return FALSE;
+    }
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR Id, DWORD) {
+        bool Found = false;
+        EnumThreadWindows(GetCurrentThreadId(), &Top, reinterpret_cast<LPARAM>(&Found));
+        if (Found)
+            KillTimer(nullptr, Id);
+    }
+    explicit TShellBoxAnswer(int Answer) {
+        Button = Answer;
+        Texts.clear();
+        FTimer = SetTimer(nullptr, 0, 200, &Tick);
+    }
+    ~TShellBoxAnswer() { KillTimer(nullptr, FTimer); }
+    UINT_PTR FTimer;
+};
+
+// The index of the item that shows File (the list may hide extensions).
+int IndexOf(TNVShellList* List, const std::string& File) {
+    for (int I = 0; I < List->ItemCount(); ++I)
+        if (TNVShListData* D = List->GetShListData(I); D && D->GetFilename() == File)
+            return I;
+    return -1;
+}
+
+} // namespace
+
+// The shell's delete of one item asks first: No leaves the file, Yes removes it and the list
+// follows; the Del key goes the same way for the selection. A missing item is an error, asked of
+// no one.
+TEST_F(ShellListTest, TheShellsDeleteAsksFirstAndANoChangesNothing) {
+    TShellTestFolder Dir({"keep.txt", "gone.txt", "keyed.txt"});
+    Browse(Dir.Root());
+    ASSERT_EQ(List->ItemCount(), 3);
+    {
+        TShellBoxAnswer No(IDNO);
+        EXPECT_EQ(List->DoCommandForItem(IndexOf(List, "gone.txt"), "delete"), S_OK);
+        EXPECT_EQ(TShellBoxAnswer::Texts.rfind("Confirm file deletion|", 0), 0u) << TShellBoxAnswer::Texts;
+    }
+    EXPECT_TRUE(FileExists(Dir.Path("gone.txt")));
+    {
+        TShellBoxAnswer Yes(IDYES);
+        EXPECT_EQ(List->DoCommandForItem(IndexOf(List, "gone.txt"), "delete"), S_OK);
+        EXPECT_FALSE(TShellBoxAnswer::Texts.empty());
+    }
+    EXPECT_FALSE(FileExists(Dir.Path("gone.txt")));
+    EXPECT_TRUE(PumpUntil([this] { return List->ItemCount() == 2; }, 4000)) << "the change reaches the list";
+    {
+        TShellBoxAnswer Unasked(IDYES);
+        EXPECT_EQ(List->DoCommandForItem(List->ItemCount(), "delete"), E_INVALIDARG);
+        EXPECT_EQ(List->DoCommandForItem(-1, "delete"), E_INVALIDARG);
+        PumpUntil([] { return false; }, 300);
+        EXPECT_EQ(TShellBoxAnswer::Texts, "") << "no box for an item that is not there";
+    }
+    EXPECT_TRUE(FileExists(Dir.Path("keep.txt")));
+    EXPECT_TRUE(FileExists(Dir.Path("keyed.txt")));
+
+    // Del on the selection, answered No, then Yes.
+    List->SelectItem(IndexOf(List, "keyed.txt"));
+    List->SetFocus();
+    {
+        TShellBoxAnswer No(IDNO);
+        PostKey(List->Handle(), VK_DELETE);
+        PumpUntil([] { return !TShellBoxAnswer::Texts.empty(); }, 3000);
+        PumpUntil([] { return false; }, 100);
+    }
+    EXPECT_TRUE(FileExists(Dir.Path("keyed.txt")));
+    {
+        TShellBoxAnswer Yes(IDYES);
+        PostKey(List->Handle(), VK_DELETE);
+        PumpUntil([&Dir] { return !FileExists(Dir.Path("keyed.txt")); }, 3000);
+    }
+    EXPECT_FALSE(FileExists(Dir.Path("keyed.txt")));
+    EXPECT_TRUE(FileExists(Dir.Path("keep.txt")));
+    EXPECT_TRUE(PumpUntil([this] { return List->ItemCount() == 1; }, 4000));
+}
+
+// A rename typed in place (F2, the name, Enter) goes through Edit: the handler may change the
+// text, and the file takes the handler's name. Escape renames nothing; a name another file holds
+// is refused and both files stay as they were.
+TEST_F(ShellListTest, EditRenamesTheFileAsTheHandlerLeavesTheName) {
+    TShellTestFolder Dir({"first.txt", "taken.txt"});
+    Browse(Dir.Root());
+    std::vector<std::string> Edited;
+    List->OnEdited = [&Edited](TObject*, int, std::string& Text) {
+        Edited.push_back(Text);
+        if (Text == "typed.txt")
+            Text = "handled.txt";
+    };
+    const int First = IndexOf(List, "first.txt");
+    ASSERT_GE(First, 0);
+    EXPECT_TRUE(List->CanEdit(First));
+    EXPECT_FALSE(List->CanEdit(-1));
+    EXPECT_FALSE(List->CanEdit(List->ItemCount()));
+    List->SetReadOnly(true);
+    EXPECT_FALSE(List->CanEdit(First));
+    List->SetReadOnly(false);
+
+    SetForegroundWindow(Form->Handle());
+    List->SetFocus();
+    List->SelectItem(First);
+    auto TypeName = [this](const std::string& Name, WORD Last) {
+        PostKey(List->Handle(), VK_F2);
+        HWND Editor = nullptr;
+        PumpUntil(
+            [&] {
+                Editor = reinterpret_cast<HWND>(SendMessageA(List->Handle(), LVM_GETEDITCONTROL, 0, 0));
+                return Editor != nullptr;
+            },
+            2000);
+        ASSERT_NE(Editor, nullptr);
+        SetWindowTextA(Editor, Name.c_str());
+        PostKey(Editor, Last);
+        PumpUntil([this] { return !SendMessageA(List->Handle(), LVM_GETEDITCONTROL, 0, 0); }, 2000);
+    };
+    TypeName("escaped.txt", VK_ESCAPE);
+    EXPECT_TRUE(Edited.empty());
+    EXPECT_TRUE(FileExists(Dir.Path("first.txt")));
+    EXPECT_FALSE(FileExists(Dir.Path("escaped.txt")));
+
+    TypeName("typed.txt", VK_RETURN);
+    EXPECT_EQ(Edited, std::vector<std::string>{"typed.txt"});
+    EXPECT_TRUE(FileExists(Dir.Path("handled.txt")));
+    EXPECT_FALSE(FileExists(Dir.Path("typed.txt")));
+    EXPECT_FALSE(FileExists(Dir.Path("first.txt")));
+    EXPECT_EQ(List->GetShListData(First)->GetFilename(), "handled.txt");
+
+    EXPECT_FALSE(List->Edit(First, "taken.txt"));
+    EXPECT_TRUE(FileExists(Dir.Path("handled.txt")));
+    EXPECT_EQ(List->GetShListData(First)->GetFilename(), "handled.txt");
+    EXPECT_EQ(List->GetShListData(IndexOf(List, "taken.txt"))->GetFilename(), "taken.txt");
+}
+
+// Delete takes an item out of the list only: the handler sees it with its data, the file stays.
+TEST_F(ShellListTest, DeleteTakesTheItemOutOfTheListAndLeavesTheFile) {
+    TShellTestFolder Dir({"one.txt", "two.txt"});
+    Browse(Dir.Root());
+    std::vector<std::string> Seen;
+    List->OnDeleteItem = [&Seen](TObject*, int, TNVShListData* D) { Seen.push_back(D->GetFilename()); };
+    EXPECT_TRUE(List->Delete(IndexOf(List, "one.txt")));
+    EXPECT_EQ(Seen, std::vector<std::string>{"one.txt"});
+    EXPECT_EQ(List->ItemCount(), 1);
+    EXPECT_EQ(List->GetShListData(0)->GetFilename(), "two.txt");
+    EXPECT_TRUE(FileExists(Dir.Path("one.txt")));
+    EXPECT_FALSE(List->Delete(1));
+    EXPECT_FALSE(List->Delete(-1));
+    EXPECT_EQ(Seen.size(), 1u);
+    List->OnDeleteItem = nullptr;
+}
+
+// The folder's objects for one item and for the selection, what a drag of them may do, and the
+// drop source a drag uses; none of them for items that are not there.
+TEST_F(ShellListTest, UIObjectsAndDragAttributesOfAnItemAndOfTheSelection) {
+    TShellTestFolder Dir({"a.txt", "b.txt", "sub\\"});
+    List->SetMultiSelect(true);
+    Browse(Dir.Root());
+    const int A = IndexOf(List, "a.txt"), B = IndexOf(List, "b.txt");
+    TComPtr<IContextMenu> Menu;
+    EXPECT_EQ(List->GetUIObjectForItem(A, IID_IContextMenu, Menu.PutVoid()), S_OK);
+    EXPECT_TRUE(Menu);
+    void* None = &Menu;
+    EXPECT_EQ(List->GetUIObjectForItem(List->ItemCount(), IID_IContextMenu, &None), E_INVALIDARG);
+    EXPECT_EQ(None, nullptr);
+    EXPECT_EQ(List->GetUIObjectForAllSelected(IID_IContextMenu, &None), E_INVALIDARG) << "nothing selected";
+    EXPECT_EQ(List->GetDragDropAttributesForAllSelected(), static_cast<DWORD>(DROPEFFECT_NONE));
+    EXPECT_EQ(List->GetDragDropAttributesForItem(-1), static_cast<DWORD>(DROPEFFECT_NONE));
+    EXPECT_EQ(List->GetDragDropAttributesForItem(A) & DROPEFFECT_COPY, static_cast<DWORD>(DROPEFFECT_COPY));
+
+    List->SelectItem(A);
+    List->SelectItem(B, false);
+    TComPtr<IContextMenu> Both;
+    EXPECT_EQ(List->GetUIObjectForAllSelected(IID_IContextMenu, Both.PutVoid()), S_OK);
+    EXPECT_TRUE(Both);
+    EXPECT_EQ(List->GetDragDropAttributesForAllSelected() & DROPEFFECT_COPY,
+              static_cast<DWORD>(DROPEFFECT_COPY));
+
+    TComPtr<IDropSource> Source = List->CreateIDropSource(MK_RBUTTON, nullptr);
+    ASSERT_TRUE(Source);
+    EXPECT_EQ(Source->QueryContinueDrag(FALSE, MK_RBUTTON), S_OK);
+    EXPECT_EQ(Source->QueryContinueDrag(FALSE, 0), DRAGDROP_S_DROP);
+    EXPECT_EQ(Source->QueryContinueDrag(FALSE, MK_RBUTTON | MK_LBUTTON), DRAGDROP_S_CANCEL);
+}
+
+// Send To an entry that is not there is told as an error, nothing selected too, and no file moves;
+// a menu of one item that closes without a choice changes nothing.
+TEST_F(ShellListTest, SendToAndTheMenuOfOneItemReportWhatTheyCannotDo) {
+    TShellTestFolder Dir({"sent.txt"});
+    Browse(Dir.Root());
+    const int Beyond = static_cast<int>(NVSendToList().size());
+    EXPECT_THROW(List->ProcessSendTo(0), ENVOleError) << "nothing is selected";
+    List->SelectItem(0);
+    try {
+        List->ProcessSendTo(Beyond);
+        ADD_FAILURE() << "no such Send To entry";
+    } catch (const ENVOleError& E) {
+        EXPECT_EQ(E.ErrorCode(), E_INVALIDARG);
+    }
+    SetTimer(nullptr, 0, 300, &CloseMenu);
+    List->ProcessMenu(0, List->ClientToScreen(POINT{10, 10}));
+    List->ProcessMenu(5, List->ClientToScreen(POINT{10, 10})); // no such item: no menu
+    EXPECT_EQ(List->ItemCount(), 1);
+    EXPECT_TRUE(FileExists(Dir.Path("sent.txt")));
+}

@@ -39,9 +39,26 @@ protected:
         Tree->BaseFolder().SetPathName(Path);
         PumpUntil([] { return false; }, 50);
     }
+    // A list filling the rest of the form, showing Path.
+    TNVShellList* FilledList(const std::string& Path) {
+        auto* List = new TNVShellList(Form);
+        List->SetParent(Form);
+        List->SetAlign(TAlign::alClient);
+        List->Folder().SetPathName(Path);
+        List->FillItems();
+        Application->ProcessMessages();
+        return List;
+    }
     TForm* Form = nullptr;
     TNVShellTree* Tree = nullptr;
 };
+
+std::vector<std::string> ManyFolders(int Count) {
+    std::vector<std::string> Many;
+    for (int I = 0; I < Count; ++I)
+        Many.push_back("folder " + std::to_string(100 + I) + "\\");
+    return Many;
+}
 
 } // namespace
 
@@ -361,18 +378,10 @@ TEST_F(ShellTreeTest, AListThatHidesFoldersShowsOnlyFilesAndTheTreeOpensTheLastF
 }
 
 TEST_F(ShellTreeTest, TheWheelScrollsTheShellControlUnderThePointer) {
-    std::vector<std::string> Many;
     // Enough for the list's columns to run past its right edge in the list view.
-    for (int I = 0; I < 150; ++I)
-        Many.push_back("folder " + std::to_string(100 + I) + "\\");
-    TShellTestFolder Dir(Many);
-    auto* List = new TNVShellList(Form);
-    List->SetParent(Form);
-    List->SetAlign(TAlign::alClient);
+    TShellTestFolder Dir(ManyFolders(150));
     Root(Dir.Root());
-    List->Folder().SetPathName(Dir.Root());
-    List->FillItems();
-    Application->ProcessMessages();
+    TNVShellList* List = FilledList(Dir.Root());
     UINT Lines = 3;
     SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &Lines, 0);
     ASSERT_NE(Lines, WHEEL_PAGESCROLL);
@@ -753,4 +762,144 @@ TEST_F(ShellTreeTest, ThePlainTreeViewDrawsThroughItsEventsAndOpensNodeMenus) {
     View->OnNVCustomDrawEx = nullptr;
     View->OnNVCustomDraw = nullptr;
     View->OnNodeContextMenu = nullptr;
+}
+
+namespace {
+
+// A drop source that ends the drag at once, as Escape would, and counts how often it was made.
+class TCancellingSource : public TNVComObject<IDropSource, IID_IDropSource> {
+public:
+    HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL, DWORD) override { return DRAGDROP_S_CANCEL; }
+    HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+};
+
+class TSourceTree : public TNVShellTree {
+public:
+    using TNVShellTree::TNVShellTree;
+    TComPtr<IDropSource> CreateIDropSource(DWORD Button, IDataObject* Data) override {
+        Buttons.push_back(Button);
+        HadData = Data != nullptr;
+        return TComPtr<IDropSource>(new TCancellingSource());
+    }
+    std::vector<DWORD> Buttons;
+    bool HadData = false;
+};
+
+} // namespace
+
+// A node's drag members: what its folder lets a drag do, the drop source, a drag begun by a
+// caller (through the drop source the tree makes, and never for a first-level node), and Send To
+// of a node that cannot be sent, told as an error.
+TEST_F(ShellTreeTest, ANodesDragMembersAndSendToTellWhatTheyCannotDo) {
+    TShellTestFolder Dir({"moved\\", "moved\\inside.txt"});
+    auto* Own = new TSourceTree(Form);
+    Own->SetOptions(Own->Options() & ~nvstoDynamicRefresh);
+    Own->SetParent(Form);
+    Own->SetAlign(TAlign::alClient);
+    Own->BaseFolder().SetPathName(Dir.Root());
+    PumpUntil([Own] { return Own->FirstNode() != nullptr; }, 2000);
+    HTREEITEM Top = Own->FirstNode();
+    HTREEITEM Moved = Own->FindChildByText(Top, "moved");
+    ASSERT_NE(Moved, nullptr);
+
+    EXPECT_EQ(Own->GetDragDropAttributesForNode(Moved) & DROPEFFECT_COPY,
+              static_cast<DWORD>(DROPEFFECT_COPY));
+    EXPECT_EQ(Own->GetDragDropAttributesForNode(nullptr),
+              static_cast<DWORD>(DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK));
+    TComPtr<IDropSource> Plain = Tree->CreateIDropSource(MK_LBUTTON, nullptr);
+    ASSERT_TRUE(Plain);
+    EXPECT_EQ(Plain->QueryContinueDrag(FALSE, MK_LBUTTON), S_OK);
+    EXPECT_EQ(Plain->QueryContinueDrag(TRUE, MK_LBUTTON), DRAGDROP_S_CANCEL);
+
+    Own->OleBeginDrag(Top, MK_LBUTTON);
+    EXPECT_TRUE(Own->Buttons.empty()) << "a first-level node is never dragged";
+    Own->OleBeginDrag(Moved, MK_RBUTTON);
+    EXPECT_EQ(Own->Buttons, std::vector<DWORD>{MK_RBUTTON});
+    EXPECT_TRUE(Own->HadData);
+    EXPECT_EQ(TreeView_GetDropHilight(Own->Handle()), nullptr) << "the node is no longer shown as dragged";
+    EXPECT_TRUE(FileExists(Dir.Path("moved\\inside.txt")));
+    // The tree refreshes again once the drag is over.
+    Dir.MakeFolder("later");
+    Own->RefreshNodes();
+    EXPECT_NE(Own->FindChildByText(Top, "later"), nullptr);
+
+    EXPECT_THROW(Own->ProcessSendTo(Top, 0), ENVOleError);
+    try {
+        Own->ProcessSendTo(Moved, static_cast<int>(NVSendToList().size()));
+        ADD_FAILURE() << "no such Send To entry";
+    } catch (const ENVOleError& E) {
+        EXPECT_EQ(E.ErrorCode(), E_INVALIDARG);
+    }
+    EXPECT_TRUE(FileExists(Dir.Path("moved\\inside.txt")));
+}
+
+// One notch of the wheel, asked of the list by a caller: over the tree it scrolls the tree, over
+// the list in the report view the list by the system's wheel lines.
+TEST_F(ShellTreeTest, AWheelNotchGoesToTheControlUnderThePoint) {
+    TShellTestFolder Dir(ManyFolders(80));
+    Root(Dir.Root());
+    Tree->ExpandNode(Tree->FirstNode());
+    TNVShellList* List = FilledList(Dir.Root());
+    List->SetViewStyle(TNVViewStyle::vsReport);
+    Application->ProcessMessages();
+    UINT Lines = 3;
+    SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &Lines, 0);
+    ASSERT_NE(Lines, WHEEL_PAGESCROLL);
+    auto Centre = [](TWinControl* C) { return C->ClientToScreen(POINT{C->Width() / 2, C->Height() / 2}); };
+    const int TreeStart = GetScrollPos(Tree->Handle(), SB_VERT);
+    EXPECT_TRUE(List->DoMouseWheelDown(0, Centre(Tree)));
+    EXPECT_EQ(GetScrollPos(Tree->Handle(), SB_VERT), TreeStart + static_cast<int>(Lines));
+    EXPECT_EQ(SendMessageA(List->Handle(), LVM_GETTOPINDEX, 0, 0), 0) << "the list stays";
+    EXPECT_TRUE(List->DoMouseWheelDown(0, Centre(List)));
+    EXPECT_EQ(SendMessageA(List->Handle(), LVM_GETTOPINDEX, 0, 0), static_cast<LRESULT>(Lines));
+    EXPECT_TRUE(Tree->DoMouseWheelUp(0, Centre(List)));
+    EXPECT_EQ(SendMessageA(List->Handle(), LVM_GETTOPINDEX, 0, 0), 0);
+    EXPECT_TRUE(Tree->DoMouseWheelUp(0, Centre(Tree)));
+    EXPECT_EQ(GetScrollPos(Tree->Handle(), SB_VERT), TreeStart);
+}
+
+// A caller adds a node for an item as a fill does (OnAddItem may refuse it), reads its icons, and
+// takes nodes out of the tree, which leaves the folders on disk.
+TEST_F(ShellTreeTest, ACallerAddsReadsAndTakesOutNodes) {
+    TShellTestFolder Dir({"kept\\", "kept\\inner\\"});
+    Root(Dir.Root());
+    HTREEITEM Top = Tree->FirstNode();
+    HTREEITEM Kept = Tree->FindChildByText(Top, "kept");
+    ASSERT_NE(Kept, nullptr);
+    EXPECT_GE(Tree->GetImageIndex(Kept), 0);
+    EXPECT_GE(Tree->GetSelectedIndex(Kept), 0);
+    EXPECT_EQ(Tree->GetImageIndex(nullptr), -1);
+
+    Dir.MakeFolder("later");
+    TNVShTreeData* TopData = Tree->NodeData(Top);
+    TComPtr<IShellFolder> Folder = TopData->GetThisIShf();
+    ASSERT_TRUE(Folder);
+    TNVIdListHolder Later;
+    ULONG Eaten = 0;
+    wchar_t Name[] = L"later";
+    ASSERT_EQ(Folder->ParseDisplayName(nullptr, nullptr, Name, &Eaten, Later.Put(), nullptr), S_OK);
+    bool Refuse = true;
+    Tree->OnAddItem = [&Refuse](TObject*, IShellFolder*, LPCITEMIDLIST, LPCITEMIDLIST, SFGAOF, bool& Allow) {
+        if (Refuse)
+            Allow = false;
+    };
+    HTREEITEM Added = Top;
+    EXPECT_EQ(Tree->AddNewShellNode(Folder.Get(), TopData->GetAbsPidl(), Top, Later.Get(), Added), S_OK);
+    EXPECT_EQ(Added, nullptr) << "OnAddItem refused it";
+    Refuse = false;
+    ASSERT_EQ(Tree->AddNewShellNode(Folder.Get(), TopData->GetAbsPidl(), Top, Later.Get(), Added), S_OK);
+    ASSERT_NE(Added, nullptr);
+    EXPECT_EQ(Tree->NodeText(Added), "later");
+    EXPECT_EQ(Tree->NodeData(Added)->GetPathName(), Dir.Path("later"));
+
+    std::vector<std::string> Gone;
+    Tree->OnDeleteItem = [&Gone](TObject*, HTREEITEM, TNVShTreeData* D) { Gone.push_back(D->GetPathName()); };
+    Tree->ExpandNode(Kept);
+    EXPECT_TRUE(Tree->Delete(Kept));
+    EXPECT_EQ(Gone, (std::vector<std::string>{Dir.Path("kept\\inner"), Dir.Path("kept")}));
+    EXPECT_EQ(Tree->FindChildByText(Top, "kept"), nullptr);
+    EXPECT_TRUE(DirectoryExists(Dir.Path("kept\\inner")));
+    EXPECT_FALSE(Tree->Delete(nullptr));
+    Tree->OnDeleteItem = nullptr;
+    Tree->OnAddItem = nullptr;
 }

@@ -238,10 +238,17 @@ RECT GroupCaptionRect(const TNode& G) {
 
 // A frame (group box, tab control, bevel) holds what lies wholly inside it: that is no overlap.
 // Nor is a disabled window wholly covered by a sibling window above it (a hint over an empty
-// list): the user sees and reaches only the cover.
+// list): the user sees and reaches only the cover. Nor is a size grip above its corner.
+bool IsSizeGrip(const TNode& N) {
+    return N.Wnd && SameText(ClassOf(N.Wnd), "ScrollBar") &&
+           (GetWindowLongA(N.Wnd, GWL_STYLE) & SBS_SIZEGRIP);
+}
+
 bool Holds(const TNode& Outer, const TNode& Inner) {
     if (!Contains(Outer.Bounds, Inner.Bounds))
         return false;
+    if (IsSizeGrip(Inner) && Inner.Depth < Outer.Depth)
+        return true;
     if (Outer.Kind == TKind::GroupBox || Outer.Kind == TKind::Frame || Outer.Kind == TKind::TabControl)
         return true;
     return Outer.Wnd && Inner.Wnd && Outer.Depth < Inner.Depth && !Inner.Enabled;
