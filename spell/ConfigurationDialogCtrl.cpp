@@ -1,6 +1,5 @@
 #include "spell/ConfigurationDialogCtrl.h"
 
-#include "spell/OrthosSpell.h"
 #include "spell/SpellUtils.h"
 
 namespace {
@@ -125,10 +124,7 @@ std::string TConfigurationDialogCtrl::GetOptionString(TSpellOption Option) {
     // The first ten language strings name the options in option order.
     if (Option < soUser1)
         return FOrthosSpell->GetString(static_cast<TSpellLanguageString>(Option));
-    auto* spell = dynamic_cast<TOrthosSpell3*>(FOrthosSpell);
-    if (!spell)
-        return std::string();
-    return spell->ConfigUserOption[Option - soUser1];
+    return FOrthosSpell->ConfigUserOption[Option - soUser1];
 }
 
 std::string TConfigurationDialogCtrl::GetString(TSpellLanguageString Id) {

@@ -28,26 +28,11 @@ TPropInfo InterfaceFont(const char* Name, TFont& (TOrthosSpell3::*Font)()) {
     return P;
 }
 
-TPropInfo UserOption(const char* Name, size_t Index) {
-    TPropInfo P;
-    P.Name = Name;
-    P.Kind = tkString;
-    P.GetStr = [Index](TObject* O) { return static_cast<TOrthosSpell3*>(O)->ConfigUserOption[Index]; };
-    P.SetStr = [Index](TObject* O, const std::string& V) {
-        static_cast<TOrthosSpell3*>(O)->ConfigUserOption[Index] = V;
-    };
-    return P;
-}
-
 } // namespace
 
 ZEL_DEFINE_CLASS(
     TOrthosSpell3, TOrthosSpell3Base,
     {
-        UserOption("ConfigUserOption1", 0),
-        UserOption("ConfigUserOption2", 1),
-        UserOption("ConfigUserOption3", 2),
-        UserOption("ConfigUserOption4", 3),
         PropField::Enum("EndMessage", &SpellEndMessageInfo, &TOrthosSpell3::EndMessage)
             .WithDefault(emExceptCancel),
         PropField::Bool("EndMessageWordCount", &TOrthosSpell3::EndMessageWordCount).WithDefault(0),
@@ -55,13 +40,8 @@ ZEL_DEFINE_CLASS(
         InterfaceFont("UILanguageFontText", &TOrthosSpell3::UILanguageFontText),
         PropField::Bool("UILanguageUseFonts", &TOrthosSpell3::UILanguageUseFonts).WithDefault(0),
         Prop::Method("OnCreateSpellDialog"),
-        Prop::Method("OnShowConfigDialog"),
-        Prop::Method("OnShowCustomDictionariesDialog"),
-        Prop::Method("OnShowAddDictionaryDir"),
-        Prop::Method("OnShowEditCustomDictionaryDialog"),
         Prop::Method("OnSpellDialogShow", &NotifyEventType()),
         Prop::Method("OnSpellDialogHide", &NotifyEventType()),
-        Prop::Method("OnPositionDialog", &NotifyEventType()),
         Prop::Method("OnShowEndMessage", &NotifyEventType()),
         Prop::Method("OnDialogDeactivate", &NotifyEventType()),
         Prop::Method("OnDialogActivate", &NotifyEventType()),
@@ -91,18 +71,6 @@ void TOrthosSpell3::SetupFormFonts(TForm* Form, bool TextFont) {
     }
 }
 
-TConfigurationDialogCtrl* TOrthosSpell3::SetupDialogControl(TForm* Form, TCustomDictionary* Dictionary) {
-    if (!Form)
-        return nullptr;
-    for (int i = 0; i < Form->ComponentCount(); ++i)
-        if (auto* dc = dynamic_cast<TConfigurationDialogCtrl*>(Form->Components(i))) {
-            dc->WriteOrthosSpell(this);
-            dc->WriteCustomDictionary(Dictionary);
-            return dc;
-        }
-    return nullptr;
-}
-
 void TOrthosSpell3::CreateSpellDialog() {
     auto* dialog = new TSpellDialog(this);
     FDialog = dialog;
@@ -111,7 +79,7 @@ void TOrthosSpell3::CreateSpellDialog() {
 
 void TOrthosSpell3::InternalSetup(TComponent* Owner) {
     if (OnShowConfigDialog) {
-        OnShowConfigDialog(this, Owner);
+        TOrthosSpell3Base::InternalSetup(Owner);
         return;
     }
     TSpellCheckConfigDialog dialog(Owner);
@@ -124,7 +92,7 @@ void TOrthosSpell3::InternalSetup(TComponent* Owner) {
 
 void TOrthosSpell3::InternalSetupCustomDictionaries(TComponent* Owner) {
     if (OnShowCustomDictionariesDialog) {
-        OnShowCustomDictionariesDialog(this, Owner);
+        TOrthosSpell3Base::InternalSetupCustomDictionaries(Owner);
         return;
     }
     TCustomDictionariesDialog dialog(Owner);
@@ -136,7 +104,7 @@ void TOrthosSpell3::InternalSetupCustomDictionaries(TComponent* Owner) {
 
 void TOrthosSpell3::InternalSetupAddDictionaryDir(TComponent* Owner) {
     if (OnShowAddDictionaryDir) {
-        OnShowAddDictionaryDir(this, Owner);
+        TOrthosSpell3Base::InternalSetupAddDictionaryDir(Owner);
         return;
     }
     HWND ownerWnd = nullptr;
@@ -162,7 +130,7 @@ void TOrthosSpell3::InternalSetupAddDictionaryDir(TComponent* Owner) {
 
 void TOrthosSpell3::InternalEditCustomDictionary(TComponent* Owner, TCustomDictionary* Dictionary) {
     if (OnShowEditCustomDictionaryDialog) {
-        OnShowEditCustomDictionaryDialog(this, Owner, Dictionary);
+        TOrthosSpell3Base::InternalEditCustomDictionary(Owner, Dictionary);
     } else {
         TCustomDictionaryEditDialog dialog(Owner);
         SetupFormFonts(&dialog, true);
@@ -267,144 +235,6 @@ void TOrthosSpell3::Form_OnActivate(TObject* Sender) {
         DoEvent(OnDialogActivate, this);
         Check_ControlEdited();
     }
-}
-
-RECT TOrthosSpell3::DialogMonitorArea() const {
-    MONITORINFO mi{};
-    mi.cbSize = sizeof(mi);
-    HMONITOR m = MonitorFromWindow(FDialog && FDialog->HandleAllocated() ? FDialog->Handle() : nullptr,
-                                   MONITOR_DEFAULTTONEAREST);
-    if (m && GetMonitorInfoA(m, &mi))
-        return mi.rcWork;
-    RECT r{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    return r;
-}
-
-bool TOrthosSpell3::DialogFitsAScreenAt(int X, int Y) {
-    FDialog->HandleNeeded();
-    RECT now{};
-    GetWindowRect(FDialog->Handle(), &now);
-    // In 64 bits: a stored place near the ends of the range must not wrap round to a small one.
-    const int64_t Right = int64_t{X} + (now.right - now.left), Bottom = int64_t{Y} + (now.bottom - now.top);
-    if (Right > INT32_MAX || Bottom > INT32_MAX)
-        return false;
-    const RECT at{X, Y, static_cast<LONG>(Right), static_cast<LONG>(Bottom)};
-    MONITORINFO mi{};
-    mi.cbSize = sizeof(mi);
-    HMONITOR m = MonitorFromRect(&at, MONITOR_DEFAULTTONULL);
-    if (!m || !GetMonitorInfoA(m, &mi))
-        return false;
-    return at.left >= mi.rcMonitor.left && at.top >= mi.rcMonitor.top && at.right <= mi.rcMonitor.right &&
-           at.bottom <= mi.rcMonitor.bottom;
-}
-
-void TOrthosSpell3::MoveDialog(int X, int Y) {
-    FDialog->SetPosition(TFormPosition::poDesigned);
-    FDialog->HandleNeeded();
-    AdjustDialogPosition(FDialog->Handle(), X, Y);
-}
-
-void TOrthosSpell3::SetInitialPosition() {
-    if (!FDialog)
-        return;
-    switch (DialogInitialPos) {
-    case ipScreenCenter: {
-        RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-        MoveDialog(screen.left + (screen.right - screen.left - FDialog->Width()) / 2,
-                   screen.top + (screen.bottom - screen.top - FDialog->Height()) / 2);
-        break;
-    }
-    case ipUnderSelection:
-        if (!DialogShowImmediate)
-            AdjustDialogToSelection(true, true);
-        break;
-    case ipAvoidControl:
-        AdjustDialogToControl();
-        break;
-    case ipUserDefined:
-        FDialog->SetPosition(TFormPosition::poDesigned);
-        DoEvent(OnPositionDialog, this);
-        break;
-    case ipLastUserPos: {
-        // A stored place counts only where the whole dialog then stands on a screen: a place from
-        // another screen layout, or a damaged value, is as if none were stored.
-        TOrthosConfig& config = Configuration();
-        if (config.ReadDialogX() != -1 && DialogFitsAScreenAt(config.ReadDialogX(), config.ReadDialogY()))
-            MoveDialog(config.ReadDialogX(), config.ReadDialogY());
-        else
-            AdjustDialogToControl();
-        break;
-    }
-    case ipIgnore:
-        FDialog->SetPosition(TFormPosition::poDefaultPosOnly);
-        break;
-    }
-}
-
-void TOrthosSpell3::AdjustDialogToSelection(bool Horizontal, bool Vertical) {
-    TControlParser* parser = CurrentParser();
-    if (!FDialog || !parser)
-        return;
-    RECT r{};
-    parser->GetSelectionScreenPosition(r);
-    if (r.left == -1 && r.top == -1 && r.right == -1 && r.bottom == -1)
-        return; // the control has no window to measure
-    FDialog->SetPosition(TFormPosition::poDesigned);
-    FDialog->HandleNeeded();
-    AdjustDialogToRect(FDialog->Handle(), r, Horizontal, Vertical);
-}
-
-void TOrthosSpell3::AdjustDialogToControl() {
-    TControlParser* parser = CurrentParser();
-    if (!FDialog || !parser)
-        return;
-    RECT c{};
-    parser->GetControlScreenPosition(c);
-    if (c.left == -1 && c.top == -1 && c.right == -1 && c.bottom == -1)
-        return;
-    FDialog->HandleNeeded();
-    RECT mon = DialogMonitorArea();
-    RECT clipped{};
-    if (IntersectRect(&clipped, &c, &mon))
-        c = clipped;
-    const int w = FDialog->Width(), h = FDialog->Height();
-    int x, y;
-    if (c.bottom + h <= mon.bottom) {
-        x = c.left;
-        y = c.bottom;
-    } else if (c.right + w <= mon.right) {
-        x = c.right;
-        y = c.top;
-    } else if (c.top - h >= mon.top) {
-        x = c.left;
-        y = c.top - h;
-    } else if (c.left - w >= mon.left) {
-        x = c.left - w;
-        y = c.top;
-    } else if (DialogShowImmediate) {
-        x = c.left + (c.right - c.left - w) / 2;
-        y = c.top + (c.bottom - c.top - h) / 2;
-    } else {
-        AdjustDialogToSelection(true, true);
-        return;
-    }
-    MoveDialog(x, y);
-}
-
-void TOrthosSpell3::AvoidSelection() {
-    TControlParser* parser = CurrentParser();
-    if (!FDialog || !parser || DialogSelectionAvoid == saNone)
-        return;
-    if (DialogSelectionAvoid == saMove || DialogSelectionAvoid == saMoveUpDown) {
-        AdjustDialogToSelection(DialogSelectionAvoid == saMove, true);
-        return;
-    }
-    RECT sel{}, dlg{}, overlap{};
-    parser->GetSelectionScreenPosition(sel);
-    FDialog->HandleNeeded();
-    GetWindowRect(FDialog->Handle(), &dlg);
-    if (IntersectRect(&overlap, &sel, &dlg))
-        AdjustDialogToSelection(DialogSelectionAvoid == saAvoid, true);
 }
 
 void TOrthosSpell3::DoWordPrompt() {

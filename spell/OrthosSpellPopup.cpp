@@ -1,13 +1,13 @@
-// The suggestion popup menu of TOrthosSpell3 for one word outside a check.
+// The checker's suggestion popup menu for one word outside a check.
 #include <algorithm>
 #include <memory>
 
 #include "framework/ui/Forms.h"
 #include "framework/ui/Menus.h"
-#include "spell/OrthosSpell.h"
+#include "spell/SpellBase.h"
 
-TMenuItem* TOrthosSpell3::AddMenuItem(TPopupMenu* Menu, TMenuItem* SubMenu, const std::string& Caption,
-                                      bool Enable, bool HasChildren, int Tag) {
+TMenuItem* TOrthosSpell3Base::AddMenuItem(TPopupMenu* Menu, TMenuItem* SubMenu, const std::string& Caption,
+                                          bool Enable, bool HasChildren, int Tag) {
     if (OnPopupAddMenuItem) {
         TMenuItem* made = nullptr;
         OnPopupAddMenuItem(this, Menu, SubMenu, Caption, Enable, HasChildren, Tag, made);
@@ -22,26 +22,45 @@ TMenuItem* TOrthosSpell3::AddMenuItem(TPopupMenu* Menu, TMenuItem* SubMenu, cons
     return item;
 }
 
-void TOrthosSpell3::PopupMenuHook(TObject* Sender) {
+TPopupMenu* TOrthosSpell3Base::CreatePopupMenu(TComponent* Owner) {
+    TPopupMenu* supplied = nullptr;
+    if (OnPopupCreateMenu)
+        OnPopupCreateMenu(this, Owner, supplied);
+    if (supplied)
+        return supplied;
+    return new TPopupMenu(Owner);
+}
+
+void TOrthosSpell3Base::DoPopup(TPopupMenu* Menu, int X, int Y, int& PopupAction, std::string& PopupWord) {
+    if (OnPopupDoMenu) {
+        OnPopupDoMenu(this, Menu, X, Y, PopupAction, PopupWord);
+        return;
+    }
+    Menu->Popup(X, Y);
+    if (Application)
+        Application->ProcessMessages();
+}
+
+void TOrthosSpell3Base::PopupMenuHook(TObject* Sender) {
     if (auto* item = dynamic_cast<TMenuItem*>(Sender)) {
         FPopupTag = static_cast<int>(item->Tag());
         FPopupCaption = item->Caption();
     }
 }
 
-void TOrthosSpell3::AddPopupResultListener(TObject* Listener, TPopupResultHandler Handler) {
+void TOrthosSpell3Base::AddPopupResultListener(TObject* Listener, TPopupResultHandler Handler) {
     for (auto& l : FPopupResultListeners)
         if (l.first == Listener)
             return;
     FPopupResultListeners.emplace_back(Listener, std::move(Handler));
 }
 
-void TOrthosSpell3::RemovePopupResultListener(TObject* Listener) {
+void TOrthosSpell3Base::RemovePopupResultListener(TObject* Listener) {
     std::erase_if(FPopupResultListeners, [Listener](const auto& l) { return l.first == Listener; });
 }
 
-TSpellPopupOption TOrthosSpell3::ShowPopupMenu(TComponent* Owner, TSpellPopupOptions Options, int X, int Y,
-                                               std::string& Word) {
+TSpellPopupOption TOrthosSpell3Base::ShowPopupMenu(TComponent* Owner, TSpellPopupOptions Options, int X,
+                                                   int Y, std::string& Word) {
     if (Word.empty() || FPopupBusy)
         return spCancel;
     FPopupBusy = true;
@@ -50,10 +69,7 @@ TSpellPopupOption TOrthosSpell3::ShowPopupMenu(TComponent* Owner, TSpellPopupOpt
         ~Busy() { flag = false; }
     } busy{FPopupBusy};
     Configuration();
-    TPopupMenu* supplied = nullptr;
-    if (OnPopupCreateMenu)
-        OnPopupCreateMenu(this, Owner, supplied);
-    std::unique_ptr<TPopupMenu> menu(supplied ? supplied : new TPopupMenu(Owner));
+    std::unique_ptr<TPopupMenu> menu(CreatePopupMenu(Owner));
     TStringList suggestions;
     auto has = [Options](TSpellPopupOption o) { return (Options & SpellPopupBit(o)) != 0; };
     TCustomDictionary* active = ActiveCustomDictionary();
@@ -92,13 +108,7 @@ TSpellPopupOption TOrthosSpell3::ShowPopupMenu(TComponent* Owner, TSpellPopupOpt
 
     FPopupTag = spCancel;
     FPopupCaption.clear();
-    if (OnPopupDoMenu) {
-        OnPopupDoMenu(this, menu.get(), X, Y, FPopupTag, FPopupCaption);
-    } else {
-        menu->Popup(X, Y);
-        if (Application)
-            Application->ProcessMessages();
-    }
+    DoPopup(menu.get(), X, Y, FPopupTag, FPopupCaption);
     auto result = static_cast<TSpellPopupOption>(FPopupTag);
     std::string before = Word;
     const std::string& choice = FPopupCaption;

@@ -61,6 +61,17 @@ TPropInfo Lines(const char* Name, TStringList TBase::*Field) {
     return P;
 }
 
+TPropInfo UserOption(const char* Name, size_t Index) {
+    TPropInfo P;
+    P.Name = Name;
+    P.Kind = tkString;
+    P.GetStr = [Index](TObject* O) { return static_cast<TBase*>(O)->ConfigUserOption[Index]; };
+    P.SetStr = [Index](TObject* O, const std::string& V) {
+        static_cast<TBase*>(O)->ConfigUserOption[Index] = V;
+    };
+    return P;
+}
+
 } // namespace
 
 // clang-format off
@@ -72,6 +83,10 @@ ZEL_DEFINE_CLASS(TOrthosSpell3Base, TComponent, {
     Through(PropField::Str("ConfigRegistryKey", &TBase::ConfigRegistryKey), &TBase::WriteConfigRegistryKey),
     Lines("ConfigDictionaryDir", &TBase::ConfigDictionaryDir),
     PropField::SetOf("ConfigAvailableOptions", &SpellOptionInfo, &TBase::ConfigAvailableOptions).WithDefault(780),
+    UserOption("ConfigUserOption1", 0),
+    UserOption("ConfigUserOption2", 1),
+    UserOption("ConfigUserOption3", 2),
+    UserOption("ConfigUserOption4", 3),
     PropField::Bool("ConfigUseMSWordCustom", &TBase::ConfigUseMSWordCustom).WithDefault(1),
     Lines("ConfigDefaultMain", &TBase::ConfigDefaultMain),
     Lines("ConfigDefaultCustom", &TBase::ConfigDefaultCustom),
@@ -129,6 +144,10 @@ ZEL_DEFINE_CLASS(TOrthosSpell3Base, TComponent, {
     Prop::Method("OnDictionariesChanged", &NotifyEventType()),
     Prop::Method("OnWordCheck"),
     Prop::Method("OnPromptWord"),
+    Prop::Method("OnShowConfigDialog"),
+    Prop::Method("OnShowCustomDictionariesDialog"),
+    Prop::Method("OnShowAddDictionaryDir"),
+    Prop::Method("OnShowEditCustomDictionaryDialog"),
     Prop::Method("OnGetString"),
     Prop::Method("OnAddCustomIgnore", &NotifyEventType()),
     Prop::Method("OnCompleteCheck", &NotifyEventType()),
@@ -138,6 +157,11 @@ ZEL_DEFINE_CLASS(TOrthosSpell3Base, TComponent, {
     Prop::Method("OnParserUndoLast"),
     Prop::Method("OnBeforeChange", &NotifyEventType()),
     Prop::Method("OnCreateCustomDictionary"),
+    Prop::Method("OnPositionDialog", &NotifyEventType()),
+    Prop::Method("OnPopupDoMenu"),
+    Prop::Method("OnPopupAddMenuItem"),
+    Prop::Method("OnPopupCreateMenu"),
+    Prop::Method("OnPopupResult"),
 })
 // clang-format on
 
@@ -1169,18 +1193,26 @@ namespace {
 }
 } // namespace
 
-void TOrthosSpell3Base::InternalSetup(TComponent*) {
-    NoDialogs(*this);
+void TOrthosSpell3Base::InternalSetup(TComponent* Owner) {
+    if (!OnShowConfigDialog)
+        NoDialogs(*this);
+    OnShowConfigDialog(this, Owner);
 }
 
-void TOrthosSpell3Base::InternalSetupAddDictionaryDir(TComponent*) {
-    NoDialogs(*this);
+void TOrthosSpell3Base::InternalSetupAddDictionaryDir(TComponent* Owner) {
+    if (!OnShowAddDictionaryDir)
+        NoDialogs(*this);
+    OnShowAddDictionaryDir(this, Owner);
 }
 
-void TOrthosSpell3Base::InternalSetupCustomDictionaries(TComponent*) {
-    NoDialogs(*this);
+void TOrthosSpell3Base::InternalSetupCustomDictionaries(TComponent* Owner) {
+    if (!OnShowCustomDictionariesDialog)
+        NoDialogs(*this);
+    OnShowCustomDictionariesDialog(this, Owner);
 }
 
-void TOrthosSpell3Base::InternalEditCustomDictionary(TComponent*, TCustomDictionary*) {
-    NoDialogs(*this);
+void TOrthosSpell3Base::InternalEditCustomDictionary(TComponent* Owner, TCustomDictionary* Dictionary) {
+    if (!OnShowEditCustomDictionaryDialog)
+        NoDialogs(*this);
+    OnShowEditCustomDictionaryDialog(this, Owner, Dictionary);
 }

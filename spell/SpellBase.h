@@ -3,6 +3,7 @@
 // finder, the ignore rules, the suggestion machinery and the undo list, runs the check loop over
 // any TControlParser and answers the commands of a spell dialog or of a caller without one.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -58,6 +59,22 @@ enum TSpellDialogCommand {
     sdcMainDictFolderBrowse,
     sdcResetDefaults
 };
+// The answers of the word popup menu; the options argument of ShowPopupMenu is a set of them.
+enum TSpellPopupOption {
+    spCancel,
+    spDialog,
+    spAutoCorrect,
+    spChangeAll,
+    spAdd,
+    spIgnoreAll,
+    spIgnore,
+    spReplace
+};
+using TSpellPopupOptions = uint32_t;
+constexpr TSpellPopupOptions SpellPopupBit(TSpellPopupOption o) {
+    return 1u << o;
+}
+
 using TSpellDialogCommands = uint32_t;
 constexpr TSpellDialogCommands SpellCommandBit(TSpellDialogCommand c) {
     return 1u << c;
@@ -85,6 +102,11 @@ using TUndoLastEvent =
 // its own (a descendant of TCustomDictionary, which the component then owns) instead.
 using TCreateCustomDictEvent = std::function<void(TObject* Sender, TCustomDictionary*& Dictionary)>;
 
+class TConfigurationDialogCtrl;
+class TForm;
+class TMenuItem;
+class TPopupMenu;
+
 class TOrthosSpell3Base : public TComponent {
     ZEL_DECLARE_CLASS(TOrthosSpell3Base)
 public:
@@ -103,6 +125,8 @@ public:
     std::string ConfigFilename = "%AppDir%\\Spell.cfg";
     std::string ConfigRegistryKey = "Software\\Brightleaf Software\\%AppName%";
     bool ConfigUseMSWordCustom = true;
+    // Captions of the four user options.
+    std::array<std::string, 4> ConfigUserOption;
     bool ConfigDefaultUseMSWordCustom = false;
     // The options the options dialog offers.
     TSpellOptions ConfigAvailableOptions = SpellOptionBit(soUpcase) | SpellOptionBit(soNumbers) |
@@ -248,17 +272,73 @@ public:
 
     // The checker's dialogs: options, a new main dictionary folder, the user dictionaries and the
     // word list of one of them, each owned by Owner. A checker with forms (TOrthosSpell3) shows
-    // them; the bare checker has none to show and raises EComponentError.
+    // them; the bare checker has none to show and raises EComponentError unless the matching
+    // OnShow... event is assigned.
     void Setup() { InternalSetup(this); }
     void SetupAddDictionaryDir() { InternalSetupAddDictionaryDir(this); }
     void SetupCustomDictionaries() { InternalSetupCustomDictionaries(this); }
     void EditCustomDictionary(TCustomDictionary* Dictionary) {
         InternalEditCustomDictionary(this, Dictionary);
     }
+    // Each fires its event when assigned, which then stands in for the dialog.
     virtual void InternalSetup(TComponent* Owner);
     virtual void InternalSetupAddDictionaryDir(TComponent* Owner);
     virtual void InternalSetupCustomDictionaries(TComponent* Owner);
     virtual void InternalEditCustomDictionary(TComponent* Owner, TCustomDictionary* Dictionary);
+    std::function<void(TObject* Sender, TComponent* Owner)> OnShowConfigDialog;
+    std::function<void(TObject* Sender, TComponent* Owner)> OnShowCustomDictionariesDialog;
+    std::function<void(TObject* Sender, TComponent* Owner)> OnShowAddDictionaryDir;
+    std::function<void(TObject* Sender, TComponent* Owner, TCustomDictionary* Dictionary)>
+        OnShowEditCustomDictionaryDialog;
+    // Attaches this checker (and the dictionary, or none) to the form's first dialog control and
+    // answers that control; null when the form has none.
+    virtual TConfigurationDialogCtrl* SetupDialogControl(TForm* Form, TCustomDictionary* Dictionary);
+
+    // The spell dialog while one is up, standard or supplied (null without one).
+    TForm* SpellForm() const { return FDialog; }
+    // Placement of the spell dialog: the first position by DialogInitialPos, then clear of the
+    // word shown by DialogSelectionAvoid. Without a dialog or a running check there is nothing to
+    // place and they do nothing.
+    virtual void SetInitialPosition();
+    virtual void AvoidSelection();
+    // Beside the selection; Horizontal and Vertical say which coordinates follow it.
+    virtual void AdjustDialogToSelection(bool Horizontal, bool Vertical);
+    // Below, right of, above or left of the checked control, where its monitor has room.
+    virtual void AdjustDialogToControl();
+    // Places the dialog with DialogInitialPos = ipUserDefined.
+    TNotifyEvent OnPositionDialog;
+
+    // The context menu for one word: suggestions and the answers that options select. Returns
+    // the answer chosen (spCancel for none) and, for replacements, the new word in Word.
+    virtual TSpellPopupOption ShowPopupMenu(TComponent* Owner, TSpellPopupOptions Options, int X, int Y,
+                                            std::string& Word);
+    // Replaces showing the menu (tests choose here): set PopupAction and PopupWord.
+    std::function<void(TObject* Sender, TPopupMenu* Menu, int X, int Y, int& PopupAction,
+                       std::string& PopupWord)>
+        OnPopupDoMenu;
+    std::function<void(TObject* Sender, const std::string& Word, std::string& ResultWord,
+                       TSpellPopupOption& Result)>
+        OnPopupResult;
+    // Supplies the popup menu (freed by the checker after the popup).
+    std::function<void(TObject* Sender, TComponent* Owner, TPopupMenu*& Menu)> OnPopupCreateMenu;
+    // Makes one item in place of the standard one; an item made here reaches the checker's answer
+    // when its click calls PopupMenuHook.
+    std::function<void(TObject* Sender, TPopupMenu* Menu, TMenuItem* SubMenu, const std::string& Caption,
+                       bool Enable, bool HasChildren, int Tag, TMenuItem*& MenuItem)>
+        OnPopupAddMenuItem;
+    // The click of a popup item: records its tag and caption as the answer.
+    void PopupMenuHook(TObject* Sender);
+    // The steps of the popup: the menu (OnPopupCreateMenu's, else a new one owned by Owner), one
+    // item of it (OnPopupAddMenuItem's, else a standard one whose click calls PopupMenuHook), and
+    // showing it at X, Y (OnPopupDoMenu, else the menu itself and one pass of the message queue).
+    TPopupMenu* CreatePopupMenu(TComponent* Owner);
+    TMenuItem* AddMenuItem(TPopupMenu* Menu, TMenuItem* SubMenu, const std::string& Caption, bool Enable,
+                           bool HasChildren, int Tag);
+    void DoPopup(TPopupMenu* Menu, int X, int Y, int& PopupAction, std::string& PopupWord);
+    // Listeners told the outcome of every popup, in the order they were added (one per object).
+    using TPopupResultHandler = std::function<void(TObject* Sender, TSpellPopupOption Result)>;
+    void AddPopupResultListener(TObject* Listener, TPopupResultHandler Handler);
+    void RemovePopupResultListener(TObject* Listener);
 
     // Checking. A parser handed to a check is freed by the component when the check ends.
     virtual void CheckString(std::string& Text);
@@ -372,6 +452,8 @@ protected:
     // The dialog subclass shows the end message and closes its dialog; the silent base has none.
     virtual void ShowEndMessage() {}
     virtual void CloseSpellDialog() {}
+    // The spell dialog a subclass with forms shows; the placement members move it.
+    TForm* FDialog = nullptr;
 
 private:
     enum class Command {
@@ -458,4 +540,12 @@ private:
     // own (the end box, the handlers' reports), and nothing arriving there may go on checking.
     bool FCompleting = false;
     std::optional<Pending> FPending;
+    RECT DialogMonitorArea() const;
+    void MoveDialog(int X, int Y);
+    // Whether the dialog, moved to X, Y, would stand wholly on one screen.
+    bool DialogFitsAScreenAt(int X, int Y);
+    std::vector<std::pair<TObject*, TPopupResultHandler>> FPopupResultListeners;
+    bool FPopupBusy = false;
+    int FPopupTag = spCancel;
+    std::string FPopupCaption;
 };

@@ -726,6 +726,14 @@ void TCustomMemoSource::Redo() {
         FModified = IsSourceModified();
 }
 
+int32_t TCustomMemoSource::FindModifiedRecord(int32_t Limit) const {
+    const TUndoList& list = CurrentUndoList();
+    for (int32_t i = std::min(Limit, list.Count()) - 1; i >= 0; --i)
+        if (list[i].IsEdit())
+            return i;
+    return -1;
+}
+
 bool TCustomMemoSource::IsSourceModified() const {
     return FTextState != FSavedState;
 }

@@ -338,6 +338,9 @@ public:
     void SetUndoLimit(int32_t n);
     // Exchanges the roles of the undo and redo lists (Redo runs Undo between two swaps).
     void SwapUndoRedoLists() { FSwapped = !FSwapped; }
+    // The index of the last record below `Limit` (clipped to the current undo list) that edits the
+    // text, passing over caret moves and colour updates; -1 when there is none.
+    int32_t FindModifiedRecord(int32_t Limit) const;
     bool UndoAvailable() const { return !CurrentUndoList().Empty(); }
     bool RedoAvailable() const { return !CurrentRedoList().Empty(); }
     void Undo();

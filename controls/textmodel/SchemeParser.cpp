@@ -9,8 +9,8 @@
 namespace {
 // An owned part of the parser, published so that a form reaches its properties by dotted names;
 // setting it copies the given one.
-template <class V>
-TPropInfo ParserPart(const char* name, V& (TSyntaxParser::*get)(), void (TSyntaxParser::*set)(V*)) {
+template <class V, class A>
+TPropInfo ParserPart(const char* name, V& (TSyntaxParser::*get)(), void (TSyntaxParser::*set)(A*)) {
     TPropInfo p;
     p.Name = name;
     p.Kind = tkClass;
@@ -27,11 +27,57 @@ TPropInfo ParserPart(const char* name, V& (TSyntaxParser::*get)(), void (TSyntax
 ZEL_DEFINE_CLASS(
     TSyntaxParser, TSimpleParser,
     {ParserPart<TSyntaxScheme>("SyntaxScheme", &TSyntaxParser::SyntaxScheme, &TSyntaxParser::SetSyntaxScheme),
-     ParserPart<TAttrItem>("DefaultAttr", &TSyntaxParser::DefaultAttr, &TSyntaxParser::SetDefaultAttr),
+     ParserPart<TDefAttrItem>("DefaultAttr", &TSyntaxParser::DefaultAttr, &TSyntaxParser::SetDefaultAttr),
      Prop::Bool<TSyntaxParser>("UseGlobalOptions", &TSyntaxParser::UseGlobalOptions,
                                &TSyntaxParser::SetUseGlobalOptions)
          .WithDefault(0),
      Prop::Method("OnGetToken")})
+
+// The three switches go through their setters, so that a form setting them by name recolours too.
+ZEL_DEFINE_CLASS(
+    TDefAttrItem, TAttrItem,
+    {Prop::Int<TAttrItem>("BackColor", &TAttrItem::GetBackColor, &TAttrItem::SetBackColor, &ColorIdents())
+         .WithDefault(clWindow),
+     Prop::Bool<TAttrItem>("UseDefFont", &TAttrItem::GetUseDefFont, &TAttrItem::SetUseDefFont).WithDefault(1),
+     Prop::Bool<TAttrItem>("UseDefBack", &TAttrItem::GetUseDefBack, &TAttrItem::SetUseDefBack)
+         .WithDefault(1)})
+
+TDefAttrItem::TDefAttrItem(TSyntaxParser* parser) : FParser(parser) {
+    Font.OnChange = [this](TGraphicsObject*) { Changed(); };
+}
+
+void TDefAttrItem::Changed() {
+    if (FParser && !FAssigning)
+        FParser->ParserChanged();
+}
+
+void TDefAttrItem::SetBackColor(TColor v) {
+    if (v == BackColor)
+        return;
+    BackColor = v;
+    Changed();
+}
+
+void TDefAttrItem::SetUseDefFont(bool v) {
+    if (v == UseDefFont)
+        return;
+    UseDefFont = v;
+    Changed();
+}
+
+void TDefAttrItem::SetUseDefBack(bool v) {
+    if (v == UseDefBack)
+        return;
+    UseDefBack = v;
+    Changed();
+}
+
+void TDefAttrItem::Assign(TPersistent* source) {
+    FAssigning = true;
+    TAttrItem::Assign(source);
+    FAssigning = false;
+    Changed();
+}
 
 namespace {
 
@@ -61,9 +107,12 @@ struct TSyntaxParser::TScan {
 };
 
 TSyntaxParser::TSyntaxParser(TComponent* owner) : TSimpleParser(owner) {
+    // The attribute table is built once below, when the scheme is ready.
+    ++FUpdateCount;
     FDefaultAttr.Font.SetName("Courier New");
     FDefaultAttr.Font.SetSize(10);
     FDefaultAttr.BackColor = clWindow;
+    --FUpdateCount;
     FScheme.Owner = this;
     InitParser();
     RegisterMemoEnvOptObject(this);
@@ -88,8 +137,9 @@ void TSyntaxParser::SetSyntaxScheme(TSyntaxScheme* scheme) {
 
 void TSyntaxParser::SetDefaultAttr(TAttrItem* item) {
     if (item)
-        FDefaultAttr.Assign(item);
-    ParserChanged();
+        FDefaultAttr.Assign(item); // recolours
+    else
+        ParserChanged();
 }
 
 void TSyntaxParser::SetUseGlobalOptions(bool value) {

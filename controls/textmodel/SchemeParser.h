@@ -11,6 +11,27 @@
 #include "controls/foundation/SimpleParser.h"
 #include "controls/textmodel/SyntaxScheme.h"
 
+class TSyntaxParser;
+
+// A parser's default attribute: a change of its font, its background or of whether the other
+// attributes take its font or background recolours the parser's text at once.
+class TDefAttrItem : public TAttrItem {
+    ZEL_DECLARE_CLASS(TDefAttrItem)
+public:
+    explicit TDefAttrItem(TSyntaxParser* parser = nullptr);
+    TSyntaxParser* Parser() const { return FParser; }
+    void SetBackColor(TColor v) override;
+    void SetUseDefFont(bool v) override;
+    void SetUseDefBack(bool v) override;
+    // Takes the other's values and recolours once.
+    void Assign(TPersistent* source) override;
+
+private:
+    void Changed();
+    TSyntaxParser* FParser;
+    bool FAssigning = false;
+};
+
 class TSyntaxParser : public TSimpleParser, public IHSMessageHandler, public ISchemeOwner {
     ZEL_DECLARE_CLASS(TSyntaxParser)
 public:
@@ -43,7 +64,7 @@ public:
     TSyntaxScheme& SyntaxScheme() { return FScheme; }
     // Copies the given scheme and re-initialises.
     void SetSyntaxScheme(TSyntaxScheme* scheme);
-    TAttrItem& DefaultAttr() override { return FDefaultAttr; }
+    TDefAttrItem& DefaultAttr() override { return FDefaultAttr; }
     void SetDefaultAttr(TAttrItem* item);
     bool UseGlobalOptions() const { return FScheme.UseGlobalOptions; }
     void SetUseGlobalOptions(bool value);
@@ -72,7 +93,7 @@ private:
     int32_t FontFor(int32_t kind, int32_t entryFont) const;
 
     TSyntaxScheme FScheme;
-    TAttrItem FDefaultAttr;
+    TDefAttrItem FDefaultAttr{this};
     int32_t FUpdateCount = 0;
     // Scanning state.
     int32_t FChain = 0;

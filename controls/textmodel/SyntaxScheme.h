@@ -144,11 +144,12 @@ public:
     TFont* GetFont() const { return const_cast<TFont*>(&Font); }
     void SetFont(TFont* v) { Font.Assign(v); }
     TColor GetBackColor() const { return BackColor; }
-    void SetBackColor(TColor v) { BackColor = v; }
+    // A parser's default attribute (TDefAttrItem) recolours its parser's text on these.
+    virtual void SetBackColor(TColor v) { BackColor = v; }
     bool GetUseDefFont() const { return UseDefFont; }
-    void SetUseDefFont(bool v) { UseDefFont = v; }
+    virtual void SetUseDefFont(bool v) { UseDefFont = v; }
     bool GetUseDefBack() const { return UseDefBack; }
-    void SetUseDefBack(bool v) { UseDefBack = v; }
+    virtual void SetUseDefBack(bool v) { UseDefBack = v; }
 };
 
 class TFontList : public TSchemeList<TAttrItem> {

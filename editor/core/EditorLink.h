@@ -13,6 +13,7 @@
 class fileinfoclass;
 class TSimpleParser;
 class TControl;
+class TTabControl;
 
 struct TEditorLink {
     // The main form's window, or null while there is none.
@@ -25,7 +26,8 @@ struct TEditorLink {
     std::function<std::string()> GetStatusText;
     std::function<void(fileinfoclass* document)> ShowResultCounts;
     std::function<fileinfoclass*()> GetCurrentFileInfo;
-    std::function<void(fileinfoclass* document)> SelectTab;
+    // Shows the document at the tab index in the pane of that tab control, selecting the tab.
+    std::function<void(TTabControl* control, int32_t index)> ShowTab;
     // Refreshes the tab caption of a document (after its name or modified state changed).
     std::function<void(fileinfoclass* document)> RefreshTab;
     // Opens one file of a command line as a document in a tab.

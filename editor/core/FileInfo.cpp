@@ -813,6 +813,65 @@ int32_t tabinfoclass::RefreshTab(PointerArrayManager* tabs, fileinfoclass* docum
     return UpdateTabCaption(tabs, index, document->documentList, (flags & 2) ? 1 : 0);
 }
 
+int32_t tabinfoclass::UpdateForFileInfoChange(PointerArrayManager* tabs, fileinfoclass* document,
+                                              int32_t index, PointerArrayManager* documents, int32_t flags) {
+    if (!tabs || !document || !documents || index < 0)
+        return -2;
+    std::vector<TTabControl*> controls;
+    if (!BoundControls(tabs, documents, controls))
+        return -3;
+    // The list grows by the one place after its end; a gap would leave tabs without documents.
+    if ((flags & 1) && index > documents->count())
+        return -2;
+    if ((flags & 1) &&
+        (index == documents->count() ? documents->append(document) != index
+                                     : documents->setPointer(index, document, false, false, true) != 1))
+        return -1;
+    document->tabIndex = index;
+    const TEditorLink& link = EditorLink();
+    for (TTabControl* control : controls)
+        if (control->TabIndex() == index && link.ShowTab)
+            link.ShowTab(control, index);
+    if (flags & 4) {
+        if (link.RefreshTab)
+            link.RefreshTab(document);
+        else
+            UpdateTabCaption(tabs, index, documents, 0);
+    }
+    return 0;
+}
+
+int32_t tabinfoclass::RemoveTab(PointerArrayManager* tabs, int32_t index, PointerArrayManager* documents,
+                                int32_t flags) {
+    if (!tabs || !documents || index < 0)
+        return -2;
+    std::vector<TTabControl*> controls;
+    if (!BoundControls(tabs, documents, controls))
+        return -3;
+    if ((flags & 1) && index < documents->count())
+        documents->remove(index, true);
+    std::vector<TTabControl*> lostSelection;
+    for (TTabControl* control : controls) {
+        std::vector<std::string> captions = control->Tabs();
+        if (index >= static_cast<int32_t>(captions.size()))
+            continue;
+        const int selected = control->TabIndex();
+        captions.erase(captions.begin() + index);
+        int next = selected > index ? selected - 1 : selected;
+        next = std::min<int>(next, static_cast<int>(captions.size()) - 1);
+        control->SetTabs(captions);
+        control->SetTabIndex(next);
+        if (selected == index && next >= 0)
+            lostSelection.push_back(control);
+    }
+    if (!(flags & 2))
+        if (const TEditorLink& link = EditorLink(); link.ShowTab)
+            for (TTabControl* control : lostSelection)
+                link.ShowTab(control, control->TabIndex());
+    RedrawTabControls(tabs);
+    return index;
+}
+
 void tabinfoclass::RedrawTabControls(PointerArrayManager* tabs) {
     if (!tabs)
         return;

@@ -221,6 +221,20 @@ public:
     // With flag 1, UpdateTabCaption for the document's index in its document list (flag 2 passed
     // on as flag 1); 0, or -2 without the document or its list.
     static int32_t RefreshTab(PointerArrayManager* tabs, fileinfoclass* document, int32_t flags);
+    // A document took the place of another at the index: with flag 1 it is first stored there
+    // (at the end of the list, the list grows by it); every bound tab control whose selected tab is the index then
+    // shows it, and with flag 4 its tab caption is refreshed. 0; -1 when it could not be stored,
+    // -2 for bad arguments (an index past the list's end among them), -3 for a record without a
+    // tab control.
+    static int32_t UpdateForFileInfoChange(PointerArrayManager* tabs, fileinfoclass* document, int32_t index,
+                                           PointerArrayManager* documents, int32_t flags);
+    // Removes the tab at the index from every tab control bound to the list (flag 1 first deletes
+    // its document from the list). Each control keeps its selected tab, one lower when the removed
+    // tab lay before it; a control whose selected tab was removed selects the tab that took its
+    // place (or the last) and, unless flag 2, shows its document. The index; -2 for bad arguments,
+    // -3 for a record without a tab control.
+    static int32_t RemoveTab(PointerArrayManager* tabs, int32_t index, PointerArrayManager* documents,
+                             int32_t flags);
     // Invalidates every tab control of the records, with its child windows.
     static void RedrawTabControls(PointerArrayManager* tabs);
 };

@@ -236,11 +236,8 @@ int32_t RunTool(int32_t tool, int32_t f) {
                 fresh->undoList = &undo;
                 // Changed, and once the step is undone as changed as the document was before.
                 fresh->SetModifiedState(wasModified ? 10 : 4);
-                if (link.RefreshTab)
-                    link.RefreshTab(fresh);
                 fresh->UpdateSyntaxParser(0);
-                if (link.SelectTab)
-                    link.SelectTab(fresh);
+                tabinfoclass::UpdateForFileInfoChange(&p->vol->tabs, fresh, index, files, 4);
             }
         }
     }

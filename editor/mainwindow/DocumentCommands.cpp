@@ -500,21 +500,8 @@ int TZELQEForm::CloseFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
         ResultsListView->Clear();
         ResultsListView->SetTag(0);
     }
-    Binding->documents->remove(Index, true);
-    for (tabinfoclass* B : Bindings()) {
-        if (B->documents != Binding->documents || !B->tabControl)
-            continue;
-        std::vector<std::string> T = B->tabControl->Tabs();
-        if (Index >= static_cast<int>(T.size()))
-            continue;
-        int Selected = B->tabControl->TabIndex();
-        T.erase(T.begin() + Index);
-        if (Selected > Index)
-            --Selected;
-        Selected = std::min<int>(Selected, static_cast<int>(T.size()) - 1);
-        B->tabControl->SetTabs(T);
-        B->tabControl->SetTabIndex(Selected);
-    }
+    // The pane of this tab control is shown below; the others keep what they show.
+    tabinfoclass::RemoveTab(&p->vol->tabs, Index, Binding->documents, 1 | 2);
     if (!(Flags & 16)) {
         if (Binding->documents->count() == 0)
             UpdateTabControls();

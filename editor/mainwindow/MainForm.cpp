@@ -445,10 +445,7 @@ void TZELQEForm::LinkToCore() {
     L.GetStatusText = [this] { return StatusText(); };
     L.ShowResultCounts = [this](fileinfoclass*) { ShowResultCounts(); };
     L.GetCurrentFileInfo = [this] { return GetCurrentFileInfo(); };
-    L.SelectTab = [this](fileinfoclass* Doc) {
-        if (Doc && Doc->documentList)
-            SelectTab(GetActiveTabControl(), Doc->documentList->find(Doc), 0);
-    };
+    L.ShowTab = [this](TTabControl* Tabs, int32_t Index) { SelectTab(Tabs, Index, 0); };
     L.RefreshTab = [this](fileinfoclass* Doc) {
         if (Doc && Doc->documentList)
             UpdateTab(GetActiveTabControl(), Doc->documentList->find(Doc));

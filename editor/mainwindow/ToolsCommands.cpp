@@ -204,12 +204,7 @@ void TMainCommands::EditUndoLastMajorChangeClick() {
         Position = -1;
     }
     // Every pane that shows the tool's text shows the text before it, before that text goes.
-    for (auto [Memo, Tabs] :
-         {std::pair{Form->HSMemo, Form->TabControl1}, std::pair{Form->HSMemo2, Form->TabControl2}})
-        if (Memo && Memo->GetSource() == Current->memoSource) {
-            Form->SelectTab(Tabs, Index, 0);
-            Form->UpdateTab(Tabs, Index);
-        }
+    tabinfoclass::UpdateForFileInfoChange(&p->vol->tabs, Previous, Index, Files, 4);
     Current->undoSlot = -1;
     delete Current;
     Form->RefreshResults(Previous, 0);

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "framework/core/IniFiles.h"
+#include "framework/core/Properties.h"
 #include "framework/core/SysUtils.h"
+#include "framework/ui/Forms.h"
+#include "framework/ui/Menus.h"
 #include "spell/ConfigurationDialogCtrl.h"
 #include "spell/SpellBase.h"
 #include "spell/tests/SpellTestSupport.h"
@@ -455,4 +458,129 @@ TEST(DictionaryManagement, TheDialogBridgeManagesDictionariesThroughTheChecker) 
     EXPECT_THROW(ctrl.SetupAddDictionaryDir(), EComponentError);
     EXPECT_THROW(ctrl.EditCustomDictionary(d.get()), EComponentError);
     EXPECT_THROW(spell.Setup(), EComponentError);
+}
+
+// The bare checker has no forms, but a program that handles its OnShow... events shows its own
+// dialogs through the same members, and a form's dialog control is bound to it by name.
+TEST(BareChecker, ShowEventsStandInForTheDialogsAndAFormIsBoundToIt) {
+    TempFolder tmp;
+    TOrthosSpell3Base spell(nullptr);
+    Prepare(spell, tmp);
+    std::vector<std::string> shown;
+    TComponent* seenOwner = nullptr;
+    TCustomDictionary* seenDictionary = nullptr;
+    auto note = [&](const char* what) {
+        return [&, what](TObject* Sender, TComponent* Owner) {
+            EXPECT_EQ(Sender, &spell);
+            seenOwner = Owner;
+            shown.push_back(what);
+        };
+    };
+    TCustomDictionary dictionary;
+    const struct {
+        const char* Event;
+        std::function<void()> Call;
+    } Cases[] = {
+        {"OnShowConfigDialog", [&] { spell.Setup(); }},
+        {"OnShowCustomDictionariesDialog", [&] { spell.SetupCustomDictionaries(); }},
+        {"OnShowAddDictionaryDir", [&] { spell.SetupAddDictionaryDir(); }},
+        {"OnShowEditCustomDictionaryDialog", [&] { spell.EditCustomDictionary(&dictionary); }},
+    };
+    for (const auto& C : Cases) {
+        EXPECT_NE(GetPropInfo(&spell, C.Event), nullptr) << C.Event;
+        EXPECT_THROW(C.Call(), EComponentError) << C.Event;
+    }
+    spell.OnShowConfigDialog = note("config");
+    spell.OnShowCustomDictionariesDialog = note("dictionaries");
+    spell.OnShowAddDictionaryDir = note("folder");
+    spell.OnShowEditCustomDictionaryDialog = [&](TObject*, TComponent* Owner, TCustomDictionary* D) {
+        seenOwner = Owner;
+        seenDictionary = D;
+        shown.push_back("edit");
+    };
+    for (const auto& C : Cases) {
+        seenOwner = nullptr;
+        C.Call();
+        EXPECT_EQ(seenOwner, &spell) << C.Event;
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"config", "dictionaries", "folder", "edit"}));
+    EXPECT_EQ(seenDictionary, &dictionary);
+    // Through the dialog bridge the bridge is the owner.
+    TConfigurationDialogCtrl bridge(nullptr);
+    bridge.WriteOrthosSpell(&spell);
+    bridge.Setup();
+    EXPECT_EQ(seenOwner, &bridge);
+
+    // A form's first dialog control is bound to the checker and the dictionary; none, none.
+    TForm form(nullptr);
+    EXPECT_EQ(spell.SetupDialogControl(&form, nullptr), nullptr);
+    EXPECT_EQ(spell.SetupDialogControl(nullptr, nullptr), nullptr);
+    auto* first = new TConfigurationDialogCtrl(&form);
+    new TConfigurationDialogCtrl(&form);
+    EXPECT_EQ(spell.SetupDialogControl(&form, &dictionary), first);
+    EXPECT_EQ(first->OrthosSpell(), &spell);
+    EXPECT_EQ(first->CustomDictionary(), &dictionary);
+
+    // The user options' captions are the checker's own, set by name, and the bridge reads them.
+    SetPropValueText(&spell, GetPropInfo(&spell, "ConfigUserOption2"), "Check sums");
+    EXPECT_EQ(first->GetOptionString(soUser2), "Check sums");
+}
+
+// The word popup of the bare checker: each answer acts on the dictionaries, and the result event
+// may change the outcome.
+TEST(BareChecker, PopupAnswersActOnTheDictionaries) {
+    TempFolder tmp;
+    TOrthosSpell3Base spell(nullptr);
+    Prepare(spell, tmp);
+    spell.WriteKeepDictionariesActive(true);
+    for (const char* Event : {"OnPopupDoMenu", "OnPopupAddMenuItem", "OnPopupCreateMenu", "OnPopupResult"})
+        EXPECT_NE(GetPropInfo(&spell, Event), nullptr) << Event;
+    std::vector<std::pair<std::string, int>> items;
+    int answer = spCancel;
+    std::string answerWord;
+    spell.OnPopupDoMenu = [&](TObject*, TPopupMenu* Menu, int, int, int& Action, std::string& Word) {
+        items.clear();
+        for (int i = 0; i < Menu->Items()->Count(); ++i)
+            items.emplace_back(Menu->Items()->Items(i)->Caption(), Menu->Items()->Items(i)->Tag());
+        Action = answer;
+        Word = answerWord;
+    };
+    const struct {
+        TSpellPopupOption Answer;
+        const char* Word;
+        std::function<bool()> Took;
+    } Cases[] = {
+        {spIgnoreAll, "zorbling", [&] { return spell.InternalDictionary().IgnoreExists("zorbling"); }},
+        {spAdd, "quimble", [&] { return spell.ActiveCustomDictionary()->IgnoreExists("quimble"); }},
+        {spIgnore, "fribble",
+         [&] { return !spell.InternalDictionary().IgnoreExists("fribble") && !spell.WordExists("fribble"); }},
+    };
+    for (const auto& C : Cases) {
+        answer = C.Answer;
+        std::string word = C.Word;
+        EXPECT_EQ(spell.ShowPopupMenu(nullptr, SpellPopupBit(C.Answer), 5, 5, word), C.Answer) << C.Word;
+        EXPECT_TRUE(C.Took()) << C.Word;
+        EXPECT_EQ(word, C.Word);
+        ASSERT_FALSE(items.empty());
+        EXPECT_EQ(items.front().second, C.Answer) << C.Word;
+    }
+    // A change made in the menu (a caption of the user's choosing) comes back in the word; the
+    // result event may turn it into a plain cancel.
+    answer = spReplace;
+    answerWord = "thimble";
+    std::string word = "thimbel";
+    EXPECT_EQ(spell.ShowPopupMenu(nullptr, SpellPopupBit(spReplace), 5, 5, word), spReplace);
+    EXPECT_EQ(word, "thimble");
+    spell.OnPopupResult = [](TObject*, const std::string& Before, std::string& Result, TSpellPopupOption& R) {
+        Result = Before;
+        R = spCancel;
+    };
+    word = "thimbel";
+    EXPECT_EQ(spell.ShowPopupMenu(nullptr, SpellPopupBit(spReplace), 5, 5, word), spCancel);
+    EXPECT_EQ(word, "thimbel");
+    // An empty word shows no menu.
+    items.clear();
+    word.clear();
+    EXPECT_EQ(spell.ShowPopupMenu(nullptr, 0xFF, 5, 5, word), spCancel);
+    EXPECT_TRUE(items.empty());
 }

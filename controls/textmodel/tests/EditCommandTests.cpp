@@ -240,6 +240,30 @@ TEST(EditCommands, SourceHooksAndCallerMembers) {
     EXPECT_EQ(0, u.GetOldPosition().Char);
     EXPECT_EQ(2, u.GetCurChar());
     u.EndUpdate();
+    // The last editing record: caret moves above it are passed over, a limit below it looks lower.
+    TMemoSource w;
+    w.SetOptions(kPlain);
+    w.LoadFromStrings({"abc"});
+    EXPECT_EQ(-1, w.FindModifiedRecord(INT32_MAX));
+    w.JumpTo(1, 0);
+    w.InsertString("x");
+    const int32_t firstEdit = w.FindModifiedRecord(INT32_MAX);
+    ASSERT_GE(firstEdit, 0);
+    w.JumpTo(3, 0);
+    w.InsertString("y");
+    w.JumpTo(0, 0);
+    w.JumpTo(2, 0);
+    const TUndoList& records = w.UndoList();
+    const int32_t lastEdit = w.FindModifiedRecord(records.Count());
+    ASSERT_GT(lastEdit, firstEdit);
+    EXPECT_EQ(soInsert, records[lastEdit].Operation);
+    for (int32_t i = lastEdit + 1; i < records.Count(); ++i)
+        EXPECT_FALSE(records[i].IsEdit()) << i;
+    EXPECT_EQ(lastEdit, w.FindModifiedRecord(INT32_MAX));
+    EXPECT_EQ(firstEdit, w.FindModifiedRecord(lastEdit));
+    EXPECT_EQ(-1, w.FindModifiedRecord(firstEdit));
+    EXPECT_EQ(-1, w.FindModifiedRecord(-5));
+
     TMemoSource v;
     v.SetOptions(kPlain | soUseTabCharacter);
     v.SetTabStops("4");

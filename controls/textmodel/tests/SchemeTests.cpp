@@ -266,6 +266,58 @@ TEST(SchemeParser, PublishedPartsAreReachedByName) {
     EXPECT_EQ(parser.SyntaxScheme().SaveToText(), other.SaveToText());
 }
 
+// Changing the default attribute in place, through its setters, its font or its published names,
+// recolours the parser's text at once; setting a value it already has does nothing.
+TEST(SchemeParser, TheDefaultAttributeRecoloursInPlace) {
+    TSyntaxParser parser(nullptr);
+    TAttrItem& def = parser.DefaultAttr();
+    auto back = [&] {
+        uint32_t c = 0;
+        parser.GetBackColor(255, c);
+        return static_cast<TColor>(c);
+    };
+    const struct {
+        const char* What;
+        std::function<void()> Change;
+        std::function<bool()> Took;
+    } Cases[] = {
+        {"BackColor", [&] { def.SetBackColor(clYellow); }, [&] { return back() == clYellow; }},
+        {"BackColor by name", [&] { SetPropValueText(&def, GetPropInfo(&def, "BackColor"), "clAqua"); },
+         [&] { return back() == clAqua; }},
+        {"font colour", [&] { def.Font.SetColor(clRed); },
+         [&] { return parser.GetFont(255)->Color() == clRed; }},
+        {"font name", [&] { def.Font.SetName("Arial"); },
+         [&] { return parser.GetFont(255)->Name() == "Arial"; }},
+        {"assigned",
+         [&] {
+             TAttrItem other;
+             other.Assign(&def);
+             other.BackColor = clLime;
+             parser.SetDefaultAttr(&other);
+         },
+         [&] { return back() == clLime; }},
+    };
+    for (const auto& C : Cases) {
+        C.Change();
+        EXPECT_TRUE(C.Took()) << C.What;
+    }
+    // The switches reach the parser too; the same value again changes nothing.
+    int changes = 0;
+    struct Listener : TObject {
+        int* Count;
+        void Changed(TObject*, int32_t, int32_t) { ++*Count; }
+    } listener;
+    listener.Count = &changes;
+    parser.RegisterNotifier(THSNotifyEvent(&listener, &Listener::Changed));
+    def.SetUseDefFont(false);
+    def.SetUseDefBack(false);
+    EXPECT_EQ(changes, 2);
+    def.SetUseDefBack(false);
+    def.SetBackColor(clLime);
+    EXPECT_EQ(changes, 2);
+    parser.UnRegisterNotifier(THSNotifyEvent(&listener, &Listener::Changed));
+}
+
 TEST(SyntaxScheme, SavedSchemeLoadsBackEqual) {
     TSyntaxScheme original;
     TSyntaxScheme::FillStyleSheetScheme(original);

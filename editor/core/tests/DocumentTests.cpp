@@ -277,6 +277,94 @@ TEST_F(DocumentTest, TabRecordsAddNameAndFindTheirDocuments) {
         static_cast<tabinfoclass*>(tabs.at(i))->tabControl = nullptr;
 }
 
+// A tab goes from every control bound to the list: each keeps its selected document, and one
+// whose selected tab went shows the document that took its place (or the last). A record that
+// replaces a document at its index shows in every control that has that tab selected.
+TEST_F(DocumentTest, TabRecordsRemoveTabsAndShowAReplacedDocument) {
+    TTabControl left(nullptr), right(nullptr);
+    PointerArrayManager& tabs = p->vol->tabs;
+    for (TTabControl* control : {&left, &right}) {
+        auto* record = new tabinfoclass;
+        record->tabControl = control;
+        record->documents = &p->vol->documents;
+        tabs.append(record);
+    }
+    std::vector<std::pair<TTabControl*, int32_t>> shown;
+    EditorLink().ShowTab = [&](TTabControl* control, int32_t index) { shown.emplace_back(control, index); };
+    const struct {
+        int selectedLeft, selectedRight, removed;
+        int32_t flags;
+        int afterLeft, afterRight;
+        std::vector<std::pair<TTabControl*, int32_t>> shows;
+    } cases[] = {
+        // The tab before the selection goes: the selection follows its document.
+        {3, 1, 0, 1, 2, 0, {}},
+        // The selected tab goes: the next one takes its place and shows.
+        {1, 2, 1, 1, 1, 1, {{&left, 1}}},
+        // The selected last tab goes: the one before it shows; flag 2 shows nothing.
+        {3, 3, 3, 1, 2, 2, {{&left, 2}, {&right, 2}}},
+        {3, 0, 3, 1 | 2, 2, 0, {}},
+    };
+    for (const auto& c : cases) {
+        p->vol->documents.clear();
+        std::vector<fileinfoclass*> docs;
+        for (int i = 0; i < 4; ++i)
+            docs.push_back(newDocument());
+        const std::vector<std::string> names{"a", "b", "c", "d"};
+        left.SetTabs(names);
+        right.SetTabs(names);
+        left.SetTabIndex(c.selectedLeft);
+        right.SetTabIndex(c.selectedRight);
+        shown.clear();
+        fileinfoclass* keptLeft = docs[static_cast<size_t>(c.selectedLeft)];
+        EXPECT_EQ(tabinfoclass::RemoveTab(&tabs, c.removed, &p->vol->documents, c.flags), c.removed);
+        std::vector<std::string> rest = names;
+        rest.erase(rest.begin() + c.removed);
+        EXPECT_EQ(left.Tabs(), rest);
+        EXPECT_EQ(right.Tabs(), rest);
+        EXPECT_EQ(p->vol->documents.count(), 3);
+        EXPECT_EQ(p->vol->documents.find(docs[static_cast<size_t>(c.removed)]), -1);
+        EXPECT_EQ(left.TabIndex(), c.afterLeft) << c.removed;
+        EXPECT_EQ(right.TabIndex(), c.afterRight) << c.removed;
+        if (c.selectedLeft != c.removed) {
+            EXPECT_EQ(p->vol->documents.at(left.TabIndex()), keptLeft);
+        }
+        EXPECT_EQ(shown, c.shows) << c.removed;
+    }
+    EXPECT_EQ(tabinfoclass::RemoveTab(&tabs, -1, &p->vol->documents, 1), -2);
+    EXPECT_EQ(tabinfoclass::RemoveTab(nullptr, 0, &p->vol->documents, 1), -2);
+
+    // A new record takes the place of the second document: the control showing that tab shows
+    // it, the other does not; with flag 4 its caption is refreshed.
+    left.SetTabIndex(1);
+    right.SetTabIndex(0);
+    shown.clear();
+    fileinfoclass* fresh = new fileinfoclass(nullptr, &p->vol->documents);
+    fresh->memoSource->InsertText("x");
+    fileinfoclass* old = static_cast<fileinfoclass*>(p->vol->documents.at(1));
+    EXPECT_EQ(tabinfoclass::UpdateForFileInfoChange(&tabs, fresh, 1, &p->vol->documents, 1 | 4), 0);
+    delete old;
+    EXPECT_EQ(p->vol->documents.at(1), fresh);
+    EXPECT_EQ(fresh->tabIndex, 1);
+    EXPECT_EQ(shown, (std::vector<std::pair<TTabControl*, int32_t>>{{&left, 1}}));
+    EXPECT_EQ(left.Tabs()[1], fresh->GetName(16 | 4));
+    EXPECT_EQ(right.Tabs()[1], left.Tabs()[1]);
+    // At the end the list grows to take it; past the end it is refused.
+    fileinfoclass* extra = new fileinfoclass(nullptr, &p->vol->documents);
+    EXPECT_EQ(tabinfoclass::UpdateForFileInfoChange(&tabs, extra, 4, &p->vol->documents, 1), -2);
+    EXPECT_EQ(tabinfoclass::UpdateForFileInfoChange(&tabs, extra, 3, &p->vol->documents, 1), 0);
+    EXPECT_EQ(p->vol->documents.at(3), extra);
+    EXPECT_EQ(tabinfoclass::UpdateForFileInfoChange(&tabs, nullptr, 1, &p->vol->documents, 1), -2);
+    auto* loose = new tabinfoclass;
+    loose->documents = &p->vol->documents;
+    tabs.append(loose);
+    EXPECT_EQ(tabinfoclass::UpdateForFileInfoChange(&tabs, fresh, 1, &p->vol->documents, 4), -3);
+    EXPECT_EQ(tabinfoclass::RemoveTab(&tabs, 0, &p->vol->documents, 1), -3);
+    EXPECT_EQ(p->vol->documents.at(3), extra) << "nothing removed on an error";
+    for (int32_t i = 0; i < tabs.count(); ++i)
+        static_cast<tabinfoclass*>(tabs.at(i))->tabControl = nullptr;
+}
+
 // "Use Tab Character" and "Smart Tab" reach the text model however often the options are applied
 // (each open, save and options change applies them again); with both on, the tab character wins,
 // since the text model keeps the two apart.
