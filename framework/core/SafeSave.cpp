@@ -224,7 +224,7 @@ TWrite TSaver::WriteNew(HANDLE H, DWORD& Error) {
         !WriteFile(FRecordFile.Get(), Head.data(), DWORD(Head.size()), &Done, nullptr) ||
         Done != Head.size() || !SetFilePointerEx(FRecordFile.Get(), Start, nullptr, FILE_END) ||
         !FlushFileBuffers(FRecordFile.Get())) {
-        Error = GetLastError() ? GetLastError() : DWORD(ERROR_WRITE_FAULT);
+        Error = GetLastError() ? GetLastError() : DWORD(ERROR_DISK_FULL);
         return TWrite::Failed;
     }
     return TWrite::Ok;
