@@ -53,7 +53,7 @@ const char* EolText(uint8_t lineEnd, TOutFormatType format) {
 // Hands the source's text to Put a piece at a time: its lines, each but the last (or each, with a
 // final line end) followed by its own line end, put into the piece by Append (as they are held, or
 // as the file's bytes), in pieces of about PieceSize bytes that end at a line's end. False when
-// Put answered false. A save reads a long text this way twice, so the walk is kept lean: each
+// Put answered false. A save reads a long text this way, so the walk is kept lean: each
 // kind of line end is made once, and the lines a little ahead are fetched from memory while one
 // is put (each line lives in a block of its own, and waiting for it is most of a walk's time).
 // The pieces are made in Piece, whose room the caller gives: new memory of a megabyte costs as
@@ -121,9 +121,8 @@ bool PutFileBytes(const TCustomMemoSource& Source, std::string& Piece,
         [&Put](const std::string& Made) { return Put(Made.data(), Made.size()); });
 }
 
-// The source's text as its file's bytes, made a piece at a time as the file writer reads it (it
-// reads it twice, for its record and to write it): a save holds a piece of the text, never a
-// second copy of it whole, and both reads make their pieces in the same room.
+// The source's text as its file's bytes, made a piece at a time as the file writer reads it (once,
+// as it writes it): a save holds a piece of the text, never a second copy of it whole.
 class TMemoFileText : public TSaveText {
 public:
     explicit TMemoFileText(const TCustomMemoSource& Source) : FSource(Source) {}

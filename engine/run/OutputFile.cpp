@@ -29,9 +29,9 @@ void openFailedBox(const std::string& name, const std::string& cause) {
                "Orvalent: Error Opening Output File");
 }
 
-// The output as its store hands it out, line after line: the writer reads it twice, for its
-// record and to write it, and it never stands whole in memory. Without finalLineEnd the last line
-// is written without a line end, as the file the tool read ended.
+// The output as its store hands it out, line after line: the writer reads it once, as it writes
+// it, and it never stands whole in memory. Without finalLineEnd the last line is written without a
+// line end, as the file the tool read ended.
 class OutputText : public TSaveText {
 public:
     OutputText(const FileStore& lines, const std::string& lineEnd, bool finalLineEnd)

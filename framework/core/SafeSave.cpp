@@ -72,10 +72,14 @@ private:
             F.Reason = "the text changed while it was read";
         return TSaveOutcome::Failed;
     }
-    // Writes Text, of the mark Mark, whole into the new side file Name; an outcome means the save
-    // cannot go on (a failed file is removed again, a stopped one stays).
+    // Writes Text, of the mark Mark, whole into the new side file Name (the new text where Mark is
+    // null: see WriteNew); an outcome means the save cannot go on (a failed file is removed again,
+    // a stopped one stays).
     std::optional<TSaveOutcome> MakeSide(const std::string& Name, const TSaveText& Text,
-                                         const TTextMark& Mark, const std::string& Doing);
+                                         const TTextMark* Mark, const std::string& Doing);
+    // Writes the new text whole into H, reading it once: the mark of the bytes written goes into
+    // the record, flushed, before the save goes on. A record that cannot take it fails the write.
+    TWrite WriteNew(HANDLE H, DWORD& Error);
 
     TSaveOutcome SaveNewFile();
     TSaveOutcome SaveThroughLink();
@@ -166,9 +170,9 @@ std::optional<TSaveOutcome> TSaver::BeginRecord(TSaveWay Way) {
     FRecord.File = FName;
     // A file that did not exist has no previous text to keep.
     FRecord.Backup = Way == TSaveWay::NewFile ? std::string() : FBackup;
-    DWORD Error = MarkOfText(FText, FRecord.New);
-    if (Error)
-        return Fail(Error, WriteNewDoing(), FName);
+    // The new text is read once, as it is written: its mark comes once it is.
+    FRecord.New = kMarkToCome;
+    DWORD Error = 0;
     const std::string Name = Side(kRecord);
     // Held for writing until the save ends: its readers share it with no writer, so that none of
     // them takes a running save for one that was cut off, and settles it under its feet.
@@ -208,8 +212,26 @@ void TSaver::DropRecord() {
     DeleteFileA(Side(kRecord).c_str());
 }
 
+TWrite TSaver::WriteNew(HANDLE H, DWORD& Error) {
+    const TWrite Written = WriteMarking(H, FText, FRecord.New, Error, true);
+    if (Written != TWrite::Ok)
+        return Written;
+    // The head keeps its length, so the step lines after it stay as they are.
+    const std::string Head = RecordHead(FRecord);
+    const LARGE_INTEGER Start{};
+    DWORD Done = 0;
+    if (!SetFilePointerEx(FRecordFile.Get(), Start, nullptr, FILE_BEGIN) ||
+        !WriteFile(FRecordFile.Get(), Head.data(), DWORD(Head.size()), &Done, nullptr) ||
+        Done != Head.size() || !SetFilePointerEx(FRecordFile.Get(), Start, nullptr, FILE_END) ||
+        !FlushFileBuffers(FRecordFile.Get())) {
+        Error = GetLastError() ? GetLastError() : DWORD(ERROR_DISK_FULL);
+        return TWrite::Failed;
+    }
+    return TWrite::Ok;
+}
+
 std::optional<TSaveOutcome> TSaver::MakeSide(const std::string& Name, const TSaveText& Text,
-                                             const TTextMark& Mark, const std::string& Doing) {
+                                             const TTextMark* Mark, const std::string& Doing) {
     // Never over a file that stands there: it is not this save's.
     THandleGuard H(CreateNew(Name));
     DWORD Error = 0;
@@ -217,7 +239,7 @@ std::optional<TSaveOutcome> TSaver::MakeSide(const std::string& Name, const TSav
         Error = GetLastError();
         return Fail(Error, Doing, Name, true);
     }
-    const TWrite Written = WriteWhole(H.Get(), Text, Mark, Error, true);
+    const TWrite Written = Mark ? WriteWhole(H.Get(), Text, *Mark, Error, true) : WriteNew(H.Get(), Error);
     H.Close();
     if (Written == TWrite::Ok)
         return std::nullopt;
@@ -231,7 +253,7 @@ TSaveOutcome TSaver::SaveNewFile() {
     if (const auto Outcome = BeginRecord(TSaveWay::NewFile))
         return *Outcome;
     const std::string New = Side(kNew);
-    if (const auto Outcome = MakeSide(New, FText, FRecord.New, WriteNewDoing())) {
+    if (const auto Outcome = MakeSide(New, FText, nullptr, WriteNewDoing())) {
         if (*Outcome == TSaveOutcome::Failed)
             DropRecord();
         return *Outcome;
@@ -266,7 +288,7 @@ TSaveOutcome TSaver::SaveThroughLink() {
         return TSaveOutcome::Stopped;
     // A second name of the file itself: nothing is lost with it.
     auto dropLink = [&] { return Remove(Own); };
-    if (const auto Outcome = MakeSide(Old, TFileText(FName), FRecord.Old, CopyDoing())) {
+    if (const auto Outcome = MakeSide(Old, TFileText(FName), &FRecord.Old, CopyDoing())) {
         if (*Outcome == TSaveOutcome::Failed && dropLink())
             DropRecord();
         return *Outcome;
@@ -357,7 +379,7 @@ TSaveOutcome TSaver::SaveThroughLink() {
             F.File = FName;
             return TSaveOutcome::Failed;
         }
-        const TWrite Written = WriteWhole(Body.Get(), FText, FRecord.New, Error, true);
+        const TWrite Written = WriteNew(Body.Get(), Error);
         if (Written != TWrite::Ok && Written != TWrite::Stopped) {
             DWORD Ignored = 0;
             const bool Back =
@@ -465,7 +487,7 @@ TSaveOutcome TSaver::OthersWrote(const std::string& New, const std::string& Prev
 TSaveOutcome TSaver::SaveInPlace(bool CopyMade) {
     const std::string Old = Side(kOld);
     if (!CopyMade) {
-        if (const auto Outcome = MakeSide(Old, TFileText(FName), FRecord.Old, CopyDoing())) {
+        if (const auto Outcome = MakeSide(Old, TFileText(FName), &FRecord.Old, CopyDoing())) {
             if (*Outcome == TSaveOutcome::Failed)
                 DropRecord();
             return *Outcome;
@@ -494,7 +516,7 @@ TSaveOutcome TSaver::SaveInPlace(bool CopyMade) {
         H.Close();
         return OthersWrote("", Old);
     }
-    const TWrite Written = WriteWhole(H.Get(), FText, FRecord.New, Error, true);
+    const TWrite Written = WriteNew(H.Get(), Error);
     if (Written == TWrite::Stopped)
         return TSaveOutcome::Stopped;
     // The file takes its previous text back from the copy; the copy goes only once it has.

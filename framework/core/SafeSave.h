@@ -19,7 +19,10 @@
 //
 // The record. Before a save touches any file it writes and flushes a small record beside the file
 // (SaveSideName with ".~save"): the way of saving, the names of its side files, and the length and
-// checksum of the previous and the new text. The save adds each step it reaches, flushes the line
+// checksum of the previous and the new text. The new text is read once, as it is written: its
+// length and checksum, taken from the bytes written, go into the record (flushed) once it is whole
+// on disk and before the save goes on; until then no file is taken for it. The save adds each
+// step it reaches, flushes the line
 // that says it ended before it reports the file saved, and removes the record when it ends. While
 // it runs it holds its record open for writing, so that no one else can read it: a record that
 // cannot be read for that reason is a save still running, and is never settled. A save that never
@@ -135,8 +138,7 @@ struct TSaveFailure {
 enum class TEarlierSave : uint8_t { Refuse, KeepNewest };
 
 // A text handed to the writer in pieces, so that a long one never needs to stand whole in memory
-// (an output's lines, written one after another). The writer reads it twice, once for its record
-// and once to write it: each reading must give the same bytes.
+// (an output's lines, written one after another). The writer reads it once, as it writes it.
 class TSaveText {
 public:
     using TPut = std::function<bool(const char* Data, size_t Size)>;

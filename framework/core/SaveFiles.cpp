@@ -218,7 +218,9 @@ std::string RecordHead(const TSaveRecord& Record) {
     Head += Record.HasOld ? "previous text: " + std::to_string(Record.Old.Length) + " " +
                                 Hex(Record.Old.Sum) + " " + Hex(Written) + "\r\n"
                           : std::string("previous text: none\r\n");
-    Head += "new text: " + std::to_string(Record.New.Length) + " " + Hex(Record.New.Sum) + "\r\n";
+    std::string NewLength = std::to_string(Record.New.Length);
+    NewLength.insert(0, 19 - std::min<size_t>(NewLength.size(), 19), '0');
+    Head += "new text: " + NewLength + " " + Hex(Record.New.Sum) + "\r\n";
     for (const char* Suffix : kSides)
         Head += "side file: " + SaveSideName(Record.File, Suffix) + "\r\n";
     return Head + "check: " + Hex(Checksum(Head.data(), Head.size())) + "\r\n";
@@ -473,7 +475,12 @@ uint32_t THandleText::Read(const TPut& Put) const {
     return ReadFrom(FH, Put);
 }
 
-TWrite WriteWhole(HANDLE H, const TSaveText& Text, const TTextMark& Expected, DWORD& Error, bool Counted) {
+namespace {
+
+// Writes Text from the file's start; its bytes must have the mark Expected when that is given.
+// Marked takes the mark of what was written.
+TWrite WriteText(HANDLE H, const TSaveText& Text, const TTextMark* Expected, TTextMark& Marked, DWORD& Error,
+                 bool Counted) {
     LARGE_INTEGER Start{};
     if (!SetFilePointerEx(H, Start, nullptr, FILE_BEGIN)) {
         Error = GetLastError();
@@ -482,7 +489,7 @@ TWrite WriteWhole(HANDLE H, const TSaveText& Text, const TTextMark& Expected, DW
     TSaveSeam* Seam = Counted ? GSeam : nullptr;
     // Short pieces (an output's lines and line ends) are gathered into chunks; a long one is
     // written from where it stands.
-    const size_t Room = size_t(std::min<uint64_t>(Expected.Length, kChunk));
+    const size_t Room = Expected ? size_t(std::min<uint64_t>(Expected->Length, kChunk)) : kChunk;
     std::unique_ptr<char[]> Buffer(Room ? new (std::nothrow) char[Room] : nullptr);
     if (Room && !Buffer) {
         Error = ERROR_NOT_ENOUGH_MEMORY;
@@ -521,13 +528,29 @@ TWrite WriteWhole(HANDLE H, const TSaveText& Text, const TTextMark& Expected, DW
         write(Buffer.get(), Used);
     if (State != TWrite::Ok)
         return State;
-    if (!(Marker.Mark() == Expected))
+    Marked = Marker.Mark();
+    if (Expected && !(Marked == *Expected))
         return TWrite::Changed;
     if (!SetEndOfFile(H) || !FlushFileBuffers(H)) {
         Error = GetLastError();
         return TWrite::Failed;
     }
     return TWrite::Ok;
+}
+
+} // namespace
+
+TWrite WriteWhole(HANDLE H, const TSaveText& Text, const TTextMark& Expected, DWORD& Error, bool Counted) {
+    TTextMark Marked;
+    return WriteText(H, Text, &Expected, Marked, Error, Counted);
+}
+
+TWrite WriteMarking(HANDLE H, const TSaveText& Text, TTextMark& Mark, DWORD& Error, bool Counted) {
+    TTextMark Marked;
+    const TWrite Written = WriteText(H, Text, nullptr, Marked, Error, Counted);
+    if (Written == TWrite::Ok)
+        Mark = Marked;
+    return Written;
 }
 
 TWrite RewriteFile(const std::string& Name, const TSaveText& Text, const TTextMark& Expected,

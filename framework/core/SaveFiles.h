@@ -83,7 +83,11 @@ struct TSaveRecord {
     FILETIME OldWritten{}; // the previous text's last-write time, given back with it
     bool Ended = false;    // the save reached its end
 };
-// The record's fixed part, ending in a checksum of the lines before it.
+// The new text's mark in a record made before that text is written: a length no file has, so that
+// no file is taken for the new text until the save has written it and put its mark in.
+constexpr TTextMark kMarkToCome{9999999999999999999ull, 0};
+// The record's fixed part, ending in a checksum of the lines before it. Its length does not change
+// with the new text's mark, so that the mark can be put in over kMarkToCome once it is known.
 std::string RecordHead(const TSaveRecord& Record);
 // The line that records a step, or a change of way.
 std::string StepLine(TSaveStep Step);
@@ -134,6 +138,8 @@ enum class TWrite : uint8_t { Ok, Failed, Stopped, Changed };
 // only when asked for the rest. Counted writes go through the seam's count of bytes; writes that
 // put back a text the file held before, into room it had, do not.
 TWrite WriteWhole(HANDLE H, const TSaveText& Text, const TTextMark& Expected, DWORD& Error, bool Counted);
+// The same for a text read only once: Mark takes the mark of the bytes as they are written.
+TWrite WriteMarking(HANDLE H, const TSaveText& Text, TTextMark& Mark, DWORD& Error, bool Counted);
 // Puts Text, of the mark Expected, into the existing file Name (its body, attributes and links
 // stay), with its last-write time when one is given, so that nothing takes the text for a change
 // made on disk.

@@ -664,12 +664,13 @@ TEST_F(SafeSave, AnUnreadableRecordRemovesNothing) {
 }
 
 // A new text handed out in pieces of many sizes, from a byte to more than a megabyte, as an
-// output's lines and line ends are. Each reading (1 for the save's record, 2 to write it) may give
-// another text, or stop half-way for want of memory, as a faulty source would.
+// output's lines and line ends are. Each reading may give another text, or stop half-way for want
+// of memory, as a faulty source would.
 class TPieces : public TSaveText {
 public:
     std::function<std::string(int Reading)> TextOf;
     int FailAt = 0;
+    int Readings() const { return FReadings; }
     uint32_t Read(const TPut& Put) const override {
         const int Reading = ++FReadings;
         const std::string Text = TextOf(Reading);
@@ -763,14 +764,15 @@ TEST_F(SafeSave, ASaveThatBeginsBetweenTheOpensTwoLooksCountsAsRunning) {
 // Texts longer than the writer's chunk of a megabyte, given in pieces and copied in chunks, are
 // saved whole every way, and the marks the record takes of them piece by piece are the marks of
 // the files that hold them: a save cut once its new text is whole leaves both texts found whole
-// by the next open.
+// by the next open. The new text is read once, as it is written (a text that a second reading
+// would give otherwise is saved as the first reading gave it).
 TEST_F(SafeSave, LongTextsInPiecesAreSavedWholeAndFoundWholeAfterACut) {
     const std::string LongOld = PageText("old", 1200000), LongNew = PageText("new", 1500000);
-    TPieces Text;
-    Text.TextOf = [&](int) { return LongNew; };
     for (const TWay& Way : kWays) {
         for (bool Cut : {false, true}) {
             const std::string Where = std::string(Way.Name) + (Cut ? ", cut" : "");
+            TPieces Text;
+            Text.TextOf = [&](int Reading) { return Reading == 1 ? LongNew : ThirdText; };
             Clear();
             if (!Way.NewFile)
                 Write(Page, LongOld);
@@ -783,6 +785,7 @@ TEST_F(SafeSave, LongTextsInPiecesAreSavedWholeAndFoundWholeAfterACut) {
             ASSERT_EQ(SaveFileSafely(Page, Text, Bak, Failure),
                       Cut ? TSaveOutcome::Stopped : TSaveOutcome::Saved)
                 << Where << ": " << Failure.Text();
+            EXPECT_EQ(Text.Readings(), 1) << Where;
             if (!Cut) {
                 EXPECT_TRUE(Read(Page) == LongNew) << Where;
                 EXPECT_TRUE(Read(Bak) == (Way.NewFile ? OldBackup : LongOld)) << Where;
@@ -801,22 +804,19 @@ TEST_F(SafeSave, LongTextsInPiecesAreSavedWholeAndFoundWholeAfterACut) {
     }
 }
 
-// A text that is not the same when read again, a text that cannot be made, and a page another
-// program changes while the save copies it: each save fails before the new text is in place and
-// leaves the page as it was (or as that program left it), its backup too, and nothing beside them.
-TEST_F(SafeSave, ATextThatChangesOrCannotBeMadeLeavesThePageAsItWas) {
+// A text that cannot be made, and a page another program changes while the save copies it: each
+// save fails before the new text is in place and leaves the page as it was (or as that program
+// left it), its backup too, and nothing beside them.
+TEST_F(SafeSave, ATextThatCannotBeMadeOrAPageThatChangesLeavesThePageAsItWas) {
     const std::string Changed = PageText("changed", 6000);
     struct TCase {
         const char* Name;
         int FailAt;
-        bool NewTextChanges;
         bool PageChanges;
         std::string Words;
     } Cases[] = {
-        {"another text when read again", 0, true, false, "the text changed while it was read"},
-        {"no memory for the record", 1, false, false, ""},
-        {"no memory while written", 2, false, false, ""},
-        {"the page changed while copied", 0, false, true, "the text changed while it was read"},
+        {"no memory while written", 1, false, ""},
+        {"the page changed while copied", 0, true, "the text changed while it was read"},
     };
     for (const TWay& Way : kWays) {
         for (const TCase& C : Cases) {
@@ -826,13 +826,14 @@ TEST_F(SafeSave, ATextThatChangesOrCannotBeMadeLeavesThePageAsItWas) {
             Prepare(true, Way.NewFile);
             TPieces Text;
             Text.FailAt = C.FailAt;
-            Text.TextOf = [&](int Reading) {
-                if (C.PageChanges && Reading == 1)
-                    Write(Page, Changed);
-                return C.NewTextChanges && Reading == 2 ? ThirdText : NewText;
-            };
+            Text.TextOf = [&](int) { return NewText; };
             const THandleGuard Holder = Hold(Way);
             TSaveSeam Seam = SeamFor(Way);
+            // The page changes once the copy of it has read its first chunk, the whole page.
+            if (C.PageChanges) {
+                Seam.BytesLeft = 0;
+                Seam.AtLimit = [&] { Write(Page, Changed); };
+            }
             TSaveSeamScope Scope(Seam);
             TSaveFailure Failure;
             ASSERT_EQ(SaveFileSafely(Page, Text, Bak, Failure), TSaveOutcome::Failed) << Where;
