@@ -406,21 +406,20 @@ TEST_F(SaveRoad, CtrlSAfterTheDocumentsOwnSaveWasCutSettlesItAndSaves) {
     Driver.Kill();
 }
 
-// The program is killed while it saves a page of many megabytes, once the new text is whole. On
-// the next start the "Unfinished Save" question stands, a real box, while another program writes
-// its own text into the page; then the user answers it with the mouse, each answer in its own
-// run from the same cut. After every answer, and every further question, the other program's text
-// is whole on disk, the page holds a whole text, and every file a box says is kept is there.
+// A save of the page cut once its new text is whole (as a kill leaves it). On the next start of
+// the program the "Unfinished Save" question stands, a real box, while another program writes its
+// own text into the page; then the user answers it with the mouse, each answer in its own run from
+// the same cut. After every answer, and every further question, the other program's text is whole
+// on disk, the page holds a whole text, and every file a box says is kept is there.
 TEST_F(SaveRoad, AnotherProgramWritingWhileTheQuestionStandsLosesNoText) {
     const fs::path Page = Work / "standing.html";
-    const std::string Old = LongPage(), New = "x" + Old;
-    const TEditor E = OpenOn(Page, Old);
-    ASSERT_NE(E.Main, nullptr) << Boxes();
-    ASSERT_TRUE(E.Memo && E.Status);
-    ASSERT_TRUE(SaveAndKillAt(E, Page, New.size(), "new text written")) << Boxes();
-    if (SaveEnded(Page))
-        GTEST_SKIP() << "the save ended before the kill landed";
-    // What the kill left, put back before each run.
+    std::string Old;
+    while (Old.size() < (size_t(1) << 20))
+        Old += kPage;
+    const std::string New = "x" + Old;
+    WriteFile(Page, Old);
+    ASSERT_EQ(CutSaveOnceWhole(Page.string(), New), TSaveOutcome::Stopped);
+    // What the cut left, put back before each run.
     std::vector<std::pair<fs::path, std::string>> Cut;
     for (const auto& Entry : fs::directory_iterator(Work))
         if (Entry.path().filename().string().rfind("standing.html", 0) == 0)
@@ -442,15 +441,19 @@ TEST_F(SaveRoad, AnotherProgramWritingWhileTheQuestionStandsLosesNoText) {
         HWND Box = Driver.WaitForTopWindow(IsBox, 30000);
         ASSERT_NE(Box, nullptr) << What;
         ASSERT_EQ(TProcessDriver::Caption(Box), "Orvalent: Unfinished Save") << What;
+        ASSERT_NE(GetDlgItem(Box, IDYES), nullptr) << TProcessDriver::Caption(GetDlgItem(Box, 0xFFFF));
         if (Answer == IDYES) {
             TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Box); }, 5000);
             Screenshot(GetDesktopWindow(), ShotFolder() / "unfinished_save_question_standing.png");
         }
         // Another program saves the page while the user reads the question.
         WriteFile(Page, Theirs);
-        std::vector<std::string> Said;
+        ASSERT_TRUE(ReadFile(Page) == Theirs) << What << ": the other program could not write the page";
+        std::vector<std::string> Said, Told;
         for (int Asked = 0; Box && Asked < 6; ++Asked) {
             Said.push_back(TProcessDriver::Caption(GetDlgItem(Box, 0xFFFF)));
+            if (!GetDlgItem(Box, IDYES))
+                Told.push_back(Said.back());
             HWND Button = GetDlgItem(Box, Answer);
             if (!Button)
                 Button = GetDlgItem(Box, IDOK) ? GetDlgItem(Box, IDOK) : GetDlgItem(Box, IDYES);
@@ -459,13 +462,8 @@ TEST_F(SaveRoad, AnotherProgramWritingWhileTheQuestionStandsLosesNoText) {
             GetWindowRect(Button, &R);
             TProcessDriver::Click({(R.left + R.right) / 2, (R.top + R.bottom) / 2});
             ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindow(Box); }, 10000)) << What;
-            Box = Driver.WaitForTopWindow(
-                [&](const std::string& Caption, const std::string& Class) {
-                    return IsBox(Caption, Class) || Caption == "ZEL Orvalent Lite v3.00 - " + Page.string();
-                },
-                30000);
-            if (Box && TProcessDriver::Caption(Box).rfind("Orvalent:", 0) != 0)
-                Box = nullptr;
+            // The next box, if the answer brings one.
+            Box = Driver.WaitForTopWindow(IsBox, 8000);
         }
         std::string All;
         for (const std::string& Text : Said)
@@ -480,7 +478,12 @@ TEST_F(SaveRoad, AnotherProgramWritingWhileTheQuestionStandsLosesNoText) {
         EXPECT_TRUE(TheirsKept) << What << ": the other program's text is lost. " << All;
         const std::string Now = ReadFile(Page);
         EXPECT_TRUE(Now == Theirs || Now == Old || Now == New) << What << ": " << Now.size() << " bytes";
-        if (Answer != IDNO) {
+        // (Where the page's name held the only whole copy of the new text, the other program wrote
+        // over it: that was its to do.)
+        const bool NewBeside = std::any_of(Cut.begin(), Cut.end(), [&](const auto& File) {
+            return File.first != Page && File.second == New;
+        });
+        if (Answer != IDNO && NewBeside) {
             bool NewKept = false;
             for (const auto& Entry : fs::directory_iterator(Work))
                 NewKept =
@@ -488,12 +491,15 @@ TEST_F(SaveRoad, AnotherProgramWritingWhileTheQuestionStandsLosesNoText) {
                                 fs::file_size(Entry.path()) == New.size() && ReadFile(Entry.path()) == New);
             EXPECT_TRUE(NewKept) << What << ": the new text is lost. " << All;
         }
-        // Every file a box says is kept is there.
-        for (const std::string& Text : Said)
+        // Every file a box that reports what was done says is kept is there.
+        for (const std::string& Text : Told)
             for (size_t At = Text.find("kept whole in \""); At != std::string::npos;
                  At = Text.find("kept whole in \"", At + 1)) {
                 const size_t From = At + 15, To = Text.find('"', From);
-                EXPECT_TRUE(fs::exists(Text.substr(From, To - From))) << What << ": " << Text;
+                // The box breaks a long name across lines.
+                std::string Name = Text.substr(From, To - From);
+                Name.erase(std::remove(Name.begin(), Name.end(), '\n'), Name.end());
+                EXPECT_TRUE(fs::exists(Name)) << What << ": " << Text;
             }
         Driver.Kill();
     }
