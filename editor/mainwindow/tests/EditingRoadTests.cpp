@@ -343,6 +343,33 @@ TEST_F(EditingRoad, GoToLineFromTheKeyboard) {
     EXPECT_EQ(SaveAndRead(Page, Expected), Expected) << Boxes();
 }
 
+// F3 before anything was searched for finds nothing to search again: it says so in the status line,
+// with the key that starts a search, and shows no box about an empty search string.
+TEST_F(EditingRoad, FindAgainBeforeAnySearchSaysThereIsNothingToFind) {
+    fs::path Page = Work / "again.txt";
+    ASSERT_TRUE(StartEditing(Page, "one\r\ntwo", true)) << Boxes();
+    ASSERT_TRUE(SendKeys({{VK_F3}}));
+    const std::string Said = "There is nothing to find again. Find (Ctrl+F) starts a search.";
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 3) == Said; }, 10000))
+        << Driver.StatusText(Status, 3);
+    Settle(Main);
+    TProcessDriver::WaitUntil([&] { return PaintedAll(Main); }, 5000);
+    Screenshot(Main, ShotFolder() / "find_again_before_any_search.png");
+    EXPECT_EQ(Boxes(), "");
+    // Once something was searched for, F3 finds it again.
+    ASSERT_TRUE(SendKeys({{'F', kmCtrl}}));
+    HWND Find = Driver.WaitForTopWindow(
+        [](const std::string& C, const std::string&) { return C == "Find Text"; }, 10000);
+    ASSERT_NE(Find, nullptr) << Boxes();
+    ASSERT_TRUE(SendText("two") && SendKeys({{VK_RETURN}}));
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Find); }, 5000));
+    ASSERT_TRUE(InFront() && SendKeys({{VK_HOME, kmCtrl}, {VK_F3}}));
+    EXPECT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 0).rfind("2: ", 0) == 0; }, 10000))
+        << Driver.StatusText(Status, 0);
+    EXPECT_EQ(Boxes(), "");
+}
+
 // Alt chords reach the editor's key map before the menu bar: Alt+Backspace undoes and
 // Shift+Alt+Backspace redoes, and lifting Alt after them leaves the menu bar alone, so the next key
 // types. A chord the map does not bind is the menu's: Alt+F opens the File menu.
