@@ -18,7 +18,17 @@ namespace {
 
 using namespace MainRoadSupport;
 
-class EditingRoad : public EditorRoad {};
+class EditingRoad : public EditorRoad {
+protected:
+    // How many boxes so far said Text.
+    int TimesInBoxes(const std::string& Text) {
+        const std::string Log = Boxes();
+        int N = 0;
+        for (size_t At = Log.find(Text); At != std::string::npos; At = Log.find(Text, At + 1))
+            ++N;
+        return N;
+    }
+};
 
 // A caret moved by a key without Shift drops the mark (the program keeps marked blocks only when
 // the user asks for it in the options), so the next typed key goes in at the caret and deletes
@@ -52,13 +62,7 @@ TEST_F(EditingRoad, CopyAndPasteWhileAnotherProgramHoldsTheClipboardNameIt) {
     ASSERT_TRUE(StartEditing(Page, "one two", true)) << Boxes();
     const std::string Said = "Cannot open the clipboard: another program holds it (clipboard_holder.exe, "
                              "\"Clipboard Holder Window\").";
-    auto TimesSaid = [&] {
-        const std::string Log = Boxes();
-        int N = 0;
-        for (size_t At = Log.find(Said); At != std::string::npos; At = Log.find(Said, At + 1))
-            ++N;
-        return N;
-    };
+    auto TimesSaid = [&] { return TimesInBoxes(Said); };
     ASSERT_TRUE(SendKeys({{VK_END}, {VK_HOME, kmShift}, {'C', kmCtrl}, {VK_END}}));
     {
         THolderProcess Holder("clipboard_holder.exe", "Clipboard Holder Window");
@@ -293,13 +297,7 @@ TEST_F(EditingRoad, GoToLineFromTheKeyboard) {
     const std::string Invalid =
         "Orvalent: Invalid Line Number\tYou've entered an invalid line number. Enter a "
         "line number from 1 to 5.";
-    auto TimesTold = [&] {
-        const std::string Log = Boxes();
-        int N = 0;
-        for (size_t At = Log.find(Invalid); At != std::string::npos; At = Log.find(Invalid, At + 1))
-            ++N;
-        return N;
-    };
+    auto TimesTold = [&] { return TimesInBoxes(Invalid); };
     auto OnLine = [&](int Line) {
         return TProcessDriver::WaitUntil(
             [&] { return Driver.StatusText(Status, 0).rfind(std::to_string(Line) + ": ", 0) == 0; }, 10000);
