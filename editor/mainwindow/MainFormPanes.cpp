@@ -230,11 +230,20 @@ int TZELQEForm::CanSpellCheck(THSMemo* Memo, int32_t Flags) {
 bool TZELQEForm::IsShortCut(WORD Key, TShiftState Shift) {
     if (TForm::IsShortCut(Key, Shift))
         return true;
+    // Find Again is disabled until something was searched for, and the editor's own F3 would then
+    // search for nothing and call the empty text not found: the status line says what to do.
+    auto Matches = [&](TMenuItem* I) {
+        return I && I->ShortCut() == ::ShortCut(Key, Shift & (ssShift | ssCtrl | ssAlt));
+    };
+    if (TMenuItem* Again = Item("SearchFindAgain");
+        Matches(Again) && GetSearchOptions()->TextToFind.empty() && dynamic_cast<THSMemo*>(ActiveControl())) {
+        SetStatusText("There is nothing to find again. Find (Ctrl+F) starts a search.");
+        return true;
+    }
     // Spell Check is disabled on an empty document, and a disabled item takes no key: its F7 would
     // do nothing at all, so the status line says why.
     TMenuItem* Spell = Item("ToolsSpellCheck");
-    if (!Spell || Spell->Enabled() ||
-        Spell->ShortCut() != ::ShortCut(Key, Shift & (ssShift | ssCtrl | ssAlt)))
+    if (!Matches(Spell) || Spell->Enabled())
         return false;
     THSMemo* Memo = MemoToSpellCheck();
     if (CanSpellCheck(Memo, 1) != 1 || Memo->GetSource()->GetStrCount() > 0)

@@ -18,7 +18,17 @@ namespace {
 
 using namespace MainRoadSupport;
 
-class EditingRoad : public EditorRoad {};
+class EditingRoad : public EditorRoad {
+protected:
+    // How many boxes so far said Text.
+    int TimesInBoxes(const std::string& Text) {
+        const std::string Log = Boxes();
+        int N = 0;
+        for (size_t At = Log.find(Text); At != std::string::npos; At = Log.find(Text, At + 1))
+            ++N;
+        return N;
+    }
+};
 
 // A caret moved by a key without Shift drops the mark (the program keeps marked blocks only when
 // the user asks for it in the options), so the next typed key goes in at the caret and deletes
@@ -52,13 +62,7 @@ TEST_F(EditingRoad, CopyAndPasteWhileAnotherProgramHoldsTheClipboardNameIt) {
     ASSERT_TRUE(StartEditing(Page, "one two", true)) << Boxes();
     const std::string Said = "Cannot open the clipboard: another program holds it (clipboard_holder.exe, "
                              "\"Clipboard Holder Window\").";
-    auto TimesSaid = [&] {
-        const std::string Log = Boxes();
-        int N = 0;
-        for (size_t At = Log.find(Said); At != std::string::npos; At = Log.find(Said, At + 1))
-            ++N;
-        return N;
-    };
+    auto TimesSaid = [&] { return TimesInBoxes(Said); };
     ASSERT_TRUE(SendKeys({{VK_END}, {VK_HOME, kmShift}, {'C', kmCtrl}, {VK_END}}));
     {
         THolderProcess Holder("clipboard_holder.exe", "Clipboard Holder Window");
@@ -293,13 +297,7 @@ TEST_F(EditingRoad, GoToLineFromTheKeyboard) {
     const std::string Invalid =
         "Orvalent: Invalid Line Number\tYou've entered an invalid line number. Enter a "
         "line number from 1 to 5.";
-    auto TimesTold = [&] {
-        const std::string Log = Boxes();
-        int N = 0;
-        for (size_t At = Log.find(Invalid); At != std::string::npos; At = Log.find(Invalid, At + 1))
-            ++N;
-        return N;
-    };
+    auto TimesTold = [&] { return TimesInBoxes(Invalid); };
     auto OnLine = [&](int Line) {
         return TProcessDriver::WaitUntil(
             [&] { return Driver.StatusText(Status, 0).rfind(std::to_string(Line) + ": ", 0) == 0; }, 10000);
@@ -341,6 +339,33 @@ TEST_F(EditingRoad, GoToLineFromTheKeyboard) {
     ASSERT_TRUE(InFront() && SendText("Z"));
     const std::string Expected = "Zone\r\ntwo\r\nthree\r\nfour\r\nfive";
     EXPECT_EQ(SaveAndRead(Page, Expected), Expected) << Boxes();
+}
+
+// F3 before anything was searched for finds nothing to search again: it says so in the status line,
+// with the key that starts a search, and shows no box about an empty search string.
+TEST_F(EditingRoad, FindAgainBeforeAnySearchSaysThereIsNothingToFind) {
+    fs::path Page = Work / "again.txt";
+    ASSERT_TRUE(StartEditing(Page, "one\r\ntwo", true)) << Boxes();
+    ASSERT_TRUE(SendKeys({{VK_F3}}));
+    const std::string Said = "There is nothing to find again. Find (Ctrl+F) starts a search.";
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 3) == Said; }, 10000))
+        << Driver.StatusText(Status, 3);
+    Settle(Main);
+    TProcessDriver::WaitUntil([&] { return PaintedAll(Main); }, 5000);
+    Screenshot(Main, ShotFolder() / "find_again_before_any_search.png");
+    EXPECT_EQ(Boxes(), "");
+    // Once something was searched for, F3 finds it again.
+    ASSERT_TRUE(SendKeys({{'F', kmCtrl}}));
+    HWND Find = Driver.WaitForTopWindow(
+        [](const std::string& C, const std::string&) { return C == "Find Text"; }, 10000);
+    ASSERT_NE(Find, nullptr) << Boxes();
+    ASSERT_TRUE(SendText("two") && SendKeys({{VK_RETURN}}));
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Find); }, 5000));
+    ASSERT_TRUE(InFront() && SendKeys({{VK_HOME, kmCtrl}, {VK_F3}}));
+    EXPECT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 0).rfind("2: ", 0) == 0; }, 10000))
+        << Driver.StatusText(Status, 0);
+    EXPECT_EQ(Boxes(), "");
 }
 
 // Alt chords reach the editor's key map before the menu bar: Alt+Backspace undoes and
