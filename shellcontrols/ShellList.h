@@ -197,6 +197,23 @@ public:
     // The list's column widths as the header shows them.
     std::vector<int> ColumnWidths();
 
+    // Whether an item of the folder is shown: the filter and OnAddItem may leave it out.
+    virtual bool CanAdd(IShellFolder* Folder, LPCITEMIDLIST FolderAbs, LPCITEMIDLIST ItemRel, SFGAOF Attribs);
+    // The file filter around a fill: the names the masks find in the folder are read first, then
+    // each item is asked of them (folders always pass), then the names are let go.
+    virtual void FilterPreApply();
+    virtual bool FilterApply(const std::string& Name, SFGAOF Attribs);
+    virtual void FilterPostApply();
+    TNVShListData* GetDataFromItem(int Item) { return GetShListData(Item); }
+    bool ItemHasData(int Item) { return GetShListData(Item) != nullptr; }
+
+    // What the registered drop target hears from a drag over the list (Pt in screen coordinates):
+    // the folder item under the point, or the list's folder, takes the drop.
+    void OnDropTarget_DragEnter(IDataObject* Data, DWORD KeyState, POINT Pt, DWORD& Effect) override;
+    void OnDropTarget_DragOver(DWORD KeyState, POINT Pt, DWORD& Effect) override;
+    void OnDropTarget_DragLeave() override;
+    void OnDropTarget_Drop(IDataObject* Data, DWORD KeyState, POINT Pt, DWORD& Effect) override;
+
 protected:
     void CreateParams(TCreateParams& Params) override;
     void CreateHandleDone() override;
@@ -206,10 +223,6 @@ protected:
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void KeyPress(char& Key) override;
     bool WantsKey(const MSG& Msg) override;
-    virtual bool CanAdd(IShellFolder* Folder, LPCITEMIDLIST FolderAbs, LPCITEMIDLIST ItemRel, SFGAOF Attribs);
-    virtual void FilterPreApply();
-    virtual bool FilterApply(const std::string& Name, SFGAOF Attribs);
-    virtual void FilterPostApply();
     virtual void FillStart() { DoEvent(OnFillStart, this); }
     virtual void FillComplete() { DoEvent(OnFillComplete, this); }
     virtual void FolderChanged() { DoEvent(OnFolderChanged, this); }
@@ -223,11 +236,6 @@ protected:
     void ItemContextMenu(int Item, POINT& Pos, TPopupMenu*& Menu) override;
 
 private:
-    void OnDropTarget_DragEnter(IDataObject* Data, DWORD KeyState, POINT Pt, DWORD& Effect) override;
-    void OnDropTarget_DragOver(DWORD KeyState, POINT Pt, DWORD& Effect) override;
-    void OnDropTarget_DragLeave() override;
-    void OnDropTarget_Drop(IDataObject* Data, DWORD KeyState, POINT Pt, DWORD& Effect) override;
-
     HWND OwnerWindow();
     void HandleOnFolderChanged(TObject* Sender);
     void FillList();

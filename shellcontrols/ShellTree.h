@@ -149,6 +149,12 @@ public:
 
     // The drop target registered for the window (null without nvstoOleDrop or a window).
     IDropTarget* DropTarget() const { return FDropTarget; }
+    // What the registered drop target hears from a drag over the tree (Pt in screen coordinates):
+    // the folder of the node under the point takes the drop.
+    void OnDropTarget_DragEnter(IDataObject* Data, DWORD KeyState, POINT Pt, DWORD& Effect) override;
+    void OnDropTarget_DragOver(DWORD KeyState, POINT Pt, DWORD& Effect) override;
+    void OnDropTarget_DragLeave() override;
+    void OnDropTarget_Drop(IDataObject* Data, DWORD KeyState, POINT Pt, DWORD& Effect) override;
 
     void WndProc(TMessage& Message) override;
 
@@ -185,10 +191,6 @@ protected:
     void NVCustomDrawNode(TNVCustomDraw* CD, HTREEITEM Node, LPARAM Param) override;
 
 private:
-    void OnDropTarget_DragEnter(IDataObject* Data, DWORD KeyState, POINT Pt, DWORD& Effect) override;
-    void OnDropTarget_DragOver(DWORD KeyState, POINT Pt, DWORD& Effect) override;
-    void OnDropTarget_DragLeave() override;
-    void OnDropTarget_Drop(IDataObject* Data, DWORD KeyState, POINT Pt, DWORD& Effect) override;
     bool DragDisabled() const;
     // Node's item relative to its parent folder (Rel holds it when it had to be made); null for
     // the desktop itself.

@@ -883,3 +883,22 @@ TEST_F(ShellListTest, SendToAndTheMenuOfOneItemReportWhatTheyCannotDo) {
     EXPECT_EQ(List->ItemCount(), 1);
     EXPECT_TRUE(FileExists(Dir.Path("sent.txt")));
 }
+
+// A caller asks the filter of names as a fill does: the masks' names pass, other files do not,
+// folders always do; items are read by their index.
+TEST_F(ShellListTest, ACallerAsksTheFilterAndReadsItemsByIndex) {
+    TShellTestFolder Dir({"page.htm", "notes.txt"});
+    Browse(Dir.Root());
+    List->SetFileFilter("*.htm");
+    ASSERT_EQ(List->ItemCount(), 1);
+    EXPECT_TRUE(List->ItemHasData(0));
+    EXPECT_EQ(List->GetDataFromItem(0), List->GetShListData(0));
+    EXPECT_FALSE(List->ItemHasData(-1));
+    EXPECT_FALSE(List->ItemHasData(1));
+    List->FilterPreApply();
+    EXPECT_TRUE(List->FilterApply("page.htm", 0));
+    EXPECT_TRUE(List->FilterApply("PAGE.HTM", 0));
+    EXPECT_FALSE(List->FilterApply("notes.txt", 0));
+    EXPECT_TRUE(List->FilterApply("notes.txt", SFGAO_FOLDER));
+    List->FilterPostApply();
+}
