@@ -3,10 +3,26 @@
 #include <shlobj.h>
 
 #include "controls/foundation/PathUtils.h"
+#include "framework/core/Properties.h"
+#include "framework/core/PublishedFields.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Forms.h"
 
-ZEL_DEFINE_CLASS(THSPathDialog, TCommonDialog, {})
+namespace {
+const TEnumInfo kPathDialogFlagInfo{{"pdfBrowseForComputer", "pdfBrowseForPrinter", "pdfDontGoBelowDomain",
+                                     "pdfReturnfsAncestors", "pdfReturnOnlyFSDirs"}};
+const TEnumInfo kPathDialogRootInfo{{"pdrNone", "pdrBitBucket", "pdrControls", "pdrDesktop",
+                                     "pdrDesktopDirectory", "pdrDrives", "pdrFonts", "pdrNetHood",
+                                     "pdrNetwork", "pdrPersonal", "pdrPrinters", "pdrPrograms", "pdrRecent",
+                                     "pdrSendto", "pdrStartmenu", "pdrStartup", "pdrTemplates"}};
+} // namespace
+
+ZEL_DEFINE_CLASS(THSPathDialog, TCommonDialog,
+                 {PropField::Str("Title", &THSPathDialog::Title),
+                  PropField::Str("SelectedItem", &THSPathDialog::SelectedItem),
+                  PropField::SetOf("Flags", &kPathDialogFlagInfo, &THSPathDialog::Flags)
+                      .WithDefault(PathDialogFlag(pdfReturnOnlyFSDirs)),
+                  PropField::Enum("Root", &kPathDialogRootInfo, &THSPathDialog::Root).WithDefault(pdrNone)})
 
 int CALLBACK THSPathDialog::BrowseCallback(HWND Wnd, UINT Msg, LPARAM, LPARAM Data) {
     if (Msg == BFFM_INITIALIZED && Data) {

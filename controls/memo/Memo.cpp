@@ -125,6 +125,10 @@ ZEL_DEFINE_CLASS(
      MemoObject<TLineHighlight>(
          "LineHighlight", [](TCustomHSMemo* Mm) { return &Mm->LineHighlight(); },
          [](TCustomHSMemo* Mm, TLineHighlight* V) { Mm->SetLineHighlight(V); }),
+     Prop::Object<TCustomHSMemo>("MemoSource", &TCustomHSMemo::MemoSource, &TCustomHSMemo::SetMemoSource),
+     MemoObject<THSGutterImages>(
+         "GutterImgs", [](TCustomHSMemo* Mm) { return &Mm->GutterImgs(); },
+         [](TCustomHSMemo* Mm, THSGutterImages* V) { Mm->GutterImgs().Assign(V); }),
      MemoObject<TFont>(
          "Font", [](TCustomHSMemo* Mm) { return &Mm->Font(); },
          [](TCustomHSMemo* Mm, TFont* V) { Mm->Font().Assign(*V); }),

@@ -11,7 +11,23 @@
 #include "framework/ui/Forms.h"
 
 ZEL_DEFINE_CLASS(TEditButton, TSpeedButton, {})
-ZEL_DEFINE_CLASS(TButtonParams, TPersistent, {})
+namespace {
+const TEnumInfo kButtonKindInfo{{"bkCustom", "bkDropDown", "bkDots"}};
+} // namespace
+
+// Each property forwards to the button the parameters stand for. The glyph is set through
+// SetGlyph: a picture is no object a form sets by name.
+ZEL_DEFINE_CLASS(
+    TButtonParams, TPersistent,
+    {Prop::Int<TButtonParams>("Width", &TButtonParams::Width, &TButtonParams::SetWidth),
+     Prop::Int<TButtonParams>("Cursor", &TButtonParams::Cursor, &TButtonParams::SetCursor, &CursorIdents()),
+     Prop::Enum<TButtonParams>("Kind", &kButtonKindInfo, &TButtonParams::Kind, &TButtonParams::SetKind),
+     Prop::String<TButtonParams>("Hint", &TButtonParams::Hint, &TButtonParams::SetHint),
+     Prop::Int<TButtonParams>("NumGlyphs", &TButtonParams::NumGlyphs, &TButtonParams::SetNumGlyphs),
+     Prop::Bool<TButtonParams>("ParentShowHint", &TButtonParams::ParentShowHint,
+                               &TButtonParams::SetParentShowHint),
+     Prop::Bool<TButtonParams>("ShowHint", &TButtonParams::ShowHint, &TButtonParams::SetShowHint),
+     Prop::Bool<TButtonParams>("Visible", &TButtonParams::Visible, &TButtonParams::SetVisible)})
 ZEL_DEFINE_CLASS(TDummyPopup, TWinControl, {})
 ZEL_DEFINE_CLASS(TDummyEditSource, TEditSource, {})
 namespace {

@@ -3,9 +3,19 @@
 #include <algorithm>
 
 #include "controls/tree/HSTree.h"
+#include "framework/core/Properties.h"
+#include "framework/core/PublishedFields.h"
 #include "framework/ui/Forms.h"
 
-ZEL_DEFINE_CLASS(THSToolTip, TComponent, {})
+namespace {
+const TEnumInfo kToolTipOptionInfo{{"toNoPrefox"}};
+} // namespace
+
+// Options is kept and streamed only: the tip window's styles do not depend on it.
+ZEL_DEFINE_CLASS(THSToolTip, TComponent,
+                 {Prop::Method("OnHide", &NotifyEventType()), Prop::Method("OnShow", &NotifyEventType()),
+                  PropField::SetOf("Options", &kToolTipOptionInfo, &THSToolTip::Options).WithDefault(0),
+                  Prop::Object<THSToolTip>("Parent", &THSToolTip::Parent, &THSToolTip::SetParent)})
 ZEL_DEFINE_CLASS(THSTreeToolTip, THSToolTip, {})
 
 namespace {

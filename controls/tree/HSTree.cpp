@@ -9,7 +9,9 @@
 
 #include "controls/tree/HSToolTip.h"
 #include "controls/tree/TreeEditors.h"
+#include "framework/core/PublishedFields.h"
 #include "framework/core/SysUtils.h"
+#include "framework/ui/ImgList.h"
 
 namespace {
 const TEnumInfo kTreeBorderStyleInfo{{"bsNone", "bsSingle"}};
@@ -120,7 +122,10 @@ using TV = THSCustomTreeView;
 // The properties a form table sets by name; the rest are reached through the class.
 ZEL_DEFINE_CLASS(
     THSTree, THSCustomTreeView,
-    {Prop::Bool<TV>("AutoCheck", &TV::AutoCheck, &TV::SetAutoCheck).WithDefault(0),
+    {PropField::Owned("Items", &TV::Items), PropField::Owned("PrintOptions", &TV::PrintOptions),
+     Prop::Object<TV>("Images", &TV::Images, &TV::SetImages),
+     Prop::Object<TV>("StateImages", &TV::StateImages, &TV::SetStateImages),
+     Prop::Bool<TV>("AutoCheck", &TV::AutoCheck, &TV::SetAutoCheck).WithDefault(0),
      Prop::Bool<TV>("AutoExpand", &TV::AutoExpand, &TV::SetAutoExpand).WithDefault(0),
      Prop::Int<TV>("ChangeDelay", &TV::ChangeDelay, &TV::SetChangeDelay).WithDefault(0),
      Prop::Enum<TV>("CheckBoxesType", &CheckBoxesTypeInfo, &TV::CheckBoxesType, &TV::SetCheckBoxesType)

@@ -1,5 +1,6 @@
 #include "controls/tree/PopupListBox.h"
 
+#include "framework/core/Properties.h"
 #include "framework/core/ScopeGuard.h"
 
 #include <algorithm>
@@ -7,7 +8,18 @@
 #include "controls/foundation/WindowHooks.h"
 #include "framework/ui/Forms.h"
 
-ZEL_DEFINE_CLASS(THSListBoxColumn, TCollectionItem, {})
+namespace {
+const TEnumInfo kLeftRightAlignInfo{{"lrLeftJustify", "lrRightJustify"}};
+} // namespace
+
+ZEL_DEFINE_CLASS(THSListBoxColumn, TCollectionItem,
+                 {Prop::Int<THSListBoxColumn>("ColumnSize", &THSListBoxColumn::GetColumnSize,
+                                              &THSListBoxColumn::SetColumnSize)
+                      .WithDefault(0),
+                  Prop::Enum<THSListBoxColumn>("Alignment", &kLeftRightAlignInfo,
+                                               &THSListBoxColumn::GetAlignment,
+                                               &THSListBoxColumn::SetAlignment)
+                      .WithDefault(0)})
 ZEL_DEFINE_CLASS(THSListBoxColumns, TCollection, {})
 ZEL_DEFINE_CLASS(THSListBox, TListBox, {})
 ZEL_DEFINE_CLASS(TPopupListBox, THSListBox, {})

@@ -25,6 +25,8 @@ struct TEditorLink {
     std::function<void(const std::string& text)> SetStatusText;
     std::function<std::string()> GetStatusText;
     std::function<void(fileinfoclass* document)> ShowResultCounts;
+    // The results views show the document's results (ShowResults of the record hands them here).
+    std::function<void(fileinfoclass* document, int32_t flags)> ShowResults;
     std::function<fileinfoclass*()> GetCurrentFileInfo;
     // Shows the document at the tab index in the pane of that tab control, selecting the tab.
     std::function<void(TTabControl* control, int32_t index)> ShowTab;

@@ -14,6 +14,7 @@
 class TCustomMemoSource;
 class TTabControl;
 class TListView;
+class TMenuItem;
 class msginfoclass;
 
 // Document kind codes, chosen from the file extension.
@@ -177,7 +178,18 @@ public:
     // Flag 1: a click on the header of column `column` chooses the next sort state (-1 when no
     // column is given). The list view is then sorted by the state when it sorts at all.
     int32_t SortResults(int32_t column, int32_t flags);
+    // Builds the message list and has the main window show it: the list when its sheet shows, each
+    // results sheet's image from its counters, and with flag 16 (the messages sheet showing) the
+    // result counts. 0; 3 without the application state or while the program closes; -1 without a
+    // main window to show them in.
+    int32_t ShowResults(int32_t flags);
+    // Mode 1 forgets the results and empties every view that shows them; mode 2 with 16 then shows
+    // them again where the messages list showed this document.
     int32_t ClearResults(int32_t mode);
+    // The user's bookmarks (1 to 10) present on lines of the source: each item of the first menu
+    // is checked, and each item of the second enabled, exactly when the bookmark number in its tag
+    // is present. 0; -1 without a source.
+    static int32_t UpdateBookmarkMenu(TCustomMemoSource* source, TMenuItem* toggleMenu, TMenuItem* goToMenu);
     int32_t PassLinesToJob(int32_t job);
     int32_t MessageCount() const;
     msginfoclass* Message(int32_t i) const; // 0-based, or null
@@ -222,10 +234,9 @@ public:
     // on as flag 1); 0, or -2 without the document or its list.
     static int32_t RefreshTab(PointerArrayManager* tabs, fileinfoclass* document, int32_t flags);
     // A document took the place of another at the index: with flag 1 it is first stored there
-    // (at the end of the list, the list grows by it); every bound tab control whose selected tab is the index then
-    // shows it, and with flag 4 its tab caption is refreshed. 0; -1 when it could not be stored,
-    // -2 for bad arguments (an index past the list's end among them), -3 for a record without a
-    // tab control.
+    // (at the end of the list, the list grows by it); every bound tab control whose selected tab is the index
+    // then shows it, and with flag 4 its tab caption is refreshed. 0; -1 when it could not be stored, -2 for
+    // bad arguments (an index past the list's end among them), -3 for a record without a tab control.
     static int32_t UpdateForFileInfoChange(PointerArrayManager* tabs, fileinfoclass* document, int32_t index,
                                            PointerArrayManager* documents, int32_t flags);
     // Removes the tab at the index from every tab control bound to the list (flag 1 first deletes

@@ -6,6 +6,7 @@
 #include "editor/core/EngineCalls.h"
 #include "editor/core/FileInfo.h"
 #include "editor/core/ListView.h"
+#include "framework/ui/Menus.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -293,9 +294,43 @@ int32_t fileinfoclass::UpdateMessageLines(int32_t) {
     return 0;
 }
 
+int32_t fileinfoclass::ShowResults(int32_t flags) {
+    if (!p || !p->vol || p->vol->closing)
+        return 3;
+    const TEditorLink& link = EditorLink();
+    if (!link.ShowResults)
+        return -1;
+    BuildMessageList(8);
+    link.ShowResults(this, flags);
+    return 0;
+}
+
+int32_t fileinfoclass::UpdateBookmarkMenu(TCustomMemoSource* source, TMenuItem* toggleMenu,
+                                          TMenuItem* goToMenu) {
+    if (!source)
+        return -1;
+    bool present[11] = {};
+    for (int32_t line = 0; line < source->GetStrCount(); ++line)
+        if (const int32_t mark = source->FGetBookmark(line); mark >= 1 && mark <= 10)
+            present[mark] = true;
+    auto isPresent = [&](TMenuItem* item) {
+        const intptr_t tag = item->Tag();
+        return tag >= 1 && tag <= 10 && present[tag];
+    };
+    if (toggleMenu)
+        for (int i = 0; i < toggleMenu->Count(); ++i)
+            toggleMenu->Items(i)->SetChecked(isPresent(toggleMenu->Items(i)));
+    if (goToMenu)
+        for (int i = 0; i < goToMenu->Count(); ++i)
+            goToMenu->Items(i)->SetEnabled(isPresent(goToMenu->Items(i)));
+    return 0;
+}
+
 int32_t fileinfoclass::ClearResults(int32_t mode) {
     if (mode & 2)
         mode |= 4;
+    auto* shownList = static_cast<TListView*>(resultsList);
+    const bool listShowedThis = shownList && shownList->Tag() == reinterpret_cast<intptr_t>(this);
     if (mode & 1) {
         // The list's rows point at the message records freed below.
         if (auto* list = static_cast<TListView*>(resultsList);
@@ -321,6 +356,8 @@ int32_t fileinfoclass::ClearResults(int32_t mode) {
         delete outputSource;
         outputSource = nullptr;
     }
+    if ((mode & 2) && (mode & 16) && listShowedThis)
+        ShowResults((mode & 4) ? 4 : 0);
     return 0;
 }
 

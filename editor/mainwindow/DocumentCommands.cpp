@@ -365,7 +365,7 @@ int TZELQEForm::SelectTab(TTabControl* Tabs, int Index, int32_t Flags) {
     Memo->SetSource(Memo == HSMemo2 && !SecondPaneShown() ? MemoSourceDefault : Doc->memoSource);
     Tabs->SetTabIndex(Index);
     Doc->tabIndex = Index;
-    SetCaption(BuildTitle());
+    UpdateCaption(0);
     SetEnabled("ViewNextDocument", Count >= 2);
     SetEnabled("ViewPreviousDocument", Count >= 2);
     UpdateStatusPanels(StatusFromArguments | StatusInsertMode | StatusCaret, !Doc->memoSource->Modified(),
@@ -855,6 +855,12 @@ void TZELQEForm::ReopenItemClick(TObject* Sender) {
         AddNewFileTab(nullptr, Name.c_str(), 0);
 }
 
+int TZELQEForm::UpdateCaption(int32_t Flags) {
+    if (!(Flags & 2))
+        SetCaption(BuildTitle());
+    return 0;
+}
+
 std::string TZELQEForm::BuildTitle() {
     if (Closing())
         return "[shutting down]";
@@ -964,12 +970,12 @@ void TZELQEForm::FileOpenClick(TObject*) {
 
 void TZELQEForm::FileSaveClick(TObject*) {
     SaveFileTab(nullptr, -1, 0);
-    SetCaption(BuildTitle());
+    UpdateCaption(0);
 }
 
 void TZELQEForm::FileSaveAsClick(TObject*) {
     SaveFileTab(nullptr, -1, 1);
-    SetCaption(BuildTitle());
+    UpdateCaption(0);
 }
 
 void TZELQEForm::FileSaveAllClick(TObject*) {

@@ -368,7 +368,7 @@ int TMainCommands::DropOnMainWindow(HDROP Drop) {
         Form->SetStatusText(Counter(I, Names.size()) + DisplayName(Names[I]));
         Form->AddNewFileTab(nullptr, Names[I].c_str(), 0);
     }
-    Form->SetCaption(Form->BuildTitle());
+    Form->UpdateCaption(0);
     return 0;
 }
 

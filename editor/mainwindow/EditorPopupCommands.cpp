@@ -72,17 +72,8 @@ void TMainCommands::EditorPopupMenuPopup() {
     for (const char* Name : {"EditorPopupSelectAll", "EditorPopupToggleBookmark", "EditorPopupGotoBookmark",
                              "EditorPopupValidate"})
         Enable(Name, HasLines);
-    // The user's bookmarks are the numbers 1 to 10 present on some line.
-    for (int32_t Digit = 0; Digit <= 9; ++Digit) {
-        const int32_t N = BookmarkOfDigit(Digit);
-        bool Present = false;
-        for (int32_t Line = 0; Line < S->GetStrCount() && !Present; ++Line)
-            Present = S->FGetBookmark(Line) == N;
-        const std::string D = std::to_string(Digit);
-        if (TMenuItem* T = Form->Item("EditorPopupToggleBookmark" + D))
-            T->SetChecked(Present);
-        Enable(("EditorPopupGotoBookmark" + D).c_str(), Present);
-    }
+    fileinfoclass::UpdateBookmarkMenu(S, Form->Item("EditorPopupToggleBookmark"),
+                                      Form->Item("EditorPopupGotoBookmark"));
 }
 
 void TMainCommands::EditorPopupOpenFileClick() {

@@ -668,7 +668,7 @@ void TMainCommands::HelpCheckVersionClick(TObject* Sender) {
     if (ZELQEForm && (Item = ZELQEForm->Item("HelpCheckVersion")) != nullptr)
         Item->SetEnabled(true);
     if (ZELQEForm)
-        ZELQEForm->SetCaption(ZELQEForm->BuildTitle());
+        ZELQEForm->UpdateCaption(0);
 }
 
 void TMainCommands::CopyProgramInfotoClipboard1Click() {

@@ -444,6 +444,11 @@ void TZELQEForm::LinkToCore() {
     L.SetStatusText = [this](const std::string& Text) { SetStatusText(Text); };
     L.GetStatusText = [this] { return StatusText(); };
     L.ShowResultCounts = [this](fileinfoclass*) { ShowResultCounts(); };
+    L.ShowResults = [this](fileinfoclass* Doc, int32_t Flags) {
+        RefreshResults(Doc, Flags);
+        if ((Flags & 16) && ResultsPageControl->ActivePage() == MessagesSheet)
+            ShowResultCounts();
+    };
     L.GetCurrentFileInfo = [this] { return GetCurrentFileInfo(); };
     L.ShowTab = [this](TTabControl* Tabs, int32_t Index) { SelectTab(Tabs, Index, 0); };
     L.RefreshTab = [this](fileinfoclass* Doc) {

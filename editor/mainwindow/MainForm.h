@@ -106,6 +106,8 @@ public:
     int MarkTabUnchanged(fileinfoclass* Document);
     int MarkTabChanged(fileinfoclass* Document);
     std::string BuildTitle();
+    // Unless flag 2, the caption becomes the title of the document shown (BuildTitle). 0.
+    int UpdateCaption(int32_t Flags);
     TTabControl* GetActiveTabControl();
 
     // --- status bar and idle

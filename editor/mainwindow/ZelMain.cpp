@@ -57,7 +57,7 @@ TProgramWindows MakeProgramWindows() {
             InstallMemoPopupListBox();
             auto* Main = Application->CreateForm<TZELQEForm>();
             Main->FormCreate();
-            Main->SetCaption(Main->BuildTitle());
+            Main->UpdateCaption(0);
             MessageWindow = new TZELEditorMessageWindow(Application);
             // Never shown, but it must exist for a second start to find it.
             MessageWindow->HandleNeeded();

@@ -4,6 +4,7 @@
 #include "controls/foundation/EditSource.h"
 #include "controls/foundation/FolderDialog.h"
 #include "controls/foundation/PropertyUtils.h"
+#include "framework/core/Properties.h"
 #include "framework/core/SysUtils.h"
 
 namespace {
@@ -44,6 +45,42 @@ TEST_F(FolderDialogTest, ASelectedFolderLosesOneTrailingBackslashAndNoneMeansThe
         Dialog.SetSelectedItem(C.Given);
         EXPECT_EQ(Dialog.SelectedItem, C.Selected) << C.Given;
     }
+}
+
+// A form sets the browser by name, and the browser it shows takes those settings.
+TEST_F(FolderDialogTest, PublishedPropertiesReachTheBrowserItShows) {
+    THSPathDialog Dialog(nullptr);
+    EXPECT_EQ(GetPropValueText(&Dialog, GetPropInfo(&Dialog, "Flags")), "[pdfReturnOnlyFSDirs]");
+    EXPECT_EQ(GetPropValueText(&Dialog, GetPropInfo(&Dialog, "Root")), "pdrNone");
+    const struct {
+        const char* Name;
+        const char* Text;
+    } Cases[] = {{"Title", "Choose a folder"},
+                 {"SelectedItem", "C:\\Work"},
+                 {"Flags", "[pdfDontGoBelowDomain,pdfReturnOnlyFSDirs]"},
+                 {"Root", "pdrDrives"}};
+    for (const auto& C : Cases) {
+        const TPropInfo* Info = GetPropInfo(&Dialog, C.Name);
+        ASSERT_NE(Info, nullptr) << C.Name;
+        SetPropValueText(&Dialog, Info, C.Text);
+        EXPECT_EQ(GetPropValueText(&Dialog, Info), C.Text) << C.Name;
+    }
+    std::string Seen;
+    THSPathDialogFlags SeenFlags = 0;
+    THSPathDialogRoot SeenRoot = pdrNone;
+    TCommonDialogHook Old = SetCommonDialogHook([&](TCommonDialog& D) {
+        auto& Path = static_cast<THSPathDialog&>(D);
+        Seen = Path.Title + "|" + Path.SelectedItem;
+        SeenFlags = Path.Flags;
+        SeenRoot = Path.Root;
+        return false;
+    });
+    EXPECT_FALSE(Dialog.Execute());
+    SetCommonDialogHook(Old);
+    EXPECT_EQ(Seen, "Choose a folder|C:\\Work");
+    EXPECT_EQ(SeenFlags, PathDialogFlag(pdfDontGoBelowDomain) | PathDialogFlag(pdfReturnOnlyFSDirs));
+    EXPECT_EQ(SeenRoot, pdrDrives);
+    EXPECT_ANY_THROW(SetPropValueText(&Dialog, GetPropInfo(&Dialog, "Root"), "pdrMoon"));
 }
 
 TEST_F(FolderDialogTest, QueryCompBrowsesTheNetworkForComputers) {

@@ -375,6 +375,14 @@ TEST(MemoUnit, AFormTableSetsTheMemoByPropertyNames) {
     // The memo's events are listed by name for a designer.
     for (const char* Event : {"OnHintPopup", "OnTemplateInsert", "OnGetLineNumber", "OnExportString"})
         EXPECT_NE(GetPropInfo(Memo, Event), nullptr) << Event;
+    // A form binds the memo to a text source by name, and reaches its gutter images.
+    TMemoSource Other(nullptr);
+    Other.LoadFromStrings({"other text"});
+    SetObjectProp(Memo, GetPropInfo(Memo, "MemoSource"), &Other);
+    EXPECT_EQ(Memo->GetSource(), &Other);
+    EXPECT_EQ(GetObjectProp(Memo, GetPropInfo(Memo, "GutterImgs")), &Memo->GutterImgs());
+    SetObjectProp(Memo, GetPropInfo(Memo, "MemoSource"), nullptr);
+    EXPECT_NE(Memo->GetSource(), &Other);
     DoneMemoUnit();
 }
 

@@ -2,12 +2,15 @@
 // and mouse, cancelling, and taking long values whole.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "KeyInput.h"
 #include "UiTestSupport.h"
 #include "controls/tree/EditButtons.h"
+#include "controls/tree/HSToolTip.h"
+#include "controls/tree/PopupListBox.h"
 #include "framework/core/Properties.h"
 #include "framework/ui/StdCtrls.h"
 
@@ -248,6 +251,46 @@ TEST_F(EditWithButtons, PublishedPropertiesSetTheControlByName) {
     EXPECT_EQ(GetPropValueText(Edit, GetPropInfo(Edit, "EditClass")), Edit->EditClass());
     for (const char* Event : {"OnButton1Click", "OnButton2Click"})
         EXPECT_NE(GetPropInfo(Edit, Event), nullptr) << Event;
+}
+
+// A form sets a button through its parameters by name, a list-box column and a tooltip by theirs;
+// each name reaches the object it stands for.
+TEST_F(EditWithButtons, ButtonColumnAndTipParametersAreSetByName) {
+    TButtonParams& P = Edit->Button1Params();
+    THSListBoxColumns Columns;
+    auto* Column = static_cast<THSListBoxColumn*>(Columns.Add());
+    THSToolTip Tip(nullptr);
+    const struct {
+        TObject* Object;
+        const char* Name;
+        const char* Text;
+        std::function<bool()> Took;
+    } Cases[] = {
+        {&P, "Width", "23", [&] { return Edit->Button1()->Width() == 23; }},
+        {&P, "Cursor", "crHandPoint", [&] { return Edit->Button1()->Cursor() == crHandPoint; }},
+        {&P, "Kind", "bkDots", [&] { return P.Kind() == TButtonKind::bkDots; }},
+        {&P, "Hint", "Pick one", [&] { return Edit->Button1()->Hint() == "Pick one"; }},
+        {&P, "NumGlyphs", "2", [&] { return P.NumGlyphs() == 2; }},
+        {&P, "ShowHint", "True", [&] { return P.ShowHint() && !P.ParentShowHint(); }},
+        {&P, "ParentShowHint", "True", [&] { return P.ParentShowHint(); }},
+        {&P, "Visible", "False", [&] { return !Edit->Button1()->Visible(); }},
+        {Column, "ColumnSize", "40", [&] { return Column->ColumnSize == 40; }},
+        {Column, "Alignment", "lrRightJustify",
+         [&] { return Column->Alignment == TLeftRightAlign::lrRightJustify; }},
+        {&Tip, "Options", "[toNoPrefox]", [&] { return Tip.Options == 1; }},
+    };
+    for (const auto& C : Cases) {
+        const TPropInfo* Info = GetPropInfo(C.Object, C.Name);
+        ASSERT_NE(Info, nullptr) << C.Name;
+        SetPropValueText(C.Object, Info, C.Text);
+        EXPECT_TRUE(C.Took()) << C.Name;
+        EXPECT_EQ(GetPropValueText(C.Object, Info), C.Text) << C.Name;
+    }
+    EXPECT_ANY_THROW(SetPropValueText(&P, GetPropInfo(&P, "Kind"), "bkNothing"));
+    SetObjectProp(&Tip, GetPropInfo(&Tip, "Parent"), Edit);
+    EXPECT_EQ(Tip.Parent(), Edit);
+    for (const char* Event : {"OnShow", "OnHide"})
+        EXPECT_NE(GetPropInfo(&Tip, Event), nullptr) << Event;
 }
 
 BOOL CALLBACK FindHintWindow(HWND Wnd, LPARAM Found) {

@@ -14,6 +14,7 @@
 #include "framework/core/Modules.h"
 #include "framework/core/Properties.h"
 #include "framework/core/SysUtils.h"
+#include "framework/ui/ImgList.h"
 #include "framework/ui/PngWriter.h"
 
 #include <commctrl.h>
@@ -111,6 +112,17 @@ TEST_F(TreeWindow, PublishedPropertiesSetTheTreeByName) {
     EXPECT_ANY_THROW(SetPropValueText(Tree, GetPropInfo(Tree, "DragExpandDelay"), "-1"));
     for (const char* Event : {"OnChange", "OnExpanding", "OnCompare", "OnEdited", "OnCreateNode"})
         EXPECT_NE(GetPropInfo(Tree, Event), nullptr) << Event;
+    // The image lists are set by name; the nodes and the print options are reached as parts.
+    TImageList Pictures(nullptr), States(nullptr);
+    SetObjectProp(Tree, GetPropInfo(Tree, "Images"), &Pictures);
+    SetObjectProp(Tree, GetPropInfo(Tree, "StateImages"), &States);
+    EXPECT_EQ(Tree->Images(), &Pictures);
+    EXPECT_EQ(Tree->StateImages(), &States);
+    SetObjectProp(Tree, GetPropInfo(Tree, "Images"), nullptr);
+    SetObjectProp(Tree, GetPropInfo(Tree, "StateImages"), nullptr);
+    EXPECT_EQ(Tree->Images(), nullptr);
+    EXPECT_EQ(GetObjectProp(Tree, GetPropInfo(Tree, "Items")), &Tree->Items());
+    EXPECT_EQ(GetObjectProp(Tree, GetPropInfo(Tree, "PrintOptions")), &Tree->PrintOptions());
 }
 
 TEST_F(TreeWindow, EveryScrollBarStyleKeepsTheBarsInStep) {

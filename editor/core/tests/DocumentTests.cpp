@@ -3,6 +3,7 @@
 
 #include "controls/textmodel/MemoSource.h"
 #include "editor/core/EditorLink.h"
+#include "framework/ui/Menus.h"
 #include "editor/core/EngineCalls.h"
 #include "editor/core/FileInfo.h"
 #include "editor/core/JobRunners.h"
@@ -783,6 +784,76 @@ TEST_F(MessagesListTest, FillsTheListedMessagesOnceAndShowsTheHintWithoutResults
     doc->resultsList = none;
     EXPECT_EQ(doc->FillMessagesList(0), -1);
     doc->resultsList = &list;
+}
+
+// Showing results builds the message list and hands it to the main window's views; clearing with
+// mode 2 and 16 shows the emptied results again only where the list showed this document.
+TEST_F(MessagesListTest, ShowResultsBuildsTheListAndClearingShowsItAgain) {
+    EXPECT_EQ(doc->ShowResults(0), -1) << "no main window to show them in";
+    std::vector<int32_t> shownWith;
+    EditorLink().ShowResults = [&](fileinfoclass* d, int32_t flags) {
+        EXPECT_EQ(d, doc);
+        EXPECT_TRUE(d->MessagesUpToDate());
+        shownWith.push_back(flags);
+        d->FillMessagesList(0);
+    };
+    EXPECT_EQ(doc->ShowResults(16), 0);
+    EXPECT_EQ(doc->MessageCount(), 5);
+    EXPECT_EQ(list.Count(), 4);
+    // Cleared where the list shows another document: not shown again.
+    list.SetTag(0);
+    EXPECT_EQ(doc->ClearResults(1 | 2 | 16), 0);
+    EXPECT_EQ(shownWith, std::vector<int32_t>{16});
+    doc->resultsHandle = 9;
+    doc->ShowResults(0);
+    ASSERT_EQ(list.Tag(), reinterpret_cast<intptr_t>(doc));
+    const struct {
+        int32_t mode;
+        int32_t shown; // -1: not shown again
+    } cases[] = {{1 | 2 | 16, 4}, {1 | 16, -1}, {1 | 2, -1}};
+    for (const auto& c : cases) {
+        doc->resultsHandle = 9;
+        doc->FillMessagesList(2);
+        shownWith.clear();
+        EXPECT_EQ(doc->ClearResults(c.mode | 8), 0);
+        EXPECT_EQ(shownWith, c.shown < 0 ? std::vector<int32_t>{} : std::vector<int32_t>{c.shown}) << c.mode;
+        EXPECT_EQ(doc->resultsHandle, -1);
+    }
+    p->vol->closing = 1;
+    EXPECT_EQ(doc->ShowResults(0), 3);
+    p->vol->closing = 0;
+}
+
+// The bookmark menus follow the user's bookmarks 1 to 10 on the text; the messages' own bookmarks
+// (100 and up) and items without a bookmark tag stay unchecked and disabled.
+TEST_F(MessagesListTest, BookmarkMenusFollowTheUsersBookmarks) {
+    TMenuItem toggle(nullptr), goTo(nullptr);
+    for (int tag : {1, 2, 10, 0}) {
+        auto* t = new TMenuItem(nullptr);
+        t->SetTag(tag);
+        toggle.Add(t);
+        auto* g = new TMenuItem(nullptr);
+        g->SetTag(tag);
+        g->SetEnabled(true);
+        goTo.Add(g);
+    }
+    doc->BuildMessageList(8); // message bookmarks from 100
+    doc->memoSource->JumpTo(0, 4);
+    doc->memoSource->ToggleBookMark(2);
+    doc->memoSource->JumpTo(0, 6);
+    doc->memoSource->ToggleBookMark(10);
+    EXPECT_EQ(fileinfoclass::UpdateBookmarkMenu(doc->memoSource, &toggle, &goTo), 0);
+    const bool expected[] = {false, true, true, false};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(toggle.Items(i)->Checked(), expected[i]) << i;
+        EXPECT_EQ(goTo.Items(i)->Enabled(), expected[i]) << i;
+    }
+    // A bookmark taken away clears its items again.
+    doc->memoSource->JumpTo(0, 6);
+    doc->memoSource->ToggleBookMark(10);
+    fileinfoclass::UpdateBookmarkMenu(doc->memoSource, &toggle, nullptr);
+    EXPECT_FALSE(toggle.Items(2)->Checked());
+    EXPECT_EQ(fileinfoclass::UpdateBookmarkMenu(nullptr, &toggle, &goTo), -1);
 }
 
 TEST_F(MessagesListTest, FillingFirstMovesLinesWithTheirBookmarks) {

@@ -51,6 +51,12 @@ TEST_F(MainWindowTest, StartsWithTheEditorFocusedAndOneUntitledDocument) {
     EXPECT_EQ(TabTexts(), std::vector<std::string>{"[Untitled]"});
     EXPECT_EQ(Form->TabControl2->Tabs(), TabTexts()) << "both panes show the one document list";
     EXPECT_EQ(Form->BuildTitle(), "ZEL Orvalent Lite v3.00 - [Untitled]");
+    // The caption follows the title unless flag 2 holds it.
+    Form->SetCaption("held");
+    EXPECT_EQ(Form->UpdateCaption(2), 0);
+    EXPECT_EQ(Form->Caption(), "held");
+    EXPECT_EQ(Form->UpdateCaption(0), 0);
+    EXPECT_EQ(Form->Caption(), Form->BuildTitle());
 }
 
 TEST_F(MainWindowTest, OpeningAFileReplacesTheUntouchedUntitledDocumentAndOpensOnlyOnce) {
