@@ -1,17 +1,24 @@
-// What the window adds to the engine's time on a large page, in one run:
+// What the window adds to the engine's time on a large page, in one run, the same work on both
+// sides:
 //   - start of zel.exe with the page until its window shows the page and every one of its windows
 //     has painted (median of three starts), beside a process of the engine alone that starts, loads
-//     the engine and its configuration, reads the page and validates it once (the median of seven
-//     warm runs, after one that is not counted);
+//     the engine, its options and its configuration and reads the page into lines, as zel.exe does
+//     before its first F6, and validates nothing (the median of seven warm runs, after one that is
+//     not counted); and the start with the first F6 to the filled list, beside the same process
+//     that then validates the page and reads every message as the editor's list reads them;
 //   - F6 until the messages list is filled, the counts stand in the status bar and the first
 //     message is chosen, beside the engine alone validating the same lines in this process, with
 //     the options the editor uses (read from the registry, with the limits of errors and warnings
-//     lifted so that both check the whole page) and the configuration they name. The
-//     first validation is timed on its own (both cold), half a second after the page is on screen,
-//     as a user presses F6 once the page shows; then several more, whose medians are compared.
+//     lifted so that both check the whole page), the configuration they name, the job the editor
+//     makes for F6 (its flags and the page's name; F6 names no validation mode) and every message
+//     read and its results freed before the clock stops. The first validation is timed on its own
+//     (both cold), half a second after the page is on screen, as a user presses F6 once the page
+//     shows; then several more, whose medians are compared.
 //
 //   mainwindow_bench <page>
-//   mainwindow_bench --engine-start <page>   (the engine's process for the start comparison)
+//   mainwindow_bench --engine-start <page>   (the engine's process for the start comparison: start,
+//                                             engine, options, page; --engine-start-validated:
+//                                             and one validation with its messages read)
 //   mainwindow_bench --bare-window <page>    (the least any windowed program pays under this system)
 //   mainwindow_bench --f6 <page>             (zel.exe with the page and F6 twice, for traces: each F6
 //                                             lies between the debug strings "zel-bench: F6 <n>" and
@@ -76,8 +83,12 @@ template <typename Fn> bool Bind(HMODULE M, Fn& F, const char* Name) {
     return F != nullptr;
 }
 
-// The engine alone, driven as the editor drives it. Seconds, or a negative value on failure.
-double EngineAlone(const std::string& Text, int32_t& Messages) {
+// The engine alone, driven as the editor drives it: loaded with its options and configuration, the
+// page's lines handed over as zel.exe hands over its text, validated (unless Validate is false) and
+// every message read as the editor's list reads them. Seconds of the validation, from the job to
+// the freed results, or a negative value on failure.
+double EngineAlone(const std::string& Page, const std::string& Text, int32_t& Messages,
+                   bool Validate = true) {
     HMODULE M = LoadLibraryA("zelvalidatorliteV30.dll");
     decltype(&ZELGetNewHandle) NewHandle;
     decltype(&ZELFreeHandle) FreeHandle;
@@ -87,10 +98,13 @@ double EngineAlone(const std::string& Text, int32_t& Messages) {
     decltype(&ZELRunJob) RunJob;
     decltype(&ZELGetIntegerEZ) GetIntegerEZ;
     decltype(&ZELHTMLConfiguration) Configuration;
+    decltype(&ZELGetInteger2EZ) GetInteger2EZ;
+    decltype(&ZELGetString2) GetString2;
     if (!M || !Bind(M, NewHandle, "ZELGetNewHandle") || !Bind(M, FreeHandle, "ZELFreeHandle") ||
         !Bind(M, SetInteger, "ZELSetInteger") || !Bind(M, SetString, "ZELSetString") ||
         !Bind(M, SetFlag, "ZELSetFlag") || !Bind(M, RunJob, "ZELRunJob") ||
-        !Bind(M, GetIntegerEZ, "ZELGetIntegerEZ") || !Bind(M, Configuration, "ZELHTMLConfiguration"))
+        !Bind(M, GetIntegerEZ, "ZELGetIntegerEZ") || !Bind(M, Configuration, "ZELHTMLConfiguration") ||
+        !Bind(M, GetInteger2EZ, "ZELGetInteger2EZ") || !Bind(M, GetString2, "ZELGetString2"))
         return -1;
     int32_t Options = NewHandle(ZEL_HANDLE_OPTIONS | ZEL_HANDLE_READ_REGISTRY);
     if (Options < 0 || Configuration(nullptr, Options, 1) < 0)
@@ -102,19 +116,37 @@ double EngineAlone(const std::string& Text, int32_t& Messages) {
             L.pop_back();
         Lines.push_back(L);
     }
+    if (!Validate) {
+        FreeHandle(Options, 0);
+        FreeLibrary(M);
+        return 0;
+    }
     Clock::time_point Start = Clock::now();
     int32_t Job = NewHandle(ZEL_HANDLE_JOB);
     SetInteger(Job, ZELID_JOB_TYPE, ZEL_JOBTYPE_VALIDATE);
     SetFlag(Job, ZELID_JOB_FLAGS, 0x2000 | 0x4000 | 0x8000, 1);
     for (const std::string& L : Lines)
         SetString(Job, ZELID_JOB_ADDPATH, L.c_str());
-    SetString(Job, ZELID_JOB_INPUT, "page.html");
+    SetString(Job, ZELID_JOB_INPUT, Page.c_str());
     int32_t Results = RunJob(nullptr, Options, Job, 0);
-    double Seconds = Since(Start);
     if (Results < 0)
         return -3;
+    // Every message as the editor's list takes it: its numbers and both texts, copied.
     Messages = GetIntegerEZ(Results, ZELID_RESULT_RECORDS);
+    size_t Read = 0;
+    for (int32_t I = 0; I < Messages; ++I) {
+        for (int32_t Id : {ZELID_RESULT_MSGKIND, ZELID_RESULT_MSGLINE, ZELID_RESULT_MSGCHARACTER,
+                           ZELID_RESULT_MSGLENGTH, 15013, ZELID_RESULT_MSGLEADING1, 15014})
+            Read += size_t(GetInteger2EZ(Results, Id, I) & 1);
+        for (int32_t Id : {ZELID_RESULT_MSGTEXT, ZELID_RESULT_MSGTEXT2}) {
+            const char* T = GetString2(Results, Id, I);
+            Read += std::string(T ? T : "").size();
+        }
+    }
     FreeHandle(Results, 0);
+    double Seconds = Since(Start);
+    if (Read == 0 && Messages > 0)
+        return -4;
     FreeHandle(Job, 0);
     FreeHandle(Options, 0);
     FreeLibrary(M);
@@ -258,10 +290,12 @@ int F6Twice(const std::string& Page) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--engine-start") == 0) {
+    if (argc == 3 && (std::strcmp(argv[1], "--engine-start") == 0 ||
+                      std::strcmp(argv[1], "--engine-start-validated") == 0)) {
         int32_t Messages = 0;
         std::string Text = ReadPage(argv[2]);
-        return !Text.empty() && EngineAlone(Text, Messages) >= 0 ? 0 : 1;
+        const bool Validate = std::strcmp(argv[1], "--engine-start-validated") == 0;
+        return !Text.empty() && EngineAlone(argv[2], Text, Messages, Validate) >= 0 ? 0 : 1;
     }
     if (argc == 3 && std::strcmp(argv[1], "--bare-window") == 0)
         return BareWindow(argv[2]);
@@ -309,31 +343,38 @@ int main(int argc, char** argv) {
     int32_t EngineMessages = 0;
     std::vector<double> Engine;
     for (int I = 0; I < Rounds; ++I) {
-        Engine.push_back(EngineAlone(Text, EngineMessages));
+        Engine.push_back(EngineAlone(Page, Text, EngineMessages));
         if (Engine.back() < 0) {
             std::fprintf(stderr, "the engine alone failed (%g)\n", Engine.back());
             return 1;
         }
     }
 
-    // The engine's own process: start, engine and configuration, the page, one validation.
+    // The engine's own process: start, engine, options and configuration, the page; and the same
+    // with one validation whose messages are read.
     char Self[MAX_PATH];
     GetModuleFileNameA(nullptr, Self, MAX_PATH);
-    // The denominator of the start: a first run that brings the files into memory is not counted,
+    // The denominators of the start: a first run that brings the files into memory is not counted,
     // then the median of several warm ones, so that one slow start does not move the ratio.
-    std::vector<double> EngineStart;
     const int EngineStarts = 7;
-    for (int I = 0; I <= EngineStarts; ++I) {
-        TProcessDriver Alone;
-        Clock::time_point Start = Clock::now();
-        DWORD Code = 1;
-        if (!Alone.Start(Self, "--engine-start \"" + Page + "\"", Folder) ||
-            !Alone.WaitForExit(600000, Code) || Code != 0) {
-            std::fprintf(stderr, "the engine's own process failed\n");
-            return 1;
+    auto engineStarts = [&](const char* Mode, std::vector<double>& Times) {
+        for (int I = 0; I <= EngineStarts; ++I) {
+            TProcessDriver Alone;
+            Clock::time_point Start = Clock::now();
+            DWORD Code = 1;
+            if (!Alone.Start(Self, std::string(Mode) + " \"" + Page + "\"", Folder) ||
+                !Alone.WaitForExit(600000, Code) || Code != 0)
+                return false;
+            if (I > 0)
+                Times.push_back(Since(Start));
         }
-        if (I > 0)
-            EngineStart.push_back(Since(Start));
+        return true;
+    };
+    std::vector<double> EngineStart, EngineValidated;
+    if (!engineStarts("--engine-start", EngineStart) ||
+        !engineStarts("--engine-start-validated", EngineValidated)) {
+        std::fprintf(stderr, "the engine's own process failed\n");
+        return 1;
     }
 
     std::vector<double> BareStart;
@@ -398,14 +439,21 @@ int main(int argc, char** argv) {
     std::vector<double> Repeated(Validated.begin() + 1, Validated.end());
     std::printf("page %s: %.1f MB, %d messages\n", Name.c_str(), Text.size() / 1048576.0, EngineMessages);
     std::printf("%-40s %8.3f s  (median of %d warm runs, %.3f to %.3f s)\n",
-                "engine's process: start to validated", Median(EngineStart), EngineStarts,
+                "engine's process: start to the page read", Median(EngineStart), EngineStarts,
                 *std::min_element(EngineStart.begin(), EngineStart.end()),
                 *std::max_element(EngineStart.begin(), EngineStart.end()));
+    std::printf("%-40s %8.3f s  (median of %d warm runs, %.3f to %.3f s)\n",
+                "engine's process: start to validated", Median(EngineValidated), EngineStarts,
+                *std::min_element(EngineValidated.begin(), EngineValidated.end()),
+                *std::max_element(EngineValidated.begin(), EngineValidated.end()));
     std::printf("%-40s %8.3f s\n", "bare window: start to painted", Median(BareStart));
     std::printf("%-40s %8.2f\n", "  bare window / engine's process", Median(BareStart) / Median(EngineStart));
     std::printf("%-40s %8.3f s  (median of 3)\n", "zel.exe: start to the painted page", Opened);
-    std::printf("%-40s %8.2f  (goal: at most 1.50)\n", "  start / engine's process",
+    std::printf("%-40s %8.2f  (goal: at most 1.50)\n", "  start / engine's process to the page",
                 Opened / Median(EngineStart));
+    std::printf("%-40s %8.3f s\n", "zel.exe: start and first F6", Opened + Validated.front());
+    std::printf("%-40s %8.2f  (goal: at most 1.50)\n", "  start and F6 / engine's process validated",
+                (Opened + Validated.front()) / Median(EngineValidated));
     std::printf("%-40s %8.3f s\n", "engine alone, first validation", Engine.front());
     std::printf("%-40s %8.3f s  (%d rows)\n", "zel.exe: first F6 to the filled list", Validated.front(),
                 Rows);
