@@ -309,6 +309,15 @@ TEST(HeldText, CharacterStartsOfDoubleBytePagesAreThoseOfAWalkFromTheLineStart) 
                 const uint8_t r = next();
                 held += char(r < 16 ? " \x7F@[\\{|a"[r % 8] : r < 40 ? 0x40 + r : 0x80 | r);
             }
+            // Every other EUC-JP round is made of its own characters (long runs without a byte
+            // that ends one alone), with a stray 0x8F and lead byte here and there.
+            if (codePage == 20932 && round % 2 == 1) {
+                static const char* const pieces[] = {"\x8F\xB0\xA1", "\xB0\xA1", "\xC6\xFC", "\x8E\xB6",
+                                                     "\x8F",         "\xA1",     "a"};
+                held.clear();
+                while (held.size() < 400)
+                    held += pieces[next() % 16 < 12 ? next() % 4 : 4 + next() % 3];
+            }
             std::vector<int32_t> starts;
             for (int32_t i = 0; i < int32_t(held.size());) {
                 int32_t n = 1;
