@@ -18,8 +18,9 @@ std::string logPath;
 
 int logBox(HWND, const char* text, const char* caption, UINT style) {
     if (FILE* f = std::fopen(logPath.c_str(), "ab")) {
-        std::fprintf(f, "%08X\t%s\t%s\n", static_cast<unsigned>(style), caption ? caption : "",
-                     text ? text : "");
+        // Names as the system gave them, as the program's own seam tells them (PlainText).
+        std::fprintf(f, "%08X\t%s\t%s\n", static_cast<unsigned>(style),
+                     PlainText(caption ? caption : "").c_str(), PlainText(text ? text : "").c_str());
         std::fclose(f);
     }
     return defaultBoxAnswer(style);

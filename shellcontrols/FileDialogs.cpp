@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "framework/core/CodePage.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/PublishedFields.h"
 #include "framework/core/Registry.h"
@@ -465,7 +466,8 @@ bool NVCheckChosenFile(const std::string& Path, TNVOpenOptions Options, const st
         if (Dir.size() == 2 && Dir[1] == ':')
             Dir += "\\";
         if (Dir.empty() || !DirectoryExists(Dir)) {
-            ShowMessageBox(WithText(nvshell::SPathDoesNotExist, Path), Caption, MB_OK | MB_ICONWARNING);
+            ShowMessageBox(WithText(nvshell::SPathDoesNotExist, SystemText(Path)), Caption,
+                           MB_OK | MB_ICONWARNING);
             return false;
         }
     }
@@ -473,21 +475,22 @@ bool NVCheckChosenFile(const std::string& Path, TNVOpenOptions Options, const st
     bool Exists = Attrs != INVALID_FILE_ATTRIBUTES && !(Attrs & FILE_ATTRIBUTE_DIRECTORY);
     if (Exists) {
         if ((Attrs & FILE_ATTRIBUTE_READONLY) && (Options & nvofNoReadOnlyReturn)) {
-            ShowMessageBox(WithText(nvshell::SExistsAndIsReadOnly, Path), Caption, MB_OK | MB_ICONWARNING);
+            ShowMessageBox(WithText(nvshell::SExistsAndIsReadOnly, SystemText(Path)), Caption,
+                           MB_OK | MB_ICONWARNING);
             return false;
         }
         if (Options & nvofOverwritePrompt)
-            return ShowMessageBox(WithText(nvshell::SFileExistsReplace, Path), Caption,
+            return ShowMessageBox(WithText(nvshell::SFileExistsReplace, SystemText(Path)), Caption,
                                   MB_YESNO | MB_ICONWARNING) == IDYES;
         return true;
     }
     if (Options & nvofFileMustExist) {
-        ShowMessageBox(WithText(nvshell::SFileNotFound, Path), Caption, MB_OK | MB_ICONWARNING);
+        ShowMessageBox(WithText(nvshell::SFileNotFound, SystemText(Path)), Caption, MB_OK | MB_ICONWARNING);
         return false;
     }
     if (Options & nvofCreatePrompt)
-        return ShowMessageBox(WithText(nvshell::SDoesNotExistCreate, ExtractFileName(Path)), Caption,
-                              MB_YESNO | MB_ICONQUESTION) == IDYES;
+        return ShowMessageBox(WithText(nvshell::SDoesNotExistCreate, SystemText(ExtractFileName(Path))),
+                              Caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
     return true;
 }
 
@@ -500,7 +503,8 @@ bool NVParseInputString(const std::string& Text, TNVFileDialogView& View, const 
     const std::string Folder = View.CurrentFolder();
     for (const std::string& Item : Items) {
         if (!(Options & nvofNoValidate) && NVIsInvalidFileName(Text)) {
-            ShowMessageBox(WithText(nvshell::SFilenameIsInvalid, Text), Caption, MB_OK | MB_ICONWARNING);
+            ShowMessageBox(WithText(nvshell::SFilenameIsInvalid, SystemText(Text)), Caption,
+                           MB_OK | MB_ICONWARNING);
             Chosen.clear();
             return false;
         }
@@ -538,8 +542,8 @@ bool NVParseInputString(const std::string& Text, TNVFileDialogView& View, const 
                     View.MoveTo(Dir);
                 std::vector<std::string> Matches = View.FindByCaption(ExtractFileName(Path));
                 if (Matches.size() > 1) {
-                    ShowMessageBox(WithText(nvshell::SThereCanBeOnlyOne, ExtractFileName(Path)), Caption,
-                                   MB_OK | MB_ICONWARNING);
+                    ShowMessageBox(WithText(nvshell::SThereCanBeOnlyOne, SystemText(ExtractFileName(Path))),
+                                   Caption, MB_OK | MB_ICONWARNING);
                     Chosen.clear();
                     return false;
                 }
@@ -550,8 +554,8 @@ bool NVParseInputString(const std::string& Text, TNVFileDialogView& View, const 
         // A name the program's file calls cannot take is told as such, never looked up or created.
         if (std::string Why = UnusableFileNameReason(Path); !Why.empty()) {
             Why[0] = char(std::toupper(uint8_t(Why[0])));
-            ShowMessageBox(Path + "\n" + Why + ".\nPlease rename the file or choose another.", Caption,
-                           MB_OK | MB_ICONWARNING);
+            ShowMessageBox(SystemText(Path) + "\n" + Why + ".\nPlease rename the file or choose another.",
+                           Caption, MB_OK | MB_ICONWARNING);
             Chosen.clear();
             return false;
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "framework/core/CodePage.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/PublishedFields.h"
 #include "framework/core/ScopeGuard.h"
@@ -495,7 +496,7 @@ void TOrthosSpell3Base::ReportUnreadableDictionary(const std::string& Path, cons
         if (SameText(told, Path))
             return;
     FUnreadableTold.push_back(Path);
-    ShowMessageBox("The " + Kind + " \"" + Path + "\" could not be read, so " + Loss +
+    ShowMessageBox("The " + Kind + " " + ShownFileName(Path) + " could not be read, so " + Loss +
                        " until it is repaired or replaced. The file was left as it is.\n\n" + Reason,
                    GetString(lsSpelling), MB_OK | MB_ICONWARNING);
 }

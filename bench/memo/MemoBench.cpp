@@ -187,14 +187,17 @@ void ReportOpening(const std::string& Path) {
     }
 }
 
-// One line of Bytes bytes without a blank, so that every row of it is a hard cut: Chinese
-// characters of a GBK page (each of two bytes, both above 0x80, so that no byte tells alone where
-// a character begins), or Latin-1 letters of the program's code page.
-std::string LongLine(size_t Bytes, bool DoubleByte) {
+// One line of Bytes bytes without a blank, so that every row of it is a hard cut: characters of a
+// double-byte page (CodePage 936, GBK: each of two bytes, both above 0x80, so that no byte tells
+// alone where a character begins; 20932, EUC-JP: the same with every eighth one of three bytes,
+// 0x8F first), or Latin-1 letters of the program's code page (CodePage 0).
+std::string LongLine(size_t Bytes, uint32_t CodePage) {
     std::string Line;
-    Line.reserve(Bytes);
+    Line.reserve(Bytes + 2);
     for (size_t I = 0; Line.size() < Bytes; ++I) {
-        if (DoubleByte) {
+        if (CodePage) {
+            if (CodePage == 20932 && I % 8 == 7)
+                Line += '\x8F';
             Line += char(0xB0 + I % 0x40);
             Line += char(0xA1 + (I * 7) % 0x5E);
         } else {
@@ -205,15 +208,15 @@ std::string LongLine(size_t Bytes, bool DoubleByte) {
 }
 
 // The whole wrap of a memo holding one long line, the memo's own from the line's start to its end.
-double WrapOneLine(size_t Bytes, bool DoubleByte) {
+double WrapOneLine(size_t Bytes, uint32_t CodePage) {
     THSMemo Memo(nullptr);
     Memo.SetFixedMetrics(8, 16);
     Memo.SetBounds(0, 0, 800, 600);
-    Memo.GetSource()->Lines().SetText(LongLine(Bytes, DoubleByte));
-    if (DoubleByte) {
-        TFileEncoding Gbk;
-        Gbk.LeadBytePage = 936;
-        Memo.GetSource()->SetFileEncoding(Gbk);
+    Memo.GetSource()->Lines().SetText(LongLine(Bytes, CodePage));
+    if (CodePage) {
+        TFileEncoding Page;
+        Page.LeadBytePage = CodePage;
+        Memo.GetSource()->SetFileEncoding(Page);
     }
     return Seconds(
         [&] {
@@ -225,13 +228,18 @@ double WrapOneLine(size_t Bytes, bool DoubleByte) {
 }
 
 void ReportLongLineWrap() {
-    const double Latin = WrapOneLine(1 << 20, false), Gbk = WrapOneLine(1 << 20, true);
-    const double Gbk2 = WrapOneLine(2 << 20, true);
+    const double Latin = WrapOneLine(1 << 20, 0), Gbk = WrapOneLine(1 << 20, 936);
+    const double Gbk2 = WrapOneLine(2 << 20, 936);
+    const double EucJp = WrapOneLine(1 << 20, 20932), EucJp2 = WrapOneLine(2 << 20, 20932);
     std::printf("%-58s %8.1f ms\n", "wrap a line of 1 MB of Latin-1 letters", Latin * 1e3);
     std::printf("%-58s %8.1f ms\n", "wrap a line of 1 MB of GBK characters", Gbk * 1e3);
     std::printf("%-58s %8.1f ms\n", "wrap a line of 2 MB of GBK characters", Gbk2 * 1e3);
+    std::printf("%-58s %8.1f ms\n", "wrap a line of 1 MB of EUC-JP characters", EucJp * 1e3);
+    std::printf("%-58s %8.1f ms\n", "wrap a line of 2 MB of EUC-JP characters", EucJp2 * 1e3);
     Report("wrap of a 1 MB line, GBK vs Latin-1", Gbk / Latin, 1.5);
     Report("wrap of a GBK line, 2 MB vs 1 MB (linear: 2)", Gbk2 / Gbk, 2.5);
+    Report("wrap of a 1 MB line, EUC-JP vs Latin-1", EucJp / Latin, 1.5);
+    Report("wrap of an EUC-JP line, 2 MB vs 1 MB (linear: 2)", EucJp2 / EucJp, 2.5);
 }
 
 } // namespace

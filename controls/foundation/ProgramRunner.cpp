@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "controls/foundation/PathUtils.h"
+#include "framework/core/CodePage.h"
 #include "framework/core/SysUtils.h"
 
 namespace {
 
 void ReportPlatformError(DWORD Code, std::string& Output) {
-    Output = SysErrorMessage(Code) + ". ErrorCode=" + std::to_string(Code);
+    // The output is the program's text, read as it stands: the system's words without their marks.
+    Output = PlainText(SysErrorMessage(Code)) + ". ErrorCode=" + std::to_string(Code);
 }
 
 // Each line of the file followed by CR LF; lines end at CR LF, LF or CR.

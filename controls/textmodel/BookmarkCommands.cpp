@@ -3,6 +3,7 @@
 
 #include "controls/textmodel/CommandScope.h"
 #include "controls/textmodel/MemoSource.h"
+#include "framework/core/CodePage.h"
 #include "framework/core/Properties.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
@@ -131,7 +132,7 @@ bool TCustomMemoSource::SaveWithQuestion() {
     // An untitled text is asked about too: a caller closes on true, and its text exists nowhere else.
     if (!Modified())
         return true;
-    const std::string shown = FObjectName.empty() ? std::string("Untitled") : FObjectName;
+    const std::string shown = FObjectName.empty() ? std::string("Untitled") : SystemText(FObjectName);
     switch (MessageDlg(Format(LoadResString(SAskSaveFile).c_str(), shown.c_str()),
                        TMsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel)) {
     case IDYES:

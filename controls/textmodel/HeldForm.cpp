@@ -107,9 +107,15 @@ int32_t HeldChars::StartOf(const std::string& held, const TFileEncoding& form, i
     const auto* bytes = reinterpret_cast<const uint8_t*>(held.data());
     const int32_t known = std::clamp(from, 0, index);
     // EUC-JP has characters of three bytes, whose first byte (0x8F) is no lead byte and yet begins
-    // no character of one byte: only a walk from the line's start tells where they stand.
+    // no character of one byte, so lead bytes do not pair up. Their other two bytes are from 0xA1
+    // to 0xFE, so any other byte that is no lead byte still ends a character: from the last such
+    // byte before `index` (or the known start) the run is walked character by character.
     if (form.LeadBytePage == 20932) {
-        for (int32_t at = 0;;) {
+        const auto within = [lead](uint8_t b) { return (*lead)[b] || b == 0x8F || (b >= 0xA1 && b != 0xFF); };
+        int32_t at = index;
+        while (at > known && within(bytes[at - 1]))
+            --at;
+        for (;;) {
             const int32_t next = at + LengthAt(held, form, at);
             if (next > index)
                 return at;

@@ -320,8 +320,8 @@ std::wstring TFileEncoding::WideText(const std::string& held) const {
             if (n > 0)
                 MultiByteToWideChar(LeadBytePage, 0, bytes, int(size), out.data() + at, n);
         };
-        // The platform reads a character of three bytes as another of two, which would tell other
-        // programs a wrong character: it has no character of its own here.
+        // The platform reads a character of three bytes as another of two: it is read in the
+        // platform's own form of it (EucJpOfPlatform).
         size_t from = 0;
         for (size_t i = held.find('\x8F'); LeadBytePage == 20932 && i != std::string::npos;
              i = held.find('\x8F', i)) {
@@ -331,7 +331,11 @@ std::wstring TFileEncoding::WideText(const std::string& held) const {
                 continue;
             }
             convert(held.data() + from, i - from);
-            out += L'\xFFFD';
+            const size_t before = out.size();
+            const char platform[2] = {held[i + 1], char(uint8_t(held[i + 2]) & 0x7F)};
+            convert(platform, 2);
+            if (out.size() != before + 1)
+                out.replace(before, std::wstring::npos, 1, L'\xFFFD');
             from = i += 3;
         }
         convert(held.data() + from, held.size() - from);
@@ -379,6 +383,30 @@ bool InLeadBytePage(uint32_t codePage, const wchar_t* units, int count, std::str
     return true;
 }
 
+// The platform's code page 20932 writes a character of JIS X 0212 as its two bytes with the
+// second one's top bit clear (0xAB 0x31 for "\u00E9"). In EUC-JP it is 0x8F and both bytes with
+// the top bit set (0x8F 0xAB 0xB1): the form other programs read, and the one every key here steps
+// over whole (HeldChars::IsThreeByteStart). The platform's form would be two characters here, a lead
+// byte alone and an ASCII one.
+std::string EucJpOfPlatform(const std::string& platform) {
+    std::string out;
+    out.reserve(platform.size() + platform.size() / 2);
+    for (size_t i = 0; i < platform.size(); ++i) {
+        const uint8_t b = uint8_t(platform[i]);
+        // 0x8E and a half-width katakana, or a lead byte and its trail byte.
+        if ((b != 0x8E && (b < 0xA1 || b == 0xFF)) || i + 1 == platform.size()) {
+            out += char(b);
+            continue;
+        }
+        const uint8_t trail = uint8_t(platform[++i]);
+        if (b != 0x8E && trail < 0x80)
+            out += '\x8F';
+        out += char(b);
+        out += char(b != 0x8E ? trail | 0x80 : trail);
+    }
+    return out;
+}
+
 // UTF-16 text (up to `end`) in a double-byte code page; false, with `missing` the first character
 // the code page lacks.
 bool WideToLeadBytePage(uint32_t codePage, std::wstring_view wide, size_t end, std::string& held,
@@ -412,7 +440,7 @@ bool WideToLeadBytePage(uint32_t codePage, std::wstring_view wide, size_t end, s
             return false;
         }
     }
-    held = std::move(out);
+    held = codePage == 20932 ? EucJpOfPlatform(out) : std::move(out);
     return true;
 }
 

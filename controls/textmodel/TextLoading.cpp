@@ -71,7 +71,7 @@ bool ReadOpenFile(HANDLE h, const std::string& fileName, std::string& data, std:
                   TFileStamp* stamp) {
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(h, &info)) {
-        error = "Cannot read file \"" + fileName + "\": " + SysErrorMessage(GetLastError());
+        error = "Cannot read file " + ShownFileName(fileName) + ": " + SysErrorMessage(GetLastError());
         return false;
     }
     const ULONGLONG size = (ULONGLONG(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
@@ -84,7 +84,7 @@ bool ReadOpenFile(HANDLE h, const std::string& fileName, std::string& data, std:
     data.resize(size_t(size));
     DWORD got = 0;
     if (!data.empty() && !(ReadFile(h, &data[0], DWORD(data.size()), &got, nullptr) && got == data.size())) {
-        error = "Cannot read file \"" + fileName + "\": " + SysErrorMessage(GetLastError());
+        error = "Cannot read file " + ShownFileName(fileName) + ": " + SysErrorMessage(GetLastError());
         return false;
     }
     return true;
@@ -95,8 +95,8 @@ bool ReadFileWithStamp(const std::string& fileName, std::string& data, std::stri
     std::string refusal;
     HANDLE h = OpenDiskFile(fileName, GENERIC_READ, FILE_SHARE_READ, FILE_ATTRIBUTE_NORMAL, refusal);
     if (h == INVALID_HANDLE_VALUE) {
-        error = "Cannot open file \"" + fileName +
-                "\": " + (refusal.empty() ? SysErrorMessage(GetLastError()) : refusal);
+        error = "Cannot open file " + ShownFileName(fileName) + ": " +
+                (refusal.empty() ? SysErrorMessage(GetLastError()) : refusal);
         return false;
     }
     const bool ok = ReadOpenFile(h, fileName, data, error, stamp);

@@ -3,6 +3,7 @@
 #include "editor/core/AppState.h"
 #include "editor/core/EditorLink.h"
 #include "editor/core/EditorMessageBox.h"
+#include "framework/core/CodePage.h"
 #include "framework/core/DiskFile.h"
 #include "framework/core/QuotedNames.h"
 #include "framework/ui/Controls.h"
@@ -101,7 +102,7 @@ void reportRunFailure(int32_t code, int32_t jobHandle) {
         std::string why = NotADiskFileReason(name);
         if (why.empty() && GetFileAttributesA(name.c_str()) == INVALID_FILE_ATTRIBUTES)
             why = "the file does not exist, or it may not be read";
-        showError("The file " + QuoteFileName(name) + " could not be read" + (why.empty() ? "" : ": " + why) +
+        showError("The file " + ShownFileName(name) + " could not be read" + (why.empty() ? "" : ": " + why) +
                       ". Nothing was done to it.",
                   "Orvalent: Cannot Read File");
         return;
@@ -139,7 +140,7 @@ int32_t ReportEngineFailure(int32_t bits) {
     if (bits & FailConfigurationNotLoaded) {
         const std::string name = configurationFileName();
         const std::string why = NotADiskFileReason(name);
-        text = "There was an error opening the configuration file " + QuoteFileName(name) +
+        text = "There was an error opening the configuration file " + ShownFileName(name) +
                (why.empty() ? "" : ": " + why) +
                ". The configuration could not be loaded. If Orvalent was trying to load the default "
                "configuration file (for example, at startup), make sure that the default configuration file "

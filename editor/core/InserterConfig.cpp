@@ -1,5 +1,6 @@
 #include "editor/core/InserterConfig.h"
 
+#include "framework/core/CodePage.h"
 #include "framework/core/DiskFile.h"
 #include "framework/core/QuotedNames.h"
 #include "framework/ui/Menus.h"
@@ -252,7 +253,7 @@ int32_t ReadInserterFile(TagItemList* list, const std::string& fileName, int32_t
 }
 
 std::string InserterReadFault(const TagItemList& list, const std::string& fileName, int32_t result) {
-    const std::string file = QuoteFileName(fileName);
+    const std::string file = ShownFileName(fileName);
     switch (result) {
     case InserterReadOk:
         return {};

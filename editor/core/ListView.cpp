@@ -33,7 +33,7 @@ void TListView::CreateParams(TCreateParams& Params) {
 }
 
 void TListView::CreateHandleDone() {
-    // The rows are asked for in UTF-16 (LVN_GETDISPINFOW), converted from the program's code page:
+    // The rows are asked for in UTF-16 (LVN_GETDISPINFOW), converted as they are shown (ShownText):
     // narrow texts the window would read in the system's code page, other letters than those held.
     SendMessageA(FHandle, CCM_SETUNICODEFORMAT, TRUE, 0);
     if (RowSelect)
@@ -236,14 +236,14 @@ bool TListView::GetDisplayInfo(NMHDR* Header) {
                                       ? Row.Texts[static_cast<size_t>(Item.iSubItem)]
                                       : Empty;
         if (Wide) {
-            const std::wstring W = CodePageToWide(ProgramCodePage, Text);
+            const std::wstring W = ShownText(Text);
             const size_t N = std::min(W.size(), static_cast<size_t>(Item.cchTextMax - 1));
             auto* Out = reinterpret_cast<wchar_t*>(Item.pszText);
             std::memcpy(Out, W.data(), N * sizeof(wchar_t));
             Out[N] = L'\0';
         } else {
             // A window that still asks narrowly reads the system's code page.
-            const std::string Narrow = WideToCodePage(CP_ACP, CodePageToWide(ProgramCodePage, Text));
+            const std::string Narrow = WideToCodePage(CP_ACP, ShownText(Text));
             size_t N = std::min(Narrow.size(), static_cast<size_t>(Item.cchTextMax - 1));
             std::memcpy(Item.pszText, Narrow.data(), N);
             Item.pszText[N] = '\0';

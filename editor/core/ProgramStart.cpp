@@ -15,6 +15,7 @@
 #include "editor/core/Settings.h"
 #include "editor/core/UpdateCheck.h"
 #include "controls/textmodel/TextLoading.h"
+#include "framework/core/CodePage.h"
 #include "framework/ui/Forms.h"
 #include "framework/core/QuotedNames.h"
 
@@ -130,13 +131,13 @@ int32_t LoadAndBindEngine(const TProgramWindows& w, int32_t* stop) {
         EditorMessageBox(
             nullptr,
             "Cannot initialize DLL pointers. This is usually caused by an older version of " +
-                QuoteFileName(EngineLibraryName) +
+                ShownFileName(EngineLibraryName) +
                 " on your system. Please try reinstalling and/or upgrading to the latest version so that the "
                 "DLL is "
                 "updated. Note that the DLL should only be in your Windows system directory and no where "
                 "else. "
                 "Therefore, if reinstalling and/or upgrading doesn't fix the problem, try deleting " +
-                QuoteFileName(EngineLibraryName) +
+                ShownFileName(EngineLibraryName) +
                 " from everywhere on your hard drive except from your Windows system directory.",
             "Orvalent: DLL Pointer Initialization Error", ZelBoxError);
         return ExitBindingFailed;
@@ -151,7 +152,7 @@ int32_t LoadAndBindEngine(const TProgramWindows& w, int32_t* stop) {
             std::string("The validator DLL version (") + shown +
                 ") is too old for this version of the integrated editor (3.0000). Try reinstalling "
                 "Orvalent and make sure that the DLL file " +
-                QuoteFileName(EngineLibraryName) +
+                ShownFileName(EngineLibraryName) +
                 " is only in your Windows system directory and no where else.",
             "Orvalent: DLL Version Is Too Old", ZelBoxError);
         return ExitEngineTooOld;

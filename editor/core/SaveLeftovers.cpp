@@ -1,6 +1,7 @@
 #include "editor/core/SaveLeftovers.h"
 
 #include "editor/core/EditorMessageBox.h"
+#include "framework/core/CodePage.h"
 #include "framework/core/QuotedNames.h"
 #include "framework/core/SafeSave.h"
 
@@ -34,9 +35,9 @@ std::string WhatWasFound(const TSaveLeftovers& left, TTold told = TTold::Asking)
     case TTextCheck::Damaged:
         out = "The file holds neither the text it had before that save nor the new one whole.";
         if (!left.Keep.empty() && told != TTold::Failed && (!settled || Exists(left.Keep)))
-            out += settled ? " What it held is kept whole in " + QuoteFileName(left.Keep) + "."
+            out += settled ? " What it held is kept whole in " + ShownFileName(left.Keep) + "."
                            : " Before a text of that save is put back, what it holds is kept whole in " +
-                                 QuoteFileName(left.Keep) + ".";
+                                 ShownFileName(left.Keep) + ".";
         break;
     case TTextCheck::Missing:
         out = "There is no file under its name.";
@@ -48,7 +49,7 @@ std::string WhatWasFound(const TSaveLeftovers& left, TTold told = TTold::Asking)
     for (TTextCheck text : {TTextCheck::OldText, TTextCheck::NewText})
         if (const std::string copy = left.CopyOf(text); !copy.empty())
             out += " " + TextWords(text, true) + (settled ? " was" : " is") + " kept whole in " +
-                   QuoteFileName(copy) + ".";
+                   ShownFileName(copy) + ".";
     return out;
 }
 
@@ -67,13 +68,13 @@ std::string BackupWords(const TSaveLeftovers& left) {
         return "";
     return left.Backup.empty()
                ? " The text it had before is then removed."
-               : " The text it had before then becomes the backup " + QuoteFileName(left.Backup) + ".";
+               : " The text it had before then becomes the backup " + ShownFileName(left.Backup) + ".";
 }
 
 std::string NamesWords(const std::vector<std::string>& names) {
     std::string out;
     for (size_t i = 0; i < names.size(); ++i)
-        out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + QuoteFileName(names[i]);
+        out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + ShownFileName(names[i]);
     return out;
 }
 
@@ -125,7 +126,7 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
         if (!left.InTheWay.empty()) {
             if (road == TSettleRoad::Open)
                 EditorMessageBox(nullptr,
-                                 QuoteFileName(fileName) +
+                                 ShownFileName(fileName) +
                                      " is opened as it stands, and cannot be saved under its name for now. " +
                                      left.InTheWayText("save the file"),
                                  "Orvalent: Cannot Save", MB_OK | MB_ICONEXCLAMATION | MB_SETFOREGROUND);
@@ -133,13 +134,13 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
         }
         if (left.Running) {
             EditorMessageBox(nullptr,
-                             "Another save of " + QuoteFileName(fileName) +
+                             "Another save of " + ShownFileName(fileName) +
                                  " is running, in this program or another. The file is opened as it stands, "
                                  "which may be part of its text; open it again once that save has ended.",
                              UnfinishedSaveCaption, ZelBoxInformation);
             return -1;
         }
-        const std::string lead = "The last save of " + QuoteFileName(fileName) + " did not finish. ";
+        const std::string lead = "The last save of " + ShownFileName(fileName) + " did not finish. ";
         TLeftoverChoice choice = TLeftoverChoice::TakeNew;
         const std::optional<TQuestion> question = QuestionFor(left);
         if (question) {
@@ -164,7 +165,7 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
             if (left.Checked && !Exists(left.Record)) {
                 EditorMessageBox(nullptr,
                                  "While you were asked about the unfinished save of " +
-                                     QuoteFileName(fileName) +
+                                     ShownFileName(fileName) +
                                      ", another open of the file settled it, in another window or another "
                                      "program. Your answer was not carried out: the file is opened as that "
                                      "open left it.",
@@ -175,10 +176,10 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
             const TSaveLeftovers now = FindSaveLeftovers(fileName, backupName);
             // A copy of what the file held may have been made before the settling stopped.
             const std::string kept =
-                Exists(left.Keep) ? " What the file held is kept whole in " + QuoteFileName(left.Keep) + "."
+                Exists(left.Keep) ? " What the file held is kept whole in " + ShownFileName(left.Keep) + "."
                                   : std::string();
             EditorMessageBox(nullptr,
-                             "The copies that an unfinished save of " + QuoteFileName(fileName) +
+                             "The copies that an unfinished save of " + ShownFileName(fileName) +
                                  " left beside it could not be settled. " + failure.Text() +
                                  (now.Checked ? " " + WhatWasFound(now, TTold::Failed) : std::string()) +
                                  kept + UncheckedWords(now),
@@ -197,7 +198,7 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
             return 0;
         std::string text;
         if (!left.Checked) {
-            text = "Beside " + QuoteFileName(fileName) +
+            text = "Beside " + ShownFileName(fileName) +
                    " stand files that an unfinished save of it may have left." + UncheckedWords(left);
         } else {
             TSaveLeftovers done = left;
@@ -210,7 +211,7 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
                 text += " The file now holds " + TextWords(kept) + ", whole.";
             if (kept == TTextCheck::NewText && !left.Backup.empty() && !left.OldText.empty() &&
                 Exists(left.Backup))
-                text += " The text it had before is the backup " + QuoteFileName(left.Backup) + ".";
+                text += " The text it had before is the backup " + ShownFileName(left.Backup) + ".";
             text += UncheckedWords(left);
         }
         EditorMessageBox(nullptr, text, UnfinishedSaveCaption, ZelBoxInformation);

@@ -12,6 +12,7 @@
 #include "editor/core/PathHelpers.h"
 #include "editor/core/UpdateCheck.h"
 #include "engine/utils/QXRegistryEx.h"
+#include "framework/core/CodePage.h"
 #include "framework/core/DiskFile.h"
 #include "framework/core/QuotedNames.h"
 #include "framework/core/SysUtils.h"
@@ -37,7 +38,7 @@ bool scratchPadsSaved() {
             pad->SaveToFile(file->getString());
         } catch (const std::exception& e) {
             // The writer's own words name the file; others get its name before them.
-            const std::string why = e.what(), quoted = QuoteFileName(file->getString());
+            const std::string why = e.what(), quoted = ShownFileName(file->getString());
             failures += "\n" + (why.find(quoted) != std::string::npos ? why : quoted + ": " + why);
         }
     }
@@ -316,7 +317,7 @@ int32_t ReadSettings() {
                             const std::string why = stored.empty() ? "" : NotADiskFileReason(stored);
                             if (!why.empty()) {
                                 ins->configFile.clear();
-                                refused.emplace_back(ins, QuoteFileName(stored) + " cannot be used: " + why);
+                                refused.emplace_back(ins, ShownFileName(stored) + " cannot be used: " + why);
                             }
                         });
                         giveInsertersDefaultFiles();
@@ -324,7 +325,7 @@ int32_t ReadSettings() {
                             r.replace(insPrefix(ins, "ConfigFilenameV30").c_str(), ins->configFile);
                             refusedFiles.push_back("The " + std::string(ins->title.getString()) +
                                                    "'s configuration file " + why + ". It reads " +
-                                                   QuoteFileName(ins->configFile.getString()) + " instead.");
+                                                   ShownFileName(ins->configFile.getString()) + " instead.");
                         }
                     }) &&
          ok;

@@ -99,7 +99,7 @@ std::string SaveAdvice(const std::string& Cause) {
 // The box of a failed save: the cause the save met with advice that fits it, or, where no cause
 // is known, the usual words. Shown is the name the box gives.
 std::string SaveErrorText(const std::string& Shown, const fileinfoclass* Doc) {
-    const std::string Head = "Error saving " + QuoteFileName(Shown) + ".";
+    const std::string Head = "Error saving " + ShownFileName(Shown) + ".";
     std::string Cause = Doc->lastError;
     if (Cause.empty())
         return Head + " Check the path, filename, and disk access rights.";
@@ -115,19 +115,19 @@ std::string SaveErrorText(const std::string& Shown, const fileinfoclass* Doc) {
 std::string OpenFailureText(const std::string& Name, const fileinfoclass* Doc) {
     if (const std::string Why = UnusableFileNameReason(Name); !Why.empty()) {
         const bool Characters = Name.find_first_of("?*") != std::string::npos;
-        return "Cannot open " + QuoteFileName(Name) + ": " + Why +
+        return "Cannot open " + ShownFileName(Name) + ": " + Why +
                (Characters ? " (they show as question marks). Rename the file to open it."
                            : ". Move the file to a shorter path to open it.");
     }
     if (GetFileAttributesA(Name.c_str()) != INVALID_FILE_ATTRIBUTES && !Doc->lastError.empty())
-        return "An error occurred trying to open " + QuoteFileName(Name) + ". " + Doc->lastError + ".";
-    return "An error occurred trying to open " + QuoteFileName(Name) +
+        return "An error occurred trying to open " + ShownFileName(Name) + ". " + Doc->lastError + ".";
+    return "An error occurred trying to open " + ShownFileName(Name) +
            ". The file may not exist or it may have been renamed, deleted, or moved.";
 }
 
 // Said in the status line while a document whose file the editor cannot fully show is shown.
 std::string UnshownCharactersNote(fileinfoclass* Doc) {
-    std::string Text = QuoteFileName(FilePart(Doc)) +
+    std::string Text = ShownFileName(FilePart(Doc)) +
                        " holds characters this editor cannot show; they are kept as they are.";
     if (Doc->memoSource->FileEncoding().HeldAsUtf8)
         Text += " What you type in it is saved as UTF-8.";
@@ -235,7 +235,7 @@ int TZELQEForm::AddNewFileTab(TTabControl* Tabs, const char* FileName, int32_t F
         }
         // A device, a pipe or a folder is no document: said before anything is asked about it.
         if (const std::string Why = NotADiskFileReason(Name); !Why.empty()) {
-            ShowMessageBox("Cannot open " + QuoteFileName(Name) + ": " + Why + ".",
+            ShowMessageBox("Cannot open " + ShownFileName(Name) + ": " + Why + ".",
                            "Orvalent: Error Opening File", BoxStop | BoxNotInStatus);
             FocusEditor();
             return -6;
@@ -243,7 +243,7 @@ int TZELQEForm::AddNewFileTab(TTabControl* Tabs, const char* FileName, int32_t F
         if (!(Flags & 8)) {
             int32_t Kind = fileinfoclass::GetFileKind(Name.c_str(), 0);
             if (Kind == KindOther || (Kind == KindNoExtension && p->config->noExtensionFileType < 0)) {
-                int Answer = ShowMessageBox("The file " + QuoteFileName(Name) +
+                int Answer = ShowMessageBox("The file " + ShownFileName(Name) +
                                                 " does not have a recognizable file type. Would you like to "
                                                 "open this file in the editor "
                                                 "anyway?\n\nNOTE: You can add your own recognizable file "
@@ -293,7 +293,7 @@ int TZELQEForm::AddNewFileTab(TTabControl* Tabs, const char* FileName, int32_t F
             Doc->UpdateSyntaxParser(0);
             p->iface->reopen.Add(Name.c_str(), StringArrayStore::AddRemoveEqual);
             BuildReopenMenu(p->iface->reopen);
-            SetStatusText("Opened " + QuoteFileName(Name) + ".");
+            SetStatusText("Opened " + ShownFileName(Name) + ".");
         } else {
             Doc->sourceType = 0;
             MarkTabChanged(Doc);
@@ -467,7 +467,7 @@ int TZELQEForm::CloseFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
         return ShowEngineCallError(-2, "CloseFileTab", "getPointer() failed, bad index?");
     if (Doc->memoSource->Modified() && !(Flags & 2)) {
         int Changed = SelectTab(Tabs, Index, (Flags & 16) ? 1 : 1 | 2);
-        std::string Text = "Save changes to " + QuoteFileName(FullName(Doc)) + "?";
+        std::string Text = "Save changes to " + ShownFileName(FullName(Doc)) + "?";
         // Told of here, the change is not asked about again as the box hands back the activation.
         if (Changed == 1) {
             Text +=
@@ -576,7 +576,7 @@ int TZELQEForm::SaveFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
         // not ask to reload it.
         Doc->NoteDiskChangeTold();
         int Answer =
-            ShowMessageBox(QuoteFileName(FullName(Doc)) +
+            ShowMessageBox(ShownFileName(FullName(Doc)) +
                                " has changed on disk. Are you sure that you want to save this file and "
                                "overwrite the changes on disk?\n\nYes: the file takes the editor's text, and "
                                "the changes on disk are lost.\nNo: nothing is saved; the file keeps the "
@@ -589,7 +589,7 @@ int TZELQEForm::SaveFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
         if (Doc->SaveToFile(FullName(Doc).c_str(), 0) == 0) {
             MarkTabUnchanged(Doc);
             Doc->flags &= ~AutomaticDocument;
-            SetStatusText("Saved " + QuoteFileName(FilePart(Doc)) + ".");
+            SetStatusText("Saved " + ShownFileName(FilePart(Doc)) + ".");
         } else {
             MarkTabChanged(Doc);
             std::string Text = SaveErrorText(FilePart(Doc), Doc);
@@ -620,20 +620,20 @@ int TZELQEForm::SaveFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
                 WithDefaultExtension(Dialog.GetFilename(), p->config->DefaultExtension().c_str()));
             fileinfoclass* Other = FindOpenDocument(Name);
             if (Other && Other != Doc) {
-                ShowMessageBox("Cannot save as " + QuoteFileName(Name) +
+                ShowMessageBox("Cannot save as " + ShownFileName(Name) +
                                    " because that file is opened in the editor.",
                                "Orvalent: Cannot Save", BoxStop | BoxNotInStatus);
                 continue;
             }
             // A device or a pipe takes no page, and it is not asked whether it may be overwritten.
             if (const std::string Why = NotADiskFileReason(Name); Why == SNotAFileDevice) {
-                ShowMessageBox("Cannot save as " + QuoteFileName(Name) + ": " + Why + ".",
+                ShowMessageBox("Cannot save as " + ShownFileName(Name) + ": " + Why + ".",
                                "Orvalent: Cannot Save", BoxStop | BoxNotInStatus);
                 continue;
             }
             bool Own = SameFileName(Name, FullName(Doc)) && Doc->IsDiskFile();
             if (!Own && GetFileAttributesA(Name.c_str()) != INVALID_FILE_ATTRIBUTES) {
-                if (ShowMessageBox("File " + QuoteFileName(Name) + " already exists. Overwrite?",
+                if (ShowMessageBox("File " + ShownFileName(Name) + " already exists. Overwrite?",
                                    "Orvalent: File Already Exists", BoxQuestion | BoxNotInStatus) != IDYES)
                     continue;
             }
@@ -652,7 +652,7 @@ int TZELQEForm::SaveFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
             p->iface->reopen.Add(Name.c_str(), StringArrayStore::AddRemoveEqual);
             BuildReopenMenu(p->iface->reopen);
             Doc->UpdateSyntaxParser(0);
-            SetStatusText("Saved " + QuoteFileName(FilePart(Doc)) + ".");
+            SetStatusText("Saved " + ShownFileName(FilePart(Doc)) + ".");
             break;
         }
     }
@@ -681,7 +681,7 @@ int TZELQEForm::SaveAllTabFiles(TTabControl* Tabs) {
         if (R == 0)
             continue;
         if (Doc)
-            NotSaved.push_back(QuoteFileName(FilePart(Doc)));
+            NotSaved.push_back(ShownFileName(FilePart(Doc)));
         if (R < 0)
             Result = -3;
         else if (Result == 0)
@@ -758,17 +758,17 @@ int TZELQEForm::ReloadDocument(fileinfoclass* Doc, bool Agreed) {
         int Answer =
             ShowMessageBox("You will lose your changes if you reload this document. Do you still want to "
                            "reload " +
-                               QuoteFileName(FullName(Doc)) + "?",
+                               ShownFileName(FullName(Doc)) + "?",
                            "Orvalent: Reload?", BoxQuestion | BoxNotInStatus);
         if (Answer != IDYES)
             return 3;
     }
     if (Doc->Reload(0) >= 0) {
         UpdateStatusPanels(StatusFromArguments | StatusCaret, true, Doc->IsReadOnly());
-        SetStatusText("Reloaded " + QuoteFileName(FullName(Doc)) + ".");
+        SetStatusText("Reloaded " + ShownFileName(FullName(Doc)) + ".");
         RefreshResults(Doc, 0);
     } else {
-        std::string Text = "Error reloading " + QuoteFileName(FullName(Doc)) +
+        std::string Text = "Error reloading " + ShownFileName(FullName(Doc)) +
                            ". The file may have been renamed, deleted, or moved.";
         SetStatusText(Text);
         ::ShowMessageBox(Text, "Orvalent: Error", MB_OK | MB_ICONHAND | MB_SETFOREGROUND);
@@ -797,7 +797,7 @@ int TZELQEForm::CheckChangedOnDisk(int32_t Flags) {
             return 0;
         Doc->CheckChangedOnDisk(1);
         ::ShowMessageBox(
-            "Warning! Document " + QuoteFileName(FullName(Doc)) +
+            "Warning! Document " + ShownFileName(FullName(Doc)) +
                 " no longer exists on disk. It may have been deleted, renamed, moved, or, if this is a "
                 "document on a networked drive, the network connection may have failed.",
             "Orvalent: Warning", MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
@@ -819,7 +819,7 @@ int TZELQEForm::CheckChangedOnDisk(int32_t Flags) {
     // The question says what each answer keeps, so its Yes needs no second question.
     const bool Edited = Doc->memoSource->Modified();
     if (Reaction == 1 &&
-        ShowMessageBox("Document " + QuoteFileName(FullName(Doc)) + " has changed on disk. Reload?\n\n" +
+        ShowMessageBox("Document " + ShownFileName(FullName(Doc)) + " has changed on disk. Reload?\n\n" +
                            (Edited ? "Yes: the editor shows the text on disk, and your changes in the editor "
                                      "are lost.\nNo: the editor keeps your changes; "
                                    : "Yes: the editor shows the text on disk.\nNo: the editor keeps the text "
@@ -954,7 +954,7 @@ void TZELQEForm::FileOpenClick(TObject*) {
         // settles that, and no empty file is offered in its place.
         if (NotADiskFileReason(Name).empty() && GetFileAttributesA(Name.c_str()) == INVALID_FILE_ATTRIBUTES &&
             !HasUnfinishedSave(Name)) {
-            int Answer = ShowMessageBox("Cannot open the file " + QuoteFileName(Name) +
+            int Answer = ShowMessageBox("Cannot open the file " + ShownFileName(Name) +
                                             ". The file may not exist. Do you want to create this file?",
                                         "Orvalent: Cannot Open File", BoxQuestion | BoxNotInStatus);
             if (Answer != IDYES)

@@ -13,6 +13,7 @@
 #include "editor/mainwindow/MainCommands.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/ToolbarPictures.h"
+#include "framework/core/CodePage.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Dialogs.h"
 
@@ -47,7 +48,7 @@ bool ProgramClosing() {
 
 std::string DisplayName(const std::string& Path) {
     const size_t Cut = Path.find_last_of("\\:");
-    return Cut == std::string::npos ? Path : Path.substr(Cut + 1);
+    return SystemText(Cut == std::string::npos ? Path : Path.substr(Cut + 1));
 }
 
 std::string Counter(size_t I, size_t N) {
@@ -245,7 +246,7 @@ void TDragDropForm::DropFiles(HDROP Drop) {
         p->vol->fileToValidate = Path.c_str();
         // False when the user chose to stop.
         auto Failed = [&](const char* Caption, const char* What) {
-            const std::string Text = std::string(What) + "\"" + Path + "\"";
+            const std::string Text = std::string(What) + ShownFileName(Path);
             if (Last) {
                 Application->MessageBox(Text + ".", Caption, MB_OK | MB_ICONSTOP | MB_SETFOREGROUND);
                 return false;

@@ -12,6 +12,7 @@
 #include "editor/core/PathHelpers.h"
 #include "editor/core/ViewSetup.h"
 #include "shellcontrols/ShellSplitter.h"
+#include "framework/core/CodePage.h"
 #include "framework/ui/Clipbrd.h"
 #include "shellcontrols/ShellList.h"
 #include "shellcontrols/ShellTree.h"
@@ -109,7 +110,8 @@ void TZELQEForm::FillOpenedList() {
         if (SystemImageList && SHGetFileInfoA(Name.c_str(), FILE_ATTRIBUTE_NORMAL, &Info, sizeof Info,
                                               SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES))
             Image = Info.iIcon;
-        OpenedListView->Add({File, Folder}, Doc, Image);
+        // A file's name is the system's text; an untitled document's is the program's.
+        OpenedListView->Add({Doc->IsDiskFile() ? SystemText(File) : File, SystemText(Folder)}, Doc, Image);
     }
     OpenedListView->EndUpdate();
 }

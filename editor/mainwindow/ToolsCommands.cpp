@@ -10,6 +10,7 @@
 #include "editor/mainwindow/MainCommands.h"
 #include "editor/mainwindow/MainForm.h"
 #include "engine/utils/QXRegistryEx.h"
+#include "framework/core/CodePage.h"
 #include "framework/core/QuotedNames.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/ShellExec.h"
@@ -143,7 +144,7 @@ void TMainCommands::ToolsConvertClick() {
     // yet saved would then say one thing in the editor and another on disk.
     fileinfoclass* Open = Form->FindOpenDocument(Name);
     if (Open && Open->memoSource && Open->memoSource->Modified() &&
-        Form->ShowMessageBox(QuoteFileName(Name) +
+        Form->ShowMessageBox(ShownFileName(Name) +
                                  " is open in the editor with changes that are not saved. Converting "
                                  "changes the file on disk, not the text in the editor.\n\nYes: the file "
                                  "on disk is converted; the editor keeps its text and changes, and saving "

@@ -67,9 +67,9 @@ bool loadInstalledInstead(HWND window, ConfigClass& options, StrStore& name) {
                      installed.isEmpty() ? "" : installed.getString()) ||
         options.cfgStore->load(installed.getString()) != CFG_LOAD_OK)
         return false;
-    const std::string text = "The configuration file " + QuoteFileName(name.getString()) +
+    const std::string text = "The configuration file " + ShownFileName(name.getString()) +
                              " cannot be used: " + why + ". The installed configuration " +
-                             QuoteFileName(installed.getString()) + " is loaded instead.";
+                             ShownFileName(installed.getString()) + " is loaded instead.";
     name = installed;
     engineMessageBox(window, text.c_str(), "Orvalent: Configuration File Not Used", ZEL_BOX_INFO);
     return true;
@@ -171,7 +171,7 @@ int32_t configurationOpenDialog(HWND owner, bool alwaysShow, bool report) {
     }
 
     if (!fileExists(name)) {
-        std::string text = "There was an error opening the configuration file " + QuoteFileName(name) +
+        std::string text = "There was an error opening the configuration file " + ShownFileName(name) +
                            ". The configuration could not be loaded.";
         engineMessageBox(owner, text.c_str(), "Orvalent: Error Opening Configuration", ZEL_BOX_ERROR);
         if (!name.empty() && name[0] == '\\')
@@ -192,7 +192,7 @@ int32_t configurationOpenDialog(HWND owner, bool alwaysShow, bool report) {
         return 0;
     }
     std::string text =
-        "The configuration file " + QuoteFileName(name) +
+        "The configuration file " + ShownFileName(name) +
         " contains corrupt data, is not a configuration file, or is for a different version of "
         "ZEL Orvalent. No configuration could be loaded.";
     engineMessageBox(owner, text.c_str(), "Orvalent: Corrupt Configuration File", ZEL_BOX_ERROR);

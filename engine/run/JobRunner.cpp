@@ -254,7 +254,7 @@ int32_t runJobLocked(HWND window, ConfigClass& options, JobClass& job, ResultCla
         TSaveFailure failure;
         if (!SettleEarlierSave(input, TEarlierSave::Refuse, failure, ToolBackupName(input))) {
             showRunBox(
-                "Orvalent cannot work on " + QuoteFileName(input) + ": " + failure.Cause() +
+                "Orvalent cannot work on " + ShownFileName(input) + ": " + failure.Cause() +
                     ". Open the file in the editor first. Orvalent cannot continue with this operation.",
                 "Orvalent: Unfinished Save");
             return -11;

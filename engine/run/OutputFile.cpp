@@ -14,6 +14,7 @@
 #include "engine/run/MsgStore.h"
 #include "engine/run/RunBoxes.h"
 #include "engine/run/ValidateArgs.h"
+#include "framework/core/CodePage.h"
 #include "framework/core/QuotedNames.h"
 #include "framework/core/SafeSave.h"
 
@@ -24,7 +25,7 @@ namespace {
 constexpr uint32_t kQuestionBoxStyle = MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND; // 0x10024
 
 void openFailedBox(const std::string& name, const std::string& cause) {
-    showRunBox("There was an error opening the output file " + QuoteFileName(name) +
+    showRunBox("There was an error opening the output file " + ShownFileName(name) +
                    (cause.empty() ? "" : ": " + cause) + ". Orvalent cannot continue with this operation.",
                "Orvalent: Error Opening Output File");
 }
@@ -107,7 +108,7 @@ int32_t runOutputStep(ArgsClass& args, int32_t mode) {
         openFailedBox(name, failure.Cause());
         return mode == 2 ? -5 : -1;
     }
-    showRunBox("There was an error writing the output file " + QuoteFileName(name) + ". " + failure.Text() +
+    showRunBox("There was an error writing the output file " + ShownFileName(name) + ". " + failure.Text() +
                    " Orvalent cannot continue with this operation.",
                "Orvalent: Error Writing Output File");
     return failure.File == backup ? -1 : -2;
@@ -141,8 +142,8 @@ void showCompletion(ArgsClass& args) {
     bool view = false;
     if (valFiles && neverView) {
         if (!(jobFlags & noQuestion) && !(jobFlags & jb::NoCompletionBox))
-            showRunBox("The validation check of " + QuoteFileName(input) + counts + " The output file " +
-                           QuoteFileName(output) + " was created with the validation results.",
+            showRunBox("The validation check of " + ShownFileName(input) + counts + " The output file " +
+                           ShownFileName(output) + " was created with the validation results.",
                        "Orvalent: Validation Check Complete", ZEL_BOX_INFO);
     } else if (alwaysView) {
         view = true;
@@ -151,7 +152,7 @@ void showCompletion(ArgsClass& args) {
     } else if (quietWhenClean && !clean) {
         view = true;
     } else {
-        view = showRunBox("The validation check of " + QuoteFileName(input) + counts +
+        view = showRunBox("The validation check of " + ShownFileName(input) + counts +
                               " Do you want to open the viewer with the results?",
                           "Orvalent: Open Viewer?", kQuestionBoxStyle) == IDYES;
     }
@@ -163,7 +164,7 @@ void showCompletion(ArgsClass& args) {
         opened = startProgram(commandLine.c_str(),
                               (general & gb::OpenViewerMaximized) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
         if (!opened)
-            showRunBox("There was an error starting the application " + QuoteFileName(viewer) + ".",
+            showRunBox("There was an error starting the application " + ShownFileName(viewer) + ".",
                        "Orvalent: Error Starting Application");
     }
     if (quietWhenClean && clean && !opened && !(jobFlags & jb::RecordMode))

@@ -37,8 +37,22 @@ std::string WideToCodePage(uint32_t CodePage, std::wstring Text) {
     return S;
 }
 
+std::wstring ShownText(const std::string& Text) {
+    std::wstring Out;
+    for (size_t At = 0; At < Text.size();) {
+        const size_t Open = Text.find(SystemTextOpen, At);
+        Out += CodePageToWide(ProgramCodePage, Text.substr(At, Open - At));
+        if (Open == std::string::npos)
+            break;
+        // An unclosed span runs to the end of the text.
+        const size_t Close = std::min(Text.find(SystemTextClose, Open + 1), Text.size());
+        Out += CodePageToWide(CP_ACP, Text.substr(Open + 1, Close - Open - 1));
+        At = Close + 1;
+    }
+    return Out;
+}
+
 int ProgramMessageBox(void* Owner, const std::string& Text, const std::string& Caption, uint32_t Flags) {
-    return MessageBoxW(static_cast<HWND>(Owner),
-                       CodePageToWide(ProgramCodePage, BreakLongWords(Text)).c_str(),
-                       CodePageToWide(ProgramCodePage, Caption).c_str(), Flags);
+    return MessageBoxW(static_cast<HWND>(Owner), BreakLongWords(ShownText(Text)).c_str(),
+                       ShownText(Caption).c_str(), Flags);
 }

@@ -5,6 +5,7 @@
 // one exception: the platform's "A" file functions read them in the system's ANSI code page
 // (CP_ACP), and they are converted with that.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -35,7 +36,31 @@ int CompareProgramText(uint32_t Flags, const std::string& A, const std::string& 
 // whatever case their letters are in.
 bool SameFileName(const std::string& A, const std::string& B);
 
+// Text that is shown (a box, the status line, a list) joins the program's own words with text the
+// system gave in its own code page: names of files, the system's error texts. The one is 1252, the
+// other CP_ACP; where they differ in what a byte means, the system's text is enclosed between
+// SystemTextOpen and SystemTextClose (the old shift-out and shift-in controls, which no text of
+// either code page holds, nor any byte of a character of two bytes), so that the text can still be
+// joined, formatted and passed on as one string, and is read right where it is shown.
+inline constexpr char SystemTextOpen = '\x0E';
+inline constexpr char SystemTextClose = '\x0F';
+// Text of the system's code page for a text that is shown. Unchanged where the system's code page
+// is the program's, or where the text is plain ASCII, which reads the same in both.
+std::string SystemText(const std::string& Text);
+// A file's name, of the system's code page, between double quotes (QuoteFileName), as every message
+// that is shown names a file.
+std::string ShownFileName(const std::string& Name);
+// A shown text as UTF-16: the program's words read in its code page, the system's text in the
+// system's.
+std::wstring ShownText(const std::string& Text);
+// A shown text without its marks: the bytes as they were joined, for what is not shown (a test that
+// compares a name as the program holds it, a command line).
+std::string PlainText(const std::string& Text);
+
+// A shown text's long words broken as BreakLongWords (SysUtils.h) breaks them.
+std::wstring BreakLongWords(const std::wstring& Text, size_t Longest = 40);
+
 // The platform's message box (MessageBoxW; Owner a window or none) with the program's own text and
-// caption, its long words broken (BreakLongWords). The narrow box would read their bytes in the
-// system's code page and show other letters than the program holds.
+// caption (ShownText), its long words broken (BreakLongWords). The narrow box would read their bytes
+// in the system's code page and show other letters than the program holds.
 int ProgramMessageBox(void* Owner, const std::string& Text, const std::string& Caption, uint32_t Flags);

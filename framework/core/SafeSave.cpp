@@ -43,10 +43,10 @@ private:
         return TSaveOutcome::Failed;
     }
     std::string Side(const char* Suffix) const { return SaveSideName(FName, Suffix); }
-    std::string WriteNewDoing() const { return "write the new text into " + QuoteFileName(FName); }
-    std::string CopyDoing() const { return "make a copy of the previous text of " + QuoteFileName(FName); }
-    std::string BackupDoing() const { return "make the backup " + QuoteFileName(FBackup); }
-    std::string PlaceDoing() const { return "put the new text of " + QuoteFileName(FName) + " in place"; }
+    std::string WriteNewDoing() const { return "write the new text into " + ShownFileName(FName); }
+    std::string CopyDoing() const { return "make a copy of the previous text of " + ShownFileName(FName); }
+    std::string BackupDoing() const { return "make the backup " + ShownFileName(FBackup); }
+    std::string PlaceDoing() const { return "put the new text of " + ShownFileName(FName) + " in place"; }
 
     // The record: made and flushed before the save touches a file, a line added at each step.
     // A failure to make it is the folder's, as it is the first file the save makes there.
@@ -117,7 +117,7 @@ TSaveOutcome TSaver::Run(TEarlierSave Earlier) {
         return Fail(Error, WriteNewDoing(), FName, Error == ERROR_PATH_NOT_FOUND);
     }
     if (Attributes & FILE_ATTRIBUTE_DIRECTORY)
-        return Refuse(QuoteFileName(FName) + " is a folder");
+        return Refuse(ShownFileName(FName) + " is a folder");
     if (Attributes & FILE_ATTRIBUTE_READONLY) {
         F.Doing = WriteNewDoing();
         F.File = FName;
@@ -126,12 +126,12 @@ TSaveOutcome TSaver::Run(TEarlierSave Earlier) {
     if (!FBackup.empty()) {
         // A backup under the file's own name would put the previous text back over the new one.
         if (SameFileName(FinalName(FBackup), FName))
-            return Refuse("the backup's name " + QuoteFileName(FBackup) + " is the file's own");
+            return Refuse("the backup's name " + ShownFileName(FBackup) + " is the file's own");
         const DWORD Backup = GetFileAttributesA(FBackup.c_str());
         if (Backup != INVALID_FILE_ATTRIBUTES && (Backup & FILE_ATTRIBUTE_DIRECTORY))
-            return Refuse("the backup's name " + QuoteFileName(FBackup) + " is a folder's");
+            return Refuse("the backup's name " + ShownFileName(FBackup) + " is a folder's");
         if (Backup != INVALID_FILE_ATTRIBUTES && (Backup & FILE_ATTRIBUTE_READONLY))
-            return Refuse("the backup " + QuoteFileName(FBackup) + " is read-only");
+            return Refuse("the backup " + ShownFileName(FBackup) + " is read-only");
         // The next open acts only on a backup beside the file: one elsewhere would leave a record
         // it could not act on, and every later save refused.
         if (!BackupBeside(FBackup, FName)) {
@@ -142,12 +142,12 @@ TSaveOutcome TSaver::Run(TEarlierSave Earlier) {
             F.Doing = BackupDoing();
             F.File = FBackup;
             return Refuse("a backup is kept only in the file's own folder, " +
-                          QuoteFileName(ExtractFileDir(FName)) + ", under a name of its own");
+                          ShownFileName(ExtractFileDir(FName)) + ", under a name of its own");
         }
     }
 
     if (const DWORD Error = MarkOfText(TFileText(FName, &FRecord.OldWritten), FRecord.Old))
-        return Fail(Error, "read the previous text of " + QuoteFileName(FName), FName);
+        return Fail(Error, "read the previous text of " + ShownFileName(FName), FName);
     FRecord.HasOld = true;
 
     // A file another program holds open is written in place. Its name could not be replaced while
@@ -298,7 +298,7 @@ TSaveOutcome TSaver::SaveThroughLink() {
     if (!GiveFilesAccess(Old)) {
         // Where the copy cannot take the file's access rules, the file is written in place.
         if (!dropLink())
-            return Fail(GetLastError(), "remove " + QuoteFileName(Own), Own);
+            return Fail(GetLastError(), "remove " + ShownFileName(Own), Own);
         Append(WayLine(TSaveWay::InPlace));
         return SaveInPlace(true);
     }
@@ -311,7 +311,7 @@ TSaveOutcome TSaver::SaveThroughLink() {
         THeldFile Page;
         if (!Page.Hold(FName, DELETE, Error)) {
             if (!dropLink())
-                return Fail(GetLastError(), "remove " + QuoteFileName(Own), Own);
+                return Fail(GetLastError(), "remove " + ShownFileName(Own), Own);
             // Another program holds the file so that it may not be renamed, only written: the copy
             // just made serves the save in place.
             if (Error == ERROR_ACCESS_DENIED || Error == ERROR_SHARING_VIOLATION) {
@@ -574,7 +574,7 @@ TSaveOutcome TSaver::End(const std::string& Copy) {
     // a file that holds its new text, and leaves its record and copies for the next open to check.
     TTextMark Mark;
     if (const DWORD Error = MarkOfText(TFileText(FName), Mark))
-        return Fail(Error, "read back the new text of " + QuoteFileName(FName), FName);
+        return Fail(Error, "read back the new text of " + ShownFileName(FName), FName);
     // The record stays: the next open asks the user before it puts any text of this save in the
     // place of what the file holds.
     if (!(Mark == FRecord.New))
@@ -666,19 +666,19 @@ std::string TSaveFailure::Text() const {
     if (OthersText) {
         Out += " The file holds what the other program wrote.";
         if (!Kept.empty())
-            Out += " The new text is kept whole in " + QuoteFileName(Kept) + ".";
+            Out += " The new text is kept whole in " + ShownFileName(Kept) + ".";
         if (!KeptOld.empty())
-            Out += " The previous text is kept whole in " + QuoteFileName(KeptOld) + ".";
+            Out += " The previous text is kept whole in " + ShownFileName(KeptOld) + ".";
     } else if (!FileKept && !KeptOld.empty()) {
         Out += " The file may not hold its previous text; that text is kept whole in " +
-               QuoteFileName(KeptOld) +
-               (Kept.empty() ? "." : ", and the new text in " + QuoteFileName(Kept) + ".");
+               ShownFileName(KeptOld) +
+               (Kept.empty() ? "." : ", and the new text in " + ShownFileName(Kept) + ".");
     } else if (!FileKept) {
         Out += " The file may not hold its previous text";
-        Out += Kept.empty() ? "." : "; that text is kept whole in " + QuoteFileName(Kept) + ".";
+        Out += Kept.empty() ? "." : "; that text is kept whole in " + ShownFileName(Kept) + ".";
     } else if (!Kept.empty()) {
         Out +=
-            " The file holds its previous text; the new text is kept whole in " + QuoteFileName(Kept) + ".";
+            " The file holds its previous text; the new text is kept whole in " + ShownFileName(Kept) + ".";
     } else if (!Doing.empty() && Existed) {
         Out +=
             WithBackup ? " The file and its backup were left as they were." : " The file was left as it was.";
@@ -736,7 +736,7 @@ bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveF
         const std::string Copy =
             Left.CopyOf(Left.File == TTextCheck::NewText ? TTextCheck::OldText : TTextCheck::NewText);
         Failure.Reason = "an earlier save of this file did not finish and left the copy " +
-                         QuoteFileName(Copy) +
+                         ShownFileName(Copy) +
                          " beside it; open the file again to settle it, or move the copy away";
         return false;
     }
@@ -759,7 +759,7 @@ TSaveOutcome SaveFileSafely(const std::string& FileName, const TSaveText& Text, 
         if (!N->empty() && NotADiskFileReason(*N) == SNotAFileDevice) {
             Failure.File = *N;
             Failure.Reason = N == &FileName ? SNotAFileDevice
-                                            : "the backup's name " + QuoteFileName(*N) +
+                                            : "the backup's name " + ShownFileName(*N) +
                                                   " cannot be used: " + SNotAFileDevice;
             return TSaveOutcome::Failed;
         }

@@ -144,7 +144,7 @@ std::string TSaveLeftovers::InTheWayText(const std::string& Then) const {
         if (SameFileName(InTheWay, SaveSideName(Target, Side.Suffix)))
             Use = Side.Use;
     const char* What = InTheWayIsFolder ? "folder" : "pipe or device";
-    return std::string("A ") + What + " stands at " + QuoteFileName(InTheWay) +
+    return std::string("A ") + What + " stands at " + ShownFileName(InTheWay) +
            ", the name the editor writes " + Use + " under. Move or rename that " +
            (InTheWayIsFolder ? "folder" : "item") + ", then " + Then + ".";
 }
@@ -152,7 +152,7 @@ std::string TSaveLeftovers::InTheWayText(const std::string& Then) const {
 std::string TSaveLeftovers::UncheckedNames() const {
     std::string Out;
     for (size_t I = 0; I < Unchecked.size(); ++I)
-        Out += (I == 0 ? "" : I + 1 == Unchecked.size() ? " and " : ", ") + QuoteFileName(Unchecked[I]);
+        Out += (I == 0 ? "" : I + 1 == Unchecked.size() ? " and " : ", ") + ShownFileName(Unchecked[I]);
     return Out;
 }
 
@@ -343,14 +343,14 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     auto removeAll = [&](const std::vector<std::string>& Files) {
         for (const std::string& Side : Files)
             if (!Remove(Side))
-                return fail(GetLastError(), "remove " + QuoteFileName(Side), Side);
+                return fail(GetLastError(), "remove " + ShownFileName(Side), Side);
         return true;
     };
     // A file that is no longer what was checked: nothing more is done, and what stands is kept.
     auto changed = [&](const std::string& File) {
-        Failure.Doing = "settle what the unfinished save of " + QuoteFileName(Name) + " left";
+        Failure.Doing = "settle what the unfinished save of " + ShownFileName(Name) + " left";
         Failure.File = File;
-        Failure.Reason = "another program changed " + QuoteFileName(File) + " since it was checked";
+        Failure.Reason = "another program changed " + ShownFileName(File) + " since it was checked";
         Failure.OthersText = true;
         return false;
     };
@@ -374,7 +374,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     DWORD Error = 0;
     if (!ReadRecord(Left.Record, Name, R, Error)) {
         Failure.Reason =
-            "the record of its unfinished save " + QuoteFileName(Left.Record) + " cannot be read";
+            "the record of its unfinished save " + ShownFileName(Left.Record) + " cannot be read";
         return false;
     }
     const bool TakeNew = !Left.NewText.empty() &&
@@ -395,7 +395,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     if (!NothingToKeep) {
         if (Left.File != TTextCheck::Missing) {
             if (!Page.Hold(Name, BodyAside ? DELETE : GENERIC_WRITE, Error, !BodyAside))
-                return fail(Error, "settle what the unfinished save of " + QuoteFileName(Name) + " left",
+                return fail(Error, "settle what the unfinished save of " + ShownFileName(Name) + " left",
                             Name);
             if (Left.FileSeen.empty() || SeenOf(Page.Get()) != Left.FileSeen)
                 return changed(Name);
@@ -404,7 +404,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         }
         if (BodyAside) {
             if (!Body.Hold(Left.Body, GENERIC_WRITE | DELETE, Error))
-                return fail(Error, "settle what the unfinished save of " + QuoteFileName(Name) + " left",
+                return fail(Error, "settle what the unfinished save of " + ShownFileName(Name) + " left",
                             Left.Body);
             if (Left.BodySeen.empty() || SeenOf(Body.Get()) != Left.BodySeen)
                 return changed(Left.Body);
@@ -429,16 +429,16 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
             THeldFile& Held = Side == Left.Body ? Body : Copy;
             if ((!Held.Held() && !Held.Hold(Side, DELETE, Error)) || !Held.RenameToFree(To))
                 return fail(Held.Held() ? GetLastError() : Error,
-                            "keep " + QuoteFileName(Side) + " as " + QuoteFileName(To), Side);
+                            "keep " + ShownFileName(Side) + " as " + ShownFileName(To), Side);
             Aside.push_back(To);
         }
         if (Alias.Held() && !Alias.RemoveName())
-            return fail(GetLastError(), "remove " + QuoteFileName(Left.Alias), Left.Alias);
+            return fail(GetLastError(), "remove " + ShownFileName(Left.Alias), Left.Alias);
         Alias.Release();
         if (Kept)
             *Kept = Aside;
         if (Left.Unchecked.empty() && !Remove(Left.Record))
-            return fail(GetLastError(), "remove " + QuoteFileName(Left.Record), Left.Record);
+            return fail(GetLastError(), "remove " + ShownFileName(Left.Record), Left.Record);
         return true;
     }
 
@@ -449,16 +449,16 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         if (BodyAside) {
             if (!Page.RenameToFree(Left.Keep))
                 return fail(GetLastError(),
-                            "keep the text of " + QuoteFileName(Name) + " in " + QuoteFileName(Left.Keep),
+                            "keep the text of " + ShownFileName(Name) + " in " + ShownFileName(Left.Keep),
                             Left.Keep);
             PageMoved = true;
         } else {
             bool Changed = false;
             if (!KeepCopy(Name, Left.Keep, Error, Changed)) {
                 if (Changed)
-                    Failure.Reason = QuoteFileName(Name) + " changed while it was copied";
+                    Failure.Reason = ShownFileName(Name) + " changed while it was copied";
                 return fail(Error,
-                            "keep the text of " + QuoteFileName(Name) + " in " + QuoteFileName(Left.Keep),
+                            "keep the text of " + ShownFileName(Name) + " in " + ShownFileName(Left.Keep),
                             Left.Keep);
             }
         }
@@ -472,7 +472,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         if (ToBackup == Name && BodyAside) {
             const std::string Bak = SaveSideName(Name, kBak);
             if (!Remove(Bak) || !Page.RenameToFree(Bak))
-                return fail(GetLastError(), "make the backup " + QuoteFileName(Left.Backup), Left.Backup);
+                return fail(GetLastError(), "make the backup " + ShownFileName(Left.Backup), Left.Backup);
             PageMoved = true;
             ToBackup = Bak;
         } else if (ToBackup == Left.Body) {
@@ -485,8 +485,8 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         const TTextMark& Expected = TakeNew ? R.New : R.Old;
         TTextMark Mark;
         if ((Error = MarkOfText(TFileText(Source), Mark)) != 0)
-            return fail(Error, "read " + QuoteFileName(Source), Source);
-        const std::string Changed = QuoteFileName(Source) + " has changed since it was checked";
+            return fail(Error, "read " + ShownFileName(Source), Source);
+        const std::string Changed = ShownFileName(Source) + " has changed since it was checked";
         if (Mark != Expected) {
             Failure.Reason = Changed;
             return false;
@@ -501,29 +501,29 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
             if (Put == TWrite::Changed)
                 Failure.Reason = Changed;
             if (Put != TWrite::Ok)
-                return fail(Error, std::string("put the ") + Which + " into " + QuoteFileName(Name),
+                return fail(Error, std::string("put the ") + Which + " into " + ShownFileName(Name),
                             Left.Body);
         } else if (!MoveFileExA(Source.c_str(), Name.c_str(), MOVEFILE_WRITE_THROUGH)) {
             return fail(GetLastError(),
-                        std::string("put the ") + Which + " of " + QuoteFileName(Name) + " in place", Source);
+                        std::string("put the ") + Which + " of " + ShownFileName(Name) + " in place", Source);
         }
     }
     if (!NothingToKeep && BodyAside) {
         // The copy under the name has given its text, or is not the one chosen: its name goes, and
         // the body takes it, never from a file that another program put there meanwhile.
         if (Page.Held() && !PageMoved && !Page.RemoveName())
-            return fail(GetLastError(), "put " + QuoteFileName(Name) + " back in its place", Left.Body);
+            return fail(GetLastError(), "put " + ShownFileName(Name) + " back in its place", Left.Body);
         Page.Release();
         if (!Body.RenameToFree(Name))
-            return fail(GetLastError(), "put " + QuoteFileName(Name) + " back in its place", Left.Body);
+            return fail(GetLastError(), "put " + ShownFileName(Name) + " back in its place", Left.Body);
     }
     Page.Release();
     Body.Release();
     if (Alias.Held() && !Alias.RemoveName())
-        return fail(GetLastError(), "remove " + QuoteFileName(Left.Alias), Left.Alias);
+        return fail(GetLastError(), "remove " + ShownFileName(Left.Alias), Left.Alias);
     Alias.Release();
     if (!ToBackup.empty() && !MoveOver(ToBackup, Left.Backup))
-        return fail(GetLastError(), "make the backup " + QuoteFileName(Left.Backup), Left.Backup);
+        return fail(GetLastError(), "make the backup " + ShownFileName(Left.Backup), Left.Backup);
 
     // Every checked copy goes; the record stays while a file it names could not be checked, so
     // that the next open checks that one.
@@ -537,6 +537,6 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     if (!removeAll(Copies))
         return false;
     if (Left.Unchecked.empty() && !Remove(Left.Record))
-        return fail(GetLastError(), "remove " + QuoteFileName(Left.Record), Left.Record);
+        return fail(GetLastError(), "remove " + ShownFileName(Left.Record), Left.Record);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "framework/core/SysUtils.h"
 #include "framework/core/CodePage.h"
 #include "framework/core/PathLength.h"
+#include "framework/core/QuotedNames.h"
 
 #include "framework/core/Win.h"
 
@@ -320,6 +321,23 @@ static int LocaleCompare(DWORD flags, const std::string& a, const std::string& b
     return r == 0 ? 0 : r - 2;
 }
 
+std::string SystemText(const std::string& Text) {
+    if (GetACP() == ProgramCodePage ||
+        std::all_of(Text.begin(), Text.end(), [](char C) { return static_cast<unsigned char>(C) < 0x80; }))
+        return Text;
+    return SystemTextOpen + PlainText(Text) + SystemTextClose;
+}
+
+std::string ShownFileName(const std::string& Name) {
+    return QuoteFileName(SystemText(Name));
+}
+
+std::string PlainText(const std::string& Text) {
+    std::string Out = Text;
+    std::erase_if(Out, [](char C) { return C == SystemTextOpen || C == SystemTextClose; });
+    return Out;
+}
+
 // The narrow comparison would read the names in the code page of the user's locale, which need not
 // be the system's.
 bool SameFileName(const std::string& A, const std::string& B) {
@@ -557,13 +575,13 @@ int32_t DateTimeToFileDate(TDateTime dateTime) {
     return static_cast<int32_t>((date << 16) | time);
 }
 
-std::string BreakLongWords(const std::string& text, size_t longest) {
+template <class TText> static TText BreakLongWordsOf(const TText& text, size_t longest) {
     if (longest < 2)
         return text;
-    std::string out;
+    TText out;
     out.reserve(text.size() + text.size() / longest + 1);
     size_t runStart = 0;
-    for (char c : text) {
+    for (auto c : text) {
         if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
             out += c;
             runStart = out.size();
@@ -582,6 +600,14 @@ std::string BreakLongWords(const std::string& text, size_t longest) {
         out += c;
     }
     return out;
+}
+
+std::string BreakLongWords(const std::string& text, size_t longest) {
+    return BreakLongWordsOf(text, longest);
+}
+
+std::wstring BreakLongWords(const std::wstring& text, size_t longest) {
+    return BreakLongWordsOf(text, longest);
 }
 
 size_t LongestUsablePath() {
@@ -638,8 +664,8 @@ std::string SystemErrorText(uint32_t errorCode) {
     if (buf)
         LocalFree(buf);
     // The text goes inside sentences of our own ("Cannot open file "x": Access denied."), so its
-    // closing full stop and line break go.
-    return WithoutClosingStop(std::move(s));
+    // closing full stop and line break go. Its words are the system's, in its code page.
+    return SystemText(WithoutClosingStop(std::move(s)));
 }
 
 std::string WithoutClosingStop(std::string text) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "framework/core/CodePage.h"
 #include "framework/ui/ImgList.h"
 
 ZEL_DEFINE_CLASS(
@@ -369,12 +370,18 @@ void TStatusBar::CreateHandleDone() {
     UpdatePanels();
 }
 
+// A part's text as it is shown: the program's words and the system's names each in their own code
+// page (ShownText).
+static void SetStatusText(HWND Bar, size_t Part, const std::string& Text) {
+    SendMessageW(Bar, SB_SETTEXTW, Part, reinterpret_cast<LPARAM>(ShownText(Text).c_str()));
+}
+
 void TStatusBar::UpdatePanels() {
     if (!FHandle)
         return;
     SendMessageA(FHandle, SB_SIMPLE, FSimplePanel, 0);
     if (FSimplePanel) {
-        SendMessageA(FHandle, SB_SETTEXTA, 255, reinterpret_cast<LPARAM>(FSimpleText.c_str()));
+        SetStatusText(FHandle, 255, FSimpleText);
         return;
     }
     std::vector<int> Edges;
@@ -387,7 +394,7 @@ void TStatusBar::UpdatePanels() {
         Edges.push_back(-1);
     SendMessageA(FHandle, SB_SETPARTS, Edges.size(), reinterpret_cast<LPARAM>(Edges.data()));
     for (size_t I = 0; I < Panels.size(); ++I)
-        SendMessageA(FHandle, SB_SETTEXTA, I, reinterpret_cast<LPARAM>(Panels[I].Text.c_str()));
+        SetStatusText(FHandle, I, Panels[I].Text);
 }
 
 void TStatusBar::SetPanelText(int Index, const std::string& Text) {
@@ -395,8 +402,7 @@ void TStatusBar::SetPanelText(int Index, const std::string& Text) {
         throw EListError("List index out of bounds");
     Panels[static_cast<size_t>(Index)].Text = Text;
     if (FHandle && !FSimplePanel)
-        SendMessageA(FHandle, SB_SETTEXTA, static_cast<WPARAM>(Index),
-                     reinterpret_cast<LPARAM>(Text.c_str()));
+        SetStatusText(FHandle, static_cast<size_t>(Index), Text);
 }
 
 void TStatusBar::SetSimplePanel(bool Value) {
@@ -407,7 +413,7 @@ void TStatusBar::SetSimplePanel(bool Value) {
 void TStatusBar::SetSimpleText(const std::string& Value) {
     FSimpleText = Value;
     if (FHandle && FSimplePanel)
-        SendMessageA(FHandle, SB_SETTEXTA, 255, reinterpret_cast<LPARAM>(Value.c_str()));
+        SetStatusText(FHandle, 255, Value);
 }
 
 void TStatusBar::WndProc(TMessage& Message) {

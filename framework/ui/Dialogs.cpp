@@ -89,7 +89,8 @@ TForm* CreateMessageDialog(const std::string& Text, TMsgDlgType DlgType, TMsgDlg
     int ButtonWidth = Px(75);
     if (HDC DC = GetDC(nullptr)) {
         HGDIOBJ OldFont = SelectObject(DC, Form->Font().Handle());
-        DrawTextA(DC, Msg.c_str(), static_cast<int>(Msg.size()), &TextRect,
+        const std::wstring Shown = ShownText(Msg);
+        DrawTextW(DC, Shown.c_str(), static_cast<int>(Shown.size()), &TextRect,
                   DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
         for (const TButtonKind& Kind : ButtonKinds) {
             if (!(Buttons & Kind.Button))
@@ -188,8 +189,8 @@ int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Butto
     const UINT Icon = DialogIcons[static_cast<int>(DlgType)];
     std::optional<UINT> Platform = PlatformFlagsOf(Buttons);
     if (std::optional<int> Answer = AnswerFromSeam(
-            TMessageBoxRequest{Msg, Caption, Icon | (Platform ? *Platform : NearestPlatformFlags(Buttons)),
-                               (Buttons & ~mbHelp) ? Buttons : TMsgDlgButtons(Buttons | mbOK)}))
+            BoxRequest(Msg, Caption, Icon | (Platform ? *Platform : NearestPlatformFlags(Buttons)),
+                       (Buttons & ~mbHelp) ? Buttons : TMsgDlgButtons(Buttons | mbOK))))
         return *Answer;
     if (Platform)
         return ProgramMessageBox(DialogOwner(), Msg, Caption, Icon | *Platform);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "framework/core/CodePage.h"
 #include "framework/core/SafeSave.h"
 
 COLORREF ColorToRGB(TColor Color) {
@@ -487,7 +488,10 @@ SIZE TCanvas::TextExtent(const std::string& Text) {
 }
 int TCanvas::DrawText(const std::string& Text, RECT& R, UINT Format) {
     RequireState(true, false, true);
-    const int Height = ::DrawTextA(Handle(), Text.data(), static_cast<int>(Text.size()), &R, Format);
+    // Captions and labels are shown text: the program's letters, and names in the system's
+    // (ShownText). The narrow call would read the program's in the system's code page.
+    const std::wstring Shown = ShownText(Text);
+    const int Height = ::DrawTextW(Handle(), Shown.data(), static_cast<int>(Shown.size()), &R, Format);
     if (!(Format & DT_CALCRECT))
         Changed();
     return Height;
@@ -783,7 +787,7 @@ void TBitmap::SaveToFile(const std::string& FileName) {
                      static_cast<size_t>(RowBytes()));
     TSaveFailure Failure;
     if (SaveFileSafely(FileName, Image, "", Failure) != TSaveOutcome::Saved)
-        throw std::runtime_error("Cannot write " + FileName + ": " + Failure.Cause());
+        throw std::runtime_error("Cannot write " + SystemText(FileName) + ": " + Failure.Cause());
 }
 
 // --- TMetafile ----------------------------------------------------------------------------------

@@ -21,7 +21,7 @@ struct TBoxFuncAdapter {
 struct TRequestFuncAdapter {
     TMessageRequestFunc Inner;
     int operator()(const std::string& Text, const std::string& Caption, UINT Flags) const {
-        return Inner(TMessageBoxRequest{Text, Caption, Flags, ButtonsOfFlags(Flags)});
+        return Inner(BoxRequest(Text, Caption, Flags, ButtonsOfFlags(Flags)));
     }
 };
 
@@ -39,6 +39,11 @@ constexpr TPlatformSet PlatformSets[] = {
 };
 
 } // namespace
+
+TMessageBoxRequest BoxRequest(const std::string& Text, const std::string& Caption, UINT Flags,
+                              TMsgDlgButtons Buttons, HWND Owner) {
+    return TMessageBoxRequest{PlainText(Text), PlainText(Caption), Flags, Buttons, Owner, ShownText(Text)};
+}
 
 TMsgDlgButtons ButtonsOfFlags(UINT Flags) {
     for (const TPlatformSet& Set : PlatformSets)
@@ -89,7 +94,7 @@ TMessageRequestFunc SetMessageRequestFunc(TMessageRequestFunc Func) {
 
 int ShowMessageBox(const std::string& Text, const std::string& Caption, UINT Flags, HWND Owner) {
     if (BoxFunc())
-        return BoxFunc()(TMessageBoxRequest{Text, Caption, Flags, ButtonsOfFlags(Flags), Owner});
+        return BoxFunc()(BoxRequest(Text, Caption, Flags, ButtonsOfFlags(Flags), Owner));
     // A window gone meanwhile would make the platform refuse the box.
     return ProgramMessageBox(Owner && IsWindow(Owner) ? Owner : DialogOwner(), Text, Caption, Flags);
 }

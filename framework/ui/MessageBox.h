@@ -35,6 +35,8 @@ using TMessageBoxFunc = std::function<int(const std::string& Text, const std::st
 
 // The same question with the buttons actually offered. Flags carry the icon and the nearest
 // platform button set; Buttons may hold buttons the platform box lacks (mbAll, ...).
+// Text and Caption are the bytes as joined, a file's name as the system gave it (PlainText); Shown is
+// the text as the box shows it (ShownText).
 struct TMessageBoxRequest {
     std::string Text;
     std::string Caption;
@@ -42,7 +44,11 @@ struct TMessageBoxRequest {
     TMsgDlgButtons Buttons = 0;
     // The window the box belongs to; nil leaves the choice to DialogOwner.
     HWND Owner = nullptr;
+    std::wstring Shown{};
 };
+// The request of a box whose text and caption may hold the system's text (CodePage.h, SystemText).
+TMessageBoxRequest BoxRequest(const std::string& Text, const std::string& Caption, UINT Flags,
+                              TMsgDlgButtons Buttons, HWND Owner = nullptr);
 using TMessageRequestFunc = std::function<int(const TMessageBoxRequest& Request)>;
 
 // Both install the one seam (either form replaces the other); each returns the function it

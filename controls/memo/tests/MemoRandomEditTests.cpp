@@ -53,12 +53,38 @@ void Key(THSMemo& Memo, WORD Vk, unsigned Modifiers = 0) {
     Memo.Perform(WM_KEYUP, Vk, 0);
 }
 
+// EUC-JP writes a character of JIS X 0212 as 0x8F and two bytes from 0xA1; the platform's code page
+// 20932 writes the same two bytes with the second one's top bit clear. Bytes is walked as EUC-JP
+// (ToPlatform) or as the platform's form, and each such character turned into the other form.
+std::string EucJpForm(const std::string& Bytes, bool ToPlatform) {
+    std::string Out;
+    for (size_t I = 0; I < Bytes.size(); ++I) {
+        const uint8_t B = uint8_t(Bytes[I]);
+        const auto At = [&](size_t K) { return K < Bytes.size() ? uint8_t(Bytes[K]) : 0; };
+        if (ToPlatform && B == 0x8F && At(I + 1) >= 0xA1 && At(I + 2) >= 0xA1) {
+            Out += {char(At(I + 1)), char(At(I + 2) & 0x7F)};
+            I += 2;
+        } else if (!ToPlatform && B >= 0xA1 && B != 0xFF && I + 1 < Bytes.size()) {
+            if (At(I + 1) < 0x80)
+                Out += '\x8F';
+            Out += {char(B), char(At(I + 1) | 0x80)};
+            ++I;
+        } else if (!ToPlatform && B == 0x8E && I + 1 < Bytes.size()) {
+            Out += {char(B), char(At(++I))};
+        } else {
+            Out += char(B);
+        }
+    }
+    return Out;
+}
+
 // The characters of bytes in a code page, by the platform: empty when they are not of it.
 std::wstring CharactersOf(const std::string& Bytes, UINT CodePage) {
     if (Bytes.empty())
         return std::wstring();
-    std::wstring Out(Bytes.size(), L'\0');
-    const int N = MultiByteToWideChar(CodePage, MB_ERR_INVALID_CHARS, Bytes.data(), int(Bytes.size()),
+    const std::string Platform = CodePage == 20932 ? EucJpForm(Bytes, true) : Bytes;
+    std::wstring Out(Platform.size(), L'\0');
+    const int N = MultiByteToWideChar(CodePage, MB_ERR_INVALID_CHARS, Platform.data(), int(Platform.size()),
                                       Out.data(), int(Out.size()));
     Out.resize(size_t(std::max(N, 0)));
     return Out;
@@ -71,7 +97,7 @@ std::string BytesOf(const std::wstring& Text, UINT CodePage) {
     const int N = WideCharToMultiByte(CodePage, 0, Text.data(), int(Text.size()), Out.data(), int(Out.size()),
                                       nullptr, nullptr);
     Out.resize(size_t(std::max(N, 0)));
-    return Out;
+    return CodePage == 20932 ? EucJpForm(Out, false) : Out;
 }
 
 // The plain reference: lines of bytes, tab stops as the text model reads them, and where
@@ -120,8 +146,8 @@ struct TReference {
     int32_t Width(const std::string& S) const { return int32_t(Expanded(S).size()); }
     // A place between bytes is between characters when the bytes before it are whole characters.
     // A line that is not the character set throughout (a stray byte of the page) is not judged. In
-    // EUC-JP 0x8F and two bytes from 0xA1 are one character (of JIS X 0212), which the platform's
-    // tables do not know: they are taken out before it is asked.
+    // EUC-JP 0x8F and two bytes from 0xA1 are one character (of JIS X 0212), which the platform
+    // would also read as 0x8F alone: they are taken out before it is asked.
     bool Between(const std::string& S, int32_t Index) const {
         if (CodePage == 1252 || Index <= 0 || Index >= int32_t(S.size()))
             return true;
@@ -495,10 +521,6 @@ private:
     // through the platform's input to the memo's window: one the page holds goes in as its bytes
     // there, one it lacks is refused and changes nothing, never a "?" or U+FFFD.
     void TypedUnicode() {
-        // On an EUC-JP page the platform's tables and the page's characters of three bytes do not
-        // agree on every character (a known gap): the step runs on the other pages.
-        if (FPage.CodePage == 20932)
-            return;
         static const wchar_t* const Chars[] = {L"\u00E9", L"\u65E5", L"\uD55C", L"\u20AC", L"q"};
         const std::wstring Wide = Chars[Pick(int(std::size(Chars)))];
         const UINT Form = HeldCodePage();

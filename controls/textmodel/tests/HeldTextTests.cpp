@@ -309,6 +309,15 @@ TEST(HeldText, CharacterStartsOfDoubleBytePagesAreThoseOfAWalkFromTheLineStart) 
                 const uint8_t r = next();
                 held += char(r < 16 ? " \x7F@[\\{|a"[r % 8] : r < 40 ? 0x40 + r : 0x80 | r);
             }
+            // Every other EUC-JP round is made of its own characters (long runs without a byte
+            // that ends one alone), with a stray 0x8F and lead byte here and there.
+            if (codePage == 20932 && round % 2 == 1) {
+                static const char* const pieces[] = {"\x8F\xB0\xA1", "\xB0\xA1", "\xC6\xFC", "\x8E\xB6",
+                                                     "\x8F",         "\xA1",     "a"};
+                held.clear();
+                while (held.size() < 400)
+                    held += pieces[next() % 16 < 12 ? next() % 4 : 4 + next() % 3];
+            }
             std::vector<int32_t> starts;
             for (int32_t i = 0; i < int32_t(held.size());) {
                 int32_t n = 1;
@@ -531,8 +540,10 @@ TEST(HeldText, ATrailByteIsNoWordDelimiter) {
     EXPECT_EQ(s.BlockEnd().Char, 6);
 }
 
-// EUC-JP's characters of three bytes (0x8F and two more) are stepped, deleted and copied whole;
-// the platform knows no character for them, so other programs get U+FFFD and never another kanji.
+// EUC-JP's characters of three bytes (0x8F and two more, JIS X 0212) are stepped, deleted and
+// copied whole, and other programs get the character itself, never another kanji. One pasted goes in
+// as those three bytes, which other programs read as EUC-JP, and not in the platform's own form of
+// two bytes (0xAB 0x31 for "\u00E9"), which would be a stray byte and a "1" here.
 TEST(HeldText, ACharacterOfThreeBytesInEucJpIsOneCharacter) {
     TMemoryClipboardInPlace clipboard;
     const std::string meta = "<meta charset=\"EUC-JP\">\r\n";
@@ -548,12 +559,24 @@ TEST(HeldText, ACharacterOfThreeBytesInEucJpIsOneCharacter) {
               "1,1 4,1 6,1");
     s.SetSelection(stStreamSel, 0, 1, 7, 1);
     s.CopyBlock();
-    EXPECT_EQ(ClipboardCharacters(), L"a\uFFFD\u4E9Cb");
+    EXPECT_EQ(ClipboardCharacters(), L"a\u4E02\u4E9Cb");
     s.SetSelectionType(stNotSelected);
     s.JumpTo(1, 1);
     s.DeleteCharRight();
     EXPECT_EQ(s.SaveToFileData(), meta + "a\xB0\xA1"
                                          "b");
+
+    s.JumpTo(4, 1);
+    PutCharacters(L"\u00E9\u4E02x\uFF76");
+    s.PasteBlock();
+    EXPECT_EQ(s.SaveToFileData(), meta + "a\xB0\xA1"
+                                         "b\x8F\xAB\xB1\x8F\xB0\xA1x\x8E\xB6");
+    EXPECT_EQ(Positions(
+                  s, [&] { s.CursorLeft(); }, 4),
+              "11,1 10,1 7,1 4,1");
+    s.SetSelection(stStreamSel, 4, 1, 13, 1);
+    s.CopyBlock();
+    EXPECT_EQ(ClipboardCharacters(), L"\u00E9\u4E02x\uFF76");
 }
 
 // A real Korean page in EUC-KR: on every line Right stops only between characters, as the

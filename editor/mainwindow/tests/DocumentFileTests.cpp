@@ -12,14 +12,18 @@
 #include "controls/textmodel/MemoSource.h"
 #include "editor/core/AppState.h"
 #include "editor/core/FileInfo.h"
+#include "editor/core/ListView.h"
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/MySource.h"
+#include "framework/core/CodePage.h"
 #include "framework/core/SafeSave.h"
 #include "framework/core/PathLength.h"
 #include "framework/core/tests/WineUnixSide.h"
 #include "framework/ui/MessageBox.h"
 #include "shellcontrols/OpenDialogForm.h"
 #include "shellcontrols/ShellTree.h"
+
+#include <commctrl.h>
 
 namespace fs = std::filesystem;
 
@@ -136,6 +140,57 @@ TEST_F(DocumentFileTest, UnicodePagesShowTheirTextAndTheStatusTellsWhatCannotBeS
         EXPECT_EQ(Form->SaveFileTab(nullptr, -1, 4), 0);
         EXPECT_EQ(ReadFile(File), c.bytes) << c.name;
     }
+}
+
+// A page named in letters of the system's code page beyond ASCII (Russian on a Russian system,
+// where the program's own 1252 bytes would read as other letters): the status line, the list of open
+// documents and the question before it closes show the name's letters beside the program's words.
+TEST_F(DocumentFileTest, AFileNameShowsItsSystemsLettersBesideTheProgramsLetters) {
+    const std::wstring Cyrillic = L"\u043E\u0442\u0447\u0451\u0442.html";
+    const std::wstring WideName = CodePageToWide(CP_ACP, WideToCodePage(CP_ACP, Cyrillic)) == Cyrillic
+                                      ? Cyrillic
+                                      : L"r\u00E9sum\u00E9.html";
+    const std::wstring WideFolder = CodePageToWide(CP_ACP, OutputDir()) + L"\\";
+    const std::string File = WideToCodePage(CP_ACP, WideFolder + WideName);
+    HANDLE H =
+        CreateFileW((WideFolder + WideName).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(H, INVALID_HANDLE_VALUE);
+    DWORD Written = 0;
+    ::WriteFile(H, "<p>x</p>", 8, &Written, nullptr);
+    CloseHandle(H);
+
+    p->iface->flags |= 0x10;
+    Form->ArrangePanels(0);
+    Form->Show();
+    ASSERT_EQ(Form->AddNewFileTab(nullptr, File.c_str(), 0), 0);
+    Form->ActiveEditorSource()->InsertText("caf\xE9 ");
+    ASSERT_EQ(Form->SaveFileTab(nullptr, -1, 4), 0);
+    wchar_t Shown[512] = {};
+    SendMessageW(Form->StatusBar->Handle(), SB_GETTEXTW, kTextPanel, reinterpret_cast<LPARAM>(Shown));
+    EXPECT_EQ(std::wstring(Shown), L"Saved \"" + WideName + L"\".") << Form->StatusText();
+    Form->ResourcePageControl->SetActivePage(Form->OpenedTabSheet);
+    Form->ResourcePageControlChange(nullptr);
+    ASSERT_EQ(Form->OpenedListView->Count(), 1);
+    const auto Row = [&](int Column) {
+        wchar_t Text[512] = {};
+        LVITEMW Item{};
+        Item.iSubItem = Column;
+        Item.pszText = Text;
+        Item.cchTextMax = 512;
+        SendMessageW(Form->OpenedListView->Handle(), LVM_GETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&Item));
+        return std::wstring(Text);
+    };
+    EXPECT_EQ(Row(0), WideName);
+    EXPECT_EQ(Row(1), WideFolder);
+
+    Form->ActiveEditorSource()->InsertText("x");
+    Boxes.clear();
+    BoxAnswer = IDNO;
+    ASSERT_EQ(Form->CloseFileTab(Form->TabControl1, -1, 1), 0);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Shown, L"Save changes to \"" + WideFolder + WideName + L"\"?");
+    EXPECT_EQ(Boxes[0].Text, "Save changes to \"" + File + "\"?");
+    Form->Hide();
 }
 
 // The folder of open documents is deleted. The box about the current one comes once, also when the

@@ -5,9 +5,14 @@
 #include <memory>
 
 #include "UiTestSupport.h"
+#include "framework/core/CodePage.h"
+#include "framework/core/SysUtils.h"
+#include "framework/ui/ComCtrls.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/PngWriter.h"
 #include "framework/ui/StdCtrls.h"
+
+#include <commctrl.h>
 
 namespace {
 
@@ -302,8 +307,6 @@ void CALLBACK WatchForTheBox(HWND, UINT, UINT_PTR Timer, DWORD) {
     PostMessageA(Box, WM_COMMAND, IDOK, 0);
 }
 
-} // namespace
-
 // A real box naming a page at a 370-character path wraps the path and fits the screen, whole
 // and on it; its picture is kept for people to look at.
 TEST_F(MessageDialogTest, ARealBoxWithALongPathFitsTheScreen) {
@@ -393,3 +396,57 @@ TEST_F(MessageDialogTest, ARealBoxShowsTheProgramsLettersOnEverySystem) {
     EXPECT_EQ(Shown.Text, L"Caf\u00E9 \u20AC na\u00EFve");
     SavePng(*Shown.Shot, TestOutputFolder() + "\\message_box_letters_" + std::to_string(GetACP()) + ".png");
 }
+
+// A file's name comes from the system's calls in the system's code page, the words around it are the
+// program's: a box, a message dialog and the status line each show both as they are, also on a
+// system of code page 1251 (where the same bytes would be other letters). The seam is told the
+// name's bytes as the system gave them.
+TEST_F(MessageDialogTest, BoxesAndTheStatusLineShowTheProgramsLettersAndTheSystemsNames) {
+    // A Russian name on a Russian system; elsewhere a name of the system's own letters.
+    const std::wstring Cyrillic = L"\u043E\u0442\u0447\u0451\u0442.html";
+    const std::wstring WideName = CodePageToWide(CP_ACP, WideToCodePage(CP_ACP, Cyrillic)) == Cyrillic
+                                      ? Cyrillic
+                                      : L"r\u00E9sum\u00E9.html";
+    const std::string Name = WideToCodePage(CP_ACP, WideName);
+    const std::string Why = SysErrorMessage(ERROR_ACCESS_DENIED);
+    const std::string Text = "Caf\xE9 \x80: cannot open " + ShownFileName("C:\\" + Name) + ": " + Why + ".";
+    const std::wstring Expected = L"Caf\u00E9 \u20AC: cannot open \"C:\\" + WideName + L"\": " +
+                                  CodePageToWide(CP_ACP, PlainText(Why)) + L".";
+
+    ShowMessageBox(Text, "Orvalent: Error", MB_OK);
+    MessageDlg(Text, TMsgDlgType::mtError, mbOK | mbAll);
+    ASSERT_EQ(Boxes.size(), 2u);
+    for (const TRecordedBox& Box : Boxes) {
+        EXPECT_EQ(Box.Shown, Expected);
+        EXPECT_EQ(Box.Text, "Caf\xE9 \x80: cannot open \"C:\\" + Name + "\": " + PlainText(Why) + ".");
+    }
+
+    TShownBox Shown;
+    Shown.Caption = "Orvalent: Named File";
+    GShown = &Shown;
+    TMessageRequestFunc Seam = SetMessageRequestFunc(nullptr);
+    const UINT_PTR Timer = SetTimer(nullptr, 0, 20, &WatchForTheBox);
+    ShowMessageBox(Text, Shown.Caption, MB_OK);
+    KillTimer(nullptr, Timer);
+    SetMessageRequestFunc(Seam);
+    GShown = nullptr;
+    ASSERT_TRUE(Shown.Found);
+    EXPECT_EQ(Shown.Text, Expected);
+    SavePng(*Shown.Shot, TestOutputFolder() + "\\message_box_names_" + std::to_string(GetACP()) + ".png");
+
+    TForm Form(nullptr);
+    Form.SetBounds(100, 100, 600, 120);
+    auto* Status = new TStatusBar(&Form);
+    Status->SetParent(&Form);
+    Status->SetSimplePanel(true);
+    Form.Show();
+    Status->SetSimpleText(Text);
+    wchar_t Line[256] = {};
+    SendMessageW(Status->Handle(), SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(Line));
+    EXPECT_EQ(std::wstring(Line), Expected);
+    TBitmap Shot;
+    CaptureClient(Form, Shot);
+    SavePng(Shot, TestOutputFolder() + "\\status_line_names_" + std::to_string(GetACP()) + ".png");
+}
+
+} // namespace

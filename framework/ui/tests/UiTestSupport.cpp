@@ -39,7 +39,7 @@ std::string TestOutputFolder(const std::string& Name) {
 
 void UiTest::SetUp() {
     FSavedBox = SetMessageRequestFunc([this](const TMessageBoxRequest& R) {
-        Boxes.push_back({R.Text, R.Caption, R.Flags, R.Buttons, R.Owner});
+        Boxes.push_back({R.Text, R.Caption, R.Flags, R.Buttons, R.Owner, R.Shown});
         return BoxAnswer;
     });
 }

@@ -36,6 +36,8 @@ struct TRecordedBox {
     // The buttons offered, also those the platform box lacks.
     TMsgDlgButtons Buttons = 0;
     HWND Owner = nullptr;
+    // The text as the box shows it.
+    std::wstring Shown{};
 };
 
 class UiTest : public ::testing::Test {

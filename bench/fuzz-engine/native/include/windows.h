@@ -336,6 +336,9 @@ inline LONG64 InterlockedExchange64(volatile LONG64* target, LONG64 value) {
 #define CP_UTF8 65001
 // The system's code page is 1252 here.
 #define CP_ACP 0
+inline UINT GetACP() {
+    return 1252;
+}
 #define WC_NO_BEST_FIT_CHARS 0x00000400
 int WideCharToMultiByte(UINT codePage, DWORD flags, const wchar_t* wide, int wideLength, LPSTR out,
                         int outSize, LPCSTR defaultChar, BOOL* usedDefault);
