@@ -581,13 +581,18 @@ template <class TText> static TText BreakLongWordsOf(const TText& text, size_t l
     TText out;
     out.reserve(text.size() + text.size() / longest + 1);
     size_t runStart = 0;
+    bool quoted = false;
     for (auto c : text) {
         if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
             out += c;
             runStart = out.size();
             continue;
         }
-        if (out.size() - runStart >= longest) {
+        // A quoted name is what a person copies out of a box: one that fits a box's line stays whole.
+        if (out.size() == runStart)
+            quoted = c == '"';
+        const size_t limit = quoted ? 2 * longest : longest;
+        if (out.size() - runStart >= limit) {
             size_t at = out.size();
             for (size_t i = out.size(); i > runStart + longest / 3; --i)
                 if (out[i - 1] == '\\' || out[i - 1] == '/') {

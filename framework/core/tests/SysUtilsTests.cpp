@@ -271,16 +271,20 @@ TEST(SysUtils, DateTimeToSystemTimeGivesThePlatformRecord) {
     EXPECT_EQ(St.wDayOfWeek, 6);
 }
 
-// A long path in a box wraps after its separators; short words and lines stay as they are.
+// A long path in a box wraps after its separators; short words and lines, and a quoted name that
+// fits a box's line, stay as they are.
 TEST(SysUtils, BoxTextBreaksLongWordsAfterSeparators) {
     const std::string Folder = "C:\\" + std::string(25, 'a') + "\\" + std::string(25, 'b') + "\\";
     struct {
         std::string Text, Broken;
     } Cases[] = {
         {"Short words stay as they are.", "Short words stay as they are."},
-        {"Error saving \"" + Folder + "page.html\".",
-         "Error saving \"C:\\" + std::string(25, 'a') + "\\\n" + std::string(25, 'b') + "\\page.html\"."},
+        {"Error saving \"" + Folder + "page.html\".", "Error saving \"" + Folder + "page.html\"."},
+        {"Error saving " + Folder + "page.html.",
+         "Error saving C:\\" + std::string(25, 'a') + "\\\n" + std::string(25, 'b') + "\\page.html."},
         {std::string(50, 'x'), std::string(40, 'x') + "\n" + std::string(10, 'x')},
+        {"\"" + Folder + Folder.substr(3) + "page.html\"",
+         "\"" + Folder + "\n" + Folder.substr(3) + "page.html\""},
         {"line\n" + std::string(40, 'y'), "line\n" + std::string(40, 'y')},
     };
     for (const auto& C : Cases)
