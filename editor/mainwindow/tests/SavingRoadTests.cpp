@@ -458,10 +458,18 @@ TEST_F(SaveRoad, AnotherProgramWritingWhileTheQuestionStandsLosesNoText) {
             if (!Button)
                 Button = GetDlgItem(Box, IDOK) ? GetDlgItem(Box, IDOK) : GetDlgItem(Box, IDYES);
             ASSERT_NE(Button, nullptr) << What << ": " << Said.back();
-            RECT R{};
-            GetWindowRect(Button, &R);
-            TProcessDriver::Click({(R.left + R.right) / 2, (R.top + R.bottom) / 2});
-            ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindow(Box); }, 10000)) << What;
+            // A box is clicked where it stands once shown and painted; a click that came too early
+            // for it is made again.
+            bool Closed = false;
+            for (int Try = 0; Try < 3 && !Closed; ++Try) {
+                TProcessDriver::WaitUntil(
+                    [&] { return IsWindowVisible(Box) && TProcessDriver::NothingToPaint(Box); }, 5000);
+                RECT R{};
+                GetWindowRect(Button, &R);
+                TProcessDriver::Click({(R.left + R.right) / 2, (R.top + R.bottom) / 2});
+                Closed = TProcessDriver::WaitUntil([&] { return !IsWindow(Box); }, 5000);
+            }
+            ASSERT_TRUE(Closed) << What;
             // The next box, if the answer brings one.
             Box = Driver.WaitForTopWindow(IsBox, 8000);
         }
