@@ -141,6 +141,18 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
             return -1;
         }
         const std::string lead = "The last save of " + ShownFileName(fileName) + " did not finish. ";
+        // No answer could be carried out there, so none is asked for; the save's own failure says why.
+        if (left.ReadOnlyDisk) {
+            if (road == TSettleRoad::Open)
+                EditorMessageBox(nullptr,
+                                 lead + (left.Checked ? WhatWasFound(left) + " " : std::string()) +
+                                     "The disk is read-only, so nothing that save left can be settled "
+                                     "there: the file is opened as it stands, and what that save left "
+                                     "stays beside it as it is." +
+                                     UncheckedWords(left),
+                                 UnfinishedSaveCaption, ZelBoxInformation);
+            return -1;
+        }
         TLeftoverChoice choice = TLeftoverChoice::TakeNew;
         const std::optional<TQuestion> question = QuestionFor(left);
         if (question) {

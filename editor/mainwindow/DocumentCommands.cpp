@@ -89,6 +89,8 @@ std::string SaveAdvice(const std::string& Cause) {
     for (const auto& Row : Table)
         if (Says(SaveFiles::FileErrorWords(Row.Error, Row.InFolder)))
             return Row.Advice;
+    if (Says("the disk is read-only"))
+        return "Save the file elsewhere with File > Save As.";
     if (Says("the file is read-only"))
         return "Clear the file's read-only attribute, or save it elsewhere with File > Save As.";
     if (Says(SNotAFileDevice) || Says(SNotAFileFolder))

@@ -724,6 +724,12 @@ bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveF
         Failure.Reason = "a" + Failure.Reason.substr(1, Failure.Reason.size() - 2);
         return false;
     }
+    // Nothing can be written there, nor settled: no open of the file could help.
+    if (Left.ReadOnlyDisk) {
+        Failure.File = Left.Target;
+        Failure.Reason = "the disk is read-only";
+        return false;
+    }
     if (!Left.Unchecked.empty()) {
         Failure.Reason = "an earlier save of this file did not finish and left " + Left.UncheckedNames() +
                          " beside it, which could not be checked" +

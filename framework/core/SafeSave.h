@@ -95,6 +95,8 @@ struct TSaveSeam {
     // Called by FindSaveLeftovers between its look for a record and its look at the side files,
     // where a save that another program starts may make its record and first copy.
     std::function<void()> BetweenLooks;
+    // Every file's disk counts as mounted read-only.
+    bool ReadOnlyDisk = false;
 };
 // Installs the seam (nullptr removes it) and returns the one it replaces.
 TSaveSeam* SetSaveSeam(TSaveSeam* Seam);
@@ -216,6 +218,9 @@ struct TSaveLeftovers {
     // never written into; only that name goes, and the file stays whole under its other names.
     std::string Alias;
     bool Running = false; // a save holds the record: it is still running
+    // The file's disk is mounted read-only: nothing of the save can be settled there, and no
+    // answer of the user could be carried out, until the disk can be written.
+    bool ReadOnlyDisk = false;
     // A side name that holds a folder, a pipe or a device, which no save made and only the person
     // can move: while it stands nothing beside the file is opened, read, written or settled, and
     // every save of the file refuses (InTheWayText says why).

@@ -321,6 +321,16 @@ bool Exists(const std::string& Name) {
     return GetFileAttributesA(Name.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool OnReadOnlyDisk(const std::string& Name) {
+    if (const TSaveSeam* S = Seam(); S && S->ReadOnlyDisk)
+        return true;
+    char Root[MAX_PATH + 1] = {};
+    DWORD Flags = 0;
+    return GetVolumePathNameA(Name.c_str(), Root, MAX_PATH) &&
+           GetVolumeInformationA(Root, nullptr, 0, nullptr, nullptr, &Flags, nullptr, 0) &&
+           (Flags & FILE_READ_ONLY_VOLUME);
+}
+
 bool Taken(const std::string& Name) {
     if (Exists(Name))
         return true;

@@ -108,6 +108,9 @@ std::string FileErrorWords(uint32_t Error, bool InFolder);
 TSaveSeam* Seam();
 
 bool Exists(const std::string& Name);
+// Whether the file's disk (its volume) is mounted read-only, where nothing beside the file can be
+// written, renamed or removed until it is mounted for writing.
+bool OnReadOnlyDisk(const std::string& Name);
 // Whether something stands under the name: a file or folder, or something the platform gives no
 // attributes for (a FIFO of the file system under it), which only an open tells apart.
 bool Taken(const std::string& Name);

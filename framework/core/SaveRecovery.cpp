@@ -160,7 +160,9 @@ bool HasUnfinishedSave(const std::string& FileName) {
     return SidesExist(FinalName(FileName));
 }
 
-TSaveLeftovers FindSaveLeftovers(const std::string& FileName, const std::string& Backup) {
+namespace {
+
+TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Backup) {
     TSaveLeftovers Found;
     Found.Target = FinalName(FileName);
     const std::string& Name = Found.Target;
@@ -326,6 +328,14 @@ TSaveLeftovers FindSaveLeftovers(const std::string& FileName, const std::string&
     return Found;
 }
 
+} // namespace
+
+TSaveLeftovers FindSaveLeftovers(const std::string& FileName, const std::string& Backup) {
+    TSaveLeftovers Found = FindLeftovers(FileName, Backup);
+    Found.ReadOnlyDisk = Found.Any() && !Found.Running && OnReadOnlyDisk(Found.Target);
+    return Found;
+}
+
 std::string ToolBackupName(const std::string& FileName) {
     return FileName + ".bak";
 }
@@ -363,6 +373,12 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         Failure.Reason = Left.InTheWayText("open the file again");
         // A cause, as the failure's other causes are: lower case, no full stop.
         Failure.Reason = "a" + Failure.Reason.substr(1, Failure.Reason.size() - 2);
+        return false;
+    }
+    if (Left.ReadOnlyDisk) {
+        Failure.Doing = "settle what the unfinished save of " + ShownFileName(Name) + " left";
+        Failure.File = Name;
+        Failure.Reason = "the disk is read-only";
         return false;
     }
     if (!Left.Checked)

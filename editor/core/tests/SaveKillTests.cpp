@@ -371,3 +371,54 @@ TEST_F(UnfinishedSave, TwoOpensAnsweringOppositeWaysTellTheSecondWhyItsAnswerWas
     EXPECT_TRUE(ReadFile(page) == oldText);
     EXPECT_FALSE(FindSaveLeftovers(page).Any());
 }
+
+// A page whose save was cut, on a disk mounted read-only: no answer could be carried out there, so
+// the open asks nothing and says that the disk is read-only; the page is opened as it stands and
+// nothing beside it is touched. A save of the document, and the engine's writer, refuse for the
+// same cause, and none of them sends the user to open the file again.
+TEST_F(UnfinishedSave, OnAReadOnlyDiskEveryWordSaysSoAndNoneSendsToOpenAgain) {
+    const std::string oldText = pageText("old", 20000), newText = pageText("new", 24000);
+    CreateDirectoryA(folder().c_str(), nullptr);
+    const std::string page = folder() + "\\page.html";
+    WriteFile("kill\\page.html", oldText);
+    cutSave(page, newText, "", TSaveStep::NewWritten);
+    std::vector<std::pair<std::string, std::string>> before;
+    for (const std::string& n : TempFolder::NamesIn(folder()))
+        before.emplace_back(n, ReadFile(folder() + "\\" + n));
+    TSaveSeam readOnly;
+    readOnly.ReadOnlyDisk = true;
+    TSaveSeamScope scope(readOnly);
+
+    boxes.clear();
+    boxAnswer = IDYES;
+    fileinfoclass doc(nullptr, &p->vol->documents);
+    ASSERT_EQ(doc.LoadFromFile(page.c_str(), 1), 0) << doc.lastError;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, UnfinishedSaveCaption);
+    EXPECT_EQ(boxes[0].style & MB_TYPEMASK, UINT(MB_OK)) << boxes[0].text;
+    EXPECT_EQ(boxes[0].text, "The last save of \"" + page +
+                                 "\" did not finish. The file holds the text it had before that save, whole. "
+                                 "The new text of that save is kept whole in \"" +
+                                 page +
+                                 ".~own\". The disk is read-only, so nothing that save left can be settled "
+                                 "there: the file is opened as it stands, and what that save left stays "
+                                 "beside it as it is.");
+    EXPECT_TRUE(doc.memoSource->SaveToFileData() == oldText);
+
+    boxes.clear();
+    doc.memoSource->InsertText("edited ");
+    EXPECT_EQ(doc.SaveToFile(page.c_str(), 0), -1);
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+    EXPECT_EQ(doc.lastError, "The disk is read-only.");
+    TSaveFailure failure;
+    EXPECT_FALSE(SettleEarlierSave(page, TEarlierSave::KeepNewest, failure));
+    EXPECT_EQ(failure.Text(), "The disk is read-only.");
+    EXPECT_FALSE(SettleSaveLeftovers(FindSaveLeftovers(page), TLeftoverChoice::TakeNew, failure));
+    EXPECT_NE(failure.Text().find(": the disk is read-only. The file was left as it was."), std::string::npos)
+        << failure.Text();
+
+    std::vector<std::pair<std::string, std::string>> after;
+    for (const std::string& n : TempFolder::NamesIn(folder()))
+        after.emplace_back(n, ReadFile(folder() + "\\" + n));
+    EXPECT_TRUE(after == before) << "something beside the page was touched";
+}
