@@ -204,8 +204,38 @@ uint32_t MarkOfText(const TSaveText& Text, TTextMark& Mark) {
     return Error;
 }
 
+namespace {
+
+// A program a test starts with ZEL_SAVE_STOP naming a step (SaveStepName) stops at that step of
+// every save, once it has set the event ZEL_SAVE_STOP_EVENT names, and waits there to be killed
+// by its process id, as a crash or a power cut stops a program. Without both, nothing is stopped.
+TSaveSeam* StopFromEnvironment() {
+    static TSaveSeam Stop;
+    static const bool On = [] {
+        char Step[64] = {}, Event[MAX_PATH] = {};
+        const DWORD StepLength = GetEnvironmentVariableA("ZEL_SAVE_STOP", Step, sizeof Step);
+        const DWORD EventLength = GetEnvironmentVariableA("ZEL_SAVE_STOP_EVENT", Event, sizeof Event);
+        if (StepLength == 0 || StepLength >= sizeof Step || EventLength == 0 || EventLength >= sizeof Event)
+            return false;
+        Stop.OnStep = [At = std::string(Step), Name = std::string(Event)](TSaveStep Reached) {
+            if (At != SaveStepName(Reached))
+                return true;
+            if (HANDLE Reach = OpenEventA(EVENT_MODIFY_STATE, FALSE, Name.c_str())) {
+                SetEvent(Reach);
+                CloseHandle(Reach);
+            }
+            Sleep(INFINITE);
+            return false;
+        };
+        return true;
+    }();
+    return On ? &Stop : nullptr;
+}
+
+} // namespace
+
 TSaveSeam* Seam() {
-    return GSeam;
+    return GSeam ? GSeam : StopFromEnvironment();
 }
 
 std::string RecordHead(const TSaveRecord& Record) {

@@ -209,6 +209,101 @@ protected:
         Driver.Kill();
         return Seen;
     }
+    // Starts the program with Arguments, its saves made to stop at Step (a step's name as the save's
+    // record gives it): once a save reaches it, the program sets Reached and waits there. Only this
+    // start of the program stops so.
+    bool StartStopping(const std::string& Arguments, const char* Step, THandleGuard& Reached) {
+        const std::string Event = "ZelSaveStop" + std::to_string(GetCurrentProcessId());
+        Reached.Reset(CreateEventA(nullptr, TRUE, FALSE, Event.c_str()));
+        SetEnvironmentVariableA("ZEL_SAVE_STOP", Step);
+        SetEnvironmentVariableA("ZEL_SAVE_STOP_EVENT", Event.c_str());
+        const bool Started =
+            Reached.Valid() && Driver.Start((Program / "zel.exe").string(), Arguments, Work.string());
+        SetEnvironmentVariableA("ZEL_SAVE_STOP", nullptr);
+        SetEnvironmentVariableA("ZEL_SAVE_STOP_EVENT", nullptr);
+        return Started;
+    }
+    // Waits until the program's save stands at its stop, then kills the program by its process id
+    // there, as a crash or a power cut would; false when the save never got there.
+    bool KillAtStop(const THandleGuard& Reached) {
+        HANDLE Both[2] = {Reached.Get(), Driver.Process()};
+        const bool At = WaitForMultipleObjects(2, Both, FALSE, 60000) == WAIT_OBJECT_0;
+        if (HANDLE Killer = OpenProcess(PROCESS_TERMINATE, FALSE, GetProcessId(Driver.Process()))) {
+            TerminateProcess(Killer, 9);
+            CloseHandle(Killer);
+        }
+        WaitForSingleObject(Driver.Process(), 30000);
+        Driver.Kill();
+        return At;
+    }
+    static bool IsBox(const std::string& Caption, const std::string& Class) {
+        return Class == "#32770" && Caption.rfind("Orvalent:", 0) == 0;
+    }
+    // Clicks the button Id of a real box with the mouse once the box is shown and painted, again
+    // if a click came too early for it; true once the box is gone.
+    static bool ClickButton(HWND Box, int Id) {
+        const HWND Button = GetDlgItem(Box, Id);
+        for (int Try = 0; Button && Try < 3; ++Try) {
+            TProcessDriver::WaitUntil(
+                [&] { return IsWindowVisible(Box) && TProcessDriver::NothingToPaint(Box); }, 5000);
+            RECT R{};
+            GetWindowRect(Button, &R);
+            TProcessDriver::Click({(R.left + R.right) / 2, (R.top + R.bottom) / 2});
+            if (TProcessDriver::WaitUntil([&] { return !IsWindow(Box); }, 5000))
+                return true;
+        }
+        return false;
+    }
+    // Every file a box that reports what was done says is kept is there.
+    static void ExpectNamedKeptFilesExist(const std::vector<std::string>& Told, const std::string& What) {
+        for (const std::string& Text : Told)
+            for (size_t At = Text.find("kept whole in \""); At != std::string::npos;
+                 At = Text.find("kept whole in \"", At + 1)) {
+                const size_t From = At + 15, To = Text.find('"', From);
+                std::string Name = Text.substr(From, To - From);
+                Name.erase(std::remove(Name.begin(), Name.end(), '\n'), Name.end());
+                EXPECT_TRUE(fs::exists(Name)) << What << ": " << Text;
+            }
+    }
+    // The program, on the page after the question, saves it: a key typed at its start and Ctrl+S
+    // put exactly that on disk, and no side file of a save is left.
+    void ExpectTheEditorSaves(const fs::path& Page, const std::string& What) {
+        const HWND Main = Driver.WaitForTopWindow(
+            [&](const std::string& Caption, const std::string&) {
+                return Caption == "ZEL Orvalent Lite v3.00 - " + Page.string();
+            },
+            30000);
+        ASSERT_NE(Main, nullptr) << What;
+        const HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
+        const HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
+        ASSERT_TRUE(Memo && Status) << What;
+        const std::string Before = ReadFile(Page);
+        TProcessDriver::WaitUntil([&] { return PaintedAll(Main); }, 10000);
+        // A click into the page gives it the keys, wherever the closed box left them.
+        RECT R{};
+        GetWindowRect(Memo, &R);
+        TProcessDriver::Click({R.left + (R.right - R.left) * 3 / 4, R.top + (R.bottom - R.top) * 3 / 4});
+        TProcessDriver::WaitUntil([&] { return FocusOf(Main) == Memo; }, 5000);
+        TProcessDriver::SendChord(Main, {VK_CONTROL, VK_HOME});
+        TProcessDriver::SendText(Memo, L"s");
+        if (!TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "CHANGED"; }, 10000)) {
+            Screenshot(GetDesktopWindow(), ShotFolder() / "editor_saves_after_the_question_failed.png");
+            FAIL() << What << ": the key typed did not reach the page";
+        }
+        TProcessDriver::SendChord(Main, {VK_CONTROL, 'S'});
+        EXPECT_TRUE(TProcessDriver::WaitUntil(
+            [&] {
+                std::error_code Ec;
+                return fs::file_size(Page, Ec) == Before.size() + 1 && ReadFile(Page) == "s" + Before;
+            },
+            30000))
+            << What << ": the editor cannot save the page; " << ReadFile(Page).size() << " bytes";
+        EXPECT_TRUE(
+            TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) != "CHANGED"; }, 10000))
+            << What;
+        for (const char* Side : {".~save", ".~own", ".~old", ".~new", ".~bak"})
+            EXPECT_FALSE(fs::exists(Page.string() + Side)) << What << ": " << Side;
+    }
     // Whether the save killed had ended: no record is left, or it says so.
     static bool SaveEnded(const fs::path& Page) {
         const std::string Record = Page.string() + ".~save";
@@ -406,37 +501,51 @@ TEST_F(SaveRoad, CtrlSAfterTheDocumentsOwnSaveWasCutSettlesItAndSaves) {
     Driver.Kill();
 }
 
-// A save of the page cut once its new text is whole (as a kill leaves it). On the next start of
-// the program the "Unfinished Save" question stands, a real box, while another program writes its
-// own text into the page; then the user answers it with the mouse, each answer in its own run from
-// the same cut. After every answer, and every further question, the other program's text is whole
-// on disk, the page holds a whole text, and every file a box says is kept is there.
+// The program's own save of the page, killed by its process id once the new text is whole. On the
+// next start of the program the "Unfinished Save" question stands, a real box, while another
+// program writes its own text into the page; then the user answers it with the mouse, each answer
+// in its own run from its own kill. After every answer, and every further question, the other
+// program's text is whole on disk, the page holds a whole text, every file a box says is kept is
+// there, and the editor saves the page.
 TEST_F(SaveRoad, AnotherProgramWritingWhileTheQuestionStandsLosesNoText) {
     const fs::path Page = Work / "standing.html";
     std::string Old;
     while (Old.size() < (size_t(1) << 20))
         Old += kPage;
     const std::string New = "x" + Old;
-    WriteFile(Page, Old);
-    ASSERT_EQ(CutSaveOnceWhole(Page.string(), New), TSaveOutcome::Stopped);
-    // What the cut left, put back before each run.
-    std::vector<std::pair<fs::path, std::string>> Cut;
-    for (const auto& Entry : fs::directory_iterator(Work))
-        if (Entry.path().filename().string().rfind("standing.html", 0) == 0)
-            Cut.emplace_back(Entry.path(), ReadFile(Entry.path()));
     const std::string Theirs = "<p>written by another program while the question stood</p>\r\n";
-    // Real boxes, answered from outside.
-    SetEnvironmentVariableA("ZEL_MESSAGE_BOX_LOG", nullptr);
-    auto IsBox = [](const std::string& Caption, const std::string& Class) {
-        return Class == "#32770" && Caption.rfind("Orvalent:", 0) == 0;
-    };
     for (const int Answer : {IDYES, IDNO, IDCANCEL}) {
         const std::string What = Answer == IDYES ? "yes" : Answer == IDNO ? "no" : "cancel";
         for (const auto& Entry : fs::directory_iterator(Work))
             if (Entry.path().filename().string().rfind("standing.html", 0) == 0)
                 fs::remove(Entry.path());
-        for (const auto& [Name, Bytes] : Cut)
-            WriteFile(Name, Bytes);
+        // The save, killed where it stops.
+        SetEnvironmentVariableA("ZEL_MESSAGE_BOX_LOG", BoxLog.string().c_str());
+        WriteFile(Page, Old);
+        THandleGuard Reached;
+        ASSERT_TRUE(StartStopping("\"" + Page.string() + "\"", "new text written", Reached));
+        const HWND Main = Driver.WaitForTopWindow(
+            [&](const std::string& Caption, const std::string&) {
+                return Caption == "ZEL Orvalent Lite v3.00 - " + Page.string();
+            },
+            30000);
+        ASSERT_NE(Main, nullptr) << What << Boxes();
+        const HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo"),
+                   Status = TProcessDriver::LargestChild(Main, "TStatusBar");
+        ASSERT_TRUE(Memo && Status);
+        TProcessDriver::PostChars(Memo, "x");
+        ASSERT_TRUE(
+            TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "CHANGED"; }, 10000));
+        TProcessDriver::SendChord(Main, {VK_CONTROL, 'S'});
+        ASSERT_TRUE(KillAtStop(Reached)) << What << ": the save never reached its stop. " << Boxes();
+        std::vector<std::pair<fs::path, std::string>> Cut;
+        for (const auto& Entry : fs::directory_iterator(Work))
+            if (Entry.path().filename().string().rfind("standing.html", 0) == 0)
+                Cut.emplace_back(Entry.path(), ReadFile(Entry.path()));
+        ASSERT_GT(Cut.size(), 1u) << What << ": the kill left no side file";
+
+        // Real boxes, answered from outside.
+        SetEnvironmentVariableA("ZEL_MESSAGE_BOX_LOG", nullptr);
         ASSERT_TRUE(Driver.Start((Program / "zel.exe").string(), "\"" + Page.string() + "\"", Work.string()));
         HWND Box = Driver.WaitForTopWindow(IsBox, 30000);
         ASSERT_NE(Box, nullptr) << What;
@@ -454,22 +563,8 @@ TEST_F(SaveRoad, AnotherProgramWritingWhileTheQuestionStandsLosesNoText) {
             Said.push_back(TProcessDriver::Caption(GetDlgItem(Box, 0xFFFF)));
             if (!GetDlgItem(Box, IDYES))
                 Told.push_back(Said.back());
-            HWND Button = GetDlgItem(Box, Answer);
-            if (!Button)
-                Button = GetDlgItem(Box, IDOK) ? GetDlgItem(Box, IDOK) : GetDlgItem(Box, IDYES);
-            ASSERT_NE(Button, nullptr) << What << ": " << Said.back();
-            // A box is clicked where it stands once shown and painted; a click that came too early
-            // for it is made again.
-            bool Closed = false;
-            for (int Try = 0; Try < 3 && !Closed; ++Try) {
-                TProcessDriver::WaitUntil(
-                    [&] { return IsWindowVisible(Box) && TProcessDriver::NothingToPaint(Box); }, 5000);
-                RECT R{};
-                GetWindowRect(Button, &R);
-                TProcessDriver::Click({(R.left + R.right) / 2, (R.top + R.bottom) / 2});
-                Closed = TProcessDriver::WaitUntil([&] { return !IsWindow(Box); }, 5000);
-            }
-            ASSERT_TRUE(Closed) << What;
+            const int Id = GetDlgItem(Box, Answer) ? Answer : GetDlgItem(Box, IDOK) ? IDOK : IDYES;
+            ASSERT_TRUE(ClickButton(Box, Id)) << What << ": " << Said.back();
             // The next box, if the answer brings one.
             Box = Driver.WaitForTopWindow(IsBox, 8000);
         }
@@ -499,18 +594,73 @@ TEST_F(SaveRoad, AnotherProgramWritingWhileTheQuestionStandsLosesNoText) {
                                 fs::file_size(Entry.path()) == New.size() && ReadFile(Entry.path()) == New);
             EXPECT_TRUE(NewKept) << What << ": the new text is lost. " << All;
         }
-        // Every file a box that reports what was done says is kept is there.
-        for (const std::string& Text : Told)
-            for (size_t At = Text.find("kept whole in \""); At != std::string::npos;
-                 At = Text.find("kept whole in \"", At + 1)) {
-                const size_t From = At + 15, To = Text.find('"', From);
-                // The box breaks a long name across lines.
-                std::string Name = Text.substr(From, To - From);
-                Name.erase(std::remove(Name.begin(), Name.end(), '\n'), Name.end());
-                EXPECT_TRUE(fs::exists(Name)) << What << ": " << Text;
-            }
+        ExpectNamedKeptFilesExist(Told, What);
+        ExpectTheEditorSaves(Page, What);
         Driver.Kill();
     }
+}
+
+// Tools > Convert Text File Format, with its backup on, killed by its process id when the previous
+// text has a second name on its way to the backup, and once the converted text is in the page's
+// place and before the backup is. On the next start the box is answered with the mouse, each
+// answer from its own kill: Yes keeps the converted text and the previous one is the backup
+// "pg.html.bak", as the box says; No puts the previous text back. Nothing the box says is kept is
+// lost, and the editor saves the page afterwards.
+TEST_F(SaveRoad, AConvertKilledBeforeItsBackupKeepsThePreviousTextWhereTheBoxSays) {
+    const fs::path Page = Work / "pg.html", Backup = Work / "pg.html.bak";
+    const std::string Old = "<p>old</p>\n<p>two</p>\n", Converted = "<p>old</p>\r\n<p>two</p>\r\n";
+    for (const char* Step : {"backup made", "replaced"})
+        for (const int Answer : {IDYES, IDNO}) {
+            const std::string What = std::string(Step) + (Answer == IDYES ? ", yes" : ", no");
+            for (const auto& Entry : fs::directory_iterator(Work))
+                if (Entry.path().filename().string().rfind("pg.", 0) == 0)
+                    fs::remove(Entry.path());
+            SetEnvironmentVariableA("ZEL_MESSAGE_BOX_LOG", BoxLog.string().c_str());
+            WriteFile(Page, Old);
+            THandleGuard Reached;
+            ASSERT_TRUE(StartStopping("", Step, Reached));
+            const HWND Main = Driver.WaitForTopWindow(
+                [](const std::string& Caption, const std::string& Class) {
+                    return Class == "TZELQEForm" && Caption.rfind("ZEL Orvalent Lite v3.00", 0) == 0;
+                },
+                30000);
+            ASSERT_NE(Main, nullptr) << What << Boxes();
+            TProcessDriver::SendChord(Main, {VK_CONTROL, VK_F8});
+            const HWND Dialog = Driver.WaitForTopWindow(
+                [](const std::string& C, const std::string&) { return C == "Select File to Convert"; },
+                10000);
+            ASSERT_NE(Dialog, nullptr) << What << Boxes();
+            TProcessDriver::SendKey(Dialog, VK_END);
+            TProcessDriver::SendChord(Dialog, {VK_SHIFT, VK_HOME});
+            TProcessDriver::SendText(Dialog, std::wstring(Page.wstring()));
+            TProcessDriver::SendKey(Dialog, VK_RETURN);
+            ASSERT_TRUE(KillAtStop(Reached)) << What << ": the convert never reached its stop. " << Boxes();
+            ASSERT_TRUE(fs::exists(Page.string() + ".~save")) << What;
+
+            SetEnvironmentVariableA("ZEL_MESSAGE_BOX_LOG", nullptr);
+            ASSERT_TRUE(
+                Driver.Start((Program / "zel.exe").string(), "\"" + Page.string() + "\"", Work.string()));
+            const HWND Box = Driver.WaitForTopWindow(IsBox, 30000);
+            ASSERT_NE(Box, nullptr) << What;
+            ASSERT_EQ(TProcessDriver::Caption(Box), "Orvalent: Unfinished Save") << What;
+            const std::string Said = TProcessDriver::Caption(GetDlgItem(Box, 0xFFFF));
+            EXPECT_NE(Said.find("becomes the backup \"" + Backup.string() + "\""), std::string::npos)
+                << What << ": " << Said;
+            if (Answer == IDYES && std::string(Step) == "replaced") {
+                TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Box); }, 5000);
+                Screenshot(Box, ShotFolder() / "unfinished_convert_question.png");
+            }
+            ASSERT_TRUE(ClickButton(Box, Answer)) << What << ": " << Said;
+            EXPECT_EQ(Driver.WaitForTopWindow(IsBox, 3000), nullptr) << What << ": a second box";
+            if (Answer == IDYES) {
+                EXPECT_EQ(ReadFile(Page), Converted) << What;
+                EXPECT_EQ(ReadFile(Backup), Old) << What << ": the previous text the box kept is lost";
+            } else {
+                EXPECT_EQ(ReadFile(Page), Old) << What;
+            }
+            ExpectTheEditorSaves(Page, What);
+            Driver.Kill();
+        }
 }
 
 // A page named on the command line whose name holds characters the code page lacks (the program
