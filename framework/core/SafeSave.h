@@ -95,6 +95,11 @@ struct TSaveSeam {
     // Called by FindSaveLeftovers between its look for a record and its look at the side files,
     // where a save that another program starts may make its record and first copy.
     std::function<void()> BetweenLooks;
+    // Called by SettleSaveLeftovers at each step it reaches, counted from 0: once it holds what it
+    // checked; once the file's own text is kept (or, leaving the file as it is, the texts of the
+    // save are kept beside it); once the chosen text is in the body; once the body is back under
+    // the file's name; and before the copies go. Another program may act there.
+    std::function<void(int Step)> OnSettleStep;
     // Every file's disk counts as mounted read-only.
     bool ReadOnlyDisk = false;
 };

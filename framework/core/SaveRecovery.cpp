@@ -375,6 +375,10 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         Failure.Reason = "a" + Failure.Reason.substr(1, Failure.Reason.size() - 2);
         return false;
     }
+    auto reached = [](int Step) {
+        if (const TSaveSeam* S = Seam(); S && S->OnSettleStep)
+            S->OnSettleStep(Step);
+    };
     if (Left.ReadOnlyDisk) {
         Failure.Doing = "settle what the unfinished save of " + ShownFileName(Name) + " left";
         Failure.File = Name;
@@ -432,6 +436,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         }
     }
 
+    reached(0);
     // The file keeps what it holds, and every text of the save is kept beside it under a name of its
     // own: the user's choice, or all there is to do when no whole text is left to put back.
     if (Choice == TLeftoverChoice::KeepFile || (Source.empty() && !NothingToKeep)) {
@@ -453,6 +458,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         Alias.Release();
         if (Kept)
             *Kept = Aside;
+        reached(1);
         if (Left.Unchecked.empty() && !Remove(Left.Record))
             return fail(GetLastError(), "remove " + ShownFileName(Left.Record), Left.Record);
         return true;
@@ -480,6 +486,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         }
     }
 
+    reached(1);
     // With the new text the previous one becomes the backup the save was to make. Where it stands
     // only under the file's name (the copy in the body's place), it moves to the way there first.
     std::string ToBackup;
@@ -524,6 +531,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
                         std::string("put the ") + Which + " of " + ShownFileName(Name) + " in place", Source);
         }
     }
+    reached(2);
     if (!NothingToKeep && BodyAside) {
         // The copy under the name has given its text, or is not the one chosen: its name goes, and
         // the body takes it, never from a file that another program put there meanwhile.
@@ -533,24 +541,31 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         if (!Body.RenameToFree(Name))
             return fail(GetLastError(), "put " + ShownFileName(Name) + " back in its place", Left.Body);
     }
-    Page.Release();
-    Body.Release();
+    // The file stays held, with the text it was given, until every copy of the save has gone: no
+    // other program writes over that text while its last other copy is removed.
     if (Alias.Held() && !Alias.RemoveName())
         return fail(GetLastError(), "remove " + ShownFileName(Left.Alias), Left.Alias);
     Alias.Release();
+    reached(3);
     if (!ToBackup.empty() && !MoveOver(ToBackup, Left.Backup))
         return fail(GetLastError(), "make the backup " + ShownFileName(Left.Backup), Left.Backup);
 
     // Every checked copy goes; the record stays while a file it names could not be checked, so
-    // that the next open checks that one.
-    std::vector<std::string> Copies;
+    // that the next open checks that one. Another name of the file's own body is no copy: the
+    // platform removes no name of a held file, so it goes once the file is let go.
+    std::vector<std::string> Copies, Names;
     for (const char* Suffix : kSides)
         if (const std::string Side = SaveSideName(Name, Suffix);
             !Listed(Left.Unchecked, Side) && Exists(Side))
-            Copies.push_back(Side);
+            (SameFile(Side, Name).value_or(false) ? Names : Copies).push_back(Side);
     if (const std::string Keeping = SaveSideName(Name, kKeeping); Exists(Keeping))
         Copies.push_back(Keeping);
+    reached(4);
     if (!removeAll(Copies))
+        return false;
+    Page.Release();
+    Body.Release();
+    if (!removeAll(Names))
         return false;
     if (Left.Unchecked.empty() && !Remove(Left.Record))
         return fail(GetLastError(), "remove " + ShownFileName(Left.Record), Left.Record);

@@ -1484,14 +1484,17 @@ struct TRound {
     bool Backup = false;
     size_t OldSize = 500, NewSize = 500, OtherSize = 500;
     TCut Cut;
-    enum class TAt { Step, AfterCut, Question } At = TAt::AfterCut;
+    enum class TAt { Step, AfterCut, Question, Settling, BetweenLooks } At = TAt::AfterCut;
     TSaveStep AtStep = TSaveStep::FileHeld;
+    int AtSettle = 0; // the settling's step (TSaveSeam::OnSettleStep)
     enum class TOther { None, WritesInPlace, RenamesOver, WritesThroughLink, Holds, SecondSave, SecondOpen };
     TOther By = TOther::None;
     enum class TThen { TakeNew, TakeOld, KeepFile, EngineSettles, EditorSaves };
     TThen Then = TThen::TakeNew;
 
-    static TRound Drawn(uint64_t Seed) {
+    // Open: the other program may also act inside the open, between its two looks or at a step of
+    // its settling (rounds kept from before draw without it, so that they stay what they were).
+    static TRound Drawn(uint64_t Seed, bool Open = true) {
         TRound R;
         R.Seed = Seed;
         std::mt19937_64 Draw(Seed);
@@ -1509,10 +1512,15 @@ struct TRound {
         R.AtStep = TSaveStep(below(size_t(TSaveStep::Ended) + 1));
         R.By = TOther(below(7));
         R.Then = TThen(below(5));
+        if (const size_t InOpen = below(8); Open && InOpen < 2) {
+            R.At = InOpen == 0 ? TAt::Settling : TAt::BetweenLooks;
+            R.AtSettle = int(below(5));
+        }
         return R;
     }
     std::string Text() const {
-        static const char* const At[] = {"at the step ", "after the cut", "while the question stands"};
+        static const char* const At[] = {"at the step ", "after the cut", "while the question stands",
+                                         "in the settling at its step ", "between the open's two looks"};
         static const char* const By[] = {
             "nothing",        "writes in place", "renames over", "writes through a link",
             "holds the page", "saves too",       "opens too"};
@@ -1523,7 +1531,10 @@ struct TRound {
                (Cut.Step ? std::string("at ") + SaveStepName(*Cut.Step)
                          : "at byte " + std::to_string(Cut.Byte)) +
                ", another program " + By[int(this->By)] + " " + At[int(this->At)] +
-               (this->At == TAt::Step ? SaveStepName(AtStep) : "") + ", then " + Then[int(this->Then)];
+               (this->At == TAt::Step       ? SaveStepName(AtStep)
+                : this->At == TAt::Settling ? std::to_string(AtSettle)
+                                            : "") +
+               ", then " + Then[int(this->Then)];
     }
 };
 
@@ -1685,6 +1696,16 @@ void SafeSaveCampaign::Play(const TRound& R) {
     if (R.At == TAt::AfterCut)
         act();
 
+    // Inside the open: its look, and the settling of what it found, whichever road takes it.
+    TSaveSeam OpenSeam;
+    if (R.At == TAt::BetweenLooks)
+        OpenSeam.BetweenLooks = act;
+    if (R.At == TAt::Settling)
+        OpenSeam.OnSettleStep = [&](int S) {
+            if (S == R.AtSettle)
+                act();
+        };
+    TSaveSeamScope OpenScope(OpenSeam);
     const TSaveLeftovers Left = FindSaveLeftovers(Page, BakName);
     if (R.At == TAt::Question)
         act();
@@ -1711,8 +1732,10 @@ void SafeSaveCampaign::Play(const TRound& R) {
         break;
     }
     Holding.Close();
+    // What the other program did inside the settling is its own change of the files.
+    const bool ActedInSettling = R.At == TAt::Settling && OtherActed;
     // A settling that found a file changed since it was checked did nothing.
-    if (!Settled && Failure.OthersText && R.Then != TThen::EditorSaves) {
+    if (!Settled && Failure.OthersText && R.Then != TThen::EditorSaves && !ActedInSettling) {
         EXPECT_TRUE(files() == Before) << "a settling that stopped changed files: " << Failure.Text();
     }
     // After a settling the page holds a whole text.
@@ -1723,7 +1746,8 @@ void SafeSaveCampaign::Play(const TRound& R) {
                     (R.By == TOther::SecondSave && Now == Third))
             << "the page holds no whole text after the settling";
     }
-    if (R.Then == TThen::EditorSaves && !Settled && Left.Checked && (Left.Offers() || !Left.Keep.empty())) {
+    if (R.Then == TThen::EditorSaves && !Settled && Left.Checked && (Left.Offers() || !Left.Keep.empty()) &&
+        !ActedInSettling) {
         EXPECT_TRUE(files() == Before) << "a refused save changed files: " << Failure.Text();
     }
 
@@ -1752,7 +1776,8 @@ void SafeSaveCampaign::Play(const TRound& R) {
         const std::string Held = Exists(Bak) ? Read(Bak) : "(no backup)";
         EXPECT_TRUE(Held == OldBackup || Held == Old || Held == New || Held == Other ||
                     (R.Then == TThen::EditorSaves && Held == PageBefore) ||
-                    (R.By == TOther::SecondSave && Held == PageAtSecond))
+                    (R.By == TOther::SecondSave && Held == PageAtSecond) ||
+                    (R.Then == TThen::EditorSaves && R.By == TOther::SecondSave && Held == Third))
             << "the backup holds no text of the round";
     }
 }
@@ -1762,6 +1787,10 @@ void SafeSaveCampaign::Play(const TRound& R) {
 // save while the open's question stands, and a page that did not exist taken by another program.
 TEST_F(SafeSaveCampaign, RoundsOnceLostAreCasesOfTheGrid) {
     for (const uint64_t Seed : {20261266u, 20261281u, 20261322u, 20261425u, 20261971u, 20263560u})
+        Play(TRound::Drawn(Seed, false));
+    // And inside the open: another program writing through a second name of the page once the
+    // settling had put the previous text back, before it removed that text's last copy.
+    for (const uint64_t Seed : {20261281u})
         Play(TRound::Drawn(Seed));
 }
 
