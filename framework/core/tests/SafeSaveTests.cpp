@@ -486,6 +486,39 @@ TEST_F(SafeSave, FailuresSayWhatHappenedInPlainWords) {
     }
 }
 
+// A backup that a viewer holds open is told as a file in use, never as a folder that refuses new
+// files; let go within a moment, the save goes through.
+TEST_F(SafeSave, ABackupAViewerHoldsIsToldAsAFileInUse) {
+    for (const bool LetGo : {false, true}) {
+        const std::string What = LetGo ? "let go in a moment" : "held";
+        Prepare(true);
+        HANDLE H = CreateFileA(Bak.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(H, INVALID_HANDLE_VALUE) << What;
+        std::thread Viewer([H, LetGo] {
+            Sleep(LetGo ? 300 : 3000);
+            CloseHandle(H);
+        });
+        TSaveFailure Failure;
+        const TSaveOutcome Outcome = SaveFileSafely(Page, NewText, Bak, Failure);
+        Viewer.join();
+        if (LetGo) {
+            EXPECT_EQ(Outcome, TSaveOutcome::Saved) << What << ": " << Failure.Text();
+            EXPECT_TRUE(Read(Page) == NewText) << What;
+            EXPECT_TRUE(Read(Bak) == OldText) << What;
+            continue;
+        }
+        EXPECT_EQ(Outcome, TSaveOutcome::Failed) << What;
+        EXPECT_NE(Failure.Cause().find("in use"), std::string::npos) << What << ": " << Failure.Text();
+        EXPECT_EQ(Failure.Text().find("folder"), std::string::npos) << What << ": " << Failure.Text();
+        // Every text whole: the page holds one of its texts, the backup its own.
+        const std::string Now = Read(Page);
+        EXPECT_TRUE(Now == OldText || Now == NewText) << What;
+        EXPECT_TRUE(Read(Bak) == OldBackup) << What;
+        EXPECT_FALSE(Holding(OldText).empty()) << What << ": the previous text is lost";
+    }
+}
+
 // A program that reads a file of the save for a moment, without letting it be renamed, only delays
 // the save: the page while the new text goes into its place (an indexer, a virus checker), or the
 // whole new text of a page saved for the first time while it waits to take the page's name.
