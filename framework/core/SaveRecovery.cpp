@@ -440,11 +440,17 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     // The file keeps what it holds, and every text of the save is kept beside it under a name of its
     // own: the user's choice, or all there is to do when no whole text is left to put back.
     if (Choice == TLeftoverChoice::KeepFile || (Source.empty() && !NothingToKeep)) {
-        std::vector<std::string> Aside;
+        std::vector<std::string> Aside, Names;
         for (const char* Suffix : kSides) {
             const std::string Side = SaveSideName(Name, Suffix);
             if (Side == Left.Alias || Listed(Left.Unchecked, Side) || !Exists(Side))
                 continue;
+            // Another name of the file under its name (the body held before its copy was made) is
+            // no text of its own: it is not kept, and goes once the file is let go.
+            if (Side != Left.Body && SameFile(Side, Name).value_or(false)) {
+                Names.push_back(Side);
+                continue;
+            }
             THeldFile Copy;
             const std::string To = FreeKeepName(Name, ".~kept");
             THeldFile& Held = Side == Left.Body ? Body : Copy;
@@ -456,6 +462,10 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         if (Alias.Held() && !Alias.RemoveName())
             return fail(GetLastError(), "remove " + ShownFileName(Left.Alias), Left.Alias);
         Alias.Release();
+        Page.Release();
+        Body.Release();
+        if (!removeAll(Names))
+            return false;
         if (Kept)
             *Kept = Aside;
         reached(1);

@@ -1738,7 +1738,7 @@ void SafeSaveCampaign::Play(const TRound& R) {
             if (S == R.AtSettle)
                 act();
         };
-    TSaveSeamScope OpenScope(OpenSeam);
+    std::optional<TSaveSeamScope> OpenScope(std::in_place, OpenSeam);
     const TSaveLeftovers Left = FindSaveLeftovers(Page, BakName);
     if (R.At == TAt::Question)
         act();
@@ -1813,6 +1813,21 @@ void SafeSaveCampaign::Play(const TRound& R) {
                     (R.Then == TThen::EditorSaves && R.By == TOther::SecondSave && Held == Third))
             << "the backup holds no text of the round";
     }
+    // Whatever the round left, the next open settles it with the user's answer, and the editor's
+    // save of the page then goes through: no kill or hold leaves a page that cannot be saved. (The
+    // other program has let go by then, and acts no more.)
+    OpenScope.reset();
+    Holding.Close();
+    const TSaveLeftovers Next = FindSaveLeftovers(Page, BakName);
+    TSaveFailure NextFailure;
+    if (Next.Any()) {
+        EXPECT_TRUE(SettleSaveLeftovers(Next, TLeftoverChoice::TakeNew, NextFailure))
+            << "the next open cannot settle what is left: " << NextFailure.Text();
+    }
+    const std::string Fourth = PageText("fourth", 900);
+    EXPECT_EQ(SaveFileSafely(Page, Fourth, BakName, NextFailure), TSaveOutcome::Saved)
+        << "the editor cannot save the page: " << NextFailure.Text();
+    EXPECT_TRUE(Read(Page) == Fourth) << "the editor's save did not reach the page";
 }
 
 // Rounds the campaign once failed on, kept as cases: another program renaming its file over the page
@@ -1822,8 +1837,10 @@ TEST_F(SafeSaveCampaign, RoundsOnceLostAreCasesOfTheGrid) {
     for (const uint64_t Seed : {20261266u, 20261281u, 20261322u, 20261425u, 20261971u, 20263560u})
         Play(TRound::Drawn(Seed, false));
     // And inside the open: another program writing through a second name of the page once the
-    // settling had put the previous text back, before it removed that text's last copy.
-    for (const uint64_t Seed : {20261281u})
+    // settling had put the previous text back, before it removed that text's last copy; and a page
+    // written over after a cut that left it a second name and no whole text, which the next open
+    // could not settle nor the editor save.
+    for (const uint64_t Seed : {20261281u, 20261337u})
         Play(TRound::Drawn(Seed));
 }
 
