@@ -106,27 +106,44 @@ int32_t HeldChars::StartOf(const std::string& held, const TFileEncoding& form, i
         return index;
     const auto* bytes = reinterpret_cast<const uint8_t*>(held.data());
     const int32_t known = std::clamp(from, 0, index);
+    const auto trail = [](uint8_t b) { return b >= 0x40 && b != 0x7F; };
     // EUC-JP has characters of three bytes, whose first byte (0x8F) is no lead byte and yet begins
-    // no character of one byte, so lead bytes do not pair up. Their other two bytes are from 0xA1
-    // to 0xFE, so any other byte that is no lead byte still ends a character: from the last such
-    // byte before `index` (or the known start) the run is walked character by character.
+    // no character of one byte, so lead bytes pair up only between two such. Their other two bytes
+    // are from 0xA1 to 0xFE, so any byte that is neither a lead byte nor 0x8F nor such a byte ends a
+    // character. The text is read forwards from the known start, or from the last such byte before
+    // `index` when the known start lies far back, a run of lead bytes at a time: the run of lead
+    // bytes that reaches `index` is counted as in the other pages.
     if (form.LeadBytePage == 20932) {
-        const auto within = [lead](uint8_t b) { return (*lead)[b] || b == 0x8F || (b >= 0xA1 && b != 0xFF); };
-        int32_t at = index;
-        while (at > known && within(bytes[at - 1]))
-            --at;
+        const auto high = [](uint8_t b) { return b >= 0xA1 && b != 0xFF; };
+        int32_t at = known;
+        if (index - known > 256) {
+            at = index;
+            while (at > known && ((*lead)[bytes[at - 1]] || bytes[at - 1] == 0x8F || high(bytes[at - 1])))
+                --at;
+        }
         for (;;) {
-            const int32_t next = at + LengthAt(held, form, at);
-            if (next > index)
-                return at;
-            at = next;
+            if ((*lead)[bytes[at]]) {
+                int32_t end = at + 1;
+                while (end < index && (*lead)[bytes[end]])
+                    ++end;
+                if (end >= index)
+                    return (index - at) % 2 == 1 && trail(bytes[index]) ? index - 1 : index;
+                at = (end - at) % 2 == 1 && trail(bytes[end]) ? end + 1 : end;
+            } else {
+                const int32_t next = at + (bytes[at] == 0x8F && at + 2 < Len(held) && high(bytes[at + 1]) &&
+                                                   high(bytes[at + 2])
+                                               ? 3
+                                               : 1);
+                if (next > index)
+                    return at;
+                at = next;
+            }
         }
     }
     int32_t run = index;
     while (run > known && (*lead)[bytes[run - 1]])
         --run;
-    const uint8_t at = bytes[index];
-    return (index - run) % 2 == 1 && at >= 0x40 && at != 0x7F ? index - 1 : index;
+    return (index - run) % 2 == 1 && trail(bytes[index]) ? index - 1 : index;
 }
 
 // ---------------------------------------------------------------- characters at columns

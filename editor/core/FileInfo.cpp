@@ -10,6 +10,7 @@
 #include "editor/core/PathHelpers.h"
 #include "editor/core/SaveLeftovers.h"
 #include "editor/core/ViewSetup.h"
+#include "framework/core/CodePage.h"
 #include "framework/core/QuotedNames.h"
 #include "framework/core/SafeSave.h"
 #include "framework/ui/ComCtrls.h"
@@ -716,11 +717,6 @@ std::string fileinfoclass::GetListItemSubText(TListView* view, int item, int32_t
 }
 
 namespace {
-// The tab caption of a document: its name with the modified mark.
-std::string TabCaptionOf(fileinfoclass* document) {
-    const char* name = document->GetName(16 | 4);
-    return name ? name : "";
-}
 // The tab controls of the records bound to the document list; false when one of them has none.
 bool BoundControls(PointerArrayManager* tabs, PointerArrayManager* documents,
                    std::vector<TTabControl*>& controls) {
@@ -763,6 +759,11 @@ fileinfoclass* tabinfoclass::GetFileInfoForTab(PointerArrayManager* tabs, TTabCo
     return nullptr;
 }
 
+std::string tabinfoclass::TabCaption(fileinfoclass* document) {
+    const char* name = document->GetName(16 | 4);
+    return name ? SystemText(name) : "";
+}
+
 int32_t tabinfoclass::AddTabToTabControls(PointerArrayManager* tabs, const std::string& caption,
                                           PointerArrayManager* documents) {
     if (!tabs || !documents)
@@ -790,7 +791,7 @@ int32_t tabinfoclass::UpdateTabCaption(PointerArrayManager* tabs, int32_t index,
     auto* document = index < documents->count() ? static_cast<fileinfoclass*>(documents->at(index)) : nullptr;
     if (!document)
         return (flags & 1) ? 1 : -4;
-    const std::string caption = TabCaptionOf(document);
+    const std::string caption = TabCaption(document);
     std::vector<TTabControl*> controls;
     if (!BoundControls(tabs, documents, controls))
         return -3;

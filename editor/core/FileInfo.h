@@ -220,6 +220,9 @@ public:
     fileinfoclass* GetFileInfo(int32_t index);
     // The same through the record of tabs (tabinfoclass*) whose tab control is the given one.
     static fileinfoclass* GetFileInfoForTab(PointerArrayManager* tabs, TTabControl* control, int32_t index);
+    // A document's tab caption: its name with the modified mark, in the system's letters where it is shown
+    // (SystemText).
+    static std::string TabCaption(fileinfoclass* document);
     // Adds the caption as a tab to every tab control bound to the document list: the new index
     // (the same in all), -4 when they disagree, -3 for a record without a tab control, -2 for a
     // missing argument, -1 when no record is bound to the list.

@@ -57,11 +57,6 @@ std::string FullName(fileinfoclass* Doc) {
     return N ? N : "";
 }
 
-std::string TabCaption(fileinfoclass* Doc) {
-    const char* N = Doc->GetName(16 | 4);
-    return N ? N : "";
-}
-
 // What a person can do about a save that failed for the cause the writer names, or empty where
 // the cause says it all. Matched on the writer's own words, so that the two cannot drift apart.
 std::string SaveAdvice(const std::string& Cause) {
@@ -310,7 +305,7 @@ int TZELQEForm::AddNewFileTab(TTabControl* Tabs, const char* FileName, int32_t F
         MarkTabUnchanged(Doc);
     }
     int DocIndex = IndexOf(Binding->documents, Doc);
-    int TabIndex = AddTabToTabControls(TabCaption(Doc), Binding->documents);
+    int TabIndex = AddTabToTabControls(tabinfoclass::TabCaption(Doc), Binding->documents);
     if (TabIndex != DocIndex)
         return ShowEngineCallError(-4, "AddNewFileTab", "addindex index mismatch");
     if (!(Flags & 0x200) && SelectTab(Tabs, TabIndex, 0) < 0)
@@ -870,7 +865,7 @@ std::string TZELQEForm::BuildTitle() {
     if (fileinfoclass* Doc = GetCurrentFileInfo()) {
         const char* Name = Doc->GetName(0x200 | 4);
         if (*Name)
-            Title += std::string(" - ") + Name;
+            Title += " - " + SystemText(Name);
         if (Doc->IsReadOnly())
             Title += " - [READ-ONLY]";
     }

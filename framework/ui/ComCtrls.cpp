@@ -181,11 +181,13 @@ void TCustomTabControl::SetTabTexts(const std::vector<std::string>& Texts) {
         return;
     SendMessageA(FHandle, TCM_DELETEALLITEMS, 0, 0);
     int Index = 0;
+    // A tab names a document in the system's letters beside the program's words (ShownText).
     for (const std::string& T : Texts) {
-        TCITEMA Item{};
+        std::wstring Shown = ShownText(T);
+        TCITEMW Item{};
         Item.mask = TCIF_TEXT;
-        Item.pszText = const_cast<char*>(T.c_str());
-        SendMessageA(FHandle, TCM_INSERTITEMA, static_cast<WPARAM>(Index++), reinterpret_cast<LPARAM>(&Item));
+        Item.pszText = Shown.data();
+        SendMessageW(FHandle, TCM_INSERTITEMW, static_cast<WPARAM>(Index++), reinterpret_cast<LPARAM>(&Item));
     }
     Realign();
 }

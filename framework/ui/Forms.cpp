@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/CodePage.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Menus.h"
@@ -181,6 +182,9 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
 void TCustomForm::CreateHandleDone() {
     if (FMenu)
         ::SetMenu(FHandle, FMenu->Handle());
+    // The window was made with the caption's bytes read in the system's code page.
+    if (!FText.empty())
+        TextChanged();
 }
 
 RECT TCustomForm::ClientRect() {
@@ -384,8 +388,11 @@ void TCustomForm::VisibleChanged() {
 }
 
 void TCustomForm::TextChanged() {
+    // A caption joins the program's words with names of the system's code page (ShownText): it goes
+    // to the platform's own handling in UTF-16, each part read in its own code page, and the marks
+    // around a name never reach the window.
     if (FHandle)
-        SetWindowTextA(FHandle, FText.c_str());
+        DefWindowProcW(FHandle, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(ShownText(FText).c_str()));
 }
 
 bool TCustomForm::CloseQuery() {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 
 #include "MemoTestSupport.h"
@@ -144,6 +145,11 @@ struct TReference {
         return int32_t(S.size()) + Col - C;
     }
     int32_t Width(const std::string& S) const { return int32_t(Expanded(S).size()); }
+    // The column of the byte at Index (past the line's end, one a byte).
+    int32_t ColumnOf(const std::string& S, int32_t Index) const {
+        const int32_t Size = int32_t(S.size());
+        return Width(S.substr(0, size_t(std::min(Index, Size)))) + std::max(0, Index - Size);
+    }
     // A place between bytes is between characters when the bytes before it are whole characters.
     // A line that is not the character set throughout (a stray byte of the page) is not judged. In
     // EUC-JP 0x8F and two bytes from 0xA1 are one character (of JIS X 0212), which the platform
@@ -314,8 +320,7 @@ public:
         const bool Block = Marked && !BlockInTab && I1 <= int32_t(FRef.Lines[size_t(L1)].size()) &&
                            I2 <= int32_t(FRef.Lines[size_t(L2)].size());
         if (Marked && !Block) {
-            Do("Home", [&] { Key(FMemo, VK_HOME); });
-            FMovedAfter.back() = true;
+            Moved("Home", [&] { Key(FMemo, VK_HOME); });
             Check();
             return;
         }
@@ -327,20 +332,27 @@ public:
             Move("Left", VK_LEFT, 0);
             break;
         case 2:
-            Do("Down", [&] { Key(FMemo, Pick(2) ? VK_DOWN : VK_UP, 0); });
-            FMovedAfter.back() = true;
+            Pick(2) ? Jump("Down", VK_DOWN, 0) : Jump("Up", VK_UP, 0);
             break;
-        case 3:
-            Do("Home or End", [&] { Key(FMemo, Pick(2) ? VK_HOME : VK_END, 0); });
-            FMovedAfter.back() = true;
+        case 3: {
+            static const struct {
+                const char* Name;
+                WORD Vk;
+                unsigned Modifiers;
+            } Jumps[] = {{"Home", VK_HOME, 0},       {"End", VK_END, 0},       {"Ctrl+Home", VK_HOME, Ctrl},
+                         {"Ctrl+End", VK_END, Ctrl}, {"Page Up", VK_PRIOR, 0}, {"Page Down", VK_NEXT, 0}};
+            const auto& J = Jumps[Pick(int(std::size(Jumps)))];
+            Jump(J.Name, J.Vk, J.Modifiers);
             break;
+        }
         case 4:
             for (int N = 1 + Pick(4); N > 0; --N)
                 Pick(4) ? Move("Shift+Right", VK_RIGHT, Shift) : Move("Shift+Left", VK_LEFT, Shift);
+            if (!Pick(3))
+                Pick(2) ? Jump("Ctrl+Right", VK_RIGHT, Ctrl) : Jump("Ctrl+Left", VK_LEFT, Ctrl);
             break;
         case 5:
-            Do("a jump to a line", [&] { S->JumpTo(0, Pick(std::max(1, S->GetStrCount()))); });
-            FMovedAfter.back() = true;
+            Moved("a jump to a line", [&] { S->JumpTo(0, Pick(std::max(1, S->GetStrCount()))); });
             break;
         case 6:
         case 7:
@@ -443,7 +455,22 @@ private:
 
     template <typename F> void Do(const std::string& Name, F&& Action) {
         FSteps.push_back(Name);
+        FColumnKept = false;
         Action();
+    }
+    // A step that moves the caret or the block and changes no text: one that moved them leaves a
+    // move for undo to take back before the edit before it.
+    template <typename F> void Moved(const std::string& Name, F&& Action) {
+        TCustomMemoSource* S = Source();
+        const auto Places = [S] {
+            return std::vector<int32_t>{
+                S->Caret().Char,    S->Caret().Line,    S->BlockBegin().Char,       S->BlockBegin().Line,
+                S->BlockEnd().Char, S->BlockEnd().Line, int32_t(S->SelectionType())};
+        };
+        const std::vector<int32_t> Before = Places();
+        Do(Name, Action);
+        if (Places() != Before)
+            FMovedAfter.back() = true;
     }
     // Right or Left (with its modifiers) from a place inside a line's text, not at a tab: the caret
     // comes to the reference's next or previous character edge on the same line. From elsewhere
@@ -457,14 +484,94 @@ private:
         const int32_t Index = FRef.IndexAt(Text, S->GetCurChar(), &InsideTab);
         const bool Right = Vk == VK_RIGHT;
         const int32_t Over = Right ? Index : Index - 1; // the byte the caret goes over
-        Do(Name, [&] { Key(FMemo, Vk, Modifiers); });
-        FMovedAfter.back() = true;
+        Moved(Name, [&] { Key(FMemo, Vk, Modifiers); });
         if (!Known || InsideTab || Over < 0 || Over >= int32_t(Text.size()) || Text[size_t(Over)] == '\t')
             return;
         const int32_t Expected = Right ? FRef.NextEdge(Text, Index) : FRef.PreviousEdge(Text, Index);
         bool Between = false;
         EXPECT_EQ(S->GetCurLine(), Line) << Name;
         EXPECT_EQ(FRef.IndexAt(Text, S->GetCurChar(), &Between), Expected) << Name << " from " << Index;
+    }
+    // A key that moves the caret by lines, pages, words or to the ends of a line or the text: the
+    // caret comes to the place the reference gives (JumpTarget).
+    void Jump(const char* Name, WORD Vk, unsigned Modifiers) {
+        TCustomMemoSource* S = Source();
+        const POINT From{S->GetCurChar(), S->GetCurLine()};
+        const bool Vertical =
+            !(Modifiers & Ctrl) && (Vk == VK_UP || Vk == VK_DOWN || Vk == VK_PRIOR || Vk == VK_NEXT);
+        if (!Vertical || !FColumnKept)
+            FKeptColumn = int32_t(From.x);
+        const std::optional<POINT> To = JumpTarget(Vk, Modifiers, From);
+        Moved(Name, [&] { Key(FMemo, Vk, Modifiers); });
+        FColumnKept = Vertical;
+        if (To) {
+            EXPECT_EQ(S->GetCurLine(), To->y) << Name << " from " << From.x << "," << From.y;
+            EXPECT_EQ(S->GetCurChar(), To->x) << Name << " from " << From.x << "," << From.y;
+        }
+    }
+    // Where a key that moves the caret takes it from a place (column, line): none where the step is
+    // not judged (the rows of wrapped lines, which the painting check follows). Up, Down and the page
+    // keys go to the column the first of them in a row started from (FKeptColumn), or the line's end
+    // when the caret stays within lines; a column inside a character goes to its nearer edge, to its
+    // start when both are as near. Ctrl+Left and Right stop at the start of a word,
+    // where a byte after one that is a delimiter is none (blanks and control characters are
+    // delimiters; a byte inside a character is none), and go over the line's ends to the next line.
+    std::optional<POINT> JumpTarget(WORD Vk, unsigned Modifiers, POINT From) {
+        const int32_t Last = int32_t(FRef.Lines.size()) - 1, Line = int32_t(From.y), Col = int32_t(From.x);
+        if (Line > Last)
+            return std::nullopt;
+        const auto Width = [&](int32_t L) { return FRef.Width(FRef.Lines[size_t(L)]); };
+        if (Modifiers & Ctrl) {
+            if (Vk == VK_HOME)
+                return POINT{0, 0};
+            if (Vk == VK_END)
+                return POINT{Width(Last), Last};
+            const std::string Shown = FRef.Expanded(FRef.Lines[size_t(Line)]);
+            const int32_t N = int32_t(Shown.size());
+            const std::string& Delimiters = Source()->Delimeters();
+            const auto Delim = [&](int32_t I) {
+                const uint8_t B = uint8_t(Shown[size_t(I)]);
+                return (B <= 32 || Delimiters.find(char(B)) != std::string::npos) && FRef.Between(Shown, I);
+            };
+            int32_t I = std::min(Col, N);
+            if (Vk == VK_RIGHT) {
+                if (Col >= N)
+                    return Line < Last ? POINT{0, Line + 1} : From;
+                while (I < N && !Delim(I))
+                    ++I;
+                while (I < N && Delim(I))
+                    ++I;
+                return POINT{I, Line};
+            }
+            if (Col == 0)
+                return Line == 0 ? POINT{0, 0} : POINT{Width(Line - 1), Line - 1};
+            while (I > 0 && Delim(I - 1))
+                --I;
+            while (I > 0 && !Delim(I - 1))
+                --I;
+            return POINT{I, Line};
+        }
+        if (FMemo.WordWrap() || !FMemo.UseMonoFont())
+            return std::nullopt;
+        if (Vk == VK_HOME)
+            return POINT{0, Line};
+        if (Vk == VK_END)
+            return POINT{Width(Line), Line};
+        const int32_t Page = std::max(1, FMemo.GetMaxCaretLine());
+        const int32_t Delta = Vk == VK_UP ? -1 : Vk == VK_DOWN ? 1 : Vk == VK_PRIOR ? -Page : Page;
+        const int32_t To = std::clamp(Line + Delta, 0, Last);
+        int32_t C = FKeptColumn;
+        const std::string& Text = FRef.Lines[size_t(To)];
+        bool InsideTab = false;
+        const int32_t I = FRef.IndexAt(Text, C, &InsideTab);
+        if (!InsideTab && I > 0 && I < int32_t(Text.size()) && !FRef.Between(Text, I)) {
+            const int32_t Begin = FRef.ColumnOf(Text, FRef.PreviousEdge(Text, I));
+            const int32_t End = FRef.ColumnOf(Text, FRef.NextEdge(Text, I));
+            C = End - C < C - Begin ? End : Begin;
+        }
+        if (Source()->HasOption(soLimitEOL))
+            C = std::min(C, Width(To));
+        return POINT{C, To};
     }
     // An edit: the memo's command, and the same change on the reference. A new edit ends what redo
     // could give back.
@@ -669,29 +776,44 @@ private:
             Line = Line.substr(0, size_t(From)) + Changed + Line.substr(size_t(To));
         }
     }
-    // Undo takes back the last edit the run made: the text comes back to the one just before it.
-    // Edits of one kind in a row (typing, say) may be one step, taken back together; a caret move
-    // made since the last edit may be taken back first, which leaves the text as it is.
+    // Undo takes back the last step. A caret move made since the last edit goes first and leaves the
+    // text as it is; so may an edit that changed nothing (a refused character). Otherwise the last
+    // edit that changed the text goes, together with the edits of its kind just before it that no
+    // move parted from it (the text model takes those back as one), and the text is the one just
+    // before the first of them: no earlier one, and no text in between. An edit that changed nothing
+    // may or may not have left a step that parts such a run, so both texts are taken.
     void Undo() {
         Do("undo", [&] { Key(FMemo, 'Z', Ctrl); });
         const std::vector<std::string> Now = ModelLines();
         const size_t Last = FHistory.size() - 1;
+        size_t Changed = Last;
+        while (Changed > 0 && FHistory[Changed] == FHistory[Changed - 1])
+            --Changed;
         size_t K = Last;
-        if (!(Now == FHistory[Last] && (FMovedAfter[Last] || Last == 0))) {
-            // Edits that changed nothing may leave nothing to undo.
-            K = Last > 0 ? Last - 1 : 0;
-            // An edit that changed nothing (a refused character, say) leaves the undo to the one before,
-            // and the kind that runs together is that of the last edit that changed the text.
-            size_t Changed = Last;
-            while (Changed > 0 && FHistory[Changed] == FHistory[Changed - 1])
-                --Changed;
-            while (K > 0 && FHistory[K] != Now &&
-                   (FKinds[K] == FKinds[Changed] || FHistory[K] == FHistory[K - 1] ||
-                    FHistory[K + 1] == FHistory[K]))
-                --K;
+        if (!(Now == FHistory[Last] && (FMovedAfter[Last] || Changed < Last || Last == 0))) {
+            // The text before the run of edits that ends with the last change; edits that changed
+            // nothing either end the run or are passed over.
+            const auto Before = [&](bool NothingEnds) {
+                size_t First = Changed;
+                while (First > 1 && !FMovedAfter[First - 1]) {
+                    const size_t E = First - 1;
+                    if (FHistory[E] == FHistory[E - 1] ? NothingEnds : FKinds[E] != FKinds[Changed])
+                        break;
+                    First = E;
+                }
+                return First - 1;
+            };
+            if (Changed == 0) {
+                ADD_FAILURE() << "undo changed a text that no edit changed";
+                FRef.Lines = Now;
+                return;
+            }
+            K = Before(false);
+            if (FHistory[K] != Now)
+                K = Before(true);
         }
         if (FHistory[K] != Now) {
-            ADD_FAILURE() << "undo gave a text other than the one before the last " << FKinds[Last];
+            ADD_FAILURE() << "undo gave a text other than the one just before the last " << FKinds[Changed];
             FRef.Lines = Now;
             return;
         }
@@ -801,6 +923,9 @@ private:
     std::vector<bool> FMovedAfter;
     std::string FCopied;
     std::vector<std::string> FSteps;
+    // The column a run of Up, Down and page keys keeps, from where its first key was pressed.
+    int32_t FKeptColumn = 0;
+    bool FColumnKept = false;
     const std::string Empty;
 };
 

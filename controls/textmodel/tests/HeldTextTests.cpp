@@ -341,6 +341,36 @@ TEST(HeldText, CharacterStartsOfDoubleBytePagesAreThoseOfAWalkFromTheLineStart) 
     }
 }
 
+namespace {
+// One action on a page of a double-byte character set (its meta line and one line of text), from
+// the line's start: what it shows (`seen`) and the line it saves (`saved`), still that character
+// set; undoing every step gives the page back.
+struct TPageCase {
+    const char* name;
+    std::function<std::string(TMemoSource&)> action;
+    std::string seen, saved;
+};
+void ActOnPages(const std::string& meta, const std::string& line, uint32_t codePage,
+                const std::vector<TPageCase>& cases) {
+    for (const TPageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemoSource s;
+        LoadFileBytes(s, meta + line);
+        ASSERT_EQ(s.FileEncoding().LeadBytePage, codePage);
+        s.JumpTo(0, 1);
+        EXPECT_EQ(c.action(s), c.seen);
+        const std::string saved = s.SaveToFileData();
+        EXPECT_EQ(saved, meta + c.saved);
+        EXPECT_GT(
+            MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, saved.data(), int(saved.size()), nullptr, 0),
+            0);
+        while (s.UndoAvailable())
+            s.Undo();
+        EXPECT_EQ(s.SaveToFileData(), meta + line);
+    }
+}
+} // namespace
+
 // A page that names a double-byte character set, as a user edits it: no key, selection, block
 // command or search stands between the two bytes of a character, and what is saved is still that
 // character set.
@@ -349,85 +379,67 @@ TEST(HeldText, KeysSelectionsAndBlocksKeepTheCharactersOfADoubleBytePageWhole) {
     const std::string meta = "<meta charset=\"EUC-KR\">\r\n";
     // "a한국 b어": 한 at columns 1-2, 국 at 3-4, 어 at 7-8.
     const std::string line = "a\xC7\xD1\xB1\xB9 b\xBE\xEE";
-    using TAction = std::function<std::string(TMemoSource&)>;
-    struct Case {
-        const char* name;
-        TAction action;
-        std::string seen, saved;
-    } cases[] = {
-        {"Right",
-         [](TMemoSource& s) {
-             return Positions(
-                 s, [&] { s.CursorRight(); }, 6);
-         },
-         "1,1 3,1 5,1 6,1 7,1 9,1", line},
-        {"Left",
-         [](TMemoSource& s) {
-             s.JumpToLineEnd();
-             return Positions(
-                 s, [&] { s.CursorLeft(); }, 4);
-         },
-         "7,1 6,1 5,1 3,1", line},
-        {"Right twice, Delete",
-         [](TMemoSource& s) {
-             s.CursorRight(), s.CursorRight();
-             s.DeleteCharRight();
-             return CaretText(s);
-         },
-         "3,1", "a\xC7\xD1 b\xBE\xEE"},
-        {"Backspace",
-         [](TMemoSource& s) {
-             s.JumpTo(5, 1);
-             s.DeleteCharLeft();
-             return CaretText(s);
-         },
-         "3,1", "a\xC7\xD1 b\xBE\xEE"},
-        {"a jump into a character from the left goes past it",
-         [](TMemoSource& s) {
-             s.JumpTo(2, 1);
-             return CaretText(s);
-         },
-         "3,1", line},
-        {"Shift+Right, cut, paste at the end", [](TMemoSource& s) { return CutOneToLineEnd(s, 1); }, "1-3",
-         "a\xB1\xB9 b\xBE\xEE\xC7\xD1"},
-        {"a block set inside characters takes them whole",
-         [](TMemoSource& s) {
-             s.SetSelection(stStreamSel, 2, 1, 8, 1);
-             const std::string marked = Marked(s);
-             s.DeleteBlock();
-             return marked;
-         },
-         "1-9", "a"},
-        {"a column block cuts at whole characters",
-         [](TMemoSource& s) {
-             s.SetSelection(stBlockSel, 2, 1, 2, 1);
-             s.DeleteBlock();
-             return std::string();
-         },
-         "", "a\xB1\xB9 b\xBE\xEE"},
-        {"a change of case leaves the characters alone",
-         [](TMemoSource& s) {
-             s.SetSelection(stStreamSel, 0, 1, 9, 1);
-             s.UpperCaseBlock();
-             return std::string();
-         },
-         "", "A\xC7\xD1\xB1\xB9 B\xBE\xEE"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TMemoSource s;
-        LoadFileBytes(s, meta + line);
-        ASSERT_EQ(s.FileEncoding().LeadBytePage, 949u);
-        s.JumpTo(0, 1);
-        EXPECT_EQ(c.action(s), c.seen);
-        const std::string saved = s.SaveToFileData();
-        EXPECT_EQ(saved, meta + c.saved);
-        EXPECT_GT(MultiByteToWideChar(949, MB_ERR_INVALID_CHARS, saved.data(), int(saved.size()), nullptr, 0),
-                  0);
-        while (s.UndoAvailable())
-            s.Undo();
-        EXPECT_EQ(s.SaveToFileData(), meta + line);
-    }
+    ActOnPages(
+        meta, line, 949,
+        {
+            {"Right",
+             [](TMemoSource& s) {
+                 return Positions(
+                     s, [&] { s.CursorRight(); }, 6);
+             },
+             "1,1 3,1 5,1 6,1 7,1 9,1", line},
+            {"Left",
+             [](TMemoSource& s) {
+                 s.JumpToLineEnd();
+                 return Positions(
+                     s, [&] { s.CursorLeft(); }, 4);
+             },
+             "7,1 6,1 5,1 3,1", line},
+            {"Right twice, Delete",
+             [](TMemoSource& s) {
+                 s.CursorRight(), s.CursorRight();
+                 s.DeleteCharRight();
+                 return CaretText(s);
+             },
+             "3,1", "a\xC7\xD1 b\xBE\xEE"},
+            {"Backspace",
+             [](TMemoSource& s) {
+                 s.JumpTo(5, 1);
+                 s.DeleteCharLeft();
+                 return CaretText(s);
+             },
+             "3,1", "a\xC7\xD1 b\xBE\xEE"},
+            {"a jump into a character from the left goes past it",
+             [](TMemoSource& s) {
+                 s.JumpTo(2, 1);
+                 return CaretText(s);
+             },
+             "3,1", line},
+            {"Shift+Right, cut, paste at the end", [](TMemoSource& s) { return CutOneToLineEnd(s, 1); },
+             "1-3", "a\xB1\xB9 b\xBE\xEE\xC7\xD1"},
+            {"a block set inside characters takes them whole",
+             [](TMemoSource& s) {
+                 s.SetSelection(stStreamSel, 2, 1, 8, 1);
+                 const std::string marked = Marked(s);
+                 s.DeleteBlock();
+                 return marked;
+             },
+             "1-9", "a"},
+            {"a column block cuts at whole characters",
+             [](TMemoSource& s) {
+                 s.SetSelection(stBlockSel, 2, 1, 2, 1);
+                 s.DeleteBlock();
+                 return std::string();
+             },
+             "", "a\xB1\xB9 b\xBE\xEE"},
+            {"a change of case leaves the characters alone",
+             [](TMemoSource& s) {
+                 s.SetSelection(stStreamSel, 0, 1, 9, 1);
+                 s.UpperCaseBlock();
+                 return std::string();
+             },
+             "", "A\xC7\xD1\xB1\xB9 B\xBE\xEE"},
+        });
 }
 
 // The case commands on a page in Shift_JIS, whose bytes 0xA1 to 0xDF alone are half-width katakana:
@@ -438,29 +450,23 @@ TEST(HeldText, CaseCommandsAndCaseBlindSearchOnAShiftJisPageKeepItsKatakanaAndPr
     const std::string meta = "<meta charset=\"Shift_JIS\">\r\n";
     // "\uFF76\uFF80\uFF76\uFF85\u6F22x Ab{\u672C}": katakana, a kanji, letters, and 本 (trail byte "{").
     const std::string line = "\xB6\xC0\xB6\xC5\x8A\xBFx Ab{\x96\x7B}";
-    const auto with = [&](const std::string& letters) {
-        return meta + "\xB6\xC0\xB6\xC5\x8A\xBF" + letters.substr(0, 4) + "{\x96\x7B}";
+    const auto with = [](const std::string& letters) {
+        return "\xB6\xC0\xB6\xC5\x8A\xBF" + letters.substr(0, 4) + "{\x96\x7B}";
     };
-    struct Case {
-        const char* name;
-        std::function<void(TMemoSource&)> command;
-        std::string saved;
-    } cases[] = {
-        {"Lower Case", [](TMemoSource& s) { s.LowerCaseLine(); }, with("x ab")},
-        {"Upper Case", [](TMemoSource& s) { s.UpperCaseLine(); }, with("X AB")},
-        {"Toggle Case", [](TMemoSource& s) { s.ToggleLineCase(); }, with("X aB")},
-        // The kanji is no delimiter: "x" goes on the word it begins.
-        {"Capitalize", [](TMemoSource& s) { s.CapitalizeLine(); }, with("x Ab")},
+    const auto command = [](void (TMemoSource::*change)()) {
+        return [change](TMemoSource& s) {
+            (s.*change)();
+            return std::string();
+        };
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TMemoSource s;
-        LoadFileBytes(s, meta + line);
-        ASSERT_EQ(s.FileEncoding().LeadBytePage, 932u);
-        s.JumpTo(0, 1);
-        c.command(s);
-        EXPECT_EQ(s.SaveToFileData(), c.saved);
-    }
+    ActOnPages(meta, line, 932,
+               {
+                   {"Lower Case", command(&TMemoSource::LowerCaseLine), "", with("x ab")},
+                   {"Upper Case", command(&TMemoSource::UpperCaseLine), "", with("X AB")},
+                   {"Toggle Case", command(&TMemoSource::ToggleLineCase), "", with("X aB")},
+                   // The kanji is no delimiter: "x" goes on the word it begins.
+                   {"Capitalize", command(&TMemoSource::CapitalizeLine), "", with("x Ab")},
+               });
     // "\u00E0" and "\u00C0" are letters of the program's code page; the page's bytes E0 and C0 are a
     // lead byte and "\uFF80".
     TMemoSource s;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "UiTestSupport.h"
+#include "WindowGallery.h"
 #include "editor/mainwindow/tests/CutSave.h"
 #include "editor/mainwindow/tests/MainWindowFixture.h"
 #include "controls/memo/Memo.h"
@@ -20,6 +21,7 @@
 #include "framework/core/PathLength.h"
 #include "framework/core/tests/WineUnixSide.h"
 #include "framework/ui/MessageBox.h"
+#include "framework/ui/PngWriter.h"
 #include "shellcontrols/OpenDialogForm.h"
 #include "shellcontrols/ShellTree.h"
 
@@ -182,6 +184,22 @@ TEST_F(DocumentFileTest, AFileNameShowsItsSystemsLettersBesideTheProgramsLetters
     };
     EXPECT_EQ(Row(0), WideName);
     EXPECT_EQ(Row(1), WideFolder);
+    wchar_t Tab[512] = {};
+    TCITEMW Item{};
+    Item.mask = TCIF_TEXT;
+    Item.pszText = Tab;
+    Item.cchTextMax = 512;
+    SendMessageW(Form->TabControl1->Handle(), TCM_GETITEMW, 0, reinterpret_cast<LPARAM>(&Item));
+    EXPECT_EQ(std::wstring(Tab), WideName);
+    wchar_t Title[512] = {};
+    GetWindowTextW(Form->Handle(), Title, 512);
+    EXPECT_EQ(std::wstring(Title), L"ZEL Orvalent Lite v3.00 - " + WideFolder + WideName);
+    RedrawWindow(Form->Handle(), nullptr, nullptr,
+                 RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    TBitmap Shot;
+    CaptureWindow(Form->Handle(), Shot);
+    SavePng(Shot,
+            TestOutputFolder("mainwindow") + "\\tab_and_title_names_" + std::to_string(GetACP()) + ".png");
 
     Form->ActiveEditorSource()->InsertText("x");
     Boxes.clear();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "UiTestSupport.h"
+#include "WindowGallery.h"
 #include "framework/core/CodePage.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/ComCtrls.h"
@@ -447,6 +448,37 @@ TEST_F(MessageDialogTest, BoxesAndTheStatusLineShowTheProgramsLettersAndTheSyste
     TBitmap Shot;
     CaptureClient(Form, Shot);
     SavePng(Shot, TestOutputFolder() + "\\status_line_names_" + std::to_string(GetACP()) + ".png");
+
+    // A tab shows the same, and a window's caption names the file in the system's letters, also for
+    // a caption set before the window is made. (The caption passes the window's procedure, which
+    // takes the system's code page: the program's own letters beyond it cannot be shown there.)
+    const std::string Caption = "Orvalent - " + ShownFileName("C:\\" + Name);
+    const std::wstring ShownCaption = L"Orvalent - \"C:\\" + WideName + L"\"";
+    TForm Titled(nullptr);
+    Titled.SetCaption(Caption);
+    Titled.SetBounds(100, 260, 600, 120);
+    auto* Tabs = new TTabControl(&Titled);
+    Tabs->SetParent(&Titled);
+    Tabs->SetBounds(0, 0, 580, 60);
+    Titled.Show();
+    Tabs->SetTabs({Text, "plain"});
+    wchar_t Title[256] = {};
+    GetWindowTextW(Titled.Handle(), Title, 256);
+    EXPECT_EQ(std::wstring(Title), ShownCaption);
+    Titled.SetCaption("[" + Caption + "]");
+    GetWindowTextW(Titled.Handle(), Title, 256);
+    EXPECT_EQ(std::wstring(Title), L"[" + ShownCaption + L"]");
+    wchar_t Tab[256] = {};
+    TCITEMW Item{};
+    Item.mask = TCIF_TEXT;
+    Item.pszText = Tab;
+    Item.cchTextMax = 256;
+    SendMessageW(Tabs->Handle(), TCM_GETITEMW, 0, reinterpret_cast<LPARAM>(&Item));
+    EXPECT_EQ(std::wstring(Tab), Expected);
+    TBitmap Window;
+    UpdateWindow(Titled.Handle());
+    CaptureWindow(Titled.Handle(), Window);
+    SavePng(Window, TestOutputFolder() + "\\caption_and_tab_names_" + std::to_string(GetACP()) + ".png");
 }
 
 } // namespace
