@@ -347,8 +347,8 @@ std::string WithoutTags(const std::string& Original) {
 
 // The tools that are meant to change the page: the tag-case tools change only the letters of tags
 // (text outside tags, quoted values, comments and the contents of style elements stay byte for
-// byte), Lowercase on the page Uppercase made too; strip leaves the text and the style sheet; Ctrl+Z
-// takes each of the last two back.
+// byte), Lowercase on the page Uppercase made too; strip leaves the text and the style sheet. Each
+// Ctrl+Z takes one tool back: two give the page back after two tools.
 TEST_F(WalkRoad, ToolsThatChangeTheTextChangeOnlyWhatTheyAreMeantTo) {
     for (const char* Source : {kFrenchPage, kJapanesePage}) {
         const std::string Original = ReadFile(Source);
@@ -361,7 +361,7 @@ TEST_F(WalkRoad, ToolsThatChangeTheTextChangeOnlyWhatTheyAreMeantTo) {
             const char* What;
             std::vector<TKeyStroke> Keys;
             std::function<std::string(const std::string&)> Fault;
-            int Undos; // 1: Ctrl+Z takes it back
+            int Undos; // how many Ctrl+Z give the page back after it
         } Tools[] = {
             {"Tools > Quick Uppercase",
              {{'T', kmAlt}, {'U'}},
@@ -373,11 +373,11 @@ TEST_F(WalkRoad, ToolsThatChangeTheTextChangeOnlyWhatTheyAreMeantTo) {
             {"Tools > Quick Lowercase (Ctrl+F5) on the page in upper case",
              {{VK_F5, kmCtrl}},
              [&](const std::string& Got) { return CaseFault(Got, Upper, false); },
-             1},
-            {"Tools > Quick Strip HTML Tags (Ctrl+F7) on the page in upper case",
+             2},
+            {"Tools > Quick Strip HTML Tags (Ctrl+F7)",
              {{VK_F7, kmCtrl}},
              [&](const std::string& Got) {
-                 const std::string Want = WithoutTags(Upper);
+                 const std::string Want = WithoutTags(Original);
                  return Got == Want ? std::string() : Difference(Got, Want);
              },
              1},
@@ -390,11 +390,13 @@ TEST_F(WalkRoad, ToolsThatChangeTheTextChangeOnlyWhatTheyAreMeantTo) {
                 TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "CHANGED"; }, 30000))
                 << Driver.StatusText(Status, 3) << Boxes();
             EXPECT_EQ(T.Fault(SavedAgain(Page)), "");
-            // Ctrl+Z takes the tool back, to the page the tool before left.
-            if (T.Undos) {
+            // Each Ctrl+Z takes one tool back, also the one before the last: the page as the tool
+            // before left it, then as it was.
+            for (int U = T.Undos; U > 0; --U) {
+                const std::string& Want = U == 1 ? Original : Upper;
                 ASSERT_TRUE(SendKeys({{'Z', kmCtrl}}));
-                const std::string Undone = SavedAgain(Page, Upper);
-                EXPECT_TRUE(Undone == Upper) << Difference(Undone, Upper);
+                const std::string Undone = SavedAgain(Page, Want);
+                EXPECT_TRUE(Undone == Want) << "undo " << T.Undos - U + 1 << ": " << Difference(Undone, Want);
             }
         }
         EXPECT_EQ(Boxes(), "");
