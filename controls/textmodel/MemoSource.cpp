@@ -564,6 +564,18 @@ void TCustomMemoSource::ClearUndoBuffer() {
     FRedoList.Clear();
 }
 
+void TCustomMemoSource::CopyHistoryFrom(const TCustomMemoSource& Other) {
+    FUndoList = Other.CurrentUndoList();
+    FRedoList = Other.CurrentRedoList();
+    FSwapped = false;
+    // The steps name the states of the text they lead between; the text, and the state it was saved
+    // in, are Other's.
+    FStateCounter = std::max(FStateCounter, Other.FStateCounter);
+    FTextState = Other.FTextState;
+    FSavedState = Other.FSavedState;
+    SafeCheckModified(Other.FModified, true);
+}
+
 void TCustomMemoSource::CheckUndoLimit() {
     if (FSwapped || !FAllowUndo || FUndoLimit == 0)
         return;

@@ -349,6 +349,9 @@ public:
     void EndUndoBlock();
     void ClearUndoBuffer();
     void ClearRedoBuffer() { CurrentRedoList().Clear(); }
+    // Takes on a copy of Other's undo and redo steps and its changed state, for a source that holds
+    // the same text as Other: a record that takes another's place keeps what the user can take back.
+    void CopyHistoryFrom(const TCustomMemoSource& Other);
     bool Modified() const { return FModified; }
     void SetModified(bool value);
     void CheckModified(bool value) { SafeCheckModified(value, true); }

@@ -204,11 +204,11 @@ int32_t RunTool(int32_t tool, int32_t f) {
         fresh->thirdList = old->thirdList;
         fresh->resultsPages = old->resultsPages;
         fresh->memoSource->SetTag(reinterpret_cast<intptr_t>(fresh));
-        // The document's text first, so that the tool's output comes as one step Undo takes back.
+        // The document's text first, with the steps that led to it, so that the tool's output comes
+        // as one more step Undo takes back, and the user's edits before it stay undoable.
         const bool wasModified = old->memoSource->Modified();
         copyTextAndFormat(*old->memoSource, *fresh->memoSource);
-        if (wasModified)
-            fresh->memoSource->SetModified(true);
+        fresh->memoSource->CopyHistoryFrom(*old->memoSource);
         if (fresh->LoadRunText(results, 8) < 0) {
             discard(fresh);
             code = -4;

@@ -93,5 +93,11 @@ TProgramWindows MakeProgramWindows() {
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int) {
     InstallDocumentSources();
-    return ZelProgramMainLine(CommandLine ? CommandLine : "", MakeProgramWindows());
+    int Code;
+    {
+        // Written only when the program's main line came back: the end of a run that did not crash.
+        TStageTimer Run("run");
+        Code = ZelProgramMainLine(CommandLine ? CommandLine : "", MakeProgramWindows());
+    }
+    return Code;
 }

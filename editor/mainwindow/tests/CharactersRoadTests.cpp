@@ -30,10 +30,36 @@ bool ReplaceAllThroughTheDialog(TProcessDriver& Driver, HWND Main, const std::ws
     return TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Replace); }, 10000);
 }
 
+// The program on a page that a test types into and saves.
+class CharactersRoad : public MainRoad {
+protected:
+    // Opens Bytes as the page Name, types Typed into it as Unicode key input and saves with Ctrl+S;
+    // the page on disk is then Saved. The editor's windows are left in E.
+    void TypeAndSave(const char* Name, const std::string& Bytes, const std::wstring& Typed,
+                     const std::string& Saved) {
+        const fs::path Page = Work / Name;
+        E = OpenOn(Page, Bytes);
+        ASSERT_NE(E.Main, nullptr) << Boxes();
+        ASSERT_TRUE(E.Memo && E.Status);
+        TProcessDriver::SendText(E.Memo, Typed);
+        TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Saved; }, 10000))
+            << Name << ": " << Difference(ReadFile(Page), Saved);
+    }
+    // Types a character the page cannot hold: the status line gives Reason.
+    void Refused(const std::wstring& Typed, const std::string& Reason) {
+        TProcessDriver::SendText(E.Memo, Typed);
+        EXPECT_TRUE(
+            TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 3) == Reason; }, 10000))
+            << Driver.StatusText(E.Status, 3);
+    }
+    TEditor E;
+};
+
 // A page stored as UTF-8 keeps every character typed into it, also when all it held so far was
 // characters of code page 1252; undoing each gives the page back. A page in the code page refuses
 // what it cannot hold, with the reason in the status line, and keeps the rest.
-TEST_F(MainRoad, CharactersTheCodePageLacksAreKeptInUtf8PagesAndRefusedWithAReasonElsewhere) {
+TEST_F(CharactersRoad, CharactersTheCodePageLacksAreKeptInUtf8PagesAndRefusedWithAReasonElsewhere) {
     const std::string Utf8 = "<html><head><meta charset=\"utf-8\"><title>Caf\xC3\xA9</title></head>\r\n"
                              "<body></body></html>\r\n";
     const std::string CodePage = "<html><head><title>Caf\xE9</title></head>\r\n<body></body></html>\r\n";
@@ -52,22 +78,15 @@ TEST_F(MainRoad, CharactersTheCodePageLacksAreKeptInUtf8PagesAndRefusedWithAReas
          "character."},
     };
     for (const auto& C : Cases) {
-        fs::path Page = Work / C.name;
-        const TEditor E = OpenOn(Page, C.bytes);
-        ASSERT_NE(E.Main, nullptr) << Boxes();
-        ASSERT_TRUE(E.Memo && E.Status);
-        HWND Main = E.Main, Memo = E.Memo, Status = E.Status;
-        TProcessDriver::SendText(Memo, L"Z\u00E9\u2192\u4E2D\u00F1");
-        TProcessDriver::SendChord(Main, {VK_CONTROL, 'S'});
-        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == C.saved; }, 10000))
-            << C.name << ": " << ReadFile(Page);
+        SCOPED_TRACE(C.name);
+        const fs::path Page = Work / C.name;
+        ASSERT_NO_FATAL_FAILURE(TypeAndSave(C.name, C.bytes, L"Z\u00E9\u2192\u4E2D\u00F1", C.saved));
+        const HWND Main = E.Main;
         // The reason stays until something else is said; the save says so after it.
         EXPECT_TRUE(TProcessDriver::WaitUntil(
-            [&] { return Driver.StatusText(Status, 3) == "Saved \"" + std::string(C.name) + "\"."; }, 10000));
-        TProcessDriver::SendText(Memo, L"\u4E2D");
-        EXPECT_TRUE(
-            TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 3) == C.status; }, 10000))
-            << C.name << ": " << Driver.StatusText(Status, 3);
+            [&] { return Driver.StatusText(E.Status, 3) == "Saved \"" + std::string(C.name) + "\"."; },
+            10000));
+        Refused(L"\u4E2D", C.status);
         // Every character typed, one undo each.
         for (int I = 0; I < 6; ++I)
             TProcessDriver::SendChord(Main, {VK_CONTROL, 'Z'});
@@ -106,7 +125,7 @@ TEST_F(MainRoad, CharactersTheCodePageLacksAreKeptInUtf8PagesAndRefusedWithAReas
 // Characters that arrive as Unicode key input (input methods, on-screen keyboards) in the real
 // program: a page held as UTF-8 and a Shift_JIS page save them as their own bytes; the Shift_JIS
 // page refuses "é", which its code page has not, with the reason in the status line.
-TEST_F(MainRoad, UnicodeKeyInputIsSavedAsThePagesOwnCharacters) {
+TEST_F(CharactersRoad, UnicodeKeyInputIsSavedAsThePagesOwnCharacters) {
     struct Case {
         const char* name;
         std::string bytes;
@@ -121,20 +140,10 @@ TEST_F(MainRoad, UnicodeKeyInputIsSavedAsThePagesOwnCharacters) {
          "character."},
     };
     for (const auto& C : Cases) {
-        fs::path Page = Work / C.name;
-        const TEditor E = OpenOn(Page, C.bytes);
-        ASSERT_NE(E.Main, nullptr) << Boxes();
-        ASSERT_TRUE(E.Memo && E.Status);
-        TProcessDriver::SendText(E.Memo, L"\u65E5\u672C\u00E9");
-        TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
-        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == C.saved; }, 10000))
-            << C.name << ": " << Difference(ReadFile(Page), C.saved);
-        if (!C.status.empty()) {
-            TProcessDriver::SendText(E.Memo, L"\u00E9");
-            EXPECT_TRUE(
-                TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 3) == C.status; }, 10000))
-                << C.name << ": " << Driver.StatusText(E.Status, 3);
-        }
+        SCOPED_TRACE(C.name);
+        ASSERT_NO_FATAL_FAILURE(TypeAndSave(C.name, C.bytes, L"\u65E5\u672C\u00E9", C.saved));
+        if (!C.status.empty())
+            Refused(L"\u00E9", C.status);
         EXPECT_EQ(Boxes(), "");
         Driver.Kill();
     }

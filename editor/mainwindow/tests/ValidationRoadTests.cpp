@@ -89,28 +89,39 @@ TEST_F(MainRoad, RevalidateBeforeAnyValidationDoesNothing) {
     EXPECT_EQ(Boxes().find("Cannot Read File"), std::string::npos) << Boxes();
 }
 
+// The program started on a page that the quick tools change; a test saves it after each step.
+class ToolRoad : public MainRoad {
+protected:
+    // Writes the page and starts the program on it; false when it did not come up.
+    bool OpenPage(const std::string& Name, const std::string& Bytes) {
+        Page = Work / Name;
+        WriteFile(Page, Bytes);
+        Main = StartOn(Page);
+        Status = Main ? TProcessDriver::LargestChild(Main, "TStatusBar") : nullptr;
+        return Main && Status;
+    }
+    // Saves with Ctrl+S and answers the bytes on disk once the page reads unchanged again.
+    std::string Saved() {
+        TProcessDriver::SendChord(Main, {VK_CONTROL, 'S'});
+        TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "UNCHANGED"; }, 10000);
+        return ReadFile(Page);
+    }
+    bool Changed() {
+        return TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "CHANGED"; }, 30000);
+    }
+    fs::path Page;
+    HWND Main = nullptr, Status = nullptr;
+};
+
 // The quick tools do what their names say, through the real engine: tags and attribute names change
 // case (quoted values, text and comments stay as they are) or go, and one Ctrl+Z takes a tool's
 // change back. Each state is saved and compared byte for byte.
-TEST_F(MainRoad, QuickToolsDoWhatTheirNamesSayAndOneUndoTakesThemBack) {
+TEST_F(ToolRoad, QuickToolsDoWhatTheirNamesSayAndOneUndoTakesThemBack) {
     const std::string Original = "<HTML>\r\n<Body BGColor=\"White\">\r\n<!-- Keep THIS -->\r\n"
                                  "<P Class=\"Note\">Some Text</P>\r\n</Body>\r\n</HTML>\r\n";
-    fs::path Page = Work / "tools.html";
-    WriteFile(Page, Original);
-    HWND Main = StartOn(Page);
-    ASSERT_NE(Main, nullptr) << Boxes();
+    ASSERT_TRUE(OpenPage("tools.html", Original)) << Boxes();
     HWND Tabs = TProcessDriver::LargestChild(Main, "TTabControl");
-    HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
-    ASSERT_TRUE(Tabs && Status);
-    // Saves and waits until the file holds what the editor shows.
-    auto SavedAs = [&](const std::string& Want) {
-        TProcessDriver::SendChord(Main, {VK_CONTROL, 'S'});
-        return TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Want; }, 10000) &&
-               TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "UNCHANGED"; }, 10000);
-    };
-    auto Changed = [&] {
-        return TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "CHANGED"; }, 30000);
-    };
+    ASSERT_TRUE(Tabs);
     // Quick Uppercase has no shortcut: the Tools menu through the keyboard.
     auto Uppercase = [&] {
         SetForegroundWindow(Main);
@@ -141,10 +152,10 @@ TEST_F(MainRoad, QuickToolsDoWhatTheirNamesSayAndOneUndoTakesThemBack) {
         SCOPED_TRACE(S.Tool);
         S.Run();
         ASSERT_TRUE(Changed()) << Boxes();
-        EXPECT_TRUE(SavedAs(S.After)) << ::testing::PrintToString(ReadFile(Page));
+        EXPECT_EQ(Saved(), S.After);
         TProcessDriver::SendChord(Main, {VK_CONTROL, 'Z'});
         ASSERT_TRUE(Changed());
-        EXPECT_TRUE(SavedAs(Original)) << ::testing::PrintToString(ReadFile(Page));
+        EXPECT_EQ(Saved(), Original);
     }
     EXPECT_EQ(Driver.TabCount(Tabs), 1);
 }
@@ -153,7 +164,7 @@ TEST_F(MainRoad, QuickToolsDoWhatTheirNamesSayAndOneUndoTakesThemBack) {
 // script that compares with "<" and writes markup in strings), with one stray doubled quote in a
 // tag: only tags change case, and strip keeps the script, the style sheet and the text. Text
 // outside tags, and script and style contents, come out byte for byte.
-TEST_F(MainRoad, QuickToolsLeaveScriptsStylesAndTextOfARealPageAlone) {
+TEST_F(ToolRoad, QuickToolsLeaveScriptsStylesAndTextOfARealPageAlone) {
     std::string Original = ReadFile("Z:\\usr\\share\\doc\\sqlite3\\index.html");
     if (Original.empty())
         GTEST_SKIP() << "sqlite3-doc is not installed";
@@ -165,20 +176,7 @@ TEST_F(MainRoad, QuickToolsLeaveScriptsStylesAndTextOfARealPageAlone) {
     const std::string Text = "This page last modified on";
     for (const std::string* Kept : {&Script, &Style, &Text})
         ASSERT_NE(Original.find(*Kept), std::string::npos) << *Kept;
-    fs::path Page = Work / "index.html";
-    WriteFile(Page, Original);
-    HWND Main = StartOn(Page);
-    ASSERT_NE(Main, nullptr) << Boxes();
-    HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
-    ASSERT_TRUE(Status);
-    auto Saved = [&] {
-        TProcessDriver::SendChord(Main, {VK_CONTROL, 'S'});
-        TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "UNCHANGED"; }, 10000);
-        return ReadFile(Page);
-    };
-    auto Changed = [&] {
-        return TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "CHANGED"; }, 30000);
-    };
+    ASSERT_TRUE(OpenPage("index.html", Original)) << Boxes();
     auto Lower = [](std::string T) {
         for (char& C : T)
             C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
@@ -480,7 +478,8 @@ namespace {
 
 // The program ends whole, with code 0, with a validated page and its messages showing, however the
 // user closes it: by the close button, by Alt+F4 and by File > Exit. The window goes before the
-// page's record, which frees its results after it.
+// page's record, which frees its results after it. Wine can end a crashed program with code 0, so
+// the program's own line at the end of its run, in the stage log, tells that it came to its end.
 TEST_F(MainRoad, TheProgramEndsWholeAfterAValidationHoweverItIsClosed) {
     const struct {
         const char* Name;
@@ -496,8 +495,15 @@ TEST_F(MainRoad, TheProgramEndsWholeAfterAValidationHoweverItIsClosed) {
              SendKeys({{'F', kmAlt}, {'X'}});
          }},
     };
+    const fs::path Stages = Work / "stages.log";
+    SetEnvironmentVariableA("ZEL_STAGE_LOG", Stages.string().c_str());
+    struct TLogOff {
+        ~TLogOff() { SetEnvironmentVariableA("ZEL_STAGE_LOG", nullptr); }
+    } LogOff;
     for (const auto& Way : Ways) {
         SCOPED_TRACE(Way.Name);
+        std::error_code Ec;
+        fs::remove(Stages, Ec);
         const TValidated V = StartValidated(0);
         ASSERT_NE(V.List, nullptr) << Boxes();
         Settle(V.Main);
@@ -507,6 +513,10 @@ TEST_F(MainRoad, TheProgramEndsWholeAfterAValidationHoweverItIsClosed) {
         DWORD Code = 1234;
         EXPECT_TRUE(Driver.WaitForExit(30000, Code)) << Boxes();
         EXPECT_EQ(Code, 0u) << Boxes();
+        const std::string Log = ReadFile(Stages);
+        EXPECT_TRUE(Log.rfind("run\t") == 0 || Log.find("\nrun\t") != std::string::npos)
+            << "the program did not come to the end of its run:\n"
+            << Log;
         Driver.Kill();
     }
 }

@@ -1,0 +1,407 @@
+// A walk through the menus of the real zel.exe on real pages, as a new user goes through them: after
+// every command the page is saved with Ctrl+S and the saved bytes are compared with the page. The
+// commands that do not mean to change the text leave every byte as it was; the tools that do change
+// only what they are meant to.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+
+#include "MainRoadFixture.h"
+#include "framework/ui/tests/OtherProgramClipboard.h"
+
+namespace {
+
+using namespace MainRoadSupport;
+
+// The real pages of the walk, of packages the tests are given: French held as UTF-8 with a style
+// sheet in the page, and Japanese held as UTF-8.
+const char* const kFrenchPage = "Z:\\usr\\share\\doc\\debian\\FAQ\\fr\\basic-defs.fr.html";
+const char* const kJapanesePage = "Z:\\usr\\share\\doc\\maint-guide-ja\\html\\first.ja.html";
+
+// What each byte of a page is, as a browser reads it.
+enum TByteKind : char { kText, kTag, kValue };
+
+// Where tags stand in a page: a tag begins with "<" and a letter, "/", "!" or "?", a quote opens a
+// value only after "=", and the contents of script and style elements are no tags. Comments and
+// declarations count as tags.
+std::vector<TByteKind> ByteKinds(const std::string& Page) {
+    std::vector<TByteKind> Kinds(Page.size(), kText);
+    auto Lower = [&](size_t From, size_t N) {
+        std::string S = Page.substr(From, N);
+        for (char& C : S)
+            C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+        return S;
+    };
+    size_t I = 0;
+    while (I < Page.size()) {
+        const unsigned char Next = I + 1 < Page.size() ? static_cast<unsigned char>(Page[I + 1]) : 0;
+        if (Page[I] != '<' || !(std::isalpha(Next) || Next == '/' || Next == '!' || Next == '?')) {
+            ++I;
+            continue;
+        }
+        const size_t Start = I;
+        if (Page.compare(I, 4, "<!--") == 0) {
+            const size_t End = Page.find("-->", I + 4);
+            I = End == std::string::npos ? Page.size() : End + 3;
+            std::fill(Kinds.begin() + std::ptrdiff_t(Start), Kinds.begin() + std::ptrdiff_t(I), kValue);
+            continue;
+        }
+        char Quote = 0;
+        bool AfterEquals = false;
+        for (; I < Page.size(); ++I) {
+            const char C = Page[I];
+            Kinds[I] = Quote ? kValue : kTag;
+            if (Quote) {
+                Quote = C == Quote ? 0 : Quote;
+            } else if (C == '>') {
+                ++I;
+                break;
+            } else if ((C == '"' || C == '\'') && (AfterEquals || Page[Start + 1] == '!')) {
+                Quote = C;
+                Kinds[I] = kValue;
+            }
+            if (!Quote && C != ' ' && C != '\t' && C != '\r' && C != '\n')
+                AfterEquals = C == '=';
+        }
+        // A script's or style sheet's contents run to its end tag.
+        for (const std::string Name : {"script", "style"}) {
+            const std::string Tag = Lower(Start, I - Start);
+            if (Tag.compare(0, Name.size() + 1, "<" + Name) == 0 && Tag.size() > Name.size() + 1 &&
+                !std::isalnum(static_cast<unsigned char>(Tag[Name.size() + 1])) &&
+                Tag.rfind("/>") != Tag.size() - 2) {
+                const size_t Close = Lower(I, Page.size() - I).find("</" + Name);
+                I = Close == std::string::npos ? Page.size() : I + Close;
+            }
+        }
+    }
+    return Kinds;
+}
+
+class WalkRoad : public EditorRoad {
+public:
+    void SetUp() override {
+        EditorRoad::SetUp();
+        // The spell check needs its dictionaries beside the program.
+        fs::create_directories(Program / "Dictionary");
+        for (const auto& Entry : fs::directory_iterator(fs::path(OwnFolder()) / "Dictionary"))
+            if (Entry.path().extension() == ".wdm")
+                fs::copy_file(Entry.path(), Program / "Dictionary" / Entry.path().filename(),
+                              fs::copy_options::overwrite_existing);
+        SetRegistryWord(kRegistryKey, "FirstTimeAfterInstall", 0);
+    }
+    static FILETIME Written(const fs::path& File) {
+        WIN32_FILE_ATTRIBUTE_DATA Data{};
+        GetFileAttributesExW(File.wstring().c_str(), GetFileExInfoStandard, &Data);
+        return Data.ftLastWriteTime;
+    }
+    // Saves with Ctrl+S and answers the bytes on disk once the file was written anew (the keys of
+    // the command before reached the program before the save did) and holds Expected, or what it
+    // holds after a wait. Without Expected, once the page reads unchanged.
+    std::string SavedAgain(const fs::path& Page, const std::optional<std::string>& Expected = {}) {
+        const FILETIME Before = Written(Page);
+        InFront();
+        SendKeys({{'S', kmCtrl}});
+        TProcessDriver::WaitUntil(
+            [&] {
+                const FILETIME Now = Written(Page);
+                return CompareFileTime(&Now, &Before) != 0;
+            },
+            15000);
+        if (Expected)
+            TProcessDriver::WaitUntil([&] { return ReadFile(Page) == *Expected; }, 5000);
+        else
+            TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "UNCHANGED"; }, 10000);
+        return ReadFile(Page);
+    }
+    // A dialog of this caption (or class) opened by Open, answered with the keys Answer, and gone.
+    bool ThroughDialog(const std::string& Caption, const std::vector<TKeyStroke>& Open,
+                       const std::function<void(HWND)>& Answer) {
+        InFront();
+        SendKeys(Open);
+        HWND Dialog = Driver.WaitForTopWindow(
+            [&](const std::string& C, const std::string& K) { return C == Caption || K == Caption; }, 20000);
+        if (!Dialog) {
+            ADD_FAILURE() << Caption << " did not come";
+            return false;
+        }
+        if (!TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == Dialog; }, 5000)) {
+            ADD_FAILURE() << Caption
+                          << " is not in front: " << TProcessDriver::Caption(GetForegroundWindow());
+            return false;
+        }
+        Answer(Dialog);
+        if (TProcessDriver::WaitUntil([&] { return !IsWindow(Dialog) || !IsWindowVisible(Dialog); }, 10000))
+            return true;
+        ADD_FAILURE() << Caption << " stayed; in front: " << TProcessDriver::Caption(GetForegroundWindow())
+                      << "\n"
+                      << Boxes();
+        TProcessDriver::SendKey(Dialog, VK_ESCAPE);
+        return false;
+    }
+    // A menu of the menu bar opened with Alt and its letter, and its item chosen by its letter; false
+    // when the menu did not come or did not go.
+    bool Menu(char Bar, char Item) {
+        InFront();
+        SendKeys({{static_cast<WORD>(Bar), kmAlt}});
+        HWND Open = Driver.WaitForTopWindow(
+            [](const std::string&, const std::string& K) { return K == "#32768"; }, 10000);
+        if (!Open) {
+            ADD_FAILURE() << "Alt+" << Bar << " opened no menu; focus " << FocusOf(Main) << " "
+                          << TProcessDriver::Caption(FocusOf(Main)) << " in front "
+                          << TProcessDriver::Caption(GetForegroundWindow());
+            Screenshot(GetDesktopWindow(), ShotFolder() / "walk_menu_open.png");
+            return false;
+        }
+        SendKeys({{static_cast<WORD>(Item)}});
+        if (TProcessDriver::WaitUntil([&] { return !IsWindow(Open) || !IsWindowVisible(Open); }, 10000))
+            return true;
+        ADD_FAILURE() << Item << " left the menu open";
+        Screenshot(GetDesktopWindow(), ShotFolder() / "walk_menu_open.png");
+        SendKeys({{VK_ESCAPE}, {VK_ESCAPE}});
+        return false;
+    }
+    // The right button pressed and released at a point of the screen, through the input queue.
+    static void RightClick(POINT At) {
+        SetCursorPos(At.x, At.y);
+        INPUT In[2]{};
+        In[0].type = In[1].type = INPUT_MOUSE;
+        In[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+        In[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+        SendInput(2, In, sizeof(INPUT));
+    }
+    static POINT Middle(HWND W) {
+        RECT R;
+        GetWindowRect(W, &R);
+        return POINT{(R.left + R.right) / 2, (R.top + R.bottom) / 2};
+    }
+    // A right click at At, and the keys Keys in the popup menu it opens; false when no menu came or
+    // the keys left it open.
+    bool Popup(POINT At, const std::vector<TKeyStroke>& Keys) {
+        RightClick(At);
+        HWND Menu = Driver.WaitForTopWindow(
+            [](const std::string&, const std::string& K) { return K == "#32768"; }, 10000);
+        if (!Menu)
+            return false;
+        SendKeys(Keys);
+        if (TProcessDriver::WaitUntil([&] { return !IsWindow(Menu) || !IsWindowVisible(Menu); }, 10000))
+            return true;
+        SendKeys({{VK_ESCAPE}, {VK_ESCAPE}, {VK_ESCAPE}});
+        return false;
+    }
+    // Where the blinking caret of the editor stands on the screen, a little left of it.
+    POINT BeforeCaret() {
+        GUITHREADINFO Info{};
+        Info.cbSize = sizeof Info;
+        GetGUIThreadInfo(GetWindowThreadProcessId(Main, nullptr), &Info);
+        POINT P{Info.rcCaret.left - 6, (Info.rcCaret.top + Info.rcCaret.bottom) / 2};
+        ClientToScreen(Info.hwndCaret ? Info.hwndCaret : Memo, &P);
+        return P;
+    }
+    // The caret's line, as the status bar shows it.
+    int CaretLine() { return std::atoi(Driver.StatusText(Status, 0).c_str()); }
+};
+
+// One command of the walk: what the user does, and whether it went as far as it should.
+struct TWalkStep {
+    const char* What;
+    std::function<bool(WalkRoad&)> Do;
+};
+
+bool Keys(const std::vector<TKeyStroke>& K) {
+    return SendKeys(K);
+}
+
+// The commands that do not mean to change the text; each toggle runs twice, so the view ends as it
+// began.
+std::vector<TWalkStep> ViewingCommands(const std::string& Word) {
+    auto Twice = [](std::vector<TKeyStroke> K) { return [K](WalkRoad&) { return Keys(K) && Keys(K); }; };
+    auto MenuTwice = [](char Bar, char Item) {
+        return [Bar, Item](WalkRoad& W) { return W.Menu(Bar, Item) && W.Menu(Bar, Item); };
+    };
+    return {
+        {"View > Gutter", MenuTwice('V', 'G')},
+        {"View > Line Numbers", MenuTwice('V', 'L')},
+        {"View > Right Margin", MenuTwice('V', 'R')},
+        {"View > Line Separators", MenuTwice('V', 'N')},
+        {"View > Special Symbols", MenuTwice('V', 'C')},
+        {"View > Speed Bar", MenuTwice('V', 'S')},
+        {"View > Status Bar", MenuTwice('V', 'T')},
+        {"View > Split View (F11)", Twice({{VK_F11}})},
+        {"View > Full Screen (F10)", Twice({{VK_F10}})},
+        {"View > Results Window (F9)", Twice({{VK_F9}})},
+        {"View > Next Document (Ctrl+Tab)", Twice({{VK_TAB, kmCtrl}})},
+        {"View > Refresh Resource Window (F5)", Twice({{VK_F5}})},
+        {"View > View Validation Log", MenuTwice('V', 'V')},
+        {"Options > Word Wrap, to the end and back",
+         [](WalkRoad& W) {
+             return W.Menu('O', 'W') && Keys({{VK_END, kmCtrl}, {VK_HOME, kmCtrl}}) && W.Menu('O', 'W');
+         }},
+        {"Options > Syntax Highlighting", MenuTwice('O', 'S')},
+        {"Edit > Select All and Copy (Ctrl+A, Ctrl+C)",
+         Twice({{'A', kmCtrl}, {'C', kmCtrl}, {VK_HOME, kmCtrl}})},
+        {"Edit > Undo and Redo with nothing done", Twice({{'Z', kmCtrl}, {'Z', kmCtrl | kmShift}})},
+        {"Search > Find (Ctrl+F), then Find Again (F3)",
+         [Word](WalkRoad& W) {
+             const std::wstring Typed(Word.begin(), Word.end());
+             return W.ThroughDialog("Find Text", {{'F', kmCtrl}}, [&](HWND) {
+                 SendUnicodeText(Typed) && Keys({{VK_RETURN}});
+             }) && Keys({{VK_F3}, {VK_F3}});
+         }},
+        {"Search > Find of words the page lacks",
+         [](WalkRoad& W) {
+             return W.ThroughDialog("Find Text", {{'F', kmCtrl}},
+                                    [](HWND) { SendUnicodeText(L"zqxwv nowhere") && Keys({{VK_RETURN}}); });
+         }},
+        {"Search > Go to Line (Ctrl+G)",
+         [](WalkRoad& W) {
+             return W.ThroughDialog("Go To Line", {{'G', kmCtrl}},
+                                    [](HWND) { SendText("12") && Keys({{VK_RETURN}}); });
+         }},
+        {"Bookmark 1 set (Ctrl+K 1), the caret moved, and gone to (Ctrl+Q 1)",
+         [](WalkRoad&) {
+             return Keys(
+                 {{'K', kmCtrl}, {'1'}, {VK_END, kmCtrl}, {'Q', kmCtrl}, {'1'}, {'K', kmCtrl}, {'1'}});
+         }},
+        {"Tools > Validate (F6), next and previous message (Alt+Down, Alt+Up)",
+         [](WalkRoad&) {
+             return Keys({{VK_F6}, {VK_DOWN, kmAlt}, {VK_DOWN, kmAlt}, {VK_UP, kmAlt}});
+         }},
+        {"Tools > Spell Check (F7), cancelled",
+         [](WalkRoad& W) {
+             return W.ThroughDialog("TSpellDialog", {{VK_F7}}, [](HWND) { Keys({{VK_ESCAPE}}); });
+         }},
+        {"Options > Editor Options (F4), OK",
+         [](WalkRoad& W) {
+             return W.ThroughDialog("ZEL Orvalent Integrated Editor Options", {{VK_F4}},
+                                    [](HWND) { Keys({{VK_RETURN}}); });
+         }},
+        {"Options > Validator Engine Options (Ctrl+F4), cancelled",
+         [](WalkRoad& W) {
+             return W.ThroughDialog("TValOptionsForm", {{VK_F4, kmCtrl}}, [](HWND) { Keys({{VK_ESCAPE}}); });
+         }},
+        {"File > Reload", [](WalkRoad& W) { return W.Menu('F', 'R'); }},
+    };
+}
+
+// Every command of the walk on a real page: the page is saved after each, and what is saved is the
+// page, byte for byte.
+TEST_F(WalkRoad, CommandsThatDoNotMeanToChangeTheTextSaveThePageByteForByte) {
+    struct TPage {
+        const char* Source;
+        const char* Word; // a word of the page, to be found
+    } Pages[] = {{kFrenchPage, "Debian"}, {kJapanesePage, "debian"}};
+    for (const TPage& P : Pages) {
+        const std::string Original = ReadFile(P.Source);
+        ASSERT_FALSE(Original.empty()) << P.Source << " is missing";
+        const fs::path Page = Work / fs::path(P.Source).filename();
+        SCOPED_TRACE(Page.filename().string());
+        ASSERT_TRUE(StartEditing(Page, Original, true)) << Boxes();
+        for (const TWalkStep& S : ViewingCommands(P.Word)) {
+            SCOPED_TRACE(S.What);
+            ASSERT_TRUE(InFront());
+            EXPECT_TRUE(S.Do(*this));
+            const std::string Saved = SavedAgain(Page, Original);
+            EXPECT_TRUE(Saved == Original) << Difference(Saved, Original);
+        }
+        TProcessDriver::WaitUntil([&] { return PaintedAll(Main); }, 10000);
+        Screenshot(Main, ShotFolder() / ("walk_" + Page.stem().string() + ".png"));
+        Driver.Kill();
+    }
+}
+
+// Where Got parts from what Original with the tool's rule gives, described; empty when nowhere. A
+// case tool changes the case of letters in tags, outside their quoted values.
+std::string CaseFault(const std::string& Got, const std::string& Original, bool Upper) {
+    if (Got.size() != Original.size())
+        return "the page went from " + std::to_string(Original.size()) + " to " + std::to_string(Got.size()) +
+               " bytes: " + Difference(Got, Original);
+    const std::vector<TByteKind> Kinds = ByteKinds(Original);
+    for (size_t I = 0; I < Got.size(); ++I) {
+        const unsigned char C = static_cast<unsigned char>(Original[I]);
+        const char Cased = static_cast<char>(Upper ? std::toupper(C) : std::tolower(C));
+        if (Got[I] != Original[I] && !(Kinds[I] == kTag && Got[I] == Cased))
+            return std::string(Kinds[I] == kText  ? "text"
+                               : Kinds[I] == kTag ? "a tag"
+                                                  : "a value") +
+                   " changed at byte " + std::to_string(I) + ": \"" + Got.substr(I > 20 ? I - 20 : 0, 60) +
+                   "\" where the page has \"" + Original.substr(I > 20 ? I - 20 : 0, 60) + "\"";
+    }
+    return {};
+}
+
+// What stripping the tags of Original leaves: its text, script and style contents included.
+std::string WithoutTags(const std::string& Original) {
+    const std::vector<TByteKind> Kinds = ByteKinds(Original);
+    std::string Text;
+    for (size_t I = 0; I < Original.size(); ++I)
+        if (Kinds[I] == kText)
+            Text += Original[I];
+    return Text;
+}
+
+// The tools that are meant to change the page: the tag-case tools change only the letters of tags
+// (text outside tags, quoted values, comments and the contents of style elements stay byte for
+// byte), Lowercase on the page Uppercase made too; strip leaves the text and the style sheet. Each
+// Ctrl+Z takes one tool back: two give the page back after two tools.
+TEST_F(WalkRoad, ToolsThatChangeTheTextChangeOnlyWhatTheyAreMeantTo) {
+    for (const char* Source : {kFrenchPage, kJapanesePage}) {
+        const std::string Original = ReadFile(Source);
+        ASSERT_FALSE(Original.empty()) << Source << " is missing";
+        const fs::path Page = Work / fs::path(Source).filename();
+        SCOPED_TRACE(Page.filename().string());
+        ASSERT_TRUE(StartEditing(Page, Original, true)) << Boxes();
+        std::string Upper;
+        struct TTool {
+            const char* What;
+            std::vector<TKeyStroke> Keys;
+            std::function<std::string(const std::string&)> Fault;
+            int Undos; // how many Ctrl+Z give the page back after it
+        } Tools[] = {
+            {"Tools > Quick Uppercase",
+             {{'T', kmAlt}, {'U'}},
+             [&](const std::string& Got) {
+                 Upper = Got;
+                 return CaseFault(Got, Original, true);
+             },
+             0},
+            {"Tools > Quick Lowercase (Ctrl+F5) on the page in upper case",
+             {{VK_F5, kmCtrl}},
+             [&](const std::string& Got) { return CaseFault(Got, Upper, false); },
+             2},
+            {"Tools > Quick Strip HTML Tags (Ctrl+F7)",
+             {{VK_F7, kmCtrl}},
+             [&](const std::string& Got) {
+                 const std::string Want = WithoutTags(Original);
+                 return Got == Want ? std::string() : Difference(Got, Want);
+             },
+             1},
+        };
+        for (const TTool& T : Tools) {
+            SCOPED_TRACE(T.What);
+            ASSERT_TRUE(InFront());
+            ASSERT_TRUE(SendKeys(T.Keys));
+            ASSERT_TRUE(
+                TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "CHANGED"; }, 30000))
+                << Driver.StatusText(Status, 3) << Boxes();
+            EXPECT_EQ(T.Fault(SavedAgain(Page)), "");
+            // Each Ctrl+Z takes one tool back, also the one before the last: the page as the tool
+            // before left it, then as it was.
+            for (int U = T.Undos; U > 0; --U) {
+                const std::string& Want = U == 1 ? Original : Upper;
+                ASSERT_TRUE(SendKeys({{'Z', kmCtrl}}));
+                const std::string Undone = SavedAgain(Page, Want);
+                EXPECT_TRUE(Undone == Want) << "undo " << T.Undos - U + 1 << ": " << Difference(Undone, Want);
+            }
+        }
+        EXPECT_EQ(Boxes(), "");
+        Driver.Kill();
+    }
+}
+
+} // namespace
