@@ -207,6 +207,16 @@ TSearchOptions* GetSearchOptions() {
     return GetOptions<TSearchOptions>();
 }
 
+TSearchOptions* TCustomMemoSource::GetSearchOptions() {
+    return ::GetSearchOptions();
+}
+
+void TCustomMemoSource::SetSearchOptions(TSearchOptions* options) {
+    TSearchOptions* shared = ::GetSearchOptions();
+    if (options && options != shared)
+        shared->Assign(options);
+}
+
 bool GetUseGlobalOptions(const TCustomMemoSource& source) {
     const TMemoSourceExtras* e = FindSourceExtras(source);
     return e && e->UseGlobalOptions;

@@ -1,5 +1,7 @@
 #include "controls/textmodel/MemoSource.h"
 #include "controls/textmodel/MemoOptionNames.h"
+#include "controls/foundation/RegistryStorage.h"
+#include "framework/core/SysUtils.h"
 #include "framework/core/ScopeGuard.h"
 
 #include <algorithm>
@@ -24,7 +26,86 @@ const TEnumInfo kStringsOptionInfo{
 namespace {
 const TEnumInfo kBlockOptionInfo{{"bkStreamSel", "bkBlockSel", "bkNone", "bkBoth"}};
 const TEnumInfo kOutFormatInfo{{"ofWindows", "ofMac", "ofUnix"}};
+
+std::vector<TPropInfo>& RegisteredRows() {
+    static std::vector<TPropInfo> rows;
+    return rows;
+}
+
+const TPropInfo* RegisteredRow(const std::string& name) {
+    for (const TPropInfo& row : RegisteredRows())
+        if (SameText(row.Name, name))
+            return &row;
+    return nullptr;
+}
+
+const TPropInfo& NeedRegisteredRow(const std::string& name) {
+    if (const TPropInfo* row = RegisteredRow(name))
+        return *row;
+    throw EPropertyError(
+        Format("Property %s is kept by the editing commands, which are not linked", name.c_str()));
+}
+
+// A row of the table whose accessors are registered by the command library.
+TPropInfo CommandRow(const char* name, TTypeKind kind) {
+    TPropInfo p;
+    p.Name = name;
+    p.Kind = kind;
+    const std::string key = name;
+    switch (kind) {
+    case tkBool:
+        p.GetOrd = [key](TObject* o) -> int64_t {
+            const TPropInfo* row = RegisteredRow(key);
+            return row ? row->GetOrd(o) : 0;
+        };
+        p.SetOrd = [key](TObject* o, int64_t v) { NeedRegisteredRow(key).SetOrd(o, v); };
+        break;
+    case tkString:
+        p.GetStr = [key](TObject* o) {
+            const TPropInfo* row = RegisteredRow(key);
+            return row ? row->GetStr(o) : std::string();
+        };
+        p.SetStr = [key](TObject* o, const std::string& v) { NeedRegisteredRow(key).SetStr(o, v); };
+        break;
+    case tkClass:
+        p.PropClass = []() -> const TMetaClass* {
+            const TPropInfo* row = RegisteredRow("CodeTemplates");
+            return row ? static_cast<const TMetaClass*>(row->PropClass) : TPersistent::StaticClass();
+        };
+        p.GetObj = [key](TObject* o) -> TObject* {
+            const TPropInfo* row = RegisteredRow(key);
+            return row ? row->GetObj(o) : nullptr;
+        };
+        p.SetObj = [key](TObject* o, TObject* v) { NeedRegisteredRow(key).SetObj(o, v); };
+        break;
+    default:
+        break;
+    }
+    p.Stored = [key](TObject* o) {
+        const TPropInfo* row = RegisteredRow(key);
+        return row && (!row->Stored || row->Stored(o));
+    };
+    return p;
+}
+
+// The family's version, shown by design tools; never written with the source.
+TPropInfo VersionRow() {
+    TPropInfo p;
+    p.Name = "Version";
+    p.Kind = tkString;
+    p.GetStr = [](TObject*) { return std::string(HSFamilyVersion); };
+    return p.OfType("THSVersion").NotStored();
+}
 } // namespace
+
+void RegisterMemoSourceProperty(const TPropInfo& row) {
+    for (TPropInfo& held : RegisteredRows())
+        if (SameText(held.Name, row.Name)) {
+            held = row;
+            return;
+        }
+    RegisteredRows().push_back(row);
+}
 
 ZEL_DEFINE_CLASS(TCustomMemoSource, TComponent, {})
 ZEL_DEFINE_CLASS(
@@ -45,6 +126,8 @@ ZEL_DEFINE_CLASS(
             .WithDefault(1),
         Prop::Int<TCustomMemoSource>("SpacesInTab", &TCustomMemoSource::SpacesInTab,
                                      &TCustomMemoSource::SetSpacesInTab),
+        CommandRow("CodeTemplates", tkClass),
+        CommandRow("TemplatesType", tkString),
         Prop::Bool<TCustomMemoSource>("HighlightUrls", &TCustomMemoSource::HighlightUrls,
                                       &TCustomMemoSource::SetHighlightUrls),
         Prop::Enum<TCustomMemoSource>("BlockOption", &kBlockOptionInfo, &TCustomMemoSource::BlockOption,
@@ -61,6 +144,11 @@ ZEL_DEFINE_CLASS(
             .WithDefault(0),
         Prop::Method("OnGetBackupName"),
         Prop::Method("OnGetSelectionType"),
+        Prop::Method("OnSearchException"),
+        Prop::Method("OnPasteFromClipboard"),
+        Prop::Method("OnCreateDialog"),
+        CommandRow("UseGlobalOptions", tkBool),
+        VersionRow(),
     })
 
 TCustomMemoSource::TCustomMemoSource(TComponent* owner) : TComponent(owner) {
@@ -68,10 +156,7 @@ TCustomMemoSource::TCustomMemoSource(TComponent* owner) : TComponent(owner) {
     SetDelimeters(std::string());
     // Called for every line a view reads. Not a string search: the C library's memchr that it ends
     // in is a byte loop in another module under Wine.
-    FStrings.OnGetString = [this](std::string& s) {
-        if (TextRoutines::HasTab(s))
-            s = FTabs.Expand(s);
-    };
+    FStrings.OnGetString = [this](std::string& s) { CheckForTabs(this, s); };
 }
 
 TCustomMemoSource::~TCustomMemoSource() {
