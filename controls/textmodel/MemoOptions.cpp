@@ -211,6 +211,10 @@ TSearchOptions* TCustomMemoSource::GetSearchOptions() {
     return ::GetSearchOptions();
 }
 
+void TCustomMemoSource::LoadGlobalOptions() {
+    ::LoadGlobalOptions(*this);
+}
+
 void TCustomMemoSource::SetSearchOptions(TSearchOptions* options) {
     TSearchOptions* shared = ::GetSearchOptions();
     if (options && options != shared)

@@ -46,44 +46,22 @@ const TPropInfo& NeedRegisteredRow(const std::string& name) {
         Format("Property %s is kept by the editing commands, which are not linked", name.c_str()));
 }
 
-// A row of the table whose accessors are registered by the command library.
-TPropInfo CommandRow(const char* name, TTypeKind kind) {
-    TPropInfo p;
-    p.Name = name;
-    p.Kind = kind;
-    const std::string key = name;
-    switch (kind) {
-    case tkBool:
-        p.GetOrd = [key](TObject* o) -> int64_t {
-            const TPropInfo* row = RegisteredRow(key);
-            return row ? row->GetOrd(o) : 0;
-        };
-        p.SetOrd = [key](TObject* o, int64_t v) { NeedRegisteredRow(key).SetOrd(o, v); };
-        break;
-    case tkString:
-        p.GetStr = [key](TObject* o) {
-            const TPropInfo* row = RegisteredRow(key);
-            return row ? row->GetStr(o) : std::string();
-        };
-        p.SetStr = [key](TObject* o, const std::string& v) { NeedRegisteredRow(key).SetStr(o, v); };
-        break;
-    case tkClass:
-        p.PropClass = []() -> const TMetaClass* {
-            const TPropInfo* row = RegisteredRow("CodeTemplates");
-            return row ? static_cast<const TMetaClass*>(row->PropClass) : TPersistent::StaticClass();
-        };
-        p.GetObj = [key](TObject* o) -> TObject* {
-            const TPropInfo* row = RegisteredRow(key);
-            return row ? row->GetObj(o) : nullptr;
-        };
-        p.SetObj = [key](TObject* o, TObject* v) { NeedRegisteredRow(key).SetObj(o, v); };
-        break;
-    default:
-        break;
-    }
-    p.Stored = [key](TObject* o) {
-        const TPropInfo* row = RegisteredRow(key);
-        return row && (!row->Stored || row->Stored(o));
+// Rows of the table that stand for state the command library keeps: written with the source only
+// when that library has registered them.
+TPropInfo CommandRow(TPropInfo row) {
+    const std::string key = row.Name;
+    return row.StoredIf([key](TObject* o) {
+        const TPropInfo* held = RegisteredRow(key);
+        return held && (!held->Stored || held->Stored(o));
+    });
+}
+
+TPropInfo TemplatesRow() {
+    TPropInfo p = Prop::Object<TCustomMemoSource>("CodeTemplates", &TCustomMemoSource::CodeTemplates,
+                                                  &TCustomMemoSource::SetCodeTemplates);
+    p.PropClass = []() -> const TMetaClass* {
+        const TPropInfo* row = RegisteredRow("CodeTemplates");
+        return row ? static_cast<const TMetaClass*>(row->PropClass) : TPersistent::StaticClass();
     };
     return p;
 }
@@ -107,6 +85,33 @@ void RegisterMemoSourceProperty(const TPropInfo& row) {
     RegisteredRows().push_back(row);
 }
 
+std::string TCustomMemoSource::TemplatesType() const {
+    const TPropInfo* row = RegisteredRow("TemplatesType");
+    return row ? row->GetStr(const_cast<TCustomMemoSource*>(this)) : "None";
+}
+
+void TCustomMemoSource::SetTemplatesType(const std::string& name) {
+    NeedRegisteredRow("TemplatesType").SetStr(this, name);
+}
+
+TPersistent* TCustomMemoSource::CodeTemplates() const {
+    const TPropInfo* row = RegisteredRow("CodeTemplates");
+    return row ? static_cast<TPersistent*>(row->GetObj(const_cast<TCustomMemoSource*>(this))) : nullptr;
+}
+
+void TCustomMemoSource::SetCodeTemplates(TPersistent* value) {
+    NeedRegisteredRow("CodeTemplates").SetObj(this, value);
+}
+
+bool TCustomMemoSource::GetUseGlobalOptions() const {
+    const TPropInfo* row = RegisteredRow("UseGlobalOptions");
+    return row && row->GetOrd(const_cast<TCustomMemoSource*>(this)) != 0;
+}
+
+void TCustomMemoSource::SetUseGlobalOptions(bool value) {
+    NeedRegisteredRow("UseGlobalOptions").SetOrd(this, value);
+}
+
 ZEL_DEFINE_CLASS(TCustomMemoSource, TComponent, {})
 ZEL_DEFINE_CLASS(
     TMemoSource, TCustomMemoSource,
@@ -126,8 +131,9 @@ ZEL_DEFINE_CLASS(
             .WithDefault(1),
         Prop::Int<TCustomMemoSource>("SpacesInTab", &TCustomMemoSource::SpacesInTab,
                                      &TCustomMemoSource::SetSpacesInTab),
-        CommandRow("CodeTemplates", tkClass),
-        CommandRow("TemplatesType", tkString),
+        CommandRow(TemplatesRow()),
+        CommandRow(Prop::String<TCustomMemoSource>("TemplatesType", &TCustomMemoSource::TemplatesType,
+                                                   &TCustomMemoSource::SetTemplatesType)),
         Prop::Bool<TCustomMemoSource>("HighlightUrls", &TCustomMemoSource::HighlightUrls,
                                       &TCustomMemoSource::SetHighlightUrls),
         Prop::Enum<TCustomMemoSource>("BlockOption", &kBlockOptionInfo, &TCustomMemoSource::BlockOption,
@@ -147,7 +153,8 @@ ZEL_DEFINE_CLASS(
         Prop::Method("OnSearchException"),
         Prop::Method("OnPasteFromClipboard"),
         Prop::Method("OnCreateDialog"),
-        CommandRow("UseGlobalOptions", tkBool),
+        CommandRow(Prop::Bool<TCustomMemoSource>("UseGlobalOptions", &TCustomMemoSource::GetUseGlobalOptions,
+                                                 &TCustomMemoSource::SetUseGlobalOptions)),
         VersionRow(),
     })
 

@@ -173,6 +173,21 @@ public:
     static TSearchOptions* GetSearchOptions();
     static void SetSearchOptions(TSearchOptions* options);
 
+    // State the editing commands keep per source: its code templates, their set's name and whether
+    // it follows the shared editing options. Reached through the rows those commands register
+    // (RegisterMemoSourceProperty); without them the getters answer "None", nil and false and the
+    // setters raise EPropertyError. The template set's name takes a registered set only.
+    std::string TemplatesType() const;
+    void SetTemplatesType(const std::string& name);
+    TPersistent* CodeTemplates() const;
+    // Copies `value` (code templates) into the source's own collection.
+    void SetCodeTemplates(TPersistent* value);
+    bool GetUseGlobalOptions() const;
+    // Switching it on loads the shared options at once.
+    virtual void SetUseGlobalOptions(bool value);
+    // Takes the shared editing options (defined with them, as the search options).
+    void LoadGlobalOptions();
+
     // --- notifications and update brackets
     // Views register a method (sender, first changed line, last changed line). With `initial` the
     // new view gets one full notification at once. A view that is a component is also told, through
@@ -825,6 +840,8 @@ public:
     }
     void DuplicateBlock();
     void MoveBlock() { MoveBlockEx(true); }
+    // The keyboard map's move-block command.
+    void KeyMoveBlock() { MoveBlockEx(true); }
     void CopyBlockToPos() { MoveBlockEx(false); }
     void MoveBlockEx(bool deleteFirst);
     // Lines inserted at the caret, as stream or column text; the inserted text becomes the block.
@@ -1004,7 +1021,7 @@ public:
 
 // Some published rows of TMemoSource ("CodeTemplates", "TemplatesType", "UseGlobalOptions") stand
 // for state that the command library above this one keeps per source. The table holds their names,
-// kinds and places in the streaming order; that library registers each row's accessors here, and
-// reads and writes by name go to them. Until a row is registered it reads as empty, is not stored,
-// and a write raises EPropertyError. A second registration under a name replaces the first.
+// kinds and places in the streaming order, read and written through the source's members; that
+// library registers each row's accessors here, and the members go to them. Until a row is
+// registered it is not stored. A second registration under a name replaces the first.
 void RegisterMemoSourceProperty(const TPropInfo& row);

@@ -531,7 +531,7 @@ TEST(Streaming, PublishedPropertiesRoundTrip) {
 }
 
 // Without the editing commands linked, the rows whose state they keep are listed but hold nothing:
-// they are not written with the source, read as empty, and refuse a value.
+// they are not written with the source, read as the constructor's values, and refuse a value.
 TEST(Streaming, RowsKeptByTheCommandsRefuseValuesWhenTheCommandsAreMissing) {
     TMemoSource a;
     for (const char* name : {"CodeTemplates", "TemplatesType", "UseGlobalOptions"}) {
@@ -539,11 +539,15 @@ TEST(Streaming, RowsKeptByTheCommandsRefuseValuesWhenTheCommandsAreMissing) {
         const TPropInfo* info = GetPropInfo(&a, name);
         ASSERT_NE(info, nullptr);
         EXPECT_FALSE(IsStoredProp(&a, info));
-        EXPECT_EQ(GetPropValueText(&a, info), info->Kind == tkBool ? "False" : "");
     }
+    EXPECT_EQ("None", GetStrProp(&a, GetPropInfo(&a, "TemplatesType")));
+    EXPECT_EQ(0, GetOrdProp(&a, GetPropInfo(&a, "UseGlobalOptions")));
+    EXPECT_EQ(nullptr, GetObjectProp(&a, GetPropInfo(&a, "CodeTemplates")));
+    EXPECT_EQ("None", a.TemplatesType());
+    EXPECT_FALSE(a.GetUseGlobalOptions());
     EXPECT_THROW(SetStrProp(&a, GetPropInfo(&a, "TemplatesType"), "C++"), EPropertyError);
     EXPECT_THROW(SetOrdProp(&a, GetPropInfo(&a, "UseGlobalOptions"), 1), EPropertyError);
-    EXPECT_THROW(SetObjectProp(&a, GetPropInfo(&a, "CodeTemplates"), nullptr), EPropertyError);
+    EXPECT_THROW(a.SetCodeTemplates(nullptr), EPropertyError);
     const std::string text = ObjectToText(&a);
     EXPECT_EQ(text.find("TemplatesType"), std::string::npos) << text;
     EXPECT_EQ(text.find("Version"), std::string::npos) << text;

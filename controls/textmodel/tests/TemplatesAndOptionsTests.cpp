@@ -112,6 +112,20 @@ TEST(MemoSourcePublished, EveryRowInStreamingOrderReachesTheStateTheCommandsUse)
     EXPECT_TRUE(GetUseGlobalOptions(source));
     EXPECT_EQ(1, GetOrdProp(&source, global));
 
+    // The source's members reach the same state.
+    EXPECT_EQ("Custom", source.TemplatesType());
+    source.SetTemplatesType("C++");
+    EXPECT_EQ("C++", GetTemplatesType(source));
+    EXPECT_EQ(&GetCodeTemplates(source), source.CodeTemplates());
+    source.SetCodeTemplates(&mine);
+    EXPECT_EQ(1, GetCodeTemplates(source).Count());
+    EXPECT_THROW(source.SetCodeTemplates(&notTemplates), EPropertyError);
+    source.SetUseGlobalOptions(false);
+    EXPECT_FALSE(GetUseGlobalOptions(source));
+    EXPECT_FALSE(source.GetUseGlobalOptions());
+    source.SetTemplatesType("Custom");
+    SetOrdProp(&source, global, 1);
+
     const TPropInfo* version = GetPropInfo(&source, "Version");
     EXPECT_EQ("4.01", GetStrProp(&source, version));
     EXPECT_TRUE(version->IsReadOnly());
@@ -128,6 +142,21 @@ TEST(MemoSourcePublished, EveryRowInStreamingOrderReachesTheStateTheCommandsUse)
     EXPECT_TRUE(GetUseGlobalOptions(copy));
     ASSERT_EQ(1, GetCodeTemplates(copy).Count());
     EXPECT_EQ("hi", GetCodeTemplates(copy).GetItem(0)->Name());
+}
+
+// A source class that watches the switch sees every write, by name included.
+TEST(MemoSourcePublished, WritesOfTheGlobalOptionsSwitchGoThroughTheVirtualSetter) {
+    struct Watching : TMemoSource {
+        int Calls = 0;
+        void SetUseGlobalOptions(bool value) override {
+            ++Calls;
+            TMemoSource::SetUseGlobalOptions(value);
+        }
+    } source;
+    SetOrdProp(&source, GetPropInfo(&source, "UseGlobalOptions"), 1);
+    ObjectFromText("object S: TMemoSource\r\n  UseGlobalOptions = False\r\nend\r\n", &source);
+    EXPECT_EQ(2, source.Calls);
+    EXPECT_FALSE(GetUseGlobalOptions(source));
 }
 
 TEST(SearchOptions, TheSourcesOptionsAreTheSharedOnes) {
