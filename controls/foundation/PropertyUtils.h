@@ -75,6 +75,14 @@ inline const std::string& ResStr(const std::string& S) {
     return S;
 }
 
+// The object's class; nil for nil.
+inline TClass GetVMT(const TObject* Obj) {
+    return Obj ? Obj->ClassType() : nullptr;
+}
+// Both references name the same routine of the same object (two empty ones are equal too).
+inline bool isMethodsEqual(const TMethod& A, const TMethod& B) {
+    return A == B;
+}
 inline bool AreObjNotEqualNotNil(const TObject* A, const TObject* B) {
     return A && B && A != B;
 }

@@ -439,6 +439,17 @@ bool TCustomMemoSource::GetTabDelta(int32_t chr, int32_t line, int32_t& delta, b
     return FTabs.TabDelta(FStrings.GetRaw(line), chr, delta, forward);
 }
 
+int32_t TCustomMemoSource::ChangeTabStringEx(std::string& s, int32_t pos, char ch, int32_t& tabIndex) const {
+    if (pos < 1 || pos > int32_t(s.size()) || s[size_t(pos - 1)] != '\t')
+        return 0;
+    tabIndex = std::max(tabIndex, 0);
+    while (FTabs.VirtualStop(tabIndex) <= pos - 1)
+        ++tabIndex;
+    const int32_t count = FTabs.VirtualStop(tabIndex) - pos + 1;
+    s.replace(size_t(pos - 1), 1, size_t(count), ch);
+    return count;
+}
+
 void TCustomMemoSource::CursorLeft() {
     if (HasOption(soCursorOnTabs) || HasOption(soCursorAlwaysOnTabs)) {
         TabCursorLeft();

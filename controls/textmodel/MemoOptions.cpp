@@ -207,6 +207,20 @@ TSearchOptions* GetSearchOptions() {
     return GetOptions<TSearchOptions>();
 }
 
+TSearchOptions* TCustomMemoSource::GetSearchOptions() {
+    return ::GetSearchOptions();
+}
+
+void TCustomMemoSource::LoadGlobalOptions() {
+    ::LoadGlobalOptions(*this);
+}
+
+void TCustomMemoSource::SetSearchOptions(TSearchOptions* options) {
+    TSearchOptions* shared = ::GetSearchOptions();
+    if (options && options != shared)
+        shared->Assign(options);
+}
+
 bool GetUseGlobalOptions(const TCustomMemoSource& source) {
     const TMemoSourceExtras* e = FindSourceExtras(source);
     return e && e->UseGlobalOptions;

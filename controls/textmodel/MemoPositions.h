@@ -39,9 +39,10 @@ public:
     void Clear() { FItems.clear(); }
     int32_t Count() const { return int32_t(FItems.size()); }
     const TBookMarkRec& operator[](int32_t i) const { return FItems[size_t(i)]; }
+    // Puts the records in order again (every change above does so itself).
+    void Sort();
 
 private:
-    void Sort();
     std::vector<TBookMarkRec> FItems;
 };
 

@@ -1,5 +1,7 @@
 #include "controls/textmodel/MemoSource.h"
 #include "controls/textmodel/MemoOptionNames.h"
+#include "controls/foundation/RegistryStorage.h"
+#include "framework/core/SysUtils.h"
 #include "framework/core/ScopeGuard.h"
 
 #include <algorithm>
@@ -24,7 +26,91 @@ const TEnumInfo kStringsOptionInfo{
 namespace {
 const TEnumInfo kBlockOptionInfo{{"bkStreamSel", "bkBlockSel", "bkNone", "bkBoth"}};
 const TEnumInfo kOutFormatInfo{{"ofWindows", "ofMac", "ofUnix"}};
+
+std::vector<TPropInfo>& RegisteredRows() {
+    static std::vector<TPropInfo> rows;
+    return rows;
+}
+
+const TPropInfo* RegisteredRow(const std::string& name) {
+    for (const TPropInfo& row : RegisteredRows())
+        if (SameText(row.Name, name))
+            return &row;
+    return nullptr;
+}
+
+const TPropInfo& NeedRegisteredRow(const std::string& name) {
+    if (const TPropInfo* row = RegisteredRow(name))
+        return *row;
+    throw EPropertyError(
+        Format("Property %s is kept by the editing commands, which are not linked", name.c_str()));
+}
+
+// Rows of the table that stand for state the command library keeps: written with the source only
+// when that library has registered them.
+TPropInfo CommandRow(TPropInfo row) {
+    const std::string key = row.Name;
+    return row.StoredIf([key](TObject* o) {
+        const TPropInfo* held = RegisteredRow(key);
+        return held && (!held->Stored || held->Stored(o));
+    });
+}
+
+TPropInfo TemplatesRow() {
+    TPropInfo p = Prop::Object<TCustomMemoSource>("CodeTemplates", &TCustomMemoSource::CodeTemplates,
+                                                  &TCustomMemoSource::SetCodeTemplates);
+    p.PropClass = []() -> const TMetaClass* {
+        const TPropInfo* row = RegisteredRow("CodeTemplates");
+        return row ? static_cast<const TMetaClass*>(row->PropClass) : TPersistent::StaticClass();
+    };
+    return p;
+}
+
+// The family's version, shown by design tools; never written with the source.
+TPropInfo VersionRow() {
+    TPropInfo p;
+    p.Name = "Version";
+    p.Kind = tkString;
+    p.GetStr = [](TObject*) { return std::string(HSFamilyVersion); };
+    return p.OfType("THSVersion").NotStored();
+}
 } // namespace
+
+void RegisterMemoSourceProperty(const TPropInfo& row) {
+    for (TPropInfo& held : RegisteredRows())
+        if (SameText(held.Name, row.Name)) {
+            held = row;
+            return;
+        }
+    RegisteredRows().push_back(row);
+}
+
+std::string TCustomMemoSource::TemplatesType() const {
+    const TPropInfo* row = RegisteredRow("TemplatesType");
+    return row ? row->GetStr(const_cast<TCustomMemoSource*>(this)) : "None";
+}
+
+void TCustomMemoSource::SetTemplatesType(const std::string& name) {
+    NeedRegisteredRow("TemplatesType").SetStr(this, name);
+}
+
+TPersistent* TCustomMemoSource::CodeTemplates() const {
+    const TPropInfo* row = RegisteredRow("CodeTemplates");
+    return row ? static_cast<TPersistent*>(row->GetObj(const_cast<TCustomMemoSource*>(this))) : nullptr;
+}
+
+void TCustomMemoSource::SetCodeTemplates(TPersistent* value) {
+    NeedRegisteredRow("CodeTemplates").SetObj(this, value);
+}
+
+bool TCustomMemoSource::GetUseGlobalOptions() const {
+    const TPropInfo* row = RegisteredRow("UseGlobalOptions");
+    return row && row->GetOrd(const_cast<TCustomMemoSource*>(this)) != 0;
+}
+
+void TCustomMemoSource::SetUseGlobalOptions(bool value) {
+    NeedRegisteredRow("UseGlobalOptions").SetOrd(this, value);
+}
 
 ZEL_DEFINE_CLASS(TCustomMemoSource, TComponent, {})
 ZEL_DEFINE_CLASS(
@@ -45,6 +131,9 @@ ZEL_DEFINE_CLASS(
             .WithDefault(1),
         Prop::Int<TCustomMemoSource>("SpacesInTab", &TCustomMemoSource::SpacesInTab,
                                      &TCustomMemoSource::SetSpacesInTab),
+        CommandRow(TemplatesRow()),
+        CommandRow(Prop::String<TCustomMemoSource>("TemplatesType", &TCustomMemoSource::TemplatesType,
+                                                   &TCustomMemoSource::SetTemplatesType)),
         Prop::Bool<TCustomMemoSource>("HighlightUrls", &TCustomMemoSource::HighlightUrls,
                                       &TCustomMemoSource::SetHighlightUrls),
         Prop::Enum<TCustomMemoSource>("BlockOption", &kBlockOptionInfo, &TCustomMemoSource::BlockOption,
@@ -61,6 +150,12 @@ ZEL_DEFINE_CLASS(
             .WithDefault(0),
         Prop::Method("OnGetBackupName"),
         Prop::Method("OnGetSelectionType"),
+        Prop::Method("OnSearchException"),
+        Prop::Method("OnPasteFromClipboard"),
+        Prop::Method("OnCreateDialog"),
+        CommandRow(Prop::Bool<TCustomMemoSource>("UseGlobalOptions", &TCustomMemoSource::GetUseGlobalOptions,
+                                                 &TCustomMemoSource::SetUseGlobalOptions)),
+        VersionRow(),
     })
 
 TCustomMemoSource::TCustomMemoSource(TComponent* owner) : TComponent(owner) {
@@ -68,10 +163,7 @@ TCustomMemoSource::TCustomMemoSource(TComponent* owner) : TComponent(owner) {
     SetDelimeters(std::string());
     // Called for every line a view reads. Not a string search: the C library's memchr that it ends
     // in is a byte loop in another module under Wine.
-    FStrings.OnGetString = [this](std::string& s) {
-        if (TextRoutines::HasTab(s))
-            s = FTabs.Expand(s);
-    };
+    FStrings.OnGetString = [this](std::string& s) { CheckForTabs(this, s); };
 }
 
 TCustomMemoSource::~TCustomMemoSource() {

@@ -93,6 +93,7 @@ struct TMemoRect {
 };
 
 class TCustomMemoSource;
+class TSearchOptions;
 class TStream;
 struct TLoadedLines;
 
@@ -110,6 +111,8 @@ public:
     // Stored lines (tabs kept) joined by CR LF, no final line end.
     std::string GetText() const override;
     void SetText(const std::string& text) override;
+    std::string GetTextStr() const { return GetText(); }
+    void SetTextStr(const std::string& text) { SetText(text); }
     void Clear() override;
     void Delete(int index) override;
     void Insert(int index, const std::string& s) override;
@@ -165,6 +168,25 @@ public:
     static void SetOverwrite(bool value) { SharedOverwrite() = value; }
     static TClipSelection ClipSelection() { return SharedClipSelection(); }
     static void SetClipSelToStream() { SharedClipSelection() = cfStreamSel; }
+    // The one search-options object all sources share, and a copy of `options` into it. Kept by
+    // the search commands: these are defined with them, so a program that calls them links them.
+    static TSearchOptions* GetSearchOptions();
+    static void SetSearchOptions(TSearchOptions* options);
+
+    // State the editing commands keep per source: its code templates, their set's name and whether
+    // it follows the shared editing options. Reached through the rows those commands register
+    // (RegisterMemoSourceProperty); without them the getters answer "None", nil and false and the
+    // setters raise EPropertyError. The template set's name takes a registered set only.
+    std::string TemplatesType() const;
+    void SetTemplatesType(const std::string& name);
+    TPersistent* CodeTemplates() const;
+    // Copies `value` (code templates) into the source's own collection.
+    void SetCodeTemplates(TPersistent* value);
+    bool GetUseGlobalOptions() const;
+    // Switching it on loads the shared options at once.
+    virtual void SetUseGlobalOptions(bool value);
+    // Takes the shared editing options (defined with them, as the search options).
+    void LoadGlobalOptions();
 
     // --- notifications and update brackets
     // Views register a method (sender, first changed line, last changed line). With `initial` the
@@ -406,6 +428,21 @@ public:
         return FTabs.RelativeIndex(s, index);
     }
     bool GetTabDelta(int32_t chr, int32_t line, int32_t& delta, bool forward) const;
+    // Replaces the tab at 1-based `pos` of `s` by `ch` up to its tab stop; `tabIndex` is the index of
+    // the first stop the tab may reach and is left at the stop it reached. Returns the number of
+    // characters put in; 0, with `s` unchanged, when there is no tab at `pos`.
+    int32_t ChangeTabStringEx(std::string& s, int32_t pos, char ch, int32_t& tabIndex) const;
+    int32_t ChangeTabString(std::string& s, int32_t pos, int32_t& tabIndex) const {
+        return ChangeTabStringEx(s, pos, ' ', tabIndex);
+    }
+    // Expands every tab of `s` in place: the line store's get-string handler, called for every line
+    // a view reads.
+    void CheckForTabs(TObject*, std::string& s) const {
+        if (TextRoutines::HasTab(s))
+            s = FTabs.Expand(s);
+    }
+    // A display column of `s` in, the index of its stored character out.
+    void ChangeTabIndex(const std::string& s, int32_t& index) const { index = FTabs.RealIndex(s, index); }
 
     // --- bookmarks and collapsed blocks
     TMemoBookMarkList& BookMarks() { return FBookMarks; }
@@ -420,6 +457,8 @@ public:
     void SetCollapseState(int32_t line, TCollapseState state);
     void SetLineVisible(int32_t line, bool visible);
     void ExpandPrevLine(int32_t line);
+    // Shows or hides the hidden lines below `line` as its collapse state says.
+    void CheckCollapsed(int32_t line);
 
     // --- colouring
     TSimpleParser* SyntaxParser() const { return FParser; }
@@ -600,7 +639,6 @@ private:
     void ParseRange(int32_t first, int32_t last, int32_t state);
     // The lines' parser states only, from the first unparsed line on through `last`.
     void ParseStates(int32_t last);
-    void CheckCollapsed(int32_t line);
     void LineLengthChanged(int32_t line, bool endStateChanged);
     void LinesDeletedFromStore(int32_t line);
     void StoreLoadedText(TLoadedLines& lines);
@@ -754,6 +792,14 @@ public:
     void FSetBookMark(int32_t line, int32_t n);
     int32_t FGetBookmark(int32_t line) const;
     int32_t NextBookmarkNumber() const;
+    // The bookmarks on `line` with from <= character < to (the first one's number, 0 when none).
+    int32_t GetBookmarkFromRange(int32_t line, int32_t from, int32_t to) const {
+        return FBookMarks.GetBookmarkFromRange(line, from, to);
+    }
+    void GetBookmarksFromRange(int32_t line, int32_t from, int32_t to,
+                               std::vector<TBookMarkRec>& list) const {
+        FBookMarks.GetBookmarksFromRange(line, from, to, list);
+    }
     void UpdateGutterImg(int32_t line);
     void ClearImageBit(int32_t line);
 
@@ -797,6 +843,8 @@ public:
     }
     void DuplicateBlock();
     void MoveBlock() { MoveBlockEx(true); }
+    // The keyboard map's move-block command.
+    void KeyMoveBlock() { MoveBlockEx(true); }
     void CopyBlockToPos() { MoveBlockEx(false); }
     void MoveBlockEx(bool deleteFirst);
     // Lines inserted at the caret, as stream or column text; the inserted text becomes the block.
@@ -973,3 +1021,10 @@ class TMemoSource : public TCustomMemoSource {
 public:
     using TCustomMemoSource::TCustomMemoSource;
 };
+
+// Some published rows of TMemoSource ("CodeTemplates", "TemplatesType", "UseGlobalOptions") stand
+// for state that the command library above this one keeps per source. The table holds their names,
+// kinds and places in the streaming order, read and written through the source's members; that
+// library registers each row's accessors here, and the members go to them. Until a row is
+// registered it is not stored. A second registration under a name replaces the first.
+void RegisterMemoSourceProperty(const TPropInfo& row);

@@ -85,6 +85,19 @@ TRegExpr::TRegExpr(const std::string& mask, bool caseSensitive)
 
 TRegExpr::~TRegExpr() = default;
 
+void TRegExpr::InitRegStates(const std::string& mask) {
+    TRegExpr fresh(mask, FCaseSensitive);
+    FMask = std::move(fresh.FMask);
+    // The program points into the node tree; both move together, so the nodes stay where they are.
+    FRoot = std::move(fresh.FRoot);
+    FProgram = std::move(fresh.FProgram);
+    FRegisterCount = fresh.FRegisterCount;
+    FStack.clear();
+    FRegisters.clear();
+    FLine = nullptr;
+    FSteps = 0;
+}
+
 void TRegExpr::Compile() {
     const std::string& m = FMask;
     const int32_t n = static_cast<int32_t>(m.size());

@@ -33,6 +33,10 @@ public:
     // characters before the first character after it).
     bool FindRegExpr(const std::string& s, int32_t& pos, int32_t& len, bool forward);
 
+    // Compiles `mask` in place of the current pattern (same case rule). Raises ERegExprError for a
+    // bad mask, and the pattern stays the one it was.
+    void InitRegStates(const std::string& mask);
+
     const std::string& Mask() const { return FMask; }
     bool CaseSensitive() const { return FCaseSensitive; }
 

@@ -124,7 +124,12 @@ TSyntaxParser::~TSyntaxParser() {
 }
 
 void TSyntaxParser::HSDispatch(THSMessage& Message) {
-    if (Message.Msg == kMemoOptionsUpdateMessage && UseGlobalOptions())
+    if (Message.Msg == kMemoOptionsUpdateMessage)
+        CMUpdateOptions(Message);
+}
+
+void TSyntaxParser::CMUpdateOptions(THSMessage&) {
+    if (UseGlobalOptions())
         ParserChanged();
 }
 

@@ -70,8 +70,10 @@ public:
     void SetUseGlobalOptions(bool value);
 
     void InitParser() override;
-    // The global editor options changed (CMUpdateOptions): a parser that follows them recolours.
+    // Hands the global options' update message to CMUpdateOptions.
     void HSDispatch(THSMessage& Message) override;
+    // The global editor options changed: a parser that follows them recolours.
+    void CMUpdateOptions(THSMessage& Message);
     // Rebuilds the attribute table and tells the listeners (sources recolour), unless held.
     void ParserChanged();
     void BeginUpdate() { ++FUpdateCount; }

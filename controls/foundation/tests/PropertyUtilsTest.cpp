@@ -132,6 +132,27 @@ TEST(PropertyUtils, SmallHelpers) {
     EXPECT_EQ(Parts.Text(), "a\r\nb\r\n\r\nc\r\nd\r\ne\r\n");
 }
 
+TEST(PropertyUtils, ClassesAndMethodReferences) {
+    TStringList List;
+    TComponent Owner(nullptr);
+    EXPECT_EQ(GetVMT(&List), TStringList::StaticClass());
+    EXPECT_EQ(GetVMT(&Owner), TComponent::StaticClass());
+    EXPECT_EQ(GetVMT(nullptr), nullptr);
+
+    const TMethodCode Code = [](TObject*, TObject*) {};
+    const TMethodCode Other = [](TObject* Self, TObject*) { static_cast<TStringList*>(Self)->Clear(); };
+    const struct {
+        TMethod A, B;
+        bool Equal;
+    } Cases[] = {
+        {{Code, &List}, {Code, &List}, true},   {{Code, &List}, {Code, &Owner}, false},
+        {{Code, &List}, {Other, &List}, false}, {{}, {}, true},
+        {{Code, nullptr}, {}, false},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(isMethodsEqual(C.A, C.B), C.Equal);
+}
+
 TEST(PropertyUtils, ObjectTextFileRoundTrip) {
     TTestFolder Folder;
     TSample A, B;

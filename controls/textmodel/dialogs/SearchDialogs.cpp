@@ -8,8 +8,10 @@
 #include "controls/foundation/HSCommon.h"
 #include "controls/foundation/HSResStrings.h"
 
-ZEL_DEFINE_CLASS(TSearchOptionsForm, TForm, {})
 namespace {
+TMethodTable SearchOptionsFormMethods() {
+    return {ZEL_METHOD(TSearchOptionsForm, FormDestroy)};
+}
 // The buttons' handlers, published for a designer to find by name.
 TMethodTable SrchDialogMethods() {
     return {ZEL_METHOD(TSrchDialog, OKButClick)};
@@ -19,6 +21,7 @@ TMethodTable ReplDialogMethods() {
 }
 } // namespace
 
+ZEL_DEFINE_CLASS_WITH_METHODS(TSearchOptionsForm, TForm, SearchOptionsFormMethods, {})
 ZEL_DEFINE_CLASS_WITH_METHODS(TSrchDialog, TSearchOptionsForm, SrchDialogMethods, {})
 ZEL_DEFINE_CLASS_WITH_METHODS(TReplDialog, TSearchOptionsForm, ReplDialogMethods, {})
 
@@ -42,8 +45,19 @@ TFormItem Sheet(const char* Name, bool Visible) {
 } // namespace
 
 TSearchOptionsForm::TSearchOptionsForm(TComponent* AOwner) : TForm(AOwner) {
-    FOptions = std::make_unique<TSearchOptions>();
-    FOptions->Assign(GetSearchOptions());
+    Options();
+}
+
+TSearchOptions& TSearchOptionsForm::Options() {
+    if (!FOptions) {
+        FOptions = std::make_unique<TSearchOptions>();
+        FOptions->Assign(GetSearchOptions());
+    }
+    return *FOptions;
+}
+
+void TSearchOptionsForm::FormDestroy(TObject*) {
+    FOptions.reset();
 }
 
 TSearchOptionsForm::~TSearchOptionsForm() = default;
@@ -141,7 +155,7 @@ void TSearchOptionsForm::BuildSearchForm(const std::string& Caption, int TopOfGr
     OriginFromCursor->SetCaption(LoadResString(SFromCursor));
     OriginEntireScope->SetCaption(LoadResString(SEntireScope));
 
-    const TSearchOptions& O = *FOptions;
+    const TSearchOptions& O = Options();
     SearText->SetWideText(O.FindChars());
     CaseSens->SetChecked(O.CaseSensitive);
     WholeWord->SetChecked(O.WholeWordsOnly);
@@ -152,7 +166,7 @@ void TSearchOptionsForm::BuildSearchForm(const std::string& Caption, int TopOfGr
 }
 
 void TSearchOptionsForm::ReadControls() {
-    TSearchOptions& O = *FOptions;
+    TSearchOptions& O = Options();
     O.SetFindChars(SearText->WideText());
     O.CaseSensitive = CaseSens->Checked();
     O.WholeWordsOnly = WholeWord->Checked();
@@ -163,7 +177,7 @@ void TSearchOptionsForm::ReadControls() {
 }
 
 void TSearchOptionsForm::Commit() {
-    GetSearchOptions()->Assign(FOptions.get());
+    GetSearchOptions()->Assign(&Options());
 }
 
 // --- TSrchDialog -------------------------------------------------------------------------------

@@ -40,8 +40,10 @@ public:
     TButton* CancelBut = nullptr;
     TButton* HelpBut = nullptr;
 
-    // The form's own copy of the shared options.
-    TSearchOptions& Options() { return *FOptions; }
+    // The form's own copy of the shared options (taken from them again after FormDestroy).
+    TSearchOptions& Options();
+    // The form's OnDestroy handler: lets the copy go.
+    void FormDestroy(TObject* Sender = nullptr);
 
 protected:
     // Builds the shared controls plus Extra (placed in the find page or on the form) and fills them

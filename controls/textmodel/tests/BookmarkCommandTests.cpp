@@ -53,6 +53,29 @@ TEST(BookmarkCommands, SetToggleAndJump) {
     EXPECT_EQ(0, source.UpdateCount());
 }
 
+// The source's range lookups answer what its bookmark list answers.
+TEST(BookmarkCommands, RangeLookupsOfTheSourceAreThoseOfItsList) {
+    TMemoSource source;
+    source.LoadFromStrings(std::vector<std::string>(4, "some text here"));
+    source.JumpTo(2, 1);
+    source.SetBookmark(5);
+    source.JumpTo(9, 1);
+    source.SetBookmark(6);
+    const struct {
+        int32_t line, from, to, first;
+        size_t count;
+    } cases[] = {{1, 0, 20, 5, 2}, {1, 3, 10, 6, 1}, {1, 2, 3, 5, 1}, {1, 3, 9, 0, 0}, {0, 0, 20, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.line << " " << c.from << ".." << c.to);
+        EXPECT_EQ(c.first, source.GetBookmarkFromRange(c.line, c.from, c.to));
+        EXPECT_EQ(source.BookMarks().GetBookmarkFromRange(c.line, c.from, c.to),
+                  source.GetBookmarkFromRange(c.line, c.from, c.to));
+        std::vector<TBookMarkRec> list{TBookMarkRec{}};
+        source.GetBookmarksFromRange(c.line, c.from, c.to, list);
+        EXPECT_EQ(c.count, list.size());
+    }
+}
+
 // What the views are told of each update: whether the caret jumped to a bookmark in it.
 std::vector<bool> gJumps;
 TCustomMemoSource* gTold = nullptr;

@@ -495,6 +495,13 @@ TEST(EditCommands, DeleteAndMoveBlocks) {
              s.MoveBlock();
          },
          "cd efab ", "8,0"},
+        {"the key command moves the block as MoveBlock does", "ab cd ef", 8, 0, kPlain,
+         [](TMemoSource& s) {
+             s.SetSelectionRect({0, 0, 3, 0});
+             s.SetSelectionType(stStreamSel);
+             s.KeyMoveBlock();
+         },
+         "cd efab ", "8,0"},
     });
 }
 

@@ -249,6 +249,42 @@ TEST(CaretMovement, LimitEolWrapsToTheNextLine) {
     EXPECT_EQ(CaretText(s), "2,0");
 }
 
+// The tab model's single steps build what the source shows: tab by tab, left to right, the
+// replacement gives the expanded text, and a column maps to the stored index the source uses.
+TEST(TabModel, SingleStepsAgreeWithTheExpansionTheSourceShows) {
+    TMemoSource s;
+    for (const char* stops : {"9,17", "4,6", "3"}) {
+        s.SetTabStops(stops);
+        for (const std::string text : {"\tx", "ab\tc\td", "12345678\t\t|", "\t\t\t\t\t.", "none"}) {
+            SCOPED_TRACE(testing::Message() << stops << " " << text);
+            std::string stepped = text, viaHandler = text;
+            int32_t tabIndex = 0;
+            for (int32_t pos = 1; pos <= int32_t(stepped.size()); ++pos) {
+                if (stepped[size_t(pos - 1)] == '\t') {
+                    EXPECT_GT(s.ChangeTabStringEx(stepped, pos, '.', tabIndex), 0);
+                }
+            }
+            std::string dotted = s.ExpandTabString(text);
+            for (size_t i = 0; i < dotted.size(); ++i)
+                if (dotted[i] == ' ' && text.find(' ') == std::string::npos)
+                    dotted[i] = '.';
+            EXPECT_EQ(dotted, stepped);
+            s.CheckForTabs(&s, viaHandler);
+            EXPECT_EQ(s.ExpandTabString(text), viaHandler);
+            for (int32_t col = 0; col < 30; ++col) {
+                int32_t index = col;
+                s.ChangeTabIndex(text, index);
+                EXPECT_EQ(s.GetRealTabIndex(text, col), index) << col;
+            }
+        }
+    }
+    std::string noTab = "ab\tc";
+    int32_t tabIndex = 0;
+    for (int32_t pos : {0, 1, 4, 5, 99})
+        EXPECT_EQ(0, s.ChangeTabString(noTab, pos, tabIndex)) << pos;
+    EXPECT_EQ("ab\tc", noTab);
+}
+
 TEST(CaretMovement, CursorOnTabsJumpsOverTheExpansion) {
     TMemoSource s;
     s.SetOptions(s.Options() | soCursorOnTabs);
@@ -446,6 +482,15 @@ TEST(CollapsedBlocks, RealVisibilityFollowsTheCollapseNotTheHiddenMark) {
     EXPECT_TRUE(s.GetRealLineVisible(99));
 }
 
+TEST(LinesView, TextSlotsUnderTheirListNamesAreTheTextOfTheSource) {
+    TMemoSource s;
+    s.Lines().SetTextStr("a\tb\r\nc");
+    EXPECT_EQ(Text(s), "a       b|c");
+    EXPECT_EQ(s.Lines().GetTextStr(), s.Lines().GetText());
+    EXPECT_EQ(s.Lines().GetTextStr(), "a       b\r\nc");
+    EXPECT_FALSE(s.UndoAvailable());
+}
+
 TEST(LinesView, AssignAndSetTextReplaceTheText) {
     TMemoSource s;
     s.LoadFromStrings({"x"});
@@ -483,6 +528,31 @@ TEST(Streaming, PublishedPropertiesRoundTrip) {
     EXPECT_EQ(Text(b), "one|two");
     EXPECT_FALSE(b.Modified());
     EXPECT_FALSE(b.UndoAvailable());
+}
+
+// Without the editing commands linked, the rows whose state they keep are listed but hold nothing:
+// they are not written with the source, read as the constructor's values, and refuse a value.
+TEST(Streaming, RowsKeptByTheCommandsRefuseValuesWhenTheCommandsAreMissing) {
+    TMemoSource a;
+    for (const char* name : {"CodeTemplates", "TemplatesType", "UseGlobalOptions"}) {
+        SCOPED_TRACE(name);
+        const TPropInfo* info = GetPropInfo(&a, name);
+        ASSERT_NE(info, nullptr);
+        EXPECT_FALSE(IsStoredProp(&a, info));
+    }
+    EXPECT_EQ("None", GetStrProp(&a, GetPropInfo(&a, "TemplatesType")));
+    EXPECT_EQ(0, GetOrdProp(&a, GetPropInfo(&a, "UseGlobalOptions")));
+    EXPECT_EQ(nullptr, GetObjectProp(&a, GetPropInfo(&a, "CodeTemplates")));
+    EXPECT_EQ("None", a.TemplatesType());
+    EXPECT_FALSE(a.GetUseGlobalOptions());
+    EXPECT_THROW(SetStrProp(&a, GetPropInfo(&a, "TemplatesType"), "C++"), EPropertyError);
+    EXPECT_THROW(SetOrdProp(&a, GetPropInfo(&a, "UseGlobalOptions"), 1), EPropertyError);
+    EXPECT_THROW(a.SetCodeTemplates(nullptr), EPropertyError);
+    const std::string text = ObjectToText(&a);
+    EXPECT_EQ(text.find("TemplatesType"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Version"), std::string::npos) << text;
+    TMemoSource b;
+    ObjectFromText(text, &b);
 }
 
 TEST(UpdateBrackets, FoundTextIsMarkedUntilTheNextChange) {

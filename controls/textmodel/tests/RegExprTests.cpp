@@ -71,6 +71,33 @@ TEST(RegExpr, FindTable) {
     }
 }
 
+// One object recompiled with every mask of the table finds what a fresh object for that mask
+// finds; a bad mask leaves the last good pattern searching.
+TEST(RegExpr, RecompilingInPlaceMatchesAFreshPattern) {
+    const MatchCase cases[] = {
+        {"{ab}+c", true, "ababc", 1, true, true, 1, 5},
+        {"a*b", true, "xaaab", 1, true, true, 2, 4},
+        {"{a{bc}+}+d", true, "xabcbcabcd", 1, true, true, 2, 9},
+        {"^$", true, "x", 1, true, false, 0, 0},
+        {"ab", true, "ab ab", 5, false, true, 4, 2},
+    };
+    TRegExpr re("x", true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mask);
+        re.InitRegStates(c.mask);
+        EXPECT_EQ(c.mask, re.Mask());
+        int32_t pos = c.start, len = -1;
+        EXPECT_EQ(c.found, re.Find(c.line, pos, len, c.forward));
+        EXPECT_EQ(c.pos, pos);
+        EXPECT_EQ(c.len, len);
+    }
+    EXPECT_THROW(re.InitRegStates("a{b"), ERegExprError);
+    EXPECT_EQ("ab", re.Mask());
+    int32_t pos = 1, len = 0;
+    EXPECT_TRUE(re.Find("xxab", pos, len, true));
+    EXPECT_EQ(3, pos);
+}
+
 TEST(RegExpr, BadMasksReportTheirPosition) {
     const struct {
         const char* mask;

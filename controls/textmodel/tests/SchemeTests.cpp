@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "TestData.h"
+#include "controls/textmodel/EnvOptionListeners.h"
 #include "controls/textmodel/SchemeParser.h"
 #include "controls/textmodel/SyntaxScheme.h"
 #include "framework/core/Streams.h"
@@ -314,6 +315,18 @@ TEST(SchemeParser, TheDefaultAttributeRecoloursInPlace) {
     EXPECT_EQ(changes, 2);
     def.SetUseDefBack(false);
     def.SetBackColor(clLime);
+    EXPECT_EQ(changes, 2);
+    // The global options' update message recolours only a parser that follows them, whether it
+    // comes as the message or through its handler.
+    THSMessage update;
+    update.Msg = kMemoOptionsUpdateMessage;
+    parser.HSDispatch(update);
+    parser.CMUpdateOptions(update);
+    EXPECT_EQ(changes, 2);
+    parser.SetUseGlobalOptions(true);
+    changes = 0;
+    parser.HSDispatch(update);
+    parser.CMUpdateOptions(update);
     EXPECT_EQ(changes, 2);
     parser.UnRegisterNotifier(THSNotifyEvent(&listener, &Listener::Changed));
 }

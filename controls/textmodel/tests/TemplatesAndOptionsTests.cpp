@@ -3,6 +3,8 @@
 #include "SourceTestUtil.h"
 #include "controls/textmodel/CodeTemplates.h"
 #include "controls/textmodel/MemoOptions.h"
+#include "framework/core/ObjectText.h"
+#include "framework/core/Properties.h"
 #include "framework/core/Strings.h"
 
 namespace {
@@ -67,6 +69,112 @@ TEST(CodeTemplates, SetsAndTheirCode) {
     EXPECT_EQ(17, GetCodeTemplates(source).Count());
     SetTemplatesType(source, "Clipper");
     EXPECT_EQ(16, GetCodeTemplates(source).Count());
+}
+
+TEST(MemoSourcePublished, EveryRowInStreamingOrderReachesTheStateTheCommandsUse) {
+    TMemoSource source;
+    std::string names;
+    for (const TPropInfo* p : TMemoSource::StaticClass()->Properties())
+        if (p->Name != "Name" && p->Name != "Tag")
+            names += (names.empty() ? "" : ",") + p->Name;
+    EXPECT_EQ("Options,SyntaxParser,TabStops,Delimeters,Lines,ReadOnly,BlockIndent,SpacesInTab,"
+              "CodeTemplates,TemplatesType,HighlightUrls,BlockOption,OutFormat,AllowUndo,UndoLimit,"
+              "OnGetBackupName,OnGetSelectionType,OnSearchException,OnPasteFromClipboard,OnCreateDialog,"
+              "UseGlobalOptions,Version",
+              names);
+    for (const char* event : {"OnSearchException", "OnPasteFromClipboard", "OnCreateDialog"})
+        EXPECT_EQ(tkMethod, GetPropInfo(&source, event)->Kind) << event;
+
+    const TPropInfo* type = GetPropInfo(&source, "TemplatesType");
+    EXPECT_EQ("None", GetStrProp(&source, type));
+    SetStrProp(&source, type, "C++");
+    EXPECT_EQ("C++", GetTemplatesType(source));
+    EXPECT_EQ("C++", GetStrProp(&source, type));
+    EXPECT_EQ(17, GetCodeTemplates(source).Count());
+
+    SetStrProp(&source, type, "Custom"); // a set with no fill routine keeps the collection
+    EXPECT_EQ(17, GetCodeTemplates(source).Count());
+    const TPropInfo* templates = GetPropInfo(&source, "CodeTemplates");
+    EXPECT_EQ(TMemoCodeTemplates::StaticClass(), static_cast<const TMetaClass*>(templates->PropClass));
+    EXPECT_EQ(&GetCodeTemplates(source), GetObjectProp(&source, templates));
+    TMemoCodeTemplates mine;
+    mine.AddTemplate("hi", "greeting", "hello");
+    SetObjectProp(&source, templates, &mine);
+    ASSERT_EQ(1, GetCodeTemplates(source).Count());
+    EXPECT_EQ("hi", GetCodeTemplates(source).GetItem(0)->Name());
+    TStringList notTemplates;
+    EXPECT_THROW(SetObjectProp(&source, templates, &notTemplates), EPropertyError);
+    EXPECT_EQ(1, GetCodeTemplates(source).Count());
+
+    const TPropInfo* global = GetPropInfo(&source, "UseGlobalOptions");
+    EXPECT_EQ(0, GetOrdProp(&source, global));
+    SetOrdProp(&source, global, 1);
+    EXPECT_TRUE(GetUseGlobalOptions(source));
+    EXPECT_EQ(1, GetOrdProp(&source, global));
+
+    // The source's members reach the same state.
+    EXPECT_EQ("Custom", source.TemplatesType());
+    source.SetTemplatesType("C++");
+    EXPECT_EQ("C++", GetTemplatesType(source));
+    EXPECT_EQ(&GetCodeTemplates(source), source.CodeTemplates());
+    source.SetCodeTemplates(&mine);
+    EXPECT_EQ(1, GetCodeTemplates(source).Count());
+    EXPECT_THROW(source.SetCodeTemplates(&notTemplates), EPropertyError);
+    source.SetUseGlobalOptions(false);
+    EXPECT_FALSE(GetUseGlobalOptions(source));
+    EXPECT_FALSE(source.GetUseGlobalOptions());
+    source.SetTemplatesType("Custom");
+    SetOrdProp(&source, global, 1);
+
+    const TPropInfo* version = GetPropInfo(&source, "Version");
+    EXPECT_EQ("4.01", GetStrProp(&source, version));
+    EXPECT_TRUE(version->IsReadOnly());
+    EXPECT_FALSE(IsStoredProp(&source, version));
+
+    // The text form carries the rows the commands keep, and reading it back reaches their state.
+    const std::string text = ObjectToText(&source);
+    EXPECT_NE(text.find("TemplatesType = 'Custom'"), std::string::npos) << text;
+    EXPECT_NE(text.find("UseGlobalOptions = True"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Version"), std::string::npos) << text;
+    TMemoSource copy;
+    ObjectFromText(text, &copy);
+    EXPECT_EQ("Custom", GetTemplatesType(copy));
+    EXPECT_TRUE(GetUseGlobalOptions(copy));
+    ASSERT_EQ(1, GetCodeTemplates(copy).Count());
+    EXPECT_EQ("hi", GetCodeTemplates(copy).GetItem(0)->Name());
+}
+
+// A source class that watches the switch sees every write, by name included.
+TEST(MemoSourcePublished, WritesOfTheGlobalOptionsSwitchGoThroughTheVirtualSetter) {
+    struct Watching : TMemoSource {
+        int Calls = 0;
+        void SetUseGlobalOptions(bool value) override {
+            ++Calls;
+            TMemoSource::SetUseGlobalOptions(value);
+        }
+    } source;
+    SetOrdProp(&source, GetPropInfo(&source, "UseGlobalOptions"), 1);
+    ObjectFromText("object S: TMemoSource\r\n  UseGlobalOptions = False\r\nend\r\n", &source);
+    EXPECT_EQ(2, source.Calls);
+    EXPECT_FALSE(GetUseGlobalOptions(source));
+}
+
+TEST(SearchOptions, TheSourcesOptionsAreTheSharedOnes) {
+    EXPECT_EQ(GetSearchOptions(), TCustomMemoSource::GetSearchOptions());
+    const std::string before = GetSearchOptions()->TextToFind;
+    TSearchOptions mine;
+    mine.TextToFind = "needle";
+    mine.CaseSensitive = true;
+    mine.ReplaceAll = true;
+    TCustomMemoSource::SetSearchOptions(&mine);
+    EXPECT_EQ("needle", GetSearchOptions()->TextToFind);
+    EXPECT_TRUE(GetSearchOptions()->CaseSensitive);
+    EXPECT_TRUE(GetSearchOptions()->ReplaceAll);
+    TCustomMemoSource::SetSearchOptions(nullptr); // nothing to copy: unchanged
+    EXPECT_EQ("needle", GetSearchOptions()->TextToFind);
+    mine.TextToFind = before;
+    mine.CaseSensitive = mine.ReplaceAll = false;
+    TCustomMemoSource::SetSearchOptions(&mine);
 }
 
 TEST(MemoOptions, SharedTabStopsReachOnlySourcesThatUseThem) {

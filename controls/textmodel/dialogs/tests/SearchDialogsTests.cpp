@@ -163,6 +163,22 @@ TEST_F(SearchFormTest, ButtonsAreBoundToTheRoutinesTheFormsPublish) {
     }
 }
 
+// FormDestroy, found by name as a designer binds it, lets the form's copy go: a later use starts
+// from the shared options again, never from what the form held.
+TEST_F(SearchFormTest, FormDestroyFoundByNameLetsTheCopyGo) {
+    TSrchDialog F(nullptr);
+    TReplDialog R(nullptr);
+    for (TSearchOptionsForm* Form :
+         {static_cast<TSearchOptionsForm*>(&F), static_cast<TSearchOptionsForm*>(&R)}) {
+        SCOPED_TRACE(Form->ClassName());
+        const TMethodCode Destroy = Form->ClassType()->MethodAddress("FormDestroy");
+        ASSERT_NE(Destroy, nullptr);
+        Form->Options().TextToFind = "held by the form";
+        Destroy(Form, Form);
+        EXPECT_EQ(GetSearchOptions()->TextToFind, Form->Options().TextToFind);
+    }
+}
+
 TEST_F(SearchFormTest, ReplaceFormWithoutHelpButtonMovesTheOthersRight) {
     const bool Saved = boolShowHelpButton;
     boolShowHelpButton = true;
