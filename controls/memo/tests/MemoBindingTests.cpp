@@ -1,10 +1,12 @@
 // Memos and their sources, the global editor options and the text styles.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "MemoTestSupport.h"
+#include "controls/textmodel/CodeTemplates.h"
 #include "controls/textmodel/MemoOptions.h"
 #include "TestRegistryKey.h"
 #include "controls/foundation/FoundationErrors.h"
@@ -381,9 +383,52 @@ TEST(MemoUnit, AFormTableSetsTheMemoByPropertyNames) {
     SetObjectProp(Memo, GetPropInfo(Memo, "MemoSource"), &Other);
     EXPECT_EQ(Memo->GetSource(), &Other);
     EXPECT_EQ(GetObjectProp(Memo, GetPropInfo(Memo, "GutterImgs")), &Memo->GutterImgs());
+    // The code templates named on the memo are those of the text model it shows.
+    TMemoCodeTemplates Templates;
+    Templates.AddTemplate("tbl", "a table", "<table>");
+    SetObjectProp(Memo, GetPropInfo(Memo, "CodeTemplates"), &Templates);
+    EXPECT_EQ(GetObjectProp(Memo, GetPropInfo(Memo, "CodeTemplates")), &GetCodeTemplates(Other));
+    ASSERT_EQ(GetCodeTemplates(Other).Count(), 1);
+    EXPECT_EQ(GetCodeTemplates(Other).GetItem(0)->Name(), "tbl");
     SetObjectProp(Memo, GetPropInfo(Memo, "MemoSource"), nullptr);
     EXPECT_NE(Memo->GetSource(), &Other);
     DoneMemoUnit();
+}
+
+TEST(MemoUnit, TheBackgroundPictureIsSetAndReadByNameAsBitmapBytes) {
+    THSMemo Memo(nullptr);
+    const TPropInfo* Info = GetPropInfo(&Memo, "Background");
+    ASSERT_NE(Info, nullptr);
+    EXPECT_EQ(GetStrProp(&Memo, Info), "");
+    EXPECT_FALSE(IsStoredProp(&Memo, Info)) << "no picture, nothing in the form";
+    TBitmap Picture;
+    Picture.SetSize(3, 2);
+    Picture.Canvas().Brush().SetColor(clRed);
+    Picture.Canvas().FillRect(RECT{0, 0, 3, 2});
+    Picture.Canvas().SetPixel(2, 1, clBlue);
+    const std::string Bytes = Picture.ImageBytes();
+    SetStrProp(&Memo, Info, Bytes);
+    EXPECT_EQ(Memo.Background().Width(), 3);
+    EXPECT_EQ(Memo.Background().Height(), 2);
+    EXPECT_EQ(Memo.Background().Canvas().Pixel(2, 1), clBlue);
+    EXPECT_EQ(Memo.Background().Canvas().Pixel(0, 0), clRed);
+    EXPECT_EQ(GetStrProp(&Memo, Info), Bytes);
+    EXPECT_TRUE(IsStoredProp(&Memo, Info));
+    // Bytes that are no bitmap are refused and the picture stays.
+    std::string Cut = Bytes.substr(0, Bytes.size() - 4);
+    std::string Huge = Bytes;
+    const int32_t Wide = 30000;
+    std::memcpy(&Huge[18], &Wide, sizeof(Wide)); // biWidth: far more pixels than the bytes hold
+    std::string Packed = Bytes;
+    const uint32_t Rle = BI_RLE8;
+    std::memcpy(&Packed[30], &Rle, sizeof(Rle)); // biCompression
+    for (const std::string& Bad : {std::string("BM"), Cut, Huge, Packed, std::string(Bytes.size(), 'x')}) {
+        EXPECT_THROW(SetStrProp(&Memo, Info, Bad), std::runtime_error);
+        EXPECT_EQ(GetStrProp(&Memo, Info), Bytes);
+    }
+    // Empty bytes take the picture away.
+    SetStrProp(&Memo, Info, "");
+    EXPECT_TRUE(Memo.Background().Empty());
 }
 
 TEST(TextStyles, DefaultTableAndTheMemoColoursItDrives) {
