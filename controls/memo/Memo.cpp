@@ -306,7 +306,9 @@ ZEL_DEFINE_CLASS(
      Prop::Method("OnCollapseStateChanging"), Prop::Method("OnCollapseStateChanged"),
      Prop::Method("OnHintPopup"), Prop::Method("OnHintInsert"), Prop::Method("OnFindStringInPopup"),
      Prop::Method("OnTemplateInsert"), Prop::Method("OnGetLineNumber"), Prop::Method("OnGetColorStyle"),
-     Prop::Method("OnExportString")})
+     Prop::Method("OnExportString"), Prop::Method("OnJumpToUrl"), Prop::Method("OnCreateDialog"),
+     Prop::Method("OnCustomString"), Prop::Method("OnCustomDraw"), Prop::Method("OnDrawGutter"),
+     Prop::Method("OnBeforePrint")})
 ZEL_DEFINE_CLASS(THSMemo, TCustomHSMemo, {})
 
 // --- unit-level lists -----------------------------------------------------------------------

@@ -76,6 +76,8 @@ enum THSPrintOption : uint8_t {
 };
 using THSPrintOptions = uint8_t;
 constexpr THSPrintOptions kDefaultPrintOptions = poShowProgress;
+enum TPrintType : uint8_t { ptHeader, ptFooter };
+using TBeforePrintEvent = std::function<void(TObject* Sender, std::string& Text, TPrintType Kind)>;
 
 enum TGutterImgsAlign : uint8_t { iaLeft, iaRight };
 enum TClipboardType : uint8_t { cbNormal, cbRtf };
@@ -664,6 +666,8 @@ public:
     TDrawGutterEvent OnDrawGutter;
     TJumpToUrlEvent OnJumpToUrl;
     TCreateDialogEvent OnCreateDialog;
+    // A print's header and footer texts, offered before they are printed (MemoPrint.cpp).
+    TBeforePrintEvent OnBeforePrint;
 
     void WndProc(TMessage& Message) override;
     // The key-map builder registered as "Default": the memo's own map.

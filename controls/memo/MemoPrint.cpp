@@ -155,7 +155,8 @@ int MemoFooterX(int PageWidth, int TextWidth, int TextLength) {
 TMemoPrinter::TMemoPrinter(TCustomHSMemo& View)
     : PrintOptions(View.PrintOptions()), PrintIndent(View.PrintIndent()),
       FileName(View.GetSource() ? View.GetSource()->ObjectName() : std::string()),
-      UsePrinterFont(View.UsePrinterFont()), FView(View) {
+      UsePrinterFont(View.UsePrinterFont()), OnBeforePrint(View.OnBeforePrint),
+      OnCreateDialog(View.OnCreateDialog), FView(View) {
     PrinterFont.Assign(View.PrinterFont());
 }
 

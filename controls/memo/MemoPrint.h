@@ -15,9 +15,6 @@
 class TMemoPrintProgress;
 class TMemoPrintForm;
 
-enum TPrintType : uint8_t { ptHeader, ptFooter };
-using TBeforePrintEvent = std::function<void(TObject* Sender, std::string& Text, TPrintType Kind)>;
-
 enum THSGraphicsFormat : uint8_t { gfBitmap, gfMetafile, gfEnhancedMetafile };
 
 // A print that cannot be laid out (a page that holds no whole line) or an image that cannot be written.
@@ -32,7 +29,7 @@ int MemoFooterX(int PageWidth, int TextWidth, int TextLength);
 class TMemoPrinter {
 public:
     // The text model's object name (its file, or the title its owner gave it) heads the print; the
-    // view's print settings are where the printer starts.
+    // view's print settings and print events are where the printer starts.
     explicit TMemoPrinter(TCustomHSMemo& View);
     virtual ~TMemoPrinter();
 

@@ -1,6 +1,7 @@
 // Memos and their sources, the global editor options and the text styles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -261,6 +262,23 @@ TEST_F(GlobalOptions, PensStayThinAndUnchangedValuesSendNothing) {
     EXPECT_TRUE(A.Visible());
 }
 
+TEST_F(GlobalOptions, TheScriptStylesAddedLaterAreTakenOutAgain) {
+    TTextStyles* Styles = GlobalMemoOptions()->TextStyles();
+    Styles->AddStyle("Script String", clRed, clWhite);
+    Styles->AddStyle("my style", clRed, clWhite);
+    Styles->AddStyle("EMPHASIS", clRed, clWhite);
+    RemoveExtraStyles();
+    std::vector<std::string> Names;
+    EnumTextStyles([&](const std::string& Name) { Names.push_back(Name); });
+    ASSERT_FALSE(Names.empty());
+    EXPECT_EQ(Names.back(), "my style");
+    for (const std::string& Name : Names)
+        for (const char* Extra : {"Emphasis", "System Variable", "Script Whitespace", "Script Delimiters",
+                                  "Script Comment", "Script String", "Script Number", "Script ResWord"})
+            EXPECT_NE(CompareText(Name, Extra), 0) << Name;
+    EXPECT_NE(std::find(Names.begin(), Names.end(), "Whitespace"), Names.end()) << "the others stay";
+}
+
 TEST_F(GlobalOptions, ASchemeParserThatFollowsThemTakesTheWhitespaceStyle) {
     TMemoEnvOptions* G = GlobalMemoOptions();
     TSyntaxParser Follows, Alone;
@@ -375,7 +393,9 @@ TEST(MemoUnit, AFormTableSetsTheMemoByPropertyNames) {
     EXPECT_FALSE(Memo->UseDefaultMenu());
     EXPECT_EQ(Memo->TemplateFont().Size(), 11);
     // The memo's events are listed by name for a designer.
-    for (const char* Event : {"OnHintPopup", "OnTemplateInsert", "OnGetLineNumber", "OnExportString"})
+    for (const char* Event :
+         {"OnHintPopup", "OnTemplateInsert", "OnGetLineNumber", "OnExportString", "OnJumpToUrl",
+          "OnCreateDialog", "OnCustomString", "OnCustomDraw", "OnDrawGutter", "OnBeforePrint"})
         EXPECT_NE(GetPropInfo(Memo, Event), nullptr) << Event;
     // A form binds the memo to a text source by name, and reaches its gutter images.
     TMemoSource Other(nullptr);

@@ -317,7 +317,13 @@ TEST_F(MemoPrint, TheViewsPublishedPrintSettingsReachEveryPrint) {
         Printer_->Print();
         return Recorder->Pages.empty() ? 0 : TallestFont(*Recorder->Pages[0]);
     };
+    Memo->OnBeforePrint = [](TObject* Sender, std::string& S, TPrintType Kind) {
+        if (Kind == ptHeader && dynamic_cast<THSMemo*>(Sender))
+            S = "Headed by the view";
+    };
     const int ViewFont = PrintAndMeasure();
+    ASSERT_EQ(Recorder->Pages.size(), 1u);
+    EXPECT_TRUE(PageShows(*Recorder->Pages[0], "Headed by the view")) << "the view's own event";
     EXPECT_EQ(Printer_->PrintOptions, poPrintHeader);
     EXPECT_EQ(Printer_->PrintIndent, 9);
     EXPECT_FALSE(Printer_->UsePrinterFont);
