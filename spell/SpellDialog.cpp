@@ -59,6 +59,26 @@ TSpellDialog::TSpellDialog(TComponent* AOwner) : TForm(AOwner) {
     CancelButton = MakeControl<TButton>(this, this, 340, 138, 85, 23, "xxCancel");
     CancelButton->SetCancel(true);
     DialogControl = new TConfigurationDialogCtrl(this);
+    // The form's components go by their field names, so a designer or a form file finds them.
+    const std::pair<TComponent*, const char*> Named[] = {{NotFoundEdit, "NotFoundEdit"},
+                                                         {NotFoundText, "NotFoundText"},
+                                                         {ReplaceWithText, "ReplaceWithText"},
+                                                         {ReplaceWithEdit, "ReplaceWithEdit"},
+                                                         {SuggestionsListbox, "SuggestionsListbox"},
+                                                         {SuggestionsText, "SuggestionsText"},
+                                                         {UndoButton, "UndoButton"},
+                                                         {OptionsButton, "OptionsButton"},
+                                                         {IgnoreAllButton, "IgnoreAllButton"},
+                                                         {IgnoreButton, "IgnoreButton"},
+                                                         {ChangeAllButton, "ChangeAllButton"},
+                                                         {ChangeButton, "ChangeButton"},
+                                                         {AddButton, "AddButton"},
+                                                         {AutoCorrectButton, "AutoCorrectButton"},
+                                                         {HelpButton, "HelpButton"},
+                                                         {CancelButton, "CancelButton"},
+                                                         {DialogControl, "DialogControl"}};
+    for (const auto& [Component, Name] : Named)
+        Component->SetName(Name);
 
     // Tab order as the user meets the answers.
     TWinControl* order[] = {NotFoundEdit,      ReplaceWithEdit, SuggestionsListbox, IgnoreButton,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "framework/core/Exceptions.h"
 #include "framework/core/SysUtils.h"
 
 TEventList::~TEventList() {
@@ -25,6 +26,12 @@ void TEventList::Remove(TObject* Obj) {
     size_t i = static_cast<size_t>(it - FObjects.begin());
     FObjects.erase(it);
     FHandlers.erase(FHandlers.begin() + static_cast<ptrdiff_t>(i));
+}
+
+const TNotifyEvent& TEventList::Items(int Index) const {
+    if (Index < 0 || Index >= Count())
+        throw EListError(Format("List index out of bounds (%d)", Index));
+    return FHandlers[static_cast<size_t>(Index)];
 }
 
 void TEventList::Notify(TObject* Sender) {
@@ -276,6 +283,24 @@ std::string AdExcludeTrailingBackslash(const std::string& S) {
 
 std::string GetOrthosVersion() {
     return "3.2.2 Pro";
+}
+
+bool GetFileVersion(const std::string& FileName, uint32_t& MS, uint32_t& LS) {
+    DWORD Ignored = 0;
+    const DWORD Size = GetFileVersionInfoSizeA(FileName.c_str(), &Ignored);
+    if (Size == 0)
+        return false;
+    std::vector<char> Buffer(Size);
+    if (!GetFileVersionInfoA(FileName.c_str(), 0, Size, Buffer.data()))
+        return false;
+    VS_FIXEDFILEINFO* Info = nullptr;
+    UINT Len = 0;
+    if (!VerQueryValueA(Buffer.data(), "\\", reinterpret_cast<void**>(&Info), &Len) || !Info ||
+        Len < sizeof(VS_FIXEDFILEINFO))
+        return false;
+    MS = Info->dwFileVersionMS;
+    LS = Info->dwFileVersionLS;
+    return true;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // Small services of the spell-checker family: change listeners, dialog placement, string and
 // path helpers, the user dictionaries' hashing and the prime table of their slot counts.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ public:
     void Remove(TObject* Obj);
     void Notify(TObject* Sender);
     int Count() const { return static_cast<int>(FObjects.size()); }
+    // The handler of the Index-th listener, in the order of addition; EListError out of range.
+    const TNotifyEvent& Items(int Index) const;
 
 private:
     std::vector<TObject*> FObjects;
@@ -56,6 +59,16 @@ bool CanFileBeWritten(const std::string& FileName, bool DeleteOnClose);
 void ADForceDirectories(const std::string& Dir);
 std::string AdExcludeTrailingBackslash(const std::string& S);
 std::string GetOrthosVersion();
+// The file's version numbers from its version resource (high and low 32 bits); false, with both
+// left as they were, when the file has none or cannot be read.
+bool GetFileVersion(const std::string& FileName, uint32_t& MS, uint32_t& LS);
+// P advanced by N 32-bit elements, or by N bytes.
+inline uint32_t* DWORDAdd(void* P, ptrdiff_t N) {
+    return static_cast<uint32_t*>(P) + N;
+}
+inline uint8_t* BYTEAdd(void* P, ptrdiff_t N) {
+    return static_cast<uint8_t*>(P) + N;
+}
 inline int ADMin(int A, int B) {
     return A < B ? A : B;
 }

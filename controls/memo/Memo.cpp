@@ -12,6 +12,7 @@
 #include "controls/memo/MemoAttributes.h"
 #include "controls/memo/MemoPopupList.h"
 #include "controls/memo/MemoScopes.h"
+#include "controls/textmodel/CodeTemplates.h"
 #include "controls/textmodel/SchemeParser.h"
 #include "framework/core/Properties.h"
 #include "framework/ui/Clipbrd.h"
@@ -56,6 +57,8 @@ const TEnumInfo kMemoBlockOptionInfo{{"bkStreamSel", "bkBlockSel", "bkNone", "bk
 const TEnumInfo kMemoOutFormatInfo{{"ofWindows", "ofMac", "ofUnix"}};
 const TEnumInfo kWordSelectionTypeInfo{{"wsWordOnly", "wsWordWithSpace", "wsUntilNextWord"}};
 const TEnumInfo kGutterImgsAlignInfo{{"iaLeft", "iaRight"}};
+const TEnumInfo kPrintOptionInfo{{"poWrapLines", "poInColor", "poPrintSel", "poPrintHeader", "poLineNumbers",
+                                  "poPrintSyntax", "poShowProgress"}};
 const TEnumInfo kClipboardTypeInfo{{"cbNormal", "cbRtf"}};
 const TEnumInfo kBkgndOptionInfo{
     {"boNone", "boStretch", "boCenter", "boTile", "boHorzGradient", "boVertGradient"}};
@@ -248,6 +251,21 @@ ZEL_DEFINE_CLASS(
          .WithDefault(0),
      Prop::Bool<TCustomHSMemo>("PlainText", &TCustomHSMemo::PlainText, &TCustomHSMemo::SetPlainText)
          .NotStored(),
+     [] {
+         // A form holds the picture as the bytes of a bitmap file; an empty picture is not stored.
+         TPropInfo P;
+         P.Name = "Background";
+         P.Kind = tkBinary;
+         P.TypeName = "TBitmap";
+         P.GetStr = [](TObject* O) { return M(O)->Background().ImageBytes(); };
+         P.SetStr = [](TObject* O, const std::string& V) {
+             TBitmap Picture;
+             Picture.LoadFromBytes(V);
+             M(O)->SetBackground(Picture);
+         };
+         P.Stored = [](TObject* O) { return !M(O)->Background().Empty(); };
+         return P;
+     }(),
      Prop::Enum<TCustomHSMemo>("BkgndOption", &kBkgndOptionInfo, &TCustomHSMemo::BkgndOption,
                                &TCustomHSMemo::SetBkgndOption)
          .WithDefault(0),
@@ -257,6 +275,22 @@ ZEL_DEFINE_CLASS(
      // The text model keeps it; a form stores it with the text model.
      Prop::String<TCustomHSMemo>("TemplatesType", &TCustomHSMemo::GetTemplatesType,
                                  &TCustomHSMemo::SetTemplatesType)
+         .NotStored(),
+     Prop::Set<TCustomHSMemo>("PrintOptions", &kPrintOptionInfo, &TCustomHSMemo::PrintOptions,
+                              &TCustomHSMemo::SetPrintOptions)
+         .WithDefault(kDefaultPrintOptions),
+     Prop::Int<TCustomHSMemo>("PrintIndent", &TCustomHSMemo::PrintIndent, &TCustomHSMemo::SetPrintIndent)
+         .WithDefault(0),
+     MemoObject<TFont>(
+         "PrinterFont", [](TCustomHSMemo* Mm) { return &Mm->PrinterFont(); },
+         [](TCustomHSMemo* Mm, TFont* V) { Mm->SetPrinterFont(V); }),
+     Prop::Bool<TCustomHSMemo>("UsePrinterFont", &TCustomHSMemo::UsePrinterFont,
+                               &TCustomHSMemo::SetUsePrinterFont)
+         .WithDefault(0),
+     // Like the templates type, the templates live with the text model and are stored there.
+     MemoObject<TMemoCodeTemplates>(
+         "CodeTemplates", [](TCustomHSMemo* Mm) { return &Mm->CodeTemplates(); },
+         [](TCustomHSMemo* Mm, TMemoCodeTemplates* V) { Mm->SetCodeTemplates(V); })
          .NotStored(),
      MemoObject<TFont>(
          "TemplateFont", [](TCustomHSMemo* Mm) { return &Mm->TemplateFont(); },
@@ -272,7 +306,9 @@ ZEL_DEFINE_CLASS(
      Prop::Method("OnCollapseStateChanging"), Prop::Method("OnCollapseStateChanged"),
      Prop::Method("OnHintPopup"), Prop::Method("OnHintInsert"), Prop::Method("OnFindStringInPopup"),
      Prop::Method("OnTemplateInsert"), Prop::Method("OnGetLineNumber"), Prop::Method("OnGetColorStyle"),
-     Prop::Method("OnExportString")})
+     Prop::Method("OnExportString"), Prop::Method("OnJumpToUrl"), Prop::Method("OnCreateDialog"),
+     Prop::Method("OnCustomString"), Prop::Method("OnCustomDraw"), Prop::Method("OnDrawGutter"),
+     Prop::Method("OnBeforePrint")})
 ZEL_DEFINE_CLASS(THSMemo, TCustomHSMemo, {})
 
 // --- unit-level lists -----------------------------------------------------------------------
@@ -366,6 +402,10 @@ TCustomHSMemo::TCustomHSMemo(TComponent* AOwner) : THSCustomControl(AOwner) {
     FTemplateFont = std::make_unique<TFont>();
     FTemplateFont->SetName("MS Sans Serif");
     FTemplateFont->SetSize(8);
+    FPrinterFont = std::make_unique<TFont>();
+    FPrinterFont->SetName("Courier New");
+    FPrinterFont->SetSize(10);
+    FPrinterFont->SetColor(clBlack);
     FTemplateList = std::make_unique<TStringList>();
     FPopupItems = std::make_unique<TStringList>();
 

@@ -33,6 +33,7 @@ class TMemoPopupList;
 class TAttributeParser;
 class TMemoAttributes;
 class TGutterBackground;
+class TMemoCodeTemplates;
 
 enum TMemoOption : uint32_t {
     moDrawMargin = 1u << 0,
@@ -63,6 +64,20 @@ enum TMemoOption : uint32_t {
 };
 using TMemoOptions = uint32_t;
 constexpr TMemoOptions kDefaultMemoOptions = moThumbTracking | moColorSyntax;
+
+enum THSPrintOption : uint8_t {
+    poWrapLines = 1u << 0,
+    poInColor = 1u << 1,
+    poPrintSel = 1u << 2,
+    poPrintHeader = 1u << 3,
+    poLineNumbers = 1u << 4,
+    poPrintSyntax = 1u << 5,
+    poShowProgress = 1u << 6,
+};
+using THSPrintOptions = uint8_t;
+constexpr THSPrintOptions kDefaultPrintOptions = poShowProgress;
+enum TPrintType : uint8_t { ptHeader, ptFooter };
+using TBeforePrintEvent = std::function<void(TObject* Sender, std::string& Text, TPrintType Kind)>;
 
 enum TGutterImgsAlign : uint8_t { iaLeft, iaRight };
 enum TClipboardType : uint8_t { cbNormal, cbRtf };
@@ -598,7 +613,23 @@ public:
     void KillHintTimer();
     POINT HintPos() const { return FHintPos; }
 
+    // --- print settings (MemoPrint.cpp): where a print of this view starts; the print dialog
+    // leaves the user's choices here for the next print.
+    THSPrintOptions PrintOptions() const { return FPrintOptions; }
+    void SetPrintOptions(THSPrintOptions Value) { FPrintOptions = Value; }
+    // Left indent on paper, in pixels of the view (a view with moLeftIndent prints its own).
+    int32_t PrintIndent() const { return FPrintIndent; }
+    void SetPrintIndent(int32_t Value) { FPrintIndent = Value < 0 ? 0 : Value; }
+    // The printer's font, used instead of the view's when UsePrinterFont is set.
+    TFont& PrinterFont() { return *FPrinterFont; }
+    void SetPrinterFont(TFont* Value) { FPrinterFont->Assign(*Value); }
+    bool UsePrinterFont() const { return FUsePrinterFont; }
+    void SetUsePrinterFont(bool Value) { FUsePrinterFont = Value; }
+
     // --- code templates (MemoPopups.cpp)
+    // The templates of the view's text model (its templates type chooses the built-in set).
+    TMemoCodeTemplates& CodeTemplates();
+    void SetCodeTemplates(TMemoCodeTemplates* Value);
     TStrings& TemplateList() { return *FTemplateList; }
     std::string GetTemplatesType() const;
     void SetTemplatesType(const std::string& Value);
@@ -635,6 +666,8 @@ public:
     TDrawGutterEvent OnDrawGutter;
     TJumpToUrlEvent OnJumpToUrl;
     TCreateDialogEvent OnCreateDialog;
+    // A print's header and footer texts, offered before they are printed (MemoPrint.cpp).
+    TBeforePrintEvent OnBeforePrint;
 
     void WndProc(TMessage& Message) override;
     // The key-map builder registered as "Default": the memo's own map.
@@ -894,6 +927,10 @@ private:
     TPopupMenu* FDefaultMenu = nullptr;
     TCustomMemoSource::TWordSelectionType FWordSelectionType = TCustomMemoSource::wsWordOnly;
     std::unique_ptr<TFont> FTemplateFont;
+    THSPrintOptions FPrintOptions = kDefaultPrintOptions;
+    int32_t FPrintIndent = 0;
+    bool FUsePrinterFont = false;
+    std::unique_ptr<TFont> FPrinterFont;
     std::unique_ptr<TStringList> FTemplateList;
     std::unique_ptr<TStringList> FPopupItems;
     std::unique_ptr<TMemoPopupList> FPopupList;

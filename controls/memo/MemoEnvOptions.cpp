@@ -442,3 +442,7 @@ void EnumTextStyles(const std::function<void(const std::string&)>& Callback) {
     for (int I = 0; I < Styles->Count(); ++I)
         Callback(Styles->GetItem(I)->Name());
 }
+
+void RemoveExtraStyles() {
+    RemoveExtraStyles(*GlobalMemoOptions()->TextStyles());
+}

@@ -159,3 +159,5 @@ TMemoEnvOptions* GlobalMemoOptions();
 // options change (controls/textmodel/EnvOptionListeners.h).
 // Calls Callback with every style name of the global options' table, in order.
 void EnumTextStyles(const std::function<void(const std::string&)>& Callback);
+// Takes the styles the editor added for scripts out of the global options' table.
+void RemoveExtraStyles();

@@ -243,6 +243,14 @@ void TCustomHSMemo::PopupBoxKeyPress(TObject*, char& Key) {
 
 // --- code templates -------------------------------------------------------------------------------
 
+TMemoCodeTemplates& TCustomHSMemo::CodeTemplates() {
+    return GetCodeTemplates(*GetSource());
+}
+
+void TCustomHSMemo::SetCodeTemplates(TMemoCodeTemplates* Value) {
+    ::SetCodeTemplates(*GetSource(), Value);
+}
+
 std::string TCustomHSMemo::GetTemplatesType() const {
     return ::GetTemplatesType(*GetSource());
 }

@@ -152,6 +152,14 @@ int MemoFooterX(int PageWidth, int TextWidth, int TextLength) {
     return PageWidth - TextWidth - Gap;
 }
 
+TMemoPrinter::TMemoPrinter(TCustomHSMemo& View)
+    : PrintOptions(View.PrintOptions()), PrintIndent(View.PrintIndent()),
+      FileName(View.GetSource() ? View.GetSource()->ObjectName() : std::string()),
+      UsePrinterFont(View.UsePrinterFont()), OnBeforePrint(View.OnBeforePrint),
+      OnCreateDialog(View.OnCreateDialog), FView(View) {
+    PrinterFont.Assign(View.PrinterFont());
+}
+
 TMemoPrinter::~TMemoPrinter() = default;
 
 std::string TMemoPrinter::DoBeforePrint(const std::string& Text, TPrintType Kind) {
@@ -202,6 +210,9 @@ void TMemoPrinter::PrintWithDialog() {
     // Text that is not wholly a number gives no margin.
     PrintIndent = !Margin.empty() && End && *End == '\0' && Value >= 0 && Value < 10000 ? int32_t(Value) : 0;
     Form.reset();
+    // The next print of this view starts from what the user chose now.
+    FView.SetPrintOptions(PrintOptions);
+    FView.SetPrintIndent(PrintIndent);
     Print();
 }
 

@@ -15,21 +15,6 @@
 class TMemoPrintProgress;
 class TMemoPrintForm;
 
-enum THSPrintOption : uint8_t {
-    poWrapLines = 1u << 0,
-    poInColor = 1u << 1,
-    poPrintSel = 1u << 2,
-    poPrintHeader = 1u << 3,
-    poLineNumbers = 1u << 4,
-    poPrintSyntax = 1u << 5,
-    poShowProgress = 1u << 6,
-};
-using THSPrintOptions = uint8_t;
-constexpr THSPrintOptions kDefaultPrintOptions = poShowProgress;
-
-enum TPrintType : uint8_t { ptHeader, ptFooter };
-using TBeforePrintEvent = std::function<void(TObject* Sender, std::string& Text, TPrintType Kind)>;
-
 enum THSGraphicsFormat : uint8_t { gfBitmap, gfMetafile, gfEnhancedMetafile };
 
 // A print that cannot be laid out (a page that holds no whole line) or an image that cannot be written.
@@ -43,9 +28,9 @@ int MemoFooterX(int PageWidth, int TextWidth, int TextLength);
 
 class TMemoPrinter {
 public:
-    // The text model's object name (its file, or the title its owner gave it) heads the print.
-    explicit TMemoPrinter(TCustomHSMemo& View)
-        : FileName(View.GetSource() ? View.GetSource()->ObjectName() : std::string()), FView(View) {}
+    // The text model's object name (its file, or the title its owner gave it) heads the print; the
+    // view's print settings and print events are where the printer starts.
+    explicit TMemoPrinter(TCustomHSMemo& View);
     virtual ~TMemoPrinter();
 
     THSPrintOptions PrintOptions = kDefaultPrintOptions;

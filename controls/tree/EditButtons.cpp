@@ -45,6 +45,10 @@ ZEL_DEFINE_CLASS(
      Prop::String<TCustomHSEdit>("EditClass", &TCustomHSEdit::EditClass, &TCustomHSEdit::SetEditClass),
      Prop::String<TCustomHSEdit>("EditSourceClass", &TCustomHSEdit::EditSourceClass,
                                  &TCustomHSEdit::SetEditSourceType),
+     // The instances the three class names made, for a caller to reach by name; never stored.
+     Prop::Object<TCustomHSEdit>("PopupWindow", &TCustomHSEdit::PopupControl).NotStored(),
+     Prop::Object<TCustomHSEdit>("Edit", &TCustomHSEdit::Edit).NotStored(),
+     Prop::Object<TCustomHSEdit>("EditSource", &TCustomHSEdit::EditSource).NotStored(),
      Prop::Object<TCustomHSEdit>("Button1", &TCustomHSEdit::Button1),
      Prop::Object<TCustomHSEdit>("Button2", &TCustomHSEdit::Button2),
      Prop::Int<TCustomHSEdit>("NumButtons", &TCustomHSEdit::NumButtons, &TCustomHSEdit::SetNumButtons),

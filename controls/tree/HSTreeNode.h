@@ -303,6 +303,9 @@ public:
     void BeginLock();
     void EndLock();
     bool Locked() const;
+    // The tree's hit test at the client point (bits of THSHitTest); Node, when given, gets the node
+    // there or null.
+    uint16_t GetHitTest(int X, int Y, THSTreeNode** Node = nullptr);
 
     void ClearCache() {
         FCacheNode = nullptr;

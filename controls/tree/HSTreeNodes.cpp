@@ -276,6 +276,10 @@ void THSTreeNodes::EndLock() {
         --FOwner->FLockCount;
 }
 
+uint16_t THSTreeNodes::GetHitTest(int X, int Y, THSTreeNode** Node) {
+    return FOwner->GetHitTest(X, Y, Node);
+}
+
 bool THSTreeNodes::Locked() const {
     return FOwner->FLockCount > 0;
 }

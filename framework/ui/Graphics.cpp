@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "framework/core/CodePage.h"
 #include "framework/core/SafeSave.h"
@@ -757,9 +758,9 @@ void TBitmap::LoadFromFile(const std::string& FileName) {
     SetHandle(static_cast<HBITMAP>(H));
 }
 
-void TBitmap::SaveToFile(const std::string& FileName) {
+std::string TBitmap::ImageBytes() const {
     if (!FHandle)
-        throw std::runtime_error("Cannot save an empty bitmap");
+        return {};
     GdiFlush();
     uint32_t ImageSize = static_cast<uint32_t>(RowBytes()) * static_cast<uint32_t>(FHeight);
     BITMAPFILEHEADER FH{};
@@ -774,9 +775,6 @@ void TBitmap::SaveToFile(const std::string& FileName) {
     IH.biBitCount = 24;
     IH.biCompression = BI_RGB;
     IH.biSizeImage = ImageSize;
-    // The whole image is made first and written by the safe writer: a disk that fills up leaves a
-    // file that was there as it was, and the failure is told (a stream's last bytes would only
-    // fail, unheard, when it is closed).
     std::string Image;
     Image.reserve(FH.bfSize);
     Image.append(reinterpret_cast<const char*>(&FH), sizeof(FH));
@@ -785,6 +783,57 @@ void TBitmap::SaveToFile(const std::string& FileName) {
         Image.append(reinterpret_cast<const char*>(FBits) +
                          static_cast<size_t>(Row) * static_cast<size_t>(RowBytes()),
                      static_cast<size_t>(RowBytes()));
+    return Image;
+}
+
+void TBitmap::LoadFromBytes(const std::string& Image) {
+    if (Image.empty()) {
+        SetSize(0, 0);
+        return;
+    }
+    auto Refuse = [] { throw std::runtime_error("The bytes are not an uncompressed bitmap image"); };
+    BITMAPFILEHEADER FH{};
+    BITMAPINFOHEADER IH{};
+    if (Image.size() < sizeof(FH) + sizeof(IH))
+        Refuse();
+    std::memcpy(&FH, Image.data(), sizeof(FH));
+    std::memcpy(&IH, Image.data() + sizeof(FH), sizeof(IH));
+    const int Bits = IH.biBitCount;
+    if (FH.bfType != 0x4D42 || IH.biSize < sizeof(IH) || IH.biSize > 1024 || IH.biPlanes != 1 ||
+        IH.biCompression != BI_RGB || IH.biWidth <= 0 || IH.biWidth > 32768 || IH.biHeight == 0 ||
+        IH.biHeight < -32768 || IH.biHeight > 32768 ||
+        (Bits != 1 && Bits != 4 && Bits != 8 && Bits != 16 && Bits != 24 && Bits != 32))
+        Refuse();
+    const uint64_t Colors = Bits <= 8 ? (IH.biClrUsed ? IH.biClrUsed : (1u << Bits)) : 0;
+    if (Bits <= 8 && Colors > (1u << Bits))
+        Refuse();
+    const uint64_t Stride = ((uint64_t(IH.biWidth) * uint64_t(Bits) + 31) / 32) * 4;
+    const uint64_t Rows = IH.biHeight < 0 ? uint64_t(-int64_t(IH.biHeight)) : uint64_t(IH.biHeight);
+    const uint64_t InfoSize = IH.biSize + Colors * 4;
+    if (sizeof(FH) + InfoSize > Image.size() || FH.bfOffBits < sizeof(FH) + InfoSize ||
+        uint64_t(FH.bfOffBits) + Stride * Rows > Image.size())
+        Refuse();
+    std::vector<char> Info(Image.begin() + sizeof(FH),
+                           Image.begin() + static_cast<ptrdiff_t>(sizeof(FH) + InfoSize));
+    void* Pixels = nullptr;
+    HBITMAP Section = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(Info.data()), DIB_RGB_COLORS,
+                                       &Pixels, nullptr, 0);
+    if (!Section || !Pixels) {
+        if (Section)
+            DeleteObject(Section);
+        throw std::runtime_error("The bitmap image is too large to make");
+    }
+    std::memcpy(Pixels, Image.data() + FH.bfOffBits, static_cast<size_t>(Stride * Rows));
+    SetHandle(Section);
+}
+
+void TBitmap::SaveToFile(const std::string& FileName) {
+    if (!FHandle)
+        throw std::runtime_error("Cannot save an empty bitmap");
+    // The whole image is made first and written by the safe writer: a disk that fills up leaves a
+    // file that was there as it was, and the failure is told (a stream's last bytes would only
+    // fail, unheard, when it is closed).
+    const std::string Image = ImageBytes();
     TSaveFailure Failure;
     if (SaveFileSafely(FileName, Image, "", Failure) != TSaveOutcome::Saved)
         throw std::runtime_error("Cannot write " + SystemText(FileName) + ": " + Failure.Cause());

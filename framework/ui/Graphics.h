@@ -266,6 +266,11 @@ public:
     void Draw(TCanvas& Canvas, const RECT& Rect) override;
     void LoadFromFile(const std::string& FileName) override;
     void SaveToFile(const std::string& FileName) override;
+    // The picture as the bytes of a bitmap file (24 bits a pixel); empty for an empty bitmap.
+    std::string ImageBytes() const;
+    // Takes the picture from the bytes of an uncompressed bitmap file; empty bytes empty the bitmap.
+    // Bytes that are not such a file throw std::runtime_error and leave the picture as it was.
+    void LoadFromBytes(const std::string& Image);
     // How the picture is drawn, not part of it: changing these fires no OnChange.
     bool Transparent = false;
     TColor TransparentColor = clNone;

@@ -284,6 +284,38 @@ TEST_F(SpellDialogTest, HiddenCommandsAndNoUserDictionary) {
     EXPECT_TRUE(lone.ReadUseExcludeWords());
 }
 
+TEST_F(SpellDialogTest, TheFormsComponentsAreFoundByTheirNames) {
+    TSpellDialog d(spell);
+    const std::pair<const char*, TComponent*> Named[] = {{"NotFoundEdit", d.NotFoundEdit},
+                                                         {"NotFoundText", d.NotFoundText},
+                                                         {"ReplaceWithText", d.ReplaceWithText},
+                                                         {"ReplaceWithEdit", d.ReplaceWithEdit},
+                                                         {"SuggestionsListbox", d.SuggestionsListbox},
+                                                         {"SuggestionsText", d.SuggestionsText},
+                                                         {"UndoButton", d.UndoButton},
+                                                         {"OptionsButton", d.OptionsButton},
+                                                         {"IgnoreAllButton", d.IgnoreAllButton},
+                                                         {"IgnoreButton", d.IgnoreButton},
+                                                         {"ChangeAllButton", d.ChangeAllButton},
+                                                         {"ChangeButton", d.ChangeButton},
+                                                         {"AddButton", d.AddButton},
+                                                         {"AutoCorrectButton", d.AutoCorrectButton},
+                                                         {"HelpButton", d.HelpButton},
+                                                         {"CancelButton", d.CancelButton},
+                                                         {"DialogControl", d.DialogControl}};
+    for (const auto& [Name, Field] : Named)
+        EXPECT_EQ(d.FindComponent(Name), Field) << Name;
+    // A handler found by name does the work of the button it belongs to.
+    spell->SetupDialogControl(&d, nullptr);
+    d.DialogControl->FirePromptWord("wrod", false);
+    auto* Edit = dynamic_cast<TEdit*>(d.FindComponent("NotFoundEdit"));
+    ASSERT_NE(Edit, nullptr);
+    TMethod Copy = d.PublishedMethod("NotFoundEditDblClick");
+    ASSERT_TRUE(Copy);
+    Copy(&d);
+    EXPECT_EQ(dynamic_cast<TEdit*>(d.FindComponent("ReplaceWithEdit"))->Text(), "wrod");
+}
+
 TEST_F(SpellDialogTest, SelectionQuestionUsesTheLanguageStrings) {
     if (!haveDictionary)
         GTEST_SKIP() << "American.wdm was not compiled in this build";

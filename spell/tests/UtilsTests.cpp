@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "framework/core/Exceptions.h"
 #include "framework/core/SysUtils.h"
 #include "spell/SpellBase.h"
 #include "spell/SpellUtils.h"
@@ -92,10 +93,35 @@ TEST(SpellUtils, EventListKeepsFirstHandlerAndOrder) {
     list.Add(&a, [&](TObject*) { calls += "X"; });
     list.Notify(nullptr);
     EXPECT_EQ(calls, "ab");
+    // Items hands out the listeners' handlers in the order of addition.
+    list.Items(1)(nullptr);
+    list.Items(0)(nullptr);
+    EXPECT_EQ(calls, "abba");
+    EXPECT_THROW(list.Items(2), EListError);
+    EXPECT_THROW(list.Items(-1), EListError);
+    calls = "ab";
     list.Remove(&a);
     list.Notify(nullptr);
     EXPECT_EQ(calls, "abb");
     EXPECT_EQ(list.Count(), 1);
+}
+
+TEST(SpellUtils, FileVersionComesFromTheVersionResource) {
+    char System[MAX_PATH] = {};
+    GetSystemDirectoryA(System, MAX_PATH);
+    const std::string Kernel = std::string(System) + "\\kernel32.dll";
+    uint32_t MS = 0, LS = 0;
+    ASSERT_TRUE(GetFileVersion(Kernel, MS, LS));
+    EXPECT_NE(MS, 0u);
+    // A file without the resource, or none at all, answers false and leaves the numbers alone.
+    uint32_t Keep1 = 7, Keep2 = 9;
+    EXPECT_FALSE(GetFileVersion(std::string(System) + "\\no-such-file.dll", Keep1, Keep2));
+    EXPECT_EQ(Keep1, 7u);
+    EXPECT_EQ(Keep2, 9u);
+    // The pointer steps count elements and bytes.
+    uint32_t Words[4] = {1, 2, 3, 4};
+    EXPECT_EQ(*DWORDAdd(Words, 2), 3u);
+    EXPECT_EQ(BYTEAdd(Words, 4), reinterpret_cast<uint8_t*>(&Words[1]));
 }
 
 TEST(SpellUtils, WordCaseFollowsTheLocalesConversion) {

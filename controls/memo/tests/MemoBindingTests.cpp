@@ -1,10 +1,13 @@
 // Memos and their sources, the global editor options and the text styles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "MemoTestSupport.h"
+#include "controls/textmodel/CodeTemplates.h"
 #include "controls/textmodel/MemoOptions.h"
 #include "TestRegistryKey.h"
 #include "controls/foundation/FoundationErrors.h"
@@ -259,6 +262,23 @@ TEST_F(GlobalOptions, PensStayThinAndUnchangedValuesSendNothing) {
     EXPECT_TRUE(A.Visible());
 }
 
+TEST_F(GlobalOptions, TheScriptStylesAddedLaterAreTakenOutAgain) {
+    TTextStyles* Styles = GlobalMemoOptions()->TextStyles();
+    Styles->AddStyle("Script String", clRed, clWhite);
+    Styles->AddStyle("my style", clRed, clWhite);
+    Styles->AddStyle("EMPHASIS", clRed, clWhite);
+    RemoveExtraStyles();
+    std::vector<std::string> Names;
+    EnumTextStyles([&](const std::string& Name) { Names.push_back(Name); });
+    ASSERT_FALSE(Names.empty());
+    EXPECT_EQ(Names.back(), "my style");
+    for (const std::string& Name : Names)
+        for (const char* Extra : {"Emphasis", "System Variable", "Script Whitespace", "Script Delimiters",
+                                  "Script Comment", "Script String", "Script Number", "Script ResWord"})
+            EXPECT_NE(CompareText(Name, Extra), 0) << Name;
+    EXPECT_NE(std::find(Names.begin(), Names.end(), "Whitespace"), Names.end()) << "the others stay";
+}
+
 TEST_F(GlobalOptions, ASchemeParserThatFollowsThemTakesTheWhitespaceStyle) {
     TMemoEnvOptions* G = GlobalMemoOptions();
     TSyntaxParser Follows, Alone;
@@ -373,7 +393,9 @@ TEST(MemoUnit, AFormTableSetsTheMemoByPropertyNames) {
     EXPECT_FALSE(Memo->UseDefaultMenu());
     EXPECT_EQ(Memo->TemplateFont().Size(), 11);
     // The memo's events are listed by name for a designer.
-    for (const char* Event : {"OnHintPopup", "OnTemplateInsert", "OnGetLineNumber", "OnExportString"})
+    for (const char* Event :
+         {"OnHintPopup", "OnTemplateInsert", "OnGetLineNumber", "OnExportString", "OnJumpToUrl",
+          "OnCreateDialog", "OnCustomString", "OnCustomDraw", "OnDrawGutter", "OnBeforePrint"})
         EXPECT_NE(GetPropInfo(Memo, Event), nullptr) << Event;
     // A form binds the memo to a text source by name, and reaches its gutter images.
     TMemoSource Other(nullptr);
@@ -381,9 +403,52 @@ TEST(MemoUnit, AFormTableSetsTheMemoByPropertyNames) {
     SetObjectProp(Memo, GetPropInfo(Memo, "MemoSource"), &Other);
     EXPECT_EQ(Memo->GetSource(), &Other);
     EXPECT_EQ(GetObjectProp(Memo, GetPropInfo(Memo, "GutterImgs")), &Memo->GutterImgs());
+    // The code templates named on the memo are those of the text model it shows.
+    TMemoCodeTemplates Templates;
+    Templates.AddTemplate("tbl", "a table", "<table>");
+    SetObjectProp(Memo, GetPropInfo(Memo, "CodeTemplates"), &Templates);
+    EXPECT_EQ(GetObjectProp(Memo, GetPropInfo(Memo, "CodeTemplates")), &GetCodeTemplates(Other));
+    ASSERT_EQ(GetCodeTemplates(Other).Count(), 1);
+    EXPECT_EQ(GetCodeTemplates(Other).GetItem(0)->Name(), "tbl");
     SetObjectProp(Memo, GetPropInfo(Memo, "MemoSource"), nullptr);
     EXPECT_NE(Memo->GetSource(), &Other);
     DoneMemoUnit();
+}
+
+TEST(MemoUnit, TheBackgroundPictureIsSetAndReadByNameAsBitmapBytes) {
+    THSMemo Memo(nullptr);
+    const TPropInfo* Info = GetPropInfo(&Memo, "Background");
+    ASSERT_NE(Info, nullptr);
+    EXPECT_EQ(GetStrProp(&Memo, Info), "");
+    EXPECT_FALSE(IsStoredProp(&Memo, Info)) << "no picture, nothing in the form";
+    TBitmap Picture;
+    Picture.SetSize(3, 2);
+    Picture.Canvas().Brush().SetColor(clRed);
+    Picture.Canvas().FillRect(RECT{0, 0, 3, 2});
+    Picture.Canvas().SetPixel(2, 1, clBlue);
+    const std::string Bytes = Picture.ImageBytes();
+    SetStrProp(&Memo, Info, Bytes);
+    EXPECT_EQ(Memo.Background().Width(), 3);
+    EXPECT_EQ(Memo.Background().Height(), 2);
+    EXPECT_EQ(Memo.Background().Canvas().Pixel(2, 1), clBlue);
+    EXPECT_EQ(Memo.Background().Canvas().Pixel(0, 0), clRed);
+    EXPECT_EQ(GetStrProp(&Memo, Info), Bytes);
+    EXPECT_TRUE(IsStoredProp(&Memo, Info));
+    // Bytes that are no bitmap are refused and the picture stays.
+    std::string Cut = Bytes.substr(0, Bytes.size() - 4);
+    std::string Huge = Bytes;
+    const int32_t Wide = 30000;
+    std::memcpy(&Huge[18], &Wide, sizeof(Wide)); // biWidth: far more pixels than the bytes hold
+    std::string Packed = Bytes;
+    const uint32_t Rle = BI_RLE8;
+    std::memcpy(&Packed[30], &Rle, sizeof(Rle)); // biCompression
+    for (const std::string& Bad : {std::string("BM"), Cut, Huge, Packed, std::string(Bytes.size(), 'x')}) {
+        EXPECT_THROW(SetStrProp(&Memo, Info, Bad), std::runtime_error);
+        EXPECT_EQ(GetStrProp(&Memo, Info), Bytes);
+    }
+    // Empty bytes take the picture away.
+    SetStrProp(&Memo, Info, "");
+    EXPECT_TRUE(Memo.Background().Empty());
 }
 
 TEST(TextStyles, DefaultTableAndTheMemoColoursItDrives) {

@@ -286,6 +286,8 @@ TEST_F(MemoPrint, DialogChoicesReachThePrintAndCancelPrintsNothing) {
     EXPECT_EQ(Shown, poPrintHeader | poLineNumbers) << "the boxes show the options";
     EXPECT_EQ(Printer_->PrintOptions, poLineNumbers) << "OK builds the options from the boxes";
     EXPECT_EQ(Printer_->PrintIndent, 0) << "a margin that is not a number";
+    EXPECT_EQ(Memo->PrintOptions(), poLineNumbers) << "the view keeps the choice for its next print";
+    EXPECT_EQ(TMemoPrinter(*Memo).PrintOptions, poLineNumbers);
     EXPECT_EQ(Recorder->Pages.size(), 2u) << "without the header line a page takes eleven rows";
     Recorder->Pages.clear();
     Recorder->Finished = false;
@@ -293,6 +295,43 @@ TEST_F(MemoPrint, DialogChoicesReachThePrintAndCancelPrintsNothing) {
     Printer_->PrintWithDialog();
     EXPECT_TRUE(Recorder->Pages.empty());
     EXPECT_FALSE(Recorder->Finished);
+}
+
+// The view's print settings, set by name as a form sets them, are where every print starts; the
+// printer's font takes the place of the view's only when the view says so.
+TEST_F(MemoPrint, TheViewsPublishedPrintSettingsReachEveryPrint) {
+    Fill(3);
+    UsePage(10, true);
+    EXPECT_EQ(GetPropValueText(Memo, GetPropInfo(Memo, "PrintOptions")), "[poShowProgress]");
+    auto* Font = dynamic_cast<TFont*>(GetObjectProp(Memo, GetPropInfo(Memo, "PrinterFont")));
+    ASSERT_NE(Font, nullptr);
+    EXPECT_EQ(Font->Name(), "Courier New");
+    EXPECT_EQ(Font->Size(), 10);
+    SetPropValueText(Memo, GetPropInfo(Memo, "PrintOptions"), "[poPrintHeader]");
+    SetOrdProp(Memo, GetPropInfo(Memo, "PrintIndent"), 9);
+    Font->SetSize(40);
+    auto PrintAndMeasure = [&] {
+        Printer_ = std::make_unique<TMemoPrinter>(*Memo);
+        Recorder->Source = Printer_.get();
+        Recorder->Pages.clear();
+        Printer_->Print();
+        return Recorder->Pages.empty() ? 0 : TallestFont(*Recorder->Pages[0]);
+    };
+    Memo->OnBeforePrint = [](TObject* Sender, std::string& S, TPrintType Kind) {
+        if (Kind == ptHeader && dynamic_cast<THSMemo*>(Sender))
+            S = "Headed by the view";
+    };
+    const int ViewFont = PrintAndMeasure();
+    ASSERT_EQ(Recorder->Pages.size(), 1u);
+    EXPECT_TRUE(PageShows(*Recorder->Pages[0], "Headed by the view")) << "the view's own event";
+    EXPECT_EQ(Printer_->PrintOptions, poPrintHeader);
+    EXPECT_EQ(Printer_->PrintIndent, 9);
+    EXPECT_FALSE(Printer_->UsePrinterFont);
+    SetOrdProp(Memo, GetPropInfo(Memo, "UsePrinterFont"), 1);
+    const int PrinterFont = PrintAndMeasure();
+    EXPECT_TRUE(Printer_->UsePrinterFont);
+    EXPECT_EQ(Printer_->PrinterFont.Size(), 40);
+    EXPECT_GT(PrinterFont, ViewFont * 3) << "the printer's font, four times the view's, prints";
 }
 
 // Without a title of its own a print is headed by the text model's object name: the dialog shows

@@ -249,6 +249,16 @@ TEST_F(EditWithButtons, PublishedPropertiesSetTheControlByName) {
     EXPECT_EQ(Edit->LineColor(), clRed);
     EXPECT_EQ(GetObjectProp(Edit, GetPropInfo(Edit, "Button1")), Edit->Button1());
     EXPECT_EQ(GetPropValueText(Edit, GetPropInfo(Edit, "EditClass")), Edit->EditClass());
+    // The instances behind the class names are reached by name and never written to a form.
+    const std::pair<const char*, TObject*> Instances[] = {
+        {"PopupWindow", Edit->PopupControl()}, {"Edit", Edit->Edit()}, {"EditSource", Edit->EditSource()}};
+    for (const auto& [Name, Instance] : Instances) {
+        const TPropInfo* Info = GetPropInfo(Edit, Name);
+        ASSERT_NE(Info, nullptr) << Name;
+        EXPECT_NE(Instance, nullptr) << Name;
+        EXPECT_EQ(GetObjectProp(Edit, Info), Instance) << Name;
+        EXPECT_FALSE(IsStoredProp(Edit, Info)) << Name;
+    }
     for (const char* Event : {"OnButton1Click", "OnButton2Click"})
         EXPECT_NE(GetPropInfo(Edit, Event), nullptr) << Event;
 }

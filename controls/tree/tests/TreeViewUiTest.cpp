@@ -194,6 +194,12 @@ TEST_F(TreeWindow, TenThousandNodesPaintScrollAndKeepTheirGeometry) {
         << "no children: no button";
     EXPECT_EQ(Tree->GetHitTest(TextCentre(First).x + 200, TextCentre(First).y), 0)
         << "right of the text: the node with an empty set";
+    // The node list asks the tree, and names the node hit.
+    THSTreeNode* Hit = nullptr;
+    EXPECT_EQ(Tree->Items().GetHitTest(TextCentre(Second).x, TextCentre(Second).y, &Hit),
+              Tree->GetHitTest(TextCentre(Second).x, TextCentre(Second).y));
+    EXPECT_EQ(Hit, Second);
+    EXPECT_EQ(Tree->Items().GetHitTest(Button.left + 9, Button.top + 9), HitBit(dhtOnIndent));
 
     SCROLLINFO SI{};
     SI.cbSize = sizeof(SI);
