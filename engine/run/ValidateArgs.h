@@ -80,6 +80,18 @@ private:
         bool step; // false: every character of the run stands at (line, character)
     };
     void append(int32_t line, int32_t character, size_t n, bool step) {
+        // Nearly always the next characters of the last run, on the same line.
+        if (step && !runs_.empty()) {
+            const Run& last = runs_.back();
+            if (last.step && last.line == line &&
+                last.character + static_cast<int32_t>(size_ - last.first) == character) {
+                size_ += n;
+                return;
+            }
+        }
+        appendRun(line, character, n, step);
+    }
+    void appendRun(int32_t line, int32_t character, size_t n, bool step) {
         if (n == 0)
             return;
         if (!runs_.empty()) {
