@@ -570,7 +570,8 @@ int validate(ValidateArgsClass& a) {
             break;
         if (!scanner.next(a.piece))
             break;
-        stepProgressWindow(a.input.progress, scanner.lineIndex(), lineCount);
+        if (a.input.progress)
+            stepProgressWindow(a.input.progress, scanner.lineIndex(), lineCount);
         const ErrorStore& failure =
             a.results && a.results->errors.number() != 0 ? a.results->errors : a.internalErrors;
         if (failure.number() != 0) {
