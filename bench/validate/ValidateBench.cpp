@@ -211,38 +211,44 @@ bool writeFile(const std::string& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
-// The file read once into the text, at its size: no stream buffer copied into a second string.
-bool readFile(const std::string& path, std::string& text) {
+// The file read once into a buffer of its size and a terminator (not cleared first: no stream
+// buffer copied into a second string either); nullptr when it cannot be read.
+std::unique_ptr<char[]> readWhole(const std::string& path, size_t& size) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
-        return false;
-    const std::streamoff size = in.tellg();
-    if (size < 0)
-        return false;
-    text.resize(size_t(size));
+        return nullptr;
+    const std::streamoff length = in.tellg();
+    if (length < 0)
+        return nullptr;
+    size = size_t(length);
+    std::unique_ptr<char[]> text(new char[size + 1]);
     in.seekg(0);
-    return size == 0 || static_cast<bool>(in.read(text.data(), size));
+    if (size > 0 && !in.read(text.get(), length))
+        return nullptr;
+    text[size] = '\0';
+    return text;
 }
 
-// A page read once into a buffer of its size (not cleared first) and cut into lines there, as an
-// editor hands them over: each line's end becomes its terminator, so no line is copied.
+bool readFile(const std::string& path, std::string& text) {
+    size_t size = 0;
+    const std::unique_ptr<char[]> whole = readWhole(path, size);
+    if (whole)
+        text.assign(whole.get(), size);
+    return whole != nullptr;
+}
+
+// A page read once and cut into lines where it stands, as an editor hands them over: each line's
+// end becomes its terminator, so no line is copied.
 struct PageLines {
     std::unique_ptr<char[]> text;
     std::vector<const char*> lines;
 };
 bool readLines(const std::string& path, PageLines& page) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
+    size_t size = 0;
+    page.text = readWhole(path, size);
+    if (!page.text)
         return false;
-    const std::streamoff size = in.tellg();
-    if (size < 0)
-        return false;
-    page.text.reset(new char[size_t(size) + 1]);
     char* const text = page.text.get();
-    in.seekg(0);
-    if (size > 0 && !in.read(text, size))
-        return false;
-    text[size] = '\0';
     page.lines.clear();
     char* const end = text + size;
     for (char* start = text; start < end;) {
