@@ -590,11 +590,15 @@ int validate(ValidateArgsClass& a) {
         e.tagStartLocation = msgLoc(p.start);
 
         const bool rawBlank = !p.text.empty() && isBlank(p.text[0]);
-        if (o.validator(vf::IgnoreTextInPercents)) {
+        // Server and PHP blocks both open with '<', which nearly no tag holds: one look for both
+        // (collapsing a server block leaves no '<' of its own).
+        const bool lessThan = (o.validator(vf::IgnoreTextInPercents) || o.validator(vf::PHPBlocks)) &&
+                              std::memchr(p.text.data(), '<', p.text.size()) != nullptr;
+        if (lessThan && o.validator(vf::IgnoreTextInPercents)) {
             const int n = collapseBlocks(p, "<%", "%>", o.validator(vf::CollapseASP) ? "ASP" : "", 0);
             a.statistics[StatServerSections] += n;
         }
-        if (o.validator(vf::PHPBlocks) &&
+        if (lessThan && o.validator(vf::PHPBlocks) &&
             collapseBlocks(p, "<?", "?>", "PHP", StrStoreEx::SkipXmlDeclaration) > 0)
             e.addHint(msg::HintPhpCollapsed);
         if (o.validator(vf::MivaMacros) && collapseBlocks(p, "&[", "]", "MIVA", 0) > 0)
