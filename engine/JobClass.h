@@ -12,7 +12,9 @@
 
 class JobClass : public ValidatorBaseClass {
 public:
-    JobClass() : ValidatorBaseClass(1) {}
+    // The document's lines are kept as the output lists them, so that reading the listing back
+    // costs no copy of them.
+    JobClass() : ValidatorBaseClass(1) { paths.numberLines(); }
     ~JobClass() override;
     JobClass(const JobClass&) = delete;
     JobClass& operator=(const JobClass&) = delete;

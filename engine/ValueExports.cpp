@@ -46,9 +46,25 @@ Found<Row> findRow(const char* fn, int32_t handle, int32_t id, std::span<const R
         found.code = -1;
         return found;
     }
+    // A program sets or reads the same value many times in a row (a document's lines, say): the
+    // row found last for this function is tried first.
+    struct Last {
+        const Row* table = nullptr;
+        const Row* row = nullptr;
+        Function Row::*function = nullptr;
+        int32_t id = 0;
+        int32_t kind = 0;
+    };
+    thread_local Last last;
+    if (last.row && last.table == rows.data() && last.function == function && last.id == id &&
+        last.kind == found.object->kind) {
+        found.row = last.row;
+        return found;
+    }
     for (const Row& row : rows)
         if (row.id == id && row.kind == found.object->kind && row.*function) {
             found.row = &row;
+            last = Last{rows.data(), &row, function, id, found.object->kind};
             return found;
         }
     found.code = badIdentifier(fn, found.object->kind);

@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,7 +131,15 @@ struct RunResult {
 
 // One validation job over the lines, as the editor hands over an open document; with fromFile,
 // the job names the file and the engine reads it.
-RunResult validate(Engine& e, int32_t options, const std::vector<std::string>& lines, const char* name,
+const char* lineText(const std::string& line) {
+    return line.c_str();
+}
+const char* lineText(const char* line) {
+    return line;
+}
+
+template <class Line>
+RunResult validate(Engine& e, int32_t options, const std::vector<Line>& lines, const char* name,
                    bool fromFile = false, int32_t jobFlags = 0) {
     RunResult r;
     // ZEL_BENCH_MARKS=1: a debug string before the job's first call and after its last, for
@@ -150,8 +159,8 @@ RunResult validate(Engine& e, int32_t options, const std::vector<std::string>& l
     if (fromFile)
         e.setInteger(job, ZELID_JOB_INPUTMODE, 1);
     else
-        for (const std::string& l : lines)
-            e.setString(job, ZELID_JOB_ADDPATH, l.c_str());
+        for (const Line& l : lines)
+            e.setString(job, ZELID_JOB_ADDPATH, lineText(l));
     e.setString(job, ZELID_JOB_INPUT, name);
     if (std::getenv("ZEL_BENCH_DETAIL"))
         std::printf("  lines handed over: %.3f s, working set %.1f MB\n",
@@ -202,17 +211,57 @@ bool writeFile(const std::string& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
-// The file read once into the text, at its size: no stream buffer copied into a second string.
-bool readFile(const std::string& path, std::string& text) {
+// The file read once into a buffer of its size and a terminator (not cleared first: no stream
+// buffer copied into a second string either); nullptr when it cannot be read.
+std::unique_ptr<char[]> readWhole(const std::string& path, size_t& size) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
-        return false;
-    const std::streamoff size = in.tellg();
-    if (size < 0)
-        return false;
-    text.resize(size_t(size));
+        return nullptr;
+    const std::streamoff length = in.tellg();
+    if (length < 0)
+        return nullptr;
+    size = size_t(length);
+    std::unique_ptr<char[]> text(new char[size + 1]);
     in.seekg(0);
-    return size == 0 || static_cast<bool>(in.read(text.data(), size));
+    if (size > 0 && !in.read(text.get(), length))
+        return nullptr;
+    text[size] = '\0';
+    return text;
+}
+
+bool readFile(const std::string& path, std::string& text) {
+    size_t size = 0;
+    const std::unique_ptr<char[]> whole = readWhole(path, size);
+    if (whole)
+        text.assign(whole.get(), size);
+    return whole != nullptr;
+}
+
+// A page read once and cut into lines where it stands, as an editor hands them over: each line's
+// end becomes its terminator, so no line is copied.
+struct PageLines {
+    std::unique_ptr<char[]> text;
+    std::vector<const char*> lines;
+};
+bool readLines(const std::string& path, PageLines& page) {
+    size_t size = 0;
+    page.text = readWhole(path, size);
+    if (!page.text)
+        return false;
+    char* const text = page.text.get();
+    page.lines.clear();
+    char* const end = text + size;
+    for (char* start = text; start < end;) {
+        char* stop = static_cast<char*>(std::memchr(start, '\n', size_t(end - start)));
+        if (!stop)
+            stop = end;
+        *stop = '\0';
+        if (stop > start && stop[-1] == '\r')
+            stop[-1] = '\0';
+        page.lines.push_back(start);
+        start = stop + 1;
+    }
+    return true;
 }
 
 // The lines of a file as an editor hands them over: without their line ends.
@@ -374,7 +423,7 @@ int main(int argc, char** argv) {
 
         // A large page that the engine reads from its file.
         if (largePage)
-            printFileRun("file", validate(e, options, {}, largePage, true));
+            printFileRun("file", validate(e, options, std::vector<const char*>{}, largePage, true));
 
         e.setFlag(options, ZELID_OPT_OUTPUTFLAGS, zel::bits::output::IncludeHTML, listing);
 
@@ -383,9 +432,10 @@ int main(int argc, char** argv) {
         if (largePage) {
             e.setInteger(options, ZELID_OPT_MAXIMUMERRORS, maxErrors);
             e.setInteger(options, ZELID_OPT_MAXIMUMWARNINGS, maxWarnings);
-            validate(e, options, {}, largePage, true, zel::bench::kFileValidationFlags);
+            const std::vector<const char*> none;
+            validate(e, options, none, largePage, true, zel::bench::kFileValidationFlags);
             printFileRun("file with output",
-                         validate(e, options, {}, largePage, true, zel::bench::kFileValidationFlags));
+                         validate(e, options, none, largePage, true, zel::bench::kFileValidationFlags));
             std::remove((std::string(largePage) + ".val").c_str());
             e.setInteger(options, ZELID_OPT_MAXIMUMERRORS, 9999);
             e.setInteger(options, ZELID_OPT_MAXIMUMWARNINGS, 9999);
@@ -417,20 +467,17 @@ int main(int argc, char** argv) {
     std::vector<Totals> perGroup(groups.size());
     Totals all;
     double pageHolds = 0; // one hold timed after each page, as the page's own holds find the server
+    PageLines pageLines;
     for (size_t i = 0; i < texts.size() * static_cast<size_t>(rounds); ++i) {
         const size_t page = i % texts.size();
         const auto read = std::chrono::steady_clock::now();
-        std::vector<std::string> lines;
-        if (!fromFiles) {
-            std::string text;
-            if (!readFile(paths[page], text)) {
-                std::fprintf(stderr, "cannot read %s\n", paths[page].c_str());
-                return 1;
-            }
-            lines = fileLines(text);
+        if (!fromFiles && !readLines(paths[page], pageLines)) {
+            std::fprintf(stderr, "cannot read %s\n", paths[page].c_str());
+            return 1;
         }
         const double reading = std::chrono::duration<double>(std::chrono::steady_clock::now() - read).count();
-        RunResult r = validate(e, options, lines, paths[page].c_str(), fromFiles);
+        // In file mode the lines stay empty: the engine reads the page itself.
+        RunResult r = validate(e, options, pageLines.lines, paths[page].c_str(), fromFiles);
         r.seconds += reading;
         pageHolds += semaphoreHold(1);
         perGroup[groupOf[page]].add(r, texts[page].size());

@@ -167,12 +167,12 @@ MsgLocation CheckRun::at(size_t piecePos, size_t length) const {
     MsgLocation m;
     if (p.locs.empty())
         return args.emitter.pieceLocation;
-    const run::Loc& l = p.locs[piecePos < p.locs.size() ? piecePos : p.locs.size() - 1];
+    const run::Loc l = p.locs[piecePos < p.locs.size() ? piecePos : p.locs.size() - 1];
     m.line = l.line;
     m.character = l.character;
     // A length only when the stretch stays on one line and is a plain run of the text.
     if (length > 0 && piecePos + length <= p.locs.size()) {
-        const run::Loc& e = p.locs[piecePos + length - 1];
+        const run::Loc e = p.locs[piecePos + length - 1];
         if (e.line == l.line && e.character - l.character + 1 == static_cast<int32_t>(length))
             m.length = static_cast<int32_t>(length);
     }

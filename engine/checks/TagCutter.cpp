@@ -144,7 +144,10 @@ bool cutName(CheckRun& run, CutState& cut, bool closingMode) {
 bool cutAttributes(CheckRun& run, CutState& cut, bool closingMode) {
     const std::string& t = run.args.piece.text;
     run::MessageEmitter& e = run.args.emitter;
-    const std::string tagName = run.entries.empty() ? std::string() : run.entries[0].text;
+    // The tag's name for a message, the first entry when the cut began with one: read when a
+    // message needs it, not copied for every tag.
+    const bool named = !run.entries.empty();
+    auto tagName = [&] { return named ? run.entries[0].text.c_str() : ""; };
     while (true) {
         skipBlanks(t, cut);
         if (cut.pos >= cut.end)
@@ -163,7 +166,7 @@ bool cutAttributes(CheckRun& run, CutState& cut, bool closingMode) {
                     run.entries.back().hasValue = true;
                 continue;
             }
-            e.addMessage(msg::MisplacedEqual, nullptr, tagName.c_str());
+            e.addMessage(msg::MisplacedEqual, nullptr, tagName());
             return false;
         }
         if (k.text.empty() && !k.quoting)
@@ -196,7 +199,7 @@ bool cutAttributes(CheckRun& run, CutState& cut, bool closingMode) {
             Token v = readToken(run, cut, closingMode);
             if (v.equal && !closingMode) {
                 run.entries.pop_back();
-                e.addMessage(msg::MisplacedEqual, nullptr, tagName.c_str());
+                e.addMessage(msg::MisplacedEqual, nullptr, tagName());
                 return false;
             }
             if ((blanksBefore || blanksAfter) && !closingMode && !run.validator(vf::AllowSpacesAroundEqual)) {

@@ -105,16 +105,7 @@ private:
     // The characters [from, to) of the line, added to the tag at once.
     void addTagChars(std::string_view line, size_t from, size_t to) {
         tag_.text.append(line, from, to - from);
-        const size_t first = tag_.locs.size();
-        tag_.locs.resize(first + (to - from));
-        const int32_t lineNo = static_cast<int32_t>(li_) + 1;
-        // Through a local pointer: the compiler cannot know that the stores leave the vector's
-        // own fields alone, and would read them again for every character.
-        Loc* out = tag_.locs.data() + first;
-        const int32_t character = static_cast<int32_t>(from) + 1;
-        const size_t n = to - from;
-        for (size_t i = 0; i < n; ++i)
-            out[i] = Loc{lineNo, character + static_cast<int32_t>(i)};
+        tag_.locs.appendStretch(static_cast<int32_t>(li_) + 1, static_cast<int32_t>(from) + 1, to - from);
     }
     const RunOptions& o() const { return a_.runOptions; }
     // The file's NUL character on the line just loaded, when it held one.
@@ -425,9 +416,7 @@ int collapseBlocks(Piece& p, const char* open, const char* close, const char* re
         const size_t endAt = closeAt + closeLen;
         const Loc where = p.locs[at];
         p.text.replace(at, endAt - at, replacement);
-        p.locs.erase(p.locs.begin() + static_cast<std::ptrdiff_t>(at),
-                     p.locs.begin() + static_cast<std::ptrdiff_t>(endAt));
-        p.locs.insert(p.locs.begin() + static_cast<std::ptrdiff_t>(at), replLen, where);
+        p.locs.replace(at, endAt, replLen, where);
         ++count;
         from = at + replLen;
     }
@@ -581,7 +570,8 @@ int validate(ValidateArgsClass& a) {
             break;
         if (!scanner.next(a.piece))
             break;
-        stepProgressWindow(a.input.progress, scanner.lineIndex(), lineCount);
+        if (a.input.progress)
+            stepProgressWindow(a.input.progress, scanner.lineIndex(), lineCount);
         const ErrorStore& failure =
             a.results && a.results->errors.number() != 0 ? a.results->errors : a.internalErrors;
         if (failure.number() != 0) {
@@ -600,11 +590,15 @@ int validate(ValidateArgsClass& a) {
         e.tagStartLocation = msgLoc(p.start);
 
         const bool rawBlank = !p.text.empty() && isBlank(p.text[0]);
-        if (o.validator(vf::IgnoreTextInPercents)) {
+        // Server and PHP blocks both open with '<', which nearly no tag holds: one look for both
+        // (collapsing a server block leaves no '<' of its own).
+        const bool lessThan = (o.validator(vf::IgnoreTextInPercents) || o.validator(vf::PHPBlocks)) &&
+                              std::memchr(p.text.data(), '<', p.text.size()) != nullptr;
+        if (lessThan && o.validator(vf::IgnoreTextInPercents)) {
             const int n = collapseBlocks(p, "<%", "%>", o.validator(vf::CollapseASP) ? "ASP" : "", 0);
             a.statistics[StatServerSections] += n;
         }
-        if (o.validator(vf::PHPBlocks) &&
+        if (lessThan && o.validator(vf::PHPBlocks) &&
             collapseBlocks(p, "<?", "?>", "PHP", StrStoreEx::SkipXmlDeclaration) > 0)
             e.addHint(msg::HintPhpCollapsed);
         if (o.validator(vf::MivaMacros) && collapseBlocks(p, "&[", "]", "MIVA", 0) > 0)
@@ -617,7 +611,7 @@ int validate(ValidateArgsClass& a) {
             ++lead;
         if (lead) {
             p.text.erase(0, lead);
-            p.locs.erase(p.locs.begin(), p.locs.begin() + static_cast<std::ptrdiff_t>(lead));
+            p.locs.replace(0, lead, 0, Loc{});
         }
         const std::string& t = p.text;
 

@@ -67,6 +67,8 @@ public:
         if (text)
             out.append(text);
     }
+    // A document's store keeps its lines behind their numbers: the listed line is there already.
+    const char* kept(int32_t k) const override { return lines_->numbered(k); }
 
 private:
     std::shared_ptr<const FileStore::Lines> lines_;

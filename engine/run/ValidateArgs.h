@@ -31,15 +31,100 @@ struct Loc {
     int32_t character = -1;
 };
 
+// Where each character of a tag's text stands, kept as runs rather than one location a
+// character: a tag's characters come a line's stretch at a time, each one place after the one
+// before, so a tag on one line is one run. A run either steps one character a place or repeats
+// one location (the text a collapsed block is replaced by stands where the block began).
+class PieceLocations {
+public:
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void clear() {
+        runs_.clear();
+        size_ = 0;
+    }
+    void swap(PieceLocations& other) noexcept {
+        runs_.swap(other.runs_);
+        std::swap(size_, other.size_);
+    }
+    Loc operator[](size_t i) const {
+        // Nearly every tag is one run or two: a walk back from the last finds it at once.
+        size_t r = runs_.size() - 1;
+        while (runs_[r].first > i)
+            --r;
+        const Run& run = runs_[r];
+        return Loc{run.line, run.character + (run.step ? static_cast<int32_t>(i - run.first) : 0)};
+    }
+    Loc back() const { return (*this)[size_ - 1]; }
+    void push_back(const Loc& l) { append(l.line, l.character, 1, true); }
+    // n characters from (line, character) on, each one place after the one before.
+    void appendStretch(int32_t line, int32_t character, size_t n) { append(line, character, n, true); }
+    // The characters [from, to) give way to count characters standing at where.
+    void replace(size_t from, size_t to, size_t count, const Loc& where) {
+        std::vector<Loc> all(size_);
+        for (size_t i = 0; i < size_; ++i)
+            all[i] = (*this)[i];
+        all.erase(all.begin() + static_cast<std::ptrdiff_t>(from),
+                  all.begin() + static_cast<std::ptrdiff_t>(to));
+        all.insert(all.begin() + static_cast<std::ptrdiff_t>(from), count, where);
+        clear();
+        for (const Loc& l : all)
+            append(l.line, l.character, 1, false);
+    }
+
+private:
+    struct Run {
+        size_t first; // the run's first character in the text
+        int32_t line;
+        int32_t character;
+        bool step; // false: every character of the run stands at (line, character)
+    };
+    void append(int32_t line, int32_t character, size_t n, bool step) {
+        // Nearly always the next characters of the last run, on the same line.
+        if (step && !runs_.empty()) {
+            const Run& last = runs_.back();
+            if (last.step && last.line == line &&
+                last.character + static_cast<int32_t>(size_ - last.first) == character) {
+                size_ += n;
+                return;
+            }
+        }
+        appendRun(line, character, n, step);
+    }
+    void appendRun(int32_t line, int32_t character, size_t n, bool step) {
+        if (n == 0)
+            return;
+        if (!runs_.empty()) {
+            Run& last = runs_.back();
+            const size_t length = size_ - last.first;
+            const int32_t lastCharacter = last.character + (last.step ? static_cast<int32_t>(length - 1) : 0);
+            if (last.line == line && (last.step || length == 1) && lastCharacter + 1 == character) {
+                last.step = true;
+                size_ += n;
+                return;
+            }
+            if (n == 1 && last.line == line && (!last.step || length == 1) && lastCharacter == character) {
+                last.step = false;
+                size_ += n;
+                return;
+            }
+        }
+        runs_.push_back(Run{size_, line, character, step});
+        size_ += n;
+    }
+    std::vector<Run> runs_;
+    size_t size_ = 0;
+};
+
 // One cut of the document: a text run or a tag. A tag's text is what stands between its '<'
 // and '>', with the location of every character; a tag that spans lines is joined by a blank. A
 // text run has only its start: nothing reads its characters.
 struct Piece {
     bool isTag = false;
     std::string text;
-    std::vector<Loc> locs; // tags only
-    Loc start;             // the '<' of a tag, the first character of a text run
-    Loc end;               // the closing '>' of a tag
+    PieceLocations locs; // tags only
+    Loc start;           // the '<' of a tag, the first character of a text run
+    Loc end;             // the closing '>' of a tag
     void clear() {
         isTag = false;
         text.clear();

@@ -295,6 +295,81 @@ TEST(FileStore, LoadsFilesWithEitherLineEnd) {
     EXPECT_EQ(large.lineNoMove(1), large.lineNoMove(0) + std::strlen(large.lineNoMove(0)) + 2);
 }
 
+// The listing line of line i as the output lists a document's lines.
+std::string listed(size_t i, const std::string& text) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%4u: ", static_cast<unsigned>(i + 1));
+    return number + text;
+}
+
+// A store that keeps its lines behind their listing numbers reads as any other, and hands out
+// each line with its number where it stands: by lines added (split, continued, continued after a
+// reader took the lines) and by a file loaded (either line end, NUL characters, numbers wider than
+// four characters).
+TEST(FileStore, NumberedLinesReadPlainAndListedWhereTheyStand) {
+    TempFolder temp;
+    FileStore f;
+    f.numberLines();
+    ASSERT_EQ(f.addLine("a\nb", 1), 0);
+    ASSERT_EQ(f.addLine("c"), 0); // continues "b"
+    std::shared_ptr<const FileStore::Lines> reader = f.share();
+    ASSERT_EQ(f.addLine("d", 1), 0);
+    ASSERT_EQ(f.addLine("e"), 0); // continues "d" in a copy of the store's own
+    EXPECT_EQ(linesOf(f), (std::vector<std::string>{"a", "bc", "de"}));
+    EXPECT_EQ(textOf(f, "\n"), "a\nbc\nde\n");
+    const std::shared_ptr<const FileStore::Lines> lines = f.share();
+    for (int32_t i = 0; i < lines->count(); ++i) {
+        ASSERT_NE(lines->numbered(i), nullptr);
+        EXPECT_EQ(lines->numbered(i), listed(size_t(i), linesOf(f)[size_t(i)]));
+        EXPECT_EQ(lines->numbered(i) + FileStore::Lines::numberLength(size_t(i)), f.lineAt(i));
+    }
+    EXPECT_EQ(lines->numbered(3), nullptr);
+    EXPECT_STREQ(reader->numbered(1), "   2: bc");
+    FileStore plain;
+    ASSERT_EQ(plain.addLine("x"), 0);
+    EXPECT_EQ(plain.share()->numbered(0), nullptr);
+
+    std::string text;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 10005; ++i) {
+        expected.push_back(i == 7 ? "n l" : "line " + std::to_string(i));
+        text += (i == 7 ? std::string("n\0l", 3) : expected.back()) + (i % 2 ? "\r\n" : "\n");
+    }
+    f.clear(); // the numbering lasts
+    ASSERT_EQ(f.loadFile(temp.write("numbered.txt", text).c_str()), 1);
+    EXPECT_EQ(linesOf(f), expected);
+    ASSERT_EQ(f.nulCharacters().size(), 1u);
+    EXPECT_EQ(f.nulCharacters()[0].line, 8);
+    EXPECT_EQ(f.nulCharacters()[0].character, 2);
+    for (const size_t i : {0, 7, 9998, 9999, 10004})
+        EXPECT_EQ(f.share()->numbered(int32_t(i)), listed(i, expected[i])) << i;
+}
+
+// A made line its source keeps whole is handed out where the source keeps it, read once or
+// many times: the store keeps no copy of it.
+TEST(FileStore, MadeLinesASourceKeepsAreHandedOutWhereTheyStand) {
+    class Kept : public LineSource {
+    public:
+        void line(int32_t k, std::string& out) const override { out += texts_[size_t(k)]; }
+        const char* kept(int32_t k) const override { return k < 2 ? texts_[size_t(k)].c_str() : nullptr; }
+
+    private:
+        std::vector<std::string> texts_{"kept 0", "kept 1", "made 2"};
+    };
+    const auto source = std::make_shared<Kept>();
+    FileStore f;
+    ASSERT_EQ(f.addLine("first"), 0);
+    ASSERT_EQ(f.addLines(source, 0, 3), 0);
+    const uint64_t before = TextArena::heldBytes();
+    const char* one = f.lineAt(2);
+    EXPECT_STREQ(one, "kept 1");
+    EXPECT_EQ(f.lineAt(2), one);
+    EXPECT_EQ(source->kept(1), one);
+    EXPECT_EQ(TextArena::heldBytes(), before);
+    EXPECT_STREQ(f.lineAt(3), "made 2");
+    EXPECT_EQ(linesOf(f), (std::vector<std::string>{"first", "kept 0", "kept 1", "made 2"}));
+}
+
 // A NUL would end its line for every reader: it becomes a blank, and the store says where the
 // first of each line stood.
 TEST(FileStore, NulCharactersBecomeBlanksAndAreNoted) {

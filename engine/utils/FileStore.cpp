@@ -26,15 +26,62 @@ const FileStore::Lines::Run& FileStore::Lines::runOf(int32_t i) const {
              1);
 }
 
+namespace {
+
+// Kept line k's listing number as the output lists a document's lines: the line's number (k + 1),
+// at least four characters wide, and ": ". Written into out (room for 16); returns its length.
+size_t writeListingNumber(char* out, size_t k) {
+    const size_t length = FileStore::Lines::numberLength(k);
+    char* at = out + length - 2;
+    size_t v = k + 1;
+    do {
+        *--at = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v);
+    while (at > out)
+        *--at = ' ';
+    out[length - 2] = ':';
+    out[length - 1] = ' ';
+    return length;
+}
+
+} // namespace
+
+const char* FileStore::Lines::numbered(int32_t i) const {
+    // With made lines among them, a kept line's place in the store is not its place among the kept.
+    if (!numbered_ || !runs_.empty() || i < 0 || i >= count_)
+        return nullptr;
+    return text_.at(kept_[static_cast<size_t>(i)]);
+}
+
+const char* FileStore::Lines::keptBySource(int32_t i) const {
+    if (runs_.empty() || i < 0 || i >= count_)
+        return nullptr;
+    const Run& run = runOf(i);
+    return run.source ? run.source->kept(static_cast<int32_t>(run.start + (i - run.first))) : nullptr;
+}
+
+bool FileStore::Lines::addKept(const char* text, size_t n) {
+    char* at;
+    if (numbered_) {
+        char number[16];
+        const size_t length = writeListingNumber(number, kept_.size());
+        at = text_.add(number, length, text, n);
+    } else {
+        at = text_.add(text, n);
+    }
+    return at && keep(text_.positionOfLast(at));
+}
+
 const char* FileStore::Lines::at(int32_t i, std::string& scratch) const {
     if (i < 0 || i >= count_)
         return nullptr;
     if (runs_.empty())
-        return text_.at(kept_[static_cast<size_t>(i)]);
+        return keptText(static_cast<size_t>(i));
     const Run* run = &runOf(i);
     const int64_t k = run->start + (i - run->first);
     if (!run->source)
-        return text_.at(kept_[static_cast<size_t>(k)]);
+        return keptText(static_cast<size_t>(k));
     scratch.clear();
     run->source->line(static_cast<int32_t>(k), scratch);
     return scratch.c_str();
@@ -42,18 +89,22 @@ const char* FileStore::Lines::at(int32_t i, std::string& scratch) const {
 
 bool FileStore::Lines::each(const std::string& lineEnd,
                             const std::function<bool(const char* text, size_t length)>& put) const {
-    auto kept = [&](uint32_t position) {
-        const char* text = text_.at(position);
+    auto kept = [&](size_t k) {
+        const char* text = keptText(k);
         return put(text, std::strlen(text)) && (lineEnd.empty() || put(lineEnd.data(), lineEnd.size()));
     };
-    if (runs_.empty())
-        return std::all_of(kept_.begin(), kept_.end(), kept);
+    if (runs_.empty()) {
+        for (size_t k = 0; k < kept_.size(); ++k)
+            if (!kept(k))
+                return false;
+        return true;
+    }
     // A made line takes its line end in the same piece.
     std::string scratch;
     for (const Run& r : runs_)
         for (int64_t k = r.start; k < r.start + r.count; ++k) {
             if (!r.source) {
-                if (!kept(kept_[static_cast<size_t>(k)]))
+                if (!kept(static_cast<size_t>(k)))
                     return false;
                 continue;
             }
@@ -110,6 +161,7 @@ bool FileStore::Lines::add(std::shared_ptr<const LineSource> source, int32_t fir
 
 std::shared_ptr<FileStore::Lines> FileStore::Lines::copy() const {
     auto lines = std::make_shared<Lines>();
+    lines->numbered_ = numbered_;
     std::string scratch;
     for (int32_t i = 0; i < count_; ++i) {
         if (!runs_.empty() && runOf(i).source) {
@@ -120,8 +172,7 @@ std::shared_ptr<FileStore::Lines> FileStore::Lines::copy() const {
             continue;
         }
         const char* text = at(i, scratch);
-        const char* kept = lines->text_.add(text, std::strlen(text));
-        if (!kept || !lines->keep(lines->text_.positionOfLast(kept)))
+        if (!lines->addKept(text, std::strlen(text)))
             throw std::bad_alloc();
     }
     return lines;
@@ -132,6 +183,7 @@ void FileStore::clear() {
     fileName_.clear();
     // A reader of the lines keeps them; the store goes on with lines of its own.
     lines_ = std::make_shared<Lines>();
+    lines_->numbered_ = numbered_;
     handedOut_ = {};
     madeGroups_ = {};
     madeAlone_ = {};
@@ -146,6 +198,12 @@ void FileStore::clear() {
     location_.reset();
     errors_.clear();
     nulCharacters_.clear();
+}
+
+void FileStore::numberLines() {
+    numbered_ = true;
+    if (lineCount() == 0)
+        lines_->numbered_ = true;
 }
 
 void FileStore::resetLocation() {
@@ -253,7 +311,11 @@ int32_t FileStore::load(FILE* stream, bool close) {
         return fail(9805248, "not enough memory to decode the text in loadWholeFile()");
     props_.set(FileSize, static_cast<int32_t>(size));
     endsWithLineEnd_ = length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r');
-    if (length > 0) {
+    if (length > 0 && lines_->numbered_) {
+        // The lines are laid out anew behind their numbers; the text read goes when they are.
+        if (splitLoaded(text.get(), length) != 0)
+            return fail(9805247, "addLine() failed in parseWholeFile()");
+    } else if (length > 0) {
         char* kept = text.get();
         if (!lines_->text_.adopt(text.release(), length + 1))
             return fail(9805245, "setStringLength() failed in loadWholeFile()");
@@ -265,21 +327,49 @@ int32_t FileStore::load(FILE* stream, bool close) {
 }
 
 // Cuts the loaded text, the arena's last block, into lines where it stands: a carriage return,
-// a line feed or both together end a line, and the end of the text ends the last one.
+// a line feed or both together end a line, and the end of the text ends the last one. In a
+// numbered store the text stays outside the arena: the lines go into one block of their own, each
+// behind its number.
 int32_t FileStore::splitLoaded(char* text, size_t length) {
     const std::vector<size_t> nuls = replaceNulCharacters(text, length);
-    const uint64_t base = lines_->text_.positionOfLast(text);
-    size_t nextNul = 0;
-    for (size_t start = 0; start < length;) {
+    auto lineEnd = [&](size_t start) {
         size_t end = start;
         while (end < length && text[end] != '\r' && text[end] != '\n')
             ++end;
-        const size_t next = end < length && text[end] == '\r' && end + 1 < length && text[end + 1] == '\n'
-                                ? end + 2
-                                : end + 1;
-        text[end] = 0;
-        if (!lines_->keep(base + start))
+        return end;
+    };
+    auto nextStart = [&](size_t end) {
+        return end < length && text[end] == '\r' && end + 1 < length && text[end + 1] == '\n' ? end + 2
+                                                                                              : end + 1;
+    };
+    char* numbered = nullptr;
+    size_t written = 0;
+    if (lines_->numbered_) {
+        // Each line's end becomes its terminator, so the text's length and a number a line hold it.
+        size_t bytes = length + 1;
+        for (size_t start = 0, k = lineCount(); start < length; start = nextStart(lineEnd(start)), ++k)
+            bytes += Lines::numberLength(k);
+        numbered = new (std::nothrow) char[bytes];
+        if (!numbered || !lines_->text_.adopt(numbered, bytes))
             return -1;
+    }
+    const uint64_t base = lines_->text_.positionOfLast(numbered ? numbered : text);
+    size_t nextNul = 0;
+    for (size_t start = 0; start < length;) {
+        const size_t end = lineEnd(start);
+        const size_t next = nextStart(end);
+        text[end] = 0;
+        if (numbered) {
+            const size_t at = written;
+            written += writeListingNumber(numbered + written, static_cast<size_t>(lineCount()));
+            std::memcpy(numbered + written, text + start, end - start);
+            written += end - start;
+            numbered[written++] = 0;
+            if (!lines_->keep(base + at))
+                return -1;
+        } else if (!lines_->keep(base + start)) {
+            return -1;
+        }
         if (nextNul < nuls.size() && nuls[nextNul] < end) {
             try {
                 nulCharacters_.push_back({lineCount(), static_cast<int32_t>(nuls[nextNul] - start) + 1});
@@ -324,8 +414,7 @@ bool FileStore::setLast(const char* text, bool add) {
 }
 
 int32_t FileStore::appendNew(const char* text, int32_t n) {
-    char* at = lines_->text_.add(text, static_cast<size_t>(n));
-    return at && setLast(at, true) ? 0 : -1;
+    return lines_->addKept(text, static_cast<size_t>(n)) ? 0 : -1;
 }
 
 int32_t FileStore::addLine(const char* text, int32_t flag) {
@@ -343,7 +432,10 @@ int32_t FileStore::addLine(const char* text, int32_t flag) {
             return -1;
         std::string scratch;
         const char* last = peek(lineCount() - 1, scratch);
-        char* grown = last ? lines_->text_.growLast(last, std::strlen(last), text, static_cast<size_t>(first))
+        // A numbered line grows from its number on, the text the arena added last.
+        const size_t number = lines_->numbered_ ? Lines::numberLength(lines_->kept_.size() - 1) : 0;
+        char* grown = last ? lines_->text_.growLast(last - number, std::strlen(last) + number, text,
+                                                    static_cast<size_t>(first))
                            : nullptr;
         if (!grown || !setLast(grown, false))
             return -1;
@@ -398,9 +490,12 @@ int32_t FileStore::addLine(StrStore* line, int32_t flag) {
 const char* FileStore::lineAt(int32_t i) const {
     if (i < 0 || i >= lineCount())
         return nullptr;
-    // A kept line is read where it stands; only a made one needs a place of its own.
+    // A kept line is read where it stands, and so is a made one that its source keeps whole; only
+    // the others need a place of their own.
     if (!lines_->made(i))
         return lines_->at(i, scratch_);
+    if (const char* kept = lines_->keptBySource(i))
+        return kept;
     try {
         return madeLine(i);
     } catch (const std::bad_alloc&) {

@@ -48,6 +48,18 @@ public:
         int32_t count() const { return count_; }
         // Line i, nullptr when out of range; a made line is written into scratch and read there.
         const char* at(int32_t i, std::string& scratch) const;
+        // Line i behind its listing number ("   7: " for i 6), where it stands, in a store that
+        // keeps its lines numbered (numberLines); nullptr otherwise or when out of range.
+        const char* numbered(int32_t i) const;
+        // The length of the listing number of kept line k (from 0).
+        static size_t numberLength(size_t k) {
+            if (k < 9999) // four characters wide at least: most documents' every line
+                return 6;
+            size_t digits = 1;
+            for (size_t v = k + 1; v >= 10; v /= 10)
+                ++digits;
+            return digits + 2;
+        }
 
     private:
         friend class FileStore;
@@ -66,6 +78,15 @@ public:
                   const std::function<bool(const char* text, size_t length)>& put) const;
         bool made(int32_t i) const { return !runs_.empty() && runOf(i).source; }
         bool keep(uint64_t position);
+        // Adds n characters of text as a new kept line (behind its number when numbered_).
+        bool addKept(const char* text, size_t n);
+        // Kept line k's text, past its number.
+        const char* keptText(size_t k) const {
+            const char* text = text_.at(kept_[k]);
+            return numbered_ ? text + numberLength(k) : text;
+        }
+        // Line i of the store that source line k stands for, when the source keeps it (made lines only).
+        const char* keptBySource(int32_t i) const;
         bool add(std::shared_ptr<const LineSource> source, int32_t first, int32_t count);
         bool lastIsKept() const { return runs_.empty() || !runs_.back().source; }
         std::shared_ptr<Lines> copy() const;
@@ -75,8 +96,14 @@ public:
         std::deque<uint32_t> kept_;
         std::vector<Run> runs_; // empty while every line is kept
         int32_t count_ = 0;
+        bool numbered_ = false; // each kept text begins with the kept line's listing number
     };
     std::shared_ptr<const Lines> share() const { return lines_; }
+    // Keeps every line from here on behind its listing number, where a listing of the lines
+    // (Lines::numbered) reads them instead of making copies: a document's store, whose lines a
+    // run's output lists again. Readers of the lines see them as ever. Takes effect on an empty
+    // store and lasts through clear().
+    void numberLines();
 
     const char* line(int32_t i, SpecificLocation* location = nullptr);
     const char* lineTabsAsBlanks(int32_t i, SpecificLocation* location = nullptr);
@@ -116,6 +143,7 @@ private:
     int32_t fail(int32_t number, const char* text);
     int32_t appendNew(const char* text, int32_t n);
     bool endsWithLineEnd_ = false;
+    bool numbered_ = false;
     const char* current_;
     IntStore props_;
     ErrorStore errors_;

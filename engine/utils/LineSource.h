@@ -12,4 +12,7 @@ public:
     // Appends line k of the source (from 0) to out. What a source gives for k must never change:
     // a store may make the same line any number of times.
     virtual void line(int32_t k, std::string& out) const = 0;
+    // Line k where the source already keeps it whole, as line() would make it; it stays there as
+    // long as the source. nullptr when the line must be made.
+    virtual const char* kept(int32_t) const { return nullptr; }
 };

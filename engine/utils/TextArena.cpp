@@ -118,15 +118,21 @@ bool TextArena::adopt(char* block, size_t size) {
 }
 
 char* TextArena::add(const char* text, size_t n) {
-    const size_t bytes = n + 1;
+    return add(nullptr, 0, text, n);
+}
+
+char* TextArena::add(const char* head, size_t headLength, const char* text, size_t n) {
+    const size_t bytes = headLength + n + 1;
     if ((blocks_.empty() || blocks_.back().size - blocks_.back().used < bytes) && !newBlock(bytes))
         return nullptr;
     Block& last = blocks_.back();
     char* at = last.text + last.used;
     last.used += bytes;
+    if (headLength)
+        std::memcpy(at, head, headLength);
     if (n)
-        std::memcpy(at, text, n);
-    at[n] = 0;
+        std::memcpy(at + headLength, text, n);
+    at[headLength + n] = 0;
     return at;
 }
 

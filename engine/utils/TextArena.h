@@ -17,6 +17,8 @@ class TextArena {
 public:
     // A copy of n characters of text with a terminator; nullptr when out of memory.
     char* add(const char* text, size_t n);
+    // The same for a text given in two pieces, head first.
+    char* add(const char* head, size_t headLength, const char* text, size_t n);
     // Appends n characters to last, the text most recently added (length characters long). Returns
     // where the grown text stands (a copy elsewhere when its block has no room), or nullptr when
     // out of memory, in which case last is unchanged.

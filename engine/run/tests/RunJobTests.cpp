@@ -2,9 +2,13 @@
 // then the document's name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/ConfigClass.h"
 #include "engine/EngineContext.h"
@@ -440,6 +444,44 @@ TEST_F(RunJob, ALongLineListedAgainIsHeldOnce) {
     EXPECT_EQ(outputText(results), text);
     EXPECT_LE(TextArena::heldBytes() - before, doc.size() + text.size() + 512 * 1024)
         << "read twice, kept twice";
+}
+
+// The document's lines listed again in the output are read back where the job keeps them: a
+// program that reads every line of the output (as the editor does) holds no second copy of the
+// document, whether the lines were handed over or the file was read, and each line read stays as
+// it was after the job is gone.
+TEST_F(RunJob, TheListedDocumentIsReadBackWithoutACopy) {
+    std::string doc;
+    for (int i = 0; i < 2000; ++i)
+        doc += "<p>" + std::string(200, char('a' + i % 26)) + "</p>\n";
+    const std::string path = temp.write("listed-long.html", doc);
+    for (const bool fromFile : {false, true}) {
+        const int32_t job = newJob(fromFile ? "" : doc);
+        if (fromFile) {
+            ZELSetString(job, ZELID_JOB_INPUT, path.c_str());
+            ZELSetInteger(job, ZELID_JOB_INPUTMODE, 1);
+        }
+        const int32_t results = ZELRunJob(nullptr, options, job, 0);
+        ASSERT_GE(results, 0);
+        ZELFreeHandle(job, 0);
+        const uint64_t before = TextArena::heldBytes();
+        std::vector<const char*> held;
+        const int32_t n = ZELGetIntegerEZ(results, ZELID_RESULT_LINES1);
+        for (int32_t i = 0; i < n; ++i)
+            held.push_back(ZELGetString2(results, ZELID_RESULT_LINE1, i));
+        EXPECT_LT(TextArena::heldBytes() - before, doc.size() / 4) << fromFile;
+        const auto first = std::find_if(held.begin(), held.end(), [](const char* l) {
+            return l && std::strncmp(l, "   1: <p>", 9) == 0;
+        });
+        ASSERT_LE(first + 2000, held.end()) << fromFile;
+        for (int i : {0, 1, 999, 1999}) {
+            char number[16];
+            std::snprintf(number, sizeof number, "%4d: ", i + 1);
+            EXPECT_EQ(std::string(first[i]), number + ("<p>" + std::string(200, char('a' + i % 26)) + "</p>"))
+                << fromFile << " " << i;
+        }
+        ZELFreeHandle(results, 0);
+    }
 }
 
 // What a file holds after a NUL or behind a byte-order mark of a two-byte form is checked like
