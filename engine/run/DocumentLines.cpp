@@ -49,6 +49,10 @@ const std::vector<FileStore::Position>& DocumentLines::nulCharacters() const {
 }
 
 int64_t documentByteSize(const DocumentLines& lines) {
+    // A store of kept lines counts its characters as they come: no walk over the document.
+    if (const auto& shared = lines.shared(); shared && static_cast<size_t>(shared->count()) == lines.size())
+        if (const int64_t characters = shared->characters(); characters >= 0)
+            return characters + static_cast<int64_t>(lines.size());
     int64_t size = 0;
     for (size_t i = 0; i < lines.size(); ++i)
         size += static_cast<int64_t>(lines[i].size()) + 1;

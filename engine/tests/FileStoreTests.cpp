@@ -39,6 +39,7 @@ TEST(FileStore, AddLineSplitsAndContinues) {
     EXPECT_EQ(linesOf(f), (std::vector<std::string>{"a", "b", "c", "de", "f", ""}));
     EXPECT_EQ(f.totalCharacters(), 1 + 1 + 1 + 2 + 1 + 0 + 6);
     EXPECT_EQ(f.totalCharacters(1), 12 + 3);
+    EXPECT_EQ(f.share()->characters(), 6); // counted as the lines came
 
     FileStore empty;
     empty.addLine("x", 1);
@@ -343,6 +344,10 @@ TEST(FileStore, NumberedLinesReadPlainAndListedWhereTheyStand) {
     EXPECT_EQ(f.nulCharacters()[0].character, 2);
     for (const size_t i : {0, 7, 9998, 9999, 10004})
         EXPECT_EQ(f.share()->numbered(int32_t(i)), listed(i, expected[i])) << i;
+    int64_t characters = 0;
+    for (const std::string& line : expected)
+        characters += static_cast<int64_t>(line.size());
+    EXPECT_EQ(f.share()->characters(), characters);
 }
 
 // A made line its source keeps whole is handed out where the source keeps it, read once or

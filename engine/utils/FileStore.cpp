@@ -70,7 +70,10 @@ bool FileStore::Lines::addKept(const char* text, size_t n) {
     } else {
         at = text_.add(text, n);
     }
-    return at && keep(text_.positionOfLast(at));
+    if (!at || !keep(text_.positionOfLast(at)))
+        return false;
+    characters_ += n;
+    return true;
 }
 
 const char* FileStore::Lines::at(int32_t i, std::string& scratch) const {
@@ -370,6 +373,7 @@ int32_t FileStore::splitLoaded(char* text, size_t length) {
         } else if (!lines_->keep(base + start)) {
             return -1;
         }
+        lines_->characters_ += end - start;
         if (nextNul < nuls.size() && nuls[nextNul] < end) {
             try {
                 nulCharacters_.push_back({lineCount(), static_cast<int32_t>(nuls[nextNul] - start) + 1});
@@ -439,6 +443,7 @@ int32_t FileStore::addLine(const char* text, int32_t flag) {
                            : nullptr;
         if (!grown || !setLast(grown, false))
             return -1;
+        lines_->characters_ += static_cast<uint64_t>(first);
     } else if (appendNew(text, first) != 0) {
         return -1;
     }

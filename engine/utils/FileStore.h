@@ -51,6 +51,8 @@ public:
         // Line i behind its listing number ("   7: " for i 6), where it stands, in a store that
         // keeps its lines numbered (numberLines); nullptr otherwise or when out of range.
         const char* numbered(int32_t i) const;
+        // The characters of all lines, line ends left out; -1 when some lines are made.
+        int64_t characters() const { return runs_.empty() ? static_cast<int64_t>(characters_) : -1; }
         // The length of the listing number of kept line k (from 0).
         static size_t numberLength(size_t k) {
             if (k < 9999) // four characters wide at least: most documents' every line
@@ -96,7 +98,8 @@ public:
         std::deque<uint32_t> kept_;
         std::vector<Run> runs_; // empty while every line is kept
         int32_t count_ = 0;
-        bool numbered_ = false; // each kept text begins with the kept line's listing number
+        bool numbered_ = false;   // each kept text begins with the kept line's listing number
+        uint64_t characters_ = 0; // of the kept lines
     };
     std::shared_ptr<const Lines> share() const { return lines_; }
     // Keeps every line from here on behind its listing number, where a listing of the lines
