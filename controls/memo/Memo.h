@@ -526,7 +526,8 @@ public:
     void Refresh() { Invalidate(); }
 
     // --- scroll bars
-    void UpdateScrollSize();
+    // WithPos: the vertical bar takes the window's top row in the same step.
+    void UpdateScrollSize(bool WithPos = false);
     void UpdateScrollPos();
     void UpdateMaxLine(bool Force = false);
     // Pixels per step of the horizontal bar: a character cell, or one pixel when the bar hides
@@ -818,7 +819,8 @@ private:
     // until then, and the window keeps its top line as the lines above it get their rows.
     void WrapNear(int32_t Line);
     void WrapNearRow(int32_t Row);
-    void WrapView();
+    // Returns the rows the lines above the window got (its top row moved down as many).
+    int32_t WrapView();
     // Wraps the lines of First..Last not wrapped yet; answers the rows they added above the
     // window's top line, which its top row moved by.
     int32_t WrapGaps(int32_t First, int32_t Last);

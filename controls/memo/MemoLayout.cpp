@@ -291,11 +291,11 @@ void TCustomHSMemo::WrapNearRow(int32_t Row) {
     }
 }
 
-void TCustomHSMemo::WrapView() {
+int32_t TCustomHSMemo::WrapView() {
     if (!FWordWrap)
-        return;
+        return 0;
     const int32_t Top = KnownLineOfRow(FWinLine);
-    WrapGaps(Top - LinesAbove, Top + VisibleRows() + LinesBelow);
+    return WrapGaps(Top - LinesAbove, Top + VisibleRows() + LinesBelow);
 }
 
 void TCustomHSMemo::WrapAllLines() {

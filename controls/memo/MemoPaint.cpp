@@ -225,11 +225,8 @@ void TCustomHSMemo::Paint() {
     FPaintedProvisionally = false;
     PaintTo(Sink, Clip);
     // Lines wrapped as they were needed got their rows: the bar's range and place follow.
-    if (FWrapRowsChanged) {
-        FWrapRowsChanged = false;
-        UpdateScrollSize();
+    if (FWrapRowsChanged)
         UpdateScrollPos();
-    }
     // Colours taken from a guessed state are painted over once the parse from the top has come
     // down to them: the next paint, when the program has nothing else to do, takes it further.
     if (FPaintedProvisionally)

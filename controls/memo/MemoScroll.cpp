@@ -518,14 +518,24 @@ void TCustomHSMemo::GetNavigation(int32_t& DY, int32_t& DX) {
 namespace {
 // Setting a bar redraws it, and under Wine that costs milliseconds even when nothing changed; the
 // memo asks for its sizes after every change of its text or layout, so a bar that already shows the
-// range and page is left alone.
-void SetScrollSize(HWND Wnd, int Bar, int Max, int Page) {
+// range and page is left alone. With a position (Pos not null) the bar takes it in the same call, so
+// that it is drawn once.
+void SetScrollSize(HWND Wnd, int Bar, int Max, int Page, const int* Pos = nullptr) {
     SCROLLINFO SI{};
     SI.cbSize = sizeof(SI);
-    SI.fMask = SIF_RANGE | SIF_PAGE;
-    if (Page >= 0 && GetScrollInfo(Wnd, Bar, &SI) && SI.nMin == 0 && SI.nMax == Max && SI.nPage == UINT(Page))
+    SI.fMask = SIF_RANGE | SIF_PAGE | (Pos ? SIF_POS : 0);
+    if (Page >= 0 && GetScrollInfo(Wnd, Bar, &SI) && SI.nMin == 0 && SI.nMax == Max &&
+        SI.nPage == UINT(Page) && (!Pos || SI.nPos == *Pos))
         return;
-    _SetScrollSize(Wnd, Bar, 0, Max, Page);
+    if (!Pos) {
+        _SetScrollSize(Wnd, Bar, 0, Max, Page);
+    } else {
+        SI.nMin = 0;
+        SI.nMax = Max;
+        SI.nPage = static_cast<UINT>(Page);
+        SI.nPos = *Pos;
+        SetScrollInfo(Wnd, Bar, &SI, TRUE);
+    }
 }
 } // namespace
 
@@ -542,7 +552,7 @@ int32_t TCustomHSMemo::CharScrollSize() {
     return CW;
 }
 
-void TCustomHSMemo::UpdateScrollSize() {
+void TCustomHSMemo::UpdateScrollSize(bool WithPos) {
     if (!HandleAllocated() || !FWordWrapList)
         return;
     if (FScrollBars == TScrollStyle::ssHorizontal || FScrollBars == TScrollStyle::ssBoth) {
@@ -561,18 +571,27 @@ void TCustomHSMemo::UpdateScrollSize() {
     if (FScrollBars == TScrollStyle::ssVertical || FScrollBars == TScrollStyle::ssBoth) {
         const int32_t Page = VisibleRows() + 1;
         int32_t Range = GetRealStrCountEx();
+        const int Pos = FWinLine;
         if (FHideScrollBars && Page > Range) {
-            SetScrollSize(Handle(), SB_VERT, Range, -1);
+            SetScrollSize(Handle(), SB_VERT, Range, -1, WithPos ? &Pos : nullptr);
         } else {
             Range = std::max(Range, Page);
-            SetScrollSize(Handle(), SB_VERT, Range, Page);
+            SetScrollSize(Handle(), SB_VERT, Range, Page, WithPos ? &Pos : nullptr);
         }
     }
+    // The range counts every row wrapped so far, those just wrapped to find it too.
+    FWrapRowsChanged = false;
 }
 
 void TCustomHSMemo::UpdateScrollPos() {
     if (!HandleAllocated())
         return;
+    // The rows the window will show are wrapped now, not in the paint that follows, and the rows
+    // they and lines wrapped on the way to the new place added come with the position: the bar is
+    // drawn once (each drawing of a bar is a wait for the window system).
+    WrapShifted(WrapView());
+    if (FWrapRowsChanged)
+        UpdateScrollSize(true);
     if (FScrollBars == TScrollStyle::ssHorizontal || FScrollBars == TScrollStyle::ssBoth)
         _SetScrollPos(Handle(), SB_HORZ, FWinChar * std::max(1, GetAveCharWidth()) / CharScrollSize());
     if (FScrollBars == TScrollStyle::ssVertical || FScrollBars == TScrollStyle::ssBoth)

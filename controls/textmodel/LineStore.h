@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "framework/core/Strings.h"
@@ -23,18 +25,97 @@ enum TStringItemState : uint8_t {
 // is written back byte for byte. leDefault means "whatever the source's OutFormat says".
 enum TLineEnd : uint8_t { leDefault = 0, leCRLF = 1, leLF = 2, leCR = 3 };
 
+// A string most lines never hold (stored colours, a line's own data): a line without one pays a
+// pointer, not a whole string. Reading never allocates; what changes it takes a string of its own.
+class TLazyString {
+public:
+    TLazyString() = default;
+    TLazyString(const TLazyString& other) { *this = other.Get(); }
+    TLazyString(TLazyString&&) noexcept = default;
+    TLazyString& operator=(const TLazyString& other) {
+        if (this != &other)
+            *this = other.Get();
+        return *this;
+    }
+    TLazyString& operator=(TLazyString&&) noexcept = default;
+    TLazyString& operator=(std::string s) {
+        if (s.empty())
+            FText.reset();
+        else if (FText)
+            *FText = std::move(s);
+        else
+            FText = std::make_unique<std::string>(std::move(s));
+        return *this;
+    }
+
+    const std::string& Get() const { return FText ? *FText : Empty(); }
+    operator const std::string&() const { return Get(); }
+    std::string& Mutable() {
+        if (!FText)
+            FText = std::make_unique<std::string>();
+        return *FText;
+    }
+
+    bool empty() const { return !FText || FText->empty(); }
+    size_t size() const { return FText ? FText->size() : 0; }
+    char operator[](size_t i) const { return Get()[i]; }
+    char& operator[](size_t i) { return Mutable()[i]; }
+    char at(size_t i) const { return Get().at(i); }
+    char back() const { return Get().back(); }
+    std::string substr(size_t pos, size_t n = std::string::npos) const { return Get().substr(pos, n); }
+    std::string::const_iterator begin() const { return Get().begin(); }
+    std::string::const_iterator end() const { return Get().end(); }
+    void clear() { FText.reset(); }
+    template <class... A> TLazyString& assign(A&&... a) {
+        Mutable().assign(std::forward<A>(a)...);
+        return *this;
+    }
+    template <class... A> void resize(A&&... a) { Mutable().resize(std::forward<A>(a)...); }
+    template <class... A> TLazyString& insert(A&&... a) {
+        Mutable().insert(std::forward<A>(a)...);
+        return *this;
+    }
+    template <class... A> TLazyString& append(A&&... a) {
+        Mutable().append(std::forward<A>(a)...);
+        return *this;
+    }
+    TLazyString& operator+=(std::string_view s) {
+        Mutable() += s;
+        return *this;
+    }
+    TLazyString& erase(size_t pos = 0, size_t n = std::string::npos) {
+        if (FText)
+            FText->erase(pos, n);
+        else if (pos > 0)
+            std::string().erase(pos, n); // out of range, as for any string
+        return *this;
+    }
+    friend bool operator==(const TLazyString& a, std::string_view b) {
+        return std::string_view(a.Get()) == b;
+    }
+
+private:
+    static const std::string& Empty() {
+        static const std::string empty;
+        return empty;
+    }
+    std::unique_ptr<std::string> FText;
+};
+
+// A line's record. A large text has millions of them, so rarely used parts are kept small: a
+// lazily made string for each of the two rarely held ones, and the line end in the state's byte.
 struct TStringItem {
     std::string Text;
-    std::string LineData;
+    TLazyString LineData;
     TObject* Object = nullptr;
-    std::string ColorData;
+    TLazyString ColorData;
     int32_t EndState = 0;
     int32_t StartState = 0;
-    uint16_t ImageBits = 0;
-    uint8_t State = 0;
-    uint8_t TextStyle = 0;
     int32_t Measure[3] = {0, 0, 0};
-    uint8_t LineEnd = leDefault;
+    uint16_t ImageBits = 0;
+    uint8_t TextStyle = 0;
+    uint8_t State : 6 = 0;
+    uint8_t LineEnd : 2 = leDefault;
 
     bool Has(uint8_t bit) const { return (State & bit) != 0; }
     void Set(uint8_t bit, bool on) { State = on ? uint8_t(State | bit) : uint8_t(State & ~bit); }

@@ -108,7 +108,7 @@ void TCustomMemoSource::ReplaceColorData(int32_t line, int32_t pos, const std::s
     TStringItem* item = GetStringItem(line);
     if (!item || pos < 1 || bytes.empty())
         return;
-    MoveColorData(bytes, item->ColorData, pos, line);
+    MoveColorData(bytes, item->ColorData.Mutable(), pos, line);
     UpdateChangedLines(line, line);
 }
 
@@ -150,14 +150,17 @@ void TCustomMemoSource::ParseStrings(int32_t first, int32_t last, bool force) {
                 TStringItem* item = FStrings.Item(i);
                 if (item->Has(isWasParsed))
                     continue;
+                std::string& colors = item->ColorData.Mutable();
                 if (FHighlightUrls) {
-                    item->ColorData.assign(item->Text.size(), '\0');
-                    MarkUrls(i, item->Text, item->ColorData);
+                    colors.assign(item->Text.size(), '\0');
+                    MarkUrls(i, item->Text, colors);
                 } else {
-                    item->ColorData.clear();
+                    colors.clear();
                 }
                 item->Set(isWasParsed, true);
-                AfterParse(i, item->Text, item->ColorData);
+                AfterParse(i, item->Text, colors);
+                if (colors.empty())
+                    item->ColorData.clear();
                 if (LineMeasureHandler)
                     LineMeasureHandler(i, *item);
             }
@@ -181,14 +184,17 @@ void TCustomMemoSource::ParseRange(int32_t first, int32_t last, int32_t state) {
             state = item->EndState;
             continue;
         }
-        FParser->PrepareColorData(i, item->Text, item->ColorData);
+        std::string& colors = item->ColorData.Mutable();
+        FParser->PrepareColorData(i, item->Text, colors);
         item->StartState = state;
         FParser->UpdateLinePos(i);
-        int32_t next = FParser->ColorString(item->Text, state, item->ColorData);
+        int32_t next = FParser->ColorString(item->Text, state, colors);
         item->Set(isWasParsed, true);
-        AfterParse(i, item->Text, item->ColorData);
+        AfterParse(i, item->Text, colors);
         if (FHighlightUrls)
-            MarkUrls(i, item->Text, item->ColorData);
+            MarkUrls(i, item->Text, colors);
+        if (colors.empty())
+            item->ColorData.clear();
         if (next != item->EndState) {
             item->EndState = next;
             FLastReparsed = std::max(FLastReparsed, i);

@@ -193,9 +193,9 @@ void TCustomMemoSource::StoreLoadedText(TLoadedLines& loaded) {
     const uint8_t dominant = FOutFormat == ofWindows ? leCRLF : FOutFormat == ofUnix ? leLF : leCR;
     FinalLineEnd = count > 0 && FStrings.Item(count - 1)->LineEnd != leDefault ? fleYes : fleNo;
     for (int32_t k = 0; k < count; ++k) {
-        uint8_t& end = FStrings.Item(k)->LineEnd;
-        if (FOutFormatChosen || end == dominant)
-            end = leDefault;
+        TStringItem* item = FStrings.Item(k);
+        if (FOutFormatChosen || item->LineEnd == dominant)
+            item->LineEnd = leDefault;
     }
     // The records this source held go with `loaded`.
     loaded.Lines.Clear();
@@ -256,11 +256,10 @@ void TCustomMemoSource::DoLoadFromFile(const std::string& fileName) {
         LoadLines(*lines);
         return;
     }
-    std::string data, error;
-    if (!ReadTextFile(fileName, data, error))
-        throw EMemoSourceError(error);
+    std::string error;
     TLoadedLines lines;
-    SplitFileBytes(std::move(data), lines);
+    if (!LoadTextFile(fileName, lines, error))
+        throw EMemoSourceError(error);
     LoadLines(lines);
 }
 

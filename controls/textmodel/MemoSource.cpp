@@ -738,7 +738,7 @@ bool TCustomMemoSource::ReplayRecord(const TUndoRecord& rec) {
     case soUpdateColorData:
         if (StoreColorData() && !rec.Text.empty()) {
             if (TStringItem* item = GetStringItem(rec.Value1)) {
-                MoveColorData(rec.Text, item->ColorData, rec.Value2, rec.Value1);
+                MoveColorData(rec.Text, item->ColorData.Mutable(), rec.Value2, rec.Value1);
                 item->Set(isWasParsed, false);
                 // The reparse must not mark addresses over the bytes just put back.
                 FNoStore = true;

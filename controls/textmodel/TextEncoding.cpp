@@ -60,14 +60,14 @@ bool NextUtf8(const std::string& s, size_t& i, uint32_t& cp) {
     return true;
 }
 
-bool StartsWith(const std::string& s, const char* prefix, size_t n) {
+bool StartsWith(std::string_view s, const char* prefix, size_t n) {
     return s.size() >= n && std::memcmp(s.data(), prefix, n) == 0;
 }
 
 // The character set a page names near its top (a meta charset, the content of an http-equiv, an
 // XML declaration or a style sheet's @charset), in lower case; empty when it names none.
-std::string DeclaredCharset(const std::string& bytes) {
-    std::string head = bytes.substr(0, 1024);
+std::string DeclaredCharset(std::string_view bytes) {
+    std::string head(bytes.substr(0, 1024));
     for (char& c : head)
         c = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
     const bool xml = head.compare(0, 5, "<?xml") == 0;
@@ -630,7 +630,7 @@ namespace {
 
 // Index of the first byte from `from` with its high bit set, the size when there is none; eight
 // bytes are looked at together, as a large file's bytes are mostly below 128.
-size_t FindHighByte(const std::string& s, size_t from) {
+size_t FindHighByte(std::string_view s, size_t from) {
     size_t i = from;
     for (; i + 8 <= s.size(); i += 8) {
         uint64_t word;
@@ -721,24 +721,58 @@ uint32_t LeadBytePageOf(const std::string& charset) {
     return 0;
 }
 
-TFileEncoding DecodeFileText(std::string bytes, std::string& text) {
-    TFileEncoding result;
-    struct Mark {
-        const char* bytes;
-        size_t size;
-        TTextEncoding encoding;
-    };
+namespace {
+struct TMark {
+    const char* bytes;
+    size_t size;
+    TTextEncoding encoding;
+};
+
+// The byte-order mark the bytes begin with, null when none.
+const TMark* FindMark(std::string_view bytes) {
     // UTF-32 LE before UTF-16 LE: its mark begins with the other's.
-    static const Mark marks[] = {
+    static const TMark marks[] = {
         {"\xFF\xFE\0\0", 4, teUtf32LE}, {"\0\0\xFE\xFF", 4, teUtf32BE}, {"\xEF\xBB\xBF", 3, teUtf8},
         {"\xFF\xFE", 2, teUtf16LE},     {"\xFE\xFF", 2, teUtf16BE},
     };
-    const Mark* mark = nullptr;
-    for (const Mark& m : marks)
-        if (StartsWith(bytes, m.bytes, m.size)) {
-            mark = &m;
-            break;
-        }
+    for (const TMark& m : marks)
+        if (StartsWith(bytes, m.bytes, m.size))
+            return &m;
+    return nullptr;
+}
+} // namespace
+
+bool FileBytesAreText(std::string_view bytes, TFileEncoding& form, size_t& from) {
+    const TMark* mark = FindMark(bytes);
+    if (mark && mark->encoding != teUtf8)
+        return false;
+    from = mark ? mark->size : 0;
+    const bool multiByte = FindHighByte(bytes, from) < bytes.size();
+    const std::string declared = mark ? std::string() : DeclaredCharset(bytes);
+    const bool declaredUtf8 = declared == "utf-8" || declared == "utf8";
+    form = TFileEncoding();
+    // A page that names another character set is that set, whatever its bytes look like.
+    if (!mark && !declaredUtf8 && (!declared.empty() || !multiByte)) {
+        form.LeadBytePage = LeadBytePageOf(declared);
+        return true;
+    }
+    // UTF-8 of nothing but the first 128 characters: the same bytes in the code page.
+    if (multiByte)
+        return false;
+    form.Encoding = teUtf8;
+    form.Bom = mark != nullptr;
+    return true;
+}
+
+TFileEncoding DecodeFileText(std::string bytes, std::string& text) {
+    TFileEncoding result;
+    size_t start = 0;
+    if (FileBytesAreText(bytes, result, start)) {
+        text = std::move(bytes);
+        text.erase(0, start);
+        return result;
+    }
+    const TMark* mark = FindMark(bytes);
     if (mark && mark->encoding != teUtf8) {
         result.Encoding = mark->encoding;
         result.Bom = true;
@@ -755,28 +789,21 @@ TFileEncoding DecodeFileText(std::string bytes, std::string& text) {
         }
         return result;
     }
+    // UTF-8 with characters beyond the first 128 (by its mark or its page's word), or bytes that
+    // may be: held as code-page characters where they all fit.
     const size_t from = mark ? mark->size : 0;
-    const bool multiByte = FindHighByte(bytes, from) < bytes.size();
-    std::string declared;
-    if (!mark)
-        declared = DeclaredCharset(bytes);
-    const bool declaredUtf8 = declared == "utf-8" || declared == "utf8";
-    // A page that names another character set is that set, whatever its bytes look like.
-    if (!mark && !declaredUtf8 && (!declared.empty() || !multiByte)) {
-        text = std::move(bytes);
-        result.LeadBytePage = LeadBytePageOf(declared);
-        return result;
-    }
+    const std::string declared = mark ? std::string() : DeclaredCharset(bytes);
+    const bool named = mark || declared == "utf-8" || declared == "utf8";
     bool valid = true;
     std::string converted;
-    const bool fits = multiByte && Utf8ToCodePage(bytes, from, converted, valid);
-    if (!mark && !declaredUtf8 && !valid) {
+    const bool fits = Utf8ToCodePage(bytes, from, converted, valid);
+    if (!named && !valid) {
         text = std::move(bytes);
         return result;
     }
     result.Encoding = teUtf8;
     result.Bom = mark != nullptr;
-    result.HeldAsUtf8 = multiByte && !fits;
+    result.HeldAsUtf8 = !fits;
     if (fits) {
         text = std::move(converted);
     } else {

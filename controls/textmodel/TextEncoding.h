@@ -109,6 +109,9 @@ uint32_t LeadBytePageOf(const std::string& charset);
 // Decodes a file's bytes into the text a source holds, and says how to write it back. The bytes
 // are taken: where the text is the bytes themselves they become it, not a copy of them.
 TFileEncoding DecodeFileText(std::string bytes, std::string& text);
+// True, with the form, when the text a source holds is the file's bytes from `from` on, as they
+// are (a file with no character to convert): a reader may then cut the bytes into lines directly.
+bool FileBytesAreText(std::string_view bytes, TFileEncoding& form, size_t& from);
 // The file's bytes for the text; every line decoded from a file comes back byte for byte.
 std::string EncodeFileText(const std::string& text, const TFileEncoding& encoding);
 // The same for a text that is not needed afterwards: where the bytes are the text itself, it

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <climits>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <new>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -14,7 +17,11 @@
 #include "framework/core/SysUtils.h"
 #include "framework/core/CodePage.h"
 
-void SplitLoadedText(const std::string& data, TLoadedLines& out) {
+namespace {
+
+// Cuts the text into lines; `consumed`, when given, hears now and then how much of the text's
+// start has become lines and is not read again.
+void SplitText(std::string_view data, TLoadedLines& out, const std::function<void(size_t)>& consumed) {
     TInternalStrings& lines = out.Lines;
     lines.Clear();
     const size_t guess = size_t(std::count(data.begin(), data.end(), '\n')) + 1;
@@ -24,6 +31,9 @@ void SplitLoadedText(const std::string& data, TLoadedLines& out) {
     const char* const begin = data.data();
     const char* const end = begin + data.size();
     const char* p = begin;
+    // The text already cut is given back in steps of this many bytes.
+    constexpr size_t kReportStep = size_t(4) << 20;
+    size_t reported = 0;
     while (p < end) {
         const char* e = p;
         for (;; ++e) {
@@ -47,7 +57,62 @@ void SplitLoadedText(const std::string& data, TLoadedLines& out) {
         }
         item->LineEnd = lineEnd;
         ++out.EndCounts[lineEnd];
+        if (consumed && size_t(p - begin) >= reported + kReportStep) {
+            reported = size_t(p - begin);
+            consumed(reported);
+        }
     }
+}
+
+// A file's bytes in memory of their own, given back to the system a part at a time as they become
+// lines: a large file and its lines never stand whole side by side.
+class TFileBytes {
+public:
+    TFileBytes() = default;
+    TFileBytes(const TFileBytes&) = delete;
+    TFileBytes& operator=(const TFileBytes&) = delete;
+    ~TFileBytes() { Free(); }
+    // Room for this many bytes; std::bad_alloc when the system has none, as for any string.
+    char* Allocate(size_t size) {
+        Free();
+        if (size == 0)
+            return nullptr;
+        FBase = static_cast<char*>(VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        if (!FBase)
+            throw std::bad_alloc();
+        FSize = size;
+        return FBase;
+    }
+    void Free() {
+        if (FBase)
+            VirtualFree(FBase, 0, MEM_RELEASE);
+        FBase = nullptr;
+        FSize = 0;
+        FReleased = 0;
+    }
+    std::string_view View() const { return std::string_view(FBase, FSize); }
+    // Every whole page before `offset` goes back to the system; nothing reads them again.
+    void Release(size_t offset) {
+        SYSTEM_INFO info{};
+        GetSystemInfo(&info);
+        const size_t page = std::max<size_t>(info.dwPageSize, 1);
+        const size_t end = std::min(offset, FSize) / page * page;
+        if (end > FReleased) {
+            VirtualFree(FBase + FReleased, end - FReleased, MEM_DECOMMIT);
+            FReleased = end;
+        }
+    }
+
+private:
+    char* FBase = nullptr;
+    size_t FSize = 0;
+    size_t FReleased = 0;
+};
+
+} // namespace
+
+void SplitLoadedText(const std::string& data, TLoadedLines& out) {
+    SplitText(data, out, nullptr);
 }
 
 void SplitFileBytes(std::string bytes, TLoadedLines& out) {
@@ -59,6 +124,21 @@ void SplitFileBytes(std::string bytes, TLoadedLines& out) {
 
 namespace {
 
+// Cuts a file's bytes into lines where they are the text itself, giving the bytes back as they
+// are cut; others are decoded first (TextEncoding.h).
+void SplitReadBytes(TFileBytes& bytes, TLoadedLines& out) {
+    size_t from = 0;
+    TFileEncoding form;
+    if (!FileBytesAreText(bytes.View(), form, from)) {
+        std::string copy(bytes.View());
+        bytes.Free();
+        SplitFileBytes(std::move(copy), out);
+        return;
+    }
+    SplitText(bytes.View().substr(from), out, [&](size_t consumed) { bytes.Release(from + consumed); });
+    out.Encoding = form;
+}
+
 struct TFileStamp {
     ULONGLONG Size = 0;
     FILETIME Written{};
@@ -67,8 +147,9 @@ struct TFileStamp {
     }
 };
 
-bool ReadOpenFile(HANDLE h, const std::string& fileName, std::string& data, std::string& error,
-                  TFileStamp* stamp) {
+// Reads the open file into the room `allocate` makes for its size.
+bool ReadOpenFile(HANDLE h, const std::string& fileName, const std::function<char*(size_t)>& allocate,
+                  std::string& error, TFileStamp* stamp) {
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(h, &info)) {
         error = "Cannot read file " + ShownFileName(fileName) + ": " + SysErrorMessage(GetLastError());
@@ -81,17 +162,17 @@ bool ReadOpenFile(HANDLE h, const std::string& fileName, std::string& data, std:
     }
     if (stamp)
         *stamp = {size, info.ftLastWriteTime};
-    data.resize(size_t(size));
+    char* data = allocate(size_t(size));
     DWORD got = 0;
-    if (!data.empty() && !(ReadFile(h, &data[0], DWORD(data.size()), &got, nullptr) && got == data.size())) {
+    if (size > 0 && !(ReadFile(h, data, DWORD(size), &got, nullptr) && got == size)) {
         error = "Cannot read file " + ShownFileName(fileName) + ": " + SysErrorMessage(GetLastError());
         return false;
     }
     return true;
 }
 
-bool ReadFileWithStamp(const std::string& fileName, std::string& data, std::string& error,
-                       TFileStamp* stamp) {
+bool ReadFileWithStamp(const std::string& fileName, const std::function<char*(size_t)>& allocate,
+                       std::string& error, TFileStamp* stamp) {
     std::string refusal;
     HANDLE h = OpenDiskFile(fileName, GENERIC_READ, FILE_SHARE_READ, FILE_ATTRIBUTE_NORMAL, refusal);
     if (h == INVALID_HANDLE_VALUE) {
@@ -99,7 +180,7 @@ bool ReadFileWithStamp(const std::string& fileName, std::string& data, std::stri
                 (refusal.empty() ? SysErrorMessage(GetLastError()) : refusal);
         return false;
     }
-    const bool ok = ReadOpenFile(h, fileName, data, error, stamp);
+    const bool ok = ReadOpenFile(h, fileName, allocate, error, stamp);
     CloseHandle(h);
     return ok;
 }
@@ -133,11 +214,14 @@ struct TPreloader {
             TFileStamp stamp;
             if (total < kPreloadLimit) {
                 try {
-                    std::string data, error;
-                    if (ReadFileWithStamp(file->FullName, data, error, &stamp)) {
+                    TFileBytes bytes;
+                    std::string error;
+                    if (ReadFileWithStamp(
+                            file->FullName, [&](size_t size) { return bytes.Allocate(size); }, error,
+                            &stamp)) {
                         total += stamp.Size;
                         lines = std::make_unique<TLoadedLines>();
-                        SplitFileBytes(std::move(data), *lines);
+                        SplitReadBytes(bytes, *lines);
                     }
                 } catch (...) {
                     // Out of memory, say: the file is read again when it is opened, and fails there
@@ -161,8 +245,13 @@ TPreloader& Preloader() {
 
 } // namespace
 
-bool ReadTextFile(const std::string& fileName, std::string& data, std::string& error) {
-    return ReadFileWithStamp(fileName, data, error, nullptr);
+bool LoadTextFile(const std::string& fileName, TLoadedLines& out, std::string& error) {
+    TFileBytes bytes;
+    if (!ReadFileWithStamp(
+            fileName, [&](size_t size) { return bytes.Allocate(size); }, error, nullptr))
+        return false;
+    SplitReadBytes(bytes, out);
+    return true;
 }
 
 void PreloadTextFiles(const std::vector<std::string>& fileNames) {

@@ -28,8 +28,9 @@ void SplitLoadedText(const std::string& data, TLoadedLines& out);
 // file is not held twice while it is cut.
 void SplitFileBytes(std::string bytes, TLoadedLines& out);
 
-// Reads a whole file; false with the reason in `error` when it cannot.
-bool ReadTextFile(const std::string& fileName, std::string& data, std::string& error);
+// Reads a file and cuts it into lines (SplitFileBytes), the bytes given back as they become
+// lines; false with the reason in `error` when it cannot be read.
+bool LoadTextFile(const std::string& fileName, TLoadedLines& out, std::string& error);
 
 // Starts reading and cutting these files on a thread of their own, one after the other.
 void PreloadTextFiles(const std::vector<std::string>& fileNames);

@@ -654,6 +654,46 @@ TEST_F(MemoWindow, AWrappedLargeTextShowsWhatAWholeWrapShowsWhereverKeysTakeIt) 
     }
 }
 
+// A move in a large wrapped text sets the vertical bar's range and place once, as it moves: the
+// paint that follows finds the rows it shows already wrapped and leaves the bar as it is (each
+// drawing of the bar is a wait for the window system).
+TEST_F(MemoWindow, AMoveInALargeWrappedTextSetsTheBarBeforeThePaint) {
+    std::string Text;
+    for (int32_t I = 0; I < 60000; ++I)
+        Text += "row " + std::to_string(I) + (I % 5 == 2 ? std::string(150, 'w') + " words\r\n" : "\r\n");
+    Memo->SetScrollBars(TScrollStyle::ssVertical);
+    ShowForm();
+    Memo->GetSource()->Lines().SetText(Text);
+    Memo->SetWordWrap(true);
+    UpdateWindow(Memo->Handle());
+    const auto Bar = [&] {
+        SCROLLINFO Info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+        GetScrollInfo(Memo->Handle(), SB_VERT, &Info);
+        return Info;
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Move;
+    } Moves[] = {
+        {"Ctrl+End", [&] { Memo->GetSource()->JumpToFileEnd(); }},
+        {"the thumb dragged to the middle", [&] { Memo->SetWinLine(Bar().nMax / 2); }},
+        {"a click on the bar below the thumb",
+         [&] { SendMessageA(Memo->Handle(), WM_VSCROLL, SB_PAGEDOWN, 0); }},
+        {"Ctrl+Home", [&] { Memo->GetSource()->JumpToFileBegin(); }},
+    };
+    for (const auto& M : Moves) {
+        SCOPED_TRACE(M.Name);
+        M.Move();
+        const SCROLLINFO Moved = Bar();
+        const int32_t Top = Memo->WinLine();
+        UpdateWindow(Memo->Handle());
+        const SCROLLINFO Painted = Bar();
+        EXPECT_EQ(Memo->WinLine(), Top);
+        EXPECT_EQ(Painted.nMax, Moved.nMax);
+        EXPECT_EQ(Painted.nPos, Moved.nPos);
+    }
+}
+
 // Keys pressed into real pages, line after line: Home, Shift+Right three times and Shift+X in
 // Turkish and Japanese pages (both held as UTF-8) and in a French page coloured as HTML (held in
 // the code page), Home, Right twice and Delete in a Korean page in EUC-KR. Each edit changes the characters

@@ -650,3 +650,30 @@ TEST(BackupNames, ExtensionGetsATilde) {
     for (const auto& c : cases)
         EXPECT_EQ(FileBakName(c.name), c.bak) << c.name;
 }
+
+// A large file is cut into lines while its bytes are given back a part at a time: lines and line
+// ends across every such part, and a mark before them, come out as from the same bytes in memory.
+TEST_F(FileTest, ALargeFileLoadsAsItsBytesInMemoryDo) {
+    std::string body;
+    for (int i = 0; body.size() < (size_t(13) << 20); ++i)
+        body += "line " + std::to_string(i) + (i % 5 == 0 ? "\n" : i % 11 == 0 ? "\r" : "\r\n");
+    // A CR LF split where a part ends, in one case at least.
+    body.insert(size_t(4) << 20, "x\r\n");
+    const std::string cases[] = {body, "\xEF\xBB\xBF" + body, body + "caf\xC3\xA9"};
+    for (const std::string& data : cases) {
+        const std::string file = Path("large.txt");
+        Write(file, data);
+        TMemoSource fromFile, fromMemory;
+        for (TMemoSource* s : {&fromFile, &fromMemory}) {
+            s->KeepTrailingBlanks = true;
+            s->SetOptions(s->Options() | soUseTabCharacter);
+        }
+        fromFile.LoadFromFile(file);
+        TStringStream stream(data);
+        fromMemory.LoadFromStream(stream);
+        ASSERT_EQ(fromFile.GetStrCount(), fromMemory.GetStrCount());
+        EXPECT_TRUE(Text(fromFile) == Text(fromMemory));
+        EXPECT_TRUE(fromFile.SaveToString() == fromMemory.SaveToString());
+        EXPECT_TRUE(fromFile.FileEncoding() == fromMemory.FileEncoding());
+    }
+}

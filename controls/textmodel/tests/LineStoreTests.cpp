@@ -192,3 +192,30 @@ TEST(TabRack, DisplayAndStoredColumnsBothWays) {
     EXPECT_FALSE(rack.TabDelta(s, 0, delta, true));
     EXPECT_FALSE(rack.TabDelta(s, 9, delta, true));
 }
+
+// A large text has millions of line records: one holds its text, a pointer for each string few
+// lines have, and small numbers. Those strings read as empty until set, and a copied record's
+// strings are its own.
+TEST(LineStore, ALineRecordIsSmallAndItsRareStringsAreItsOwn) {
+    EXPECT_LE(sizeof(TStringItem), sizeof(std::string) + 3 * sizeof(void*) + 24);
+    TStringItem item;
+    EXPECT_TRUE(item.ColorData.empty());
+    EXPECT_EQ(item.LineData.Get(), "");
+    item.ColorData.assign(3, '\x05');
+    item.LineData = "data";
+    item.LineEnd = leCR;
+    item.Set(isCollapsed, true);
+    TStringItem copy = item;
+    copy.ColorData[0] = '\x07';
+    copy.LineData += "+";
+    EXPECT_EQ(item.ColorData.Get(), std::string(3, '\x05'));
+    EXPECT_EQ(item.LineData.Get(), "data");
+    EXPECT_EQ(copy.LineData.Get(), "data+");
+    EXPECT_EQ(copy.LineEnd, leCR);
+    EXPECT_TRUE(copy.Has(isCollapsed));
+    item.ColorData.clear();
+    item.LineData = std::string();
+    EXPECT_TRUE(item.ColorData.empty());
+    EXPECT_TRUE(item.LineData.empty());
+    EXPECT_EQ(copy.ColorData.size(), 3u);
+}
