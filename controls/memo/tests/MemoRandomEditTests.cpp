@@ -296,7 +296,7 @@ public:
             FRef.Lines.emplace_back();
         FHistory.push_back(FRef.Lines);
         FKinds.emplace_back();
-        FMovedAfter.push_back(false);
+        FMovedAfter.push_back(kNoMove);
     }
 
     // The memo's window goes while its text is still there.
@@ -470,7 +470,7 @@ private:
         const std::vector<int32_t> Before = Places();
         Do(Name, Action);
         if (Places() != Before)
-            FMovedAfter.back() = true;
+            FMovedAfter.back() = kMoved;
     }
     // Right or Left (with its modifiers) from a place inside a line's text, not at a tab: the caret
     // comes to the reference's next or previous character edge on the same line. From elsewhere
@@ -588,7 +588,7 @@ private:
         // back a run of both.
         const std::string Kind = Name.substr(0, Name.find(' '));
         FKinds.push_back(Kind == "Unicode" ? "type" : Kind);
-        FMovedAfter.push_back(false);
+        FMovedAfter.push_back(kNoMove);
     }
     // The block's places in the reference; false when there is none. An end in a tab's blanks
     // (InsideTab) stands at the tab.
@@ -780,8 +780,9 @@ private:
     // text as it is; so may an edit that changed nothing (a refused character). Otherwise the last
     // edit that changed the text goes, together with the edits of its kind just before it that no
     // move parted from it (the text model takes those back as one), and the text is the one just
-    // before the first of them: no earlier one, and no text in between. An edit that changed nothing
-    // may or may not have left a step that parts such a run, so both texts are taken.
+    // before the first of them: no earlier one, and no text in between. Where it is not known whether
+    // a step parts such a run (an edit that changed nothing, moves of which an undo took back some),
+    // the texts on both sides of it are taken.
     void Undo() {
         Do("undo", [&] { Key(FMemo, 'Z', Ctrl); });
         const std::vector<std::string> Now = ModelLines();
@@ -790,27 +791,32 @@ private:
         while (Changed > 0 && FHistory[Changed] == FHistory[Changed - 1])
             --Changed;
         size_t K = Last;
-        if (!(Now == FHistory[Last] && (FMovedAfter[Last] || Changed < Last || Last == 0))) {
-            // The text before the run of edits that ends with the last change; edits that changed
-            // nothing either end the run or are passed over.
-            const auto Before = [&](bool NothingEnds) {
-                size_t First = Changed;
-                while (First > 1 && !FMovedAfter[First - 1]) {
-                    const size_t E = First - 1;
-                    if (FHistory[E] == FHistory[E - 1] ? NothingEnds : FKinds[E] != FKinds[Changed])
-                        break;
-                    First = E;
-                }
-                return First - 1;
-            };
+        if (Now == FHistory[Last] && (FMovedAfter[Last] != kNoMove || Changed < Last || Last == 0)) {
+            if (FMovedAfter[Last] != kNoMove)
+                FMovedAfter[Last] = kMovesUndone;
+        } else {
             if (Changed == 0) {
                 ADD_FAILURE() << "undo changed a text that no edit changed";
                 FRef.Lines = Now;
                 return;
             }
-            K = Before(false);
-            if (FHistory[K] != Now)
-                K = Before(true);
+            // The texts before the run of edits that ends with the last change.
+            std::vector<size_t> Before;
+            size_t First = Changed;
+            while (First > 1 && FMovedAfter[First - 1] != kMoved) {
+                const size_t E = First - 1;
+                const bool Nothing = FHistory[E] == FHistory[E - 1];
+                if (Nothing || FMovedAfter[E] == kMovesUndone)
+                    Before.push_back(First - 1);
+                if (!Nothing && FKinds[E] != FKinds[Changed])
+                    break;
+                First = E;
+            }
+            Before.push_back(First - 1);
+            K = Before.front();
+            for (size_t B : Before)
+                if (FHistory[B] == Now)
+                    K = B;
         }
         if (FHistory[K] != Now) {
             ADD_FAILURE() << "undo gave a text other than the one just before the last " << FKinds[Changed];
@@ -834,7 +840,7 @@ private:
         while (!FFuture.empty()) {
             FHistory.push_back(FFuture.back());
             FKinds.push_back(FFutureKinds.back());
-            FMovedAfter.push_back(false);
+            FMovedAfter.push_back(kNoMove);
             FFuture.pop_back();
             FFutureKinds.pop_back();
             if (FHistory.back() == Now) {
@@ -920,7 +926,9 @@ private:
     // The kind of edit (its name's first word) that made each text of the history and the future.
     std::vector<std::string> FKinds, FFutureKinds;
     // The caret moved after each text of the history (an undo may take such a move back first).
-    std::vector<bool> FMovedAfter;
+    std::vector<char> FMovedAfter;
+    // No move since; a move (a step for undo); moves of which an undo took back some or all.
+    static constexpr char kNoMove = 0, kMoved = 1, kMovesUndone = 2;
     std::string FCopied;
     std::vector<std::string> FSteps;
     // The column a run of Up, Down and page keys keeps, from where its first key was pressed.

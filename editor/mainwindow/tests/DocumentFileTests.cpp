@@ -184,13 +184,7 @@ TEST_F(DocumentFileTest, AFileNameShowsItsSystemsLettersBesideTheProgramsLetters
     };
     EXPECT_EQ(Row(0), WideName);
     EXPECT_EQ(Row(1), WideFolder);
-    wchar_t Tab[512] = {};
-    TCITEMW Item{};
-    Item.mask = TCIF_TEXT;
-    Item.pszText = Tab;
-    Item.cchTextMax = 512;
-    SendMessageW(Form->TabControl1->Handle(), TCM_GETITEMW, 0, reinterpret_cast<LPARAM>(&Item));
-    EXPECT_EQ(std::wstring(Tab), WideName);
+    EXPECT_EQ(ShownTabText(Form->TabControl1->Handle(), 0), WideName);
     wchar_t Title[512] = {};
     GetWindowTextW(Form->Handle(), Title, 512);
     EXPECT_EQ(std::wstring(Title), L"ZEL Orvalent Lite v3.00 - " + WideFolder + WideName);

@@ -468,13 +468,7 @@ TEST_F(MessageDialogTest, BoxesAndTheStatusLineShowTheProgramsLettersAndTheSyste
     Titled.SetCaption("[" + Caption + "]");
     GetWindowTextW(Titled.Handle(), Title, 256);
     EXPECT_EQ(std::wstring(Title), L"[" + ShownCaption + L"]");
-    wchar_t Tab[256] = {};
-    TCITEMW Item{};
-    Item.mask = TCIF_TEXT;
-    Item.pszText = Tab;
-    Item.cchTextMax = 256;
-    SendMessageW(Tabs->Handle(), TCM_GETITEMW, 0, reinterpret_cast<LPARAM>(&Item));
-    EXPECT_EQ(std::wstring(Tab), Expected);
+    EXPECT_EQ(ShownTabText(Tabs->Handle(), 0), Expected);
     TBitmap Window;
     UpdateWindow(Titled.Handle());
     CaptureWindow(Titled.Handle(), Window);

@@ -1,5 +1,7 @@
 #include "UiTestSupport.h"
 
+#include <commctrl.h>
+
 #include <chrono>
 #include <filesystem>
 
@@ -26,6 +28,16 @@ void CaptureClient(TCustomForm& Form, TBitmap& Shot) {
     HDC DC = GetDC(Form.Handle());
     BitBlt(Shot.Canvas().Handle(), 0, 0, R.right, R.bottom, DC, 0, 0, SRCCOPY);
     ReleaseDC(Form.Handle(), DC);
+}
+
+std::wstring ShownTabText(HWND Tabs, int Index) {
+    wchar_t Text[512] = {};
+    TCITEMW Item{};
+    Item.mask = TCIF_TEXT;
+    Item.pszText = Text;
+    Item.cchTextMax = 512;
+    SendMessageW(Tabs, TCM_GETITEMW, WPARAM(Index), reinterpret_cast<LPARAM>(&Item));
+    return Text;
 }
 
 std::string TestOutputFolder(const std::string& Name) {

@@ -11,6 +11,8 @@
 
 // Copies the client area of a shown form, as the screen shows it.
 void CaptureClient(TCustomForm& Form, TBitmap& Shot);
+// The text a tab control shows on one of its tabs, as characters.
+std::wstring ShownTabText(HWND Tabs, int Index);
 // The folder beside the test programs where screenshots for people to look at are kept.
 std::string TestOutputFolder(const std::string& Name = "framework_ui");
 
