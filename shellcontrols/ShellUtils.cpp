@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "framework/core/CodePage.h"
+#include "framework/core/FileVersion.h"
 #include "framework/core/List.h"
 #include "framework/core/Registry.h"
 #include "framework/core/Strings.h"
@@ -148,20 +149,11 @@ bool HasWin95Shell() {
 }
 
 bool GetModuleVersion(const std::string& FileName, TNVModuleVersion& Version) {
-    DWORD Dummy = 0;
-    DWORD Size = GetFileVersionInfoSizeA(FileName.c_str(), &Dummy);
-    if (Size == 0)
+    uint32_t MS = 0, LS = 0;
+    if (!ReadFileVersion(FileName, MS, LS))
         return false;
-    std::vector<char> Buffer(Size);
-    if (!GetFileVersionInfoA(FileName.c_str(), 0, Size, Buffer.data()))
-        return false;
-    VS_FIXEDFILEINFO* Info = nullptr;
-    UINT Len = 0;
-    if (!VerQueryValueA(Buffer.data(), "\\", reinterpret_cast<void**>(&Info), &Len) || !Info ||
-        Len < sizeof(VS_FIXEDFILEINFO))
-        return false;
-    Version.VersionMS = Info->dwFileVersionMS;
-    Version.VersionLS = Info->dwFileVersionLS;
+    Version.VersionMS = MS;
+    Version.VersionLS = LS;
     return true;
 }
 

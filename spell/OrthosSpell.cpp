@@ -39,7 +39,11 @@ ZEL_DEFINE_CLASS(
         InterfaceFont("UILanguageFontControls", &TOrthosSpell3::UILanguageFontControls),
         InterfaceFont("UILanguageFontText", &TOrthosSpell3::UILanguageFontText),
         PropField::Bool("UILanguageUseFonts", &TOrthosSpell3::UILanguageUseFonts).WithDefault(0),
-        Prop::Method("OnCreateSpellDialog"),
+        [] {
+            TPropInfo P = Prop::Method("OnCreateSpellDialog");
+            P.TypeName = "TCustomSpellDialogEvent";
+            return P;
+        }(),
         Prop::Method("OnSpellDialogShow", &NotifyEventType()),
         Prop::Method("OnSpellDialogHide", &NotifyEventType()),
         Prop::Method("OnShowEndMessage", &NotifyEventType()),

@@ -17,6 +17,10 @@
 #include "spell/SpellBase.h"
 
 class TSpellDialog;
+class TForm;
+
+// Supplies the spell dialog (Create true) and disposes of one it supplied (Create false).
+using TCustomSpellDialogEvent = std::function<void(TObject* Sender, TForm*& SpellForm, bool Create)>;
 
 enum TSpellEndMessage { emNever, emAlways, emExceptCancel, emNoDialog };
 class TOrthosSpell3 : public TOrthosSpell3Base {
@@ -39,7 +43,7 @@ public:
     TNotifyEvent OnDialogActivate;
     // Supplies the spell dialog (Create true; leave SpellForm null to get the standard one) and
     // disposes of a dialog it supplied (Create false). The form must carry a TConfigurationDialogCtrl.
-    std::function<void(TObject* Sender, TForm*& SpellForm, bool Create)> OnCreateSpellDialog;
+    TCustomSpellDialogEvent OnCreateSpellDialog;
 
     // Gives the form's controls the interface fonts (only with UILanguageUseFonts).
     virtual void SetupFormFonts(TForm* Form, bool TextFont);

@@ -73,6 +73,13 @@ TPropInfo UserOption(const char* Name, size_t Index) {
     return P;
 }
 
+// An event whose handler takes more than the sender, published with the name of its type.
+TPropInfo TypedEvent(const char* Name, const char* Type) {
+    TPropInfo P = Prop::Method(Name);
+    P.TypeName = Type;
+    return P;
+}
+
 } // namespace
 
 // clang-format off
@@ -140,29 +147,29 @@ ZEL_DEFINE_CLASS(TOrthosSpell3Base, TComponent, {
     Prop::Method("OnConfigChanged", &NotifyEventType()),
     Prop::Method("OnConfigLoaded", &NotifyEventType()),
     Prop::Method("OnConfigSaved", &NotifyEventType()),
-    Prop::Method("OnConfigReadString"),
-    Prop::Method("OnConfigWriteString"),
+    TypedEvent("OnConfigReadString", "TReadStringEvent"),
+    TypedEvent("OnConfigWriteString", "TWriteStringEvent"),
     Prop::Method("OnDictionariesChanged", &NotifyEventType()),
-    Prop::Method("OnWordCheck"),
-    Prop::Method("OnPromptWord"),
-    Prop::Method("OnShowConfigDialog"),
-    Prop::Method("OnShowCustomDictionariesDialog"),
-    Prop::Method("OnShowAddDictionaryDir"),
-    Prop::Method("OnShowEditCustomDictionaryDialog"),
-    Prop::Method("OnGetString"),
+    TypedEvent("OnWordCheck", "TWordCheckEvent"),
+    TypedEvent("OnPromptWord", "TWordPromptEvent"),
+    TypedEvent("OnShowConfigDialog", "TModalDialogEvent"),
+    TypedEvent("OnShowCustomDictionariesDialog", "TModalDialogEvent"),
+    TypedEvent("OnShowAddDictionaryDir", "TModalDialogEvent"),
+    TypedEvent("OnShowEditCustomDictionaryDialog", "TModalDictEditEvent"),
+    TypedEvent("OnGetString", "TGetStringEvent"),
     Prop::Method("OnAddCustomIgnore", &NotifyEventType()),
     Prop::Method("OnCompleteCheck", &NotifyEventType()),
     Prop::Method("OnAdjustPhoneticsMap", &NotifyEventType()),
-    Prop::Method("OnParserReplaceWord"),
-    Prop::Method("OnParserIgnoreWord"),
-    Prop::Method("OnParserUndoLast"),
+    TypedEvent("OnParserReplaceWord", "TReplaceWordEvent"),
+    TypedEvent("OnParserIgnoreWord", "TIgnoreWordEvent"),
+    TypedEvent("OnParserUndoLast", "TUndoLastEvent"),
     Prop::Method("OnBeforeChange", &NotifyEventType()),
-    Prop::Method("OnCreateCustomDictionary"),
+    TypedEvent("OnCreateCustomDictionary", "TCreateCustomDictEvent"),
     Prop::Method("OnPositionDialog", &NotifyEventType()),
-    Prop::Method("OnPopupDoMenu"),
-    Prop::Method("OnPopupAddMenuItem"),
-    Prop::Method("OnPopupCreateMenu"),
-    Prop::Method("OnPopupResult"),
+    TypedEvent("OnPopupDoMenu", "TPopupDoMenuEvent"),
+    TypedEvent("OnPopupAddMenuItem", "TPopupAddMenuItemEvent"),
+    TypedEvent("OnPopupCreateMenu", "TPopupCreateMenuEvent"),
+    TypedEvent("OnPopupResult", "TPopupResultEvent"),
 })
 // clang-format on
 

@@ -101,6 +101,25 @@ using TUndoLastEvent =
 // Asked for every user dictionary the component makes: a handler may hand over a dictionary of
 // its own (a descendant of TCustomDictionary, which the component then owns) instead.
 using TCreateCustomDictEvent = std::function<void(TObject* Sender, TCustomDictionary*& Dictionary)>;
+using TReadStringEvent = std::function<void(TObject* Sender, const std::string& Section,
+                                            const std::string& Key, std::string& Value)>;
+using TWriteStringEvent = std::function<void(TObject* Sender, const std::string& Section,
+                                             const std::string& Key, const std::string& Value)>;
+using TGetStringEvent = std::function<void(TObject* Sender, TSpellLanguageString Id, std::string& Text)>;
+using TModalDialogEvent = std::function<void(TObject* Sender, TComponent* Owner)>;
+using TModalDictEditEvent =
+    std::function<void(TObject* Sender, TComponent* Owner, TCustomDictionary* Dictionary)>;
+
+class TMenuItem;
+class TPopupMenu;
+using TPopupDoMenuEvent = std::function<void(TObject* Sender, TPopupMenu* Menu, int X, int Y,
+                                             int& PopupAction, std::string& PopupWord)>;
+using TPopupResultEvent = std::function<void(TObject* Sender, const std::string& Word,
+                                             std::string& ResultWord, TSpellPopupOption& Result)>;
+using TPopupCreateMenuEvent = std::function<void(TObject* Sender, TComponent* Owner, TPopupMenu*& Menu)>;
+using TPopupAddMenuItemEvent =
+    std::function<void(TObject* Sender, TPopupMenu* Menu, TMenuItem* SubMenu, const std::string& Caption,
+                       bool Enable, bool HasChildren, int Tag, TMenuItem*& MenuItem)>;
 
 class TConfigurationDialogCtrl;
 class TForm;
@@ -163,7 +182,7 @@ public:
     int HelpCtxConfigDialog = 0;
     int HelpCtxDictionariesDialog = 0;
     int HelpCtxDictionaryEditDialog = 0;
-    std::function<void(TObject* Sender, TSpellLanguageString Id, std::string& Text)> OnGetString;
+    TGetStringEvent OnGetString;
     // The interface text of the id in UILanguage; OnGetString may replace it.
     virtual std::string GetString(TSpellLanguageString Id);
 
@@ -224,12 +243,8 @@ public:
     TUndoLastEvent OnParserUndoLast;
     TCreateCustomDictEvent OnCreateCustomDictionary;
     // Configuration events: csCallback reads and writes every value through the first two.
-    std::function<void(TObject* Sender, const std::string& Section, const std::string& Key,
-                       std::string& Value)>
-        OnConfigReadString;
-    std::function<void(TObject* Sender, const std::string& Section, const std::string& Key,
-                       const std::string& Value)>
-        OnConfigWriteString;
+    TReadStringEvent OnConfigReadString;
+    TWriteStringEvent OnConfigWriteString;
     TNotifyEvent OnConfigLoaded;
     TNotifyEvent OnConfigSaved;
     TNotifyEvent OnConfigChanged;
@@ -285,11 +300,10 @@ public:
     virtual void InternalSetupAddDictionaryDir(TComponent* Owner);
     virtual void InternalSetupCustomDictionaries(TComponent* Owner);
     virtual void InternalEditCustomDictionary(TComponent* Owner, TCustomDictionary* Dictionary);
-    std::function<void(TObject* Sender, TComponent* Owner)> OnShowConfigDialog;
-    std::function<void(TObject* Sender, TComponent* Owner)> OnShowCustomDictionariesDialog;
-    std::function<void(TObject* Sender, TComponent* Owner)> OnShowAddDictionaryDir;
-    std::function<void(TObject* Sender, TComponent* Owner, TCustomDictionary* Dictionary)>
-        OnShowEditCustomDictionaryDialog;
+    TModalDialogEvent OnShowConfigDialog;
+    TModalDialogEvent OnShowCustomDictionariesDialog;
+    TModalDialogEvent OnShowAddDictionaryDir;
+    TModalDictEditEvent OnShowEditCustomDictionaryDialog;
     // Attaches this checker (and the dictionary, or none) to the form's first dialog control and
     // answers that control; null when the form has none.
     virtual TConfigurationDialogCtrl* SetupDialogControl(TForm* Form, TCustomDictionary* Dictionary);
@@ -313,19 +327,13 @@ public:
     virtual TSpellPopupOption ShowPopupMenu(TComponent* Owner, TSpellPopupOptions Options, int X, int Y,
                                             std::string& Word);
     // Replaces showing the menu (tests choose here): set PopupAction and PopupWord.
-    std::function<void(TObject* Sender, TPopupMenu* Menu, int X, int Y, int& PopupAction,
-                       std::string& PopupWord)>
-        OnPopupDoMenu;
-    std::function<void(TObject* Sender, const std::string& Word, std::string& ResultWord,
-                       TSpellPopupOption& Result)>
-        OnPopupResult;
+    TPopupDoMenuEvent OnPopupDoMenu;
+    TPopupResultEvent OnPopupResult;
     // Supplies the popup menu (freed by the checker after the popup).
-    std::function<void(TObject* Sender, TComponent* Owner, TPopupMenu*& Menu)> OnPopupCreateMenu;
+    TPopupCreateMenuEvent OnPopupCreateMenu;
     // Makes one item in place of the standard one; an item made here reaches the checker's answer
     // when its click calls PopupMenuHook.
-    std::function<void(TObject* Sender, TPopupMenu* Menu, TMenuItem* SubMenu, const std::string& Caption,
-                       bool Enable, bool HasChildren, int Tag, TMenuItem*& MenuItem)>
-        OnPopupAddMenuItem;
+    TPopupAddMenuItemEvent OnPopupAddMenuItem;
     // The click of a popup item: records its tag and caption as the answer.
     void PopupMenuHook(TObject* Sender);
     // The steps of the popup: the menu (OnPopupCreateMenu's, else a new one owned by Owner), one

@@ -65,17 +65,10 @@ enum TMemoOption : uint32_t {
 using TMemoOptions = uint32_t;
 constexpr TMemoOptions kDefaultMemoOptions = moThumbTracking | moColorSyntax;
 
-enum THSPrintOption : uint8_t {
-    poWrapLines = 1u << 0,
-    poInColor = 1u << 1,
-    poPrintSel = 1u << 2,
-    poPrintHeader = 1u << 3,
-    poLineNumbers = 1u << 4,
-    poPrintSyntax = 1u << 5,
-    poShowProgress = 1u << 6,
-};
+// The print options' set (the bits of THSPrintOption, controls/memo/MemoPrint.h); the tree's
+// printing has an enumeration of that name of its own, so this header names only the set.
 using THSPrintOptions = uint8_t;
-constexpr THSPrintOptions kDefaultPrintOptions = poShowProgress;
+constexpr THSPrintOptions kDefaultPrintOptions = 1u << 6; // poShowProgress
 enum TPrintType : uint8_t { ptHeader, ptFooter };
 using TBeforePrintEvent = std::function<void(TObject* Sender, std::string& Text, TPrintType Kind)>;
 

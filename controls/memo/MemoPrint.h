@@ -15,6 +15,17 @@
 class TMemoPrintProgress;
 class TMemoPrintForm;
 
+enum THSPrintOption : uint8_t {
+    poWrapLines = 1u << 0,
+    poInColor = 1u << 1,
+    poPrintSel = 1u << 2,
+    poPrintHeader = 1u << 3,
+    poLineNumbers = 1u << 4,
+    poPrintSyntax = 1u << 5,
+    poShowProgress = 1u << 6,
+};
+static_assert(kDefaultPrintOptions == poShowProgress);
+
 enum THSGraphicsFormat : uint8_t { gfBitmap, gfMetafile, gfEnhancedMetafile };
 
 // A print that cannot be laid out (a page that holds no whole line) or an image that cannot be written.

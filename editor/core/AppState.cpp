@@ -10,6 +10,13 @@
 
 prgclass* p = nullptr;
 
+std::function<int32_t(inserterclass&, int32_t)> inserterclass::windowUpdate;
+const void* inserterclass::windowUpdateOwner = nullptr;
+
+int32_t inserterclass::Update(int32_t flags) {
+    return windowUpdate ? windowUpdate(*this, flags) : -1;
+}
+
 namespace {
 
 MemoSourceFactory memoSourceFactory = nullptr;

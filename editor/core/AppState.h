@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -64,6 +65,14 @@ struct inserterclass {
     int32_t defaultTop = 0, defaultLeft = 0; // the place before any is stored
     StrStore configFile;                     // the inserter's configuration file
     StrStore defaultConfigName;              // its file name in the program folder
+
+    // Brings the inserter's tool window in line with flags: 1 makes it and shows it when its kind's
+    // bit is on (hides it otherwise), 4 closes it, 8 keeps its place, 16 hides it. 0, or -1 when no
+    // window can be made (no window layer has taken the inserters on).
+    int32_t Update(int32_t flags);
+    // The window layer's part of Update, set by the layer that owns the inserters' windows.
+    static std::function<int32_t(inserterclass&, int32_t)> windowUpdate;
+    static const void* windowUpdateOwner;
 };
 
 class interfaceclass {

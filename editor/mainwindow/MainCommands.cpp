@@ -144,9 +144,18 @@ void TMainCommands::RunNamedHandler(size_t Index, TObject* Sender) {
 
 TMainCommands::TMainCommands(TZELQEForm* AForm) : TComponent(AForm), Form(AForm) {
     SetName("MainCommands");
+    // The inserters' windows are ours: a record's Update reaches them through this.
+    inserterclass::windowUpdate = [this](inserterclass& Rec, int32_t Flags) {
+        return UpdateInserter(&Rec, Flags);
+    };
+    inserterclass::windowUpdateOwner = this;
 }
 
 TMainCommands::~TMainCommands() {
+    if (inserterclass::windowUpdateOwner == this) {
+        inserterclass::windowUpdate = nullptr;
+        inserterclass::windowUpdateOwner = nullptr;
+    }
     // The tool windows go first, without telling the main window (it is going too).
     for (auto& [Record, Window] : Inserters)
         delete Window;

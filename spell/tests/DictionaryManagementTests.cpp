@@ -526,6 +526,40 @@ TEST(BareChecker, ShowEventsStandInForTheDialogsAndAFormIsBoundToIt) {
     EXPECT_EQ(first->GetOptionString(soUser2), "Check sums");
 }
 
+// Each event is published under the name of its handler's type, as a designer offers it.
+TEST(BareChecker, EventsArePublishedWithTheirTypes) {
+    TOrthosSpell3Base spell(nullptr);
+    const std::pair<const char*, const char*> Events[] = {
+        {"OnConfigChanged", "TNotifyEvent"},
+        {"OnConfigReadString", "TReadStringEvent"},
+        {"OnConfigWriteString", "TWriteStringEvent"},
+        {"OnWordCheck", "TWordCheckEvent"},
+        {"OnPromptWord", "TWordPromptEvent"},
+        {"OnShowConfigDialog", "TModalDialogEvent"},
+        {"OnShowCustomDictionariesDialog", "TModalDialogEvent"},
+        {"OnShowAddDictionaryDir", "TModalDialogEvent"},
+        {"OnShowEditCustomDictionaryDialog", "TModalDictEditEvent"},
+        {"OnGetString", "TGetStringEvent"},
+        {"OnParserReplaceWord", "TReplaceWordEvent"},
+        {"OnParserIgnoreWord", "TIgnoreWordEvent"},
+        {"OnParserUndoLast", "TUndoLastEvent"},
+        {"OnCreateCustomDictionary", "TCreateCustomDictEvent"},
+        {"OnPopupDoMenu", "TPopupDoMenuEvent"},
+        {"OnPopupAddMenuItem", "TPopupAddMenuItemEvent"},
+        {"OnPopupCreateMenu", "TPopupCreateMenuEvent"},
+        {"OnPopupResult", "TPopupResultEvent"}};
+    for (const auto& [Name, Type] : Events) {
+        const TPropInfo* Info = GetPropInfo(&spell, Name);
+        ASSERT_NE(Info, nullptr) << Name;
+        EXPECT_EQ(Info->Kind, tkMethod) << Name;
+        EXPECT_EQ(PropTypeName(Info), Type) << Name;
+    }
+    // A handler of the named type is what the event holds.
+    TGetStringEvent Caps = [](TObject*, TSpellLanguageString, std::string& Text) { Text = "OVERRIDDEN"; };
+    spell.OnGetString = Caps;
+    EXPECT_EQ(spell.GetString(lsDlgOK), "OVERRIDDEN");
+}
+
 // The word popup of the bare checker: each answer acts on the dictionaries, and the result event
 // may change the outcome.
 TEST(BareChecker, PopupAnswersActOnTheDictionaries) {

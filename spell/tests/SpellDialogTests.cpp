@@ -314,6 +314,7 @@ TEST_F(SpellDialogTest, TheFormsComponentsAreFoundByTheirNames) {
     ASSERT_TRUE(Copy);
     Copy(&d);
     EXPECT_EQ(dynamic_cast<TEdit*>(d.FindComponent("ReplaceWithEdit"))->Text(), "wrod");
+    EXPECT_EQ(PropTypeName(GetPropInfo(spell, "OnCreateSpellDialog")), "TCustomSpellDialogEvent");
 }
 
 TEST_F(SpellDialogTest, SelectionQuestionUsesTheLanguageStrings) {

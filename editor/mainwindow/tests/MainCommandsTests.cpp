@@ -649,6 +649,28 @@ TEST_F(CommandsTest, InserterWindowFloatsWithoutATaskBarButton) {
     EXPECT_FALSE(Ex & WS_EX_APPWINDOW);
 }
 
+TEST_F(CommandsTest, AnInserterRecordMakesKeepsAndClosesItsOwnWindow) {
+    p->iface->flags2 |= InserterKindCSS;
+    inserterclass* Rec = FindInserter(p->vol->inserters, InserterKindCSS, 1);
+    ASSERT_NE(Rec, nullptr);
+    EXPECT_EQ(Rec->Update(1), 0);
+    TTagInserterForm* W = Form->Commands->InserterWindow(InserterKindCSS);
+    ASSERT_NE(W, nullptr);
+    W->SetBounds(123, 45, 310, W->Height());
+    EXPECT_EQ(Rec->Update(8), 0);
+    EXPECT_EQ(Rec->left, 123);
+    EXPECT_EQ(Rec->top, 45);
+    EXPECT_EQ(Rec->width, 310);
+    EXPECT_EQ(Rec->Update(4), 0);
+    EXPECT_EQ(Form->Commands->InserterWindow(InserterKindCSS), nullptr);
+    // Without a window layer a record cannot make its window, and says so.
+    auto Layer = inserterclass::windowUpdate;
+    inserterclass::windowUpdate = nullptr;
+    EXPECT_EQ(Rec->Update(1), -1);
+    inserterclass::windowUpdate = Layer;
+    EXPECT_EQ(Form->Commands->InserterWindow(InserterKindCSS), nullptr);
+}
+
 // --- dropped files --------------------------------------------------------------------------------
 
 // A drop as the shell makes it: a DROPFILES header and the names, each ended by a zero, then one more.
