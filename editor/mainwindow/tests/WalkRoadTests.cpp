@@ -180,8 +180,9 @@ public:
         GetWindowRect(W, &R);
         return POINT{(R.left + R.right) / 2, (R.top + R.bottom) / 2};
     }
-    // A right click at At, and the keys Keys in the popup menu it opens; false when no menu came or
-    // the keys left it open.
+    // A right click at At, and the keys Keys in the popup menu it opens, with Enter after them when
+    // they chose an item without running it; false when no menu came or it stayed open. A letter
+    // that several items share is not used: the arrows reach those.
     bool Popup(POINT At, const std::vector<TKeyStroke>& Keys) {
         RightClick(At);
         HWND Menu = Driver.WaitForTopWindow(
@@ -189,7 +190,12 @@ public:
         if (!Menu)
             return false;
         SendKeys(Keys);
-        if (TProcessDriver::WaitUntil([&] { return !IsWindow(Menu) || !IsWindowVisible(Menu); }, 10000))
+        auto Gone = [&] { return !IsWindow(Menu) || !IsWindowVisible(Menu); };
+        // A letter that more than one item has chooses the item; Enter runs it.
+        if (TProcessDriver::WaitUntil(Gone, 2000))
+            return true;
+        SendKeys({{VK_RETURN}});
+        if (TProcessDriver::WaitUntil(Gone, 10000))
             return true;
         SendKeys({{VK_ESCAPE}, {VK_ESCAPE}, {VK_ESCAPE}});
         return false;
@@ -400,6 +406,132 @@ TEST_F(WalkRoad, ToolsThatChangeTheTextChangeOnlyWhatTheyAreMeantTo) {
             }
         }
         EXPECT_EQ(Boxes(), "");
+        Driver.Kill();
+    }
+}
+
+// The first line of Page from line 20 on with a lower-case letter and a character of more than one
+// byte, or else one with lower-case letters alone; its number (from 1), or 0.
+int LineToCase(const std::vector<std::string>& Lines, bool Wide) {
+    for (size_t L = 20; L < Lines.size(); ++L) {
+        const std::string& T = Lines[L];
+        const bool Lower = std::any_of(T.begin(), T.end(), [](char C) { return C >= 'a' && C <= 'z'; });
+        const bool Multi = std::any_of(T.begin(), T.end(), [](char C) { return (C & 0x80) != 0; });
+        if (T.size() > 12 && Lower && Multi == Wide && T.find('\t') == std::string::npos)
+            return int(L) + 1;
+    }
+    return 0;
+}
+
+std::vector<std::string> LinesOf(const std::string& Text) {
+    std::vector<std::string> Lines;
+    size_t From = 0;
+    for (size_t At; (At = Text.find('\n', From)) != std::string::npos; From = At + 1)
+        Lines.push_back(Text.substr(From, At - From));
+    Lines.push_back(Text.substr(From));
+    return Lines;
+}
+
+// The editor's popup menu through a right click: Select All, Copy and Paste give the page back (Copy
+// is offered at once after Select All), Validate fills the messages, the selection's Uppercase and
+// Lowercase change the letters of the marked line and nothing else, the selection's spell check and
+// the file commands' dialogs cancelled change nothing, Reload changes nothing and Save saves. The
+// page is saved after each.
+TEST_F(WalkRoad, TheEditorsPopupMenuDoesWhatEachCommandSays) {
+    for (const char* Source : {kFrenchPage, kJapanesePage}) {
+        const std::string Original = ReadFile(Source);
+        ASSERT_FALSE(Original.empty()) << Source << " is missing";
+        const std::vector<std::string> Lines = LinesOf(Original);
+        const fs::path Page = Work / fs::path(Source).filename();
+        SCOPED_TRACE(Page.filename().string());
+        ASSERT_TRUE(StartEditing(Page, Original, true)) << Boxes();
+        auto Unchanged = [&](const char* What) {
+            const std::string Saved = SavedAgain(Page, Original);
+            EXPECT_TRUE(Saved == Original) << What << ": " << Difference(Saved, Original);
+        };
+        // Select All (no key of its own: the fourth item), Copy, then Paste over the whole page.
+        ASSERT_TRUE(Popup(Middle(Memo), {{VK_DOWN, 0, 4}, {VK_RETURN}}));
+        ASSERT_TRUE(Popup(Middle(Memo), {{VK_DOWN, 0, 2}, {VK_RETURN}}));
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !OtherProgramReads().empty(); }, 10000));
+        ASSERT_TRUE(Popup(Middle(Memo), {{'P'}}));
+        Unchanged("Select All, Copy, Paste");
+        // Validate.
+        ASSERT_TRUE(Popup(Middle(Memo), {{'V'}}));
+        EXPECT_NE(ChosenMessages(), nullptr) << Boxes();
+        Unchanged("Validate");
+        // The selection's case, on a line marked with the keys, through a right click on it.
+        for (bool Wide : {false, true}) {
+            const int Line = LineToCase(Lines, Wide);
+            if (!Line)
+                continue;
+            SCOPED_TRACE("line " + std::to_string(Line));
+            for (const auto& [Key, Upper] :
+                 {std::pair<char, bool>{'U', true}, std::pair<char, bool>{'L', false}}) {
+                ASSERT_TRUE(InFront() && SendKeys({{VK_HOME, kmCtrl}, {VK_DOWN, 0, Line - 1}, {VK_HOME}}));
+                ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return CaretLine() == Line; }, 10000));
+                const POINT AtHome = BeforeCaret();
+                ASSERT_TRUE(SendKeys({{VK_END, kmShift}}));
+                ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return BeforeCaret().x != AtHome.x; }, 10000));
+                ASSERT_TRUE(Popup(BeforeCaret(), {{VK_UP, 0, 3}, {VK_RIGHT}, {static_cast<WORD>(Key)}}));
+                // The line's characters in the case asked for, as the platform cases them.
+                const std::string& Text = Lines[size_t(Line - 1)];
+                std::wstring Wide(Text.size(), L'\0');
+                Wide.resize(size_t(MultiByteToWideChar(CP_UTF8, 0, Text.data(), int(Text.size()), Wide.data(),
+                                                       int(Wide.size()))));
+                if (Upper)
+                    CharUpperBuffW(Wide.data(), DWORD(Wide.size()));
+                else
+                    CharLowerBuffW(Wide.data(), DWORD(Wide.size()));
+                std::string Cased(Text.size() * 2, '\0');
+                Cased.resize(size_t(WideCharToMultiByte(CP_UTF8, 0, Wide.data(), int(Wide.size()),
+                                                        Cased.data(), int(Cased.size()), nullptr, nullptr)));
+                std::string Want = Original;
+                size_t At = 0;
+                for (int L = 1; L < Line; ++L)
+                    At = Original.find('\n', At) + 1;
+                Want.replace(At, Text.size(), Cased);
+                const std::string Saved = SavedAgain(Page, Want);
+                EXPECT_TRUE(Saved == Want)
+                    << (Upper ? "Uppercase: " : "Lowercase: ") << Difference(Saved, Want);
+                ASSERT_TRUE(SendKeys({{'Z', kmCtrl}}));
+                Unchanged("Undo of the selection's case");
+            }
+        }
+        // The selection's spell check, cancelled.
+        ASSERT_TRUE(SendKeys({{VK_HOME, kmCtrl}, {VK_END, kmShift | kmCtrl}}));
+        ASSERT_TRUE(Popup(Middle(Memo), {{VK_UP, 0, 3}, {VK_RIGHT}, {'P'}}));
+        HWND Spelling = Driver.WaitForTopWindow(
+            [](const std::string&, const std::string& K) { return K == "TSpellDialog"; }, 20000);
+        if (Spelling) {
+            TProcessDriver::SendKey(Spelling, VK_ESCAPE);
+            EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Spelling); }, 10000));
+        }
+        Unchanged("Spell Check of the selection, cancelled");
+        // Open and Save As, cancelled.
+        for (const auto& [Key, Caption] :
+             {std::pair<char, const char*>{'O', "Select File or Files to Open"}, {'A', "Save As"}}) {
+            ASSERT_TRUE(Popup(Middle(Memo), {{static_cast<WORD>(Key)}}));
+            HWND Dialog = Driver.WaitForTopWindow(
+                [&](const std::string& C, const std::string&) { return C == Caption; }, 20000);
+            ASSERT_NE(Dialog, nullptr) << Caption;
+            TProcessDriver::SendKey(Dialog, VK_ESCAPE);
+            EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Dialog); }, 10000))
+                << Caption;
+            Unchanged(Caption);
+        }
+        // Reload, and Save from the menu.
+        ASSERT_TRUE(Popup(Middle(Memo), {{'R'}}));
+        Unchanged("Reload");
+        const FILETIME Before = Written(Page);
+        ASSERT_TRUE(Popup(Middle(Memo), {{'S'}}));
+        EXPECT_TRUE(TProcessDriver::WaitUntil(
+            [&] {
+                const FILETIME Now = Written(Page);
+                return CompareFileTime(&Now, &Before) != 0;
+            },
+            15000))
+            << "Save wrote nothing";
+        EXPECT_TRUE(ReadFile(Page) == Original);
         Driver.Kill();
     }
 }
