@@ -423,15 +423,6 @@ int LineToCase(const std::vector<std::string>& Lines, bool Wide) {
     return 0;
 }
 
-std::vector<std::string> LinesOf(const std::string& Text) {
-    std::vector<std::string> Lines;
-    size_t From = 0;
-    for (size_t At; (At = Text.find('\n', From)) != std::string::npos; From = At + 1)
-        Lines.push_back(Text.substr(From, At - From));
-    Lines.push_back(Text.substr(From));
-    return Lines;
-}
-
 // The editor's popup menu through a right click: Select All, Copy and Paste give the page back (Copy
 // is offered at once after Select All), Validate fills the messages, the selection's Uppercase and
 // Lowercase change the letters of the marked line and nothing else, the selection's spell check and
@@ -441,7 +432,7 @@ TEST_F(WalkRoad, TheEditorsPopupMenuDoesWhatEachCommandSays) {
     for (const char* Source : {kFrenchPage, kJapanesePage}) {
         const std::string Original = ReadFile(Source);
         ASSERT_FALSE(Original.empty()) << Source << " is missing";
-        const std::vector<std::string> Lines = LinesOf(Original);
+        const std::vector<std::string> Lines = LfLines(Original);
         const fs::path Page = Work / fs::path(Source).filename();
         SCOPED_TRACE(Page.filename().string());
         ASSERT_TRUE(StartEditing(Page, Original, true)) << Boxes();
