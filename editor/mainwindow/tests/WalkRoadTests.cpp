@@ -458,7 +458,11 @@ TEST_F(WalkRoad, TheEditorsPopupMenuDoesWhatEachCommandSays) {
             SCOPED_TRACE("line " + std::to_string(Line));
             for (const auto& [Key, Upper] :
                  {std::pair<char, bool>{'U', true}, std::pair<char, bool>{'L', false}}) {
-                ASSERT_TRUE(InFront() && SendKeys({{VK_HOME, kmCtrl}, {VK_DOWN, 0, Line - 1}, {VK_HOME}}));
+                // A click gives the editor the keys back from the messages list Validate chose a row of.
+                ASSERT_TRUE(InFront());
+                TProcessDriver::Click(Middle(Memo));
+                ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return FocusOf(Main) == Memo; }, 10000));
+                ASSERT_TRUE(SendKeys({{VK_HOME, kmCtrl}, {VK_DOWN, 0, Line - 1}, {VK_HOME}}));
                 ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return CaretLine() == Line; }, 10000));
                 const POINT AtHome = BeforeCaret();
                 ASSERT_TRUE(SendKeys({{VK_END, kmShift}}));
