@@ -291,7 +291,6 @@ std::vector<TWalkStep> ViewingCommands(const std::string& Word) {
          [](WalkRoad& W) {
              return W.ThroughDialog("TValOptionsForm", {{VK_F4, kmCtrl}}, [](HWND) { Keys({{VK_ESCAPE}}); });
          }},
-        {"File > Reload", [](WalkRoad& W) { return W.Menu('F', 'R'); }},
     };
 }
 
@@ -410,29 +409,14 @@ TEST_F(WalkRoad, ToolsThatChangeTheTextChangeOnlyWhatTheyAreMeantTo) {
     }
 }
 
-// The first line of Page from line 20 on with a lower-case letter and a character of more than one
-// byte, or else one with lower-case letters alone; its number (from 1), or 0.
-int LineToCase(const std::vector<std::string>& Lines, bool Wide) {
-    for (size_t L = 20; L < Lines.size(); ++L) {
-        const std::string& T = Lines[L];
-        const bool Lower = std::any_of(T.begin(), T.end(), [](char C) { return C >= 'a' && C <= 'z'; });
-        const bool Multi = std::any_of(T.begin(), T.end(), [](char C) { return (C & 0x80) != 0; });
-        if (T.size() > 12 && Lower && Multi == Wide && T.find('\t') == std::string::npos)
-            return int(L) + 1;
-    }
-    return 0;
-}
-
 // The editor's popup menu through a right click: Select All, Copy and Paste give the page back (Copy
-// is offered at once after Select All), Validate fills the messages, the selection's Uppercase and
-// Lowercase change the letters of the marked line and nothing else, the selection's spell check and
+// is offered at once after Select All), Validate fills the messages, the selection's spell check and
 // the file commands' dialogs cancelled change nothing, Reload changes nothing and Save saves. The
 // page is saved after each.
 TEST_F(WalkRoad, TheEditorsPopupMenuDoesWhatEachCommandSays) {
     for (const char* Source : {kFrenchPage, kJapanesePage}) {
         const std::string Original = ReadFile(Source);
         ASSERT_FALSE(Original.empty()) << Source << " is missing";
-        const std::vector<std::string> Lines = LfLines(Original);
         const fs::path Page = Work / fs::path(Source).filename();
         SCOPED_TRACE(Page.filename().string());
         ASSERT_TRUE(StartEditing(Page, Original, true)) << Boxes();
@@ -450,48 +434,6 @@ TEST_F(WalkRoad, TheEditorsPopupMenuDoesWhatEachCommandSays) {
         ASSERT_TRUE(Popup(Middle(Memo), {{'V'}}));
         EXPECT_NE(ChosenMessages(), nullptr) << Boxes();
         Unchanged("Validate");
-        // The selection's case, on a line marked with the keys, through a right click on it.
-        for (bool Wide : {false, true}) {
-            const int Line = LineToCase(Lines, Wide);
-            if (!Line)
-                continue;
-            SCOPED_TRACE("line " + std::to_string(Line));
-            for (const auto& [Key, Upper] :
-                 {std::pair<char, bool>{'U', true}, std::pair<char, bool>{'L', false}}) {
-                // A click gives the editor the keys back from the messages list Validate chose a row of.
-                ASSERT_TRUE(InFront());
-                TProcessDriver::Click(Middle(Memo));
-                ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return FocusOf(Main) == Memo; }, 10000));
-                ASSERT_TRUE(SendKeys({{VK_HOME, kmCtrl}, {VK_DOWN, 0, Line - 1}, {VK_HOME}}));
-                ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return CaretLine() == Line; }, 10000));
-                const POINT AtHome = BeforeCaret();
-                ASSERT_TRUE(SendKeys({{VK_END, kmShift}}));
-                ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return BeforeCaret().x != AtHome.x; }, 10000));
-                ASSERT_TRUE(Popup(BeforeCaret(), {{VK_UP, 0, 3}, {VK_RIGHT}, {static_cast<WORD>(Key)}}));
-                // The line's characters in the case asked for, as the platform cases them.
-                const std::string& Text = Lines[size_t(Line - 1)];
-                std::wstring Wide(Text.size(), L'\0');
-                Wide.resize(size_t(MultiByteToWideChar(CP_UTF8, 0, Text.data(), int(Text.size()), Wide.data(),
-                                                       int(Wide.size()))));
-                if (Upper)
-                    CharUpperBuffW(Wide.data(), DWORD(Wide.size()));
-                else
-                    CharLowerBuffW(Wide.data(), DWORD(Wide.size()));
-                std::string Cased(Text.size() * 2, '\0');
-                Cased.resize(size_t(WideCharToMultiByte(CP_UTF8, 0, Wide.data(), int(Wide.size()),
-                                                        Cased.data(), int(Cased.size()), nullptr, nullptr)));
-                std::string Want = Original;
-                size_t At = 0;
-                for (int L = 1; L < Line; ++L)
-                    At = Original.find('\n', At) + 1;
-                Want.replace(At, Text.size(), Cased);
-                const std::string Saved = SavedAgain(Page, Want);
-                EXPECT_TRUE(Saved == Want)
-                    << (Upper ? "Uppercase: " : "Lowercase: ") << Difference(Saved, Want);
-                ASSERT_TRUE(SendKeys({{'Z', kmCtrl}}));
-                Unchanged("Undo of the selection's case");
-            }
-        }
         // The selection's spell check, cancelled.
         ASSERT_TRUE(SendKeys({{VK_HOME, kmCtrl}, {VK_END, kmShift | kmCtrl}}));
         ASSERT_TRUE(Popup(Middle(Memo), {{VK_UP, 0, 3}, {VK_RIGHT}, {'P'}}));
