@@ -69,6 +69,12 @@ void TMainCommands::EditorPopupMenuPopup() {
     Enable("EditorPopupSave", Doc && Doc->IsEditable());
     Enable("EditorPopupSaveAll", fileinfoclass::AreAllFilesSaved(&p->vol->documents) != 1);
     Enable("EditorPopupPaste", Clipboard().HasText() && !S->GetReadOnly());
+    // What the selection allows is judged here too, not only when the program idles: a right click
+    // can come before the idle pass after a Select All or a drag that marked the text.
+    const bool HasSel = Form->ActiveEditorMemo && !Form->ActiveEditorMemo->GetSelText().empty();
+    Enable("EditorPopupCut", HasSel && !S->GetReadOnly());
+    Enable("EditorPopupCopy", HasSel);
+    Enable("EditorPopupSelection", HasSel);
     for (const char* Name : {"EditorPopupSelectAll", "EditorPopupToggleBookmark", "EditorPopupGotoBookmark",
                              "EditorPopupValidate"})
         Enable(Name, HasLines);

@@ -146,16 +146,7 @@ protected:
 
 const char* const kTabbedPage = "/usr/share/doc/apache2-doc/manual/fr/caching.html";
 
-// The page's lines, and back; the page ends its lines with LF alone.
-std::vector<std::string> LinesOf(const std::string& Text) {
-    std::vector<std::string> Lines;
-    size_t From = 0;
-    for (size_t At; (At = Text.find('\n', From)) != std::string::npos; From = At + 1)
-        Lines.push_back(Text.substr(From, At - From));
-    Lines.push_back(Text.substr(From));
-    return Lines;
-}
-
+// The page's lines (LfLines), and back; the page ends its lines with LF alone.
 std::string TextOf(const std::vector<std::string>& Lines) {
     std::string Text;
     for (size_t I = 0; I < Lines.size(); ++I)
@@ -166,7 +157,7 @@ std::string TextOf(const std::vector<std::string>& Lines) {
 TEST_F(TabsRoad, TabKeysAndPastesOverATabbedPageFollowUseTabCharacter) {
     const std::string Page = ReadFile(kTabbedPage);
     ASSERT_GT(std::count(Page.begin(), Page.end(), '\t'), 100) << "the page has lost its tabs";
-    std::vector<std::string> Lines = LinesOf(Page);
+    std::vector<std::string> Lines = LfLines(Page);
     // Lines 59 to 61 begin with a tab, and the keys mark them from the start of line 59.
     for (size_t L = 58; L < 61; ++L)
         ASSERT_EQ(Lines[L].substr(0, 1), "\t") << L + 1;

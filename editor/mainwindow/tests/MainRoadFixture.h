@@ -260,6 +260,16 @@ inline std::string Difference(const std::string& Got, const std::string& Wanted)
            Wanted.substr(At, 40) + "\"";
 }
 
+// The lines of a text that ends its lines with LF alone, LF cut off.
+inline std::vector<std::string> LfLines(const std::string& Text) {
+    std::vector<std::string> Lines;
+    size_t From = 0;
+    for (size_t At; (At = Text.find('\n', From)) != std::string::npos; From = At + 1)
+        Lines.push_back(Text.substr(From, At - From));
+    Lines.push_back(Text.substr(From));
+    return Lines;
+}
+
 // The page control of the results pane whose sheet holds List, or null.
 inline HWND PagesHolding(HWND Main, HWND List) {
     HWND Pages = nullptr;

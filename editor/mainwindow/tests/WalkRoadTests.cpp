@@ -180,8 +180,9 @@ public:
         GetWindowRect(W, &R);
         return POINT{(R.left + R.right) / 2, (R.top + R.bottom) / 2};
     }
-    // A right click at At, and the keys Keys in the popup menu it opens; false when no menu came or
-    // the keys left it open.
+    // A right click at At, and the keys Keys in the popup menu it opens, with Enter after them when
+    // they chose an item without running it; false when no menu came or it stayed open. A letter
+    // that several items share is not used: the arrows reach those.
     bool Popup(POINT At, const std::vector<TKeyStroke>& Keys) {
         RightClick(At);
         HWND Menu = Driver.WaitForTopWindow(
@@ -189,7 +190,12 @@ public:
         if (!Menu)
             return false;
         SendKeys(Keys);
-        if (TProcessDriver::WaitUntil([&] { return !IsWindow(Menu) || !IsWindowVisible(Menu); }, 10000))
+        auto Gone = [&] { return !IsWindow(Menu) || !IsWindowVisible(Menu); };
+        // A letter that more than one item has chooses the item; Enter runs it.
+        if (TProcessDriver::WaitUntil(Gone, 2000))
+            return true;
+        SendKeys({{VK_RETURN}});
+        if (TProcessDriver::WaitUntil(Gone, 10000))
             return true;
         SendKeys({{VK_ESCAPE}, {VK_ESCAPE}, {VK_ESCAPE}});
         return false;
@@ -285,7 +291,6 @@ std::vector<TWalkStep> ViewingCommands(const std::string& Word) {
          [](WalkRoad& W) {
              return W.ThroughDialog("TValOptionsForm", {{VK_F4, kmCtrl}}, [](HWND) { Keys({{VK_ESCAPE}}); });
          }},
-        {"File > Reload", [](WalkRoad& W) { return W.Menu('F', 'R'); }},
     };
 }
 
@@ -400,6 +405,70 @@ TEST_F(WalkRoad, ToolsThatChangeTheTextChangeOnlyWhatTheyAreMeantTo) {
             }
         }
         EXPECT_EQ(Boxes(), "");
+        Driver.Kill();
+    }
+}
+
+// The editor's popup menu through a right click: Select All, Copy and Paste give the page back (Copy
+// is offered at once after Select All), Validate fills the messages, the selection's spell check and
+// the file commands' dialogs cancelled change nothing, Reload changes nothing and Save saves. The
+// page is saved after each.
+TEST_F(WalkRoad, TheEditorsPopupMenuDoesWhatEachCommandSays) {
+    for (const char* Source : {kFrenchPage, kJapanesePage}) {
+        const std::string Original = ReadFile(Source);
+        ASSERT_FALSE(Original.empty()) << Source << " is missing";
+        const fs::path Page = Work / fs::path(Source).filename();
+        SCOPED_TRACE(Page.filename().string());
+        ASSERT_TRUE(StartEditing(Page, Original, true)) << Boxes();
+        auto Unchanged = [&](const char* What) {
+            const std::string Saved = SavedAgain(Page, Original);
+            EXPECT_TRUE(Saved == Original) << What << ": " << Difference(Saved, Original);
+        };
+        // Select All (no key of its own: the fourth item), Copy, then Paste over the whole page.
+        ASSERT_TRUE(Popup(Middle(Memo), {{VK_DOWN, 0, 4}, {VK_RETURN}}));
+        ASSERT_TRUE(Popup(Middle(Memo), {{VK_DOWN, 0, 2}, {VK_RETURN}}));
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !OtherProgramReads().empty(); }, 10000));
+        ASSERT_TRUE(Popup(Middle(Memo), {{'P'}}));
+        Unchanged("Select All, Copy, Paste");
+        // Validate.
+        ASSERT_TRUE(Popup(Middle(Memo), {{'V'}}));
+        EXPECT_NE(ChosenMessages(), nullptr) << Boxes();
+        Unchanged("Validate");
+        // The selection's spell check, cancelled.
+        ASSERT_TRUE(SendKeys({{VK_HOME, kmCtrl}, {VK_END, kmShift | kmCtrl}}));
+        ASSERT_TRUE(Popup(Middle(Memo), {{VK_UP, 0, 3}, {VK_RIGHT}, {'P'}}));
+        HWND Spelling = Driver.WaitForTopWindow(
+            [](const std::string&, const std::string& K) { return K == "TSpellDialog"; }, 20000);
+        if (Spelling) {
+            TProcessDriver::SendKey(Spelling, VK_ESCAPE);
+            EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Spelling); }, 10000));
+        }
+        Unchanged("Spell Check of the selection, cancelled");
+        // Open and Save As, cancelled.
+        for (const auto& [Key, Caption] :
+             {std::pair<char, const char*>{'O', "Select File or Files to Open"}, {'A', "Save As"}}) {
+            ASSERT_TRUE(Popup(Middle(Memo), {{static_cast<WORD>(Key)}}));
+            HWND Dialog = Driver.WaitForTopWindow(
+                [&](const std::string& C, const std::string&) { return C == Caption; }, 20000);
+            ASSERT_NE(Dialog, nullptr) << Caption;
+            TProcessDriver::SendKey(Dialog, VK_ESCAPE);
+            EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Dialog); }, 10000))
+                << Caption;
+            Unchanged(Caption);
+        }
+        // Reload, and Save from the menu.
+        ASSERT_TRUE(Popup(Middle(Memo), {{'R'}}));
+        Unchanged("Reload");
+        const FILETIME Before = Written(Page);
+        ASSERT_TRUE(Popup(Middle(Memo), {{'S'}}));
+        EXPECT_TRUE(TProcessDriver::WaitUntil(
+            [&] {
+                const FILETIME Now = Written(Page);
+                return CompareFileTime(&Now, &Before) != 0;
+            },
+            15000))
+            << "Save wrote nothing";
+        EXPECT_TRUE(ReadFile(Page) == Original);
         Driver.Kill();
     }
 }
