@@ -200,17 +200,6 @@ public:
         SendKeys({{VK_ESCAPE}, {VK_ESCAPE}, {VK_ESCAPE}});
         return false;
     }
-    // Where the blinking caret of the editor stands on the screen, a little left of it.
-    POINT BeforeCaret() {
-        GUITHREADINFO Info{};
-        Info.cbSize = sizeof Info;
-        GetGUIThreadInfo(GetWindowThreadProcessId(Main, nullptr), &Info);
-        POINT P{Info.rcCaret.left - 6, (Info.rcCaret.top + Info.rcCaret.bottom) / 2};
-        ClientToScreen(Info.hwndCaret ? Info.hwndCaret : Memo, &P);
-        return P;
-    }
-    // The caret's line, as the status bar shows it.
-    int CaretLine() { return std::atoi(Driver.StatusText(Status, 0).c_str()); }
 };
 
 // One command of the walk: what the user does, and whether it went as far as it should.
