@@ -30,6 +30,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <commctrl.h>
@@ -1196,6 +1197,36 @@ DWORD GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size) {
     return copyOut(value, buffer, size);
 }
 
+BOOL GetVolumePathNameA(LPCSTR path, LPSTR root, DWORD size) {
+    if (!path || !*path) {
+        fail(ERROR_INVALID_NAME);
+        return FALSE;
+    }
+    if (copyOut("Z:\\", root, size) >= size) {
+        fail(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL GetVolumeInformationA(LPCSTR root, LPSTR name, DWORD nameSize, DWORD* serial, DWORD* maxComponent,
+                           DWORD* flags, LPSTR fileSystem, DWORD fileSystemSize) {
+    struct statvfs info {};
+    if (statvfs(nativePath(root).empty() ? "/" : nativePath(root).c_str(), &info) != 0)
+        return failErrno();
+    if (name && nameSize)
+        *name = 0;
+    if (fileSystem && fileSystemSize)
+        *fileSystem = 0;
+    if (serial)
+        *serial = static_cast<DWORD>(info.f_fsid);
+    if (maxComponent)
+        *maxComponent = static_cast<DWORD>(info.f_namemax);
+    if (flags)
+        *flags = (info.f_flag & ST_RDONLY) ? FILE_READ_ONLY_VOLUME : 0;
+    return TRUE;
+}
+
 // ---- modules, processes, synchronisation ----
 
 namespace {
@@ -1273,6 +1304,16 @@ HANDLE CreateSemaphoreA(SECURITY_ATTRIBUTES*, LONG initial, LONG maximum, LPCSTR
         namedSemaphores()[name] = object->semaphore;
     lastError = ERROR_SUCCESS;
     return publish(object);
+}
+
+HANDLE OpenEventA(DWORD, BOOL, LPCSTR) {
+    fail(ERROR_FILE_NOT_FOUND);
+    return nullptr;
+}
+
+BOOL SetEvent(HANDLE) {
+    fail(ERROR_INVALID_HANDLE);
+    return FALSE;
 }
 
 BOOL ReleaseSemaphore(HANDLE h, LONG count, LONG* previous) {

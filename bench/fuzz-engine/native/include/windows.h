@@ -285,6 +285,11 @@ BOOL SetCurrentDirectoryA(LPCSTR path);
 DWORD GetFullPathNameA(LPCSTR path, DWORD size, LPSTR buffer, LPSTR* filePart);
 DWORD GetTempPathA(DWORD size, LPSTR buffer);
 DWORD GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size);
+#define FILE_READ_ONLY_VOLUME 0x00080000
+// The root of the one file system this layer sees, and whether it is mounted read-only.
+BOOL GetVolumePathNameA(LPCSTR path, LPSTR root, DWORD size);
+BOOL GetVolumeInformationA(LPCSTR root, LPSTR name, DWORD nameSize, DWORD* serial, DWORD* maxComponent,
+                           DWORD* flags, LPSTR fileSystem, DWORD fileSystemSize);
 
 // ---- modules, processes, synchronisation ----
 #define GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT 0x00000002
@@ -304,6 +309,10 @@ HANDLE CreateSemaphoreA(SECURITY_ATTRIBUTES* security, LONG initial, LONG maximu
 BOOL ReleaseSemaphore(HANDLE semaphore, LONG count, LONG* previous);
 DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds);
 BOOL CloseHandle(HANDLE object);
+// Events by name: this layer has one process, so no other process has made one to open.
+#define EVENT_MODIFY_STATE 0x0002
+HANDLE OpenEventA(DWORD access, BOOL inherit, LPCSTR name);
+BOOL SetEvent(HANDLE event);
 
 // Processes and memory shared by name: this layer has one process, so a section is memory of
 // this process and no other process can be opened.
