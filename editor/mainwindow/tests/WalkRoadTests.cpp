@@ -184,9 +184,16 @@ public:
     // they chose an item without running it; false when no menu came or it stayed open. A letter
     // that several items share is not used: the arrows reach those.
     bool Popup(POINT At, const std::vector<TKeyStroke>& Keys) {
-        RightClick(At);
-        HWND Menu = Driver.WaitForTopWindow(
-            [](const std::string&, const std::string& K) { return K == "#32768"; }, 10000);
+        // A dialog that has just closed may leave the main window behind for a moment: a click then
+        // reaches no menu, so the window is brought forward and clicked once more.
+        HWND Menu = nullptr;
+        for (int Try = 0; Try < 2 && !Menu; ++Try) {
+            if (!InFront())
+                continue;
+            RightClick(At);
+            Menu = Driver.WaitForTopWindow(
+                [](const std::string&, const std::string& K) { return K == "#32768"; }, 5000);
+        }
         if (!Menu)
             return false;
         SendKeys(Keys);
