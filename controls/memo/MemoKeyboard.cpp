@@ -49,7 +49,10 @@ void TCustomHSMemo::InsertTyped(const std::string& Text, int32_t Brackets) {
         return;
     TSourceUpdate Update(*S, 0);
     const int32_t OldStyle = S->CarriedStyle;
-    S->CarriedStyle = S->GetAttr(S->GetCurChar(), S->GetCurLine());
+    // The style under the caret matters only where the text keeps its colours; finding it parses
+    // every line above the caret, which at the end of a large text took seconds a key.
+    if (S->StoreColorData())
+        S->CarriedStyle = S->GetAttr(S->GetCurChar(), S->GetCurLine());
     const bool Keep = S->HasOption(soPersistentBlocks) && TCustomMemoSource::GetOverwrite();
     const TSelectionType SavedType = S->SelectionType();
     const TPosition SavedBegin = S->BlockBegin(), SavedEnd = S->BlockEnd();

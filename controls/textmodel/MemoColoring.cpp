@@ -8,6 +8,9 @@
 namespace {
 constexpr uint8_t kUrlStyle = 12;
 constexpr int32_t kLookAhead = 100;
+// The most line states parsed from the top for one paint or one edited line: a view far down a
+// large text is coloured from a guessed state meanwhile.
+constexpr int32_t kStatesAtOnce = 20000;
 
 bool IsUrlChar(char c) {
     return IsIdentChar(c) || c == '-' || c == '.' || c == '/' || c == ':' || c == '=' || c == '?' ||
@@ -228,7 +231,7 @@ void TCustomMemoSource::ParseStates(int32_t last) {
 }
 
 bool TCustomMemoSource::ParseForView(int32_t first, int32_t last) {
-    constexpr int32_t kStatesAtOnce = 20000, kGuessedAbove = 200;
+    constexpr int32_t kGuessedAbove = 200;
     last = std::min(last, GetStrCount() - 1);
     if (last < 0)
         return true;
@@ -298,11 +301,19 @@ bool TCustomMemoSource::UpdateString(int32_t line) {
     item->Set(isWasParsed, false);
     // The lines above are brought up to date first, so the line is parsed from its true start
     // state and a changed end state is seen (and reported) now, not when a view happens to ask.
-    if (FParser && line > FFirstUnparsed)
-        ParseStrings(FFirstUnparsed, line - 1, false);
-    const int32_t keep = FFirstUnparsed;
-    ParseStrings(line, line, true);
-    FFirstUnparsed = keep;
+    // A line far below the parse from the top is parsed from the state it was shown with (or
+    // the line above's), as the view guesses it: the parse from the top corrects it when it
+    // comes down, and a key typed at the end of a large text does not wait for every line.
+    if (FParser && line >= FFirstUnparsed + kStatesAtOnce) {
+        const TStringItem* above = FStrings.Item(line - 1);
+        ParseRange(line, line, above->Has(isWasParsed) ? above->EndState : item->StartState);
+    } else {
+        if (FParser && line > FFirstUnparsed)
+            ParseStrings(FFirstUnparsed, line - 1, false);
+        const int32_t keep = FFirstUnparsed;
+        ParseStrings(line, line, true);
+        FFirstUnparsed = keep;
+    }
     const bool endChanged = item->EndState != oldEnd;
     if (endChanged || item->Measure[0] != oldMeasure)
         UpdateChangedLines(line, INT_MAX);

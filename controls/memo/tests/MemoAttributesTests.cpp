@@ -215,4 +215,33 @@ TEST_F(MemoAttributes, PlainPartsFollowTheMemosFontAndColour) {
     }
 }
 
+// Colours made by a parser from the text (kept nowhere) leave a typed character no style to take:
+// a key at the end of a large text parses its own line, not every line above it.
+TEST(MemoTyping, AKeyAtTheEndOfALargeTextParsesOnlyItsLine) {
+    struct TCountingParser : TSimpleParser {
+        TCountingParser() : TSimpleParser(nullptr) {}
+        int32_t ColorString(const std::string& Text, int32_t State, std::string& ColorData) override {
+            ++Calls;
+            ColorData.assign(Text.size(), char(3));
+            return State;
+        }
+        int Calls = 0;
+    } Parser;
+    THSMemo Memo(nullptr);
+    Memo.SetFixedMetrics(8, 16);
+    std::string Text;
+    for (int I = 0; I < 50000; ++I)
+        Text += "<p>line</p>\r\n";
+    Memo.SetText(Text + "end");
+    TCustomMemoSource* S = Memo.GetSource();
+    S->SetSyntaxParser(&Parser);
+    S->JumpTo(3, 50000);
+    Parser.Calls = 0;
+    Memo.Perform(WM_CHAR, WPARAM('x'), 0);
+    EXPECT_EQ(S->GetStringItem(50000)->Text, "endx");
+    EXPECT_LE(Parser.Calls, 1);
+    EXPECT_EQ(S->GetColorData(50000), std::string(4, char(3)));
+    S->SetSyntaxParser(nullptr);
+}
+
 } // namespace

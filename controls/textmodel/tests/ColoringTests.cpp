@@ -107,6 +107,33 @@ TEST(LazyColouring, AnEditBelowAnotherStillReportsItsEndStateChange) {
     EXPECT_EQ(s.GetColorData(299)[0], '\2');
 }
 
+// A line edited far below the parse from the top is parsed from the state the view guessed for
+// it, not after every line above it; the parse from the top still puts its colours right.
+TEST(LazyColouring, AnEditFarBelowTheParseFromTheTopParsesOneLine) {
+    CountingParser parser;
+    TMemoSource s;
+    s.SetSyntaxParser(&parser);
+    s.LoadFromStrings(NumberedLines(50000));
+    EXPECT_FALSE(s.ParseForView(49990, 49999));
+    NotificationLog log;
+    log.Attach(s);
+
+    parser.calls = 0;
+    s.JumpTo(0, 49995);
+    s.Insert("x");
+    EXPECT_EQ(parser.calls, 1);
+    s.Insert("(");
+    EXPECT_EQ(parser.calls, 2);
+    ASSERT_FALSE(log.entries.empty());
+    EXPECT_EQ(log.entries.back().last, INT_MAX);
+
+    s.JumpTo(0, 10);
+    s.Insert("(");
+    for (int i : {9, 10, 30000, 49995, 49999})
+        EXPECT_EQ(s.GetColorData(i)[0], i < 10 ? '\3' : '\2') << i;
+    EXPECT_EQ(s.GetStringItem(49995)->Text.substr(0, 3), "(xl");
+}
+
 TEST(LazyColouring, ParserChangesRecolourWithOneNotification) {
     CountingParser parser;
     TMemoSource s;
