@@ -27,6 +27,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 constexpr size_t kStep = size_t(4) << 20; // the loader gives bytes back in steps of this size
 
 const char* const kMarks[] = {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF", "\xFF\xFE\0\0", "\0\0\xFE\xFF"};
@@ -55,14 +57,14 @@ std::vector<std::string> seeds() {
                   "caf\xC3\xA9\r\n\xE6\x97\xA5\xE6\x9C\xAC\r\nlast");
     out.push_back("\xFF\xFE" + wide(u"caf\u00E9\r\n\u65E5\u672C\n\U0001F600\r", true));
     out.push_back("\xFE\xFF" + wide(u"a\tb \r\nc\u20AC\n", false));
-    out.push_back(std::string("\xFF\xFE\0\0A\0\0\0\n\0\0\0", 12));
+    out.push_back("\xFF\xFE\0\0A\0\0\0\n\0\0\0"s);
     out.push_back("<meta charset=\"shift_jis\">\r\n\x93\xFA\x96\x7B\x8C\xEA\r\n\x83\x5C\\\r\n");
     out.push_back(
         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=euc-kr\">\n\xC7\xD1\xB1\xDB\n");
     out.push_back("<meta charset=gbk>\n\xD6\xD0\xCE\xC4\n\x81\x40x\n");
     out.push_back("<meta charset='big5'>\r\xA4\xA4\xA4\xE5\r\xA5\x5C\r");
     out.push_back("<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\n\xC6\xFC\xCB\xDC\n\x8F\xB0\xA1\n\x8E\xB1\n");
-    out.push_back(std::string("nul\0in\0line\r\n\0\r\r\n\n\ncaf\xE9 1252\r\n", 31));
+    out.push_back("nul\0in\0line\r\n\0\r\r\n\n\ncaf\xE9 1252\r\n"s);
     out.push_back("mixed\rends\nand\r\nmore\n\r");
     return out;
 }
@@ -105,7 +107,7 @@ std::string mutate(std::string s, std::mt19937& rng) {
             changeLineEnds(s, rng);
             break;
         default: // a line end or a NUL
-            s.insert(pick(s.size() + 1), std::string("\r\n\0", 3).substr(pick(3), 1 + pick(2)));
+            s.insert(pick(s.size() + 1), "\r\n\0"s.substr(pick(3), 1 + pick(2)));
         }
     }
     // Now and then a file beyond the loader's step, with a CR LF across the step.
@@ -297,15 +299,6 @@ std::string kind(const std::string& failure) {
     return failure.substr(0, failure.find(" (line"));
 }
 
-std::string gCaseFolder;
-std::string gCurrent;
-
-LONG WINAPI onCrash(EXCEPTION_POINTERS*) {
-    writeFile(gCaseFolder + "\\crash.bin", gCurrent);
-    std::fprintf(stderr, "crash: case written to %s\\crash.bin\n", gCaseFolder.c_str());
-    return EXCEPTION_EXECUTE_HANDLER;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -316,10 +309,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: fuzz_textfile <case folder> [seconds] [seed]\n");
         return 2;
     }
-    gCaseFolder = argv[1];
+    const std::string folder = argv[1];
     const int seconds = argc > 2 ? std::atoi(argv[2]) : 60;
     std::mt19937 rng(argc > 3 ? unsigned(std::atoi(argv[3])) : 1u);
-    SetUnhandledExceptionFilter(onCrash);
+    keepCaseOnCrash(folder);
+    std::string& current = crashCase().current;
     const std::vector<std::string> corpus = seeds();
     for (const std::string& s : corpus)
         if (const std::string failure = check(s, true); !failure.empty()) {
@@ -329,21 +323,25 @@ int main(int argc, char** argv) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     long runs = 0, found = 0, large = 0;
     while (std::chrono::steady_clock::now() < end) {
-        gCurrent = mutate(corpus[rng() % corpus.size()], rng);
-        const bool preload = gCurrent.size() > kStep || rng() % 16 == 0;
-        large += gCurrent.size() > kStep;
-        const std::string failure = check(gCurrent, preload);
+        current = mutate(corpus[rng() % corpus.size()], rng);
+        const bool preload = current.size() > kStep || rng() % 16 == 0;
+        large += current.size() > kStep;
+        const std::string failure = check(current, preload);
         ++runs;
         if (failure.empty())
             continue;
-        // A case beyond the step is kept whole: cutting it down byte by byte would take hours.
+        // A case is cut down for a minute at most (a page of 60 KB takes far longer byte by byte),
+        // and one beyond the step not at all.
+        const auto cutUntil = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         const std::string small =
-            gCurrent.size() > kStep ? gCurrent : shrinkWhile(gCurrent, [&](const std::string& smaller) {
-                return kind(check(smaller, preload)) == kind(failure);
+            current.size() > kStep ? current : shrinkWhile(current, [&](const std::string& smaller) {
+                return std::chrono::steady_clock::now() < cutUntil &&
+                       kind(check(smaller, preload)) == kind(failure);
             });
-        const std::string name = gCaseFolder + "\\case" + std::to_string(++found) + ".bin";
+        const std::string name = folder + "\\case" + std::to_string(++found) + ".bin";
         writeFile(name, small);
         std::printf("%s (%zu bytes): %s\n", name.c_str(), small.size(), failure.c_str());
+        std::fflush(stdout);
         if (found >= 20)
             break;
     }
