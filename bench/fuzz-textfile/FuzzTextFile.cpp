@@ -13,10 +13,12 @@
 // Every failure is cut down and written into the case folder; --replay runs kept cases again.
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <random>
 #include <string>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -239,8 +241,13 @@ std::string tempName() {
     return std::string(dir) + "zel-fuzz-textfile-" + std::to_string(GetCurrentProcessId()) + ".txt";
 }
 
+// Checks begun; a watch of its own ends the program when none begins for 30 s, keeping the case
+// that hangs.
+std::atomic<long> gChecks{0};
+
 // Empty when the case passes, else what went wrong.
 std::string check(const std::string& bytes, bool preload) {
+    ++gChecks;
     try {
         TLoadedLines memory;
         SplitFileBytes(bytes, memory);
@@ -295,6 +302,19 @@ std::string check(const std::string& bytes, bool preload) {
     }
 }
 
+void watchForHangs() {
+    std::thread([] {
+        for (long seen = -1;; std::this_thread::sleep_for(std::chrono::seconds(30))) {
+            if (gChecks == seen) {
+                writeFile(crashCase().folder + "\\hang.bin", crashCase().current);
+                std::fprintf(stderr, "hang: case written to %s\\hang.bin\n", crashCase().folder.c_str());
+                ExitProcess(3);
+            }
+            seen = gChecks;
+        }
+    }).detach();
+}
+
 std::string kind(const std::string& failure) {
     return failure.substr(0, failure.find(" (line"));
 }
@@ -314,6 +334,7 @@ int main(int argc, char** argv) {
     std::mt19937 rng(argc > 3 ? unsigned(std::atoi(argv[3])) : 1u);
     keepCaseOnCrash(folder);
     std::string& current = crashCase().current;
+    watchForHangs();
     const std::vector<std::string> corpus = seeds();
     for (const std::string& s : corpus)
         if (const std::string failure = check(s, true); !failure.empty()) {
