@@ -51,3 +51,27 @@ inline std::vector<SeedFile> seedFilesIn(const std::string& folder) {
               [](const SeedFile& a, const SeedFile& b) { return a.name < b.name; });
     return files;
 }
+
+#ifdef _WIN32
+#include <windows.h>
+
+// The case under test, written into the case folder as crash.bin when the fuzzer crashes (a crash
+// ends the program before it can cut the case down).
+struct CrashCase {
+    std::string folder;
+    std::string current;
+};
+inline CrashCase& crashCase() {
+    static CrashCase c;
+    return c;
+}
+inline LONG WINAPI keepCrashCase(EXCEPTION_POINTERS*) {
+    writeFile(crashCase().folder + "\\crash.bin", crashCase().current);
+    std::fprintf(stderr, "crash: case written to %s\\crash.bin\n", crashCase().folder.c_str());
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+inline void keepCaseOnCrash(const std::string& folder) {
+    crashCase().folder = folder;
+    SetUnhandledExceptionFilter(keepCrashCase);
+}
+#endif

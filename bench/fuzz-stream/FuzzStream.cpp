@@ -227,15 +227,6 @@ std::string shrink(const std::string& data, const std::string& failure) {
                        [&](const std::string& smaller) { return kind(check(smaller)) == kind(failure); });
 }
 
-std::string gCaseFolder;
-std::string gCurrent;
-
-LONG WINAPI onCrash(EXCEPTION_POINTERS*) {
-    writeFile(gCaseFolder + "\\crash.bin", gCurrent);
-    std::fprintf(stderr, "crash: case written to %s\\crash.bin\n", gCaseFolder.c_str());
-    return EXCEPTION_EXECUTE_HANDLER;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -258,10 +249,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: fuzz_stream <case folder> [seconds] [seed]\n");
         return 2;
     }
-    gCaseFolder = argv[1];
+    const std::string folder = argv[1];
     const int seconds = argc > 2 ? std::atoi(argv[2]) : 60;
     std::mt19937 rng(argc > 3 ? unsigned(std::atoi(argv[3])) : 1u);
-    SetUnhandledExceptionFilter(onCrash);
+    keepCaseOnCrash(folder);
+    std::string& current = crashCase().current;
     const std::vector<std::string> corpus = seeds();
     for (const std::string& s : corpus)
         if (!check(s).empty()) {
@@ -271,13 +263,13 @@ int main(int argc, char** argv) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     long runs = 0, found = 0;
     while (std::chrono::steady_clock::now() < end) {
-        gCurrent = mutate(corpus[rng() % corpus.size()], rng);
-        const std::string failure = check(gCurrent);
+        current = mutate(corpus[rng() % corpus.size()], rng);
+        const std::string failure = check(current);
         ++runs;
         if (failure.empty())
             continue;
-        const std::string small = shrink(gCurrent, failure);
-        const std::string name = gCaseFolder + "\\case" + std::to_string(++found) + ".bin";
+        const std::string small = shrink(current, failure);
+        const std::string name = folder + "\\case" + std::to_string(++found) + ".bin";
         writeFile(name, small);
         std::printf("%s (%zu bytes): %s\n", name.c_str(), small.size(), failure.c_str());
         if (found >= 20)

@@ -321,22 +321,27 @@ std::wstring TFileEncoding::WideText(const std::string& held) const {
                 MultiByteToWideChar(LeadBytePage, 0, bytes, int(size), out.data() + at, n);
         };
         // The platform reads a character of three bytes as another of two: it is read in the
-        // platform's own form of it (EucJpOfPlatform).
+        // platform's own form of it (EucJpOfPlatform). That form is a lead byte and a byte below
+        // 0x80, which in EUC-JP is no character: such a pair in the page is the lead byte alone and
+        // the ASCII character after it, never a character of JIS X 0212 the page does not hold.
         size_t from = 0;
-        for (size_t i = held.find('\x8F'); LeadBytePage == 20932 && i != std::string::npos;
-             i = held.find('\x8F', i)) {
-            const size_t start = size_t(HeldChars::StartOf(held, *this, int32_t(i)));
-            if (start != i || !HeldChars::IsThreeByteStart(LeadBytePage, held, i)) {
-                ++i;
-                continue;
+        for (size_t i = 0; LeadBytePage == 20932 && i < held.size();) {
+            const size_t length = size_t(HeldChars::LengthAt(held, *this, int32_t(i)));
+            if (length == 3) {
+                convert(held.data() + from, i - from);
+                const size_t before = out.size();
+                const char platform[2] = {held[i + 1], char(uint8_t(held[i + 2]) & 0x7F)};
+                convert(platform, 2);
+                if (out.size() != before + 1)
+                    out.replace(before, std::wstring::npos, 1, L'\xFFFD');
+                from = i += 3;
+            } else if (HeldChars::IsLeadByte(LeadBytePage, uint8_t(held[i])) && i + 1 < held.size() &&
+                       uint8_t(held[i + 1]) < 0x80) {
+                convert(held.data() + from, i + 1 - from);
+                from = i += 1;
+            } else {
+                i += length;
             }
-            convert(held.data() + from, i - from);
-            const size_t before = out.size();
-            const char platform[2] = {held[i + 1], char(uint8_t(held[i + 2]) & 0x7F)};
-            convert(platform, 2);
-            if (out.size() != before + 1)
-                out.replace(before, std::wstring::npos, 1, L'\xFFFD');
-            from = i += 3;
         }
         convert(held.data() + from, held.size() - from);
         return out;

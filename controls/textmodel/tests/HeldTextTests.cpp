@@ -585,6 +585,30 @@ TEST(HeldText, ACharacterOfThreeBytesInEucJpIsOneCharacter) {
     EXPECT_EQ(ClipboardCharacters(), L"\u00E9\u4E02x\uFF76");
 }
 
+// In EUC-JP no character ends in a byte below 0x80, but the platform's own form of JIS X 0212 is a
+// lead byte and such a byte: a broken page's lead byte before an ASCII letter is copied as that
+// lead byte alone and the letter, as a lead byte at the end of a line is, never as a kanji the page
+// does not hold (0xC2 "e" is U+66CF in the platform's form).
+TEST(HeldText, ALeadByteBeforeAsciiInEucJpIsCopiedAsTheByteAndTheLetter) {
+    TMemoryClipboardInPlace clipboard;
+    const std::string meta = "<meta charset=\"EUC-JP\">\r\n";
+    TFileEncoding form;
+    form.LeadBytePage = 20932;
+    static const struct {
+        const char* lead;
+        const char* letter;
+    } cases[] = {{"\xC2", "e"}, {"\xB9", "t"}, {"\xBF", "t"}, {"\xFB", "e"}, {"\xB0", "1"}, {"\x8E", "a"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lead);
+        TMemoSource s;
+        LoadFileBytes(s, meta + "a" + c.lead + c.letter + "b");
+        ASSERT_EQ(s.FileEncoding().LeadBytePage, 20932u);
+        s.SetSelection(stStreamSel, 0, 1, 4, 1);
+        s.CopyBlock();
+        EXPECT_EQ(ClipboardCharacters(), L"a" + form.WideText(c.lead) + wchar_t(c.letter[0]) + L"b");
+    }
+}
+
 // A real Korean page in EUC-KR: on every line Right stops only between characters, as the
 // platform reads them; Right twice and Delete on each line that holds Korean text leave a page the
 // platform still reads whole as EUC-KR, one character shorter for each.
