@@ -19,6 +19,24 @@ std::string TextWords(TTextCheck text, bool first = false) {
            (text == TTextCheck::OldText ? "he text it had before that save" : "he new text of that save");
 }
 
+std::string NamesWords(const std::vector<std::string>& names) {
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + ShownFileName(names[i]);
+    return out;
+}
+
+// The copies earlier settlings kept beside the file, named where a new one is kept beside them, so
+// that a cut or stray one is never passed over in silence.
+std::string EarlierWords(const TSaveLeftovers& left) {
+    if (left.EarlierKept.empty())
+        return "";
+    const bool one = left.EarlierKept.size() == 1;
+    return " " + NamesWords(left.EarlierKept) +
+           (one ? " stood beside it already, and is" : " stood beside it already, and are") + " left as " +
+           (one ? "it is." : "they are.");
+}
+
 // When the user is told: asked before the settling, after it, or after it could not be done.
 enum class TTold { Asking, Settled, Failed };
 
@@ -34,10 +52,12 @@ std::string WhatWasFound(const TSaveLeftovers& left, TTold told = TTold::Asking)
         break;
     case TTextCheck::Damaged:
         out = "The file holds neither the text it had before that save nor the new one whole.";
-        if (!left.Keep.empty() && told != TTold::Failed && (!settled || Exists(left.Keep)))
-            out += settled ? " What it held is kept whole in " + ShownFileName(left.Keep) + "."
-                           : " Before a text of that save is put back, what it holds is kept whole in " +
-                                 ShownFileName(left.Keep) + ".";
+        // Settled, Keep is the copy the settling made, or empty where it made none.
+        if (!left.Keep.empty() && told != TTold::Failed)
+            out += (settled ? " What it held is kept whole in " + ShownFileName(left.Keep) + "."
+                            : " Before a text of that save is put back, what it holds is kept whole in " +
+                                  ShownFileName(left.Keep) + ".") +
+                   EarlierWords(left);
         break;
     case TTextCheck::Missing:
         out = "There is no file under its name.";
@@ -69,13 +89,6 @@ std::string BackupWords(const TSaveLeftovers& left) {
     return left.Backup.empty()
                ? " The text it had before is then removed."
                : " The text it had before then becomes the backup " + ShownFileName(left.Backup) + ".";
-}
-
-std::string NamesWords(const std::vector<std::string>& names) {
-    std::string out;
-    for (size_t i = 0; i < names.size(); ++i)
-        out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + ShownFileName(names[i]);
-    return out;
 }
 
 // The question, when the user has one to answer, and the choice each answer makes. IDCANCEL
@@ -125,11 +138,13 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
             return 0;
         if (!left.InTheWay.empty()) {
             if (road == TSettleRoad::Open)
-                EditorMessageBox(nullptr,
-                                 ShownFileName(fileName) +
-                                     " is opened as it stands, and cannot be saved under its name for now. " +
-                                     left.InTheWayText("save the file"),
-                                 "Orvalent: Cannot Save", MB_OK | MB_ICONEXCLAMATION | MB_SETFOREGROUND);
+                EditorMessageBox(
+                    nullptr,
+                    ShownFileName(fileName) +
+                        " is opened as it stands, and cannot be saved under its name for now. " +
+                        left.InTheWayText("save the file") +
+                        (left.ReadOnlyDisk ? " Save the file elsewhere with File > Save As." : ""),
+                    "Orvalent: Cannot Save", MB_OK | MB_ICONEXCLAMATION | MB_SETFOREGROUND);
             return -1;
         }
         if (left.Running) {
@@ -168,8 +183,8 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
                 choice = TLeftoverChoice::TakeOld;
         }
         TSaveFailure failure;
-        std::vector<std::string> keptAside;
-        if (!SettleSaveLeftovers(left, choice, failure, &keptAside)) {
+        TSettleKept kept;
+        if (!SettleSaveLeftovers(left, choice, failure, &kept)) {
             if (failure.OthersText && round < 2)
                 continue;
             // Another open of the file (another window, or another program) settled that save while
@@ -186,22 +201,36 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
             }
             // What stands now, checked again: part of the settling may have been done.
             const TSaveLeftovers now = FindSaveLeftovers(fileName, backupName);
-            // A copy of what the file held may have been made before the settling stopped.
-            const std::string kept =
-                Exists(left.Keep) ? " What the file held is kept whole in " + ShownFileName(left.Keep) + "."
-                                  : std::string();
+            // Copies may have been made before the settling stopped: those, and only those, are named.
+            std::string made;
+            if (!kept.FileText.empty())
+                made += " What the file held is kept whole in " + ShownFileName(kept.FileText) + ".";
+            if (!kept.Texts.empty())
+                made += " What that save left is kept whole in " + NamesWords(kept.Texts) + ".";
+            if (!made.empty())
+                made += EarlierWords(left);
             EditorMessageBox(nullptr,
                              "The copies that an unfinished save of " + ShownFileName(fileName) +
                                  " left beside it could not be settled. " + failure.Text() +
                                  (now.Checked ? " " + WhatWasFound(now, TTold::Failed) : std::string()) +
-                                 kept + UncheckedWords(now),
+                                 made + UncheckedWords(now),
                              UnfinishedSaveCaption, ZelBoxError);
             return -1;
         }
-        if (!keptAside.empty()) {
+        if (!kept.Texts.empty()) {
             EditorMessageBox(nullptr,
                              lead + "The file was left as it is. What that save left is kept whole in " +
-                                 NamesWords(keptAside) + "." + UncheckedWords(left),
+                                 NamesWords(kept.Texts) + "." + EarlierWords(left) + UncheckedWords(left),
+                             UnfinishedSaveCaption, ZelBoxInformation);
+            return 0;
+        }
+        // The question named where what the file held would be kept; another file took that name
+        // while it stood, so the copy got the next one, which the user is told.
+        if (question && !kept.FileText.empty() && kept.FileText != left.Keep) {
+            EditorMessageBox(nullptr,
+                             lead + "What the file held is kept whole in " + ShownFileName(kept.FileText) +
+                                 ", as another file took the name " + ShownFileName(left.Keep) +
+                                 " while you were asked." + EarlierWords(left),
                              UnfinishedSaveCaption, ZelBoxInformation);
             return 0;
         }
@@ -215,15 +244,13 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
         } else {
             TSaveLeftovers done = left;
             // The box says only what was done: a copy that was not made is not named.
-            if (!Exists(done.Keep))
-                done.Keep.clear();
+            done.Keep = kept.FileText;
             text = lead + WhatWasFound(done, TTold::Settled);
-            const TTextCheck kept = !left.NewText.empty() ? TTextCheck::NewText : TTextCheck::OldText;
-            if (left.File != kept && (!left.NewText.empty() || !left.OldText.empty()))
-                text += " The file now holds " + TextWords(kept) + ", whole.";
-            if (kept == TTextCheck::NewText && !left.Backup.empty() && !left.OldText.empty() &&
-                Exists(left.Backup))
-                text += " The text it had before is the backup " + ShownFileName(left.Backup) + ".";
+            const TTextCheck holds = !left.NewText.empty() ? TTextCheck::NewText : TTextCheck::OldText;
+            if (left.File != holds && (!left.NewText.empty() || !left.OldText.empty()))
+                text += " The file now holds " + TextWords(holds) + ", whole.";
+            if (holds == TTextCheck::NewText && !kept.Backup.empty())
+                text += " The text it had before is the backup " + ShownFileName(kept.Backup) + ".";
             text += UncheckedWords(left);
         }
         EditorMessageBox(nullptr, text, UnfinishedSaveCaption, ZelBoxInformation);

@@ -620,6 +620,8 @@ std::string SaveFiles::FileErrorWords(uint32_t Error, bool InFolder) {
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
         return "a file of that name is in the way";
+    case ERROR_DELETE_PENDING:
+        return "the name is still taken by a removed file that another program holds open";
     case ERROR_BAD_NETPATH:
     case ERROR_NETNAME_DELETED:
     case ERROR_UNEXP_NET_ERR:
@@ -657,7 +659,13 @@ const char* SaveStepName(TSaveStep Step) {
 }
 
 std::string TSaveFailure::Cause() const {
-    return Reason.empty() ? FileErrorWords(Error, InFolder) : Reason;
+    if (!Reason.empty())
+        return Reason;
+    // The name is the cause: it is one of the save's side files, which no other words name.
+    if (Error == ERROR_DELETE_PENDING && !File.empty())
+        return "the name " + ShownFileName(File) +
+               " is still taken by a removed file that another program holds open";
+    return FileErrorWords(Error, InFolder);
 }
 
 std::string TSaveFailure::Text() const {

@@ -102,6 +102,16 @@ struct TSaveSeam {
     std::function<void(int Step)> OnSettleStep;
     // Every file's disk counts as mounted read-only.
     bool ReadOnlyDisk = false;
+    // The file system gives every file an all-zero identity, as some do: no two files can be told
+    // apart by it.
+    bool NoFileIds = false;
+    // Whether a name still stands for a file that was removed while another program held it open:
+    // Windows keeps such a name "pending deletion" until that program lets go, and refuses both a
+    // new file under it and a look at it, with access denied.
+    std::function<bool(const std::string& Name)> DeletePending;
+    // Called by FindSaveLeftovers once it has seen a record and before it reads it, where the save
+    // that writes the record may end and take it away.
+    std::function<void()> BeforeRecordRead;
 };
 // Installs the seam (nullptr removes it) and returns the one it replaces.
 TSaveSeam* SetSaveSeam(TSaveSeam* Seam);
@@ -187,7 +197,8 @@ bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveF
 std::string SaveBackupName(const std::string& FileName, const std::string& Backup);
 
 // Whether two names lead to one file (by the file's identity on its volume); nothing when either
-// cannot be opened.
+// cannot be opened, or its file system gives it an all-zero identity, which tells no two files
+// apart: "cannot tell" is never "the same file".
 std::optional<bool> SameFile(const std::string& A, const std::string& B);
 
 // The side file of a save of FileName with the given suffix (".~save", ".~own", ".~old",
@@ -231,6 +242,9 @@ struct TSaveLeftovers {
     // every save of the file refuses (InTheWayText says why).
     std::string InTheWay;
     bool InTheWayIsFolder = false;
+    // Copies that earlier settlings kept beside the file (".~kept", ".~kept2", ...), standing when
+    // it was checked: whole or cut, they are not this save's, and stay as they are.
+    std::vector<std::string> EarlierKept;
     std::string Cause;                  // why a file could not be checked, in a user's words
     std::vector<std::string> Scratch;   // checked: they hold nothing that is not whole elsewhere
     std::vector<std::string> Unchecked; // could not be checked: kept as they are, only named
@@ -238,7 +252,8 @@ struct TSaveLeftovers {
     bool Any() const {
         return Running || !InTheWay.empty() || !Record.empty() || !Scratch.empty() || !Unchecked.empty();
     }
-    // Sentences naming what stands in the way and what to do, ending "..., then " + Then + ".".
+    // Sentences naming what stands in the way and what to do, ending "..., then " + Then + ".";
+    // on a read-only disk, where nothing can be moved, ending ", and the disk is read-only.".
     std::string InTheWayText(const std::string& Then) const;
     // Both texts are whole and the save had not ended: the user chooses which the file keeps.
     bool Offers() const { return !Finished && !OldText.empty() && !NewText.empty(); }
@@ -252,6 +267,14 @@ struct TSaveLeftovers {
 // on as if it named none, so that no other file is ever written from a record.
 TSaveLeftovers FindSaveLeftovers(const std::string& FileName, const std::string& Backup = std::string());
 
+// The copies a settling made beside the file, each under the name it got: the one it was given
+// where no file had taken that name meanwhile, else the next free one.
+struct TSettleKept {
+    std::string FileText;           // what the file held, kept before it took a text of the save back
+    std::vector<std::string> Texts; // the texts of the save, kept beside a file left as it is
+    std::string Backup;             // the backup the previous text became
+};
+
 // Which of two whole texts the file keeps; where only one is whole, the file takes that one.
 // KeepFile leaves the file under its name as it is, and keeps each text of the save beside it.
 enum class TLeftoverChoice : uint8_t { TakeNew, TakeOld, KeepFile };
@@ -263,9 +286,10 @@ enum class TLeftoverChoice : uint8_t { TakeNew, TakeOld, KeepFile };
 // record. Each step acts only on a file that is still what was checked, held while it acts: a file
 // that changed since (another program wrote it) stops the settling, with nothing done, and Failure
 // says so (OthersText). Where no whole text is left to put back, the record goes and each copy is
-// kept beside the file, as with KeepFile; Kept, when given, takes the names those copies got.
+// kept beside the file, as with KeepFile. Kept, when given, takes every copy made, as it is made,
+// also where the settling then fails: a box names only those.
 bool SettleSaveLeftovers(const TSaveLeftovers& Leftovers, TLeftoverChoice Choice, TSaveFailure& Failure,
-                         std::vector<std::string>* Kept = nullptr);
+                         TSettleKept* Kept = nullptr);
 
 // The backup the engine's tools make of a file they write over (the output's ".bak"): an open
 // follows a record naming it, as it follows the editor's own backup name.

@@ -347,8 +347,21 @@ bool ReadRecord(const std::string& Name, const std::string& File, TSaveRecord& R
     return true;
 }
 
+namespace {
+
+// A name a test says is pending deletion (TSaveSeam::DeletePending), refused as Windows refuses it.
+bool DeletePending(const std::string& Name) {
+    const TSaveSeam* S = Seam();
+    if (!S || !S->DeletePending || !S->DeletePending(Name))
+        return false;
+    SetLastError(ERROR_ACCESS_DENIED);
+    return true;
+}
+
+} // namespace
+
 bool Exists(const std::string& Name) {
-    return GetFileAttributesA(Name.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return !DeletePending(Name) && GetFileAttributesA(Name.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool OnReadOnlyDisk(const std::string& Name) {
@@ -388,16 +401,19 @@ bool MoveToFree(const std::string& From, const std::string& To) {
 HANDLE CreateNew(const std::string& Name) {
     HANDLE H = INVALID_HANDLE_VALUE;
     Retrying([&] {
+        if (DeletePending(Name))
+            return false;
         H = CreateFileA(Name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                         FILE_ATTRIBUTE_NORMAL, nullptr);
         return H != INVALID_HANDLE_VALUE;
     });
     if (H == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
         // A folder that refuses new files says the name is not found; a name still taken by a
-        // removed file that a program holds says access is denied.
-        if (GetFileAttributesA(Name.c_str()) != INVALID_FILE_ATTRIBUTES ||
-            GetLastError() == ERROR_ACCESS_DENIED)
+        // removed file that a program holds says access is denied; a file that stands is in use.
+        if (Exists(Name))
             SetLastError(ERROR_SHARING_VIOLATION);
+        else if (GetLastError() == ERROR_ACCESS_DENIED)
+            SetLastError(ERROR_DELETE_PENDING);
         else
             SetLastError(ERROR_ACCESS_DENIED);
     }
@@ -643,6 +659,10 @@ bool TFileId::Known() const {
 // Where the platform gives the 128-bit number it is taken, since the 64-bit one is not unique on
 // every file system.
 bool FileIdOf(HANDLE H, TFileId& Id) {
+    if (const TSaveSeam* S = Seam(); S && S->NoFileIds) {
+        Id = TFileId{};
+        return true;
+    }
     // The platform's FILE_ID_INFO, asked for by its class's number, which the headers of the oldest
     // platform the program runs on do not name. A platform without it refuses the class; one that
     // answers without filling the number in gets the 64-bit one asked for instead.

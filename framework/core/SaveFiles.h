@@ -126,7 +126,8 @@ bool MoveToFree(const std::string& From, const std::string& To);
 // Makes the new file Name for writing, shared for reading only; never over a file that stands
 // there. A name whose file was removed while a program still held it stays taken until that
 // program lets go, so a refusal is tried again for a second; one that still stands is told as the
-// file it is (ERROR_SHARING_VIOLATION: "in use"), not as a folder that refuses new files.
+// file it is (ERROR_SHARING_VIOLATION: "in use"), and one still taken by a removed file as such
+// (ERROR_DELETE_PENDING), not as a folder that refuses new files.
 HANDLE CreateNew(const std::string& Name);
 // Removes a side file, trying again for a second while a program holds it for a moment; a file
 // that is not there counts as removed.

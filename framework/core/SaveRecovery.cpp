@@ -76,12 +76,41 @@ bool Listed(const std::vector<std::string>& Files, const std::string& Name) {
     return std::find(Files.begin(), Files.end(), Name) != Files.end();
 }
 
+// The I-th name (from 1) of a text kept beside the file under the suffix: ".~kept", ".~kept2", ...
+std::string KeptName(const std::string& Name, const std::string& Suffix, int I) {
+    return SaveSideName(Name, (I == 1 ? Suffix : Suffix + std::to_string(I)).c_str());
+}
+
 // A name beside the file that no file has, for a text of its own to be kept under.
 std::string FreeKeepName(const std::string& Name, const std::string& Suffix) {
     for (int I = 1;; ++I) {
-        const std::string Keep = SaveSideName(Name, (I == 1 ? Suffix : Suffix + std::to_string(I)).c_str());
+        const std::string Keep = KeptName(Name, Suffix, I);
         if (!Exists(Keep) || I == 1000)
             return Keep;
+    }
+}
+
+// The copies that earlier settlings kept beside the file, up to the first name FreeKeepName gives.
+std::vector<std::string> KeptBeside(const std::string& Name) {
+    std::vector<std::string> Out;
+    for (int I = 1; I < 1000 && Exists(KeptName(Name, ".~kept", I)); ++I)
+        Out.push_back(KeptName(Name, ".~kept", I));
+    return Out;
+}
+
+// Gives a copy the kept name Keep through Place, which puts it under a name no file has; where
+// another file took that name since it was chosen, the next free one is taken. Got takes the name.
+template <class F> bool PlaceKept(const std::string& Name, std::string Keep, F Place, std::string& Got) {
+    for (int Try = 0;; ++Try) {
+        if (Place(Keep)) {
+            Got = Keep;
+            return true;
+        }
+        const DWORD Error = GetLastError();
+        if (Try == 10 || (Error != ERROR_ALREADY_EXISTS && Error != ERROR_FILE_EXISTS))
+            return false;
+        Keep = FreeKeepName(Name, ".~kept");
+        SetLastError(Error);
     }
 }
 
@@ -89,10 +118,12 @@ std::string FreeKeepName(const std::string& Name, const std::string& Suffix) {
 // its name does not (the settling writes nothing into the file before the copy is whole).
 constexpr const char* kKeeping = ".~keeping";
 
-// Copies the file Name whole to the new file Keep; false, with Error, when it could not (nothing
-// is then left under either name). The copy is written beside the file and takes its kept name
-// only once whole, checked against the mark the file had when the copy began.
-bool KeepCopy(const std::string& Name, const std::string& Keep, DWORD& Error, bool& Changed) {
+// Copies the file Name whole to the new file Keep (or the next free kept name, where another file
+// took that one meanwhile: Got takes the name); false, with Error, when it could not (nothing is
+// then left under either name). The copy is written beside the file and takes its kept name only
+// once whole, checked against the mark the file had when the copy began.
+bool KeepCopy(const std::string& Name, const std::string& Keep, DWORD& Error, bool& Changed,
+              std::string& Got) {
     TTextMark Mark;
     if ((Error = MarkOfText(TFileText(Name), Mark)) != 0)
         return false;
@@ -108,7 +139,9 @@ bool KeepCopy(const std::string& Name, const std::string& Keep, DWORD& Error, bo
     }
     const TWrite Written = WriteWhole(H.Get(), TFileText(Name), Mark, Error, false);
     H.Close();
-    if (Written == TWrite::Ok && MoveToFree(Keeping, Keep))
+    if (Written == TWrite::Ok &&
+        PlaceKept(
+            Name, Keep, [&](const std::string& To) { return MoveToFree(Keeping, To); }, Got))
         return true;
     if (Written == TWrite::Ok)
         Error = GetLastError();
@@ -144,9 +177,13 @@ std::string TSaveLeftovers::InTheWayText(const std::string& Then) const {
         if (SameFileName(InTheWay, SaveSideName(Target, Side.Suffix)))
             Use = Side.Use;
     const char* What = InTheWayIsFolder ? "folder" : "pipe or device";
-    return std::string("A ") + What + " stands at " + ShownFileName(InTheWay) +
-           ", the name the editor writes " + Use + " under. Move or rename that " +
-           (InTheWayIsFolder ? "folder" : "item") + ", then " + Then + ".";
+    const std::string Stands = std::string("A ") + What + " stands at " + ShownFileName(InTheWay) +
+                               ", the name the editor writes " + Use + " under";
+    // Nothing can be moved there, nor saved, until the disk can be written.
+    if (ReadOnlyDisk)
+        return Stands + ", and the disk is read-only.";
+    return Stands + ". Move or rename that " + (InTheWayIsFolder ? "folder" : "item") + ", then " + Then +
+           ".";
 }
 
 std::string TSaveLeftovers::UncheckedNames() const {
@@ -196,6 +233,8 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
         return Found;
     }
     Found.Record = Record;
+    if (const TSaveSeam* S = Seam(); S && S->BeforeRecordRead)
+        S->BeforeRecordRead();
     TSaveRecord R;
     DWORD Error = 0;
     const bool Read = ReadRecord(Record, Name, R, Error);
@@ -252,6 +291,7 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
     // since the save was cut (or the cut write left it mixed, which no reading can tell apart).
     if (Found.File == TTextCheck::Damaged)
         Found.Keep = FreeKeepName(Name, ".~kept");
+    Found.EarlierKept = KeptBeside(Name);
     // The places each whole text was found in, the file's own body first: a text already in the
     // body need not be written again.
     std::vector<std::string> Old, New;
@@ -341,7 +381,11 @@ std::string ToolBackupName(const std::string& FileName) {
 }
 
 bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSaveFailure& Failure,
-                         std::vector<std::string>* Kept) {
+                         TSettleKept* Kept) {
+    TSettleKept Made;
+    if (!Kept)
+        Kept = &Made;
+    *Kept = TSettleKept{};
     const std::string& Name = Left.Target;
     auto fail = [&](DWORD Error, const std::string& Doing, const std::string& File) {
         Failure.Error = Error;
@@ -440,7 +484,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     // The file keeps what it holds, and every text of the save is kept beside it under a name of its
     // own: the user's choice, or all there is to do when no whole text is left to put back.
     if (Choice == TLeftoverChoice::KeepFile || (Source.empty() && !NothingToKeep)) {
-        std::vector<std::string> Aside, Names;
+        std::vector<std::string> Names;
         for (const char* Suffix : kSides) {
             const std::string Side = SaveSideName(Name, Suffix);
             if (Side == Left.Alias || Listed(Left.Unchecked, Side) || !Exists(Side))
@@ -454,10 +498,13 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
             THeldFile Copy;
             const std::string To = FreeKeepName(Name, ".~kept");
             THeldFile& Held = Side == Left.Body ? Body : Copy;
-            if ((!Held.Held() && !Held.Hold(Side, DELETE, Error)) || !Held.RenameToFree(To))
+            std::string Got;
+            if ((!Held.Held() && !Held.Hold(Side, DELETE, Error)) ||
+                !PlaceKept(
+                    Name, To, [&](const std::string& At) { return Held.RenameToFree(At); }, Got))
                 return fail(Held.Held() ? GetLastError() : Error,
                             "keep " + ShownFileName(Side) + " as " + ShownFileName(To), Side);
-            Aside.push_back(To);
+            Kept->Texts.push_back(Got);
         }
         if (Alias.Held() && !Alias.RemoveName())
             return fail(GetLastError(), "remove " + ShownFileName(Left.Alias), Left.Alias);
@@ -466,8 +513,6 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         Body.Release();
         if (!removeAll(Names))
             return false;
-        if (Kept)
-            *Kept = Aside;
         reached(1);
         if (Left.Unchecked.empty() && !Remove(Left.Record))
             return fail(GetLastError(), "remove " + ShownFileName(Left.Record), Left.Record);
@@ -479,14 +524,16 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     bool PageMoved = false;
     if (!NothingToKeep && !Left.Keep.empty()) {
         if (BodyAside) {
-            if (!Page.RenameToFree(Left.Keep))
+            if (!PlaceKept(
+                    Name, Left.Keep, [&](const std::string& To) { return Page.RenameToFree(To); },
+                    Kept->FileText))
                 return fail(GetLastError(),
                             "keep the text of " + ShownFileName(Name) + " in " + ShownFileName(Left.Keep),
                             Left.Keep);
             PageMoved = true;
         } else {
             bool Changed = false;
-            if (!KeepCopy(Name, Left.Keep, Error, Changed)) {
+            if (!KeepCopy(Name, Left.Keep, Error, Changed, Kept->FileText)) {
                 if (Changed)
                     Failure.Reason = ShownFileName(Name) + " changed while it was copied";
                 return fail(Error,
@@ -557,8 +604,11 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         return fail(GetLastError(), "remove " + ShownFileName(Left.Alias), Left.Alias);
     Alias.Release();
     reached(3);
-    if (!ToBackup.empty() && !MoveOver(ToBackup, Left.Backup))
-        return fail(GetLastError(), "make the backup " + ShownFileName(Left.Backup), Left.Backup);
+    if (!ToBackup.empty()) {
+        if (!MoveOver(ToBackup, Left.Backup))
+            return fail(GetLastError(), "make the backup " + ShownFileName(Left.Backup), Left.Backup);
+        Kept->Backup = Left.Backup;
+    }
 
     // Every checked copy goes; the record stays while a file it names could not be checked, so
     // that the next open checks that one. Another name of the file's own body is no copy: the

@@ -190,13 +190,26 @@ bool wholeIn(const std::string& folder, const std::string& text) {
     return false;
 }
 
-// A save of the page cut at a step, as a killed process stops.
-void cutSave(const std::string& page, const std::string& text, const std::string& backup, TSaveStep at) {
+// A save of the page cut at a step, as a killed process stops; noLinks takes the way of a file
+// system without links.
+void cutSave(const std::string& page, const std::string& text, const std::string& backup, TSaveStep at,
+             bool noLinks = false) {
     TSaveSeam seam;
     seam.OnStep = [&](TSaveStep s) { return s != at; };
+    seam.NoLinks = noLinks;
     TSaveSeamScope scope(seam);
     TSaveFailure failure;
     ASSERT_EQ(SaveFileSafely(page, text, backup, failure), TSaveOutcome::Stopped) << failure.Text();
+}
+
+// Another program writes its whole text into the page, as its own save does.
+void writeAsAnotherProgram(const std::string& page, const std::string& text) {
+    HANDLE h = CreateFileA(page.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD done = 0;
+    ::WriteFile(h, text.data(), DWORD(text.size()), &done, nullptr);
+    SetEndOfFile(h);
+    CloseHandle(h);
 }
 
 } // namespace
@@ -222,12 +235,7 @@ TEST_F(UnfinishedSave, AnotherProgramWritingWhileTheQuestionStandsLosesNothing) 
                 asked.push_back({text, caption, style});
                 if (asked.size() == 1) {
                     // Another program saves the page while the user reads the question.
-                    HANDLE h = CreateFileA(page.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                           OPEN_EXISTING, 0, nullptr);
-                    DWORD done = 0;
-                    ::WriteFile(h, other.data(), DWORD(other.size()), &done, nullptr);
-                    SetEndOfFile(h);
-                    CloseHandle(h);
+                    writeAsAnotherProgram(page, other);
                     for (const std::string& n : TempFolder::NamesIn(folder()))
                         before.emplace_back(n, ReadFile(folder() + "\\" + n));
                 }
@@ -305,40 +313,59 @@ TEST_F(UnfinishedSave, ACutConvertKeepsThePreviousTextWhereTheBoxSays) {
 TEST_F(UnfinishedSave, AFolderOrAPipeAtASideNameIsNamedByTheOpenAndTheSave) {
     CreateDirectoryA(folder().c_str(), nullptr);
     const std::string page = folder() + "\\page.html", side = page + ".~old";
-    for (const bool isFolder : {true, false}) {
-        const std::string what = isFolder ? "folder" : "FIFO";
-        WriteFile("kill\\page.html", "<p>old</p>\r\n");
-        std::optional<TFifo> fifo;
-        if (isFolder) {
-            ASSERT_TRUE(CreateDirectoryA(side.c_str(), nullptr));
-        } else {
-            fifo.emplace(side);
-            ASSERT_TRUE(fifo->Made);
-        }
-        const std::string named =
-            std::string(isFolder ? "A folder" : "A pipe or device") + " stands at \"" + side + "\", the name";
-        boxes.clear();
-        fileinfoclass doc(nullptr, &p->vol->documents);
-        ASSERT_EQ(doc.LoadFromFile(page.c_str(), 1), 0) << what;
-        ASSERT_EQ(boxes.size(), 1u) << what;
-        EXPECT_EQ(boxes[0].caption, "Orvalent: Cannot Save") << what;
-        EXPECT_NE(boxes[0].text.find(named), std::string::npos) << what << ": " << boxes[0].text;
-        EXPECT_NE(boxes[0].text.find(", then save the file."), std::string::npos) << boxes[0].text;
-        EXPECT_EQ(doc.memoSource->Lines().Get(0), "<p>old</p>") << what;
+    for (const bool isFolder : {true, false})
+        for (const bool readOnly : {false, true}) {
+            const std::string what =
+                std::string(isFolder ? "folder" : "FIFO") + (readOnly ? ", read-only disk" : "");
+            TSaveSeam seam;
+            seam.ReadOnlyDisk = readOnly;
+            TSaveSeamScope scope(seam);
+            WriteFile("kill\\page.html", "<p>old</p>\r\n");
+            std::optional<TFifo> fifo;
+            if (isFolder) {
+                ASSERT_TRUE(CreateDirectoryA(side.c_str(), nullptr));
+            } else {
+                fifo.emplace(side);
+                ASSERT_TRUE(fifo->Made);
+            }
+            const std::string named = std::string(isFolder ? "A folder" : "A pipe or device") +
+                                      " stands at \"" + side + "\", the name";
+            boxes.clear();
+            fileinfoclass doc(nullptr, &p->vol->documents);
+            ASSERT_EQ(doc.LoadFromFile(page.c_str(), 1), 0) << what;
+            ASSERT_EQ(boxes.size(), 1u) << what;
+            EXPECT_EQ(boxes[0].caption, "Orvalent: Cannot Save") << what;
+            EXPECT_NE(boxes[0].text.find(named), std::string::npos) << what << ": " << boxes[0].text;
+            // Nothing can be moved on a read-only disk: the box says so, and where the page can be saved.
+            EXPECT_EQ(boxes[0].text.find(", then save the file.") != std::string::npos, !readOnly)
+                << boxes[0].text;
+            if (readOnly) {
+                EXPECT_NE(boxes[0].text.find(
+                              ", and the disk is read-only. Save the file elsewhere with File > Save As."),
+                          std::string::npos)
+                    << boxes[0].text;
+            }
+            EXPECT_EQ(doc.memoSource->Lines().Get(0), "<p>old</p>") << what;
 
-        boxes.clear();
-        doc.memoSource->InsertText("new ");
-        EXPECT_EQ(doc.SaveToFile(page.c_str(), 0), -1) << what;
-        EXPECT_TRUE(boxes.empty()) << what << ": " << (boxes.empty() ? "" : boxes[0].text);
-        EXPECT_EQ(doc.lastError.rfind(named, 0), 0u) << what << ": " << doc.lastError;
-        EXPECT_NE(doc.lastError.find("then save again."), std::string::npos) << doc.lastError;
-        EXPECT_EQ(ReadFile(page), "<p>old</p>\r\n") << what;
-        EXPECT_EQ(TempFolder::NamesIn(folder()), (std::vector<std::string>{"page.html", "page.html.~old"}))
-            << what;
-        if (isFolder) {
-            EXPECT_TRUE(RemoveDirectoryA(side.c_str()));
+            boxes.clear();
+            doc.memoSource->InsertText("new ");
+            EXPECT_EQ(doc.SaveToFile(page.c_str(), 0), -1) << what;
+            EXPECT_TRUE(boxes.empty()) << what << ": " << (boxes.empty() ? "" : boxes[0].text);
+            EXPECT_EQ(doc.lastError.rfind(named, 0), 0u) << what << ": " << doc.lastError;
+            EXPECT_EQ(doc.lastError.find("then save again.") != std::string::npos, !readOnly)
+                << doc.lastError;
+            if (readOnly) {
+                EXPECT_NE(doc.lastError.find(", and the disk is read-only."), std::string::npos)
+                    << doc.lastError;
+            }
+            EXPECT_EQ(ReadFile(page), "<p>old</p>\r\n") << what;
+            EXPECT_EQ(TempFolder::NamesIn(folder()),
+                      (std::vector<std::string>{"page.html", "page.html.~old"}))
+                << what;
+            if (isFolder) {
+                EXPECT_TRUE(RemoveDirectoryA(side.c_str()));
+            }
         }
-    }
 }
 
 // Two opens of one page ask about its cut save at the same time and are answered opposite ways:
@@ -421,4 +448,158 @@ TEST_F(UnfinishedSave, OnAReadOnlyDiskEveryWordSaysSoAndNoneSendsToOpenAgain) {
     for (const std::string& n : TempFolder::NamesIn(folder()))
         after.emplace_back(n, ReadFile(folder() + "\\" + n));
     EXPECT_TRUE(after == before) << "something beside the page was touched";
+}
+
+// A save that finds, as it reads the page back, that another program wrote its own whole text
+// into it meanwhile (in place, the other program holding the page open for writing) fails and says
+// so, leaving its record. The next open keeps that newest text unless the user says otherwise: it
+// asks before it puts the text from before the save back; No leaves the page as it is, Yes keeps
+// the other program's text whole beside it. Where the previous text is already the backup, nothing
+// is put back, and the page stays as the other program left it.
+TEST_F(UnfinishedSave, ASaveThatFoundAnotherProgramsTextIsNotUndoneWithoutAsking) {
+    const std::string oldText = pageText("old", 20000), newText = pageText("new", 24000),
+                      other = pageText("another program's", 22000);
+    CreateDirectoryA(folder().c_str(), nullptr);
+    const std::string page = folder() + "\\page.html", bak = folder() + "\\page.~ht", kept = page + ".~kept";
+    for (const bool backup : {false, true})
+        for (const int answer : {IDNO, IDYES}) {
+            const std::string what =
+                std::string(backup ? "backup" : "no backup") + ", answer " + (answer == IDYES ? "Yes" : "No");
+            for (const std::string& n : TempFolder::NamesIn(folder()))
+                DeleteFileA((folder() + "\\" + n).c_str());
+            WriteFile("kill\\page.html", oldText);
+            if (backup)
+                WriteFile("kill\\page.~ht", "the backup before");
+            {
+                HANDLE theirs = CreateFileA(page.c_str(), GENERIC_WRITE,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_EXISTING, 0, nullptr);
+                ASSERT_NE(theirs, INVALID_HANDLE_VALUE);
+                TSaveSeam seam;
+                seam.OnStep = [&](TSaveStep s) {
+                    if (s == TSaveStep::NewWritten) {
+                        DWORD done = 0;
+                        SetFilePointer(theirs, 0, nullptr, FILE_BEGIN);
+                        ::WriteFile(theirs, other.data(), DWORD(other.size()), &done, nullptr);
+                        SetEndOfFile(theirs);
+                    }
+                    return true;
+                };
+                TSaveSeamScope scope(seam);
+                TSaveFailure failure;
+                EXPECT_EQ(SaveFileSafely(page, newText, backup ? bak : "", failure), TSaveOutcome::Failed)
+                    << what;
+                EXPECT_NE(failure.Text().find("another program changed the file while it was saved"),
+                          std::string::npos)
+                    << what << ": " << failure.Text();
+                CloseHandle(theirs);
+            }
+            ASSERT_TRUE(ReadFile(page) == other) << what;
+
+            boxes.clear();
+            boxAnswer = answer;
+            fileinfoclass doc(nullptr, &p->vol->documents);
+            ASSERT_EQ(doc.LoadFromFile(page.c_str(), 1), 0) << what << ": " << doc.lastError;
+            ASSERT_FALSE(boxes.empty()) << what;
+            EXPECT_EQ(boxes[0].caption, UnfinishedSaveCaption) << what;
+            if (backup) {
+                // Nothing of the save is left to put back: nothing is asked, and nothing changes.
+                EXPECT_EQ(boxes[0].style & MB_TYPEMASK, UINT(MB_OK)) << what << ": " << boxes[0].text;
+                EXPECT_TRUE(ReadFile(page) == other) << what;
+                EXPECT_TRUE(ReadFile(bak) == oldText) << what;
+                EXPECT_FALSE(GetFileAttributesA(kept.c_str()) != INVALID_FILE_ATTRIBUTES) << what;
+            } else {
+                EXPECT_EQ(boxes[0].style & MB_TYPEMASK, UINT(MB_YESNO)) << what << ": " << boxes[0].text;
+                EXPECT_NE(
+                    boxes[0].text.find("Put the text it had before that save back in the file's place?"),
+                    std::string::npos)
+                    << what << ": " << boxes[0].text;
+                if (answer == IDNO) {
+                    EXPECT_TRUE(ReadFile(page) == other) << what << ": the newest text was demoted";
+                    EXPECT_TRUE(ReadFile(kept) == oldText) << what;
+                } else {
+                    EXPECT_TRUE(ReadFile(page) == oldText) << what;
+                    EXPECT_TRUE(ReadFile(kept) == other) << what;
+                }
+                // Every box after the answer names the copy made, and no other.
+                for (const RecordedBox& box : boxes)
+                    for (const std::string& name : (box.style & MB_TYPEMASK) == MB_OK
+                                                       ? quotedNames(box.text)
+                                                       : std::vector<std::string>{})
+                        if (name != page && name != bak) {
+                            EXPECT_EQ(name, kept) << what << ": " << box.text;
+                        }
+            }
+            EXPECT_TRUE(doc.memoSource->SaveToFileData() == ReadFile(page)) << what;
+            EXPECT_FALSE(FindSaveLeftovers(page).Any()) << what;
+        }
+}
+
+// Copies kept beside the page by earlier settlings, one cut to nothing and one cut part-way through
+// what the page holds: the next open, which keeps what the page holds under a name of its own,
+// names them too and leaves them as they are. And a file that another program puts under the name
+// the question gave while it stands takes no text of the page: the page's text is kept under the
+// next free name, and the box says which, never naming a copy that was not made.
+TEST_F(UnfinishedSave, EveryKeptCopyBesideThePageIsNamedAndOnlyCopiesMadeAre) {
+    const std::string oldText = pageText("old", 20000), newText = pageText("new", 24000),
+                      other = pageText("another program's", 22000);
+    CreateDirectoryA(folder().c_str(), nullptr);
+    const std::string page = folder() + "\\page.html", kept = page + ".~kept", kept2 = page + ".~kept2";
+    const struct {
+        const char* name;
+        bool noLinks;
+        std::optional<std::string> earlier; // a copy standing at ".~kept" before the open
+        bool takenWhileAsked;               // another program makes ".~kept" while the question stands
+    } cases[] = {
+        {"links, an empty copy before", false, std::string(), false},
+        {"links, a cut copy before", false, other.substr(0, other.size() / 3), false},
+        {"no links, a cut copy before", true, other.substr(0, 5000), false},
+        {"links, the name taken while asked", false, std::nullopt, true},
+        {"no links, the name taken while asked", true, std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& n : TempFolder::NamesIn(folder()))
+            DeleteFileA((folder() + "\\" + n).c_str());
+        WriteFile("kill\\page.html", oldText);
+        cutSave(page, newText, "", TSaveStep::NewWritten, c.noLinks);
+        writeAsAnotherProgram(page, other);
+        if (c.earlier)
+            WriteFile("kill\\page.html.~kept", *c.earlier);
+        std::vector<RecordedBox> asked;
+        const TMessageBoxFunc previous =
+            SetMessageBoxFunc([&](const std::string& text, const std::string& caption, UINT style) {
+                asked.push_back({text, caption, style});
+                if (asked.size() == 1 && c.takenWhileAsked)
+                    WriteFile("kill\\page.html.~kept", "another program's own file");
+                return (style & MB_TYPEMASK) == MB_OK ? IDOK : IDYES;
+            });
+        fileinfoclass doc(nullptr, &p->vol->documents);
+        const int loaded = doc.LoadFromFile(page.c_str(), 1);
+        SetMessageBoxFunc(previous);
+        ASSERT_EQ(loaded, 0) << c.name << ": " << doc.lastError;
+        ASSERT_FALSE(asked.empty()) << c.name;
+        std::string all;
+        for (const RecordedBox& box : asked)
+            all += box.text + "\n";
+        // What the page held is whole in the copy made, the next name free; the page takes a text back.
+        EXPECT_TRUE(ReadFile(kept2) == other) << c.name << ": " << all;
+        EXPECT_TRUE(ReadFile(page) == (c.noLinks ? oldText : newText)) << c.name;
+        EXPECT_NE(asked.back().text.find("kept whole in \"" + kept2 + "\""), std::string::npos)
+            << c.name << ": " << all;
+        if (c.earlier) {
+            EXPECT_TRUE(ReadFile(kept) == *c.earlier) << c.name;
+            EXPECT_NE(asked[0].text.find("\"" + kept + "\" stood beside it already, and is left as it is."),
+                      std::string::npos)
+                << c.name << ": " << all;
+        } else {
+            EXPECT_EQ(ReadFile(kept), "another program's own file") << c.name;
+            // The question promised the first name; the box after it says where the copy went.
+            ASSERT_EQ(asked.size(), 2u) << c.name << ": " << all;
+            EXPECT_EQ(asked[1].text.find("kept whole in \"" + kept + "\""), std::string::npos)
+                << c.name << ": " << all;
+            EXPECT_NE(asked[1].text.find("another file took the name \"" + kept + "\""), std::string::npos)
+                << c.name << ": " << all;
+        }
+        EXPECT_FALSE(FindSaveLeftovers(page).Any()) << c.name;
+    }
 }

@@ -721,47 +721,64 @@ private:
 // A folder, a FIFO or a device under one of a save's side names was made by no save, and only the
 // person can move it: the writer and the settling of every road (the editor's, the tools' that keep
 // the newest text) read, write and remove nothing beside the page, name what stands there, and
-// say what to do. A read from the FIFO would wait for ever.
+// say what to do; on a disk mounted read-only, where nothing can be moved, that the disk is
+// read-only instead. A read from the FIFO would wait for ever.
 TEST_F(SafeSave, AFolderOrAPipeAtASideNameIsNamedAndNothingIsTouched) {
     for (const char* Suffix : {".~save", ".~own", ".~old", ".~new", ".~bak"})
-        for (const bool IsFolder : {true, false}) {
-            const std::string Side = SaveSideName(Page, Suffix);
-            const std::string What = std::string(Suffix) + (IsFolder ? " folder" : " FIFO");
-            Prepare(true);
-            std::optional<TFifo> Fifo;
-            if (IsFolder) {
-                ASSERT_TRUE(CreateDirectoryA(Side.c_str(), nullptr)) << What;
-            } else {
-                Fifo.emplace(Side);
-                ASSERT_TRUE(Fifo->Made) << What;
-            }
-            const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
-            EXPECT_EQ(Left.InTheWay, Side) << What;
-            EXPECT_TRUE(Left.Any()) << What;
-            const std::string Named = std::string(IsFolder ? "A folder" : "A pipe or device") +
-                                      " stands at \"" + Side + "\", the name";
-            const std::string Advice =
-                std::string("Move or rename that ") + (IsFolder ? "folder" : "item") + ", then save again.";
-            for (const TEarlierSave Earlier : {TEarlierSave::Refuse, TEarlierSave::KeepNewest}) {
-                TSaveFailure Failure;
-                EXPECT_EQ(SaveFileSafely(Page, NewText, Bak, Failure, Earlier), TSaveOutcome::Failed) << What;
-                EXPECT_EQ(Failure.Text().rfind(Named, 0), 0u) << What << ": " << Failure.Text();
-                EXPECT_NE(Failure.Text().find(Advice), std::string::npos) << What << ": " << Failure.Text();
-                EXPECT_EQ(Failure.Text().find("open the file again"), std::string::npos) << Failure.Text();
-            }
-            TSaveFailure Failure;
-            EXPECT_FALSE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure)) << What;
-            EXPECT_EQ(Failure.Text().rfind(Named, 0), 0u) << What << ": " << Failure.Text();
-            EXPECT_EQ(Read(Page), OldText) << What;
-            EXPECT_EQ(Read(Bak), OldBackup) << What;
-            for (const char* Other : {".~save", ".~own", ".~old", ".~new", ".~bak", ".~kept"})
-                if (Other != Suffix) {
-                    EXPECT_FALSE(Exists(SaveSideName(Page, Other))) << What << ": " << Other;
+        for (const bool IsFolder : {true, false})
+            for (const bool ReadOnly : {false, true}) {
+                const std::string Side = SaveSideName(Page, Suffix);
+                const std::string What = std::string(Suffix) + (IsFolder ? " folder" : " FIFO") +
+                                         (ReadOnly ? ", read-only disk" : "");
+                Prepare(true);
+                TSaveSeam Seam;
+                Seam.ReadOnlyDisk = ReadOnly;
+                TSaveSeamScope Scope(Seam);
+                std::optional<TFifo> Fifo;
+                if (IsFolder) {
+                    ASSERT_TRUE(CreateDirectoryA(Side.c_str(), nullptr)) << What;
+                } else {
+                    Fifo.emplace(Side);
+                    ASSERT_TRUE(Fifo->Made) << What;
                 }
-            if (IsFolder) {
-                EXPECT_TRUE(RemoveDirectoryA(Side.c_str())) << What;
+                const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+                EXPECT_EQ(Left.InTheWay, Side) << What;
+                EXPECT_TRUE(Left.Any()) << What;
+                const std::string Named = std::string(IsFolder ? "A folder" : "A pipe or device") +
+                                          " stands at \"" + Side + "\", the name";
+                const std::string Advice = std::string("Move or rename that ") +
+                                           (IsFolder ? "folder" : "item") + ", then save again.";
+                for (const TEarlierSave Earlier : {TEarlierSave::Refuse, TEarlierSave::KeepNewest}) {
+                    TSaveFailure Failure;
+                    EXPECT_EQ(SaveFileSafely(Page, NewText, Bak, Failure, Earlier), TSaveOutcome::Failed)
+                        << What;
+                    EXPECT_EQ(Failure.Text().rfind(Named, 0), 0u) << What << ": " << Failure.Text();
+                    EXPECT_EQ(Failure.Text().find(Advice) != std::string::npos, !ReadOnly)
+                        << What << ": " << Failure.Text();
+                    EXPECT_EQ(Failure.Text().find("then save again") == std::string::npos, ReadOnly)
+                        << What << ": " << Failure.Text();
+                    if (ReadOnly) {
+                        EXPECT_TRUE(Failure.Text().ends_with(", and the disk is read-only."))
+                            << What << ": " << Failure.Text();
+                    }
+                    EXPECT_EQ(Failure.Text().find("open the file again"), std::string::npos)
+                        << Failure.Text();
+                }
+                TSaveFailure Failure;
+                EXPECT_FALSE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure)) << What;
+                EXPECT_EQ(Failure.Text().rfind(Named, 0), 0u) << What << ": " << Failure.Text();
+                EXPECT_EQ(Failure.Text().find("open the file again") == std::string::npos, ReadOnly)
+                    << What << ": " << Failure.Text();
+                EXPECT_EQ(Read(Page), OldText) << What;
+                EXPECT_EQ(Read(Bak), OldBackup) << What;
+                for (const char* Other : {".~save", ".~own", ".~old", ".~new", ".~bak", ".~kept"})
+                    if (Other != Suffix) {
+                        EXPECT_FALSE(Exists(SaveSideName(Page, Other))) << What << ": " << Other;
+                    }
+                if (IsFolder) {
+                    EXPECT_TRUE(RemoveDirectoryA(Side.c_str())) << What;
+                }
             }
-        }
 }
 
 // A save that begins between the open's look for a record and its look at the side files has made
@@ -792,6 +809,139 @@ TEST_F(SafeSave, ASaveThatBeginsBetweenTheOpensTwoLooksCountsAsRunning) {
         EXPECT_EQ(Read(Copy), OldText) << Way.Name;
         EXPECT_NE(Read(SaveSideName(Page, ".~save")), "") << Way.Name;
     }
+}
+
+// A save that ends between the open's look for its record and its read of it takes the record away:
+// the open (or another save, which looks the same way first) finds nothing left, names no file
+// that could not be checked, and a save goes on.
+TEST_F(SafeSave, ARecordWhoseSaveEndsBetweenTheLookAndTheReadLeavesNothingToTell) {
+    for (const TWay& Way : {kWays[0], kWays[1]})
+        for (const bool BySave : {false, true}) {
+            const std::string What = std::string(Way.Name) + (BySave ? ", a save looks" : ", an open looks");
+            Prepare(true);
+            THandleGuard Paused(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+                Go(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+            TSaveSeam Seam = SeamFor(Way);
+            // The running save waits, its new text whole, until the look has seen its record.
+            Seam.OnStep = [&](TSaveStep S) {
+                if (S == TSaveStep::NewWritten) {
+                    SetEvent(Paused.Get());
+                    WaitForSingleObject(Go.Get(), 60000);
+                }
+                return true;
+            };
+            std::thread Saver;
+            bool Looked = false;
+            Seam.BeforeRecordRead = [&] {
+                if (std::exchange(Looked, true))
+                    return;
+                SetEvent(Go.Get());
+                Saver.join();
+            };
+            TSaveSeamScope Scope(Seam);
+            Saver = std::thread([&] {
+                TSaveFailure Failure;
+                EXPECT_EQ(SaveFileSafely(Page, NewText, Bak, Failure), TSaveOutcome::Saved)
+                    << What << ": " << Failure.Text();
+            });
+            ASSERT_EQ(WaitForSingleObject(Paused.Get(), 60000), WAIT_OBJECT_0) << What;
+            if (BySave) {
+                TSaveFailure Failure;
+                EXPECT_EQ(SaveFileSafely(Page, ThirdText, Bak, Failure), TSaveOutcome::Saved)
+                    << What << ": " << Failure.Text();
+                EXPECT_TRUE(Read(Page) == ThirdText) << What;
+                EXPECT_TRUE(Read(Bak) == NewText) << What;
+            } else {
+                const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+                EXPECT_FALSE(Left.Any())
+                    << What << ": " << Left.UncheckedNames() << " (" << Left.Cause << ")";
+                EXPECT_TRUE(Read(Page) == NewText) << What;
+            }
+            if (Saver.joinable()) {
+                SetEvent(Go.Get());
+                Saver.join();
+            }
+            EXPECT_TRUE(Looked) << What;
+            EXPECT_EQ(Folder.Names(), Expected(true)) << What;
+        }
+}
+
+// A file system that gives every file an all-zero identity cannot tell two files apart by it: no
+// two names are called one file. A cut save's body, held aside under a second name while the copy
+// of the previous text stands under the page's, is then no second name of the page that may go:
+// it holds the only whole copy of the new text, and is kept and named, as is a stray file beside
+// the page with no record.
+TEST_F(SafeSave, AnAllZeroIdentityTellsNoTwoFilesApartAndCallsNoneTheSame) {
+    Prepare(false);
+    const std::string Own = SaveSideName(Page, ".~own"), Old = SaveSideName(Page, ".~old");
+    ASSERT_EQ(CutSave(Page, NewText, "", kWays[0], {TSaveStep::NewWritten}), TSaveOutcome::Stopped);
+    ASSERT_EQ(Read(Own), NewText);
+    ASSERT_TRUE(SameFile(Page, Page) == true);
+    TSaveSeam Seam;
+    Seam.NoFileIds = true;
+    TSaveSeamScope Scope(Seam);
+    EXPECT_FALSE(SameFile(Page, Page).has_value());
+    EXPECT_FALSE(SameFile(Own, Page).has_value());
+
+    const TSaveLeftovers Left = FindSaveLeftovers(Page);
+    EXPECT_NE(std::find(Left.Unchecked.begin(), Left.Unchecked.end(), Own), Left.Unchecked.end())
+        << Left.UncheckedNames();
+    for (const TLeftoverChoice Choice : {TLeftoverChoice::TakeOld, TLeftoverChoice::TakeNew}) {
+        TSaveFailure Failure;
+        SettleSaveLeftovers(FindSaveLeftovers(Page), Choice, Failure);
+        EXPECT_EQ(Read(Own), NewText) << "the only whole copy of the new text is lost";
+    }
+    TSaveFailure Failure;
+    EXPECT_EQ(SaveFileSafely(Page, ThirdText, "", Failure), TSaveOutcome::Failed);
+    EXPECT_NE(Failure.Text().find("\"" + Own + "\""), std::string::npos) << Failure.Text();
+    EXPECT_EQ(Read(Own), NewText);
+
+    // With no record, a file beside the page that holds another text is no second name of it.
+    Prepare(false);
+    Write(Old, ThirdText);
+    EXPECT_EQ(FindSaveLeftovers(Page).Unchecked, std::vector<std::string>{Old});
+    EXPECT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Failed);
+    EXPECT_EQ(Read(Old), ThirdText);
+}
+
+// On Windows a name whose file was removed while another program (a virus checker, an indexer, a
+// viewer) still held it stays taken, "pending deletion", until that program lets go: a new file
+// under it, and a look at it, are refused with access denied. A save right after another, whose
+// record or copy the other program still holds that way, waits for the name; where it stays taken,
+// the failure says so, naming it, and not that the folder refuses new files.
+TEST_F(SafeSave, ASideNamePendingDeletionIsWaitedForAndToldAsSuch) {
+    for (const char* Suffix : {".~save", ".~old"})
+        for (const int Looks : {6, -1}) { // refused for six looks, or until the save gives up
+            const std::string Side = SaveSideName(Page, Suffix);
+            const std::string What = std::string(Suffix) + (Looks < 0 ? ", for good" : ", for a moment");
+            Prepare(true);
+            int Looked = 0;
+            TSaveSeam Seam;
+            Seam.DeletePending = [&](const std::string& Name) {
+                return Name == Side && (Looks < 0 || Looked++ < Looks);
+            };
+            TSaveSeamScope Scope(Seam);
+            TSaveFailure Failure;
+            const TSaveOutcome Outcome = SaveFileSafely(Page, NewText, Bak, Failure);
+            if (Looks > 0) {
+                EXPECT_EQ(Outcome, TSaveOutcome::Saved) << What << ": " << Failure.Text();
+                EXPECT_GT(Looked, Looks) << What;
+                EXPECT_TRUE(Read(Page) == NewText) << What;
+                EXPECT_TRUE(Read(Bak) == OldText) << What;
+            } else {
+                EXPECT_EQ(Outcome, TSaveOutcome::Failed) << What;
+                EXPECT_NE(Failure.Text().find(": the name \"" + Side +
+                                              "\" is still taken by a removed file that another program "
+                                              "holds open. The file and its backup were left as they were."),
+                          std::string::npos)
+                    << What << ": " << Failure.Text();
+                EXPECT_EQ(Failure.Text().find("read-only"), std::string::npos)
+                    << What << ": " << Failure.Text();
+                EXPECT_TRUE(Read(Page) == OldText) << What;
+                EXPECT_TRUE(Read(Bak) == OldBackup) << What;
+            }
+            EXPECT_EQ(Folder.Names(), Expected(true)) << What;
+        }
 }
 
 // Texts longer than the writer's chunk of a megabyte, given in pieces and copied in chunks, are
@@ -1431,7 +1581,7 @@ TEST_F(SafeSave, TheSettlingActsOnlyOnWhatItChecked) {
                 const TSaveLeftovers Now = FindSaveLeftovers(Page, Bak);
                 ASSERT_TRUE(Now.Checked) << What;
                 EXPECT_EQ(int(Now.File), int(TTextCheck::Damaged)) << What;
-                std::vector<std::string> Kept;
+                TSettleKept Kept;
                 Failure = TSaveFailure{};
                 ASSERT_TRUE(SettleSaveLeftovers(Now, Choice, Failure, &Kept))
                     << What << ": " << Failure.Text();
@@ -1439,13 +1589,14 @@ TEST_F(SafeSave, TheSettlingActsOnlyOnWhatItChecked) {
                 EXPECT_TRUE(Read(Bak) == OldBackup || Read(Bak) == OldText) << What;
                 if (Choice == TLeftoverChoice::KeepFile) {
                     EXPECT_TRUE(Read(Page) == Other) << What;
-                    EXPECT_FALSE(Kept.empty()) << What;
-                    for (const std::string& K : Kept)
+                    EXPECT_FALSE(Kept.Texts.empty()) << What;
+                    for (const std::string& K : Kept.Texts)
                         EXPECT_TRUE(Exists(K)) << What << ": " << K;
                     // (Written in place, the new text stood only in the page the other program wrote.)
                     EXPECT_TRUE(Way.NoLinks || !Holding(NewText).empty()) << What << ": the new text is lost";
                 } else {
                     EXPECT_TRUE(Read(Keep) == Other) << What;
+                    EXPECT_EQ(Kept.FileText, Keep) << What;
                 }
                 EXPECT_FALSE(FindSaveLeftovers(Page, Bak).Any()) << What;
                 ASSERT_EQ(SaveFileSafely(Page, ThirdText, Bak, Failure), TSaveOutcome::Saved)
@@ -1460,10 +1611,11 @@ TEST_F(SafeSave, TheSettlingActsOnlyOnWhatItChecked) {
     const TSaveLeftovers Left = FindSaveLeftovers(Page);
     EXPECT_TRUE(Left.OldText.empty() && Left.NewText.empty());
     TSaveFailure Failure;
-    std::vector<std::string> Kept;
+    TSettleKept Kept;
     ASSERT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure, &Kept)) << Failure.Text();
     EXPECT_TRUE(Read(Page) == Other);
-    ASSERT_EQ(Kept, std::vector<std::string>{Keep});
+    ASSERT_EQ(Kept.Texts, std::vector<std::string>{Keep});
+    EXPECT_EQ(Kept.FileText, "");
     EXPECT_EQ(Read(Keep), "scribbled over");
     EXPECT_FALSE(FindSaveLeftovers(Page).Any());
     EXPECT_EQ(SaveFileSafely(Page, ThirdText, "", Failure), TSaveOutcome::Saved) << Failure.Text();
