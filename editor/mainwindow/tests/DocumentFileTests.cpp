@@ -82,6 +82,21 @@ TEST_F(DocumentFileTest, FailedSaveNamesTheCauseWithAdviceThatFitsIt) {
          },
          "A pipe or device stands at \"@.~save\", the name the editor writes the record of a save under.",
          "Move or rename that item, then save again."},
+        // Nothing can be moved on a disk mounted read-only: the box says where the page can go.
+        {"record-folder-read-only.html",
+         [](const std::string& F) {
+             fs::create_directory(F + ".~save");
+             auto ReadOnly = std::make_shared<TSaveSeam>();
+             ReadOnly->ReadOnlyDisk = true;
+             SetSaveSeam(ReadOnly.get());
+             return std::shared_ptr<void>(nullptr, [F, ReadOnly](void*) {
+                 SetSaveSeam(nullptr);
+                 fs::remove(F + ".~save");
+             });
+         },
+         "A folder stands at \"@.~save\", the name the editor writes the record of a save under, and the "
+         "disk is read-only.",
+         "Save the file elsewhere with File > Save As."},
     };
     auto Named = [](std::string Text, const std::string& File) {
         if (const size_t At = Text.find('@'); At != std::string::npos)

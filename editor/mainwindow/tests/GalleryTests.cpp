@@ -143,17 +143,20 @@ THold UnfinishedSaveBox() {
 }
 
 // The box the next open shows when another program wrote the page after the cut: what the page
-// held is kept whole beside it, under the name the box gives.
+// held is kept whole beside it, under the name the box gives, and the copy an earlier settling
+// kept there (cut short) is named too.
 THold UnfinishedSaveKeptBox() {
     const std::string Page = TestOutputFolder("gallery") + "\\unfinished2.html";
     std::ofstream(Page, std::ios::binary) << "<p>the page before</p>\r\n";
     if (CutSaveOnceWhole(Page, "<p>the new text</p>\r\n") != TSaveOutcome::Stopped)
         return nullptr;
     std::ofstream(Page, std::ios::binary | std::ios::trunc) << "<p>another program's text</p>\r\n";
+    std::ofstream(Page + ".~kept", std::ios::binary) << "<p>another";
     SettleUnfinishedSave(Page, "");
     return Then([Page] {
         fs::remove(Page);
         fs::remove(Page + ".~kept");
+        fs::remove(Page + ".~kept2");
     });
 }
 
