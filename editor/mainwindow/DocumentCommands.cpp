@@ -86,6 +86,8 @@ std::string SaveAdvice(const std::string& Cause) {
             return Row.Advice;
     if (Says("the disk is read-only"))
         return "Save the file elsewhere with File > Save As.";
+    if (Says("a removed file that another program holds open"))
+        return "Close the program that still holds it, or wait a moment, then save again.";
     if (Says("the file is read-only"))
         return "Clear the file's read-only attribute, or save it elsewhere with File > Save As.";
     if (Says(SNotAFileDevice) || Says(SNotAFileFolder))

@@ -97,6 +97,16 @@ TEST_F(DocumentFileTest, FailedSaveNamesTheCauseWithAdviceThatFitsIt) {
          "A folder stands at \"@.~save\", the name the editor writes the record of a save under, and the "
          "disk is read-only.",
          "Save the file elsewhere with File > Save As."},
+        // A scanner still holds a side file the last save removed: the name is taken until it lets go.
+        {"record-pending.html",
+         [](const std::string& F) {
+             auto Pending = std::make_shared<TSaveSeam>();
+             Pending->DeletePending = [Side = F + ".~save"](const std::string& Name) { return Name == Side; };
+             SetSaveSeam(Pending.get());
+             return std::shared_ptr<void>(nullptr, [Pending](void*) { SetSaveSeam(nullptr); });
+         },
+         ": the name \"@.~save\" is still taken by a removed file that another program holds open.",
+         "Close the program that still holds it, or wait a moment, then save again."},
     };
     auto Named = [](std::string Text, const std::string& File) {
         if (const size_t At = Text.find('@'); At != std::string::npos)
