@@ -137,31 +137,6 @@ size_t CheckRun::placeholderWordAt(const std::string& text, size_t pos) const {
     return 0;
 }
 
-void CheckRun::clearEntries() {
-    // A page's tags have values of every length; the room of a few dozen short ones is kept, so
-    // that the values of the next tags cost no allocation.
-    constexpr size_t kSpareTexts = 64, kSpareRoom = 1024;
-    for (TagEntry& entry : entries) {
-        for (std::string* text : {&entry.value, &entry.decoded}) {
-            if (spareTexts_.size() >= kSpareTexts)
-                break;
-            if (text->capacity() > std::string().capacity() && text->capacity() <= kSpareRoom) {
-                text->clear();
-                spareTexts_.push_back(std::move(*text));
-            }
-        }
-    }
-    entries.clear();
-}
-
-std::string CheckRun::spareText() {
-    if (spareTexts_.empty())
-        return std::string();
-    std::string text = std::move(spareTexts_.back());
-    spareTexts_.pop_back();
-    return text;
-}
-
 MsgLocation CheckRun::at(size_t piecePos, size_t length) const {
     const run::Piece& p = args.piece;
     MsgLocation m;

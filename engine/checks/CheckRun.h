@@ -2,6 +2,7 @@
 // The state the tag, closing-tag and entity checks keep for one validation run, and the small
 // helpers they share: option bits, record usability, locations and suggestion lists.
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -46,6 +47,70 @@ struct TagEntry {
     int32_t server = -1; // -1 not yet known, 0 no, 1 yes
     int32_t badAmpersands = 0;
     std::vector<int32_t> candidates; // value record numbers met while checking the value
+
+    // As made, keeping the room of its strings and list for the next tag's entry.
+    void reset() {
+        text.clear();
+        upper.clear();
+        textPos = 0;
+        hasValue = false;
+        value.clear();
+        decoded.clear();
+        valuePos = 0;
+        quoting = 0;
+        matched = accepted = added = false;
+        attributeMessage = msg::AttributeMessage;
+        valueMessage = msg::ValueMessage;
+        server = -1;
+        badAmpersands = 0;
+        candidates.clear();
+    }
+};
+
+// The current tag's entries. The entries stay made from tag to tag, each reused with its strings'
+// room, so that cutting a tag makes and frees no entries and its names and values mostly need no
+// allocation. A list, as a vector would be: adding may move the entries.
+class TagEntries {
+public:
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    TagEntry& operator[](size_t i) { return kept_[i]; }
+    const TagEntry& operator[](size_t i) const { return kept_[i]; }
+    TagEntry& back() { return kept_[size_ - 1]; }
+    TagEntry* begin() { return kept_.data(); }
+    TagEntry* end() { return kept_.data() + size_; }
+    const TagEntry* begin() const { return kept_.data(); }
+    const TagEntry* end() const { return kept_.data() + size_; }
+    // A new last entry, as made.
+    TagEntry& emplace_back() {
+        if (size_ == kept_.size())
+            return kept_.emplace_back(), ++size_, kept_.back();
+        TagEntry& entry = kept_[size_++];
+        entry.reset();
+        return entry;
+    }
+    void pop_back() { --size_; }
+    // Removes entry i, keeping the order of the others.
+    void erase(size_t i) {
+        std::rotate(kept_.begin() + static_cast<std::ptrdiff_t>(i),
+                    kept_.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                    kept_.begin() + static_cast<std::ptrdiff_t>(size_));
+        --size_;
+    }
+    // Empties the list for the next tag. A page's values have every length: a long one's room is
+    // given back rather than kept for every later tag.
+    void clear() {
+        constexpr size_t kKeptRoom = 1024;
+        for (TagEntry& entry : *this)
+            for (std::string* text : {&entry.value, &entry.decoded})
+                if (text->capacity() > kKeptRoom)
+                    std::string().swap(*text);
+        size_ = 0;
+    }
+
+private:
+    std::vector<TagEntry> kept_;
+    size_t size_ = 0;
 };
 
 // What the tag check needs of one attribute record, read once per run.
@@ -182,11 +247,7 @@ public:
     MsgLocation at(size_t piecePos, size_t length = 0) const;
 
     // The current tag.
-    std::vector<TagEntry> entries;
-    // Empties entries for the next tag, keeping the room of their values for the next values.
-    void clearEntries();
-    // An empty string, with room left by an earlier tag's value when there is some.
-    std::string spareText();
+    TagEntries entries;
     std::vector<int32_t> nameRecords; // usable records of the element, in 32 bits
     bool requiresAttributes = false;
     bool refused = false;
@@ -207,7 +268,6 @@ private:
     std::shared_ptr<CfgTables> tables_;
     std::vector<std::string> placeholders_;
     bool placeholderStarts_[256] = {}; // the first characters of the placeholder words
-    std::vector<std::string> spareTexts_;
     RecentNames<const std::vector<int32_t>> recentTagRecords_; // of the tables' tagRecords
     size_t placeholderWordAt(const std::string& text, size_t pos) const;
     std::vector<int8_t> usable_[CFG_KINDS]; // -1 not yet known, 0 no, 1 yes

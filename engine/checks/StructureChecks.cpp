@@ -298,7 +298,7 @@ int validateCloseTag(CheckRun& run) {
     ValidateArgsClass& a = run.args;
     run::MessageEmitter& e = a.emitter;
     const std::string& t = a.piece.text;
-    run.clearEntries();
+    run.entries.clear();
     CutState cut;
     size_t end = t.size();
     while (end > 0 && isBlank(t[end - 1]))
@@ -310,14 +310,14 @@ int validateCloseTag(CheckRun& run) {
     if (!cutName(run, cut, true))
         return 1;
     cutAttributes(run, cut, true);
-    std::vector<TagEntry>& entries = run.entries;
+    TagEntries& entries = run.entries;
     const std::string shown = t.substr(0, end);
     if (entries.size() > 1 || entries[0].hasValue) {
         if (entries[0].text == "/" && entries.size() > 1) {
             const bool exact = entries.size() == 2 && !entries[0].hasValue && !entries[1].hasValue;
             entries[0].text += entries[1].text;
             entries[0].upper = upperCase(entries[0].text);
-            entries.erase(entries.begin() + 1);
+            entries.erase(1);
             e.addMessage(msg::ClosingTagSpaceAfterSlash, nullptr, shown.c_str());
             if (!exact)
                 e.addMessage(msg::ClosingTagExtraText, nullptr, shown.c_str());

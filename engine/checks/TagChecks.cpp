@@ -97,10 +97,10 @@ bool nameMatches(const TagEntry& entry, const std::string& upperName, bool prefi
 void appendAdded(CheckRun& run, const std::string& name) {
     if (run.entries.size() >= kMaxEntries)
         return;
-    TagEntry added;
-    setEntryText(added, name, run.entries[0].textPos);
+    const size_t pos = run.entries[0].textPos;
+    TagEntry& added = run.entries.emplace_back();
+    setEntryText(added, name, pos);
     added.added = added.matched = added.accepted = true;
-    run.entries.push_back(std::move(added));
 }
 
 // Configuration messages of attribute records: property index gives the switch, text the string.
@@ -288,7 +288,7 @@ void report(CheckRun& run) {
 
 void lastChecks(CheckRun& run) {
     run::MessageEmitter& e = run.args.emitter;
-    std::vector<TagEntry>& entries = run.entries;
+    TagEntries& entries = run.entries;
     const std::string tagName = entries[0].text;
     if (run.validator(vf::RequireLowercaseTags)) {
         for (const TagEntry& entry : entries) {
@@ -343,7 +343,7 @@ int validateTag(CheckRun& run) {
     ValidateArgsClass& a = run.args;
     run::MessageEmitter& e = a.emitter;
     const std::string& t = a.piece.text;
-    run.clearEntries();
+    run.entries.clear();
     run.nameRecords.clear();
     run.requiresAttributes = run.refused = run.skipAttributes = run.quickClose = run.inactive = false;
     run.closingRule = 0;
@@ -381,7 +381,7 @@ int validateTag(CheckRun& run) {
     if (!run.skipAttributes)
         cutAttributes(run, cut, false);
 
-    std::vector<TagEntry>& entries = run.entries;
+    TagEntries& entries = run.entries;
     if (entries.size() == 1 && run.requiresAttributes) {
         const MsgLocation at = entryLocation(run, entries[0]);
         e.addMessage(msg::NoAttributes, &at, entries[0].text.c_str());
