@@ -342,24 +342,39 @@ const CfgTables::ValidAttributes& CheckRun::validAttributes() {
     return all.emplace(nameRecords, std::move(made)).first->second;
 }
 
-const std::vector<CheckRun::Container>& CheckRun::containers(int32_t tagNumber, int32_t list) {
-    auto& cache = tables_->containers[list == 0 ? 0 : 1];
-    auto it = cache.find(tagNumber);
-    if (it != cache.end())
-        return it->second;
-    std::vector<Container>& found = cache[tagNumber];
+const Placement& CheckRun::placement(int32_t tagNumber) {
+    static const Placement none;
+    if (tagNumber < 0)
+        return none;
+    std::vector<std::unique_ptr<Placement>>& all = tables_->placements;
+    const auto n = static_cast<size_t>(tagNumber);
+    if (n < all.size() && all[n])
+        return *all[n];
+    if (n >= all.size())
+        all.resize(n + 1);
+    all[n] = std::make_unique<Placement>();
+    Placement& found = *all[n];
     const TagStore* r = cfg->record(CFG_TAGNAME, tagNumber);
-    if (const std::vector<int32_t>* l = r ? r->list(list) : nullptr) {
+    for (int32_t list = 0; list < 2; ++list) {
+        const std::vector<int32_t>* l = r ? r->list(list) : nullptr;
+        if (!l)
+            continue;
+        size_t place = 0; // among the records that exist
         for (const int32_t number : *l) {
             const TagStore* c = cfg->record(CFG_TAGNAME, number);
             if (!c)
                 continue;
             const int32_t type = c->getWord(2);
-            std::string key = run::StructureStore::key(c->getName());
-            const size_t slot =
-                tables_->containerSlots.try_emplace(key, tables_->containerSlots.size()).first->second;
-            found.push_back(
-                Container{number, type == 1 || type == 2 ? type : 0, c->getName(), std::move(key), slot});
+            if (type == 1 || type == 2) {
+                size_t& first = type == 1 ? found.everywhere[list] : found.firstTag[list];
+                first = std::min(first, place);
+            } else {
+                std::string key = run::StructureStore::key(c->getName());
+                const size_t slot =
+                    tables_->containerSlots.try_emplace(key, tables_->containerSlots.size()).first->second;
+                found.elements[list].push_back(Container{number, c->getName(), std::move(key), slot});
+            }
+            ++place;
         }
     }
     return found;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -139,10 +140,19 @@ struct AttributeIndex {
 // A tag name record's valid (list 0) or excluding (list 1) container.
 struct Container {
     int32_t number;
-    int32_t pseudo; // 0 an element, 1 "(everywhere)", 2 "(first tag)"
     std::string name;
     std::string key; // the name as the structure store keys it
     size_t slot;     // the key's place among all containers' keys (CheckRun::open)
+};
+
+// A tag name record's containers as the placement check reads them: the elements of its valid
+// (list 0) and excluding (list 1) containers, and where in each list the first pseudo-element
+// that lets the tag stand anywhere ("(everywhere)") or as the first tag ("(first tag)") is.
+struct Placement {
+    static constexpr size_t kNone = SIZE_MAX;
+    std::vector<Container> elements[2];
+    size_t everywhere[2] = {kNone, kNone};
+    size_t firstTag[2] = {kNone, kNone};
 };
 
 // What the checks derive from a configuration store's content alone, looked up once and then
@@ -155,7 +165,7 @@ struct CfgTables {
     std::unordered_map<std::string, int32_t, NameHash> entityPositions;
     std::unordered_map<int32_t, AttributeIndex> attributes;
     std::vector<AttributeInfo> attributeInfo;
-    std::unordered_map<int32_t, std::vector<Container>> containers[2];
+    std::vector<std::unique_ptr<Placement>> placements; // by tag name record number
     std::unordered_map<std::string, size_t, NameHash> containerSlots; // key -> slot
     std::string prepend112; // the configuration's prefix of message 112
     // The names of the attributes valid for a set of tag name records (the unknown-attribute
@@ -210,9 +220,9 @@ public:
     // Appends the positions of the index's plain names equal to upperName.
     void findByName(const AttributeIndex& index, const std::string& upperName, std::vector<size_t>& out);
 
-    // A tag name record's valid (list 0) and excluding (list 1) containers.
+    // A tag name record's containers (a record its number does not give, none).
     using Container = checks::Container;
-    const std::vector<Container>& containers(int32_t tagNumber, int32_t list);
+    const Placement& placement(int32_t tagNumber);
     // The container's record in the run's structure store (elements only), so that placing a tag
     // does not look every container up by name.
     run::StructureStore::OpenRecord& open(const Container& c) {
