@@ -165,7 +165,7 @@ struct CfgTables {
     std::unordered_map<std::string, int32_t, NameHash> entityPositions;
     std::unordered_map<int32_t, AttributeIndex> attributes;
     std::vector<AttributeInfo> attributeInfo;
-    std::vector<std::unique_ptr<Placement>> placements; // by tag name record number
+    std::vector<std::unique_ptr<Placement>> placements;               // by tag name record number
     std::unordered_map<std::string, size_t, NameHash> containerSlots; // key -> slot
     std::string prepend112; // the configuration's prefix of message 112
     // The names of the attributes valid for a set of tag name records (the unknown-attribute

@@ -256,7 +256,8 @@ std::string unknownAttributeText(CheckRun& run, const TagEntry& entry) {
 
 void report(CheckRun& run) {
     run::MessageEmitter& e = run.args.emitter;
-    const std::string tagName = run.entries[0].text;
+    // Read in place: reporting adds no entries.
+    const std::string& tagName = run.entries[0].text;
     for (size_t i = 1; i < run.entries.size(); ++i) {
         TagEntry& entry = run.entries[i];
         if (entry.matched && entry.accepted)
@@ -289,7 +290,7 @@ void report(CheckRun& run) {
 void lastChecks(CheckRun& run) {
     run::MessageEmitter& e = run.args.emitter;
     TagEntries& entries = run.entries;
-    const std::string tagName = entries[0].text;
+    const std::string& tagName = entries[0].text; // the last checks add no entries
     if (run.validator(vf::RequireLowercaseTags)) {
         for (const TagEntry& entry : entries) {
             if (!entry.added && hasUpperCase(run, entry.text)) {

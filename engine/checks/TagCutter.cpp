@@ -1,5 +1,7 @@
 #include "engine/checks/TagCutter.h"
 
+#include <array>
+
 #include "engine/run/MessageIds.h"
 #include "engine/utils/StrStore.h"
 
@@ -14,6 +16,20 @@ struct Token {
     int32_t quoting = 0;
     bool equal = false;
 };
+
+// The characters that end a plain stretch of a token: the blanks, '=' and the quotation marks.
+const std::array<bool, 256> kTokenStops = [] {
+    std::array<bool, 256> stops{};
+    for (int c = 0; c < 256; ++c)
+        stops[static_cast<size_t>(c)] = isBlank(static_cast<char>(c));
+    for (const char c : {'=', '"', '\''})
+        stops[static_cast<unsigned char>(c)] = true;
+    return stops;
+}();
+
+bool endsStretch(char c) {
+    return kTokenStops[static_cast<unsigned char>(c)];
+}
 
 // One token at cut.pos (which must not stand on a blank or at the end), its text into text.
 Token readToken(CheckRun& run, CutState& cut, bool quiet, std::string& text) {
@@ -60,7 +76,7 @@ Token readToken(CheckRun& run, CutState& cut, bool quiet, std::string& text) {
         }
         // The characters up to the next blank, '=' or quotation mark, at once.
         size_t stop = cut.pos + 1;
-        while (stop < cut.end && !isBlank(t[stop]) && t[stop] != '=' && t[stop] != '"' && t[stop] != '\'')
+        while (stop < cut.end && !endsStretch(t[stop]))
             ++stop;
         text.append(t, cut.pos, stop - cut.pos);
         cut.pos = stop;
@@ -129,7 +145,9 @@ bool cutName(CheckRun& run, CutState& cut, bool closingMode) {
         const MsgLocation at = run.at(k.pos, entry.text.size() + 2);
         run.args.emitter.addMessage(msg::QuotedTagName, &at, entry.text.c_str());
     }
-    upperCaseInto(entry.text, entry.upper);
+    // A closing tag's check reads its names as written.
+    if (!closingMode)
+        upperCaseInto(entry.text, entry.upper);
     entry.textPos = k.pos;
     return true;
 }
@@ -174,7 +192,8 @@ bool cutAttributes(CheckRun& run, CutState& cut, bool closingMode) {
             const MsgLocation at = run.at(k.pos, entry.text.size() + 2);
             e.addMessage(msg::QuotedAttributeName, &at, entry.text.c_str());
         }
-        upperCaseInto(entry.text, entry.upper);
+        if (!closingMode)
+            upperCaseInto(entry.text, entry.upper);
         entry.textPos = k.pos;
         const size_t afterName = cut.pos;
         skipBlanks(t, cut);
