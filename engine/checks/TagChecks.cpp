@@ -89,8 +89,11 @@ void checkValue(CheckRun& run, TagEntry& entry, int32_t attributeNumber) {
 }
 
 bool nameMatches(const TagEntry& entry, const std::string& upperName, bool prefix) {
+    // Asked for every attribute against every record the tag may take: the length and the first
+    // character mostly settle it.
     if (!prefix)
-        return entry.upper == upperName;
+        return entry.upper.size() == upperName.size() &&
+               (upperName.empty() || (entry.upper[0] == upperName[0] && entry.upper == upperName));
     return entry.upper.size() >= upperName.size() && entry.upper.compare(0, upperName.size(), upperName) == 0;
 }
 
@@ -397,7 +400,8 @@ int validateTag(CheckRun& run) {
     }
     if (serverName)
         ++a.statistics[run::StatUncountedTags];
-    else if (entries[0].upper.compare(0, 4, "JSP:") == 0)
+    else if (!entries[0].upper.empty() && entries[0].upper[0] == 'J' &&
+             entries[0].upper.compare(0, 4, "JSP:") == 0)
         ++a.statistics[run::StatUncountedTags];
 
     if (!run.refused && !run.skipAttributes)

@@ -27,6 +27,9 @@ namespace {
 using chars::isBlank;
 
 bool startsWith(std::string_view s, size_t pos, const char* prefix) {
+    // Asked at every tag's start: the first character mostly settles it.
+    if (pos >= s.size() || s[pos] != prefix[0])
+        return false;
     const size_t n = std::strlen(prefix);
     return s.size() >= pos + n && s.compare(pos, n, prefix) == 0;
 }
