@@ -154,8 +154,8 @@ MsgLocation CheckRun::at(size_t piecePos, size_t length) const {
     return m;
 }
 
-bool CheckRun::usable(int32_t kind, int32_t number, int32_t warnId, const char* name,
-                      const MsgLocation* where) {
+bool CheckRun::usableSlow(int32_t kind, int32_t number, int32_t warnId, const char* name,
+                          const MsgLocation* where) {
     if (kind < 0 || kind >= CFG_KINDS || number < 0)
         return false;
     std::vector<int8_t>& cache = usable_[kind];
@@ -219,7 +219,7 @@ int32_t CheckRun::entityPosition(const std::string& name) {
     return it->second;
 }
 
-const AttributeInfo* CheckRun::attributeInfo(int32_t number) {
+const AttributeInfo* CheckRun::attributeInfoSlow(int32_t number) {
     if (number < 0)
         return nullptr;
     std::vector<AttributeInfo>& all = tables_->attributeInfo;
@@ -247,11 +247,17 @@ const AttributeInfo* CheckRun::attributeInfo(int32_t number) {
 }
 
 const AttributeIndex& CheckRun::attributes(int32_t tagNumber) {
-    auto& all = tables_->attributes;
-    auto it = all.find(tagNumber);
-    if (it != all.end())
-        return it->second;
-    AttributeIndex& index = all[tagNumber];
+    static const AttributeIndex none;
+    if (tagNumber < 0)
+        return none;
+    std::vector<std::unique_ptr<AttributeIndex>>& all = tables_->attributes;
+    const auto n = static_cast<size_t>(tagNumber);
+    if (n < all.size() && all[n])
+        return *all[n];
+    if (n >= all.size())
+        all.resize(n + 1);
+    all[n] = std::make_unique<AttributeIndex>();
+    AttributeIndex& index = *all[n];
     store_->getAttributeCount(tagNumber); // builds the expanded list
     const TagStore* tag = cfg->record(CFG_TAGNAME, tagNumber);
     const std::vector<int32_t>* expanded = tag ? tag->list(3) : nullptr;

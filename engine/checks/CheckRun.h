@@ -163,7 +163,7 @@ struct CfgTables {
     uint64_t changeCount = 0;
     std::unordered_map<std::string, std::vector<int32_t>, NameHash> tagRecords; // upper-cased name -> numbers
     std::unordered_map<std::string, int32_t, NameHash> entityPositions;
-    std::unordered_map<int32_t, AttributeIndex> attributes;
+    std::vector<std::unique_ptr<AttributeIndex>> attributes; // by tag name record number
     std::vector<AttributeInfo> attributeInfo;
     std::vector<std::unique_ptr<Placement>> placements;               // by tag name record number
     std::unordered_map<std::string, size_t, NameHash> containerSlots; // key -> slot
@@ -205,7 +205,16 @@ public:
     // record without a category has neither (the configuration compiler gives every record one).
     // The undefined category gives warnId naming name.
     bool usable(int32_t kind, int32_t number, int32_t warnId, const char* name,
-                const MsgLocation* at = nullptr);
+                const MsgLocation* at = nullptr) {
+        // Asked for every record of every tag: a record already judged is answered here.
+        if (kind >= 0 && kind < CFG_KINDS && number >= 0 &&
+            static_cast<size_t>(number) < usable_[kind].size()) {
+            const int8_t known = usable_[kind][static_cast<size_t>(number)];
+            if (known == 0 || known == 1)
+                return known == 1;
+        }
+        return usableSlow(kind, number, warnId, name, at);
+    }
 
     // Tag name record numbers with the name (case-blind), in the configuration's name order.
     const std::vector<int32_t>& tagRecords(const std::string& upperName);
@@ -214,7 +223,12 @@ public:
     int32_t entityPosition(const std::string& name);
     const AttributeIndex& attributes(int32_t tagNumber);
     // The attribute record's information, or nullptr for a number without a record.
-    const AttributeInfo* attributeInfo(int32_t number);
+    const AttributeInfo* attributeInfo(int32_t number) {
+        const std::vector<AttributeInfo>& all = tables_->attributeInfo;
+        if (number >= 0 && static_cast<size_t>(number) < all.size() && all[static_cast<size_t>(number)].known)
+            return &all[static_cast<size_t>(number)];
+        return attributeInfoSlow(number);
+    }
     // The attributes valid for the current tag's name records (see CfgTables::ValidAttributes).
     const CfgTables::ValidAttributes& validAttributes();
     // Appends the positions of the index's plain names equal to upperName.
@@ -274,6 +288,8 @@ public:
 
 private:
     run::StructureStore::OpenRecord& openSlow(const Container& c);
+    bool usableSlow(int32_t kind, int32_t number, int32_t warnId, const char* name, const MsgLocation* at);
+    const AttributeInfo* attributeInfoSlow(int32_t number);
     CfgStore* store_; // for the expanded attribute lists, which the store builds on first use
     std::shared_ptr<CfgTables> tables_;
     std::vector<std::string> placeholders_;
