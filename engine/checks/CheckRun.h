@@ -102,10 +102,12 @@ public:
     // given back rather than kept for every later tag.
     void clear() {
         constexpr size_t kKeptRoom = 1024;
-        for (TagEntry& entry : *this)
-            for (std::string* text : {&entry.value, &entry.decoded})
-                if (text->capacity() > kKeptRoom)
-                    std::string().swap(*text);
+        for (TagEntry& entry : *this) {
+            if (entry.value.capacity() > kKeptRoom)
+                std::string().swap(entry.value);
+            if (entry.decoded.capacity() > kKeptRoom)
+                std::string().swap(entry.decoded);
+        }
         size_ = 0;
     }
 
@@ -249,9 +251,8 @@ public:
 
     KindOptions kindOptions;
     QuotingOptions quotingOptions;
-    std::vector<size_t> positions;       // scratch of the attribute match
-    std::vector<int32_t> scratchRecords; // scratch of the placement check
-    std::vector<char> scratchKeep;
+    std::vector<size_t> positions;          // scratch of the attribute match
+    std::vector<char> scratchKeep;          // scratch of the placement check
     std::vector<int32_t> scratchCandidates; // scratch of the value check
     std::vector<int32_t> scratchFound;      // scratch of the attribute match
     std::vector<int32_t> scratchRefused;

@@ -127,14 +127,17 @@ bool placeElement(CheckRun& run, bool recheck) {
     // Judge every record: may the element stand here by it?
     const bool cfml = run.validator(vf::CFML);
     const bool firstTagStands = countedTags(run) == 0 || run.validator(vf::FirstTagAnywhere);
-    // Scratch lists of the run: a tag check makes no allocations of its own for them.
-    std::vector<int32_t>& records = run.scratchRecords;
-    records.assign(run.nameRecords.begin(), run.nameRecords.end());
+    // The records are judged and closed up in place; the run's scratch list keeps the verdicts,
+    // so a tag check makes no allocations of its own for them.
+    std::vector<int32_t>& records = run.nameRecords;
+    const size_t count = records.size();
     std::vector<int32_t> removed;
     bool anyExcluded = false;
     std::vector<char>& keep = run.scratchKeep;
-    keep.assign(records.size(), 0);
-    for (size_t k = 0; k < records.size(); ++k) {
+    if (keep.size() < count)
+        keep.resize(count);
+    size_t kept = 0;
+    for (size_t k = 0; k < count; ++k) {
         const Placement& placement = run.placement(records[k]);
         const std::vector<CheckRun::Container>& valid = placement.elements[0];
         const std::vector<CheckRun::Container>& excluding = placement.elements[1];
@@ -175,30 +178,31 @@ bool placeElement(CheckRun& run, bool recheck) {
                 decision = -2;
             }
         }
+        keep[k] = decision == 1;
         if (decision == 1) {
-            keep[k] = 1;
+            ++kept;
         } else {
             removed.push_back(records[k]);
             anyExcluded = anyExcluded || decision == -1;
         }
     }
     // The records that remain close up: each hole takes the last remaining record from the back.
-    {
-        size_t back = records.size();
-        std::vector<int32_t>& packed = run.nameRecords;
-        packed.clear();
+    // In place: a record is written only where one was read already.
+    if (kept < count) {
+        size_t back = count, written = 0;
         for (size_t k = 0; k < back; ++k) {
             if (keep[k]) {
-                packed.push_back(records[k]);
+                records[written++] = records[k];
                 continue;
             }
             while (back > k + 1 && !keep[back - 1])
                 --back;
             if (back > k + 1) {
-                packed.push_back(records[--back]);
+                records[written++] = records[--back];
                 keep[back] = 0;
             }
         }
+        records.resize(written);
     }
 
     if (!run.nameRecords.empty()) {

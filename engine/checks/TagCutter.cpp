@@ -78,7 +78,7 @@ Token readToken(CheckRun& run, CutState& cut, bool quiet, std::string& text) {
         size_t stop = cut.pos + 1;
         while (stop < cut.end && !endsStretch(t[stop]))
             ++stop;
-        text.append(t, cut.pos, stop - cut.pos);
+        text.append(t.data() + cut.pos, stop - cut.pos);
         cut.pos = stop;
     }
     return k;
