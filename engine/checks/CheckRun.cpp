@@ -278,6 +278,11 @@ const AttributeIndex& CheckRun::attributes(int32_t tagNumber) {
         if (info->undefinedCategory)
             index.undefinedCategory.push_back(position);
     }
+    index.always = index.requiredOrRecommended;
+    index.always.insert(index.always.end(), index.undefinedCategory.begin(), index.undefinedCategory.end());
+    index.always.insert(index.always.end(), index.prefixed.begin(), index.prefixed.end());
+    std::sort(index.always.begin(), index.always.end());
+    index.always.erase(std::unique(index.always.begin(), index.always.end()), index.always.end());
     const std::vector<AttributeInfo>& info = tables_->attributeInfo;
     const auto byUpperName = [&](size_t a, size_t b) {
         return info[static_cast<size_t>(index.records[a])].upper <

@@ -133,6 +133,9 @@ struct AttributeIndex {
     std::vector<size_t> prefixed;              // positions of the names ending in "*"
     std::vector<size_t> requiredOrRecommended; // positions
     std::vector<size_t> undefinedCategory;     // positions
+    // The positions every tag of the element looks at, whatever its attributes: those above and
+    // the prefixed names, sorted, each once.
+    std::vector<size_t> always;
     // Each plain name's stretch [first, last) of byName: an attribute's name is looked up once by
     // its hash, not compared along the list.
     std::unordered_map<std::string, std::pair<size_t, size_t>, NameHash> nameStretches;

@@ -144,16 +144,16 @@ void matchAttributes(CheckRun& run) {
     for (const int32_t tagNumber : run.nameRecords) {
         const AttributeIndex& index = run.attributes(tagNumber);
         std::vector<size_t>& positions = run.positions;
-        positions.assign(index.requiredOrRecommended.begin(), index.requiredOrRecommended.end());
         // Every record of the list is category-tested, so an undefined category is reported
-        // whether or not the tag carries the attribute.
-        positions.insert(positions.end(), index.undefinedCategory.begin(), index.undefinedCategory.end());
+        // whether or not the tag carries the attribute (the index's "always" positions).
+        positions.assign(index.always.begin(), index.always.end());
+        const size_t always = positions.size();
         for (size_t i = 1; i < run.entries.size(); ++i)
             run.findByName(index, run.entries[i].upper, positions);
-        for (const size_t p : index.prefixed)
-            positions.push_back(p);
-        std::sort(positions.begin(), positions.end());
-        positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+        if (positions.size() > always) {
+            std::sort(positions.begin(), positions.end());
+            positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+        }
 
         for (const size_t p : positions) {
             const int32_t number = index.records[p];
