@@ -18,12 +18,16 @@ std::string upperCase(const std::string& s) {
 }
 
 void upperCaseInto(const std::string& s, std::string& u) {
-    u.assign(s);
-    // Names and values are nearly always plain ASCII; only others need the locale's upper case.
-    // One pass: a byte of another script before the first NUL starts the copy again for the
-    // locale.
+    // Names and values are nearly always plain ASCII, upper-cased here as they are copied; only
+    // others need the locale's upper case. One pass: a byte of another script before the first
+    // NUL hands the whole text to the locale.
+    const size_t n = s.size();
+    u.resize(n);
+    const char* in = s.data();
+    char* out = u.data();
     bool beforeNul = true;
-    for (char& c : u) {
+    for (size_t i = 0; i < n; ++i) {
+        char c = in[i];
         if (c >= 'a' && c <= 'z') {
             c = static_cast<char>(c - 'a' + 'A');
         } else if (c == 0) {
@@ -32,6 +36,7 @@ void upperCaseInto(const std::string& s, std::string& u) {
             u = AnsiUpperCase(s);
             return;
         }
+        out[i] = c;
     }
 }
 
