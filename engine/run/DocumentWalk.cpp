@@ -355,6 +355,16 @@ bool Scanner::scanTag(std::string_view line, Piece& out) {
                 opens = 'S';
             else if (c == '<' && next == '?' && o().validator(vf::PHPBlocks))
                 opens = 'P';
+            if (opens == c) {
+                // A quoted value that ends on its line is taken at once, its quotes with it.
+                const size_t close = line.find(c, pos_ + 1);
+                if (close != std::string_view::npos) {
+                    stretchStart_ = Loc{static_cast<int32_t>(li_) + 1, static_cast<int32_t>(pos_) + 1};
+                    addTagChars(line, pos_, close + 1);
+                    pos_ = close + 1;
+                    continue;
+                }
+            }
             if (opens) {
                 stretch_ = opens;
                 stretchStart_ = Loc{static_cast<int32_t>(li_) + 1, static_cast<int32_t>(pos_) + 1};
