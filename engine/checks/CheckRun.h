@@ -49,13 +49,19 @@ struct TagEntry {
     int32_t badAmpersands = 0;
     std::vector<int32_t> candidates; // value record numbers met while checking the value
 
-    // As made, keeping the room of its strings and list for the next tag's entry.
+    // As made, keeping the room of its strings and list for the next tag's entry. A page's values
+    // have every length: a long one's room is given back rather than kept for every later tag.
     void reset() {
+        constexpr size_t kKeptRoom = 1024;
         text.clear();
         upper.clear();
         textPos = 0;
         hasValue = false;
+        if (value.capacity() > kKeptRoom)
+            std::string().swap(value);
         value.clear();
+        if (decoded.capacity() > kKeptRoom)
+            std::string().swap(decoded);
         decoded.clear();
         valuePos = 0;
         quoting = 0;
@@ -98,18 +104,8 @@ public:
                     kept_.begin() + static_cast<std::ptrdiff_t>(size_));
         --size_;
     }
-    // Empties the list for the next tag. A page's values have every length: a long one's room is
-    // given back rather than kept for every later tag.
-    void clear() {
-        constexpr size_t kKeptRoom = 1024;
-        for (TagEntry& entry : *this) {
-            if (entry.value.capacity() > kKeptRoom)
-                std::string().swap(entry.value);
-            if (entry.decoded.capacity() > kKeptRoom)
-                std::string().swap(entry.decoded);
-        }
-        size_ = 0;
-    }
+    // Empties the list for the next tag; each entry is made new as it is used again.
+    void clear() { size_ = 0; }
 
 private:
     std::vector<TagEntry> kept_;
