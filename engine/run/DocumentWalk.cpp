@@ -58,11 +58,23 @@ constexpr StopTable kTextStops("<>\"&"); // text between tags
 constexpr StopTable kTagStops("<>\"'&"); // a tag outside quoted values
 constexpr StopTable kMarkupStops("<>");  // comments, server blocks, instructions
 
-// The first position at or after pos whose character stops the run, or the line's end.
+// The first position at or after pos whose character stops the run, or the line's end. Four
+// characters a round while four are left: a run of text is most of a page.
 size_t skipTo(std::string_view line, size_t pos, const StopTable& table) {
     const char* s = line.data();
     const size_t n = line.size();
-    while (pos < n && !table.stops[static_cast<unsigned char>(s[pos])])
+    const auto stops = [&](size_t at) { return table.stops[static_cast<unsigned char>(s[at])]; };
+    for (; pos + 4 <= n; pos += 4) {
+        if (stops(pos))
+            return pos;
+        if (stops(pos + 1))
+            return pos + 1;
+        if (stops(pos + 2))
+            return pos + 2;
+        if (stops(pos + 3))
+            return pos + 3;
+    }
+    while (pos < n && !stops(pos))
         ++pos;
     return pos;
 }
