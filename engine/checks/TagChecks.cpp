@@ -132,14 +132,16 @@ void matchAttributes(CheckRun& run) {
     std::vector<int32_t>& refused = run.scratchRefused;
     found.clear();
     refused.clear();
-    // Copies, not references: entries grow below (attributes added by the configuration), and
-    // a reference into them would read moved memory.
+    // The tag's name read afresh where a message needs it, never through a reference kept from
+    // here: entries grow below (attributes added by the configuration), and a reference into
+    // them would read moved memory.
 #ifdef ZEL_FUZZ_CHECK_OLD_TAG_NAME_FAULT
     // Only the fuzzer's fault-check build (bench/fuzz-engine/run --old-fault) takes this, to show
     // that the fuzzer finds the fault by itself.
-    const std::string& tagName = run.entries[0].text;
+    const std::string& kept = run.entries[0].text;
+    const auto tagName = [&kept] { return kept.c_str(); };
 #else
-    const std::string tagName = run.entries[0].text;
+    const auto tagName = [&run] { return run.entries[0].text.c_str(); };
 #endif
     for (const int32_t tagNumber : run.nameRecords) {
         const AttributeIndex& index = run.attributes(tagNumber);
@@ -196,12 +198,10 @@ void matchAttributes(CheckRun& run) {
                 continue;
             const MsgLocation at = entryLocation(run, run.entries[0]);
             if (r->getProperty(0) == 3) {
-                run.args.emitter.addMessage(msg::MissingRequiredAttribute, &at, tagName.c_str(),
-                                            r->getName());
+                run.args.emitter.addMessage(msg::MissingRequiredAttribute, &at, tagName(), r->getName());
                 appendAdded(run, r->getName());
             } else if (r->getProperty(1) == 1 && run.output(of::ShowMissingAttWarnings)) {
-                run.args.emitter.addMessage(msg::MissingRecommendedAttribute, &at, tagName.c_str(),
-                                            r->getName());
+                run.args.emitter.addMessage(msg::MissingRecommendedAttribute, &at, tagName(), r->getName());
                 appendAdded(run, r->getName());
             }
         }

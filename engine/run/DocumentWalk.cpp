@@ -357,16 +357,18 @@ bool Scanner::scanTag(std::string_view line, Piece& out) {
             continue;
         }
         if (!a_.ignoring) {
-            const char next = pos_ + 1 < line.size() ? line[pos_ + 1] : '\0';
             char opens = 0;
-            if (c == '"' || c == '\'')
+            if (c == '"' || c == '\'') {
                 opens = c;
-            else if (c == '&' && next == '[' && o().validator(vf::MivaMacros))
-                opens = 'M';
-            else if (c == '<' && next == '%' && o().validator(vf::IgnoreTextInPercents))
-                opens = 'S';
-            else if (c == '<' && next == '?' && o().validator(vf::PHPBlocks))
-                opens = 'P';
+            } else if (c == '&' || c == '<') {
+                const char next = pos_ + 1 < line.size() ? line[pos_ + 1] : '\0';
+                if (c == '&' && next == '[' && o().validator(vf::MivaMacros))
+                    opens = 'M';
+                else if (c == '<' && next == '%' && o().validator(vf::IgnoreTextInPercents))
+                    opens = 'S';
+                else if (c == '<' && next == '?' && o().validator(vf::PHPBlocks))
+                    opens = 'P';
+            }
             if (opens == c) {
                 // A quoted value that ends on its line is taken at once, its quotes with it.
                 const size_t close = line.find(c, pos_ + 1);
