@@ -159,12 +159,17 @@ bool placeElement(CheckRun& run, bool recheck) {
         }
         while (decision == 0) {
             int32_t validDepth = run::kNotOpen, excludingDepth = run::kNotOpen;
-            for (const CheckRun::Container& v : valid)
-                validDepth =
-                    std::max(validDepth, a.structure->findOpenIn(run.open(v), 1 | 4 | (cfml ? 2 : 0)));
             for (const CheckRun::Container& x : excluding)
                 excludingDepth =
                     std::max(excludingDepth, a.structure->findOpenIn(run.open(x), 1 | (cfml ? 2 : 0)));
+            // The first valid container open inside every excluding one decides: the rest of a
+            // long list (an inline element's) is not looked at.
+            for (const CheckRun::Container& v : valid) {
+                validDepth =
+                    std::max(validDepth, a.structure->findOpenIn(run.open(v), 1 | 4 | (cfml ? 2 : 0)));
+                if (validDepth > excludingDepth && validDepth >= -1)
+                    break;
+            }
             if (validDepth > excludingDepth && validDepth >= -1) {
                 decision = 1;
             } else if (excludingDepth > validDepth && excludingDepth >= -1) {
