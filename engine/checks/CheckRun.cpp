@@ -251,7 +251,7 @@ const AttributeInfo* CheckRun::attributeInfoSlow(int32_t number) {
     return &info;
 }
 
-const AttributeIndex& CheckRun::attributes(int32_t tagNumber) {
+const AttributeIndex& CheckRun::attributesSlow(int32_t tagNumber) {
     static const AttributeIndex none;
     if (tagNumber < 0)
         return none;
@@ -358,7 +358,7 @@ const CfgTables::ValidAttributes& CheckRun::validAttributes() {
     return all.emplace(nameRecords, std::move(made)).first->second;
 }
 
-const Placement& CheckRun::placement(int32_t tagNumber) {
+const Placement& CheckRun::placementSlow(int32_t tagNumber) {
     static const Placement none;
     if (tagNumber < 0)
         return none;
@@ -405,9 +405,7 @@ run::StructureStore::OpenRecord& CheckRun::openSlow(const Container& c) {
     return *record;
 }
 
-CheckRun* checkRun(ValidateArgsClass& args) {
-    if (args.checkState)
-        return static_cast<CheckRun*>(args.checkState.get());
+CheckRun* makeCheckRun(ValidateArgsClass& args) {
     CfgStore* cfg = args.options ? args.options->cfgStore : nullptr;
     if (!cfg)
         return nullptr;

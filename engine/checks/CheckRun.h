@@ -222,7 +222,14 @@ public:
     // The position of the first entity record with the name (case-blind), or -1; looked up
     // through the locale once per spelling and run, as pages repeat the same few entities.
     int32_t entityPosition(const std::string& name);
-    const AttributeIndex& attributes(int32_t tagNumber);
+    const AttributeIndex& attributes(int32_t tagNumber) {
+        // Asked twice for every tag: an index made already is answered here.
+        const std::vector<std::unique_ptr<AttributeIndex>>& all = tables_->attributes;
+        if (tagNumber >= 0 && static_cast<size_t>(tagNumber) < all.size() &&
+            all[static_cast<size_t>(tagNumber)])
+            return *all[static_cast<size_t>(tagNumber)];
+        return attributesSlow(tagNumber);
+    }
     // The attribute record's information, or nullptr for a number without a record.
     const AttributeInfo* attributeInfo(int32_t number) {
         const std::vector<AttributeInfo>& all = tables_->attributeInfo;
@@ -237,7 +244,13 @@ public:
 
     // A tag name record's containers (a record its number does not give, none).
     using Container = checks::Container;
-    const Placement& placement(int32_t tagNumber);
+    const Placement& placement(int32_t tagNumber) {
+        const std::vector<std::unique_ptr<Placement>>& all = tables_->placements;
+        if (tagNumber >= 0 && static_cast<size_t>(tagNumber) < all.size() &&
+            all[static_cast<size_t>(tagNumber)])
+            return *all[static_cast<size_t>(tagNumber)];
+        return placementSlow(tagNumber);
+    }
     // The container's record in the run's structure store (elements only), so that placing a tag
     // does not look every container up by name.
     run::StructureStore::OpenRecord& open(const Container& c) {
@@ -290,6 +303,8 @@ private:
     run::StructureStore::OpenRecord& openSlow(const Container& c);
     bool usableSlow(int32_t kind, int32_t number, int32_t warnId, const char* name, const MsgLocation* at);
     const AttributeInfo* attributeInfoSlow(int32_t number);
+    const AttributeIndex& attributesSlow(int32_t tagNumber);
+    const Placement& placementSlow(int32_t tagNumber);
     CfgStore* store_; // for the expanded attribute lists, which the store builds on first use
     std::shared_ptr<CfgTables> tables_;
     std::vector<std::string> placeholders_;
@@ -302,7 +317,13 @@ private:
 };
 
 // The run's check state, made on first use; nullptr when the run has no configuration.
-CheckRun* checkRun(ValidateArgsClass& args);
+CheckRun* makeCheckRun(ValidateArgsClass& args);
+inline CheckRun* checkRun(ValidateArgsClass& args) {
+    // Asked for every tag and entity: the state made already is answered here.
+    if (args.checkState)
+        return static_cast<CheckRun*>(args.checkState.get());
+    return makeCheckRun(args);
+}
 
 std::string upperCase(const std::string& s);
 // upperCase into a string the caller keeps, whose buffer is used again.
