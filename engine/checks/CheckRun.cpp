@@ -386,9 +386,10 @@ const Placement& CheckRun::placementSlow(int32_t tagNumber) {
                 first = std::min(first, place);
             } else {
                 std::string key = run::StructureStore::key(c->getName());
-                const size_t slot =
-                    tables_->containerSlots.try_emplace(key, tables_->containerSlots.size()).first->second;
-                found.elements[list].push_back(Container{number, c->getName(), std::move(key), slot});
+                const auto [it, made] = tables_->containerSlots.try_emplace(key, tables_->slotKeys.size());
+                if (made)
+                    tables_->slotKeys.push_back(std::move(key));
+                found.elements[list].push_back(Container{it->second});
             }
             ++place;
         }
@@ -401,7 +402,7 @@ run::StructureStore::OpenRecord& CheckRun::openSlow(const Container& c) {
         openBySlot_.resize(tables_->containerSlots.size(), nullptr);
     run::StructureStore::OpenRecord*& record = openBySlot_[c.slot];
     if (!record)
-        record = &args.structure->openRecord(c.key);
+        record = &args.structure->openRecord(tables_->slotKeys[c.slot]);
     return *record;
 }
 

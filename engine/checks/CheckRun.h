@@ -138,12 +138,10 @@ struct AttributeIndex {
     bool ignoreAll = false; // lists "(ignore all)"
 };
 
-// A tag name record's valid (list 0) or excluding (list 1) container.
+// An element that may (or may not) contain a tag: its key's place among all containers' keys
+// (CfgTables::slotKeys), by which a run finds its open record (CheckRun::open).
 struct Container {
-    int32_t number;
-    std::string name;
-    std::string key; // the name as the structure store keys it
-    size_t slot;     // the key's place among all containers' keys (CheckRun::open)
+    size_t slot;
 };
 
 // A tag name record's containers as the placement check reads them: the elements of its valid
@@ -168,6 +166,7 @@ struct CfgTables {
     std::vector<AttributeInfo> attributeInfo;
     std::vector<std::unique_ptr<Placement>> placements;               // by tag name record number
     std::unordered_map<std::string, size_t, NameHash> containerSlots; // key -> slot
+    std::vector<std::string> slotKeys;                                // slot -> key
     std::string prepend112; // the configuration's prefix of message 112
     // The names of the attributes valid for a set of tag name records (the unknown-attribute
     // message lists them, for some elements hundreds): quoted, each once, in the configuration's
