@@ -300,23 +300,45 @@ const AttributeIndex& CheckRun::attributesSlow(int32_t tagNumber) {
     const auto nameAt = [&](size_t k) -> const std::string& {
         return info[static_cast<size_t>(index.records[index.byName[k]])].upper;
     };
+    std::vector<AttributeIndex::Stretch> stretches;
     for (size_t k = 0; k < index.byName.size();) {
         size_t last = k + 1;
         while (last < index.byName.size() && nameAt(last) == nameAt(k))
             ++last;
-        index.nameStretches.emplace(nameAt(k), std::make_pair(k, last));
+        stretches.push_back({static_cast<uint32_t>(k), static_cast<uint32_t>(last)});
         k = last;
+    }
+    if (!stretches.empty()) {
+        size_t size = 8;
+        while (size < 2 * stretches.size())
+            size *= 2;
+        index.nameStretches.assign(size, {});
+        for (const AttributeIndex::Stretch& stretch : stretches) {
+            size_t at = NameHash{}(nameAt(stretch.first)) & (size - 1);
+            while (index.nameStretches[at].last != 0)
+                at = (at + 1) & (size - 1);
+            index.nameStretches[at] = stretch;
+        }
     }
     return index;
 }
 
 void CheckRun::findByName(const AttributeIndex& index, const std::string& upperName,
                           std::vector<size_t>& out) {
-    const auto it = index.nameStretches.find(upperName);
-    if (it == index.nameStretches.end())
+    const std::vector<AttributeIndex::Stretch>& table = index.nameStretches;
+    if (table.empty())
         return;
-    for (size_t k = it->second.first; k < it->second.second; ++k)
-        out.push_back(index.byName[k]);
+    const std::vector<AttributeInfo>& info = tables_->attributeInfo;
+    const size_t mask = table.size() - 1;
+    for (size_t at = NameHash{}(upperName)&mask; table[at].last != 0; at = (at + 1) & mask) {
+        const AttributeIndex::Stretch& stretch = table[at];
+        const std::string& name = info[static_cast<size_t>(index.records[index.byName[stretch.first]])].upper;
+        if (name.size() != upperName.size() || name != upperName)
+            continue;
+        for (size_t k = stretch.first; k < stretch.last; ++k)
+            out.push_back(index.byName[k]);
+        return;
+    }
 }
 
 const CfgTables::ValidAttributes& CheckRun::validAttributes() {

@@ -132,9 +132,15 @@ struct AttributeIndex {
     // The positions every tag of the element looks at, whatever its attributes: those above and
     // the prefixed names, sorted, each once.
     std::vector<size_t> always;
-    // Each plain name's stretch [first, last) of byName: an attribute's name is looked up once by
-    // its hash, not compared along the list.
-    std::unordered_map<std::string, std::pair<size_t, size_t>, NameHash> nameStretches;
+    // Each plain name's stretch [first, last) of byName, in a table by the name's hash (open
+    // addressing, a power of two long; last 0 marks an empty place): an attribute's name is looked
+    // up once, not compared along the list, and the table keeps no copy of the names (an element's
+    // hundred names would take more than its whole index).
+    struct Stretch {
+        uint32_t first = 0;
+        uint32_t last = 0;
+    };
+    std::vector<Stretch> nameStretches;
     bool ignoreAll = false; // lists "(ignore all)"
 };
 
