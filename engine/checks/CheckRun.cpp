@@ -255,14 +255,7 @@ const AttributeIndex& CheckRun::attributesSlow(int32_t tagNumber) {
     static const AttributeIndex none;
     if (tagNumber < 0)
         return none;
-    std::vector<std::unique_ptr<AttributeIndex>>& all = tables_->attributes;
-    const auto n = static_cast<size_t>(tagNumber);
-    if (n < all.size() && all[n])
-        return *all[n];
-    if (n >= all.size())
-        all.resize(n + 1);
-    all[n] = std::make_unique<AttributeIndex>();
-    AttributeIndex& index = *all[n];
+    AttributeIndex& index = tables_->attributes.make(tagNumber);
     store_->getAttributeCount(tagNumber); // builds the expanded list
     const TagStore* tag = cfg->record(CFG_TAGNAME, tagNumber);
     const std::vector<int32_t>* expanded = tag ? tag->list(3) : nullptr;
@@ -384,14 +377,7 @@ const Placement& CheckRun::placementSlow(int32_t tagNumber) {
     static const Placement none;
     if (tagNumber < 0)
         return none;
-    std::vector<std::unique_ptr<Placement>>& all = tables_->placements;
-    const auto n = static_cast<size_t>(tagNumber);
-    if (n < all.size() && all[n])
-        return *all[n];
-    if (n >= all.size())
-        all.resize(n + 1);
-    all[n] = std::make_unique<Placement>();
-    Placement& found = *all[n];
+    Placement& found = tables_->placements.make(tagNumber);
     const TagStore* r = cfg->record(CFG_TAGNAME, tagNumber);
     for (int32_t list = 0; list < 2; ++list) {
         const std::vector<int32_t>* l = r ? r->list(list) : nullptr;

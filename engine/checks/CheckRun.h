@@ -160,6 +160,28 @@ struct Placement {
     size_t firstTag[2] = {kNone, kNone};
 };
 
+// What the checks derive for a record, kept by the record's number and made on first use.
+template <class T> class ByRecord {
+public:
+    // The record's item, or nullptr before it is made.
+    const T* find(int32_t number) const {
+        return number >= 0 && static_cast<size_t>(number) < items_.size()
+                   ? items_[static_cast<size_t>(number)].get()
+                   : nullptr;
+    }
+    // A new item for the record (number >= 0).
+    T& make(int32_t number) {
+        const auto n = static_cast<size_t>(number);
+        if (n >= items_.size())
+            items_.resize(n + 1);
+        items_[n] = std::make_unique<T>();
+        return *items_[n];
+    }
+
+private:
+    std::vector<std::unique_ptr<T>> items_;
+};
+
 // What the checks derive from a configuration store's content alone, looked up once and then
 // shared by the runs of that store for as long as its change count stays the same (an edit of
 // the configuration, through recordAt() too, makes the next run derive them anew). Filled as the
@@ -168,9 +190,9 @@ struct CfgTables {
     uint64_t changeCount = 0;
     std::unordered_map<std::string, std::vector<int32_t>, NameHash> tagRecords; // upper-cased name -> numbers
     std::unordered_map<std::string, int32_t, NameHash> entityPositions;
-    std::vector<std::unique_ptr<AttributeIndex>> attributes; // by tag name record number
+    ByRecord<AttributeIndex> attributes; // by tag name record
     std::vector<AttributeInfo> attributeInfo;
-    std::vector<std::unique_ptr<Placement>> placements;               // by tag name record number
+    ByRecord<Placement> placements;                                   // by tag name record
     std::unordered_map<std::string, size_t, NameHash> containerSlots; // key -> slot
     std::vector<std::string> slotKeys;                                // slot -> key
     std::string prepend112; // the configuration's prefix of message 112
@@ -229,10 +251,8 @@ public:
     int32_t entityPosition(const std::string& name);
     const AttributeIndex& attributes(int32_t tagNumber) {
         // Asked twice for every tag: an index made already is answered here.
-        const std::vector<std::unique_ptr<AttributeIndex>>& all = tables_->attributes;
-        if (tagNumber >= 0 && static_cast<size_t>(tagNumber) < all.size() &&
-            all[static_cast<size_t>(tagNumber)])
-            return *all[static_cast<size_t>(tagNumber)];
+        if (const AttributeIndex* index = tables_->attributes.find(tagNumber))
+            return *index;
         return attributesSlow(tagNumber);
     }
     // The attribute record's information, or nullptr for a number without a record.
@@ -250,10 +270,8 @@ public:
     // A tag name record's containers (a record its number does not give, none).
     using Container = checks::Container;
     const Placement& placement(int32_t tagNumber) {
-        const std::vector<std::unique_ptr<Placement>>& all = tables_->placements;
-        if (tagNumber >= 0 && static_cast<size_t>(tagNumber) < all.size() &&
-            all[static_cast<size_t>(tagNumber)])
-            return *all[static_cast<size_t>(tagNumber)];
+        if (const Placement* made = tables_->placements.find(tagNumber))
+            return *made;
         return placementSlow(tagNumber);
     }
     // The container's record in the run's structure store (elements only), so that placing a tag
