@@ -18,12 +18,16 @@ std::string upperCase(const std::string& s) {
 }
 
 void upperCaseInto(const std::string& s, std::string& u) {
-    u.assign(s);
-    // Names and values are nearly always plain ASCII; only others need the locale's upper case.
-    // One pass: a byte of another script before the first NUL starts the copy again for the
-    // locale.
+    // Names and values are nearly always plain ASCII, upper-cased here as they are copied; only
+    // others need the locale's upper case. One pass: a byte of another script before the first
+    // NUL hands the whole text to the locale.
+    const size_t n = s.size();
+    u.resize(n);
+    const char* in = s.data();
+    char* out = u.data();
     bool beforeNul = true;
-    for (char& c : u) {
+    for (size_t i = 0; i < n; ++i) {
+        char c = in[i];
         if (c >= 'a' && c <= 'z') {
             c = static_cast<char>(c - 'a' + 'A');
         } else if (c == 0) {
@@ -32,6 +36,7 @@ void upperCaseInto(const std::string& s, std::string& u) {
             u = AnsiUpperCase(s);
             return;
         }
+        out[i] = c;
     }
 }
 
@@ -137,31 +142,6 @@ size_t CheckRun::placeholderWordAt(const std::string& text, size_t pos) const {
     return 0;
 }
 
-void CheckRun::clearEntries() {
-    // A page's tags have values of every length; the room of a few dozen short ones is kept, so
-    // that the values of the next tags cost no allocation.
-    constexpr size_t kSpareTexts = 64, kSpareRoom = 1024;
-    for (TagEntry& entry : entries) {
-        for (std::string* text : {&entry.value, &entry.decoded}) {
-            if (spareTexts_.size() >= kSpareTexts)
-                break;
-            if (text->capacity() > std::string().capacity() && text->capacity() <= kSpareRoom) {
-                text->clear();
-                spareTexts_.push_back(std::move(*text));
-            }
-        }
-    }
-    entries.clear();
-}
-
-std::string CheckRun::spareText() {
-    if (spareTexts_.empty())
-        return std::string();
-    std::string text = std::move(spareTexts_.back());
-    spareTexts_.pop_back();
-    return text;
-}
-
 MsgLocation CheckRun::at(size_t piecePos, size_t length) const {
     const run::Piece& p = args.piece;
     MsgLocation m;
@@ -179,8 +159,8 @@ MsgLocation CheckRun::at(size_t piecePos, size_t length) const {
     return m;
 }
 
-bool CheckRun::usable(int32_t kind, int32_t number, int32_t warnId, const char* name,
-                      const MsgLocation* where) {
+bool CheckRun::usableSlow(int32_t kind, int32_t number, int32_t warnId, const char* name,
+                          const MsgLocation* where) {
     if (kind < 0 || kind >= CFG_KINDS || number < 0)
         return false;
     std::vector<int8_t>& cache = usable_[kind];
@@ -244,7 +224,7 @@ int32_t CheckRun::entityPosition(const std::string& name) {
     return it->second;
 }
 
-const AttributeInfo* CheckRun::attributeInfo(int32_t number) {
+const AttributeInfo* CheckRun::attributeInfoSlow(int32_t number) {
     if (number < 0)
         return nullptr;
     std::vector<AttributeInfo>& all = tables_->attributeInfo;
@@ -271,12 +251,11 @@ const AttributeInfo* CheckRun::attributeInfo(int32_t number) {
     return &info;
 }
 
-const AttributeIndex& CheckRun::attributes(int32_t tagNumber) {
-    auto& all = tables_->attributes;
-    auto it = all.find(tagNumber);
-    if (it != all.end())
-        return it->second;
-    AttributeIndex& index = all[tagNumber];
+const AttributeIndex& CheckRun::attributesSlow(int32_t tagNumber) {
+    static const AttributeIndex none;
+    if (tagNumber < 0)
+        return none;
+    AttributeIndex& index = tables_->attributes.make(tagNumber);
     store_->getAttributeCount(tagNumber); // builds the expanded list
     const TagStore* tag = cfg->record(CFG_TAGNAME, tagNumber);
     const std::vector<int32_t>* expanded = tag ? tag->list(3) : nullptr;
@@ -297,6 +276,11 @@ const AttributeIndex& CheckRun::attributes(int32_t tagNumber) {
         if (info->undefinedCategory)
             index.undefinedCategory.push_back(position);
     }
+    index.always = index.requiredOrRecommended;
+    index.always.insert(index.always.end(), index.undefinedCategory.begin(), index.undefinedCategory.end());
+    index.always.insert(index.always.end(), index.prefixed.begin(), index.prefixed.end());
+    std::sort(index.always.begin(), index.always.end());
+    index.always.erase(std::unique(index.always.begin(), index.always.end()), index.always.end());
     const std::vector<AttributeInfo>& info = tables_->attributeInfo;
     const auto byUpperName = [&](size_t a, size_t b) {
         return info[static_cast<size_t>(index.records[a])].upper <
@@ -309,23 +293,45 @@ const AttributeIndex& CheckRun::attributes(int32_t tagNumber) {
     const auto nameAt = [&](size_t k) -> const std::string& {
         return info[static_cast<size_t>(index.records[index.byName[k]])].upper;
     };
+    std::vector<AttributeIndex::Stretch> stretches;
     for (size_t k = 0; k < index.byName.size();) {
         size_t last = k + 1;
         while (last < index.byName.size() && nameAt(last) == nameAt(k))
             ++last;
-        index.nameStretches.emplace(nameAt(k), std::make_pair(k, last));
+        stretches.push_back({static_cast<uint32_t>(k), static_cast<uint32_t>(last)});
         k = last;
+    }
+    if (!stretches.empty()) {
+        size_t size = 8;
+        while (size < 2 * stretches.size())
+            size *= 2;
+        index.nameStretches.assign(size, {});
+        for (const AttributeIndex::Stretch& stretch : stretches) {
+            size_t at = NameHash{}(nameAt(stretch.first)) & (size - 1);
+            while (index.nameStretches[at].last != 0)
+                at = (at + 1) & (size - 1);
+            index.nameStretches[at] = stretch;
+        }
     }
     return index;
 }
 
 void CheckRun::findByName(const AttributeIndex& index, const std::string& upperName,
                           std::vector<size_t>& out) {
-    const auto it = index.nameStretches.find(upperName);
-    if (it == index.nameStretches.end())
+    const std::vector<AttributeIndex::Stretch>& table = index.nameStretches;
+    if (table.empty())
         return;
-    for (size_t k = it->second.first; k < it->second.second; ++k)
-        out.push_back(index.byName[k]);
+    const std::vector<AttributeInfo>& info = tables_->attributeInfo;
+    const size_t mask = table.size() - 1;
+    for (size_t at = NameHash{}(upperName)&mask; table[at].last != 0; at = (at + 1) & mask) {
+        const AttributeIndex::Stretch& stretch = table[at];
+        const std::string& name = info[static_cast<size_t>(index.records[index.byName[stretch.first]])].upper;
+        if (name.size() != upperName.size() || name != upperName)
+            continue;
+        for (size_t k = stretch.first; k < stretch.last; ++k)
+            out.push_back(index.byName[k]);
+        return;
+    }
 }
 
 const CfgTables::ValidAttributes& CheckRun::validAttributes() {
@@ -367,24 +373,33 @@ const CfgTables::ValidAttributes& CheckRun::validAttributes() {
     return all.emplace(nameRecords, std::move(made)).first->second;
 }
 
-const std::vector<CheckRun::Container>& CheckRun::containers(int32_t tagNumber, int32_t list) {
-    auto& cache = tables_->containers[list == 0 ? 0 : 1];
-    auto it = cache.find(tagNumber);
-    if (it != cache.end())
-        return it->second;
-    std::vector<Container>& found = cache[tagNumber];
+const Placement& CheckRun::placementSlow(int32_t tagNumber) {
+    static const Placement none;
+    if (tagNumber < 0)
+        return none;
+    Placement& found = tables_->placements.make(tagNumber);
     const TagStore* r = cfg->record(CFG_TAGNAME, tagNumber);
-    if (const std::vector<int32_t>* l = r ? r->list(list) : nullptr) {
+    for (int32_t list = 0; list < 2; ++list) {
+        const std::vector<int32_t>* l = r ? r->list(list) : nullptr;
+        if (!l)
+            continue;
+        size_t place = 0; // among the records that exist
         for (const int32_t number : *l) {
             const TagStore* c = cfg->record(CFG_TAGNAME, number);
             if (!c)
                 continue;
             const int32_t type = c->getWord(2);
-            std::string key = run::StructureStore::key(c->getName());
-            const size_t slot =
-                tables_->containerSlots.try_emplace(key, tables_->containerSlots.size()).first->second;
-            found.push_back(
-                Container{number, type == 1 || type == 2 ? type : 0, c->getName(), std::move(key), slot});
+            if (type == 1 || type == 2) {
+                size_t& first = type == 1 ? found.everywhere[list] : found.firstTag[list];
+                first = std::min(first, place);
+            } else {
+                std::string key = run::StructureStore::key(c->getName());
+                const auto [it, made] = tables_->containerSlots.try_emplace(key, tables_->slotKeys.size());
+                if (made)
+                    tables_->slotKeys.push_back(std::move(key));
+                found.elements[list].push_back(Container{it->second});
+            }
+            ++place;
         }
     }
     return found;
@@ -395,13 +410,11 @@ run::StructureStore::OpenRecord& CheckRun::openSlow(const Container& c) {
         openBySlot_.resize(tables_->containerSlots.size(), nullptr);
     run::StructureStore::OpenRecord*& record = openBySlot_[c.slot];
     if (!record)
-        record = &args.structure->openRecord(c.key);
+        record = &args.structure->openRecord(tables_->slotKeys[c.slot]);
     return *record;
 }
 
-CheckRun* checkRun(ValidateArgsClass& args) {
-    if (args.checkState)
-        return static_cast<CheckRun*>(args.checkState.get());
+CheckRun* makeCheckRun(ValidateArgsClass& args) {
     CfgStore* cfg = args.options ? args.options->cfgStore : nullptr;
     if (!cfg)
         return nullptr;

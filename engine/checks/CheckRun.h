@@ -2,7 +2,9 @@
 // The state the tag, closing-tag and entity checks keep for one validation run, and the small
 // helpers they share: option bits, record usability, locations and suggestion lists.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,6 +48,68 @@ struct TagEntry {
     int32_t server = -1; // -1 not yet known, 0 no, 1 yes
     int32_t badAmpersands = 0;
     std::vector<int32_t> candidates; // value record numbers met while checking the value
+
+    // As made, keeping the room of its strings and list for the next tag's entry. A page's values
+    // have every length: a long one's room is given back rather than kept for every later tag.
+    void reset() {
+        constexpr size_t kKeptRoom = 1024;
+        text.clear();
+        upper.clear();
+        textPos = 0;
+        hasValue = false;
+        if (value.capacity() > kKeptRoom)
+            std::string().swap(value);
+        value.clear();
+        if (decoded.capacity() > kKeptRoom)
+            std::string().swap(decoded);
+        decoded.clear();
+        valuePos = 0;
+        quoting = 0;
+        matched = accepted = added = false;
+        attributeMessage = msg::AttributeMessage;
+        valueMessage = msg::ValueMessage;
+        server = -1;
+        badAmpersands = 0;
+        candidates.clear();
+    }
+};
+
+// The current tag's entries. The entries stay made from tag to tag, each reused with its strings'
+// room, so that cutting a tag makes and frees no entries and its names and values mostly need no
+// allocation. A list, as a vector would be: adding may move the entries.
+class TagEntries {
+public:
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    TagEntry& operator[](size_t i) { return kept_[i]; }
+    const TagEntry& operator[](size_t i) const { return kept_[i]; }
+    TagEntry& back() { return kept_[size_ - 1]; }
+    TagEntry* begin() { return kept_.data(); }
+    TagEntry* end() { return kept_.data() + size_; }
+    const TagEntry* begin() const { return kept_.data(); }
+    const TagEntry* end() const { return kept_.data() + size_; }
+    // A new last entry, as made.
+    TagEntry& emplace_back() {
+        if (size_ == kept_.size())
+            return kept_.emplace_back(), ++size_, kept_.back();
+        TagEntry& entry = kept_[size_++];
+        entry.reset();
+        return entry;
+    }
+    void pop_back() { --size_; }
+    // Removes entry i, keeping the order of the others.
+    void erase(size_t i) {
+        std::rotate(kept_.begin() + static_cast<std::ptrdiff_t>(i),
+                    kept_.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                    kept_.begin() + static_cast<std::ptrdiff_t>(size_));
+        --size_;
+    }
+    // Empties the list for the next tag; each entry is made new as it is used again.
+    void clear() { size_ = 0; }
+
+private:
+    std::vector<TagEntry> kept_;
+    size_t size_ = 0;
 };
 
 // What the tag check needs of one attribute record, read once per run.
@@ -65,19 +129,57 @@ struct AttributeIndex {
     std::vector<size_t> prefixed;              // positions of the names ending in "*"
     std::vector<size_t> requiredOrRecommended; // positions
     std::vector<size_t> undefinedCategory;     // positions
-    // Each plain name's stretch [first, last) of byName: an attribute's name is looked up once by
-    // its hash, not compared along the list.
-    std::unordered_map<std::string, std::pair<size_t, size_t>, NameHash> nameStretches;
+    // The positions every tag of the element looks at, whatever its attributes: those above and
+    // the prefixed names, sorted, each once.
+    std::vector<size_t> always;
+    // Each plain name's stretch [first, last) of byName, in a table by the name's hash (open
+    // addressing, a power of two long; last 0 marks an empty place): an attribute's name is looked
+    // up once, not compared along the list, and the table keeps no copy of the names (an element's
+    // hundred names would take more than its whole index).
+    struct Stretch {
+        uint32_t first = 0;
+        uint32_t last = 0;
+    };
+    std::vector<Stretch> nameStretches;
     bool ignoreAll = false; // lists "(ignore all)"
 };
 
-// A tag name record's valid (list 0) or excluding (list 1) container.
+// An element that may (or may not) contain a tag: its key's place among all containers' keys
+// (CfgTables::slotKeys), by which a run finds its open record (CheckRun::open).
 struct Container {
-    int32_t number;
-    int32_t pseudo; // 0 an element, 1 "(everywhere)", 2 "(first tag)"
-    std::string name;
-    std::string key; // the name as the structure store keys it
-    size_t slot;     // the key's place among all containers' keys (CheckRun::open)
+    size_t slot;
+};
+
+// A tag name record's containers as the placement check reads them: the elements of its valid
+// (list 0) and excluding (list 1) containers, and where in each list the first pseudo-element
+// that lets the tag stand anywhere ("(everywhere)") or as the first tag ("(first tag)") is.
+struct Placement {
+    static constexpr size_t kNone = SIZE_MAX;
+    std::vector<Container> elements[2];
+    size_t everywhere[2] = {kNone, kNone};
+    size_t firstTag[2] = {kNone, kNone};
+};
+
+// What the checks derive for a record, kept by the record's number and made on first use.
+template <class T> class ByRecord {
+public:
+    // The record's item, or nullptr before it is made.
+    const T* find(int32_t number) const {
+        return number >= 0 && static_cast<size_t>(number) < items_.size()
+                   ? items_[static_cast<size_t>(number)].get()
+                   : nullptr;
+    }
+    // A new item for the record (number >= 0).
+    T& make(int32_t number) {
+        const auto n = static_cast<size_t>(number);
+        if (n >= items_.size())
+            items_.resize(n + 1);
+        items_[n] = std::make_unique<T>();
+        return *items_[n];
+    }
+
+private:
+    std::vector<std::unique_ptr<T>> items_;
 };
 
 // What the checks derive from a configuration store's content alone, looked up once and then
@@ -88,10 +190,11 @@ struct CfgTables {
     uint64_t changeCount = 0;
     std::unordered_map<std::string, std::vector<int32_t>, NameHash> tagRecords; // upper-cased name -> numbers
     std::unordered_map<std::string, int32_t, NameHash> entityPositions;
-    std::unordered_map<int32_t, AttributeIndex> attributes;
+    ByRecord<AttributeIndex> attributes; // by tag name record
     std::vector<AttributeInfo> attributeInfo;
-    std::unordered_map<int32_t, std::vector<Container>> containers[2];
+    ByRecord<Placement> placements;                                   // by tag name record
     std::unordered_map<std::string, size_t, NameHash> containerSlots; // key -> slot
+    std::vector<std::string> slotKeys;                                // slot -> key
     std::string prepend112; // the configuration's prefix of message 112
     // The names of the attributes valid for a set of tag name records (the unknown-attribute
     // message lists them, for some elements hundreds): quoted, each once, in the configuration's
@@ -130,24 +233,47 @@ public:
     // record without a category has neither (the configuration compiler gives every record one).
     // The undefined category gives warnId naming name.
     bool usable(int32_t kind, int32_t number, int32_t warnId, const char* name,
-                const MsgLocation* at = nullptr);
+                const MsgLocation* at = nullptr) {
+        // Asked for every record of every tag: a record already judged is answered here.
+        if (kind >= 0 && kind < CFG_KINDS && number >= 0 &&
+            static_cast<size_t>(number) < usable_[kind].size()) {
+            const int8_t known = usable_[kind][static_cast<size_t>(number)];
+            if (known == 0 || known == 1)
+                return known == 1;
+        }
+        return usableSlow(kind, number, warnId, name, at);
+    }
 
     // Tag name record numbers with the name (case-blind), in the configuration's name order.
     const std::vector<int32_t>& tagRecords(const std::string& upperName);
     // The position of the first entity record with the name (case-blind), or -1; looked up
     // through the locale once per spelling and run, as pages repeat the same few entities.
     int32_t entityPosition(const std::string& name);
-    const AttributeIndex& attributes(int32_t tagNumber);
+    const AttributeIndex& attributes(int32_t tagNumber) {
+        // Asked twice for every tag: an index made already is answered here.
+        if (const AttributeIndex* index = tables_->attributes.find(tagNumber))
+            return *index;
+        return attributesSlow(tagNumber);
+    }
     // The attribute record's information, or nullptr for a number without a record.
-    const AttributeInfo* attributeInfo(int32_t number);
+    const AttributeInfo* attributeInfo(int32_t number) {
+        const std::vector<AttributeInfo>& all = tables_->attributeInfo;
+        if (number >= 0 && static_cast<size_t>(number) < all.size() && all[static_cast<size_t>(number)].known)
+            return &all[static_cast<size_t>(number)];
+        return attributeInfoSlow(number);
+    }
     // The attributes valid for the current tag's name records (see CfgTables::ValidAttributes).
     const CfgTables::ValidAttributes& validAttributes();
     // Appends the positions of the index's plain names equal to upperName.
     void findByName(const AttributeIndex& index, const std::string& upperName, std::vector<size_t>& out);
 
-    // A tag name record's valid (list 0) and excluding (list 1) containers.
+    // A tag name record's containers (a record its number does not give, none).
     using Container = checks::Container;
-    const std::vector<Container>& containers(int32_t tagNumber, int32_t list);
+    const Placement& placement(int32_t tagNumber) {
+        if (const Placement* made = tables_->placements.find(tagNumber))
+            return *made;
+        return placementSlow(tagNumber);
+    }
     // The container's record in the run's structure store (elements only), so that placing a tag
     // does not look every container up by name.
     run::StructureStore::OpenRecord& open(const Container& c) {
@@ -160,9 +286,8 @@ public:
 
     KindOptions kindOptions;
     QuotingOptions quotingOptions;
-    std::vector<size_t> positions;       // scratch of the attribute match
-    std::vector<int32_t> scratchRecords; // scratch of the placement check
-    std::vector<char> scratchKeep;
+    std::vector<size_t> positions;          // scratch of the attribute match
+    std::vector<char> scratchKeep;          // scratch of the placement check
     std::vector<int32_t> scratchCandidates; // scratch of the value check
     std::vector<int32_t> scratchFound;      // scratch of the attribute match
     std::vector<int32_t> scratchRefused;
@@ -182,11 +307,7 @@ public:
     MsgLocation at(size_t piecePos, size_t length = 0) const;
 
     // The current tag.
-    std::vector<TagEntry> entries;
-    // Empties entries for the next tag, keeping the room of their values for the next values.
-    void clearEntries();
-    // An empty string, with room left by an earlier tag's value when there is some.
-    std::string spareText();
+    TagEntries entries;
     std::vector<int32_t> nameRecords; // usable records of the element, in 32 bits
     bool requiresAttributes = false;
     bool refused = false;
@@ -203,11 +324,14 @@ public:
 
 private:
     run::StructureStore::OpenRecord& openSlow(const Container& c);
+    bool usableSlow(int32_t kind, int32_t number, int32_t warnId, const char* name, const MsgLocation* at);
+    const AttributeInfo* attributeInfoSlow(int32_t number);
+    const AttributeIndex& attributesSlow(int32_t tagNumber);
+    const Placement& placementSlow(int32_t tagNumber);
     CfgStore* store_; // for the expanded attribute lists, which the store builds on first use
     std::shared_ptr<CfgTables> tables_;
     std::vector<std::string> placeholders_;
     bool placeholderStarts_[256] = {}; // the first characters of the placeholder words
-    std::vector<std::string> spareTexts_;
     RecentNames<const std::vector<int32_t>> recentTagRecords_; // of the tables' tagRecords
     size_t placeholderWordAt(const std::string& text, size_t pos) const;
     std::vector<int8_t> usable_[CFG_KINDS]; // -1 not yet known, 0 no, 1 yes
@@ -216,7 +340,13 @@ private:
 };
 
 // The run's check state, made on first use; nullptr when the run has no configuration.
-CheckRun* checkRun(ValidateArgsClass& args);
+CheckRun* makeCheckRun(ValidateArgsClass& args);
+inline CheckRun* checkRun(ValidateArgsClass& args) {
+    // Asked for every tag and entity: the state made already is answered here.
+    if (args.checkState)
+        return static_cast<CheckRun*>(args.checkState.get());
+    return makeCheckRun(args);
+}
 
 std::string upperCase(const std::string& s);
 // upperCase into a string the caller keeps, whose buffer is used again.

@@ -65,22 +65,28 @@ bool placeElement(CheckRun& run, bool recheck) {
     ValidateArgsClass& a = run.args;
     run::MessageEmitter& e = a.emitter;
     const CfgStore& cfg = *run.cfg;
-    const std::string name = run.entries[0].text;
+    // The entries stay as they are while the element is placed.
+    const std::string& name = run.entries[0].text;
     run.nameRecords.clear();
 
-    std::string lookup = name;
+    // A name ending in a placeholder word is looked up without its placeholder words.
+    bool shortened = false;
+    std::string lookup;
     for (const std::string& w : run.placeholders()) {
-        if (!endsWith(lookup, w))
+        if (!endsWith(name, w))
             continue;
+        lookup = name;
         for (const std::string& x : run.placeholders())
             for (size_t at = lookup.find(x); at != std::string::npos; at = lookup.find(x, at))
                 lookup.erase(at, x.size());
+        shortened = lookup.size() != name.size();
         break;
     }
-    const MsgLocation at = nameLocation(run);
+    // The name's location, worked out for a message only.
+    const auto at = [&run] { return nameLocation(run); };
     // The cutter made the name's upper case already; only a name shortened above needs its own.
-    const std::vector<int32_t>& all = lookup.size() == name.size() ? run.tagRecords(run.entries[0].upper)
-                                                                   : run.tagRecords(upperCase(lookup));
+    const std::vector<int32_t>& all =
+        shortened ? run.tagRecords(upperCase(lookup)) : run.tagRecords(run.entries[0].upper);
     if (all.empty()) {
         run.refused = true;
         run.closingRule = 1;
@@ -90,7 +96,8 @@ bool placeElement(CheckRun& run, bool recheck) {
         }
         if (run.flags1021(bits::flags250::IgnoreTagsWithColons) && name.find(':') != std::string::npos)
             return true;
-        e.addMessage(msg::UnknownElement, &at, name.c_str());
+        const MsgLocation where = at();
+        e.addMessage(msg::UnknownElement, &where, name.c_str());
         return true;
     }
     for (const int32_t number : all) {
@@ -120,38 +127,49 @@ bool placeElement(CheckRun& run, bool recheck) {
     // Judge every record: may the element stand here by it?
     const bool cfml = run.validator(vf::CFML);
     const bool firstTagStands = countedTags(run) == 0 || run.validator(vf::FirstTagAnywhere);
-    auto stands = [&](const CheckRun::Container& c) {
-        return c.pseudo == Everywhere || (c.pseudo == FirstTag && firstTagStands);
-    };
-    // Scratch lists of the run: a tag check makes no allocations of its own for them.
-    std::vector<int32_t>& records = run.scratchRecords;
-    records.assign(run.nameRecords.begin(), run.nameRecords.end());
+    // The records are judged and closed up in place; the run's scratch list keeps the verdicts,
+    // so a tag check makes no allocations of its own for them.
+    std::vector<int32_t>& records = run.nameRecords;
+    const size_t count = records.size();
     std::vector<int32_t> removed;
     bool anyExcluded = false;
     std::vector<char>& keep = run.scratchKeep;
-    keep.assign(records.size(), 0);
-    for (size_t k = 0; k < records.size(); ++k) {
-        const std::vector<CheckRun::Container>& valid = run.containers(records[k], 0);
-        const std::vector<CheckRun::Container>& excluding = run.containers(records[k], 1);
+    if (keep.size() < count)
+        keep.resize(count);
+    size_t kept = 0;
+    for (size_t k = 0; k < count; ++k) {
+        const Placement& placement = run.placement(records[k]);
+        const std::vector<CheckRun::Container>& valid = placement.elements[0];
+        const std::vector<CheckRun::Container>& excluding = placement.elements[1];
         int32_t decision = 0; // 1 valid, -1 excluded, -2 not contained
         if (run.validator(vf::TagRangeAlwaysValid))
             decision = 1;
-        for (size_t i = 0; decision == 0 && i < std::max(valid.size(), excluding.size()); ++i) {
-            if (i < valid.size() && stands(valid[i]))
+        // The lists are read side by side: the first pseudo-element that lets the tag stand
+        // decides, a valid one before an excluding one at the same place.
+        if (decision == 0) {
+            const auto standing = [&](int32_t list) {
+                return std::min(placement.everywhere[list],
+                                firstTagStands ? placement.firstTag[list] : Placement::kNone);
+            };
+            const size_t validAt = standing(0), excludingAt = standing(1);
+            if (validAt != Placement::kNone && validAt <= excludingAt)
                 decision = 1;
-            else if (i < excluding.size() && stands(excluding[i]))
+            else if (excludingAt != Placement::kNone)
                 decision = -1;
         }
         while (decision == 0) {
             int32_t validDepth = run::kNotOpen, excludingDepth = run::kNotOpen;
-            for (const CheckRun::Container& v : valid)
-                if (!v.pseudo)
-                    validDepth =
-                        std::max(validDepth, a.structure->findOpenIn(run.open(v), 1 | 4 | (cfml ? 2 : 0)));
             for (const CheckRun::Container& x : excluding)
-                if (!x.pseudo)
-                    excludingDepth =
-                        std::max(excludingDepth, a.structure->findOpenIn(run.open(x), 1 | (cfml ? 2 : 0)));
+                excludingDepth =
+                    std::max(excludingDepth, a.structure->findOpenIn(run.open(x), 1 | (cfml ? 2 : 0)));
+            // The first valid container open inside every excluding one decides: the rest of a
+            // long list (an inline element's) is not looked at.
+            for (const CheckRun::Container& v : valid) {
+                validDepth =
+                    std::max(validDepth, a.structure->findOpenIn(run.open(v), 1 | 4 | (cfml ? 2 : 0)));
+                if (validDepth > excludingDepth && validDepth >= -1)
+                    break;
+            }
             if (validDepth > excludingDepth && validDepth >= -1) {
                 decision = 1;
             } else if (excludingDepth > validDepth && excludingDepth >= -1) {
@@ -165,30 +183,31 @@ bool placeElement(CheckRun& run, bool recheck) {
                 decision = -2;
             }
         }
+        keep[k] = decision == 1;
         if (decision == 1) {
-            keep[k] = 1;
+            ++kept;
         } else {
             removed.push_back(records[k]);
             anyExcluded = anyExcluded || decision == -1;
         }
     }
     // The records that remain close up: each hole takes the last remaining record from the back.
-    {
-        size_t back = records.size();
-        std::vector<int32_t>& packed = run.nameRecords;
-        packed.clear();
+    // In place: a record is written only where one was read already.
+    if (kept < count) {
+        size_t back = count, written = 0;
         for (size_t k = 0; k < back; ++k) {
             if (keep[k]) {
-                packed.push_back(records[k]);
+                records[written++] = records[k];
                 continue;
             }
             while (back > k + 1 && !keep[back - 1])
                 --back;
             if (back > k + 1) {
-                packed.push_back(records[--back]);
+                records[written++] = records[--back];
                 keep[back] = 0;
             }
         }
+        records.resize(written);
     }
 
     if (!run.nameRecords.empty()) {
@@ -219,8 +238,10 @@ bool placeElement(CheckRun& run, bool recheck) {
                 ignore = false;
             }
         }
-        if (mark314)
-            e.addMessage(msg::ClosingTagRequired, &at, name.c_str());
+        if (mark314) {
+            const MsgLocation where = at();
+            e.addMessage(msg::ClosingTagRequired, &where, name.c_str());
+        }
         // A tag that closed itself has no text to ignore: ignoring would swallow the document.
         if (ignore && !(run.quickClose && run.closingRule == 2))
             a.startIgnoring(name, a.piece.start.line, first->getProperty(1) == CFG_IGNORE_FOREIGN);
@@ -273,7 +294,8 @@ bool placeElement(CheckRun& run, bool recheck) {
     }
     suffix += anyExcluded ? " The tag is currently contained within an element that may not contain it."
                           : " The tag is currently not contained in an element that allows its use.";
-    e.addMessage(msg::ElementNotValidHere, &at, name.c_str(), suffix.c_str());
+    const MsgLocation where = at();
+    e.addMessage(msg::ElementNotValidHere, &where, name.c_str(), suffix.c_str());
     run.refused = true;
     run.closingRule = 1;
     return true;
@@ -298,7 +320,7 @@ int validateCloseTag(CheckRun& run) {
     ValidateArgsClass& a = run.args;
     run::MessageEmitter& e = a.emitter;
     const std::string& t = a.piece.text;
-    run.clearEntries();
+    run.entries.clear();
     CutState cut;
     size_t end = t.size();
     while (end > 0 && isBlank(t[end - 1]))
@@ -310,14 +332,14 @@ int validateCloseTag(CheckRun& run) {
     if (!cutName(run, cut, true))
         return 1;
     cutAttributes(run, cut, true);
-    std::vector<TagEntry>& entries = run.entries;
-    const std::string shown = t.substr(0, end);
+    TagEntries& entries = run.entries;
     if (entries.size() > 1 || entries[0].hasValue) {
+        const std::string shown = t.substr(0, end);
         if (entries[0].text == "/" && entries.size() > 1) {
             const bool exact = entries.size() == 2 && !entries[0].hasValue && !entries[1].hasValue;
             entries[0].text += entries[1].text;
             entries[0].upper = upperCase(entries[0].text);
-            entries.erase(entries.begin() + 1);
+            entries.erase(1);
             e.addMessage(msg::ClosingTagSpaceAfterSlash, nullptr, shown.c_str());
             if (!exact)
                 e.addMessage(msg::ClosingTagExtraText, nullptr, shown.c_str());

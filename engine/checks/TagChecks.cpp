@@ -89,18 +89,21 @@ void checkValue(CheckRun& run, TagEntry& entry, int32_t attributeNumber) {
 }
 
 bool nameMatches(const TagEntry& entry, const std::string& upperName, bool prefix) {
+    // Asked for every attribute against every record the tag may take: the length and the first
+    // character mostly settle it.
     if (!prefix)
-        return entry.upper == upperName;
+        return entry.upper.size() == upperName.size() &&
+               (upperName.empty() || (entry.upper[0] == upperName[0] && entry.upper == upperName));
     return entry.upper.size() >= upperName.size() && entry.upper.compare(0, upperName.size(), upperName) == 0;
 }
 
 void appendAdded(CheckRun& run, const std::string& name) {
     if (run.entries.size() >= kMaxEntries)
         return;
-    TagEntry added;
-    setEntryText(added, name, run.entries[0].textPos);
+    const size_t pos = run.entries[0].textPos;
+    TagEntry& added = run.entries.emplace_back();
+    setEntryText(added, name, pos);
     added.added = added.matched = added.accepted = true;
-    run.entries.push_back(std::move(added));
 }
 
 // Configuration messages of attribute records: property index gives the switch, text the string.
@@ -129,28 +132,30 @@ void matchAttributes(CheckRun& run) {
     std::vector<int32_t>& refused = run.scratchRefused;
     found.clear();
     refused.clear();
-    // Copies, not references: entries grow below (attributes added by the configuration), and
-    // a reference into them would read moved memory.
+    // The tag's name read afresh where a message needs it, never through a reference kept from
+    // here: entries grow below (attributes added by the configuration), and a reference into
+    // them would read moved memory.
 #ifdef ZEL_FUZZ_CHECK_OLD_TAG_NAME_FAULT
     // Only the fuzzer's fault-check build (bench/fuzz-engine/run --old-fault) takes this, to show
     // that the fuzzer finds the fault by itself.
-    const std::string& tagName = run.entries[0].text;
+    const std::string& kept = run.entries[0].text;
+    const auto tagName = [&kept] { return kept.c_str(); };
 #else
-    const std::string tagName = run.entries[0].text;
+    const auto tagName = [&run] { return run.entries[0].text.c_str(); };
 #endif
     for (const int32_t tagNumber : run.nameRecords) {
         const AttributeIndex& index = run.attributes(tagNumber);
         std::vector<size_t>& positions = run.positions;
-        positions.assign(index.requiredOrRecommended.begin(), index.requiredOrRecommended.end());
         // Every record of the list is category-tested, so an undefined category is reported
-        // whether or not the tag carries the attribute.
-        positions.insert(positions.end(), index.undefinedCategory.begin(), index.undefinedCategory.end());
+        // whether or not the tag carries the attribute (the index's "always" positions).
+        positions.assign(index.always.begin(), index.always.end());
+        const size_t always = positions.size();
         for (size_t i = 1; i < run.entries.size(); ++i)
             run.findByName(index, run.entries[i].upper, positions);
-        for (const size_t p : index.prefixed)
-            positions.push_back(p);
-        std::sort(positions.begin(), positions.end());
-        positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+        if (positions.size() > always) {
+            std::sort(positions.begin(), positions.end());
+            positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+        }
 
         for (const size_t p : positions) {
             const int32_t number = index.records[p];
@@ -193,12 +198,10 @@ void matchAttributes(CheckRun& run) {
                 continue;
             const MsgLocation at = entryLocation(run, run.entries[0]);
             if (r->getProperty(0) == 3) {
-                run.args.emitter.addMessage(msg::MissingRequiredAttribute, &at, tagName.c_str(),
-                                            r->getName());
+                run.args.emitter.addMessage(msg::MissingRequiredAttribute, &at, tagName(), r->getName());
                 appendAdded(run, r->getName());
             } else if (r->getProperty(1) == 1 && run.output(of::ShowMissingAttWarnings)) {
-                run.args.emitter.addMessage(msg::MissingRecommendedAttribute, &at, tagName.c_str(),
-                                            r->getName());
+                run.args.emitter.addMessage(msg::MissingRecommendedAttribute, &at, tagName(), r->getName());
                 appendAdded(run, r->getName());
             }
         }
@@ -256,7 +259,8 @@ std::string unknownAttributeText(CheckRun& run, const TagEntry& entry) {
 
 void report(CheckRun& run) {
     run::MessageEmitter& e = run.args.emitter;
-    const std::string tagName = run.entries[0].text;
+    // Read in place: reporting adds no entries.
+    const std::string& tagName = run.entries[0].text;
     for (size_t i = 1; i < run.entries.size(); ++i) {
         TagEntry& entry = run.entries[i];
         if (entry.matched && entry.accepted)
@@ -288,8 +292,8 @@ void report(CheckRun& run) {
 
 void lastChecks(CheckRun& run) {
     run::MessageEmitter& e = run.args.emitter;
-    std::vector<TagEntry>& entries = run.entries;
-    const std::string tagName = entries[0].text;
+    TagEntries& entries = run.entries;
+    const std::string& tagName = entries[0].text; // the last checks add no entries
     if (run.validator(vf::RequireLowercaseTags)) {
         for (const TagEntry& entry : entries) {
             if (!entry.added && hasUpperCase(run, entry.text)) {
@@ -343,7 +347,7 @@ int validateTag(CheckRun& run) {
     ValidateArgsClass& a = run.args;
     run::MessageEmitter& e = a.emitter;
     const std::string& t = a.piece.text;
-    run.clearEntries();
+    run.entries.clear();
     run.nameRecords.clear();
     run.requiresAttributes = run.refused = run.skipAttributes = run.quickClose = run.inactive = false;
     run.closingRule = 0;
@@ -381,7 +385,7 @@ int validateTag(CheckRun& run) {
     if (!run.skipAttributes)
         cutAttributes(run, cut, false);
 
-    std::vector<TagEntry>& entries = run.entries;
+    TagEntries& entries = run.entries;
     if (entries.size() == 1 && run.requiresAttributes) {
         const MsgLocation at = entryLocation(run, entries[0]);
         e.addMessage(msg::NoAttributes, &at, entries[0].text.c_str());
@@ -396,7 +400,8 @@ int validateTag(CheckRun& run) {
     }
     if (serverName)
         ++a.statistics[run::StatUncountedTags];
-    else if (entries[0].upper.compare(0, 4, "JSP:") == 0)
+    else if (!entries[0].upper.empty() && entries[0].upper[0] == 'J' &&
+             entries[0].upper.compare(0, 4, "JSP:") == 0)
         ++a.statistics[run::StatUncountedTags];
 
     if (!run.refused && !run.skipAttributes)

@@ -1,5 +1,7 @@
 #include "engine/checks/TagCutter.h"
 
+#include <array>
+
 #include "engine/run/MessageIds.h"
 #include "engine/utils/StrStore.h"
 
@@ -7,33 +9,46 @@ namespace zel::checks {
 
 namespace {
 
+// What one token was; its text is written into a string the caller gives, an entry's own, whose
+// room the entry keeps from tag to tag.
 struct Token {
-    std::string text;
     size_t pos = 0;
     int32_t quoting = 0;
     bool equal = false;
 };
 
-// One token at cut.pos (which must not stand on a blank or at the end).
-Token readToken(CheckRun& run, CutState& cut, bool quiet) {
+// The characters that end a plain stretch of a token: the blanks, '=' and the quotation marks.
+const std::array<bool, 256> kTokenStops = [] {
+    std::array<bool, 256> stops{};
+    for (int c = 0; c < 256; ++c)
+        stops[static_cast<size_t>(c)] = isBlank(static_cast<char>(c));
+    for (const char c : {'=', '"', '\''})
+        stops[static_cast<unsigned char>(c)] = true;
+    return stops;
+}();
+
+bool endsStretch(char c) {
+    return kTokenStops[static_cast<unsigned char>(c)];
+}
+
+// One token at cut.pos (which must not stand on a blank or at the end), its text into text.
+Token readToken(CheckRun& run, CutState& cut, bool quiet, std::string& text) {
     const std::string& t = run.args.piece.text;
     run::MessageEmitter& e = run.args.emitter;
     Token k;
     k.pos = cut.pos;
+    text.clear();
     const char c = t[cut.pos];
     if (c == '=') {
         k.equal = true;
-        k.text.assign(1, '=');
+        text.assign(1, '=');
         ++cut.pos;
         return k;
     }
     if (c == '"' || c == '\'') {
         const size_t close = t.find(c, cut.pos + 1);
         if (close != std::string::npos && close < cut.end) {
-            const size_t length = close - cut.pos - 1;
-            if (length > k.text.capacity())
-                k.text = run.spareText();
-            k.text.assign(t, cut.pos + 1, length);
+            text.assign(t, cut.pos + 1, close - cut.pos - 1);
             k.quoting = c == '"' ? 2 : 1;
             cut.pos = close + 1;
             if (!quiet && cut.pos < cut.end && !isBlank(t[cut.pos]) && t[cut.pos] != '=' &&
@@ -61,9 +76,9 @@ Token readToken(CheckRun& run, CutState& cut, bool quiet) {
         }
         // The characters up to the next blank, '=' or quotation mark, at once.
         size_t stop = cut.pos + 1;
-        while (stop < cut.end && !isBlank(t[stop]) && t[stop] != '=' && t[stop] != '"' && t[stop] != '\'')
+        while (stop < cut.end && !endsStretch(t[stop]))
             ++stop;
-        k.text.append(t, cut.pos, stop - cut.pos);
+        text.append(t.data() + cut.pos, stop - cut.pos);
         cut.pos = stop;
     }
     return k;
@@ -74,21 +89,18 @@ void skipBlanks(const std::string& t, CutState& cut) {
         ++cut.pos;
 }
 
-// Takes the token's text: a tag's attributes are made for every tag of the document.
-void setValue(CheckRun& run, TagEntry& entry, Token&& k) {
+// The value was read into entry.value already.
+void setValue(TagEntry& entry, const Token& k) {
     entry.hasValue = true;
     entry.valuePos = k.pos;
     entry.quoting = k.quoting;
-    if (k.text.find('&') != std::string::npos) {
-        StrStore s(k.text.c_str());
+    if (entry.value.find('&') != std::string::npos) {
+        StrStore s(entry.value.c_str());
         s.decodeEntities();
         entry.decoded = s.getString();
     } else {
-        if (k.text.size() > entry.decoded.capacity())
-            entry.decoded = run.spareText();
-        entry.decoded = k.text;
+        entry.decoded = entry.value;
     }
-    entry.value = std::move(k.text);
 }
 
 } // namespace
@@ -96,12 +108,6 @@ void setValue(CheckRun& run, TagEntry& entry, Token&& k) {
 void setEntryText(TagEntry& entry, const std::string& text, size_t pos) {
     entry.text = text;
     upperCaseInto(text, entry.upper);
-    entry.textPos = pos;
-}
-
-void setEntryText(TagEntry& entry, std::string&& text, size_t pos) {
-    entry.text = std::move(text);
-    upperCaseInto(entry.text, entry.upper);
     entry.textPos = pos;
 }
 
@@ -127,17 +133,22 @@ bool cutName(CheckRun& run, CutState& cut, bool closingMode) {
     skipBlanks(t, cut);
     if (cut.pos >= cut.end)
         return false;
-    Token k = readToken(run, cut, closingMode);
+    // Read in its place in the list, as the attributes are.
+    TagEntry& entry = run.entries.emplace_back();
+    const Token k = readToken(run, cut, closingMode, entry.text);
     if (k.equal && !closingMode) {
+        run.entries.pop_back();
         run.args.emitter.addMessage(msg::MisplacedEqual, nullptr, t.substr(0, cut.end).c_str());
         return false;
     }
     if (k.quoting && !closingMode) {
-        const MsgLocation at = run.at(k.pos, k.text.size() + 2);
-        run.args.emitter.addMessage(msg::QuotedTagName, &at, k.text.c_str());
+        const MsgLocation at = run.at(k.pos, entry.text.size() + 2);
+        run.args.emitter.addMessage(msg::QuotedTagName, &at, entry.text.c_str());
     }
-    // Made in its place in the list, as the attributes are.
-    setEntryText(run.entries.emplace_back(), std::move(k.text), k.pos);
+    // A closing tag's check reads its names as written.
+    if (!closingMode)
+        upperCaseInto(entry.text, entry.upper);
+    entry.textPos = k.pos;
     return true;
 }
 
@@ -158,8 +169,12 @@ bool cutAttributes(CheckRun& run, CutState& cut, bool closingMode) {
                              static_cast<int32_t>(kMaxEntries));
             return true;
         }
-        Token k = readToken(run, cut, closingMode);
+        // Read in its place in the list: the entries of a tag are not copied again. A token that
+        // makes no entry takes its place back.
+        TagEntry& entry = run.entries.emplace_back();
+        const Token k = readToken(run, cut, closingMode, entry.text);
         if (k.equal) {
+            run.entries.pop_back();
             if (closingMode) {
                 // "</b=x>": the name gets a value, which the closing check reports.
                 if (!run.entries.empty())
@@ -169,15 +184,17 @@ bool cutAttributes(CheckRun& run, CutState& cut, bool closingMode) {
             e.addMessage(msg::MisplacedEqual, nullptr, tagName());
             return false;
         }
-        if (k.text.empty() && !k.quoting)
+        if (entry.text.empty() && !k.quoting) {
+            run.entries.pop_back();
             continue;
-        if (k.quoting && !closingMode) {
-            const MsgLocation at = run.at(k.pos, k.text.size() + 2);
-            e.addMessage(msg::QuotedAttributeName, &at, k.text.c_str());
         }
-        // Made in its place in the list: the entries of a tag are not copied again.
-        TagEntry& entry = run.entries.emplace_back();
-        setEntryText(entry, std::move(k.text), k.pos);
+        if (k.quoting && !closingMode) {
+            const MsgLocation at = run.at(k.pos, entry.text.size() + 2);
+            e.addMessage(msg::QuotedAttributeName, &at, entry.text.c_str());
+        }
+        if (!closingMode)
+            upperCaseInto(entry.text, entry.upper);
+        entry.textPos = k.pos;
         const size_t afterName = cut.pos;
         skipBlanks(t, cut);
         const bool blanksBefore = cut.pos > afterName;
@@ -196,7 +213,7 @@ bool cutAttributes(CheckRun& run, CutState& cut, bool closingMode) {
                 entry.accepted = true;
                 return true;
             }
-            Token v = readToken(run, cut, closingMode);
+            const Token v = readToken(run, cut, closingMode, entry.value);
             if (v.equal && !closingMode) {
                 run.entries.pop_back();
                 e.addMessage(msg::MisplacedEqual, nullptr, tagName());
@@ -206,7 +223,7 @@ bool cutAttributes(CheckRun& run, CutState& cut, bool closingMode) {
                 const MsgLocation at = run.at(equalPos, 1);
                 e.addMessage(msg::SpacesAroundEqual, &at);
             }
-            setValue(run, entry, std::move(v));
+            setValue(entry, v);
         } else {
             cut.pos = afterName;
             entry.valueMessage = msg::AttributeNeedsValue;

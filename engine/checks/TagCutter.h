@@ -25,7 +25,6 @@ bool cutAttributes(CheckRun& run, CutState& cut, bool closingMode);
 bool hasUpperCase(const CheckRun& run, const std::string& text);
 
 void setEntryText(TagEntry& entry, const std::string& text, size_t pos);
-void setEntryText(TagEntry& entry, std::string&& text, size_t pos);
 MsgLocation entryLocation(const CheckRun& run, const TagEntry& entry);
 
 } // namespace zel::checks

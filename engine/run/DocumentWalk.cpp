@@ -27,6 +27,9 @@ namespace {
 using chars::isBlank;
 
 bool startsWith(std::string_view s, size_t pos, const char* prefix) {
+    // Asked at every tag's start: the first character mostly settles it.
+    if (pos >= s.size() || s[pos] != prefix[0])
+        return false;
     const size_t n = std::strlen(prefix);
     return s.size() >= pos + n && s.compare(pos, n, prefix) == 0;
 }
@@ -55,11 +58,23 @@ constexpr StopTable kTextStops("<>\"&"); // text between tags
 constexpr StopTable kTagStops("<>\"'&"); // a tag outside quoted values
 constexpr StopTable kMarkupStops("<>");  // comments, server blocks, instructions
 
-// The first position at or after pos whose character stops the run, or the line's end.
+// The first position at or after pos whose character stops the run, or the line's end. Four
+// characters a round while four are left: a run of text is most of a page.
 size_t skipTo(std::string_view line, size_t pos, const StopTable& table) {
     const char* s = line.data();
     const size_t n = line.size();
-    while (pos < n && !table.stops[static_cast<unsigned char>(s[pos])])
+    const auto stops = [&](size_t at) { return table.stops[static_cast<unsigned char>(s[at])]; };
+    for (; pos + 4 <= n; pos += 4) {
+        if (stops(pos))
+            return pos;
+        if (stops(pos + 1))
+            return pos + 1;
+        if (stops(pos + 2))
+            return pos + 2;
+        if (stops(pos + 3))
+            return pos + 3;
+    }
+    while (pos < n && !stops(pos))
         ++pos;
     return pos;
 }
@@ -342,16 +357,28 @@ bool Scanner::scanTag(std::string_view line, Piece& out) {
             continue;
         }
         if (!a_.ignoring) {
-            const char next = pos_ + 1 < line.size() ? line[pos_ + 1] : '\0';
             char opens = 0;
-            if (c == '"' || c == '\'')
+            if (c == '"' || c == '\'') {
                 opens = c;
-            else if (c == '&' && next == '[' && o().validator(vf::MivaMacros))
-                opens = 'M';
-            else if (c == '<' && next == '%' && o().validator(vf::IgnoreTextInPercents))
-                opens = 'S';
-            else if (c == '<' && next == '?' && o().validator(vf::PHPBlocks))
-                opens = 'P';
+            } else if (c == '&' || c == '<') {
+                const char next = pos_ + 1 < line.size() ? line[pos_ + 1] : '\0';
+                if (c == '&' && next == '[' && o().validator(vf::MivaMacros))
+                    opens = 'M';
+                else if (c == '<' && next == '%' && o().validator(vf::IgnoreTextInPercents))
+                    opens = 'S';
+                else if (c == '<' && next == '?' && o().validator(vf::PHPBlocks))
+                    opens = 'P';
+            }
+            if (opens == c) {
+                // A quoted value that ends on its line is taken at once, its quotes with it.
+                const size_t close = line.find(c, pos_ + 1);
+                if (close != std::string_view::npos) {
+                    stretchStart_ = Loc{static_cast<int32_t>(li_) + 1, static_cast<int32_t>(pos_) + 1};
+                    addTagChars(line, pos_, close + 1);
+                    pos_ = close + 1;
+                    continue;
+                }
+            }
             if (opens) {
                 stretch_ = opens;
                 stretchStart_ = Loc{static_cast<int32_t>(li_) + 1, static_cast<int32_t>(pos_) + 1};
