@@ -85,7 +85,16 @@ void TInternalStrings::Swap(TInternalStrings& other) noexcept {
 
 void TInternalStrings::Splice(int32_t index, TInternalStrings& other) {
     index = std::clamp(index, 0, GetCount());
-    FItems.insert(FItems.begin() + index, other.FItems.begin(), other.FItems.end());
+    if (other.FItems.capacity() >= FItems.size() + other.FItems.size() &&
+        other.FItems.size() > FItems.size()) {
+        // Many lines joining a few (a large paste) take the few into their own room, made for them
+        // beforehand: the list of so many records is not held twice while they join.
+        other.FItems.insert(other.FItems.begin(), FItems.begin(), FItems.begin() + index);
+        other.FItems.insert(other.FItems.end(), FItems.begin() + index, FItems.end());
+        FItems.swap(other.FItems);
+    } else {
+        FItems.insert(FItems.begin() + index, other.FItems.begin(), other.FItems.end());
+    }
     FCapacity = std::max(FCapacity, GetCount());
     for (auto& block : other.FBlocks)
         FBlocks.push_back(std::move(block));

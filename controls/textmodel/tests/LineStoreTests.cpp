@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "controls/textmodel/LineStore.h"
 #include "controls/textmodel/TabRack.h"
@@ -218,4 +220,39 @@ TEST(LineStore, ALineRecordIsSmallAndItsRareStringsAreItsOwn) {
     EXPECT_TRUE(item.ColorData.empty());
     EXPECT_TRUE(item.LineData.empty());
     EXPECT_EQ(copy.ColorData.size(), 3u);
+}
+
+// Lines joining a store at its start, its middle and its end, whether they join few lines with
+// room made for them (a large paste's records) or many: the joined store holds both in order, the
+// joining records themselves, and takes and frees lines afterwards.
+TEST(LineStore, SplicedLinesJoinInOrderWithTheirRecords) {
+    for (const bool room : {false, true}) {
+        for (const int32_t at : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(room ? "with room, at " : "many, at ") + std::to_string(at));
+            TInternalStrings store, joining;
+            for (const char* s : {"a", "b"})
+                store.Add(s);
+            if (!room)
+                for (int i = 0; i < 3; ++i)
+                    store.Add("m" + std::to_string(i));
+            joining.SetCapacity(room ? 8 : 3);
+            for (const char* s : {"x", "y", "z"})
+                joining.Add(s);
+            const TStringItem* first = joining.Item(0);
+            std::vector<std::string> expected;
+            for (int32_t i = 0; i < store.GetCount(); ++i)
+                expected.push_back(store.Get(i));
+            expected.insert(expected.begin() + at, {"x", "y", "z"});
+            store.Splice(at, joining);
+            EXPECT_EQ(joining.GetCount(), 0);
+            ASSERT_EQ(store.GetCount(), int32_t(expected.size()));
+            for (int32_t i = 0; i < store.GetCount(); ++i)
+                EXPECT_EQ(store.Get(i), expected[size_t(i)]) << i;
+            EXPECT_EQ(store.Item(at), first);
+            store.Delete(at);
+            store.Add("last");
+            EXPECT_EQ(store.Get(at), "y");
+            EXPECT_EQ(store.Get(store.GetCount() - 1), "last");
+        }
+    }
 }
