@@ -195,31 +195,40 @@ TEST(TabRack, DisplayAndStoredColumnsBothWays) {
     EXPECT_FALSE(rack.TabDelta(s, 9, delta, true));
 }
 
-// A large text has millions of line records: one holds its text, a pointer for each string few
-// lines have, and small numbers. Those strings read as empty until set, and a copied record's
-// strings are its own.
+// A large text has millions of line records: one holds its text, a pointer for its colours and one
+// for the marks few lines have, and small numbers. The strings read as empty until set, and a
+// copied record's strings and marks are its own.
 TEST(LineStore, ALineRecordIsSmallAndItsRareStringsAreItsOwn) {
-    EXPECT_LE(sizeof(TStringItem), sizeof(std::string) + 3 * sizeof(void*) + 24);
+    EXPECT_LE(sizeof(TStringItem), sizeof(std::string) + 2 * sizeof(void*) + 24);
+    TObject marker;
     TStringItem item;
     EXPECT_TRUE(item.ColorData.empty());
-    EXPECT_EQ(item.LineData.Get(), "");
+    EXPECT_EQ(item.Marks.Data(), "");
+    EXPECT_EQ(item.Marks.Object(), nullptr);
     item.ColorData.assign(3, '\x05');
-    item.LineData = "data";
+    item.Marks.SetData("data");
+    item.Marks.SetObject(&marker);
     item.LineEnd = leCR;
     item.Set(isCollapsed, true);
     TStringItem copy = item;
     copy.ColorData[0] = '\x07';
-    copy.LineData += "+";
+    copy.Marks.SetData(copy.Marks.Data() + "+");
+    copy.Marks.SetObject(nullptr);
     EXPECT_EQ(item.ColorData.Get(), std::string(3, '\x05'));
-    EXPECT_EQ(item.LineData.Get(), "data");
-    EXPECT_EQ(copy.LineData.Get(), "data+");
+    EXPECT_EQ(item.Marks.Data(), "data");
+    EXPECT_EQ(item.Marks.Object(), &marker);
+    EXPECT_EQ(copy.Marks.Data(), "data+");
+    EXPECT_EQ(copy.Marks.Object(), nullptr);
     EXPECT_EQ(copy.LineEnd, leCR);
     EXPECT_TRUE(copy.Has(isCollapsed));
+    EXPECT_EQ(item.Marks.TakeData(), "data");
+    EXPECT_EQ(item.Marks.Data(), "");
+    EXPECT_EQ(item.Marks.Object(), &marker);
     item.ColorData.clear();
-    item.LineData = std::string();
+    item.Marks.SetObject(nullptr);
     EXPECT_TRUE(item.ColorData.empty());
-    EXPECT_TRUE(item.LineData.empty());
     EXPECT_EQ(copy.ColorData.size(), 3u);
+    EXPECT_EQ(copy.Marks.TakeData(), "data+");
 }
 
 // Lines joining a store at its start, its middle and its end, whether they join few lines with
