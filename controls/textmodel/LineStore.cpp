@@ -31,12 +31,12 @@ void TInternalStrings::Put(int index, const std::string& s) {
 
 TObject* TInternalStrings::GetObject(int index) const {
     const TStringItem* item = Item(index);
-    return item ? item->Object : nullptr;
+    return item ? item->Marks.Object() : nullptr;
 }
 
 void TInternalStrings::PutObject(int index, TObject* obj) {
     if (TStringItem* item = Item(index))
-        item->Object = obj;
+        item->Marks.SetObject(obj);
 }
 
 void TInternalStrings::SetCapacity(int32_t n) {
@@ -85,7 +85,16 @@ void TInternalStrings::Swap(TInternalStrings& other) noexcept {
 
 void TInternalStrings::Splice(int32_t index, TInternalStrings& other) {
     index = std::clamp(index, 0, GetCount());
-    FItems.insert(FItems.begin() + index, other.FItems.begin(), other.FItems.end());
+    if (other.FItems.capacity() >= FItems.size() + other.FItems.size() &&
+        other.FItems.size() > FItems.size()) {
+        // Many lines joining a few (a large paste) take the few into their own room, made for them
+        // beforehand: the list of so many records is not held twice while they join.
+        other.FItems.insert(other.FItems.begin(), FItems.begin(), FItems.begin() + index);
+        other.FItems.insert(other.FItems.end(), FItems.begin() + index, FItems.end());
+        FItems.swap(other.FItems);
+    } else {
+        FItems.insert(FItems.begin() + index, other.FItems.begin(), other.FItems.end());
+    }
     FCapacity = std::max(FCapacity, GetCount());
     for (auto& block : other.FBlocks)
         FBlocks.push_back(std::move(block));

@@ -102,12 +102,65 @@ private:
     std::unique_ptr<std::string> FText;
 };
 
+// What marks a few lines: a string of the line's own and an object (not owned). A line with
+// neither pays one pointer; reading never allocates, and a copied record's marks are its own.
+class TLineMarks {
+public:
+    TLineMarks() = default;
+    TLineMarks(const TLineMarks& other) { *this = other; }
+    TLineMarks(TLineMarks&&) noexcept = default;
+    TLineMarks& operator=(const TLineMarks& other) {
+        if (this != &other)
+            FParts = other.FParts ? std::make_unique<TParts>(*other.FParts) : nullptr;
+        return *this;
+    }
+    TLineMarks& operator=(TLineMarks&&) noexcept = default;
+
+    const std::string& Data() const {
+        static const std::string empty;
+        return FParts ? FParts->Data : empty;
+    }
+    void SetData(std::string data) {
+        if (!data.empty() || FParts)
+            Parts().Data = std::move(data);
+        Trim();
+    }
+    // The data, the line keeping none.
+    std::string TakeData() {
+        std::string data = FParts ? std::move(FParts->Data) : std::string();
+        SetData(std::string());
+        return data;
+    }
+    TObject* Object() const { return FParts ? FParts->Object : nullptr; }
+    void SetObject(TObject* object) {
+        if (object || FParts)
+            Parts().Object = object;
+        Trim();
+    }
+
+private:
+    struct TParts {
+        std::string Data;
+        TObject* Object = nullptr;
+    };
+    TParts& Parts() {
+        if (!FParts)
+            FParts = std::make_unique<TParts>();
+        return *FParts;
+    }
+    void Trim() {
+        if (FParts && FParts->Data.empty() && !FParts->Object)
+            FParts.reset();
+    }
+    std::unique_ptr<TParts> FParts;
+};
+
 // A line's record. A large text has millions of them, so rarely used parts are kept small: a
-// lazily made string for each of the two rarely held ones, and the line end in the state's byte.
+// lazily made string for its colours, the marks few lines have behind one pointer, and the line
+// end in the state's byte.
 struct TStringItem {
     std::string Text;
-    TLazyString LineData;
-    TObject* Object = nullptr;
+    TLineMarks Marks;
     TLazyString ColorData;
     int32_t EndState = 0;
     int32_t StartState = 0;

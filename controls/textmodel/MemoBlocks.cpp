@@ -282,13 +282,15 @@ void TCustomMemoSource::PasteBlock() {
     // A large text takes a while.
     THourGlassCursor busy;
     TCommandScope scope(*this, kPasteReason);
-    std::string text;
+    TLoadedLines pasted;
     bool ownCopy = false;
     {
-        // The characters are taken from the clipboard's own block, without a copy of them first;
-        // only a text this one cannot hold as it is (which may ask to hold it otherwise) is copied,
-        // to be settled once the clipboard is let go.
-        bool taken = false;
+        // The characters are taken from the clipboard's own block, without a copy of them first,
+        // and become lines a step at a time: a large text is never held whole in this one's form
+        // beside its lines. Only a text this one cannot hold as it is (which may ask to hold it
+        // otherwise) is copied, to be settled once the clipboard is let go.
+        bool taken = false, copiedHere = false;
+        std::string text;
         std::wstring refused;
         Clipboard().WithUnicodeText([&](std::wstring_view wide) {
             ownCopy = IsLastCopy(wide);
@@ -296,23 +298,22 @@ void TCustomMemoSource::PasteBlock() {
             if (ownCopy && !LastCopy().held.empty() && LastCopy().heldAsUtf8 == FFileEncoding.HeldAsUtf8 &&
                 LastCopy().leadBytePage == (FFileEncoding.HeldAsUtf8 ? 0 : FFileEncoding.LeadBytePage)) {
                 text = LastCopy().held;
-                taken = true;
-            } else if (FFileEncoding.FromWideText(wide, text, missing)) {
+                copiedHere = true;
+            } else if (SplitWideText(wide, FFileEncoding, pasted, missing, GetStrCount())) {
                 taken = true;
             } else {
                 refused.assign(wide);
             }
         });
-        if (!taken && !HeldFormOf(refused, text, taPasted))
+        if (!taken && !copiedHere && !HeldFormOf(refused, text, taPasted))
             return;
+        if (!taken)
+            SplitLoadedText(text, pasted);
     }
     CheckOverwriteBlock();
     // Text another program copied is running text, whatever was copied here before.
     if (!ownCopy)
         ClipSelType = 0;
-    TLoadedLines pasted;
-    SplitLoadedText(text, pasted);
-    std::string().swap(text);
     TInternalStrings& lines = pasted.Lines;
     // A text that ends with a line end leaves the caret on the line after it; but pasted into an
     // empty text that writes a line end after its last line, it has that one (as an empty last

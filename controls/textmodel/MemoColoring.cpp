@@ -267,8 +267,16 @@ const std::string& TCustomMemoSource::GetColorData(int32_t line) {
     if (!item)
         return kNone;
     // A line below the first unparsed one may still carry colours made from a stale start state.
-    if (!item->Has(isWasParsed) || (FParser && line >= FFirstUnparsed))
+    if (item->Has(isWasParsed) && !(FParser && line >= FFirstUnparsed))
+        return item->ColorData;
+    if (StoreColorData() && line >= FFirstUnparsed + kStatesAtOnce) {
+        // Colours kept in the text are the same whatever state a line starts in: a line far below
+        // the parse from the top (a key typed at the end of a large text) is parsed on its own.
+        const TStringItem* above = FStrings.Item(line - 1);
+        ParseRange(line, line, above->Has(isWasParsed) ? above->EndState : item->StartState);
+    } else {
         ParseToString(line, false);
+    }
     return item->ColorData;
 }
 

@@ -221,8 +221,7 @@ void TCustomMemoSource::BreakLine() {
         CheckStringItem(*next);
     }
     if (col == 0) {
-        next->LineData = std::move(item->LineData);
-        item->LineData.clear();
+        next->Marks.SetData(item->Marks.TakeData());
     }
     next->LineEnd = item->LineEnd;
     item->LineEnd = leDefault;
@@ -234,11 +233,11 @@ void TCustomMemoSource::BreakLine() {
         next->ImageBits |= item->ImageBits;
         if (!next->TextStyle)
             next->TextStyle = item->TextStyle;
-        if (!next->Object)
-            next->Object = item->Object;
+        if (!next->Marks.Object())
+            next->Marks.SetObject(item->Marks.Object());
         item->ImageBits = 0;
         item->TextStyle = 0;
-        item->Object = nullptr;
+        item->Marks.SetObject(nullptr);
     }
     if (FMaxLineEnabled) {
         if (FMaxLineIndex == line)
@@ -302,12 +301,12 @@ void TCustomMemoSource::JoinLines() {
         CheckStringItem(*item);
     }
     if (col == 0)
-        item->LineData = next->LineData;
+        item->Marks.SetData(next->Marks.Data());
     item->ImageBits |= next->ImageBits;
     if (!item->TextStyle)
         item->TextStyle = next->TextStyle;
-    if (!item->Object)
-        item->Object = next->Object;
+    if (!item->Marks.Object())
+        item->Marks.SetObject(next->Marks.Object());
     item->LineEnd = next->LineEnd;
     item->Set(isWasParsed, false);
     FStrings.Delete(line + 1);
@@ -650,14 +649,14 @@ int32_t TCustomMemoSource::InsertLinesAtCaret(std::string first, TInternalString
     item->LineEnd = leDefault;
     // What marks the line goes with its text when nothing of the text stays before the break.
     if (col == 0)
-        last->LineData = std::move(item->LineData);
+        last->Marks.SetData(item->Marks.TakeData());
     if (col == 0 || wasEmpty) {
         last->ImageBits = item->ImageBits;
         last->TextStyle = item->TextStyle;
-        last->Object = item->Object;
+        last->Marks.SetObject(item->Marks.Object());
         item->ImageBits = 0;
         item->TextStyle = 0;
-        item->Object = nullptr;
+        item->Marks.SetObject(nullptr);
     }
     const int32_t width = FTabs.RelativeIndex(last->Text, lastLen);
     FStrings.Splice(line + 1, lines);
@@ -704,15 +703,15 @@ void TCustomMemoSource::DeleteLinesAtCaret(int32_t lineBreaks, int32_t lastCount
         item->ImageBits |= gone->ImageBits;
         if (!item->TextStyle)
             item->TextStyle = gone->TextStyle;
-        if (!item->Object)
-            item->Object = gone->Object;
+        if (!item->Marks.Object())
+            item->Marks.SetObject(gone->Marks.Object());
     }
     item->Text.erase(idx);
     item->Text.append(last->Text, cut, std::string::npos);
     item->ColorData.clear();
     // What marks the line comes back with its text, as a join at column 0 gives it back.
     if (col == 0)
-        item->LineData = std::move(last->LineData);
+        item->Marks.SetData(last->Marks.TakeData());
     item->LineEnd = last->LineEnd;
     item->Set(isWasParsed, false);
     FStrings.DeleteRange(line + 1, lineBreaks);

@@ -19,13 +19,10 @@
 
 namespace {
 
-// Cuts the text into lines; `consumed`, when given, hears now and then how much of the text's
-// start has become lines and is not read again.
-void SplitText(std::string_view data, TLoadedLines& out, const std::function<void(size_t)>& consumed) {
+// Cuts the text into lines after those `out` holds; `consumed`, when given, hears now and then how
+// much of the text's start has become lines and is not read again.
+void AppendLines(std::string_view data, TLoadedLines& out, const std::function<void(size_t)>& consumed) {
     TInternalStrings& lines = out.Lines;
-    lines.Clear();
-    const size_t guess = size_t(std::count(data.begin(), data.end(), '\n')) + 1;
-    lines.SetCapacity(int32_t(std::min<size_t>(guess, INT32_MAX)));
     // Line ends and tabs are found together, eight bytes at a time: a search for either line end
     // (find_first_of) would call memchr once per character, under Wine a byte loop in another module.
     const char* const begin = data.data();
@@ -62,6 +59,15 @@ void SplitText(std::string_view data, TLoadedLines& out, const std::function<voi
             consumed(reported);
         }
     }
+}
+
+// Cuts the text into lines in place of those `out` held (AppendLines).
+void SplitText(std::string_view data, TLoadedLines& out, const std::function<void(size_t)>& consumed) {
+    TInternalStrings& lines = out.Lines;
+    lines.Clear();
+    const size_t guess = size_t(std::count(data.begin(), data.end(), '\n')) + 1;
+    lines.SetCapacity(int32_t(std::min<size_t>(guess, INT32_MAX)));
+    AppendLines(data, out, consumed);
 }
 
 // A file's bytes in memory of their own, given back to the system a part at a time as they become
@@ -120,6 +126,40 @@ void SplitFileBytes(std::string bytes, TLoadedLines& out) {
     const TFileEncoding encoding = DecodeFileText(std::move(bytes), text);
     SplitLoadedText(text, out);
     out.Encoding = encoding;
+}
+
+bool SplitWideText(std::wstring_view wide, const TFileEncoding& encoding, TLoadedLines& out,
+                   uint32_t& missing, int32_t roomBeside, size_t step) {
+    TInternalStrings& lines = out.Lines;
+    auto clear = [&out] {
+        out.Lines.Clear();
+        std::fill(std::begin(out.EndCounts), std::end(out.EndCounts), 0);
+        out.AnyTab = out.AnyTrailingBlank = false;
+    };
+    clear();
+    const size_t guess =
+        size_t(std::count(wide.begin(), wide.end(), L'\n')) + 1 + size_t(std::max(roomBeside, 0));
+    lines.SetCapacity(int32_t(std::min<size_t>(guess, INT32_MAX)));
+    step = std::max<size_t>(step, 1);
+    std::string held;
+    for (size_t from = 0; from < wide.size();) {
+        // A step ends after a line end, so that it ends a line and a character of every form: the
+        // forms are stateless, a line end is one byte in each, and a CR LF stays one end.
+        size_t to = from + std::min(step, wide.size() - from) - 1;
+        while (to < wide.size() && wide[to] != L'\n' && wide[to] != L'\r')
+            ++to;
+        if (to < wide.size() && wide[to] == L'\r' && to + 1 < wide.size() && wide[to + 1] == L'\n')
+            ++to;
+        to = std::min(to + 1, wide.size());
+        if (!encoding.FromWideText(wide.substr(from, to - from), held, missing)) {
+            clear();
+            return false;
+        }
+        AppendLines(held, out, nullptr);
+        from = to;
+    }
+    out.Encoding = encoding;
+    return true;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controls/textmodel/LineStore.h"
@@ -27,6 +28,15 @@ void SplitLoadedText(const std::string& data, TLoadedLines& out);
 // Decodes a file's bytes (TextEncoding.h), then cuts the text; the bytes are taken, so that the
 // file is not held twice while it is cut.
 void SplitFileBytes(std::string bytes, TLoadedLines& out);
+
+// Characters (another program's text) in the form `encoding` holds text, cut into lines as
+// SplitLoadedText cuts that form, a step of about `step` characters at a time: the whole text in
+// that form is never made. False, with nothing in `out` and `missing` the first character the form
+// lacks, when it cannot hold them all (TFileEncoding::FromWideText). `roomBeside` records are
+// reserved besides, for the lines of a store these will join (TInternalStrings::Splice).
+constexpr size_t kWideTextStep = size_t(1) << 20;
+bool SplitWideText(std::wstring_view wide, const TFileEncoding& encoding, TLoadedLines& out,
+                   uint32_t& missing, int32_t roomBeside = 0, size_t step = kWideTextStep);
 
 // Reads a file and cuts it into lines (SplitFileBytes), the bytes given back as they become
 // lines; false with the reason in `error` when it cannot be read.

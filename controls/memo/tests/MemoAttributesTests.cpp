@@ -215,33 +215,54 @@ TEST_F(MemoAttributes, PlainPartsFollowTheMemosFontAndColour) {
     }
 }
 
-// Colours made by a parser from the text (kept nowhere) leave a typed character no style to take:
-// a key at the end of a large text parses its own line, not every line above it.
+// A key typed at the end of a large text parses its own line, not every line above it: where a
+// parser makes colours from the text (kept nowhere), which leave a typed character no style to
+// take, and where the text keeps its colours, whose style under the caret the character takes.
 TEST(MemoTyping, AKeyAtTheEndOfALargeTextParsesOnlyItsLine) {
     struct TCountingParser : TSimpleParser {
-        TCountingParser() : TSimpleParser(nullptr) {}
+        explicit TCountingParser(bool Stores) : TSimpleParser(nullptr), Stores(Stores) {}
+        bool StoreColorData() override { return Stores; }
+        void PrepareColorData(int32_t Line, const std::string& Text, std::string& ColorData) override {
+            if (Stores)
+                ColorData.resize(Text.size(), '\0');
+            else
+                TSimpleParser::PrepareColorData(Line, Text, ColorData);
+        }
         int32_t ColorString(const std::string& Text, int32_t State, std::string& ColorData) override {
             ++Calls;
-            ColorData.assign(Text.size(), char(3));
+            if (!Stores)
+                ColorData.assign(Text.size(), char(3));
             return State;
         }
+        bool Stores;
         int Calls = 0;
-    } Parser;
-    THSMemo Memo(nullptr);
-    Memo.SetFixedMetrics(8, 16);
+    };
     std::string Text;
     for (int I = 0; I < 50000; ++I)
         Text += "<p>line</p>\r\n";
-    Memo.SetText(Text + "end");
-    TCustomMemoSource* S = Memo.GetSource();
-    S->SetSyntaxParser(&Parser);
-    S->JumpTo(3, 50000);
-    Parser.Calls = 0;
-    Memo.Perform(WM_CHAR, WPARAM('x'), 0);
-    EXPECT_EQ(S->GetStringItem(50000)->Text, "endx");
-    EXPECT_LE(Parser.Calls, 1);
-    EXPECT_EQ(S->GetColorData(50000), std::string(4, char(3)));
-    S->SetSyntaxParser(nullptr);
+    for (const bool Stores : {false, true}) {
+        SCOPED_TRACE(Stores ? "colours kept in the text" : "colours made from the text");
+        TCountingParser Parser(Stores);
+        THSMemo Memo(nullptr);
+        Memo.SetFixedMetrics(8, 16);
+        Memo.SetText(Text + "end");
+        TCustomMemoSource* S = Memo.GetSource();
+        S->SetSyntaxParser(&Parser);
+        const char Style = Stores ? char(2) : char(3);
+        if (Stores)
+            S->ReplaceColorData(50000, 1, std::string(3, Style));
+        S->JumpTo(3, 50000);
+        Parser.Calls = 0;
+        Memo.Perform(WM_CHAR, WPARAM('x'), 0);
+        EXPECT_EQ(S->GetStringItem(50000)->Text, "endx");
+        EXPECT_LE(Parser.Calls, Stores ? 2 : 1);
+        EXPECT_EQ(S->GetColorData(50000), std::string(4, Style));
+        // The parse from the top, when it comes down, keeps the colours.
+        S->GetColorData(0);
+        EXPECT_EQ(S->GetColorData(49999), std::string(11, Stores ? '\0' : Style));
+        EXPECT_EQ(S->GetColorData(50000), std::string(4, Style));
+        S->SetSyntaxParser(nullptr);
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "SourceTestUtil.h"
 #include "controls/textmodel/FindReplace.h"
 #include "controls/textmodel/HeldForm.h"
+#include "controls/textmodel/TextLoading.h"
 #include "framework/ui/Clipbrd.h"
 #include "framework/ui/tests/OtherProgramClipboard.h"
 
@@ -956,5 +957,120 @@ TEST(HeldText, PastesOfOtherProgramsReadTheClipboardInPlaceAndLetItGoBeforeTelli
         EXPECT_EQ(s.SaveToFileData(),
                   utf8 ? kMeta + "abcdefgh\xE2\x86\x92ij caf\xC3\xA9" : std::string("caf\xE9"))
             << utf8;
+    }
+}
+
+// Another program's characters become lines a step at a time: wherever a step ends (in a CR LF,
+// between a lead and a trail byte's character, in a pair of surrogates), the lines, their ends and
+// what is said of them are those of the whole text converted at once, and a character the form
+// lacks refuses the whole text, in every form a page holds its text.
+TEST(HeldText, CharactersBecomeTheSameLinesWhereverTheirStepsEnd) {
+    struct Case {
+        const char* name;
+        bool heldAsUtf8;
+        uint32_t leadBytePage;
+        std::wstring text;
+        std::string bytes; // joined by their line ends; empty where the form lacks a character
+        uint32_t missing = 0;
+    } cases[] = {
+        {"the code page", false, 0, L"caf\u00E9\r\nx\ty \rz\n\r\n\n\u00FF",
+         "caf\xE9\r\nx\ty \rz\n\r\n\n\xFF"},
+        {"the code page and a character it lacks", false, 0, L"ab\r\n\u00E9\r\u2192\n", "", 0x2192},
+        {"UTF-8", true, 0, L"\u00E9\r\n\U0001F600\r\u2192\n\r\n\u4E2D",
+         "\xC3\xA9\r\n\xF0\x9F\x98\x80\r\xE2\x86\x92\n\r\n\xE4\xB8\xAD"},
+        {"Shift_JIS", false, 932, L"\u65E5\u672C\r\n\uFF71\r\r\n{", "\x93\xFA\x96\x7B\r\n\xB1\r\r\n{"},
+        {"Shift_JIS and a character it lacks", false, 932, L"\u65E5\r\n\u0E01", "", 0x0E01},
+        {"GBK", false, 936, L"\u4E2D\u6587\n\u4E2D\r\n", "\xD6\xD0\xCE\xC4\n\xD6\xD0\r\n"},
+        {"EUC-KR", false, 949, L"\uD55C\r\uAD6D\r\n", "\xC7\xD1\r\xB1\xB9\r\n"},
+        {"Big5", false, 950, L"\u4E2D\r\n\u6587", "\xA4\xA4\r\n\xA4\xE5"},
+        // A character of JIS X 0212 is three bytes in EUC-JP.
+        {"EUC-JP", false, 20932, L"\u00E9\r\n\u65E5\n", "\x8F\xAB\xB1\r\n\xC6\xFC\n"},
+    };
+    const char* const ends[] = {"", "\r\n", "\n", "\r"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFileEncoding form;
+        form.HeldAsUtf8 = c.heldAsUtf8;
+        form.LeadBytePage = c.leadBytePage;
+        if (c.leadBytePage && !IsValidCodePage(c.leadBytePage))
+            GTEST_SKIP() << "code page " << c.leadBytePage << " is not installed";
+        // The whole text at once, as a paste took it before.
+        std::string whole;
+        uint32_t wholeMissing = 0;
+        const bool wholeTaken = form.FromWideText(c.text, whole, wholeMissing);
+        TLoadedLines once;
+        SplitLoadedText(whole, once);
+        ASSERT_EQ(wholeTaken, !c.bytes.empty());
+        EXPECT_EQ(wholeMissing, c.missing);
+        for (size_t step = 1; step <= c.text.size() + 1; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            TLoadedLines stepped;
+            uint32_t missing = 0;
+            ASSERT_EQ(SplitWideText(c.text, form, stepped, missing, 0, step), wholeTaken);
+            if (!wholeTaken) {
+                EXPECT_EQ(missing, c.missing);
+                EXPECT_EQ(stepped.Lines.GetCount(), 0);
+                continue;
+            }
+            std::string joined;
+            ASSERT_EQ(stepped.Lines.GetCount(), once.Lines.GetCount());
+            for (int32_t i = 0; i < stepped.Lines.GetCount(); ++i) {
+                const TStringItem* item = stepped.Lines.Item(i);
+                EXPECT_EQ(item->LineEnd, once.Lines.Item(i)->LineEnd) << i;
+                joined += item->Text + ends[item->LineEnd];
+            }
+            EXPECT_EQ(joined, c.bytes);
+            EXPECT_TRUE(std::equal(std::begin(stepped.EndCounts), std::end(stepped.EndCounts),
+                                   std::begin(once.EndCounts)));
+            EXPECT_EQ(stepped.AnyTab, once.AnyTab);
+            EXPECT_EQ(stepped.AnyTrailingBlank, once.AnyTrailingBlank);
+        }
+    }
+}
+
+// A paste of more than one step: a CR LF across the first step's end stays one line end, a
+// character the page lacks in a later step refuses the whole paste (or takes it as UTF-8 where
+// the page can go over), and undo gives back the page as it was.
+TEST(HeldText, APasteOfManyStepsIsTheTextPastedWhole) {
+    TMemoryClipboardInPlace clipboard;
+    std::wstring text;
+    std::string bytes;
+    for (int i = 0; text.size() < kWideTextStep - 40; ++i) {
+        const std::string line = "<p>line " + std::to_string(i) + "</p>";
+        text += std::wstring(line.begin(), line.end()) + L"\r\n";
+        bytes += line + "\r\n";
+    }
+    text.append(kWideTextStep - 1 - text.size(), L'a');
+    bytes.append(kWideTextStep - 1 - bytes.size(), 'a');
+    ASSERT_EQ(text.size(), kWideTextStep - 1);
+    // The CR ends the first step, the LF begins the second.
+    text += L"\r\ncaf\u00E9\r\nx\r\n";
+    bytes += "\r\ncaf\xE9\r\nx\r\n";
+    for (const bool utf8 : {false, true}) {
+        SCOPED_TRACE(utf8 ? "a UTF-8 page held in the code page" : "a code-page page");
+        const std::string page = utf8 ? kMeta + "caf\xC3\xA9" : std::string("caf\xE9");
+        TMemoSource s;
+        LoadFileBytes(s, page);
+        std::vector<uint32_t> told;
+        s.OnOutsideCodePage = [&](TCustomMemoSource&, uint32_t c, bool, TCustomMemoSource::TTextArrival) {
+            told.push_back(c);
+        };
+        PutCharacters(text);
+        s.PasteBlock();
+        const std::string pasted = utf8 ? std::string(bytes).replace(bytes.size() - 6, 1, "\xC3\xA9") : bytes;
+        EXPECT_TRUE(s.SaveToFileData() == pasted + page);
+        EXPECT_EQ(s.GetStrCount(), int32_t(std::count(bytes.begin(), bytes.end(), '\n')) + (utf8 ? 2 : 1));
+        EXPECT_TRUE(told.empty());
+        s.Undo();
+        EXPECT_TRUE(s.SaveToFileData() == page);
+
+        PutCharacters(text + L"\u2192");
+        s.PasteBlock();
+        EXPECT_EQ(told, std::vector<uint32_t>{0x2192});
+        EXPECT_TRUE(s.SaveToFileData() == (utf8 ? pasted + "\xE2\x86\x92" + page : page));
+        EXPECT_EQ(s.FileEncoding().HeldAsUtf8, utf8);
+        s.Undo();
+        EXPECT_TRUE(s.SaveToFileData() == page);
+        EXPECT_FALSE(s.FileEncoding().HeldAsUtf8);
     }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "controls/textmodel/LineStore.h"
 #include "controls/textmodel/TabRack.h"
@@ -193,29 +195,73 @@ TEST(TabRack, DisplayAndStoredColumnsBothWays) {
     EXPECT_FALSE(rack.TabDelta(s, 9, delta, true));
 }
 
-// A large text has millions of line records: one holds its text, a pointer for each string few
-// lines have, and small numbers. Those strings read as empty until set, and a copied record's
-// strings are its own.
+// A large text has millions of line records: one holds its text, a pointer for its colours and one
+// for the marks few lines have, and small numbers. The strings read as empty until set, and a
+// copied record's strings and marks are its own.
 TEST(LineStore, ALineRecordIsSmallAndItsRareStringsAreItsOwn) {
-    EXPECT_LE(sizeof(TStringItem), sizeof(std::string) + 3 * sizeof(void*) + 24);
+    EXPECT_LE(sizeof(TStringItem), sizeof(std::string) + 2 * sizeof(void*) + 24);
+    TObject marker;
     TStringItem item;
     EXPECT_TRUE(item.ColorData.empty());
-    EXPECT_EQ(item.LineData.Get(), "");
+    EXPECT_EQ(item.Marks.Data(), "");
+    EXPECT_EQ(item.Marks.Object(), nullptr);
     item.ColorData.assign(3, '\x05');
-    item.LineData = "data";
+    item.Marks.SetData("data");
+    item.Marks.SetObject(&marker);
     item.LineEnd = leCR;
     item.Set(isCollapsed, true);
     TStringItem copy = item;
     copy.ColorData[0] = '\x07';
-    copy.LineData += "+";
+    copy.Marks.SetData(copy.Marks.Data() + "+");
+    copy.Marks.SetObject(nullptr);
     EXPECT_EQ(item.ColorData.Get(), std::string(3, '\x05'));
-    EXPECT_EQ(item.LineData.Get(), "data");
-    EXPECT_EQ(copy.LineData.Get(), "data+");
+    EXPECT_EQ(item.Marks.Data(), "data");
+    EXPECT_EQ(item.Marks.Object(), &marker);
+    EXPECT_EQ(copy.Marks.Data(), "data+");
+    EXPECT_EQ(copy.Marks.Object(), nullptr);
     EXPECT_EQ(copy.LineEnd, leCR);
     EXPECT_TRUE(copy.Has(isCollapsed));
+    EXPECT_EQ(item.Marks.TakeData(), "data");
+    EXPECT_EQ(item.Marks.Data(), "");
+    EXPECT_EQ(item.Marks.Object(), &marker);
     item.ColorData.clear();
-    item.LineData = std::string();
+    item.Marks.SetObject(nullptr);
     EXPECT_TRUE(item.ColorData.empty());
-    EXPECT_TRUE(item.LineData.empty());
     EXPECT_EQ(copy.ColorData.size(), 3u);
+    EXPECT_EQ(copy.Marks.TakeData(), "data+");
+}
+
+// Lines joining a store at its start, its middle and its end, whether they join few lines with
+// room made for them (a large paste's records) or many: the joined store holds both in order, the
+// joining records themselves, and takes and frees lines afterwards.
+TEST(LineStore, SplicedLinesJoinInOrderWithTheirRecords) {
+    for (const bool room : {false, true}) {
+        for (const int32_t at : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(room ? "with room, at " : "many, at ") + std::to_string(at));
+            TInternalStrings store, joining;
+            for (const char* s : {"a", "b"})
+                store.Add(s);
+            if (!room)
+                for (int i = 0; i < 3; ++i)
+                    store.Add("m" + std::to_string(i));
+            joining.SetCapacity(room ? 8 : 3);
+            for (const char* s : {"x", "y", "z"})
+                joining.Add(s);
+            const TStringItem* first = joining.Item(0);
+            std::vector<std::string> expected;
+            for (int32_t i = 0; i < store.GetCount(); ++i)
+                expected.push_back(store.Get(i));
+            expected.insert(expected.begin() + at, {"x", "y", "z"});
+            store.Splice(at, joining);
+            EXPECT_EQ(joining.GetCount(), 0);
+            ASSERT_EQ(store.GetCount(), int32_t(expected.size()));
+            for (int32_t i = 0; i < store.GetCount(); ++i)
+                EXPECT_EQ(store.Get(i), expected[size_t(i)]) << i;
+            EXPECT_EQ(store.Item(at), first);
+            store.Delete(at);
+            store.Add("last");
+            EXPECT_EQ(store.Get(at), "y");
+            EXPECT_EQ(store.Get(store.GetCount() - 1), "last");
+        }
+    }
 }
