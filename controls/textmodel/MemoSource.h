@@ -597,15 +597,22 @@ private:
     friend class TExternalStrings;
     friend class TSelectionStrings;
 
+public:
     // Puts `src` into `dest` at 1-based `pos`, recording the bytes it replaces for undo.
     void MoveColorData(const std::string& src, std::string& dest, int32_t pos, int32_t line);
+    // Records the colour data `old` that stood at `pos` of `line` (only while undo is allowed).
     void ColorDataChanged(const std::string& old, int32_t line, int32_t pos);
-
+    // The undo and redo lists, exchanged while a redo runs.
     TUndoList& CurrentUndoList() { return FSwapped ? FRedoList : FUndoList; }
     TUndoList& CurrentRedoList() { return FSwapped ? FUndoList : FRedoList; }
     const TUndoList& CurrentUndoList() const { return FSwapped ? FRedoList : FUndoList; }
     const TUndoList& CurrentRedoList() const { return FSwapped ? FUndoList : FRedoList; }
+    // A new record of the operation on the current undo list; null while undo is off.
     TUndoRecord* CreateNewUndoRecord(TStringsOperation op);
+    // Calls every registered notifier with this source and the changed lines.
+    void NotifyEvents(int32_t first, int32_t last);
+
+private:
     void CheckUndoLimit();
     // False when the record cannot be replayed on the text as it stands; the records below it
     // must not be replayed either.
@@ -614,7 +621,6 @@ private:
     // A change that leaves no undo record (through Lines, loading) still gives the text a new identity.
     void TextChangedOutsideUndo() { FTextState = ++FStateCounter; }
 
-    void NotifyEvents(int32_t first, int32_t last);
     // Moves the tracked positions with an edit at the caret: `delta` columns, and for the edits of
     // whole lines `lines` line breaks.
     void UpdatePositions(TStringsOperation op, int32_t delta, int32_t lines = 0);
