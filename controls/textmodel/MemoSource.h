@@ -168,8 +168,9 @@ public:
     static void SetOverwrite(bool value) { SharedOverwrite() = value; }
     static TClipSelection ClipSelection() { return SharedClipSelection(); }
     static void SetClipSelToStream() { SharedClipSelection() = cfStreamSel; }
-    // The one search-options object all sources share, and a copy of `options` into it. Kept by
-    // the search commands: these are defined with them, so a program that calls them links them.
+    // The one search-options object all sources share, and a copy of `options` into it (none:
+    // unchanged). Kept by the search commands, which hand them over when a program registers them
+    // (RegisterMemoSourceCommands); until then these raise EComponentError.
     static TSearchOptions* GetSearchOptions();
     static void SetSearchOptions(TSearchOptions* options);
 
@@ -185,7 +186,8 @@ public:
     bool GetUseGlobalOptions() const;
     // Switching it on loads the shared options at once.
     virtual void SetUseGlobalOptions(bool value);
-    // Takes the shared editing options (defined with them, as the search options).
+    // Takes the shared editing options, kept by the commands as the search options are (raises
+    // EComponentError until those are registered).
     void LoadGlobalOptions();
 
     // --- notifications and update brackets
@@ -1034,3 +1036,12 @@ public:
 // library registers each row's accessors here, and the members go to them. Until a row is
 // registered it is not stored. A second registration under a name replaces the first.
 void RegisterMemoSourceProperty(const TPropInfo& row);
+
+// The ways to the state the command library keeps for every source (the shared search options and
+// the shared editing options), handed to this core by that library with its rows.
+struct TMemoSourceCommandHooks {
+    std::function<TSearchOptions*()> GetSearchOptions;
+    std::function<void(TSearchOptions* options)> SetSearchOptions;
+    std::function<void(TCustomMemoSource& source)> LoadGlobalOptions;
+};
+void RegisterMemoSourceCommandHooks(const TMemoSourceCommandHooks& hooks);
