@@ -2,9 +2,13 @@
 // Whole files as byte strings, and the seed files of a folder: what every fuzzer reads and keeps.
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +36,65 @@ template <typename Check> int replayKeptCases(int argc, char** argv, int first, 
     }
     std::printf("%d of %d kept cases fail\n", failed, argc - first);
     return failed ? 1 : 0;
+}
+
+// How every fuzzer is started: "<program> [<seed folder>] <case folder> [seconds] [random seed]"
+// for a run, or one of its modes ("--replay", ...) followed by the kept case files from argv[2].
+// Wrong arguments print the usage; the program then returns usageError.
+struct FuzzArguments {
+    std::string mode; // empty for a run
+    std::string seedFolder;
+    std::string caseFolder;
+    double seconds = 60;
+    uint32_t seed = 1;
+    int usageError = 0; // 2 when the arguments were wrong
+
+    FuzzArguments(int argc, char** argv, const char* program, bool withSeedFolder, double defaultSeconds,
+                  std::initializer_list<const char*> modes = {"--replay"})
+        : seconds(defaultSeconds) {
+        if (argc >= 2)
+            for (const char* m : modes)
+                if (std::string(argv[1]) == m) {
+                    mode = m;
+                    return;
+                }
+        const int folders = withSeedFolder ? 2 : 1;
+        if (argc < 1 + folders) {
+            std::fprintf(stderr, "usage: %s %s<case folder> [seconds] [seed]\n", program,
+                         withSeedFolder ? "<seed folder> " : "");
+            usageError = 2;
+            return;
+        }
+        if (withSeedFolder)
+            seedFolder = argv[1];
+        caseFolder = argv[folders];
+        if (argc > folders + 1)
+            seconds = std::atof(argv[folders + 1]);
+        if (argc > folders + 2)
+            seed = static_cast<uint32_t>(std::strtoul(argv[folders + 2], nullptr, 10));
+    }
+    // The run's end by the clock.
+    std::chrono::steady_clock::time_point end() const {
+        return std::chrono::steady_clock::now() +
+               std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                   std::chrono::duration<double>(seconds));
+    }
+};
+
+// The seeds are checked before any mutation: a seed that fails is a fault found without the
+// fuzzer, or an oracle that is wrong, and the run would only find it again. Check (seed index to
+// failure, empty when fine) runs on each; Name gives a seed's name for the report. True when all pass.
+template <typename Check, typename Name> bool seedsPass(size_t count, Check&& check, Name&& name) {
+    bool pass = true;
+    for (size_t i = 0; i < count; ++i)
+        if (const std::string failure = check(i); !failure.empty()) {
+            std::printf("seed %s fails: %s\n", std::string(name(i)).c_str(), failure.c_str());
+            pass = false;
+        }
+    return pass;
+}
+template <typename Check> bool seedsPass(size_t count, Check&& check) {
+    return seedsPass(count, check, [](size_t i) { return std::to_string(i); });
 }
 
 struct SeedFile {

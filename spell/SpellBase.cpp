@@ -23,6 +23,7 @@ const TEnumInfo SpellOptionInfo{{"soLiveSpelling", "soLiveCorrect", "soUpcase", 
                                  "soInternet", "soQuoted", "soAbbreviations", "soPrimaryOnly", "soRepeated",
                                  "soUser1", "soUser2", "soUser3", "soUser4"}};
 const TEnumInfo SpellEndPositionInfo{{"epHome", "epOriginal", "epNoModify"}};
+const TEnumInfo SpellEndMessageInfo{{"emNever", "emAlways", "emExceptCancel", "emNoDialog"}};
 const TEnumInfo SpellUIInfo{{"suiDialog", "suiSilent"}};
 const TEnumInfo DialogInitialPosInfo{
     {"ipScreenCenter", "ipUnderSelection", "ipAvoidControl", "ipUserDefined", "ipLastUserPos", "ipIgnore"}};
@@ -118,7 +119,9 @@ ZEL_DEFINE_CLASS(TOrthosSpell3Base, TComponent, {
     PropField::Enum("DialogSelectionAvoid", &DialogAvoidPosInfo, &TBase::DialogSelectionAvoid).WithDefault(saAvoid),
     PropField::Bool("DialogShowImmediate", &TBase::DialogShowImmediate).WithDefault(0),
     PropField::Bool("DialogShowModal", &TBase::DialogShowModal).WithDefault(0),
+    PropField::Enum("EndMessage", &SpellEndMessageInfo, &TBase::EndMessage).WithDefault(emExceptCancel),
     PropField::Enum("EndCursorPosition", &SpellEndPositionInfo, &TBase::EndCursorPosition).WithDefault(epOriginal),
+    PropField::Bool("EndMessageWordCount", &TBase::EndMessageWordCount).WithDefault(0),
     PropField::Int("MaxUndo", &TBase::MaxUndo).WithDefault(-1),
     PropField::Int("MaxSuggestions", &TBase::MaxSuggestions).WithDefault(-1),
     Prop::Bool("KeepDictionariesActive", &TBase::KeepDictionariesActive, &TBase::WriteKeepDictionariesActive)
@@ -152,20 +155,26 @@ ZEL_DEFINE_CLASS(TOrthosSpell3Base, TComponent, {
     Prop::Method("OnDictionariesChanged", &NotifyEventType()),
     TypedEvent("OnWordCheck", "TWordCheckEvent"),
     TypedEvent("OnPromptWord", "TWordPromptEvent"),
+    TypedEvent("OnCreateSpellDialog", "TCustomSpellDialogEvent"),
     TypedEvent("OnShowConfigDialog", "TModalDialogEvent"),
     TypedEvent("OnShowCustomDictionariesDialog", "TModalDialogEvent"),
     TypedEvent("OnShowAddDictionaryDir", "TModalDialogEvent"),
     TypedEvent("OnShowEditCustomDictionaryDialog", "TModalDictEditEvent"),
     TypedEvent("OnGetString", "TGetStringEvent"),
     Prop::Method("OnAddCustomIgnore", &NotifyEventType()),
+    Prop::Method("OnSpellDialogShow", &NotifyEventType()),
+    Prop::Method("OnSpellDialogHide", &NotifyEventType()),
+    Prop::Method("OnPositionDialog", &NotifyEventType()),
+    Prop::Method("OnShowEndMessage", &NotifyEventType()),
     Prop::Method("OnCompleteCheck", &NotifyEventType()),
+    Prop::Method("OnDialogDeactivate", &NotifyEventType()),
+    Prop::Method("OnDialogActivate", &NotifyEventType()),
     Prop::Method("OnAdjustPhoneticsMap", &NotifyEventType()),
     TypedEvent("OnParserReplaceWord", "TReplaceWordEvent"),
     TypedEvent("OnParserIgnoreWord", "TIgnoreWordEvent"),
     TypedEvent("OnParserUndoLast", "TUndoLastEvent"),
     Prop::Method("OnBeforeChange", &NotifyEventType()),
     TypedEvent("OnCreateCustomDictionary", "TCreateCustomDictEvent"),
-    Prop::Method("OnPositionDialog", &NotifyEventType()),
     TypedEvent("OnPopupDoMenu", "TPopupDoMenuEvent"),
     TypedEvent("OnPopupAddMenuItem", "TPopupAddMenuItemEvent"),
     TypedEvent("OnPopupCreateMenu", "TPopupCreateMenuEvent"),
@@ -875,11 +884,6 @@ void TOrthosSpell3Base::ContinueCheck() {
         FPending.reset();
         Apply(p);
     }
-}
-
-void TOrthosSpell3Base::DoWordPrompt() {
-    OptimizeMainDictionaryOrder();
-    DoEvent(OnPromptWord, this, FCurrentWord, FRepeatedPrompt);
 }
 
 void TOrthosSpell3Base::CompleteCheck() {

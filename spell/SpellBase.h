@@ -37,6 +37,7 @@ enum TSpellDialogInitialPos {
     ipIgnore
 };
 enum TSpellDialogAvoidPos { saNone, saAvoid, saAvoidUpDown, saMove, saMoveUpDown };
+enum TSpellEndMessage { emNever, emAlways, emExceptCancel, emNoDialog };
 
 enum TSpellDialogCommand {
     sdcIgnore,
@@ -125,6 +126,9 @@ class TConfigurationDialogCtrl;
 class TForm;
 class TMenuItem;
 class TPopupMenu;
+
+// Supplies the spell dialog (Create true) and disposes of one it supplied (Create false).
+using TCustomSpellDialogEvent = std::function<void(TObject* Sender, TForm*& SpellForm, bool Create)>;
 
 class TOrthosSpell3Base : public TComponent {
     ZEL_DECLARE_CLASS(TOrthosSpell3Base)
@@ -310,6 +314,35 @@ public:
 
     // The spell dialog while one is up, standard or supplied (null without one).
     TForm* SpellForm() const { return FDialog; }
+    // Hosting the spell dialog during a check with UIType suiDialog: OnCreateSpellDialog supplies
+    // the form (and disposes of it, Create false), else CreateSpellDialog makes the checker's own;
+    // the form must carry a TConfigurationDialogCtrl. The bare checker has no form of its own, so
+    // without a supplied one it shows none.
+    TSpellEndMessage EndMessage = emExceptCancel;
+    // The end message also tells how many words were checked.
+    bool EndMessageWordCount = false;
+    TCustomSpellDialogEvent OnCreateSpellDialog;
+    TNotifyEvent OnSpellDialogShow;
+    TNotifyEvent OnSpellDialogHide;
+    TNotifyEvent OnShowEndMessage;
+    TNotifyEvent OnDialogDeactivate;
+    TNotifyEvent OnDialogActivate;
+    virtual void CreateSpellDialog() {}
+    // Sets the dialog up, shows and places it (nothing with suiSilent).
+    virtual void EnsureUI();
+    // Keeps the place the user gave the dialog and, at the end of a check, hides it and lets it go.
+    virtual void ShutdownUI();
+    virtual void CloseSpellDialog();
+    // The box at the end of a check, as EndMessage says (only with suiDialog, outside a sequence).
+    virtual void ShowEndMessage();
+    // The dialog's show, deactivate and activate handlers while the checker hosts it; each runs
+    // the handler the form had before. Coming back to the dialog after an edit in the document
+    // resumes the check where the text now stands.
+    virtual void Form_OnShow(TObject* Sender);
+    virtual void Form_OnDeactivate(TObject* Sender);
+    virtual void Form_OnActivate(TObject* Sender);
+    // Puts the dialog of the running check in front of the user; false when no dialog shows.
+    bool BringDialogForward();
     // Placement of the spell dialog: the first position by DialogInitialPos, then clear of the
     // word shown by DialogSelectionAvoid. Without a dialog or a running check there is nothing to
     // place and they do nothing.
@@ -454,14 +487,13 @@ protected:
     virtual void RunPreCheckIgnore(const std::string& Word, TControlParser* Parser, bool& Ignore);
     // Whether anybody can answer a prompt; a dialog subclass answers true. Without an answerer a
     // synchronous check would wait for ever, so it is cancelled at its first unknown word.
-    virtual bool CanPrompt() const { return static_cast<bool>(OnPromptWord); }
-    virtual void EnsureUI() {}
-    virtual void ShutdownUI() {}
-    // The dialog subclass shows the end message and closes its dialog; the silent base has none.
-    virtual void ShowEndMessage() {}
-    virtual void CloseSpellDialog() {}
-    // The spell dialog a subclass with forms shows; the placement members move it.
+    virtual bool CanPrompt() const {
+        return static_cast<bool>(OnPromptWord) || (UIType == suiDialog && OnCreateSpellDialog);
+    }
+    // The spell dialog shown during a check; the placement members move it.
     TForm* FDialog = nullptr;
+    // The dialog's bridge once set up (null before).
+    TConfigurationDialogCtrl* DialogControl() const { return FSetUp ? FDialogControl : nullptr; }
 
 private:
     enum class Command {
@@ -554,6 +586,13 @@ private:
     bool DialogFitsAScreenAt(int X, int Y);
     std::vector<std::pair<TObject*, TPopupResultHandler>> FPopupResultListeners;
     bool FPopupBusy = false;
+    bool FSupplied = false; // by OnCreateSpellDialog, which also disposes of it
+    TConfigurationDialogCtrl* FDialogControl = nullptr;
+    TNotifyEvent FSavedOnShow, FSavedOnActivate, FSavedOnDeactivate;
+    bool FSetUp = false;
+    bool FShown = false;
+    bool FShownDuringCheck = false;
+    bool FDeactivated = false;
     int FPopupTag = spCancel;
     std::string FPopupCaption;
 };

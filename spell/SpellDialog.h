@@ -61,8 +61,11 @@ protected:
     void Activate() override;
     void Deactivate() override;
 
-private:
+public:
+    // The bridge's OnPromptWord: shows the word, its suggestions and the answers it allows.
     void DialogControlPromptWord(TObject* Sender, const std::string& Word, bool Repeated);
+
+private:
     // The controls of the present mode: all of them for a misspelled word, only Ignore, Change and
     // Options for a doubled one.
     void EnableForMode();

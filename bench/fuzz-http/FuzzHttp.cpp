@@ -416,32 +416,30 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the loopback server did not start\n");
         return 2;
     }
+    const FuzzArguments args(argc, argv, "fuzz_http", true, 60);
     int result = 0;
-    if (argc >= 2 && std::string(argv[1]) == "--replay") {
+    if (args.mode == "--replay") {
         result =
             replayKeptCases(argc, argv, 2, [](const std::string& name) { return check(readFile(name)); });
-    } else if (argc < 3) {
-        std::fprintf(stderr, "usage: fuzz_http <seed folder> <case folder> [seconds] [seed]\n");
-        result = 2;
+    } else if (args.usageError) {
+        result = args.usageError;
     } else {
-        gCaseFolder = argv[2];
-        const int seconds = argc > 3 ? std::atoi(argv[3]) : 60;
-        std::mt19937 rng(argc > 4 ? unsigned(std::atoi(argv[4])) : 1u);
+        gCaseFolder = args.caseFolder;
+        std::mt19937 rng(args.seed);
         SetUnhandledExceptionFilter(onCrash);
+        const std::vector<SeedFile> files = seedFilesIn(args.seedFolder);
         std::vector<std::string> corpus;
-        for (const SeedFile& f : seedFilesIn(argv[1])) {
-            const std::string failure = check(f.bytes);
-            if (!failure.empty()) {
-                std::printf("a seed fails: %s: %s\n", f.name.c_str(), failure.c_str());
-                result = 1;
-            }
+        for (const SeedFile& f : files)
             corpus.push_back(f.bytes);
-        }
         if (corpus.empty()) {
-            std::fprintf(stderr, "no seeds in %s\n", argv[1]);
+            std::fprintf(stderr, "no seeds in %s\n", args.seedFolder.c_str());
             result = 2;
+        } else if (!seedsPass(
+                       corpus.size(), [&](size_t i) { return check(corpus[i]); },
+                       [&](size_t i) { return files[i].name; })) {
+            result = 1;
         }
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        const auto end = args.end();
         long runs = 0, found = 0;
         std::set<std::string> kinds; // one case of each kind is enough to look at
         while (result == 0 && std::chrono::steady_clock::now() < end) {

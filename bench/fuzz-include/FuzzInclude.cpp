@@ -616,30 +616,28 @@ int main(int argc, char** argv) {
     gFolder = std::string(temp) + "fuzz-include-" + std::to_string(GetCurrentProcessId());
     CreateDirectoryA(gFolder.c_str(), nullptr);
     gFolder += "\\";
-    if (argc >= 2 && (std::strcmp(argv[1], "--replay") == 0 || std::strcmp(argv[1], "--trace") == 0)) {
-        gTrace = argv[1][2] == 't';
+    const FuzzArguments args(argc, argv, "fuzz_include", true, 300, {"--replay", "--trace"});
+    if (!args.mode.empty()) {
+        gTrace = args.mode == "--trace";
         gCaseFolder = gFolder;
         return replayKeptCases(argc, argv, 2, [](const std::string& name) {
             Project p;
             return deserialise(readFile(name), p) ? timedCheck(p) : std::string("not a case file");
         });
     }
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: fuzz_include <seed folder> <case folder> [seconds] [seed]\n");
-        return 2;
-    }
-    gCaseFolder = argv[2];
-    const double seconds = argc > 3 ? std::atof(argv[3]) : 300.0;
-    const uint32_t seed = argc > 4 ? static_cast<uint32_t>(std::strtoul(argv[4], nullptr, 10)) : 1;
-    const std::vector<std::string> seeds = seedsFrom(argv[1]);
+    if (args.usageError)
+        return args.usageError;
+    gCaseFolder = args.caseFolder;
+    const double seconds = args.seconds;
+    const std::vector<std::string> seeds = seedsFrom(args.seedFolder);
     if (seeds.empty()) {
-        std::fprintf(stderr, "no seed sources in %s\n", argv[1]);
+        std::fprintf(stderr, "no seed sources in %s\n", args.seedFolder.c_str());
         return 2;
     }
-    Generator g(seed, seeds);
-    const auto start = std::chrono::steady_clock::now();
+    Generator g(args.seed, seeds);
+    const auto end = args.end();
     long runs = 0, found = 0;
-    while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds) {
+    while (std::chrono::steady_clock::now() < end) {
         const Project p = g.make();
         ++runs;
         const std::string failure = timedCheck(p);

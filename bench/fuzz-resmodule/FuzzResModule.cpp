@@ -724,8 +724,9 @@ int main(int argc, char** argv) {
     std::signal(SIGABRT, onAbort);
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     gScratch = makeScratch();
-    if (argc >= 2 && (std::strcmp(argv[1], "--replay") == 0 || std::strcmp(argv[1], "--show") == 0)) {
-        gShow = argv[1][2] == 's';
+    const FuzzArguments args(argc, argv, "fuzz_resmodule", true, 300, {"--replay", "--show"});
+    if (!args.mode.empty()) {
+        gShow = args.mode == "--show";
         // FUZZ_WAY=0..4 repeats a case with another way of writing.
         if (const char* way = std::getenv("FUZZ_WAY"))
             gWay = std::atoi(way);
@@ -733,33 +734,34 @@ int main(int argc, char** argv) {
         return replayKeptCases(argc, argv, 2,
                                [](const std::string& name) { return timedCheck(readFile(name)); });
     }
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: fuzz_resmodule <seed folder> <case folder> [seconds] [seed]\n");
-        return 2;
-    }
-    gCaseFolder = argv[2];
-    const double seconds = argc > 3 ? std::atof(argv[3]) : 300.0;
-    const uint32_t seed = argc > 4 ? static_cast<uint32_t>(std::strtoul(argv[4], nullptr, 10)) : 1;
-    const std::vector<std::string> seeds = seedsFrom(argv[1]);
+    if (args.usageError)
+        return args.usageError;
+    gCaseFolder = args.caseFolder;
+    const double seconds = args.seconds;
+    const std::vector<std::string> seeds = seedsFrom(args.seedFolder);
     if (seeds.empty()) {
-        std::fprintf(stderr, "no seed modules in %s\n", argv[1]);
+        std::fprintf(stderr, "no seed modules in %s\n", args.seedFolder.c_str());
         return 2;
     }
+    // Each seed is written back every way.
     gExpectWrite = true;
-    for (size_t i = 0; i < seeds.size(); ++i)
-        for (gWay = 0; gWay < 5; ++gWay) {
-            const std::string failure = timedCheck(seeds[i]);
-            if (!failure.empty()) {
-                std::printf("seed %s fails: %s\n", seedNames[i].c_str(), failure.c_str());
-                return 1;
-            }
-        }
+    const bool pass = seedsPass(
+        seeds.size(),
+        [&](size_t i) {
+            for (gWay = 0; gWay < 5; ++gWay)
+                if (std::string failure = timedCheck(seeds[i]); !failure.empty())
+                    return failure;
+            return std::string();
+        },
+        [&](size_t i) { return seedNames[i]; });
+    if (!pass)
+        return 1;
     gWay = -1;
     gExpectWrite = false;
-    Mutator m(seed);
-    const auto start = std::chrono::steady_clock::now();
+    Mutator m(args.seed);
+    const auto end = args.end();
     long runs = 0, found = 0;
-    while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds) {
+    while (std::chrono::steady_clock::now() < end) {
         const std::string& origin = seeds[m.below(seeds.size())];
         const std::string module = m.mutate(origin, seeds);
         ++runs;

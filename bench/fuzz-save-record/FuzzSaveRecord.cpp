@@ -135,26 +135,22 @@ int main(int argc, char** argv) {
         return std::make_pair(Case.empty() ? size_t(0) : size_t(uint8_t(Case[0])),
                               Case.empty() ? std::string() : Case.substr(1));
     };
+    const FuzzArguments Args(argc, argv, "fuzz_save_record", false, 60);
     int Result = 0;
-    if (argc >= 2 && std::string(argv[1]) == "--replay") {
+    if (Args.mode == "--replay") {
         Result = replayKeptCases(argc, argv, 2, [&](const std::string& Name) {
             const auto [Seed, Record] = split(readFile(Name));
             return check(Seed, Record);
         });
-    } else if (argc < 2) {
-        std::fprintf(stderr, "usage: fuzz_save_record <case folder> [seconds] [seed]\n");
-        Result = 2;
+    } else if (Args.usageError) {
+        Result = Args.usageError;
     } else {
-        const std::string Cases = argv[1];
-        const int Seconds = argc > 2 ? std::atoi(argv[2]) : 60;
-        std::mt19937 Rng(argc > 3 ? unsigned(std::atoi(argv[3])) : 1u);
+        const std::string& Cases = Args.caseFolder;
+        std::mt19937 Rng(Args.seed);
         SetUnhandledExceptionFilter(onCrash);
-        for (size_t I = 0; I < gSeeds.size(); ++I)
-            if (const std::string Failure = check(I, gSeeds[I].Record); !Failure.empty()) {
-                std::printf("seed %zu fails: %s\n", I, Failure.c_str());
-                Result = 1;
-            }
-        const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
+        if (!seedsPass(gSeeds.size(), [&](size_t I) { return check(I, gSeeds[I].Record); }))
+            Result = 1;
+        const auto End = Args.end();
         long Runs = 0, Found = 0;
         while (Result == 0 && std::chrono::steady_clock::now() < End && Found < 20) {
             const size_t Seed = Rng() % gSeeds.size();

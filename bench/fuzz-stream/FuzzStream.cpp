@@ -232,7 +232,14 @@ std::string shrink(const std::string& data, const std::string& failure) {
 int main(int argc, char** argv) {
     RegisterClass(TSyntaxScheme::StaticClass());
     RegisterClass(TFuzzItem::StaticClass());
-    if (argc == 3 && std::string(argv[1]) == "--show") {
+    const FuzzArguments args(argc, argv, "fuzz_stream", false, 60, {"--show", "--replay"});
+    if (args.usageError)
+        return args.usageError;
+    if (args.mode == "--show") {
+        if (argc != 3) {
+            std::fprintf(stderr, "usage: fuzz_stream --show <case file>\n");
+            return 2;
+        }
         // What the reader made of a case, and what the second reading made of the writer's bytes.
         const std::string data = readFile(argv[2]);
         TSyntaxScheme first;
@@ -243,24 +250,16 @@ int main(int argc, char** argv) {
         std::printf("%s\n----\n%s", ObjectBinaryToText(written).c_str(), ObjectToText(&second).c_str());
         return 0;
     }
-    if (argc >= 2 && std::string(argv[1]) == "--replay")
+    if (!args.mode.empty())
         return replayKeptCases(argc, argv, 2, [](const std::string& name) { return check(readFile(name)); });
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: fuzz_stream <case folder> [seconds] [seed]\n");
-        return 2;
-    }
-    const std::string folder = argv[1];
-    const int seconds = argc > 2 ? std::atoi(argv[2]) : 60;
-    std::mt19937 rng(argc > 3 ? unsigned(std::atoi(argv[3])) : 1u);
+    const std::string& folder = args.caseFolder;
+    std::mt19937 rng(args.seed);
     keepCaseOnCrash(folder);
     std::string& current = crashCase().current;
     const std::vector<std::string> corpus = seeds();
-    for (const std::string& s : corpus)
-        if (!check(s).empty()) {
-            std::printf("a seed fails: %s\n", check(s).c_str());
-            return 1;
-        }
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    if (!seedsPass(corpus.size(), [&](size_t i) { return check(corpus[i]); }))
+        return 1;
+    const auto end = args.end();
     long runs = 0, found = 0;
     while (std::chrono::steady_clock::now() < end) {
         current = mutate(corpus[rng() % corpus.size()], rng);

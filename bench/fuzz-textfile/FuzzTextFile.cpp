@@ -324,26 +324,21 @@ std::string kind(const std::string& failure) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && std::string(argv[1]) == "--replay")
+    const FuzzArguments args(argc, argv, "fuzz_textfile", false, 60);
+    if (args.usageError)
+        return args.usageError;
+    if (!args.mode.empty())
         return replayKeptCases(argc, argv, 2,
                                [](const std::string& name) { return check(readFile(name), true); });
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: fuzz_textfile <case folder> [seconds] [seed]\n");
-        return 2;
-    }
-    const std::string folder = argv[1];
-    const int seconds = argc > 2 ? std::atoi(argv[2]) : 60;
-    std::mt19937 rng(argc > 3 ? unsigned(std::atoi(argv[3])) : 1u);
+    const std::string& folder = args.caseFolder;
+    std::mt19937 rng(args.seed);
     keepCaseOnCrash(folder);
     std::string& current = crashCase().current;
     watchForHangs();
     const std::vector<std::string> corpus = seeds();
-    for (const std::string& s : corpus)
-        if (const std::string failure = check(s, true); !failure.empty()) {
-            std::printf("a seed fails: %s\n", failure.c_str());
-            return 1;
-        }
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    if (!seedsPass(corpus.size(), [&](size_t i) { return check(corpus[i], true); }))
+        return 1;
+    const auto end = args.end();
     long runs = 0, found = 0, large = 0;
     while (std::chrono::steady_clock::now() < end) {
         current = mutate(corpus[rng() % corpus.size()], rng);

@@ -18,12 +18,13 @@ public:
     // when there is an owner. A link that is no component is reported as nil.
     std::function<void(TComponent* AComponent, TOperation Operation)> OnNotify;
 
+    // The free notification of the link: when Obj is the link, tells the handler and drops it.
+    void FreeNotifyProc(TObject* Obj);
+
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-    void FreeNotifyProc(TObject* Obj);
-
     TObject* FLink = nullptr;
     TComponent* FLinkComponent = nullptr;
 };

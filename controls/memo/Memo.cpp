@@ -672,7 +672,8 @@ void TCustomHSMemo::DoSetFocus() {
     SetCurrentFindSource(S);
     if (FHideSelection && S->SelectionType() != stNotSelected)
         Invalidate();
-    CreateCaretNow();
+    if (HasFocus())
+        CreateCaretNow();
     // The highlighted line is the one to clear when the caret leaves it.
     FLastCaretLine = CaretLine();
     FLastCaretChar = CaretChar();

@@ -155,6 +155,13 @@ public:
     // Null falls back to the default source. Several memos may show one source.
     void SetSource(TCustomMemoSource* Value);
     void SetMemoSource(TCustomMemoSource* Value) { SetSource(Value); }
+    // What taking the focus does to the source: this view becomes its active view, with its
+    // navigation and line-measure handlers, and the shared find window works on it. The caret
+    // is made only while the view really holds the focus.
+    void DoSetFocus();
+    // The source's callback before it moves the caret: a vertical move goes by the rows this view
+    // shows and keeps its pixel column; any other move is left as it is.
+    void GetNavigation(int32_t& DY, int32_t& DX);
     TCustomMemoSource* DefaultSource() const { return FDefaultSource; }
     TSimpleParser* GetSyntaxParser() const { return GetSource()->SyntaxParser(); }
     void SetSyntaxParser(TSimpleParser* Parser) { GetSource()->SetSyntaxParser(Parser); }
@@ -717,7 +724,6 @@ private:
     void BindSource(TCustomMemoSource* Source, bool Initial);
     void UnbindSource(TCustomMemoSource* Source);
     void InstallViewHandlers(TCustomMemoSource* Source);
-    void GetNavigation(int32_t& DY, int32_t& DX);
     void FontOnChange();
     // The base entry of an attribute parser's table takes the memo's font and colour, so that
     // plain parts of formatted text follow them.
@@ -783,7 +789,6 @@ private:
     int32_t ClientW();
     int32_t ClientH();
     void UpdateAveSize();
-    void DoSetFocus();
     // The memo's own hint window (scroll hint, popup hint), made on first use.
     THSHint& EnsurePopupHint();
     void DoKillFocus();

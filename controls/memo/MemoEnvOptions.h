@@ -133,8 +133,10 @@ public:
     // Messages 0x7F6 / 0x7F7: load or save the text styles through the file dialogs.
     void Dispatch(uint32_t Msg);
 
-private:
+    // The change handler of the owned brush, pens, font and styles: Update, unless initialising.
     void OnNeedUpdate();
+
+private:
     bool FInitializing = false;
     uint32_t FOptions = 0;
     std::string FKeyMapping;

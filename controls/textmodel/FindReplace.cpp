@@ -271,7 +271,7 @@ bool SearchinStrings(const TStrings* strings, TSearchOptions& o, TStrPos& point,
 }
 
 bool TCustomMemoSource::Find() {
-    TSearchOptions* o = GetSearchOptions();
+    TSearchOptions* o = ::GetSearchOptions();
     o->FirstSearch = true;
     o->InReplace = false;
     o->ShowNotFound = true;
@@ -280,7 +280,7 @@ bool TCustomMemoSource::Find() {
 }
 
 bool TCustomMemoSource::Replace() {
-    TSearchOptions* o = GetSearchOptions();
+    TSearchOptions* o = ::GetSearchOptions();
     o->FirstSearch = true;
     o->InReplace = true;
     o->ShowNotFound = true;
@@ -288,7 +288,7 @@ bool TCustomMemoSource::Replace() {
 }
 
 bool TCustomMemoSource::FindNext() {
-    TSearchOptions* o = GetSearchOptions();
+    TSearchOptions* o = ::GetSearchOptions();
     o->ShowNotFound = true;
     if (Selection().Count() == 0)
         o->Scope = ssGlobal;
@@ -301,12 +301,12 @@ bool TCustomMemoSource::FindNext() {
 }
 
 void TCustomMemoSource::ToggleCaseSensitiveSearch() {
-    TSearchOptions* o = GetSearchOptions();
+    TSearchOptions* o = ::GetSearchOptions();
     o->CaseSensitive = !o->CaseSensitive;
 }
 
 void TCustomMemoSource::ToggleRegularExprSearch() {
-    TSearchOptions* o = GetSearchOptions();
+    TSearchOptions* o = ::GetSearchOptions();
     o->RegularExpr = !o->RegularExpr;
 }
 
@@ -326,7 +326,7 @@ void TCustomMemoSource::BeforeFindReplace(bool isReplace) {
 
 bool TCustomMemoSource::InternalFind(int32_t& len) {
     len = 0;
-    TSearchOptions& o = *GetSearchOptions();
+    TSearchOptions& o = *::GetSearchOptions();
     TCounterScope keep(KeepSelection);
     BeforeFindReplace(false);
     // A message that is not handled stops the command as an error.
@@ -533,7 +533,7 @@ bool TCustomMemoSource::InternalReplace() {
     extras.ReplaceCount = 0;
     if (GetReadOnly())
         return false;
-    TSearchOptions& o = *GetSearchOptions();
+    TSearchOptions& o = *::GetSearchOptions();
     const bool storesColors = StoreColorData();
     TCounterScope keep(KeepSelection);
     BeforeFindReplace(true);

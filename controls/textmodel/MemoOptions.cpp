@@ -207,16 +207,8 @@ TSearchOptions* GetSearchOptions() {
     return GetOptions<TSearchOptions>();
 }
 
-TSearchOptions* TCustomMemoSource::GetSearchOptions() {
-    return ::GetSearchOptions();
-}
-
-void TCustomMemoSource::LoadGlobalOptions() {
-    ::LoadGlobalOptions(*this);
-}
-
-void TCustomMemoSource::SetSearchOptions(TSearchOptions* options) {
-    TSearchOptions* shared = ::GetSearchOptions();
+void SetSearchOptions(TSearchOptions* options) {
+    TSearchOptions* shared = GetSearchOptions();
     if (options && options != shared)
         shared->Assign(options);
 }

@@ -109,6 +109,8 @@ private:
 // The shared instances (made, and loaded, on first use).
 TMemoSourceOptions* GlobalMemoSourceOptions();
 TSearchOptions* GetSearchOptions();
+// Copies options into the shared instance (none: unchanged).
+void SetSearchOptions(TSearchOptions* options);
 
 // Whether a source follows the shared editing options. Switching it on loads them at once.
 bool GetUseGlobalOptions(const TCustomMemoSource& source);

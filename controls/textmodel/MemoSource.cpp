@@ -1,6 +1,7 @@
 #include "controls/textmodel/MemoSource.h"
 #include "controls/textmodel/MemoOptionNames.h"
 #include "controls/foundation/RegistryStorage.h"
+#include "framework/core/Exceptions.h"
 #include "framework/core/SysUtils.h"
 #include "framework/core/ScopeGuard.h"
 
@@ -75,6 +76,39 @@ TPropInfo VersionRow() {
     return p.OfType("THSVersion").NotStored();
 }
 } // namespace
+
+namespace {
+TMemoSourceCommandHooks& CommandHooks() {
+    static TMemoSourceCommandHooks hooks;
+    return hooks;
+}
+
+[[noreturn]] void CommandsMissing(const char* what) {
+    throw EComponentError(Format("The %s are kept by the editing commands, which are not registered", what));
+}
+} // namespace
+
+void RegisterMemoSourceCommandHooks(const TMemoSourceCommandHooks& hooks) {
+    CommandHooks() = hooks;
+}
+
+TSearchOptions* TCustomMemoSource::GetSearchOptions() {
+    if (!CommandHooks().GetSearchOptions)
+        CommandsMissing("search options");
+    return CommandHooks().GetSearchOptions();
+}
+
+void TCustomMemoSource::SetSearchOptions(TSearchOptions* options) {
+    if (!CommandHooks().SetSearchOptions)
+        CommandsMissing("search options");
+    CommandHooks().SetSearchOptions(options);
+}
+
+void TCustomMemoSource::LoadGlobalOptions() {
+    if (!CommandHooks().LoadGlobalOptions)
+        CommandsMissing("shared editing options");
+    CommandHooks().LoadGlobalOptions(*this);
+}
 
 void RegisterMemoSourceProperty(const TPropInfo& row) {
     for (TPropInfo& held : RegisteredRows())

@@ -168,8 +168,9 @@ public:
     static void SetOverwrite(bool value) { SharedOverwrite() = value; }
     static TClipSelection ClipSelection() { return SharedClipSelection(); }
     static void SetClipSelToStream() { SharedClipSelection() = cfStreamSel; }
-    // The one search-options object all sources share, and a copy of `options` into it. Kept by
-    // the search commands: these are defined with them, so a program that calls them links them.
+    // The one search-options object all sources share, and a copy of `options` into it (none:
+    // unchanged). Kept by the search commands, which hand them over when a program registers them
+    // (RegisterMemoSourceCommands); until then these raise EComponentError.
     static TSearchOptions* GetSearchOptions();
     static void SetSearchOptions(TSearchOptions* options);
 
@@ -185,7 +186,8 @@ public:
     bool GetUseGlobalOptions() const;
     // Switching it on loads the shared options at once.
     virtual void SetUseGlobalOptions(bool value);
-    // Takes the shared editing options (defined with them, as the search options).
+    // Takes the shared editing options, kept by the commands as the search options are (raises
+    // EComponentError until those are registered).
     void LoadGlobalOptions();
 
     // --- notifications and update brackets
@@ -597,15 +599,22 @@ private:
     friend class TExternalStrings;
     friend class TSelectionStrings;
 
+public:
     // Puts `src` into `dest` at 1-based `pos`, recording the bytes it replaces for undo.
     void MoveColorData(const std::string& src, std::string& dest, int32_t pos, int32_t line);
+    // Records the colour data `old` that stood at `pos` of `line` (only while undo is allowed).
     void ColorDataChanged(const std::string& old, int32_t line, int32_t pos);
-
+    // The undo and redo lists, exchanged while a redo runs.
     TUndoList& CurrentUndoList() { return FSwapped ? FRedoList : FUndoList; }
     TUndoList& CurrentRedoList() { return FSwapped ? FUndoList : FRedoList; }
     const TUndoList& CurrentUndoList() const { return FSwapped ? FRedoList : FUndoList; }
     const TUndoList& CurrentRedoList() const { return FSwapped ? FUndoList : FRedoList; }
+    // A new record of the operation on the current undo list; null while undo is off.
     TUndoRecord* CreateNewUndoRecord(TStringsOperation op);
+    // Calls every registered notifier with this source and the changed lines.
+    void NotifyEvents(int32_t first, int32_t last);
+
+private:
     void CheckUndoLimit();
     // False when the record cannot be replayed on the text as it stands; the records below it
     // must not be replayed either.
@@ -614,7 +623,6 @@ private:
     // A change that leaves no undo record (through Lines, loading) still gives the text a new identity.
     void TextChangedOutsideUndo() { FTextState = ++FStateCounter; }
 
-    void NotifyEvents(int32_t first, int32_t last);
     // Moves the tracked positions with an edit at the caret: `delta` columns, and for the edits of
     // whole lines `lines` line breaks.
     void UpdatePositions(TStringsOperation op, int32_t delta, int32_t lines = 0);
@@ -1028,3 +1036,12 @@ public:
 // library registers each row's accessors here, and the members go to them. Until a row is
 // registered it is not stored. A second registration under a name replaces the first.
 void RegisterMemoSourceProperty(const TPropInfo& row);
+
+// The ways to the state the command library keeps for every source (the shared search options and
+// the shared editing options), handed to this core by that library with its rows.
+struct TMemoSourceCommandHooks {
+    std::function<TSearchOptions*()> GetSearchOptions;
+    std::function<void(TSearchOptions* options)> SetSearchOptions;
+    std::function<void(TCustomMemoSource& source)> LoadGlobalOptions;
+};
+void RegisterMemoSourceCommandHooks(const TMemoSourceCommandHooks& hooks);

@@ -32,9 +32,11 @@ TCustomMemoSource& SourceOf(TObject* object) {
     return *static_cast<TCustomMemoSource*>(object);
 }
 
-// The published rows of a source whose state is kept here. Registered when this library is part
-// of the program, so that a source read or written by name reaches the same state as the commands.
-bool RegisterPublishedRows() {
+} // namespace
+
+// The published rows of a source whose state is kept here, so that a source read or written by
+// name reaches the same state as the commands, and the core's ways to the shared options.
+void RegisterMemoSourceCommands() {
     TPropInfo templates;
     templates.Name = "CodeTemplates";
     templates.Kind = tkClass;
@@ -61,12 +63,13 @@ bool RegisterPublishedRows() {
     global.GetOrd = [](TObject* o) -> int64_t { return GetUseGlobalOptions(SourceOf(o)); };
     global.SetOrd = [](TObject* o, int64_t v) { SetUseGlobalOptions(SourceOf(o), v != 0); };
     RegisterMemoSourceProperty(global);
-    return true;
+
+    TMemoSourceCommandHooks hooks;
+    hooks.GetSearchOptions = [] { return GetSearchOptions(); };
+    hooks.SetSearchOptions = [](TSearchOptions* options) { SetSearchOptions(options); };
+    hooks.LoadGlobalOptions = [](TCustomMemoSource& source) { LoadGlobalOptions(source); };
+    RegisterMemoSourceCommandHooks(hooks);
 }
-
-[[maybe_unused]] const bool kPublishedRowsRegistered = RegisterPublishedRows();
-
-} // namespace
 
 TMemoSourceExtras& SourceExtras(TCustomMemoSource& source) {
     auto& items = Keeper().Items;

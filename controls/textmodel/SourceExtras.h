@@ -27,6 +27,11 @@ struct TMemoSourceExtras {
     std::function<void(TCustomMemoSource& sender, bool isReplace)> OnBeforeFindReplace;
 };
 
+// Start-up of the editing commands, by the program (again: no change): the text source's
+// published rows whose state is kept here, and the core's ways to the shared search and editing
+// options. Without it those rows refuse values and those members raise.
+void RegisterMemoSourceCommands();
+
 TMemoSourceExtras& SourceExtras(TCustomMemoSource& source);
 // Nil when none were made yet.
 const TMemoSourceExtras* FindSourceExtras(const TCustomMemoSource& source);

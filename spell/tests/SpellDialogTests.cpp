@@ -826,6 +826,91 @@ TEST_F(SpellDialogTest, SuppliedDialogIsUsedAndHandedBack) {
     EXPECT_EQ(spell->SpellForm(), nullptr);
 }
 
+// The bare checker hosts a dialog a program supplies: shown, told each word, its activation
+// watched, the end message and its disposal, all through the base class. Supplying none leaves
+// nobody to answer, and the check is cancelled rather than left waiting.
+TEST_F(SpellDialogTest, TheBareCheckerHostsASuppliedDialog) {
+    if (!haveDictionary)
+        GTEST_SKIP() << "American.wdm was not compiled in this build";
+    auto* bare = new TOrthosSpell3Base(form);
+    UseDictionaries(*bare, dict, tmp);
+    TOrthosSpell3Base& host = *bare;
+    host.UIType = suiDialog;
+    host.EndMessage = emAlways;
+    TSpellDialog* mine = nullptr;
+    std::vector<std::string> events;
+    bool supply = true;
+    host.OnCreateSpellDialog = [&](TObject*, TForm*& f, bool create) {
+        events.push_back(create ? "create" : "dispose");
+        if (!create)
+            f->Release();
+        else if (supply)
+            f = mine = new TSpellDialog(form);
+    };
+    host.OnSpellDialogShow = [&](TObject*) { events.push_back("show"); };
+    host.OnSpellDialogHide = [&](TObject*) { events.push_back("hide"); };
+    host.OnShowEndMessage = [&](TObject*) { events.push_back("end"); };
+    // Only the handlers' own calls count here: the window manager may move the activation too.
+    bool stepping = false;
+    host.OnDialogDeactivate = [&](TObject*) {
+        if (stepping)
+            events.push_back("deactivate");
+    };
+    host.OnDialogActivate = [&](TObject*) {
+        if (stepping)
+            events.push_back("activate");
+    };
+    const std::string text = "One tpyo here.";
+    SetWindowTextA(edit, text.c_str());
+    std::vector<std::string> shown;
+    int ticks = 0;
+    gTick = [&] {
+        if (++ticks > 400) {
+            host.StopCheck(true);
+            return;
+        }
+        auto* d = dynamic_cast<TSpellDialog*>(host.SpellForm());
+        if (!d || !d->Showing() || !host.Checking() || !shown.empty())
+            return;
+        shown.push_back(d->NotFoundEdit->Text());
+        EXPECT_EQ(d, mine);
+        EXPECT_EQ(d->Caption(), host.GetString(lsSpelling));
+        EXPECT_TRUE(host.BringDialogForward());
+        // Leaving the dialog and coming back resumes at the same word (the first call settles
+        // any leaving the window manager made before).
+        host.Form_OnActivate(d);
+        stepping = true;
+        host.Form_OnDeactivate(d);
+        host.Form_OnDeactivate(d);
+        host.Form_OnActivate(d);
+        stepping = false;
+        EXPECT_EQ(d->NotFoundEdit->Text(), "tpyo");
+        Click(d->IgnoreButton);
+    };
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, TickProc);
+    host.CheckWinControl(edit, ctAll);
+    ASSERT_LE(ticks, 400) << "the check did not finish";
+    EXPECT_EQ(shown, std::vector<std::string>{"tpyo"});
+    EXPECT_FALSE(host.Cancelled());
+    EXPECT_EQ(EditText(edit), text);
+    EXPECT_EQ(events, (std::vector<std::string>{"create", "show", "deactivate", "activate", "end", "hide",
+                                                "dispose"}));
+    EXPECT_EQ(host.SpellForm(), nullptr);
+
+    events.clear();
+    supply = false;
+    host.EndMessage = emExceptCancel;
+    ticks = 0;
+    host.CheckWinControl(edit, ctAll);
+    KillTimer(nullptr, timer);
+    gTick = nullptr;
+    ASSERT_LE(ticks, 400) << "the check waited for an answer nobody gives";
+    EXPECT_TRUE(host.Cancelled());
+    EXPECT_FALSE(host.Checking());
+    EXPECT_EQ(events, std::vector<std::string>{"create"});
+    EXPECT_EQ(EditText(edit), text);
+}
+
 TEST_F(SpellDialogTest, PopupMenuAndItemsMadeByTheProgram) {
     if (!haveDictionary)
         GTEST_SKIP() << "American.wdm was not compiled in this build";

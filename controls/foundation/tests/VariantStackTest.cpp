@@ -79,6 +79,20 @@ TEST(LinkedComponent, TellsItsOwnerWhenTheLinkGoes) {
     EXPECT_EQ(L->Link(), nullptr);
     EXPECT_EQ(Told, std::vector<TComponent*>{nullptr});
 
+    // The free notification a caller hands on: only the link's is taken.
+    auto* Other = new TComponent(nullptr);
+    auto* Linked = new TComponent(nullptr);
+    L->SetLink(Linked);
+    Told.clear();
+    L->FreeNotifyProc(Other);
+    EXPECT_EQ(L->Link(), Linked);
+    EXPECT_TRUE(Told.empty());
+    L->FreeNotifyProc(Linked);
+    EXPECT_EQ(L->Link(), nullptr);
+    EXPECT_EQ(Told, std::vector<TComponent*>{Linked});
+    delete Other;
+    delete Linked;
+
     auto* Kept = new TComponent(nullptr);
     L->SetLink(Kept);
     delete L; // withdraws its watch: freeing the link later tells nobody

@@ -103,6 +103,33 @@ TEST(MemoBinding, AFreedSourceLeavesTheMemoOnItsDefaultSource) {
     EXPECT_EQ(Memo.GetText(), "own text");
 }
 
+// Taking the focus is reachable without a window: a caller makes a view the one its source and
+// the shared find window work with, and only a view that measures its own lines leaves its
+// line-measure handler behind.
+TEST(MemoBinding, DoSetFocusMakesTheViewTheActiveOneOfItsSource) {
+    TMemoSource Source(nullptr);
+    Source.Lines().SetText("one\r\ntwo");
+    THSMemo Fixed(nullptr), Measuring(nullptr);
+    Fixed.SetFixedMetrics(8, 16);
+    Measuring.SetUseMonoFont(false);
+    Fixed.SetSource(&Source);
+    Measuring.SetSource(&Source);
+    ASSERT_EQ(Source.ActiveView, &Measuring);
+    SetCurrentFindSource(nullptr);
+
+    TCustomHSMemo& View = Fixed;
+    View.DoSetFocus();
+    EXPECT_EQ(Source.ActiveView, &Fixed);
+    EXPECT_EQ(CurrentFindSource, &Source);
+    EXPECT_TRUE(bool(Source.NavigateHandler));
+    EXPECT_FALSE(bool(Source.LineMeasureHandler));
+
+    static_cast<TCustomHSMemo&>(Measuring).DoSetFocus();
+    EXPECT_EQ(Source.ActiveView, &Measuring);
+    EXPECT_TRUE(bool(Source.LineMeasureHandler));
+    SetCurrentFindSource(nullptr);
+}
+
 // A memo that goes while its source stays leaves nothing of itself behind in the source: edits
 // after it reach only the memos that are left.
 TEST(MemoBinding, AMemoThatGoesLeavesItsSourceToTheOthers) {

@@ -10,14 +10,15 @@
 
 namespace {
 TMethodTable SearchOptionsFormMethods() {
-    return {ZEL_METHOD(TSearchOptionsForm, FormDestroy)};
+    return {ZEL_METHOD(TSearchOptionsForm, FormCreate), ZEL_METHOD(TSearchOptionsForm, FormDestroy)};
 }
 // The buttons' handlers, published for a designer to find by name.
 TMethodTable SrchDialogMethods() {
-    return {ZEL_METHOD(TSrchDialog, OKButClick)};
+    return {ZEL_METHOD(TSrchDialog, FormCreate), ZEL_METHOD(TSrchDialog, OKButClick)};
 }
 TMethodTable ReplDialogMethods() {
-    return {ZEL_METHOD(TReplDialog, OKButClick), ZEL_METHOD(TReplDialog, ReplButClick)};
+    return {ZEL_METHOD(TReplDialog, FormCreate), ZEL_METHOD(TReplDialog, OKButClick),
+            ZEL_METHOD(TReplDialog, ReplButClick)};
 }
 } // namespace
 
@@ -44,9 +45,7 @@ TFormItem Sheet(const char* Name, bool Visible) {
 
 } // namespace
 
-TSearchOptionsForm::TSearchOptionsForm(TComponent* AOwner) : TForm(AOwner) {
-    Options();
-}
+TSearchOptionsForm::TSearchOptionsForm(TComponent* AOwner) : TForm(AOwner) {}
 
 TSearchOptions& TSearchOptionsForm::Options() {
     if (!FOptions) {
@@ -56,14 +55,48 @@ TSearchOptions& TSearchOptionsForm::Options() {
     return *FOptions;
 }
 
+void TSearchOptionsForm::RunFormCreate() {
+    OnCreate = PublishedMethod("FormCreate");
+    DoEvent(OnCreate, this);
+}
+
+void TSearchOptionsForm::FormCreate(TObject*) {
+    FOptions = std::make_unique<TSearchOptions>();
+    FOptions->Assign(GetSearchOptions());
+    FindPage->SetCaption(LoadResString(SFind));
+    LTextToFind->SetCaption(LoadResString(STextToFind));
+    LTextToFind->SetFocusControl(SearText);
+    gbOptions->SetCaption(LoadResString(SOptions));
+    CaseSens->SetCaption(LoadResString(SCaseSensitive));
+    WholeWord->SetCaption(LoadResString(SWholeWord));
+    RegExpr->SetCaption(LoadResString(SRegExpr));
+    gbDirection->SetCaption(LoadResString(SDirection));
+    dirForward->SetCaption(LoadResString(SForward));
+    dirBackward->SetCaption(LoadResString(SBackward));
+    gbScope->SetCaption(LoadResString(SScope));
+    ScopeGlobal->SetCaption(LoadResString(SGlobal));
+    ScopeSelected->SetCaption(LoadResString(SSelText));
+    gbOrigin->SetCaption(LoadResString(SOrigin));
+    OriginFromCursor->SetCaption(LoadResString(SFromCursor));
+    OriginEntireScope->SetCaption(LoadResString(SEntireScope));
+
+    const TSearchOptions& O = *FOptions;
+    SearText->SetWideText(O.FindChars());
+    CaseSens->SetChecked(O.CaseSensitive);
+    WholeWord->SetChecked(O.WholeWordsOnly);
+    RegExpr->SetChecked(O.RegularExpr);
+    (O.Direction == sdBackward ? dirBackward : dirForward)->SetChecked(true);
+    (O.Scope == ssSelectedText ? ScopeSelected : ScopeGlobal)->SetChecked(true);
+    (O.Origin == soEntireScope ? OriginEntireScope : OriginFromCursor)->SetChecked(true);
+}
+
 void TSearchOptionsForm::FormDestroy(TObject*) {
     FOptions.reset();
 }
 
 TSearchOptionsForm::~TSearchOptionsForm() = default;
 
-void TSearchOptionsForm::BuildSearchForm(const std::string& Caption, int TopOfGroups,
-                                         std::vector<TFormItem> Extra) {
+void TSearchOptionsForm::BuildSearchForm(int TopOfGroups, std::vector<TFormItem> Extra) {
     RegisterClass(THSHistoryEditor::StaticClass());
     const int G = TopOfGroups;
     // The option group has room for a fourth switch when a form adds one.
@@ -99,7 +132,6 @@ void TSearchOptionsForm::BuildSearchForm(const std::string& Caption, int TopOfGr
         L.Items.push_back(std::move(I));
     BuildForm(*this, L);
     SetBorderIcons(biSystemMenu);
-    SetCaption(Caption);
 
     PageControl = FindOwned<TPageControl>(*this, "PageControl");
     FindPage = FindOwned<TTabSheet>(*this, "FindPage");
@@ -138,31 +170,6 @@ void TSearchOptionsForm::BuildSearchForm(const std::string& Caption, int TopOfGr
         }
     SetClientHeight(Bottom + 8);
     PageControl->SetActivePage(FindPage);
-    FindPage->SetCaption(LoadResString(SFind));
-    LTextToFind->SetCaption(LoadResString(STextToFind));
-    LTextToFind->SetFocusControl(SearText);
-    gbOptions->SetCaption(LoadResString(SOptions));
-    CaseSens->SetCaption(LoadResString(SCaseSensitive));
-    WholeWord->SetCaption(LoadResString(SWholeWord));
-    RegExpr->SetCaption(LoadResString(SRegExpr));
-    gbDirection->SetCaption(LoadResString(SDirection));
-    dirForward->SetCaption(LoadResString(SForward));
-    dirBackward->SetCaption(LoadResString(SBackward));
-    gbScope->SetCaption(LoadResString(SScope));
-    ScopeGlobal->SetCaption(LoadResString(SGlobal));
-    ScopeSelected->SetCaption(LoadResString(SSelText));
-    gbOrigin->SetCaption(LoadResString(SOrigin));
-    OriginFromCursor->SetCaption(LoadResString(SFromCursor));
-    OriginEntireScope->SetCaption(LoadResString(SEntireScope));
-
-    const TSearchOptions& O = Options();
-    SearText->SetWideText(O.FindChars());
-    CaseSens->SetChecked(O.CaseSensitive);
-    WholeWord->SetChecked(O.WholeWordsOnly);
-    RegExpr->SetChecked(O.RegularExpr);
-    (O.Direction == sdBackward ? dirBackward : dirForward)->SetChecked(true);
-    (O.Scope == ssSelectedText ? ScopeSelected : ScopeGlobal)->SetChecked(true);
-    (O.Origin == soEntireScope ? OriginEntireScope : OriginFromCursor)->SetChecked(true);
 }
 
 void TSearchOptionsForm::ReadControls() {
@@ -186,12 +193,17 @@ TSrchDialog::TSrchDialog(TComponent* AOwner) : TSearchOptionsForm(AOwner) {
     auto OK = Item("TButton", "OKBut", "", 144, 0, 73, 25, {{"Default", "True"}, {"ModalResult", "1"}});
     OK.OnClick = PublishedMethod("OKButClick");
     BuildSearchForm(
-        LoadResString(SFindText), 40,
-        {Sheet("FindInFilesPage", false), std::move(OK),
-         Item("TButton", "CancelBut", "", 224, 0, 73, 25, {{"Cancel", "True"}, {"ModalResult", "2"}}),
-         Item("TButton", "HelpBut", "", 304, 0, 73, 25)});
+        40, {Sheet("FindInFilesPage", false), std::move(OK),
+             Item("TButton", "CancelBut", "", 224, 0, 73, 25, {{"Cancel", "True"}, {"ModalResult", "2"}}),
+             Item("TButton", "HelpBut", "", 304, 0, 73, 25)});
     FindInFilesPage = FindOwned<TTabSheet>(*this, "FindInFilesPage");
     SearText->SetRegName("SrchDialogSearText");
+    RunFormCreate();
+}
+
+void TSrchDialog::FormCreate(TObject* Sender) {
+    TSearchOptionsForm::FormCreate(Sender);
+    SetCaption(LoadResString(SFindText));
     UpdateStandardButtons(OKBut, CancelBut, HelpBut);
 }
 
@@ -208,18 +220,23 @@ TReplDialog::TReplDialog(TComponent* AOwner) : TSearchOptionsForm(AOwner) {
     auto All = Item("TButton", "ReplBut", "", 144, 0, 81, 25, {{"ModalResult", std::to_string(mrAll)}});
     All.OnClick = PublishedMethod("ReplButClick");
     BuildSearchForm(
-        LoadResString(SReplText), 68,
-        {Item("TLabel", "LReplaceWith", "FindPage", 8, 40, 90, 16),
-         Item("THSHistoryEditor", "ReplText", "FindPage", 100, 36, 253, 21),
-         Item("TCheckBox", "PromptRepl", "gbOptions", 8, 78, 154, 17), std::move(OK), std::move(All),
-         Item("TButton", "CancelBut", "", 232, 0, 73, 25, {{"Cancel", "True"}, {"ModalResult", "2"}}),
-         Item("TButton", "HelpBut", "", 312, 0, 73, 25)});
+        68, {Item("TLabel", "LReplaceWith", "FindPage", 8, 40, 90, 16),
+             Item("THSHistoryEditor", "ReplText", "FindPage", 100, 36, 253, 21),
+             Item("TCheckBox", "PromptRepl", "gbOptions", 8, 78, 154, 17), std::move(OK), std::move(All),
+             Item("TButton", "CancelBut", "", 232, 0, 73, 25, {{"Cancel", "True"}, {"ModalResult", "2"}}),
+             Item("TButton", "HelpBut", "", 312, 0, 73, 25)});
     LReplaceWith = FindOwned<TLabel>(*this, "LReplaceWith");
     ReplText = FindOwned<THSHistoryEditor>(*this, "ReplText");
     PromptRepl = FindOwned<TCheckBox>(*this, "PromptRepl");
     ReplBut = FindOwned<TButton>(*this, "ReplBut");
     SearText->SetRegName("ReplDialogSearText");
     ReplText->SetRegName("ReplDialogReplText");
+    RunFormCreate();
+}
+
+void TReplDialog::FormCreate(TObject* Sender) {
+    TSearchOptionsForm::FormCreate(Sender);
+    SetCaption(LoadResString(SReplText));
     LReplaceWith->SetCaption(LoadResString(SReplaceWith));
     LReplaceWith->SetFocusControl(ReplText);
     PromptRepl->SetCaption(LoadResString(SPropmtRepl));
@@ -227,10 +244,13 @@ TReplDialog::TReplDialog(TComponent* AOwner) : TSearchOptionsForm(AOwner) {
     OKBut->SetCaption(LoadResString(SOkButton));
     CancelBut->SetCaption(LoadResString(SCancelButton));
     HelpBut->SetCaption(LoadResString(SHelpButton));
-    HelpBut->SetVisible(boolShowHelpButton);
-    if (!boolShowHelpButton)
+    // The buttons take the room of a hidden Help button, and give it back when it shows again.
+    if (HelpBut->Visible() != boolShowHelpButton) {
+        const int By = boolShowHelpButton ? -80 : 80;
         for (TButton* B : {OKBut, ReplBut, CancelBut})
-            B->SetLeft(B->Left() + 80);
+            B->SetLeft(B->Left() + By);
+        HelpBut->SetVisible(boolShowHelpButton);
+    }
     ReplText->SetWideText(Options().ReplaceChars());
     PromptRepl->SetChecked(Options().PromptOnReplace);
 }

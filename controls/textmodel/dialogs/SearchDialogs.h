@@ -42,14 +42,20 @@ public:
 
     // The form's own copy of the shared options (taken from them again after FormDestroy).
     TSearchOptions& Options();
+    // The form's OnCreate handler, which its construction runs once the controls stand: takes a
+    // fresh copy of the shared options, sets the captions from the resource strings and fills the
+    // controls from the copy.
+    void FormCreate(TObject* Sender = nullptr);
     // The form's OnDestroy handler: lets the copy go.
     void FormDestroy(TObject* Sender = nullptr);
 
 protected:
-    // Builds the shared controls plus Extra (placed in the find page or on the form) and fills them
-    // from the copy. TopOfGroups is where the option groups start on the page; the page grows to
-    // hold them and the form's buttons go in one row below it.
-    void BuildSearchForm(const std::string& Caption, int TopOfGroups, std::vector<TFormItem> Extra);
+    // Builds the shared controls plus Extra (placed in the find page or on the form).
+    // TopOfGroups is where the option groups start on the page; the page grows to hold them and
+    // the form's buttons go in one row below it.
+    void BuildSearchForm(int TopOfGroups, std::vector<TFormItem> Extra);
+    // Binds OnCreate to the class's FormCreate by name and runs it: the end of a form's construction.
+    void RunFormCreate();
     // Controls into the copy (the text, switches, direction, scope and origin).
     void ReadControls();
     // The copy into the shared options.
@@ -65,6 +71,8 @@ public:
     explicit TSrchDialog(TComponent* AOwner);
     // Never shown: the find-in-files page the search engine does not serve.
     TTabSheet* FindInFilesPage = nullptr;
+    // The shared filling, then the form's caption and its standard buttons.
+    void FormCreate(TObject* Sender = nullptr);
     void OKButClick(TObject* Sender = nullptr);
 };
 
@@ -76,6 +84,8 @@ public:
     THSHistoryEditor* ReplText = nullptr;
     TCheckBox* PromptRepl = nullptr;
     TButton* ReplBut = nullptr;
+    // The shared filling, then the replacement, the prompt switch, the captions and the Help button.
+    void FormCreate(TObject* Sender = nullptr);
     void SaveOptions(bool ReplaceAll);
     void OKButClick(TObject* = nullptr) { SaveOptions(false); }
     void ReplButClick(TObject* Sender = nullptr);

@@ -553,6 +553,10 @@ TEST(Streaming, RowsKeptByTheCommandsRefuseValuesWhenTheCommandsAreMissing) {
     EXPECT_EQ(text.find("Version"), std::string::npos) << text;
     TMemoSource b;
     ObjectFromText(text, &b);
+    // The shared options those commands keep are out of reach too, and say so.
+    EXPECT_THROW(TCustomMemoSource::GetSearchOptions(), EComponentError);
+    EXPECT_THROW(TCustomMemoSource::SetSearchOptions(nullptr), EComponentError);
+    EXPECT_THROW(a.LoadGlobalOptions(), EComponentError);
 }
 
 TEST(UpdateBrackets, FoundTextIsMarkedUntilTheNextChange) {

@@ -3,6 +3,7 @@
 #include "SourceTestUtil.h"
 #include "controls/textmodel/CodeTemplates.h"
 #include "controls/textmodel/MemoOptions.h"
+#include "controls/textmodel/SourceExtras.h"
 #include "framework/core/ObjectText.h"
 #include "framework/core/Properties.h"
 #include "framework/core/Strings.h"
@@ -72,6 +73,7 @@ TEST(CodeTemplates, SetsAndTheirCode) {
 }
 
 TEST(MemoSourcePublished, EveryRowInStreamingOrderReachesTheStateTheCommandsUse) {
+    RegisterMemoSourceCommands();
     TMemoSource source;
     std::string names;
     for (const TPropInfo* p : TMemoSource::StaticClass()->Properties())
@@ -146,6 +148,7 @@ TEST(MemoSourcePublished, EveryRowInStreamingOrderReachesTheStateTheCommandsUse)
 
 // A source class that watches the switch sees every write, by name included.
 TEST(MemoSourcePublished, WritesOfTheGlobalOptionsSwitchGoThroughTheVirtualSetter) {
+    RegisterMemoSourceCommands();
     struct Watching : TMemoSource {
         int Calls = 0;
         void SetUseGlobalOptions(bool value) override {
@@ -159,7 +162,9 @@ TEST(MemoSourcePublished, WritesOfTheGlobalOptionsSwitchGoThroughTheVirtualSette
     EXPECT_FALSE(GetUseGlobalOptions(source));
 }
 
+// Once the commands are registered, the core's members reach the shared options they keep.
 TEST(SearchOptions, TheSourcesOptionsAreTheSharedOnes) {
+    RegisterMemoSourceCommands();
     EXPECT_EQ(GetSearchOptions(), TCustomMemoSource::GetSearchOptions());
     const std::string before = GetSearchOptions()->TextToFind;
     TSearchOptions mine;
@@ -175,6 +180,12 @@ TEST(SearchOptions, TheSourcesOptionsAreTheSharedOnes) {
     mine.TextToFind = before;
     mine.CaseSensitive = mine.ReplaceAll = false;
     TCustomMemoSource::SetSearchOptions(&mine);
+
+    TMemoSource source;
+    source.SetTabStops("3");
+    ASSERT_NE(GlobalMemoSourceOptions()->TabStops(), "3");
+    source.LoadGlobalOptions();
+    EXPECT_EQ(source.TabStops(), GlobalMemoSourceOptions()->TabStops());
 }
 
 TEST(MemoOptions, SharedTabStopsReachOnlySourcesThatUseThem) {

@@ -241,6 +241,48 @@ TEST(UndoState, SwitchesAndBlockers) {
     EXPECT_FALSE(s.RedoAvailable());
 }
 
+namespace {
+std::vector<std::pair<int32_t, int32_t>> gNotified;
+void NoteRange(TObject*, int32_t First, int32_t Last) {
+    gNotified.emplace_back(First, Last);
+}
+} // namespace
+
+// The undo records, the colour data's record and the notification of the views, reached as a
+// parser or a view calls them on the source.
+TEST(UndoState, TheRecordsAndNotificationsAreReachedThroughTheSource) {
+    TMemoSource s;
+    s.LoadFromStrings({"abcd"});
+    TCustomMemoSource& source = s;
+    const int32_t Before = source.CurrentUndoList().Count();
+    std::string dest = "1234";
+    source.MoveColorData("xy", dest, 2, 0);
+    EXPECT_EQ(dest, "1xy4");
+    ASSERT_EQ(source.CurrentUndoList().Count(), Before + 1);
+    EXPECT_EQ(source.CurrentUndoList().Last().Operation, soUpdateColorData);
+    EXPECT_EQ(source.CurrentUndoList().Last().Text, "23");
+    EXPECT_EQ(source.CurrentUndoList().Last().Value2, 2);
+    source.MoveColorData("xy", dest, 2, 0); // the same data: nothing to record
+    EXPECT_EQ(source.CurrentUndoList().Count(), Before + 1);
+
+    TUndoRecord* Made = source.CreateNewUndoRecord(soNavigate);
+    ASSERT_NE(Made, nullptr);
+    EXPECT_EQ(&source.CurrentUndoList().Last(), Made);
+    source.SwapUndoRedoLists();
+    EXPECT_EQ(&source.CurrentRedoList().Last(), Made);
+    source.SwapUndoRedoLists();
+    source.SetAllowUndo(false);
+    EXPECT_EQ(source.CreateNewUndoRecord(soNavigate), nullptr);
+    source.ColorDataChanged("zz", 0, 1);
+    EXPECT_EQ(source.CurrentUndoList().Count(), 0);
+
+    gNotified.clear();
+    source.RegisterNotifier(THSNotifyEvent(&NoteRange), false);
+    source.NotifyEvents(0, 3);
+    EXPECT_EQ(gNotified, (std::vector<std::pair<int32_t, int32_t>>{{0, 3}}));
+    source.UnregisterNotifier(THSNotifyEvent(&NoteRange));
+}
+
 TEST(UndoGrouping, BlockWhoseLastBracketRecordedNothingIsStillOneStep) {
     TMemoSource s;
     s.SetOptions(s.Options() & ~TStringsOptions(soGroupUndo));

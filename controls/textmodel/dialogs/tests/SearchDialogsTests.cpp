@@ -179,6 +179,49 @@ TEST_F(SearchFormTest, FormDestroyFoundByNameLetsTheCopyGo) {
     }
 }
 
+// FormCreate, found by name as a designer binds it, is the filling the construction ran: called
+// again it takes the shared options as they are now, and the form's own caption comes back.
+TEST_F(SearchFormTest, FormCreateFoundByNameFillsTheFormFromTheSharedOptions) {
+    TSrchDialog F(nullptr);
+    TReplDialog R(nullptr);
+    TSearchOptions* O = GetSearchOptions();
+    O->TextToFind = "later";
+    O->ReplaceWith = "instead";
+    O->CaseSensitive = !F.CaseSens->Checked();
+    O->Direction = F.dirBackward->Checked() ? sdForward : sdBackward;
+    const std::pair<TSearchOptionsForm*, std::string> Forms[] = {{&F, "Find Text"}, {&R, "Replace Text"}};
+    for (const auto& [Form, Caption] : Forms) {
+        SCOPED_TRACE(Form->ClassName());
+        const TMethodCode Create = Form->ClassType()->MethodAddress("FormCreate");
+        ASSERT_NE(Create, nullptr);
+        Form->SetCaption("changed");
+        Form->Options().TextToFind = "held by the form";
+        Create(Form, Form);
+        EXPECT_EQ(Form->Caption(), Caption);
+        EXPECT_EQ(Form->Options().TextToFind, "later");
+        EXPECT_EQ(Form->SearText->Text(), "later");
+        EXPECT_EQ(Form->CaseSens->Checked(), O->CaseSensitive);
+        EXPECT_EQ(Form->dirBackward->Checked(), O->Direction == sdBackward);
+    }
+    EXPECT_EQ(R.ReplText->Text(), "instead");
+
+    // Run again while the Help switch changes, the replace form's buttons move once each way.
+    const bool Saved = boolShowHelpButton;
+    boolShowHelpButton = true;
+    TReplDialog Shown(nullptr);
+    const int Left = Shown.OKBut->Left();
+    boolShowHelpButton = false;
+    Shown.FormCreate();
+    Shown.FormCreate();
+    EXPECT_EQ(Shown.OKBut->Left(), Left + 80);
+    EXPECT_FALSE(Shown.HelpBut->Visible());
+    boolShowHelpButton = true;
+    Shown.FormCreate();
+    boolShowHelpButton = Saved;
+    EXPECT_EQ(Shown.OKBut->Left(), Left);
+    EXPECT_TRUE(Shown.HelpBut->Visible());
+}
+
 TEST_F(SearchFormTest, ReplaceFormWithoutHelpButtonMovesTheOthersRight) {
     const bool Saved = boolShowHelpButton;
     boolShowHelpButton = true;
