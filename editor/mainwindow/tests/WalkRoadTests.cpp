@@ -241,11 +241,15 @@ public:
     bool Popup(POINT At, const std::vector<TKeyStroke>& Keys, HWND Window = nullptr) {
         if (Window ? !Forward(Window) : !InFront())
             return false;
+        OnTheScreen(Window ? Window : Main);
         RightClick(At);
         HWND Menu = Driver.WaitForTopWindow(
             [](const std::string&, const std::string& K) { return K == "#32768"; }, 10000);
-        if (!Menu)
+        if (!Menu) {
+            ADD_FAILURE() << "a right click at " << At.x << "," << At.y << " opened no menu; in front "
+                          << TProcessDriver::Caption(GetForegroundWindow());
             return false;
+        }
         SendKeys(Keys);
         auto Gone = [&] { return !IsWindow(Menu) || !IsWindowVisible(Menu); };
         // A letter that more than one item has chooses the item; Enter runs it.
@@ -254,6 +258,7 @@ public:
         SendKeys({{VK_RETURN}});
         if (TProcessDriver::WaitUntil(Gone, 10000))
             return true;
+        ADD_FAILURE() << "the menu stayed open";
         SendKeys({{VK_ESCAPE}, {VK_ESCAPE}, {VK_ESCAPE}});
         return false;
     }
