@@ -19,10 +19,20 @@ namespace {
 
 using namespace MainRoadSupport;
 
-// The real pages of the walk, of packages the tests are given: French held as UTF-8 with a style
-// sheet in the page, and Japanese held as UTF-8.
-const char* const kFrenchPage = "Z:\\usr\\share\\doc\\debian\\FAQ\\fr\\basic-defs.fr.html";
-const char* const kJapanesePage = "Z:\\usr\\share\\doc\\maint-guide-ja\\html\\first.ja.html";
+// The real pages of the walk, of packages the tests are given, each with a word of it to find:
+// French held as UTF-8 with a style sheet in the page; Japanese held as UTF-8; an XHTML page whose
+// lines end with CR LF, with a style sheet and a script that compares with "<" and builds tags in
+// its strings; and a long page of lines of thousands of characters with a style sheet.
+struct TWalkPage {
+    const char* Source;
+    const char* Word;
+};
+const TWalkPage kPages[] = {
+    {"Z:\\usr\\share\\doc\\debian\\FAQ\\fr\\basic-defs.fr.html", "Debian"},
+    {"Z:\\usr\\share\\doc\\maint-guide-ja\\html\\first.ja.html", "debian"},
+    {"Z:\\usr\\share\\doc\\ocl-icd-libopencl1\\html\\libOpenCL.html", "OpenCL"},
+    {"Z:\\usr\\share\\doc\\ninja-build\\manual.html", "ninja"},
+};
 
 // What each byte of a page is, as a browser reads it.
 enum TByteKind : char { kText, kTag, kValue };
@@ -95,6 +105,20 @@ public:
                               fs::copy_options::overwrite_existing);
         SetRegistryWord(kRegistryKey, "FirstTimeAfterInstall", 0);
     }
+    // Starts the program on a copy in Work of the real page Source; Page and Original are then the
+    // copy and its bytes.
+    bool OpenPage(const char* Source) {
+        Original = ReadFile(Source);
+        if (Original.empty()) {
+            ADD_FAILURE() << Source << " is missing";
+            return false;
+        }
+        Page = Work / fs::path(Source).filename();
+        if (StartEditing(Page, Original, true))
+            return true;
+        ADD_FAILURE() << "the program did not come up on " << Page << "\n" << Boxes();
+        return false;
+    }
     static FILETIME Written(const fs::path& File) {
         WIN32_FILE_ATTRIBUTE_DATA Data{};
         GetFileAttributesExW(File.wstring().c_str(), GetFileExInfoStandard, &Data);
@@ -106,6 +130,7 @@ public:
     std::string SavedAgain(const fs::path& Page, const std::optional<std::string>& Expected = {}) {
         const FILETIME Before = Written(Page);
         InFront();
+        OnTheScreen(Main);
         SendKeys({{'S', kmCtrl}});
         TProcessDriver::WaitUntil(
             [&] {
@@ -118,6 +143,22 @@ public:
         else
             TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "UNCHANGED"; }, 10000);
         return ReadFile(Page);
+    }
+    // The display tells the program that a window came, went or took the keyboard in its own time,
+    // and the program takes that news when it next waits for messages. A dialog closed before then
+    // is gone when the news comes, and the news that the keyboard went to a window that is gone
+    // takes the main window's activation away: a menu opened meanwhile closes. With the news of
+    // the keyboard comes the state of its keys as the display knows them, which lifts a Ctrl that
+    // was sent as input and is still down. So keys go to a window once the screen shows it
+    // steadily and the program has gone idle since.
+    void OnTheScreen(HWND Window) {
+        int W, H;
+        SteadyPixels(Window, W, H);
+    }
+    // Saves the page and expects the bytes it had: What did not change it.
+    void ExpectUnchanged(const std::string& What) {
+        const std::string Saved = SavedAgain(Page, Original);
+        EXPECT_TRUE(Saved == Original) << What << ": " << Difference(Saved, Original);
     }
     // A dialog of this caption (or class) opened by Open, answered with the keys Answer, and gone.
     bool ThroughDialog(const std::string& Caption, const std::vector<TKeyStroke>& Open,
@@ -135,9 +176,12 @@ public:
                           << " is not in front: " << TProcessDriver::Caption(GetForegroundWindow());
             return false;
         }
+        OnTheScreen(Dialog);
         Answer(Dialog);
-        if (TProcessDriver::WaitUntil([&] { return !IsWindow(Dialog) || !IsWindowVisible(Dialog); }, 10000))
+        if (TProcessDriver::WaitUntil([&] { return !IsWindow(Dialog) || !IsWindowVisible(Dialog); }, 10000)) {
+            Settle(Main);
             return true;
+        }
         ADD_FAILURE() << Caption << " stayed; in front: " << TProcessDriver::Caption(GetForegroundWindow())
                       << "\n"
                       << Boxes();
@@ -152,8 +196,13 @@ public:
         HWND Open = Driver.WaitForTopWindow(
             [](const std::string&, const std::string& K) { return K == "#32768"; }, 10000);
         if (!Open) {
-            ADD_FAILURE() << "Alt+" << Bar << " opened no menu; focus " << FocusOf(Main) << " "
-                          << TProcessDriver::Caption(FocusOf(Main)) << " in front "
+            HWND Focus = FocusOf(Main);
+            char Class[64] = {}, RootClass[64] = {};
+            GetClassNameA(Focus, Class, sizeof Class);
+            GetClassNameA(GetAncestor(Focus, GA_ROOT), RootClass, sizeof RootClass);
+            ADD_FAILURE() << "Alt+" << Bar << " opened no menu; focus " << Focus << " " << Class
+                          << " visible " << IsWindowVisible(Focus) << " in " << RootClass << " "
+                          << TProcessDriver::Caption(GetAncestor(Focus, GA_ROOT)) << "; in front "
                           << TProcessDriver::Caption(GetForegroundWindow());
             Screenshot(GetDesktopWindow(), ShotFolder() / "walk_menu_open.png");
             return false;
@@ -165,6 +214,12 @@ public:
         Screenshot(GetDesktopWindow(), ShotFolder() / "walk_menu_open.png");
         SendKeys({{VK_ESCAPE}, {VK_ESCAPE}});
         return false;
+    }
+    // A window of the program other than the main window has the keyboard.
+    static bool Forward(HWND Window) {
+        if (GetForegroundWindow() != Window)
+            SetForegroundWindow(Window);
+        return TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == Window; }, 5000);
     }
     // The right button pressed and released at a point of the screen, through the input queue.
     static void RightClick(POINT At) {
@@ -183,19 +238,18 @@ public:
     // A right click at At, and the keys Keys in the popup menu it opens, with Enter after them when
     // they chose an item without running it; false when no menu came or it stayed open. A letter
     // that several items share is not used: the arrows reach those.
-    bool Popup(POINT At, const std::vector<TKeyStroke>& Keys) {
-        // A dialog that has just closed may leave the main window behind for a moment: a click then
-        // reaches no menu, so the window is brought forward and clicked once more.
-        HWND Menu = nullptr;
-        for (int Try = 0; Try < 2 && !Menu; ++Try) {
-            if (!InFront())
-                continue;
-            RightClick(At);
-            Menu = Driver.WaitForTopWindow(
-                [](const std::string&, const std::string& K) { return K == "#32768"; }, 5000);
-        }
-        if (!Menu)
+    bool Popup(POINT At, const std::vector<TKeyStroke>& Keys, HWND Window = nullptr) {
+        if (Window ? !Forward(Window) : !InFront())
             return false;
+        OnTheScreen(Window ? Window : Main);
+        RightClick(At);
+        HWND Menu = Driver.WaitForTopWindow(
+            [](const std::string&, const std::string& K) { return K == "#32768"; }, 10000);
+        if (!Menu) {
+            ADD_FAILURE() << "a right click at " << At.x << "," << At.y << " opened no menu; in front "
+                          << TProcessDriver::Caption(GetForegroundWindow());
+            return false;
+        }
         SendKeys(Keys);
         auto Gone = [&] { return !IsWindow(Menu) || !IsWindowVisible(Menu); };
         // A letter that more than one item has chooses the item; Enter runs it.
@@ -204,9 +258,27 @@ public:
         SendKeys({{VK_RETURN}});
         if (TProcessDriver::WaitUntil(Gone, 10000))
             return true;
+        ADD_FAILURE() << "the menu stayed open";
         SendKeys({{VK_ESCAPE}, {VK_ESCAPE}, {VK_ESCAPE}});
         return false;
     }
+    // The caret's line, as the status bar shows it.
+    int CaretLine() { return std::atoi(Driver.StatusText(Status, 0).c_str()); }
+    // A left click in the editor gives it the keys (Validate leaves them with the messages list).
+    bool EditorHasTheKeys() {
+        if (!InFront())
+            return false;
+        TProcessDriver::Click(Middle(Memo));
+        return TProcessDriver::WaitUntil([&] { return FocusOf(Main) == Memo; }, 10000);
+    }
+    // The point of the editor a quarter of its height from its top.
+    POINT UpperQuarter() {
+        RECT R;
+        GetWindowRect(Memo, &R);
+        return POINT{(R.left + R.right) / 2, R.top + (R.bottom - R.top) / 4};
+    }
+    fs::path Page;        // the copy of the real page the program edits
+    std::string Original; // its bytes
 };
 
 // One command of the walk: what the user does, and whether it went as far as it should.
@@ -287,28 +359,22 @@ std::vector<TWalkStep> ViewingCommands(const std::string& Word) {
          [](WalkRoad& W) {
              return W.ThroughDialog("TValOptionsForm", {{VK_F4, kmCtrl}}, [](HWND) { Keys({{VK_ESCAPE}}); });
          }},
+        {"File > Reload, just after a dialog closed", [](WalkRoad& W) { return W.Menu('F', 'R'); }},
     };
 }
 
 // Every command of the walk on a real page: the page is saved after each, and what is saved is the
 // page, byte for byte.
 TEST_F(WalkRoad, CommandsThatDoNotMeanToChangeTheTextSaveThePageByteForByte) {
-    struct TPage {
-        const char* Source;
-        const char* Word; // a word of the page, to be found
-    } Pages[] = {{kFrenchPage, "Debian"}, {kJapanesePage, "debian"}};
-    for (const TPage& P : Pages) {
-        const std::string Original = ReadFile(P.Source);
-        ASSERT_FALSE(Original.empty()) << P.Source << " is missing";
-        const fs::path Page = Work / fs::path(P.Source).filename();
-        SCOPED_TRACE(Page.filename().string());
-        ASSERT_TRUE(StartEditing(Page, Original, true)) << Boxes();
+    for (const TWalkPage& P : kPages) {
+        SCOPED_TRACE(P.Source);
+        ASSERT_TRUE(OpenPage(P.Source));
         for (const TWalkStep& S : ViewingCommands(P.Word)) {
             SCOPED_TRACE(S.What);
             ASSERT_TRUE(InFront());
+            OnTheScreen(Main);
             EXPECT_TRUE(S.Do(*this));
-            const std::string Saved = SavedAgain(Page, Original);
-            EXPECT_TRUE(Saved == Original) << Difference(Saved, Original);
+            ExpectUnchanged(S.What);
         }
         TProcessDriver::WaitUntil([&] { return PaintedAll(Main); }, 10000);
         Screenshot(Main, ShotFolder() / ("walk_" + Page.stem().string() + ".png"));
@@ -336,12 +402,14 @@ std::string CaseFault(const std::string& Got, const std::string& Original, bool 
     return {};
 }
 
-// What stripping the tags of Original leaves: its text, script and style contents included.
+// What stripping the tags of Original leaves: its text, script and style contents included. The
+// tool keeps every line of the page, so the line ends inside a tag that runs over lines (the
+// XHTML page's doctype) stay too.
 std::string WithoutTags(const std::string& Original) {
     const std::vector<TByteKind> Kinds = ByteKinds(Original);
     std::string Text;
     for (size_t I = 0; I < Original.size(); ++I)
-        if (Kinds[I] == kText)
+        if (Kinds[I] == kText || Original[I] == '\n' || Original[I] == '\r')
             Text += Original[I];
     return Text;
 }
@@ -351,12 +419,9 @@ std::string WithoutTags(const std::string& Original) {
 // byte), Lowercase on the page Uppercase made too; strip leaves the text and the style sheet. Each
 // Ctrl+Z takes one tool back: two give the page back after two tools.
 TEST_F(WalkRoad, ToolsThatChangeTheTextChangeOnlyWhatTheyAreMeantTo) {
-    for (const char* Source : {kFrenchPage, kJapanesePage}) {
-        const std::string Original = ReadFile(Source);
-        ASSERT_FALSE(Original.empty()) << Source << " is missing";
-        const fs::path Page = Work / fs::path(Source).filename();
-        SCOPED_TRACE(Page.filename().string());
-        ASSERT_TRUE(StartEditing(Page, Original, true)) << Boxes();
+    for (const TWalkPage& P : kPages) {
+        SCOPED_TRACE(P.Source);
+        ASSERT_TRUE(OpenPage(P.Source));
         std::string Upper;
         struct TTool {
             const char* What;
@@ -405,41 +470,91 @@ TEST_F(WalkRoad, ToolsThatChangeTheTextChangeOnlyWhatTheyAreMeantTo) {
     }
 }
 
+// Text with its letters in the case asked for, as the platform cases the characters of UTF-8.
+std::string PlatformCased(const std::string& Text, bool Upper) {
+    std::wstring Wide(Text.size(), L'\0');
+    Wide.resize(size_t(
+        MultiByteToWideChar(CP_UTF8, 0, Text.data(), int(Text.size()), Wide.data(), int(Wide.size()))));
+    if (Upper)
+        CharUpperBuffW(Wide.data(), DWORD(Wide.size()));
+    else
+        CharLowerBuffW(Wide.data(), DWORD(Wide.size()));
+    std::string Cased(Text.size() * 3, '\0');
+    Cased.resize(size_t(WideCharToMultiByte(CP_UTF8, 0, Wide.data(), int(Wide.size()), Cased.data(),
+                                            int(Cased.size()), nullptr, nullptr)));
+    return Cased;
+}
+
 // The editor's popup menu through a right click: Select All, Copy and Paste give the page back (Copy
-// is offered at once after Select All), Validate fills the messages, the selection's spell check and
-// the file commands' dialogs cancelled change nothing, Reload changes nothing and Save saves. The
-// page is saved after each.
+// is offered at once after Select All), Validate fills the messages, the selection's Uppercase and
+// Lowercase case the whole page as the platform cases its characters and Ctrl+Z takes each back, a
+// bookmark toggled and gone to brings the caret back to its line, New and Close add a tab and take
+// it away, the selection's spell check and the file commands' dialogs cancelled change nothing,
+// Reload changes nothing, Save saves, and Close All asks about a typed change, saves it and closes
+// the page. The page is saved after each.
 TEST_F(WalkRoad, TheEditorsPopupMenuDoesWhatEachCommandSays) {
-    for (const char* Source : {kFrenchPage, kJapanesePage}) {
-        const std::string Original = ReadFile(Source);
-        ASSERT_FALSE(Original.empty()) << Source << " is missing";
-        const fs::path Page = Work / fs::path(Source).filename();
-        SCOPED_TRACE(Page.filename().string());
-        ASSERT_TRUE(StartEditing(Page, Original, true)) << Boxes();
-        auto Unchanged = [&](const char* What) {
-            const std::string Saved = SavedAgain(Page, Original);
-            EXPECT_TRUE(Saved == Original) << What << ": " << Difference(Saved, Original);
-        };
+    for (const TWalkPage& P : kPages) {
+        SCOPED_TRACE(P.Source);
+        ASSERT_TRUE(OpenPage(P.Source));
         // Select All (no key of its own: the fourth item), Copy, then Paste over the whole page.
         ASSERT_TRUE(Popup(Middle(Memo), {{VK_DOWN, 0, 4}, {VK_RETURN}}));
         ASSERT_TRUE(Popup(Middle(Memo), {{VK_DOWN, 0, 2}, {VK_RETURN}}));
         EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !OtherProgramReads().empty(); }, 10000));
         ASSERT_TRUE(Popup(Middle(Memo), {{'P'}}));
-        Unchanged("Select All, Copy, Paste");
+        ExpectUnchanged("Select All, Copy, Paste");
         // Validate.
         ASSERT_TRUE(Popup(Middle(Memo), {{'V'}}));
         EXPECT_NE(ChosenMessages(), nullptr) << Boxes();
-        Unchanged("Validate");
+        ExpectUnchanged("Validate");
+        // The selection's case, on the whole page.
+        for (const auto& [Key, Upper] :
+             {std::pair<char, bool>{'U', true}, std::pair<char, bool>{'L', false}}) {
+            ASSERT_TRUE(EditorHasTheKeys());
+            ASSERT_TRUE(SendKeys({{'A', kmCtrl}}));
+            ASSERT_TRUE(Popup(Middle(Memo), {{VK_UP, 0, 3}, {VK_RIGHT}, {static_cast<WORD>(Key)}}));
+            const std::string Want = PlatformCased(Original, Upper);
+            const std::string Saved = SavedAgain(Page, Want);
+            EXPECT_TRUE(Saved == Want) << (Upper ? "Uppercase: " : "Lowercase: ") << Difference(Saved, Want);
+            ASSERT_TRUE(SendKeys({{'Z', kmCtrl}}));
+            ExpectUnchanged("Undo of the selection's case");
+        }
+        // Bookmark 1 toggled on the line clicked, the caret taken to the top, and the bookmark gone
+        // to from a click on another line.
+        {
+            ASSERT_TRUE(EditorHasTheKeys());
+            int Marked = 0;
+            ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return (Marked = CaretLine()) > 1; }, 10000));
+            ASSERT_TRUE(Popup(Middle(Memo), {{VK_UP, 0, 2}, {VK_RIGHT}, {'1'}}));
+            ASSERT_TRUE(SendKeys({{VK_HOME, kmCtrl}}));
+            ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return CaretLine() == 1; }, 10000));
+            ASSERT_TRUE(Popup(UpperQuarter(), {{VK_UP}, {VK_RIGHT}, {'1'}}));
+            EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return CaretLine() == Marked; }, 10000))
+                << "the caret is on line " << CaretLine() << ", the bookmark on " << Marked;
+            ExpectUnchanged("Bookmark 1 toggled and gone to");
+        }
+        // New gives a tab of its own, and Close (the fifth item from the end) takes it away.
+        {
+            HWND Tabs = TProcessDriver::LargestChild(Main, "TTabControl");
+            ASSERT_NE(Tabs, nullptr);
+            const int Count = Driver.TabCount(Tabs);
+            ASSERT_TRUE(Popup(Middle(Memo), {{'N'}}));
+            EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.TabCount(Tabs) == Count + 1; }, 10000));
+            ASSERT_TRUE(Popup(Middle(Memo), {{VK_UP, 0, 5}, {VK_RETURN}}));
+            EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.TabCount(Tabs) == Count; }, 10000));
+            EXPECT_EQ(Driver.TabText(Tabs, Driver.TabSelected(Tabs)), Page.filename().string());
+            ExpectUnchanged("New, then Close");
+        }
         // The selection's spell check, cancelled.
         ASSERT_TRUE(SendKeys({{VK_HOME, kmCtrl}, {VK_END, kmShift | kmCtrl}}));
         ASSERT_TRUE(Popup(Middle(Memo), {{VK_UP, 0, 3}, {VK_RIGHT}, {'P'}}));
         HWND Spelling = Driver.WaitForTopWindow(
             [](const std::string&, const std::string& K) { return K == "TSpellDialog"; }, 20000);
         if (Spelling) {
+            OnTheScreen(Spelling);
             TProcessDriver::SendKey(Spelling, VK_ESCAPE);
             EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Spelling); }, 10000));
         }
-        Unchanged("Spell Check of the selection, cancelled");
+        ExpectUnchanged("Spell Check of the selection, cancelled");
         // Open and Save As, cancelled.
         for (const auto& [Key, Caption] :
              {std::pair<char, const char*>{'O', "Select File or Files to Open"}, {'A', "Save As"}}) {
@@ -447,14 +562,15 @@ TEST_F(WalkRoad, TheEditorsPopupMenuDoesWhatEachCommandSays) {
             HWND Dialog = Driver.WaitForTopWindow(
                 [&](const std::string& C, const std::string&) { return C == Caption; }, 20000);
             ASSERT_NE(Dialog, nullptr) << Caption;
+            OnTheScreen(Dialog);
             TProcessDriver::SendKey(Dialog, VK_ESCAPE);
             EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Dialog); }, 10000))
                 << Caption;
-            Unchanged(Caption);
+            ExpectUnchanged(Caption);
         }
         // Reload, and Save from the menu.
         ASSERT_TRUE(Popup(Middle(Memo), {{'R'}}));
-        Unchanged("Reload");
+        ExpectUnchanged("Reload");
         const FILETIME Before = Written(Page);
         ASSERT_TRUE(Popup(Middle(Memo), {{'S'}}));
         EXPECT_TRUE(TProcessDriver::WaitUntil(
@@ -464,7 +580,89 @@ TEST_F(WalkRoad, TheEditorsPopupMenuDoesWhatEachCommandSays) {
             },
             15000))
             << "Save wrote nothing";
-        EXPECT_TRUE(ReadFile(Page) == Original);
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Original; }, 10000))
+            << "Save: " << Difference(ReadFile(Page), Original);
+        // Close All with a word typed at the top: the question is answered yes, so the page is saved
+        // with the word and closed.
+        ASSERT_TRUE(EditorHasTheKeys());
+        ASSERT_TRUE(SendKeys({{VK_HOME, kmCtrl}}) && SendText("walk"));
+        ASSERT_TRUE(
+            TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "CHANGED"; }, 10000));
+        ASSERT_TRUE(Popup(Middle(Memo), {{'L'}}));
+        const std::string Typed = "walk" + Original;
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Typed; }, 15000))
+            << Difference(ReadFile(Page), Typed);
+        EXPECT_TRUE(TProcessDriver::WaitUntil(
+            [&] {
+                return Driver.TabIndex(TProcessDriver::LargestChild(Main, "TTabControl"),
+                                       Page.filename().string()) < 0;
+            },
+            10000))
+            << "the page stayed open";
+        Driver.Kill();
+    }
+}
+
+// The right-click menus of the results pane and of the drop window, through real clicks: on the
+// messages list Clear Results empties it, Validate fills it again and Refresh View keeps its rows;
+// on the results tabs Hide Results Window hides the pane, which F9 brings back; on the drop window
+// its options dialogs open and cancel, and Hide Window hides it. None of them changes a byte of the
+// page.
+TEST_F(WalkRoad, TheResultsAndDropWindowMenusDoWhatEachCommandSays) {
+    for (const TWalkPage& P : kPages) {
+        SCOPED_TRACE(P.Source);
+        ASSERT_TRUE(OpenPage(P.Source));
+        ASSERT_TRUE(SendKeys({{VK_F6}}));
+        HWND List = ChosenMessages();
+        ASSERT_NE(List, nullptr) << Boxes();
+        const int Rows = Driver.ListCount(List);
+        // The messages list's menu.
+        ASSERT_TRUE(Popup(Middle(List), {{'C'}}));
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.ListCount(List) == 0; }, 10000))
+            << "Clear Results left " << Driver.ListCount(List) << " rows";
+        ASSERT_TRUE(Popup(Middle(List), {{'V'}}));
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.ListCount(List) == Rows; }, 30000))
+            << "Validate gave " << Driver.ListCount(List) << " rows, F6 " << Rows;
+        ASSERT_TRUE(Popup(Middle(List), {{'R'}}));
+        ExpectUnchanged("the messages list's Clear Results, Validate and Refresh View");
+        EXPECT_EQ(Driver.ListCount(List), Rows) << "Refresh View";
+        // The drop window's menu: its two dialogs, cancelled, and Hide Window.
+        ASSERT_TRUE(Menu('D', 'W'));
+        HWND Drop = Driver.WaitForTopWindow(
+            [](const std::string& C, const std::string&) { return C == "ZEL Orvalent Drag and Drop Window"; },
+            10000);
+        ASSERT_NE(Drop, nullptr);
+        ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return IsWindowVisible(Drop) != FALSE; }, 10000));
+        for (const auto& [Key, Dialog] :
+             {std::pair<char, const char*>{'D', "Drag and Drop Default Tool Select"},
+              {'E', "TValOptionsForm"}}) {
+            SCOPED_TRACE(Dialog);
+            ASSERT_TRUE(Popup(Middle(Drop), {{static_cast<WORD>(Key)}}, Drop));
+            HWND Shown = Driver.WaitForTopWindow(
+                [&](const std::string& C, const std::string& K) { return C == Dialog || K == Dialog; },
+                20000);
+            ASSERT_NE(Shown, nullptr);
+            OnTheScreen(Shown);
+            TProcessDriver::SendKey(Shown, VK_ESCAPE);
+            EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Shown); }, 10000));
+        }
+        ASSERT_TRUE(Popup(Middle(Drop), {{'H'}}, Drop));
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Drop); }, 10000))
+            << "Hide Window left the drop window shown";
+        ExpectUnchanged("the drop window's dialogs cancelled and Hide Window");
+        // The results tabs' menu: Hide Results Window, its last item, and F9 to bring the pane back.
+        HWND Pages = PagesHolding(Main, List);
+        ASSERT_NE(Pages, nullptr);
+        const RECT Tab = Driver.TabRect(Pages, 0);
+        const POINT OnTab{(Tab.left + Tab.right) / 2, (Tab.top + Tab.bottom) / 2};
+        ASSERT_TRUE(Popup(OnTab, {{VK_UP}, {VK_RETURN}}));
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(List); }, 10000))
+            << "Hide Results Window left the pane shown";
+        ASSERT_TRUE(InFront() && SendKeys({{VK_F9}}));
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return IsWindowVisible(List) != FALSE; }, 10000))
+            << "F9 did not bring the pane back";
+        ExpectUnchanged("the results tabs' Hide Results Window and F9");
+        EXPECT_EQ(Boxes(), "");
         Driver.Kill();
     }
 }
