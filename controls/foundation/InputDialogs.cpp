@@ -4,6 +4,7 @@
 #include "controls/foundation/HSCommon.h"
 #include "controls/foundation/HSResStrings.h"
 #include "controls/foundation/RegistryStorage.h"
+#include "framework/core/CodePage.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Dialogs.h"
 
@@ -147,7 +148,11 @@ bool ReadScaleFactor(double& Factor) {
 
 // --- THSHistoryEditor ---------------------------------------------------------------------------
 
-THSHistoryEditor::THSHistoryEditor(TComponent* AOwner) : TComboBox(AOwner) {}
+// The history holds what was entered as UTF-8, so that every character typed or pasted comes back;
+// the list shows it as characters.
+THSHistoryEditor::THSHistoryEditor(TComponent* AOwner) : TComboBox(AOwner) {
+    ItemList().ItemChars = [](const std::string& Item) { return CodePageToWide(CP_UTF8, Item); };
+}
 
 THSHistoryEditor::~THSHistoryEditor() {
     // The window goes now, while this class can still save what it holds.
@@ -166,22 +171,35 @@ std::string THSHistoryEditor::RegName() const {
     return "EditHistory\\" + Name;
 }
 
+std::string THSHistoryEditor::Utf8RegName() const {
+    return RegName() + "Utf8";
+}
+
 void THSHistoryEditor::LoadHistory() {
-    std::string Text = ReadFromRegistry(RegName(), THSVariant(std::string())).Str;
-    std::string Current = FHandle ? GetText() : std::string();
+    // A history kept before it was UTF-8 is in the program's code page.
+    const std::string Utf8Name = Utf8RegName();
+    std::string Text =
+        RegValueExists(Utf8Name)
+            ? ReadFromRegistry(Utf8Name, THSVariant(std::string())).Str
+            : WideToCodePage(CP_UTF8,
+                             CodePageToWide(ProgramCodePage,
+                                            ReadFromRegistry(RegName(), THSVariant(std::string())).Str));
+    const std::wstring Current = FHandle ? WideText() : std::wstring();
     Items().SetText(Text);
     if (!Current.empty())
-        SetText(Current);
+        SetWideText(Current);
 }
 
 void THSHistoryEditor::SaveHistory() {
-    WriteToRegistry(RegName(), THSVariant(Items().Text()));
+    const std::string Text = Items().Text();
+    WriteToRegistry(Utf8RegName(), THSVariant(Text));
+    // Beside it in the program's code page, for the versions before, which read only that.
+    WriteToRegistry(RegName(), THSVariant(WideToCodePage(ProgramCodePage, CodePageToWide(CP_UTF8, Text))));
 }
 
 void THSHistoryEditor::HistoryChanged() {
-    // The box keeps what was typed whole; the history holds it in the program's code page.
     const std::wstring Typed = WideText();
-    std::string Text = GetText();
+    const std::string Text = WideToCodePage(CP_UTF8, Typed);
     int Index = Items().IndexOf(Text);
     if (Index >= 0)
         Items().Delete(Index);

@@ -40,6 +40,8 @@ public:
     explicit THSHistoryEditor(TComponent* AOwner);
     ~THSHistoryEditor() override;
     // "EditHistory\" and the stored name, else the owner's and the control's names, else "Default".
+    // The history is kept there in UTF-8 under the name and "Utf8", and in the program's code page
+    // under the name itself. Its items are UTF-8.
     std::string RegName() const;
     void SetRegName(const std::string& Value) { FRegName = Value; }
     // Moves the current text to the top of the list (an empty text is not added).
@@ -58,6 +60,7 @@ protected:
     void DoExit() override;
 
 private:
+    std::string Utf8RegName() const;
     std::string FRegName;
     bool FEatChar = false;
 };

@@ -5,6 +5,7 @@
 #include "controls/textmodel/SourceExtras.h"
 #include "controls/textmodel/TabRack.h"
 #include "controls/textmodel/TextEncoding.h"
+#include "framework/core/CodePage.h"
 #include "framework/core/SysUtils.h"
 
 namespace {
@@ -36,6 +37,10 @@ ZEL_DEFINE_CLASS(
                                   &TSearchOptions::SetTextToFind),
      Prop::String<TSearchOptions>("ReplaceWith", &TSearchOptions::GetReplaceWith,
                                   &TSearchOptions::SetReplaceWith),
+     Prop::String<TSearchOptions>("FindCharsUtf8", &TSearchOptions::GetFindCharsUtf8,
+                                  &TSearchOptions::SetFindCharsUtf8),
+     Prop::String<TSearchOptions>("ReplaceCharsUtf8", &TSearchOptions::GetReplaceCharsUtf8,
+                                  &TSearchOptions::SetReplaceCharsUtf8),
      Prop::Bool<TSearchOptions>("PromptOnReplace", &TSearchOptions::GetPromptOnReplace,
                                 &TSearchOptions::SetPromptOnReplace),
      Prop::Bool<TSearchOptions>("CaseSensitive", &TSearchOptions::GetCaseSensitive,
@@ -179,6 +184,22 @@ std::wstring TSearchOptions::ReplaceChars() const {
 void TSearchOptions::SetReplaceChars(const std::wstring& v) {
     FReplaceChars = v;
     ReplaceWith = ProgramCodePageForm(v);
+}
+
+std::string TSearchOptions::GetFindCharsUtf8() const {
+    return WideToCodePage(CP_UTF8, FindChars());
+}
+
+void TSearchOptions::SetFindCharsUtf8(const std::string& v) {
+    SetFindChars(CodePageToWide(CP_UTF8, v));
+}
+
+std::string TSearchOptions::GetReplaceCharsUtf8() const {
+    return WideToCodePage(CP_UTF8, ReplaceChars());
+}
+
+void TSearchOptions::SetReplaceCharsUtf8(const std::string& v) {
+    SetReplaceChars(CodePageToWide(CP_UTF8, v));
 }
 
 std::string TSearchOptions::GetDisplayTextToFind() const {

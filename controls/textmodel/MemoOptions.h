@@ -69,12 +69,18 @@ public:
     std::string GetDisplayTextToFind() const;
     // The texts as the user typed or pasted them into a dialog, every character whole. TextToFind
     // and ReplaceWith hold them in the program's code page, with a "?" for a character beyond it
-    // (for the histories and the stored options); the characters stand as long as that code-page
-    // form is not set to something else.
+    // (for the versions before, which stored only that); the characters stand as long as that
+    // code-page form is not set to something else.
     std::wstring FindChars() const;
     void SetFindChars(const std::wstring& v);
     std::wstring ReplaceChars() const;
     void SetReplaceChars(const std::wstring& v);
+    // The same characters in UTF-8, as the options store them beside the code-page form. Read after
+    // it, they give back every character; stored options without them keep the code-page form.
+    std::string GetFindCharsUtf8() const;
+    void SetFindCharsUtf8(const std::string& v);
+    std::string GetReplaceCharsUtf8() const;
+    void SetReplaceCharsUtf8(const std::string& v);
 
     // Accessors for the published properties.
     std::string GetTextToFind() const { return TextToFind; }

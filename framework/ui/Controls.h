@@ -261,6 +261,11 @@ struct TCreateParams {
     std::string WinClassName;
     UINT ClassStyle = CS_DBLCLKS;
     HBRUSH Background = nullptr;
+    // A window that takes its messages as characters (the platform's wide calls): a control that
+    // holds what the user types or pastes (a combo box and the edit it makes) keeps every character
+    // whole only when it is made so. Its text and items still reach our code in the program's code
+    // page, converted on the way.
+    bool Wide = false;
 };
 
 class TWinControl : public TControl {
@@ -277,8 +282,13 @@ public:
     std::wstring WideText() const;
     void SetWideText(const std::wstring& Value);
     // The window that holds the text as characters (a combo box's edit); without one the text is
-    // read and written in the program's code page through the control's own window.
+    // read and written through the control's own window.
     virtual HWND WideTextWindow() const { return nullptr; }
+    // Whether the window was made wide (TCreateParams::Wide).
+    bool WideWindow() const { return FWideWindow; }
+    // Sends a message that carries a text in the program's code page, as characters to a wide window.
+    LRESULT SendText(UINT Msg, WPARAM WParam, const std::string& Text);
+    LRESULT SendText(UINT Msg, WPARAM WParam, const std::wstring& Text);
     void HandleNeeded();
     void RecreateWnd();
     // A hidden control that waits to be shown gets its window (and its children theirs) only
@@ -343,6 +353,7 @@ protected:
     virtual void CreateParams(TCreateParams& Params);
     virtual void CreateWnd();
     virtual void CreateWindowHandle(const TCreateParams& Params);
+    void CreateWideWindowHandle(const TCreateParams& Params);
     // Runs once the window exists: children, text and state are pushed into it.
     virtual void CreateHandleDone() {}
     virtual void DestroyWnd();
@@ -369,6 +380,7 @@ protected:
 
     HWND FHandle = nullptr;
     WNDPROC FDefWndProc = nullptr;
+    bool FWideWindow = false;
     std::vector<TControl*> FControls;   // all children, z-order from bottom
     std::vector<TWinControl*> FTabList; // windowed children as inserted, or in the order set
     bool FTabOrderSet = false;
@@ -376,6 +388,10 @@ protected:
 private:
     // The text set as characters, while Text() is still its code-page form.
     std::wstring FWideText;
+    // The window that holds the text as characters: WideTextWindow(), else a wide window itself.
+    HWND CharsWindow() const;
+    // A class of our own, not one of the platform's controls.
+    bool OwnClass() const { return FDefWndProc == &DefWindowProcA || FDefWndProc == &DefWindowProcW; }
     static LRESULT CALLBACK InitWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
     static LRESULT CALLBACK StdWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
     bool DoKeyMessage(TMessage& Message, void (TWinControl::*Handler)(WORD&, TShiftState));

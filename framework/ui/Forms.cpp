@@ -137,6 +137,9 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TCustomForm::CreateParams(TCreateParams& Params) {
     TWinControl::CreateParams(Params);
+    // The platform paints the caption and hands it to whoever asks through the window's procedure:
+    // a narrow one would give it in the system's code page, the program's letters beyond it lost.
+    Params.Wide = true;
     Params.Style &= ~(WS_CHILD | WS_VISIBLE | WS_TABSTOP);
     Params.Style |= WS_CLIPCHILDREN;
     Params.ExStyle = 0;
@@ -385,6 +388,14 @@ void TCustomForm::VisibleChanged() {
         }
         DoHide();
     }
+}
+
+std::string TCustomForm::GetText() const {
+    // The window holds the caption as it is shown, with any name of the system's code page in its
+    // own letters.
+    if (FHandle && WideText() != ShownText(FText))
+        return TWinControl::GetText();
+    return FText;
 }
 
 void TCustomForm::TextChanged() {

@@ -119,6 +119,7 @@ protected:
     void CreateParams(TCreateParams& Params) override;
     void CreateHandleDone() override;
     void VisibleChanged() override;
+    std::string GetText() const override;
     void TextChanged() override;
     void PaintWindow(HDC DC) override;
     virtual void DoShow() { DoEvent(OnShow, this); }

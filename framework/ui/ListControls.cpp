@@ -23,6 +23,13 @@ ZEL_DEFINE_CLASS(
 
 // --- TItemStrings -------------------------------------------------------------------------------
 
+void TItemStrings::SendItem(int Index, const std::string& S) {
+    if (ItemChars)
+        FControl.SendText(FMsgs.Insert, static_cast<WPARAM>(Index), ItemChars(S));
+    else
+        FControl.SendText(FMsgs.Insert, static_cast<WPARAM>(Index), S);
+}
+
 // One change: the entry keeps its object throughout, so that no listener sees it gone.
 void TItemStrings::Put(int Index, const std::string& S) {
     TObject* Obj = FList.GetObject(Index);
@@ -37,8 +44,7 @@ void TItemStrings::Put(int Index, const std::string& S) {
         SendMessageA(FControl.Handle(), FMsgs.Delete, static_cast<WPARAM>(Index), 0);
         // A sorted list that already holds the text takes no second entry.
         if (FList.GetCount() != Before)
-            SendMessageA(FControl.Handle(), FMsgs.Insert, static_cast<WPARAM>(At),
-                         reinterpret_cast<LPARAM>(S.c_str()));
+            SendItem(At, S);
     }
     Changed();
 }
@@ -51,8 +57,7 @@ int TItemStrings::AddObject(const std::string& S, TObject* AObject) {
     int Before = FList.GetCount();
     int Index = FList.AddObject(S, AObject);
     if (FList.GetCount() != Before && FControl.HandleAllocated())
-        SendMessageA(FControl.Handle(), FMsgs.Insert, static_cast<WPARAM>(Index),
-                     reinterpret_cast<LPARAM>(S.c_str()));
+        SendItem(Index, S);
     Changed();
     return Index;
 }
@@ -60,8 +65,7 @@ int TItemStrings::AddObject(const std::string& S, TObject* AObject) {
 void TItemStrings::Insert(int Index, const std::string& S) {
     FList.Insert(Index, S);
     if (FControl.HandleAllocated())
-        SendMessageA(FControl.Handle(), FMsgs.Insert, static_cast<WPARAM>(Index),
-                     reinterpret_cast<LPARAM>(S.c_str()));
+        SendItem(Index, S);
     Changed();
 }
 
@@ -98,7 +102,7 @@ void TItemStrings::Refill() {
     SendMessageA(Wnd, FMsgs.Reset, 0, 0);
     for (int I = 0; I < FList.GetCount(); ++I) {
         std::string S = FList.Get(I);
-        SendMessageA(Wnd, FMsgs.Insert, static_cast<WPARAM>(I), reinterpret_cast<LPARAM>(S.c_str()));
+        SendItem(I, S);
     }
     SendMessageA(Wnd, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(Wnd, nullptr, TRUE);
@@ -124,6 +128,9 @@ TComboBox::~TComboBox() {
 void TComboBox::CreateParams(TCreateParams& Params) {
     TWinControl::CreateParams(Params);
     Params.BaseClassName = "COMBOBOX";
+    // Made wide, the box and its edit hold every character typed or pasted into them; made
+    // narrow, the edit would keep its text in the system's code page.
+    Params.Wide = true;
     Params.Style |= WS_VSCROLL | CBS_AUTOHSCROLL;
     switch (FStyle) {
     case TComboBoxStyle::csDropDown:
@@ -148,7 +155,7 @@ void TComboBox::CreateHandleDone() {
     if (FSavedIndex >= 0)
         SendMessageA(FHandle, CB_SETCURSEL, static_cast<WPARAM>(FSavedIndex), 0);
     if (!FText.empty() && FStyle != TComboBoxStyle::csDropDownList)
-        SetWindowTextA(FHandle, FText.c_str());
+        SendText(WM_SETTEXT, 0, FText);
     FEditHandle = nullptr;
     if (FStyle != TComboBoxStyle::csDropDownList) {
         // Keys typed into the box go to its edit window, which is not ours: route them through us.
@@ -245,7 +252,12 @@ void TComboBox::SetItemIndex(int Value) {
     FSavedIndex = Value;
     if (FHandle)
         SendMessageA(FHandle, CB_SETCURSEL, static_cast<WPARAM>(Value), 0);
-    FText = Value >= 0 && Value < FItems->Count() ? FItems->Get(Value) : std::string();
+    const std::string Item = Value >= 0 && Value < FItems->Count() ? FItems->Get(Value) : std::string();
+    if (FItems->ItemChars) {
+        FWideText = FItems->ItemChars(Item);
+        FText = WideToCodePage(ProgramCodePage, FWideText);
+    } else
+        FText = Item;
 }
 
 void TComboBox::SetMaxLength(int Value) {

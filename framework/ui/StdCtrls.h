@@ -27,9 +27,12 @@ public:
     // Fills a freshly made window.
     void Refill();
     TNotifyEvent OnChange;
+    // The characters an item shows, where the items are not text of the program's code page.
+    std::function<std::wstring(const std::string&)> ItemChars;
 
 private:
     void Changed() { DoEvent(OnChange, this); }
+    void SendItem(int Index, const std::string& S);
     TWinControl& FControl;
     TMessages FMsgs;
     TStringList FList;
@@ -251,6 +254,7 @@ protected:
     void CreateHandleDone() override;
     void HandleDestroyed() override;
     virtual void Change() { DoEvent(OnChange, this); }
+    TItemStrings& ItemList() { return *FItems; }
 
 private:
     static LRESULT CALLBACK EditWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);

@@ -24,6 +24,7 @@ thread_local TWinControl* CreationControl = nullptr;
 
 struct TClassRecord {
     WNDPROC DefProc;
+    bool Wide;
 };
 std::map<std::string, TClassRecord>& RegisteredClasses() {
     static std::map<std::string, TClassRecord> Classes;
@@ -56,7 +57,11 @@ TWinControl* TWinControl::FromHandle(HWND Wnd) {
     if (!Wnd || !IsWindow(Wnd))
         return nullptr;
     // Only windows of our classes hold an object in their user data.
-    if (reinterpret_cast<WNDPROC>(GetClassLongPtrA(Wnd, GCLP_WNDPROC)) != &TWinControl::InitWndProc)
+    // Read with the other call, a class's procedure is a stand-in, not ours: a wide class's with
+    // the narrow call, and a narrow one's with the wide call (a window may take its messages wide
+    // whatever its class).
+    const auto Init = reinterpret_cast<ULONG_PTR>(&TWinControl::InitWndProc);
+    if (GetClassLongPtrA(Wnd, GCLP_WNDPROC) != Init && GetClassLongPtrW(Wnd, GCLP_WNDPROC) != Init)
         return nullptr;
     return reinterpret_cast<TWinControl*>(GetWindowLongPtrA(Wnd, GWLP_USERDATA));
 }
@@ -147,7 +152,7 @@ void TWinControl::CreateWnd() {
         SetZOrderOfChildren();
     CreateHandleDone();
     // After the code-page text that a control's own making pushes.
-    if (const HWND Wnd = WideTextWindow();
+    if (const HWND Wnd = CharsWindow();
         Wnd && !FWideText.empty() && WideToCodePage(ProgramCodePage, FWideText) == FText)
         SetWindowTextW(Wnd, FWideText.c_str());
     Realign();
@@ -156,6 +161,12 @@ void TWinControl::CreateWnd() {
 void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
     auto& Classes = RegisteredClasses();
     auto It = Classes.find(Params.WinClassName);
+    if (Params.Wide) {
+        CreateWideWindowHandle(Params);
+        return;
+    }
+    if (It != Classes.end() && It->second.Wide)
+        throw EInvalidOperation(Format("Window class %s is registered wide", Params.WinClassName.c_str()));
     if (It == Classes.end()) {
         WNDCLASSEXA WC{};
         WC.cbSize = sizeof(WC);
@@ -179,9 +190,10 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
         WC.lpszMenuName = nullptr;
         if (!RegisterClassExA(&WC) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
             throw EInvalidOperation(Format("Cannot register window class %s", Params.WinClassName.c_str()));
-        It = Classes.emplace(Params.WinClassName, TClassRecord{DefProc}).first;
+        It = Classes.emplace(Params.WinClassName, TClassRecord{DefProc, false}).first;
     }
     FDefWndProc = It->second.DefProc;
+    FWideWindow = false;
     TWinControl* Saved = CreationControl;
     CreationControl = this;
     HWND Wnd = CreateWindowExA(Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(),
@@ -193,21 +205,91 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
     FHandle = Wnd;
 }
 
+void TWinControl::CreateWideWindowHandle(const TCreateParams& Params) {
+    auto& Classes = RegisteredClasses();
+    auto It = Classes.find(Params.WinClassName);
+    const std::wstring ClassName = CodePageToWide(ProgramCodePage, Params.WinClassName);
+    if (It != Classes.end() && !It->second.Wide)
+        throw EInvalidOperation(Format("Window class %s is registered narrow", Params.WinClassName.c_str()));
+    if (It == Classes.end()) {
+        // A class of its own superclasses the platform's with the wide calls: the platform's
+        // procedure is kept as its wide form, and the windows it makes (a combo box's edit and
+        // list) are wide too.
+        WNDCLASSEXW WC{};
+        WC.cbSize = sizeof(WC);
+        WNDPROC DefProc = &DefWindowProcW;
+        if (!Params.BaseClassName.empty()) {
+            const std::wstring Base = CodePageToWide(ProgramCodePage, Params.BaseClassName);
+            if (!GetClassInfoExW(nullptr, Base.c_str(), &WC) &&
+                !GetClassInfoExW(ModuleInstance(), Base.c_str(), &WC))
+                throw EInvalidOperation(
+                    Format("Window class %s is not available", Params.BaseClassName.c_str()));
+            WC.cbSize = sizeof(WC);
+            DefProc = WC.lpfnWndProc;
+            WC.style &= ~CS_GLOBALCLASS;
+        } else {
+            WC.style = Params.ClassStyle;
+            WC.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+            WC.hbrBackground = Params.Background;
+        }
+        WC.lpfnWndProc = &TWinControl::InitWndProc;
+        WC.hInstance = ModuleInstance();
+        WC.lpszClassName = ClassName.c_str();
+        WC.lpszMenuName = nullptr;
+        if (!RegisterClassExW(&WC) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+            throw EInvalidOperation(Format("Cannot register window class %s", Params.WinClassName.c_str()));
+        It = Classes.emplace(Params.WinClassName, TClassRecord{DefProc, true}).first;
+    }
+    FDefWndProc = It->second.DefProc;
+    FWideWindow = true;
+    TWinControl* Saved = CreationControl;
+    CreationControl = this;
+    const std::wstring Caption = CodePageToWide(ProgramCodePage, Params.Caption);
+    HWND Wnd =
+        CreateWindowExW(Params.ExStyle, ClassName.c_str(), Caption.c_str(), Params.Style, Params.X, Params.Y,
+                        Params.Width, Params.Height, Params.WndParent, nullptr, ModuleInstance(), nullptr);
+    CreationControl = Saved;
+    if (!Wnd)
+        throw EInvalidOperation(Format("Error creating window of class %s", Params.WinClassName.c_str()));
+    FHandle = Wnd;
+}
+
 LRESULT CALLBACK TWinControl::InitWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
     TWinControl* C = CreationControl;
+    const bool Wide = IsWindowUnicode(Wnd) != 0;
     if (!C)
-        return DefWindowProcA(Wnd, Msg, WParam, LParam);
+        return Wide ? DefWindowProcW(Wnd, Msg, WParam, LParam) : DefWindowProcA(Wnd, Msg, WParam, LParam);
     CreationControl = nullptr;
     C->FHandle = Wnd;
     SetWindowLongPtrA(Wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(C));
-    SetWindowLongPtrA(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TWinControl::StdWndProc));
+    // Set with the narrow call, the procedure would make the window narrow: every message to it
+    // would come converted through the system's code page.
+    if (Wide)
+        SetWindowLongPtrW(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TWinControl::StdWndProc));
+    else
+        SetWindowLongPtrA(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TWinControl::StdWndProc));
     return StdWndProc(Wnd, Msg, WParam, LParam);
 }
 
 LRESULT CALLBACK TWinControl::StdWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
     auto* C = reinterpret_cast<TWinControl*>(GetWindowLongPtrA(Wnd, GWLP_USERDATA));
     if (!C || C->FHandle != Wnd)
-        return DefWindowProcA(Wnd, Msg, WParam, LParam);
+        return IsWindowUnicode(Wnd) ? DefWindowProcW(Wnd, Msg, WParam, LParam)
+                                    : DefWindowProcA(Wnd, Msg, WParam, LParam);
+    if (C->FWideWindow) {
+        // Our handlers take characters of the program's code page; any other goes on to the
+        // platform as it came, and one they take comes back to the platform as a character.
+        if ((Msg == WM_CHAR || Msg == WM_SYSCHAR || Msg == WM_MENUCHAR) && LOWORD(WParam) >= 0x80) {
+            const std::wstring Char(1, wchar_t(LOWORD(WParam)));
+            const std::string Byte = WideToCodePage(ProgramCodePage, Char);
+            if (Byte.size() != 1 || CodePageToWide(ProgramCodePage, Byte) != Char)
+                return C->FDefWndProc ? CallWindowProcW(C->FDefWndProc, Wnd, Msg, WParam, LParam) : 0;
+            WParam = MAKEWPARAM(uint8_t(Byte[0]), HIWORD(WParam));
+        }
+        // The controls of ours inside it take their notices in the program's code page.
+        if (Msg == WM_NOTIFYFORMAT && LParam == NF_QUERY)
+            return NFR_ANSI;
+    }
     TMessage M{Msg, WParam, LParam, 0};
     try {
         if (!DragMessage(Wnd, M))
@@ -219,8 +301,33 @@ LRESULT CALLBACK TWinControl::StdWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPAR
 }
 
 void TWinControl::DefaultHandler(TMessage& Message) {
-    if (FHandle && FDefWndProc)
+    if (!FHandle || !FDefWndProc)
+        return;
+    if (!FWideWindow) {
         Message.Result = CallWindowProcA(FDefWndProc, FHandle, Message.Msg, Message.WParam, Message.LParam);
+        return;
+    }
+    WPARAM WParam = Message.WParam;
+    const UINT Msg = Message.Msg;
+    if ((Msg == WM_CHAR || Msg == WM_SYSCHAR || Msg == WM_MENUCHAR) && LOWORD(WParam) >= 0x80 &&
+        LOWORD(WParam) <= 0xFF) {
+        const std::wstring Char = CodePageToWide(ProgramCodePage, std::string(1, char(LOWORD(WParam))));
+        if (Char.size() == 1)
+            WParam = MAKEWPARAM(uint16_t(Char[0]), HIWORD(WParam));
+    }
+    Message.Result = CallWindowProcW(FDefWndProc, FHandle, Message.Msg, WParam, Message.LParam);
+}
+
+LRESULT TWinControl::SendText(UINT Msg, WPARAM WParam, const std::string& Text) {
+    if (FWideWindow)
+        return SendText(Msg, WParam, CodePageToWide(ProgramCodePage, Text));
+    return SendMessageA(Handle(), Msg, WParam, reinterpret_cast<LPARAM>(Text.c_str()));
+}
+
+LRESULT TWinControl::SendText(UINT Msg, WPARAM WParam, const std::wstring& Text) {
+    if (FWideWindow)
+        return SendMessageW(Handle(), Msg, WParam, reinterpret_cast<LPARAM>(Text.c_str()));
+    return SendText(Msg, WParam, WideToCodePage(ProgramCodePage, Text));
 }
 
 void TWinControl::DestroyWnd() {
@@ -484,9 +591,17 @@ void TWinControl::ScaleBy(int M, int D) {
     TControl::ScaleBy(M, D);
 }
 
+HWND TWinControl::CharsWindow() const {
+    if (const HWND Wnd = WideTextWindow())
+        return Wnd;
+    return FWideWindow ? FHandle : nullptr;
+}
+
 std::string TWinControl::GetText() const {
     if (!FHandle)
         return FText;
+    if (FWideWindow)
+        return WideToCodePage(ProgramCodePage, WideText());
     int Len = GetWindowTextLengthA(FHandle);
     std::string S(static_cast<size_t>(Len) + 1, '\0');
     Len = GetWindowTextA(FHandle, S.data(), Len + 1);
@@ -495,7 +610,7 @@ std::string TWinControl::GetText() const {
 }
 
 std::wstring TWinControl::WideText() const {
-    const HWND Wnd = WideTextWindow();
+    const HWND Wnd = CharsWindow();
     if (!Wnd) {
         if (!FHandle && WideToCodePage(ProgramCodePage, FWideText) == FText)
             return FWideText;
@@ -509,7 +624,7 @@ std::wstring TWinControl::WideText() const {
 void TWinControl::SetWideText(const std::wstring& Value) {
     FWideText = Value;
     FText = WideToCodePage(ProgramCodePage, Value);
-    if (const HWND Wnd = WideTextWindow())
+    if (const HWND Wnd = CharsWindow())
         SetWindowTextW(Wnd, Value.c_str());
     else if (FHandle)
         SetWindowTextA(FHandle, FText.c_str());
@@ -517,7 +632,9 @@ void TWinControl::SetWideText(const std::wstring& Value) {
 }
 
 void TWinControl::TextChanged() {
-    if (FHandle)
+    if (FHandle && FWideWindow)
+        SetWindowTextW(FHandle, CodePageToWide(ProgramCodePage, FText).c_str());
+    else if (FHandle)
         SetWindowTextA(FHandle, FText.c_str());
     Invalidate();
 }
@@ -692,8 +809,7 @@ void TWinControl::WndProc(TMessage& Message) {
             return;
         }
         // A platform static or button that is no control of ours stands on our background too.
-        if (FDefWndProc == &DefWindowProcA &&
-            (Message.Msg == WM_CTLCOLORSTATIC || Message.Msg == WM_CTLCOLORBTN)) {
+        if (OwnClass() && (Message.Msg == WM_CTLCOLORSTATIC || Message.Msg == WM_CTLCOLORBTN)) {
             Message.Result = reinterpret_cast<LRESULT>(ControlBrush(reinterpret_cast<HDC>(Message.WParam)));
             return;
         }
@@ -740,7 +856,7 @@ void TWinControl::WndProc(TMessage& Message) {
         }
         break;
     case WM_PAINT:
-        if (FDefWndProc == &DefWindowProcA) {
+        if (OwnClass()) {
             PAINTSTRUCT PS;
             HDC DC = BeginPaint(FHandle, &PS);
             {
@@ -771,7 +887,7 @@ void TWinControl::WndProc(TMessage& Message) {
         // area to draw; the platform's default still fetches the frame's region and theme, about a
         // dozen round trips to the window system each time.
         const LONG Style = GetWindowLongA(FHandle, GWL_STYLE), ExStyle = GetWindowLongA(FHandle, GWL_EXSTYLE);
-        if (FDefWndProc == &DefWindowProcA && (Style & WS_CHILD) &&
+        if (OwnClass() && (Style & WS_CHILD) &&
             !(Style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME | WS_VSCROLL | WS_HSCROLL)) &&
             !(ExStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME))) {
             Message.Result = 0;
@@ -780,7 +896,7 @@ void TWinControl::WndProc(TMessage& Message) {
         break;
     }
     case WM_ERASEBKGND:
-        if (FDefWndProc == &DefWindowProcA) {
+        if (OwnClass()) {
             RECT R;
             GetClientRect(FHandle, &R);
             HDC DC = reinterpret_cast<HDC>(Message.WParam);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "KeyInput.h"
 #include "TestRegistryKey.h"
 #include "UiTestSupport.h"
 #include "controls/foundation/HSResStrings.h"
@@ -138,6 +139,55 @@ TEST_F(HistoryEditorTest, RepeatedEntryMovesToTheTopAndTheHistoryIsKept) {
     EXPECT_EQ(Lonely.RegName(), "EditHistory\\Default");
     Lonely.SetRegName("Mine");
     EXPECT_EQ(Lonely.RegName(), "EditHistory\\Mine");
+}
+
+// What was entered comes back whole from the history, also characters beyond the program's code
+// page: the history is stored as UTF-8, beside its code-page form, which older versions read. A
+// history stored before in the program's code page is read as it was.
+TEST_F(HistoryEditorTest, TheHistoryKeepsEveryCharacterEntered) {
+    TTestRegistryKey Key;
+    WriteToRegistry("EditHistory\\Search", THSVariant(std::string("caf\xE9\r\n")));
+    const std::string Kanji = "\xE8\xA8\xAD\xE5\xAE\x9A";
+    {
+        TForm Form(nullptr);
+        Form.SetBounds(30, 30, 300, 120);
+        auto* H = new THSHistoryEditor(&Form);
+        H->SetRegName("Search");
+        H->SetParent(&Form);
+        H->SetBounds(10, 10, 200, 21);
+        Form.Show();
+        ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(Form.Handle()) != 0; }));
+        ASSERT_EQ(H->Items().Count(), 1);
+        EXPECT_EQ(H->Items()[0], "caf\xC3\xA9");
+        SetForegroundWindow(Form.Handle());
+        H->SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return GetFocus() == H->EditHandle(); }));
+        ASSERT_TRUE(SendUnicodeText(L"\u8A2D\u5B9A"));
+        ASSERT_TRUE(SendKeys({{VK_RETURN}}));
+        ASSERT_TRUE(PumpUntil([&] { return H->Items().Count() == 2; }));
+        EXPECT_EQ(H->Items()[0], Kanji);
+        EXPECT_EQ(H->Items()[1], "caf\xC3\xA9");
+        // Each comes back as it was entered when chosen from the list by the keys.
+        for (const std::wstring& Wanted : {std::wstring(L"caf\u00E9"), std::wstring(L"\u8A2D\u5B9A")}) {
+            const WORD Step = Wanted == L"caf\u00E9" ? VK_DOWN : VK_UP;
+            for (int Tries = 0; Tries < 3 && H->WideText() != Wanted; ++Tries) {
+                const std::wstring Before = H->WideText();
+                ASSERT_TRUE(SendKeys({{Step}}));
+                PumpUntil([&] { return H->WideText() != Before; }, 2000);
+            }
+            EXPECT_EQ(H->WideText(), Wanted);
+        }
+        EXPECT_TRUE(Boxes.empty());
+        Form.Hide();
+    }
+    EXPECT_EQ(ReadFromRegistry("EditHistory\\SearchUtf8", THSVariant(std::string())).Str,
+              Kanji + "\r\ncaf\xC3\xA9\r\n");
+    EXPECT_EQ(ReadFromRegistry("EditHistory\\Search", THSVariant(std::string())).Str, "??\r\ncaf\xE9\r\n");
+    THSHistoryEditor Again(nullptr);
+    Again.SetRegName("Search");
+    Again.LoadHistory();
+    ASSERT_EQ(Again.Items().Count(), 2);
+    EXPECT_EQ(Again.Items()[0], Kanji);
 }
 
 } // namespace

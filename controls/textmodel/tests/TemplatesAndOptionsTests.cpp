@@ -188,6 +188,30 @@ TEST(SearchOptions, TheSourcesOptionsAreTheSharedOnes) {
     EXPECT_EQ(source.TabStops(), GlobalMemoSourceOptions()->TabStops());
 }
 
+// The texts to find and to replace with are stored whole, in UTF-8 beside their code-page form;
+// options stored before, with the code-page form alone, are read as they were.
+TEST(SearchOptions, StoredTextsKeepEveryCharacter) {
+    TSearchOptions Mine;
+    Mine.SetFindChars(L"\u8A2D\u5B9A caf\u00E9");
+    Mine.SetReplaceChars(L"\uC2DC\uD5D8");
+    const std::string Text = ObjectToText(&Mine);
+    TSearchOptions Read;
+    ObjectFromText(Text, &Read);
+    EXPECT_EQ(Read.FindChars(), L"\u8A2D\u5B9A caf\u00E9") << Text;
+    EXPECT_EQ(Read.TextToFind, "?? caf\xE9");
+    EXPECT_EQ(Read.ReplaceChars(), L"\uC2DC\uD5D8") << Text;
+    std::string Before;
+    for (size_t At = 0, End; At < Text.size(); At = End + 1) {
+        End = std::min(Text.find('\n', At), Text.size());
+        if (Text.find("CharsUtf8", At) > End)
+            Before += Text.substr(At, End + 1 - At);
+    }
+    TSearchOptions Old;
+    ObjectFromText(Before, &Old);
+    EXPECT_EQ(Old.FindChars(), L"?? caf\u00E9") << Before;
+    EXPECT_EQ(Old.TextToFind, "?? caf\xE9");
+}
+
 TEST(MemoOptions, SharedTabStopsReachOnlySourcesThatUseThem) {
     TMemoSourceOptions* g = GlobalMemoSourceOptions();
     const std::string oldStops = g->TabStops();

@@ -167,6 +167,132 @@ TEST_F(MainRoad, ReplaceAllOnAShiftJisPageTakesJapaneseFromTheDialog) {
     EXPECT_EQ(Boxes(), "");
 }
 
+// The first text box of a dialog of the program, as the characters it holds.
+std::wstring FirstBoxText(HWND Dialog) {
+    const std::vector<HWND> Boxes = TProcessDriver::Children(Dialog, "Edit", true);
+    if (Boxes.empty())
+        return L"(no box)";
+    // The text of another program's control is read through its window's procedure, not the window's
+    // own caption.
+    wchar_t Text[256] = {};
+    DWORD_PTR Length = 0;
+    SendMessageTimeoutW(Boxes.front(), WM_GETTEXT, std::size(Text), reinterpret_cast<LPARAM>(Text),
+                        SMTO_NORMAL, 5000, &Length);
+    return Text;
+}
+
+// Japanese on a Shift_JIS page, pasted into Find and typed into Replace, is held whole by the
+// dialogs: Find stops behind the first 設定, Replace All of 設定 typed with 設置 pasted changes
+// exactly the 17 lines that hold 設定, and leaves the question marks
+// and half-width katakana of the others as they were. A replacement the page cannot hold changes
+// nothing and says why. A Korean replacement typed on an EUC-KR page is saved in EUC-KR.
+TEST_F(MainRoad, FindAndReplaceHoldTheJapaneseAndKoreanTypedOrPastedIntoThem) {
+    const std::string Head = "<meta charset=\"Shift_JIS\">\r\n";
+    std::string Page = Head, Replaced = Head;
+    for (int I = 0; I < 34; ++I) {
+        const std::string End = std::to_string(I) + "</p>\r\n";
+        Page += I % 2 ? "<p>Really?? \xB6\xC0\xB6\xC5 " + End : "<p>\x90\xDD\x92\xE8 " + End;
+        Replaced += I % 2 ? "<p>Really?? \xB6\xC0\xB6\xC5 " + End : "<p>\x90\xDD\x92\x75 " + End;
+    }
+    const fs::path File = Work / "sjis.html";
+    TEditor E = OpenOn(File, Page);
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    ASSERT_TRUE(E.Memo && E.Status);
+    auto Open = [&](WORD Key, const std::string& Caption) {
+        TProcessDriver::SendChord(E.Main, {VK_CONTROL, Key});
+        return Driver.WaitForTopWindow(
+            [&](const std::string& Shown, const std::string&) { return Shown == Caption; }, 10000);
+    };
+    // What a box held before goes: the text typed or pasted next replaces it.
+    auto Clear = [](HWND Dialog) {
+        TProcessDriver::SendKey(Dialog, VK_END);
+        TProcessDriver::SendChord(Dialog, {VK_SHIFT, VK_HOME});
+    };
+    auto Found = [&](const std::string& At) {
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 0) == At; }, 10000))
+            << Driver.StatusText(E.Status, 0) << " " << Boxes();
+    };
+    HWND Find = Open('F', "Find Text");
+    ASSERT_NE(Find, nullptr) << Boxes();
+    ASSERT_TRUE(OtherProgramCopies(L"\u8A2D\u5B9A"));
+    Clear(Find);
+    TProcessDriver::SendChord(Find, {VK_CONTROL, 'V'});
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return FirstBoxText(Find) == L"\u8A2D\u5B9A"; }, 10000));
+    // Return belongs to the text's history list; from the next field it presses the OK button.
+    TProcessDriver::SendKey(Find, VK_TAB);
+    TProcessDriver::SendKey(Find, VK_RETURN);
+    Found("2: 8");
+
+    HWND Replace = Open('R', "Replace Text");
+    ASSERT_NE(Replace, nullptr) << Boxes();
+    Clear(Replace);
+    TProcessDriver::SendText(Replace, L"\u8A2D\u5B9A");
+    TProcessDriver::SendChord(Replace, {VK_MENU, 'R'});
+    ASSERT_TRUE(OtherProgramCopies(L"\u8A2D\u7F6E"));
+    Clear(Replace);
+    TProcessDriver::SendChord(Replace, {VK_CONTROL, 'V'});
+    TProcessDriver::SendChord(Replace, {VK_MENU, 'G'});
+    TProcessDriver::SendChord(Replace, {VK_MENU, 'E'});
+    TProcessDriver::SendChord(Replace, {VK_MENU, 'A'});
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Replace); }, 10000)) << Boxes();
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(File) == Replaced; }, 10000))
+        << Difference(ReadFile(File), Replaced);
+    Screenshot(E.Main, ShotFolder() / "main_road_find_replace_shift_jis.png");
+
+    // "é" is not in code page 932.
+    Replace = Open('R', "Replace Text");
+    ASSERT_NE(Replace, nullptr) << Boxes();
+    Clear(Replace);
+    TProcessDriver::SendText(Replace, L"Really");
+    TProcessDriver::SendChord(Replace, {VK_MENU, 'R'});
+    Clear(Replace);
+    TProcessDriver::SendText(Replace, L"R\u00E9ally");
+    TProcessDriver::SendChord(Replace, {VK_MENU, 'G'});
+    TProcessDriver::SendChord(Replace, {VK_MENU, 'E'});
+    TProcessDriver::SendChord(Replace, {VK_MENU, 'A'});
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Replace); }, 10000)) << Boxes();
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] {
+            return Driver.StatusText(E.Status, 3) ==
+                   "Cannot replace with the character U+00E9: this document is saved in code page 932, which "
+                   "has no such character. Nothing was replaced.";
+        },
+        10000))
+        << Driver.StatusText(E.Status, 3);
+    // Nothing but what is typed next is in the page saved.
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, VK_HOME});
+    TProcessDriver::SendText(E.Memo, L"z");
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(File) == "z" + Replaced; }, 10000))
+        << Difference(ReadFile(File), "z" + Replaced);
+    EXPECT_EQ(Boxes(), "");
+    Driver.Kill();
+
+    // 설정 test -> 설정 시험
+    const std::string Korean = "<meta charset=\"EUC-KR\">\r\n<p>\xBC\xB3\xC1\xA4 test</p>\r\n<p>test</p>\r\n";
+    const fs::path KoreanFile = Work / "euc-kr.html";
+    E = OpenOn(KoreanFile, Korean);
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    Replace = Open('R', "Replace Text");
+    ASSERT_NE(Replace, nullptr) << Boxes();
+    Clear(Replace);
+    TProcessDriver::SendText(Replace, L"test");
+    TProcessDriver::SendChord(Replace, {VK_MENU, 'R'});
+    Clear(Replace);
+    TProcessDriver::SendText(Replace, L"\uC2DC\uD5D8");
+    TProcessDriver::SendChord(Replace, {VK_MENU, 'G'});
+    TProcessDriver::SendChord(Replace, {VK_MENU, 'E'});
+    TProcessDriver::SendChord(Replace, {VK_MENU, 'A'});
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Replace); }, 10000)) << Boxes();
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
+    const std::string KoreanReplaced = "<meta charset=\"EUC-KR\">\r\n<p>\xBC\xB3\xC1\xA4 "
+                                       "\xBD\xC3\xC7\xE8</p>\r\n<p>\xBD\xC3\xC7\xE8</p>\r\n";
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(KoreanFile) == KoreanReplaced; }, 10000))
+        << Difference(ReadFile(KoreanFile), KoreanReplaced);
+    EXPECT_EQ(Boxes(), "");
+}
+
 // Text another program copied goes into a page as the characters it is: a page stored as UTF-8
 // saves them as UTF-8 (going over to holding UTF-8 for one the code page lacks, which one undo
 // takes back with the paste), and what is copied from it reaches other programs as the same

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "KeyInput.h"
+#include "OtherProgramClipboard.h"
 #include "UiTestSupport.h"
 #include "framework/ui/Buttons.h"
 #include "framework/ui/ComCtrls.h"
@@ -339,6 +340,45 @@ TEST_F(ControlTest, AComboBoxKeepsUnicodeKeyInputWhole) {
     EXPECT_EQ(Box->WideText(), L"\u8A2D\u5B9Aa\u00E9");
     // Key handlers see the characters of the program's code page as they are.
     EXPECT_EQ(Pressed, "a\xE9");
+}
+
+// A combo box and the edit it makes are wide windows: its items of the program's code page show as
+// their own characters on every system (read narrow, the platform would take them in the system's
+// code page, "caf\xE9" as "cafй" on a 1251 system), and a text pasted from another program stays
+// whole. Its code-page text has a "?" for each character beyond the program's code page.
+TEST_F(ControlTest, AComboBoxShowsTheProgramsLettersAndKeepsAPasteWhole) {
+    TForm Form(nullptr);
+    Form.SetBounds(30, 30, 300, 120);
+    auto* Box = new TComboBox(&Form);
+    Box->SetParent(&Form);
+    Box->SetBounds(10, 10, 200, 21);
+    Box->Items().Add("caf\xE9");
+    Box->Items().Add("\x80 5");
+    Form.Show();
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(Form.Handle()) != 0; }));
+    EXPECT_TRUE(IsWindowUnicode(Box->Handle()));
+    ASSERT_NE(Box->EditHandle(), nullptr);
+    EXPECT_TRUE(IsWindowUnicode(Box->EditHandle()));
+    for (const auto& [Index, Shown] : {std::pair{0, L"caf\u00E9"}, std::pair{1, L"\u20AC 5"}}) {
+        wchar_t Item[32] = {};
+        SendMessageW(Box->Handle(), CB_GETLBTEXT, WPARAM(Index), reinterpret_cast<LPARAM>(Item));
+        EXPECT_STREQ(Item, Shown);
+    }
+    Box->SetItemIndex(1);
+    EXPECT_EQ(Box->WideText(), L"\u20AC 5");
+    EXPECT_EQ(Box->Text(), "\x80 5");
+    Box->SetText("na\xEFve");
+    EXPECT_EQ(Box->WideText(), L"na\u00EFve");
+    Box->SetText("");
+    SetForegroundWindow(Form.Handle());
+    Box->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Box->EditHandle(); }));
+    ASSERT_TRUE(OtherProgramCopies(L"\u8A2D\u5B9A \u00E9"));
+    ASSERT_TRUE(SendChord({VK_CONTROL, 'V'}));
+    PumpUntil([&] { return !Box->WideText().empty(); });
+    EXPECT_EQ(Box->WideText(), L"\u8A2D\u5B9A \u00E9");
+    EXPECT_EQ(Box->Text(), "?? \xE9");
+    Form.Hide();
 }
 
 TEST_F(ControlTest, CheckRadioAndSpeedButtonGroupsKeepOneChoice) {

@@ -5,7 +5,9 @@
 
 #include "KeyInput.h"
 #include "UiTestSupport.h"
+#include "WindowGallery.h"
 #include "framework/ui/Forms.h"
+#include "framework/ui/PngWriter.h"
 #include "framework/ui/StdCtrls.h"
 
 namespace {
@@ -132,6 +134,32 @@ TEST_F(FormTest, EnterAndEscapeInAnOpenListCloseOnlyTheList) {
     });
     EXPECT_EQ(Form.ShowModal(), mrOk);
     EXPECT_EQ(List->ItemIndex(), 1);
+}
+
+// A form's caption is the program's letters on every system, set before the window is made or
+// after: on a system of code page 1251, where the bytes of "\xE9" and "\x80" are other letters, as on
+// one of 1252. The platform paints it and hands it to whoever asks as those characters.
+TEST_F(FormTest, ACaptionShowsTheProgramsLettersOnEverySystem) {
+    TForm Form(nullptr);
+    Form.SetCaption("Caf\xE9 \x80");
+    Form.SetBounds(100, 100, 360, 90);
+    Form.Show();
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(Form.Handle()) != 0; }));
+    const auto Shown = [&] {
+        wchar_t Kept[64] = {}, Asked[64] = {};
+        InternalGetWindowText(Form.Handle(), Kept, 64);
+        GetWindowTextW(Form.Handle(), Asked, 64);
+        EXPECT_STREQ(Kept, Asked);
+        return std::wstring(Asked);
+    };
+    EXPECT_EQ(Shown(), L"Caf\u00E9 \u20AC");
+    EXPECT_EQ(Form.Caption(), "Caf\xE9 \x80");
+    Form.SetCaption("Na\xEFve \xC9t\xE9");
+    EXPECT_EQ(Shown(), L"Na\u00EFve \u00C9t\u00E9");
+    TBitmap Window;
+    UpdateWindow(Form.Handle());
+    CaptureWindow(Form.Handle(), Window);
+    SavePng(Window, TestOutputFolder() + "\\form_caption_letters_" + std::to_string(GetACP()) + ".png");
 }
 
 TEST_F(FormTest, TabMovesFocusInTabOrderAndReturnOnAFocusedButtonClicksIt) {

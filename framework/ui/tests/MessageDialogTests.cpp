@@ -450,8 +450,7 @@ TEST_F(MessageDialogTest, BoxesAndTheStatusLineShowTheProgramsLettersAndTheSyste
     SavePng(Shot, TestOutputFolder() + "\\status_line_names_" + std::to_string(GetACP()) + ".png");
 
     // A tab shows the same, and a window's caption names the file in the system's letters, also for
-    // a caption set before the window is made. (The caption passes the window's procedure, which
-    // takes the system's code page: the program's own letters beyond it cannot be shown there.)
+    // a caption set before the window is made.
     const std::string Caption = "Orvalent - " + ShownFileName("C:\\" + Name);
     const std::wstring ShownCaption = L"Orvalent - \"C:\\" + WideName + L"\"";
     TForm Titled(nullptr);
