@@ -35,6 +35,7 @@ TProgramWindows MakeProgramWindows() {
         S->Update();
     };
     W.SplashStatus = [](const std::string& Text) {
+        StageMark(Text);
         if (TSplashForm* S = CurrentSplash())
             S->SetStatus(Text);
     };
@@ -61,6 +62,7 @@ TProgramWindows MakeProgramWindows() {
             MessageWindow = new TZELEditorMessageWindow(Application);
             // Never shown, but it must exist for a second start to find it.
             MessageWindow->HandleNeeded();
+            StageMark("forms made");
             return true;
         } catch (const std::exception& E) {
             if (Application)
@@ -92,6 +94,7 @@ TProgramWindows MakeProgramWindows() {
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int) {
+    StageMark("WinMain");
     InstallDocumentSources();
     int Code;
     {
