@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -332,7 +333,7 @@ int main(int argc, char** argv) {
     std::string Log = Folder + "\\mainwindow_bench_boxes.log";
     SetEnvironmentVariableA("ZEL_MESSAGE_BOX_LOG", Log.c_str());
     SetEnvironmentVariableA("ZEL_MESSAGE_BOX_ANSWER", "no");
-    // zel.exe writes the time of each stage of its validation here.
+    // zel.exe writes the time of each stage of its start and its validations here.
     std::string Stages = Folder + "\\mainwindow_bench_stages.log";
     DeleteFileA(Stages.c_str());
     SetEnvironmentVariableA("ZEL_STAGE_LOG", Stages.c_str());
@@ -465,12 +466,34 @@ int main(int argc, char** argv) {
                 Repeated.size());
     std::printf("%-40s %8.2f  (goal: at most 1.50)\n", "  next F6 / engine",
                 Median(Repeated) / Median(std::vector<double>(Engine.begin() + 1, Engine.end())));
+    // Each start's marks ("at <stage>", milliseconds since its process was created): what the
+    // platform takes before the program's first line, and the program's own start to its loop.
+    std::vector<double> ToMain, MainToLoop, LoopToIdle;
+    double AtMain = -1, AtLoop = -1;
     std::ifstream StageLog(Stages);
     for (std::string L; std::getline(StageLog, L);) {
         size_t Tab = L.find('\t');
-        if (Tab != std::string::npos)
-            std::printf("  zel.exe stage %-18s %10s ms\n", L.substr(0, Tab).c_str(),
-                        L.substr(Tab + 1).c_str());
+        if (Tab == std::string::npos)
+            continue;
+        const std::string Stage = L.substr(0, Tab);
+        const double Ms = std::atof(L.c_str() + Tab + 1);
+        if (Stage == "at WinMain") {
+            AtMain = Ms;
+            ToMain.push_back(Ms);
+        } else if (Stage == "at Running..." && AtMain >= 0) {
+            AtLoop = Ms;
+            MainToLoop.push_back(Ms - AtMain);
+        } else if (Stage == "at idle pass 1" && AtLoop >= 0) {
+            LoopToIdle.push_back(Ms - AtLoop);
+            AtMain = AtLoop = -1;
+        }
+        std::printf("  zel.exe stage %-18s %10s ms\n", Stage.c_str(), L.substr(Tab + 1).c_str());
     }
+    if (!ToMain.empty() && !MainToLoop.empty() && !LoopToIdle.empty())
+        std::printf(
+            "zel.exe's starts (medians): process created to its first line %.0f ms, its first line to "
+            "the message loop %.0f ms, the loop to the first idle pass (window shown and painted) "
+            "%.0f ms\n",
+            Median(ToMain), Median(MainToLoop), Median(LoopToIdle));
     return Filled ? 0 : 1;
 }

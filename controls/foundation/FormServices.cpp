@@ -356,10 +356,15 @@ void ResModulesToList(std::vector<HMODULE>& List) {
 HMODULE FindResourceInstance(const char* Name, const char* Type) {
     if (!Name || !Type)
         return nullptr;
+    // The program comes first in the list; most resources are its own, and finding one there
+    // spares the snapshot of every loaded module (slow, and taken again at each call).
+    const HMODULE Program = GetModuleHandleA(nullptr);
+    if (FindResourceA(Program, Name, Type))
+        return Program;
     std::vector<HMODULE> Modules;
     ResModulesToList(Modules);
     for (HMODULE M : Modules)
-        if (FindResourceA(M, Name, Type))
+        if (M != Program && FindResourceA(M, Name, Type))
             return M;
     return nullptr;
 }

@@ -440,8 +440,9 @@ void TMainCommands::Attach() {
         if (TMenuItem* I = Form->Item(Name))
             I->SetVisible(false);
     DragAcceptFiles(Form->Handle(), TRUE);
-    // The inserter windows come back with the idle pass that follows the program's activation
-    // (every pass but the first shows those due), so the main window paints before them.
+    // The inserter windows are made and come back with the idle pass that follows the program's
+    // activation (every pass but the first shows those due), so the main window paints before
+    // them and its first screen does not wait for their making.
     if (Application) {
         auto Deactivated = Application->OnDeactivate;
         Application->OnDeactivate = [this, Deactivated](TObject* S) {
@@ -483,7 +484,8 @@ void TMainCommands::Attach() {
         TDragDropToolForm Dialog(nullptr);
         return Dialog.ShowModal();
     };
-    UpdateInserters(1 | 2);
+    // Their files are named here; the windows come with the idle pass (above).
+    UpdateInserters(1);
     UpdateDropWindow();
     Form->UpdateMenuChecks();
 }

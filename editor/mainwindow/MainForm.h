@@ -401,6 +401,7 @@ public:
     TWindowState RememberedState = TWindowState::wsNormal;
     int32_t ResultsCollapsed = 0;
     int32_t IdleHasRun = 0;
+    int32_t IdlePassesMarked = 0;
     int32_t ViewsPrepared = 0;
     int32_t WindowShown = 0;
     int32_t SelectionGuard = 0;

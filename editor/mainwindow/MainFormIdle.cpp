@@ -100,6 +100,9 @@ void TZELQEForm::AppIdle(TObject*, bool& Done) {
     bool NotMemo = Focused == nullptr;
     const bool FirstPass = !IdleHasRun;
     IdleHasRun = 1;
+    // Where the first passes stand: the first opens the files, the next ones follow their paint.
+    if (IdlePassesMarked < 4)
+        StageMark("idle pass " + std::to_string(++IdlePassesMarked));
     if (p && p->vol) {
         // The files of the command line open in the first pass.
         std::optional<TStageTimer> Timer;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -16,6 +17,13 @@ const std::string& LogName() {
     return Name;
 }
 
+void Append(const std::string& Name, double Ms) {
+    if (FILE* F = std::fopen(LogName().c_str(), "a")) {
+        std::fprintf(F, "%s\t%.1f\n", Name.c_str(), Ms);
+        std::fclose(F);
+    }
+}
+
 } // namespace
 
 TStageTimer::TStageTimer(const char* Name) : FName(Name), FOn(!LogName().empty()) {
@@ -26,9 +34,17 @@ TStageTimer::TStageTimer(const char* Name) : FName(Name), FOn(!LogName().empty()
 TStageTimer::~TStageTimer() {
     if (!FOn)
         return;
-    double Ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - FStart).count();
-    if (FILE* F = std::fopen(LogName().c_str(), "a")) {
-        std::fprintf(F, "%s\t%.1f\n", FName, Ms);
-        std::fclose(F);
-    }
+    Append(FName,
+           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - FStart).count());
+}
+
+void StageMark(const std::string& Name) {
+    if (LogName().empty())
+        return;
+    FILETIME Created, Exited, Kernel, User, Now;
+    if (!GetProcessTimes(GetCurrentProcess(), &Created, &Exited, &Kernel, &User))
+        return;
+    GetSystemTimeAsFileTime(&Now);
+    auto Ticks = [](const FILETIME& T) { return (uint64_t(T.dwHighDateTime) << 32) | T.dwLowDateTime; };
+    Append("at " + Name, double(Ticks(Now) - Ticks(Created)) / 10000.0);
 }

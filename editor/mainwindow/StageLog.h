@@ -17,3 +17,7 @@ private:
     bool FOn;
     std::chrono::steady_clock::time_point FStart;
 };
+
+// Appends "name<TAB>milliseconds" since the process was created, when timing is on: where a stage
+// of the start stands on the way from the process's creation to the first screen.
+void StageMark(const std::string& Name);

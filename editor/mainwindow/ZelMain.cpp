@@ -36,6 +36,7 @@ TProgramWindows MakeProgramWindows() {
         S->Update();
     };
     W.SplashStatus = [](const std::string& Text) {
+        StageMark(Text);
         if (TSplashForm* S = CurrentSplash())
             S->SetStatus(Text);
     };
@@ -64,6 +65,7 @@ TProgramWindows MakeProgramWindows() {
             MessageWindow = new TZELEditorMessageWindow(Application);
             // Never shown, but it must exist for a second start to find it.
             MessageWindow->HandleNeeded();
+            StageMark("forms made");
             return true;
         } catch (const std::exception& E) {
             if (Application)
@@ -95,6 +97,7 @@ TProgramWindows MakeProgramWindows() {
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int) {
+    StageMark("WinMain");
     InstallDocumentSources();
     int Code;
     {
