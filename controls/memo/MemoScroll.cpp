@@ -492,12 +492,13 @@ void TCustomHSMemo::GetNavigation(int32_t& DY, int32_t& DX) {
     FWinChar = SavedWinChar;
     POINT Target = GetRealPosition(POINT{Col, CheckVisibleIndex(Row, false)});
     if (FWordWrap) {
-        // A column past the end of a row that is not the line's last stays on that row.
+        // A column past the end of a row that is not the line's last stays on that row: before the
+        // end of the row asked for, not of the row the column fell on.
         int32_t TStart = 0;
         bool TMore = false;
         POINT Back = GetWBPositionEx(Target, TStart, TMore);
         if (Back.y != CheckVisibleIndex(Row, false)) {
-            int32_t Pos = TStart + 1;
+            int32_t Pos = GetRealPosition(POINT{0, CheckVisibleIndex(Row, false)}).x + 1;
             Target.x = FindWordBreak(Target.y, Pos) - 1;
             (void)TMore;
         }

@@ -499,8 +499,10 @@ private:
         const POINT From{S->GetCurChar(), S->GetCurLine()};
         const bool Vertical =
             !(Modifiers & Ctrl) && (Vk == VK_UP || Vk == VK_DOWN || Vk == VK_PRIOR || Vk == VK_NEXT);
-        if (!Vertical || !FColumnKept)
+        if (!Vertical || !FColumnKept) {
             FKeptColumn = int32_t(From.x);
+            FKeptRowColumn = int32_t(FMemo.GetWBPosition(From).x);
+        }
         const std::optional<POINT> To = JumpTarget(Vk, Modifiers, From);
         Moved(Name, [&] { Key(FMemo, Vk, Modifiers); });
         FColumnKept = Vertical;
@@ -510,10 +512,11 @@ private:
         }
     }
     // Where a key that moves the caret takes it from a place (column, line): none where the step is
-    // not judged (the rows of wrapped lines, which the painting check follows). Up, Down and the page
-    // keys go to the column the first of them in a row started from (FKeptColumn), or the line's end
-    // when the caret stays within lines; a column inside a character goes to its nearer edge, to its
-    // start when both are as near. Ctrl+Left and Right stop at the start of a word,
+    // not judged (Home and End on the rows of wrapped lines, which the painting check follows). Up,
+    // Down and the page keys go to the column the first of them in a row started from (FKeptColumn),
+    // or the line's end when the caret stays within lines; a column inside a character goes to its
+    // nearer edge, to its start when both are as near. With word wrap they go by the view's rows
+    // (WrappedTarget). Ctrl+Left and Right stop at the start of a word,
     // where a byte after one that is a delimiter is none (blanks and control characters are
     // delimiters; a byte inside a character is none), and go over the line's ends to the next line.
     std::optional<POINT> JumpTarget(WORD Vk, unsigned Modifiers, POINT From) {
@@ -551,14 +554,17 @@ private:
                 --I;
             return POINT{I, Line};
         }
-        if (FMemo.WordWrap() || !FMemo.UseMonoFont())
+        if (!FMemo.UseMonoFont())
             return std::nullopt;
+        const int32_t Page = std::max(1, FMemo.GetMaxCaretLine());
+        const int32_t Delta = Vk == VK_UP ? -1 : Vk == VK_DOWN ? 1 : Vk == VK_PRIOR ? -Page : Page;
+        if (FMemo.WordWrap())
+            return Vk == VK_HOME || Vk == VK_END ? std::nullopt
+                                                 : std::optional<POINT>(WrappedTarget(From, Delta));
         if (Vk == VK_HOME)
             return POINT{0, Line};
         if (Vk == VK_END)
             return POINT{Width(Line), Line};
-        const int32_t Page = std::max(1, FMemo.GetMaxCaretLine());
-        const int32_t Delta = Vk == VK_UP ? -1 : Vk == VK_DOWN ? 1 : Vk == VK_PRIOR ? -Page : Page;
         const int32_t To = std::clamp(Line + Delta, 0, Last);
         int32_t C = FKeptColumn;
         const std::string& Text = FRef.Lines[size_t(To)];
@@ -572,6 +578,33 @@ private:
         if (Source()->HasOption(soLimitEOL))
             C = std::min(C, Width(To));
         return POINT{C, To};
+    }
+    // Up, Down and the page keys on wrapped lines: the row Delta rows from the caret's, in the
+    // view's own rows (kept within the text), at the column within its row that the first key of
+    // the run started from (FKeptRowColumn). A row that is not its line's last ends before its last
+    // character, as the place after it is the next row's start; a column inside a character goes
+    // to its nearer edge on the row, to its start when both are as near.
+    POINT WrappedTarget(POINT From, int32_t Delta) {
+        const int32_t Row =
+            std::clamp(int32_t(FMemo.GetWBPosition(From).y) + Delta, 0, FMemo.GetRealStrCount());
+        const POINT Start = FMemo.GetRealPosition(POINT{0, Row});
+        const POINT Next = FMemo.GetRealPosition(POINT{0, Row + 1});
+        const std::string& Text = FRef.Lines[size_t(Start.y)];
+        // The column after the row's last one, on a row that has one below it in its line.
+        const int32_t RowEnd = Next.y == Start.y ? int32_t(Next.x) : INT32_MAX;
+        int32_t C = int32_t(Start.x) + FKeptRowColumn;
+        if (C >= RowEnd)
+            C = RowEnd - 1;
+        bool InsideTab = false;
+        const int32_t I = FRef.IndexAt(Text, C, &InsideTab);
+        if (!InsideTab && I > 0 && I < int32_t(Text.size()) && !FRef.Between(Text, I)) {
+            const int32_t Begin = FRef.ColumnOf(Text, FRef.PreviousEdge(Text, I));
+            const int32_t End = FRef.ColumnOf(Text, FRef.NextEdge(Text, I));
+            C = End - C < C - Begin && End < RowEnd ? End : Begin;
+        }
+        if (Source()->HasOption(soLimitEOL))
+            C = std::min(C, FRef.Width(Text));
+        return POINT{C, Start.y};
     }
     // An edit: the memo's command, and the same change on the reference. A new edit ends what redo
     // could give back.
@@ -933,6 +966,8 @@ private:
     std::vector<std::string> FSteps;
     // The column a run of Up, Down and page keys keeps, from where its first key was pressed.
     int32_t FKeptColumn = 0;
+    // The same column counted from the start of its wrapped row.
+    int32_t FKeptRowColumn = 0;
     bool FColumnKept = false;
     const std::string Empty;
 };
@@ -943,7 +978,7 @@ struct TMemoryClipboardInPlace {
 };
 
 // Cases the random runs found, kept as they were found: keys on a line of a page, with the options
-// of that run, and the line they leave.
+// of that run, and the line they leave (and the caret's column where the case is about a move).
 TEST(MemoRandomEdits, CasesTheRunsFound) {
     InitMemoUnit();
     struct Case {
@@ -954,6 +989,7 @@ TEST(MemoRandomEdits, CasesTheRunsFound) {
         std::vector<std::pair<WORD, unsigned>>
             Keys; // a key with its modifiers, or a character typed (0x10000 + byte)
         std::string After;
+        int32_t CaretChar = -1;
     } Cases[] = {
         {"a character typed over a block marked from a line's start, on a wrapped line",
          " caf\xE9\t\xC9t\xE9       XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
@@ -961,6 +997,22 @@ TEST(MemoRandomEdits, CasesTheRunsFound) {
          soLimitEOL | soCursorOnTabs,
          {{VK_HOME, 0}, {VK_LEFT, 0}, {VK_RIGHT, Shift}, {VK_RIGHT, Shift}, {0, 'j'}},
          "jaf\xE9\t\xC9t\xE9       XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"},
+        // Rows of 39, 3 and 40 columns: the kept column is past the middle row's end and within the
+        // row below it, and Up or Down to the middle row stays on it, before its last character.
+        {"Down and Up onto a wrapped row shorter than the kept column",
+         std::string(38, 'x') + " yy " + std::string(40, 'z'),
+         true,
+         soLimitEOL,
+         {{VK_END, 0}, {VK_DOWN, 0}},
+         std::string(38, 'x') + " yy " + std::string(40, 'z'),
+         41},
+        {"Up onto a wrapped row shorter than the kept column",
+         std::string(38, 'x') + " yy " + std::string(40, 'z'),
+         true,
+         soLimitEOL,
+         {{VK_DOWN, 0}, {VK_DOWN, 0}, {VK_END, 0}, {VK_UP, 0}},
+         std::string(38, 'x') + " yy " + std::string(40, 'z'),
+         41},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -980,6 +1032,10 @@ TEST(MemoRandomEdits, CasesTheRunsFound) {
             else
                 Memo.Perform(WM_CHAR, WPARAM(Modifiers), 0);
         EXPECT_EQ(S->Strings().GetRaw(1), C.After);
+        if (C.CaretChar >= 0) {
+            EXPECT_EQ(S->GetCurLine(), 1);
+            EXPECT_EQ(S->GetCurChar(), C.CaretChar);
+        }
     }
 }
 
