@@ -171,6 +171,15 @@ std::string THSHistoryEditor::RegName() const {
     return "EditHistory\\" + Name;
 }
 
+void THSHistoryEditor::SetRegName(const std::string& Value) {
+    if (Value == FRegName)
+        return;
+    FRegName = Value;
+    // A form that measures its controls while it is built makes their windows before it names them.
+    if (HandleAllocated())
+        LoadHistory();
+}
+
 std::string THSHistoryEditor::Utf8RegName() const {
     return RegName() + "Utf8";
 }

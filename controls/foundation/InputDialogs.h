@@ -43,7 +43,8 @@ public:
     // The history is kept there in UTF-8 under the name and "Utf8", and in the program's code page
     // under the name itself. Its items are UTF-8.
     std::string RegName() const;
-    void SetRegName(const std::string& Value) { FRegName = Value; }
+    // A box whose window is made already holds the history of its former name: it takes the new one's.
+    void SetRegName(const std::string& Value);
     // Moves the current text to the top of the list (an empty text is not added).
     virtual void HistoryChanged();
     virtual void SaveHistory();

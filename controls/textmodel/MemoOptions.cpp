@@ -203,7 +203,7 @@ void TSearchOptions::SetReplaceCharsUtf8(const std::string& v) {
 }
 
 std::string TSearchOptions::GetDisplayTextToFind() const {
-    return StringReplaceAll(TextToFind, "&", "&&");
+    return EnteredText(StringReplaceAll(GetFindCharsUtf8(), "&", "&&"));
 }
 
 namespace {

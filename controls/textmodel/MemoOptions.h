@@ -65,7 +65,7 @@ public:
     std::string FileMask;
     bool IncludeSubDirs = false;
 
-    // The text to find with every "&" doubled, for captions and messages.
+    // The text to find as it was entered (EnteredText), every "&" doubled, for messages shown.
     std::string GetDisplayTextToFind() const;
     // The texts as the user typed or pasted them into a dialog, every character whole. TextToFind
     // and ReplaceWith hold them in the program's code page, with a "?" for a character beyond it

@@ -40,16 +40,26 @@ std::string WideToCodePage(uint32_t CodePage, std::wstring Text) {
 std::wstring ShownText(const std::string& Text) {
     std::wstring Out;
     for (size_t At = 0; At < Text.size();) {
-        const size_t Open = Text.find(SystemTextOpen, At);
+        const size_t Open = Text.find_first_of(std::string{SystemTextOpen, EnteredTextOpen}, At);
         Out += CodePageToWide(ProgramCodePage, Text.substr(At, Open - At));
         if (Open == std::string::npos)
             break;
         // An unclosed span runs to the end of the text.
         const size_t Close = std::min(Text.find(SystemTextClose, Open + 1), Text.size());
-        Out += CodePageToWide(CP_ACP, Text.substr(Open + 1, Close - Open - 1));
+        Out += CodePageToWide(Text[Open] == EnteredTextOpen ? CP_UTF8 : CP_ACP,
+                              Text.substr(Open + 1, Close - Open - 1));
         At = Close + 1;
     }
     return Out;
+}
+
+std::string EnteredText(const std::string& Utf8) {
+    std::string Out = Utf8;
+    std::erase_if(Out,
+                  [](char C) { return C == SystemTextOpen || C == SystemTextClose || C == EnteredTextOpen; });
+    if (std::all_of(Out.begin(), Out.end(), [](char C) { return static_cast<unsigned char>(C) < 0x80; }))
+        return Out;
+    return EnteredTextOpen + Out + SystemTextClose;
 }
 
 int ProgramMessageBox(void* Owner, const std::string& Text, const std::string& Caption, uint32_t Flags) {

@@ -47,11 +47,17 @@ inline constexpr char SystemTextClose = '\x0F';
 // Text of the system's code page for a text that is shown. Unchanged where the system's code page
 // is the program's, or where the text is plain ASCII, which reads the same in both.
 std::string SystemText(const std::string& Text);
+// What the user entered, held as UTF-8, within a text that is shown: it is enclosed between
+// EnteredTextOpen and SystemTextClose, so that every character entered is shown as it is, whatever
+// either code page holds. Unchanged where the text is plain ASCII; the marks themselves, which
+// nobody types, are dropped from it.
+inline constexpr char EnteredTextOpen = '\x10';
+std::string EnteredText(const std::string& Utf8);
 // A file's name, of the system's code page, between double quotes (QuoteFileName), as every message
 // that is shown names a file.
 std::string ShownFileName(const std::string& Name);
 // A shown text as UTF-16: the program's words read in its code page, the system's text in the
-// system's.
+// system's, the text entered as UTF-8.
 std::wstring ShownText(const std::string& Text);
 // A shown text without its marks: the bytes as they were joined, for what is not shown (a test that
 // compares a name as the program holds it, a command line).

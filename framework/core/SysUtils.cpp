@@ -334,7 +334,8 @@ std::string ShownFileName(const std::string& Name) {
 
 std::string PlainText(const std::string& Text) {
     std::string Out = Text;
-    std::erase_if(Out, [](char C) { return C == SystemTextOpen || C == SystemTextClose; });
+    std::erase_if(Out,
+                  [](char C) { return C == SystemTextOpen || C == SystemTextClose || C == EnteredTextOpen; });
     return Out;
 }
 

@@ -182,7 +182,8 @@ std::wstring FirstBoxText(HWND Dialog) {
 }
 
 // Japanese on a Shift_JIS page, pasted into Find and typed into Replace, is held whole by the
-// dialogs: Find stops behind the first 設定, Replace All of 設定 typed with 設置 pasted changes
+// dialogs: Find stops behind the first 設定, also when it is picked from the list the next time;
+// Replace All of 設定 typed with 設置 pasted changes
 // exactly the 17 lines that hold 設定, and leaves the question marks
 // and half-width katakana of the others as they were. A replacement the page cannot hold changes
 // nothing and says why. A Korean replacement typed on an EUC-KR page is saved in EUC-KR.
@@ -219,6 +220,21 @@ TEST_F(MainRoad, FindAndReplaceHoldTheJapaneseAndKoreanTypedOrPastedIntoThem) {
     TProcessDriver::SendChord(Find, {VK_CONTROL, 'V'});
     EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return FirstBoxText(Find) == L"\u8A2D\u5B9A"; }, 10000));
     // Return belongs to the text's history list; from the next field it presses the OK button.
+    TProcessDriver::SendKey(Find, VK_TAB);
+    TProcessDriver::SendKey(Find, VK_RETURN);
+    Found("2: 8");
+    // Opened again, Find offers what was found in its list: picked by the keys, it finds it again.
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, VK_HOME});
+    Found("1: 1");
+    Find = Open('F', "Find Text");
+    ASSERT_NE(Find, nullptr) << Boxes();
+    Clear(Find);
+    TProcessDriver::SendText(Find, L"z");
+    TProcessDriver::SendChord(Find, {VK_MENU, VK_DOWN});
+    TProcessDriver::SendKey(Find, VK_DOWN);
+    TProcessDriver::SendKey(Find, VK_RETURN);
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return FirstBoxText(Find) == L"\u8A2D\u5B9A"; }, 10000))
+        << Boxes();
     TProcessDriver::SendKey(Find, VK_TAB);
     TProcessDriver::SendKey(Find, VK_RETURN);
     Found("2: 8");

@@ -112,6 +112,42 @@ TEST_F(SourceDialogTest, TabReachesTheReplacementAndReturnPressesTheDefaultButto
     EXPECT_TRUE(Boxes.empty());
 }
 
+// A text entered is offered again the next time Find opens, and a message about it shows the
+// characters entered.
+TEST_F(SourceDialogTest, FindOffersTheTextEnteredBeforeInItsHistory) {
+    // A page that could hold the text, so that its absence is told in a box.
+    Source->SetFileEncoding(TFileEncoding{teUtf8, false, true, false});
+    SetModalHook([&](TCustomForm& Form) {
+        CancelLater(Form);
+        SetForegroundWindow(Form.Handle());
+        EXPECT_TRUE(SendKeys({{VK_HOME}, {VK_END, kmShift}}) && SendUnicodeText(L"\u8A2D\u5B9A") &&
+                    SendKeys({{VK_RETURN}}));
+    });
+    Source->JumpTo(0, 0);
+    SourceDialogs(*Source).ShowSearchDialog();
+    EXPECT_EQ(GetSearchOptions()->FindChars(), L"\u8A2D\u5B9A");
+
+    GetSearchOptions()->SetFindChars(L"other");
+    int Offered = -1;
+    SetModalHook([&](TCustomForm& Form) {
+        CancelLater(Form);
+        auto& F = static_cast<TSrchDialog&>(Form);
+        Offered = F.SearText->Items().Count();
+        SetForegroundWindow(Form.Handle());
+        // The list opens, the first entry is chosen and the list closes; Return then presses OK.
+        EXPECT_TRUE(SendKeys({{VK_DOWN, kmAlt}}) && PumpUntil([&] { return F.SearText->DroppedDown(); }) &&
+                    SendKeys({{VK_DOWN}, {VK_RETURN}}) &&
+                    PumpUntil([&] { return !F.SearText->DroppedDown(); }) && SendKeys({{VK_RETURN}}));
+    });
+    SourceDialogs(*Source).ShowSearchDialog();
+    EXPECT_EQ(Offered, 1);
+    EXPECT_EQ(GetSearchOptions()->FindChars(), L"\u8A2D\u5B9A");
+    // The page holds no such text; the box names it as it was entered.
+    ASSERT_EQ(Boxes.size(), 2u);
+    for (const TRecordedBox& Box : Boxes)
+        EXPECT_EQ(Box.Shown, L"Search string '\u8A2D\u5B9A' not found");
+}
+
 TEST_F(SourceDialogTest, EveryDialogIsOfferedToOnCreateDialog) {
     std::vector<std::string> Offered;
     TSourceDialogs& D = SourceDialogs(*Source);
