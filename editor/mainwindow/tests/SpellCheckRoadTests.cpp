@@ -96,10 +96,24 @@ protected:
         return Fields.size() == 2 &&
                TProcessDriver::WaitUntil([&] { return TProcessDriver::Caption(Fields[0]) == Word; }, 10000);
     }
-    // Clicks the dialog's enabled button of this caption; false when it is not offered.
+    // Clicks the dialog's enabled button of this caption; false when it is not offered. The spell
+    // dialog disables its buttons while it is inactive, and the platform may move the activation
+    // once more after a dialog above it closes: a click is made only once the dialog has been the
+    // active window with the button enabled for a moment, as a user sees it before clicking.
     static bool Press(HWND Dialog, const std::string& Caption) {
         HWND B = nullptr;
-        if (!TProcessDriver::WaitUntil([&] { return (B = Button(Dialog, Caption)) != nullptr; }, 5000))
+        DWORD Since = 0;
+        const bool Ready = TProcessDriver::WaitUntil(
+            [&] {
+                const bool Now = GetForegroundWindow() == Dialog && (B = Button(Dialog, Caption)) != nullptr;
+                if (!Now)
+                    Since = 0;
+                else if (Since == 0)
+                    Since = GetTickCount();
+                return Now && GetTickCount() - Since >= 300;
+            },
+            5000);
+        if (!Ready)
             return false;
         ClickOn(B);
         return true;
