@@ -353,7 +353,7 @@ protected:
     virtual void CreateParams(TCreateParams& Params);
     virtual void CreateWnd();
     virtual void CreateWindowHandle(const TCreateParams& Params);
-    void CreateWideWindowHandle(const TCreateParams& Params);
+    template <bool Wide> void MakeWindow(const TCreateParams& Params);
     // Runs once the window exists: children, text and state are pushed into it.
     virtual void CreateHandleDone() {}
     virtual void DestroyWnd();

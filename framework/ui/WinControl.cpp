@@ -158,70 +158,62 @@ void TWinControl::CreateWnd() {
     Realign();
 }
 
+namespace {
+
+// The platform's calls for a class and a window, in their narrow and their wide forms: a window
+// made wide takes its class, its procedure and its text in UTF-16, and the windows the platform
+// makes inside it (a combo box's edit and list) are wide too.
+template <bool Wide> struct TWindowCalls;
+
+template <> struct TWindowCalls<false> {
+    using TClass = WNDCLASSEXA;
+    using TText = std::string;
+    static TText Text(const std::string& S) { return S; }
+    static WNDPROC DefProc() { return &DefWindowProcA; }
+    static BOOL ClassInfo(HINSTANCE I, const char* Name, TClass* C) { return GetClassInfoExA(I, Name, C); }
+    static ATOM Register(const TClass* C) { return RegisterClassExA(C); }
+    template <class... A> static HWND Create(A... Args) { return CreateWindowExA(Args...); }
+    static HCURSOR Arrow() { return LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)); }
+};
+
+template <> struct TWindowCalls<true> {
+    using TClass = WNDCLASSEXW;
+    using TText = std::wstring;
+    static TText Text(const std::string& S) { return CodePageToWide(ProgramCodePage, S); }
+    static WNDPROC DefProc() { return &DefWindowProcW; }
+    static BOOL ClassInfo(HINSTANCE I, const wchar_t* Name, TClass* C) { return GetClassInfoExW(I, Name, C); }
+    static ATOM Register(const TClass* C) { return RegisterClassExW(C); }
+    template <class... A> static HWND Create(A... Args) { return CreateWindowExW(Args...); }
+    static HCURSOR Arrow() { return LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); }
+};
+
+} // namespace
+
 void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
-    auto& Classes = RegisteredClasses();
-    auto It = Classes.find(Params.WinClassName);
-    if (Params.Wide) {
-        CreateWideWindowHandle(Params);
-        return;
-    }
-    if (It != Classes.end() && It->second.Wide)
-        throw EInvalidOperation(Format("Window class %s is registered wide", Params.WinClassName.c_str()));
-    if (It == Classes.end()) {
-        WNDCLASSEXA WC{};
-        WC.cbSize = sizeof(WC);
-        WNDPROC DefProc = &DefWindowProcA;
-        if (!Params.BaseClassName.empty()) {
-            if (!GetClassInfoExA(nullptr, Params.BaseClassName.c_str(), &WC) &&
-                !GetClassInfoExA(ModuleInstance(), Params.BaseClassName.c_str(), &WC))
-                throw EInvalidOperation(
-                    Format("Window class %s is not available", Params.BaseClassName.c_str()));
-            WC.cbSize = sizeof(WC);
-            DefProc = WC.lpfnWndProc;
-            WC.style &= ~CS_GLOBALCLASS;
-        } else {
-            WC.style = Params.ClassStyle;
-            WC.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-            WC.hbrBackground = Params.Background;
-        }
-        WC.lpfnWndProc = &TWinControl::InitWndProc;
-        WC.hInstance = ModuleInstance();
-        WC.lpszClassName = Params.WinClassName.c_str();
-        WC.lpszMenuName = nullptr;
-        if (!RegisterClassExA(&WC) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-            throw EInvalidOperation(Format("Cannot register window class %s", Params.WinClassName.c_str()));
-        It = Classes.emplace(Params.WinClassName, TClassRecord{DefProc, false}).first;
-    }
-    FDefWndProc = It->second.DefProc;
-    FWideWindow = false;
-    TWinControl* Saved = CreationControl;
-    CreationControl = this;
-    HWND Wnd = CreateWindowExA(Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(),
-                               Params.Style, Params.X, Params.Y, Params.Width, Params.Height,
-                               Params.WndParent, nullptr, ModuleInstance(), nullptr);
-    CreationControl = Saved;
-    if (!Wnd)
-        throw EInvalidOperation(Format("Error creating window of class %s", Params.WinClassName.c_str()));
-    FHandle = Wnd;
+    if (Params.Wide)
+        MakeWindow<true>(Params);
+    else
+        MakeWindow<false>(Params);
 }
 
-void TWinControl::CreateWideWindowHandle(const TCreateParams& Params) {
+template <bool Wide> void TWinControl::MakeWindow(const TCreateParams& Params) {
+    using Calls = TWindowCalls<Wide>;
     auto& Classes = RegisteredClasses();
     auto It = Classes.find(Params.WinClassName);
-    const std::wstring ClassName = CodePageToWide(ProgramCodePage, Params.WinClassName);
-    if (It != Classes.end() && !It->second.Wide)
-        throw EInvalidOperation(Format("Window class %s is registered narrow", Params.WinClassName.c_str()));
+    const typename Calls::TText ClassName = Calls::Text(Params.WinClassName);
+    if (It != Classes.end() && It->second.Wide != Wide)
+        throw EInvalidOperation(Format("Window class %s is registered %s", Params.WinClassName.c_str(),
+                                       Wide ? "narrow" : "wide"));
     if (It == Classes.end()) {
-        // A class of its own superclasses the platform's with the wide calls: the platform's
-        // procedure is kept as its wide form, and the windows it makes (a combo box's edit and
-        // list) are wide too.
-        WNDCLASSEXW WC{};
+        typename Calls::TClass WC{};
         WC.cbSize = sizeof(WC);
-        WNDPROC DefProc = &DefWindowProcW;
+        WNDPROC DefProc = Calls::DefProc();
         if (!Params.BaseClassName.empty()) {
-            const std::wstring Base = CodePageToWide(ProgramCodePage, Params.BaseClassName);
-            if (!GetClassInfoExW(nullptr, Base.c_str(), &WC) &&
-                !GetClassInfoExW(ModuleInstance(), Base.c_str(), &WC))
+            // A class of its own superclasses the platform's, whose procedure it keeps in the
+            // form the window is made in.
+            const typename Calls::TText Base = Calls::Text(Params.BaseClassName);
+            if (!Calls::ClassInfo(nullptr, Base.c_str(), &WC) &&
+                !Calls::ClassInfo(ModuleInstance(), Base.c_str(), &WC))
                 throw EInvalidOperation(
                     Format("Window class %s is not available", Params.BaseClassName.c_str()));
             WC.cbSize = sizeof(WC);
@@ -229,25 +221,25 @@ void TWinControl::CreateWideWindowHandle(const TCreateParams& Params) {
             WC.style &= ~CS_GLOBALCLASS;
         } else {
             WC.style = Params.ClassStyle;
-            WC.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+            WC.hCursor = Calls::Arrow();
             WC.hbrBackground = Params.Background;
         }
         WC.lpfnWndProc = &TWinControl::InitWndProc;
         WC.hInstance = ModuleInstance();
         WC.lpszClassName = ClassName.c_str();
         WC.lpszMenuName = nullptr;
-        if (!RegisterClassExW(&WC) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        if (!Calls::Register(&WC) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
             throw EInvalidOperation(Format("Cannot register window class %s", Params.WinClassName.c_str()));
-        It = Classes.emplace(Params.WinClassName, TClassRecord{DefProc, true}).first;
+        It = Classes.emplace(Params.WinClassName, TClassRecord{DefProc, Wide}).first;
     }
     FDefWndProc = It->second.DefProc;
-    FWideWindow = true;
+    FWideWindow = Wide;
     TWinControl* Saved = CreationControl;
     CreationControl = this;
-    const std::wstring Caption = CodePageToWide(ProgramCodePage, Params.Caption);
+    const typename Calls::TText Caption = Calls::Text(Params.Caption);
     HWND Wnd =
-        CreateWindowExW(Params.ExStyle, ClassName.c_str(), Caption.c_str(), Params.Style, Params.X, Params.Y,
-                        Params.Width, Params.Height, Params.WndParent, nullptr, ModuleInstance(), nullptr);
+        Calls::Create(Params.ExStyle, ClassName.c_str(), Caption.c_str(), Params.Style, Params.X, Params.Y,
+                      Params.Width, Params.Height, Params.WndParent, nullptr, ModuleInstance(), nullptr);
     CreationControl = Saved;
     if (!Wnd)
         throw EInvalidOperation(Format("Error creating window of class %s", Params.WinClassName.c_str()));

@@ -316,15 +316,21 @@ TEST_F(ControlTest, ListAndComboKeepItemsAndSelectionAcrossWindowRecreation) {
     EXPECT_EQ(Kind->Text(), "CSS");
 }
 
+// A form of its own with one combo box on it.
+TComboBox* ComboBoxOn(TForm& Form) {
+    Form.SetBounds(30, 30, 300, 120);
+    auto* Box = new TComboBox(&Form);
+    Box->SetParent(&Form);
+    Box->SetBounds(10, 10, 200, 21);
+    return Box;
+}
+
 // A box the user types into holds what was typed whole, also characters beyond the program's and the
 // system's code pages as an input method sends them (Unicode key input); its code-page text has
 // a "?" for each. Characters set before the window exists are there once it does.
 TEST_F(ControlTest, AComboBoxKeepsUnicodeKeyInputWhole) {
     TForm Form(nullptr);
-    Form.SetBounds(30, 30, 300, 120);
-    auto* Box = new TComboBox(&Form);
-    Box->SetParent(&Form);
-    Box->SetBounds(10, 10, 200, 21);
+    TComboBox* Box = ComboBoxOn(Form);
     Box->SetWideText(L"\u8A2D\u00E9");
     EXPECT_EQ(Box->Text(), "?\xE9");
     std::string Pressed;
@@ -348,10 +354,7 @@ TEST_F(ControlTest, AComboBoxKeepsUnicodeKeyInputWhole) {
 // whole. Its code-page text has a "?" for each character beyond the program's code page.
 TEST_F(ControlTest, AComboBoxShowsTheProgramsLettersAndKeepsAPasteWhole) {
     TForm Form(nullptr);
-    Form.SetBounds(30, 30, 300, 120);
-    auto* Box = new TComboBox(&Form);
-    Box->SetParent(&Form);
-    Box->SetBounds(10, 10, 200, 21);
+    TComboBox* Box = ComboBoxOn(Form);
     Box->Items().Add("caf\xE9");
     Box->Items().Add("\x80 5");
     Form.Show();
