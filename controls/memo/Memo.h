@@ -904,6 +904,9 @@ private:
     bool FNavigating = false;
     int32_t FNavX = 0, FNavWinChar = 0;
     bool FNavValid = false;
+    // A move other than by rows was asked for; the remembered column goes once the update it came
+    // in ends with the caret elsewhere.
+    bool FNavAside = false;
     // Set while one of the memo's own vertical caret commands runs.
     bool FRowNavigation = false;
     int32_t FCaretWidth = 0, FCaretHeight = 0, FCaretOffset = 0;

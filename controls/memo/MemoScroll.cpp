@@ -464,12 +464,15 @@ void TCustomHSMemo::ProcessEscape() {
 // a block command, an undone move) counts real lines and is left alone.
 void TCustomHSMemo::GetNavigation(int32_t& DY, int32_t& DX) {
     if (DX != 0 || !FRowNavigation || GetSource()->IndentMode()) {
+        // Commands move the caret on the way (a case change marks its line, then puts the caret
+        // back): only where the caret stands once the command is done counts (SourceChanged).
         if (DX != 0 || DY != 0)
-            FNavValid = false;
+            FNavAside = true;
         return;
     }
     if (DY == 0)
         return;
+    FNavAside = false;
     TCustomMemoSource* S = GetSource();
     const POINT Caret = GetCaretPoint();
     if (!FNavValid) {

@@ -18,6 +18,10 @@ void TCustomHSMemo::SourceNotify(TObject* Sender, int32_t First, int32_t Last) {
 void TCustomHSMemo::SourceChanged(TObject* Sender, TMemoStates State, int32_t First, int32_t Last) {
     (void)Sender;
     TCustomMemoSource* Source = GetSource();
+    // The column Up and Down keep goes with a move of the caret to another place by anything else.
+    if (FNavAside && (State & msPositionChanged))
+        FNavValid = false;
+    FNavAside = false;
     const int32_t OldLine = FWinLine, OldChar = FWinChar;
     const int32_t OldNumWidth = FLineNumWidth;
     if (State & msCountChanged)

@@ -1332,6 +1332,142 @@ TEST_F(ProportionalLayout, TheCaretAtTheStartOfAWrappedRowTakesTheNextCharacters
     }
 }
 
+// A Shift_JIS or GBK page in a proportional font, wrapped into rows: each byte is shown as the program's
+// letter of it, so a character of two bytes is as wide as its two letters. Right stops on every
+// character's edge, where the text before it on its row measures; Down and Up go to the edge of the
+// row below or above that stands nearest the pixel column they started from; a click in the first
+// or last quarter of a character puts the caret before or after it.
+TEST_F(ProportionalLayout, OnAWrappedDoubleBytePageKeysAndClicksLandOnTheEdgesOfCharacters) {
+    // Half-width katakana are single bytes of Shift_JIS; GBK has none.
+    const struct {
+        UINT CodePage;
+        std::wstring Wide;
+    } Pages[] = {
+        {932, L"\uFF76\uFF80\uFF76\uFF85\u6F22x Ab{\u65E5\u672C\u8A9E} \uFF9E iiWW \u8A2D\u5B9A"
+              L"\u3092\u5909\u66F4\u3059\u308B\u3002\u672C\u672C\u672C\u672C\u672C\u672C"
+              L"\u672Cxx\u672C\u672C\u672C\u672C\u672C\u672C\u672C\u672C WWWW \uFF76\uFF80"
+              L"\u6F22\u6F22\u6F22\u6F22\u6F22 end"},
+        {936, L"\u6F22x Ab{\u65E5\u672C\u8A9E} iiWW \u8A2D\u5B9A\u4FEE\u6539\u3002\u672C\u672C\u672C"
+              L"\u672C\u672C\u672Cxx\u672C\u672C\u672C\u672C\u672C\u672C\u672C\u672C WWWW \u6F22\u6F22"
+              L"\u6F22\u6F22\u6F22\u6F22\u6F22\u6F22\u6F22 end"},
+    };
+    // In a window of its own, which the clicks need.
+    TForm Host(nullptr);
+    Host.SetBounds(40, 40, 440, 240);
+    Memo->SetParentFont(false);
+    Memo->SetParent(&Host);
+    Host.Show();
+    struct TLeave {
+        THSMemo* M;
+        ~TLeave() { M->SetParent(nullptr); }
+    } Leave{Memo.get()};
+    for (const auto& Page : Pages) {
+        SCOPED_TRACE(Page.CodePage);
+        const UINT CodePage = Page.CodePage;
+        std::string Line(Page.Wide.size() * 2, '\0');
+        Line.resize(size_t(WideCharToMultiByte(CodePage, 0, Page.Wide.data(), int(Page.Wide.size()),
+                                               Line.data(), int(Line.size()), nullptr, nullptr)));
+        TCustomMemoSource* S = Memo->GetSource();
+        S->Lines().SetText(Line + "\r\nnext");
+        TFileEncoding Form;
+        Form.LeadBytePage = CodePage;
+        S->SetFileEncoding(Form);
+        S->SetOptions(S->Options() | soLimitEOL);
+        Memo->SetWordWrap(false);
+        Memo->SetWordWrap(true);
+        // The edges of characters, as the platform reads the page.
+        std::vector<int32_t> Edges{0};
+        for (int32_t I = 0; I < int32_t(Line.size());) {
+            I += IsDBCSLeadByteEx(CodePage, BYTE(Line[size_t(I)])) && I + 1 < int32_t(Line.size()) ? 2 : 1;
+            Edges.push_back(I);
+        }
+        // The rows, from the view, and the pixel of each place as the row's letters measure.
+        std::vector<int32_t> Rows;
+        for (int32_t R = 0;; ++R) {
+            const POINT P = Memo->GetRealPosition(POINT{0, R});
+            if (P.y != 0)
+                break;
+            Rows.push_back(P.x);
+        }
+        ASSERT_GE(Rows.size(), 3u);
+        Rows.push_back(int32_t(Line.size()));
+        const auto RowOf = [&](int32_t I) {
+            int32_t R = 0;
+            while (R + 2 < int32_t(Rows.size()) && Rows[size_t(R) + 1] <= I)
+                ++R;
+            return R;
+        };
+        const auto Pixel = [&](int32_t I) {
+            const std::string Shown =
+                Line.substr(size_t(Rows[size_t(RowOf(I))]), size_t(I - Rows[size_t(RowOf(I))]));
+            std::wstring Letters(Shown.size(), L'\0');
+            Letters.resize(size_t(MultiByteToWideChar(1252, 0, Shown.data(), int(Shown.size()),
+                                                      Letters.data(), int(Letters.size()))));
+            HDC DC = GetDC(nullptr);
+            HGDIOBJ Old = SelectObject(DC, Memo->Font().Handle());
+            SIZE Size{};
+            GetTextExtentPoint32W(DC, Letters.data(), int(Letters.size()), &Size);
+            SelectObject(DC, Old);
+            ReleaseDC(nullptr, DC);
+            return Memo->GetPaintX() + (Letters.empty() ? 0 : int(Size.cx));
+        };
+        for (int32_t R = 1; R + 1 < int32_t(Rows.size()); ++R)
+            ASSERT_NE(std::find(Edges.begin(), Edges.end(), Rows[size_t(R)]), Edges.end()) << "row " << R;
+        const auto Press = [&](WORD Vk) {
+            Memo->Perform(WM_KEYDOWN, Vk, 0);
+            Memo->Perform(WM_KEYUP, Vk, 0);
+        };
+        // Right from the line's start: edge after edge, the caret where the row's text before it ends.
+        S->JumpTo(0, 0);
+        for (size_t E = 1; E < Edges.size(); ++E) {
+            Press(VK_RIGHT);
+            ASSERT_EQ(Memo->GetCaretPoint().x, Edges[E]) << "Right " << E;
+            EXPECT_EQ(Memo->TextToPixelChar(Memo->GetCaretPoint()), Pixel(Edges[E])) << "Right " << E;
+        }
+        // Down and Up from every edge, row after row to the line's first or last: on each row the edge
+        // nearest the pixel column the run started from, short of the row's end where another row of
+        // the line follows it.
+        for (const int32_t From : Edges)
+            for (const int Step : {1, -1}) {
+                SCOPED_TRACE("from " + std::to_string(From) + (Step > 0 ? " down" : " up"));
+                S->JumpTo(From, 1);
+                S->JumpTo(From, 0);
+                const int X = Pixel(From);
+                for (int32_t To = RowOf(From) + Step; To >= 0 && To + 1 < int32_t(Rows.size()); To += Step) {
+                    Press(Step > 0 ? VK_DOWN : VK_UP);
+                    const POINT Got = Memo->GetCaretPoint();
+                    ASSERT_EQ(Got.y, 0);
+                    const bool Last = To + 2 == int32_t(Rows.size());
+                    int Best = INT_MAX;
+                    for (const int32_t E : Edges)
+                        if (E >= Rows[size_t(To)] &&
+                            (Last ? E <= Rows[size_t(To) + 1] : E < Rows[size_t(To) + 1]))
+                            Best = std::min(Best, std::abs(Pixel(E) - X));
+                    EXPECT_EQ(RowOf(Got.x), To) << "at " << Got.x;
+                    EXPECT_NE(std::find(Edges.begin(), Edges.end(), Got.x), Edges.end()) << "at " << Got.x;
+                    EXPECT_EQ(std::abs(Pixel(Got.x) - X), Best) << "at " << Got.x << " on row " << To;
+                }
+            }
+        // Clicks inside each character but the last of a row that another follows.
+        for (size_t E = 0; E + 1 < Edges.size(); ++E) {
+            const int32_t Begin = Edges[E], End = Edges[E + 1];
+            if (RowOf(Begin) != RowOf(End) || End == Rows[size_t(RowOf(Begin)) + 1])
+                continue;
+            const int XBegin = Pixel(Begin), XEnd = Pixel(End), Quarter = std::max(1, (XEnd - XBegin) / 4);
+            const int Y = Memo->TextToPixelPoint(POINT{Begin, 0}).y + 2;
+            for (const auto& [X, Want] :
+                 {std::pair{XBegin + Quarter - 1, Begin}, std::pair{XEnd - Quarter + 1, End}}) {
+                S->JumpTo(0, 1);
+                SendMessageA(Memo->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(X, Y));
+                SendMessageA(Memo->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(X, Y));
+                EXPECT_EQ(Memo->GetCaretPoint().y, 0) << "a click at " << X << " in " << Begin << "-" << End;
+                EXPECT_EQ(Memo->GetCaretPoint().x, Want)
+                    << "a click at " << X << " in " << Begin << "-" << End;
+            }
+        }
+    }
+}
+
 TEST_F(ProportionalLayout, TheOverwriteCaretIsAsWideAsTheCharacterUnderIt) {
     Memo->GetSource()->Lines().SetText("iW\r\n");
     Memo->SetOptions(moOverwriteCaret);

@@ -453,10 +453,15 @@ private:
     TCustomMemoSource* Source() { return FMemo.GetSource(); }
     int Pick(int N) { return int(std::uniform_int_distribution<int>(0, N - 1)(FRandom)); }
 
+    // The view keeps the column Up and Down aim for until the caret is moved by anything else: a
+    // step that leaves the caret where it stood (a copy, a Delete, a case change that marks the line
+    // on the way, a refused character, Left at the text's start) keeps it.
     template <typename F> void Do(const std::string& Name, F&& Action) {
         FSteps.push_back(Name);
-        FColumnKept = false;
+        const TPosition Before = Source()->Caret();
         Action();
+        if (!Source()->Caret().SameAs(Before))
+            FColumnKept = false;
     }
     // A step that moves the caret or the block and changes no text: one that moved them leaves a
     // move for undo to take back before the edit before it.
@@ -505,7 +510,8 @@ private:
         }
         const std::optional<POINT> To = JumpTarget(Vk, Modifiers, From);
         Moved(Name, [&] { Key(FMemo, Vk, Modifiers); });
-        FColumnKept = Vertical;
+        if (Vertical)
+            FColumnKept = true;
         if (To) {
             EXPECT_EQ(S->GetCurLine(), To->y) << Name << " from " << From.x << "," << From.y;
             EXPECT_EQ(S->GetCurChar(), To->x) << Name << " from " << From.x << "," << From.y;
@@ -1013,6 +1019,15 @@ TEST(MemoRandomEdits, CasesTheRunsFound) {
          {{VK_DOWN, 0}, {VK_DOWN, 0}, {VK_END, 0}, {VK_UP, 0}},
          std::string(38, 'x') + " yy " + std::string(40, 'z'),
          41},
+        // The word's case changed through the keys marks the word and puts the caret back: the
+        // caret has not moved, and Down goes back to the column Up came from.
+        {"Up onto a shorter line, a word's case changed there, and Down",
+         "a longer line of words",
+         false,
+         soLimitEOL,
+         {{VK_END, 0}, {VK_UP, 0}, {'K', Ctrl}, {'F', Ctrl}, {VK_DOWN, 0}},
+         "a longer line of words",
+         22},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);

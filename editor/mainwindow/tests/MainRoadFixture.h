@@ -470,6 +470,61 @@ protected:
             30000);
         return Chosen ? List : nullptr;
     }
+    // Keys to the editor through the platform's input, each chord taken by the program before the
+    // next is sent. Chords queued back to back can lose a modifier on a loaded machine (Ctrl+Shift+Z
+    // arriving as Shift+Z) where the window system brings the keyboard's state up to date between
+    // them. Insert follows each chord as a marker: it flips the insert mode the status line shows,
+    // so once the line shows the flip, every key before it has been taken; a second Insert, waited
+    // for too, gives the mode back before anything is typed. Plain keys go as one run before a
+    // marker. Only for keys that open no window: a marker sent while one opens could go to it.
+    bool PressEach(const std::vector<TKeyStroke>& Strokes) {
+        const auto Flips = [&](std::vector<INPUT>& In) {
+            const std::string Before = Driver.StatusText(Status, 1);
+            const std::string After = Before == "OVR" ? "INS" : "OVR";
+            return (Before == "INS" || Before == "OVR") && Queue(In) &&
+                   TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 1) == After; }, 10000);
+        };
+        std::vector<INPUT> In;
+        int Inserts = 0;
+        bool Taken = true;
+        const auto Flush = [&] {
+            if (In.empty() || !Taken)
+                return;
+            if (Inserts % 2) {
+                Taken = Flips(In);
+            } else {
+                std::vector<INPUT> Back;
+                AppendStroke(In, VK_INSERT, 0);
+                AppendStroke(Back, VK_INSERT, 0);
+                Taken = Flips(In) && Flips(Back);
+            }
+            In.clear();
+            Inserts = 0;
+        };
+        for (const TKeyStroke& S : Strokes)
+            for (int N = 0; N < S.Times; ++N) {
+                AppendStroke(In, S.Key, S.Modifiers);
+                Inserts += S.Key == VK_INSERT && !S.Modifiers;
+                if (S.Modifiers)
+                    Flush();
+            }
+        Flush();
+        if (!Taken)
+            ADD_FAILURE() << "the keys were not all taken; the status line shows \""
+                          << Driver.StatusText(Status, 1) << "\"";
+        return Taken;
+    }
+    // Printable characters typed with the keys the layout puts them on, as PressEach sends keys.
+    bool TypeEach(const std::string& Text) {
+        std::vector<TKeyStroke> Strokes;
+        for (char C : Text) {
+            const SHORT Scan = VkKeyScanA(C);
+            if (Scan == -1)
+                return false;
+            Strokes.push_back({LOBYTE(Scan), unsigned(HIBYTE(Scan)) & (kmShift | kmCtrl | kmAlt)});
+        }
+        return PressEach(Strokes);
+    }
     // Saves with Ctrl+S and answers the bytes on disk once they are Expected (or what they are).
     std::string SaveAndRead(const fs::path& Page, const std::string& Expected) {
         Settle(Memo);

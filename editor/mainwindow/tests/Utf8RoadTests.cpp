@@ -57,6 +57,8 @@ public:
         SetRegistryWord(kRegistryKey, "FirstTimeAfterInstall", 0);
     }
     // The cases of a table drive the program through these.
+    using EditorRoad::PressEach;
+    using EditorRoad::TypeEach;
     // The caret's column (from 0, in bytes) as the status line tells it ("line: column", both from
     // 1); -1 when it tells none.
     int Column() {
@@ -104,8 +106,20 @@ public:
             [](const std::string& C, const std::string&) { return C == "Go To Line"; }, 10000);
         if (!GoTo)
             return false;
+        // The box's state is waited for between the keys, so that no key loses its Shift.
+        HWND Edit = TProcessDriver::LargestChild(GoTo, "TEdit");
+        const auto Text = [&] { return TProcessDriver::Caption(Edit); };
         SendKeys({{VK_HOME}, {VK_END, kmShift}});
+        if (!Edit || !TProcessDriver::WaitUntil(
+                         [&] {
+                             const DWORD Sel = DWORD(SendMessageA(Edit, EM_GETSEL, 0, 0));
+                             return LOWORD(Sel) == 0 && size_t(HIWORD(Sel)) == Text().size();
+                         },
+                         10000))
+            return false;
         SendText(std::to_string(Line));
+        if (!TProcessDriver::WaitUntil([&] { return Text() == std::to_string(Line); }, 10000))
+            return false;
         SendKeys({{VK_RETURN}});
         return TProcessDriver::WaitUntil([&] { return !IsWindowVisible(GoTo); }, 5000) &&
                TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == Main; }, 5000);
@@ -122,52 +136,52 @@ TEST_F(Utf8Road, KeysAndClicksWorkOnWholeCharacters) {
     };
     const std::vector<Case> Cases = {
         {"Home, Right three times, Delete", "caf\xC3\xA9 \xE2\x86\x92 x", "cafZ \xE2\x86\x92 x",
-         [](Utf8Road&) {
-             EXPECT_TRUE(SendKeys({{VK_RIGHT, 0, 3}, {VK_DELETE}}) && SendText("Z"));
+         [](Utf8Road& R) {
+             EXPECT_TRUE(R.PressEach({{VK_RIGHT, 0, 3}, {VK_DELETE}}) && R.TypeEach("Z"));
          }},
         {"Right steps over each character", "caf\xC3\xA9 \xE2\x86\x92 x", "caf\xC3\xA9 \xE2\x86\x92Z x",
          [](Utf8Road& R) {
              std::string Seen;
              for (int I = 0, Col = 0; I < 6; ++I) {
-                 SendKeys({{VK_RIGHT}});
+                 R.PressEach({{VK_RIGHT}});
                  Col = R.ColumnAfter(Col);
                  Seen += (I ? " " : "") + std::to_string(Col);
              }
              EXPECT_EQ(Seen, "1 2 3 5 6 9");
-             SendText("Z");
+             R.TypeEach("Z");
          }},
         {"Backspace after a Chinese character", "ab\xE7\xB4\x94x", "abZx",
-         [](Utf8Road&) {
-             EXPECT_TRUE(SendKeys({{VK_RIGHT, 0, 3}, {VK_BACK}}) && SendText("Z"));
+         [](Utf8Road& R) {
+             EXPECT_TRUE(R.PressEach({{VK_RIGHT, 0, 3}, {VK_BACK}}) && R.TypeEach("Z"));
          }},
         {"Shift+Right, cut, paste at the end",
          "a\xC3\xA9\xE2\x86\x92\xF0\x9F\x98\x80"
          "b",
          "\xE2\x86\x92\xF0\x9F\x98\x80"
          "ba\xC3\xA9Z",
-         [](Utf8Road&) {
-             EXPECT_TRUE(SendKeys({{VK_RIGHT, kmShift, 2}, {'X', kmCtrl}, {VK_END}, {'V', kmCtrl}}) &&
-                         SendText("Z"));
+         [](Utf8Road& R) {
+             EXPECT_TRUE(R.PressEach({{VK_RIGHT, kmShift, 2}, {'X', kmCtrl}, {VK_END}, {'V', kmCtrl}}) &&
+                         R.TypeEach("Z"));
          }},
         {"Ctrl+Right and Ctrl+Left", "one \xE7\xB4\x94 two", "one Y\xE7\xB4\x94 Ztwo",
-         [](Utf8Road&) {
-             SendKeys({{VK_RIGHT, kmCtrl, 2}});
-             SendText("Z");
-             SendKeys({{VK_LEFT, kmCtrl, 2}});
-             SendText("Y");
+         [](Utf8Road& R) {
+             R.PressEach({{VK_RIGHT, kmCtrl, 2}});
+             R.TypeEach("Z");
+             R.PressEach({{VK_LEFT, kmCtrl, 2}});
+             R.TypeEach("Y");
          }},
         {"Left back over an emoji, Delete", "x\xF0\x9F\x98\x80y", "xZy",
-         [](Utf8Road&) {
-             EXPECT_TRUE(SendKeys({{VK_RIGHT, 0, 2}, {VK_LEFT}, {VK_DELETE}}) && SendText("Z"));
+         [](Utf8Road& R) {
+             EXPECT_TRUE(R.PressEach({{VK_RIGHT, 0, 2}, {VK_LEFT}, {VK_DELETE}}) && R.TypeEach("Z"));
          }},
         {"overwriting replaces whole characters",
          "a\xC3\xA9\xE2\x86\x92"
          "b",
          "aYZb",
-         [](Utf8Road&) {
-             SendKeys({{VK_RIGHT}, {VK_INSERT}});
-             SendText("YZ");
-             SendKeys({{VK_INSERT}});
+         [](Utf8Road& R) {
+             R.PressEach({{VK_RIGHT}, {VK_INSERT}});
+             R.TypeEach("YZ");
+             R.PressEach({{VK_INSERT}});
          }},
         {"clicks on the first and last shown byte of a character",
          "ab\xE7\xB4\x94"
@@ -175,35 +189,35 @@ TEST_F(Utf8Road, KeysAndClicksWorkOnWholeCharacters) {
          "abX\xE7\xB4\x94Ycd",
          [](Utf8Road& R) {
              // The caret before and after the character gives its columns' pixels.
-             SendKeys({{VK_RIGHT, 0, 2}});
+             R.PressEach({{VK_RIGHT, 0, 2}});
              const RECT Before = R.CaretAt(2);
-             SendKeys({{VK_RIGHT}});
+             R.PressEach({{VK_RIGHT}});
              const RECT After = R.CaretAt(5);
              ASSERT_GT(After.left, Before.left);
              const int Cell = (After.left - Before.left) / 3, Y = (Before.top + Before.bottom) / 2;
              R.ClickAt(Before.left + Cell / 2, Y);
-             SendText("X");
+             R.TypeEach("X");
              // The character stands one column further right now.
              R.ClickAt(Before.left + Cell + 2 * Cell + Cell / 2, Y);
-             SendText("Y");
+             R.TypeEach("Y");
          }},
         {"a click on the second shown byte of a character", "\xC3\xA9\xC3\xA9", "\xC3\xA9Z\xC3\xA9",
          [](Utf8Road& R) {
              const RECT Before = R.CaretAt(0);
-             SendKeys({{VK_RIGHT}});
+             R.PressEach({{VK_RIGHT}});
              const RECT After = R.CaretAt(2);
              ASSERT_GT(After.left, Before.left);
              const int Cell = (After.left - Before.left) / 2;
              // The left part of the second byte's cell: nearer the character's end than its start.
              R.ClickAt(Before.left + Cell + Cell / 4 + 1, (Before.top + Before.bottom) / 2);
-             SendText("Z");
+             R.TypeEach("Z");
          }},
         {"Go To Line keeps the column behind the character it falls in", "kk\xE7\xB4\x94kk",
          "kk\xE7\xB4\x94Zkk",
          [](Utf8Road& R) {
-             SendKeys({{VK_HOME, kmCtrl}, {VK_RIGHT, 0, 3}});
+             R.PressEach({{VK_HOME, kmCtrl}, {VK_RIGHT, 0, 3}});
              ASSERT_TRUE(R.GoToLine(11));
-             SendText("Z");
+             R.TypeEach("Z");
          }},
     };
     std::string Page = kMeta, Expected = kMeta;
@@ -216,7 +230,7 @@ TEST_F(Utf8Road, KeysAndClicksWorkOnWholeCharacters) {
     for (size_t I = 0; I < Cases.size(); ++I) {
         SCOPED_TRACE(Cases[I].name);
         ASSERT_TRUE(InFront());
-        SendKeys({{VK_HOME, kmCtrl}, {VK_DOWN, 0, int(I) + 1}, {VK_HOME}});
+        PressEach({{VK_HOME, kmCtrl}, {VK_DOWN, 0, int(I) + 1}, {VK_HOME}});
         ASSERT_TRUE(ShowsCaretAt(int(I) + 1, 0));
         Cases[I].keys(*this);
     }
@@ -248,15 +262,15 @@ TEST_F(Utf8Road, ARealJapanesePageIsEditedInWholeCharacters) {
     ASSERT_TRUE(GoToLine(LineNumber));
     // Right to behind 純, Backspace takes it, Delete takes な; two characters marked, cut, pasted at
     // the line's end, and a letter typed.
-    SendKeys({{VK_HOME},
-              {VK_RIGHT, 0, Behind},
-              {VK_BACK},
-              {VK_DELETE},
-              {VK_RIGHT, kmShift, 2},
-              {'X', kmCtrl},
-              {VK_END},
-              {'V', kmCtrl}});
-    SendText("Z");
+    PressEach({{VK_HOME},
+               {VK_RIGHT, 0, Behind},
+               {VK_BACK},
+               {VK_DELETE},
+               {VK_RIGHT, kmShift, 2},
+               {'X', kmCtrl},
+               {VK_END},
+               {'V', kmCtrl}});
+    TypeEach("Z");
     std::string Edited = Original;
     const size_t End = Edited.find('\n', At);
     Edited.insert(End, "\xE3\x83\x91\xE3\x83\x83Z"); // パッ and Z at the line's end
@@ -264,7 +278,7 @@ TEST_F(Utf8Road, ARealJapanesePageIsEditedInWholeCharacters) {
     const std::string Saved = SaveAndRead(Page, Edited);
     EXPECT_TRUE(IsUtf8(Saved));
     EXPECT_EQ(Saved == Edited, true) << LineOf(Saved, LineNumber);
-    SendKeys({{'Z', kmCtrl, 80}});
+    PressEach({{'Z', kmCtrl, 80}});
     const std::string Undone = SaveAndRead(Page, Original);
     EXPECT_EQ(Undone == Original, true) << Difference(Undone, Original);
     EXPECT_EQ(Boxes(), "");
@@ -282,20 +296,20 @@ TEST_F(Utf8Road, AnUmlautPageThatWentOverToUtf8KeepsItsCharactersWholeThroughUnd
     const fs::path Page = Work / "spellfix1.html";
     ASSERT_TRUE(StartEditing(Page, Original, true)) << Boxes();
     ASSERT_TRUE(OtherProgramCopies(L"\u7D14"));
-    SendKeys({{'V', kmCtrl}});
+    PressEach({{'V', kmCtrl}});
     ASSERT_TRUE(GoToLine(LineNumber));
     // "ä" marked with Shift+Right, copied and deleted; pasted behind the "'" after it, taken
     // back with Backspace, pasted again, and a letter typed.
-    SendKeys({{VK_HOME},
-              {VK_RIGHT, 0, 16},
-              {VK_RIGHT, kmShift},
-              {'C', kmCtrl},
-              {VK_DELETE},
-              {VK_RIGHT},
-              {'V', kmCtrl},
-              {VK_BACK},
-              {'V', kmCtrl}});
-    SendText("Z");
+    PressEach({{VK_HOME},
+               {VK_RIGHT, 0, 16},
+               {VK_RIGHT, kmShift},
+               {'C', kmCtrl},
+               {VK_DELETE},
+               {VK_RIGHT},
+               {'V', kmCtrl},
+               {VK_BACK},
+               {'V', kmCtrl}});
+    TypeEach("Z");
     std::string Edited = Original;
     Edited.replace(At + 15, 4, "''\xC3\xA4Z");
     Edited = "\xE7\xB4\x94" + Edited;
@@ -304,10 +318,10 @@ TEST_F(Utf8Road, AnUmlautPageThatWentOverToUtf8KeepsItsCharactersWholeThroughUnd
     EXPECT_EQ(Saved == Edited, true) << LineOf(Saved, LineNumber);
     // More undos than steps (every caret move is one): the page comes back as it was read, the
     // paste that went over to UTF-8 undone last; and as many redos give the edits back.
-    SendKeys({{'Z', kmCtrl, 80}});
+    PressEach({{'Z', kmCtrl, 80}});
     const std::string Undone = SaveAndRead(Page, Original);
     EXPECT_EQ(Undone == Original, true) << Difference(Undone, Original);
-    SendKeys({{'Z', kmCtrl | kmShift, 80}});
+    PressEach({{'Z', kmCtrl | kmShift, 80}});
     const std::string Redone = SaveAndRead(Page, Edited);
     EXPECT_EQ(Redone == Edited, true) << Difference(Redone, Edited);
     EXPECT_EQ(Boxes(), "");
@@ -359,10 +373,10 @@ TEST_F(Utf8Road, APastedTextKeepsItsLastLineEnd) {
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
         ASSERT_TRUE(StartEditing(Work / "long.html", C.Page, true)) << Boxes();
-        SendKeys({{'A', kmCtrl}, {'C', kmCtrl}});
-        SendKeys({{'N', kmCtrl}});
+        PressEach({{'A', kmCtrl}, {'C', kmCtrl}});
+        PressEach({{'N', kmCtrl}});
         Settle(Memo);
-        SendKeys({{'V', kmCtrl}});
+        PressEach({{'V', kmCtrl}});
         Settle(Memo);
         SendKeys({{'S', kmCtrl | kmShift}});
         HWND Dialog = Driver.WaitForTopWindow(
@@ -388,7 +402,7 @@ TEST_F(Utf8Road, AWholeUtf8PageCopiedIsTheWholePage) {
     ASSERT_FALSE(Page.empty()) << "debian-reference-zh-cn is missing";
     ASSERT_EQ(Page.back(), '\n');
     ASSERT_TRUE(StartEditing(Work / "ch01.zh-cn.html", Page, true)) << Boxes();
-    SendKeys({{'A', kmCtrl}, {'C', kmCtrl}});
+    PressEach({{'A', kmCtrl}, {'C', kmCtrl}});
     Settle(Memo);
     const std::string Copied = WithWindowsLineEnds(Page);
     std::wstring Expected(Copied.size(), L'\0');
@@ -425,24 +439,24 @@ TEST_F(Utf8Road, ARealKoreanPageCopiesAndPastesItsOwnCharacters) {
     ASSERT_TRUE(GoToLine(50));
     // Home goes to the line's start or to its first word (four blanks in): End first, so that
     // the column the status line shows is Home's.
-    SendKeys({{VK_END}, {VK_HOME}});
+    PressEach({{VK_END}, {VK_HOME}});
     int From = -1;
     ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return (From = Column()) == 0 || From == 4; }, 10000));
     const std::string Marked = Lines[49].substr(size_t(From));
     const std::wstring Korean = CharactersIn(Marked, 949);
     ASSERT_FALSE(Korean.empty());
     ASSERT_NE(Korean.find(L'\uC694'), std::wstring::npos); // 요 of 요청을
-    SendKeys({{VK_END, kmShift}, {'C', kmCtrl}});
+    PressEach({{VK_END, kmShift}, {'C', kmCtrl}});
     std::wstring Clip;
     EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return (Clip = OtherProgramReads()) == Korean; }, 10000))
         << Clip.size() << " characters on the clipboard";
     ASSERT_TRUE(OtherProgramCopies(L"-"));
-    SendKeys({{'X', kmCtrl}});
+    PressEach({{'X', kmCtrl}});
     EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return (Clip = OtherProgramReads()) == Korean; }, 10000));
     // The cut text back at the end of the next line (the program's own copy), then Korean text
     // from another program, then a Thai letter EUC-KR has not.
     // Each paste is waited for (the caret behind it) before the clipboard changes again.
-    SendKeys({{VK_DOWN}, {VK_END}, {'V', kmCtrl}});
+    PressEach({{VK_DOWN}, {VK_END}, {'V', kmCtrl}});
     const int End = int(Lines[50].size() + Marked.size());
     ASSERT_TRUE(ShowsCaretAt(50, End));
     const std::wstring Pasted = L" \uD55C\uAD6D\uC5B4\uB97C \uBD99\uC5EC \uB123\uB2E4"; // 한국어를 붙여 넣다
@@ -451,10 +465,10 @@ TEST_F(Utf8Road, ARealKoreanPageCopiesAndPastesItsOwnCharacters) {
         size_t(WideCharToMultiByte(949, 0, Pasted.data(), int(Pasted.size()), PastedBytes.data(),
                                    int(PastedBytes.size()), nullptr, nullptr)));
     ASSERT_TRUE(OtherProgramCopies(Pasted));
-    SendKeys({{'V', kmCtrl}});
+    PressEach({{'V', kmCtrl}});
     ASSERT_TRUE(ShowsCaretAt(50, End + int(PastedBytes.size())));
     ASSERT_TRUE(OtherProgramCopies(L"\u0E01"));
-    SendKeys({{'V', kmCtrl}});
+    PressEach({{'V', kmCtrl}});
     EXPECT_TRUE(TProcessDriver::WaitUntil(
         [&] {
             return Driver.StatusText(Status, 3) ==
@@ -519,7 +533,7 @@ TEST_F(Utf8Road, ShiftXOverMarkedLettersShowsTheCapitalOnEveryLine) {
         ++Done;
         SCOPED_TRACE("line " + std::to_string(L + 1));
         ASSERT_TRUE(GoToLine(int(L) + 1));
-        SendKeys({{VK_HOME}, {VK_RIGHT, kmShift, 3}, {'X', kmShift}});
+        PressEach({{VK_HOME}, {VK_RIGHT, kmShift, 3}, {'X', kmShift}});
         ASSERT_TRUE(ShowsCaretAt(int(L), 1));
         Lines[L] = "X" + Line.substr(3);
         ExpectSameAsRepaintedWhole(Main, {Memo}, "faq_shift_x_line_" + std::to_string(L + 1));
@@ -527,9 +541,9 @@ TEST_F(Utf8Road, ShiftXOverMarkedLettersShowsTheCapitalOnEveryLine) {
     EXPECT_EQ(Done, 14);
     const std::vector<uint8_t> Shown = MemoPicture();
     // A new document, then back to the page with Ctrl+Tab.
-    SendKeys({{'N', kmCtrl}});
+    PressEach({{'N', kmCtrl}});
     ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 0) == "1: 1"; }, 10000));
-    SendKeys({{VK_TAB, kmCtrl}});
+    PressEach({{VK_TAB, kmCtrl}});
     ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 0) != "1: 1"; }, 10000));
     EXPECT_EQ(MemoPicture() == Shown, true) << "the page shows otherwise once shown again";
     for (size_t I = 0; I < Lines.size(); ++I)
