@@ -224,7 +224,15 @@ bool TCustomMemoSource::HeldFormOf(const std::wstring& text, std::string& held, 
                 }
         return true;
     }
-    const bool taken = HoldTextAsUtf8() && FFileEncoding.FromWideText(text, held, missing);
+    return HoldOtherwise(missing, arrival, [&] {
+        uint32_t lacking = 0;
+        return FFileEncoding.FromWideText(text, held, lacking);
+    });
+}
+
+bool TCustomMemoSource::HoldOtherwise(uint32_t missing, TTextArrival arrival,
+                                      const std::function<bool()>& take) {
+    const bool taken = HoldTextAsUtf8() && take();
     if (!taken)
         MessageBeep(MB_ICONWARNING);
     if (OnOutsideCodePage)

@@ -31,12 +31,12 @@ void TInternalStrings::Put(int index, const std::string& s) {
 
 TObject* TInternalStrings::GetObject(int index) const {
     const TStringItem* item = Item(index);
-    return item ? item->Marks.Object() : nullptr;
+    return item ? item->Marks().Object() : nullptr;
 }
 
 void TInternalStrings::PutObject(int index, TObject* obj) {
     if (TStringItem* item = Item(index))
-        item->Marks.SetObject(obj);
+        item->Marks().SetObject(obj);
 }
 
 void TInternalStrings::SetCapacity(int32_t n) {

@@ -25,39 +25,43 @@ enum TStringItemState : uint8_t {
 // is written back byte for byte. leDefault means "whatever the source's OutFormat says".
 enum TLineEnd : uint8_t { leDefault = 0, leCRLF = 1, leLF = 2, leCR = 3 };
 
-// A string most lines never hold (stored colours, a line's own data): a line without one pays a
-// pointer, not a whole string. Reading never allocates; what changes it takes a string of its own.
+// What most lines never have: stored colours, a string of the line's own and an object (not
+// owned). They share one block, so a line without any of them pays one pointer.
+struct TLineRarities {
+    std::string Colors;
+    std::string Data;
+    TObject* Object = nullptr;
+};
+
+// A line's stored colours, a string most lines never hold, and the owner of the line's other
+// rarities (TLineMarks reaches them through it). Reading never allocates; what changes it takes a
+// block of its own. A copy's rarities are its own.
 class TLazyString {
 public:
     TLazyString() = default;
-    TLazyString(const TLazyString& other) { *this = other.Get(); }
+    TLazyString(const TLazyString& other)
+        : FRare(other.FRare ? std::make_unique<TLineRarities>(*other.FRare) : nullptr) {}
     TLazyString(TLazyString&&) noexcept = default;
     TLazyString& operator=(const TLazyString& other) {
         if (this != &other)
-            *this = other.Get();
+            FRare = other.FRare ? std::make_unique<TLineRarities>(*other.FRare) : nullptr;
         return *this;
     }
     TLazyString& operator=(TLazyString&&) noexcept = default;
     TLazyString& operator=(std::string s) {
-        if (s.empty())
-            FText.reset();
-        else if (FText)
-            *FText = std::move(s);
+        if (!s.empty())
+            Rare().Colors = std::move(s);
         else
-            FText = std::make_unique<std::string>(std::move(s));
+            clear();
         return *this;
     }
 
-    const std::string& Get() const { return FText ? *FText : Empty(); }
+    const std::string& Get() const { return FRare ? FRare->Colors : Empty(); }
     operator const std::string&() const { return Get(); }
-    std::string& Mutable() {
-        if (!FText)
-            FText = std::make_unique<std::string>();
-        return *FText;
-    }
+    std::string& Mutable() { return Rare().Colors; }
 
-    bool empty() const { return !FText || FText->empty(); }
-    size_t size() const { return FText ? FText->size() : 0; }
+    bool empty() const { return !FRare || FRare->Colors.empty(); }
+    size_t size() const { return FRare ? FRare->Colors.size() : 0; }
     char operator[](size_t i) const { return Get()[i]; }
     char& operator[](size_t i) { return Mutable()[i]; }
     char at(size_t i) const { return Get().at(i); }
@@ -65,7 +69,13 @@ public:
     std::string substr(size_t pos, size_t n = std::string::npos) const { return Get().substr(pos, n); }
     std::string::const_iterator begin() const { return Get().begin(); }
     std::string::const_iterator end() const { return Get().end(); }
-    void clear() { FText.reset(); }
+    void clear() {
+        if (!FRare)
+            return;
+        std::string().swap(FRare->Colors);
+        if (FRare->Data.empty() && !FRare->Object)
+            FRare.reset();
+    }
     template <class... A> TLazyString& assign(A&&... a) {
         Mutable().assign(std::forward<A>(a)...);
         return *this;
@@ -84,8 +94,8 @@ public:
         return *this;
     }
     TLazyString& erase(size_t pos = 0, size_t n = std::string::npos) {
-        if (FText)
-            FText->erase(pos, n);
+        if (FRare)
+            FRare->Colors.erase(pos, n);
         else if (pos > 0)
             std::string().erase(pos, n); // out of range, as for any string
         return *this;
@@ -95,72 +105,51 @@ public:
     }
 
 private:
+    friend class TLineMarks;
     static const std::string& Empty() {
         static const std::string empty;
         return empty;
     }
-    std::unique_ptr<std::string> FText;
+    TLineRarities& Rare() {
+        if (!FRare)
+            FRare = std::make_unique<TLineRarities>();
+        return *FRare;
+    }
+    std::unique_ptr<TLineRarities> FRare;
 };
 
-// What marks a few lines: a string of the line's own and an object (not owned). A line with
-// neither pays one pointer; reading never allocates, and a copied record's marks are its own.
+// What marks a few lines: a string of the line's own and an object (not owned), kept in the
+// block of the line's rarities. Reading never allocates. Marks taken away leave the block to the
+// colours' next clearing, which gives it back: a caller may hold the colours' string meanwhile.
 class TLineMarks {
 public:
-    TLineMarks() = default;
-    TLineMarks(const TLineMarks& other) { *this = other; }
-    TLineMarks(TLineMarks&&) noexcept = default;
-    TLineMarks& operator=(const TLineMarks& other) {
-        if (this != &other)
-            FParts = other.FParts ? std::make_unique<TParts>(*other.FParts) : nullptr;
-        return *this;
-    }
-    TLineMarks& operator=(TLineMarks&&) noexcept = default;
+    explicit TLineMarks(TLazyString& owner) : FOwner(owner) {}
 
-    const std::string& Data() const {
-        static const std::string empty;
-        return FParts ? FParts->Data : empty;
-    }
+    const std::string& Data() const { return FOwner.FRare ? FOwner.FRare->Data : TLazyString::Empty(); }
     void SetData(std::string data) {
-        if (!data.empty() || FParts)
-            Parts().Data = std::move(data);
-        Trim();
+        if (!data.empty() || FOwner.FRare)
+            FOwner.Rare().Data = std::move(data);
     }
     // The data, the line keeping none.
     std::string TakeData() {
-        std::string data = FParts ? std::move(FParts->Data) : std::string();
+        std::string data = FOwner.FRare ? std::move(FOwner.FRare->Data) : std::string();
         SetData(std::string());
         return data;
     }
-    TObject* Object() const { return FParts ? FParts->Object : nullptr; }
+    TObject* Object() const { return FOwner.FRare ? FOwner.FRare->Object : nullptr; }
     void SetObject(TObject* object) {
-        if (object || FParts)
-            Parts().Object = object;
-        Trim();
+        if (object || FOwner.FRare)
+            FOwner.Rare().Object = object;
     }
 
 private:
-    struct TParts {
-        std::string Data;
-        TObject* Object = nullptr;
-    };
-    TParts& Parts() {
-        if (!FParts)
-            FParts = std::make_unique<TParts>();
-        return *FParts;
-    }
-    void Trim() {
-        if (FParts && FParts->Data.empty() && !FParts->Object)
-            FParts.reset();
-    }
-    std::unique_ptr<TParts> FParts;
+    TLazyString& FOwner;
 };
 
-// A line's record. A large text has millions of them, so rarely used parts are kept small: a
-// lazily made string for its colours, the marks few lines have behind one pointer, and the line
-// end in the state's byte.
+// A line's record. A large text has millions of them, so rarely used parts are kept small: its
+// colours and the marks few lines have behind one pointer, and the line end in the state's byte.
 struct TStringItem {
     std::string Text;
-    TLineMarks Marks;
     TLazyString ColorData;
     int32_t EndState = 0;
     int32_t StartState = 0;
@@ -170,6 +159,8 @@ struct TStringItem {
     uint8_t State : 6 = 0;
     uint8_t LineEnd : 2 = leDefault;
 
+    TLineMarks Marks() { return TLineMarks(ColorData); }
+    const TLineMarks Marks() const { return TLineMarks(const_cast<TLazyString&>(ColorData)); }
     bool Has(uint8_t bit) const { return (State & bit) != 0; }
     void Set(uint8_t bit, bool on) { State = on ? uint8_t(State | bit) : uint8_t(State & ~bit); }
 };

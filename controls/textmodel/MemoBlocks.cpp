@@ -290,11 +290,11 @@ void TCustomMemoSource::PasteBlock() {
         // beside its lines. Only a text this one cannot hold as it is (which may ask to hold it
         // otherwise) is copied, to be settled once the clipboard is let go.
         bool taken = false, copiedHere = false;
+        uint32_t missing = 0;
         std::string text;
-        std::wstring refused;
+        std::vector<std::wstring> refused;
         Clipboard().WithUnicodeText([&](std::wstring_view wide) {
             ownCopy = IsLastCopy(wide);
-            uint32_t missing = 0;
             if (ownCopy && !LastCopy().held.empty() && LastCopy().heldAsUtf8 == FFileEncoding.HeldAsUtf8 &&
                 LastCopy().leadBytePage == (FFileEncoding.HeldAsUtf8 ? 0 : FFileEncoding.LeadBytePage)) {
                 text = LastCopy().held;
@@ -302,11 +302,19 @@ void TCustomMemoSource::PasteBlock() {
             } else if (SplitWideText(wide, FFileEncoding, pasted, missing, GetStrCount())) {
                 taken = true;
             } else {
-                refused.assign(wide);
+                refused = WideTextSteps(wide);
             }
         });
-        if (!taken && !copiedHere && !HeldFormOf(refused, text, taPasted))
-            return;
+        if (!taken && !copiedHere) {
+            // The copy's steps are given back as they become lines.
+            const auto split = [&] {
+                uint32_t lacking = 0;
+                return SplitWideText(refused, FFileEncoding, pasted, lacking, GetStrCount());
+            };
+            if (!HoldOtherwise(missing, taPasted, split))
+                return;
+            taken = true;
+        }
         if (!taken)
             SplitLoadedText(text, pasted);
     }

@@ -221,7 +221,7 @@ void TCustomMemoSource::BreakLine() {
         CheckStringItem(*next);
     }
     if (col == 0) {
-        next->Marks.SetData(item->Marks.TakeData());
+        next->Marks().SetData(item->Marks().TakeData());
     }
     next->LineEnd = item->LineEnd;
     item->LineEnd = leDefault;
@@ -233,11 +233,11 @@ void TCustomMemoSource::BreakLine() {
         next->ImageBits |= item->ImageBits;
         if (!next->TextStyle)
             next->TextStyle = item->TextStyle;
-        if (!next->Marks.Object())
-            next->Marks.SetObject(item->Marks.Object());
+        if (!next->Marks().Object())
+            next->Marks().SetObject(item->Marks().Object());
         item->ImageBits = 0;
         item->TextStyle = 0;
-        item->Marks.SetObject(nullptr);
+        item->Marks().SetObject(nullptr);
     }
     if (FMaxLineEnabled) {
         if (FMaxLineIndex == line)
@@ -301,12 +301,12 @@ void TCustomMemoSource::JoinLines() {
         CheckStringItem(*item);
     }
     if (col == 0)
-        item->Marks.SetData(next->Marks.Data());
+        item->Marks().SetData(next->Marks().Data());
     item->ImageBits |= next->ImageBits;
     if (!item->TextStyle)
         item->TextStyle = next->TextStyle;
-    if (!item->Marks.Object())
-        item->Marks.SetObject(next->Marks.Object());
+    if (!item->Marks().Object())
+        item->Marks().SetObject(next->Marks().Object());
     item->LineEnd = next->LineEnd;
     item->Set(isWasParsed, false);
     FStrings.Delete(line + 1);
@@ -649,14 +649,14 @@ int32_t TCustomMemoSource::InsertLinesAtCaret(std::string first, TInternalString
     item->LineEnd = leDefault;
     // What marks the line goes with its text when nothing of the text stays before the break.
     if (col == 0)
-        last->Marks.SetData(item->Marks.TakeData());
+        last->Marks().SetData(item->Marks().TakeData());
     if (col == 0 || wasEmpty) {
         last->ImageBits = item->ImageBits;
         last->TextStyle = item->TextStyle;
-        last->Marks.SetObject(item->Marks.Object());
+        last->Marks().SetObject(item->Marks().Object());
         item->ImageBits = 0;
         item->TextStyle = 0;
-        item->Marks.SetObject(nullptr);
+        item->Marks().SetObject(nullptr);
     }
     const int32_t width = FTabs.RelativeIndex(last->Text, lastLen);
     FStrings.Splice(line + 1, lines);
@@ -703,15 +703,15 @@ void TCustomMemoSource::DeleteLinesAtCaret(int32_t lineBreaks, int32_t lastCount
         item->ImageBits |= gone->ImageBits;
         if (!item->TextStyle)
             item->TextStyle = gone->TextStyle;
-        if (!item->Marks.Object())
-            item->Marks.SetObject(gone->Marks.Object());
+        if (!item->Marks().Object())
+            item->Marks().SetObject(gone->Marks().Object());
     }
     item->Text.erase(idx);
     item->Text.append(last->Text, cut, std::string::npos);
     item->ColorData.clear();
     // What marks the line comes back with its text, as a join at column 0 gives it back.
     if (col == 0)
-        item->Marks.SetData(last->Marks.TakeData());
+        item->Marks().SetData(last->Marks().TakeData());
     item->LineEnd = last->LineEnd;
     item->Set(isWasParsed, false);
     FStrings.DeleteRange(line + 1, lineBreaks);

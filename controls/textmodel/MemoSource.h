@@ -548,6 +548,9 @@ public:
     // instead: false, with a beep, and nothing changed. Either way OnOutsideCodePage is told, with
     // that character.
     bool HeldFormOf(const std::wstring& text, std::string& held, TTextArrival arrival);
+    // The same for a text already found lacking `missing` (its first character this source cannot
+    // hold): `take` is what takes it once it is held as UTF-8.
+    bool HoldOtherwise(uint32_t missing, TTextArrival arrival, const std::function<bool()>& take);
     // Lines of text held in the form `from` in the form this source holds its text, as above.
     bool HeldFormOf(const TFileEncoding& from, std::vector<std::string>& lines, TTextArrival arrival);
     // The program's own code-page text (a date, a tag, a completion, an import, a replacement) in

@@ -128,36 +128,87 @@ void SplitFileBytes(std::string bytes, TLoadedLines& out) {
     out.Encoding = encoding;
 }
 
-bool SplitWideText(std::wstring_view wide, const TFileEncoding& encoding, TLoadedLines& out,
-                   uint32_t& missing, int32_t roomBeside, size_t step) {
-    TInternalStrings& lines = out.Lines;
-    auto clear = [&out] {
-        out.Lines.Clear();
-        std::fill(std::begin(out.EndCounts), std::end(out.EndCounts), 0);
-        out.AnyTab = out.AnyTrailingBlank = false;
-    };
-    clear();
-    const size_t guess =
-        size_t(std::count(wide.begin(), wide.end(), L'\n')) + 1 + size_t(std::max(roomBeside, 0));
-    lines.SetCapacity(int32_t(std::min<size_t>(guess, INT32_MAX)));
-    step = std::max<size_t>(step, 1);
-    std::string held;
+namespace {
+
+// Where a step of about `step` characters from `from` ends: just after a line end, so that it ends
+// a line and a character of every form (the forms are stateless, a line end is one byte in each,
+// and a CR LF stays one end).
+size_t WideStepEnd(std::wstring_view wide, size_t from, size_t step) {
+    size_t to = from + std::min(std::max<size_t>(step, 1), wide.size() - from) - 1;
+    while (to < wide.size() && wide[to] != L'\n' && wide[to] != L'\r')
+        ++to;
+    if (to < wide.size() && wide[to] == L'\r' && to + 1 < wide.size() && wide[to + 1] == L'\n')
+        ++to;
+    return std::min(to + 1, wide.size());
+}
+
+void ClearWideLines(TLoadedLines& out) {
+    out.Lines.Clear();
+    std::fill(std::begin(out.EndCounts), std::end(out.EndCounts), 0);
+    out.AnyTab = out.AnyTrailingBlank = false;
+}
+
+// Empties `out` and makes room for this many line ends' lines and `roomBeside` more.
+void StartWideLines(TLoadedLines& out, size_t lineEnds, int32_t roomBeside) {
+    ClearWideLines(out);
+    const size_t guess = lineEnds + 1 + size_t(std::max(roomBeside, 0));
+    out.Lines.SetCapacity(int32_t(std::min<size_t>(guess, INT32_MAX)));
+}
+
+// The lines of `wide` after those `out` holds, a step at a time; false when the form lacks one of
+// its characters.
+bool AppendWideLines(std::wstring_view wide, const TFileEncoding& encoding, TLoadedLines& out,
+                     uint32_t& missing, size_t step, std::string& held) {
     for (size_t from = 0; from < wide.size();) {
-        // A step ends after a line end, so that it ends a line and a character of every form: the
-        // forms are stateless, a line end is one byte in each, and a CR LF stays one end.
-        size_t to = from + std::min(step, wide.size() - from) - 1;
-        while (to < wide.size() && wide[to] != L'\n' && wide[to] != L'\r')
-            ++to;
-        if (to < wide.size() && wide[to] == L'\r' && to + 1 < wide.size() && wide[to + 1] == L'\n')
-            ++to;
-        to = std::min(to + 1, wide.size());
-        if (!encoding.FromWideText(wide.substr(from, to - from), held, missing)) {
-            clear();
+        const size_t to = WideStepEnd(wide, from, step);
+        if (!encoding.FromWideText(wide.substr(from, to - from), held, missing))
             return false;
-        }
         AppendLines(held, out, nullptr);
         from = to;
     }
+    return true;
+}
+
+} // namespace
+
+bool SplitWideText(std::wstring_view wide, const TFileEncoding& encoding, TLoadedLines& out,
+                   uint32_t& missing, int32_t roomBeside, size_t step) {
+    StartWideLines(out, size_t(std::count(wide.begin(), wide.end(), L'\n')), roomBeside);
+    std::string held;
+    if (!AppendWideLines(wide, encoding, out, missing, step, held)) {
+        ClearWideLines(out);
+        return false;
+    }
+    out.Encoding = encoding;
+    return true;
+}
+
+std::vector<std::wstring> WideTextSteps(std::wstring_view wide, size_t step) {
+    std::vector<std::wstring> steps;
+    for (size_t from = 0; from < wide.size();) {
+        const size_t to = WideStepEnd(wide, from, step);
+        steps.emplace_back(wide.substr(from, to - from));
+        from = to;
+    }
+    return steps;
+}
+
+bool SplitWideText(std::vector<std::wstring>& steps, const TFileEncoding& encoding, TLoadedLines& out,
+                   uint32_t& missing, int32_t roomBeside) {
+    size_t lineEnds = 0;
+    for (const std::wstring& wide : steps)
+        lineEnds += size_t(std::count(wide.begin(), wide.end(), L'\n'));
+    StartWideLines(out, lineEnds, roomBeside);
+    std::string held;
+    for (std::wstring& wide : steps) {
+        if (!AppendWideLines(wide, encoding, out, missing, wide.size(), held)) {
+            ClearWideLines(out);
+            steps.clear();
+            return false;
+        }
+        std::wstring().swap(wide);
+    }
+    steps.clear();
     out.Encoding = encoding;
     return true;
 }

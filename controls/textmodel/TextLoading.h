@@ -37,6 +37,12 @@ void SplitFileBytes(std::string bytes, TLoadedLines& out);
 constexpr size_t kWideTextStep = size_t(1) << 20;
 bool SplitWideText(std::wstring_view wide, const TFileEncoding& encoding, TLoadedLines& out,
                    uint32_t& missing, int32_t roomBeside = 0, size_t step = kWideTextStep);
+// A copy of the characters in steps of about `step` cut as SplitWideText cuts them, for text that
+// must outlive its source; the overload below makes their lines and gives each step back as soon
+// as its lines are made, so that the copy and the lines never stand whole side by side.
+std::vector<std::wstring> WideTextSteps(std::wstring_view wide, size_t step = kWideTextStep);
+bool SplitWideText(std::vector<std::wstring>& steps, const TFileEncoding& encoding, TLoadedLines& out,
+                   uint32_t& missing, int32_t roomBeside = 0);
 
 // Reads a file and cuts it into lines (SplitFileBytes), the bytes given back as they become
 // lines; false with the reason in `error` when it cannot be read.

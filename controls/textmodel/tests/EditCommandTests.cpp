@@ -385,7 +385,7 @@ TEST(EditCommands, UndoingAPasteOfManyLinesGivesTheLineItsMarksBack) {
         s.SetOptions(kPlain);
         s.SetUndoLimit(1000);
         s.LoadFromStrings({"abcd", "efgh"});
-        s.Strings().Item(0)->Marks.SetData("data");
+        s.Strings().Item(0)->Marks().SetData("data");
         s.SetImageBit(0, 1, true);
         s.SetLineTextStyle(0, 7);
         s.ClearUndoBuffer();
@@ -394,17 +394,17 @@ TEST(EditCommands, UndoingAPasteOfManyLinesGivesTheLineItsMarksBack) {
             s.JumpTo(c.caretChar, 0);
             s.PasteBlock();
             ASSERT_EQ(s.GetStrCount(), 4);
-            EXPECT_EQ(s.Strings().Item(c.markedAfterPaste)->Marks.Data(), "data") << "after the paste";
+            EXPECT_EQ(s.Strings().Item(c.markedAfterPaste)->Marks().Data(), "data") << "after the paste";
             s.Undo();
             EXPECT_EQ(Text(s), "abcd|efgh");
-            EXPECT_EQ(s.Strings().Item(0)->Marks.Data(), "data") << "after undo";
-            EXPECT_EQ(s.Strings().Item(1)->Marks.Data(), "");
+            EXPECT_EQ(s.Strings().Item(0)->Marks().Data(), "data") << "after undo";
+            EXPECT_EQ(s.Strings().Item(1)->Marks().Data(), "");
             EXPECT_TRUE(s.GetImageBit(0, 1));
             EXPECT_EQ(s.GetLineTextStyle(0), 7);
             s.Redo();
-            EXPECT_EQ(s.Strings().Item(c.markedAfterPaste)->Marks.Data(), "data") << "after redo";
+            EXPECT_EQ(s.Strings().Item(c.markedAfterPaste)->Marks().Data(), "data") << "after redo";
             s.Undo();
-            EXPECT_EQ(s.Strings().Item(0)->Marks.Data(), "data") << "after undo again";
+            EXPECT_EQ(s.Strings().Item(0)->Marks().Data(), "data") << "after undo again";
         }
     }
     SetClipboard(std::move(old));

@@ -154,14 +154,14 @@ TEST(Primitives, BreakLineAtColumnZeroMovesLineMarksWithTheText) {
     SetLines(s, {"abc", "def"});
     s.SetImageBit(0, 1, true);
     s.SetLineTextStyle(0, 7);
-    s.Strings().Item(0)->Marks.SetData("data");
+    s.Strings().Item(0)->Marks().SetData("data");
     s.BreakLine();
     EXPECT_EQ(Text(s), "|abc|def");
     EXPECT_FALSE(s.GetImageBit(0, 1));
     EXPECT_TRUE(s.GetImageBit(1, 1));
     EXPECT_EQ(s.GetLineTextStyle(0), 0);
     EXPECT_EQ(s.GetLineTextStyle(1), 7);
-    EXPECT_EQ(s.Strings().Item(1)->Marks.Data(), "data");
+    EXPECT_EQ(s.Strings().Item(1)->Marks().Data(), "data");
 }
 
 TEST(Primitives, BreakLineInsideRemovesTrailingBlanksOfTheFirstHalf) {

@@ -1004,26 +1004,34 @@ TEST(HeldText, CharactersBecomeTheSameLinesWhereverTheirStepsEnd) {
         EXPECT_EQ(wholeMissing, c.missing);
         for (size_t step = 1; step <= c.text.size() + 1; ++step) {
             SCOPED_TRACE("step " + std::to_string(step));
-            TLoadedLines stepped;
-            uint32_t missing = 0;
+            // Straight from the characters, and from a copy kept in steps (given back as it goes).
+            TLoadedLines stepped, copied;
+            uint32_t missing = 0, copiedMissing = 0;
+            std::vector<std::wstring> steps = WideTextSteps(c.text, step);
             ASSERT_EQ(SplitWideText(c.text, form, stepped, missing, 0, step), wholeTaken);
+            ASSERT_EQ(SplitWideText(steps, form, copied, copiedMissing), wholeTaken);
+            EXPECT_TRUE(steps.empty());
             if (!wholeTaken) {
                 EXPECT_EQ(missing, c.missing);
+                EXPECT_EQ(copiedMissing, c.missing);
                 EXPECT_EQ(stepped.Lines.GetCount(), 0);
+                EXPECT_EQ(copied.Lines.GetCount(), 0);
                 continue;
             }
-            std::string joined;
-            ASSERT_EQ(stepped.Lines.GetCount(), once.Lines.GetCount());
-            for (int32_t i = 0; i < stepped.Lines.GetCount(); ++i) {
-                const TStringItem* item = stepped.Lines.Item(i);
-                EXPECT_EQ(item->LineEnd, once.Lines.Item(i)->LineEnd) << i;
-                joined += item->Text + ends[item->LineEnd];
+            for (const TLoadedLines* made : {&stepped, &copied}) {
+                std::string joined;
+                ASSERT_EQ(made->Lines.GetCount(), once.Lines.GetCount());
+                for (int32_t i = 0; i < made->Lines.GetCount(); ++i) {
+                    const TStringItem* item = made->Lines.Item(i);
+                    EXPECT_EQ(item->LineEnd, once.Lines.Item(i)->LineEnd) << i;
+                    joined += item->Text + ends[item->LineEnd];
+                }
+                EXPECT_EQ(joined, c.bytes);
+                EXPECT_TRUE(std::equal(std::begin(made->EndCounts), std::end(made->EndCounts),
+                                       std::begin(once.EndCounts)));
+                EXPECT_EQ(made->AnyTab, once.AnyTab);
+                EXPECT_EQ(made->AnyTrailingBlank, once.AnyTrailingBlank);
             }
-            EXPECT_EQ(joined, c.bytes);
-            EXPECT_TRUE(std::equal(std::begin(stepped.EndCounts), std::end(stepped.EndCounts),
-                                   std::begin(once.EndCounts)));
-            EXPECT_EQ(stepped.AnyTab, once.AnyTab);
-            EXPECT_EQ(stepped.AnyTrailingBlank, once.AnyTrailingBlank);
         }
     }
 }

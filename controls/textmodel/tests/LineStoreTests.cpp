@@ -195,40 +195,55 @@ TEST(TabRack, DisplayAndStoredColumnsBothWays) {
     EXPECT_FALSE(rack.TabDelta(s, 9, delta, true));
 }
 
-// A large text has millions of line records: one holds its text, a pointer for its colours and one
-// for the marks few lines have, and small numbers. The strings read as empty until set, and a
-// copied record's strings and marks are its own.
+// A large text has millions of line records: one holds its text, one pointer for its colours and the
+// marks few lines have, and small numbers. The strings read as empty until set, and a copied
+// record's strings and marks are its own.
 TEST(LineStore, ALineRecordIsSmallAndItsRareStringsAreItsOwn) {
-    EXPECT_LE(sizeof(TStringItem), sizeof(std::string) + 2 * sizeof(void*) + 24);
+    EXPECT_LE(sizeof(TStringItem), sizeof(std::string) + sizeof(void*) + 24);
     TObject marker;
     TStringItem item;
     EXPECT_TRUE(item.ColorData.empty());
-    EXPECT_EQ(item.Marks.Data(), "");
-    EXPECT_EQ(item.Marks.Object(), nullptr);
+    EXPECT_EQ(item.Marks().Data(), "");
+    EXPECT_EQ(item.Marks().Object(), nullptr);
     item.ColorData.assign(3, '\x05');
-    item.Marks.SetData("data");
-    item.Marks.SetObject(&marker);
+    item.Marks().SetData("data");
+    item.Marks().SetObject(&marker);
     item.LineEnd = leCR;
     item.Set(isCollapsed, true);
     TStringItem copy = item;
     copy.ColorData[0] = '\x07';
-    copy.Marks.SetData(copy.Marks.Data() + "+");
-    copy.Marks.SetObject(nullptr);
+    copy.Marks().SetData(copy.Marks().Data() + "+");
+    copy.Marks().SetObject(nullptr);
     EXPECT_EQ(item.ColorData.Get(), std::string(3, '\x05'));
-    EXPECT_EQ(item.Marks.Data(), "data");
-    EXPECT_EQ(item.Marks.Object(), &marker);
-    EXPECT_EQ(copy.Marks.Data(), "data+");
-    EXPECT_EQ(copy.Marks.Object(), nullptr);
+    EXPECT_EQ(item.Marks().Data(), "data");
+    EXPECT_EQ(item.Marks().Object(), &marker);
+    EXPECT_EQ(copy.Marks().Data(), "data+");
+    EXPECT_EQ(copy.Marks().Object(), nullptr);
     EXPECT_EQ(copy.LineEnd, leCR);
     EXPECT_TRUE(copy.Has(isCollapsed));
-    EXPECT_EQ(item.Marks.TakeData(), "data");
-    EXPECT_EQ(item.Marks.Data(), "");
-    EXPECT_EQ(item.Marks.Object(), &marker);
+    EXPECT_EQ(item.Marks().TakeData(), "data");
+    EXPECT_EQ(item.Marks().Data(), "");
+    EXPECT_EQ(item.Marks().Object(), &marker);
     item.ColorData.clear();
-    item.Marks.SetObject(nullptr);
+    item.Marks().SetObject(nullptr);
     EXPECT_TRUE(item.ColorData.empty());
     EXPECT_EQ(copy.ColorData.size(), 3u);
-    EXPECT_EQ(copy.Marks.TakeData(), "data+");
+    EXPECT_EQ(copy.Marks().TakeData(), "data+");
+    // Colours and marks share one block: taking either away leaves the other.
+    TStringItem both;
+    both.ColorData = std::string("\x01\x02");
+    both.Marks().SetData("d");
+    both.ColorData.clear();
+    EXPECT_EQ(both.Marks().Data(), "d");
+    both.ColorData = std::string("\x03");
+    EXPECT_EQ(both.Marks().TakeData(), "d");
+    EXPECT_EQ(both.ColorData.Get(), "\x03");
+    both.Marks().SetObject(&marker);
+    both.ColorData = std::string();
+    EXPECT_TRUE(both.ColorData.empty());
+    EXPECT_EQ(both.Marks().Object(), &marker);
+    const TStringItem& constBoth = both;
+    EXPECT_EQ(constBoth.Marks().Object(), &marker);
 }
 
 // Lines joining a store at its start, its middle and its end, whether they join few lines with
