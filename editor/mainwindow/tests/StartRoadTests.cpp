@@ -279,7 +279,8 @@ std::vector<std::string> LoadedModules(HANDLE Process) {
 }
 
 // The start loads the engine but neither the dialog library nor the print spooler it brings: they
-// come with the first dialog, and a start that loads them waits a tenth of a second longer.
+// come with the first dialog, and a start that loads them waits a tenth of a second longer. The
+// automation library comes with the first value made for a control.
 TEST_F(StartRoad, TheStartLoadsNoDialogLibrary) {
     const fs::path Page = Work / "page.html";
     WriteFile(Page, "<p>one</p>\r\n");
@@ -291,6 +292,7 @@ TEST_F(StartRoad, TheStartLoadsNoDialogLibrary) {
     ASSERT_TRUE(Has("zel.exe") && Has("user32.dll") && Has("zelvalidatorlitev30.dll")) << Loaded.size();
     EXPECT_FALSE(Has("comdlg32.dll"));
     EXPECT_FALSE(Has("winspool.drv"));
+    EXPECT_FALSE(Has("oleaut32.dll"));
 }
 
 } // namespace
