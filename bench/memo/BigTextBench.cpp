@@ -10,8 +10,9 @@
 //   - Ctrl+End on a page just opened, beside the same jump on the smallest page: a jump paints
 //     the window, it does not walk the page;
 //   - each of these with word wrap on (the editor's default) beside the same step with it off, and
-//     Ctrl+End after the paste and a key typed at the end of the text: wrapping the text must not
-//     make the window wait longer than the same work unwrapped.
+//     Ctrl+End after the paste and a key typed at the end of the text (the median of nine keys
+//     typed there): wrapping the text must not make the window wait longer than the same work
+//     unwrapped.
 // Each step runs in a process of its own (this program started again with --step), so that each
 // peak is the step's own: the step reports its time, its peak working set and the working set it
 // started from.
@@ -98,6 +99,30 @@ void TypeKey(THSMemo& Memo) {
     UpdateWindow(Memo.Handle());
 }
 
+// Keys typed one after another at the same place: the median of their times. One key takes a few
+// hundredths of a second, about what the machine's other work adds or takes from one step; the
+// same work repeated shows what a key costs.
+double TypeKeys(THSMemo& Memo) {
+    constexpr int Keys = 9;
+    std::vector<double> Times;
+    for (int I = 0; I < Keys; ++I) {
+        const Clock::time_point Start = Clock::now();
+        TypeKey(Memo);
+        Times.push_back(Since(Start));
+    }
+    std::sort(Times.begin(), Times.end());
+    return Times[Times.size() / 2];
+}
+
+// The timed part of a step once the text is in place: keys typed at the caret, or Ctrl+End.
+double KeysOrCtrlEnd(THSMemo& Memo, bool Keys) {
+    if (Keys)
+        return TypeKeys(Memo);
+    const Clock::time_point Jump = Clock::now();
+    CtrlEnd(Memo);
+    return Since(Jump);
+}
+
 int RunStep(const std::string& Kind, bool Wrap, const std::string& Path, const std::string& Small,
             const std::string& Out) {
     CreateApplication();
@@ -129,9 +154,7 @@ int RunStep(const std::string& Kind, bool Wrap, const std::string& Path, const s
             if (Kind == "key")
                 CtrlEnd(*View.Memo);
             R.BaseMB = double(WorkingSet(false)) / 1048576.0;
-            const Clock::time_point Jump = Clock::now();
-            Kind == "key" ? TypeKey(*View.Memo) : CtrlEnd(*View.Memo);
-            R.Seconds = Since(Jump);
+            R.Seconds = KeysOrCtrlEnd(*View.Memo, Kind == "key");
         } else if (Kind == "pasteend" || Kind == "pastekey") {
             View.Memo->GetSource()->JumpToFileEnd();
             View.Memo->PasteFromClipboard();
@@ -140,9 +163,7 @@ int RunStep(const std::string& Kind, bool Wrap, const std::string& Path, const s
             UpdateWindow(View.Memo->Handle());
             if (Kind == "pastekey")
                 CtrlEnd(*View.Memo);
-            const Clock::time_point Jump = Clock::now();
-            Kind == "pastekey" ? TypeKey(*View.Memo) : CtrlEnd(*View.Memo);
-            R.Seconds = Since(Jump);
+            R.Seconds = KeysOrCtrlEnd(*View.Memo, Kind == "pastekey");
         }
         R.PeakMB = double(WorkingSet(true)) / 1048576.0;
     }
@@ -311,9 +332,9 @@ int main(int Argc, char** Argv) {
         } Steps[] = {{"open", "open as a file in the view"},
                      {"paste", "paste into a 2 MB page"},
                      {"end", "Ctrl+End after the open"},
-                     {"key", "a key typed at the end after the open"},
+                     {"key", "a key typed at the end after the open (median of 9)"},
                      {"pasteend", "Ctrl+End after the paste (from the top)"},
-                     {"pastekey", "a key typed at the end after the paste"}};
+                     {"pastekey", "a key typed at the end after the paste (median of 9)"}};
         for (const auto& S : Steps) {
             TStepResult Off, On;
             if (!BestStep(S.Kind, Path, Small, Off, Runs, false) ||

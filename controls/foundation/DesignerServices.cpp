@@ -6,6 +6,7 @@
 #include "controls/foundation/ClassRegistry.h"
 #include "controls/foundation/PathUtils.h"
 #include "controls/foundation/StringUtils.h"
+#include "framework/core/AutomationValues.h"
 #include "framework/core/CodePage.h"
 #include "framework/core/Collection.h"
 #include "framework/core/ScopeGuard.h"
@@ -177,8 +178,8 @@ HRESULT SetPropByDispatch(IDispatch* Dispatch, DISPID DispId, const THSVariant& 
     if (!Dispatch)
         return E_INVALIDARG;
     VARIANT Arg;
-    VariantInit(&Arg);
-    TScopeGuard Clear([&] { VariantClear(&Arg); });
+    InitAutomationValue(&Arg);
+    TScopeGuard Clear([&] { ClearAutomationValue(&Arg); });
     WORD Flags = DISPATCH_PROPERTYPUT;
     switch (Value.VType) {
     case varSmallint:
@@ -202,7 +203,7 @@ HRESULT SetPropByDispatch(IDispatch* Dispatch, DISPID DispId, const THSVariant& 
     case varOleStr: {
         const std::wstring Wide = CodePageToWide(ProgramCodePage, Value.Str);
         Arg.vt = VT_BSTR;
-        Arg.bstrVal = SysAllocStringLen(Wide.data(), static_cast<UINT>(Wide.size()));
+        Arg.bstrVal = MakeAutomationString(Wide.data(), static_cast<UINT>(Wide.size()));
         if (!Arg.bstrVal)
             return E_OUTOFMEMORY;
         break;

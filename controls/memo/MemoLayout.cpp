@@ -208,8 +208,15 @@ void TCustomHSMemo::WordWrapLines(int32_t First, int32_t Last, bool Force) {
     if (!FLazyWrapping) {
         const bool Moved = !ToEnd && (FWordWrapList->CountInRange(First, Last) != OldBreaks ||
                                       (OldHeight >= 0 && GetWrappedLineHeight(First) != OldHeight));
-        WordWrapUpdated();
-        InvalidateLines(First, ToEnd || Moved ? INT_MAX : Last);
+        if (ToEnd || Moved) {
+            WordWrapUpdated();
+            InvalidateLines(First, INT_MAX);
+        } else {
+            // Lines that kept their rows (a key typed in a line, mostly) leave the rows' count, the
+            // window's place and the bars as they were; the source's change that wrapped them
+            // repaints them. Setting the bars again cost a key as much as the rest of its work.
+            UpdateCaret();
+        }
         if (First == 0 && ToEnd)
             Invalidate();
     }

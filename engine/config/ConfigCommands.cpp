@@ -10,6 +10,7 @@
 #include "framework/core/DiskFile.h"
 #include "framework/core/QuotedNames.h"
 #include "framework/core/CodePage.h"
+#include "framework/core/CommonDialogs.h"
 
 #include <commdlg.h>
 
@@ -46,7 +47,7 @@ bool platformFileDialog(HWND owner, const std::string& start, std::string& chose
     ofn.lpstrDefExt = "cfg";
     ofn.lpstrTitle = "Specify Configuration File and Click Open";
     ofn.Flags = OFN_FILEMUSTEXIST | OFN_EXPLORER;
-    if (!GetOpenFileNameA(&ofn))
+    if (!ShowOpenFileDialog(&ofn))
         return false;
     chosen = file;
     return true;

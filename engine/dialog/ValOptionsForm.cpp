@@ -12,6 +12,7 @@
 #include "engine/OptionBits.h"
 #include "engine/OptionDefaults.h"
 #include "engine/include/ZelValidator.h"
+#include "framework/core/CommonDialogs.h"
 #include "framework/core/ScopeGuard.h"
 
 namespace {
@@ -473,7 +474,7 @@ void TValOptionsForm::browse(const std::string& field, const char* filter, const
     ofn.lpstrDefExt = extension;
     ofn.lpstrTitle = title;
     ofn.Flags = OFN_HIDEREADONLY;
-    if (GetOpenFileNameA(&ofn))
+    if (ShowOpenFileDialog(&ofn))
         setText(field, name);
 }
 

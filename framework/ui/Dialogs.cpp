@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "framework/core/CodePage.h"
+#include "framework/core/CommonDialogs.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Forms.h"
 #include "framework/ui/Printers.h"
@@ -248,7 +249,7 @@ bool TOpenDialog::RunFileDialog(HWND Owner, bool Save) {
     OFN.Flags = OFN_EXPLORER | (Options & 0x3FFF & ~ofEnableSizing);
     if (Options & ofEnableSizing)
         OFN.Flags |= OFN_ENABLESIZING;
-    BOOL Ok = Save ? GetSaveFileNameA(&OFN) : GetOpenFileNameA(&OFN);
+    BOOL Ok = Save ? ShowSaveFileDialog(&OFN) : ShowOpenFileDialog(&OFN);
     if (!Ok)
         return false;
     FilterIndex = static_cast<int>(OFN.nFilterIndex);
@@ -294,7 +295,7 @@ bool TFontDialog::DoExecute(HWND Owner) {
     CF.lpLogFont = &LF;
     CF.rgbColors = ColorToRGB(FFont.Color());
     CF.Flags = Flags();
-    if (!ChooseFontA(&CF))
+    if (!ShowFontDialog(&CF))
         return false;
     HFONT F = CreateFontIndirectA(&LF);
     FFont.SetHandle(F);
@@ -311,7 +312,7 @@ bool TColorDialog::DoExecute(HWND Owner) {
     CC.rgbResult = ColorToRGB(Color);
     CC.lpCustColors = CustomColors;
     CC.Flags = CC_RGBINIT | CC_FULLOPEN;
-    if (!ChooseColorA(&CC))
+    if (!ShowColorDialog(&CC))
         return false;
     Color = static_cast<TColor>(CC.rgbResult);
     return true;
@@ -322,7 +323,7 @@ bool TPrinterSetupDialog::DoExecute(HWND Owner) {
     PD.lStructSize = sizeof(PD);
     PD.hwndOwner = Owner;
     PD.Flags = PD_PRINTSETUP;
-    if (!PrintDlgA(&PD))
+    if (!ShowPrintDialog(&PD))
         return false;
     // The chosen printer is where the program's printing goes from now on.
     std::string Device;

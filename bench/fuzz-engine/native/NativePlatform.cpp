@@ -1258,6 +1258,16 @@ DWORD GetModuleFileNameA(HMODULE, LPSTR buffer, DWORD size) {
     return static_cast<DWORD>(path.size());
 }
 
+HMODULE LoadLibraryA(LPCSTR) {
+    fail(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+}
+
+FARPROC GetProcAddress(HMODULE, LPCSTR) {
+    fail(ERROR_PROC_NOT_FOUND);
+    return nullptr;
+}
+
 BOOL GetModuleHandleExA(DWORD, LPCSTR, HMODULE* module) {
     if (!module) {
         fail(ERROR_INVALID_PARAMETER);
@@ -1791,10 +1801,6 @@ LRESULT DefWindowProcA(HWND, UINT, WPARAM, LPARAM) {
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX*) {
     fail(ERROR_CALL_NOT_IMPLEMENTED);
     return FALSE;
-}
-
-BOOL GetOpenFileNameA(OPENFILENAMEA*) {
-    return FALSE; // as when the dialog is cancelled
 }
 
 namespace {

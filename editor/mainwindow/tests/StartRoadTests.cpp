@@ -5,7 +5,10 @@
 
 #include <windows.h>
 
+#include <psapi.h>
+
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -253,6 +256,43 @@ TEST_F(StartRoad, F6WithADamagedConfigurationShowsTheOneTrueBox) {
     EXPECT_EQ(BoxesWith("Orvalent: Cannot Validate", "").size(), 1u) << Boxes();
     EXPECT_EQ(Boxes().find("ZELRunJob()"), std::string::npos) << Boxes();
     EXPECT_EQ(Boxes().find("Please contact"), std::string::npos) << Boxes();
+}
+
+// The libraries loaded in a process, by their file names in lower case.
+std::vector<std::string> LoadedModules(HANDLE Process) {
+    std::vector<HMODULE> Modules(1024);
+    DWORD Needed = 0;
+    std::vector<std::string> Names;
+    if (!K32EnumProcessModules(Process, Modules.data(), DWORD(Modules.size() * sizeof(HMODULE)), &Needed))
+        return Names;
+    Modules.resize(std::min<size_t>(Modules.size(), Needed / sizeof(HMODULE)));
+    for (HMODULE M : Modules) {
+        char Name[MAX_PATH] = {};
+        if (K32GetModuleBaseNameA(Process, M, Name, MAX_PATH)) {
+            std::string N = Name;
+            std::transform(N.begin(), N.end(), N.begin(),
+                           [](unsigned char C) { return char(std::tolower(C)); });
+            Names.push_back(N);
+        }
+    }
+    return Names;
+}
+
+// The start loads the engine but neither the dialog library nor the print spooler it brings: they
+// come with the first dialog, and a start that loads them waits a tenth of a second longer. The
+// automation library comes with the first value made for a control.
+TEST_F(StartRoad, TheStartLoadsNoDialogLibrary) {
+    const fs::path Page = Work / "page.html";
+    WriteFile(Page, "<p>one</p>\r\n");
+    ASSERT_TRUE(StartWith({Page.string()}, Page)) << Boxes();
+    const std::vector<std::string> Loaded = LoadedModules(Driver.Process());
+    auto Has = [&](const char* Name) {
+        return std::find(Loaded.begin(), Loaded.end(), Name) != Loaded.end();
+    };
+    ASSERT_TRUE(Has("zel.exe") && Has("user32.dll") && Has("zelvalidatorlitev30.dll")) << Loaded.size();
+    EXPECT_FALSE(Has("comdlg32.dll"));
+    EXPECT_FALSE(Has("winspool.drv"));
+    EXPECT_FALSE(Has("oleaut32.dll"));
 }
 
 } // namespace

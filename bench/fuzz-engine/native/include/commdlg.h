@@ -1,6 +1,6 @@
 #pragma once
-// The file dialog of the engine's configuration commands: nobody can choose a file in the native
-// build, so the dialog answers as when it is cancelled.
+// The dialogs' records: nobody can choose a file in the native build, and the dialog library is not
+// there to load, so a dialog answers as when it is cancelled.
 #include <windows.h>
 
 typedef struct tagOFNA {
@@ -27,4 +27,7 @@ typedef struct tagOFNA {
 #define OFN_FILEMUSTEXIST 0x00001000
 #define OFN_EXPLORER 0x00080000
 
-BOOL GetOpenFileNameA(OPENFILENAMEA* dialog);
+// Never filled in natively.
+typedef struct tagCHOOSEFONTA CHOOSEFONTA;
+typedef struct tagCHOOSECOLORA CHOOSECOLORA;
+typedef struct tagPDA PRINTDLGA;

@@ -82,6 +82,8 @@ using HLOCAL = void*;
 #define ERROR_FILE_EXISTS 80L
 #define ERROR_MORE_DATA 234L
 #define ERROR_CALL_NOT_IMPLEMENTED 120L
+#define ERROR_MOD_NOT_FOUND 126L
+#define ERROR_PROC_NOT_FOUND 127L
 #define ERROR_KEY_DELETED 1018L
 #define ERROR_WRITE_PROTECT 19L
 #define ERROR_NOT_READY 21L
@@ -302,6 +304,10 @@ BOOL GetVolumeInformationA(LPCSTR root, LPSTR name, DWORD nameSize, DWORD* seria
 
 DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
 BOOL GetModuleHandleExA(DWORD flags, LPCSTR name, HMODULE* module);
+using FARPROC = long long (*)();
+// No system library is there to load natively: both answer as for a library that is missing.
+HMODULE LoadLibraryA(LPCSTR name);
+FARPROC GetProcAddress(HMODULE module, LPCSTR name);
 DWORD GetCurrentThreadId();
 // Suspends the calling thread for at least the given time; 0 only gives up the rest of its turn,
 // INFINITE never returns.
