@@ -12,18 +12,34 @@ namespace {
 
 using namespace MainRoadSupport;
 
-// Replace All over the whole page through the program's Replace dialog, both texts typed as
-// Unicode key input; false when the dialog did not come or did not go.
+// What a box of a dialog held before goes: the text typed or pasted next replaces it.
+void ClearBox(HWND Dialog) {
+    TProcessDriver::SendKey(Dialog, VK_END);
+    TProcessDriver::SendChord(Dialog, {VK_SHIFT, VK_HOME});
+}
+
+enum class TWith { Typed, Pasted };
+
+// Replace All over the whole page through the program's Replace dialog, the text to find typed as
+// Unicode key input, the replacement typed so or pasted from another program; false when the
+// dialog did not come or did not go.
 bool ReplaceAllThroughTheDialog(TProcessDriver& Driver, HWND Main, const std::wstring& Find,
-                                const std::wstring& With) {
+                                const std::wstring& With, TWith How = TWith::Typed) {
     TProcessDriver::SendChord(Main, {VK_CONTROL, 'R'});
     HWND Replace = Driver.WaitForTopWindow(
         [](const std::string& Caption, const std::string&) { return Caption == "Replace Text"; }, 10000);
     if (!Replace)
         return false;
+    ClearBox(Replace);
     TProcessDriver::SendText(Replace, Find);
     TProcessDriver::SendChord(Replace, {VK_MENU, 'R'});
-    TProcessDriver::SendText(Replace, With);
+    if (How == TWith::Pasted && !OtherProgramCopies(With))
+        return false;
+    ClearBox(Replace);
+    if (How == TWith::Pasted)
+        TProcessDriver::SendChord(Replace, {VK_CONTROL, 'V'});
+    else
+        TProcessDriver::SendText(Replace, With);
     TProcessDriver::SendChord(Replace, {VK_MENU, 'G'});
     TProcessDriver::SendChord(Replace, {VK_MENU, 'E'});
     TProcessDriver::SendChord(Replace, {VK_MENU, 'A'});
@@ -204,11 +220,6 @@ TEST_F(MainRoad, FindAndReplaceHoldTheJapaneseAndKoreanTypedOrPastedIntoThem) {
         return Driver.WaitForTopWindow(
             [&](const std::string& Shown, const std::string&) { return Shown == Caption; }, 10000);
     };
-    // What a box held before goes: the text typed or pasted next replaces it.
-    auto Clear = [](HWND Dialog) {
-        TProcessDriver::SendKey(Dialog, VK_END);
-        TProcessDriver::SendChord(Dialog, {VK_SHIFT, VK_HOME});
-    };
     auto Found = [&](const std::string& At) {
         EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 0) == At; }, 10000))
             << Driver.StatusText(E.Status, 0) << " " << Boxes();
@@ -216,7 +227,7 @@ TEST_F(MainRoad, FindAndReplaceHoldTheJapaneseAndKoreanTypedOrPastedIntoThem) {
     HWND Find = Open('F', "Find Text");
     ASSERT_NE(Find, nullptr) << Boxes();
     ASSERT_TRUE(OtherProgramCopies(L"\u8A2D\u5B9A"));
-    Clear(Find);
+    ClearBox(Find);
     TProcessDriver::SendChord(Find, {VK_CONTROL, 'V'});
     EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return FirstBoxText(Find) == L"\u8A2D\u5B9A"; }, 10000));
     // Return belongs to the text's history list; from the next field it presses the OK button.
@@ -228,7 +239,7 @@ TEST_F(MainRoad, FindAndReplaceHoldTheJapaneseAndKoreanTypedOrPastedIntoThem) {
     Found("1: 1");
     Find = Open('F', "Find Text");
     ASSERT_NE(Find, nullptr) << Boxes();
-    Clear(Find);
+    ClearBox(Find);
     TProcessDriver::SendText(Find, L"z");
     TProcessDriver::SendChord(Find, {VK_MENU, VK_DOWN});
     TProcessDriver::SendKey(Find, VK_DOWN);
@@ -239,35 +250,15 @@ TEST_F(MainRoad, FindAndReplaceHoldTheJapaneseAndKoreanTypedOrPastedIntoThem) {
     TProcessDriver::SendKey(Find, VK_RETURN);
     Found("2: 8");
 
-    HWND Replace = Open('R', "Replace Text");
-    ASSERT_NE(Replace, nullptr) << Boxes();
-    Clear(Replace);
-    TProcessDriver::SendText(Replace, L"\u8A2D\u5B9A");
-    TProcessDriver::SendChord(Replace, {VK_MENU, 'R'});
-    ASSERT_TRUE(OtherProgramCopies(L"\u8A2D\u7F6E"));
-    Clear(Replace);
-    TProcessDriver::SendChord(Replace, {VK_CONTROL, 'V'});
-    TProcessDriver::SendChord(Replace, {VK_MENU, 'G'});
-    TProcessDriver::SendChord(Replace, {VK_MENU, 'E'});
-    TProcessDriver::SendChord(Replace, {VK_MENU, 'A'});
-    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Replace); }, 10000)) << Boxes();
+    ASSERT_TRUE(ReplaceAllThroughTheDialog(Driver, E.Main, L"\u8A2D\u5B9A", L"\u8A2D\u7F6E", TWith::Pasted))
+        << Boxes();
     TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
     EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(File) == Replaced; }, 10000))
         << Difference(ReadFile(File), Replaced);
     Screenshot(E.Main, ShotFolder() / "main_road_find_replace_shift_jis.png");
 
     // "é" is not in code page 932.
-    Replace = Open('R', "Replace Text");
-    ASSERT_NE(Replace, nullptr) << Boxes();
-    Clear(Replace);
-    TProcessDriver::SendText(Replace, L"Really");
-    TProcessDriver::SendChord(Replace, {VK_MENU, 'R'});
-    Clear(Replace);
-    TProcessDriver::SendText(Replace, L"R\u00E9ally");
-    TProcessDriver::SendChord(Replace, {VK_MENU, 'G'});
-    TProcessDriver::SendChord(Replace, {VK_MENU, 'E'});
-    TProcessDriver::SendChord(Replace, {VK_MENU, 'A'});
-    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Replace); }, 10000)) << Boxes();
+    ASSERT_TRUE(ReplaceAllThroughTheDialog(Driver, E.Main, L"Really", L"R\u00E9ally")) << Boxes();
     EXPECT_TRUE(TProcessDriver::WaitUntil(
         [&] {
             return Driver.StatusText(E.Status, 3) ==
@@ -290,17 +281,7 @@ TEST_F(MainRoad, FindAndReplaceHoldTheJapaneseAndKoreanTypedOrPastedIntoThem) {
     const fs::path KoreanFile = Work / "euc-kr.html";
     E = OpenOn(KoreanFile, Korean);
     ASSERT_NE(E.Main, nullptr) << Boxes();
-    Replace = Open('R', "Replace Text");
-    ASSERT_NE(Replace, nullptr) << Boxes();
-    Clear(Replace);
-    TProcessDriver::SendText(Replace, L"test");
-    TProcessDriver::SendChord(Replace, {VK_MENU, 'R'});
-    Clear(Replace);
-    TProcessDriver::SendText(Replace, L"\uC2DC\uD5D8");
-    TProcessDriver::SendChord(Replace, {VK_MENU, 'G'});
-    TProcessDriver::SendChord(Replace, {VK_MENU, 'E'});
-    TProcessDriver::SendChord(Replace, {VK_MENU, 'A'});
-    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Replace); }, 10000)) << Boxes();
+    ASSERT_TRUE(ReplaceAllThroughTheDialog(Driver, E.Main, L"test", L"\uC2DC\uD5D8")) << Boxes();
     TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
     const std::string KoreanReplaced = "<meta charset=\"EUC-KR\">\r\n<p>\xBC\xB3\xC1\xA4 "
                                        "\xBD\xC3\xC7\xE8</p>\r\n<p>\xBD\xC3\xC7\xE8</p>\r\n";
