@@ -1356,6 +1356,46 @@ TEST_F(MemoWindow, ACaretStepPastTheEdgeScrollsThePictureOnce) {
     }
 }
 
+// Keys typed at the start of a wrapped line move its words from row to row, with the line's count
+// of rows kept or grown: what the screen then shows is what a full repaint paints.
+TEST_F(MemoWindow, KeysTypedIntoAWrappedLinePaintWhatAFullRepaintPaints) {
+    std::string Long;
+    for (int I = 0; I < 60; ++I)
+        Long += "word" + std::to_string(I) + " ";
+    Memo->SetWordWrap(true);
+    Memo->SetText("above\r\n" + Long + "\r\n" + NumberedRows(2, 20));
+    ShowForm();
+    auto Shot = [&](TBitmap& B) {
+        HideCaret(Memo->Handle());
+        CaptureClient(*Form, B);
+        ShowCaret(Memo->Handle());
+    };
+    const struct {
+        const char* Name;
+        std::string Typed;
+    } Runs[] = {{"rows kept", "ab "}, {"rows grown", std::string(200, 'x') + " "}};
+    for (const auto& R : Runs) {
+        SCOPED_TRACE(R.Name);
+        Memo->SetCaretPoint(POINT{0, 1});
+        UpdateWindow(Memo->Handle());
+        for (char C : R.Typed) {
+            Memo->Perform(WM_CHAR, static_cast<unsigned char>(C), 1);
+            UpdateWindow(Memo->Handle());
+        }
+        TBitmap Typed, Repainted;
+        Shot(Typed);
+        Memo->Invalidate();
+        Shot(Repainted);
+        int Differing = 0;
+        for (int Y = 0; Y < Typed.Height(); ++Y)
+            Differing +=
+                std::memcmp(Typed.ScanLine(Y), Repainted.ScanLine(Y), size_t(Typed.Width()) * 3) != 0;
+        EXPECT_EQ(Differing, 0) << "rows differ from a full repaint";
+        if (Differing)
+            SavePng(Typed, TestOutputFolder() + "\\MemoWrappedTyping_" + R.Name + ".png");
+    }
+}
+
 // Bookmark 3 set by key far down the page, then the caret taken elsewhere and the bookmark jumped
 // to by key: with moCenterOnBookmark the window is centred on the bookmark's line, else it only
 // scrolls as far as needed to show the caret. A jump to the bookmark the caret already stands on
