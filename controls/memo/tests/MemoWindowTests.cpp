@@ -90,6 +90,27 @@ protected:
         return Rows;
     }
     TDigitParser Parser;
+    // The rows of the window's picture that differ from what a full repaint paints; where any do,
+    // the picture as it stood is saved under Name.
+    int RowsUnlikeAFullRepaint(const std::string& Name) {
+        auto Shot = [&](TBitmap& B) {
+            // The caret blinks on a clock of its own.
+            HideCaret(Memo->Handle());
+            CaptureClient(*Form, B);
+            ShowCaret(Memo->Handle());
+        };
+        TBitmap Shown, Repainted;
+        Shot(Shown);
+        Memo->Invalidate();
+        Shot(Repainted);
+        int Differing = 0;
+        for (int Y = 0; Y < Shown.Height(); ++Y)
+            Differing +=
+                std::memcmp(Shown.ScanLine(Y), Repainted.ScanLine(Y), size_t(Shown.Width()) * 3) != 0;
+        if (Differing)
+            SavePng(Shown, TestOutputFolder() + "\\" + Name + ".png");
+        return Differing;
+    }
     std::unique_ptr<TForm> Form;
     THSMemo* Memo = nullptr;
 };
@@ -1318,12 +1339,6 @@ TEST_F(MemoWindow, ACaretStepPastTheEdgeScrollsThePictureOnce) {
     const std::string Text = "wide " + std::string(120, 'w') + "\r\n" + NumberedRows(2, 61);
     Memo->SetText(Text);
     ShowForm();
-    auto Shot = [&](TBitmap& B) {
-        // The caret blinks on a clock of its own.
-        HideCaret(Memo->Handle());
-        CaptureClient(*Form, B);
-        ShowCaret(Memo->Handle());
-    };
     const struct {
         const char* Name;
         WORD Key;
@@ -1342,17 +1357,8 @@ TEST_F(MemoWindow, ACaretStepPastTheEdgeScrollsThePictureOnce) {
             UpdateWindow(Memo->Handle());
         }
         ASSERT_TRUE(Memo->WinLine() != WinLine || Memo->WinChar() != WinChar) << "the keys did not scroll";
-        TBitmap Scrolled, Repainted;
-        Shot(Scrolled);
-        Memo->Invalidate();
-        Shot(Repainted);
-        int Differing = 0;
-        for (int Y = 0; Y < Scrolled.Height(); ++Y)
-            Differing +=
-                std::memcmp(Scrolled.ScanLine(Y), Repainted.ScanLine(Y), size_t(Scrolled.Width()) * 3) != 0;
-        EXPECT_EQ(Differing, 0) << "rows differ from a full repaint";
-        if (Differing)
-            SavePng(Scrolled, TestOutputFolder() + "\\MemoKeyScroll_" + R.Name + ".png");
+        EXPECT_EQ(RowsUnlikeAFullRepaint(std::string("MemoKeyScroll_") + R.Name), 0)
+            << "rows differ from a full repaint";
     }
 }
 
@@ -1365,11 +1371,6 @@ TEST_F(MemoWindow, KeysTypedIntoAWrappedLinePaintWhatAFullRepaintPaints) {
     Memo->SetWordWrap(true);
     Memo->SetText("above\r\n" + Long + "\r\n" + NumberedRows(2, 20));
     ShowForm();
-    auto Shot = [&](TBitmap& B) {
-        HideCaret(Memo->Handle());
-        CaptureClient(*Form, B);
-        ShowCaret(Memo->Handle());
-    };
     const struct {
         const char* Name;
         std::string Typed;
@@ -1382,17 +1383,8 @@ TEST_F(MemoWindow, KeysTypedIntoAWrappedLinePaintWhatAFullRepaintPaints) {
             Memo->Perform(WM_CHAR, static_cast<unsigned char>(C), 1);
             UpdateWindow(Memo->Handle());
         }
-        TBitmap Typed, Repainted;
-        Shot(Typed);
-        Memo->Invalidate();
-        Shot(Repainted);
-        int Differing = 0;
-        for (int Y = 0; Y < Typed.Height(); ++Y)
-            Differing +=
-                std::memcmp(Typed.ScanLine(Y), Repainted.ScanLine(Y), size_t(Typed.Width()) * 3) != 0;
-        EXPECT_EQ(Differing, 0) << "rows differ from a full repaint";
-        if (Differing)
-            SavePng(Typed, TestOutputFolder() + "\\MemoWrappedTyping_" + R.Name + ".png");
+        EXPECT_EQ(RowsUnlikeAFullRepaint(std::string("MemoWrappedTyping_") + R.Name), 0)
+            << "rows differ from a full repaint";
     }
 }
 
