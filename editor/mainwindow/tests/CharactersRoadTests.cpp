@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "MainRoadFixture.h"
+#include "controls/foundation/RegistryStorage.h"
 #include "framework/ui/tests/OtherProgramClipboard.h"
 
 namespace {
@@ -211,6 +212,10 @@ TEST_F(MainRoad, FindAndReplaceHoldTheJapaneseAndKoreanTypedOrPastedIntoThem) {
         Page += I % 2 ? "<p>Really?? \xB6\xC0\xB6\xC5 " + End : "<p>\x90\xDD\x92\xE8 " + End;
         Replaced += I % 2 ? "<p>Really?? \xB6\xC0\xB6\xC5 " + End : "<p>\x90\xDD\x92\x75 " + End;
     }
+    // The lists of earlier searches start empty: the keys below pick from what this test searched.
+    RegDeleteTreeA(HKEY_CURRENT_USER, (std::string("Software\\Halden Soft\\") + HSFamilyName + "\\Version " +
+                                       HSFamilyVersion + "\\EditHistory")
+                                          .c_str());
     const fs::path File = Work / "sjis.html";
     TEditor E = OpenOn(File, Page);
     ASSERT_NE(E.Main, nullptr) << Boxes();
