@@ -1,5 +1,7 @@
 #include "controls/foundation/ControlWindows.h"
 
+#include <algorithm>
+
 int GetScrollPosEx(HWND Wnd, int Bar) {
     SCROLLINFO SI{};
     SI.cbSize = sizeof(SI);
@@ -8,9 +10,21 @@ int GetScrollPosEx(HWND Wnd, int Bar) {
     return SI.nTrackPos;
 }
 
+int ScrollPosTaken(const SCROLLINFO& Info, int Pos) {
+    const int Last = Info.nMax - std::max(int(Info.nPage) - 1, 0);
+    return std::max(Info.nMin, std::min(Pos, Last));
+}
+
 void _SetScrollPos(HWND Wnd, int Bar, int Pos) {
-    if (GetScrollPos(Wnd, Bar) != Pos)
-        SetScrollPos(Wnd, Bar, Pos, TRUE);
+    // The thumb stays inside the bar's range: a place past its end (a view scrolled to show its
+    // last line whole) leaves the thumb at the end, where it may already stand. Each drawing of a
+    // bar is a wait for the window system; a jump to the end set the bar twice.
+    SCROLLINFO SI{};
+    SI.cbSize = sizeof(SI);
+    SI.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    if (GetScrollInfo(Wnd, Bar, &SI) ? SI.nPos == ScrollPosTaken(SI, Pos) : GetScrollPos(Wnd, Bar) == Pos)
+        return;
+    SetScrollPos(Wnd, Bar, Pos, TRUE);
 }
 
 void _SetScrollSize(HWND Wnd, int Bar, int Min, int Max, int Page) {

@@ -193,6 +193,56 @@ TEST(EditorWindowTest, SizeLimitsOfAnEditorWindow) {
     EXPECT_EQ(N.ExStyle, 0u);
 }
 
+// A bar is set only when its thumb would move. The thumb stays inside the range, so a place past
+// the end (a view scrolled to show its last row whole) may be where it already stands; a bar left
+// alone for a place it would have taken keeps a wrong thumb, which a user sees.
+TEST(ScrollBarTest, ABarIsSetExactlyWhereThePlatformWouldPutItsThumb) {
+    struct Case {
+        int Min, Max, Page, Start, Pos;
+    };
+    const Case Cases[] = {
+        {0, 100, 10, 0, 50},   // a move inside the range
+        {0, 100, 10, 91, 95},  // past the end, the thumb already there
+        {0, 100, 10, 50, 95},  // past the end from the middle: to the end
+        {0, 100, 10, 91, 90},  // back from the end by one
+        {0, 100, 10, 90, 91},  // to the end from the place before it
+        {0, 100, 0, 100, 150}, // no page: the end is Max
+        {0, 100, 1, 0, 100},   // a page of one: the end is Max too
+        {10, 20, 5, 10, 3},    // before the start
+        {10, 20, 5, 12, 3},    // before the start, from inside
+        {0, 5, 20, 0, 3},      // a page larger than the range
+        {-5, 5, 2, 0, -3},     // a range below zero
+    };
+    auto MakeBar = [](const Case& C) {
+        HWND W = CreateWindowA("STATIC", "", WS_POPUP | WS_VSCROLL, 0, 0, 100, 100, nullptr, nullptr, nullptr,
+                               nullptr);
+        SCROLLINFO SI{};
+        SI.cbSize = sizeof(SI);
+        SI.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        SI.nMin = C.Min;
+        SI.nMax = C.Max;
+        SI.nPage = UINT(C.Page);
+        SI.nPos = C.Start;
+        SetScrollInfo(W, SB_VERT, &SI, FALSE);
+        return W;
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Min << ".." << C.Max << " page " << C.Page << " from " << C.Start
+                                        << " to " << C.Pos);
+        HWND Plain = MakeBar(C), Ours = MakeBar(C);
+        SetScrollPos(Plain, SB_VERT, C.Pos, FALSE);
+        _SetScrollPos(Ours, SB_VERT, C.Pos);
+        EXPECT_EQ(GetScrollPos(Ours, SB_VERT), GetScrollPos(Plain, SB_VERT));
+        SCROLLINFO SI{};
+        SI.cbSize = sizeof(SI);
+        SI.fMask = SIF_ALL;
+        GetScrollInfo(Plain, SB_VERT, &SI);
+        EXPECT_EQ(ScrollPosTaken(SI, C.Pos), GetScrollPos(Plain, SB_VERT));
+        DestroyWindow(Plain);
+        DestroyWindow(Ours);
+    }
+}
+
 } // namespace
 
 namespace {
