@@ -12,7 +12,8 @@
 //   - each of these with word wrap on (the editor's default) beside the same step with it off, and
 //     Ctrl+End after the paste and a key typed at the end of the text (the median of nine keys
 //     typed there): wrapping the text must not make the window wait longer than the same work
-//     unwrapped.
+//     unwrapped. Each Ctrl+End is the first after its open or paste, the median of five processes
+//     a side.
 // Each step runs in a process of its own (this program started again with --step), so that each
 // peak is the step's own: the step reports its time, its peak working set and the working set it
 // started from.
@@ -230,6 +231,29 @@ bool BestStep(const std::string& Kind, const std::string& Path, const std::strin
     return true;
 }
 
+// Ctrl+End is one step of a hundredth of a second or two, and only the first after an open or a
+// paste is the step a user waits for: the machine's other work moves one run of it as much as it
+// costs. Each side runs it in processes of its own, taken in turn (off, on, off, ...) so that a
+// busy stretch falls on both, and gives the median.
+constexpr int JumpRuns = 5;
+
+bool MedianSteps(const std::string& Kind, const std::string& Path, const std::string& Small, TStepResult& Off,
+                 TStepResult& On) {
+    std::vector<double> Times[2];
+    for (int I = 0; I < JumpRuns; ++I)
+        for (int Side = 0; Side < 2; ++Side) {
+            TStepResult R;
+            if (!Step(Kind, Side == 1, Path, Small, R))
+                return false;
+            Times[Side].push_back(R.Seconds);
+        }
+    for (auto& T : Times)
+        std::sort(T.begin(), T.end());
+    Off.Seconds = Times[0][JumpRuns / 2];
+    On.Seconds = Times[1][JumpRuns / 2];
+    return true;
+}
+
 // The page's characters on the clipboard, put there by this process as another program puts them.
 bool CopyToClipboard(const std::string& Bytes) {
     int N = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Bytes.data(), int(Bytes.size()), nullptr, 0);
@@ -325,20 +349,24 @@ int main(int Argc, char** Argv) {
             Ratio("Ctrl+End / Ctrl+End on the 12.5 MB page", End.Seconds / FirstEnd, 1.5);
         }
         // Word wrap on against off, step by step: each step the same work on both sides.
-        std::printf("  word wrap on against off (each the best of %d):\n", Runs);
+        std::printf("  word wrap on against off (each the best of %d; Ctrl+End the median of %d):\n", Runs,
+                    JumpRuns);
         const struct {
             const char* Kind;
             const char* Name;
-        } Steps[] = {{"open", "open as a file in the view"},
-                     {"paste", "paste into a 2 MB page"},
-                     {"end", "Ctrl+End after the open"},
-                     {"key", "a key typed at the end after the open (median of 9)"},
-                     {"pasteend", "Ctrl+End after the paste (from the top)"},
-                     {"pastekey", "a key typed at the end after the paste (median of 9)"}};
+            bool Jump;
+        } Steps[] = {{"open", "open as a file in the view", false},
+                     {"paste", "paste into a 2 MB page", false},
+                     {"end", "Ctrl+End after the open", true},
+                     {"key", "a key typed at the end after the open (median of 9)", false},
+                     {"pasteend", "Ctrl+End after the paste (from the top)", true},
+                     {"pastekey", "a key typed at the end after the paste (median of 9)", false}};
         for (const auto& S : Steps) {
             TStepResult Off, On;
-            if (!BestStep(S.Kind, Path, Small, Off, Runs, false) ||
-                !BestStep(S.Kind, Path, Small, On, Runs, true)) {
+            const bool Done = S.Jump ? MedianSteps(S.Kind, Path, Small, Off, On)
+                                     : BestStep(S.Kind, Path, Small, Off, Runs, false) &&
+                                           BestStep(S.Kind, Path, Small, On, Runs, true);
+            if (!Done) {
                 Ok = false;
                 continue;
             }
