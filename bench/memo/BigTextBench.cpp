@@ -12,8 +12,8 @@
 //   - each of these with word wrap on (the editor's default) beside the same step with it off, and
 //     Ctrl+End after the paste and a key typed at the end of the text (the median of nine keys
 //     typed there): wrapping the text must not make the window wait longer than the same work
-//     unwrapped. Each Ctrl+End is the first after its open or paste, the median of five processes
-//     a side.
+//     unwrapped. Each Ctrl+End is the first after its open or paste: the best of five processes a
+//     side, with their median.
 // Each step runs in a process of its own (this program started again with --step), so that each
 // peak is the step's own: the step reports its time, its peak working set and the working set it
 // started from.
@@ -231,14 +231,16 @@ bool BestStep(const std::string& Kind, const std::string& Path, const std::strin
     return true;
 }
 
-// Ctrl+End is one step of a hundredth of a second or two, and only the first after an open or a
-// paste is the step a user waits for: the machine's other work moves one run of it as much as it
-// costs. Each side runs it in processes of its own, taken in turn (off, on, off, ...) so that a
-// busy stretch falls on both, and gives the median.
+// Ctrl+End is one step of a hundredth of a second or two, nearly all of it the window system's
+// drawing of the scroll bar and the window, and only the first after an open or a paste is the step
+// a user waits for: the machine's other work moves one run of it as much as it costs. Each side
+// runs it in processes of its own, taken in turn (off, on, off, ...) so that a busy stretch falls
+// on both; the best of them is the step's cost, as other programs only ever add time, and the
+// median is shown beside it.
 constexpr int JumpRuns = 5;
 
-bool MedianSteps(const std::string& Kind, const std::string& Path, const std::string& Small, TStepResult& Off,
-                 TStepResult& On) {
+bool JumpSteps(const std::string& Kind, const std::string& Path, const std::string& Small, TStepResult& Off,
+               TStepResult& On, double Median[2]) {
     std::vector<double> Times[2];
     for (int I = 0; I < JumpRuns; ++I)
         for (int Side = 0; Side < 2; ++Side) {
@@ -247,10 +249,11 @@ bool MedianSteps(const std::string& Kind, const std::string& Path, const std::st
                 return false;
             Times[Side].push_back(R.Seconds);
         }
-    for (auto& T : Times)
-        std::sort(T.begin(), T.end());
-    Off.Seconds = Times[0][JumpRuns / 2];
-    On.Seconds = Times[1][JumpRuns / 2];
+    for (int Side = 0; Side < 2; ++Side) {
+        std::sort(Times[Side].begin(), Times[Side].end());
+        (Side == 0 ? Off : On).Seconds = Times[Side].front();
+        Median[Side] = Times[Side][JumpRuns / 2];
+    }
     return true;
 }
 
@@ -349,8 +352,8 @@ int main(int Argc, char** Argv) {
             Ratio("Ctrl+End / Ctrl+End on the 12.5 MB page", End.Seconds / FirstEnd, 1.5);
         }
         // Word wrap on against off, step by step: each step the same work on both sides.
-        std::printf("  word wrap on against off (each the best of %d; Ctrl+End the median of %d):\n", Runs,
-                    JumpRuns);
+        std::printf("  word wrap on against off (each the best of %d; Ctrl+End of %d, taken in turn):\n",
+                    Runs, JumpRuns);
         const struct {
             const char* Kind;
             const char* Name;
@@ -363,7 +366,8 @@ int main(int Argc, char** Argv) {
                      {"pastekey", "a key typed at the end after the paste (median of 9)", false}};
         for (const auto& S : Steps) {
             TStepResult Off, On;
-            const bool Done = S.Jump ? MedianSteps(S.Kind, Path, Small, Off, On)
+            double Median[2] = {0, 0};
+            const bool Done = S.Jump ? JumpSteps(S.Kind, Path, Small, Off, On, Median)
                                      : BestStep(S.Kind, Path, Small, Off, Runs, false) &&
                                            BestStep(S.Kind, Path, Small, On, Runs, true);
             if (!Done) {
@@ -376,6 +380,9 @@ int main(int Argc, char** Argv) {
             // Steps of a few milliseconds are set beside a floor of 10 ms: a repaint's jitter is
             // no wait a user sees.
             Ratio(Name, std::max(On.Seconds, 0.01) / std::max(Off.Seconds, 0.01), 1.5);
+            if (S.Jump)
+                std::printf("    the medians of the %d runs: off %.3f s, on %.3f s (%.2f)\n", JumpRuns,
+                            Median[0], Median[1], std::max(Median[1], 0.01) / std::max(Median[0], 0.01));
             if (std::strcmp(S.Kind, "open") == 0 || std::strcmp(S.Kind, "paste") == 0)
                 std::printf("    peak memory added with wrap on %.1f MB (%.2f times the text), off %.1f MB\n",
                             On.GrowthMB(), On.GrowthMB() / SizeMB, Off.GrowthMB());
