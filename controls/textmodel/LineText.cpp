@@ -18,13 +18,6 @@ TLineText& TLineText::operator=(TLineText&& other) noexcept {
     return *this;
 }
 
-void TLineText::swap(TLineText& other) noexcept {
-    char held[kBytes];
-    std::memcpy(held, static_cast<void*>(this), kBytes);
-    std::memcpy(static_cast<void*>(this), &other, kBytes);
-    std::memcpy(static_cast<void*>(&other), held, kBytes);
-}
-
 void TLineText::Free() noexcept {
     if (IsLong())
         delete[] FLong.Text;
@@ -79,10 +72,6 @@ void TLineText::Grow(size_t n) {
     text[size] = '\0';
 }
 
-void TLineText::reserve(size_t n) {
-    Grow(n);
-}
-
 TLineText& TLineText::Replace(size_t pos, size_t n, const char* s, size_t len) {
     const size_t size = this->size();
     if (pos > size)
@@ -102,11 +91,6 @@ TLineText& TLineText::Replace(size_t pos, size_t n, const char* s, size_t len) {
         std::memcpy(text + pos, s, len);
     SetSize(newSize);
     return *this;
-}
-
-TLineText& TLineText::assign(size_t n, char c) {
-    clear();
-    return insert(0, n, c);
 }
 
 TLineText& TLineText::insert(size_t pos, size_t n, char c) {

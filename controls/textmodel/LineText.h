@@ -14,7 +14,6 @@ class TLineText {
 public:
     static constexpr size_t npos = std::string::npos;
     using const_iterator = const char*;
-    using iterator = char*;
 
     TLineText() noexcept { SetShortSize(0); }
     explicit TLineText(std::string_view s) : TLineText() { Assign(s.data(), s.size()); }
@@ -29,24 +28,17 @@ public:
     }
     TLineText& operator=(TLineText&& other) noexcept;
     TLineText& operator=(std::string_view s) { return Assign(s.data(), s.size()); }
-    TLineText& operator=(const std::string& s) { return Assign(s.data(), s.size()); }
-    TLineText& operator=(const char* s) { return *this = std::string_view(s); }
 
     size_t size() const { return IsLong() ? FLong.Size : kInline - uint8_t(FShort[kInline]); }
-    size_t length() const { return size(); }
     bool empty() const { return size() == 0; }
-    size_t capacity() const { return IsLong() ? FLong.Capacity : kInline; }
     const char* data() const { return IsLong() ? FLong.Text : FShort; }
     char* data() { return IsLong() ? FLong.Text : FShort; }
     const char* c_str() const { return data(); }
     char operator[](size_t i) const { return data()[i]; }
     char& operator[](size_t i) { return data()[i]; }
-    char front() const { return data()[0]; }
     char back() const { return data()[size() - 1]; }
     const_iterator begin() const { return data(); }
     const_iterator end() const { return data() + size(); }
-    iterator begin() { return data(); }
-    iterator end() { return data() + size(); }
 
     std::string_view view() const { return std::string_view(data(), size()); }
     operator std::string_view() const { return view(); }
@@ -55,26 +47,20 @@ public:
 
     size_t find(char c, size_t pos = 0) const { return view().find(c, pos); }
     size_t find(std::string_view s, size_t pos = 0) const { return view().find(s, pos); }
-    size_t rfind(char c, size_t pos = npos) const { return view().rfind(c, pos); }
-    size_t rfind(std::string_view s, size_t pos = npos) const { return view().rfind(s, pos); }
-    size_t find_first_of(std::string_view s, size_t pos = 0) const { return view().find_first_of(s, pos); }
     size_t find_first_not_of(std::string_view s, size_t pos = 0) const {
         return view().find_first_not_of(s, pos);
     }
     size_t find_first_not_of(char c, size_t pos = 0) const { return view().find_first_not_of(c, pos); }
-    size_t find_last_of(std::string_view s, size_t pos = npos) const { return view().find_last_of(s, pos); }
     size_t find_last_not_of(std::string_view s, size_t pos = npos) const {
         return view().find_last_not_of(s, pos);
     }
-    int compare(std::string_view s) const { return view().compare(s); }
 
-    // Every change below goes through Replace, which keeps the zero byte after the text, and
-    // throws std::out_of_range for a position past the end as a string's members do.
+    // Every change keeps the zero byte after the text; a position past the end throws
+    // std::out_of_range, as a string's members do.
     TLineText& replace(size_t pos, size_t n, std::string_view s) {
         return Replace(pos, n, s.data(), s.size());
     }
     TLineText& assign(std::string_view s) { return Assign(s.data(), s.size()); }
-    TLineText& assign(size_t n, char c);
     TLineText& erase(size_t pos = 0, size_t n = npos) { return Replace(pos, n, nullptr, 0); }
     TLineText& insert(size_t pos, std::string_view s) { return Replace(pos, 0, s.data(), s.size()); }
     TLineText& insert(size_t pos, size_t n, char c);
@@ -82,16 +68,10 @@ public:
     TLineText& append(std::string_view s, size_t pos, size_t n = npos) { return append(s.substr(pos, n)); }
     TLineText& append(size_t n, char c) { return insert(size(), n, c); }
     TLineText& operator+=(std::string_view s) { return append(s); }
-    TLineText& operator+=(char c) { return append(1, c); }
-    void push_back(char c) { append(1, c); }
-    void pop_back() { erase(size() - 1, 1); }
     void clear() { Assign("", 0); }
     void resize(size_t n, char c = '\0');
-    void reserve(size_t n);
-    void swap(TLineText& other) noexcept;
 
     friend bool operator==(const TLineText& a, std::string_view b) { return a.view() == b; }
-    friend bool operator==(const TLineText& a, const TLineText& b) { return a.view() == b.view(); }
 
 private:
     struct TLong {
@@ -107,6 +87,7 @@ private:
     static_assert(sizeof(TLong) < kBytes && kInline < kLongMark);
 
     bool IsLong() const { return uint8_t(FShort[kInline]) == kLongMark; }
+    size_t capacity() const { return IsLong() ? FLong.Capacity : kInline; }
     void SetShortSize(size_t n) {
         FShort[n] = '\0';
         FShort[kInline] = char(kInline - n);

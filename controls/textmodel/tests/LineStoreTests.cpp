@@ -338,10 +338,8 @@ TEST(LineText, EveryChangeGivesWhatAStringGives) {
             }
             case 9: {
                 TLineText moved(std::move(text));
-                text = moved;
-                TLineText other(std::string_view("other"));
-                other.swap(text);
-                text = std::move(other);
+                TLineText copy(moved);
+                text = std::move(copy);
                 break;
             }
             default:
@@ -363,7 +361,7 @@ TEST(LineText, AShortTextIsHeldInsideAndAPositionPastTheEndIsRefused) {
     TLineText text(std::string_view(std::string(inside, 'x')));
     EXPECT_TRUE(within(text));
     EXPECT_EQ(text.size(), inside);
-    text += 'y';
+    text += "y";
     EXPECT_FALSE(within(text));
     text = std::string_view("short again");
     EXPECT_TRUE(within(text));
