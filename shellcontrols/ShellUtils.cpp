@@ -27,8 +27,11 @@ namespace {
 
 int GStartCount = 0;
 bool GComInitialised = false;
+// OLE asked for and not yet tried: the start left it to the first drop target or drag.
+bool GOleWaits = false;
 OSVERSIONINFOA GOSVersion{};
 TNVModuleVersion GComCtlVersion;
+bool GComCtlVersionRead = false;
 IMalloc* GMalloc = nullptr;
 bool GOverlaysInstalled = false;
 int GDriveCacheLock = 0;
@@ -101,14 +104,13 @@ HRESULT NVOleCheck(HRESULT Result) {
 
 // ---- Start and end ----
 
-void NVShellUtilsStart() {
+void NVShellUtilsStart(TNVOleStart Ole) {
     if (GStartCount++ > 0)
         return;
     OSVersion();
-    if (!GetModuleVersion("comctl32.dll", GComCtlVersion))
-        GComCtlVersion = TNVModuleVersion{};
-    // Drag and drop needs OLE, not only COM, on the GUI thread.
-    GComInitialised = SUCCEEDED(OleInitialize(nullptr));
+    GOleWaits = true;
+    if (Ole == TNVOleStart::nvosNow)
+        NVOleNeeded();
     ShellIMalloc();
     NVClearColumnWidths();
     NVReadMouseHoverSettings();
@@ -128,6 +130,16 @@ void NVShellUtilsEnd() {
         OleUninitialize();
         GComInitialised = false;
     }
+    GOleWaits = false;
+}
+
+bool NVOleNeeded() {
+    if (GOleWaits) {
+        GOleWaits = false;
+        // Drag and drop needs OLE, not only COM, on the GUI thread.
+        GComInitialised = SUCCEEDED(OleInitialize(nullptr));
+    }
+    return GComInitialised;
 }
 
 // ---- Platform version ----
@@ -158,6 +170,12 @@ bool GetModuleVersion(const std::string& FileName, TNVModuleVersion& Version) {
 }
 
 TNVModuleVersion ComCtlVersion() {
+    // Read when first asked: reading a file's version is slow, and most starts never ask.
+    if (!GComCtlVersionRead) {
+        GComCtlVersionRead = true;
+        if (!GetModuleVersion("comctl32.dll", GComCtlVersion))
+            GComCtlVersion = TNVModuleVersion{};
+    }
     return GComCtlVersion;
 }
 
@@ -534,6 +552,7 @@ namespace {
 
 // A shell link object and the file side it is loaded from and saved to.
 HRESULT NewShellLink(TComPtr<IShellLinkA>& Link, TComPtr<IPersistFile>& File) {
+    NVOleNeeded();
     HRESULT R =
         CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, Link.PutVoid());
     if (FAILED(R))
