@@ -27,8 +27,10 @@ namespace {
 
 int GStartCount = 0;
 bool GComInitialised = false;
-// OLE asked for and not yet tried: the start left it to the first drop target or drag.
+// OLE asked for and not yet tried: the start left it to the first drop target or drag. It is
+// the starting thread's (drag and drop needs it on the window's thread), never another's.
 bool GOleWaits = false;
+DWORD GStartThread = 0;
 OSVERSIONINFOA GOSVersion{};
 TNVModuleVersion GComCtlVersion;
 bool GComCtlVersionRead = false;
@@ -109,6 +111,7 @@ void NVShellUtilsStart(TNVOleStart Ole) {
         return;
     OSVersion();
     GOleWaits = true;
+    GStartThread = GetCurrentThreadId();
     if (Ole == TNVOleStart::nvosNow)
         NVOleNeeded();
     ShellIMalloc();
@@ -134,7 +137,7 @@ void NVShellUtilsEnd() {
 }
 
 bool NVOleNeeded() {
-    if (GOleWaits) {
+    if (GOleWaits && GetCurrentThreadId() == GStartThread) {
         GOleWaits = false;
         // Drag and drop needs OLE, not only COM, on the GUI thread.
         GComInitialised = SUCCEEDED(OleInitialize(nullptr));
@@ -318,6 +321,7 @@ LPITEMIDLIST TNVIdListArray::GoUp(int Levels) {
 // ---- Paths, folders, names ----
 
 HRESULT ShellGetDesktopFolder(TComPtr<IShellFolder>& Folder) {
+    NVOleNeeded();
     return SHGetDesktopFolder(Folder.Put());
 }
 
@@ -369,6 +373,7 @@ std::string ShellGetDisplayPathName(const std::string& Path) {
 }
 
 HRESULT ShellGetSpecialFolderIdList(HWND Owner, TCSIDL Csidl, LPITEMIDLIST& IdList) {
+    NVOleNeeded();
     IdList = nullptr;
     return SHGetSpecialFolderLocation(Owner, static_cast<int>(Csidl) & 0x7F, &IdList);
 }
@@ -474,6 +479,7 @@ HRESULT ShellBindToParent(LPCITEMIDLIST AbsList, TComPtr<IShellFolder>& Parent, 
 // ---- Icons ----
 
 int ShellGetIconIndex(LPCITEMIDLIST IdList, UINT Flags) {
+    NVOleNeeded();
     SHFILEINFOA Info{};
     static const USHORT Empty = 0;
     LPCITEMIDLIST L = IdList ? IdList : reinterpret_cast<LPCITEMIDLIST>(&Empty);
@@ -484,6 +490,7 @@ int ShellGetIconIndex(LPCITEMIDLIST IdList, UINT Flags) {
 }
 
 int ShellGetIconIndexFromPath(const std::string& Path, UINT Flags) {
+    NVOleNeeded();
     SHFILEINFOA Info{};
     if (!SHGetFileInfoA(Path.c_str(), 0, &Info, sizeof(Info), Flags | SHGFI_SYSICONINDEX))
         return 0;
@@ -491,6 +498,7 @@ int ShellGetIconIndexFromPath(const std::string& Path, UINT Flags) {
 }
 
 int ShellGetIconIndexFromExt(const std::string& Ext, UINT Flags) {
+    NVOleNeeded();
     SHFILEINFOA Info{};
     if (!SHGetFileInfoA(Ext.c_str(), 0, &Info, sizeof(Info),
                         Flags | SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES))
@@ -506,6 +514,7 @@ int ShellGetSpecialFolderIconIndex(TCSIDL Csidl, UINT Flags) {
 
 namespace {
 void InstallOverlays() {
+    NVOleNeeded();
     if (GOverlaysInstalled || !IsWinNT() || ComCtlVersion().VersionMS < 0x00040047)
         return;
     HMODULE Shell = LoadLibraryA("shell32.dll");
@@ -540,6 +549,7 @@ void InstallOverlays() {
 } // namespace
 
 HIMAGELIST ShellGetSystemImageList(TNVShellIconSize Size) {
+    NVOleNeeded();
     InstallOverlays();
     SHFILEINFOA Info{};
     UINT Flags = SHGFI_SYSICONINDEX | (Size == TNVShellIconSize::nvsizSmall ? SHGFI_SMALLICON : 0);
