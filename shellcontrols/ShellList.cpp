@@ -222,6 +222,7 @@ void TNVCustomShellList::RegisterDrop(bool On) {
     if (On) {
         if (FDropTarget || !FHandle)
             return;
+        NVOleNeeded();
         FDropTarget = new TNVDropTargetForwarder(this);
         if (FAILED(RegisterDragDrop(FHandle, FDropTarget))) {
             FDropTarget->Detach();

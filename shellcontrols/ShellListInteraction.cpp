@@ -404,6 +404,7 @@ void TNVCustomShellList::OleBeginDrag(DWORD Button) {
         ~TRunning() { F = false; }
     } Running{FRefreshRunning};
     DWORD Allowed = GetDragDropAttributesForAllSelected();
+    NVOleNeeded();
     TComPtr<IDropSource> Source = CreateIDropSource(Button, Data.Get());
     DWORD Effect = DROPEFFECT_NONE;
     HRESULT R = DoDragDrop(Data.Get(), Source.Get(), Allowed, &Effect);

@@ -237,6 +237,7 @@ void TNVCustomShellTree::RegisterDrop(bool On) {
     if (On) {
         if (FDropTarget || !FHandle)
             return;
+        NVOleNeeded();
         FDropTarget = new TNVDropTargetForwarder(this);
         if (FAILED(RegisterDragDrop(FHandle, FDropTarget))) {
             FDropTarget->Detach();
@@ -269,6 +270,7 @@ void TNVCustomShellTree::OleBeginDrag(HTREEITEM Node, DWORD Button) {
     FMenuActive = true;
     const DWORD Allowed = GetDragDropAttributesForNode(Node);
     TreeView_SelectDropTarget(FHandle, Node);
+    NVOleNeeded();
     TComPtr<IDropSource> Source = CreateIDropSource(Button, Data.Get());
     DWORD Effect = DROPEFFECT_NONE;
     HRESULT R = DoDragDrop(Data.Get(), Source.Get(), Allowed, &Effect);

@@ -27,8 +27,13 @@ namespace {
 
 int GStartCount = 0;
 bool GComInitialised = false;
+// OLE asked for and not yet tried: the start left it to the first drop target or drag. It is
+// the starting thread's (drag and drop needs it on the window's thread), never another's.
+bool GOleWaits = false;
+DWORD GStartThread = 0;
 OSVERSIONINFOA GOSVersion{};
 TNVModuleVersion GComCtlVersion;
+bool GComCtlVersionRead = false;
 IMalloc* GMalloc = nullptr;
 bool GOverlaysInstalled = false;
 int GDriveCacheLock = 0;
@@ -101,14 +106,14 @@ HRESULT NVOleCheck(HRESULT Result) {
 
 // ---- Start and end ----
 
-void NVShellUtilsStart() {
+void NVShellUtilsStart(TNVOleStart Ole) {
     if (GStartCount++ > 0)
         return;
     OSVersion();
-    if (!GetModuleVersion("comctl32.dll", GComCtlVersion))
-        GComCtlVersion = TNVModuleVersion{};
-    // Drag and drop needs OLE, not only COM, on the GUI thread.
-    GComInitialised = SUCCEEDED(OleInitialize(nullptr));
+    GOleWaits = true;
+    GStartThread = GetCurrentThreadId();
+    if (Ole == TNVOleStart::nvosNow)
+        NVOleNeeded();
     ShellIMalloc();
     NVClearColumnWidths();
     NVReadMouseHoverSettings();
@@ -128,6 +133,16 @@ void NVShellUtilsEnd() {
         OleUninitialize();
         GComInitialised = false;
     }
+    GOleWaits = false;
+}
+
+bool NVOleNeeded() {
+    if (GOleWaits && GetCurrentThreadId() == GStartThread) {
+        GOleWaits = false;
+        // Drag and drop needs OLE, not only COM, on the GUI thread.
+        GComInitialised = SUCCEEDED(OleInitialize(nullptr));
+    }
+    return GComInitialised;
 }
 
 // ---- Platform version ----
@@ -158,6 +173,12 @@ bool GetModuleVersion(const std::string& FileName, TNVModuleVersion& Version) {
 }
 
 TNVModuleVersion ComCtlVersion() {
+    // Read when first asked: reading a file's version is slow, and most starts never ask.
+    if (!GComCtlVersionRead) {
+        GComCtlVersionRead = true;
+        if (!GetModuleVersion("comctl32.dll", GComCtlVersion))
+            GComCtlVersion = TNVModuleVersion{};
+    }
     return GComCtlVersion;
 }
 
@@ -300,6 +321,7 @@ LPITEMIDLIST TNVIdListArray::GoUp(int Levels) {
 // ---- Paths, folders, names ----
 
 HRESULT ShellGetDesktopFolder(TComPtr<IShellFolder>& Folder) {
+    NVOleNeeded();
     return SHGetDesktopFolder(Folder.Put());
 }
 
@@ -351,6 +373,7 @@ std::string ShellGetDisplayPathName(const std::string& Path) {
 }
 
 HRESULT ShellGetSpecialFolderIdList(HWND Owner, TCSIDL Csidl, LPITEMIDLIST& IdList) {
+    NVOleNeeded();
     IdList = nullptr;
     return SHGetSpecialFolderLocation(Owner, static_cast<int>(Csidl) & 0x7F, &IdList);
 }
@@ -456,6 +479,7 @@ HRESULT ShellBindToParent(LPCITEMIDLIST AbsList, TComPtr<IShellFolder>& Parent, 
 // ---- Icons ----
 
 int ShellGetIconIndex(LPCITEMIDLIST IdList, UINT Flags) {
+    NVOleNeeded();
     SHFILEINFOA Info{};
     static const USHORT Empty = 0;
     LPCITEMIDLIST L = IdList ? IdList : reinterpret_cast<LPCITEMIDLIST>(&Empty);
@@ -466,6 +490,7 @@ int ShellGetIconIndex(LPCITEMIDLIST IdList, UINT Flags) {
 }
 
 int ShellGetIconIndexFromPath(const std::string& Path, UINT Flags) {
+    NVOleNeeded();
     SHFILEINFOA Info{};
     if (!SHGetFileInfoA(Path.c_str(), 0, &Info, sizeof(Info), Flags | SHGFI_SYSICONINDEX))
         return 0;
@@ -473,6 +498,7 @@ int ShellGetIconIndexFromPath(const std::string& Path, UINT Flags) {
 }
 
 int ShellGetIconIndexFromExt(const std::string& Ext, UINT Flags) {
+    NVOleNeeded();
     SHFILEINFOA Info{};
     if (!SHGetFileInfoA(Ext.c_str(), 0, &Info, sizeof(Info),
                         Flags | SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES))
@@ -488,6 +514,7 @@ int ShellGetSpecialFolderIconIndex(TCSIDL Csidl, UINT Flags) {
 
 namespace {
 void InstallOverlays() {
+    NVOleNeeded();
     if (GOverlaysInstalled || !IsWinNT() || ComCtlVersion().VersionMS < 0x00040047)
         return;
     HMODULE Shell = LoadLibraryA("shell32.dll");
@@ -522,6 +549,7 @@ void InstallOverlays() {
 } // namespace
 
 HIMAGELIST ShellGetSystemImageList(TNVShellIconSize Size) {
+    NVOleNeeded();
     InstallOverlays();
     SHFILEINFOA Info{};
     UINT Flags = SHGFI_SYSICONINDEX | (Size == TNVShellIconSize::nvsizSmall ? SHGFI_SMALLICON : 0);
@@ -534,6 +562,7 @@ namespace {
 
 // A shell link object and the file side it is loaded from and saved to.
 HRESULT NewShellLink(TComPtr<IShellLinkA>& Link, TComPtr<IPersistFile>& File) {
+    NVOleNeeded();
     HRESULT R =
         CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, Link.PutVoid());
     if (FAILED(R))

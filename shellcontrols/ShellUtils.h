@@ -112,10 +112,15 @@ struct TNVModuleVersion {
 };
 
 // ---- Start and end of the unit (counted: only the first start and the last end act). ----
-// Reads the platform version and the common-controls version, fetches the shell allocator and
-// initialises COM for the calling thread; the end frees the device-change handler and ends COM.
-void NVShellUtilsStart();
+// Reads the platform version, fetches the shell allocator and initialises OLE for the calling
+// thread, at once or, with nvosWhenNeeded, when a drop target, a drag or a shell object first
+// needs it (or NVOleNeeded is called); the end frees the device-change handler and ends OLE.
+enum class TNVOleStart { nvosNow, nvosWhenNeeded };
+void NVShellUtilsStart(TNVOleStart Ole = TNVOleStart::nvosNow);
 void NVShellUtilsEnd();
+// OLE for the thread that started the unit, initialised now if the start left it for later;
+// true once it is.
+bool NVOleNeeded();
 
 // ---- Platform version ----
 bool IsWin95();

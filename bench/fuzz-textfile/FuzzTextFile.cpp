@@ -273,7 +273,8 @@ std::string check(const std::string& bytes, bool preload) {
         // Written back line by line, and whole, the text gives the file's bytes.
         std::string back = FileTextMark(e), text;
         for (int i = 0; i < read.Lines.GetCount(); ++i) {
-            const std::string line = read.Lines.GetRaw(i) + endBytes(read.Lines.Item(i)->LineEnd);
+            const std::string line =
+                std::string(read.Lines.GetRaw(i)) + endBytes(read.Lines.Item(i)->LineEnd);
             AppendFileText(back, line, e);
             text += line;
         }
@@ -292,7 +293,7 @@ std::string check(const std::string& bytes, bool preload) {
             if (read.Lines.Item(i)->LineEnd == leDefault)
                 return "a line before the last has no end";
         for (int i = 0; i < read.Lines.GetCount() && i < 300; ++i)
-            if (std::string wrong = checkViews(e, read.Lines.GetRaw(i)); !wrong.empty())
+            if (std::string wrong = checkViews(e, std::string(read.Lines.GetRaw(i))); !wrong.empty())
                 return wrong + " (line " + std::to_string(i + 1) + ")";
         return "";
     } catch (const Exception& x) {

@@ -340,6 +340,10 @@ int main(int Argc, char** Argv) {
                     Clip.Seconds, Clip.GrowthMB());
         Ratio("paste / open in the view, time (what a user waits for)", Paste.Seconds / Open.Seconds, 1.5);
         Ratio("paste / open, peak memory added", Paste.GrowthMB() / Open.GrowthMB(), 1.5);
+        // The platform's block of the clipboard's characters is held through the whole paste and
+        // the open has nothing like it: shown beside the whole, never instead of it.
+        Ratio("  the same, the clipboard's own block taken off",
+              (Paste.GrowthMB() - Clip.GrowthMB()) / Open.GrowthMB(), 1.5);
         if (Page) {
             Ratio("open, peak memory added / page size", Open.GrowthMB() / SizeMB, 6.0);
             if (!BestStep("end", Path, Small, End, Runs)) {

@@ -392,7 +392,7 @@ bool TAttributeParser::CharRange(int32_t Line, int32_t From, int32_t To, int32_t
     TCustomMemoSource* S = Source();
     if (!S || Line < 0 || Line >= S->GetStrCount())
         return false;
-    const std::string& Text = S->GetStringItem(Line)->Text;
+    const TLineText& Text = S->GetStringItem(Line)->Text;
     const int32_t N = int32_t(Text.size());
     A = std::clamp(S->GetRealTabIndex(Text, std::max(From, 0)), 0, N);
     B = To == INT_MAX ? N : std::clamp(S->GetRealTabIndex(Text, std::max(To, 0)), 0, N);

@@ -107,7 +107,7 @@ void TCustomHSMemo::ExportToEx(THSExporter& E, bool SelectionOnly) {
         bool Empty() const { return To <= From; }
     };
     auto PieceOf = [&](int32_t L) {
-        TPiece P{KeepTabs ? S->GetStringItem(L)->Text : S->Lines().Get(L), 0, 0};
+        TPiece P{KeepTabs ? S->GetStringItem(L)->Text.str() : S->Lines().Get(L), 0, 0};
         P.To = P.Line.size();
         // Selection columns are screen columns: a stored line with tabs has its own positions.
         auto Index = [&](int32_t Column) {
@@ -324,7 +324,7 @@ void TCustomHSMemo::PasteFromImportStream(TStream& Stream, THSImporter& Importer
             const TStringItem* Item = S->GetStringItem(R.Line);
             if (To <= From || !Item)
                 continue;
-            const std::string& Stored = Item->Text;
+            const TLineText& Stored = Item->Text;
             Attributes->SetStrAttribute(
                 R.Line, S->GetRelativeTabIndex(Stored, R.Char + int32_t(From - R.From)),
                 S->GetRelativeTabIndex(Stored, R.Char + int32_t(To - R.From)), *Run.Attr);

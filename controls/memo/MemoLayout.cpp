@@ -133,11 +133,13 @@ void TCustomHSMemo::LayOutLines(int32_t First, int32_t Last) {
     std::string Text, ColorS, Plain;
     for (int32_t Line = First; Line <= Last; ++Line) {
         if (AsStored) {
-            const std::string& Stored = S->Strings().GetRaw(Line);
+            std::string_view Stored = S->Strings().GetRaw(Line);
             if (!TextRoutines::HasTab(Stored)) {
                 const int32_t Len = int32_t(Stored.size());
-                if (Len > FWBCount)
-                    AddLineBreaks(Line, Stored, std::string(), Stored, Len);
+                if (Len > FWBCount) {
+                    Text.assign(Stored);
+                    AddLineBreaks(Line, Text, std::string(), Text, Len);
+                }
                 continue;
             }
         }

@@ -170,7 +170,7 @@ void TCustomHSMemo::InsertHint(const std::string& Text) {
     // stored characters between the two columns, not as many characters as columns.
     if (Caret.y == FHintPos.y && Caret.x > FHintPos.x) {
         const TStringItem* Item = S->GetStringItem(Caret.y);
-        const std::string Line = Item ? Item->Text : std::string();
+        const std::string Line = Item ? Item->Text.str() : std::string();
         S->DeleteRight(S->GetRealTabIndex(Line, Caret.x) - S->GetRealTabIndex(Line, FHintPos.x));
     }
     S->InsertText(Held);

@@ -80,7 +80,7 @@ void TCustomMemoSource::DeleteCharLeft() {
         if (target >= col)
             target = 0;
         // A caret inside a tab's columns takes that tab along: it goes whole, not as blanks.
-        const std::string& raw = FStrings.GetRaw(line);
+        std::string_view raw = FStrings.GetRaw(line);
         int32_t upTo = FTabs.RealIndex(raw, col);
         if (upTo < int32_t(raw.size()) && raw[size_t(upTo)] == '\t' && FTabs.RelativeIndex(raw, upTo) < col)
             ++upTo;
@@ -199,7 +199,7 @@ void TCustomMemoSource::PressEnter() {
     const std::string display = l < GetStrCount() ? FStrings.Get(l) : std::string();
     const bool prevIndent = autoIndent && HasOption(soUseTabCharacter) && HasOption(soUsePrevIndent);
     // Read before the break, which may take the blanks at the caret off the line.
-    std::string lead = prevIndent && l < GetStrCount() ? FStrings.GetRaw(l) : std::string();
+    std::string lead = prevIndent && l < GetStrCount() ? std::string(FStrings.GetRaw(l)) : std::string();
     BreakLine();
     int32_t target = 0;
     if (autoIndent) {
@@ -681,7 +681,7 @@ void TCustomMemoSource::DeleteWordRight() {
         ++i;
     while (i < n && InDelimSet(s, i + 1))
         ++i;
-    const std::string& raw = FStrings.GetRaw(FCaret.Line);
+    std::string_view raw = FStrings.GetRaw(FCaret.Line);
     DeleteRight(FTabs.RealIndex(raw, i) - FTabs.RealIndex(raw, FCaret.Char));
 }
 
@@ -698,7 +698,7 @@ void TCustomMemoSource::DeleteWordLeft() {
         --i;
     if (i == end && i > 0)
         --i;
-    const std::string& raw = FStrings.GetRaw(FCaret.Line);
+    std::string_view raw = FStrings.GetRaw(FCaret.Line);
     JumpTo(i, FCaret.Line);
     DeleteRight(FTabs.RealIndex(raw, end) - FTabs.RealIndex(raw, i));
 }
@@ -711,7 +711,7 @@ void TCustomMemoSource::DeleteWord() {
     if (start <= 0)
         return;
     TUndoStepScope scope(*this, 32);
-    const std::string& raw = FStrings.GetRaw(FCaret.Line);
+    std::string_view raw = FStrings.GetRaw(FCaret.Line);
     const int32_t from = FTabs.RealIndex(raw, start - 1), to = FTabs.RealIndex(raw, end);
     JumpTo(start - 1, FCaret.Line);
     DeleteRight(to - from);

@@ -11,7 +11,7 @@
 #include "controls/textmodel/TextLines.h"
 
 namespace {
-int32_t Len(const std::string& s) {
+int32_t Len(std::string_view s) {
     return int32_t(s.size());
 }
 bool IsContinuation(char c) {
@@ -21,13 +21,13 @@ bool IsContinuation(char c) {
 
 // ---------------------------------------------------------------- characters of held text
 
-int32_t HeldChars::LengthAt(const std::string& held, bool utf8, int32_t index) {
+int32_t HeldChars::LengthAt(std::string_view held, bool utf8, int32_t index) {
     if (!utf8 || index < 0 || index >= Len(held))
         return 1;
     return std::max<int32_t>(int32_t(TextCodePage::Utf8Length(held, size_t(index))), 1);
 }
 
-int32_t HeldChars::StartOf(const std::string& held, bool utf8, int32_t index) {
+int32_t HeldChars::StartOf(std::string_view held, bool utf8, int32_t index) {
     if (!utf8 || index <= 0 || index >= Len(held) || !IsContinuation(held[size_t(index)]))
         return index;
     // A continuation byte belongs to the nearest byte before it that is none, when the bytes from
@@ -68,7 +68,7 @@ bool HeldChars::IsLeadByte(uint32_t codePage, uint8_t byte) {
     return lead && (*lead)[byte];
 }
 
-bool HeldChars::IsThreeByteStart(uint32_t codePage, const std::string& held, size_t index) {
+bool HeldChars::IsThreeByteStart(uint32_t codePage, std::string_view held, size_t index) {
     const auto high = [&](size_t i) {
         return i < held.size() && uint8_t(held[i]) >= 0xA1 && uint8_t(held[i]) != 0xFF;
     };
@@ -76,7 +76,7 @@ bool HeldChars::IsThreeByteStart(uint32_t codePage, const std::string& held, siz
            high(index + 2);
 }
 
-int32_t HeldChars::LengthAt(const std::string& held, const TFileEncoding& form, int32_t index) {
+int32_t HeldChars::LengthAt(std::string_view held, const TFileEncoding& form, int32_t index) {
     if (form.HeldAsUtf8 || !form.LeadBytePage)
         return LengthAt(held, form.HeldAsUtf8, index);
     if (index < 0 || index + 1 >= Len(held))
@@ -91,7 +91,7 @@ int32_t HeldChars::LengthAt(const std::string& held, const TFileEncoding& form, 
     return trail >= 0x40 && trail != 0x7F ? 2 : 1;
 }
 
-int32_t HeldChars::StartOf(const std::string& held, const TFileEncoding& form, int32_t index, int32_t from) {
+int32_t HeldChars::StartOf(std::string_view held, const TFileEncoding& form, int32_t index, int32_t from) {
     if (form.HeldAsUtf8 || !form.LeadBytePage)
         return StartOf(held, form.HeldAsUtf8, index);
     if (index <= 0 || index >= Len(held))
@@ -153,7 +153,7 @@ void TCustomMemoSource::CharBounds(int32_t line, int32_t col, int32_t& begin, in
     end = col + 1;
     if (!FFileEncoding.HasMultiByteChars() || line < 0 || line >= GetStrCount() || col < 0)
         return;
-    const std::string& s = FStrings.GetRaw(line);
+    std::string_view s = FStrings.GetRaw(line);
     // Columns count bytes up to the first tab; only a line with a tab before the column needs the
     // walk through its expansions.
     const size_t upTo = std::min(size_t(col), s.size());
@@ -275,7 +275,7 @@ bool TCustomMemoSource::ChangeHeldForm(bool toUtf8) {
     std::vector<std::string> old(static_cast<size_t>(count));
     std::vector<std::string> converted(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
-        const std::string& text = FStrings.GetRaw(i);
+        std::string_view text = FStrings.GetRaw(i);
         if (std::none_of(text.begin(), text.end(), [](char c) { return uint8_t(c) >= 0x80; }))
             continue;
         if (toUtf8)
@@ -298,7 +298,7 @@ bool TCustomMemoSource::ChangeHeldForm(bool toUtf8) {
         std::string colors;
         if (!item->ColorData.empty()) {
             size_t at = 0;
-            for (char c : toUtf8 ? item->Text : converted[size_t(i)]) {
+            for (char c : toUtf8 ? item->Text.view() : std::string_view(converted[size_t(i)])) {
                 std::string bytes;
                 TextCodePage::AppendUtf8(bytes, TextCodePage::ToUnicode(uint8_t(c)));
                 const char color = at < item->ColorData.size() ? item->ColorData[at] : '\0';
@@ -308,8 +308,8 @@ bool TCustomMemoSource::ChangeHeldForm(bool toUtf8) {
                     colors += color, at += bytes.size();
             }
         }
-        old[size_t(i)] = std::move(item->Text);
-        item->Text = std::move(converted[size_t(i)]);
+        old[size_t(i)] = item->Text.str();
+        item->Text = converted[size_t(i)];
         item->ColorData = std::move(colors);
         CheckStringItem(*item);
         item->Set(isWasParsed, false);
@@ -326,7 +326,7 @@ bool TCustomMemoSource::ChangeHeldForm(bool toUtf8) {
         if (line < 0 || line >= count || old[size_t(line)].empty())
             return col;
         const std::string& before = old[size_t(line)];
-        const std::string& after = FStrings.GetRaw(line);
+        std::string_view after = FStrings.GetRaw(line);
         const int32_t index = FTabs.RealIndex(before, col);
         const int32_t within = col - FTabs.RelativeIndex(before, index);
         const int32_t kept = std::min(index, Len(before));

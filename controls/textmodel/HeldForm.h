@@ -15,29 +15,30 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "controls/textmodel/TextEncoding.h"
 
 namespace HeldChars {
 // Bytes of the character that begins at `index` of held text: one in code-page text, at a byte
 // that begins no UTF-8 character, and outside the text.
-int32_t LengthAt(const std::string& held, bool utf8, int32_t index);
+int32_t LengthAt(std::string_view held, bool utf8, int32_t index);
 // Where the character that holds byte `index` begins; `index` itself where a character begins
 // and outside the text.
-int32_t StartOf(const std::string& held, bool utf8, int32_t index);
+int32_t StartOf(std::string_view held, bool utf8, int32_t index);
 // The same in text of any form: held UTF-8, a double-byte code page's bytes, or one byte a
 // character. In EUC-JP a character of three bytes is one (IsThreeByteStart). A lead byte with no
 // trail byte after it (at the end of the line, or before a byte
 // that no double-byte character ends in) is a character of its own.
-int32_t LengthAt(const std::string& held, const TFileEncoding& form, int32_t index);
+int32_t LengthAt(std::string_view held, const TFileEncoding& form, int32_t index);
 // `from` is a place at or before `index` where a character is known to begin (a caller that cuts
 // a line into rows carries the last one it found), so that a double-byte page is not read from the
 // line's start at every call.
-int32_t StartOf(const std::string& held, const TFileEncoding& form, int32_t index, int32_t from = 0);
+int32_t StartOf(std::string_view held, const TFileEncoding& form, int32_t index, int32_t from = 0);
 // The byte begins a character of two bytes in the double-byte code page (IsDBCSLeadByteEx).
 bool IsLeadByte(uint32_t codePage, uint8_t byte);
 // A character of three bytes begins at `index`: in EUC-JP (20932) 0x8F and two bytes from 0xA1 to
 // 0xFE (a character of JIS X 0212). The platform's tables know no such character: it has no lead
 // byte 0x8F, and reads the bytes as two characters.
-bool IsThreeByteStart(uint32_t codePage, const std::string& held, size_t index);
+bool IsThreeByteStart(uint32_t codePage, std::string_view held, size_t index);
 } // namespace HeldChars

@@ -3,23 +3,19 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-const std::string kEmpty;
-}
-
 std::string TInternalStrings::Get(int index) const {
     const TStringItem* item = Item(index);
     if (!item)
         return std::string();
-    std::string s = item->Text;
+    std::string s = item->Text.str();
     if (!Raw && OnGetString)
         OnGetString(s);
     return s;
 }
 
-const std::string& TInternalStrings::GetRaw(int32_t index) const {
+std::string_view TInternalStrings::GetRaw(int32_t index) const {
     const TStringItem* item = Item(index);
-    return item ? item->Text : kEmpty;
+    return item ? item->Text.view() : std::string_view();
 }
 
 void TInternalStrings::Put(int index, const std::string& s) {
@@ -50,13 +46,13 @@ void TInternalStrings::SetCapacity(int32_t n) {
     }
 }
 
-void TInternalStrings::InsertMove(int32_t index, std::string&& s) {
+void TInternalStrings::InsertText(int32_t index, std::string_view s) {
     if (index < 0 || index > GetCount())
         return;
     if (GetCount() == FCapacity)
         SetCapacity(FCapacity + std::max(FCapacity / 2, 64));
     TStringItem* item = NewItem();
-    item->Text = std::move(s);
+    item->Text = s;
     FItems.insert(FItems.begin() + index, item);
 }
 
@@ -168,7 +164,7 @@ size_t FindLowByte(const char* text, size_t from, size_t size) {
     return size;
 }
 
-size_t FindTab(const std::string& s) {
+size_t FindTab(std::string_view s) {
     size_t i = FindLowByte(s.data(), 0, s.size());
     while (i < s.size() && s[i] != '\t')
         i = FindLowByte(s.data(), i + 1, s.size());

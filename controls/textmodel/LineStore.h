@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/textmodel/LineText.h"
 #include "framework/core/Strings.h"
 
 enum TStringItemState : uint8_t {
@@ -149,7 +150,7 @@ private:
 // A line's record. A large text has millions of them, so rarely used parts are kept small: its
 // colours and the marks few lines have behind one pointer, and the line end in the state's byte.
 struct TStringItem {
-    std::string Text;
+    TLineText Text;
     TLazyString ColorData;
     int32_t EndState = 0;
     int32_t StartState = 0;
@@ -175,7 +176,7 @@ public:
     // Display form of a line (tabs expanded through the handler) unless Raw is set; empty outside the range.
     std::string Get(int index) const override;
     // Stored text of a line, tabs kept.
-    const std::string& GetRaw(int32_t index) const;
+    std::string_view GetRaw(int32_t index) const;
     // Stores the text and clears the line's parsed flag; ignored outside the range.
     void Put(int index, const std::string& s) override;
     TObject* GetObject(int index) const override;
@@ -183,12 +184,12 @@ public:
     int GetCount() const override { return int(FItems.size()); }
     int32_t GetCapacity() const { return FCapacity; }
     void SetCapacity(int32_t n);
-    void Insert(int index, const std::string& s) override { InsertMove(index, std::string(s)); }
+    void Insert(int index, const std::string& s) override { InsertText(index, s); }
     // The same without copying the text.
-    void InsertMove(int32_t index, std::string&& s);
-    int32_t AddMove(std::string&& s) {
+    void InsertText(int32_t index, std::string_view s);
+    int32_t AddText(std::string_view s) {
         const int32_t index = GetCount();
-        InsertMove(index, std::move(s));
+        InsertText(index, s);
         return index;
     }
     void Delete(int index) override;
@@ -231,8 +232,8 @@ namespace TextRoutines {
 // loading and wrapping look through every byte of a large text for these.
 size_t FindLowByte(const char* text, size_t from, size_t size);
 // Index (from 0) of the first tab, the text's size when it has none.
-size_t FindTab(const std::string& s);
-inline bool HasTab(const std::string& s) {
+size_t FindTab(std::string_view s);
+inline bool HasTab(std::string_view s) {
     return FindTab(s) < s.size();
 }
 // 1-based position of the first `ch` at or after `from`, 0 when none.

@@ -329,7 +329,7 @@ void TCustomMemoSource::PasteBlock() {
     const bool emptyText = GetStrCount() == 0 || (GetStrCount() == 1 && FStrings.GetRaw(0).empty());
     if (lines.GetCount() > 0 && lines.Item(lines.GetCount() - 1)->LineEnd != leDefault &&
         !(emptyText && WritesFinalLineEnd()))
-        lines.AddMove(std::string());
+        lines.AddText(std::string_view());
     if (lines.GetCount() == 0)
         return;
     if (ClipSelType == 1 || HasPasteHook() || StoreColorData() || lines.GetCount() == 1 ||
@@ -337,7 +337,7 @@ void TCustomMemoSource::PasteBlock() {
         std::vector<std::string> list;
         list.reserve(size_t(lines.GetCount()));
         for (int32_t i = 0; i < lines.GetCount(); ++i)
-            list.push_back(std::move(lines.Item(i)->Text));
+            list.push_back(lines.Item(i)->Text.str());
         lines.Clear();
         PasteFromClipboard(list);
         // A paste gives the text that was copied, tabs and all: the Tab options are about the Tab key.
@@ -356,20 +356,20 @@ bool TCustomMemoSource::PasteLinesAtCaret(TLoadedLines& pasted) {
     int32_t back = 0;
     if (AfterLastLine() || ReadOnlyLine())
         return false;
-    const std::string& here = FStrings.GetRaw(FCaret.Line);
+    std::string_view here = FStrings.GetRaw(FCaret.Line);
     if (FTabs.RelativeIndex(here, int32_t(here.size())) < FCaret.Char ||
         FTabs.TabDelta(here, FCaret.Char, back, false))
         return false;
     TInternalStrings& lines = pasted.Lines;
     const bool trimBlanks = pasted.AnyTrailingBlank && !KeepTrailingBlanks;
     for (int32_t i = 0; trimBlanks && i < lines.GetCount(); ++i) {
-        std::string& s = lines.Item(i)->Text;
+        TLineText& s = lines.Item(i)->Text;
         // As typed lines are: all but the last, which the rest of the caret's line follows.
         if (i + 1 < lines.GetCount())
             s.erase(std::min(s.find_last_not_of(" \t") + 1, s.size()));
     }
     const int32_t col = FCaret.Char, top = FCaret.Line;
-    std::string first = std::move(lines.Item(0)->Text);
+    std::string first = lines.Item(0)->Text.str();
     lines.Delete(0);
     const int32_t breaks = lines.GetCount();
     const int32_t width = InsertLinesAtCaret(std::move(first), lines);

@@ -149,19 +149,21 @@ void TCustomMemoSource::ParseStrings(int32_t first, int32_t last, bool force) {
         return;
     if (!FParser) {
         if (FHighlightUrls || force) {
+            std::string text;
             for (int32_t i = first; i <= last; ++i) {
                 TStringItem* item = FStrings.Item(i);
                 if (item->Has(isWasParsed))
                     continue;
                 std::string& colors = item->ColorData.Mutable();
+                text.assign(item->Text.view());
                 if (FHighlightUrls) {
-                    colors.assign(item->Text.size(), '\0');
-                    MarkUrls(i, item->Text, colors);
+                    colors.assign(text.size(), '\0');
+                    MarkUrls(i, text, colors);
                 } else {
                     colors.clear();
                 }
                 item->Set(isWasParsed, true);
-                AfterParse(i, item->Text, colors);
+                AfterParse(i, text, colors);
                 if (colors.empty())
                     item->ColorData.clear();
                 if (LineMeasureHandler)
@@ -181,6 +183,8 @@ void TCustomMemoSource::ParseStrings(int32_t first, int32_t last, bool force) {
 }
 
 void TCustomMemoSource::ParseRange(int32_t first, int32_t last, int32_t state) {
+    // The parsers read a line as a string; one copy serves every line, its room kept.
+    std::string text;
     for (int32_t i = first; i <= last; ++i) {
         TStringItem* item = FStrings.Item(i);
         if (item->Has(isWasParsed) && item->StartState == state) {
@@ -188,14 +192,15 @@ void TCustomMemoSource::ParseRange(int32_t first, int32_t last, int32_t state) {
             continue;
         }
         std::string& colors = item->ColorData.Mutable();
-        FParser->PrepareColorData(i, item->Text, colors);
+        text.assign(item->Text.view());
+        FParser->PrepareColorData(i, text, colors);
         item->StartState = state;
         FParser->UpdateLinePos(i);
-        int32_t next = FParser->ColorString(item->Text, state, colors);
+        int32_t next = FParser->ColorString(text, state, colors);
         item->Set(isWasParsed, true);
-        AfterParse(i, item->Text, colors);
+        AfterParse(i, text, colors);
         if (FHighlightUrls)
-            MarkUrls(i, item->Text, colors);
+            MarkUrls(i, text, colors);
         if (colors.empty())
             item->ColorData.clear();
         if (next != item->EndState) {
@@ -214,16 +219,17 @@ void TCustomMemoSource::ParseStates(int32_t last) {
     if (!FParser || first > last)
         return;
     int32_t state = first == 0 ? InitialParserState : FStrings.Item(first - 1)->EndState;
-    std::string scratch;
+    std::string scratch, text;
     for (int32_t i = first; i <= last; ++i) {
         TStringItem* item = FStrings.Item(i);
         if (!(item->Has(isWasParsed) && item->StartState == state)) {
             // Only the states: the line gets its colours when it is shown.
-            FParser->PrepareColorData(i, item->Text, scratch);
+            text.assign(item->Text.view());
+            FParser->PrepareColorData(i, text, scratch);
             FParser->UpdateLinePos(i);
             item->Set(isWasParsed, false);
             item->StartState = state;
-            item->EndState = FParser->ColorString(item->Text, state, scratch);
+            item->EndState = FParser->ColorString(text, state, scratch);
         }
         state = item->EndState;
     }
@@ -286,7 +292,7 @@ std::string TCustomMemoSource::GetStoredColorData(int32_t line) {
     if (!item || cd.empty() || item->Text.find('\t') == std::string::npos)
         return cd;
     std::string aligned;
-    const std::string& text = item->Text;
+    const TLineText& text = item->Text;
     for (size_t i = 0; i < text.size(); ++i) {
         const char b = i < cd.size() ? cd[i] : '\0';
         const size_t w = text[i] == '\t' ? size_t(FTabs.TabWidthAt(int32_t(aligned.size()) + 1)) : 1;

@@ -6,7 +6,7 @@
 #include "framework/core/ScopeGuard.h"
 
 namespace {
-int32_t Len(const std::string& s) {
+int32_t Len(std::string_view s) {
     return int32_t(s.size());
 }
 } // namespace
@@ -41,7 +41,7 @@ void TCustomMemoSource::Navigate(int32_t lineDelta, int32_t charDelta) {
         tc = std::min(tc, Len(FStrings.Get(tl)));
     if (HasOption(soCursorAlwaysOnTabs)) {
         int32_t back = 0, fwd = 0;
-        const std::string& s = FStrings.GetRaw(tl);
+        std::string_view s = FStrings.GetRaw(tl);
         if (FTabs.TabDelta(s, tc, back, false) && FTabs.TabDelta(s, tc, fwd, true))
             tc = back < fwd ? tc - back : tc + fwd;
     }
@@ -125,7 +125,7 @@ bool TCustomMemoSource::Insert(const std::string& text) {
     const bool store = StoreColorData();
     const uint8_t style = store ? GetAttr(col, line) : 0;
     TStringItem* item = FStrings.Item(line);
-    std::string& s = item->Text;
+    TLineText& s = item->Text;
     if (store)
         CheckStringItem(*item);
     int32_t disp = FTabs.RelativeIndex(s, Len(s));
@@ -202,7 +202,7 @@ void TCustomMemoSource::BreakLine() {
     if (item->Has(isHidden) || item->Has(isExpanded) || item->Has(isCollapsed))
         next->Set(isHidden, true);
     const bool store = StoreColorData();
-    std::string& s = item->Text;
+    TLineText& s = item->Text;
     const bool wasEmpty = s.empty();
     int32_t idx = std::min(FTabs.RealIndex(s, col), Len(s));
     next->Text = s.substr(size_t(idx));
@@ -347,7 +347,7 @@ void TCustomMemoSource::DeleteRight(int32_t count) {
         EndUndoBlock();
     }
     TStringItem* item = FStrings.Item(line);
-    std::string& s = item->Text;
+    TLineText& s = item->Text;
     const int32_t idx = FTabs.RealIndex(s, col);
     int32_t n = std::min(count, Len(s) - idx);
     if (n <= 0)
@@ -458,7 +458,7 @@ void TCustomMemoSource::CursorLeft() {
 }
 
 void TCustomMemoSource::TabCursorLeft() {
-    const std::string& s = FStrings.GetRaw(FCaret.Line);
+    std::string_view s = FStrings.GetRaw(FCaret.Line);
     int32_t col = FCaret.Char;
     if (col > 0) {
         int32_t idx = FTabs.RealIndex(s, col - 1);
@@ -471,7 +471,7 @@ void TCustomMemoSource::TabCursorLeft() {
 }
 
 void TCustomMemoSource::TabCursorRight() {
-    const std::string& s = FStrings.GetRaw(FCaret.Line);
+    std::string_view s = FStrings.GetRaw(FCaret.Line);
     int32_t col = FCaret.Char;
     int32_t idx = FTabs.RealIndex(s, col);
     if (idx < Len(s) && s[size_t(idx)] == '\t') {
@@ -482,7 +482,7 @@ void TCustomMemoSource::TabCursorRight() {
 }
 
 void TCustomMemoSource::CursorRight() {
-    const std::string& s = FStrings.GetRaw(FCaret.Line);
+    std::string_view s = FStrings.GetRaw(FCaret.Line);
     int32_t col = FCaret.Char;
     if ((HasOption(soCursorOnTabs) || HasOption(soCursorAlwaysOnTabs))) {
         int32_t idx = FTabs.RealIndex(s, col);
@@ -628,7 +628,7 @@ int32_t TCustomMemoSource::InsertLinesAtCaret(std::string first, TInternalString
     if (GetCollapseState(line) == csCollapsed)
         SetCollapseState(line, csExpanded);
     TStringItem* item = FStrings.Item(line);
-    std::string& s = item->Text;
+    TLineText& s = item->Text;
     const bool wasEmpty = s.empty();
     const size_t idx = size_t(std::min(FTabs.RealIndex(s, col), Len(s)));
     TStringItem* last = lines.Item(count - 1);

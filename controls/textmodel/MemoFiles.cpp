@@ -144,9 +144,7 @@ private:
 
 // ---------------------------------------------------------------- loading
 
-void TCustomMemoSource::ExpandTabsOnLoad(std::string& s) const {
-    if (s.find('\t') == std::string::npos)
-        return;
+std::string TCustomMemoSource::ExpandTabsOnLoad(std::string_view s) const {
     std::string out;
     for (char c : s) {
         if (c == '\t')
@@ -154,7 +152,7 @@ void TCustomMemoSource::ExpandTabsOnLoad(std::string& s) const {
         else
             out += c;
     }
-    s = std::move(out);
+    return out;
 }
 
 void TCustomMemoSource::StoreLoadedText(TLoadedLines& loaded) {
@@ -166,9 +164,9 @@ void TCustomMemoSource::StoreLoadedText(TLoadedLines& loaded) {
     const bool trimBlanks = loaded.AnyTrailingBlank && !KeepTrailingBlanks;
     const int32_t count = FStrings.GetCount();
     for (int32_t k = 0; (convertTabs || trimBlanks) && k < count; ++k) {
-        std::string& s = FStrings.Item(k)->Text;
+        TLineText& s = FStrings.Item(k)->Text;
         if (convertTabs && s.find('\t') != std::string::npos) {
-            ExpandTabsOnLoad(s);
+            s = ExpandTabsOnLoad(s);
             FLoadAltered = true;
         }
         if (trimBlanks && !s.empty() && (s.back() == ' ' || s.back() == '\t')) {
@@ -386,7 +384,7 @@ void TExternalStrings::Put(int index, const std::string& s) {
         return;
     std::string text = s;
     if (!src.HasOption(soUseTabCharacter))
-        src.ExpandTabsOnLoad(text);
+        text = src.ExpandTabsOnLoad(text);
     src.BeginSafeUpdate(59);
     src.FStrings.Put(index, text);
     src.CheckStringItem(*src.FStrings.Item(index));
@@ -410,7 +408,7 @@ void TExternalStrings::SetText(const std::string& text) {
             src.FBookMarks.Clear();
             src.FVisibleLines.Clear();
             for (int32_t i = 0; i < lines.Lines.GetCount(); ++i)
-                Insert(GetCount(), lines.Lines.GetRaw(i));
+                Insert(GetCount(), std::string(lines.Lines.GetRaw(i)));
         }
         src.TextChangedOutsideUndo();
         src.ReCalculateMaxLine();
@@ -443,7 +441,7 @@ void TExternalStrings::Delete(int index) {
     src.BeginUpdate(9);
     const TPosition caret = src.FCaret;
     src.FCaret.SetPosition(0, index);
-    const std::string& raw = src.FStrings.GetRaw(index);
+    std::string_view raw = src.FStrings.GetRaw(index);
     src.UpdatePositions(soDeleteRight, src.FTabs.RelativeIndex(raw, int32_t(raw.size())));
     src.UpdatePositions(soJoinLines, 0);
     src.FStrings.Delete(index);
@@ -474,7 +472,7 @@ void TExternalStrings::Insert(int index, const std::string& s) {
         return;
     std::string text = s;
     if (!src.HasOption(soUseTabCharacter))
-        src.ExpandTabsOnLoad(text);
+        text = src.ExpandTabsOnLoad(text);
     if (src.FLoading) {
         if (!src.KeepTrailingBlanks) {
             size_t keep = text.find_last_not_of(" \t");

@@ -34,8 +34,8 @@ std::string TSelectionStrings::Cut(int32_t index, bool colours) const {
     const TPosition& b = FSource.BlockBegin();
     const TPosition& e = FSource.BlockEnd();
     const int32_t line = b.Line + index;
-    const std::string& text = FSource.FStrings.GetRaw(line);
-    const std::string& data = colours ? FSource.GetColorData(line) : text;
+    std::string_view text = FSource.FStrings.GetRaw(line);
+    const std::string_view data = colours ? std::string_view(FSource.GetColorData(line)) : text;
     const TTabRack& tabs = FSource.FTabs;
     int32_t fromCol = 0, toCol = -1; // -1: to the end of the line, not padded
     if (FSource.SelectionType() == stBlockSel) {
@@ -54,8 +54,9 @@ std::string TSelectionStrings::Cut(int32_t index, bool colours) const {
         fromCol = FSource.CharEdge(line, fromCol, false);
     const int32_t from = tabs.RealIndex(text, fromCol);
     const int32_t to = toCol < 0 ? std::max(int32_t(text.size()), from) : tabs.RealIndex(text, toCol);
-    std::string out =
-        from < int32_t(data.size()) ? data.substr(size_t(from), size_t(std::max(to - from, 0))) : "";
+    std::string out = from < int32_t(data.size())
+                          ? std::string(data.substr(size_t(from), size_t(std::max(to - from, 0))))
+                          : "";
     if (toCol >= 0 && int32_t(out.size()) < to - from)
         out.resize(size_t(to - from), colours ? '\0' : ' ');
     return out;
@@ -99,7 +100,7 @@ void TCustomMemoSource::DeleteBlock() {
         TPosition* back = CopyPosition(FCaret);
         const int32_t width = e.Char - b.Char + (type == stBlockSel ? 1 : 0);
         for (int32_t l = b.Line; l <= e.Line && l < GetStrCount(); ++l) {
-            const std::string& raw = FStrings.GetRaw(l);
+            std::string_view raw = FStrings.GetRaw(l);
             int32_t fromCol = b.Char, toCol = b.Char + width;
             WholeChars(l, fromCol, toCol);
             const int32_t from = FTabs.RealIndex(raw, fromCol), to = FTabs.RealIndex(raw, toCol);
@@ -277,7 +278,7 @@ void TCustomMemoSource::InsertLines(const std::vector<std::string>& lines,
         // reaches a different stop from there. The caret goes to where the text ends, else the
         // next line break would cut the line inside it.
         if (width > 0 && lines[i].find('\t') != std::string::npos) {
-            const std::string& s = FStrings.GetRaw(FCaret.Line);
+            std::string_view s = FStrings.GetRaw(FCaret.Line);
             const int32_t start = FTabs.RealIndex(s, FCaret.Char);
             width = FTabs.RelativeIndex(s, start + int32_t(lines[i].size())) - FCaret.Char;
         }

@@ -791,7 +791,7 @@ bool TCustomMemoSource::ReplayRecord(const TUndoRecord& rec) {
         const size_t firstEnd = std::min(text.find('\n'), text.size());
         for (size_t at = firstEnd; at < text.size();) {
             const size_t end = std::min(text.find('\n', at + 1), text.size());
-            parts.AddMove(text.substr(at + 1, end - at - 1));
+            parts.AddText(std::string_view(text).substr(at + 1, end - at - 1));
             at = end;
         }
         InsertLinesAtCaret(text.substr(0, firstEnd), parts);

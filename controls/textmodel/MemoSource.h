@@ -425,8 +425,8 @@ public:
 
     // --- tabs
     std::string ExpandTabString(const std::string& s) const { return FTabs.Expand(s); }
-    int32_t GetRealTabIndex(const std::string& s, int32_t col) const { return FTabs.RealIndex(s, col); }
-    int32_t GetRelativeTabIndex(const std::string& s, int32_t index) const {
+    int32_t GetRealTabIndex(std::string_view s, int32_t col) const { return FTabs.RealIndex(s, col); }
+    int32_t GetRelativeTabIndex(std::string_view s, int32_t index) const {
         return FTabs.RelativeIndex(s, index);
     }
     bool GetTabDelta(int32_t chr, int32_t line, int32_t& delta, bool forward) const;
@@ -444,7 +444,7 @@ public:
             s = FTabs.Expand(s);
     }
     // A display column of `s` in, the index of its stored character out.
-    void ChangeTabIndex(const std::string& s, int32_t& index) const { index = FTabs.RealIndex(s, index); }
+    void ChangeTabIndex(std::string_view s, int32_t& index) const { index = FTabs.RealIndex(s, index); }
 
     // --- bookmarks and collapsed blocks
     TMemoBookMarkList& BookMarks() { return FBookMarks; }
@@ -641,7 +641,8 @@ private:
                               int32_t lines, bool right, int32_t& line, int32_t& chr);
     void MarkBlockLines(int32_t fromLine, int32_t toLine);
     void CheckStringItem(TStringItem& item) const;
-    void ExpandTabsOnLoad(std::string& s) const;
+    // The text with its tabs as blanks to the next stop of FSpacesInTab.
+    std::string ExpandTabsOnLoad(std::string_view s) const;
     // Blanks for every tab of a text whose first character will stand at display column
     // `column`, each reaching the tab stop in use, so the text stays where the view showed it.
     void ExpandTabsAsShown(std::string& s, int32_t column = 0) const;

@@ -83,7 +83,7 @@ std::string TTabRack::Expand(const std::string& s, char fill) const {
     return out;
 }
 
-int32_t TTabRack::RelativeIndex(const std::string& s, int32_t index) const {
+int32_t TTabRack::RelativeIndex(std::string_view s, int32_t index) const {
     // Up to the first tab every character is one column.
     const int32_t n = int32_t(s.size());
     const int32_t firstTab = int32_t(TextRoutines::FindTab(s));
@@ -95,7 +95,7 @@ int32_t TTabRack::RelativeIndex(const std::string& s, int32_t index) const {
     return col;
 }
 
-int32_t TTabRack::RealIndex(const std::string& s, int32_t col) const {
+int32_t TTabRack::RealIndex(std::string_view s, int32_t col) const {
     int32_t c = 0;
     int32_t n = int32_t(s.size());
     for (int32_t i = 0; i < n; ++i) {
@@ -107,7 +107,7 @@ int32_t TTabRack::RealIndex(const std::string& s, int32_t col) const {
     return n + (col - c);
 }
 
-bool TTabRack::TabDelta(const std::string& s, int32_t col, int32_t& delta, bool forward) const {
+bool TTabRack::TabDelta(std::string_view s, int32_t col, int32_t& delta, bool forward) const {
     delta = 0;
     int32_t c = 0;
     for (char ch : s) {

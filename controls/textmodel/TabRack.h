@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/core/Exceptions.h"
@@ -30,12 +31,12 @@ public:
 
     std::string Expand(const std::string& s, char fill = ' ') const;
     // Display width of the first `index` stored characters (past the end each counts one column).
-    int32_t RelativeIndex(const std::string& s, int32_t index) const;
+    int32_t RelativeIndex(std::string_view s, int32_t index) const;
     // Stored index of the character under display column `col` (past the end: one per column).
-    int32_t RealIndex(const std::string& s, int32_t col) const;
+    int32_t RealIndex(std::string_view s, int32_t col) const;
     // When `col` lies inside a tab's expansion (not on its first column), gives the distance to
     // the expansion's end (forward) or start and returns true.
-    bool TabDelta(const std::string& s, int32_t col, int32_t& delta, bool forward) const;
+    bool TabDelta(std::string_view s, int32_t col, int32_t& delta, bool forward) const;
 
 private:
     std::string FText;

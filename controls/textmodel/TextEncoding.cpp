@@ -28,7 +28,7 @@ bool IsUnicodeForm(TTextEncoding e) {
 
 // The code point of strict UTF-8 at `i` (no overlong forms, no surrogates, nothing past
 // U+10FFFF), moving `i` past it; false, with `i` unchanged, when the bytes there are not UTF-8.
-bool NextUtf8(const std::string& s, size_t& i, uint32_t& cp) {
+bool NextUtf8(std::string_view s, size_t& i, uint32_t& cp) {
     const auto at = [&](size_t k) { return uint8_t(s[k]); };
     const uint8_t b = at(i);
     if (b < 0x80) {
@@ -204,7 +204,7 @@ void TextCodePage::AppendUtf16(std::wstring& out, uint32_t cp) {
     }
 }
 
-size_t TextCodePage::Utf8Length(const std::string& s, size_t i) {
+size_t TextCodePage::Utf8Length(std::string_view s, size_t i) {
     uint32_t cp;
     const size_t from = i;
     return i < s.size() && NextUtf8(s, i, cp) ? i - from : 0;
@@ -235,14 +235,14 @@ void TextCodePage::AppendUtf8Text(std::string& out, std::string_view text) {
     }
 }
 
-std::string TextCodePage::ToUtf8(const std::string& text) {
+std::string TextCodePage::ToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 8);
     AppendUtf8Text(out, text);
     return out;
 }
 
-bool TextCodePage::FromUtf8(const std::string& utf8, std::string& text) {
+bool TextCodePage::FromUtf8(std::string_view utf8, std::string& text) {
     std::string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {

@@ -77,12 +77,12 @@ void AppendUtf8(std::string& out, uint32_t codePoint);
 void AppendUtf16(std::wstring& out, uint32_t codePoint);
 // The number of bytes of the strict UTF-8 character that begins at `i` (no overlong forms, no
 // surrogates, nothing past U+10FFFF); 0 when none begins there.
-size_t Utf8Length(const std::string& s, size_t i);
+size_t Utf8Length(std::string_view s, size_t i);
 // Code-page text as UTF-8 bytes, and back; false (and `text` unchanged) when `utf8` holds bytes
 // that are not UTF-8 of code-page characters.
-std::string ToUtf8(const std::string& text);
+std::string ToUtf8(std::string_view text);
 void AppendUtf8Text(std::string& out, std::string_view text);
-bool FromUtf8(const std::string& utf8, std::string& text);
+bool FromUtf8(std::string_view utf8, std::string& text);
 } // namespace TextCodePage
 
 // A line of held text seen as code-page characters (CodePageView with TextCodePage::kLacked), and

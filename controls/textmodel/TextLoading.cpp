@@ -41,7 +41,7 @@ void AppendLines(std::string_view data, TLoadedLines& out, const std::function<v
         }
         if (e > p && (e[-1] == ' ' || e[-1] == '\t'))
             out.AnyTrailingBlank = true;
-        TStringItem* item = lines.Item(lines.AddMove(std::string(p, size_t(e - p))));
+        TStringItem* item = lines.Item(lines.AddText(std::string_view(p, size_t(e - p))));
         uint8_t lineEnd = leDefault;
         if (e == end) {
             p = end;

@@ -44,7 +44,7 @@ void copyTextAndFormat(TCustomMemoSource& from, TCustomMemoSource& to) {
     std::vector<std::string> lines;
     lines.reserve(static_cast<size_t>(from.GetStrCount()));
     for (int32_t i = 0; i < from.GetStrCount(); ++i)
-        lines.push_back(from.GetStringItem(i)->Text);
+        lines.push_back(from.GetStringItem(i)->Text.str());
     to.LoadFromStrings(lines);
     to.SetFileEncoding(from.FileEncoding());
     to.SetOutFormat(from.OutFormat());

@@ -206,8 +206,9 @@ TZELQEForm::TZELQEForm(TComponent* AOwner) : TForm(AOwner) {
     CSSParser = new TSyntaxParser(this);
     CSSParser->SetName("CSSParser");
     TSyntaxScheme::FillStyleSheetScheme(CSSParser->SyntaxScheme());
-    // The shell views of the resource window need the shell unit for their whole life.
-    NVShellUtilsStart();
+    // The shell views of the resource window need the shell unit for their whole life; OLE waits
+    // for the first screen (the idle pass after it) or a shell view's first drop target.
+    NVShellUtilsStart(TNVOleStart::nvosWhenNeeded);
     ResultsImages = new TImageList(this);
     ResultsImages->SetName("ResultsImages");
     AddMessageKindPictures(*ResultsImages);

@@ -19,6 +19,7 @@
 #include "editor/mainwindow/StageLog.h"
 #include "editor/mainwindow/TagInserterForm.h"
 #include "framework/ui/Clipbrd.h"
+#include "shellcontrols/ShellUtils.h"
 
 using namespace mainwindow;
 
@@ -116,8 +117,13 @@ void TZELQEForm::AppIdle(TObject*, bool& Done) {
         return;
     // Once the first screen has painted, the views a validation fills are made, one per pass, so
     // that input between passes is still answered at once.
-    if (!FirstPass && ViewsPrepared >= 0)
-        Done = !PrepareNextView();
+    if (!FirstPass) {
+        // OLE comes once the first screen has painted (a shell view's drop target or drag
+        // would bring it sooner).
+        NVOleNeeded();
+        if (ViewsPrepared >= 0)
+            Done = !PrepareNextView();
+    }
     bool AllSaved = p && p->vol && fileinfoclass::AreAllFilesSaved(&p->vol->documents) == 1;
     SetEnabled("FileSaveAll", !AllSaved);
     SetEnabled("FileSaveAllBtn", !AllSaved);

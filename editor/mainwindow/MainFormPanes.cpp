@@ -28,6 +28,8 @@
 #include <shellapi.h>
 
 void TZELQEForm::AttachSystemImageList() {
+    // The shell's file information needs COM on this thread, whenever it is first asked for.
+    NVOleNeeded();
     SHFILEINFOA Info{};
     auto List = reinterpret_cast<HIMAGELIST>(
         SHGetFileInfoA("", 0, &Info, sizeof Info, SHGFI_SYSICONINDEX | SHGFI_ICON | SHGFI_SMALLICON));

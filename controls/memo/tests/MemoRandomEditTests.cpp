@@ -290,7 +290,7 @@ public:
             From = Comma + 1;
         }
         for (int32_t L = 0; L < S->GetStrCount(); ++L)
-            FRef.Lines.push_back(S->Strings().GetRaw(L));
+            FRef.Lines.emplace_back(S->Strings().GetRaw(L));
         // A text of no lines and one empty line are the same text.
         if (FRef.Lines.empty())
             FRef.Lines.emplace_back();
@@ -437,7 +437,7 @@ public:
             const TPosition &C = S->Caret(), &B = S->BlockBegin(), &E = S->BlockEnd();
             std::printf("%s: caret %d,%d block %d %d,%d-%d,%d on \"%s\"\n",
                         FSteps.empty() ? "" : FSteps.back().c_str(), C.Char, C.Line, int(S->SelectionType()),
-                        B.Char, B.Line, E.Char, E.Line, S->Strings().GetRaw(C.Line).c_str());
+                        B.Char, B.Line, E.Char, E.Line, std::string(S->Strings().GetRaw(C.Line)).c_str());
         }
     }
 
@@ -893,7 +893,7 @@ private:
     std::vector<std::string> ModelLines() {
         std::vector<std::string> Out;
         for (int32_t L = 0; L < Source()->GetStrCount(); ++L)
-            Out.push_back(Source()->Strings().GetRaw(L));
+            Out.emplace_back(Source()->Strings().GetRaw(L));
         if (Out.empty())
             Out.emplace_back();
         return Out;

@@ -792,7 +792,7 @@ TEST_F(MemoWindow, KeysOnRealPagesLeaveTheScreenShowingTheTextModel) {
             FormShown = true;
             int Edited = 0;
             for (int32_t Line = 0; Line < S->GetStrCount() && Edited < 14; ++Line) {
-                const std::string Before = S->Strings().GetRaw(Line);
+                const std::string Before(S->Strings().GetRaw(Line));
                 const std::wstring Chars = CharactersOf(Before, C.CodePage);
                 // Lines of words with characters beyond ASCII, that Home takes to their start.
                 if (Chars.size() < 6 || Before.find('\t') != std::string::npos || Before[0] == ' ' ||
@@ -806,7 +806,7 @@ TEST_F(MemoWindow, KeysOnRealPagesLeaveTheScreenShowingTheTextModel) {
                 ASSERT_TRUE(PumpUntil([&] { return S->Strings().GetRaw(Line) != Before; }))
                     << "line " << Line;
                 PumpUntil([] { return false; }, 50);
-                const std::string After = S->Strings().GetRaw(Line);
+                const std::string After(S->Strings().GetRaw(Line));
                 EXPECT_EQ(CharactersOf(After, C.CodePage), C.Edit(Chars)) << "line " << Line;
                 const std::vector<std::string> Rows = Wrapped ? std::vector<std::string>() : PaintedRows();
                 for (int32_t Row = 0; Row < int32_t(Rows.size()) - 1; ++Row) {

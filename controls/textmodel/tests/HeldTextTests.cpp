@@ -627,7 +627,7 @@ TEST(HeldText, RightAndDeleteOnARealKoreanPageKeepItEucKr) {
     ASSERT_EQ(s.FileEncoding().LeadBytePage, 949u);
     int edited = 0;
     for (int32_t line = 0; line < s.GetStrCount(); ++line) {
-        const std::string text = s.Strings().GetRaw(line);
+        const std::string text(s.Strings().GetRaw(line));
         if (text.find('\t') != std::string::npos ||
             std::none_of(text.begin(), text.end(), [](char c) { return uint8_t(c) >= 0x80; }))
             continue;
@@ -1024,7 +1024,7 @@ TEST(HeldText, CharactersBecomeTheSameLinesWhereverTheirStepsEnd) {
                 for (int32_t i = 0; i < made->Lines.GetCount(); ++i) {
                     const TStringItem* item = made->Lines.Item(i);
                     EXPECT_EQ(item->LineEnd, once.Lines.Item(i)->LineEnd) << i;
-                    joined += item->Text + ends[item->LineEnd];
+                    joined += item->Text.str() + ends[item->LineEnd];
                 }
                 EXPECT_EQ(joined, c.bytes);
                 EXPECT_TRUE(std::equal(std::begin(made->EndCounts), std::end(made->EndCounts),

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -279,4 +281,93 @@ TEST(LineStore, SplicedLinesJoinInOrderWithTheirRecords) {
             EXPECT_EQ(store.Get(store.GetCount() - 1), "last");
         }
     }
+}
+
+// A line's text must act as a string does under every change, on both sides of the length it holds
+// inside itself: random changes are given to it and to a string, and text of the line itself put
+// into it again (which may move its block) is among them.
+TEST(LineText, EveryChangeGivesWhatAStringGives) {
+    std::mt19937 random(20261213);
+    const auto pick = [&](size_t n) { return size_t(random() % (n + 1)); };
+    const auto word = [&] {
+        std::string w(pick(40), 'a');
+        for (char& c : w)
+            c = char('a' + random() % 26);
+        return w;
+    };
+    for (int run = 0; run < 300; ++run) {
+        TLineText text;
+        std::string expected, steps;
+        for (int step = 0; step < 40; ++step) {
+            const size_t at = pick(expected.size()), n = pick(12);
+            const std::string w = word();
+            const unsigned op = random() % 11;
+            steps += std::to_string(op) + " ";
+            switch (op) {
+            case 0:
+                text.insert(at, w), expected.insert(at, w);
+                break;
+            case 1:
+                text.erase(at, n), expected.erase(at, n);
+                break;
+            case 2:
+                text.append(w), expected.append(w);
+                break;
+            case 3:
+                text.replace(at, n, w), expected.replace(at, n, w);
+                break;
+            case 4:
+                text.resize(pick(45), 'z'), expected.resize(text.size(), 'z');
+                break;
+            case 5:
+                text = w, expected = w;
+                break;
+            case 6:
+                text.insert(at, n, '-'), expected.insert(at, n, '-');
+                break;
+            case 7: {
+                // The line's own text, put into it again.
+                const std::string part = expected.substr(at, n);
+                text.append(text.view().substr(at, n)), expected += part;
+                break;
+            }
+            case 8: {
+                const std::string part = expected.substr(at, n);
+                text.assign(text.view().substr(at, n)), expected = part;
+                break;
+            }
+            case 9: {
+                TLineText moved(std::move(text));
+                TLineText copy(moved);
+                text = std::move(copy);
+                break;
+            }
+            default:
+                text.clear(), expected.clear();
+                break;
+            }
+            ASSERT_EQ(text.view(), expected) << steps;
+            ASSERT_EQ(text.c_str()[text.size()], '\0') << steps;
+        }
+    }
+}
+
+TEST(LineText, AShortTextIsHeldInsideAndAPositionPastTheEndIsRefused) {
+    const size_t inside = sizeof(std::string) - 1;
+    const auto within = [](const TLineText& t) {
+        const auto* at = reinterpret_cast<const char*>(&t);
+        return t.data() >= at && t.data() < at + sizeof(t);
+    };
+    TLineText text(std::string_view(std::string(inside, 'x')));
+    EXPECT_TRUE(within(text));
+    EXPECT_EQ(text.size(), inside);
+    text += "y";
+    EXPECT_FALSE(within(text));
+    text = std::string_view("short again");
+    EXPECT_TRUE(within(text));
+    EXPECT_THROW(text.insert(12, "x"), std::out_of_range);
+    EXPECT_THROW(text.erase(12), std::out_of_range);
+    EXPECT_THROW((void)text.substr(12), std::out_of_range);
+    EXPECT_EQ(text, std::string_view("short again"));
+    EXPECT_EQ(text.substr(6), "again");
 }

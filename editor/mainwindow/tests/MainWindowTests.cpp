@@ -492,6 +492,24 @@ TEST_F(MainWindowTest, HiddenPanesWaitForTheirWindowsAndIdleMakesTheResultsViews
     Form->Hide();
 }
 
+TEST_F(MainWindowTest, OleComesOnceTheFirstScreenStandsAndTheShellViewsTakeDrops) {
+    Form->Show();
+    bool Done = true;
+    Form->AppIdle(nullptr, Done); // the first pass opens the command line's files
+    Form->AppIdle(nullptr, Done);
+    // The thread has OLE now: a repeated initialisation says so.
+    const HRESULT Again = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (SUCCEEDED(Again))
+        CoUninitialize();
+    EXPECT_EQ(Again, S_FALSE);
+    // The shell views' windows, whenever they come, are drop targets.
+    Form->ShellTree->HandleNeeded();
+    ASSERT_NE(Form->ShellTree->DropTarget(), nullptr);
+    EXPECT_EQ(RegisterDragDrop(Form->ShellTree->Handle(), Form->ShellTree->DropTarget()),
+              DRAGDROP_E_ALREADYREGISTERED);
+    Form->Hide();
+}
+
 TEST_F(MainWindowTest, ArrangingThePanesOfAWindowNotShownLeavesItHidden) {
     Form->HandleNeeded();
     Form->ArrangePanels(0);
