@@ -446,11 +446,11 @@ public:
                         bool Colors = true, const TStringItem* Item = nullptr);
     // Pixel width of Count characters of Text from Start, each in its style's font, and the height
     // of a row that holds them; BaseLine receives that row's base line.
-    POINT CalcStringSize(int32_t Line, const std::string& Text, const std::string& ColorS, int32_t Start,
+    POINT CalcStringSize(int32_t Line, std::string_view Text, const std::string& ColorS, int32_t Start,
                          int32_t Count, int32_t* BaseLine = nullptr);
     // How many characters of Text from From (before To) fit into Width, each in its style's font;
     // unless WholeOnly, a character more than half of which fits counts too. Used gets their width.
-    int32_t SymbolsDrawn(int32_t Line, const std::string& Text, const std::string& ColorS, int32_t From,
+    int32_t SymbolsDrawn(int32_t Line, std::string_view Text, const std::string& ColorS, int32_t From,
                          int32_t To, int32_t Width, bool WholeOnly, int32_t& Used);
     // Width of one blank in the memo's font: the cell of a column past the end of a line.
     int32_t SpaceWidth();
@@ -763,25 +763,25 @@ private:
     // A run of such a style as it is shown: as many bytes, never a character of several bytes cut.
     void UpperCaseRun(std::string& Run) const;
     int32_t TextWidth(TFont& Font, const std::string& Text);
-    int32_t MeasureChars(int32_t Line, const std::string& Text, const std::string& ColorS, int32_t From,
+    int32_t MeasureChars(int32_t Line, std::string_view Text, const std::string& ColorS, int32_t From,
                          int32_t To);
     // Pixels from a row's start to a column of its line (space cells past the end of the text).
     int32_t RowWidthTo(int32_t Line, int32_t RowStart, int32_t Char);
     int32_t LineMetrics(int32_t Line, int32_t& Ascent);
     // Height of characters From..To of a painted line: the tallest ascent and descent of their
     // fonts and the memo's; Ascent 0 when the line has no colour data (all in the memo's font).
-    int32_t RunMetrics(int32_t Line, const std::string& Text, const std::string& ColorS, int32_t From,
+    int32_t RunMetrics(int32_t Line, std::string_view Text, const std::string& ColorS, int32_t From,
                        int32_t To, int32_t& Ascent);
     // FindWordBreak on a line's painted text (Len characters of it wrap); Plain is the line's own
     // text, whose characters decide where words end. Row receives the row's pixel size. CharStart,
     // when given, is a byte of Plain where a character is known to begin, at or before the row;
     // a hard cut moves it on to the character it leaves for the next row.
-    int32_t FindWordBreakIn(int32_t Line, const std::string& Text, const std::string& ColorS,
-                            const std::string& Plain, int32_t Len, int32_t& Pos, TWBPoint* Row,
+    int32_t FindWordBreakIn(int32_t Line, std::string_view Text, const std::string& ColorS,
+                            std::string_view Plain, int32_t Len, int32_t& Pos, TWBPoint* Row,
                             int32_t* CharStart = nullptr);
     // The break and line-info records of one line whose painted text is longer than a row.
-    void AddLineBreaks(int32_t Line, const std::string& Text, const std::string& ColorS,
-                       const std::string& Plain, int32_t Len);
+    void AddLineBreaks(int32_t Line, std::string_view Text, const std::string& ColorS, std::string_view Plain,
+                       int32_t Len);
     TRowInfo FillRowInfo(int32_t Index, int32_t Line, int32_t Start);
     void StyleColors(int32_t Style, TFont*& Font, TColor& FontColor, TColor& BackColor);
     TColor CheckReadOnlyColor(TColor Value) const;

@@ -29,8 +29,8 @@ int32_t TCustomHSMemo::FindWordBreak(int32_t Line, int32_t& Pos) {
     return FindWordBreakIn(Line, Text, ColorS, GetSource()->Strings().Get(Line), Len, Pos, nullptr);
 }
 
-int32_t TCustomHSMemo::FindWordBreakIn(int32_t Line, const std::string& Text, const std::string& ColorS,
-                                       const std::string& Plain, int32_t Len, int32_t& Pos, TWBPoint* Row,
+int32_t TCustomHSMemo::FindWordBreakIn(int32_t Line, std::string_view Text, const std::string& ColorS,
+                                       std::string_view Plain, int32_t Len, int32_t& Pos, TWBPoint* Row,
                                        int32_t* CharStart) {
     const int32_t Start = Pos;
     int32_t M;
@@ -51,7 +51,8 @@ int32_t TCustomHSMemo::FindWordBreakIn(int32_t Line, const std::string& Text, co
     int32_t End = Len;
     if (Len - Pos + 1 > Hard) {
         // A shown blank or tab mark is still a blank: words end where the line's own text says.
-        const std::string& Words = int32_t(Plain.size()) == Len ? Plain : Text;
+        const bool WordsArePlain = int32_t(Plain.size()) == Len;
+        const std::string_view Words = WordsArePlain ? Plain : Text;
         End = Pos + Hard - 1;
         bool AtWord = false;
         for (int32_t I = Pos + M; I >= Pos; --I)
@@ -65,7 +66,7 @@ int32_t TCustomHSMemo::FindWordBreakIn(int32_t Line, const std::string& Text, co
         // through them; the walk begins where the last cut of this line found a character to
         // begin (CharStart), so a long line of double-byte text is read once, not once a row.
         int32_t Begin = End, After = 0;
-        if (!AtWord && &Words == &Plain) {
+        if (!AtWord && WordsArePlain) {
             Begin = HeldChars::StartOf(Plain, GetSource()->FileEncoding(), End, CharStart ? *CharStart : 0);
             if (CharStart)
                 *CharStart = Begin;
@@ -94,8 +95,8 @@ void TCustomHSMemo::ClearWrapRange(int32_t First, int32_t Last) {
     FWrapped.Remove(First, Last);
 }
 
-void TCustomHSMemo::AddLineBreaks(int32_t Line, const std::string& Text, const std::string& ColorS,
-                                  const std::string& Plain, int32_t Len) {
+void TCustomHSMemo::AddLineBreaks(int32_t Line, std::string_view Text, const std::string& ColorS,
+                                  std::string_view Plain, int32_t Len) {
     int32_t Pos = 1, CharStart = 0;
     bool Broken = false;
     while (Pos <= Len) {
@@ -136,10 +137,8 @@ void TCustomHSMemo::LayOutLines(int32_t First, int32_t Last) {
             std::string_view Stored = S->Strings().GetRaw(Line);
             if (!TextRoutines::HasTab(Stored)) {
                 const int32_t Len = int32_t(Stored.size());
-                if (Len > FWBCount) {
-                    Text.assign(Stored);
-                    AddLineBreaks(Line, Text, std::string(), Text, Len);
-                }
+                if (Len > FWBCount)
+                    AddLineBreaks(Line, Stored, std::string(), Stored, Len);
                 continue;
             }
         }
@@ -569,7 +568,7 @@ int32_t TCustomHSMemo::SpaceWidth() {
     return TextWidth(Font(), " ");
 }
 
-int32_t TCustomHSMemo::MeasureChars(int32_t Line, const std::string& Text, const std::string& ColorS,
+int32_t TCustomHSMemo::MeasureChars(int32_t Line, std::string_view Text, const std::string& ColorS,
                                     int32_t From, int32_t To) {
     To = std::min<int32_t>(To, int32_t(Text.size()));
     int32_t Sum = 0;
@@ -580,7 +579,7 @@ int32_t TCustomHSMemo::MeasureChars(int32_t Line, const std::string& Text, const
             ++J;
         bool Upper = false;
         TFont& F = RunFont(Style, Upper);
-        std::string Run = Text.substr(size_t(I), size_t(J - I));
+        std::string Run(Text.substr(size_t(I), size_t(J - I)));
         if (Upper)
             UpperCaseRun(Run);
         Sum += TextWidth(F, Run);
@@ -589,7 +588,7 @@ int32_t TCustomHSMemo::MeasureChars(int32_t Line, const std::string& Text, const
     return Sum;
 }
 
-int32_t TCustomHSMemo::SymbolsDrawn(int32_t Line, const std::string& Text, const std::string& ColorS,
+int32_t TCustomHSMemo::SymbolsDrawn(int32_t Line, std::string_view Text, const std::string& ColorS,
                                     int32_t From, int32_t To, int32_t Width, bool WholeOnly, int32_t& Used) {
     Used = 0;
     To = std::min<int32_t>(To, int32_t(Text.size()));
@@ -601,7 +600,7 @@ int32_t TCustomHSMemo::SymbolsDrawn(int32_t Line, const std::string& Text, const
             ++J;
         bool Upper = false;
         TFont& F = RunFont(Style, Upper);
-        std::string Run = Text.substr(size_t(I), size_t(J - I));
+        std::string Run(Text.substr(size_t(I), size_t(J - I)));
         if (Upper)
             UpperCaseRun(Run);
         int N = 0, RunUsed = 0;
@@ -626,7 +625,7 @@ int32_t TCustomHSMemo::SymbolsDrawn(int32_t Line, const std::string& Text, const
     return Count;
 }
 
-POINT TCustomHSMemo::CalcStringSize(int32_t Line, const std::string& Text, const std::string& ColorS,
+POINT TCustomHSMemo::CalcStringSize(int32_t Line, std::string_view Text, const std::string& ColorS,
                                     int32_t Start, int32_t Count, int32_t* BaseLine) {
     int32_t Ascent = 0;
     const int32_t Height = RunMetrics(Line, Text, ColorS, Start, Start + Count, Ascent);
@@ -734,7 +733,7 @@ int32_t TCustomHSMemo::LineMetrics(int32_t Line, int32_t& Ascent) {
     return RunMetrics(Line, Text, ColorS, 0, int32_t(Text.size()), Ascent);
 }
 
-int32_t TCustomHSMemo::RunMetrics(int32_t Line, const std::string& Text, const std::string& ColorS,
+int32_t TCustomHSMemo::RunMetrics(int32_t Line, std::string_view Text, const std::string& ColorS,
                                   int32_t From, int32_t To, int32_t& Ascent) {
     const int32_t Ave = std::max(1, GetAveLineHeight());
     Ascent = 0;

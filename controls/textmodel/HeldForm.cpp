@@ -177,7 +177,7 @@ int32_t TCustomMemoSource::CharEdge(int32_t line, int32_t col, bool forward) con
     return forward ? end : begin;
 }
 
-bool TCustomMemoSource::InsideCharacter(const std::string& s, int32_t index) const {
+bool TCustomMemoSource::InsideCharacter(std::string_view s, int32_t index) const {
     if (!FFileEncoding.HasMultiByteChars() || index <= 0 || index >= Len(s))
         return false;
     // Only a byte after a lead byte can be a trail byte: the walk is left for those.

@@ -383,7 +383,7 @@ void TExternalStrings::Put(int index, const std::string& s) {
     if (!src.FStrings.Item(index))
         return;
     std::string text = s;
-    if (!src.HasOption(soUseTabCharacter))
+    if (!src.HasOption(soUseTabCharacter) && text.find('\t') != std::string::npos)
         text = src.ExpandTabsOnLoad(text);
     src.BeginSafeUpdate(59);
     src.FStrings.Put(index, text);
@@ -471,7 +471,7 @@ void TExternalStrings::Insert(int index, const std::string& s) {
     if (index < 0 || index > GetCount())
         return;
     std::string text = s;
-    if (!src.HasOption(soUseTabCharacter))
+    if (!src.HasOption(soUseTabCharacter) && text.find('\t') != std::string::npos)
         text = src.ExpandTabsOnLoad(text);
     if (src.FLoading) {
         if (!src.KeepTrailingBlanks) {

@@ -327,7 +327,7 @@ public:
     // True when the character at 1-based `index` of `s` (a line of this source) is a word delimiter
     // (or lies outside `s`). A byte inside a character of several bytes is none: the trail byte of
     // a double-byte character may be the byte of "{" or "\\".
-    bool InDelimSet(const std::string& s, int32_t index) const {
+    bool InDelimSet(std::string_view s, int32_t index) const {
         return index < 1 || index > int32_t(s.size()) ||
                (FDelimSet[uint8_t(s[size_t(index - 1)])] && !InsideCharacter(s, index - 1));
     }
@@ -571,7 +571,7 @@ public:
     // Widens the columns [from, to) of a line to whole characters.
     void WholeChars(int32_t line, int32_t& from, int32_t& to) const;
     // The byte at `index` (from 0) of a line's text is not the first of its character.
-    bool InsideCharacter(const std::string& s, int32_t index) const;
+    bool InsideCharacter(std::string_view s, int32_t index) const;
     virtual std::string GetBackupName(const std::string& fileName);
     TGetBackupNameEvent OnGetBackupName;
     // Asked for every selection kind a command asks for, after BlockOption has had its say.
