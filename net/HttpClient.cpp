@@ -7,7 +7,6 @@
 #include "net/PublishedFields.h"
 
 namespace {
-const TEnumInfo HttpSocksAuthenticationInfo{{"socksNoAuthentication", "socksAuthenticateUsercode"}};
 using H = THttpClient;
 } // namespace
 
@@ -59,8 +58,7 @@ ZEL_DEFINE_CLASS(THttpClient, TComponent,
                   NetProp::Str("SocksLevel", &H::SocksLevel),
                   NetProp::Str("SocksUsercode", &H::SocksUsercode),
                   NetProp::Str("SocksPassword", &H::SocksPassword),
-                  NetProp::Enum("SocksAuthentication", &HttpSocksAuthenticationInfo,
-                                &H::SocksAuthentication)})
+                  NetProp::Enum("SocksAuthentication", &SocksAuthenticationInfo(), &H::SocksAuthentication)})
 
 namespace {
 

@@ -14,7 +14,6 @@ const TEnumInfo SocketStateInfo{{"wsInvalidState", "wsOpened", "wsBound", "wsCon
                                  "wsAccepting", "wsListening", "wsClosed"}};
 const TEnumInfo SendFlagsInfo{{"wsSendNormal", "wsSendUrgent"}};
 const TEnumInfo LingerInfo{{"wsLingerOff", "wsLingerOn", "wsLingerNoSet"}};
-const TEnumInfo SocksAuthenticationInfo{{"socksNoAuthentication", "socksAuthenticateUsercode"}};
 const TEnumInfo ZSocketOptionInfo{{"wsoNoReceiveLoop"}};
 
 using Z = TCustomZSocket;
@@ -77,7 +76,7 @@ ZEL_DEFINE_CLASS(TZSocket, TCustomSyncZSocket,
                   Prop::String<S>("SocksPort", &S::SocksPort, &S::SetSocksPort),
                   NetProp::Str("SocksUsercode", &S::SocksUsercode),
                   NetProp::Str("SocksPassword", &S::SocksPassword),
-                  NetProp::Enum("SocksAuthentication", &SocksAuthenticationInfo, &S::SocksAuthentication),
+                  NetProp::Enum("SocksAuthentication", &SocksAuthenticationInfo(), &S::SocksAuthentication),
                   Prop::Method("OnSocksError"),
                   Prop::Method("OnSocksAuthState"),
                   Prop::Bool<L>("LineMode", &L::LineMode, &L::SetLineMode),

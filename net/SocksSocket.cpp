@@ -5,6 +5,11 @@
 
 #include "framework/core/SysUtils.h"
 
+const TEnumInfo& SocksAuthenticationInfo() {
+    static const TEnumInfo Info{{"socksNoAuthentication", "socksAuthenticateUsercode"}};
+    return Info;
+}
+
 ZEL_DEFINE_CLASS(TCustomSocksZSocket, TCustomZSocket, {})
 
 TCustomSocksZSocket::TCustomSocksZSocket(TComponent* AOwner) : TCustomZSocket(AOwner) {

@@ -12,6 +12,7 @@ enum TSocksState : uint8_t {
     socksConnect = 3
 };
 enum TSocksAuthentication { socksNoAuthentication = 0, socksAuthenticateUsercode = 1 };
+const TEnumInfo& SocksAuthenticationInfo(); // one table for every socket that publishes it
 enum TSocksAuthState {
     socksAuthStart = 0,
     socksAuthSuccess = 1,

@@ -11,12 +11,10 @@ const TEnumInfo& NVFrameStyleInfo() {
 
 namespace {
 
-const TEnumInfo FrameAlignmentInfo{{"taLeftJustify", "taRightJustify", "taCenter"}};
-
 // The frame's own published values; the group and the frame differ only in the default style.
 template <class C> std::vector<TPropInfo> FrameProperties(TNVFrameStyle DefaultStyle) {
     return {
-        Prop::Enum<C>("Alignment", &FrameAlignmentInfo, &C::Alignment, &C::SetAlignment)
+        Prop::Enum<C>("Alignment", &AlignmentInfo(), &C::Alignment, &C::SetAlignment)
             .WithDefault(static_cast<int64_t>(TAlignment::taCenter)),
         Prop::Bool<C>("DefaultDrawing", &C::DefaultDrawing, &C::SetDefaultDrawing).WithDefault(1),
         Prop::Int<C>("FrameSpace", &C::FrameSpace, &C::SetFrameSpace).WithDefault(2),

@@ -10,9 +10,6 @@
 #include "shellcontrols/ShellUtils.h"
 
 ZEL_DEFINE_CLASS(TNVCustomTreeView, TWinControl, {})
-namespace {
-const TEnumInfo TreeBorderStyleInfo{{"bsNone", "bsSingle"}};
-} // namespace
 
 std::vector<TPropInfo> NVTreeViewProperties(std::vector<TPropInfo> More) {
     std::vector<TPropInfo> Props{
@@ -48,7 +45,7 @@ std::vector<TPropInfo> NVTreeViewProperties(std::vector<TPropInfo> More) {
             .WithDefault(1),
         Prop::Int<TNVCustomTreeView>("Indent", &TNVCustomTreeView::Indent, &TNVCustomTreeView::SetIndent)
             .WithDefault(19),
-        Prop::Enum<TNVCustomTreeView>("BorderStyle", &TreeBorderStyleInfo, &TNVCustomTreeView::BorderStyle,
+        Prop::Enum<TNVCustomTreeView>("BorderStyle", &BorderStyleInfo(), &TNVCustomTreeView::BorderStyle,
                                       &TNVCustomTreeView::SetBorderStyle)
             .WithDefault(static_cast<int64_t>(TBorderStyle::bsSingle)),
         DragCursorProperty(),

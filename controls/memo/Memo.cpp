@@ -13,6 +13,7 @@
 #include "controls/memo/MemoPopupList.h"
 #include "controls/memo/MemoScopes.h"
 #include "controls/textmodel/CodeTemplates.h"
+#include "controls/textmodel/MemoOptionNames.h"
 #include "controls/textmodel/SchemeParser.h"
 #include "framework/core/Properties.h"
 #include "framework/ui/Clipbrd.h"
@@ -25,8 +26,6 @@ std::vector<TCustomHSMemo*>& Memos() {
     return List;
 }
 TCustomMemoSource* GLastFocusedSource = nullptr;
-
-const TEnumInfo kAlignmentInfo{{"taLeftJustify", "taRightJustify", "taCenter"}};
 
 template <class V>
 TPropInfo MemoObject(const char* Name, V* (*Get)(TCustomHSMemo*), void (*Set)(TCustomHSMemo*, V*)) {
@@ -46,15 +45,6 @@ TCustomHSMemo* M(TObject* O) {
     return static_cast<TCustomHSMemo*>(O);
 }
 
-const TEnumInfo kScrollStyleInfo{{"ssNone", "ssHorizontal", "ssVertical", "ssBoth"}};
-const TEnumInfo kBorderStyleInfo{{"bsNone", "bsSingle"}};
-const TEnumInfo kMemoStringsOptionInfo{
-    {"soBackUnindents", "soGroupUndo", "soBeyondFileEnd", "soForceCutCopy", "soAutoIndent", "soSmartTab",
-     "soFindTextAtCursor", "soCreateBackups", "soPersistentBlocks", "soOverwriteBlocks", "soLimitEOL",
-     "soUseTabCharacter", "soCursorOnTabs", "soOptimalFill", "soSelectFoundText", "soExcludeReadOnlyLines",
-     "soCursorAlwaysOnTabs", "soUsePrevIndent", "soRetainColumn"}};
-const TEnumInfo kMemoBlockOptionInfo{{"bkStreamSel", "bkBlockSel", "bkNone", "bkBoth"}};
-const TEnumInfo kMemoOutFormatInfo{{"ofWindows", "ofMac", "ofUnix"}};
 const TEnumInfo kWordSelectionTypeInfo{{"wsWordOnly", "wsWordWithSpace", "wsUntilNextWord"}};
 const TEnumInfo kGutterImgsAlignInfo{{"iaLeft", "iaRight"}};
 const TEnumInfo kPrintOptionInfo{{"poWrapLines", "poInColor", "poPrintSel", "poPrintHeader", "poLineNumbers",
@@ -159,13 +149,13 @@ ZEL_DEFINE_CLASS(
      Prop::Bool<TCustomHSMemo>("UseGlobalOptions", &TCustomHSMemo::UseGlobalOptions,
                                &TCustomHSMemo::SetUseGlobalOptions)
          .WithDefault(0),
-     Prop::Enum<TCustomHSMemo>("ScrollBars", &kScrollStyleInfo, &TCustomHSMemo::ScrollBars,
+     Prop::Enum<TCustomHSMemo>("ScrollBars", &ScrollStyleInfo(), &TCustomHSMemo::ScrollBars,
                                &TCustomHSMemo::SetScrollBars)
          .WithDefault(0),
-     Prop::Enum<TCustomHSMemo>("BorderStyle", &kBorderStyleInfo, &TCustomHSMemo::BorderStyle,
+     Prop::Enum<TCustomHSMemo>("BorderStyle", &BorderStyleInfo(), &TCustomHSMemo::BorderStyle,
                                &TCustomHSMemo::SetBorderStyle)
          .WithDefault(1),
-     Prop::Enum<TCustomHSMemo>("LineNumAlign", &kAlignmentInfo, &TCustomHSMemo::LineNumAlign,
+     Prop::Enum<TCustomHSMemo>("LineNumAlign", &AlignmentInfo(), &TCustomHSMemo::LineNumAlign,
                                &TCustomHSMemo::SetLineNumAlign)
          .WithDefault(1),
      MemoColor("DisabledColor", &TCustomHSMemo::DisabledColor, &TCustomHSMemo::SetDisabledColor, clGrayText),
@@ -205,7 +195,7 @@ ZEL_DEFINE_CLASS(
                                TMemoBoolSet(&TCustomHSMemo::SetWantReturns))
          .WithDefault(1),
      SourceOrd(
-         "StringsOptions", tkSet, &kMemoStringsOptionInfo,
+         "StringsOptions", tkSet, &kStringsOptionInfo,
          [](TCustomMemoSource* S) { return int64_t(S->Options()); },
          [](TCustomMemoSource* S, int64_t V) { S->SetOptions(TStringsOptions(V)); }),
      SourceStr(
@@ -224,11 +214,11 @@ ZEL_DEFINE_CLASS(
          "SpacesInTab", tkInteger, nullptr, [](TCustomMemoSource* S) { return int64_t(S->SpacesInTab()); },
          [](TCustomMemoSource* S, int64_t V) { S->SetSpacesInTab(int32_t(V)); }),
      SourceOrd(
-         "BlockOption", tkEnumeration, &kMemoBlockOptionInfo,
+         "BlockOption", tkEnumeration, &BlockOptionInfo(),
          [](TCustomMemoSource* S) { return int64_t(S->BlockOption()); },
          [](TCustomMemoSource* S, int64_t V) { S->SetBlockOption(TBlockOption(V)); }),
      SourceOrd(
-         "OutFormat", tkEnumeration, &kMemoOutFormatInfo,
+         "OutFormat", tkEnumeration, &OutFormatInfo(),
          [](TCustomMemoSource* S) { return int64_t(S->OutFormat()); },
          [](TCustomMemoSource* S, int64_t V) { S->SetOutFormat(TOutFormatType(V)); }),
      SourceOrd(

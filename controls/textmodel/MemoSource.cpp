@@ -7,6 +7,16 @@
 
 #include <algorithm>
 
+const TEnumInfo& BlockOptionInfo() {
+    static const TEnumInfo Info{{"bkStreamSel", "bkBlockSel", "bkNone", "bkBoth"}};
+    return Info;
+}
+
+const TEnumInfo& OutFormatInfo() {
+    static const TEnumInfo Info{{"ofWindows", "ofMac", "ofUnix"}};
+    return Info;
+}
+
 namespace {
 std::vector<TCustomMemoSource*>& SourceList() {
     static std::vector<TCustomMemoSource*> list;
@@ -25,8 +35,6 @@ const TEnumInfo kStringsOptionInfo{
      "soCursorAlwaysOnTabs", "soUsePrevIndent", "soRetainColumn"}};
 
 namespace {
-const TEnumInfo kBlockOptionInfo{{"bkStreamSel", "bkBlockSel", "bkNone", "bkBoth"}};
-const TEnumInfo kOutFormatInfo{{"ofWindows", "ofMac", "ofUnix"}};
 
 std::vector<TPropInfo>& RegisteredRows() {
     static std::vector<TPropInfo> rows;
@@ -170,10 +178,10 @@ ZEL_DEFINE_CLASS(
                                                    &TCustomMemoSource::SetTemplatesType)),
         Prop::Bool<TCustomMemoSource>("HighlightUrls", &TCustomMemoSource::HighlightUrls,
                                       &TCustomMemoSource::SetHighlightUrls),
-        Prop::Enum<TCustomMemoSource>("BlockOption", &kBlockOptionInfo, &TCustomMemoSource::BlockOption,
+        Prop::Enum<TCustomMemoSource>("BlockOption", &BlockOptionInfo(), &TCustomMemoSource::BlockOption,
                                       &TCustomMemoSource::SetBlockOption)
             .WithDefault(bkBoth),
-        Prop::Enum<TCustomMemoSource>("OutFormat", &kOutFormatInfo, &TCustomMemoSource::OutFormat,
+        Prop::Enum<TCustomMemoSource>("OutFormat", &OutFormatInfo(), &TCustomMemoSource::OutFormat,
                                       &TCustomMemoSource::SetOutFormat)
             .WithDefault(ofWindows),
         Prop::Bool<TCustomMemoSource>("AllowUndo", &TCustomMemoSource::AllowUndo,

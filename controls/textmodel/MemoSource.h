@@ -66,6 +66,9 @@ constexpr uint16_t kFullUpdateState = 1405;
 enum TSelectionType : uint8_t { stNotSelected, stStreamSel, stBlockSel };
 enum TBlockOption : uint8_t { bkStreamSel, bkBlockSel, bkNone, bkBoth };
 enum TOutFormatType : uint8_t { ofWindows, ofMac, ofUnix };
+// One table each for the source and the memo that publishes them again.
+const TEnumInfo& BlockOptionInfo();
+const TEnumInfo& OutFormatInfo();
 enum TCollapseState : uint8_t { csCollapsed, csExpanded, csNone };
 
 struct TPosition {

@@ -14,7 +14,6 @@
 #include "framework/ui/ImgList.h"
 
 namespace {
-const TEnumInfo kTreeBorderStyleInfo{{"bsNone", "bsSingle"}};
 const TEnumInfo kCheckBoxesTypeInfo{{"ctNone", "ctAll", "ctCustom"}};
 const TEnumInfo kDropTargetKindInfo{{"tkStandard", "tkUp", "tkDown"}};
 const TEnumInfo kRowSelectTypeInfo{{"rtPartial", "rtFull"}};
@@ -36,7 +35,7 @@ ZEL_DEFINE_CLASS(
                                   &THSCustomTreeView::SetInactiveSelectedFontColor, &ColorIdents()),
      Prop::Int<THSCustomTreeView>("LinesColor", &THSCustomTreeView::LinesColor,
                                   &THSCustomTreeView::SetLinesColor, &ColorIdents()),
-     Prop::Enum<THSCustomTreeView>("BorderStyle", &kTreeBorderStyleInfo, &THSCustomTreeView::BorderStyle,
+     Prop::Enum<THSCustomTreeView>("BorderStyle", &BorderStyleInfo(), &THSCustomTreeView::BorderStyle,
                                    &THSCustomTreeView::SetBorderStyle),
      Prop::Enum<THSCustomTreeView>("CheckBoxesType", &kCheckBoxesTypeInfo, &THSCustomTreeView::CheckBoxesType,
                                    &THSCustomTreeView::SetCheckBoxesType),
@@ -113,9 +112,6 @@ ZEL_DEFINE_CLASS(
      Prop::Method("OnValidateEditText"),
      Prop::Method("OnCreateNode")})
 namespace {
-const TEnumInfo CheckBoxesTypeInfo{{"ctNone", "ctAll", "ctCustom"}};
-const TEnumInfo SortTypeInfo{{"stNone", "stData", "stText", "stBoth"}};
-const TEnumInfo SortOrderInfo{{"soAscending", "soDescending"}};
 using TV = THSCustomTreeView;
 } // namespace
 
@@ -128,7 +124,7 @@ ZEL_DEFINE_CLASS(
      Prop::Bool<TV>("AutoCheck", &TV::AutoCheck, &TV::SetAutoCheck).WithDefault(0),
      Prop::Bool<TV>("AutoExpand", &TV::AutoExpand, &TV::SetAutoExpand).WithDefault(0),
      Prop::Int<TV>("ChangeDelay", &TV::ChangeDelay, &TV::SetChangeDelay).WithDefault(0),
-     Prop::Enum<TV>("CheckBoxesType", &CheckBoxesTypeInfo, &TV::CheckBoxesType, &TV::SetCheckBoxesType)
+     Prop::Enum<TV>("CheckBoxesType", &kCheckBoxesTypeInfo, &TV::CheckBoxesType, &TV::SetCheckBoxesType)
          .WithDefault(ctNone),
      DragCursorProperty(), DragModeProperty(),
      Prop::Bool<TV>("HideSelection", &TV::HideSelection, &TV::SetHideSelection).WithDefault(1),
@@ -142,8 +138,8 @@ ZEL_DEFINE_CLASS(
      Prop::Bool<TV>("ShowButtons", &TV::ShowButtons, &TV::SetShowButtons).WithDefault(1),
      Prop::Bool<TV>("ShowLines", &TV::ShowLines, &TV::SetShowLines).WithDefault(1),
      Prop::Bool<TV>("ShowRoot", &TV::ShowRoot, &TV::SetShowRoot).WithDefault(1),
-     Prop::Enum<TV>("SortOrder", &SortOrderInfo, &TV::SortOrder, &TV::SetSortOrder).WithDefault(0),
-     Prop::Enum<TV>("SortType", &SortTypeInfo, &TV::SortType, &TV::SetSortType).WithDefault(0),
+     Prop::Enum<TV>("SortOrder", &kSortOrderInfo, &TV::SortOrder, &TV::SetSortOrder).WithDefault(0),
+     Prop::Enum<TV>("SortType", &kSortTypeInfo, &TV::SortType, &TV::SetSortType).WithDefault(0),
      Prop::Bool<TV>("ToolTips", &TV::ToolTips, &TV::SetToolTips).WithDefault(1),
      // Older forms: read, never written.
      Prop::Bool<TV>("CheckBoxes", &TV::LegacyCheckBoxes, &TV::SetLegacyCheckBoxes).NotStored(),

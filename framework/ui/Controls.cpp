@@ -11,6 +11,16 @@
 
 void ForgetDragOf(TControl* Control); // Dragging.cpp
 
+const TEnumInfo& AlignmentInfo() {
+    static const TEnumInfo Info{{"taLeftJustify", "taRightJustify", "taCenter"}};
+    return Info;
+}
+
+const TEnumInfo& BorderStyleInfo() {
+    static const TEnumInfo Info{{"bsNone", "bsSingle"}};
+    return Info;
+}
+
 namespace {
 const TEnumInfo AlignInfo{{"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"}};
 }

@@ -37,6 +37,9 @@ enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum class TBorderStyle { bsNone, bsSingle };
+// The names of these enumerations, one table each for every control that publishes them.
+const TEnumInfo& AlignmentInfo();
+const TEnumInfo& BorderStyleInfo();
 using TCursor = int;
 constexpr TCursor crDefault = 0, crArrow = -2, crHourGlass = -11, crIBeam = -4, crHandPoint = -21;
 constexpr TCursor crDrag = -12, crNoDrop = -13;

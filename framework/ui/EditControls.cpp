@@ -3,10 +3,6 @@
 
 #include <algorithm>
 
-namespace {
-const TEnumInfo ScrollStyleInfo{{"ssNone", "ssHorizontal", "ssVertical", "ssBoth"}};
-} // namespace
-
 ZEL_DEFINE_CLASS(
     TCustomEdit, TWinControl,
     {Prop::Int<TCustomEdit>("MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength).WithDefault(0),
@@ -16,7 +12,8 @@ ZEL_DEFINE_CLASS(
      Prop::String<TControl>("Text", &TControl::Text, &TControl::SetText)})
 ZEL_DEFINE_CLASS(TEdit, TCustomEdit, {})
 ZEL_DEFINE_CLASS(TMemo, TCustomEdit,
-                 {Prop::Enum<TMemo>("ScrollBars", &ScrollStyleInfo, &TMemo::ScrollBars, &TMemo::SetScrollBars)
+                 {Prop::Enum<TMemo>("ScrollBars", &ScrollStyleInfo(), &TMemo::ScrollBars,
+                                    &TMemo::SetScrollBars)
                       .WithDefault(0),
                   Prop::Bool<TMemo>("WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap).WithDefault(1)})
 

@@ -5,7 +5,6 @@
 
 namespace {
 const TEnumInfo BevelCutInfo{{"bvNone", "bvLowered", "bvRaised", "bvSpace"}};
-const TEnumInfo AlignmentInfo{{"taLeftJustify", "taRightJustify", "taCenter"}};
 const TEnumInfo BevelShapeInfo{
     {"bsBox", "bsFrame", "bsTopLine", "bsBottomLine", "bsLeftLine", "bsRightLine", "bsSpacer"}};
 const TEnumInfo BevelStyleInfo{{"bsLowered", "bsRaised"}};
@@ -18,7 +17,7 @@ std::map<UINT_PTR, TTimer*>& Timers() {
 
 ZEL_DEFINE_CLASS(
     TPanel, TCustomControl,
-    {Prop::Enum<TPanel>("Alignment", &AlignmentInfo, &TPanel::Alignment, &TPanel::SetAlignment)
+    {Prop::Enum<TPanel>("Alignment", &AlignmentInfo(), &TPanel::Alignment, &TPanel::SetAlignment)
          .WithDefault(2),
      Prop::Enum<TPanel>("BevelInner", &BevelCutInfo, &TPanel::BevelInner, &TPanel::SetBevelInner)
          .WithDefault(0),

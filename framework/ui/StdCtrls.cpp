@@ -6,9 +6,10 @@
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Forms.h"
 
-namespace {
-const TEnumInfo AlignmentInfo{{"taLeftJustify", "taRightJustify", "taCenter"}};
-} // namespace
+const TEnumInfo& ScrollStyleInfo() {
+    static const TEnumInfo Info{{"ssNone", "ssHorizontal", "ssVertical", "ssBoth"}};
+    return Info;
+}
 
 ZEL_DEFINE_CLASS(TButton, TWinControl,
                  {Prop::Bool<TButton>("Cancel", &TButton::Cancel, &TButton::SetCancel).WithDefault(0),
@@ -26,7 +27,7 @@ ZEL_DEFINE_CLASS(
 ZEL_DEFINE_CLASS(TGroupBox, TWinControl, {})
 ZEL_DEFINE_CLASS(
     TLabel, TGraphicControl,
-    {Prop::Enum<TLabel>("Alignment", &AlignmentInfo, &TLabel::Alignment, &TLabel::SetAlignment)
+    {Prop::Enum<TLabel>("Alignment", &AlignmentInfo(), &TLabel::Alignment, &TLabel::SetAlignment)
          .WithDefault(0),
      Prop::Bool<TLabel>("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize).WithDefault(1),
      Prop::Bool<TLabel>("ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar).WithDefault(1),

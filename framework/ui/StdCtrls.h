@@ -193,6 +193,7 @@ public:
 };
 
 enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+const TEnumInfo& ScrollStyleInfo(); // one table for every control that publishes it
 
 class TMemo : public TCustomEdit {
     ZEL_DECLARE_CLASS(TMemo)
