@@ -94,10 +94,15 @@ std::string check(size_t SeedNumber, const std::string& Record) {
         const bool Settled = SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure);
         const std::string Now = readFile(Page());
         if (!Left.Checked) {
-            // Nothing it could not check is touched.
-            for (const auto& [Name, Bytes] : Seed.Files)
-                if (readFile(Name) != Bytes)
-                    return "an unchecked record changed " + Name;
+            // Nothing it could not check is written into or removed: each file keeps its bytes,
+            // under its own name or under a name of its own beside the page.
+            for (const auto& [Name, Bytes] : Seed.Files) {
+                bool Whole = false;
+                for (const std::string& F : Files())
+                    Whole = Whole || readFile(F) == Bytes;
+                if (!Whole)
+                    return "an unchecked record lost what " + Name + " held";
+            }
             return "";
         }
         if (Settled && Now != kNew && Now != kOld)

@@ -73,6 +73,22 @@ std::string WhatWasFound(const TSaveLeftovers& left, TTold told = TTold::Asking)
     return out;
 }
 
+// Where each file that no record vouched for is kept, once the settling has kept it.
+std::string StrayWords(const TSaveLeftovers& left, const TSettleKept& kept) {
+    if (kept.Strays.empty() || left.Stray.size() < kept.Strays.size())
+        return "";
+    const std::vector<std::string> stood(left.Stray.begin(), left.Stray.begin() + kept.Strays.size());
+    const bool one = kept.Strays.size() == 1;
+    return " " + NamesWords(stood) + (one ? ", under a name" : ", under names") +
+           " that this program's saves use and that no record of a save vouches for, stood beside it; " +
+           (one ? "it is" : "they are") + " kept whole in " + NamesWords(kept.Strays) + ".";
+}
+
+// What the user is told first when the files that no record vouched for were all there was.
+std::string StrayLead(const std::string& fileName) {
+    return ShownFileName(fileName) + " was left as it is.";
+}
+
 std::string UncheckedWords(const TSaveLeftovers& left) {
     if (left.Unchecked.empty())
         return "";
@@ -99,7 +115,8 @@ struct TQuestion {
 };
 
 std::optional<TQuestion> QuestionFor(const TSaveLeftovers& left) {
-    if (!left.Checked)
+    // A save that ended left only its tidying: whatever the file holds now stays, unasked.
+    if (!left.Checked || left.Finished)
         return std::nullopt;
     const bool damaged = left.File == TTextCheck::Damaged;
     if (left.Offers()) {
@@ -125,6 +142,12 @@ std::optional<TQuestion> QuestionFor(const TSaveLeftovers& left) {
     return std::nullopt;
 }
 
+std::string AnswerNotCarriedOut(const std::string& fileName) {
+    return "While you were asked about the unfinished save of " + ShownFileName(fileName) +
+           ", another open of the file settled it, in another window or another program. Your answer was "
+           "not carried out: the file is opened as that open left it.";
+}
+
 } // namespace
 
 int SettleUnfinishedSave(const std::string& fileName, const std::string& backupName, TSettleRoad road) {
@@ -132,10 +155,16 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
         return 0;
     // Another program that writes the file while the question stands has its text kept: the
     // settling then does nothing, and the user is asked again about what stands now.
+    bool answered = false;
     for (int round = 0;; ++round) {
         const TSaveLeftovers left = FindSaveLeftovers(fileName, backupName);
-        if (!left.Any())
+        if (!left.Any()) {
+            // The user answered in an earlier round, and another open settled that save meanwhile.
+            if (answered)
+                EditorMessageBox(nullptr, AnswerNotCarriedOut(fileName), UnfinishedSaveCaption,
+                                 ZelBoxInformation);
             return 0;
+        }
         if (!left.InTheWay.empty()) {
             if (road == TSettleRoad::Open)
                 EditorMessageBox(
@@ -177,6 +206,7 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
             // A box that could not be shown was not answered: everything stays as it is.
             if (answer != IDYES && answer != IDNO && answer != IDCANCEL)
                 return -1;
+            answered = true;
             if (answer == IDCANCEL || (answer == IDNO && !left.Offers()))
                 choice = TLeftoverChoice::KeepFile;
             else if (answer == IDNO)
@@ -190,13 +220,8 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
             // Another open of the file (another window, or another program) settled that save while
             // this question stood: its answer stands, and this one is not carried out.
             if (left.Checked && !Exists(left.Record)) {
-                EditorMessageBox(nullptr,
-                                 "While you were asked about the unfinished save of " +
-                                     ShownFileName(fileName) +
-                                     ", another open of the file settled it, in another window or another "
-                                     "program. Your answer was not carried out: the file is opened as that "
-                                     "open left it.",
-                                 UnfinishedSaveCaption, ZelBoxInformation);
+                EditorMessageBox(nullptr, AnswerNotCarriedOut(fileName), UnfinishedSaveCaption,
+                                 ZelBoxInformation);
                 return 0;
             }
             // What stands now, checked again: part of the settling may have been done.
@@ -217,10 +242,12 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
                              UnfinishedSaveCaption, ZelBoxError);
             return -1;
         }
+        const std::string strays = StrayWords(left, kept);
         if (!kept.Texts.empty()) {
             EditorMessageBox(nullptr,
                              lead + "The file was left as it is. What that save left is kept whole in " +
-                                 NamesWords(kept.Texts) + "." + EarlierWords(left) + UncheckedWords(left),
+                                 NamesWords(kept.Texts) + "." + strays + EarlierWords(left) +
+                                 UncheckedWords(left),
                              UnfinishedSaveCaption, ZelBoxInformation);
             return 0;
         }
@@ -234,13 +261,20 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
                              UnfinishedSaveCaption, ZelBoxInformation);
             return 0;
         }
-        // A save that had ended, an answer the user gave, or traces that hold nothing, need no word.
-        if (question || ((left.Finished || !left.Checked) && left.Unchecked.empty()))
+        // A save that had ended, an answer the user gave, or traces that hold nothing, need no word;
+        // files kept because no record vouched for them are always named.
+        if (question || ((left.Finished || !left.Checked) && left.Unchecked.empty())) {
+            if (!strays.empty())
+                EditorMessageBox(nullptr,
+                                 (question ? lead.substr(0, lead.size() - 1) : StrayLead(fileName)) + strays,
+                                 UnfinishedSaveCaption, ZelBoxInformation);
             return 0;
+        }
         std::string text;
         if (!left.Checked) {
             text = "Beside " + ShownFileName(fileName) +
-                   " stand files that an unfinished save of it may have left." + UncheckedWords(left);
+                   " stand files that an unfinished save of it may have left." + strays +
+                   UncheckedWords(left);
         } else {
             TSaveLeftovers done = left;
             // The box says only what was done: a copy that was not made is not named.
@@ -251,7 +285,7 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
                 text += " The file now holds " + TextWords(holds) + ", whole.";
             if (holds == TTextCheck::NewText && !kept.Backup.empty())
                 text += " The text it had before is the backup " + ShownFileName(kept.Backup) + ".";
-            text += UncheckedWords(left);
+            text += strays + UncheckedWords(left);
         }
         EditorMessageBox(nullptr, text, UnfinishedSaveCaption, ZelBoxInformation);
         return 0;

@@ -15,6 +15,14 @@ using namespace SaveFiles;
 
 namespace {
 
+// Names quoted for a sentence: "a", "a" and "b", "a", "b" and "c".
+std::string QuotedList(const std::vector<std::string>& Names) {
+    std::string Out;
+    for (size_t I = 0; I < Names.size(); ++I)
+        Out += (I == 0 ? "" : I + 1 == Names.size() ? " and " : ", ") + ShownFileName(Names[I]);
+    return Out;
+}
+
 std::string Capitalised(std::string Text) {
     if (!Text.empty())
         Text[0] = char(std::toupper(uint8_t(Text[0])));
@@ -55,13 +63,13 @@ private:
     // step that cannot be added costs nothing but a guide: the next open checks every copy.
     bool Step(TSaveStep Step);
     void Append(const std::string& Line);
+    // The new text's last byte is down: the seam may stop the save there.
+    static bool NewTextDown() {
+        const TSaveSeam* S = Seam();
+        return !S || !S->AfterNewText || S->AfterNewText();
+    }
     // Everything is as it was before the save, or as the save leaves it: the record goes.
     void DropRecord();
-
-    // The copy that stands under the file's name for a moment takes the file's attributes and
-    // its access rules, so that no one reads it who may not read the file. False when they could
-    // not be given (a file system without access rules has none to give).
-    bool GiveFilesAccess(const std::string& Copy);
 
     // The outcome of a write that did not end well, which counts as Doing on File.
     TSaveOutcome WriteFailed(TWrite Written, DWORD Error, const std::string& Doing, const std::string& File) {
@@ -77,18 +85,14 @@ private:
     // a stopped one stays).
     std::optional<TSaveOutcome> MakeSide(const std::string& Name, const TSaveText& Text,
                                          const TTextMark* Mark, const std::string& Doing);
-    // Writes the new text whole into H, reading it once: the mark of the bytes written goes into
-    // the record, flushed, before the save goes on. A record that cannot take it fails the write.
+    // Writes the new text whole into H, reading it once: the mark of its bytes goes into the
+    // record, flushed, once the text has been read whole and before its last bytes are written, so
+    // that no file holds the whole new text while the record cannot name it. A record that cannot
+    // take the mark fails the write.
     TWrite WriteNew(HANDLE H, DWORD& Error);
 
     TSaveOutcome SaveNewFile();
-    TSaveOutcome SaveThroughLink();
-    TSaveOutcome SaveInPlace(bool CopyMade);
-    // The file's own body gets its previous text back (unless Written: it holds it already) and
-    // returns under the file's name, which the checked copy of that text gives up. Anything but
-    // Done leaves the record for the next open; Taken: another program put a file under the name.
-    enum class TPlaced : uint8_t { Done, Failed, Taken };
-    TPlaced PutBackPrevious(const std::string& Own, bool Written);
+    TSaveOutcome SaveInPlace();
     // Another program wrote or replaced the file while the save ran: nothing of its is written
     // over; the save's texts stay whole where they are (New, Previous), with the record.
     TSaveOutcome OthersWrote(const std::string& New, const std::string& Previous);
@@ -101,7 +105,6 @@ private:
     TSaveFailure& F;
     TSaveRecord FRecord;
     THandleGuard FRecordFile;
-    TFileId FBodyId, FCopyId; // the file's own body, and the copy of its previous text
 };
 
 TSaveOutcome TSaver::Run(TEarlierSave Earlier) {
@@ -149,20 +152,9 @@ TSaveOutcome TSaver::Run(TEarlierSave Earlier) {
     if (const DWORD Error = MarkOfText(TFileText(FName, &FRecord.OldWritten), FRecord.Old))
         return Fail(Error, "read the previous text of " + ShownFileName(FName), FName);
     FRecord.HasOld = true;
-
-    // A file another program holds open is written in place. Its name could not be replaced while
-    // it is held, and a second name of it could not be removed (the platform keeps the name of a
-    // held file until it is let go), so the way through a link is only for a file no one holds.
-    {
-        THandleGuard H(CreateFileA(FName.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-        if (!H.Valid() &&
-            (GetLastError() == ERROR_SHARING_VIOLATION || GetLastError() == ERROR_ACCESS_DENIED)) {
-            if (const auto Outcome = BeginRecord(TSaveWay::InPlace))
-                return *Outcome;
-            return SaveInPlace(false);
-        }
-    }
-    return SaveThroughLink();
+    if (const auto Outcome = BeginRecord(TSaveWay::InPlace))
+        return *Outcome;
+    return SaveInPlace();
 }
 
 std::optional<TSaveOutcome> TSaver::BeginRecord(TSaveWay Way) {
@@ -170,7 +162,7 @@ std::optional<TSaveOutcome> TSaver::BeginRecord(TSaveWay Way) {
     FRecord.File = FName;
     // A file that did not exist has no previous text to keep.
     FRecord.Backup = Way == TSaveWay::NewFile ? std::string() : FBackup;
-    // The new text is read once, as it is written: its mark comes once it is.
+    // The new text is read once, as it is written: its mark comes before its last byte does.
     FRecord.New = kMarkToCome;
     DWORD Error = 0;
     const std::string Name = Side(kRecord);
@@ -181,7 +173,7 @@ std::optional<TSaveOutcome> TSaver::BeginRecord(TSaveWay Way) {
         Error = GetLastError();
         return Fail(Error, F.Existed ? CopyDoing() : WriteNewDoing(), Name, true);
     }
-    const std::string Head = RecordHead(FRecord);
+    const std::string Head = RecordHead(FRecord) + kMarkOrder + "\r\n";
     DWORD Done = 0;
     if (!WriteFile(FRecordFile.Get(), Head.data(), DWORD(Head.size()), &Done, nullptr) ||
         Done != Head.size() || !FlushFileBuffers(FRecordFile.Get())) {
@@ -213,21 +205,23 @@ void TSaver::DropRecord() {
 }
 
 TWrite TSaver::WriteNew(HANDLE H, DWORD& Error) {
-    const TWrite Written = WriteMarking(H, FText, FRecord.New, Error, true);
-    if (Written != TWrite::Ok)
-        return Written;
-    // The head keeps its length, so the step lines after it stay as they are.
-    const std::string Head = RecordHead(FRecord);
-    const LARGE_INTEGER Start{};
-    DWORD Done = 0;
-    if (!SetFilePointerEx(FRecordFile.Get(), Start, nullptr, FILE_BEGIN) ||
-        !WriteFile(FRecordFile.Get(), Head.data(), DWORD(Head.size()), &Done, nullptr) ||
-        Done != Head.size() || !SetFilePointerEx(FRecordFile.Get(), Start, nullptr, FILE_END) ||
-        !FlushFileBuffers(FRecordFile.Get())) {
-        Error = GetLastError() ? GetLastError() : DWORD(ERROR_DISK_FULL);
-        return TWrite::Failed;
-    }
-    return TWrite::Ok;
+    const TWrite Written =
+        WriteMarking(H, FText, FRecord.New, Error, true, [&](const TTextMark& Mark, DWORD& Failed) {
+            FRecord.New = Mark;
+            // The head keeps its length, so the lines after it stay as they are.
+            const std::string Head = RecordHead(FRecord);
+            const LARGE_INTEGER Start{};
+            DWORD Done = 0;
+            if (!SetFilePointerEx(FRecordFile.Get(), Start, nullptr, FILE_BEGIN) ||
+                !WriteFile(FRecordFile.Get(), Head.data(), DWORD(Head.size()), &Done, nullptr) ||
+                Done != Head.size() || !SetFilePointerEx(FRecordFile.Get(), Start, nullptr, FILE_END) ||
+                !FlushFileBuffers(FRecordFile.Get())) {
+                Failed = GetLastError() ? GetLastError() : DWORD(ERROR_DISK_FULL);
+                return false;
+            }
+            return true;
+        });
+    return Written == TWrite::Ok && !NewTextDown() ? TWrite::Stopped : Written;
 }
 
 std::optional<TSaveOutcome> TSaver::MakeSide(const std::string& Name, const TSaveText& Text,
@@ -274,205 +268,6 @@ TSaveOutcome TSaver::SaveNewFile() {
     return End("");
 }
 
-TSaveOutcome TSaver::SaveThroughLink() {
-    if (const auto Outcome = BeginRecord(TSaveWay::Link))
-        return *Outcome;
-    const std::string Own = Side(kOwn), Old = Side(kOld);
-    TSaveSeam* S = Seam();
-    if ((S && S->NoLinks) || !CreateHardLinkA(Own.c_str(), FName.c_str(), nullptr)) {
-        // A file system without links: the file is written in place.
-        Append(WayLine(TSaveWay::InPlace));
-        return SaveInPlace(false);
-    }
-    if (!Step(TSaveStep::FileHeld))
-        return TSaveOutcome::Stopped;
-    // A second name of the file itself: nothing is lost with it.
-    auto dropLink = [&] { return Remove(Own); };
-    if (const auto Outcome = MakeSide(Old, TFileText(FName), &FRecord.Old, CopyDoing())) {
-        if (*Outcome == TSaveOutcome::Failed && dropLink())
-            DropRecord();
-        return *Outcome;
-    }
-    if (!Step(TSaveStep::CopyMade))
-        return TSaveOutcome::Stopped;
-    if (!GiveFilesAccess(Old)) {
-        // Where the copy cannot take the file's access rules, the file is written in place.
-        if (!dropLink())
-            return Fail(GetLastError(), "remove " + ShownFileName(Own), Own);
-        Append(WayLine(TSaveWay::InPlace));
-        return SaveInPlace(true);
-    }
-    FileIdOf(Own, FBodyId);
-    FileIdOf(Old, FCopyId);
-    // The copy takes the file's name from the file's own body, held and checked to be that body:
-    // a file that another program put under the name since is its own, and is not replaced.
-    DWORD Error = 0;
-    {
-        THeldFile Page;
-        if (!Page.Hold(FName, DELETE, Error)) {
-            if (!dropLink())
-                return Fail(GetLastError(), "remove " + ShownFileName(Own), Own);
-            // Another program holds the file so that it may not be renamed, only written: the copy
-            // just made serves the save in place.
-            if (Error == ERROR_ACCESS_DENIED || Error == ERROR_SHARING_VIOLATION) {
-                Append(WayLine(TSaveWay::InPlace));
-                return SaveInPlace(true);
-            }
-            Remove(Old);
-            DropRecord();
-            return Fail(Error, PlaceDoing(), FName);
-        }
-        if (!Page.Is(FBodyId) || !Page.Holds(FRecord.Old)) {
-            // Another program put its own file under the name, or wrote into the file: what it
-            // wrote stays, and so does the previous text, in its copy (and the body, when that is
-            // another file), with the record for the next open.
-            Page.Release();
-            return OthersWrote("", Old);
-        }
-        if (!Page.RemoveName()) {
-            Error = GetLastError();
-            Page.Release();
-            if (dropLink() && Remove(Old))
-                DropRecord();
-            return Fail(Error, PlaceDoing(), FName);
-        }
-    }
-    // The body stands under its second name alone until the copy has the file's name.
-    if (!MoveToFree(Old, FName)) {
-        Error = GetLastError();
-        if (Error == ERROR_ALREADY_EXISTS || Error == ERROR_FILE_EXISTS)
-            return OthersWrote("", Own);
-        if (MoveToFree(Own, FName) && Remove(Old))
-            DropRecord();
-        return Fail(Error, PlaceDoing(), FName);
-    }
-    if (!Step(TSaveStep::CopyInPlace))
-        return TSaveOutcome::Stopped;
-
-    // The copy of the previous text under the file's name is held, and checked, from before the
-    // body takes the new text until it moves aside: the previous text stays whole there while the
-    // body holds none.
-    THeldFile Copy;
-    if (!Copy.Hold(FName, DELETE, Error)) {
-        PutBackPrevious(Own, true);
-        return Fail(Error, WriteNewDoing(), FName);
-    }
-    if (!Copy.Is(FCopyId) || !Copy.Holds(FRecord.Old)) {
-        Copy.Release();
-        return OthersWrote("", Own);
-    }
-    {
-        // The body is held while it is checked and written: a program that writes through another
-        // name of the file (a link) meanwhile has its text kept, not written over.
-        THeldFile Body;
-        if (!Body.Hold(Own, GENERIC_WRITE, Error)) {
-            Copy.Release();
-            if (PutBackPrevious(Own, true) != TPlaced::Taken)
-                return Fail(Error, WriteNewDoing(), FName);
-            return OthersWrote("", Own);
-        }
-        if (!Body.Is(FBodyId) || !Body.Holds(FRecord.Old)) {
-            // What the body holds now is another program's; the copy of the previous text keeps
-            // the file's name, and the record tells the next open where each text is.
-            F.Reason = "another program wrote the file through another of its names while it was saved";
-            F.Doing = WriteNewDoing();
-            F.File = FName;
-            return TSaveOutcome::Failed;
-        }
-        const TWrite Written = WriteNew(Body.Get(), Error);
-        if (Written != TWrite::Ok && Written != TWrite::Stopped) {
-            DWORD Ignored = 0;
-            const bool Back =
-                WriteWhole(Body.Get(), TFileText(FName), FRecord.Old, Ignored, false) == TWrite::Ok &&
-                SetFileTime(Body.Get(), nullptr, nullptr, &FRecord.OldWritten);
-            Body.Release();
-            Copy.Release();
-            if (Back)
-                PutBackPrevious(Own, true);
-        }
-        if (Written != TWrite::Ok)
-            return WriteFailed(Written, Error, WriteNewDoing(), FName);
-    }
-    if (!Step(TSaveStep::NewWritten))
-        return TSaveOutcome::Stopped;
-
-    // The copy of the previous text, under the file's name, is held and checked, then moves aside:
-    // to the way to the backup, or to its side name to go once the body has the file's name. The
-    // body then takes the name, which it never takes from a file that stands there.
-    const std::string Bak = Side(kBak);
-    if (!Copy.RenameToFree(FBackup.empty() ? Old : Bak)) {
-        Error = GetLastError();
-        Copy.Release();
-        F.Kept = Own;
-        return Fail(Error, FBackup.empty() ? PlaceDoing() : BackupDoing(), FBackup.empty() ? FName : FBackup,
-                    true);
-    }
-    if (!FBackup.empty() && !Step(TSaveStep::BackupMade))
-        return TSaveOutcome::Stopped;
-    if (!MoveToFree(Own, FName)) {
-        Error = GetLastError();
-        const std::string Aside = FBackup.empty() ? Old : Bak;
-        if (Error == ERROR_ALREADY_EXISTS || Error == ERROR_FILE_EXISTS)
-            return OthersWrote(Own, Aside);
-        // The copy takes the name back: the file holds its previous text, and the new text stays
-        // whole in the body for the next open.
-        if (Copy.RenameToFree(FName)) {
-            Copy.Release();
-            F.Kept = Own;
-            return Fail(Error, PlaceDoing(), FName);
-        }
-        Copy.Release();
-        F.Kept = Own;
-        F.KeptOld = Aside;
-        F.FileKept = false;
-        return Fail(Error, PlaceDoing(), FName);
-    }
-    if (FBackup.empty())
-        Copy.RemoveName();
-    Copy.Release();
-    if (!Step(TSaveStep::Replaced))
-        return TSaveOutcome::Stopped;
-    if (!FBackup.empty()) {
-        if (!MoveOver(Bak, FBackup)) {
-            Error = GetLastError();
-            // The file takes its previous text back, so that a failed save leaves the file and
-            // its backup as they were.
-            DWORD Ignored = 0;
-            if (RewriteFile(FName, TFileText(Bak), FRecord.Old, &FRecord.OldWritten, Ignored) != TWrite::Ok) {
-                F.FileKept = false;
-                F.Kept = Bak;
-            } else if (Remove(Bak)) {
-                DropRecord();
-            }
-            return Fail(Error, BackupDoing(), FBackup, !Exists(FBackup));
-        }
-        if (!Step(TSaveStep::BackupInPlace))
-            return TSaveOutcome::Stopped;
-    }
-    return End("");
-}
-
-TSaver::TPlaced TSaver::PutBackPrevious(const std::string& Own, bool Written) {
-    DWORD Error = 0;
-    // The copy of the previous text stands under the file's name; the body takes that text back
-    // unless it holds it still, then its name.
-    if (!Written && RewriteFile(Own, TFileText(FName), FRecord.Old, &FRecord.OldWritten, Error) != TWrite::Ok)
-        return TPlaced::Failed;
-    THeldFile Copy;
-    if (!Copy.Hold(FName, DELETE, Error) || !Copy.Is(FCopyId) || !Copy.Holds(FRecord.Old) ||
-        !Copy.RenameToFree(SaveSideName(FName, kOld)))
-        return TPlaced::Failed;
-    if (!MoveToFree(Own, FName)) {
-        const DWORD Refused = GetLastError();
-        return Refused == ERROR_ALREADY_EXISTS || Refused == ERROR_FILE_EXISTS ? TPlaced::Taken
-                                                                               : TPlaced::Failed;
-    }
-    Copy.RemoveName();
-    Copy.Release();
-    DropRecord();
-    return TPlaced::Done;
-}
-
 TSaveOutcome TSaver::OthersWrote(const std::string& New, const std::string& Previous) {
     F.Reason = "another program changed the file while it was saved";
     F.Doing = WriteNewDoing();
@@ -484,20 +279,20 @@ TSaveOutcome TSaver::OthersWrote(const std::string& New, const std::string& Prev
     return TSaveOutcome::Failed;
 }
 
-TSaveOutcome TSaver::SaveInPlace(bool CopyMade) {
+TSaveOutcome TSaver::SaveInPlace() {
     const std::string Old = Side(kOld);
-    if (!CopyMade) {
-        if (const auto Outcome = MakeSide(Old, TFileText(FName), &FRecord.Old, CopyDoing())) {
-            if (*Outcome == TSaveOutcome::Failed)
-                DropRecord();
-            return *Outcome;
-        }
-        if (!Step(TSaveStep::CopyMade))
-            return TSaveOutcome::Stopped;
+    if (const auto Outcome = MakeSide(Old, TFileText(FName), &FRecord.Old, CopyDoing())) {
+        if (*Outcome == TSaveOutcome::Failed)
+            DropRecord();
+        return *Outcome;
     }
+    if (!Step(TSaveStep::CopyMade))
+        return TSaveOutcome::Stopped;
     DWORD Error = 0;
-    // Held with no other writer while it is checked and written, where the programs that hold it
-    // let it be; one that writes it itself cannot be kept out.
+    // Held with no other writer, and kept from being renamed or removed, from its check until the
+    // save has ended: the file under the name is the one checked, and every write into it, the
+    // new text or the previous one put back, goes through this hold. Where the programs that hold
+    // it let it be written only with them, it is shared with them.
     THandleGuard H(CreateFileA(FName.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                OPEN_EXISTING, 0, nullptr));
     if (!H.Valid() && GetLastError() == ERROR_SHARING_VIOLATION)
@@ -519,8 +314,13 @@ TSaveOutcome TSaver::SaveInPlace(bool CopyMade) {
     const TWrite Written = WriteNew(H.Get(), Error);
     if (Written == TWrite::Stopped)
         return TSaveOutcome::Stopped;
-    // The file takes its previous text back from the copy; the copy goes only once it has.
-    auto restore = [&] {
+    // The file takes its previous text back from the copy, through the hold; the copy goes only
+    // once it has. A file whose whole new text is no longer what it holds was written by another
+    // program meanwhile (one the hold shares it with): its text is kept, not written over.
+    auto restore = [&](bool Whole) {
+        TTextMark Holds;
+        if (Whole && (MarkOfText(THandleText(H.Get()), Holds) != 0 || !(Holds == FRecord.New)))
+            return false;
         DWORD Ignored = 0;
         if (WriteWhole(H.Get(), TFileText(Old), FRecord.Old, Ignored, false) != TWrite::Ok ||
             !SetFileTime(H.Get(), nullptr, nullptr, &FRecord.OldWritten)) {
@@ -529,9 +329,10 @@ TSaveOutcome TSaver::SaveInPlace(bool CopyMade) {
         } else if (Remove(Old)) {
             DropRecord();
         }
+        return true;
     };
     if (Written != TWrite::Ok) {
-        restore();
+        restore(false);
         return WriteFailed(Written, Error, WriteNewDoing(), FName);
     }
     if (!Step(TSaveStep::NewWritten))
@@ -539,7 +340,15 @@ TSaveOutcome TSaver::SaveInPlace(bool CopyMade) {
     if (!FBackup.empty()) {
         if (!MoveOver(Old, FBackup)) {
             Error = GetLastError();
-            restore();
+            if (!restore(true)) {
+                OthersWrote("", Old);
+                F.Doing = BackupDoing();
+                F.File = FBackup;
+                F.Reason.clear();
+                F.Error = Error;
+                F.InFolder = !Exists(FBackup);
+                return TSaveOutcome::Failed;
+            }
             return Fail(Error, BackupDoing(), FBackup, !Exists(FBackup));
         }
         if (!Step(TSaveStep::BackupInPlace))
@@ -547,26 +356,6 @@ TSaveOutcome TSaver::SaveInPlace(bool CopyMade) {
         return End("");
     }
     return End(Old);
-}
-
-bool TSaver::GiveFilesAccess(const std::string& Copy) {
-    const DWORD Attributes = GetFileAttributesA(FName.c_str());
-    if (Attributes == INVALID_FILE_ATTRIBUTES)
-        return false;
-    const SECURITY_INFORMATION What = DACL_SECURITY_INFORMATION;
-    DWORD Needed = 0;
-    if (!GetFileSecurityA(FName.c_str(), What, nullptr, 0, &Needed) && Needed > 0) {
-        std::vector<char> Rules(Needed);
-        if (!GetFileSecurityA(FName.c_str(), What, Rules.data(), Needed, &Needed) ||
-            !SetFileSecurityA(Copy.c_str(), What, Rules.data()))
-            return false;
-    } else if (GetLastError() != ERROR_NOT_SUPPORTED && GetLastError() != ERROR_INVALID_FUNCTION) {
-        return false;
-    }
-    constexpr DWORD kGiven = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    return SetFileAttributesA(Copy.c_str(),
-                              (Attributes & kGiven) ? Attributes & kGiven : FILE_ATTRIBUTE_NORMAL);
 }
 
 TSaveOutcome TSaver::End(const std::string& Copy) {
@@ -582,14 +371,12 @@ TSaveOutcome TSaver::End(const std::string& Copy) {
     if (!Step(TSaveStep::Ended))
         return TSaveOutcome::Stopped;
     // A copy that another program holds on and on stays, with the record that says the save
-    // ended: the next open or save removes it. So does a second name of the file that a program
-    // which took hold of the file during the save keeps from going.
-    if ((!Copy.empty() && !Remove(Copy)) || Exists(Side(kOwn)))
+    // ended: the next open or save removes it.
+    if (!Copy.empty() && !Remove(Copy))
         return TSaveOutcome::Saved;
     DropRecord();
     return TSaveOutcome::Saved;
 }
-
 } // namespace
 
 // Nothing tells which program holds a file, so none is named.
@@ -665,6 +452,8 @@ std::string TSaveFailure::Cause() const {
     if (Error == ERROR_DELETE_PENDING && !File.empty())
         return "the name " + ShownFileName(File) +
                " is still taken by a removed file that another program holds open";
+    if ((Error == ERROR_ALREADY_EXISTS || Error == ERROR_FILE_EXISTS) && !File.empty())
+        return "a file named " + ShownFileName(File) + " is in the way";
     return FileErrorWords(Error, InFolder);
 }
 
@@ -738,12 +527,33 @@ bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveF
         Failure.Reason = "the disk is read-only";
         return false;
     }
+    // Files under a save's names that no record vouches for: the next open keeps them whole under
+    // names of their own and names them, after which the file can be saved.
+    if (!Left.Stray.empty()) {
+        Failure.File = Left.Stray.front();
+        Failure.Reason = QuotedList(Left.Stray) + (Left.Stray.size() == 1 ? " stands" : " stand") +
+                         " beside the file under a name that this program's saves use, and no record of a "
+                         "save vouches for " +
+                         (Left.Stray.size() == 1 ? "it" : "them") + "; open the file again to keep " +
+                         (Left.Stray.size() == 1 ? "it" : "them") + " whole under a name of " +
+                         (Left.Stray.size() == 1 ? "its" : "their") + " own, or move " +
+                         (Left.Stray.size() == 1 ? "it" : "them") + " away";
+        return false;
+    }
+    // A file that cannot be read now (another program holds it) is waited for: nothing is decided
+    // about it, and no open settles it while that program holds it.
     if (!Left.Unchecked.empty()) {
-        Failure.Reason = "an earlier save of this file did not finish and left " + Left.UncheckedNames() +
-                         " beside it, which could not be checked" +
+        Failure.File = Left.Unchecked.front();
+        Failure.Reason = std::string(Left.Checked || !Left.Record.empty()
+                                         ? "an earlier save of this file did not finish and left "
+                                         : "") +
+                         Left.UncheckedNames() +
+                         (Left.Checked || !Left.Record.empty() ? " beside it, which could not be read"
+                                                               : " beside it could not be read") +
                          (Left.Cause.empty() ? std::string() : " (" + Left.Cause + ")") +
-                         "; open the file again to settle it, or move " +
-                         (Left.Unchecked.size() == 1 ? "that file" : "those files") + " away";
+                         "; once no other program holds " +
+                         (Left.Unchecked.size() == 1 ? "that file" : "those files") +
+                         ", save again, or move " + (Left.Unchecked.size() == 1 ? "it" : "them") + " away";
         return false;
     }
     if (Left.Offers() && Earlier == TEarlierSave::Refuse) {

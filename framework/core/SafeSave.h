@@ -1,59 +1,62 @@
 #pragma once
 // The one file writer of the program's saves: a document's page, its backup, the engine's output
 // files and the validation configuration. A save never loses a text: until the new text is whole
-// and in place a whole copy of the previous one is on disk, and once the new text is whole a whole
-// copy of it stays until it is in place. A failure leaves the file and its previous backup as they
-// were and says why in words a user understands.
+// under the file's name a whole copy of the previous one is on disk, and the record names both
+// texts (length and checksum) before any file holds the whole new text, so that whatever a cut
+// leaves, a whole text is told by its mark and never taken for another program's, nor removed. A
+// failure leaves the file and its previous backup as they were, or says where each text is, in
+// words a user understands.
+//
+// The file under its name never leaves it: a save writes a new file's text beside the name and
+// puts it there only where no file stands, and writes an existing file's new text into the file
+// itself, through a hold kept from before its check until the save ends. So the file keeps its
+// identity, attributes, access rules and every other name (link) it has, no name of it ever
+// stands empty, and no file but the file itself is ever taken for it.
 //
 // No step acts on a name; each acts on the file it verified, at the moment it acts. Before a save
-// or the settling of a cut save writes over, renames over or removes a file, it holds that file
-// shared for reading only (SaveFiles::THeldFile), so that no other program can write, rename or
-// remove it, and checks through the hold that it is the file it verified (its identity) holding
-// what it verified (length and checksum). It renames the held file itself, to a name no file has,
-// and puts a file under a name only where no file stands (never replacing one). Where a step finds
-// that a file changed (another program wrote it, renamed its own file over it, or wrote it through
-// another of its names), it stops: every text stays whole under a name of its own, the failure
-// says so, and nothing reports "saved" or settled over another program's text. A side file that is
-// another name of a file other than the page, or that holds neither text of the record, is never
-// written into.
+// or the settling of a cut save writes into, renames or removes a file, it holds that file (for
+// writing, or shared for reading only, SaveFiles::THeldFile), so that no other program can write,
+// rename or remove it, and checks through the hold that it holds what it verified (length and
+// checksum). It puts a file under a name only where no file stands (never replacing one), except
+// the backup, which is replaced only by a checked copy of the previous text. Where a step finds
+// that a file changed (another program wrote it, or renamed its own file over it), it stops: every
+// text stays whole under a name of its own, the failure says so, and nothing reports "saved" or
+// settled over another program's text.
 //
 // The record. Before a save touches any file it writes and flushes a small record beside the file
 // (SaveSideName with ".~save"): the way of saving, the names of its side files, and the length and
-// checksum of the previous and the new text. The new text is read once, as it is written: its
-// length and checksum, taken from the bytes written, go into the record (flushed) once it is whole
-// on disk and before the save goes on; until then no file is taken for it. The save adds each
-// step it reaches, flushes the line
-// that says it ended before it reports the file saved, and removes the record when it ends. While
-// it runs it holds its record open for writing, so that no one else can read it: a record that
-// cannot be read for that reason is a save still running, and is never settled. A save that never
-// ended (the program killed, the machine stopped) is found from its record when the file is next
-// opened or saved (FindSaveLeftovers), and only what could be checked against the record is acted
-// on: a file that cannot be checked is never removed, only named, and a file under the page's name
-// that holds neither text of the record (another program wrote it since) is kept whole under a
-// name of its own before the page takes a whole text back.
+// checksum of the previous and the new text. The new text is read once, as it is written; its last
+// bytes are held back until it has been read whole, and its mark goes into the record (flushed)
+// before they are written, so no file holds the whole new text while the record cannot name it,
+// and while the mark is still to come no file holds it whole. The save adds each step it reaches, flushes the
+// line that says it ended before it reports the file saved, and removes the record when it ends. While it
+// runs it holds its record open for writing, so that no one else can read it: a record that cannot be read
+// for that reason is a save still running, and is never settled. A save that never ended (the program killed,
+// the machine stopped) is found from its record when the file is next opened or saved (FindSaveLeftovers),
+// and only what could be checked against the record is acted on. A record whose folder was moved or copied
+// with it is read where it stands. A file that cannot be read is never touched, only named; a file beside the
+// page under a side file's name that no record vouches for (a record that does not hold together, a file no
+// save of this build makes, a text no mark knows from a record of an earlier build that wrote no new mark
+// before its text) is kept whole under a name of its own and named, and the page can be saved again; a file
+// under the page's name that holds neither text of the record (another program wrote it since, or the cut
+// write left it mixed) is kept whole under a name of its own before the page takes a whole text back.
 //
-// The ways of saving:
-// - Through a second name (a link) of the file, where the file system has links and no other
-//   program holds the file open: the file's own body is held under ".~own" while a whole
-//   copy of its previous text (".~old") stands under its name; the body takes the new text and
-//   returns under its name. Each change of the file under the name goes by moving the held file
-//   away, then a whole file into the free name: the name stands empty for that moment, and never
-//   holds a text that is not whole. The file keeps its
-//   identity: attributes, permissions, creation time and the other names (links) it has. Those
-//   other names show the body as it is written: during the save they show a text partly new, and
-//   a save cut off there leaves them so until the file is next opened, which puts a whole text
-//   back into the body.
-// - In place, where the file system has no links (FAT and exFAT disks, most network shares) or
-//   another program holds the file open (a held file's name cannot be replaced, nor a second name
-//   of it removed, until it is let go), and lets it be written: a whole copy of the
-//   previous text is written beside the file (".~old"), then the new text into the file itself.
-//   The file keeps its identity; while the new text goes in, the file under its name is partly
-//   new, and a save cut off there leaves it so, with the whole previous text beside it, until the
-//   next open puts that text back.
-// - A file that does not exist yet is written beside its name (".~new") and takes its name once
-//   whole.
-// A backup takes the previous text only once the file holds the new one (".~bak" is a second name
-// of that text on its way).
+// The ways of saving, and what holds at every moment of each:
+// - In place, for a file that exists. Record, then a whole copy of the previous text beside the
+//   file (".~old", step CopyMade), then the new text written into the file itself (NewWritten),
+//   then the copy becomes the backup (BackupInPlace) or goes (Ended). Invariant: the file under
+//   its name is the file's own body throughout; until it holds the new text whole, ".~old" holds
+//   the previous text whole (checked by its mark); once it does, the previous text is in ".~old"
+//   or the backup. A cut while the new text goes in leaves the body partly new (and so every other
+//   name of it), with the whole previous text beside it: the next open keeps that mix whole
+//   beside the file and puts a whole text back into the body, so that every name of the file
+//   shows one whole text and the file stays one file.
+// - A file that does not exist yet. Record, then the new text written beside its name (".~new",
+//   NewWritten), which takes the free name once whole (Replaced). Invariant: the name holds no
+//   file, or the whole new text; a file another program put there meanwhile is never replaced.
+// The steps FileHeld, CopyInPlace and BackupMade belong to a way of saving through a second name
+// that earlier builds took; no save reaches them now, and a record of such a save is read with its
+// ".~own" taken for a stray (kept whole, never for the file's body).
 
 #include <cstddef>
 #include <cstdint>
@@ -64,11 +67,11 @@
 
 // The steps of a save, in the order a save reaches them; each way of saving takes some of them.
 enum class TSaveStep : uint8_t {
-    FileHeld,      // the file's own body is held under a second name (".~own")
+    FileHeld,      // (earlier builds) the file's own body was held under a second name (".~own")
     CopyMade,      // a whole copy of the previous text is on disk beside the file (".~old")
-    CopyInPlace,   // the copy stands under the file's name, the body aside
+    CopyInPlace,   // (earlier builds) the copy stood under the file's name, the body aside
     NewWritten,    // the new text is whole on disk (in the file's own body, or in ".~new")
-    BackupMade,    // the previous text has a second name on its way to the backup (".~bak")
+    BackupMade,    // (earlier builds) the previous text was on its way to the backup (".~bak")
     Replaced,      // the file under its name holds the new text
     BackupInPlace, // the previous text stands under the backup name
     Ended,         // the save is done; only its record, and a copy made in place, are left to remove
@@ -90,15 +93,16 @@ struct TSaveSeam {
     // Called when the writes reach BytesLeft, instead of failing; the writes then go on without a
     // limit. A test pauses there to kill the process from outside.
     std::function<void()> AtLimit;
-    // The save takes the way of a file system without links.
+    // A file system without links. Every save now takes the same way on one (the file is written in
+    // place), so this changes nothing the writer does; tests name the case with it.
     bool NoLinks = false;
     // Called by FindSaveLeftovers between its look for a record and its look at the side files,
     // where a save that another program starts may make its record and first copy.
     std::function<void()> BetweenLooks;
     // Called by SettleSaveLeftovers at each step it reaches, counted from 0: once it holds what it
     // checked; once the file's own text is kept (or, leaving the file as it is, the texts of the
-    // save are kept beside it); once the chosen text is in the body; once the body is back under
-    // the file's name; and before the copies go. Another program may act there.
+    // save are kept beside it); once the chosen text is in the file (2, then 3); and before the
+    // copies go. Another program may act there.
     std::function<void(int Step)> OnSettleStep;
     // Every file's disk counts as mounted read-only.
     bool ReadOnlyDisk = false;
@@ -112,6 +116,9 @@ struct TSaveSeam {
     // Called by FindSaveLeftovers once it has seen a record and before it reads it, where the save
     // that writes the record may end and take it away.
     std::function<void()> BeforeRecordRead;
+    // Called as soon as the new text's last byte is on disk (the file cut to length and flushed),
+    // before the save does anything else; false stops the save there, as a kill would.
+    std::function<bool()> AfterNewText;
 };
 // Installs the seam (nullptr removes it) and returns the one it replaces.
 TSaveSeam* SetSaveSeam(TSaveSeam* Seam);
@@ -218,21 +225,22 @@ struct TSaveLeftovers {
     std::string Target;                    // the file they belong to (a link followed)
     std::string Record;                    // the save's record, or empty when there is none
     bool Checked = false;                  // the record was read and holds together
-    bool Finished = false;                 // the record says the save ended, and the file holds the new text
+    bool Finished = false;                 // the record says the save ended: the file is not touched
     TTextCheck File = TTextCheck::Missing; // what the file under its name holds
     std::string OldText; // a file holding the previous text whole: the file itself or a copy
     std::string NewText; // a file holding the new text whole: the file itself or a copy
-    std::string Body;    // the file's own body: the file itself, or held aside (".~own")
-    std::string Backup;  // the backup the save was to make, or empty
+    // A copy beside the file that holds the previous text whole: what the backup is made from.
+    std::string OldCopy;
+    std::string Backup; // the backup the save was to make, or empty
     // Where the file under its name is kept before it takes a whole text back, when it holds
     // neither text of the record (another program wrote it since): a name no file has yet.
     std::string Keep;
-    // What the file under its name, and the body held aside, were and held when they were checked:
-    // the settling acts on them only while they still are so.
-    std::string FileSeen, BodySeen;
-    // A ".~own" that is another name of a file holding neither text (a link to some other file):
-    // never written into; only that name goes, and the file stays whole under its other names.
-    std::string Alias;
+    // What the file under its name was and held when it was checked: the settling acts on it only
+    // while it still is so.
+    std::string FileSeen;
+    // Files under side names that no record vouches for (see the header): the settling keeps each
+    // whole under a name of its own, renamed as it is, never written into, and names it.
+    std::vector<std::string> Stray;
     bool Running = false; // a save holds the record: it is still running
     // The file's disk is mounted read-only: nothing of the save can be settled there, and no
     // answer of the user could be carried out, until the disk can be written.
@@ -247,10 +255,11 @@ struct TSaveLeftovers {
     std::vector<std::string> EarlierKept;
     std::string Cause;                  // why a file could not be checked, in a user's words
     std::vector<std::string> Scratch;   // checked: they hold nothing that is not whole elsewhere
-    std::vector<std::string> Unchecked; // could not be checked: kept as they are, only named
+    std::vector<std::string> Unchecked; // could not be read (held): kept as they are, only named
 
     bool Any() const {
-        return Running || !InTheWay.empty() || !Record.empty() || !Scratch.empty() || !Unchecked.empty();
+        return Running || !InTheWay.empty() || !Record.empty() || !Scratch.empty() || !Unchecked.empty() ||
+               !Stray.empty();
     }
     // Sentences naming what stands in the way and what to do, ending "..., then " + Then + ".";
     // on a read-only disk, where nothing can be moved, ending ", and the disk is read-only.".
@@ -270,9 +279,10 @@ TSaveLeftovers FindSaveLeftovers(const std::string& FileName, const std::string&
 // The copies a settling made beside the file, each under the name it got: the one it was given
 // where no file had taken that name meanwhile, else the next free one.
 struct TSettleKept {
-    std::string FileText;           // what the file held, kept before it took a text of the save back
-    std::vector<std::string> Texts; // the texts of the save, kept beside a file left as it is
-    std::string Backup;             // the backup the previous text became
+    std::string FileText;            // what the file held, kept before it took a text of the save back
+    std::vector<std::string> Texts;  // the texts of the save, kept beside a file left as it is
+    std::string Backup;              // the backup the previous text became
+    std::vector<std::string> Strays; // where each of TSaveLeftovers::Stray is kept, in its order
 };
 
 // Which of two whole texts the file keeps; where only one is whole, the file takes that one.

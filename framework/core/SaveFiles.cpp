@@ -300,9 +300,6 @@ bool ReadRecord(const std::string& Name, const std::string& File, TSaveRecord& R
     uint64_t Sum = 0;
     if (!ParseHex(Check, Sum) || Sum != Checksum(Text.data(), HeadBytes))
         return false;
-    // Another file's record (the folder renamed with it) is not this file's.
-    if (!SameFileName(Record.File, File))
-        return false;
     // A backup stands beside its file, under a name of its own: a record naming one elsewhere, or
     // the file or a side file of it, is not a save's (settling it would move a text there).
     if (!Record.Backup.empty() && !BackupBeside(Record.Backup, Record.File))
@@ -311,6 +308,16 @@ bool ReadRecord(const std::string& Name, const std::string& File, TSaveRecord& R
         std::string Side;
         if (!field(6 + I, "side file: ", Side) || Side != SaveSideName(Record.File, kSides[I]))
             return false;
+    }
+    // Another file's record is not this file's. One of a file of the same name in another folder
+    // came with its folder, moved or copied after the cut: its side files stand beside the file
+    // here, and it is read as this folder's (what it names is acted on only as checked here).
+    if (!SameFileName(Record.File, File)) {
+        if (!SameFileName(ExtractFileName(Record.File), ExtractFileName(File)))
+            return false;
+        Record.File = File;
+        if (!Record.Backup.empty())
+            Record.Backup = ExtractFilePath(File) + ExtractFileName(Record.Backup);
     }
     auto wayOf = [](const std::string& Text, TSaveWay& Way) {
         for (int I = 0; I < 3; ++I)
@@ -343,6 +350,8 @@ bool ReadRecord(const std::string& Name, const std::string& File, TSaveRecord& R
             wayOf(Value, Record.Way);
         else if (Lines[I] + "\r\n" == StepLine(TSaveStep::Ended))
             Record.Ended = true;
+        else if (Lines[I] == kMarkOrder)
+            Record.MarkBeforeLast = true;
     }
     return true;
 }
@@ -534,9 +543,10 @@ uint32_t THandleText::Read(const TPut& Put) const {
 namespace {
 
 // Writes Text from the file's start; its bytes must have the mark Expected when that is given.
-// Marked takes the mark of what was written.
+// Marked takes the mark of what was written. The last bytes read are held back until the text has
+// been read whole, and BeforeLast (when given) takes its mark before they are written.
 TWrite WriteText(HANDLE H, const TSaveText& Text, const TTextMark* Expected, TTextMark& Marked, DWORD& Error,
-                 bool Counted) {
+                 bool Counted, const std::function<bool(const TTextMark&, DWORD&)>* BeforeLast = nullptr) {
     LARGE_INTEGER Start{};
     if (!SetFilePointerEx(H, Start, nullptr, FILE_BEGIN)) {
         Error = GetLastError();
@@ -544,7 +554,7 @@ TWrite WriteText(HANDLE H, const TSaveText& Text, const TTextMark* Expected, TTe
     }
     TSaveSeam* Seam = Counted ? GSeam : nullptr;
     // Short pieces (an output's lines and line ends) are gathered into chunks; a long one is
-    // written from where it stands.
+    // written from where it stands, all but its last byte.
     const size_t Room = Expected ? size_t(std::min<uint64_t>(Expected->Length, kChunk)) : kChunk;
     std::unique_ptr<char[]> Buffer(Room ? new (std::nothrow) char[Room] : nullptr);
     if (Room && !Buffer) {
@@ -560,19 +570,27 @@ TWrite WriteText(HANDLE H, const TSaveText& Text, const TTextMark* Expected, TTe
     };
     const uint32_t NotMade = Text.Read([&](const char* Data, size_t Size) {
         Marker.Add(Data, Size);
-        if (Used == 0 && Size >= std::min(Room, kChunk / 16))
+        // No room: the text is to be empty, and any byte of it makes it another.
+        if (Room == 0)
             return write(Data, Size);
+        if (Used == 0 && Size > 1 && Size >= std::min(Room, kChunk / 16)) {
+            if (!write(Data, Size - 1))
+                return false;
+            Data += Size - 1;
+            Size = 1;
+        }
         while (Size > 0) {
-            const size_t Take = std::min(Size, Room - Used);
-            std::memcpy(Buffer.get() + Used, Data, Take);
-            Used += Take;
-            Data += Take;
-            Size -= Take;
+            // A full chunk is written only once more bytes come: the last ones stay held back.
             if (Used == Room) {
                 if (!write(Buffer.get(), Used))
                     return false;
                 Used = 0;
             }
+            const size_t Take = std::min(Size, Room - Used);
+            std::memcpy(Buffer.get() + Used, Data, Take);
+            Used += Take;
+            Data += Take;
+            Size -= Take;
         }
         return true;
     });
@@ -580,13 +598,15 @@ TWrite WriteText(HANDLE H, const TSaveText& Text, const TTextMark* Expected, TTe
         Error = NotMade;
         return TWrite::Failed;
     }
-    if (State == TWrite::Ok && Used > 0)
-        write(Buffer.get(), Used);
     if (State != TWrite::Ok)
         return State;
     Marked = Marker.Mark();
     if (Expected && !(Marked == *Expected))
         return TWrite::Changed;
+    if (BeforeLast && *BeforeLast && !(*BeforeLast)(Marked, Error))
+        return TWrite::Failed;
+    if (Used > 0 && !write(Buffer.get(), Used))
+        return State;
     if (!SetEndOfFile(H) || !FlushFileBuffers(H)) {
         Error = GetLastError();
         return TWrite::Failed;
@@ -601,9 +621,10 @@ TWrite WriteWhole(HANDLE H, const TSaveText& Text, const TTextMark& Expected, DW
     return WriteText(H, Text, &Expected, Marked, Error, Counted);
 }
 
-TWrite WriteMarking(HANDLE H, const TSaveText& Text, TTextMark& Mark, DWORD& Error, bool Counted) {
+TWrite WriteMarking(HANDLE H, const TSaveText& Text, TTextMark& Mark, DWORD& Error, bool Counted,
+                    const std::function<bool(const TTextMark&, DWORD&)>& BeforeLast) {
     TTextMark Marked;
-    const TWrite Written = WriteText(H, Text, nullptr, Marked, Error, Counted);
+    const TWrite Written = WriteText(H, Text, nullptr, Marked, Error, Counted, &BeforeLast);
     if (Written == TWrite::Ok)
         Mark = Marked;
     return Written;

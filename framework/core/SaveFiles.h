@@ -4,6 +4,7 @@
 // Only those two use it; everyone else goes through SafeSave.h.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,7 +16,7 @@
 namespace SaveFiles {
 
 constexpr const char* kRecord = ".~save"; // the record of a save
-constexpr const char* kOwn = ".~own";     // the file's own body, held aside
+constexpr const char* kOwn = ".~own";     // the file's body, which earlier builds held aside
 constexpr const char* kOld = ".~old";     // a copy of the previous text
 constexpr const char* kNew = ".~new";     // the new text of a file that did not exist
 constexpr const char* kBak = ".~bak";     // the previous text on its way to the backup name
@@ -82,9 +83,15 @@ struct TSaveRecord {
     TTextMark Old, New;    // the previous and the new text
     FILETIME OldWritten{}; // the previous text's last-write time, given back with it
     bool Ended = false;    // the save reached its end
+    // The save puts the new text's mark in before that text's last byte is written (kMarkOrder):
+    // while the mark is still to come, no file holds the new text whole. A record an earlier build
+    // made says nothing of it, and its new text may be whole with the mark still to come.
+    bool MarkBeforeLast = false;
 };
+// The line, after the record's fixed part, of a save that marks its new text before its last byte.
+constexpr const char* kMarkOrder = "new text marked: before its last byte";
 // The new text's mark in a record made before that text is written: a length no file has, so that
-// no file is taken for the new text until the save has written it and put its mark in.
+// no file is taken for the new text until the save has put its mark in (see MarkBeforeLast).
 constexpr TTextMark kMarkToCome{9999999999999999999ull, 0};
 // The record's fixed part, ending in a checksum of the lines before it. Its length does not change
 // with the new text's mark, so that the mark can be put in over kMarkToCome once it is known.
@@ -142,8 +149,12 @@ enum class TWrite : uint8_t { Ok, Failed, Stopped, Changed };
 // only when asked for the rest. Counted writes go through the seam's count of bytes; writes that
 // put back a text the file held before, into room it had, do not.
 TWrite WriteWhole(HANDLE H, const TSaveText& Text, const TTextMark& Expected, DWORD& Error, bool Counted);
-// The same for a text read only once: Mark takes the mark of the bytes as they are written.
-TWrite WriteMarking(HANDLE H, const TSaveText& Text, TTextMark& Mark, DWORD& Error, bool Counted);
+// The same for a text read only once: Mark takes the mark of the bytes as they are written. The
+// last bytes of the text are held back until it has been read whole: BeforeLast, when given, then
+// takes the whole text's mark before they are written (false fails the write, with Error set), so
+// that no file holds the whole text before BeforeLast has taken its mark.
+TWrite WriteMarking(HANDLE H, const TSaveText& Text, TTextMark& Mark, DWORD& Error, bool Counted,
+                    const std::function<bool(const TTextMark& Mark, DWORD& Error)>& BeforeLast = {});
 // Puts Text, of the mark Expected, into the existing file Name (its body, attributes and links
 // stay), with its last-write time when one is given, so that nothing takes the text for a change
 // made on disk.

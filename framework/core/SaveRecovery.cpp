@@ -1,6 +1,6 @@
 // Finding and settling what a save that never ended left beside a file: every copy is checked
-// against the save's record before anything is done with it, and a file that cannot be checked is
-// only named.
+// against the save's record before anything is done with it; a file that cannot be read is only
+// named, and one that no record vouches for is kept whole under a name of its own and named.
 #include <algorithm>
 #include <optional>
 
@@ -54,6 +54,13 @@ TTextCheck Verdict(const TTextMark& Mark, const TSaveRecord& Record) {
     return TTextCheck::Damaged;
 }
 
+// Whether the file can be opened for reading now: one that another program holds so that it
+// cannot be read is told apart from one that merely holds no text of a save.
+bool Readable(const std::string& Name) {
+    THandleGuard H(CreateFileA(Name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+    return H.Valid();
+}
+
 // Without a record that holds together, only what needs none can be checked: a second name of
 // the file itself, or a copy of exactly the text the file holds, loses nothing when it goes.
 // A copy is compared with the file a chunk at a time, so that a file of any length is checked and
@@ -67,6 +74,8 @@ void CheckWithoutRecord(TSaveLeftovers& Found) {
             continue;
         if (SameFile(Side, Name) == true || SameBytes(Side, Name))
             Found.Scratch.push_back(Side);
+        else if (Readable(Side))
+            Found.Stray.push_back(Side);
         else
             Found.Unchecked.push_back(Side);
     }
@@ -169,7 +178,7 @@ std::string TSaveLeftovers::InTheWayText(const std::string& Then) const {
         {kRecord, "the record of a save"},
         {kOld, "the copy of the previous text"},
         {kNew, "the new text of a file"},
-        {kOwn, "the file while it is saved"},
+        {kOwn, "the file while an earlier version saved it"},
         {kBak, "the previous text on its way to the backup"},
     };
     std::string Use = "the files of a save";
@@ -262,12 +271,20 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
         CheckWithoutRecord(Found);
         // With no side file beside it, a record that does not hold together names nothing that
         // holds a text: the save was cut off while it wrote the record, before it made a copy.
-        if (!Error && Found.Scratch.empty() && Found.Unchecked.empty()) {
+        if (!Error && Found.Stray.empty() && Found.Unchecked.empty()) {
             Found.Scratch.push_back(Record);
             return Found;
         }
-        Found.Cause = Error ? FileErrorWords(Error, false) : "the record of the save does not hold together";
-        Found.Unchecked.insert(Found.Unchecked.begin(), Record);
+        // A record that cannot be read now (another program holds it) is named, and waited for.
+        if (Error) {
+            Found.Cause = FileErrorWords(Error, false);
+            Found.Unchecked.insert(Found.Unchecked.begin(), Record);
+            return Found;
+        }
+        // One that does not hold together vouches for nothing: it, and every side file that is not
+        // the file's own text, is kept whole under a name of its own and named, and the file under
+        // its name stays as it is.
+        Found.Stray.insert(Found.Stray.begin(), Record);
         return Found;
     }
     Found.File = CheckText(Name, R, Found.Cause);
@@ -280,20 +297,25 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
         return Found;
     }
     Found.Checked = true;
-    Found.Body = Name;
     if (Found.File != TTextCheck::Missing) {
         // What the file holds is told from the one reading the settling checks it against.
         TTextMark Mark;
         Found.FileSeen = SeenOf(Name, &Mark);
         Found.File = Found.FileSeen.empty() ? TTextCheck::Damaged : Verdict(Mark, R);
     }
+    // A save that ended is done, whatever the file holds now (another program may have written it
+    // since): only its copies and its record are left to go, and the file is not touched.
+    Found.Finished = R.Ended;
     // A text no mark of the record knows is not the save's to write over: another program wrote it
     // since the save was cut (or the cut write left it mixed, which no reading can tell apart).
-    if (Found.File == TTextCheck::Damaged)
+    if (Found.File == TTextCheck::Damaged && !Found.Finished)
         Found.Keep = FreeKeepName(Name, ".~kept");
     Found.EarlierKept = KeptBeside(Name);
-    // The places each whole text was found in, the file's own body first: a text already in the
-    // body need not be written again.
+    // A record an earlier build made before the new text was written does not know that text: a
+    // side file that holds neither known text may then be it, whole, and is kept, not removed.
+    const bool NewKnown = R.MarkBeforeLast || !(R.New == kMarkToCome);
+    // The places each whole text was found in, the file under its name first: a text already
+    // there need not be written again.
     std::vector<std::string> Old, New;
     auto found = [&](const std::string& Where, TTextCheck Holds) {
         if (Holds == TTextCheck::OldText)
@@ -301,43 +323,19 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
         else if (Holds == TTextCheck::NewText)
             New.push_back(Where);
     };
-    const std::string Own = SaveSideName(Name, kOwn);
-    TTextCheck OwnHolds = TTextCheck::Missing;
-    if (Exists(Own)) {
-        // With no file under the name (the save cut while the body returned to it), the body
-        // aside is the file's.
-        const std::optional<bool> Same =
-            Found.File == TTextCheck::Missing ? std::optional<bool>(false) : SameFile(Own, Name);
-        std::string Cause;
-        if (!Same) {
-            Found.Unchecked.push_back(Own);
-        } else if (*Same) {
-            Found.Scratch.push_back(Own);
-        } else {
-            // The file's own body, held aside while a copy stood in its place.
-            OwnHolds = CheckText(Own, R, Cause);
-            TTextMark Mark;
-            if (OwnHolds != TTextCheck::Unreadable && OwnHolds != TTextCheck::Missing) {
-                Found.BodySeen = SeenOf(Own, &Mark);
-                OwnHolds = Found.BodySeen.empty() ? TTextCheck::Damaged : Verdict(Mark, R);
-            }
-            THeldFile Held;
-            DWORD Error = 0;
-            if (OwnHolds == TTextCheck::Unreadable) {
-                Found.Unchecked.push_back(Own);
-                Found.Cause = Cause;
-            } else if (OwnHolds == TTextCheck::Damaged && Held.Hold(Own, 0, Error) && Held.Names() > 1) {
-                // Another name of a file that holds neither text: a link to some other file, or
-                // the body that another program wrote through another of its names. Its text
-                // stays whole under those names; nothing is written into it.
-                Found.Alias = Own;
-            } else {
-                Found.Body = Own;
-                found(Own, OwnHolds);
-            }
-        }
-    }
     found(Name, Found.File);
+    // The file's body never stands aside: a ".~own" (which only an earlier build's save through a
+    // second name made) is never taken for the file. A second name of the file itself goes; any
+    // other is kept whole under a name of its own, never written into.
+    if (const std::string Own = SaveSideName(Name, kOwn); Exists(Own)) {
+        const std::optional<bool> Same = SameFile(Own, Name);
+        if (Same == true)
+            Found.Scratch.push_back(Own);
+        else if (Readable(Own))
+            Found.Stray.push_back(Own);
+        else
+            Found.Unchecked.push_back(Own);
+    }
     for (const char* Suffix : {kOld, kNew, kBak}) {
         const std::string Side = SaveSideName(Name, Suffix);
         std::string Cause;
@@ -349,17 +347,24 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
             Found.Cause = Cause;
             continue;
         }
-        if (Holds == TTextCheck::Damaged)
-            Found.Scratch.push_back(Side);
+        if (Holds == TTextCheck::Damaged) {
+            (NewKnown ? Found.Scratch : Found.Stray).push_back(Side);
+            continue;
+        }
         found(Side, Holds);
     }
     if (const std::string Keeping = SaveSideName(Name, kKeeping); Exists(Keeping))
         Found.Scratch.push_back(Keeping);
+    // A whole text under the file's name is named first; a copy beside it stands for it where the
+    // file takes the other text.
     if (!Old.empty())
         Found.OldText = Old.front();
     if (!New.empty())
         Found.NewText = New.front();
-    Found.Finished = R.Ended && Found.File == TTextCheck::NewText;
+    if (Old.size() > 1)
+        Found.OldCopy = Old[1];
+    else if (!Old.empty() && Old.front() != Name)
+        Found.OldCopy = Old.front();
     // The backup is still to be made unless it holds the previous text already.
     std::string Cause;
     if (!R.Backup.empty() &&
@@ -387,6 +392,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         Kept = &Made;
     *Kept = TSettleKept{};
     const std::string& Name = Left.Target;
+    const std::string Settle = "settle what the unfinished save of " + ShownFileName(Name) + " left";
     auto fail = [&](DWORD Error, const std::string& Doing, const std::string& File) {
         Failure.Error = Error;
         Failure.Doing = Doing;
@@ -402,11 +408,26 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     };
     // A file that is no longer what was checked: nothing more is done, and what stands is kept.
     auto changed = [&](const std::string& File) {
-        Failure.Doing = "settle what the unfinished save of " + ShownFileName(Name) + " left";
+        Failure.Doing = Settle;
         Failure.File = File;
         Failure.Reason = "another program changed " + ShownFileName(File) + " since it was checked";
         Failure.OthersText = true;
         return false;
+    };
+    // Keeps the side file whole under the next free kept name: the held file itself is renamed,
+    // never copied nor written into, so that a second name of another file stays that file's.
+    auto keep = [&](const std::string& Side, std::vector<std::string>& Into) {
+        THeldFile Held;
+        DWORD Error = 0;
+        const std::string To = FreeKeepName(Name, ".~kept");
+        std::string Got;
+        if (!Held.Hold(Side, DELETE, Error))
+            return fail(Error, "keep " + ShownFileName(Side) + " as " + ShownFileName(To), Side);
+        if (!PlaceKept(
+                Name, To, [&](const std::string& At) { return Held.RenameToFree(At); }, Got))
+            return fail(GetLastError(), "keep " + ShownFileName(Side) + " as " + ShownFileName(To), To);
+        Into.push_back(Got);
+        return true;
     };
     if (Left.Running) {
         Failure.Reason = "another save of it is running; open it again once that save has ended";
@@ -424,11 +445,15 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
             S->OnSettleStep(Step);
     };
     if (Left.ReadOnlyDisk) {
-        Failure.Doing = "settle what the unfinished save of " + ShownFileName(Name) + " left";
+        Failure.Doing = Settle;
         Failure.File = Name;
         Failure.Reason = "the disk is read-only";
         return false;
     }
+    // What no record vouches for is kept whole, named, and out of the way of the next save.
+    for (const std::string& Side : Left.Stray)
+        if (Exists(Side) && !keep(Side, Kept->Strays))
+            return false;
     if (!Left.Checked)
         return removeAll(Left.Scratch);
 
@@ -441,10 +466,25 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
             "the record of its unfinished save " + ShownFileName(Left.Record) + " cannot be read";
         return false;
     }
-    const bool TakeNew = !Left.NewText.empty() &&
-                         (Choice == TLeftoverChoice::TakeNew || Left.OldText.empty() || Left.Finished);
-    const std::string& Source = TakeNew ? Left.NewText : Left.OldText;
+    const bool TakeNew =
+        !Left.NewText.empty() && (Choice == TLeftoverChoice::TakeNew || Left.OldText.empty());
+    const std::string& Source = Left.Finished ? Name : TakeNew ? Left.NewText : Left.OldText;
     const char* Which = TakeNew ? "new text" : "previous text";
+    // The side files of the save that are still to go: each was checked (or is a second name of
+    // the file itself); what could not be checked stays, with the record.
+    auto sides = [&](std::vector<std::string>& Copies, std::vector<std::string>& Names) {
+        for (const char* Suffix : kSides)
+            if (const std::string Side = SaveSideName(Name, Suffix);
+                !Listed(Left.Unchecked, Side) && Exists(Side))
+                (SameFile(Side, Name).value_or(false) ? Names : Copies).push_back(Side);
+    };
+    auto finish = [&](std::vector<std::string>& Names) {
+        if (!removeAll(Names))
+            return false;
+        if (Left.Unchecked.empty() && !Remove(Left.Record))
+            return fail(GetLastError(), "remove " + ShownFileName(Left.Record), Left.Record);
+        return true;
+    };
     // No whole text, and nothing to lose by removing the record: a new file whose first text never
     // became whole, or a record whose copies are gone (the file changed or removed since).
     const bool NoCopies = std::none_of(std::begin(kSides), std::end(kSides), [&](const char* Suffix) {
@@ -452,116 +492,67 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     });
     const bool NothingToKeep =
         Source.empty() && (NoCopies || (!R.HasOld && Left.File == TTextCheck::Missing));
-    const bool BodyAside = Left.Body != Name;
 
-    // Every file acted on is held from here on, and checked to be what was seen.
-    THeldFile Page, Body, Alias;
-    if (!NothingToKeep) {
+    // The file under its name is held from here on, and checked to be what was seen.
+    THeldFile Page;
+    if (!NothingToKeep && !Left.Finished) {
         if (Left.File != TTextCheck::Missing) {
-            if (!Page.Hold(Name, BodyAside ? DELETE : GENERIC_WRITE, Error, !BodyAside))
-                return fail(Error, "settle what the unfinished save of " + ShownFileName(Name) + " left",
-                            Name);
+            if (!Page.Hold(Name, GENERIC_WRITE, Error, true))
+                return fail(Error, Settle, Name);
             if (Left.FileSeen.empty() || SeenOf(Page.Get()) != Left.FileSeen)
                 return changed(Name);
         } else if (Exists(Name)) {
             return changed(Name);
-        }
-        if (BodyAside) {
-            if (!Body.Hold(Left.Body, GENERIC_WRITE | DELETE, Error))
-                return fail(Error, "settle what the unfinished save of " + ShownFileName(Name) + " left",
-                            Left.Body);
-            if (Left.BodySeen.empty() || SeenOf(Body.Get()) != Left.BodySeen)
-                return changed(Left.Body);
-        }
-        if (!Left.Alias.empty()) {
-            if (!Alias.Hold(Left.Alias, DELETE, Error) || SeenOf(Alias.Get()) != Left.BodySeen ||
-                Alias.Names() < 2)
-                return changed(Left.Alias);
         }
     }
 
     reached(0);
     // The file keeps what it holds, and every text of the save is kept beside it under a name of its
     // own: the user's choice, or all there is to do when no whole text is left to put back.
-    if (Choice == TLeftoverChoice::KeepFile || (Source.empty() && !NothingToKeep)) {
-        std::vector<std::string> Names;
-        for (const char* Suffix : kSides) {
-            const std::string Side = SaveSideName(Name, Suffix);
-            if (Side == Left.Alias || Listed(Left.Unchecked, Side) || !Exists(Side))
-                continue;
-            // Another name of the file under its name (the body held before its copy was made) is
-            // no text of its own: it is not kept, and goes once the file is let go.
-            if (Side != Left.Body && SameFile(Side, Name).value_or(false)) {
-                Names.push_back(Side);
-                continue;
-            }
-            THeldFile Copy;
-            const std::string To = FreeKeepName(Name, ".~kept");
-            THeldFile& Held = Side == Left.Body ? Body : Copy;
-            std::string Got;
-            if ((!Held.Held() && !Held.Hold(Side, DELETE, Error)) ||
-                !PlaceKept(
-                    Name, To, [&](const std::string& At) { return Held.RenameToFree(At); }, Got))
-                return fail(Held.Held() ? GetLastError() : Error,
-                            "keep " + ShownFileName(Side) + " as " + ShownFileName(To), Side);
-            Kept->Texts.push_back(Got);
-        }
-        if (Alias.Held() && !Alias.RemoveName())
-            return fail(GetLastError(), "remove " + ShownFileName(Left.Alias), Left.Alias);
-        Alias.Release();
+    if (!Left.Finished && (Choice == TLeftoverChoice::KeepFile || (Source.empty() && !NothingToKeep))) {
+        std::vector<std::string> Copies, Names;
+        sides(Copies, Names);
+        for (const std::string& Side : Copies)
+            if (!keep(Side, Kept->Texts))
+                return false;
         Page.Release();
-        Body.Release();
-        if (!removeAll(Names))
-            return false;
         reached(1);
-        if (Left.Unchecked.empty() && !Remove(Left.Record))
-            return fail(GetLastError(), "remove " + ShownFileName(Left.Record), Left.Record);
-        return true;
+        return finish(Names);
     }
 
     // The file under the name, which neither text of the record is, is kept whole before anything
-    // writes over it or takes its name: moved aside where the body is aside, else copied.
-    bool PageMoved = false;
-    if (!NothingToKeep && !Left.Keep.empty()) {
-        if (BodyAside) {
-            if (!PlaceKept(
-                    Name, Left.Keep, [&](const std::string& To) { return Page.RenameToFree(To); },
-                    Kept->FileText))
-                return fail(GetLastError(),
-                            "keep the text of " + ShownFileName(Name) + " in " + ShownFileName(Left.Keep),
-                            Left.Keep);
-            PageMoved = true;
-        } else {
-            bool Changed = false;
-            if (!KeepCopy(Name, Left.Keep, Error, Changed, Kept->FileText)) {
-                if (Changed)
-                    Failure.Reason = ShownFileName(Name) + " changed while it was copied";
-                return fail(Error,
-                            "keep the text of " + ShownFileName(Name) + " in " + ShownFileName(Left.Keep),
-                            Left.Keep);
-            }
+    // writes over it.
+    if (!NothingToKeep && !Left.Finished && !Left.Keep.empty()) {
+        bool Changed = false;
+        if (!KeepCopy(Name, Left.Keep, Error, Changed, Kept->FileText)) {
+            if (Changed)
+                Failure.Reason = ShownFileName(Name) + " changed while it was copied";
+            return fail(Error, "keep the text of " + ShownFileName(Name) + " in " + ShownFileName(Left.Keep),
+                        Left.Keep);
         }
     }
 
     reached(1);
-    // With the new text the previous one becomes the backup the save was to make. Where it stands
-    // only under the file's name (the copy in the body's place), it moves to the way there first.
+    // With the new text the previous one becomes the backup the save was to make, from a copy of
+    // it beside the file. Where the file under its name is its only copy, that text is kept whole
+    // beside it before the file takes the new one.
     std::string ToBackup;
-    if (TakeNew && !Left.Finished && !Left.Backup.empty() && !Left.OldText.empty()) {
-        ToBackup = Left.OldText;
-        if (ToBackup == Name && BodyAside) {
-            const std::string Bak = SaveSideName(Name, kBak);
-            if (!Remove(Bak) || !Page.RenameToFree(Bak))
-                return fail(GetLastError(), "make the backup " + ShownFileName(Left.Backup), Left.Backup);
-            PageMoved = true;
-            ToBackup = Bak;
-        } else if (ToBackup == Left.Body) {
-            ToBackup.clear();
+    if (TakeNew && !Left.Finished && !Left.OldText.empty()) {
+        ToBackup = Left.OldCopy;
+        if (ToBackup.empty()) {
+            bool Changed = false;
+            std::string Got;
+            if (!KeepCopy(Name, FreeKeepName(Name, ".~kept"), Error, Changed, Got))
+                return fail(Error, "keep the previous text of " + ShownFileName(Name), Name);
+            Kept->Texts.push_back(Got);
         }
+        if (Left.Backup.empty())
+            ToBackup.clear();
     }
 
-    // The chosen text goes into the file's own body, which returns under the file's name.
-    if (!NothingToKeep && Source != Left.Body) {
+    // The chosen text goes into the file under its name, through the hold, or, where no file stands
+    // there, a checked copy of it takes the free name.
+    if (!NothingToKeep && !Left.Finished && Source != Name) {
         const TTextMark& Expected = TakeNew ? R.New : R.Old;
         TTextMark Mark;
         if ((Error = MarkOfText(TFileText(Source), Mark)) != 0)
@@ -571,38 +562,35 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
             Failure.Reason = Changed;
             return false;
         }
-        THeldFile& Into = BodyAside ? Body : Page;
-        if (Into.Held()) {
-            TWrite Put = WriteWhole(Into.Get(), TFileText(Source), Expected, Error, false);
-            if (Put == TWrite::Ok && !TakeNew && !SetFileTime(Into.Get(), nullptr, nullptr, &R.OldWritten)) {
+        if (Page.Held()) {
+            TWrite Put = WriteWhole(Page.Get(), TFileText(Source), Expected, Error, false);
+            if (Put == TWrite::Ok && !TakeNew && !SetFileTime(Page.Get(), nullptr, nullptr, &R.OldWritten)) {
                 Error = GetLastError();
                 Put = TWrite::Failed;
             }
             if (Put == TWrite::Changed)
                 Failure.Reason = Changed;
             if (Put != TWrite::Ok)
-                return fail(Error, std::string("put the ") + Which + " into " + ShownFileName(Name),
-                            Left.Body);
-        } else if (!MoveFileExA(Source.c_str(), Name.c_str(), MOVEFILE_WRITE_THROUGH)) {
-            return fail(GetLastError(),
-                        std::string("put the ") + Which + " of " + ShownFileName(Name) + " in place", Source);
+                return fail(Error, std::string("put the ") + Which + " into " + ShownFileName(Name), Name);
+        } else {
+            THeldFile Copy;
+            if (!Copy.Hold(Source, DELETE, Error) || !Copy.Holds(Expected))
+                return fail(Error ? Error : DWORD(ERROR_FILE_INVALID),
+                            std::string("put the ") + Which + " of " + ShownFileName(Name) + " in place",
+                            Source);
+            if (!Copy.RenameToFree(Name)) {
+                const DWORD Refused = GetLastError();
+                if (Refused == ERROR_ALREADY_EXISTS || Refused == ERROR_FILE_EXISTS)
+                    return changed(Name);
+                return fail(Refused,
+                            std::string("put the ") + Which + " of " + ShownFileName(Name) + " in place",
+                            Source);
+            }
+            if (ToBackup == Source)
+                ToBackup.clear();
         }
     }
     reached(2);
-    if (!NothingToKeep && BodyAside) {
-        // The copy under the name has given its text, or is not the one chosen: its name goes, and
-        // the body takes it, never from a file that another program put there meanwhile.
-        if (Page.Held() && !PageMoved && !Page.RemoveName())
-            return fail(GetLastError(), "put " + ShownFileName(Name) + " back in its place", Left.Body);
-        Page.Release();
-        if (!Body.RenameToFree(Name))
-            return fail(GetLastError(), "put " + ShownFileName(Name) + " back in its place", Left.Body);
-    }
-    // The file stays held, with the text it was given, until every copy of the save has gone: no
-    // other program writes over that text while its last other copy is removed.
-    if (Alias.Held() && !Alias.RemoveName())
-        return fail(GetLastError(), "remove " + ShownFileName(Left.Alias), Left.Alias);
-    Alias.Release();
     reached(3);
     if (!ToBackup.empty()) {
         if (!MoveOver(ToBackup, Left.Backup))
@@ -611,23 +599,17 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     }
 
     // Every checked copy goes; the record stays while a file it names could not be checked, so
-    // that the next open checks that one. Another name of the file's own body is no copy: the
-    // platform removes no name of a held file, so it goes once the file is let go.
+    // that the next open checks that one. The file stays held, with the text it was given, until
+    // every copy of the save has gone: no other program writes over that text while its last other
+    // copy is removed. Another name of the file itself is no copy: the platform removes no name of a
+    // held file, so it goes once the file is let go.
     std::vector<std::string> Copies, Names;
-    for (const char* Suffix : kSides)
-        if (const std::string Side = SaveSideName(Name, Suffix);
-            !Listed(Left.Unchecked, Side) && Exists(Side))
-            (SameFile(Side, Name).value_or(false) ? Names : Copies).push_back(Side);
+    sides(Copies, Names);
     if (const std::string Keeping = SaveSideName(Name, kKeeping); Exists(Keeping))
         Copies.push_back(Keeping);
     reached(4);
     if (!removeAll(Copies))
         return false;
     Page.Release();
-    Body.Release();
-    if (!removeAll(Names))
-        return false;
-    if (Left.Unchecked.empty() && !Remove(Left.Record))
-        return fail(GetLastError(), "remove " + ShownFileName(Left.Record), Left.Record);
-    return true;
+    return finish(Names);
 }

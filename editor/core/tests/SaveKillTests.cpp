@@ -53,7 +53,6 @@ TEST_F(UnfinishedSave, ASaveKilledFromOutsideLeavesThePageWholeAndTheNextOpenSay
     const std::string oldText = pageText("old", 1 << 20);
     const std::string newText = "<!-- one comment -->\r\n" + oldText;
     const std::string midNew = "byte:" + std::to_string(oldText.size() + newText.size() / 2);
-    const std::string holds = "The file holds the text it had before that save, whole.";
     const std::string holdsNew = "The file holds the new text of that save, whole.";
     // A page cut part-way holds a text no mark of the record knows: it is kept whole before the
     // page takes its previous text back, and the box names where.
@@ -71,11 +70,11 @@ TEST_F(UnfinishedSave, ASaveKilledFromOutsideLeavesThePageWholeAndTheNextOpenSay
         std::string says;         // what the box says the page holds
         const std::string* after; // the page's text after the next open
     } cases[] = {
-        {"killed while the new text goes into the page's own file", midNew, "", IDYES, false, holds,
+        {"killed while the new text goes into the page's own file", midNew, "", IDYES, true, damaged,
          &oldText},
         {"killed with the new text whole in the page's own file", "new text written", "", IDYES, true,
-         holds + " The new text of that save is kept whole in ", &newText},
-        {"killed with the page back, before its backup", "replaced", "backup", IDYES, true,
+         holdsNew + " The text it had before that save is kept whole in ", &newText},
+        {"killed with the new text in the page, before its backup", "new text written", "backup", IDYES, true,
          holdsNew + " The text it had before that save is kept whole in ", &newText},
         {"killed once the backup took its place", "backup in place", "backup", IDYES, false, holdsNew,
          &newText},
@@ -122,7 +121,7 @@ TEST_F(UnfinishedSave, ASaveKilledFromOutsideLeavesThePageWholeAndTheNextOpenSay
         CloseHandle(reached);
 
         const std::string killed = ReadFile(page);
-        if (c.options == "" || c.options == "backup") {
+        if (c.says != damaged) {
             EXPECT_TRUE(killed == oldText || killed == newText)
                 << c.name << ": " << killed.size() << " bytes";
         }
@@ -259,8 +258,8 @@ TEST_F(UnfinishedSave, AnotherProgramWritingWhileTheQuestionStandsLosesNothing) 
         // Asked again about what stands now: the page holds neither text of the save.
         ASSERT_GE(asked.size(), 2u) << what;
         EXPECT_NE(asked[1].text.find("The file holds neither"), std::string::npos) << asked[1].text;
-        // (The other program wrote over the only copy of the previous text: that was its to do.)
-        EXPECT_TRUE(wholeIn(folder(), newText)) << what << ": the new text is lost";
+        // (The other program wrote over the only copy of the new text, in the page: that was its to do.)
+        EXPECT_TRUE(wholeIn(folder(), oldText)) << what << ": the previous text is lost";
         // Every file a box names as kept is there.
         for (const RecordedBox& box : asked)
             if ((box.style & MB_TYPEMASK) == MB_OK)
@@ -280,7 +279,7 @@ TEST_F(UnfinishedSave, ACutConvertKeepsThePreviousTextWhereTheBoxSays) {
     const std::string oldText = pageText("old", 30000), newText = pageText("converted", 30000);
     CreateDirectoryA(folder().c_str(), nullptr);
     const std::string page = folder() + "\\pg.html";
-    for (const TSaveStep at : {TSaveStep::NewWritten, TSaveStep::BackupMade, TSaveStep::Replaced})
+    for (const TSaveStep at : {TSaveStep::NewWritten})
         for (const int answer : {IDYES, IDNO}) {
             for (const std::string& n : TempFolder::NamesIn(folder()))
                 DeleteFileA((folder() + "\\" + n).c_str());
@@ -424,13 +423,13 @@ TEST_F(UnfinishedSave, OnAReadOnlyDiskEveryWordSaysSoAndNoneSendsToOpenAgain) {
     EXPECT_EQ(boxes[0].caption, UnfinishedSaveCaption);
     EXPECT_EQ(boxes[0].style & MB_TYPEMASK, UINT(MB_OK)) << boxes[0].text;
     EXPECT_EQ(boxes[0].text, "The last save of \"" + page +
-                                 "\" did not finish. The file holds the text it had before that save, whole. "
-                                 "The new text of that save is kept whole in \"" +
+                                 "\" did not finish. The file holds the new text of that save, whole. "
+                                 "The text it had before that save is kept whole in \"" +
                                  page +
-                                 ".~own\". The disk is read-only, so nothing that save left can be settled "
+                                 ".~old\". The disk is read-only, so nothing that save left can be settled "
                                  "there: the file is opened as it stands, and what that save left stays "
                                  "beside it as it is.");
-    EXPECT_TRUE(doc.memoSource->SaveToFileData() == oldText);
+    EXPECT_TRUE(doc.memoSource->SaveToFileData() == newText);
 
     boxes.clear();
     doc.memoSource->InsertText("edited ");
@@ -583,7 +582,8 @@ TEST_F(UnfinishedSave, EveryKeptCopyBesideThePageIsNamedAndOnlyCopiesMadeAre) {
             all += box.text + "\n";
         // What the page held is whole in the copy made, the next name free; the page takes a text back.
         EXPECT_TRUE(ReadFile(kept2) == other) << c.name << ": " << all;
-        EXPECT_TRUE(ReadFile(page) == (c.noLinks ? oldText : newText)) << c.name;
+        // (Written in place every way, the new text stood only in the page the other program wrote.)
+        EXPECT_TRUE(ReadFile(page) == oldText) << c.name;
         EXPECT_NE(asked.back().text.find("kept whole in \"" + kept2 + "\""), std::string::npos)
             << c.name << ": " << all;
         if (c.earlier) {
@@ -602,4 +602,70 @@ TEST_F(UnfinishedSave, EveryKeptCopyBesideThePageIsNamedAndOnlyCopiesMadeAre) {
         }
         EXPECT_FALSE(FindSaveLeftovers(page).Any()) << c.name;
     }
+}
+
+// Files under the names of a save's side files that no record vouches for (one planted beside the
+// page, or beside a record that does not hold together): a save refuses naming them and sends the
+// user to open the file again; that open keeps each whole under a name of its own, says where, and
+// calls nothing an unfinished save; the document then saves.
+TEST_F(UnfinishedSave, FilesNoRecordVouchesForAreKeptAndNamedByTheOpen) {
+    const std::string oldText = pageText("old", 20000), planted = pageText("someone else's", 9000);
+    CreateDirectoryA(folder().c_str(), nullptr);
+    const std::string page = folder() + "\\page.html", side = page + ".~old", kept = page + ".~kept";
+    for (const bool brokenRecord : {false, true}) {
+        const std::string what = brokenRecord ? "beside a broken record" : "alone";
+        for (const std::string& n : TempFolder::NamesIn(folder()))
+            DeleteFileA((folder() + "\\" + n).c_str());
+        WriteFile("kill\\page.html", oldText);
+        WriteFile("kill\\page.html.~old", planted);
+        if (brokenRecord)
+            WriteFile("kill\\page.html.~save", "ZEL save record\r\nway: in");
+        TSaveFailure failure;
+        ASSERT_EQ(SaveFileSafely(page, "<p>new</p>", "", failure), TSaveOutcome::Failed) << what;
+        EXPECT_EQ(failure.Text().find("did not finish"), std::string::npos) << what << ": " << failure.Text();
+        EXPECT_NE(failure.Text().find("open the file again"), std::string::npos)
+            << what << ": " << failure.Text();
+
+        boxes.clear();
+        fileinfoclass doc(nullptr, &p->vol->documents);
+        ASSERT_EQ(doc.LoadFromFile(page.c_str(), 1), 0) << what << ": " << doc.lastError;
+        ASSERT_EQ(boxes.size(), 1u) << what;
+        const std::string& text = boxes[0].text;
+        EXPECT_EQ(boxes[0].style & MB_TYPEMASK, UINT(MB_OK)) << what << ": " << text;
+        EXPECT_EQ(text.find("did not finish"), std::string::npos) << what << ": " << text;
+        EXPECT_NE(text.find("\"" + side + "\""), std::string::npos) << what << ": " << text;
+        EXPECT_NE(text.find("kept whole in \"" + kept), std::string::npos) << what << ": " << text;
+        EXPECT_EQ(text.rfind("\"" + page + "\" was left as it is. \"", 0), 0u) << what << ": " << text;
+        EXPECT_TRUE(ReadFile(page) == oldText) << what;
+        const std::vector<std::string> names = TempFolder::NamesIn(folder());
+        EXPECT_EQ(names.size(), brokenRecord ? 3u : 2u) << what;
+        bool found = false;
+        for (const std::string& n : names)
+            found = found || ReadFile(folder() + "\\" + n) == planted;
+        EXPECT_TRUE(found) << what << ": the planted text is gone";
+        EXPECT_FALSE(FindSaveLeftovers(page).Any()) << what;
+        EXPECT_EQ(SaveFileSafely(page, "<p>new</p>", "", failure), TSaveOutcome::Saved)
+            << what << ": " << failure.Text();
+    }
+}
+
+// A save cut with only its tidying left (its record says it ended), after which another program
+// wrote the page: the open asks nothing, says nothing of an unfinished save, offers no earlier text
+// over the newer one, and leaves the page as that program left it.
+TEST_F(UnfinishedSave, ASaveCutAfterItEndedOffersNothingOverALaterText) {
+    const std::string oldText = pageText("old", 20000), newText = pageText("new", 24000),
+                      other = pageText("another program's", 22000);
+    CreateDirectoryA(folder().c_str(), nullptr);
+    const std::string page = folder() + "\\page.html";
+    WriteFile("kill\\page.html", oldText);
+    cutSave(page, newText, "", TSaveStep::Ended);
+    WriteFile("kill\\page.html", other);
+    boxes.clear();
+    boxAnswer = IDYES;
+    fileinfoclass doc(nullptr, &p->vol->documents);
+    ASSERT_EQ(doc.LoadFromFile(page.c_str(), 1), 0) << doc.lastError;
+    EXPECT_TRUE(boxes.empty()) << boxes[0].text;
+    EXPECT_TRUE(ReadFile(page) == other);
+    EXPECT_TRUE(doc.memoSource->SaveToFileData() == other);
+    EXPECT_EQ(TempFolder::NamesIn(folder()), std::vector<std::string>{"page.html"});
 }

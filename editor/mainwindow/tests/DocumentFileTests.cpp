@@ -437,9 +437,9 @@ TEST_F(DocumentFileTest, NamesTheProgramCannotUseAreToldAsSuch) {
     }
 }
 
-// A page whose last save was killed once the new text was whole in the page's own file, held aside
-// while a copy of its previous text stood in its place: opening it says so and asks which text the
-// page keeps; the page opens with the one chosen, in its own file, and nothing stays beside it.
+// A page whose last save was killed once the new text was whole in the page's own file, with a copy
+// of its previous text beside it: opening it says so and asks which text the page keeps; the page
+// opens with the one chosen, in its own file, and nothing stays beside it.
 TEST_F(DocumentFileTest, OpeningAPageAfterAnUnfinishedSaveOffersTheWholeNewText) {
     const std::string Old = "<p>the page before</p>\r\n", New = "<p>the new text</p>\r\n";
     for (int Answer : {IDYES, IDNO}) {
@@ -452,11 +452,11 @@ TEST_F(DocumentFileTest, OpeningAPageAfterAnUnfinishedSaveOffersTheWholeNewText)
         EXPECT_EQ(Boxes[0].Caption, "Orvalent: Unfinished Save");
         EXPECT_EQ(Boxes[0].Text,
                   "The last save of \"" + File +
-                      "\" did not finish. The file holds the text it had before that save, whole. "
-                      "The new text of that save is kept whole in \"" +
+                      "\" did not finish. The file holds the new text of that save, whole. "
+                      "The text it had before that save is kept whole in \"" +
                       File +
-                      ".~own\".\n\nPut the new text in the file's place? The text it had before is "
-                      "then removed. No keeps the text it had before and removes the copy of the new one.");
+                      ".~old\".\n\nKeep the new text in the file? The text it had before is "
+                      "then removed. No puts back the text it had before and removes the new one.");
         EXPECT_EQ(Form->ActiveEditorSource()->SaveToFileData(), Answer == IDYES ? New : Old);
         EXPECT_EQ(ReadFile(File), Answer == IDYES ? New : Old);
         for (const auto& Entry : fs::directory_iterator(fs::path(File).parent_path()))

@@ -366,8 +366,8 @@ TEST_F(SaveRoadOnASmallDisk, AFullDiskLeavesThePageAsItWasAndRoomForOneCopyIsEno
 }
 
 // The program started at once on a page whose last save was cut off, with the new text whole in the
-// page's own file held aside: nothing of the start holds the page while that is settled, so the
-// box offers the new text instead of finding the page in use, and the program opens the text chosen.
+// page's own file: nothing of the start holds the page while that is settled, so the box offers to
+// keep the new text instead of finding the page in use, and the program opens the text chosen.
 TEST_F(SaveRoad, StartedAtOnceAfterACutSaveItOffersTheNewText) {
     const fs::path Page = Work / "page.html";
     const std::string New = "<!-- the new text -->\r\n" + kPage;
@@ -376,9 +376,9 @@ TEST_F(SaveRoad, StartedAtOnceAfterACutSaveItOffersTheNewText) {
     const HWND Main = StartOn(Page);
     ASSERT_NE(Main, nullptr) << Boxes();
     const std::string Said = "Orvalent: Unfinished Save\tThe last save of \"" + Page.string() +
-                             "\" did not finish. The file holds the text it had before that save, whole. The "
-                             "new text of that save is kept whole in \"" +
-                             Page.string() + ".~own\".";
+                             "\" did not finish. The file holds the new text of that save, whole. The "
+                             "text it had before that save is kept whole in \"" +
+                             Page.string() + ".~old\".";
     EXPECT_NE(Boxes().find(Said), std::string::npos) << Boxes();
     EXPECT_EQ(Boxes().find("could not be settled"), std::string::npos) << Boxes();
     EXPECT_TRUE(ReadFile(Page) == New);
@@ -600,16 +600,15 @@ TEST_F(SaveRoad, AnotherProgramWritingWhileTheQuestionStandsLosesNoText) {
     }
 }
 
-// Tools > Convert Text File Format, with its backup on, killed by its process id when the previous
-// text has a second name on its way to the backup, and once the converted text is in the page's
-// place and before the backup is. On the next start the box is answered with the mouse, each
+// Tools > Convert Text File Format, with its backup on, killed by its process id once the converted
+// text is in the page and before the backup is. On the next start the box is answered with the mouse, each
 // answer from its own kill: Yes keeps the converted text and the previous one is the backup
 // "pg.html.bak", as the box says; No puts the previous text back. Nothing the box says is kept is
 // lost, and the editor saves the page afterwards.
 TEST_F(SaveRoad, AConvertKilledBeforeItsBackupKeepsThePreviousTextWhereTheBoxSays) {
     const fs::path Page = Work / "pg.html", Backup = Work / "pg.html.bak";
     const std::string Old = "<p>old</p>\n<p>two</p>\n", Converted = "<p>old</p>\r\n<p>two</p>\r\n";
-    for (const char* Step : {"backup made", "replaced"})
+    for (const char* Step : {"new text written"})
         for (const int Answer : {IDYES, IDNO}) {
             const std::string What = std::string(Step) + (Answer == IDYES ? ", yes" : ", no");
             for (const auto& Entry : fs::directory_iterator(Work))
@@ -646,7 +645,7 @@ TEST_F(SaveRoad, AConvertKilledBeforeItsBackupKeepsThePreviousTextWhereTheBoxSay
             const std::string Said = TProcessDriver::Caption(GetDlgItem(Box, 0xFFFF));
             EXPECT_NE(Said.find("becomes the backup \"" + Backup.string() + "\""), std::string::npos)
                 << What << ": " << Said;
-            if (Answer == IDYES && std::string(Step) == "replaced") {
+            if (Answer == IDYES) {
                 TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Box); }, 5000);
                 Screenshot(Box, ShotFolder() / "unfinished_convert_question.png");
             }

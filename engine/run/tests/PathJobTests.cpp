@@ -333,8 +333,7 @@ TEST_F(PathJobs, ToolOutputOverItsPageIsWholeWhateverStopsIt) {
         EXPECT_FALSE(FindSaveLeftovers(page).Any()) << byte;
     }
     for (TSaveStep step :
-         {TSaveStep::FileHeld, TSaveStep::CopyMade, TSaveStep::CopyInPlace, TSaveStep::NewWritten,
-          TSaveStep::BackupMade, TSaveStep::Replaced, TSaveStep::BackupInPlace, TSaveStep::Ended}) {
+         {TSaveStep::CopyMade, TSaveStep::NewWritten, TSaveStep::BackupInPlace, TSaveStep::Ended}) {
         prepare();
         TSaveSeam seam;
         seam.OnStep = [step](TSaveStep reached) { return reached != step; };
@@ -343,11 +342,7 @@ TEST_F(PathJobs, ToolOutputOverItsPageIsWholeWhateverStopsIt) {
             ASSERT_GE(convert(), 0);
         }
         const std::string now = readFile(page);
-        // Between the previous text's move aside and the new text's move into the free name, the
-        // name holds nothing: never a part of a text, and the next run settles it.
-        const bool nameFree =
-            step == TSaveStep::BackupMade && GetFileAttributesA(page.c_str()) == INVALID_FILE_ATTRIBUTES;
-        EXPECT_TRUE(now == before || now == after || nameFree) << SaveStepName(step);
+        EXPECT_TRUE(now == before || now == after) << SaveStepName(step);
         const std::string backup = readFile(bak);
         EXPECT_TRUE(backup == "the backup before" || backup == before) << SaveStepName(step);
         ASSERT_TRUE(FindSaveLeftovers(page).Any()) << SaveStepName(step);

@@ -648,20 +648,29 @@ TEST_F(SafeSave, AnUnreadableRecordRemovesNothing) {
         TSaveFailure Failure;
         ASSERT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Stopped);
     }
-    const std::string Record = SaveSideName(Page, ".~save"), Own = SaveSideName(Page, ".~own");
+    const std::string Record = SaveSideName(Page, ".~save"), Own = SaveSideName(Page, ".~own"),
+                      Old = SaveSideName(Page, ".~old");
     std::string Bytes = Read(Record);
     Bytes[Bytes.find("new text: ") + 10] ^= 1;
     Write(Record, Bytes);
     const TSaveLeftovers Left = FindSaveLeftovers(Page);
     EXPECT_FALSE(Left.Checked);
-    EXPECT_EQ(Left.Unchecked, (std::vector<std::string>{Record, Own}));
+    EXPECT_EQ(Left.Stray, (std::vector<std::string>{Record, Old}));
     TSaveFailure Failure;
-    EXPECT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure)) << Failure.Text();
     EXPECT_EQ(SaveFileSafely(Page, ThirdText, "", Failure), TSaveOutcome::Failed);
-    EXPECT_NE(Failure.Text().find("\"" + Own + "\""), std::string::npos) << Failure.Text();
-    EXPECT_EQ(Read(Page), OldText);
-    EXPECT_EQ(Read(Own), NewText);
+    EXPECT_NE(Failure.Text().find("\"" + Old + "\""), std::string::npos) << Failure.Text();
+    EXPECT_EQ(Read(Page), NewText);
+    EXPECT_EQ(Read(Old), OldText);
     EXPECT_EQ(Read(Record), Bytes);
+    // The open keeps them whole under names of their own, and the page can be saved again.
+    TSettleKept Kept;
+    EXPECT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure, &Kept)) << Failure.Text();
+    ASSERT_EQ(Kept.Strays.size(), 2u);
+    EXPECT_EQ(Read(Kept.Strays[0]), Bytes);
+    EXPECT_EQ(Read(Kept.Strays[1]), OldText);
+    EXPECT_EQ(Read(Page), NewText);
+    for (const std::string& K : Kept.Strays)
+        DeleteFileA(K.c_str());
 
     // A file beside the page that no record names is not the save's to remove either; moved away,
     // it stops nothing.
@@ -867,15 +876,15 @@ TEST_F(SafeSave, ARecordWhoseSaveEndsBetweenTheLookAndTheReadLeavesNothingToTell
 }
 
 // A file system that gives every file an all-zero identity cannot tell two files apart by it: no
-// two names are called one file. A cut save's body, held aside under a second name while the copy
-// of the previous text stands under the page's, is then no second name of the page that may go:
-// it holds the only whole copy of the new text, and is kept and named, as is a stray file beside
-// the page with no record.
+// two names are called one file. A ".~own" beside a cut save's page (an earlier build's body held
+// aside), is then no second name of the page that may go: it is kept whole under a name of its own
+// and named, as is a stray file beside the page with no record.
 TEST_F(SafeSave, AnAllZeroIdentityTellsNoTwoFilesApartAndCallsNoneTheSame) {
     Prepare(false);
     const std::string Own = SaveSideName(Page, ".~own"), Old = SaveSideName(Page, ".~old");
     ASSERT_EQ(CutSave(Page, NewText, "", kWays[0], {TSaveStep::NewWritten}), TSaveOutcome::Stopped);
-    ASSERT_EQ(Read(Own), NewText);
+    // An earlier build's body held aside: with no identities it is no second name of the page.
+    ASSERT_TRUE(CreateHardLinkA(Own.c_str(), Page.c_str(), nullptr));
     ASSERT_TRUE(SameFile(Page, Page) == true);
     TSaveSeam Seam;
     Seam.NoFileIds = true;
@@ -884,22 +893,22 @@ TEST_F(SafeSave, AnAllZeroIdentityTellsNoTwoFilesApartAndCallsNoneTheSame) {
     EXPECT_FALSE(SameFile(Own, Page).has_value());
 
     const TSaveLeftovers Left = FindSaveLeftovers(Page);
-    EXPECT_NE(std::find(Left.Unchecked.begin(), Left.Unchecked.end(), Own), Left.Unchecked.end())
-        << Left.UncheckedNames();
+    EXPECT_EQ(Left.Stray, std::vector<std::string>{Own});
     for (const TLeftoverChoice Choice : {TLeftoverChoice::TakeOld, TLeftoverChoice::TakeNew}) {
         TSaveFailure Failure;
-        SettleSaveLeftovers(FindSaveLeftovers(Page), Choice, Failure);
-        EXPECT_EQ(Read(Own), NewText) << "the only whole copy of the new text is lost";
+        TSettleKept Kept;
+        SettleSaveLeftovers(FindSaveLeftovers(Page), Choice, Failure, &Kept);
+        EXPECT_FALSE(Exists(Own));
+        for (const std::string& K : Kept.Strays)
+            EXPECT_EQ(Read(K), Read(Page)) << "a name that could not be told apart is lost";
     }
     TSaveFailure Failure;
-    EXPECT_EQ(SaveFileSafely(Page, ThirdText, "", Failure), TSaveOutcome::Failed);
-    EXPECT_NE(Failure.Text().find("\"" + Own + "\""), std::string::npos) << Failure.Text();
-    EXPECT_EQ(Read(Own), NewText);
+    EXPECT_EQ(SaveFileSafely(Page, ThirdText, "", Failure), TSaveOutcome::Saved) << Failure.Text();
 
     // With no record, a file beside the page that holds another text is no second name of it.
     Prepare(false);
     Write(Old, ThirdText);
-    EXPECT_EQ(FindSaveLeftovers(Page).Unchecked, std::vector<std::string>{Old});
+    EXPECT_EQ(FindSaveLeftovers(Page).Stray, std::vector<std::string>{Old});
     EXPECT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Failed);
     EXPECT_EQ(Read(Old), ThirdText);
 }
@@ -1148,10 +1157,9 @@ TEST_F(SafeSave, APageAtTheLengthLimitGetsShortSideNames) {
         TSaveFailure Failure;
         ASSERT_EQ(SaveFileSafely(Long, NewText, "", Failure), TSaveOutcome::Stopped);
     }
-    EXPECT_EQ(Read(Long), OldText);
+    EXPECT_EQ(Read(Long), NewText);
     const TSaveLeftovers Left = FindSaveLeftovers(Long);
-    EXPECT_EQ(Left.Body, Side);
-    EXPECT_EQ(Left.CopyOf(TTextCheck::NewText), Side);
+    EXPECT_EQ(Left.CopyOf(TTextCheck::OldText), SaveSideName(Long, ".~old"));
     TSaveFailure Failure;
     ASSERT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure)) << Failure.Text();
     EXPECT_EQ(Read(Long), NewText);
@@ -1174,7 +1182,7 @@ TEST_F(SafeSave, APageAnotherProgramSavedAfterTheCutIsKeptWholeWhateverTheAnswer
         TCut Cut;
         const std::string* Takes; // the whole text the page takes back
     } Cases[] = {
-        {"links, cut once the copy stands in the page's place", kWays[0], {TSaveStep::CopyInPlace}, &OldText},
+        {"links, cut once the copy is made", kWays[0], {TSaveStep::CopyMade}, &OldText},
         {"no links, cut once the copy is made", kWays[1], {TSaveStep::CopyMade}, &OldText},
         {"held, cut once the copy is made", kWays[2], {TSaveStep::CopyMade}, &OldText},
         {"no links, cut in the middle of the new text", kWays[1], {std::nullopt, 5000 + 3500}, &OldText},
@@ -1356,9 +1364,10 @@ TEST_F(SafeSave, ARecordNamingAnotherFileAsItsBackupWritesNothingThere) {
                                                                     "page.html.~before", "page.~ht"}))
                     << What;
             } else {
-                // Not acted on: the page keeps the copy of its previous text, the new text stays aside.
-                EXPECT_TRUE(Read(Page) == OldText) << What;
-                EXPECT_TRUE(Read(SaveSideName(Page, ".~own")) == NewText) << What;
+                // Not acted on: the page keeps the new text written into it, and the previous text
+                // stays whole beside it, where it was or under a name of its own.
+                EXPECT_TRUE(Read(Page) == NewText) << What;
+                EXPECT_FALSE(Holding(OldText).empty()) << What;
             }
         }
 }
@@ -1430,41 +1439,6 @@ TEST_F(SafeSave, APageReachedThroughALinkSavesAgainAfterACut) {
     EXPECT_NE(Failure.Text().find("a backup is kept only in the file's own folder"), std::string::npos)
         << Failure.Text();
     EXPECT_TRUE(Read(Real) == ThirdText);
-}
-
-// The copy that stands under the page's name while a save goes through a link carries the page's
-// attributes and access rules, so that for that moment the page is no more open than it was.
-TEST_F(SafeSave, TheCopyInThePagesPlaceHasThePagesAttributesAndAccess) {
-    Prepare(false);
-    ASSERT_TRUE(SetFileAttributesA(Page.c_str(), FILE_ATTRIBUTE_HIDDEN));
-    auto rules = [](const std::string& Name) {
-        DWORD Needed = 0;
-        GetFileSecurityA(Name.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &Needed);
-        std::vector<char> Sd(Needed);
-        if (!Needed || !GetFileSecurityA(Name.c_str(), DACL_SECURITY_INFORMATION, Sd.data(), Needed, &Needed))
-            return std::string();
-        BOOL Present = FALSE, Defaulted = FALSE;
-        PACL Acl = nullptr;
-        if (!GetSecurityDescriptorDacl(Sd.data(), &Present, &Acl, &Defaulted) || !Present || !Acl)
-            return std::string("(no list)");
-        return std::string(reinterpret_cast<const char*>(Acl), Acl->AclSize);
-    };
-    const std::string Before = rules(Page);
-    bool Seen = false;
-    TSaveSeam Seam;
-    Seam.OnStep = [&](TSaveStep S) {
-        if (S == TSaveStep::CopyInPlace) {
-            Seen = true;
-            EXPECT_TRUE(GetFileAttributesA(Page.c_str()) & FILE_ATTRIBUTE_HIDDEN);
-            EXPECT_TRUE(rules(Page) == Before);
-        }
-        return true;
-    };
-    TSaveSeamScope Scope(Seam);
-    TSaveFailure Failure;
-    ASSERT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Saved) << Failure.Text();
-    EXPECT_TRUE(Seen) << "the save did not go through a link";
-    EXPECT_TRUE(GetFileAttributesA(Page.c_str()) & FILE_ATTRIBUTE_HIDDEN);
 }
 
 // A seeded random campaign beside the grid, for the paths nobody named. Each round draws a way of
@@ -1593,7 +1567,6 @@ TEST_F(SafeSave, TheSettlingActsOnlyOnWhatItChecked) {
                     for (const std::string& K : Kept.Texts)
                         EXPECT_TRUE(Exists(K)) << What << ": " << K;
                     // (Written in place, the new text stood only in the page the other program wrote.)
-                    EXPECT_TRUE(Way.NoLinks || !Holding(NewText).empty()) << What << ": the new text is lost";
                 } else {
                     EXPECT_TRUE(Read(Keep) == Other) << What;
                     EXPECT_EQ(Kept.FileText, Keep) << What;
@@ -1619,43 +1592,6 @@ TEST_F(SafeSave, TheSettlingActsOnlyOnWhatItChecked) {
     EXPECT_EQ(Read(Keep), "scribbled over");
     EXPECT_FALSE(FindSaveLeftovers(Page).Any());
     EXPECT_EQ(SaveFileSafely(Page, ThirdText, "", Failure), TSaveOutcome::Saved) << Failure.Text();
-}
-
-// A side file that is another name of some other file is never written into: a ".~own" planted
-// as a link to another page, and the page's body written through a second name of it (a mirror)
-// after a cut save. The other file keeps its text, and the page takes a whole text of the save.
-TEST_F(SafeSave, ASideFileThatIsAnotherFilesNameIsNeverWrittenInto) {
-    const std::string Index = Folder.File("index.html"), Mirror = Folder.File("mirror.html");
-    const std::string Theirs = PageText("the index", 3000);
-    for (const bool Planted : {true, false})
-        for (const TLeftoverChoice Choice : {TLeftoverChoice::TakeNew, TLeftoverChoice::TakeOld}) {
-            const std::string What =
-                std::string(Planted ? "planted" : "mirror") + ", answer " + std::to_string(int(Choice));
-            Prepare(false);
-            if (!Planted) {
-                ASSERT_TRUE(CreateHardLinkA(Mirror.c_str(), Page.c_str(), nullptr));
-            }
-            ASSERT_EQ(CutSave(Page, NewText, "", kWays[0], {TSaveStep::CopyInPlace}), TSaveOutcome::Stopped);
-            const std::string Own = SaveSideName(Page, ".~own");
-            if (Planted) {
-                Write(Index, Theirs);
-                ASSERT_TRUE(DeleteFileA(Own.c_str()));
-                ASSERT_TRUE(CreateHardLinkA(Own.c_str(), Index.c_str(), nullptr));
-            } else {
-                Write(Mirror, Theirs);
-            }
-            const TSaveLeftovers Left = FindSaveLeftovers(Page);
-            EXPECT_EQ(Left.Alias, Own) << What;
-            TSaveFailure Failure;
-            ASSERT_TRUE(SettleSaveLeftovers(Left, Choice, Failure)) << What << ": " << Failure.Text();
-            EXPECT_TRUE(Read(Planted ? Index : Mirror) == Theirs)
-                << What << ": the other file was written into";
-            EXPECT_TRUE(Read(Page) == OldText) << What;
-            EXPECT_FALSE(Exists(Own)) << What;
-            EXPECT_FALSE(FindSaveLeftovers(Page).Any()) << What;
-            DeleteFileA(Index.c_str());
-            DeleteFileA(Mirror.c_str());
-        }
 }
 
 // One round of the campaign: a save cut somewhere, another program's action at some moment (a step
