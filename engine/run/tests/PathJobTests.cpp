@@ -2,6 +2,7 @@
 // the editor reaches them through ZELRunJob.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -182,6 +183,60 @@ TEST(PathTools, TagToolsLeaveScriptsStylesAndTextAlone) {
          {"<SCRIPT Src=\"A.js\" /><P>Text</P><Scripts>Keep</Scripts>"},
          {"<script src=\"A.js\" /><p>Text</p><scripts>Keep</scripts>"},
          {"TextKeep"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(convertTagCase(c.in, TagCase::Lower), c.lower);
+        EXPECT_EQ(stripTags(c.in), c.stripped);
+    }
+}
+
+// Every element whose contents are text keeps them as written under both tools: sample markup in
+// a form's box or a title, and a quote in it, is what the reader sees.
+TEST(PathTools, TagToolsLeaveTheTextOfEveryRawTextElementAlone) {
+    for (const char* element :
+         {"script", "style", "title", "textarea", "xmp", "iframe", "noembed", "noframes", "PlainText"}) {
+        SCOPED_TRACE(element);
+        const std::string open = std::string("<") + element + " Class=X>";
+        const std::string close = std::string("</") + element + ">";
+        const std::vector<std::string> in = {open + "<B>Keep</b> \"this <I>", "<!-- and this",
+                                             close + "<P>After</P>"};
+        const bool plain = std::string(element) == "PlainText";
+        std::string name = element;
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::vector<std::string> lower = convertTagCase(in, TagCase::Lower);
+        const std::string openLower = "<" + name + " class=X>", closeLower = "</" + name + ">";
+        // Plaintext never ends: its "end tag" and all after it are text too.
+        EXPECT_EQ(lower, (std::vector<std::string>{openLower + in[0].substr(open.size()), in[1],
+                                                   plain ? in[2] : closeLower + "<p>After</p>"}));
+        EXPECT_EQ(stripTags(in),
+                  (std::vector<std::string>{in[0].substr(open.size()), in[1], plain ? in[2] : "After"}));
+    }
+}
+
+// A markup that never ends (a quote never closed, a comment never ended) leaves the tools unable to
+// tell where it ends: from its "<" on the lines stay as written, and the lines before it are done.
+TEST(PathTools, TagToolsLeaveAMarkupThatNeverEndsAsWritten) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> in, lower, stripped;
+    } cases[] = {
+        {"a stray quote",
+         {"<B>Bold</B>", "<P>One <P Title=\"stray>Quoted Text <B>after</B> stray</P>", "<!-- A Comment -->",
+          "    <DIV>indented four</DIV>", "Plain Text", "</Body>"},
+         {"<b>Bold</b>", "<p>One <P Title=\"stray>Quoted Text <B>after</B> stray</P>", "<!-- A Comment -->",
+          "    <DIV>indented four</DIV>", "Plain Text", "</Body>"},
+         {"Bold", "One <P Title=\"stray>Quoted Text <B>after</B> stray</P>", "<!-- A Comment -->",
+          "    <DIV>indented four</DIV>", "Plain Text", "</Body>"}},
+        {"a comment never ended",
+         {"<P>Text</P><!-- open", "<B>x</B>"},
+         {"<p>Text</p><!-- open", "<B>x</B>"},
+         {"Text<!-- open", "<B>x</B>"}},
+        {"a quoted value over lines still ends",
+         {"<A Title=\"One", "Two\">Link</A>"},
+         {"<a title=\"One", "Two\">Link</a>"},
+         {"", "Link"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
