@@ -16,6 +16,8 @@
 #include "engine/run/RunBoxes.h"
 #include "engine/run/TrimBlanks.h"
 #include "engine/run/ValidateArgs.h"
+#include "framework/core/CodePage.h"
+#include "framework/core/DeclaredCharset.h"
 #include "framework/core/QuotedNames.h"
 
 namespace zel::run {
@@ -437,6 +439,25 @@ int32_t runPathJob(ArgsClass& args, int32_t) {
     for (int32_t i = 0; i < job.paths.lineCount(); ++i)
         lines.emplace_back(job.paths.lineAt(i));
 
+    // The tag tools read "<", ">", quotes and letters byte by byte: on a page whose bytes below 128
+    // may be part of its characters they would change those characters.
+    if (job.jobType >= 1 && job.jobType <= 3) {
+        std::string head;
+        for (size_t i = 0; i < lines.size() && head.size() < 1024; ++i)
+            head += lines[i] + "\n";
+        const std::string charset = DeclaredCharset(head);
+        if (CharsetHidesCharacters(charset)) {
+            const std::string name = job.input.isEmpty() ? "" : job.input.getString();
+            showRunBox("Orvalent cannot work on the tags of " +
+                           (name.empty() ? std::string("this document") : ShownFileName(name)) +
+                           ": it is written in the character set " + charset +
+                           ", whose characters cannot be told apart by their bytes. The document was not "
+                           "changed.",
+                       "Orvalent: Character Set Not Supported");
+            results.flags |= bits::results::Stopped;
+            return 0;
+        }
+    }
     std::vector<std::string> out;
     switch (job.jobType) {
     case 1:
