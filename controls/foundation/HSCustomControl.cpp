@@ -133,7 +133,15 @@ void THSCustomControl::WndProc(TMessage& Message) {
         // A key with Alt, or the next key of a sequence, reaches the map before menus and dialog keys.
         if (Message.Msg == CN_SYSKEYDOWN || FKeyState != 0) {
             WORD Key = static_cast<WORD>(Message.WParam);
-            KeyDown(Key, KeyboardStateToShiftState());
+            try {
+                KeyDown(Key, KeyboardStateToShiftState());
+            } catch (...) {
+                // The key reached its command, which failed and says why: taken here, so that it
+                // does not come again as the key's own message and run the command a second time.
+                Message.Result = 1;
+                HandleUiException(this);
+                return;
+            }
             if (Key == 0) {
                 Message.Result = 1;
                 return;

@@ -358,6 +358,9 @@ void TCustomMemoSource::OutDentBlock() {
 // never byte by byte.
 void TCustomMemoSource::ChangeBlockCase(uint8_t reason,
                                         const std::function<std::string(const std::string&)>& routine) {
+    if (const std::string refusal = UntoldCharactersRefusal(FFileEncoding, "change the case of");
+        !refusal.empty())
+        throw EMemoSourceError(refusal + " Nothing was changed.");
     DoWithBlockStr(reason, true,
                    [&](const std::string& s) { return FFileEncoding.ChangeCodePageText(s, routine); });
 }

@@ -342,6 +342,11 @@ bool TCustomMemoSource::InternalFind(int32_t& len) {
                 return false;
             stop(LoadResString(SErrEmptySel));
         }
+        if (!o.CaseSensitive)
+            if (const std::string refusal =
+                    UntoldCharactersRefusal(FFileEncoding, "search without regard to case in");
+                !refusal.empty())
+                stop(refusal);
         // The text to find as the user gave it, every character whole, in the page's own terms.
         TViewNeedle needle;
         uint32_t missing = 0;

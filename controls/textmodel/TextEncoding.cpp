@@ -10,6 +10,7 @@
 
 #include "controls/textmodel/HeldForm.h"
 #include "framework/core/CodePage.h"
+#include "framework/core/DeclaredCharset.h"
 
 namespace {
 
@@ -62,42 +63,6 @@ bool NextUtf8(std::string_view s, size_t& i, uint32_t& cp) {
 
 bool StartsWith(std::string_view s, const char* prefix, size_t n) {
     return s.size() >= n && std::memcmp(s.data(), prefix, n) == 0;
-}
-
-// The character set a page names near its top (a meta charset, the content of an http-equiv, an
-// XML declaration or a style sheet's @charset), in lower case; empty when it names none.
-std::string DeclaredCharset(std::string_view bytes) {
-    std::string head(bytes.substr(0, 1024));
-    for (char& c : head)
-        c = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    const bool xml = head.compare(0, 5, "<?xml") == 0;
-    for (const char* key : {"charset", "encoding"}) {
-        if (key[0] == 'e' && !xml)
-            continue;
-        for (size_t at = head.find(key); at != std::string::npos; at = head.find(key, at + 1)) {
-            size_t p = at + std::strlen(key);
-            const auto skipBlanks = [&] {
-                while (p < head.size() &&
-                       (head[p] == ' ' || head[p] == '\t' || head[p] == '\r' || head[p] == '\n'))
-                    ++p;
-            };
-            skipBlanks();
-            if (p < head.size() && head[p] == '=') {
-                ++p;
-                skipBlanks();
-            } else if (!(at > 0 && head[at - 1] == '@')) {
-                continue;
-            }
-            if (p < head.size() && (head[p] == '"' || head[p] == '\''))
-                ++p;
-            size_t end = p;
-            while (end < head.size() && (std::isalnum(uint8_t(head[end])) || std::strchr("-_.:", head[end])))
-                ++end;
-            if (end > p)
-                return head.substr(p, end - p);
-        }
-    }
-    return {};
 }
 
 // Code points of UTF-16 or UTF-32 bytes after the mark; false when the bytes are not that form.
@@ -747,6 +712,13 @@ const TMark* FindMark(std::string_view bytes) {
 }
 } // namespace
 
+std::string UntoldCharactersRefusal(const TFileEncoding& encoding, const char* command) {
+    if (encoding.UntoldCharset.empty())
+        return {};
+    return std::string("Cannot ") + command + " this page: it is written in the character set " +
+           encoding.UntoldCharset + ", whose characters cannot be told apart by their bytes.";
+}
+
 bool FileBytesAreText(std::string_view bytes, TFileEncoding& form, size_t& from) {
     const TMark* mark = FindMark(bytes);
     if (mark && mark->encoding != teUtf8)
@@ -759,6 +731,8 @@ bool FileBytesAreText(std::string_view bytes, TFileEncoding& form, size_t& from)
     // A page that names another character set is that set, whatever its bytes look like.
     if (!mark && !declaredUtf8 && (!declared.empty() || !multiByte)) {
         form.LeadBytePage = LeadBytePageOf(declared);
+        if (CharsetHidesCharacters(declared))
+            form.UntoldCharset = declared;
         return true;
     }
     // UTF-8 of nothing but the first 128 characters: the same bytes in the code page.

@@ -27,6 +27,12 @@ struct TFileEncoding {
     // platform's code page whose lead bytes say where each of its characters begins, so that
     // nothing stands between the two bytes of one. 0 for every other text.
     uint32_t LeadBytePage = 0;
+    // A page that names a character set whose characters are not told apart by their bytes (an
+    // escape or a shift in the text says what a byte below 128 stands for: ISO-2022, HZ, UTF-7,
+    // the four-byte forms of GB18030) is held byte for byte too; this is that set's name, so that
+    // a command that maps bytes to others (a change of case, a search blind to case) refuses
+    // rather than change a byte inside one of its characters. Empty for every other text.
+    std::string UntoldCharset = {};
 
     // Characters of the file that the editor shows as bytes rather than as themselves.
     bool HasUnshownCharacters() const { return HeldAsUtf8 || Undecodable; }
@@ -105,6 +111,10 @@ private:
 // The platform's code page of a character set name (in lower case) whose characters are one or
 // two bytes: 949 for EUC-KR, 932 for Shift_JIS and so on; 0 for any other name.
 uint32_t LeadBytePageOf(const std::string& charset);
+
+// The refusal of a command that maps bytes (`command`, as "change the case of") on a page whose
+// characters are not told by their bytes; empty where the command may run.
+std::string UntoldCharactersRefusal(const TFileEncoding& encoding, const char* command);
 
 // Decodes a file's bytes into the text a source holds, and says how to write it back. The bytes
 // are taken: where the text is the bytes themselves they become it, not a copy of them.

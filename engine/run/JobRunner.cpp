@@ -262,6 +262,16 @@ int32_t runJobLocked(HWND window, ConfigClass& options, JobClass& job, ResultCla
     }
     if (job.inputMode == 1 && job.paths.loadFile(job.input.getString(), "rb") < 0)
         return -11;
+    // A tool writes the file back in its own form and changes only what it means to: a file whose
+    // lines cannot give its bytes back is left as it is, and the user told why.
+    if (job.inputMode == 1 && job.isPathJob()) {
+        if (const std::string why = job.paths.whyNotWritableBack(); !why.empty()) {
+            showRunBox("Orvalent cannot work on " + ShownFileName(job.input.getString()) + ": " + why +
+                           ". The file was not changed.",
+                       "Orvalent: Cannot Write File Back");
+            return -11;
+        }
+    }
 
     int32_t code = 0;
     if (job.isPathJob()) {

@@ -33,21 +33,44 @@ void openFailedBox(const std::string& name, const std::string& cause) {
 // The output as its store hands it out, line after line: the writer reads it once, as it writes
 // it, and it never stands whole in memory. Without finalLineEnd the last line is written without a
 // line end, as the file the tool read ended.
+// With a form (the file a tool read, written back), the text goes out in that file's own form.
 class OutputText : public TSaveText {
 public:
-    OutputText(const FileStore& lines, const std::string& lineEnd, bool finalLineEnd)
-        : lines_(lines), lineEnd_(lineEnd), finalLineEnd_(finalLineEnd) {}
-    uint32_t Read(const TPut& put) const override {
-        if (finalLineEnd_)
-            return lines_.write(lineEnd_.c_str(), put) ? 0 : ERROR_NOT_ENOUGH_MEMORY;
-        // Each line comes as one piece; its line end goes before the next one.
-        bool first = true;
-        const bool made = lines_.write("", [&](const char* text, size_t length) {
-            if (!first && !put(lineEnd_.data(), lineEnd_.size()))
+    OutputText(const FileStore& lines, const std::string& lineEnd, bool finalLineEnd, const FileStore* form)
+        : lines_(lines), lineEnd_(lineEnd), finalLineEnd_(finalLineEnd), form_(form) {}
+    uint32_t Read(const TPut& rawPut) const override {
+        bool unwritable = false;
+        std::string bytes;
+        const TPut put = [&](const char* text, size_t length) {
+            if (!form_)
+                return rawPut(text, length);
+            bytes.clear();
+            if (!form_->appendFileText(bytes, text, length)) {
+                unwritable = true;
                 return false;
-            first = false;
-            return put(text, length);
-        });
+            }
+            return rawPut(bytes.data(), bytes.size());
+        };
+        if (form_) {
+            const std::string mark = form_->fileMark();
+            if (!mark.empty() && !rawPut(mark.data(), mark.size()))
+                return ERROR_WRITE_FAULT;
+        }
+        bool made;
+        if (finalLineEnd_) {
+            made = lines_.write(lineEnd_.c_str(), put);
+        } else {
+            // Each line comes as one piece; its line end goes before the next one.
+            bool first = true;
+            made = lines_.write("", [&](const char* text, size_t length) {
+                if (!first && !put(lineEnd_.data(), lineEnd_.size()))
+                    return false;
+                first = false;
+                return put(text, length);
+            });
+        }
+        if (unwritable)
+            return ERROR_NO_UNICODE_TRANSLATION;
         return made ? 0 : ERROR_NOT_ENOUGH_MEMORY;
     }
 
@@ -55,6 +78,7 @@ private:
     const FileStore& lines_;
     const std::string& lineEnd_;
     const bool finalLineEnd_;
+    const FileStore* form_;
 };
 
 } // namespace
@@ -80,8 +104,9 @@ int32_t runOutputStep(ArgsClass& args, int32_t mode) {
     const FileStore& lines = args.results->lines1;
     // A tool's output over a file it read ends as that file ended: with a line end after its last
     // line, or without one. The tool changes the text, never how the user's file ends.
-    const bool finalLineEnd = !(args.job->inputMode == 1 && args.job->isPathJob()) ||
-                              args.job->paths.endsWithLineEnd() || args.job->paths.lineCount() == 0;
+    const bool writesBackInput = args.job->inputMode == 1 && args.job->isPathJob();
+    const bool finalLineEnd =
+        !writesBackInput || args.job->paths.endsWithLineEnd() || args.job->paths.lineCount() == 0;
 
     // The file is written through the program's one file writer: a cut run never costs a whole
     // text, and a failure leaves the output and its backup as they were. What a cut run of this
@@ -95,9 +120,9 @@ int32_t runOutputStep(ArgsClass& args, int32_t mode) {
     TSaveFailure failure;
     // Without the option no backup is made; a ".bak" file that stands there is not this run's, and
     // stays as it is.
-    const TSaveOutcome outcome =
-        SaveFileSafely(name, OutputText(lines, lineEnd, finalLineEnd), keepBackup ? backup : std::string(),
-                       failure, TEarlierSave::KeepNewest);
+    const TSaveOutcome outcome = SaveFileSafely(
+        name, OutputText(lines, lineEnd, finalLineEnd, writesBackInput ? &args.job->paths : nullptr),
+        keepBackup ? backup : std::string(), failure, TEarlierSave::KeepNewest);
     if (outcome == TSaveOutcome::Saved)
         return 0;
     // Stopped part-way (only a test stops a save): as after a killed run, nothing more is done.

@@ -16,6 +16,8 @@
 #include "engine/run/RunBoxes.h"
 #include "engine/run/TrimBlanks.h"
 #include "engine/run/ValidateArgs.h"
+#include "framework/core/CodePage.h"
+#include "framework/core/DeclaredCharset.h"
 #include "framework/core/QuotedNames.h"
 
 namespace zel::run {
@@ -66,13 +68,23 @@ bool opensMarkup(const std::string& line, size_t i) {
     return isAsciiLetter(next) || next == '!' || next == '?' || next == '%';
 }
 
-// Script and style elements hold code, not markup: up to their end tag everything is text, whatever
-// "<" and quotes it holds.
+// These elements hold text, not markup: up to their end tag everything is text, whatever "<" and
+// quotes it holds (script and style code, a title or a form's box that quotes a tag). Plaintext
+// has no end tag: all that follows it is text.
 bool holdsRawText(const MarkupState& st) {
-    return !st.endTag && !st.selfClosed && (st.name == "script" || st.name == "style");
+    static const char* const kRawTextElements[] = {"script", "style",   "title",    "textarea", "xmp",
+                                                   "iframe", "noembed", "noframes", "plaintext"};
+    if (st.endTag || st.selfClosed)
+        return false;
+    for (const char* e : kRawTextElements)
+        if (st.name == e)
+            return true;
+    return false;
 }
 
 bool endsRawText(const std::string& line, size_t i, const std::string& element) {
+    if (element == "plaintext")
+        return false;
     if (line.compare(i, 2, "</") != 0 || line.size() - i - 2 < element.size())
         return false;
     for (size_t k = 0; k < element.size(); ++k)
@@ -185,24 +197,47 @@ size_t stepMarkup(const std::string& line, size_t i, MarkupState& st, MarkupRole
     return 1;
 }
 
+struct Place {
+    size_t line = 0, at = 0;
+    bool operator<(const Place& o) const { return line != o.line ? line < o.line : at < o.at; }
+};
+
 // Walks the lines with one state, calling visit(line index, position, role) for every character.
+// A markup still open at the end of the lines (a quote never closed, a comment never ended) has no
+// end anyone can tell: from its "<" on, every character is text, which no tool changes or takes
+// away. The walk is made twice for that, the first time only to find such a markup.
 template <class Visit> void walkMarkup(const std::vector<std::string>& lines, Visit visit) {
-    MarkupState st;
-    for (size_t l = 0; l < lines.size(); ++l) {
-        const std::string& line = lines[l];
-        for (size_t i = 0; i < line.size();) {
-            MarkupRole role;
-            const size_t n = stepMarkup(line, i, st, role);
-            for (size_t k = i; k < i + n && k < line.size(); ++k)
-                visit(l, k, role);
-            i += n;
+    auto walk = [&](Place untold, auto each) {
+        MarkupState st;
+        Place opened;
+        for (size_t l = 0; l < lines.size(); ++l) {
+            const std::string& line = lines[l];
+            for (size_t i = 0; i < line.size();) {
+                if (!(Place{l, i} < untold)) {
+                    each(l, i, MarkupRole::Text);
+                    ++i;
+                    continue;
+                }
+                const bool wasOutside = st.where == MarkupState::Text;
+                MarkupRole role;
+                const size_t n = stepMarkup(line, i, st, role);
+                if (wasOutside && st.where != MarkupState::Text)
+                    opened = Place{l, i};
+                for (size_t k = i; k < i + n && k < line.size(); ++k)
+                    each(l, k, role);
+                i += n;
+            }
+            // A line end is a blank: it ends a tag's name and an unquoted value that has begun.
+            if (st.where == MarkupState::TagName)
+                st.where = MarkupState::TagBody;
+            if (st.where == MarkupState::Value && !st.quote && st.valueBegun)
+                st.where = MarkupState::TagBody;
         }
-        // A line end is a blank: it ends a tag's name and an unquoted value that has begun.
-        if (st.where == MarkupState::TagName)
-            st.where = MarkupState::TagBody;
-        if (st.where == MarkupState::Value && !st.quote && st.valueBegun)
-            st.where = MarkupState::TagBody;
-    }
+        const bool open = st.where != MarkupState::Text && st.where != MarkupState::Raw;
+        return open ? opened : Place{lines.size(), 0};
+    };
+    const Place untold = walk(Place{lines.size(), 0}, [](size_t, size_t, MarkupRole) {});
+    walk(untold, visit);
 }
 
 } // namespace
@@ -404,6 +439,25 @@ int32_t runPathJob(ArgsClass& args, int32_t) {
     for (int32_t i = 0; i < job.paths.lineCount(); ++i)
         lines.emplace_back(job.paths.lineAt(i));
 
+    // The tag tools read "<", ">", quotes and letters byte by byte: on a page whose bytes below 128
+    // may be part of its characters they would change those characters.
+    if (job.jobType >= 1 && job.jobType <= 3) {
+        std::string head;
+        for (size_t i = 0; i < lines.size() && head.size() < 1024; ++i)
+            head += lines[i] + "\n";
+        const std::string charset = DeclaredCharset(head);
+        if (CharsetHidesCharacters(charset)) {
+            const std::string name = job.input.isEmpty() ? "" : job.input.getString();
+            showRunBox("Orvalent cannot work on the tags of " +
+                           (name.empty() ? std::string("this document") : ShownFileName(name)) +
+                           ": it is written in the character set " + charset +
+                           ", whose characters cannot be told apart by their bytes. The document was not "
+                           "changed.",
+                       "Orvalent: Character Set Not Supported");
+            results.flags |= bits::results::Stopped;
+            return 0;
+        }
+    }
     std::vector<std::string> out;
     switch (job.jobType) {
     case 1:

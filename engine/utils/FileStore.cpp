@@ -201,6 +201,27 @@ void FileStore::clear() {
     location_.reset();
     errors_.clear();
     nulCharacters_.clear();
+    unicodeForm_ = 0;
+    heldPage_ = 0;
+    formRoundTrips_ = true;
+}
+
+std::string FileStore::whyNotWritableBack() const {
+    if (!nulCharacters_.empty())
+        return "it holds a NUL character (line " + std::to_string(nulCharacters_[0].line) + ", character " +
+               std::to_string(nulCharacters_[0].character) + "), which would be written back as a blank";
+    if (!formRoundTrips_)
+        return "its Unicode text holds a code that is no character, which cannot be written back as it was";
+    return {};
+}
+
+std::string FileStore::fileMark() const {
+    return zel::text::unicodeMark(static_cast<zel::text::UnicodeForm>(unicodeForm_));
+}
+
+bool FileStore::appendFileText(std::string& out, const char* text, size_t length) const {
+    return zel::text::appendUnicode(out, text, length, heldPage_,
+                                    static_cast<zel::text::UnicodeForm>(unicodeForm_));
 }
 
 void FileStore::numberLines() {
@@ -235,16 +256,28 @@ namespace {
 
 // A text in a Unicode form of two or four bytes a character is read as the editor shows it. The
 // decoded text replaces the file's bytes in text (length bytes); false when out of memory.
-bool decodeUnicode(std::unique_ptr<char[]>& text, size_t& length) {
-    const zel::text::UnicodeForm form = zel::text::unicodeForm(text.get(), length);
+// roundTrips tells whether the text in that form gives the file's bytes back.
+bool decodeUnicode(std::unique_ptr<char[]>& text, size_t& length, zel::text::UnicodeForm& form,
+                   uint32_t& page, bool& roundTrips) {
+    form = zel::text::unicodeForm(text.get(), length);
+    page = 0;
+    roundTrips = true;
     if (form == zel::text::UnicodeForm::None)
         return true;
     const size_t mark = zel::text::markSize(form);
     try {
         std::string bytes(text.get() + mark, length - mark);
-        text.reset();
-        if (!zel::text::decodeUnicode(bytes, form) || bytes.size() >= 0x7FFFFFF0u)
+        unsigned held = 0;
+        if (!zel::text::decodeUnicode(bytes, form, &held) || bytes.size() >= 0x7FFFFFF0u)
             return false;
+        page = held;
+        std::string back;
+        back.reserve(length - mark);
+        roundTrips = zel::text::appendUnicode(back, bytes.data(), bytes.size(), held, form) &&
+                     back.size() == length - mark &&
+                     std::memcmp(back.data(), text.get() + mark, back.size()) == 0;
+        back = std::string();
+        text.reset();
         text.reset(new (std::nothrow) char[bytes.size() + 1]);
         if (!text)
             return false;
@@ -310,8 +343,14 @@ int32_t FileStore::load(FILE* stream, bool close) {
     }
     if (close)
         std::fclose(stream);
-    if (text && !decodeUnicode(text, length))
+    zel::text::UnicodeForm form = zel::text::UnicodeForm::None;
+    uint32_t page = 0;
+    bool roundTrips = true;
+    if (text && !decodeUnicode(text, length, form, page, roundTrips))
         return fail(9805248, "not enough memory to decode the text in loadWholeFile()");
+    unicodeForm_ = static_cast<int32_t>(form);
+    heldPage_ = page;
+    formRoundTrips_ = roundTrips;
     props_.set(FileSize, static_cast<int32_t>(size));
     endsWithLineEnd_ = length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r');
     if (length > 0 && lines_->numbered_) {

@@ -142,6 +142,16 @@ public:
     bool endsWithLineEnd() const { return endsWithLineEnd_; }
     const SpecificLocation& currentLocation() const { return location_; }
 
+    // Writing a loaded file back: its text is turned into the file's own form (a Unicode form of
+    // two or four bytes a character, with its byte-order mark, or the bytes as they are). Where
+    // the lines cannot give the file's bytes back (a NUL became a blank, a code that is no
+    // character was read as U+FFFD), whyNotWritableBack() says why, for a refusal; empty otherwise.
+    std::string whyNotWritableBack() const;
+    // The bytes the written file begins with, and each piece of its text (lines and line ends,
+    // whole characters) in the file's form; false where a piece has no form there.
+    std::string fileMark() const;
+    bool appendFileText(std::string& out, const char* text, size_t length) const;
+
 private:
     int32_t fail(int32_t number, const char* text);
     int32_t appendNew(const char* text, int32_t n);
@@ -182,4 +192,7 @@ private:
     bool setLast(const char* text, bool add);
     int32_t splitLoaded(char* text, size_t length);
     std::vector<Position> nulCharacters_;
+    int32_t unicodeForm_ = 0;    // zel::text::UnicodeForm of the loaded file
+    uint32_t heldPage_ = 0;      // the code page its text was decoded into
+    bool formRoundTrips_ = true; // its text in its form gives its bytes back
 };

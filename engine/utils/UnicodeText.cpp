@@ -95,7 +95,9 @@ size_t markSize(UnicodeForm form) {
     return 0;
 }
 
-bool decodeUnicode(std::string& bytes, UnicodeForm form) {
+bool decodeUnicode(std::string& bytes, UnicodeForm form, unsigned* heldPage) {
+    if (heldPage)
+        *heldPage = ProgramCodePage;
     if (form == UnicodeForm::None)
         return true;
     try {
@@ -106,8 +108,66 @@ bool decodeUnicode(std::string& bytes, UnicodeForm form) {
         if (!narrow(wide, ProgramCodePage, WC_NO_BEST_FIT_CHARS, out, &lossy) || lossy) {
             if (!narrow(wide, CP_UTF8, 0, out, nullptr))
                 return false;
+            if (heldPage)
+                *heldPage = CP_UTF8;
         }
         bytes.swap(out);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+namespace {
+
+void appendUnit(std::string& out, uint32_t unit, size_t width, bool bigEndian) {
+    for (size_t i = 0; i < width; ++i)
+        out.push_back(static_cast<char>((unit >> (8 * (bigEndian ? width - 1 - i : i))) & 0xFF));
+}
+
+} // namespace
+
+std::string unicodeMark(UnicodeForm form) {
+    std::string mark;
+    if (form != UnicodeForm::None)
+        appendUnit(mark, 0xFEFF, markSize(form),
+                   form == UnicodeForm::Utf16BE || form == UnicodeForm::Utf32BE);
+    return mark;
+}
+
+bool appendUnicode(std::string& out, const char* text, size_t length, unsigned heldPage, UnicodeForm form) {
+    if (form == UnicodeForm::None) {
+        out.append(text, length);
+        return true;
+    }
+    if (length == 0)
+        return true;
+    if (length > 0x7FFFFFF0u)
+        return false;
+    try {
+        // Strict for UTF-8: a byte that begins no character would otherwise become U+FFFD unseen.
+        const DWORD flags = heldPage == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0;
+        const int n = MultiByteToWideChar(heldPage, flags, text, static_cast<int>(length), nullptr, 0);
+        if (n <= 0)
+            return false;
+        std::wstring wide(static_cast<size_t>(n), L'\0');
+        if (MultiByteToWideChar(heldPage, flags, text, static_cast<int>(length), wide.data(), n) != n)
+            return false;
+        const size_t width = markSize(form);
+        const bool bigEndian = form == UnicodeForm::Utf16BE || form == UnicodeForm::Utf32BE;
+        std::string bytes;
+        bytes.reserve(wide.size() * width);
+        for (size_t i = 0; i < wide.size(); ++i) {
+            uint32_t unit = static_cast<uint16_t>(wide[i]);
+            if (width == 4 && unit >= 0xD800 && unit <= 0xDBFF && i + 1 < wide.size() &&
+                static_cast<uint16_t>(wide[i + 1]) >= 0xDC00 &&
+                static_cast<uint16_t>(wide[i + 1]) <= 0xDFFF) {
+                unit = 0x10000 + ((unit - 0xD800) << 10) + (static_cast<uint16_t>(wide[i + 1]) - 0xDC00);
+                ++i;
+            }
+            appendUnit(bytes, unit, width, bigEndian);
+        }
+        out += bytes;
         return true;
     } catch (const std::bad_alloc&) {
         return false;

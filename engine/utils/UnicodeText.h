@@ -20,6 +20,14 @@ std::wstring unicodeToWide(const std::string& bytes, UnicodeForm form);
 
 // Replaces bytes (without their mark) in the given form by 8-bit text. A unit cut off at the end
 // and a code that names no character become U+FFFD. False when the text does not fit in memory.
-bool decodeUnicode(std::string& bytes, UnicodeForm form);
+// heldPage, when given, is set to the code page of the 8-bit text (the program's, or CP_UTF8).
+bool decodeUnicode(std::string& bytes, UnicodeForm form, unsigned* heldPage = nullptr);
+
+// The form's byte-order mark (empty for None).
+std::string unicodeMark(UnicodeForm form);
+// Appends 8-bit text in heldPage (as decodeUnicode made it) to out in the given form, without a
+// mark. A piece must end between characters. False, out as it was, where the text holds bytes that
+// are no character of that page, or memory runs out.
+bool appendUnicode(std::string& out, const char* text, size_t length, unsigned heldPage, UnicodeForm form);
 
 } // namespace zel::text

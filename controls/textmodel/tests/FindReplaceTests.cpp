@@ -710,4 +710,62 @@ TEST(FindReplace, CharactersBeyondTheProgramsCodePageAreFoundAndReplacedOrRefuse
     }
 }
 
+// Pages in character sets where a byte below 128 may be part of a character ("日本語", 丄 and 乂 in
+// each): the case commands and a search blind to case refuse, naming the set, and change nothing;
+// a search with Match Case still runs. A page of a set told by its bytes changes case as ever.
+TEST(FindReplace, CommandsThatMapBytesRefuseAPageWhoseCharactersAreNotToldByTheirBytes) {
+    struct Case {
+        const char* charset;
+        std::string characters;
+        bool refused;
+    } cases[] = {
+        {"iso-2022-jp", "\x1B$BF|K\\8l\x1B(B", true},
+        {"gb18030", "\xC8\xD5\xB1\xBE\xD5Z \x81\x41\x81\x56", true},
+        {"hz-gb-2312", "~{HU1>So~}", true},
+        {"utf-7", "+ZeVnLIqe-", true},
+        {"iso-8859-1", "Caf\xE9", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.charset);
+        const std::string page =
+            std::string("<meta charset=\"") + c.charset + "\">\r\n<P>" + c.characters + " Ab</P>";
+        TMemoSource source;
+        LoadFileBytes(source, page);
+        ASSERT_EQ(source.FileEncoding().UntoldCharset, c.refused ? c.charset : "");
+        const std::string line(source.Strings().GetRaw(1));
+        Boxes boxes;
+        for (auto command : {&TCustomMemoSource::LowerCaseBlock, &TCustomMemoSource::UpperCaseBlock}) {
+            source.SelectAll();
+            if (!c.refused) {
+                (source.*command)();
+                continue;
+            }
+            try {
+                (source.*command)();
+                ADD_FAILURE() << "the case command ran";
+            } catch (const EMemoSourceError& e) {
+                EXPECT_NE(e.Message().find(std::string("character set ") + c.charset), std::string::npos)
+                    << e.Message();
+            }
+            EXPECT_EQ(source.Strings().GetRaw(1), line);
+            EXPECT_FALSE(source.Modified());
+        }
+        if (!c.refused) {
+            EXPECT_EQ(source.Strings().GetRaw(1), "<P>CAF\xC9 AB</P>");
+            continue;
+        }
+        FreshOptions(fAll, "ab", "xy");
+        try {
+            source.Replace();
+            ADD_FAILURE() << "the search blind to case ran";
+        } catch (const EMemoSourceError& e) {
+            EXPECT_NE(e.Message().find(c.charset), std::string::npos) << e.Message();
+        }
+        EXPECT_EQ(source.Strings().GetRaw(1), line);
+        source.JumpTo(0, 0);
+        FreshOptions(fCase | fFromCursor, "Ab", "");
+        EXPECT_EQ(SearchCarets(source, false, 0), std::to_string(line.size() - 4) + ",1");
+    }
+}
+
 } // namespace

@@ -441,4 +441,53 @@ TEST_F(MainRoad, RealUtf8PagesTakePastesAndReplacementsAndCopyOutAsCharacters) {
     EXPECT_EQ(Boxes(), "");
 }
 
+// Pages in character sets whose bytes below 128 may be part of a character, as a user meets them:
+// Ctrl+A and the block's Lowercase (Ctrl+K O), Quick Lowercase (Ctrl+F5) and Replace All of a text
+// regardless of case each say which character set stops them, and the page stays unchanged.
+TEST_F(MainRoad, CommandsThatMapBytesRefuseAPageWhoseCharactersAreNotToldByTheirBytes) {
+    const struct {
+        const char* Charset;
+        std::string Characters; // "日本語" or 丄 and 乂, whose bytes include "F", "K", "A" and "V"
+    } Pages[] = {
+        {"iso-2022-jp", "\x1B$BF|K\\8l\x1B(B"},
+        {"gb18030", "\xC8\xD5\xB1\xBE \x81\x41\x81\x56"},
+        {"hz-gb-2312", "~{HU1>So~}"},
+        {"utf-7", "+ZeVnLIqe-"},
+    };
+    for (const auto& P : Pages) {
+        SCOPED_TRACE(P.Charset);
+        const std::string Bytes = std::string("<HTML><HEAD><META Charset=\"") + P.Charset +
+                                  "\"></HEAD>\r\n<BODY><P>" + P.Characters + " Ab</P></BODY></HTML>\r\n";
+        const fs::path Page = Work / "page.html";
+        const TEditor E = OpenOn(Page, Bytes);
+        ASSERT_NE(E.Main, nullptr) << Boxes();
+        ASSERT_TRUE(E.Memo && E.Status);
+        const std::string Said = std::string("the character set ") + P.Charset;
+        auto Told = [&](size_t Times) {
+            return TProcessDriver::WaitUntil(
+                [&] {
+                    const std::string Log = Boxes();
+                    size_t N = 0;
+                    for (size_t At = Log.find(Said); At != std::string::npos; At = Log.find(Said, At + 1))
+                        ++N;
+                    return N == Times;
+                },
+                10000);
+        };
+        SetForegroundWindow(E.Main);
+        ASSERT_TRUE(SendKeys({{'A', kmCtrl}, {'K', kmCtrl}, {'O'}}));
+        EXPECT_TRUE(Told(1)) << Boxes();
+        TProcessDriver::SendChord(E.Main, {VK_CONTROL, VK_F5});
+        EXPECT_TRUE(Told(2)) << Boxes();
+        EXPECT_NE(Boxes().find("Orvalent: Character Set Not Supported"), std::string::npos) << Boxes();
+        ASSERT_TRUE(ReplaceAllThroughTheDialog(Driver, E.Main, L"ab", L"xy")) << Boxes();
+        EXPECT_TRUE(Told(3)) << Boxes();
+        // Nothing was changed: the document reads unchanged, and the file is the page opened.
+        Settle(E.Main);
+        EXPECT_EQ(Driver.StatusText(E.Status, 2), "UNCHANGED");
+        EXPECT_TRUE(ReadFile(Page) == Bytes);
+        Driver.Kill();
+    }
+}
+
 } // namespace

@@ -31,6 +31,19 @@ protected:
         return Driver.WaitForTopWindow([&](const std::string& C, const std::string&) { return C == Caption; },
                                        10000);
     }
+    // Tools > Convert Text File Format (Ctrl+F8) on File, its name typed into the dialog.
+    bool Convert(HWND Main, const fs::path& File) {
+        TProcessDriver::SendChord(Main, {VK_CONTROL, VK_F8});
+        const HWND Dialog = WaitForDialog("Select File to Convert");
+        if (!Dialog)
+            return false;
+        // The name the box offers (the file converted last) is replaced by the one typed.
+        TProcessDriver::SendKey(Dialog, VK_END);
+        TProcessDriver::SendChord(Dialog, {VK_SHIFT, VK_HOME});
+        TProcessDriver::SendText(Dialog, std::wstring(File.wstring()));
+        TProcessDriver::SendKey(Dialog, VK_RETURN);
+        return TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Dialog); }, 10000);
+    }
 };
 
 // Tried as a new user would: another program changes a page that has unsaved edits; back on the
@@ -155,18 +168,7 @@ TEST_F(SaveCommandsRoad, ConvertChangesOnlyTheLineEndsOfTheFileTypedAndAsksAbout
     ASSERT_NE(E.Main, nullptr) << Boxes();
     ASSERT_TRUE(E.Memo && E.Status);
     WriteFile(Notes, "<html>\n<p>notes</p>\n</html>");
-    auto Convert = [&](const fs::path& File) {
-        TProcessDriver::SendChord(E.Main, {VK_CONTROL, VK_F8});
-        const HWND Dialog = WaitForDialog("Select File to Convert");
-        if (!Dialog)
-            return false;
-        // The name the box offers (the file converted last) is replaced by the one typed.
-        TProcessDriver::SendKey(Dialog, VK_END);
-        TProcessDriver::SendChord(Dialog, {VK_SHIFT, VK_HOME});
-        TProcessDriver::SendText(Dialog, std::wstring(File.wstring()));
-        TProcessDriver::SendKey(Dialog, VK_RETURN);
-        return TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Dialog); }, 10000);
-    };
+    auto Convert = [&](const fs::path& File) { return SaveCommandsRoad::Convert(E.Main, File); };
     ASSERT_TRUE(Convert(Notes)) << Boxes();
     EXPECT_TRUE(TProcessDriver::WaitUntil(
         [&] { return ReadFile(Notes) == "<html>\r\n<p>notes</p>\r\n</html>"; }, 10000))
@@ -196,6 +198,55 @@ TEST_F(SaveCommandsRoad, ConvertChangesOnlyTheLineEndsOfTheFileTypedAndAsksAbout
     EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == "x<p>old</p>\n<p>two</p>"; }, 10000))
         << ReadFile(Page) << Boxes();
     EXPECT_EQ(Count("Orvalent: Overwrite Changes?\t"), 1u) << Boxes();
+    Driver.Kill();
+}
+
+// Convert Text File Format on real pages in other forms (apache2-doc's Japanese page as UTF-16LE and
+// UTF-16BE with their byte-order marks, and with a NUL byte): the UTF-16 pages come back in their
+// own form and mark with only their line ends changed; the page with a NUL byte is refused with a
+// box that says where the NUL stands, and stays byte for byte as it was.
+TEST_F(SaveCommandsRoad, ConvertWritesAFileBackInItsOwnFormOrLeavesItAsItWas) {
+    const std::string Real = ReadFile("Z:\\usr\\share\\doc\\apache2-doc\\manual\\ja\\bind.html");
+    ASSERT_FALSE(Real.empty()) << "apache2-doc is missing";
+    ASSERT_EQ(Real.find('\r'), std::string::npos);
+    std::string Crlf;
+    for (const char C : Real)
+        Crlf += C == '\n' ? std::string("\r\n") : std::string(1, C);
+    auto Utf16 = [](const std::string& Utf8, bool BigEndian) {
+        std::wstring Wide(Utf8.size(), L'\0');
+        Wide.resize(size_t(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Utf8.data(), int(Utf8.size()),
+                                               Wide.data(), int(Wide.size()))));
+        std::string Out = BigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const wchar_t W : Wide) {
+            const char Hi = char(uint16_t(W) >> 8), Lo = char(uint16_t(W) & 0xFF);
+            Out += BigEndian ? std::string{Hi, Lo} : std::string{Lo, Hi};
+        }
+        return Out;
+    };
+    const fs::path Page = Work / "page.html";
+    const TEditor E = OpenOn(Page, "<p>open</p>\r\n");
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    for (const bool BigEndian : {false, true}) {
+        const fs::path File = Work / (BigEndian ? "bind-be.html" : "bind-le.html");
+        WriteFile(File, Utf16(Real, BigEndian));
+        ASSERT_TRUE(Convert(E.Main, File)) << Boxes();
+        EXPECT_TRUE(
+            TProcessDriver::WaitUntil([&] { return ReadFile(File) == Utf16(Crlf, BigEndian); }, 10000))
+            << ReadFile(File).substr(0, 64) << Boxes();
+    }
+    const fs::path Nul = Work / "bind-nul.html";
+    std::string WithNul = Real;
+    const size_t Line2 = WithNul.find('\n') + 1;
+    WithNul.insert(Line2 + 2, 1, '\0');
+    WriteFile(Nul, WithNul);
+    ASSERT_TRUE(Convert(E.Main, Nul)) << Boxes();
+    ASSERT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Count("Orvalent: Cannot Write File Back\t") == 1; }, 10000))
+        << Boxes();
+    EXPECT_EQ(Count("\"" + Nul.string() + "\": it holds a NUL character (line 2, character 3)"), 1u)
+        << Boxes();
+    Settle(E.Main);
+    EXPECT_TRUE(ReadFile(Nul) == WithNul);
     Driver.Kill();
 }
 

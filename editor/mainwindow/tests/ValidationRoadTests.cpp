@@ -204,6 +204,55 @@ TEST_F(ToolRoad, QuickToolsLeaveScriptsStylesAndTextOfARealPageAlone) {
         EXPECT_NE(Stripped.find(*Kept), std::string::npos) << *Kept;
 }
 
+// The quick tools on a real page (apache2-doc's Japanese page, UTF-8) with a plaintext element
+// before its end: plaintext has no end tag, so all after its start tag is text, and every tool
+// leaves it byte for byte, quotes and sample markup in it too.
+TEST_F(ToolRoad, QuickToolsLeaveAllAfterPlaintextAsWritten) {
+    const std::string Real = ReadFile("Z:\\usr\\share\\doc\\apache2-doc\\manual\\ja\\bind.html");
+    ASSERT_FALSE(Real.empty()) << "apache2-doc is missing";
+    const size_t End = Real.find("</body>");
+    ASSERT_NE(End, std::string::npos);
+    const std::string Tail =
+        "\n<B>Keep</B> \"all <I> of this\n<P Class='X'>and this</P>\n" + Real.substr(End);
+    const std::string Page = Real.substr(0, End) + "<PLAINTEXT>" + Tail;
+    ASSERT_TRUE(OpenPage("bind.html", Page)) << Boxes();
+    auto Lower = [](std::string T) {
+        for (char& C : T)
+            C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+        return T;
+    };
+    auto EndsWithTail = [&](const std::string& T) {
+        return T.size() >= Tail.size() && T.compare(T.size() - Tail.size(), Tail.size(), Tail) == 0;
+    };
+    const std::function<void()> Tools[] = {
+        [&] {
+            TProcessDriver::SendChord(Main, {VK_CONTROL, VK_F5});
+        },
+        [&] {
+            SetForegroundWindow(Main);
+            ASSERT_TRUE(SendKeys({{'T', kmAlt}, {'U'}}));
+        },
+        [&] {
+            TProcessDriver::SendChord(Main, {VK_CONTROL, VK_F7});
+        },
+    };
+    for (size_t I = 0; I < std::size(Tools); ++I) {
+        SCOPED_TRACE(I);
+        Tools[I]();
+        ASSERT_TRUE(Changed()) << Boxes();
+        const std::string After = Saved();
+        EXPECT_TRUE(EndsWithTail(After)) << After.substr(After.size() - std::min<size_t>(After.size(), 200));
+        if (I < 2)
+            EXPECT_TRUE(Lower(After) == Lower(Page)) << "the tool changed more than letter case";
+        else
+            EXPECT_EQ(After.find("<div"), std::string::npos);
+        TProcessDriver::SendChord(Main, {VK_CONTROL, 'Z'});
+        ASSERT_TRUE(Changed());
+        ASSERT_TRUE(Saved() == Page);
+    }
+    EXPECT_EQ(Boxes(), "");
+}
+
 // A tool that gives the page back as it was (the template tool on a page without a template)
 // changes nothing: the page stays unchanged, with nothing to undo, and the status line says so.
 TEST_F(MainRoad, ATemplateToolThatChangesNothingLeavesThePageUnchanged) {

@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "MainRoadFixture.h"
 #include "framework/ui/tests/OtherProgramClipboard.h"
@@ -38,8 +40,10 @@ const TWalkPage kPages[] = {
 enum TByteKind : char { kText, kTag, kValue };
 
 // Where tags stand in a page: a tag begins with "<" and a letter, "/", "!" or "?", a quote opens a
-// value only after "=", and the contents of script and style elements are no tags. Comments and
-// declarations count as tags.
+// value only after "=", and the contents of elements that hold text (script, style, title,
+// textarea, ...) are no tags; plaintext holds all after it. Comments and declarations count as
+// tags. A tag or comment that never ends (a quote never closed) is no tag: no one can tell where it
+// would end, and all from its "<" on is text.
 std::vector<TByteKind> ByteKinds(const std::string& Page) {
     std::vector<TByteKind> Kinds(Page.size(), kText);
     auto Lower = [&](size_t From, size_t N) {
@@ -58,12 +62,14 @@ std::vector<TByteKind> ByteKinds(const std::string& Page) {
         const size_t Start = I;
         if (Page.compare(I, 4, "<!--") == 0) {
             const size_t End = Page.find("-->", I + 4);
-            I = End == std::string::npos ? Page.size() : End + 3;
+            if (End == std::string::npos)
+                break;
+            I = End + 3;
             std::fill(Kinds.begin() + std::ptrdiff_t(Start), Kinds.begin() + std::ptrdiff_t(I), kValue);
             continue;
         }
         char Quote = 0;
-        bool AfterEquals = false;
+        bool AfterEquals = false, Ended = false;
         for (; I < Page.size(); ++I) {
             const char C = Page[I];
             Kinds[I] = Quote ? kValue : kTag;
@@ -71,6 +77,7 @@ std::vector<TByteKind> ByteKinds(const std::string& Page) {
                 Quote = C == Quote ? 0 : Quote;
             } else if (C == '>') {
                 ++I;
+                Ended = true;
                 break;
             } else if ((C == '"' || C == '\'') && (AfterEquals || Page[Start + 1] == '!')) {
                 Quote = C;
@@ -79,13 +86,19 @@ std::vector<TByteKind> ByteKinds(const std::string& Page) {
             if (!Quote && C != ' ' && C != '\t' && C != '\r' && C != '\n')
                 AfterEquals = C == '=';
         }
-        // A script's or style sheet's contents run to its end tag.
-        for (const std::string Name : {"script", "style"}) {
+        if (!Ended) {
+            std::fill(Kinds.begin() + std::ptrdiff_t(Start), Kinds.end(), kText);
+            break;
+        }
+        // The contents of an element that holds text run to its end tag.
+        for (const std::string Name :
+             {"script", "style", "title", "textarea", "xmp", "iframe", "noembed", "noframes", "plaintext"}) {
             const std::string Tag = Lower(Start, I - Start);
             if (Tag.compare(0, Name.size() + 1, "<" + Name) == 0 && Tag.size() > Name.size() + 1 &&
                 !std::isalnum(static_cast<unsigned char>(Tag[Name.size() + 1])) &&
                 Tag.rfind("/>") != Tag.size() - 2) {
-                const size_t Close = Lower(I, Page.size() - I).find("</" + Name);
+                const size_t Close =
+                    Name == "plaintext" ? std::string::npos : Lower(I, Page.size() - I).find("</" + Name);
                 I = Close == std::string::npos ? Page.size() : I + Close;
             }
         }
@@ -108,9 +121,18 @@ public:
     // Starts the program on a copy in Work of the real page Source; Page and Original are then the
     // copy and its bytes.
     bool OpenPage(const char* Source) {
+        return OpenPage(Source, [](std::string&) { return true; });
+    }
+    // The same with the page's bytes changed by Change first (false: the page is not what the test
+    // needs).
+    bool OpenPage(const char* Source, const std::function<bool(std::string&)>& Change) {
         Original = ReadFile(Source);
         if (Original.empty()) {
             ADD_FAILURE() << Source << " is missing";
+            return false;
+        }
+        if (!Change(Original)) {
+            ADD_FAILURE() << Source << " is not the page the test knows";
             return false;
         }
         Page = Work / fs::path(Source).filename();
@@ -414,14 +436,35 @@ std::string WithoutTags(const std::string& Original) {
     return Text;
 }
 
+// apache2-doc's Japanese page given, after its body's start tag, an element of every kind that holds
+// text, each with sample markup and quotes in it, and before its body's end tag a tag whose quote
+// is never closed and lines after it.
+bool WithRawTextAndAStrayQuote(std::string& Page) {
+    const size_t Body = Page.find("<body id=\"manual-page\">");
+    const size_t End = Page.find("</body>");
+    if (Body == std::string::npos || End == std::string::npos)
+        return false;
+    std::string Raw;
+    for (const char* E : {"title", "textarea", "xmp", "iframe", "noembed", "noframes", "script", "style"})
+        Raw += std::string("<") + E + " Class=X><B>Keep</b> \"this <I> in " + E + " 'Here</" + E + ">\n";
+    Page.insert(End, "<P Title=\"stray>Quoted Text <B>after</B> stray</P>\n<!-- A Comment -->\n"
+                     "    <DIV>indented four</DIV>\nPlain Text\nMore Text\n");
+    Page.insert(Body + std::strlen("<body id=\"manual-page\">"), Raw);
+    return true;
+}
+
 // The tools that are meant to change the page: the tag-case tools change only the letters of tags
-// (text outside tags, quoted values, comments and the contents of style elements stay byte for
-// byte), Lowercase on the page Uppercase made too; strip leaves the text and the style sheet. Each
-// Ctrl+Z takes one tool back: two give the page back after two tools.
+// (text outside tags, quoted values, comments and the contents of elements that hold text stay byte
+// for byte, and so does all from a tag that never ends on), Lowercase on the page Uppercase made
+// too; strip leaves the text, the contents of those elements and all from that tag on. Each Ctrl+Z
+// takes one tool back: two give the page back after two tools.
 TEST_F(WalkRoad, ToolsThatChangeTheTextChangeOnlyWhatTheyAreMeantTo) {
-    for (const TWalkPage& P : kPages) {
+    std::vector<TWalkPage> Pages(std::begin(kPages), std::end(kPages));
+    const char* const Made = "Z:\\usr\\share\\doc\\apache2-doc\\manual\\ja\\bind.html";
+    Pages.push_back({Made, "Apache"});
+    for (const TWalkPage& P : Pages) {
         SCOPED_TRACE(P.Source);
-        ASSERT_TRUE(OpenPage(P.Source));
+        ASSERT_TRUE(P.Source == Made ? OpenPage(P.Source, WithRawTextAndAStrayQuote) : OpenPage(P.Source));
         std::string Upper;
         struct TTool {
             const char* What;

@@ -2,6 +2,7 @@
 // the editor reaches them through ZELRunJob.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -182,6 +183,60 @@ TEST(PathTools, TagToolsLeaveScriptsStylesAndTextAlone) {
          {"<SCRIPT Src=\"A.js\" /><P>Text</P><Scripts>Keep</Scripts>"},
          {"<script src=\"A.js\" /><p>Text</p><scripts>Keep</scripts>"},
          {"TextKeep"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(convertTagCase(c.in, TagCase::Lower), c.lower);
+        EXPECT_EQ(stripTags(c.in), c.stripped);
+    }
+}
+
+// Every element whose contents are text keeps them as written under both tools: sample markup in
+// a form's box or a title, and a quote in it, is what the reader sees.
+TEST(PathTools, TagToolsLeaveTheTextOfEveryRawTextElementAlone) {
+    for (const char* element :
+         {"script", "style", "title", "textarea", "xmp", "iframe", "noembed", "noframes", "PlainText"}) {
+        SCOPED_TRACE(element);
+        const std::string open = std::string("<") + element + " Class=X>";
+        const std::string close = std::string("</") + element + ">";
+        const std::vector<std::string> in = {open + "<B>Keep</b> \"this <I>", "<!-- and this",
+                                             close + "<P>After</P>"};
+        const bool plain = std::string(element) == "PlainText";
+        std::string name = element;
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::vector<std::string> lower = convertTagCase(in, TagCase::Lower);
+        const std::string openLower = "<" + name + " class=X>", closeLower = "</" + name + ">";
+        // Plaintext never ends: its "end tag" and all after it are text too.
+        EXPECT_EQ(lower, (std::vector<std::string>{openLower + in[0].substr(open.size()), in[1],
+                                                   plain ? in[2] : closeLower + "<p>After</p>"}));
+        EXPECT_EQ(stripTags(in),
+                  (std::vector<std::string>{in[0].substr(open.size()), in[1], plain ? in[2] : "After"}));
+    }
+}
+
+// A markup that never ends (a quote never closed, a comment never ended) leaves the tools unable to
+// tell where it ends: from its "<" on the lines stay as written, and the lines before it are done.
+TEST(PathTools, TagToolsLeaveAMarkupThatNeverEndsAsWritten) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> in, lower, stripped;
+    } cases[] = {
+        {"a stray quote",
+         {"<B>Bold</B>", "<P>One <P Title=\"stray>Quoted Text <B>after</B> stray</P>", "<!-- A Comment -->",
+          "    <DIV>indented four</DIV>", "Plain Text", "</Body>"},
+         {"<b>Bold</b>", "<p>One <P Title=\"stray>Quoted Text <B>after</B> stray</P>", "<!-- A Comment -->",
+          "    <DIV>indented four</DIV>", "Plain Text", "</Body>"},
+         {"Bold", "One <P Title=\"stray>Quoted Text <B>after</B> stray</P>", "<!-- A Comment -->",
+          "    <DIV>indented four</DIV>", "Plain Text", "</Body>"}},
+        {"a comment never ended",
+         {"<P>Text</P><!-- open", "<B>x</B>"},
+         {"<p>Text</p><!-- open", "<B>x</B>"},
+         {"Text<!-- open", "<B>x</B>"}},
+        {"a quoted value over lines still ends",
+         {"<A Title=\"One", "Two\">Link</A>"},
+         {"<a title=\"One", "Two\">Link</a>"},
+         {"", "Link"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -464,6 +519,94 @@ TEST_F(PathJobs, AToolOverAFileKeepsHowItsLastLineEnds) {
         EXPECT_EQ(ZELGetFlag(results, ZELID_RESULT_FLAGS, ZEL_RESULT_OUTPUTFAILED), 0);
         EXPECT_EQ(readFile(page), c.after);
     }
+}
+
+// Text in a Unicode form, units of `width` bytes (2 or 4), with its byte-order mark.
+std::string unicodeBytes(const std::u32string& text, size_t width, bool bigEndian) {
+    std::string out;
+    auto unit = [&](uint32_t v) {
+        for (size_t i = 0; i < width; ++i)
+            out.push_back(static_cast<char>((v >> (8 * (bigEndian ? width - 1 - i : i))) & 0xFF));
+    };
+    unit(0xFEFF);
+    for (const char32_t c : text) {
+        if (width == 2 && c >= 0x10000) {
+            unit(0xD800 + ((c - 0x10000) >> 10));
+            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            unit(c);
+        }
+    }
+    return out;
+}
+
+// A tool over a file writes it back in the file's own form, with its byte-order mark, and changes
+// only what the tool changes. A file whose bytes its lines cannot give back (a NUL byte, a code
+// that is no character) and a page whose characters are not told by their bytes are refused with
+// a box that says why, and the file stays byte for byte as it was.
+TEST_F(PathJobs, AToolOverAFileWritesItBackInItsOwnFormOrLeavesIt) {
+    const std::string page = temp.path("form.html");
+    optionsObject(options)->tools.Flags40 = 0;
+    const std::string loneHalf =
+        unicodeBytes(U"<P>a", 2, false) + std::string("\x00\xD8", 2) + unicodeBytes(U"b", 2, false).substr(2);
+    const struct {
+        const char* what;
+        int32_t type;
+        std::string before, after; // after empty: refused
+        const char* caption;
+    } cases[] = {
+        {"UTF-16LE in the code page, converted", ZEL_JOBTYPE_COPY,
+         unicodeBytes(U"<P>Caf\u00E9\n<P>x", 2, false), unicodeBytes(U"<P>Caf\u00E9\r\n<P>x", 2, false), ""},
+        {"UTF-16BE beyond the code page, lower case", ZEL_JOBTYPE_LOWERCASE,
+         unicodeBytes(U"<P Class=X>\u65E5\u672C\r\n", 2, true),
+         unicodeBytes(U"<p class=X>\u65E5\u672C\r\n", 2, true), ""},
+        {"UTF-32LE above the first plane, stripped", ZEL_JOBTYPE_STRIPTAGS,
+         unicodeBytes(U"<B>\U0001F600</B> \u00E9", 4, false), unicodeBytes(U"\U0001F600 \u00E9", 4, false),
+         ""},
+        {"UTF-16LE with a lone half of a pair", ZEL_JOBTYPE_COPY, loneHalf, "",
+         "Orvalent: Cannot Write File Back"},
+        {"a NUL byte", ZEL_JOBTYPE_COPY, std::string("<P>One\n<P>a\0b\n", 14), "",
+         "Orvalent: Cannot Write File Back"},
+        {"a NUL byte, lower case", ZEL_JOBTYPE_LOWERCASE, std::string("<P>a\0b", 6), "",
+         "Orvalent: Cannot Write File Back"},
+        {"ISO-2022-JP, lower case", ZEL_JOBTYPE_LOWERCASE,
+         "<meta charset=\"iso-2022-jp\">\n<P>\x1B$BF|K\\8l\x1B(B</P>\n", "",
+         "Orvalent: Character Set Not Supported"},
+        {"GB18030, stripped", ZEL_JOBTYPE_STRIPTAGS, "<meta charset=GB18030>\n<P>\x81\x41\x81\x56</P>\n", "",
+         "Orvalent: Character Set Not Supported"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(page, std::ios::binary | std::ios::trunc) << c.before;
+        recordedBoxes().clear();
+        const int32_t job = ZELGetNewHandle(ZEL_HANDLE_JOB);
+        ZELSetInteger(job, ZELID_JOB_TYPE, c.type);
+        ZELSetFlag(job, ZELID_JOB_FLAGS, ZEL_JOB_SHOWPROGRESS, 0);
+        ZELSetFlag(job, ZELID_JOB_FLAGS, ZEL_JOB_INPUTISFILE, 1);
+        ZELSetString(job, ZELID_JOB_INPUT, page.c_str());
+        ZELRunJob(nullptr, options, job, 0);
+        if (!c.after.empty()) {
+            EXPECT_TRUE(recordedBoxes().empty()) << onlyBox().text;
+            EXPECT_EQ(readFile(page), c.after);
+            continue;
+        }
+        EXPECT_EQ(readFile(page), c.before);
+        const BoxRecord box = onlyBox();
+        EXPECT_EQ(box.caption, c.caption);
+        EXPECT_NE(box.text.find(page), std::string::npos) << box.text;
+        EXPECT_NE(box.text.find("not changed"), std::string::npos) << box.text;
+    }
+    // Where the NUL stands is said.
+    std::ofstream(page, std::ios::binary | std::ios::trunc) << std::string("<P>One\n<P>a\0b\n", 14);
+    recordedBoxes().clear();
+    const int32_t job = ZELGetNewHandle(ZEL_HANDLE_JOB);
+    ZELSetInteger(job, ZELID_JOB_TYPE, ZEL_JOBTYPE_COPY);
+    ZELSetFlag(job, ZELID_JOB_FLAGS, ZEL_JOB_SHOWPROGRESS, 0);
+    ZELSetFlag(job, ZELID_JOB_FLAGS, ZEL_JOB_INPUTISFILE, 1);
+    ZELSetString(job, ZELID_JOB_INPUT, page.c_str());
+    EXPECT_LT(ZELRunJob(nullptr, options, job, 0), 0);
+    EXPECT_NE(onlyBox().text.find("NUL character (line 2, character 5)"), std::string::npos)
+        << onlyBox().text;
 }
 
 TEST_F(PathJobs, CompletionOpensTheViewerOrRemovesACleanOutput) {
