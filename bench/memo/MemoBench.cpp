@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -187,6 +189,37 @@ void ReportOpening(const std::string& Path) {
     }
 }
 
+// The page made one line: every line end a blank, so that word wrap has words to break at, as in a
+// page that a program wrote without line ends.
+std::string OneLinePage(const std::string& Path) {
+    std::string Text = ReadFileText(Path);
+    std::replace(Text.begin(), Text.end(), '\r', ' ');
+    std::replace(Text.begin(), Text.end(), '\n', ' ');
+    char Dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, Dir);
+    const std::string Out = std::string(Dir) + "zel_memo_bench_one_line.htm";
+    HANDLE H =
+        CreateFileA(Out.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD Done = 0;
+    WriteFile(H, Text.data(), DWORD(Text.size()), &Done, nullptr);
+    CloseHandle(H);
+    return Out;
+}
+
+// Opening the page made one line, word wrap on beside off: the wrap of the rows the first screen
+// shows must not cost what the whole line costs.
+void ReportOneLineOpening(const std::string& Path) {
+    const std::string OneLine = OneLinePage(Path);
+    const TOpenTimes Off = OpenPage(OneLine, false, 5), On = OpenPage(OneLine, true, 5);
+    std::printf("%-58s %8.1f ms (load %.1f, show %.1f, paint %.1f)\n",
+                "open the page made one line, wrap off", Off.Total() * 1e3, Off.Load * 1e3, Off.Show * 1e3,
+                Off.Paint * 1e3);
+    std::printf("%-58s %8.1f ms (load %.1f, show %.1f, paint %.1f)\n", "open the page made one line, wrap on",
+                On.Total() * 1e3, On.Load * 1e3, On.Show * 1e3, On.Paint * 1e3);
+    Report("open of the page made one line, word wrap on vs off", On.Total() / Off.Total(), 1.5);
+    DeleteFileA(OneLine.c_str());
+}
+
 // One line of Bytes bytes without a blank, so that every row of it is a hard cut: characters of a
 // double-byte page (CodePage 936, GBK: each of two bytes, both above 0x80, so that no byte tells
 // alone where a character begins; 20932, EUC-JP: the same with every eighth one of three bytes,
@@ -227,6 +260,65 @@ double WrapOneLine(size_t Bytes, uint32_t CodePage) {
         3, 9);
 }
 
+// A key typed at the end of a document of one line, as the window gets it from the keyboard, with
+// its repaint: the median of a run of keys at the same place (one key is a few milliseconds, about
+// what the machine's other work moves one step by). The document is opened as the editor shows
+// one, with the HTML colouring, in the line's character set.
+double KeyAtLineEnd(size_t Bytes, uint32_t CodePage, bool Wrap) {
+    TForm Form(nullptr);
+    THSMemo* Memo = ShowEditorMemo(Form, Wrap);
+    THTMLParser Html;
+    TMemoSource Source;
+    Source.Lines().SetText(LongLine(Bytes, CodePage));
+    if (CodePage) {
+        TFileEncoding Page;
+        Page.LeadBytePage = CodePage;
+        Source.SetFileEncoding(Page);
+    }
+    Source.SetSyntaxParser(&Html);
+    Memo->SetSource(&Source);
+    UpdateWindow(Memo->Handle());
+    Source.JumpToFileEnd();
+    UpdateWindow(Memo->Handle());
+    std::vector<double> Times;
+    for (int I = 0; I < 15; ++I) {
+        const auto Start = std::chrono::steady_clock::now();
+        SendMessageA(Memo->Handle(), WM_CHAR, 'x', 0);
+        UpdateWindow(Memo->Handle());
+        Times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count());
+    }
+    Memo->SetSource(nullptr);
+    Source.SetSyntaxParser(nullptr);
+    std::sort(Times.begin(), Times.end());
+    return Times[Times.size() / 2];
+}
+
+// A key at the end of a line of 1 and 2 MB beside the same key at the end of a short line of the
+// same characters, each with word wrap off and on: a key must not wait for its line. The short line
+// is 1,000 bytes, wider than the window, so that without word wrap the window scrolls sideways at
+// each key on both sides, as it does at the end of any line wider than the window; the key at the
+// end of 100 bytes, which scrolls nothing, is shown beside it.
+void ReportLongLineKeys() {
+    const struct {
+        const char* Name;
+        uint32_t CodePage;
+    } Sets[] = {{"Latin-1", 0}, {"GBK", 936}, {"EUC-JP", 20932}};
+    for (const auto& Set : Sets)
+        for (bool Wrap : {false, true}) {
+            const double Tiny = KeyAtLineEnd(100, Set.CodePage, Wrap);
+            const double Short = KeyAtLineEnd(1000, Set.CodePage, Wrap);
+            std::printf("key at the end of 100 bytes of %s%s: %.2f ms, of 1,000 bytes: %.2f ms\n", Set.Name,
+                        Wrap ? ", wrap" : "", Tiny * 1e3, Short * 1e3);
+            for (size_t Mb : {1, 2}) {
+                const double Long = KeyAtLineEnd(Mb << 20, Set.CodePage, Wrap);
+                char Name[120];
+                std::snprintf(Name, sizeof Name, "key at the end of %zu MB vs 1,000 bytes, %s%s (%.2f ms)",
+                              Mb, Set.Name, Wrap ? ", wrap" : "", Long * 1e3);
+                Report(Name, Long / Short, 1.5);
+            }
+        }
+}
+
 void ReportLongLineWrap() {
     const double Latin = WrapOneLine(1 << 20, 0), Gbk = WrapOneLine(1 << 20, 936);
     const double Gbk2 = WrapOneLine(2 << 20, 936);
@@ -246,13 +338,24 @@ void ReportLongLineWrap() {
 
 int main(int Argc, char** Argv) {
     CreateApplication();
-    {
+    // ZEL_BENCH_ONLY=open|wrap|keys|view runs that part alone (while developing).
+    const char* Only = std::getenv("ZEL_BENCH_ONLY");
+    auto Runs = [Only](const char* Part) { return !Only || std::strcmp(Only, Part) == 0; };
+    if (Runs("open")) {
         const std::string Generated = Argc > 1 ? std::string() : GeneratedPage();
         ReportOpening(Argc > 1 ? Argv[1] : Generated);
+        ReportOneLineOpening(Argc > 1 ? Argv[1] : Generated);
         if (!Generated.empty())
             DeleteFileA(Generated.c_str());
     }
-    ReportLongLineWrap();
+    if (Runs("wrap"))
+        ReportLongLineWrap();
+    if (Runs("keys"))
+        ReportLongLineKeys();
+    if (!Runs("view")) {
+        DestroyApplication();
+        return 0;
+    }
     const RECT Screen{0, 0, 800, 600};
     for (bool Proportional : {false, true}) {
         TBenchMemo Big(100000, false, Proportional);

@@ -747,9 +747,9 @@ private:
     void PaintLeftIndent(TMemoDrawSink& Sink, const RECT& Update);
     void RealPaint(TMemoDrawSink& Sink, const RECT& Update);
     void PaintRow(TMemoDrawSink& Sink, const RECT& Update, int32_t Line, int32_t RowStart, int32_t RowEnd,
-                  bool LastRow, const std::string& S, const std::string& ColorS, int32_t Y, int32_t H,
+                  bool LastRow, std::string_view S, std::string_view ColorS, int32_t Y, int32_t H,
                   int32_t Ascent, int32_t MarginX);
-    int32_t StyleAt(const std::string& ColorS, int32_t Index, int32_t Line);
+    int32_t StyleAt(std::string_view ColorS, int32_t Index, int32_t Line);
     // Fills with a colour, or, where the colour is the memo's and a picture is shown, with the picture.
     void FillBack(TMemoDrawSink& Sink, const RECT& R, TColor Color);
     // The part of a row after its text, offered to OnCustomDraw before and after it is filled.
@@ -779,9 +779,10 @@ private:
     int32_t FindWordBreakIn(int32_t Line, std::string_view Text, const std::string& ColorS,
                             std::string_view Plain, int32_t Len, int32_t& Pos, TWBPoint* Row,
                             int32_t* CharStart = nullptr);
-    // The break and line-info records of one line whose painted text is longer than a row.
+    // The break and line-info records of one line whose painted text is longer than a row, from
+    // the row that starts at From (a place where a character begins) on.
     void AddLineBreaks(int32_t Line, std::string_view Text, const std::string& ColorS, std::string_view Plain,
-                       int32_t Len);
+                       int32_t Len, int32_t From = 0);
     TRowInfo FillRowInfo(int32_t Index, int32_t Line, int32_t Start);
     void StyleColors(int32_t Style, TFont*& Font, TColor& FontColor, TColor& BackColor);
     TColor CheckReadOnlyColor(TColor Value) const;
@@ -825,8 +826,10 @@ private:
     void WrapShifted(int32_t Above);
     // The line of a row by the rows known now, wrapping nothing.
     int32_t KnownLineOfRow(int32_t Row) const;
-    // Lays out the rows of lines First..Last (their records made again), nothing else.
-    void LayOutLines(int32_t First, int32_t Last);
+    // Lays out the rows of lines First..Last (their records made again), nothing else; Kept bytes
+    // at the start of a single line are known to be as they were when it was laid out last.
+    void LayOutLines(int32_t First, int32_t Last, int32_t Kept = 0);
+    bool LayOutLineAfter(int32_t Line, std::string_view Stored, int32_t Kept);
     // Where the rows of a wrapped line after its first begin (character offsets), in order.
     std::vector<int32_t> RowStarts(int32_t Line) const;
     void WordWrapUpdated();

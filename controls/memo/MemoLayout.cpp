@@ -96,9 +96,9 @@ void TCustomHSMemo::ClearWrapRange(int32_t First, int32_t Last) {
 }
 
 void TCustomHSMemo::AddLineBreaks(int32_t Line, std::string_view Text, const std::string& ColorS,
-                                  std::string_view Plain, int32_t Len) {
-    int32_t Pos = 1, CharStart = 0;
-    bool Broken = false;
+                                  std::string_view Plain, int32_t Len, int32_t From) {
+    int32_t Pos = From + 1, CharStart = From;
+    bool Broken = From > 0;
     while (Pos <= Len) {
         // Each record carries the size of the row that ends at it; the line-info record that of
         // the last row.
@@ -123,14 +123,38 @@ constexpr int32_t WholeWrapLines = 20000;
 constexpr int32_t LinesAbove = 100, LinesBelow = 255;
 } // namespace
 
-void TCustomHSMemo::LayOutLines(int32_t First, int32_t Last) {
+bool TCustomHSMemo::LayOutLineAfter(int32_t Line, std::string_view Stored, int32_t Kept) {
+    // A row ends within its width (and a character past it) from its start, so the rows up to
+    // the one before the row the change fell in end where they ended: only the rows from there
+    // on are cut again. A key typed into a long line does not cut the whole line again.
+    int32_t Begin = 0;
+    FWordWrapList->Find(INT_MIN, Line, Begin);
+    bool Exact = false;
+    const int32_t Near = FWordWrapList->FindNear(Kept, Line, false, Exact);
+    const int32_t Row = Exact ? Near - Begin + 1 : 0;
+    const int32_t From = std::max(Row - 2, 0);
+    if (From == 0)
+        return false;
+    const int32_t Start = FWordWrapList->Item(Begin + From - 1).Char;
+    FWordWrapList->DeleteRange(Begin + From, FWordWrapList->CountInRange(Line, Line) - From);
+    FLineInfoList->ClearRange(Line, Line);
+    AddLineBreaks(Line, Stored, std::string(), Stored, int32_t(Stored.size()), Start);
+    return true;
+}
+
+void TCustomHSMemo::LayOutLines(int32_t First, int32_t Last, int32_t Kept) {
     TCustomMemoSource* S = GetSource();
-    FWordWrapList->ClearRange(First, Last);
-    FLineInfoList->ClearRange(First, Last);
     // In a fixed pitch without end symbols or custom strings, a line without tabs is painted as it
     // is stored: its stored text is measured and cut where it lies, without copies, and a line that
     // fits one row is passed over at the cost of looking for a tab in it.
     const bool AsStored = FUseMonoFont && !HasOption(moDrawSpecialSymbols) && !ChangesPaintedStrings();
+    if (AsStored && First == Last && Kept > 0) {
+        std::string_view Stored = S->Strings().GetRaw(First);
+        if (!TextRoutines::HasTab(Stored) && LayOutLineAfter(First, Stored, Kept))
+            return;
+    }
+    FWordWrapList->ClearRange(First, Last);
+    FLineInfoList->ClearRange(First, Last);
     std::string Text, ColorS, Plain;
     for (int32_t Line = First; Line <= Last; ++Line) {
         if (AsStored) {
@@ -200,7 +224,7 @@ void TCustomHSMemo::WordWrapLines(int32_t First, int32_t Last, bool Force) {
         if (Spans.empty())
             return;
         for (const auto& Span : Spans)
-            LayOutLines(Span.first, Span.second);
+            LayOutLines(Span.first, Span.second, First == Last ? S->UnchangedBefore(First) : 0);
     }
     if (First == 0 && ToEnd) {
         ++FFullWrapCount;

@@ -485,7 +485,7 @@ void TGutterBackground::PaintBackground() {
     C.LineTo(W - 1, R.bottom);
 }
 
-int32_t TCustomHSMemo::StyleAt(const std::string& ColorS, int32_t Index, int32_t Line) {
+int32_t TCustomHSMemo::StyleAt(std::string_view ColorS, int32_t Index, int32_t Line) {
     if (Index < 0 || Index >= int32_t(ColorS.size()))
         return -1;
     int32_t Style = uint8_t(ColorS[size_t(Index)]);
@@ -574,15 +574,28 @@ void TCustomHSMemo::RealPaint(TMemoDrawSink& Sink, const RECT& Update) {
     if (UsesColorData() &&
         !S->ParseForView(RowInfo(Row).Line, RowInfo(Row + (Update.bottom - Y) / H + 1).Line))
         FPaintedProvisionally = true;
-    // The rows of one line share its painted text, made (and offered to OnCustomString) once.
+    // The rows of one line share its painted text, made (and offered to OnCustomString) once. A
+    // coloured line without tabs that is painted as it is stored is read where it lies: a copy of a
+    // line of megabytes for each key typed into it cost more than the rest of the key.
     int32_t PaintedLine = INT_MIN, TextLen = 0;
-    std::string Str, ColorS;
+    std::string Made, MadeColors;
+    std::string_view Str, ColorS;
+    const bool AsStored = !HasOption(moDrawSpecialSymbols) && !ChangesPaintedStrings();
     while (Y < Update.bottom) {
         const TRowInfo R = RowInfo(Row);
         const int32_t Line = R.Line;
         if (Line != PaintedLine) {
             const TStringItem* Item = S->GetStringItem(Line);
-            GetPaintedLine(Line, Str, ColorS, TextLen, true, Item && Item->Has(isWasParsed) ? Item : nullptr);
+            const bool Parsed = Item && Item->Has(isWasParsed);
+            if (AsStored && Parsed && !TextRoutines::HasTab(Item->Text.view())) {
+                Str = Item->Text.view();
+                ColorS = UsesColorData() ? std::string_view(Item->ColorData.Get()) : std::string_view();
+                TextLen = int32_t(Str.size());
+            } else {
+                GetPaintedLine(Line, Made, MadeColors, TextLen, true, Parsed ? Item : nullptr);
+                Str = Made;
+                ColorS = MadeColors;
+            }
             PaintedLine = Line;
         }
         const int32_t RowH = R.Height, Ascent = R.BaseLine;
@@ -609,7 +622,7 @@ void TCustomHSMemo::RealPaint(TMemoDrawSink& Sink, const RECT& Update) {
 }
 
 void TCustomHSMemo::PaintRow(TMemoDrawSink& Sink, const RECT& Area, int32_t Line, int32_t RowStart,
-                             int32_t RowEnd, bool LastRow, const std::string& S, const std::string& ColorS,
+                             int32_t RowEnd, bool LastRow, std::string_view S, std::string_view ColorS,
                              int32_t Y, int32_t H, int32_t Ascent, int32_t MarginX) {
     TCustomMemoSource* Src = GetSource();
     const int32_t PaintX = GetPaintX();
@@ -690,7 +703,7 @@ void TCustomHSMemo::PaintRow(TMemoDrawSink& Sink, const RECT& Area, int32_t Line
         }
         if (HighlightFill && !Sel && !Fnd && BC == CheckReadOnlyColor(Color()))
             BC = RowBack;
-        std::string Run = S.substr(size_t(I), size_t(J - I));
+        std::string Run(S.substr(size_t(I), size_t(J - I)));
         if (IsUpperCaseStyle(Style))
             UpperCaseRun(Run);
         const int32_t RunWidth = Mono ? (J - I) * CW : TextWidth(*F, Run);

@@ -418,25 +418,40 @@ void TCustomHSParser::DoGetColorData(int32_t kind, const std::string& token, std
 int32_t TCustomHSParser::ColorString(const std::string& text, int32_t startState, std::string& colorData) {
     if (text.empty() || colorData.empty())
         return startState;
-    State = startState;
-    FLinePtr = FTokenStart = FPos = text.c_str();
+    return ColorStringFrom(text, 0, startState, colorData, nullptr, 0);
+}
+
+int32_t TCustomHSParser::ColorStringFrom(std::string_view text, size_t from, int32_t state,
+                                         std::string& colorData, std::vector<TColorResumePoint>* marks,
+                                         size_t stride) {
+    State = state;
+    const char* base = text.data();
+    FLinePtr = base;
+    FTokenStart = FPos = base + std::min(from, text.size());
     FTokenKind = -1;
     FUnterminated = false;
     colorData.resize(text.size());
-    const char* base = text.c_str();
+    // Bytes no token covers keep the zero they were prepared with.
+    if (from > 0 && from < text.size())
+        std::memset(&colorData[from], 0, text.size() - from);
+    size_t nextMark = from + stride;
     for (;;) {
         int32_t kind = ScanStep();
         if (kind == tokEof)
             break;
-        size_t from = size_t(FTokenStart - base), to = std::min(size_t(FPos - base), text.size());
-        if (to <= from)
+        size_t start = size_t(FTokenStart - base), to = std::min(size_t(FPos - base), text.size());
+        if (to <= start)
             continue;
         if (OnGetColorData) {
-            std::string tokenColor(to - from, char(kind));
-            DoGetColorData(kind, text.substr(from, to - from), tokenColor);
-            colorData.replace(from, to - from, tokenColor);
+            std::string tokenColor(to - start, char(kind));
+            DoGetColorData(kind, std::string(text.substr(start, to - start)), tokenColor);
+            colorData.replace(start, to - start, tokenColor);
         } else {
-            std::memset(&colorData[from], kind, to - from);
+            std::memset(&colorData[start], kind, to - start);
+        }
+        if (marks && to >= nextMark && to < text.size()) {
+            marks->push_back(TColorResumePoint{int32_t(to), State});
+            nextMark = to + stride;
         }
     }
     // The pointers lead into the caller's text; drop them so no later read follows them.

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controls/foundation/SimpleParser.h"
@@ -44,6 +45,12 @@ TCharSet IdentStartChars(); // letters and '_'
 TCharSet DigitChars();
 
 class TCustomHSParser;
+
+// A place after a token where a line's colouring can be taken up again, and the state there.
+struct TColorResumePoint {
+    int32_t Pos = 0;
+    int32_t State = 0;
+};
 
 struct TTokenData {
     virtual ~TTokenData() = default;
@@ -134,6 +141,18 @@ public:
 
     // --- colouring
     int32_t ColorString(const std::string& text, int32_t startState, std::string& colorData) override;
+    // Colours a line (its bytes followed by a zero byte) from byte `from` on, in `state` there,
+    // leaving the colours before `from` as they are; answers the end state. With `marks`, a place
+    // about every `stride` bytes from `from` on is added to them. Only a parser that can be
+    // taken up after any token (ResumesAfterTokens) is started anywhere but at 0.
+    int32_t ColorStringFrom(std::string_view text, size_t from, int32_t state, std::string& colorData,
+                            std::vector<TColorResumePoint>* marks, size_t stride);
+    // Its tokens depend on the state and the text from where they start, and look no further
+    // than kResumeLookAhead bytes past their end: a change in a line leaves the colours up to a
+    // token that ended that far before it as they were.
+    virtual bool ResumesAfterTokens() const { return false; }
+    bool CanResumeColoring() const { return ResumesAfterTokens() && !OnGetColorData; }
+    static constexpr int32_t kResumeLookAhead = 16;
     TGetColorDataEvent OnGetColorData;
 
     // Raises with the position of the current token appended.

@@ -148,7 +148,8 @@ int32_t HeldChars::StartOf(std::string_view held, const TFileEncoding& form, int
 
 // ---------------------------------------------------------------- characters at columns
 
-void TCustomMemoSource::CharBounds(int32_t line, int32_t col, int32_t& begin, int32_t& end) const {
+void TCustomMemoSource::CharBounds(int32_t line, int32_t col, int32_t& begin, int32_t& end,
+                                   int32_t known) const {
     begin = col;
     end = col + 1;
     if (!FFileEncoding.HasMultiByteChars() || line < 0 || line >= GetStrCount() || col < 0)
@@ -164,14 +165,16 @@ void TCustomMemoSource::CharBounds(int32_t line, int32_t col, int32_t& begin, in
     if (index >= Len(s) || s[size_t(index)] == '\t')
         return;
     // No character holds a tab, so its bytes stand in consecutive columns.
-    const int32_t start = HeldChars::StartOf(s, FFileEncoding, index);
+    // Without a tab before it a known column is the byte it stands on.
+    const int32_t start =
+        HeldChars::StartOf(s, FFileEncoding, index, tab >= upTo ? std::min(known, index) : 0);
     begin = col - (index - start);
     end = begin + HeldChars::LengthAt(s, FFileEncoding, start);
 }
 
-int32_t TCustomMemoSource::CharEdge(int32_t line, int32_t col, bool forward) const {
+int32_t TCustomMemoSource::CharEdge(int32_t line, int32_t col, bool forward, int32_t known) const {
     int32_t begin = 0, end = 0;
-    CharBounds(line, col, begin, end);
+    CharBounds(line, col, begin, end, known);
     if (begin == col)
         return col;
     return forward ? end : begin;

@@ -137,6 +137,7 @@ class THTMLParser : public TStringsParser {
     ZEL_DECLARE_CLASS(THTMLParser)
 public:
     explicit THTMLParser(TComponent* owner = nullptr);
+    bool ResumesAfterTokens() const override { return true; }
 
 protected:
     int32_t ParseHTMLTag();

@@ -2,6 +2,7 @@
 #include <cctype>
 
 #include "controls/foundation/HotStrings.h"
+#include "controls/textmodel/HSParser.h"
 #include "controls/textmodel/MemoSource.h"
 #include "framework/core/CharClass.h"
 
@@ -182,9 +183,19 @@ void TCustomMemoSource::ParseStrings(int32_t first, int32_t last, bool force) {
     FFirstUnparsed = sameEnd ? FFirstUnparsed : last + 1;
 }
 
+namespace {
+// The parser when a line's colouring can be taken up where it left off: nothing but the parser
+// looks at the line's colours as they are made.
+TCustomHSParser* ResumableParser(TSimpleParser* parser, bool urls, bool afterParse) {
+    auto* p = dynamic_cast<TCustomHSParser*>(parser);
+    return p && p->CanResumeColoring() && !urls && !afterParse ? p : nullptr;
+}
+} // namespace
+
 void TCustomMemoSource::ParseRange(int32_t first, int32_t last, int32_t state) {
     // The parsers read a line as a string; one copy serves every line, its room kept.
     std::string text;
+    TCustomHSParser* resumable = ResumableParser(FParser, FHighlightUrls, bool(AfterParseHandler));
     for (int32_t i = first; i <= last; ++i) {
         TStringItem* item = FStrings.Item(i);
         if (item->Has(isWasParsed) && item->StartState == state) {
@@ -192,11 +203,36 @@ void TCustomMemoSource::ParseRange(int32_t first, int32_t last, int32_t state) {
             continue;
         }
         std::string& colors = item->ColorData.Mutable();
+        int32_t next = state;
+        if (resumable && !StoreColorData() && item->Text.size() >= TColorResume::kLongLine) {
+            // A long line is read where it lies, and keeps the places its colouring can be taken
+            // up at.
+            FColorResume.Clear();
+            colors.assign(item->Text.size(), '\0');
+            item->StartState = state;
+            FParser->UpdateLinePos(i);
+            next = resumable->ColorStringFrom(item->Text.view(), 0, state, colors, &FColorResume.Marks,
+                                              TColorResume::kStride);
+            FColorResume.Item = item;
+            FColorResume.Size = item->Text.size();
+            FColorResume.StartState = state;
+            item->Set(isWasParsed, true);
+            if (next != item->EndState) {
+                item->EndState = next;
+                FLastReparsed = std::max(FLastReparsed, i);
+            }
+            if (LineMeasureHandler)
+                LineMeasureHandler(i, *item);
+            state = next;
+            continue;
+        }
+        if (FColorResume.Item == item)
+            FColorResume.Clear();
         text.assign(item->Text.view());
         FParser->PrepareColorData(i, text, colors);
         item->StartState = state;
         FParser->UpdateLinePos(i);
-        int32_t next = FParser->ColorString(text, state, colors);
+        next = FParser->ColorString(text, state, colors);
         item->Set(isWasParsed, true);
         AfterParse(i, text, colors);
         if (FHighlightUrls)
@@ -223,6 +259,8 @@ void TCustomMemoSource::ParseStates(int32_t last) {
     for (int32_t i = first; i <= last; ++i) {
         TStringItem* item = FStrings.Item(i);
         if (!(item->Has(isWasParsed) && item->StartState == state)) {
+            if (FColorResume.Item == item)
+                FColorResume.Clear();
             // Only the states: the line gets its colours when it is shown.
             text.assign(item->Text.view());
             FParser->PrepareColorData(i, text, scratch);
@@ -301,7 +339,36 @@ std::string TCustomMemoSource::GetStoredColorData(int32_t line) {
     return aligned;
 }
 
-bool TCustomMemoSource::UpdateString(int32_t line) {
+bool TCustomMemoSource::ResumeColoring(int32_t line, int32_t state, int32_t keptBefore) {
+    TCustomHSParser* parser = ResumableParser(FParser, FHighlightUrls, bool(AfterParseHandler));
+    TStringItem* item = FStrings.Item(line);
+    if (!parser || keptBefore <= 0 || StoreColorData() || FColorResume.Item != item ||
+        FColorResume.StartState != state || item->ColorData.size() < size_t(keptBefore))
+        return false;
+    // The last place far enough before the change that no token before it looked at the change.
+    auto& marks = FColorResume.Marks;
+    auto at = std::upper_bound(marks.begin(), marks.end(), keptBefore - TCustomHSParser::kResumeLookAhead,
+                               [](int32_t pos, const TColorResumePoint& mark) { return pos < mark.Pos; });
+    if (at == marks.begin())
+        return false;
+    const TColorResumePoint from = *std::prev(at);
+    marks.erase(at, marks.end());
+    FParser->UpdateLinePos(line);
+    const int32_t next = parser->ColorStringFrom(item->Text.view(), size_t(from.Pos), from.State,
+                                                 item->ColorData.Mutable(), &marks, TColorResume::kStride);
+    FColorResume.Size = item->Text.size();
+    item->StartState = state;
+    item->Set(isWasParsed, true);
+    if (next != item->EndState) {
+        item->EndState = next;
+        FLastReparsed = std::max(FLastReparsed, line);
+    }
+    if (LineMeasureHandler)
+        LineMeasureHandler(line, *item);
+    return true;
+}
+
+bool TCustomMemoSource::UpdateString(int32_t line, int32_t keptBefore) {
     if (ImportFlag && line == GetStrCount() - 1) {
         UpdateChangedLines(line, line);
         return false;
@@ -318,14 +385,19 @@ bool TCustomMemoSource::UpdateString(int32_t line) {
     // A line far below the parse from the top is parsed from the state it was shown with (or
     // the line above's), as the view guesses it: the parse from the top corrects it when it
     // comes down, and a key typed at the end of a large text does not wait for every line.
+    // An edit that left the start of a long line as it was has its colouring taken up before it.
     if (FParser && line >= FFirstUnparsed + kStatesAtOnce) {
         const TStringItem* above = FStrings.Item(line - 1);
-        ParseRange(line, line, above->Has(isWasParsed) ? above->EndState : item->StartState);
+        const int32_t state = above->Has(isWasParsed) ? above->EndState : item->StartState;
+        if (!ResumeColoring(line, state, keptBefore))
+            ParseRange(line, line, state);
     } else {
         if (FParser && line > FFirstUnparsed)
             ParseStrings(FFirstUnparsed, line - 1, false);
         const int32_t keep = FFirstUnparsed;
-        ParseStrings(line, line, true);
+        const int32_t state = line == 0 ? InitialParserState : FStrings.Item(line - 1)->EndState;
+        if (!(FParser && ResumeColoring(line, state, keptBefore)))
+            ParseStrings(line, line, true);
         FFirstUnparsed = keep;
     }
     const bool endChanged = item->EndState != oldEnd;

@@ -16,10 +16,12 @@ void TCustomMemoSource::CheckStringItem(TStringItem& item) const {
         item.ColorData.resize(item.Text.size(), '\0');
 }
 
-void TCustomMemoSource::LineLengthChanged(int32_t line, bool endStateChanged) {
+void TCustomMemoSource::LineLengthChanged(int32_t line, bool endStateChanged, int32_t columns) {
     if (!FMaxLineEnabled)
         return;
-    int32_t len = GetMaxLen(line);
+    // An edit that knows the line's columns spares a walk through it; a measuring view counts
+    // pixels instead.
+    int32_t len = columns >= 0 && !LineMeasureHandler ? columns : GetMaxLen(line);
     if (endStateChanged || (line == FMaxLineIndex && len < FMaxLineLength)) {
         ReCalculateMaxLine();
     } else if (len >= FMaxLineLength) {
@@ -47,8 +49,10 @@ void TCustomMemoSource::Navigate(int32_t lineDelta, int32_t charDelta) {
     }
     // A column inside a character of several bytes is left the way the caret travels (in reading
     // order). Replays go exactly where the recorded move went.
+    // The caret stands where a character begins: a move on along its line is read from there.
     if (!FReplaying)
-        tc = CharEdge(tl, tc, tl != FCaret.Line ? tl > FCaret.Line : tc > FCaret.Char);
+        tc = CharEdge(tl, tc, tl != FCaret.Line ? tl > FCaret.Line : tc > FCaret.Char,
+                      tl == FCaret.Line && tc > FCaret.Char ? FCaret.Char : 0);
     lineDelta = tl - FCaret.Line;
     charDelta = tc - FCaret.Char;
     if (lineDelta == 0 && charDelta == 0 && !ForcedMove)
@@ -126,9 +130,16 @@ bool TCustomMemoSource::Insert(const std::string& text) {
     const uint8_t style = store ? GetAttr(col, line) : 0;
     TStringItem* item = FStrings.Item(line);
     TLineText& s = item->Text;
+    // Whether only insertions into this line came before in the update, and the line as it was.
+    const bool onlyThisLine = FFirstChanged > FLastChanged || FEditedLine == line;
+    const int32_t editedFrom = FEditedLine == line ? FEditedFrom : INT_MAX;
+    const size_t sizeBefore = s.size();
+    const bool wasColored = item->Has(isWasParsed);
     if (store)
         CheckStringItem(*item);
-    int32_t disp = FTabs.RelativeIndex(s, Len(s));
+    // A line without tabs has a column for each byte: a long one is not read for them again.
+    const bool tabless = !TextRoutines::HasTab(s.view()) && text.find('\t') == std::string::npos;
+    int32_t disp = tabless ? Len(s) : FTabs.RelativeIndex(s, Len(s));
     // Blanks that pad a short line are counted with the insertion, so undo takes them back too.
     int32_t pad = 0;
     if (disp < col) {
@@ -140,7 +151,7 @@ bool TCustomMemoSource::Insert(const std::string& text) {
     }
     std::string cd = FHasPendingColorData ? TextRoutines::PadTo(FPendingColorData, text.size())
                                           : std::string(text.size(), char(style));
-    int32_t idx = FTabs.RealIndex(s, col);
+    int32_t idx = tabless ? col : FTabs.RealIndex(s, col);
     int32_t blanks = 0;
     if (idx < Len(s) && s[size_t(idx)] == '\t')
         blanks = col - FTabs.RelativeIndex(s, idx);
@@ -148,7 +159,7 @@ bool TCustomMemoSource::Insert(const std::string& text) {
     if (store)
         item->ColorData.insert(size_t(idx), std::string(size_t(blanks), cd.empty() ? '\0' : cd[0]) + cd);
     const int32_t count = pad + blanks + Len(text);
-    const int32_t growth = FTabs.RelativeIndex(s, Len(s)) - disp;
+    const int32_t growth = (tabless ? Len(s) : FTabs.RelativeIndex(s, Len(s))) - disp;
     FInsertWidth = text.find('\t') != std::string::npos ? growth : Len(text);
 
     if (count == Len(text)) {
@@ -166,7 +177,7 @@ bool TCustomMemoSource::Insert(const std::string& text) {
     }
     FBookMarks.CharChanged(line, col, FInsertWidth);
     // A tab after the text takes up some of its width: places beyond the tab move by less.
-    if (pad == 0 && blanks == 0 && s.find('\t', size_t(idx) + text.size()) != std::string::npos) {
+    if (!tabless && pad == 0 && blanks == 0 && s.find('\t', size_t(idx) + text.size()) != std::string::npos) {
         const std::string before = s.substr(0, size_t(idx)) + s.substr(size_t(idx) + text.size());
         UpdatePositionsOnLine([&](int32_t c) {
             const int32_t at = FTabs.RealIndex(before, c);
@@ -177,8 +188,14 @@ bool TCustomMemoSource::Insert(const std::string& text) {
         UpdatePositions(soInsert, growth);
     }
     UpdateChanged(line, line);
-    bool endChanged = UpdateString(line);
-    LineLengthChanged(line, endChanged);
+    // Everything before the insertion (or before blanks that pad the line) is as it was.
+    const int32_t kept = std::min(idx, int32_t(sizeBefore));
+    bool endChanged = UpdateString(line, wasColored ? FColorResume.KeptBefore(item, sizeBefore, kept) : 0);
+    LineLengthChanged(line, endChanged, disp + growth);
+    if (onlyThisLine) {
+        FEditedLine = line;
+        FEditedFrom = std::min(editedFrom, kept);
+    }
     return true;
 }
 

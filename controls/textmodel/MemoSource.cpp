@@ -278,6 +278,7 @@ void TCustomMemoSource::BeginUpdate(uint8_t reason) {
         FFoundRect = TMemoRect();
         FFirstChanged = INT_MAX;
         FLastChanged = -INT_MAX;
+        FEditedLine = -1;
         FStepStart = true;
         FLastReparsed = -1;
         FReason = reason;
@@ -318,6 +319,8 @@ void TCustomMemoSource::UpdateChanged(int32_t first, int32_t last) {
 }
 
 void TCustomMemoSource::UpdateChangedLines(int32_t first, int32_t last) {
+    // Only an insertion that says where it changed its line sets the span again after this.
+    FEditedLine = -1;
     FFirstChanged = std::min(FFirstChanged, first);
     FLastChanged = std::max(FLastChanged, last);
 }

@@ -96,9 +96,17 @@ int32_t TTabRack::RelativeIndex(std::string_view s, int32_t index) const {
 }
 
 int32_t TTabRack::RealIndex(std::string_view s, int32_t col) const {
-    int32_t c = 0;
+    int32_t c = 0, i = 0;
     int32_t n = int32_t(s.size());
-    for (int32_t i = 0; i < n; ++i) {
+    // Up to the first tab every byte is one column: a long line is not walked a byte at a time.
+    if (col > 0) {
+        const int32_t upTo = std::min(col, n);
+        const int32_t firstTab = int32_t(TextRoutines::FindTab(s.substr(0, size_t(upTo))));
+        if (firstTab >= upTo)
+            return col;
+        c = i = firstTab;
+    }
+    for (; i < n; ++i) {
         int32_t w = s[size_t(i)] == '\t' ? TabWidthAt(c + 1) : 1;
         if (col < c + w)
             return i;

@@ -190,6 +190,51 @@ TEST_F(MemoLayout, LongLinesOfDoubleBytePagesWrapAsAWalkFromTheirStartCutsThem) 
     }
 }
 
+// Keys typed into a long wrapped line cut only its last rows again: after every key the line has
+// the rows of a fresh wrap of its text, on pages of one byte a character and of two and three,
+// at its end and in its middle, a blank or a letter (which may join two words of a row).
+TEST_F(MemoLayout, KeysTypedIntoALongLineLeaveTheRowsOfAFreshWrap) {
+    for (const uint32_t CodePage : {0u, 936u, 20932u}) {
+        SCOPED_TRACE(CodePage);
+        std::string Line;
+        for (int I = 0; Line.size() < 3000; ++I) {
+            const int Run = I % 5 == 0 ? 30 : 1 + I % 9; // some runs longer than a row
+            for (int K = 0; K < Run; ++K) {
+                if (CodePage == 0)
+                    Line += char('a' + (I + K) % 26);
+                else if (CodePage == 20932 && K % 4 == 3)
+                    Line += "\x8F\xB0\xA1";
+                else
+                    Line += {char(0xB0 + (I + K) % 0x20), char(0xA1 + (I * 7 + K) % 0x5E)};
+            }
+            Line += ' ';
+        }
+        SetText(Line + "\r\nthe next line");
+        TFileEncoding Form;
+        Form.LeadBytePage = CodePage;
+        Memo->GetSource()->SetFileEncoding(Form);
+        Memo->SetWordWrap(false);
+        Memo->SetWordWrap(true);
+        TCustomMemoSource* S = Memo->GetSource();
+        const struct {
+            int32_t At; // -1: the line's end
+            char Key;
+        } Keys[] = {{-1, 'x'}, {-1, 'y'}, {-1, ' '}, {-1, 'z'},   {1500, 'q'}, {1500, ' '}, {2990, 'w'},
+                    {40, 'v'}, {-1, ' '}, {-1, 'u'}, {2000, ' '}, {2001, ' '}, {-1, 't'}};
+        for (const auto& K : Keys) {
+            const int32_t End = int32_t(S->Strings().GetRaw(0).size());
+            const int32_t At = K.At < 0 ? End : S->CharEdge(0, K.At, false);
+            Memo->SetCaretPoint(POINT{At, 0});
+            Memo->Perform(WM_CHAR, WPARAM(uint8_t(K.Key)), 0);
+            ASSERT_EQ(int32_t(S->Strings().GetRaw(0).size()), End + 1);
+            const auto Typed = WrapRecords();
+            Memo->SetWordWrap(false);
+            Memo->SetWordWrap(true);
+            EXPECT_EQ(WrapRecords(), Typed) << "'" << K.Key << "' typed at " << At;
+        }
+    }
+}
+
 TEST_F(MemoLayout, WrappedPositionsConvertBackForEveryCharacter) {
     SetText("first\r\naaaa bbbb cccc dddd eeee\r\nabcdefghijklmnopqrstuvwxyz\r\nlast");
     Memo->SetWordWrap(true);

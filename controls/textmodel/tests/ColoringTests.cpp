@@ -325,3 +325,52 @@ TEST(LazyColouring, TabsAlignStoredColoursWithColumns) {
     EXPECT_EQ(s.GetColorData(0), std::string("\0\x0a\x0a\x0a", 4));
     EXPECT_EQ(s.GetAttr(10, 0), 10); // column 9 holds '<'
 }
+
+// A key typed into a long line has its colouring taken up a little before it. Every key, at the
+// end, in the middle, around the places the parse is taken up at, opening and closing tags,
+// comments and quotes, leaves the line and the lines below it coloured as a parse of the whole
+// text from its top colours them.
+TEST(LazyColouring, TypingIntoALongLineColoursItAsAParseOfTheWholeText) {
+    THTMLParser parser;
+    std::string line;
+    for (int i = 0; line.size() < 40000; ++i) {
+        const std::string n = std::to_string(i);
+        line += i % 7 == 3    ? "<a href=\"p" + n + ".html\">link " + n + "</a> "
+                : i % 11 == 5 ? "<!-- note " + n + " --> "
+                              : "word" + n + " 3.5e" + n + " ";
+    }
+    TMemoSource typed;
+    typed.SetSyntaxParser(&parser);
+    typed.LoadFromStrings({"<p class=\"first\">", line, "after <b>bold</b> \"text\"", "last"});
+    for (int i = 0; i < 4; ++i)
+        typed.GetColorData(i);
+    auto type = [&](int32_t at, const char* text) {
+        if (at < 0)
+            at = int32_t(typed.GetStringItem(1)->Text.size());
+        typed.JumpTo(at, 1);
+        typed.Insert(text);
+        std::vector<std::string> lines;
+        for (int i = 0; i < typed.GetStrCount(); ++i)
+            lines.push_back(typed.GetStringItem(i)->Text.str());
+        TMemoSource whole;
+        whole.SetSyntaxParser(&parser);
+        whole.LoadFromStrings(lines);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(typed.GetColorData(i), whole.GetColorData(i))
+                << "\"" << text << "\" typed at " << at << ", line " << i;
+            EXPECT_EQ(typed.GetStringItem(i)->EndState, whole.GetStringItem(i)->EndState) << i;
+        }
+    };
+    const struct {
+        int32_t at; // -1: the line's end
+        const char* text;
+    } keys[] = {{-1, "x"},    {-1, "<"},     {-1, "b"},      {-1, " "},       {-1, "c=\"v"}, {-1, "\">"},
+                {-1, "<!--"}, {-1, "y"},     {-1, "--"},     {-1, ">"},       {-1, "\""},    {-1, "z"},
+                {20000, "q"}, {20000, "<"},  {20001, "!--"}, {100, "\""},     {100, "\""},   {4090, "<"},
+                {4100, ">"},  {8188, "-->"}, {12290, "7"},   {30000, "<!--"}, {39990, "x"},  {0, "<"}};
+    for (const auto& key : keys)
+        type(key.at, key.text);
+    // Keys at every place around where the parse is taken up.
+    for (int32_t at = 4080; at < 4130; ++at)
+        type(at, at % 3 ? "<" : "\"");
+}
