@@ -163,6 +163,17 @@ void TNVCustomShellTree::Notification(TComponent* AComponent, TOperation Operati
     TNVCustomTreeView::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FShellList)
         FShellList = nullptr;
+    if (Operation == opRemove && AComponent == FShellCombo)
+        FShellCombo = nullptr;
+}
+
+void TNVCustomShellTree::SetShellCombo(TNVCustomShellCombo* Value) {
+    if (Value)
+        Value->SetShellTree(this);
+    else if (FShellCombo)
+        FShellCombo->SetShellTree(nullptr);
+    if (FShellCombo)
+        FShellCombo->FreeNotification(this);
 }
 
 void TNVCustomShellTree::SetShellList(TNVCustomShellList* Value) {

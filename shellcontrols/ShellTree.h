@@ -77,6 +77,8 @@ public:
     TNVCustomShellList* ShellList() const { return FShellList; }
     TNVCustomShellCombo* ShellCombo() const { return FShellCombo; }
     void SetShellList(TNVCustomShellList* Value);
+    // The combo keeps the link (a combo shows a tree or a list, not both); nil unlinks.
+    void SetShellCombo(TNVCustomShellCombo* Value);
 
     void FillItems();
     void RefreshNodes();

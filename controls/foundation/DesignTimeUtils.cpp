@@ -19,6 +19,10 @@
 #include "framework/ui/StdCtrls.h"
 
 bool ToolFormsOnTop = false;
+bool HideEventsInInspector = false;
+TTypeToStringProc TypeToString = [](const TPropInfo* Info) {
+    return Info ? PropTypeName(Info) : std::string();
+};
 
 TTabSheet* CreateNewTabSheet(TPageControl* PageControl) {
     if (!PageControl)

@@ -3,6 +3,7 @@
 // colours, text measures and a few screen and message helpers.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,11 @@ void MoveListItem(TListItem* Item, TListItem* Target, TSourceAttachMode Mode);
 
 // Whether the kit's tool forms stay on top of other windows.
 extern bool ToolFormsOnTop;
+// Whether the design environment's inspector leaves the events out of its lists.
+extern bool HideEventsInInspector;
+// The name the design environment shows for a property's type; the kit may put its own routine.
+using TTypeToStringProc = std::function<std::string(const TPropInfo* Info)>;
+extern TTypeToStringProc TypeToString;
 TFormStyle ToolsFormStyle();
 // Shows the form and applies the platform's show command (SW_...) to its window. A form being
 // designed keeps its Visible as it was: only its window is shown.

@@ -1,5 +1,6 @@
 #include "controls/foundation/PropFileSystem.h"
 
+#include <cstdio>
 #include <map>
 
 #include "controls/foundation/FoundationErrors.h"
@@ -7,6 +8,7 @@
 #include "controls/foundation/PropertyStreams.h"
 #include "framework/core/Properties.h"
 #include "framework/core/Strings.h"
+#include "framework/core/SysUtils.h"
 
 namespace {
 
@@ -57,6 +59,15 @@ TComponent* ComponentById(int32_t Id) {
     return It == gIds->ById.end() ? nullptr : It->second;
 }
 
+TComponent* ComponentByAddress(uintptr_t Address) {
+    if (!gIds)
+        return nullptr;
+    for (const auto& [Component, Id] : gIds->ByComponent)
+        if (reinterpret_cast<uintptr_t>(Component) == Address)
+            return Component;
+    return nullptr;
+}
+
 void FreeComponentIds() {
     delete gIds;
     gIds = nullptr;
@@ -67,7 +78,38 @@ ZEL_DEFINE_CLASS(TPropFileSystem, TFileSystem,
                                                 &TPropFileSystem::SetPropName),
                   Prop::Int<TPropFileSystem>("ComponentId", &TPropFileSystem::ComponentId,
                                              &TPropFileSystem::SetComponentId)
-                      .WithDefault(0)})
+                      .WithDefault(0),
+                  // The number is what a descriptor keeps; the address is only shown.
+                  Prop::String<TPropFileSystem>("ComponentPtr", &TPropFileSystem::ComponentPtr,
+                                                &TPropFileSystem::SetComponentPtr)
+                      .NotStored()})
+
+std::string TPropFileSystem::ComponentPtr() const {
+    // Known to the id table, so that the text can be set back while the component lives.
+    ComponentIdOf(FComponent);
+    char Text[24];
+    std::snprintf(Text, sizeof Text, "$%08llX",
+                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(FComponent)));
+    return Text;
+}
+
+void TPropFileSystem::SetComponentPtr(const std::string& Value) {
+    const std::string Trimmed = Trim(Value);
+    if (Trimmed.size() < 2 || Trimmed[0] != '$')
+        throw EConvertError(Format("'%s' is not a valid integer value", Value.c_str()));
+    uint64_t Address = 0;
+    for (size_t I = 1; I < Trimmed.size(); ++I) {
+        const char C = Trimmed[I];
+        const int Digit = C >= '0' && C <= '9'   ? C - '0'
+                          : C >= 'A' && C <= 'F' ? C - 'A' + 10
+                          : C >= 'a' && C <= 'f' ? C - 'a' + 10
+                                                 : -1;
+        if (Digit < 0 || I > 16)
+            throw EConvertError(Format("'%s' is not a valid integer value", Value.c_str()));
+        Address = Address * 16 + static_cast<uint64_t>(Digit);
+    }
+    SetComponent(ComponentByAddress(static_cast<uintptr_t>(Address)));
+}
 
 TPropFileSystem::~TPropFileSystem() {
     SetComponent(nullptr);

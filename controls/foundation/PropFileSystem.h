@@ -27,6 +27,11 @@ public:
     // The published form of Component.
     int32_t ComponentId() const { return ComponentIdOf(FComponent); }
     void SetComponentId(int32_t Value) { SetComponent(ComponentById(Value)); }
+    // The component as "$" and its address in (at least) 8 hexadecimal digits. Setting it finds
+    // only a live component that was shown this way or given a number; any other address sets nil.
+    // Text that is no "$" number raises EConvertError.
+    std::string ComponentPtr() const;
+    void SetComponentPtr(const std::string& Value);
 
     // A TPropStream on the component's property PropName; raises "Component doesn't exist"
     // (EHSError) when no component is set.

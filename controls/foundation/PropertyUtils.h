@@ -32,6 +32,16 @@ template <class T> void FreeObject(T*& Obj) {
 // Removes entry 0 and frees it as an object until the list is empty; nil is accepted.
 void ClearList(TList* List);
 void FreeList(TList*& List);
+// Frees a list whose items are records allocated with new T (not objects), then the list, and
+// clears the variable; nil is accepted.
+template <class T> void DisposeList(TList*& List) {
+    if (!List)
+        return;
+    for (int32_t I = List->Count() - 1; I >= 0; --I)
+        delete static_cast<T*>(List->Get(I));
+    List->Clear();
+    FreeObject(List);
+}
 // Dest gets Source's count and all its pointers.
 void CopyList(const TList* Source, TList* Dest);
 int32_t ListIndexOf(const TList* List, const void* P);

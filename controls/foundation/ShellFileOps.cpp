@@ -9,8 +9,17 @@
 #include <shellapi.h>
 
 #include "controls/foundation/PathUtils.h"
+#include "controls/foundation/RegistryStorage.h"
 
 namespace {
+// The family's version, shown by design tools; never written with the component.
+TPropInfo VersionRow() {
+    TPropInfo p;
+    p.Name = "Version";
+    p.Kind = tkString;
+    p.GetStr = [](TObject*) { return std::string(HSFamilyVersion); };
+    return p.OfType("THSVersion").NotStored();
+}
 const TEnumInfo FileOperationTypeInfo{{"foCopy", "foDelete", "foMove", "foRename"}};
 const TEnumInfo FileOperationFlagInfo{{"ffAllowUndo", "ffFilesOnly", "ffNoConfirmation", "ffNoConfirmMkDir",
                                        "ffNoErrorUI", "ffRenameCollision", "ffSilent", "ffSimpleProgress"}};
@@ -28,7 +37,8 @@ ZEL_DEFINE_CLASS(THSFileOperation, TComponent,
                       .WithDefault(foCopy),
                   Prop::Set<THSFileOperation>("Options", &FileOperationFlagInfo, &THSFileOperation::Options,
                                               &THSFileOperation::SetOptions)
-                      .WithDefault(DefaultFileOperationFlags)})
+                      .WithDefault(DefaultFileOperationFlags),
+                  Prop::Method("OnError"), VersionRow()})
 
 namespace {
 constexpr uint32_t kShellCodes[] = {FO_COPY, FO_DELETE, FO_MOVE, FO_RENAME};

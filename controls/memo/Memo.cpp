@@ -15,6 +15,7 @@
 #include "controls/textmodel/CodeTemplates.h"
 #include "controls/textmodel/MemoOptionNames.h"
 #include "controls/textmodel/SchemeParser.h"
+#include "controls/textmodel/dialogs/SourceDialogs.h"
 #include "framework/core/Properties.h"
 #include "framework/ui/Clipbrd.h"
 
@@ -340,6 +341,8 @@ UINT GRtfFormat = 0;
 void InitMemoUnit() {
     SafeRegisterClass(THSMemo::StaticClass());
     RegisterMemoKeyMaps();
+    // The key maps' find and replace commands open the sources' dialogs.
+    RegisterSourceDialogs();
     GRtfFormat = RegisterClipboardFormatA("Rich Text Format");
 }
 

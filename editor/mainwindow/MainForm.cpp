@@ -6,8 +6,10 @@
 #include <utility>
 
 #include "controls/memo/Memo.h"
+#include "controls/memo/MemoPrint.h"
 #include "controls/textmodel/MemoSource.h"
 #include "controls/textmodel/SchemeParser.h"
+#include "controls/textmodel/dialogs/SourceDialogs.h"
 #include "editor/core/AppState.h"
 #include "editor/core/CommandLine.h"
 #include "editor/core/EditorLink.h"
@@ -295,6 +297,9 @@ void TZELQEForm::FormCreate() {
     if (p && p->vol)
         p->vol->normalBoundsValid = 0;
     StateFlags = 0;
+    // The documents' find, replace and go-to dialogs and the editor panes' printing.
+    RegisterSourceDialogs();
+    RegisterMemoPrinting();
     BindViewSetup();
     if (p && p->iface) {
         FitFormToScreen(this, &p->iface->mainFormLeft, &p->iface->mainFormTop, &p->iface->mainFormWidth,

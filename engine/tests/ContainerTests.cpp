@@ -190,3 +190,49 @@ TEST(ErrorStore, KeepFirstAndDisplayText) {
 }
 
 } // namespace
+
+namespace {
+int compareInts(const void* a, const void* b) {
+    return *static_cast<const int*>(a) - *static_cast<const int*>(b);
+}
+} // namespace
+
+TEST(PointerArrayManager, EditorNamedMembers) {
+    deletedCount = 0;
+    {
+        PointerArrayManager a(countingDeleter);
+        EXPECT_EQ(a.Reserve(25), 1);
+        EXPECT_GE(a.capacity(), 25);
+        int* items[4] = {new int(10), new int(20), new int(30), new int(15)};
+        for (int i = 0; i < 3; ++i)
+            a.append(items[i]);
+        EXPECT_EQ(a.FindSorted(items[1], compareInts), 1);
+        int missing = 25;
+        EXPECT_LT(a.FindSorted(&missing, compareInts), 0);
+        a.SetValid(true);
+        EXPECT_EQ(a.InsertAt(items[3], 1), 1);
+        EXPECT_EQ(a.SetValid(true), 0); // the insertion made the list stale
+        EXPECT_EQ(a.at(1), items[3]);
+        EXPECT_EQ(a.at(2), items[1]);
+        EXPECT_EQ(a.InsertAt(&missing, 9), -1);
+        EXPECT_EQ(a.AddReuse(&missing, 0), -1);
+        EXPECT_EQ(a.Truncate(2, PointerArrayManager::TruncateOn | PointerArrayManager::TruncateFree), 2);
+        EXPECT_EQ(a.count(), 2);
+        EXPECT_EQ(deletedCount, 2);
+        EXPECT_EQ(a.Truncate(0, 0), 0);
+        EXPECT_EQ(a.count(), 2);
+    }
+    EXPECT_EQ(deletedCount, 4);
+
+    // An array with gaps fills the first one before it grows.
+    PointerArrayManager sparse;
+    int x = 1, y = 2, z = 3;
+    sparse.setPointer(0, &x, false, true);
+    sparse.setPointer(2, &y, false, true);
+    EXPECT_EQ(sparse.AddReuse(&z, 1), 1);
+    int cap = sparse.capacity();
+    for (int i = 0; i < cap; ++i)
+        if (!sparse.at(i))
+            sparse.setPointer(i, &x);
+    EXPECT_EQ(sparse.AddReuse(&z, 1), cap);
+}

@@ -387,3 +387,76 @@ TEST(StrStore, ReadsItsStoredFormAndRefusesBadLengths) {
 }
 
 } // namespace
+
+TEST(StrStore, EditorNamedMembers) {
+    const char* text = "abcdef";
+    StrStore s;
+    EXPECT_EQ(s.AssignRange(text + 1, text + 3), 1);
+    EXPECT_STREQ(s.getString(), "bcd");
+    s.AssignRange(s.getString() + 1, s.getString() + 1); // a range of its own text
+    EXPECT_STREQ(s.getString(), "c");
+    s.AssignRange(text + 3, text + 1);
+    EXPECT_STREQ(s.getString(), "");
+
+    StrStore word("Table");
+    EXPECT_TRUE(word.EqualsNoCase("tABLE"));
+    EXPECT_TRUE(word.SameText("TABLE"));
+    EXPECT_FALSE(word.EqualsNoCase("Tables"));
+    EXPECT_FALSE(word.EqualsNoCase("Tabl"));
+    EXPECT_FALSE(word.EqualsNoCase(nullptr));
+    word.ToUpper();
+    EXPECT_STREQ(word.getString(), "TABLE");
+    StrStore accented("\xe9t\xe9");
+    accented.ToUpper();
+    EXPECT_STREQ(accented.getString(), "\xe9T\xe9"); // bytes above 127 stay as they are
+
+    EXPECT_EQ(StrStore::IndexOfChar("a=b=c", '='), 1);
+    EXPECT_EQ(StrStore::IndexOfChar("abc", 'x'), -1);
+    EXPECT_EQ(StrStore::IndexOfChar(nullptr, 'x'), -1);
+
+    const struct {
+        const char* in;
+        int32_t result;
+        const char* out;
+    } quotes[] = {{"\"a b\" c", 1, "a b"}, {"\"\"", 1, ""}, {"\"open", 0, "\"open"}, {"x\"y\"", 0, "x\"y\""}};
+    for (const auto& q : quotes) {
+        StrStore t(q.in);
+        EXPECT_EQ(t.Unquote(), q.result) << q.in;
+        EXPECT_STREQ(t.getString(), q.out) << q.in;
+    }
+}
+
+TEST(StrStore, NextTokenAndNextAttribute) {
+    StrStore line("  \"C:\\My Files\\a.htm\" -x");
+    EXPECT_STREQ(StrStore(line).NextToken().getString(), "\"C:\\My");
+    EXPECT_STREQ(StrStore(line).NextToken(StrStore::TokenQuotedWhole).getString(), "\"C:\\My Files\\a.htm\"");
+    StrStore t(line);
+    EXPECT_STREQ(t.NextToken(StrStore::TokenQuotedWhole | StrStore::TokenDropQuotes | StrStore::TokenRemove)
+                     .getString(),
+                 "C:\\My Files\\a.htm");
+    EXPECT_STREQ(t.getString(), " -x");
+    EXPECT_STREQ(t.NextToken(StrStore::TokenRemove).getString(), "-x");
+    EXPECT_STREQ(t.getString(), "");
+
+    StrStore tag(" a=\"1\"  b = 'x&amp;y' c=\"open");
+    StrStore name, value;
+    int32_t pos = 0;
+    EXPECT_EQ(tag.NextAttribute(&pos, name, value), 0);
+    EXPECT_STREQ(name.getString(), "a");
+    EXPECT_STREQ(value.getString(), "1");
+    EXPECT_EQ(pos, 6);
+    EXPECT_EQ(tag.NextAttribute(&pos, name, value), 0);
+    EXPECT_STREQ(name.getString(), "b");
+    EXPECT_STREQ(value.getString(), "x&y");
+    EXPECT_EQ(tag.NextAttribute(&pos, name, value), -5);
+    const struct {
+        const char* text;
+        int32_t result;
+    } ends[] = {{"  ", 1}, {" >", 1}, {"/>", 1}, {"abc", -2}, {"a b", -3}, {"a=b", -4}, {"a='b", -5}};
+    for (const auto& e : ends) {
+        pos = 0;
+        EXPECT_EQ(StrStore(e.text).NextAttribute(&pos, name, value), e.result) << e.text;
+    }
+    pos = 99;
+    EXPECT_EQ(tag.NextAttribute(&pos, name, value), -10);
+}

@@ -1,5 +1,6 @@
 #include "engine/utils/PointerArrayManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -228,4 +229,60 @@ int32_t PointerArrayManager::remove(int32_t i, bool deleteIt) {
         slots_[i] = nullptr;
     }
     return 1;
+}
+
+int32_t PointerArrayManager::InsertAt(void* p, int32_t index) {
+    int32_t n = count();
+    if (mode() == ArrayMode || index < 0 || index > n || !ensure(n + 1))
+        return -1;
+    std::memmove(slots_ + index + 1, slots_ + index, sizeof(void*) * static_cast<size_t>(n - index));
+    slots_[index] = p;
+    props_.set(Count, n + 1);
+    props_.set(Sorted, 0);
+    return index;
+}
+
+int32_t PointerArrayManager::AddReuse(void* p, int32_t flags) {
+    if (!(flags & 1))
+        return -1;
+    if (mode() == ListMode)
+        return append(p);
+    int32_t i = firstEmpty();
+    if (i < 0)
+        i = capacity();
+    return setPointer(i, p, false, true, true) ? i : -1;
+}
+
+int32_t PointerArrayManager::Truncate(int32_t keep, int32_t flags) {
+    if (!(flags & TruncateOn))
+        return 0;
+    int32_t deleted = 0;
+    for (int32_t i = usableLength() - 1; i >= std::max(keep, 0); --i) {
+        if ((flags & TruncateFree) && slots_[i] && !deleteElement(slots_[i]))
+            return -1;
+        slots_[i] = nullptr;
+        if (mode() == ListMode)
+            props_.set(Count, i);
+        ++deleted;
+    }
+    if (deleted)
+        props_.set(Sorted, 0);
+    return deleted;
+}
+
+int32_t PointerArrayManager::FindSorted(const void* p, Compare compare) const {
+    if (!compare)
+        return -1;
+    int32_t lo = 0, hi = usableLength() - 1;
+    while (lo <= hi) {
+        int32_t mid = lo + (hi - lo) / 2;
+        int c = compare(slots_[mid], p);
+        if (c == 0)
+            return mid;
+        if (c < 0)
+            lo = mid + 1;
+        else
+            hi = mid - 1;
+    }
+    return -1;
 }

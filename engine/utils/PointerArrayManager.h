@@ -51,6 +51,26 @@ public:
     int32_t getAux(int32_t i) const;
     int32_t remove(int32_t i, bool deleteElement = true); // list mode: close the gap
 
+    // The members below are the names the editor's callers use.
+    int32_t Reserve(int32_t n) { return ensure(n); } // 1, or 0 when the room cannot be had
+    // List mode: moves the later items up; the index, or -1 (array mode, index outside 0..count).
+    int32_t InsertAt(void* p, int32_t index);
+    // Needs flag 1 (else -1): array mode fills the first empty slot or the one after the capacity,
+    // list mode appends. The index, or -1.
+    int32_t AddReuse(void* p, int32_t flags);
+    enum TruncateFlags : int32_t { TruncateOn = 1, TruncateFree = 2 };
+    // With TruncateOn deletes items from the end until count remain (freeing them with
+    // TruncateFree); the number deleted, or -1 when a deleter refused one.
+    int32_t Truncate(int32_t count, int32_t flags);
+    // Binary search over a list kept in compare's order: the index of an equal item, or -1.
+    int32_t FindSorted(const void* p, Compare compare) const;
+    // The up-to-date word that every change but an ordered insertion clears: sets it, answers the old.
+    int32_t SetValid(bool on) {
+        int32_t old = props_.value(Sorted);
+        props_.set(Sorted, on ? 1 : 0);
+        return old;
+    }
+
     int32_t capacity() const { return props_.value(Capacity); }
     int32_t count() const { return props_.value(Count); }
     int32_t mode() const { return props_.value(Mode); }

@@ -711,6 +711,106 @@ bool StrStore::listContains(const char* commaList, const char* item) {
     return findCaseBlind(list.c_str(), needle.c_str()) >= 0;
 }
 
+int32_t StrStore::AssignRange(const char* first, const char* last) {
+    if (!first || !last || last < first)
+        return assign("");
+    return assign(first, static_cast<int32_t>(last - first + 1));
+}
+
+bool StrStore::EqualsNoCase(const char* text) const {
+    int32_t n = textLength(text);
+    return n == length_ && matchAt(data_, text ? text : "", n, true);
+}
+
+int32_t StrStore::Unquote() {
+    if (length_ < 2 || data_[0] != '"')
+        return 0;
+    const char* close =
+        static_cast<const char*>(std::memchr(data_ + 1, '"', static_cast<size_t>(length_ - 1)));
+    if (!close)
+        return 0;
+    int32_t n = static_cast<int32_t>(close - data_) - 1;
+    std::memmove(data_, data_ + 1, static_cast<size_t>(n));
+    data_[n] = 0;
+    length_ = n;
+    return 1;
+}
+
+int32_t StrStore::IndexOfChar(const char* text, char c) {
+    if (!text)
+        return -1;
+    const char* at = std::strchr(text, c);
+    return at && c ? static_cast<int32_t>(at - text) : -1;
+}
+
+StrStore StrStore::NextToken(int32_t flags) {
+    int32_t start = 0;
+    while (start < length_ && isBlank(data_[start]))
+        ++start;
+    int32_t end = start;
+    bool quoted = false;
+    while (end < length_ && (quoted || !isBlank(data_[end]))) {
+        if (data_[end] == '"' && (flags & TokenQuotedWhole))
+            quoted = !quoted;
+        ++end;
+    }
+    StrStore word;
+    word.assign(data_ + start, end - start);
+    if (flags & TokenDropQuotes)
+        word.replace("\"", "");
+    if (flags & TokenRemove) {
+        std::memmove(data_, data_ + end, static_cast<size_t>(length_ - end + 1));
+        length_ -= end;
+    }
+    return word;
+}
+
+int32_t StrStore::NextAttribute(int32_t* position, StrStore& name, StrStore& value, int32_t) const {
+    int32_t pos = position ? *position : 0;
+    if (pos < 0 || pos > length_)
+        return -10;
+    name.clear();
+    value.clear();
+    while (pos < length_ && isBlank(data_[pos]))
+        ++pos;
+    if (pos >= length_ || data_[pos] == '>' || data_[pos] == '/') {
+        if (position)
+            *position = pos;
+        return 1;
+    }
+    int32_t start = pos;
+    while (pos < length_ && data_[pos] != '=' && !isBlank(data_[pos]))
+        ++pos;
+    if (pos >= length_)
+        return -2;
+    name.assign(data_ + start, pos - start);
+    name.decodeEntities();
+    while (pos < length_ && isBlank(data_[pos]))
+        ++pos;
+    if (pos >= length_ || data_[pos] != '=')
+        return -3;
+    ++pos;
+    while (pos < length_ && isBlank(data_[pos]))
+        ++pos;
+    if (pos >= length_ || (data_[pos] != '"' && data_[pos] != '\''))
+        return -4;
+    char quote = data_[pos++];
+    const char* close =
+        static_cast<const char*>(std::memchr(data_ + pos, quote, static_cast<size_t>(length_ - pos)));
+    if (!close)
+        return -5;
+    value.assign(data_ + pos, static_cast<int32_t>(close - (data_ + pos)));
+    value.decodeEntities();
+    if (position)
+        *position = static_cast<int32_t>(close - data_) + 1;
+    return 0;
+}
+
+void StrStore::ToUpper() {
+    for (int32_t i = 0; i < length_; ++i)
+        data_[i] = static_cast<char>(upperByte(static_cast<unsigned char>(data_[i])));
+}
+
 int32_t StrStore::read(FILE* stream) {
     int32_t head[2];
     if (!stream || std::fread(head, sizeof(int32_t), 2, stream) != 2)

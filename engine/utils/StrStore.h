@@ -107,6 +107,26 @@ public:
     // Whether the comma-separated list holds the item, case-blind; never for an empty item.
     static bool listContains(const char* commaList, const char* item);
 
+    // The members below are the names the editor's callers use; where an operation above does the
+    // same work, they call it.
+    // Characters first..last inclusive (pointers into any text, this one's own included); an empty
+    // text when either is null or last lies before first. 1, or 0 on allocation failure.
+    int32_t AssignRange(const char* first, const char* last);
+    bool EqualsNoCase(const char* text) const;
+    bool SameText(const char* text) const { return EqualsNoCase(text); }
+    // A text that begins with a double quote and has a second one keeps what lies between: 1; else 0
+    // and the text unchanged.
+    int32_t Unquote();
+    static int32_t IndexOfChar(const char* text, char c); // -1 when absent or text is null
+    enum TokenFlags : int32_t { TokenRemove = 1, TokenQuotedWhole = 2, TokenDropQuotes = 4 };
+    // The first blank-delimited word; with TokenRemove the word and the blanks before it leave the text.
+    StrStore NextToken(int32_t flags = 0);
+    // From *position: 1 at the end, ">" or "/" (no attribute, name empty); -2 end of text in the
+    // name, -3 no "=", -4 no quoted value, -5 an unclosed quote, -10 a position outside the text;
+    // 0 with name and value (character references decoded) and *position after the closing quote.
+    int32_t NextAttribute(int32_t* position, StrStore& name, StrStore& value, int32_t flags = 0) const;
+    void ToUpper(); // a-z only: other bytes stay, whatever the locale
+
     // Stored form in the configuration file: marker 1, length 0..100000, the characters.
     // 1 on success, 0 on a bad marker, bad length or short read.
     int32_t read(FILE* stream);

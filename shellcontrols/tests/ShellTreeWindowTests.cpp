@@ -296,6 +296,29 @@ TEST_F(ShellTreeTest, ANewFolderOnTheDesktopWaitsLongerAndIsEditedThen) {
     Application->ProcessMessages();
 }
 
+// The tree links a combo through the combo, so both ends agree; a combo that already drives a
+// list stays with it, and a freed combo is forgotten.
+TEST_F(ShellTreeTest, TheTreeLinksAndUnlinksAPathCombo) {
+    auto* Combo = new TNVShellCombo(Form);
+    Tree->SetShellCombo(Combo);
+    EXPECT_EQ(Tree->ShellCombo(), Combo);
+    EXPECT_EQ(Combo->ShellTree(), Tree);
+    Tree->SetShellCombo(nullptr);
+    EXPECT_EQ(Tree->ShellCombo(), nullptr);
+    EXPECT_EQ(Combo->ShellTree(), nullptr);
+
+    auto* List = new TNVShellList(Form);
+    Combo->SetShellList(List);
+    Tree->SetShellCombo(Combo);
+    EXPECT_EQ(Tree->ShellCombo(), nullptr);
+    EXPECT_EQ(Combo->ShellList(), List);
+    Combo->SetShellList(nullptr);
+
+    Tree->SetShellCombo(Combo);
+    delete Combo;
+    EXPECT_EQ(Tree->ShellCombo(), nullptr);
+}
+
 TEST_F(ShellTreeTest, ARenameTypedInTheTreeKeepsAccentsOnDiskAndMovesEveryLinkedControl) {
     const std::wstring Typed = L"Caf\u00e9 \u00fcber Stra\u00dfe";
     const std::string Ansi = WideToCodePage(CP_ACP, Typed);

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/Properties.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/ui/Application.h"
 #include "framework/ui/ComCtrls.h"
@@ -381,3 +382,19 @@ TEST_F(DesignTimeUtils, UsedModulesAreTheOwnersOfLinkedObjects) {
 }
 
 } // namespace
+
+// The kit's exported switches start off, and the type names follow the published rows until the
+// kit puts a routine of its own.
+TEST(DesignKitFlags, EventsShownAndTypesNamedByTheirRows) {
+    EXPECT_FALSE(HideEventsInInspector);
+    EXPECT_FALSE(ToolFormsOnTop);
+    TPropInfo Version = Prop::Method("Version");
+    Version.Kind = tkString;
+    const TPropInfo Typed = Version.OfType("THSVersion");
+    EXPECT_EQ(TypeToString(&Typed), "THSVersion");
+    EXPECT_EQ(TypeToString(nullptr), "");
+    const TTypeToStringProc Saved = TypeToString;
+    TypeToString = [](const TPropInfo*) { return std::string("Own"); };
+    EXPECT_EQ(TypeToString(&Version), "Own");
+    TypeToString = Saved;
+}

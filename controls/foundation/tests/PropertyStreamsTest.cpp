@@ -423,4 +423,27 @@ TEST_F(PropertyStreams, PropFileSystemNamesItsComponentWithoutAnAddress) {
     UnRegisterClass(TPropFileSystem::StaticClass());
 }
 
+// The address form reads back to the same live component; a freed one or another address gives
+// nil, and text that is no "$" number is refused.
+TEST_F(PropertyStreams, PropFileSystemShowsItsComponentAsAnAddress) {
+    auto* Holder = new TStoreSample;
+    TPropFileSystem Store;
+    EXPECT_EQ(Store.ComponentPtr(), "$00000000");
+    Store.SetComponent(Holder);
+    const std::string Ptr = GetStrProp(&Store, GetPropInfo(&Store, "ComponentPtr"));
+    ASSERT_EQ(Ptr[0], '$');
+    EXPECT_GE(Ptr.size(), 9u);
+    EXPECT_EQ(StrToInt64(Ptr), static_cast<int64_t>(reinterpret_cast<uintptr_t>(Holder)));
+    TPropFileSystem Other;
+    Other.SetComponentPtr(Ptr);
+    EXPECT_EQ(Other.Component(), Holder);
+    Other.SetComponentPtr("$0000BEEF");
+    EXPECT_EQ(Other.Component(), nullptr);
+    for (const char* Bad : {"", "$", "1234", "$12G4"})
+        EXPECT_THROW(Other.SetComponentPtr(Bad), EConvertError) << Bad;
+    delete Holder;
+    Other.SetComponentPtr(Ptr);
+    EXPECT_EQ(Other.Component(), nullptr);
+}
+
 } // namespace

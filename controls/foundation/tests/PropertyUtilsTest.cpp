@@ -132,6 +132,26 @@ TEST(PropertyUtils, SmallHelpers) {
     EXPECT_EQ(Parts.Text(), "a\r\nb\r\n\r\nc\r\nd\r\ne\r\n");
 }
 
+namespace {
+int GRecordsFreed = 0;
+struct TCountedRecord {
+    int Value = 0;
+    ~TCountedRecord() { ++GRecordsFreed; }
+};
+} // namespace
+
+TEST(PropertyUtils, DisposeListFreesRecordsListAndVariable) {
+    TList* List = new TList;
+    for (int I = 0; I < 3; ++I)
+        List->Add(new TCountedRecord{I});
+    GRecordsFreed = 0;
+    DisposeList<TCountedRecord>(List);
+    EXPECT_EQ(GRecordsFreed, 3);
+    EXPECT_EQ(List, nullptr);
+    DisposeList<TCountedRecord>(List);
+    EXPECT_EQ(GRecordsFreed, 3);
+}
+
 TEST(PropertyUtils, ClassesAndMethodReferences) {
     TStringList List;
     TComponent Owner(nullptr);

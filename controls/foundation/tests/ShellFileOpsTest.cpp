@@ -72,6 +72,15 @@ TEST(ShellFileOps, SettingsTravelAsPublishedProperties) {
     EXPECT_EQ(Back.ProgressTitle(), "Copying");
     EXPECT_EQ(Back.Operation(), foMove);
     EXPECT_EQ(Back.Options(), Op.Options());
+
+    // The error event and the family's version are published too; neither is written.
+    const TPropInfo* OnError = GetPropInfo(&Op, "OnError");
+    ASSERT_NE(OnError, nullptr);
+    EXPECT_EQ(OnError->Kind, tkMethod);
+    const TPropInfo* Version = GetPropInfo(&Op, "Version");
+    ASSERT_NE(Version, nullptr);
+    EXPECT_EQ(GetStrProp(&Op, Version), "4.01");
+    EXPECT_EQ(Text.DataString().find("Version"), std::string::npos);
 }
 
 TEST(ShellFileOps, ListsFlagsAndOperationCodes) {
