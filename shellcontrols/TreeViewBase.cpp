@@ -48,7 +48,6 @@ std::vector<TPropInfo> NVTreeViewProperties(std::vector<TPropInfo> More) {
         Prop::Enum<TNVCustomTreeView>("BorderStyle", &BorderStyleInfo(), &TNVCustomTreeView::BorderStyle,
                                       &TNVCustomTreeView::SetBorderStyle)
             .WithDefault(static_cast<int64_t>(TBorderStyle::bsSingle)),
-        DragCursorProperty(),
         DragModeProperty(),
         Prop::Method("OnChange"),
         Prop::Method("OnNVCustomDraw"),

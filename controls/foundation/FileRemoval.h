@@ -3,7 +3,7 @@
 
 #include <string>
 
-// Deletes the file; when it is in use, asks the platform to delete it at the next start of the
-// system. True when it is gone or its deletion is scheduled; false otherwise (a missing file
-// counts as gone).
+// Deletes the file; when it is in use, writes "$delme.bat" in its folder, which deletes it as soon
+// as it is free and then itself, and starts that hidden without waiting. True when the file is
+// gone (a missing file counts as gone) or the batch file runs; false otherwise.
 bool RemoveFile(const std::string& FileName);

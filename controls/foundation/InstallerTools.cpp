@@ -422,6 +422,10 @@ std::string ProcessFileTemplate(const std::string& Text) {
     ReplaceAll(Result, "%SYSTEM%", SystemDirectory());
     ReplaceAll(Result, "%WINDOWS%", WindowsDirectory());
     ReplaceAll(Result, "%PROGRAMFILES%", AddSlash(ProgramFilesDirectory()));
+    for (TIDEVersion Version : {ideB3, ideA4, ideB4, ideA5, ideB5})
+        if (const std::string Macro = "%" + IDEVersionCode(Version) + "HELP%";
+            Result.find(Macro) != std::string::npos)
+            ReplaceAll(Result, Macro, GetIDEHelpDir(Version));
     return Result;
 }
 

@@ -96,8 +96,10 @@ bool ChangeRegStrValue(HKEY Key, const std::string& Name, const std::string& Val
 bool AddHelpToCntFile(const std::string& CntFile, const std::string& HelpFile, const std::string& Title);
 bool RemoveHelpFromCntFile(const std::string& CntFile, const std::string& HelpFile);
 
-// Replaces "%SYSTEM%", "%WINDOWS%" and "%PROGRAMFILES%" (case as written) by those folders, each
-// with a trailing backslash.
+// Replaces the eight macros (case as written) by their folders, each with a trailing backslash:
+// "%SYSTEM%", "%WINDOWS%", "%PROGRAMFILES%", and the help folders of the five newest design
+// environments, "%B3HELP%", "%A4HELP%", "%B4HELP%", "%A5HELP%" and "%B5HELP%" (empty for one that is
+// not installed).
 std::string ProcessFileTemplate(const std::string& Text);
 
 // When a design environment's main or inspector window is open, warns (box "Installation

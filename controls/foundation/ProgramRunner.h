@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <string>
 
-// How long RunProgram waits for the program by default, in milliseconds.
-constexpr uint32_t DefaultRunProgramTimeout = 120000;
+// RunProgram waits for the program to end, however long it takes (a compile of a large package
+// may run for minutes, and cutting it short would report a failure that was none).
+constexpr uint32_t DefaultRunProgramTimeout = 0xFFFFFFFFu; // INFINITE
 
-// Runs CommandLine in Directory (empty: the current folder) and waits up to TimeoutMs for it.
+// Runs CommandLine in Directory (empty: the current folder) and waits for it, up to TimeoutMs
+// when a caller gives a limit.
 // With CaptureOutput, Output receives the program's standard output, each line followed by
 // CR LF. True when the program ended with code 0. Otherwise Output says why: the platform's
 // text and "ErrorCode=N" when it could not start, "Program failed with code (N)" followed by

@@ -177,12 +177,21 @@ void CreateINTsForDir(const std::string& folder) {
         HANDLE h;
         ~Closer() { FindClose(h); }
     } closer{h};
+    // A unit without an implementation section has no interface part to cut off; the units after
+    // it still get theirs, and the ones left out are named once all are done.
+    std::string leftOut;
     do {
         if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             continue;
         std::printf("%s\n", fd.cFileName);
-        CreateIntFile(dir + fd.cFileName);
+        try {
+            CreateIntFile(dir + fd.cFileName);
+        } catch (const EParserError&) {
+            leftOut += (leftOut.empty() ? "" : ", ") + std::string(fd.cFileName);
+        }
     } while (FindNextFileA(h, &fd));
+    if (!leftOut.empty())
+        throw EParserError(Format("No implementation section in %s", leftOut.c_str()));
 }
 
 // ---------------------------------------------------------------- literal search

@@ -32,8 +32,10 @@ double GetFloatFromString(const std::string& text);
 TCharSet ParseCharSetDef(const std::string& text);
 
 // Writes the unit's text up to and including its "implementation" to the same name with the
-// extension ".INT".
+// extension ".INT". EParserError when the unit has no implementation section.
 void CreateIntFile(const std::string& fileName);
+// The same for every "*.pas" of the folder; EParserError naming the units that had no
+// implementation section, once the others are written.
 void CreateINTsForDir(const std::string& folder);
 
 // Lists the string literals of the "*.pas" files in `folder` (and below it when `recursive`)

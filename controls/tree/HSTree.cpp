@@ -126,7 +126,7 @@ ZEL_DEFINE_CLASS(
      Prop::Int<TV>("ChangeDelay", &TV::ChangeDelay, &TV::SetChangeDelay).WithDefault(0),
      Prop::Enum<TV>("CheckBoxesType", &kCheckBoxesTypeInfo, &TV::CheckBoxesType, &TV::SetCheckBoxesType)
          .WithDefault(ctNone),
-     DragCursorProperty(), DragModeProperty(),
+     DragModeProperty(),
      Prop::Bool<TV>("HideSelection", &TV::HideSelection, &TV::SetHideSelection).WithDefault(1),
      Prop::Bool<TV>("HotTrack", &TV::HotTrack, &TV::SetHotTrack).WithDefault(0),
      Prop::Int<TV>("Indent", &TV::Indent, &TV::SetIndent).WithDefault(19),

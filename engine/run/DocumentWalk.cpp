@@ -432,6 +432,8 @@ int collapseBlocks(Piece& p, const char* open, const char* close, const char* re
         size_t at = p.text.find(open, from);
         if (at == std::string::npos)
             break;
+        // An empty pair is passed over whole, as the string store does: CFML's "##" is an escaped
+        // "#" and its second character opens no stretch.
         if (((flags & StrStoreEx::SkipEmptyBlock) && startsWith(p.text, at + openLen, close)) ||
             ((flags & StrStoreEx::SkipXmlDeclaration) && startsWith(p.text, at + openLen, "xml"))) {
             from = at + openLen + ((flags & StrStoreEx::SkipEmptyBlock) ? closeLen : 0);

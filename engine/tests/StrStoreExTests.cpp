@@ -149,6 +149,9 @@ TEST_F(LocatedStrings, CollapsingServerBlocks) {
         const char* out;
     } cases[] = {
         {"a<%%>b<%x%>c", "<%", "%>", StrStoreEx::SkipEmptyBlock, 1, "a<%%>b_c"},
+        // An empty pair is passed over whole: the second "#" of "##" opens nothing.
+        {"a##b#c#", "#", "#", StrStoreEx::SkipEmptyBlock, 1, "a##b_"},
+        {"###c#", "#", "#", StrStoreEx::SkipEmptyBlock, 1, "##_"},
         {"a<%%>b<%x%>c", "<%", "%>", 0, 2, "a_b_c"},
         {"<?xml v?><?php x?>", "<?", "?>", StrStoreEx::SkipXmlDeclaration, 1, "<?xml v?>_"},
         {"a<%b", "<%", "%>", 0, 0, "a<%b"},

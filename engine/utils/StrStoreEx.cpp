@@ -368,9 +368,15 @@ int32_t StrStoreEx::collapseBlocks(const char* open, const char* close, const ch
         if (!o)
             break;
         int32_t at = static_cast<int32_t>(o - text);
-        if (((flags & SkipEmptyBlock) && std::strncmp(o + no, close, static_cast<size_t>(nc)) == 0) ||
-            ((flags & SkipXmlDeclaration) && std::strncmp(o + no, "xml", 3) == 0)) {
-            from = at + 1;
+        // An empty pair is passed over whole: in CFML "##" is an escaped "#", so its second
+        // character never opens a stretch of its own ("##x#" holds none). The walk of a document
+        // collapses its tags the same way.
+        if ((flags & SkipEmptyBlock) && std::strncmp(o + no, close, static_cast<size_t>(nc)) == 0) {
+            from = at + no + nc;
+            continue;
+        }
+        if ((flags & SkipXmlDeclaration) && std::strncmp(o + no, "xml", 3) == 0) {
+            from = at + no;
             continue;
         }
         const char* c = std::strstr(o + no, close);

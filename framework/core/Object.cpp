@@ -30,6 +30,26 @@ std::string TMetaClass::MethodName(TMethodCode code) const {
     return std::string();
 }
 
+std::string TMetaClass::TypedMethodName(TAnyMethodCode code) const {
+    if (!code)
+        return std::string();
+    for (TClass c = this; c; c = c->FParent)
+        if (c->FMethodTable)
+            for (const TMethodEntry& e : *c->FMethodTable)
+                if (e.TypedCode == code)
+                    return e.Name;
+    return std::string();
+}
+
+const TMethodEntry* TMetaClass::FindMethod(const std::string& name) const {
+    for (TClass c = this; c; c = c->FParent)
+        if (c->FMethodTable)
+            for (const TMethodEntry& e : *c->FMethodTable)
+                if (SameText(e.Name, name))
+                    return &e;
+    return nullptr;
+}
+
 std::string TMetaClass::UnitName() const {
     if (!FUnitFile)
         return std::string();
@@ -127,8 +147,12 @@ TMethod TObject::MethodAddress(const std::string& name) {
 TMethod TObject::PublishedMethod(const std::string& name) {
     TMethod method = MethodAddress(name);
     if (!method)
-        throw EComponentError(Format("%s publishes no routine %s", ClassName().c_str(), name.c_str()));
+        RaiseNoPublishedMethod(name);
     return method;
+}
+
+void TObject::RaiseNoPublishedMethod(const std::string& name) const {
+    throw EComponentError(Format("%s publishes no routine %s", ClassName().c_str(), name.c_str()));
 }
 
 bool TObject::InheritsFromName(const std::string& className) const {

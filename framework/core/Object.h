@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "framework/core/Properties.h"
@@ -25,9 +27,14 @@ using TClass = const TMetaClass*;
 // belongs to and the event's sender. Forms publish the handlers their tables bind, so that a
 // designer can find, name and bind them by name.
 using TMethodCode = void (*)(TObject* Self, TObject* Sender);
+// A handler of another event type (a key press, a mouse button, a resize to check) keeps its thunk
+// as this, to be called only as the type TypedType names (TTypedMethodCode of its arguments).
+using TAnyMethodCode = void (*)();
 struct TMethodEntry {
     std::string Name;
     TMethodCode Code = nullptr;
+    TAnyMethodCode TypedCode = nullptr;
+    const std::type_info* TypedType = nullptr;
 };
 using TMethodTable = std::vector<TMethodEntry>;
 
@@ -52,6 +59,36 @@ template <class C, auto Handler> void PublishedMethodThunk(TObject* Self, TObjec
     TMethodEntry {                                                                                           \
 #Name, &PublishedMethodThunk < Cls, &Cls::Name>                                                      \
     }
+
+// A published handler of an event whose arguments after the sender are A (TKeyPressEvent: char&),
+// bound to an object; what an event of that type holds when it is bound by name.
+template <class... A> using TTypedMethodCode = void (*)(TObject* Self, TObject* Sender, A... Args);
+template <class... A> struct TTypedMethod {
+    TTypedMethodCode<A...> Code = nullptr;
+    TObject* Data = nullptr;
+    explicit operator bool() const { return Code != nullptr; }
+    bool operator==(const TTypedMethod&) const = default;
+    void operator()(TObject* Sender, A... Args) const {
+        if (Code)
+            Code(Data, Sender, std::forward<A>(Args)...);
+    }
+};
+
+template <class C, auto Handler> struct TTypedMethodThunk;
+template <class C, class B, class... A, void (B::*Handler)(TObject*, A...)>
+struct TTypedMethodThunk<C, Handler> {
+    static void Call(TObject* Self, TObject* Sender, A... Args) {
+        (static_cast<C*>(Self)->*Handler)(Sender, std::forward<A>(Args)...);
+    }
+    static TMethodEntry Entry(const char* Name) {
+        TTypedMethodCode<A...> Code = &Call;
+        return TMethodEntry{Name, nullptr, reinterpret_cast<TAnyMethodCode>(Code),
+                            &typeid(TTypedMethodCode<A...>)};
+    }
+};
+// One entry of a method table for a handler that is not of the notify type:
+// ZEL_TYPED_METHOD(TMainForm, FormCanResize).
+#define ZEL_TYPED_METHOD(Cls, Name) TTypedMethodThunk<Cls, &Cls::Name>::Entry(#Name)
 
 // The run-time class: name, parent, a factory (the "virtual constructor") and the published
 // properties this class adds to its parent's.
@@ -82,6 +119,9 @@ public:
     TMethodCode MethodAddress(const std::string& name) const;
     // The published name of the routine, looked up the same way; empty when none.
     std::string MethodName(TMethodCode code) const;
+    std::string TypedMethodName(TAnyMethodCode code) const;
+    // The entry of a published routine of any type, looked up as MethodAddress; nil when none.
+    const TMethodEntry* FindMethod(const std::string& name) const;
     // The unit that defines the class: its source file's name without folders and extension.
     std::string UnitName() const;
     TClass ClassParent() const { return FParent; }
@@ -181,6 +221,24 @@ public:
     // The same for a routine the class must publish, as a form binding its handlers by name:
     // raises EComponentError when it publishes none of that name.
     TMethod PublishedMethod(const std::string& name);
+    // The same for handlers of another event type (arguments A after the sender): empty, or
+    // EComponentError from the Published form, when the class publishes no routine of that name
+    // and type.
+    template <class... A> TTypedMethod<A...> TypedMethodAddress(const std::string& name) {
+        const TMethodEntry* entry = ClassType()->FindMethod(name);
+        if (!entry || !entry->TypedType || *entry->TypedType != typeid(TTypedMethodCode<A...>))
+            return {};
+        return {reinterpret_cast<TTypedMethodCode<A...>>(entry->TypedCode), this};
+    }
+    template <class... A> TTypedMethod<A...> PublishedTypedMethod(const std::string& name) {
+        TTypedMethod<A...> method = TypedMethodAddress<A...>(name);
+        if (!method)
+            RaiseNoPublishedMethod(name);
+        return method;
+    }
+
+private:
+    [[noreturn]] void RaiseNoPublishedMethod(const std::string& name) const;
 };
 
 // Called by every TObject's destructor while set, so a service can learn of any object's end.

@@ -40,7 +40,19 @@ ZEL_DEFINE_CLASS(
      Prop::Bool<TControl>("ShowHint", &TControl::ShowHint, &TControl::SetShowHint).WithDefault(0),
      Prop::Int<TControl>("Top", &TControl::Top, &TControl::SetTop),
      Prop::Bool<TControl>("Visible", &TControl::Visible, &TControl::SetVisible).WithDefault(1),
-     Prop::Int<TControl>("Width", &TControl::Width, &TControl::SetWidth)})
+     Prop::Int<TControl>("Width", &TControl::Width, &TControl::SetWidth),
+     Prop::Set<TControl>("Anchors", &AnchorKindInfo(), &TControl::Anchors, &TControl::SetAnchors)
+         .WithDefault(kDefaultAnchors),
+     Prop::Int<TControl>("Cursor", &TControl::Cursor, &TControl::SetCursor, &CursorIdents())
+         .OfType("TCursor")
+         .WithDefault(crDefault),
+     DragCursorProperty(),
+     Prop::Object<TControl>("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu),
+     Prop::Method("OnMouseDown"),
+     Prop::Method("OnMouseUp"),
+     Prop::Method("OnMouseMove"),
+     Prop::Method("OnDragDrop"),
+     Prop::Method("OnDragOver")})
 ZEL_DEFINE_CLASS(TGraphicControl, TControl, {})
 
 namespace {
@@ -204,6 +216,8 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     FWidth = AWidth;
     FHeight = AHeight;
     Invalidate();
+    if (FAnchors != kDefaultAnchors && FParent && !FParent->FAligning)
+        UpdateAnchorRules();
     RequestAlign();
     if (Resized)
         Resize();

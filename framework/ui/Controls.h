@@ -47,6 +47,17 @@ constexpr TCursor crDrag = -12, crNoDrop = -13;
 // system lacks); unknown values give the arrow.
 HCURSOR CursorHandle(TCursor Cursor);
 
+// Which edges of its parent a control keeps its distance to when the parent is resized: with left
+// and right both (or top and bottom) it stretches, with neither it keeps its centre where it was in
+// proportion. Bit n stands for element n.
+enum TAnchorKind : uint8_t { akLeft, akTop, akRight, akBottom };
+using TAnchors = uint8_t;
+constexpr TAnchors AnchorBit(TAnchorKind Kind) {
+    return static_cast<TAnchors>(1u << Kind);
+}
+constexpr TAnchors kDefaultAnchors = AnchorBit(akLeft) | AnchorBit(akTop);
+const TEnumInfo& AnchorKindInfo();
+
 // How a drag of a control starts: by the program's call (manual), or by the control itself when
 // the user drags it (automatic).
 enum TDragMode : uint8_t { dmManual, dmAutomatic };
@@ -115,6 +126,9 @@ public:
 
     TAlign Align() const { return FAlign; }
     void SetAlign(TAlign Value);
+    // Anchors count for a control that is not aligned; they are taken from where it is placed now.
+    TAnchors Anchors() const { return FAnchors; }
+    void SetAnchors(TAnchors Value);
 
     // Caption and Text are one value; a window control keeps it in its window once it has one.
     std::string Caption() const { return GetText(); }
@@ -221,6 +235,10 @@ protected:
     // Tells the parent that position, size, visibility or alignment changed.
     void RequestAlign();
     void BeginDestroy() { FDestroying = true; }
+    // Takes the control's place and its parent's client size as what its anchors keep.
+    void UpdateAnchorRules();
+    // Moves or stretches the control for its parent's client size, as its anchors say.
+    void AnchorTo(int ParentWidth, int ParentHeight);
 
     TWinControl* FParent = nullptr;
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
@@ -247,6 +265,11 @@ private:
     TPopupMenu* FPopupMenu = nullptr;
     TDragMode FDragMode = dmManual;
     TCursor FDragCursor = crDrag;
+    TAnchors FAnchors = kDefaultAnchors;
+    // The place the anchors keep and the parent's client size it was taken at (none while the
+    // parent had no size yet).
+    RECT FAnchorPlace{};
+    SIZE FAnchorParentSize{};
     friend class TWinControl;
     friend class TDragRun;
 };
@@ -318,6 +341,10 @@ public:
 
     bool TabStop() const { return FTabStop; }
     void SetTabStop(bool Value);
+    // A band of that many pixels in the control's colour inside its edge, which its client area and
+    // its children stay out of.
+    int BorderWidth() const { return FBorderWidth; }
+    void SetBorderWidth(int Value);
     int TabOrder() const;
     // Fixes the order of this control's siblings from then on; until one of them is given a place,
     // they follow the order on screen.
@@ -377,6 +404,12 @@ protected:
     // Whether the control wants this key itself rather than as dialog navigation.
     virtual bool WantsKey(const MSG& Msg);
     virtual void PaintWindow(HDC DC);
+    // Whether the control draws its BorderWidth band in its client area itself (a panel, between
+    // its bevels) rather than having it outside the client area.
+    virtual bool BorderWidthInClient() const { return false; }
+    // Runs Scale (which scales the children and perhaps this control) with the children's anchors
+    // held still, then takes the children's new places as what their anchors keep.
+    void ScalingChildren(const std::function<void()>& Scale);
     // Brush for WM_CTLCOLOR* of standard controls.
     HBRUSH ControlBrush(HDC DC);
     void UpdateShowing();
@@ -410,8 +443,12 @@ private:
     bool FCreateWhenShown = false;
     std::string FWindowClassName;
     bool FTabStop = false;
+    int FBorderWidth = 0;
     std::unique_ptr<TBrush> FBrush;
     bool FAligning = false;
+    // While the control and its children are scaled, their anchors do not move them.
+    bool FScaling = false;
+    bool BorderMessage(TMessage& Message); // ControlBorder.cpp
     friend class TControl;
     friend class TApplication;
     friend class TComboBox;

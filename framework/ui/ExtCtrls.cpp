@@ -15,17 +15,15 @@ std::map<UINT_PTR, TTimer*>& Timers() {
 }
 } // namespace
 
-ZEL_DEFINE_CLASS(
-    TPanel, TCustomControl,
-    {Prop::Enum<TPanel>("Alignment", &AlignmentInfo(), &TPanel::Alignment, &TPanel::SetAlignment)
-         .WithDefault(2),
-     Prop::Enum<TPanel>("BevelInner", &BevelCutInfo, &TPanel::BevelInner, &TPanel::SetBevelInner)
-         .WithDefault(0),
-     Prop::Enum<TPanel>("BevelOuter", &BevelCutInfo, &TPanel::BevelOuter, &TPanel::SetBevelOuter)
-         .WithDefault(2),
-     Prop::Int<TPanel>("BevelWidth", &TPanel::BevelWidth, &TPanel::SetBevelWidth).WithDefault(1),
-     Prop::Int<TPanel>("BorderWidth", &TPanel::BorderWidth, &TPanel::SetBorderWidth).WithDefault(0),
-     Prop::Bool<TPanel>("WordWrap", &TPanel::WordWrap, &TPanel::SetWordWrap).WithDefault(0)})
+ZEL_DEFINE_CLASS(TPanel, TCustomControl,
+                 {Prop::Enum<TPanel>("Alignment", &AlignmentInfo(), &TPanel::Alignment, &TPanel::SetAlignment)
+                      .WithDefault(2),
+                  Prop::Enum<TPanel>("BevelInner", &BevelCutInfo, &TPanel::BevelInner, &TPanel::SetBevelInner)
+                      .WithDefault(0),
+                  Prop::Enum<TPanel>("BevelOuter", &BevelCutInfo, &TPanel::BevelOuter, &TPanel::SetBevelOuter)
+                      .WithDefault(2),
+                  Prop::Int<TPanel>("BevelWidth", &TPanel::BevelWidth, &TPanel::SetBevelWidth).WithDefault(1),
+                  Prop::Bool<TPanel>("WordWrap", &TPanel::WordWrap, &TPanel::SetWordWrap).WithDefault(0)})
 ZEL_DEFINE_CLASS(
     TBevel, TGraphicControl,
     {Prop::Enum<TBevel>("Shape", &BevelShapeInfo, &TBevel::Shape, &TBevel::SetShape).WithDefault(0),
@@ -62,7 +60,7 @@ TPanel::TPanel(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 int TPanel::FrameWidth() const {
-    int W = FBorderWidth;
+    int W = BorderWidth();
     if (FBevelOuter != TBevelCut::bvNone)
         W += FBevelWidth;
     if (FBevelInner != TBevelCut::bvNone)
@@ -91,11 +89,6 @@ void TPanel::SetBevelWidth(int Value) {
     Realign();
     Invalidate();
 }
-void TPanel::SetBorderWidth(int Value) {
-    FBorderWidth = Value;
-    Realign();
-    Invalidate();
-}
 void TPanel::SetWordWrap(bool Value) {
     FWordWrap = Value;
     Invalidate();
@@ -121,9 +114,9 @@ void TPanel::Paint() {
     };
     Cut(FBevelOuter);
     Canvas().Brush().SetColor(Color());
-    if (FBorderWidth) {
+    if (BorderWidth()) {
         Canvas().Pen().SetColor(Color());
-        Frame3D(Canvas(), R, Color(), Color(), FBorderWidth);
+        Frame3D(Canvas(), R, Color(), Color(), BorderWidth());
     }
     Cut(FBevelInner);
     Canvas().FillRect(R);

@@ -16,8 +16,6 @@ public:
     void SetBevelOuter(TBevelCut Value);
     int BevelWidth() const { return FBevelWidth; }
     void SetBevelWidth(int Value);
-    int BorderWidth() const { return FBorderWidth; }
-    void SetBorderWidth(int Value);
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment Value);
     // The caption broken into lines as wide as the panel, instead of one line that may be cut.
@@ -28,13 +26,13 @@ public:
 
 protected:
     void Paint() override;
+    bool BorderWidthInClient() const override { return true; }
 
 private:
     int FrameWidth() const;
     TBevelCut FBevelInner = TBevelCut::bvNone;
     TBevelCut FBevelOuter = TBevelCut::bvRaised;
     int FBevelWidth = 1;
-    int FBorderWidth = 0;
     TAlignment FAlignment = TAlignment::taCenter;
     bool FWordWrap = false;
 };

@@ -351,11 +351,13 @@ void TCustomForm::ScaleToScreen() {
         return;
     // The client area is what the layout describes; the frame stays the platform's.
     int CW = ClientWidth(), CH = ClientHeight();
-    for (TControl* C : std::vector<TControl*>(FControls))
-        C->ScaleBy(M, D);
-    Font().SetHeight(MulDiv(Font().Height(), M, D));
-    SetClientWidth(MulDiv(CW, M, D));
-    SetClientHeight(MulDiv(CH, M, D));
+    ScalingChildren([&] {
+        for (TControl* C : std::vector<TControl*>(FControls))
+            C->ScaleBy(M, D);
+        Font().SetHeight(MulDiv(Font().Height(), M, D));
+        SetClientWidth(MulDiv(CW, M, D));
+        SetClientHeight(MulDiv(CH, M, D));
+    });
     FPixelsPerInch = M;
 }
 

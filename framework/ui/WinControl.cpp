@@ -14,7 +14,13 @@
 ZEL_DEFINE_CLASS(TWinControl, TControl,
                  {Prop::Int<TWinControl>("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
                       .OfType("TTabOrder"),
-                  Prop::Bool<TWinControl>("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop)})
+                  Prop::Bool<TWinControl>("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop),
+                  Prop::Int<TWinControl>("BorderWidth", &TWinControl::BorderWidth,
+                                         &TWinControl::SetBorderWidth)
+                      .OfType("TBorderWidth")
+                      .WithDefault(0),
+                  Prop::Method("OnKeyDown"), Prop::Method("OnKeyUp"), Prop::Method("OnKeyPress"),
+                  Prop::Method("OnEnter"), Prop::Method("OnExit")})
 ZEL_DEFINE_CLASS(TCustomControl, TWinControl, {})
 
 namespace {
@@ -348,6 +354,8 @@ void TWinControl::RecreateWnd() {
 void TWinControl::InsertControl(TControl* AControl) {
     AControl->FParent = this;
     FControls.push_back(AControl);
+    if (AControl->FAnchors != kDefaultAnchors)
+        AControl->UpdateAnchorRules();
     if (auto* W = dynamic_cast<TWinControl*>(AControl))
         FTabList.push_back(W);
     if (AControl->FParentFont) {
@@ -415,6 +423,11 @@ void TWinControl::Realign() {
 void TWinControl::AlignControls(RECT& Rect) {
     FAligning = true;
     TScopeGuard Cleanup([&] { FAligning = false; });
+    const int Width = Rect.right - Rect.left, Height = Rect.bottom - Rect.top;
+    if (!FScaling)
+        for (TControl* C : FControls)
+            if (C->FAlign == TAlign::alNone && C->FAnchors != kDefaultAnchors)
+                C->AnchorTo(Width, Height);
     for (TAlign A : {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight, TAlign::alClient}) {
         for (TControl* C : FControls) {
             if (C->FAlign != A || !C->FVisible)
@@ -536,6 +549,8 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     FHeight = AHeight;
     if (FHandle)
         SetWindowPos(FHandle, nullptr, ALeft, ATop, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (FAnchors != kDefaultAnchors && FParent && !FParent->FAligning)
+        UpdateAnchorRules();
     RequestAlign();
     if (Resized) {
         Realign();
@@ -547,6 +562,8 @@ RECT TWinControl::ClientRect() {
     RECT R{0, 0, FWidth, FHeight};
     if (FHandle)
         GetClientRect(FHandle, &R);
+    else if (!BorderWidthInClient())
+        InflateRect(&R, -std::min(FBorderWidth, FWidth / 2), -std::min(FBorderWidth, FHeight / 2));
     return R;
 }
 
@@ -578,9 +595,11 @@ void TWinControl::Update() {
 void TWinControl::ScaleBy(int M, int D) {
     if (M == D || D == 0)
         return;
-    for (TControl* C : std::vector<TControl*>(FControls))
-        C->ScaleBy(M, D);
-    TControl::ScaleBy(M, D);
+    ScalingChildren([&] {
+        for (TControl* C : std::vector<TControl*>(FControls))
+            C->ScaleBy(M, D);
+        TControl::ScaleBy(M, D);
+    });
 }
 
 HWND TWinControl::CharsWindow() const {
@@ -775,6 +794,8 @@ void TWinControl::WndProc(TMessage& Message) {
         DefaultHandler(Message);
         return;
     }
+    if ((Message.Msg == WM_NCCALCSIZE || Message.Msg == WM_NCPAINT) && BorderMessage(Message))
+        return;
     switch (Message.Msg) {
     case WM_COMMAND:
         if (Message.LParam) {

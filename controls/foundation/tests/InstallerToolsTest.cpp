@@ -173,26 +173,37 @@ TEST(ArchiveExtract, MissingLibraryRaises) {
 
 // ---- removal of files in use
 
-TEST(FileRemoval, DeletesOrSchedulesWithoutABatchFile) {
+TEST(FileRemoval, DeletesAtOnceOrOnceTheFileIsFree) {
     TTestFolder Folder;
     const std::string Free = Folder / "free.txt";
     WriteWholeFile(Free, "x");
     EXPECT_TRUE(RemoveFile(Free));
     EXPECT_FALSE(Exists(Free));
     EXPECT_TRUE(RemoveFile(Folder / "never-there.txt"));
+    EXPECT_FALSE(Exists(Folder / "$delme.bat"));
 
-    // A name that a script would have run as a second command stays a plain name.
-    const std::string Busy = Folder / "busy & echo hacked.txt";
+    // In use: the batch file waits for it. A name that the command interpreter would read as a
+    // second command or a variable stays a plain name.
+    const std::string Busy = Folder / "busy & echo %hacked%.txt";
+    const std::string Other = Folder / "busy";
     WriteWholeFile(Busy, "x");
+    WriteWholeFile(Other, "keep");
     HANDLE Lock = CreateFileA(Busy.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(Lock, INVALID_HANDLE_VALUE);
-    const bool Scheduled = RemoveFile(Busy);
+    ASSERT_TRUE(RemoveFile(Busy));
+    const std::string Quoted = "\"" + Folder / "busy & echo %%hacked%%.txt" + "\"";
+    const std::string Batch = Folder / "$delme.bat";
+    const std::string Script = ReadWholeFile(Batch);
+    EXPECT_TRUE(Script == ":Repeat\r\ndel " + Quoted + "\r\ndel " + Quoted + " /aH\r\nif exist " + Quoted +
+                              " goto Repeat\r\ndel \"" + Batch + "\"\r\n")
+        << Script;
+    EXPECT_TRUE(Exists(Busy)) << "deleted while in use";
     CloseHandle(Lock);
-    EXPECT_FALSE(Exists(Folder / "$delme.bat"));
-    if (Scheduled) {
-        // The platform deletes it at the next start; nothing else happened to it.
-        EXPECT_EQ(ReadWholeFile(Busy), "x");
-    }
+    for (int I = 0; I < 200 && (Exists(Busy) || Exists(Batch)); ++I)
+        Sleep(50);
+    EXPECT_FALSE(Exists(Busy));
+    EXPECT_FALSE(Exists(Batch)) << "the batch file removes itself";
+    EXPECT_EQ(ReadWholeFile(Other), "keep");
 }
 
 // ---- associations

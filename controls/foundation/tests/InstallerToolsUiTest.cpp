@@ -111,6 +111,9 @@ TEST_F(InstallerTools, EnvironmentFoldersComeFromItsInstallationFolder) {
     EXPECT_EQ(GetIDEDir(ideB5), Root + "\\");
     EXPECT_EQ(GetIDEDir(ideA4), Root + "\\") << "one trailing backslash, however it was stored";
     EXPECT_EQ(GetIDEHelpDir(ideB5), Root + "\\HELP\\");
+    // The help folders of the environments are macros of the file templates too.
+    EXPECT_EQ(ProcessFileTemplate("%B5HELP%kit.hlp;%A4HELP%;%A5HELP%x;%A3HELP%"),
+              Root + "\\HELP\\kit.hlp;" + Root + "\\HELP\\;x;%A3HELP%");
     EXPECT_EQ(GetIDEExeName(ideB5), Root + "\\Bin\\IDEB32.EXE");
     EXPECT_EQ(GetIDECompilerName(ideA4), Root + "\\Bin\\CMPA32.EXE");
     const std::string D = Root + "\\";

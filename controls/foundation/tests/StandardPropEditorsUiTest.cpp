@@ -291,7 +291,7 @@ TEST_F(StandardEditors, SeveralObjectsAreEditedTogether) {
     std::vector<std::string> Names;
     GetComponentProperties({Sample, Second, Form}, tkAny, &Designer,
                            [&](std::unique_ptr<TPropertyEditor> E) { Names.push_back(E->GetName()); });
-    EXPECT_EQ(Names, (std::vector<std::string>{"Tag", "Color", "Caption", "Font"}))
+    EXPECT_EQ(Names, (std::vector<std::string>{"Tag", "Color", "Cursor", "Caption", "Font"}))
         << "only what the form publishes too, with the same type, and not the names";
     Names.clear();
     GetComponentProperties({Sample, Second}, tkAny, &Designer,

@@ -82,6 +82,20 @@ TEST(SourceTools, InterfaceFiles) {
     EXPECT_EQ(ReadWholeFile(dir / "a.INT"), head);
     EXPECT_THROW(CreateIntFile(dir / "b.pas"), EParserError);
     EXPECT_FALSE(FileExists(dir / "b.INT"));
+
+    // A folder: the unit without an implementation section does not keep the ones after it from
+    // theirs, and is named when the walk is done.
+    DeleteFileA((dir / "a.INT").c_str());
+    WriteWholeFile(dir / "c.pas", "unit C; interface implementation end.");
+    try {
+        CreateINTsForDir(dir.Path());
+        ADD_FAILURE() << "the unit without an implementation section is not reported";
+    } catch (const EParserError& E) {
+        EXPECT_EQ(std::string(E.what()), "No implementation section in b.pas");
+    }
+    EXPECT_EQ(ReadWholeFile(dir / "a.INT"), head);
+    EXPECT_EQ(ReadWholeFile(dir / "c.INT"), "unit C; interface implementation");
+    EXPECT_FALSE(FileExists(dir / "b.INT"));
 }
 
 TEST(SourceTools, SearchNotResourcedStrings) {

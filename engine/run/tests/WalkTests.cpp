@@ -270,6 +270,7 @@ TEST(Collapse, BlocksKeepTheLocationsAroundThem) {
         {"a b=<%x%><%y%>", "<%", "%>", "", 0, "a b=", 2, 13},
         {"a <?xml x?> <?p?>", "<?", "?>", "PHP", StrStoreEx::SkipXmlDeclaration, "a <?xml x?> PHP", 1, 22},
         {"a ##b #c#", "#", "#", "CxF", StrStoreEx::SkipEmptyBlock, "a ##b CxF", 1, 16},
+        {"a ##b#c#", "#", "#", "CxF", StrStoreEx::SkipEmptyBlock, "a ##bCxF", 1, 15},
         {"a <%open", "<%", "%>", "ASP", 0, "a <%open", 0, 17},
         {"a b=c d", "<%", "%>", "ASP", 0, "a b=c d", 0, 16},
         {"a b=% %>", "<%", "%>", "ASP", 0, "a b=% %>", 0, 17},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "framework/core/Collection.h"
@@ -169,9 +170,21 @@ public:
     explicit TSampleForm(TComponent* AOwner) : TSample(AOwner) {}
     void Form1Click(TObject*) {}
     void Unpublished(TObject*) {}
+    // Handlers of events of other types: a key to change, a size to limit.
+    void Form1KeyPress(TObject* Sender, char& Key) {
+        LastSender = Sender;
+        if (Key == 'a')
+            Key = 'A';
+    }
+    void Form1CanResize(TObject*, int& Width, int& Height, bool& Resize) {
+        Width = std::max(Width, 100);
+        Resize = Height > 0;
+    }
+    TObject* LastSender = nullptr;
 };
 TMethodTable SampleFormMethods() {
-    return {ZEL_METHOD(TSampleForm, Form1Click)};
+    return {ZEL_METHOD(TSampleForm, Form1Click), ZEL_TYPED_METHOD(TSampleForm, Form1KeyPress),
+            ZEL_TYPED_METHOD(TSampleForm, Form1CanResize)};
 }
 ZEL_DEFINE_CLASS_WITH_METHODS(TSampleForm, TSample, SampleFormMethods, {})
 
@@ -494,6 +507,40 @@ TEST_F(ObjectText, TruncatedOrCorruptBinaryChangesNothing) {
     } catch (const EReadError& e) {
         EXPECT_EQ(e.Message(), "Property Nope does not exist");
     }
+}
+
+// A handler of another event type is found by its name only as that type: bound to the form it
+// does its work with the event's arguments, and a name asked for as another type is refused.
+TEST_F(ObjectText, HandlersOfOtherEventTypesArePublishedByName) {
+    TSampleForm form(nullptr);
+    std::function<void(TObject*, char&)> OnKeyPress = form.PublishedTypedMethod<char&>("Form1KeyPress");
+    const auto* Bound = OnKeyPress.target<TTypedMethod<char&>>();
+    ASSERT_NE(Bound, nullptr);
+    EXPECT_EQ(Bound->Data, &form);
+    EXPECT_EQ(TSampleForm::StaticClass()->TypedMethodName(reinterpret_cast<TAnyMethodCode>(Bound->Code)),
+              "Form1KeyPress");
+    TSample sender(nullptr);
+    for (const auto& [Typed, Handled] : {std::pair{'a', 'A'}, std::pair{'b', 'b'}}) {
+        char Key = Typed;
+        OnKeyPress(&sender, Key);
+        EXPECT_EQ(Key, Handled);
+    }
+    EXPECT_EQ(form.LastSender, &sender);
+
+    auto CanResize = form.TypedMethodAddress<int&, int&, bool&>("form1canresize");
+    ASSERT_TRUE(CanResize);
+    int Width = 40, Height = 0;
+    bool Resize = true;
+    CanResize(&form, Width, Height, Resize);
+    EXPECT_EQ(Width, 100);
+    EXPECT_FALSE(Resize);
+
+    // Another type, or the notify type, finds nothing; the published form says so loudly.
+    EXPECT_FALSE(form.TypedMethodAddress<int&>("Form1KeyPress"));
+    EXPECT_FALSE(form.MethodAddress("Form1KeyPress"));
+    EXPECT_FALSE(form.TypedMethodAddress<char&>("Form1Click"));
+    EXPECT_THROW(form.PublishedTypedMethod<int>("Form1KeyPress"), EComponentError);
+    EXPECT_THROW(form.PublishedTypedMethod<char&>("NoSuchKeyPress"), EComponentError);
 }
 
 // What a filer adds: events by the names the root publishes their handlers under, the root's

@@ -76,6 +76,17 @@ inline void ExpectBoundByName(TObject& Owner, const std::function<void(TObject*)
     EXPECT_EQ(Owner.MethodAddress(Handler), *Bound) << Handler;
 }
 
+// The same for an event of another type (a key press, a mouse button, a column click).
+template <class... A>
+void ExpectTypedBoundByName(TObject& Owner, const std::function<void(TObject*, A...)>& Event,
+                            const std::string& Handler) {
+    const auto* Bound = Event.template target<TTypedMethod<A...>>();
+    ASSERT_NE(Bound, nullptr) << Handler << " is not bound by name";
+    EXPECT_EQ(Bound->Data, &Owner) << Handler;
+    EXPECT_EQ(Owner.ClassType()->TypedMethodName(reinterpret_cast<TAnyMethodCode>(Bound->Code)), Handler);
+    EXPECT_EQ(Owner.TypedMethodAddress<A...>(Handler), *Bound) << Handler;
+}
+
 // A name the class does not publish is refused loudly, never bound to nothing.
 inline void ExpectUnpublishedNameRefused(TObject& Owner) {
     EXPECT_FALSE(Owner.MethodAddress("NoSuchButtonClick"));

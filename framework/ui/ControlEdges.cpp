@@ -1,0 +1,114 @@
+// What keeps a control's edges where they belong: its anchors to its parent's edges and the band
+// of BorderWidth inside its own edge.
+#include <algorithm>
+
+#include "framework/core/ScopeGuard.h"
+#include "framework/ui/Controls.h"
+
+const TEnumInfo& AnchorKindInfo() {
+    static const TEnumInfo Info{{"akLeft", "akTop", "akRight", "akBottom"}};
+    return Info;
+}
+
+void TControl::SetAnchors(TAnchors Value) {
+    if (Value == FAnchors)
+        return;
+    FAnchors = Value;
+    UpdateAnchorRules();
+}
+
+void TControl::UpdateAnchorRules() {
+    FAnchorPlace = BoundsRect();
+    FAnchorParentSize = SIZE{};
+    if (!FParent)
+        return;
+    const RECT R = FParent->ClientRect();
+    if (R.right > R.left && R.bottom > R.top)
+        FAnchorParentSize = SIZE{R.right - R.left, R.bottom - R.top};
+}
+
+namespace {
+
+// One axis: the place's near and far ends; OldSize and NewSize the parent's extent then and now.
+void AnchorAxis(bool Near, bool Far, LONG Lo, LONG Hi, int OldSize, int NewSize, int& Pos, int& Size) {
+    const int Length = Hi - Lo, Delta = NewSize - OldSize;
+    Pos = Lo;
+    Size = Length;
+    if (Near && Far)
+        Size = std::max(Length + Delta, 0);
+    else if (Far)
+        Pos = Lo + Delta;
+    else if (!Near)
+        Pos = MulDiv(2 * Lo + Length, NewSize, OldSize) / 2 - Length / 2;
+}
+
+} // namespace
+
+void TControl::AnchorTo(int ParentWidth, int ParentHeight) {
+    if (FAnchorParentSize.cx <= 0 || FAnchorParentSize.cy <= 0) {
+        // Placed while the parent had no size: where it is now is what its anchors keep.
+        UpdateAnchorRules();
+        return;
+    }
+    int L, T, W, H;
+    AnchorAxis(FAnchors & AnchorBit(akLeft), FAnchors & AnchorBit(akRight), FAnchorPlace.left,
+               FAnchorPlace.right, FAnchorParentSize.cx, ParentWidth, L, W);
+    AnchorAxis(FAnchors & AnchorBit(akTop), FAnchors & AnchorBit(akBottom), FAnchorPlace.top,
+               FAnchorPlace.bottom, FAnchorParentSize.cy, ParentHeight, T, H);
+    SetBounds(L, T, W, H);
+}
+
+void TWinControl::ScalingChildren(const std::function<void()>& Scale) {
+    {
+        FScaling = true;
+        TScopeGuard Done([this] { FScaling = false; });
+        Scale();
+    }
+    for (TControl* C : FControls)
+        if (C->FAnchors != kDefaultAnchors)
+            C->UpdateAnchorRules();
+}
+
+void TWinControl::SetBorderWidth(int Value) {
+    Value = std::max(Value, 0);
+    if (Value == FBorderWidth)
+        return;
+    FBorderWidth = Value;
+    if (FHandle && !BorderWidthInClient())
+        SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
+                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Realign();
+    Invalidate();
+}
+
+bool TWinControl::BorderMessage(TMessage& Message) {
+    if (FBorderWidth <= 0 || BorderWidthInClient())
+        return false;
+    if (Message.Msg == WM_NCCALCSIZE) {
+        DefaultHandler(Message);
+        RECT* R = Message.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(Message.LParam)->rgrc[0]
+                                 : reinterpret_cast<RECT*>(Message.LParam);
+        const int Across = std::min<int>(FBorderWidth, (R->right - R->left) / 2);
+        const int Down = std::min<int>(FBorderWidth, (R->bottom - R->top) / 2);
+        InflateRect(R, -Across, -Down);
+        return true;
+    }
+    if (Message.Msg != WM_NCPAINT)
+        return false;
+    DefaultHandler(Message);
+    // The band lies between the client area and whatever frame the window has.
+    RECT Window, Client;
+    GetWindowRect(FHandle, &Window);
+    GetClientRect(FHandle, &Client);
+    MapWindowPoints(FHandle, nullptr, reinterpret_cast<POINT*>(&Client), 2);
+    OffsetRect(&Client, -Window.left, -Window.top);
+    RECT Band = Client;
+    InflateRect(&Band, FBorderWidth, FBorderWidth);
+    if (HDC DC = GetWindowDC(FHandle)) {
+        ExcludeClipRect(DC, Client.left, Client.top, Client.right, Client.bottom);
+        ::FillRect(DC, &Band, ControlBrush(DC));
+        ReleaseDC(FHandle, DC);
+    }
+    Message.Result = 0;
+    return true;
+}
