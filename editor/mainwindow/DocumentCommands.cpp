@@ -394,10 +394,12 @@ void TZELQEForm::SourceOutsideCodePage(TCustomMemoSource* Source, uint32_t CodeP
     char Code[16];
     std::snprintf(Code, sizeof Code, "U+%04X", static_cast<unsigned>(CodePoint));
     // A page of a double-byte character set is saved in that set's code page, not the program's.
-    const uint32_t Page = Source->FileEncoding().LeadBytePage ? Source->FileEncoding().LeadBytePage : 1252;
+    const TFileEncoding& Form = Source->FileEncoding();
+    const uint32_t Page = Form.LeadBytePage ? Form.LeadBytePage : 1252;
+    // EUC-KR lacks characters its code page has: naming the code page would say the opposite.
+    const std::string Saved = Form.EucKr ? "EUC-KR" : "code page " + std::to_string(Page);
     SetStatusText(std::string("Cannot ") + Action + " the character " + Code +
-                  ": this document is saved in code page " + std::to_string(Page) +
-                  ", which has no such character." + LeftOut);
+                  ": this document is saved in " + Saved + ", which has no such character." + LeftOut);
 }
 
 void TZELQEForm::TabControlChange(TObject* Sender) {
