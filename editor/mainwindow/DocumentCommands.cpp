@@ -672,6 +672,7 @@ int TZELQEForm::SaveAllTabFiles(TTabControl* Tabs) {
     // keep the others from being saved; at the end a box names every one left unsaved (the status
     // line alone gives way to the next hint).
     std::vector<std::string> NotSaved;
+    std::vector<int> Tab;
     int Result = 0;
     for (int I = 0; I < Binding->documents->count(); ++I) {
         fileinfoclass* Doc = DocumentAt(Binding->documents, I);
@@ -681,14 +682,22 @@ int TZELQEForm::SaveAllTabFiles(TTabControl* Tabs) {
         int R = SaveFileTab(Tabs, I, 2);
         if (R == 0)
             continue;
-        if (Doc)
+        if (Doc) {
             NotSaved.push_back(ShownFileName(FilePart(Doc)));
+            Tab.push_back(I);
+        }
         if (R < 0)
             Result = -3;
         else if (Result == 0)
             Result = 1;
     }
     if (!NotSaved.empty()) {
+        // New documents share one name: those are told apart by their tabs, counted from 1.
+        std::vector<std::string> Shown = NotSaved;
+        for (size_t I = 0; I < Shown.size(); ++I)
+            if (std::count(NotSaved.begin(), NotSaved.end(), NotSaved[I]) > 1)
+                Shown[I] += " (tab " + std::to_string(Tab[I] + 1) + ")";
+        NotSaved = std::move(Shown);
         std::string List;
         for (size_t I = 0; I < NotSaved.size(); ++I)
             List += (I == 0 ? "" : I + 1 == NotSaved.size() ? " and " : ", ") + NotSaved[I];

@@ -143,6 +143,39 @@ TEST_F(SaveCommandsRoad, SaveAllGoesOnPastACancelledSaveAsAndNamesWhatItLeftUnsa
     Driver.Kill();
 }
 
+// Two new documents typed in, both left unsaved by Save All: the box tells them apart by their tabs.
+TEST_F(SaveCommandsRoad, SaveAllTellsTwoUnsavedNewDocumentsApart) {
+    const HWND Main = StartWithoutPage();
+    ASSERT_NE(Main, nullptr) << Boxes();
+    const HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
+    const HWND Tabs = TProcessDriver::LargestChild(Main, "TTabControl");
+    ASSERT_TRUE(Memo && Tabs);
+    TProcessDriver::SendText(Memo, L"one");
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.TabText(Tabs, 0) == "[Untitled]**"; }, 10000));
+    TProcessDriver::SendChord(Main, {VK_CONTROL, 'N'});
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.TabCount(Tabs) == 2; }, 10000));
+    TProcessDriver::SendText(Memo, L"two");
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.TabText(Tabs, 1) == "[Untitled]**"; }, 10000));
+    TProcessDriver::SendChord(Main, {VK_MENU, 'F'});
+    TProcessDriver::Type("V");
+    for (int I = 0; I < 2; ++I) {
+        const HWND Dialog = WaitForDialog("Save As");
+        ASSERT_NE(Dialog, nullptr) << Boxes();
+        TProcessDriver::SendKey(Dialog, VK_ESCAPE);
+        ASSERT_TRUE(
+            TProcessDriver::WaitUntil([&] { return !IsWindow(Dialog) || !IsWindowVisible(Dialog); }, 10000));
+    }
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] {
+            return Count("Orvalent: Save All\tNot saved: \"[Untitled]\" (tab 1) and \"[Untitled]\" (tab 2). "
+                         "Save "
+                         "All saved every other changed document.\n") == 1;
+        },
+        10000))
+        << Boxes();
+    Driver.Kill();
+}
+
 // Tools > Convert Text File Format on a name typed with an extension of no registered type: that
 // very file is converted, its line ends only, and its last line stays without a line end as it was.
 // A page open with unsaved edits is converted only after a question that says what stays where: No
