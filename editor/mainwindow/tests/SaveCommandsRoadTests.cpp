@@ -89,6 +89,48 @@ TEST_F(SaveCommandsRoad, AChangeOnDiskIsAskedAboutOnceAndEverySaveOverItAsksFirs
     Driver.Kill();
 }
 
+// Quick Strip HTML Tags, a save, then Edit > Undo Last Major Change/Last Tool: the file was written
+// by the editor itself, so nothing asks to reload it; the text before the tool is not what the file
+// holds, so the document is changed, and closing it asks; Yes saves the text before the tool.
+TEST_F(SaveCommandsRoad, UndoOfAToolAfterItWasSavedIsAChangeThatAsksBeforeClosing) {
+    SetEnvironmentVariableA("ZEL_MESSAGE_BOX_ANSWER", "yes");
+    const fs::path Page = Work / "tool.html";
+    const std::string Original = "<p>Keep <b>this</b></p>\r\n";
+    const TEditor E = OpenOn(Page, Original);
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    ASSERT_TRUE(E.Memo && E.Status && E.Tabs);
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, VK_F7});
+    ASSERT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 2) == "CHANGED"; }, 10000));
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == "Keep this\r\n"; }, 10000))
+        << ReadFile(Page) << Boxes();
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.TabText(E.Tabs, 0) == "tool.html"; }, 10000));
+    // Edit, its third item.
+    TProcessDriver::SendChord(E.Main, {VK_MENU, 'E'});
+    Settle(E.Main);
+    for (WORD Key : {VK_DOWN, VK_DOWN, VK_RETURN})
+        TProcessDriver::SendChord(E.Main, {Key});
+    EXPECT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 2) == "CHANGED"; }, 10000));
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.TabText(E.Tabs, 0) == "tool.html**"; }, 10000))
+        << Driver.TabText(E.Tabs, 0);
+    Screenshot(E.Main, ShotFolder() / "undo_of_a_saved_tool.png");
+    // Another window's turn and back, as when the user looks elsewhere: still nothing to reload.
+    PostMessageA(E.Main, WM_ACTIVATEAPP, FALSE, 0);
+    PostMessageA(E.Main, WM_ACTIVATEAPP, TRUE, 0);
+    Settle(E.Main);
+    EXPECT_EQ(Count("Orvalent: Reload?\t"), 0u) << Boxes();
+    EXPECT_EQ(ReadFile(Page), "Keep this\r\n");
+    const std::string Asked = "Orvalent: Save Changes?\tSave changes to \"" + Page.string() + "\"?\n";
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'W'});
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Original; }, 10000))
+        << ReadFile(Page) << Boxes();
+    EXPECT_EQ(Count(Asked), 1u) << Boxes();
+    EXPECT_EQ(Count("Orvalent: Reload?\t"), 0u) << Boxes();
+    Driver.Kill();
+}
+
 // Save All with an untitled page first: its Save As is cancelled, and the two changed pages after it
 // are saved all the same; a box names the one left unsaved, whose tab still shows it changed.
 TEST_F(SaveCommandsRoad, SaveAllGoesOnPastACancelledSaveAsAndNamesWhatItLeftUnsaved) {
