@@ -590,7 +590,8 @@ int TZELQEForm::SaveFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
         if (Doc->SaveToFile(FullName(Doc).c_str(), 0) == 0) {
             MarkTabUnchanged(Doc);
             Doc->flags &= ~AutomaticDocument;
-            SetStatusText("Saved " + ShownFileName(FilePart(Doc)) + ".");
+            SetStatusText("Saved " + ShownFileName(FilePart(Doc)) + "." +
+                          (Doc->saveNote.empty() ? "" : " " + Doc->saveNote));
         } else {
             MarkTabChanged(Doc);
             std::string Text = SaveErrorText(FilePart(Doc), Doc);
@@ -653,7 +654,8 @@ int TZELQEForm::SaveFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
             p->iface->reopen.Add(Name.c_str(), StringArrayStore::AddRemoveEqual);
             BuildReopenMenu(p->iface->reopen);
             Doc->UpdateSyntaxParser(0);
-            SetStatusText("Saved " + ShownFileName(FilePart(Doc)) + ".");
+            SetStatusText("Saved " + ShownFileName(FilePart(Doc)) + "." +
+                          (Doc->saveNote.empty() ? "" : " " + Doc->saveNote));
             break;
         }
     }
