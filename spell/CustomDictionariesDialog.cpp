@@ -38,6 +38,8 @@ TCustomDictionariesDialog::TCustomDictionariesDialog(TComponent* AOwner) : TForm
     HelpButton = MakeControl<TButton>(this, this, 8, 218, 75, 23, "xxHelp");
     OK = MakeControl<TButton>(this, this, 223, 218, 75, 23, "xxOK");
     OK->SetDefault(true);
+    // OK is the dialog's only way out, so Escape takes it too: the choices are made as they are clicked.
+    OK->SetCancel(true);
     OK->SetModalResult(mrOk);
     DialogControl = new TConfigurationDialogCtrl(this);
     DialogControl->OnConfigurationAvailable = PublishedMethod("DialogControlConfigurationAvailable");

@@ -98,6 +98,10 @@ TCustomDictionaryEditDialog::TCustomDictionaryEditDialog(TComponent* AOwner) : T
     HelpButton = MakeControl<TButton>(this, this, 8, 298, 75, 25, "xxHelp");
     OK = MakeControl<TButton>(this, this, 269, 298, 75, 25, "xxOK");
     OK->SetModalResult(mrOk);
+    // The dialog's only way out: Escape and Enter close it, but Enter in a word's field takes the
+    // word, and closes it only when the field has none to take.
+    OK->SetDefault(true);
+    OK->SetCancel(true);
     DialogControl = new TConfigurationDialogCtrl(this);
     DialogControl->OnConfigurationAvailable = PublishedMethod("DialogControlConfigurationAvailable");
     DialogControl->OnCustomDictionaryAvailable = PublishedMethod("DialogControlCustomDictionaryAvailable");
@@ -115,7 +119,13 @@ TCustomDictionaryEditDialog::TCustomDictionaryEditDialog(TComponent* AOwner) : T
             key = 0;
             if (Page(k).Add->Enabled())
                 WordAdd(k);
+            else
+                SetModalResult(mrOk);
         };
+    }
+    for (TEdit* edit : {IgnoreEdit, ExcludeEdit, ReplaceEdit, WithEdit}) {
+        edit->OnEnter = [this](TObject*) { OK->SetDefault(false); };
+        edit->OnExit = [this](TObject*) { OK->SetDefault(true); };
     }
     IgnoreEdit->OnChange = PublishedMethod("IgnoreEditChange");
     IgnoreList->OnClick = PublishedMethod("IgnoreListClick");
@@ -133,6 +143,8 @@ TCustomDictionaryEditDialog::TCustomDictionaryEditDialog(TComponent* AOwner) : T
         key = 0;
         if (!ReplaceEdit->Text().empty() && WithEdit->CanFocus())
             WithEdit->SetFocus();
+        else if (ReplaceEdit->Text().empty() && WithEdit->Text().empty())
+            SetModalResult(mrOk);
     };
     WithEdit->OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
         if (key != VK_RETURN)
@@ -140,6 +152,8 @@ TCustomDictionaryEditDialog::TCustomDictionaryEditDialog(TComponent* AOwner) : T
         key = 0;
         if (AddAutoCorrectButton->Enabled())
             AutoCorrectAdd();
+        else if (ReplaceEdit->Text().empty() && WithEdit->Text().empty())
+            SetModalResult(mrOk);
     };
     AutoCorrectList->OnSelectItem = [this](TSpellCheckList*, int i) { AutoCorrectSelect(i); };
     AddAutoCorrectButton->OnClick = PublishedMethod("AddAutoCorrectButtonClick");

@@ -48,6 +48,8 @@ TSpellCheckConfigDialog::TSpellCheckConfigDialog(TComponent* AOwner) : TForm(AOw
     ResetButton = MakeControl<TButton>(this, this, 90, 368, 130, 23, "xxReset to Defaults");
     OK = MakeControl<TButton>(this, this, 237, 368, 75, 23, "xxOK");
     OK->SetDefault(true);
+    // OK is the dialog's only way out, so Escape takes it too: the choices are made as they are clicked.
+    OK->SetCancel(true);
     OK->SetModalResult(mrOk);
     DialogControl = new TConfigurationDialogCtrl(this);
     DialogControl->OnConfigurationAvailable = PublishedMethod("DialogControlConfigurationAvailable");

@@ -259,7 +259,10 @@ bool TCustomMemoSource::HeldFormOf(const TFileEncoding& from, std::vector<std::s
     // Bytes of one double-byte page are other characters in another page or in the program's
     // code page.
     const auto page = [](const TFileEncoding& e) { return e.HeldAsUtf8 ? 0 : e.LeadBytePage; };
-    if (from.HeldAsUtf8 == FFileEncoding.HeldAsUtf8 && page(from) == page(FFileEncoding))
+    // An EUC-KR page takes the bytes of a page of all code page 949 only through its characters,
+    // which it may lack.
+    if (from.HeldAsUtf8 == FFileEncoding.HeldAsUtf8 && page(from) == page(FFileEncoding) &&
+        (from.EucKr || !FFileEncoding.EucKr || FFileEncoding.HeldAsUtf8))
         return true;
     std::wstring text;
     for (size_t i = 0; i < lines.size(); ++i)

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "controls/textmodel/HeldForm.h"
 #include "framework/core/CodePage.h"
@@ -377,9 +378,19 @@ std::string EucJpOfPlatform(const std::string& platform) {
     return out;
 }
 
+// Bytes of code page 949 that are all characters of EUC-KR.
+bool IsEucKrText(std::string_view bytes) {
+    const auto high = [](uint8_t b) { return b >= 0xA1 && b != 0xFF; };
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (uint8_t(bytes[i]) >= 0x80 &&
+            !(high(uint8_t(bytes[i])) && i + 1 < bytes.size() && high(uint8_t(bytes[++i]))))
+            return false;
+    return true;
+}
+
 // UTF-16 text (up to `end`) in a double-byte code page; false, with `missing` the first character
-// the code page lacks.
-bool WideToLeadBytePage(uint32_t codePage, std::wstring_view wide, size_t end, std::string& held,
+// the code page lacks (or, with `eucKr`, the first that EUC-KR lacks).
+bool WideToLeadBytePage(uint32_t codePage, bool eucKr, std::wstring_view wide, size_t end, std::string& held,
                         uint32_t& missing) {
     std::string out;
     if (end > 0) {
@@ -393,14 +404,15 @@ bool WideToLeadBytePage(uint32_t codePage, std::wstring_view wide, size_t end, s
             WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), int(end), out.data(), n, nullptr,
                                 &usedDefault);
         }
-        if (n <= 0 || usedDefault) {
+        if (n <= 0 || usedDefault || (eucKr && !IsEucKrText(out))) {
             for (size_t i = 0; i < end;) {
                 const size_t from = i;
                 const uint32_t cp = NextWide(wide, end, i);
                 std::string bytes;
                 // A lone surrogate (U+FFFD from NextWide) is no character of any code page.
                 const bool lone = cp == 0xFFFD && wide[from] != 0xFFFD;
-                if (lone || !InLeadBytePage(codePage, wide.data() + from, int(i - from), bytes)) {
+                if (lone || !InLeadBytePage(codePage, wide.data() + from, int(i - from), bytes) ||
+                    (eucKr && !IsEucKrText(bytes))) {
                     missing = cp;
                     return false;
                 }
@@ -419,7 +431,7 @@ bool WideToLeadBytePage(uint32_t codePage, std::wstring_view wide, size_t end, s
 bool TFileEncoding::FromWideText(std::wstring_view wide, std::string& held, uint32_t& missing) const {
     const size_t end = std::min(wide.find(L'\0'), wide.size());
     if (!HeldAsUtf8 && LeadBytePage)
-        return WideToLeadBytePage(LeadBytePage, wide, end, held, missing);
+        return WideToLeadBytePage(LeadBytePage, EucKr, wide, end, held, missing);
     // The bytes are counted first and written into a string of that size: a paste of a hundred
     // megabytes is neither grown byte by byte nor held at three times its size.
     // Plain ASCII, most of any text, is taken four characters at a time.
@@ -691,6 +703,36 @@ uint32_t LeadBytePageOf(const std::string& charset) {
     return 0;
 }
 
+bool IsEucKrName(const std::string& charset) {
+    // The names of the character set KS X 1001 itself say EUC-KR as well; "cp949", "uhc" and
+    // "windows-949" name the whole code page.
+    return charset == "euc-kr" || charset == "cseuckr" || charset == "ks_c_5601-1987" || charset == "korean";
+}
+
+bool DeclaredFormOfNewText(std::string_view head, bool beyondAscii, TFileEncoding& form,
+                           std::string& declared) {
+    form = TFileEncoding();
+    declared = DeclaredCharset(head);
+    if (declared.empty())
+        return true;
+    if (declared == "utf-8" || declared == "utf8") {
+        form.Encoding = teUtf8;
+        return true;
+    }
+    // The names browsers read as the code page itself.
+    static const char* const codePage[] = {
+        "windows-1252", "cp1252",          "x-cp1252", "iso-8859-1", "iso8859-1",     "iso88591",
+        "iso_8859-1",   "iso_8859-1:1987", "latin1",   "l1",         "cp819",         "ibm819",
+        "iso-ir-100",   "csisolatin1",     "us-ascii", "ascii",      "ansi_x3.4-1968"};
+    if (std::find(std::begin(codePage), std::end(codePage), declared) != std::end(codePage))
+        return true;
+    if (beyondAscii)
+        return false;
+    form.LeadBytePage = LeadBytePageOf(declared);
+    form.EucKr = IsEucKrName(declared);
+    return true;
+}
+
 namespace {
 struct TMark {
     const char* bytes;
@@ -733,6 +775,7 @@ bool FileBytesAreText(std::string_view bytes, TFileEncoding& form, size_t& from)
         form.LeadBytePage = LeadBytePageOf(declared);
         if (CharsetHidesCharacters(declared))
             form.UntoldCharset = declared;
+        form.EucKr = IsEucKrName(declared);
         return true;
     }
     // UTF-8 of nothing but the first 128 characters: the same bytes in the code page.

@@ -33,6 +33,10 @@ struct TFileEncoding {
     // a command that maps bytes to others (a change of case, a search blind to case) refuses
     // rather than change a byte inside one of its characters. Empty for every other text.
     std::string UntoldCharset = {};
+    // The page names EUC-KR, whose characters of two bytes are those of code page 949 with both
+    // bytes from 0xA1 to 0xFE. The rest of that code page (its extension, read by few other
+    // programs) is shown where a page holds it but never put into one.
+    bool EucKr = false;
 
     // Characters of the file that the editor shows as bytes rather than as themselves.
     bool HasUnshownCharacters() const { return HeldAsUtf8 || Undecodable; }
@@ -111,6 +115,17 @@ private:
 // The platform's code page of a character set name (in lower case) whose characters are one or
 // two bytes: 949 for EUC-KR, 932 for Shift_JIS and so on; 0 for any other name.
 uint32_t LeadBytePageOf(const std::string& charset);
+// The name (in lower case) is one of EUC-KR's, which holds less than code page 949.
+bool IsEucKrName(const std::string& charset);
+
+// The form a new text (held in the code page, read from no file) is written in, so that the file is
+// in the character set its head declares and reads back as an opened page with that declaration
+// does: UTF-8, or a double-byte set's own form for a text of plain ASCII. False, with `form` the
+// code page's, where the declared set is neither the code page's nor UTF-8 and the text has
+// characters beyond ASCII, which the code page's bytes would not be in that set; `declared`
+// names the set (empty when the head declares none).
+bool DeclaredFormOfNewText(std::string_view head, bool beyondAscii, TFileEncoding& form,
+                           std::string& declared);
 
 // The refusal of a command that maps bytes (`command`, as "change the case of") on a page whose
 // characters are not told by their bytes; empty where the command may run.

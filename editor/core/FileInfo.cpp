@@ -2,6 +2,7 @@
 
 #include "controls/textmodel/CommandScope.h"
 #include "controls/textmodel/MemoSource.h"
+#include "controls/textmodel/TextEncoding.h"
 #include "editor/core/AppState.h"
 #include "editor/core/EditorLink.h"
 #include "editor/core/EngineCalls.h"
@@ -13,6 +14,7 @@
 #include "framework/core/CodePage.h"
 #include "framework/core/QuotedNames.h"
 #include "framework/core/SafeSave.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/ui/ComCtrls.h"
 
 #include <algorithm>
@@ -108,6 +110,31 @@ bool WritePreviewCopy(const std::string& folder, const std::string& part, const 
     return false;
 }
 
+// Gives a new document the form of the character set its text declares; false where it keeps the
+// code page's, with `note` saying why when the page declares a set the file is then not in.
+bool TakeDeclaredForm(TCustomMemoSource& source, std::string& note) {
+    std::string head;
+    bool beyondAscii = false;
+    for (int32_t i = 0; i < source.GetStrCount(); ++i) {
+        const std::string_view line = source.Strings().GetRaw(i);
+        if (head.size() < 1024)
+            head.append(line.substr(0, 1024 - head.size())).append("\r\n");
+        beyondAscii =
+            beyondAscii || std::any_of(line.begin(), line.end(), [](char c) { return uint8_t(c) >= 0x80; });
+    }
+    TFileEncoding form;
+    std::string declared;
+    if (!DeclaredFormOfNewText(head, beyondAscii, form, declared)) {
+        note = "It is in code page 1252, not in \"" + declared +
+               "\" as the page declares: a new document is written in the character set it declares only "
+               "when that is UTF-8 or its text is plain ASCII.";
+        return false;
+    }
+    if (form == TFileEncoding())
+        return false;
+    source.SetFileEncoding(form);
+    return true;
+}
 } // namespace
 
 fileinfoclass::fileinfoclass(PointerArrayManager* shared, PointerArrayManager* docs)
@@ -299,6 +326,18 @@ int32_t fileinfoclass::SaveToFile(const char* name, int32_t f) {
     // new documents.
     if (sourceType == 0 && p)
         memoSource->SetOutFormat(formatOf(p->config->fileFormat));
+    saveNote.clear();
+    // A new document goes to its file in the character set its text declares, as a page opened with
+    // that declaration is kept; a preview copy or a failed save leaves it in the form it had.
+    const TFileEncoding formBefore = memoSource->FileEncoding();
+    bool formTaken = false;
+    if (sourceType == 0 && formBefore == TFileEncoding())
+        formTaken = TakeDeclaredForm(*memoSource, saveNote);
+    bool saved = false;
+    TScopeGuard keepForm([&] {
+        if (formTaken && !saved)
+            memoSource->SetFileEncoding(formBefore);
+    });
     if (f & 1) {
         if (!tempFile.isEmpty())
             DeleteFileA(tempFile.getString());
@@ -346,6 +385,7 @@ int32_t fileinfoclass::SaveToFile(const char* name, int32_t f) {
     }
     SetFlags(2, false);
     SetFileTime(name);
+    saved = true;
     return 0;
 }
 

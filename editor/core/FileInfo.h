@@ -95,6 +95,9 @@ public:
     fileinfoclass* undoNext = nullptr;
     // The reason of the last failed load or save, for the caller's box.
     std::string lastError;
+    // What the last successful save has to say beside it (a character set it could not write);
+    // empty when nothing.
+    std::string saveNote;
     // The messages list matches the results handle (any change of the list clears it).
     bool messagesValid = false;
     // The results handle whose messages the list view shows while its Tag names this record.

@@ -394,10 +394,12 @@ void TZELQEForm::SourceOutsideCodePage(TCustomMemoSource* Source, uint32_t CodeP
     char Code[16];
     std::snprintf(Code, sizeof Code, "U+%04X", static_cast<unsigned>(CodePoint));
     // A page of a double-byte character set is saved in that set's code page, not the program's.
-    const uint32_t Page = Source->FileEncoding().LeadBytePage ? Source->FileEncoding().LeadBytePage : 1252;
+    const TFileEncoding& Form = Source->FileEncoding();
+    const uint32_t Page = Form.LeadBytePage ? Form.LeadBytePage : 1252;
+    // EUC-KR lacks characters its code page has: naming the code page would say the opposite.
+    const std::string Saved = Form.EucKr ? "EUC-KR" : "code page " + std::to_string(Page);
     SetStatusText(std::string("Cannot ") + Action + " the character " + Code +
-                  ": this document is saved in code page " + std::to_string(Page) +
-                  ", which has no such character." + LeftOut);
+                  ": this document is saved in " + Saved + ", which has no such character." + LeftOut);
 }
 
 void TZELQEForm::TabControlChange(TObject* Sender) {
@@ -588,7 +590,8 @@ int TZELQEForm::SaveFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
         if (Doc->SaveToFile(FullName(Doc).c_str(), 0) == 0) {
             MarkTabUnchanged(Doc);
             Doc->flags &= ~AutomaticDocument;
-            SetStatusText("Saved " + ShownFileName(FilePart(Doc)) + ".");
+            SetStatusText("Saved " + ShownFileName(FilePart(Doc)) + "." +
+                          (Doc->saveNote.empty() ? "" : " " + Doc->saveNote));
         } else {
             MarkTabChanged(Doc);
             std::string Text = SaveErrorText(FilePart(Doc), Doc);
@@ -651,7 +654,8 @@ int TZELQEForm::SaveFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
             p->iface->reopen.Add(Name.c_str(), StringArrayStore::AddRemoveEqual);
             BuildReopenMenu(p->iface->reopen);
             Doc->UpdateSyntaxParser(0);
-            SetStatusText("Saved " + ShownFileName(FilePart(Doc)) + ".");
+            SetStatusText("Saved " + ShownFileName(FilePart(Doc)) + "." +
+                          (Doc->saveNote.empty() ? "" : " " + Doc->saveNote));
             break;
         }
     }
@@ -670,6 +674,7 @@ int TZELQEForm::SaveAllTabFiles(TTabControl* Tabs) {
     // keep the others from being saved; at the end a box names every one left unsaved (the status
     // line alone gives way to the next hint).
     std::vector<std::string> NotSaved;
+    std::vector<int> Tab;
     int Result = 0;
     for (int I = 0; I < Binding->documents->count(); ++I) {
         fileinfoclass* Doc = DocumentAt(Binding->documents, I);
@@ -679,14 +684,22 @@ int TZELQEForm::SaveAllTabFiles(TTabControl* Tabs) {
         int R = SaveFileTab(Tabs, I, 2);
         if (R == 0)
             continue;
-        if (Doc)
+        if (Doc) {
             NotSaved.push_back(ShownFileName(FilePart(Doc)));
+            Tab.push_back(I);
+        }
         if (R < 0)
             Result = -3;
         else if (Result == 0)
             Result = 1;
     }
     if (!NotSaved.empty()) {
+        // New documents share one name: those are told apart by their tabs, counted from 1.
+        std::vector<std::string> Shown = NotSaved;
+        for (size_t I = 0; I < Shown.size(); ++I)
+            if (std::count(NotSaved.begin(), NotSaved.end(), NotSaved[I]) > 1)
+                Shown[I] += " (tab " + std::to_string(Tab[I] + 1) + ")";
+        NotSaved = std::move(Shown);
         std::string List;
         for (size_t I = 0; I < NotSaved.size(); ++I)
             List += (I == 0 ? "" : I + 1 == NotSaved.size() ? " and " : ", ") + NotSaved[I];

@@ -14,6 +14,7 @@
 #include "framework/core/QuotedNames.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/ShellExec.h"
+#include "framework/core/SysUtils.h"
 #include "framework/ui/Dialogs.h"
 #include "shellcontrols/FileDialogs.h"
 
@@ -196,6 +197,27 @@ void TMainCommands::EditUndoLastMajorChangeClick() {
     Previous->undoSlot = -1;
     Previous->undoList = nullptr;
     Previous->documentList = Files;
+    // The tool's text may have been saved over the file since: that write is the editor's own, not
+    // a change on disk, and the text before the tool is then no longer what the file holds.
+    const auto NameOf = [](fileinfoclass* Doc) {
+        const char* N = Doc->GetName(2 | 4);
+        return std::string(N ? N : "");
+    };
+    const auto SameFile = [](const fileinfoclass& A, const fileinfoclass& B) {
+        return A.fileTimeValid == B.fileTimeValid && A.fileSize == B.fileSize &&
+               CompareFileTime(&A.fileTime, &B.fileTime) == 0;
+    };
+    if (Previous->IsDiskFile() && Current->IsDiskFile() && AnsiSameText(NameOf(Previous), NameOf(Current)) &&
+        !SameFile(*Previous, *Current)) {
+        Previous->fileTime = Current->fileTime;
+        Previous->fileTimeValid = Current->fileTimeValid;
+        Previous->fileSize = Current->fileSize;
+        Previous->toldTime = Current->toldTime;
+        Previous->toldSize = Current->toldSize;
+        Previous->toldValid = Current->toldValid;
+        if (Previous->memoSource)
+            Previous->memoSource->SetModified(true);
+    }
     // The text before the tool comes back as it was, changed or not.
     Previous->SetModifiedState(4);
     // The shared list's slots are the previous record's again.

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Forms.h"
 #include "framework/ui/Screen.h"
@@ -625,12 +626,70 @@ void TMainMenu::MenuChanged() {
 
 // --- TPopupMenu ---------------------------------------------------------------------------------
 
+namespace {
+
+// The pop-up menu being tracked on this thread, for the filter of its keys.
+HMENU TrackedMenu = nullptr;
+
+int HighlightedItem(HMENU Menu) {
+    for (int I = 0, N = GetMenuItemCount(Menu); I < N; ++I)
+        if (GetMenuState(Menu, static_cast<UINT>(I), MF_BYPOSITION) & MF_HILITE)
+            return I;
+    return -1;
+}
+
+// The open menu that takes the keys: the deepest one along the highlighted items.
+HMENU KeyMenu(HMENU Menu) {
+    for (;;) {
+        const int At = HighlightedItem(Menu);
+        HMENU Sub = At >= 0 ? GetSubMenu(Menu, At) : nullptr;
+        if (!Sub || HighlightedItem(Sub) < 0)
+            return Menu;
+        Menu = Sub;
+    }
+}
+
+// A key that several items of the open menu have as their accelerator moves the highlight to
+// the next of them, as the platform's menus do with their own text; a key only one item has is
+// left to the platform, which runs that item.
+LRESULT CALLBACK CycleSharedAccelerators(int Code, WPARAM WParam, LPARAM LParam) {
+    const auto* Msg = reinterpret_cast<const MSG*>(LParam);
+    if (Code == MSGF_MENU && TrackedMenu && Msg && Msg->message == WM_CHAR) {
+        HMENU Menu = KeyMenu(TrackedMenu);
+        const LRESULT Answer = TMenuItem::MenuChar(Menu, static_cast<char>(Msg->wParam));
+        if (HIWORD(Answer) == MNC_SELECT) {
+            // The arrow keys step over lines only.
+            const int Count = GetMenuItemCount(Menu), To = LOWORD(Answer);
+            int Steps = 0;
+            for (int I = HighlightedItem(Menu); Count > 0 && I != To;) {
+                I = (I + 1) % Count;
+                if (!(GetMenuState(Menu, static_cast<UINT>(I), MF_BYPOSITION) & MF_SEPARATOR))
+                    ++Steps;
+            }
+            for (int I = 0; I < Steps; ++I)
+                PostMessageA(Msg->hwnd, WM_KEYDOWN, VK_DOWN, 1);
+            return 1;
+        }
+    }
+    return CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+
+} // namespace
+
 void TPopupMenu::Popup(int X, int Y) {
     DoEvent(OnPopup, this);
     HWND Wnd = GetActiveWindow();
     if (auto* C = dynamic_cast<TControl*>(PopupComponent))
         if (TCustomForm* F = C->GetParentForm())
             Wnd = F->Handle();
+    HHOOK Filter = SetWindowsHookExA(WH_MSGFILTER, CycleSharedAccelerators, nullptr, GetCurrentThreadId());
+    HMENU Outer = TrackedMenu;
+    TrackedMenu = Handle();
+    TScopeGuard Unhook([&] {
+        TrackedMenu = Outer;
+        if (Filter)
+            UnhookWindowsHookEx(Filter);
+    });
     UINT Cmd =
         static_cast<UINT>(TrackPopupMenu(Handle(), TPM_RETURNCMD | TPM_RIGHTBUTTON, X, Y, 0, Wnd, nullptr));
     if (Cmd)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -212,6 +213,54 @@ TEST(EncodingTest, DetectionOfTheEncoding) {
         EXPECT_EQ(e.Undecodable, c.undecodable) << c.name;
         EXPECT_EQ(text, c.text) << c.name;
         EXPECT_EQ(EncodeFileText(text, e), c.bytes) << c.name;
+    }
+}
+
+// A new text, held in the code page, is written in the set its head declares: the file reads back
+// as the same text in the same form, as a page opened with that declaration. A set other than the
+// code page's and UTF-8 takes only plain ASCII; otherwise the text stays in the code page and the
+// set is named.
+TEST(EncodingTest, ANewTextIsWrittenInTheSetItDeclares) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool taken;
+        std::string bytes; // as written, where taken
+        std::string declared;
+    } cases[] = {
+        {"no declaration", "caf\xE9", true, "caf\xE9", ""},
+        {"UTF-8", "<meta charset=\"UTF-8\">caf\xE9 \x80", true,
+         "<meta charset=\"UTF-8\">caf\xC3\xA9 \xE2\x82\xAC", "utf-8"},
+        {"UTF-8 by http-equiv", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\xE9",
+         true, "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\xC3\xA9", "utf-8"},
+        {"Latin-1", "<meta charset=\"iso-8859-1\">caf\xE9", true, "<meta charset=\"iso-8859-1\">caf\xE9",
+         "iso-8859-1"},
+        {"Shift_JIS, plain ASCII", "<meta charset=\"shift_jis\">{cafe}", true,
+         "<meta charset=\"shift_jis\">{cafe}", "shift_jis"},
+        {"EUC-KR, plain ASCII", "<meta charset=\"euc-kr\">x", true, "<meta charset=\"euc-kr\">x", "euc-kr"},
+        {"Shift_JIS and a letter beyond ASCII", "<meta charset=\"shift_jis\">caf\xE9", false, "",
+         "shift_jis"},
+        {"Latin-2 and a letter beyond ASCII", "<meta charset=\"iso-8859-2\">caf\xE9", false, "",
+         "iso-8859-2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFileEncoding form;
+        form.Bom = true;
+        std::string declared;
+        const bool beyondAscii =
+            std::any_of(c.text.begin(), c.text.end(), [](char b) { return uint8_t(b) >= 0x80; });
+        EXPECT_EQ(DeclaredFormOfNewText(c.text, beyondAscii, form, declared), c.taken);
+        EXPECT_EQ(declared, c.declared);
+        if (!c.taken) {
+            EXPECT_TRUE(form == TFileEncoding());
+            continue;
+        }
+        const std::string bytes = EncodeFileText(c.text, form);
+        EXPECT_EQ(bytes, c.bytes);
+        std::string read;
+        EXPECT_TRUE(DecodeFileText(bytes, read) == form);
+        EXPECT_EQ(read, c.text);
     }
 }
 

@@ -20,6 +20,7 @@ const std::string kMeta = "<meta charset=\"utf-8\">\r\n";
 // 한국 and 日本 in the pages' own character sets.
 const std::string kKorean = "<meta charset=\"euc-kr\">\xC7\xD1\xB1\xB9";
 const std::string kJapanese = "<meta charset=\"shift_jis\">\x93\xFA\x96\x7B";
+const std::string kUhc = "<meta charset=\"cp949\">\xC7\xD1\xB1\xB9";
 
 // The clipboard as another program leaves it: characters only.
 void PutCharacters(const std::wstring& text) {
@@ -77,6 +78,11 @@ TEST(HeldText, PastedAndCopiedTextKeepsItsCharacters) {
         // Pages of a double-byte character set take and give the characters of their own code page.
         {"an EUC-KR page", kKorean, L"\uD55C\uAD6D\r\n", "\xC7\xD1\xB1\xB9\r\n" + kKorean, false, 949},
         {"an EUC-KR page and a character it lacks", kKorean, L"\uD55C\u0E01", kKorean, false, 949},
+        // 똠 is 8C 63 in code page 949, outside EUC-KR's bytes; a page that names the code page
+        // takes it.
+        {"an EUC-KR page and a character only code page 949 has", kKorean, L"\uD55C\uB620", kKorean, false,
+         949},
+        {"a page of code page 949", kUhc, L"\uB620", "\x8C\x63" + kUhc, false, 949},
         // The trail byte of 本 is "{".
         {"a Shift_JIS page", kJapanese, L"\u65E5\u672C", "\x93\xFA\x96\x7B" + kJapanese, false, 932},
     };
@@ -98,6 +104,36 @@ TEST(HeldText, PastedAndCopiedTextKeepsItsCharacters) {
             units.replace(i, 2, L"?");
         EXPECT_EQ(ClipboardCodePage(), SystemCodePageOf(units));
     }
+}
+
+// Every road into an EUC-KR page asks the page's form: typed, pasted and inserted text, a
+// replacement, and lines dragged from a page of all code page 949, which holds them as the same
+// bytes. What EUC-KR lacks is refused whole; its own Hangul goes in.
+TEST(HeldText, AnEucKrPageTakesNothingOutsideEucKr) {
+    TMemoSource uhc;
+    LoadFileBytes(uhc, kUhc);
+    TMemoSource korean;
+    LoadFileBytes(korean, kKorean);
+    ASSERT_TRUE(korean.FileEncoding().EucKr);
+    ASSERT_FALSE(uhc.FileEncoding().EucKr);
+    std::vector<uint32_t> told;
+    korean.OnOutsideCodePage = [&](TCustomMemoSource&, uint32_t c, bool taken,
+                                   TCustomMemoSource::TTextArrival) {
+        EXPECT_FALSE(taken);
+        told.push_back(c);
+    };
+    std::string held;
+    EXPECT_FALSE(korean.HeldFormOf(std::wstring(L"a\uB620"), held, TCustomMemoSource::taTyped));
+    EXPECT_TRUE(korean.HeldFormOf(std::wstring(L"a\uD55C"), held, TCustomMemoSource::taTyped));
+    EXPECT_EQ(held, "a\xC7\xD1");
+    std::vector<std::string> lines{"\x8C\x63", "x"};
+    EXPECT_FALSE(korean.HeldFormOf(uhc.FileEncoding(), lines, TCustomMemoSource::taDropped));
+    lines = {"\xC7\xD1", "x"};
+    EXPECT_TRUE(korean.HeldFormOf(uhc.FileEncoding(), lines, TCustomMemoSource::taDropped));
+    EXPECT_EQ(lines, (std::vector<std::string>{"\xC7\xD1", "x"}));
+    lines = {"\x8C\x63"};
+    EXPECT_TRUE(uhc.HeldFormOf(korean.FileEncoding(), lines, TCustomMemoSource::taDropped));
+    EXPECT_EQ(told, (std::vector<uint32_t>{0xB620, 0xB620}));
 }
 
 // A character the code page lacks makes a UTF-8 page held in the code page go over to UTF-8, and

@@ -268,6 +268,44 @@ namespace {
 
 using namespace MainRoadSupport;
 
+// In the editor's pop-up menu "&Save" and "&Selection" share S: S steps from one to the other and
+// runs neither, as the platform's menus do with a shared letter; Enter then opens Selection, and U,
+// the only item with it there, runs Uppercase. Nothing is saved but by the last Ctrl+S.
+TEST_F(MainRoad, ALetterSharedInThePopUpMenuStepsBetweenItsItems) {
+    fs::path Page = Work / "page.html";
+    WriteFile(Page, "<p>abc</p>\r\n");
+    HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
+    HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
+    ASSERT_TRUE(Memo && Status);
+    SetForegroundWindow(Main);
+    ASSERT_TRUE(SendText("x"));
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "CHANGED"; }, 10000));
+    TProcessDriver::SendChord(Main, {VK_CONTROL, 'A'});
+    PaintedAll(Main);
+    RECT R;
+    GetWindowRect(Memo, &R);
+    // A right click leaves the selection as it is.
+    TProcessDriver::RightClick(POINT{(R.left + R.right) / 2, (R.top + R.bottom) / 2});
+    HWND Menu =
+        Driver.WaitForTopWindow([](const std::string&, const std::string& C) { return C == "#32768"; }, 5000);
+    ASSERT_NE(Menu, nullptr);
+    TProcessDriver::Type("s");
+    TProcessDriver::WaitUntil([] { return false; }, 1000);
+    EXPECT_TRUE(IsWindowVisible(Menu)) << "S ran an item";
+    EXPECT_EQ(ReadFile(Page), "<p>abc</p>\r\n");
+    EXPECT_EQ(Driver.StatusText(Status, 2), "CHANGED");
+    Screenshot(Menu, ShotFolder() / "popup_menu_shared_letter.png");
+    TProcessDriver::Type("s\ru");
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Menu); }, 5000));
+    EXPECT_EQ(ReadFile(Page), "<p>abc</p>\r\n");
+    TProcessDriver::SendChord(Main, {VK_CONTROL, 'S'});
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == "X<P>ABC</P>\r\n"; }, 10000))
+        << ReadFile(Page) << Boxes();
+    Driver.Kill();
+}
+
 // A close asked for while Save As is open (from the window manager or the taskbar; the main window
 // is disabled under the dialog, but a close can still reach it) waits for the dialog: no question and
 // no second Save As beneath it, the dialog stays with the user, and the program stays too.

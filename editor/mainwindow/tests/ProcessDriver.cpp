@@ -211,6 +211,12 @@ void TProcessDriver::Click(POINT Screen) {
     SendButton(MOUSEEVENTF_LEFTUP);
 }
 
+void TProcessDriver::RightClick(POINT Screen) {
+    MoveTo(Screen);
+    SendButton(MOUSEEVENTF_RIGHTDOWN);
+    SendButton(MOUSEEVENTF_RIGHTUP);
+}
+
 void TProcessDriver::Drag(POINT From, POINT To) {
     MoveTo(From);
     SendButton(MOUSEEVENTF_LEFTDOWN);

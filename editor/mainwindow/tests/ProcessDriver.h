@@ -53,6 +53,7 @@ public:
     static void Type(const std::string& Keys);
     // The left button pressed and released at a point of the screen, through the input queue.
     static void Click(POINT Screen);
+    static void RightClick(POINT Screen);
     // The left button pressed at From, moved in steps to To and released there.
     static void Drag(POINT From, POINT To);
 

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "MainRoadFixture.h"
 
 namespace {
@@ -102,6 +104,122 @@ TEST_F(SaveCommandsRoad, AChangeOnDiskIsAskedAboutOnceAndEverySaveOverItAsksFirs
     Driver.Kill();
 }
 
+// Quick Strip HTML Tags, a save, then Edit > Undo Last Major Change/Last Tool: the file was written
+// by the editor itself, so nothing asks to reload it; the text before the tool is not what the file
+// holds, so the document is changed, and closing it asks; Yes saves the text before the tool.
+TEST_F(SaveCommandsRoad, UndoOfAToolAfterItWasSavedIsAChangeThatAsksBeforeClosing) {
+    SetEnvironmentVariableA("ZEL_MESSAGE_BOX_ANSWER", "yes");
+    const fs::path Page = Work / "tool.html";
+    const std::string Original = "<p>Keep <b>this</b></p>\r\n";
+    const TEditor E = OpenOn(Page, Original);
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    ASSERT_TRUE(E.Memo && E.Status && E.Tabs);
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, VK_F7});
+    ASSERT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 2) == "CHANGED"; }, 10000));
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == "Keep this\r\n"; }, 10000))
+        << ReadFile(Page) << Boxes();
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.TabText(E.Tabs, 0) == "tool.html"; }, 10000));
+    // Edit, its third item.
+    TProcessDriver::SendChord(E.Main, {VK_MENU, 'E'});
+    Settle(E.Main);
+    for (WORD Key : {VK_DOWN, VK_DOWN, VK_RETURN})
+        TProcessDriver::SendChord(E.Main, {Key});
+    EXPECT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 2) == "CHANGED"; }, 10000));
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.TabText(E.Tabs, 0) == "tool.html**"; }, 10000))
+        << Driver.TabText(E.Tabs, 0);
+    Screenshot(E.Main, ShotFolder() / "undo_of_a_saved_tool.png");
+    // Another window's turn and back, as when the user looks elsewhere: still nothing to reload.
+    PostMessageA(E.Main, WM_ACTIVATEAPP, FALSE, 0);
+    PostMessageA(E.Main, WM_ACTIVATEAPP, TRUE, 0);
+    Settle(E.Main);
+    EXPECT_EQ(Count("Orvalent: Reload?\t"), 0u) << Boxes();
+    EXPECT_EQ(ReadFile(Page), "Keep this\r\n");
+    const std::string Asked = "Orvalent: Save Changes?\tSave changes to \"" + Page.string() + "\"?\n";
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'W'});
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Original; }, 10000))
+        << ReadFile(Page) << Boxes();
+    EXPECT_EQ(Count(Asked), 1u) << Boxes();
+    EXPECT_EQ(Count("Orvalent: Reload?\t"), 0u) << Boxes();
+    Driver.Kill();
+}
+
+// A real UTF-8 page (apache2-doc's French env.html, every letter of it in the code page) copied
+// whole into a new document and saved with Save As: the file is the page in UTF-8, as the page
+// declares, and takes a character beyond the code page afterwards as the opened page would. A new
+// page that declares a set the editor cannot write its letters in is saved all the same, and the
+// status line says in what and why.
+TEST_F(SaveCommandsRoad, ANewDocumentIsSavedInTheCharacterSetItsTextDeclares) {
+    const std::string Original = ReadFile("Z:\\usr\\share\\doc\\apache2-doc\\manual\\fr\\env.html");
+    ASSERT_FALSE(Original.empty()) << "apache2-doc is missing";
+    ASSERT_NE(Original.find("charset=UTF-8"), std::string::npos);
+    ASSERT_NE(Original.find("\xC5\x93"), std::string::npos)
+        << "an oe ligature, in the code page beyond ASCII";
+    const TEditor E = OpenOn(Work / "env.html", Original);
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    ASSERT_TRUE(E.Memo && E.Status && E.Tabs);
+    const auto SaveNewAs = [&](const char* Typed) {
+        TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
+        const HWND Dialog = WaitForDialog("Save As");
+        if (!Dialog)
+            return false;
+        TProcessDriver::Type(Typed);
+        return TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Dialog); }, 10000);
+    };
+    const auto WithoutCr = [](std::string Text) {
+        Text.erase(std::remove(Text.begin(), Text.end(), '\r'), Text.end());
+        return Text;
+    };
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'A'});
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'C'});
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'N'});
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.TabCount(E.Tabs) == 2; }, 10000));
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'V'});
+    ASSERT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 2) == "CHANGED"; }, 10000));
+    const fs::path Copy = Work / "copy.html";
+    ASSERT_TRUE(SaveNewAs("copy\xbehtml\r")) << Boxes();
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return WithoutCr(ReadFile(Copy)) == Original; }, 10000))
+        << Difference(WithoutCr(ReadFile(Copy)), Original);
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] { return Driver.StatusText(E.Status, 3) == "Saved \"copy.html\"."; }, 10000))
+        << Driver.StatusText(E.Status, 3);
+    // An arrow at the start, which the code page has not.
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, VK_HOME});
+    TProcessDriver::SendText(E.Memo, L"\u2192");
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] { return WithoutCr(ReadFile(Copy)) == "\xE2\x86\x92" + Original; }, 10000))
+        << Difference(WithoutCr(ReadFile(Copy)), "\xE2\x86\x92" + Original);
+
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'N'});
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.TabCount(E.Tabs) == 3; }, 10000));
+    const std::wstring Czech = L"<meta charset=\"iso-8859-2\"><p>caf\u00E9</p>";
+    TProcessDriver::SendText(E.Memo, Czech);
+    ASSERT_TRUE(TProcessDriver::WaitUntil(
+        [&] { return Driver.StatusText(E.Status, 0) == "1: " + std::to_string(Czech.size() + 1); }, 10000))
+        << Driver.StatusText(E.Status, 0);
+    const fs::path Declared = Work / "czech.html";
+    ASSERT_TRUE(SaveNewAs("czech\xbehtml\r")) << Boxes();
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] { return ReadFile(Declared) == "<meta charset=\"iso-8859-2\"><p>caf\xE9</p>"; }, 10000))
+        << ReadFile(Declared);
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] {
+            return Driver.StatusText(E.Status, 3) ==
+                   "Saved \"czech.html\". It is in code page 1252, not in \"iso-8859-2\" as the page "
+                   "declares: "
+                   "a new document is written in the character set it declares only when that is UTF-8 or "
+                   "its text is plain ASCII.";
+        },
+        10000))
+        << Driver.StatusText(E.Status, 3);
+    Screenshot(E.Main, ShotFolder() / "new_document_not_in_its_declared_set.png");
+    Driver.Kill();
+}
+
 // Save All with an untitled page first: its Save As is cancelled, and the two changed pages after it
 // are saved all the same; a box names the one left unsaved, whose tab still shows it changed.
 TEST_F(SaveCommandsRoad, SaveAllGoesOnPastACancelledSaveAsAndNamesWhatItLeftUnsaved) {
@@ -153,6 +271,39 @@ TEST_F(SaveCommandsRoad, SaveAllGoesOnPastACancelledSaveAsAndNamesWhatItLeftUnsa
     EXPECT_EQ(TProcessDriver::TabSelected(Tabs), 1);
     EXPECT_EQ(TProcessDriver::Caption(Main), "ZEL Orvalent Lite v3.00 - " + A.string());
     Screenshot(Main, ShotFolder() / "save_all_past_a_cancelled_save_as.png");
+    Driver.Kill();
+}
+
+// Two new documents typed in, both left unsaved by Save All: the box tells them apart by their tabs.
+TEST_F(SaveCommandsRoad, SaveAllTellsTwoUnsavedNewDocumentsApart) {
+    const HWND Main = StartWithoutPage();
+    ASSERT_NE(Main, nullptr) << Boxes();
+    const HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
+    const HWND Tabs = TProcessDriver::LargestChild(Main, "TTabControl");
+    ASSERT_TRUE(Memo && Tabs);
+    TProcessDriver::SendText(Memo, L"one");
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.TabText(Tabs, 0) == "[Untitled]**"; }, 10000));
+    TProcessDriver::SendChord(Main, {VK_CONTROL, 'N'});
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.TabCount(Tabs) == 2; }, 10000));
+    TProcessDriver::SendText(Memo, L"two");
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.TabText(Tabs, 1) == "[Untitled]**"; }, 10000));
+    TProcessDriver::SendChord(Main, {VK_MENU, 'F'});
+    TProcessDriver::Type("V");
+    for (int I = 0; I < 2; ++I) {
+        const HWND Dialog = WaitForDialog("Save As");
+        ASSERT_NE(Dialog, nullptr) << Boxes();
+        TProcessDriver::SendKey(Dialog, VK_ESCAPE);
+        ASSERT_TRUE(
+            TProcessDriver::WaitUntil([&] { return !IsWindow(Dialog) || !IsWindowVisible(Dialog); }, 10000));
+    }
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] {
+            return Count("Orvalent: Save All\tNot saved: \"[Untitled]\" (tab 1) and \"[Untitled]\" (tab 2). "
+                         "Save "
+                         "All saved every other changed document.\n") == 1;
+        },
+        10000))
+        << Boxes();
     Driver.Kill();
 }
 

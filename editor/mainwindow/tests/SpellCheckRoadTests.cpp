@@ -376,6 +376,54 @@ TEST_F(SpellCheckRoad, TheWordProcessorsDictionaryServesUntilSwitchedOffDuringTh
     EXPECT_TRUE(EndBoxSays("The spell check was cancelled."));
 }
 
+// The dialogs of the spelling options have OK as their only button: Escape closes each of them as
+// it closes other dialogs, and Enter closes the list of words added with Ignore All / Change All
+// (after a Tab, wherever the focus goes), as OK does. The check goes on under them.
+TEST_F(SpellCheckRoad, EscapeClosesTheOptionsDialogsAndEnterTheWordList) {
+    const TEditor E = OpenOn(Work / "words.html", "<p>teh qwz</p>");
+    ASSERT_NE(E.Memo, nullptr) << Windows();
+    HWND Dialog = CheckShowing(E, "teh");
+    ASSERT_NE(Dialog, nullptr) << Windows();
+    // A word ignored everywhere gives the list of such words a row in Dictionaries.
+    ASSERT_TRUE(Press(Dialog, "&Ignore All"));
+    ASSERT_TRUE(Prompts(Dialog, "qwz"));
+    HWND Options = OpenOptions(Dialog);
+    ASSERT_NE(Options, nullptr) << Windows();
+    ASSERT_TRUE(Press(Options, "&Dictionaries ..."));
+    HWND Dictionaries = Shown("TCustomDictionariesDialog", "Dictionaries", 10000);
+    ASSERT_NE(Dictionaries, nullptr) << Windows();
+    const std::vector<HWND> Lists = TProcessDriver::Children(Dictionaries, "TSpellCheckList", true);
+    ASSERT_EQ(Lists.size(), 1u);
+    int Row = -1;
+    for (int I = 0, N = Driver.ListCount(Lists[0]); I < N && Row < 0; ++I)
+        if (Driver.ListText(Lists[0], I, 0) == "(Ignore All / Change All)")
+            Row = I;
+    ASSERT_GE(Row, 0) << "the words of Ignore All are not listed";
+    for (const WORD Key : {WORD(VK_RETURN), WORD(VK_ESCAPE)}) {
+        SCOPED_TRACE(Key == VK_RETURN ? "Enter" : "Escape");
+        // A click on the row's name, right of its box.
+        const RECT R = Driver.ListRowRect(Lists[0], Row);
+        TProcessDriver::Click(POINT{R.left + GetSystemMetrics(SM_CXSMICON) + 30, (R.top + R.bottom) / 2});
+        ASSERT_TRUE(Press(Dictionaries, "&Edit"));
+        HWND Words = Shown("TCustomDictionaryEditDialog", "Words added with Ignore All / Change All", 10000);
+        ASSERT_NE(Words, nullptr) << Windows();
+        if (Key == VK_RETURN) {
+            TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Words); }, 5000);
+            Screenshot(Words, ShotFolder() / "spell_words_of_ignore_all.png");
+            TProcessDriver::SendKey(Words, VK_TAB);
+        }
+        TProcessDriver::SendKey(Words, Key);
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindow(Words); }, 10000));
+    }
+    TProcessDriver::SendKey(Dictionaries, VK_ESCAPE);
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindow(Dictionaries); }, 10000));
+    TProcessDriver::SendKey(Options, VK_ESCAPE);
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindow(Options); }, 10000));
+    EXPECT_TRUE(Prompts(Dialog, "qwz"));
+    ASSERT_TRUE(Press(Dialog, "Cancel"));
+    EXPECT_TRUE(EndBoxSays("The spell check was cancelled."));
+}
+
 // On a first start (no place remembered) the spell dialog stands below the editor's text when the
 // screen has room there, and wholly on the screen wherever it goes; the tool windows that open
 // with the program stay whole above it. Each place is pictured.

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <functional>
+#include <tuple>
 
 #include "KeyInput.h"
 #include "MainRoadFixture.h"
@@ -467,16 +468,24 @@ TEST_F(Utf8Road, ARealKoreanPageCopiesAndPastesItsOwnCharacters) {
     ASSERT_TRUE(OtherProgramCopies(Pasted));
     PressEach({{'V', kmCtrl}});
     ASSERT_TRUE(ShowsCaretAt(50, End + int(PastedBytes.size())));
-    ASSERT_TRUE(OtherProgramCopies(L"\u0E01"));
-    PressEach({{'V', kmCtrl}});
-    EXPECT_TRUE(TProcessDriver::WaitUntil(
-        [&] {
-            return Driver.StatusText(Status, 3) ==
-                   "Cannot paste the character U+0E01: this document is saved in "
-                   "code page 949, which has no such character. Nothing was pasted.";
-        },
-        10000))
-        << Driver.StatusText(Status, 3);
+    // A Thai letter, and a Hangul syllable of code page 949 that EUC-KR has not (its bytes there,
+    // 8C 63, are read as other characters by programs that follow the page's word), pasted and typed.
+    for (const auto& [Character, Code, Typed] :
+         {std::tuple{L"\u0E01", "U+0E01", false}, std::tuple{L"\uB620", "U+B620", false},
+          std::tuple{L"\uB620", "U+B620", true}}) {
+        SCOPED_TRACE(std::string(Code) + (Typed ? " typed" : " pasted"));
+        if (Typed) {
+            ASSERT_TRUE(SendUnicodeText(Character));
+        } else {
+            ASSERT_TRUE(OtherProgramCopies(Character));
+            PressEach({{'V', kmCtrl}});
+        }
+        const std::string Said = std::string("Cannot ") + (Typed ? "type" : "paste") + " the character " +
+                                 Code + ": this document is saved in EUC-KR, which has no such character." +
+                                 (Typed ? "" : " Nothing was pasted.");
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 3) == Said; }, 10000))
+            << Driver.StatusText(Status, 3);
+    }
     Lines[50] += Marked + PastedBytes;
     Lines[49].resize(size_t(From));
     std::string Edited;
