@@ -2,6 +2,7 @@
 
 #include "editor/core/EditorMessageBox.h"
 #include "framework/core/CodePage.h"
+#include "framework/core/FileName.h"
 #include "framework/core/QuotedNames.h"
 #include "framework/core/SafeSave.h"
 

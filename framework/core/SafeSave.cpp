@@ -2,11 +2,13 @@
 #include "framework/core/QuotedNames.h"
 #include "framework/core/SafeSave.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <vector>
 
 #include "framework/core/DiskFile.h"
+#include "framework/core/FileName.h"
 #include "framework/core/HandleGuard.h"
 #include "framework/core/SaveFiles.h"
 #include "framework/core/SysUtils.h"

@@ -6,6 +6,7 @@
 
 #include "framework/core/CodePage.h"
 #include "framework/core/DiskFile.h"
+#include "framework/core/FileName.h"
 #include "framework/core/HandleGuard.h"
 #include "framework/core/QuotedNames.h"
 #include "framework/core/SafeSave.h"
