@@ -11,10 +11,6 @@
 
 namespace {
 
-bool Exists(const std::string& name) {
-    return !name.empty() && GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 std::string TextWords(TTextCheck text, bool first = false) {
     return std::string(first ? "T" : "t") +
            (text == TTextCheck::OldText ? "he text it had before that save" : "he new text of that save");
@@ -190,7 +186,7 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
                 continue;
             // Another open of the file (another window, or another program) settled that save while
             // this question stood: its answer stands, and this one is not carried out.
-            if (left.Checked && !Exists(left.Record)) {
+            if (left.Checked && !SaveRecordStands(left)) {
                 EditorMessageBox(nullptr,
                                  "While you were asked about the unfinished save of " +
                                      ShownFileName(fileName) +

@@ -595,7 +595,7 @@ TSaveOutcome TSaver::End(const std::string& Copy) {
 } // namespace
 
 // Nothing tells which program holds a file, so none is named.
-std::string SaveFiles::FileErrorWords(uint32_t Error, bool InFolder) {
+std::string FileErrorWords(uint32_t Error, bool InFolder) {
     switch (Error) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:

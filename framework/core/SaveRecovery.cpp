@@ -198,6 +198,10 @@ bool HasUnfinishedSave(const std::string& FileName) {
     return SidesExist(FinalName(FileName));
 }
 
+bool SaveRecordStands(const TSaveLeftovers& Leftovers) {
+    return !Leftovers.Record.empty() && Exists(Leftovers.Record);
+}
+
 namespace {
 
 TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Backup) {
