@@ -206,8 +206,12 @@ std::string SaveBackupName(const std::string& FileName, const std::string& Backu
 std::optional<bool> SameFile(const std::string& A, const std::string& B);
 
 // The side file of a save of FileName with the given suffix (".~save", ".~own", ".~old",
-// ".~new", ".~bak"): the full name and the suffix, or, where that would be longer than the
-// platform's code-page calls take, a short name in the same folder made from the full one.
+// ".~new", ".~bak", and the settling's ".~kept", ".~keeping"): the full name and the suffix, or,
+// where that would make a path longer than LongestMadePath (FileName.h), a short name in the same
+// folder made from the full one as the file system compares it ("~" and a hash, then the suffix,
+// or near the limit fewer digits and a letter for the suffix: never longer than the file's own name
+// where the file's path is within the limit). Only where not even that fits is the full name
+// given, and the first file call on it fails, naming it.
 std::string SaveSideName(const std::string& FileName, const char* Suffix);
 
 // Whether a save record or a side file stands beside the file: a quick look, reading nothing.

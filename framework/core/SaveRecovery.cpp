@@ -122,13 +122,16 @@ constexpr const char* kKeeping = ".~keeping";
 // Copies the file Name whole to the new file Keep (or the next free kept name, where another file
 // took that one meanwhile: Got takes the name); false, with Error, when it could not (nothing is
 // then left under either name). The copy is written beside the file and takes its kept name only
-// once whole, checked against the mark the file had when the copy began.
-bool KeepCopy(const std::string& Name, const std::string& Keep, DWORD& Error, bool& Changed,
-              std::string& Got) {
+// once whole, checked against the mark the file had when the copy began. At takes the file that
+// the call which failed worked on, which the failure names.
+bool KeepCopy(const std::string& Name, const std::string& Keep, DWORD& Error, bool& Changed, std::string& Got,
+              std::string& At) {
     TTextMark Mark;
+    At = Name;
     if ((Error = MarkOfText(TFileText(Name), Mark)) != 0)
         return false;
     const std::string Keeping = SaveSideName(Name, kKeeping);
+    At = Keeping;
     if (!Remove(Keeping)) {
         Error = GetLastError();
         return false;
@@ -144,8 +147,10 @@ bool KeepCopy(const std::string& Name, const std::string& Keep, DWORD& Error, bo
         PlaceKept(
             Name, Keep, [&](const std::string& To) { return MoveToFree(Keeping, To); }, Got))
         return true;
-    if (Written == TWrite::Ok)
+    if (Written == TWrite::Ok) {
         Error = GetLastError();
+        At = Keep;
+    }
     Changed = Written == TWrite::Changed;
     Remove(Keeping);
     return false;
@@ -538,12 +543,12 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
             PageMoved = true;
         } else {
             bool Changed = false;
-            if (!KeepCopy(Name, Left.Keep, Error, Changed, Kept->FileText)) {
+            std::string At;
+            if (!KeepCopy(Name, Left.Keep, Error, Changed, Kept->FileText, At)) {
                 if (Changed)
                     Failure.Reason = ShownFileName(Name) + " changed while it was copied";
-                return fail(Error,
-                            "keep the text of " + ShownFileName(Name) + " in " + ShownFileName(Left.Keep),
-                            Left.Keep);
+                return fail(
+                    Error, "keep the text of " + ShownFileName(Name) + " in " + ShownFileName(Left.Keep), At);
             }
         }
     }
