@@ -73,7 +73,6 @@ std::string SaveAdvice(const std::string& Cause) {
         {ERROR_WRITE_PROTECT, false,
          "Remove the disk's write protection, or save the file elsewhere with File > Save As."},
         {ERROR_PATH_NOT_FOUND, false, "Save the file in a folder that exists, with File > Save As."},
-        {ERROR_FILENAME_EXCED_RANGE, false, "Save the file under a shorter path with File > Save As."},
         {ERROR_INVALID_NAME, false, "Save the file under another name with File > Save As."},
         {ERROR_NOT_READY, false, "Make the drive ready, then save again."},
         {ERROR_BAD_NETPATH, false, "Connect to the network place again, then save again."},
