@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "framework/core/CodePage.h"
+#include "framework/core/FileName.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/PublishedFields.h"
 #include "framework/core/Registry.h"
@@ -590,7 +591,7 @@ std::vector<std::string> TNVShellListFileView::FindByCaption(const std::string& 
     std::vector<std::string> Paths;
     for (int I = 0, N = FList.ItemCount(); I < N; ++I) {
         TNVShListData* D = FList.GetShListData(I);
-        if (D && (SameText(D->GetDisplayName(), Name) || SameText(D->GetFilename(), Name)))
+        if (D && (SameText(D->GetDisplayName(), Name) || SameFileName(D->GetFilename(), Name)))
             Paths.push_back(D->GetPathName());
     }
     return Paths;

@@ -8,6 +8,7 @@
 #include "engine/utils/UnicodeText.h"
 #include "framework/core/CodePage.h"
 #include "framework/core/DiskFile.h"
+#include "framework/core/FileName.h"
 #include "framework/core/Registry.h"
 #include "framework/core/SysUtils.h"
 #include "spell/SpellBase.h"
@@ -40,7 +41,7 @@ void TOrthosSpell3Base::GetAvailableDictionaries(const std::string& Extension, T
     // Each file name once; the first directory wins.
     for (int i = 0; i < List.Count(); ++i)
         for (int j = List.Count() - 1; j > i; --j)
-            if (SameText(ExtractFileName(List[j]), ExtractFileName(List[i])))
+            if (SameFileName(ExtractFileName(List[j]), ExtractFileName(List[i])))
                 List.Delete(j);
 }
 
@@ -104,10 +105,10 @@ std::shared_ptr<TCustomDictionary> TOrthosSpell3Base::GetCustomDictionary(const 
     }
     // Two objects over one file would each write their own words: a word deleted through one
     // would come back with the other's next save, and the check would go on accepting it.
-    if (FActiveCustom && SameText(FActiveCustom->GetFilename(), path))
+    if (FActiveCustom && SameFileName(FActiveCustom->GetFilename(), path))
         return FActiveCustom;
     for (const std::shared_ptr<TCustomDictionary>& d : FCustom)
-        if (SameText(d->GetFilename(), path))
+        if (SameFileName(d->GetFilename(), path))
             return d;
     std::shared_ptr<TCustomDictionary> d = NewCustomDictionary();
     d->WriteFilename(path);
@@ -182,7 +183,7 @@ void TOrthosSpell3Base::RemoveCustomDictionary(const std::string& Name) {
         path = d->GetFilename();
     EnableCustomDictionary(Name, false);
     FConfig.FireOnConfigChanged(true);
-    if (FActiveCustom && SameText(FActiveCustom->GetFilename(), path))
+    if (FActiveCustom && SameFileName(FActiveCustom->GetFilename(), path))
         FActiveCustom.reset();
     if (!path.empty() && FileExists(path))
         DeleteFile(path);
@@ -226,14 +227,14 @@ bool TOrthosSpell3Base::RenameCustomDictionary(const std::string& OldName, const
         return false;
     // An open dictionary with unsaved words would write them to the old name after the rename,
     // leaving the words split between two files.
-    bool wasActive = FActiveCustom && SameText(FActiveCustom->GetFilename(), oldPath);
+    bool wasActive = FActiveCustom && SameFileName(FActiveCustom->GetFilename(), oldPath);
     if (wasActive) {
         if (FActiveCustom->Modified() && !FActiveCustom->Save())
             return false;
         FActiveCustom.reset();
     }
     for (auto it = FCustom.begin(); it != FCustom.end();)
-        if (SameText((*it)->GetFilename(), oldPath)) {
+        if (SameFileName((*it)->GetFilename(), oldPath)) {
             if ((*it)->Modified())
                 (*it)->Save();
             it = FCustom.erase(it);

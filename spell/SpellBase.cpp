@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "framework/core/CodePage.h"
+#include "framework/core/FileName.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/PublishedFields.h"
 #include "framework/core/ScopeGuard.h"
@@ -263,7 +264,7 @@ void TOrthosSpell3Base::FireConfigurationChanged(bool Reload) {
         std::string active = FActiveCustom ? FActiveCustom->GetFilename() : std::string();
         ReloadDictionaries();
         // Undoing an Add takes the word out of the dictionary that is active then.
-        if (!FActiveCustom || !SameText(FActiveCustom->GetFilename(), active))
+        if (!FActiveCustom || !SameFileName(FActiveCustom->GetFilename(), active))
             FUndo.clear();
     }
     ResynchOptions(false);

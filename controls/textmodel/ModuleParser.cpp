@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "controls/foundation/HSResStrings.h"
+#include "framework/core/FileName.h"
 #include "framework/core/Streams.h"
 #include "framework/core/SysUtils.h"
 
@@ -408,16 +409,17 @@ std::vector<std::string> THSIncludeParser::OpenIncludeFiles() const {
 
 bool THSIncludeParser::OnIncludePath(const std::string& fullName) const {
     const std::string name = ExpandFileName(fullName);
-    if (!FText.empty() && !GetParsedFileName().empty() && SameText(name, ExpandFileName(GetParsedFileName())))
+    if (!FText.empty() && !GetParsedFileName().empty() &&
+        SameFileName(name, ExpandFileName(GetParsedFileName())))
         return true;
     for (const auto& b : FBuffers)
-        if (SameText(name, ExpandFileName(b->FileName)))
+        if (SameFileName(name, ExpandFileName(b->FileName)))
             return true;
     return false;
 }
 
 void THSIncludeParser::AddIncludeFile(const std::string& name, bool isInclude) {
-    if (!SameText(name, GetParsedFileName()))
+    if (!SameFileName(name, GetParsedFileName()))
         FIncludedFiles[UpperCase(name)] = isInclude;
     if (!isInclude)
         return;
@@ -473,7 +475,7 @@ void THSIncludeParser::ParseIncludeFile(const std::string& name, bool isInclude)
             return;
         askedNames.push_back(asked);
         const bool again = std::any_of(askedNames.begin(), askedNames.end(),
-                                       [&](const std::string& a) { return SameText(a, fileName); });
+                                       [&](const std::string& a) { return SameFileName(a, fileName); });
         if (again || askedNames.size() >= kMaxRenames)
             Error(Format(LoadResString(SErrFileNotFound).c_str(), fileName.c_str()));
     }

@@ -16,6 +16,7 @@
 #include "editor/core/UpdateCheck.h"
 #include "controls/textmodel/TextLoading.h"
 #include "framework/core/CodePage.h"
+#include "framework/core/FileName.h"
 #include "framework/ui/Forms.h"
 #include "framework/core/QuotedNames.h"
 

@@ -2,6 +2,7 @@
 
 #include "editor/core/EditorMessageBox.h"
 #include "framework/core/CodePage.h"
+#include "framework/core/FileName.h"
 #include "framework/core/QuotedNames.h"
 #include "framework/core/SafeSave.h"
 
@@ -9,10 +10,6 @@
 #include <vector>
 
 namespace {
-
-bool Exists(const std::string& name) {
-    return !name.empty() && GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 std::string TextWords(TTextCheck text, bool first = false) {
     return std::string(first ? "T" : "t") +
@@ -219,7 +216,7 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
                 continue;
             // Another open of the file (another window, or another program) settled that save while
             // this question stood: its answer stands, and this one is not carried out.
-            if (left.Checked && !Exists(left.Record)) {
+            if (left.Checked && !SaveRecordStands(left)) {
                 EditorMessageBox(nullptr, AnswerNotCarriedOut(fileName), UnfinishedSaveCaption,
                                  ZelBoxInformation);
                 return 0;

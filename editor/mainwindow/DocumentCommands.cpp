@@ -23,9 +23,9 @@
 #include "shellcontrols/OpenDialogForm.h"
 #include "shellcontrols/ShellTree.h"
 #include "framework/core/DiskFile.h"
+#include "framework/core/FileName.h"
 #include "framework/core/QuotedNames.h"
 #include "framework/core/SafeSave.h"
-#include "framework/core/SaveFiles.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Dialogs.h"
@@ -73,7 +73,6 @@ std::string SaveAdvice(const std::string& Cause) {
         {ERROR_WRITE_PROTECT, false,
          "Remove the disk's write protection, or save the file elsewhere with File > Save As."},
         {ERROR_PATH_NOT_FOUND, false, "Save the file in a folder that exists, with File > Save As."},
-        {ERROR_FILENAME_EXCED_RANGE, false, "Save the file under a shorter path with File > Save As."},
         {ERROR_INVALID_NAME, false, "Save the file under another name with File > Save As."},
         {ERROR_NOT_READY, false, "Make the drive ready, then save again."},
         {ERROR_BAD_NETPATH, false, "Connect to the network place again, then save again."},
@@ -82,8 +81,12 @@ std::string SaveAdvice(const std::string& Cause) {
     const std::string Said = " " + AnsiLowerCase(Cause);
     auto Says = [&](const std::string& Words) { return Said.find(" " + Words + ".") != std::string::npos; };
     for (const auto& Row : Table)
-        if (Says(SaveFiles::FileErrorWords(Row.Error, Row.InFolder)))
+        if (Says(FileErrorWords(Row.Error, Row.InFolder)))
             return Row.Advice;
+    // A path too long, the file's own or one of its side files', says which it is, and how long a
+    // path may be.
+    if (Said.find(" longer than this program can use") != std::string::npos)
+        return "Save the file under a shorter path with File > Save As.";
     if (Says("the disk is read-only"))
         return "Save the file elsewhere with File > Save As.";
     if (Says("a removed file that another program holds open"))

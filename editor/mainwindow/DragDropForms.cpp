@@ -15,6 +15,7 @@
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/ToolbarPictures.h"
 #include "framework/core/CodePage.h"
+#include "framework/core/FileName.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Dialogs.h"
 

@@ -11,6 +11,7 @@
 #include "editor/mainwindow/MainForm.h"
 #include "engine/utils/QXRegistryEx.h"
 #include "framework/core/CodePage.h"
+#include "framework/core/FileName.h"
 #include "framework/core/QuotedNames.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/ShellExec.h"

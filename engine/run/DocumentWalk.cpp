@@ -19,6 +19,7 @@
 #include "engine/run/ValidateArgs.h"
 #include "engine/utils/CharClasses.h"
 #include "framework/core/CodePage.h"
+#include "framework/core/FileName.h"
 
 namespace zel::run {
 

@@ -29,6 +29,7 @@
 #include "framework/core/QuotedNames.h"
 #include "framework/core/SafeSave.h"
 #include "framework/core/CodePage.h"
+#include "framework/core/FileName.h"
 
 namespace zel::run {
 

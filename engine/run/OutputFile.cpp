@@ -15,6 +15,7 @@
 #include "engine/run/RunBoxes.h"
 #include "engine/run/ValidateArgs.h"
 #include "framework/core/CodePage.h"
+#include "framework/core/FileName.h"
 #include "framework/core/QuotedNames.h"
 #include "framework/core/SafeSave.h"
 

@@ -32,10 +32,6 @@ std::string LowerCaseIn(uint32_t CodePage, const std::string& Text);
 // CSTR_GREATER_THAN, 0 when the platform fails. AnsiCompareText is this with NORM_IGNORECASE.
 int CompareProgramText(uint32_t Flags, const std::string& A, const std::string& B);
 
-// Two names of files are one name as the platform compares them: read in the system's code page,
-// whatever case their letters are in.
-bool SameFileName(const std::string& A, const std::string& B);
-
 // Text that is shown (a box, the status line, a list) joins the program's own words with text the
 // system gave in its own code page: names of files, the system's error texts. The one is 1252, the
 // other CP_ACP; where they differ in what a byte means, the system's text is enclosed between
@@ -53,9 +49,6 @@ std::string SystemText(const std::string& Text);
 // nobody types, are dropped from it.
 inline constexpr char EnteredTextOpen = '\x10';
 std::string EnteredText(const std::string& Utf8);
-// A file's name, of the system's code page, between double quotes (QuoteFileName), as every message
-// that is shown names a file.
-std::string ShownFileName(const std::string& Name);
 // A shown text as UTF-16: the program's words read in its code page, the system's text in the
 // system's, the text entered as UTF-8.
 std::wstring ShownText(const std::string& Text);

@@ -5,21 +5,11 @@
 // that may never come. The check decides from the name first, then from the type of the opened
 // handle (opening waits for nothing); it never reads.
 
+#include "framework/core/FileName.h"
 #include "framework/core/Win.h"
 
 #include <cstdio>
 #include <string>
-
-// The reasons given for a name that is not a disk file; callers put them after the name.
-inline constexpr const char* SNotAFileDevice = "it names a device, not a file";
-inline constexpr const char* SNotAFileFolder = "it names a folder, not a file";
-
-// SNotAFileDevice when the name alone shows a device or a pipe: a device name ("CON", "PRN",
-// "AUX", "NUL", "COM0".."COM9", "LPT0".."LPT9", "CONIN$", "CONOUT$") in any folder, with or without
-// an extension or a colon; a path of the platform's device namespace ("\\.\COM1", "\\.\C:",
-// "\\?\GLOBALROOT\...") other than a drive or network path written in it; a pipe of another
-// computer ("\\server\pipe\name"). Empty when the name may name a file.
-std::string DeviceNameReason(const std::string& name);
 
 // Opens an existing file as CreateFileA does with OPEN_EXISTING, when it is a disk file. A name
 // that is not one gives INVALID_HANDLE_VALUE with its reason in refusal (SNotAFileDevice or

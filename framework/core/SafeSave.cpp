@@ -2,11 +2,13 @@
 #include "framework/core/QuotedNames.h"
 #include "framework/core/SafeSave.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <vector>
 
 #include "framework/core/DiskFile.h"
+#include "framework/core/FileName.h"
 #include "framework/core/HandleGuard.h"
 #include "framework/core/SaveFiles.h"
 #include "framework/core/SysUtils.h"
@@ -380,7 +382,7 @@ TSaveOutcome TSaver::End(const std::string& Copy) {
 } // namespace
 
 // Nothing tells which program holds a file, so none is named.
-std::string SaveFiles::FileErrorWords(uint32_t Error, bool InFolder) {
+std::string FileErrorWords(uint32_t Error, bool InFolder) {
     switch (Error) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
@@ -448,7 +450,10 @@ const char* SaveStepName(TSaveStep Step) {
 std::string TSaveFailure::Cause() const {
     if (!Reason.empty())
         return Reason;
-    // The name is the cause: it is one of the save's side files, which no other words name.
+    // The name is the cause: it may be one of the save's side files, which no other words name.
+    if (Error == ERROR_FILENAME_EXCED_RANGE && !File.empty())
+        return "the path " + ShownFileName(File) + " is longer than this program can use (" +
+               std::to_string(LongestUsablePath()) + " characters)";
     if (Error == ERROR_DELETE_PENDING && !File.empty())
         return "the name " + ShownFileName(File) +
                " is still taken by a removed file that another program holds open";
@@ -483,16 +488,47 @@ std::string TSaveFailure::Text() const {
     return Out;
 }
 
+namespace {
+
+// The letter a side file goes by where its suffix finds no room; a number after the suffix (".~kept2")
+// follows the letter.
+std::string SideLetter(const std::string& Suffix) {
+    const size_t Digits = Suffix.find_last_not_of("0123456789") + 1;
+    const std::string Head = Suffix.substr(0, Digits);
+    static const struct {
+        const char* Suffix;
+        const char* Letter;
+    } Letters[] = {{".~save", "s"}, {".~own", "o"},  {".~old", "d"},     {".~new", "n"},
+                   {".~bak", "b"},  {".~kept", "k"}, {".~keeping", "g"}, {".~before", "f"}};
+    for (const auto& L : Letters)
+        if (Head == L.Suffix)
+            return L.Letter + Suffix.substr(Digits);
+    return Suffix.substr(Suffix.starts_with(".~") ? 2 : 0);
+}
+
+} // namespace
+
 std::string SaveSideName(const std::string& FileName, const char* Suffix) {
     std::string Name = FileName + Suffix;
-    if (Name.size() < MAX_PATH)
+    if (Name.size() <= LongestMadePath)
         return Name;
-    // FNV-1a over the name as the platform compares it, so that every spelling finds the same side.
+    // FNV-1a over the name as the file system compares it, so that every spelling finds the same side.
     uint32_t Hash = 2166136261u;
-    for (char C : UpperCaseIn(CP_ACP, FileName))
-        Hash = (Hash ^ uint8_t(C)) * 16777619u;
+    for (wchar_t C : FileNameKey(FileName))
+        for (uint8_t Byte : {uint8_t(C & 0xFF), uint8_t(C >> 8)})
+            Hash = (Hash ^ Byte) * 16777619u;
     const size_t Slash = FileName.find_last_of("\\/");
-    return FileName.substr(0, Slash == std::string::npos ? 0 : Slash + 1) + Format("~%08X", Hash) + Suffix;
+    const std::string Folder = FileName.substr(0, Slash == std::string::npos ? 0 : Slash + 1);
+    if (Name = Folder + Format("~%08X", Hash) + Suffix; Name.size() <= LongestMadePath)
+        return Name;
+    // Near the limit the side takes a name no longer than the file's own where it can (a usable
+    // file then always has its sides): fewer digits of the hash, and its suffix's letter.
+    const std::string Letter = SideLetter(Suffix);
+    const size_t Room = LongestMadePath - std::min(Folder.size(), LongestMadePath);
+    if (Room < Letter.size() + 2)
+        return FileName + Suffix; // too long: its first file call fails, naming it
+    const int Digits = int(std::min<size_t>(8, Room - 1 - Letter.size()));
+    return Folder + "~" + Format("%08X", Hash).substr(0, size_t(Digits)) + Letter;
 }
 
 std::string SaveBackupName(const std::string& FileName, const std::string& Backup) {

@@ -156,6 +156,10 @@ struct TSaveFailure {
     std::string Text() const;
 };
 
+// The platform's words for a file error, as TSaveFailure::Cause gives them, starting in lower
+// case. InFolder: the call made a new file, so that a refusal is the folder's.
+std::string FileErrorWords(uint32_t Error, bool InFolder);
+
 // What a save does when an earlier save of the same file never ended. The editor's saves refuse
 // while it left a choice between two whole texts (the next open offers it); the engine's writers,
 // whose files are their own output, settle it by keeping the newest whole text and go on.
@@ -209,8 +213,12 @@ std::string SaveBackupName(const std::string& FileName, const std::string& Backu
 std::optional<bool> SameFile(const std::string& A, const std::string& B);
 
 // The side file of a save of FileName with the given suffix (".~save", ".~own", ".~old",
-// ".~new", ".~bak"): the full name and the suffix, or, where that would be longer than the
-// platform's code-page calls take, a short name in the same folder made from the full one.
+// ".~new", ".~bak", and the settling's ".~kept", ".~keeping"): the full name and the suffix, or,
+// where that would make a path longer than LongestMadePath (FileName.h), a short name in the same
+// folder made from the full one as the file system compares it ("~" and a hash, then the suffix,
+// or near the limit fewer digits and a letter for the suffix: never longer than the file's own name
+// where the file's path is within the limit). Only where not even that fits is the full name
+// given, and the first file call on it fails, naming it.
 std::string SaveSideName(const std::string& FileName, const char* Suffix);
 
 // Whether a save record or a side file stands beside the file: a quick look, reading nothing.
@@ -275,6 +283,11 @@ struct TSaveLeftovers {
 // ".bak" for an output), or empty when it makes none: a record that names another backup is acted
 // on as if it named none, so that no other file is ever written from a record.
 TSaveLeftovers FindSaveLeftovers(const std::string& FileName, const std::string& Backup = std::string());
+
+// Whether the record those leftovers were found with still stands, as the save itself looks at a
+// name (one pending deletion stands for no file): gone, another open of the file, in this program
+// or another, settled them meanwhile.
+bool SaveRecordStands(const TSaveLeftovers& Leftovers);
 
 // The copies a settling made beside the file, each under the name it got: the one it was given
 // where no file had taken that name meanwhile, else the next free one.

@@ -1,4 +1,5 @@
 #include "framework/core/CodePage.h"
+#include "framework/core/FileName.h"
 #include "framework/core/SaveFiles.h"
 
 #include <algorithm>

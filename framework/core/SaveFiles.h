@@ -107,10 +107,6 @@ bool ReadRecord(const std::string& Name, const std::string& File, TSaveRecord& R
 // name the platform does not take for the file's own (it drops a name's trailing dots and blanks).
 bool BackupBeside(const std::string& Backup, const std::string& File);
 
-// The platform's words for a file error, as TSaveFailure::Cause gives them, starting in lower
-// case. InFolder: the call made a new file, so that a refusal is the folder's.
-std::string FileErrorWords(uint32_t Error, bool InFolder);
-
 // The seam a test installed, or nullptr.
 TSaveSeam* Seam();
 

@@ -6,6 +6,7 @@
 
 #include "framework/core/CodePage.h"
 #include "framework/core/DiskFile.h"
+#include "framework/core/FileName.h"
 #include "framework/core/HandleGuard.h"
 #include "framework/core/QuotedNames.h"
 #include "framework/core/SafeSave.h"
@@ -130,13 +131,16 @@ constexpr const char* kKeeping = ".~keeping";
 // Copies the file Name whole to the new file Keep (or the next free kept name, where another file
 // took that one meanwhile: Got takes the name); false, with Error, when it could not (nothing is
 // then left under either name). The copy is written beside the file and takes its kept name only
-// once whole, checked against the mark the file had when the copy began.
-bool KeepCopy(const std::string& Name, const std::string& Keep, DWORD& Error, bool& Changed,
-              std::string& Got) {
+// once whole, checked against the mark the file had when the copy began. At takes the file that
+// the call which failed worked on, which the failure names.
+bool KeepCopy(const std::string& Name, const std::string& Keep, DWORD& Error, bool& Changed, std::string& Got,
+              std::string& At) {
     TTextMark Mark;
+    At = Name;
     if ((Error = MarkOfText(TFileText(Name), Mark)) != 0)
         return false;
     const std::string Keeping = SaveSideName(Name, kKeeping);
+    At = Keeping;
     if (!Remove(Keeping)) {
         Error = GetLastError();
         return false;
@@ -152,8 +156,10 @@ bool KeepCopy(const std::string& Name, const std::string& Keep, DWORD& Error, bo
         PlaceKept(
             Name, Keep, [&](const std::string& To) { return MoveToFree(Keeping, To); }, Got))
         return true;
-    if (Written == TWrite::Ok)
+    if (Written == TWrite::Ok) {
         Error = GetLastError();
+        At = Keep;
+    }
     Changed = Written == TWrite::Changed;
     Remove(Keeping);
     return false;
@@ -204,6 +210,10 @@ std::string TSaveLeftovers::UncheckedNames() const {
 
 bool HasUnfinishedSave(const std::string& FileName) {
     return SidesExist(FinalName(FileName));
+}
+
+bool SaveRecordStands(const TSaveLeftovers& Leftovers) {
+    return !Leftovers.Record.empty() && Exists(Leftovers.Record);
 }
 
 namespace {
@@ -524,11 +534,12 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     // writes over it.
     if (!NothingToKeep && !Left.Finished && !Left.Keep.empty()) {
         bool Changed = false;
-        if (!KeepCopy(Name, Left.Keep, Error, Changed, Kept->FileText)) {
+        std::string At;
+        if (!KeepCopy(Name, Left.Keep, Error, Changed, Kept->FileText, At)) {
             if (Changed)
                 Failure.Reason = ShownFileName(Name) + " changed while it was copied";
             return fail(Error, "keep the text of " + ShownFileName(Name) + " in " + ShownFileName(Left.Keep),
-                        Left.Keep);
+                        At);
         }
     }
 
@@ -541,9 +552,9 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         ToBackup = Left.OldCopy;
         if (ToBackup.empty()) {
             bool Changed = false;
-            std::string Got;
-            if (!KeepCopy(Name, FreeKeepName(Name, ".~kept"), Error, Changed, Got))
-                return fail(Error, "keep the previous text of " + ShownFileName(Name), Name);
+            std::string Got, At;
+            if (!KeepCopy(Name, FreeKeepName(Name, ".~kept"), Error, Changed, Got, At))
+                return fail(Error, "keep the previous text of " + ShownFileName(Name), At);
             Kept->Texts.push_back(Got);
         }
         if (Left.Backup.empty())

@@ -1,6 +1,6 @@
 #include "framework/core/SysUtils.h"
 #include "framework/core/CodePage.h"
-#include "framework/core/PathLength.h"
+#include "framework/core/FileName.h"
 #include "framework/core/QuotedNames.h"
 
 #include "framework/core/Win.h"
@@ -328,21 +328,11 @@ std::string SystemText(const std::string& Text) {
     return SystemTextOpen + PlainText(Text) + SystemTextClose;
 }
 
-std::string ShownFileName(const std::string& Name) {
-    return QuoteFileName(SystemText(Name));
-}
-
 std::string PlainText(const std::string& Text) {
     std::string Out = Text;
     std::erase_if(Out,
                   [](char C) { return C == SystemTextOpen || C == SystemTextClose || C == EnteredTextOpen; });
     return Out;
-}
-
-// The narrow comparison would read the names in the code page of the user's locale, which need not
-// be the system's.
-bool SameFileName(const std::string& A, const std::string& B) {
-    return CompareWide(NORM_IGNORECASE, WideOf(CP_ACP, A), WideOf(CP_ACP, B)) == CSTR_EQUAL;
 }
 
 int AnsiCompareStr(const std::string& a, const std::string& b) {
@@ -614,51 +604,6 @@ std::string BreakLongWords(const std::string& text, size_t longest) {
 
 std::wstring BreakLongWords(const std::wstring& text, size_t longest) {
     return BreakLongWordsOf(text, longest);
-}
-
-size_t LongestUsablePath() {
-    // A name the calls refuse for its length fails as too long; any other fails as not found. The
-    // name is made of folders of 100 characters, each short enough for a file system, under the
-    // temporary folder's drive.
-    auto taken = [](size_t length) {
-        char temp[MAX_PATH + 1] = {};
-        const DWORD got = GetTempPathA(sizeof temp, temp);
-        std::string name = got >= 3 && got < sizeof temp ? std::string(temp, 3) : std::string("C:\\");
-        while (name.size() < length) {
-            const size_t run = std::min<size_t>(100, length - name.size());
-            name += std::string(run, 'z');
-            if (name.size() < length)
-                name += '\\';
-        }
-        if (!name.empty() && name.back() == '\\')
-            name.back() = 'z';
-        SetLastError(0);
-        GetFileAttributesA(name.c_str());
-        return GetLastError() != ERROR_FILENAME_EXCED_RANGE;
-    };
-    static const size_t longest = [&] {
-        size_t low = MAX_PATH - 1, high = 32767;
-        if (!taken(low))
-            return low;
-        while (low < high) {
-            const size_t middle = low + (high - low + 1) / 2;
-            if (taken(middle))
-                low = middle;
-            else
-                high = middle - 1;
-        }
-        return low;
-    }();
-    return longest;
-}
-
-std::string UnusableFileNameReason(const std::string& fileName) {
-    if (fileName.find_first_of("?*") != std::string::npos)
-        return "the name holds characters this program cannot use";
-    if (fileName.size() > LongestUsablePath())
-        return "the path is longer than this program can use (" + std::to_string(LongestUsablePath()) +
-               " characters)";
-    return std::string();
 }
 
 std::string SystemErrorText(uint32_t errorCode) {

@@ -58,12 +58,6 @@ std::string IncludeTrailingBackslash(const std::string& s);
 std::string ExcludeTrailingBackslash(const std::string& s);
 std::string ExpandFileName(const std::string& fileName);
 
-// Why the program's file calls, which take code-page names of fewer than 260 characters, cannot
-// use a name: "the name holds characters this program cannot use" (a character the code page
-// lacks arrives as '?'; no file name holds '?' or '*') or "the path is longer than this program
-// can use"; empty for a usable name.
-std::string UnusableFileNameReason(const std::string& fileName);
-
 bool FileExists(const std::string& fileName);
 bool DirectoryExists(const std::string& dir);
 bool ForceDirectories(const std::string& dir);

@@ -18,7 +18,7 @@
 #include "editor/mainwindow/MySource.h"
 #include "framework/core/CodePage.h"
 #include "framework/core/SafeSave.h"
-#include "framework/core/PathLength.h"
+#include "framework/core/FileName.h"
 #include "framework/core/tests/WineUnixSide.h"
 #include "framework/ui/MessageBox.h"
 #include "framework/ui/PngWriter.h"

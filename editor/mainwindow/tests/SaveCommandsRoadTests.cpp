@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "MainRoadFixture.h"
+#include "framework/core/HandleGuard.h"
 
 namespace {
 
@@ -399,6 +400,110 @@ TEST_F(SaveCommandsRoad, ConvertWritesAFileBackInItsOwnFormOrLeavesItAsItWas) {
     Settle(E.Main);
     EXPECT_TRUE(ReadFile(Nul) == WithNul);
     Driver.Kill();
+}
+
+// Two pages whose names a linguistic comparison takes for one, "Straße.html" and "Strasse.html",
+// are two files on disk, and the editor keeps them two: opening the second while the first is open
+// gives it a tab of its own, whose save goes to it; Save As from the first onto the second asks
+// before it replaces that file, and No leaves it as it was.
+TEST_F(SaveCommandsRoad, PagesWhoseNamesDifferOnlyLinguisticallyStayTwoFiles) {
+    // Names in the system's code page, as the program's file calls take them.
+    const std::string Sharp = Work.string() + "\\Stra\337e.html", Double = Work.string() + "\\Strasse.html";
+    auto Put = [](const std::string& Name, const std::string& Bytes) {
+        THandleGuard H(CreateFileA(Name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        DWORD Done = 0;
+        return H.Valid() && ::WriteFile(H.Get(), Bytes.data(), DWORD(Bytes.size()), &Done, nullptr) &&
+               Done == Bytes.size();
+    };
+    auto Get = [](const std::string& Name) {
+        THandleGuard H(CreateFileA(Name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, 0, nullptr));
+        std::string Bytes(4096, '\0');
+        DWORD Done = 0;
+        if (!H.Valid() || !::ReadFile(H.Get(), Bytes.data(), DWORD(Bytes.size()), &Done, nullptr))
+            return std::string("(unreadable)");
+        Bytes.resize(Done);
+        return Bytes;
+    };
+    ASSERT_TRUE(Put(Sharp, "<p>sharp</p>\r\n"));
+    ASSERT_TRUE(Put(Double, "<p>double</p>\r\n"));
+    // The program takes its answers to questions when it starts.
+    SetEnvironmentVariableA("ZEL_MESSAGE_BOX_ANSWER", "no");
+    ASSERT_TRUE(Driver.Start((Program / "zel.exe").string(), "\"" + Sharp + "\"", Work.string()));
+    const HWND Main = Driver.WaitForTopWindow(
+        [](const std::string& Caption, const std::string& Class) {
+            return Class == "TZELQEForm" && Caption.find("Stra") != std::string::npos;
+        },
+        30000);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    const HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
+    const HWND Tabs = TProcessDriver::LargestChild(Main, "TTabControl");
+    ASSERT_TRUE(Memo && Tabs);
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.TabCount(Tabs) == 1; }, 10000));
+
+    // Save As onto the other name: asked about, answered No, then the dialog cancelled.
+    TProcessDriver::SendChord(Main, {VK_SHIFT, VK_CONTROL, 'S'});
+    HWND Dialog = WaitForDialog("Save As");
+    ASSERT_NE(Dialog, nullptr) << Boxes();
+    TProcessDriver::Type("Strasse\xbehtml\r");
+    ASSERT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Count("Orvalent: File Already Exists\t") == 1; }, 10000))
+        << Boxes();
+    EXPECT_EQ(Count("Orvalent: File Already Exists\tFile \"" + Double + "\" already exists. Overwrite?"), 1u)
+        << Boxes();
+    Dialog = WaitForDialog("Save As");
+    ASSERT_NE(Dialog, nullptr) << Boxes();
+    TProcessDriver::SendKey(Dialog, VK_ESCAPE);
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Dialog); }, 10000));
+    Settle(Main);
+    EXPECT_EQ(Get(Double), "<p>double</p>\r\n");
+    EXPECT_EQ(Get(Sharp), "<p>sharp</p>\r\n");
+
+    // The other page opened from a second start, as from a double click on it: a tab of its own.
+    TProcessDriver Second;
+    ASSERT_TRUE(Second.Start((Program / "zel.exe").string(), "\"" + Double + "\"", Work.string()));
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.TabCount(Tabs) == 2; }, 30000)) << Boxes();
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return TProcessDriver::TabSelected(Tabs) == 1; }, 10000));
+    EXPECT_EQ(Driver.TabText(Tabs, 1), "Strasse.html");
+    Settle(Main);
+    TProcessDriver::SendText(Memo, L"2");
+    ASSERT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Driver.TabText(Tabs, 1) == "Strasse.html**"; }, 10000));
+    TProcessDriver::SendChord(Main, {VK_CONTROL, 'S'});
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Get(Double) == "2<p>double</p>\r\n"; }, 10000))
+        << Get(Double) << Boxes();
+    EXPECT_EQ(Get(Sharp), "<p>sharp</p>\r\n");
+    Driver.Kill();
+}
+
+// A page at the very limit of a path whose name is too short for any name of a save's side file
+// beside it: Ctrl+S says which name would be too long and what to do, and the page keeps its text.
+TEST_F(SaveCommandsRoad, ASaveThatCannotMakeItsSideFileNamesItAndKeepsThePage) {
+    // The folder is made through "\\?\", as the code-page calls stop at 248 characters for a folder.
+    const std::string Folder = Work.string() + "\\" + std::string(259 - 3 - Work.string().size() - 1, 'd');
+    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + std::wstring(Folder.begin(), Folder.end())).c_str(), nullptr));
+    const std::string Page = Folder + "\\ab";
+    ASSERT_EQ(Page.size(), 259u);
+    WriteFile(Page, "<p>kept</p>\r\n");
+    const TEditor E = OpenOn(Page, "<p>kept</p>\r\n");
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    ASSERT_TRUE(E.Memo && E.Status);
+    TProcessDriver::SendText(E.Memo, L"x");
+    ASSERT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 2) == "CHANGED"; }, 10000));
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Count("Orvalent: Error\t") == 1; }, 10000)) << Boxes();
+    EXPECT_EQ(Count("the path \"" + Page + ".~save\" is longer than this program can use"), 1u) << Boxes();
+    EXPECT_EQ(Count("The file was left as it was. Save the file under a shorter path with File > Save As."),
+              1u)
+        << Boxes();
+    Settle(E.Main);
+    EXPECT_EQ(ReadFile(Page), "<p>kept</p>\r\n");
+    EXPECT_EQ(Driver.StatusText(E.Status, 2), "CHANGED");
+    Driver.Kill();
+    // The next start's clearing of the work folder reads no path this long.
+    DeleteFileA(Page.c_str());
+    RemoveDirectoryW((L"\\\\?\\" + std::wstring(Folder.begin(), Folder.end())).c_str());
 }
 
 } // namespace

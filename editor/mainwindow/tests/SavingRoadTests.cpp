@@ -10,7 +10,7 @@
 #include "CutSave.h"
 #include "MainRoadFixture.h"
 #include "framework/core/HandleGuard.h"
-#include "framework/core/PathLength.h"
+#include "framework/core/FileName.h"
 #include "tools/tests/SmallDisk.h"
 
 namespace {

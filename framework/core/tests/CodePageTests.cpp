@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "framework/core/CodePage.h"
+#include "framework/core/FileName.h"
 #include "framework/core/SysUtils.h"
 #include "framework/core/Win.h"
 

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "TempFolder.h"
-#include "framework/core/PathLength.h"
+#include "framework/core/FileName.h"
 
 TEST(SysUtils, StrToIntAcceptsDecimalHexAndBlanks) {
     struct Case {

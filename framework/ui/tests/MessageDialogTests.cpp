@@ -7,6 +7,7 @@
 #include "UiTestSupport.h"
 #include "WindowGallery.h"
 #include "framework/core/CodePage.h"
+#include "framework/core/FileName.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/ComCtrls.h"
 #include "framework/ui/Dialogs.h"

@@ -1,0 +1,197 @@
+// Names of files as the file system takes them, and the names a save makes
+// beside a page: two names are one only where the file system keeps one file,
+// and a page the program may use can always be saved, however near its path
+// comes to the limit.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "framework/core/CodePage.h"
+#include "framework/core/FileName.h"
+#include "framework/core/SafeSave.h"
+#include "framework/core/SysUtils.h"
+#include "framework/core/tests/TempFolder.h"
+
+namespace {
+
+void Write(const std::string& Name, const std::string& Data) {
+    std::ofstream(Name, std::ios::binary) << Data;
+}
+
+std::string Read(const std::string& Name) {
+    std::ifstream In(Name, std::ios::binary);
+    std::stringstream S;
+    S << In.rdbuf();
+    return S.str();
+}
+
+// The names are bytes of code page 1252; on a system of code page 1251 the same
+// bytes are Cyrillic letters, and every pair keeps its answer there.
+TEST(FileName, TwoNamesAreOneOnlyWhereTheFileSystemKeepsOneFile) {
+    const struct {
+        const char* A;
+        const char* B;
+        bool Same;
+    } Cases[] = {
+        {"page.html", "PAGE.HTML", true},
+        {"C:\\Web\\Caf\xE9.html", "c:\\web\\CAF\xC9.HTML", true},
+        {"\xE6sop.html", "\xC6SOP.HTML", true},
+        {"a.txt", "b.txt", false},
+        // A linguistic comparison takes each of these for one name; the file
+        // system keeps two files.
+        {"Stra\337e.html", "Strasse.html", false},
+        {"\xC6sop.html", "AEsop.html", false},
+        {"soft\xADhyphen.html", "softhyphen.html", false},
+        {"page.html", "page.html ", false},
+    };
+    for (const auto& C : Cases) {
+        EXPECT_EQ(SameFileName(C.A, C.B), C.Same) << C.A << " / " << C.B;
+        EXPECT_EQ(SameFileName(C.B, C.A), C.Same) << C.B << " / " << C.A;
+        EXPECT_EQ(FileNameKey(C.A) == FileNameKey(C.B), C.Same) << C.A << " / " << C.B;
+    }
+}
+
+// The folder "\\?\" lets a test make where the code-page calls stop at 248
+// characters.
+std::string MakeFolderOfLength(const std::string& Base, size_t Length) {
+    std::string Folder = Base + "\\" + std::string(Length - Base.size() - 1, 'd');
+    const std::wstring Wide(Folder.begin(), Folder.end());
+    CreateDirectoryW((L"\\\\?\\" + Wide).c_str(), nullptr);
+    return Folder;
+}
+
+const char* const kSuffixes[] = {".~save", ".~own",     ".~old",   ".~new",    ".~bak",
+                                 ".~kept", ".~keeping", ".~kept2", ".~kept17", ".~before"};
+
+// Every side name of a page the program may use fits the limit, stands in the
+// page's folder, and is its own: no two sides of a page share a name, nor does
+// a side take the page's. A spelling of the page in other letter case finds the
+// same sides.
+TEST(SaveNames, EverySideNameOfAUsablePageFitsBesideIt) {
+    const std::string Base = "C:\\web";
+    for (const std::string Leaf : {"page.html", "a.htm", "index-of-everything.html"})
+        for (size_t Length = 230; Length <= LongestMadePath; ++Length) {
+            const std::string Folder = Base + "\\" + std::string(Length - Leaf.size() - Base.size() - 2, 'd');
+            const std::string Page = Folder + "\\" + Leaf;
+            ASSERT_EQ(Page.size(), Length);
+            std::set<std::wstring> Seen{FileNameKey(Page)};
+            for (const char* Suffix : kSuffixes) {
+                const std::string Side = SaveSideName(Page, Suffix);
+                SCOPED_TRACE(Page + " " + Suffix + " -> " + Side);
+                EXPECT_LE(Side.size(), LongestMadePath);
+                EXPECT_EQ(ExtractFilePath(Side), Folder + "\\");
+                EXPECT_TRUE(Seen.insert(FileNameKey(Side)).second);
+                EXPECT_TRUE(SameFileName(SaveSideName(UpperCase(Page), Suffix), Side));
+            }
+        }
+}
+
+class SaveNearTheLimit : public ::testing::Test {
+protected:
+    TempFolder Base;
+    const std::string OldText = "<p>the text before</p>\r\n", NewText = "<p>the new text, longer</p>\r\n",
+                      Others = "<p>another program's own text</p>\r\n";
+};
+
+// Pages whose paths reach the limit, saved as a person saves them: over a page
+// with a backup, and a page saved for the first time. Each save leaves the
+// page, its backup, and nothing else.
+TEST_F(SaveNearTheLimit, APageWithinTheLimitIsSaved) {
+    for (const std::string Leaf : {"page.html", "a.htm"})
+        for (size_t Length = 250; Length <= LongestMadePath; ++Length) {
+            const std::string Folder = MakeFolderOfLength(Base.Path(), Length - Leaf.size() - 1);
+            const std::string Page = Folder + "\\" + Leaf,
+                              Backup = Folder + "\\" + ChangeFileExt(Leaf, ".~ht");
+            SCOPED_TRACE(Page);
+            ASSERT_EQ(Page.size(), Length);
+            TSaveFailure Failure;
+            ASSERT_EQ(SaveFileSafely(Page, OldText, Backup, Failure), TSaveOutcome::Saved) << Failure.Text();
+            ASSERT_EQ(SaveFileSafely(Page, NewText, Backup, Failure), TSaveOutcome::Saved) << Failure.Text();
+            EXPECT_EQ(Read(Page), NewText);
+            EXPECT_EQ(Read(Backup), OldText);
+            EXPECT_EQ(TempFolder::NamesIn(Folder).size(), 2u);
+            TempFolder::Remove(Folder);
+        }
+}
+
+// A save cut off in place, then another program's write: the next open keeps
+// what that program wrote in a copy of its own beside the page before the page
+// takes its previous text back. The copy goes through a name of its own on its
+// way, which must fit the limit too.
+TEST_F(SaveNearTheLimit, ACutSaveAndAnotherProgramsWriteAreSettled) {
+    for (const std::string Leaf : {"page.html", "a.htm"})
+        for (size_t Length = 248; Length <= LongestMadePath; ++Length) {
+            const std::string Folder = MakeFolderOfLength(Base.Path(), Length - Leaf.size() - 1);
+            const std::string Page = Folder + "\\" + Leaf;
+            SCOPED_TRACE(Page);
+            Write(Page, OldText);
+            TSaveSeam Seam;
+            Seam.NoLinks = true;
+            Seam.OnStep = [](TSaveStep S) { return S != TSaveStep::NewWritten; };
+            {
+                TSaveSeamScope Scope(Seam);
+                TSaveFailure Failure;
+                ASSERT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Stopped)
+                    << Failure.Text();
+            }
+            Write(Page, Others);
+            const TSaveLeftovers Left = FindSaveLeftovers(Page);
+            ASSERT_FALSE(Left.Keep.empty());
+            EXPECT_LE(Left.Keep.size(), LongestMadePath);
+            TSaveFailure Failure;
+            TSettleKept Kept;
+            ASSERT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeOld, Failure, &Kept))
+                << Failure.Text();
+            EXPECT_EQ(Read(Page), OldText);
+            EXPECT_EQ(Read(Kept.FileText), Others);
+            EXPECT_EQ(TempFolder::NamesIn(Folder).size(), 2u);
+            ASSERT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Saved) << Failure.Text();
+            TempFolder::Remove(Folder);
+        }
+}
+
+// The copy of what the other program wrote cannot be made on its way (its name
+// is still taken by a removed file another program holds open): the failure
+// names that name, not the one the copy was to have, and the page keeps what
+// that program wrote.
+TEST_F(SaveNearTheLimit, ACopyThatCannotBeMadeIsNamedByTheNameThatFailed) {
+    const std::string Page = Base.File("page.html"), Keeping = SaveSideName(Page, ".~keeping");
+    Write(Page, OldText);
+    TSaveSeam Seam;
+    Seam.NoLinks = true;
+    Seam.OnStep = [](TSaveStep S) { return S != TSaveStep::NewWritten; };
+    TSaveSeamScope Scope(Seam);
+    TSaveFailure Failure;
+    ASSERT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Stopped) << Failure.Text();
+    Seam.OnStep = nullptr;
+    Seam.DeletePending = [&](const std::string& Name) { return SameFileName(Name, Keeping); };
+    Write(Page, Others);
+    const TSaveLeftovers Left = FindSaveLeftovers(Page);
+    ASSERT_FALSE(Left.Keep.empty());
+    EXPECT_FALSE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeOld, Failure));
+    const std::string Text = PlainText(Failure.Text());
+    EXPECT_NE(Text.find("the name \"" + Keeping + "\" is still taken"), std::string::npos) << Text;
+    EXPECT_EQ(Read(Page), Others);
+}
+
+// A name so short, at the very limit, that no side name fits beside it: the
+// save refuses before it touches the page, and says which name would be too
+// long.
+TEST_F(SaveNearTheLimit, WhereNoSideNameFitsTheSaveNamesItAndChangesNothing) {
+    const std::string Folder = MakeFolderOfLength(Base.Path(), LongestMadePath - 3);
+    const std::string Page = Folder + "\\ab";
+    ASSERT_EQ(Page.size(), LongestMadePath);
+    Write(Page, OldText);
+    TSaveFailure Failure;
+    ASSERT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Failed);
+    const std::string Text = PlainText(Failure.Text());
+    EXPECT_NE(Text.find("\"" + Page + ".~save\" is longer than this program can use"), std::string::npos)
+        << Text;
+    EXPECT_NE(Text.find("The file was left as it was."), std::string::npos) << Text;
+    EXPECT_EQ(Read(Page), OldText);
+    EXPECT_EQ(TempFolder::NamesIn(Folder).size(), 1u);
+}
+
+} // namespace
