@@ -7,7 +7,6 @@
 
 #include "controls/foundation/KeyMaps.h"
 #include "controls/memo/Memo.h"
-#include "controls/memo/MemoSearchCommands.h"
 #include "framework/core/SysUtils.h"
 
 namespace {
@@ -515,8 +514,8 @@ const std::map<std::string, TCommand>& Commands() {
             TCustomMemoSource::ToggleCaseSensitiveSearch();
         };
         T["ToggleRegularExprSearch"] = [](TCustomHSMemo&) { TCustomMemoSource::ToggleRegularExprSearch(); };
-        T["ShowSearchDialog"] = [](TCustomHSMemo& M) { ShowSourceSearchDialog(*M.GetSource()); };
-        T["ShowReplaceDialog"] = [](TCustomHSMemo& M) { ShowSourceReplaceDialog(*M.GetSource()); };
+        T["ShowSearchDialog"] = [](TCustomHSMemo& M) { M.GetSource()->ShowSearchDialog(); };
+        T["ShowReplaceDialog"] = [](TCustomHSMemo& M) { M.GetSource()->ShowReplaceDialog(); };
         T["ClearKeyList"] = [](TCustomHSMemo& M) { M.KeyList().ClearKeys(); };
         T["ShowCodeTemplates"] = [](TCustomHSMemo& M) { M.ShowCodeTemplates(); };
         for (int D = 0; D <= 9; ++D) {

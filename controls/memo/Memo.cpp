@@ -14,6 +14,7 @@
 #include "controls/memo/MemoScopes.h"
 #include "controls/textmodel/CodeTemplates.h"
 #include "controls/textmodel/SchemeParser.h"
+#include "controls/textmodel/dialogs/SourceDialogs.h"
 #include "framework/core/Properties.h"
 #include "framework/ui/Clipbrd.h"
 
@@ -350,6 +351,8 @@ UINT GRtfFormat = 0;
 void InitMemoUnit() {
     SafeRegisterClass(THSMemo::StaticClass());
     RegisterMemoKeyMaps();
+    // The key maps' find and replace commands open the sources' dialogs.
+    RegisterSourceDialogs();
     GRtfFormat = RegisterClipboardFormatA("Rich Text Format");
 }
 

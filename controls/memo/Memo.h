@@ -17,6 +17,7 @@
 #include "controls/foundation/HSHints.h"
 #include "framework/ui/StdCtrls.h"
 #include "controls/memo/MemoDrawSink.h"
+#include "controls/memo/MemoTypes.h"
 #include "controls/memo/GutterImages.h"
 #include "controls/memo/MemoEnvOptions.h"
 #include "controls/memo/MemoWordWrap.h"
@@ -35,93 +36,13 @@ class TMemoAttributes;
 class TGutterBackground;
 class TMemoCodeTemplates;
 
-enum TMemoOption : uint32_t {
-    moDrawMargin = 1u << 0,
-    moDrawGutter = 1u << 1,
-    moThumbTracking = 1u << 2,
-    moDblClickLine = 1u << 3,
-    moColorSyntax = 1u << 4,
-    moLineNumbers = 1u << 5,
-    moOverwriteCaret = 1u << 6,
-    moLeftIndent = 1u << 7,
-    moDisableDrag = 1u << 8,
-    moSelectOnlyText = 1u << 9,
-    moLineNumbersOnGutter = 1u << 10,
-    moNotePadCursorStyle = 1u << 11,
-    moBreakWordAtMargin = 1u << 12,
-    moDrawSpecialSymbols = 1u << 13,
-    moDisableRightClickMove = 1u << 14,
-    moColoredLineStyle = 1u << 15,
-    moDisableInvertedSel = 1u << 16,
-    moHideInvisibleLines = 1u << 17,
-    moDrawLineBookmarks = 1u << 18,
-    moShowScrollHint = 1u << 19,
-    moUseReadOnlyColor = 1u << 20,
-    moExtendedSel = 1u << 21,
-    moCenterOnBookmark = 1u << 22,
-    moTripleClick = 1u << 23,
-    moLimitLineNumbers = 1u << 24,
+// The printing of every memo, handed to the view by the printing library.
+struct TMemoPrintHooks {
+    std::function<void(TCustomHSMemo&Memo)> Print, PrintWithDialog;
+    std::function<TForm*(TCustomHSMemo&Memo)> CreatePrintDialog, CreatePrintProgressDialog;
+    std::function<std::string(TCustomHSMemo& Memo, const std::string& Text, TPrintType Kind)> DoBeforePrint;
 };
-using TMemoOptions = uint32_t;
-constexpr TMemoOptions kDefaultMemoOptions = moThumbTracking | moColorSyntax;
-
-// The print options' set (the bits of THSPrintOption, controls/memo/MemoPrint.h); the tree's
-// printing has an enumeration of that name of its own, so this header names only the set.
-using THSPrintOptions = uint8_t;
-constexpr THSPrintOptions kDefaultPrintOptions = 1u << 6; // poShowProgress
-enum TPrintType : uint8_t { ptHeader, ptFooter };
-using TBeforePrintEvent = std::function<void(TObject* Sender, std::string& Text, TPrintType Kind)>;
-
-enum TGutterImgsAlign : uint8_t { iaLeft, iaRight };
-enum TClipboardType : uint8_t { cbNormal, cbRtf };
-// The update reason of a paste of imported RTF or HTML text.
-constexpr uint8_t kImportReason = 72;
-
-// The options message every registered object receives when the global editor options change.
-constexpr UINT CM_MEMOOPTIONSUPDATE = 0x81F;
-
-class TCustomHSMemo;
-class TMemoPostionStore;
-
-using TMemoStates = uint16_t; // bits of TMemoStateBit (controls/textmodel/MemoSource.h)
-using TMemoChangeEvent = std::function<void(TObject* Sender, TMemoStates State)>;
-using TClickGutterEvent =
-    std::function<void(TObject* Sender, int32_t LinePos, int32_t ImageIndex, TShiftState Shift)>;
-using TMemoScrollEvent = std::function<void(TObject* Sender, TScrollStyle ScrollStyle, int32_t Delta)>;
-using TVertScrollEvent = std::function<void(TObject* Sender, int32_t TopLine, bool EndScroll,
-                                            bool& ShowScrollHint, std::string& ScrollHint)>;
-using TGetLineNumberEvent = std::function<void(TObject* Sender, std::string& Text, int32_t& Line)>;
-using TGetColorStyleEvent = std::function<void(TObject* Sender, POINT APoint, int32_t& AStyle)>;
-using TCustomStringEvent = std::function<void(TObject* Sender, std::string& S, std::string& ColorS)>;
-// Asked after every look-up of a style's font (Font given, Color its colour) and of its
-// background colour (Font null, Color the background); the handler may change Color.
-using TGetFontFromStyleEvent =
-    std::function<void(TObject* Sender, int32_t Style, TFont* Font, TColor& Color)>;
-using TCustomDrawEvent =
-    std::function<void(TObject* Sender, TMemoDrawSink& Sink, const RECT& Rect, int32_t LinePos,
-                       int32_t CharPos, const std::string& S, TDrawStates DrawState, bool& Handled)>;
-using TDrawGutterEvent = std::function<void(TObject* Sender, TMemoDrawSink& Sink, bool& Handled,
-                                            TDrawStates DrawState, const RECT& Rect)>;
-using TJumpToUrlEvent = std::function<void(TObject* Sender, const std::string& S, bool& Handled)>;
-// Handled starts true; a handler that sets it false keeps the block as it is.
-using TCollapseStateChanging =
-    std::function<void(TObject* Sender, int32_t LinePos, bool ACollapsed, bool& Handled)>;
-using TCollapseStateChanged = std::function<void(TObject* Sender, int32_t LinePos, bool ACollapsed)>;
-// Fills Items for a popup at the caret and sets Show; Kind 1 asks for the list box, any other
-// kind for a one-line hint (the first item).
-using THintPopupEvent = std::function<void(TObject* Sender, TStrings* Items, int32_t& Kind, bool& Show)>;
-using THintInsertEvent = std::function<void(TObject* Sender, std::string& S)>;
-using TFindStringInPopupEvent = std::function<void(TObject* Sender, TStrings* Items, const std::string& Text,
-                                                   bool& Found, int32_t& Index)>;
-using TStringsEvent = std::function<void(TObject* Sender, TStrings* Strings)>;
-
-// The memo's own cursor over hot strings (the module cursor "MEMOHANDPT").
-constexpr TCursor crMemoHandPoint = 104;
-// Window timers of the memo: selection auto-scroll and the hint popup.
-constexpr UINT_PTR kMemoSelTimer = 1;
-constexpr UINT_PTR kMemoHintTimer = 2;
-// Mouse states of the memo.
-enum TMemoMouseState : uint8_t { msmIdle, msmSelecting, msmDragging, msmMultiClick };
+void RegisterMemoPrintHooks(const TMemoPrintHooks& Hooks);
 
 // The list of every live memo, in creation order.
 const std::vector<TCustomHSMemo*>& MemoList();
@@ -394,6 +315,13 @@ public:
     TTextStyles& TextStyles() { return *FTextStyles; }
     void SetTextStyles(TTextStyles* Value);
     THSGutterImages& GutterImgs() { return *FGutterImgs; }
+    void SetGutterImgs(const THSGutterImages& Value);
+    // With moDrawGutter: the gutter (0, 0, real width, client height + 1) cut with Update into
+    // Rect; true when something of it is left to paint.
+    bool NeedPaintGutter(const RECT& Update, RECT& Rect);
+    // The size an image is drawn in: its bitmap's, no higher than the average line height - 1
+    // (0 x 0 for an index the images lack).
+    void CalcGutterImgSize(int32_t Index, int32_t& Width, int32_t& Height);
     // Pictures or gradients behind the text and behind the gutter.
     TControlBackground& MemoBackground() { return *FMemoBackground; }
     void SetMemoBackground(TControlBackground* Value) { FMemoBackground->Assign(Value); }
@@ -484,6 +412,32 @@ public:
     // P, or the edge of the character around P's column whose pixel lies nearer to X.
     POINT NearestCharEdge(POINT P, int32_t X);
     POINT ConvertMousePos(int32_t X, int32_t Y) { return MouseToTextPoint(X, Y, false); }
+    POINT ConvertMousePosEx(int32_t X, int32_t Y, bool LimitToText) {
+        return MouseToTextPoint(X, Y, LimitToText);
+    }
+
+    // --- measures and conversions (MemoMeasures.cpp)
+    // The caret in the window: its column after WinChar and its (wrapped, visible) row after WinLine.
+    int32_t GetCaretChar();
+    int32_t GetCaretLine();
+    // Width of Count blanks in the font of the style at the text position P.
+    int32_t CalcSpacesSize(int32_t Count, POINT P);
+    // Width of a line's characters From up to (not including) To, each in its style's font.
+    int32_t GetStringSize(int32_t Line, int32_t From, int32_t To);
+    int32_t GetRealLineWidth(int32_t Line);
+    // The painted text and colours of the row that holds the text position P.
+    void GetStrDataEx(POINT P, std::string& Text, std::string& ColorS);
+    // Wrapped to real; Exact tells that P's row starts at a break, whose column was added.
+    POINT GetRealPositionEx(POINT P, bool& Exact);
+    // Wraps the lines up to Line that a conversion is about to read, when they are not yet.
+    void CheckLastWrappedLine(int32_t Line) { WrapNear(Line); }
+    // The end (1-based, inclusive) of the row of Line that starts at 1-based Pos; Pos becomes the
+    // next row's start (the line's length + 1 after its last row).
+    int32_t GetWrappedPos(int32_t Line, int32_t& Pos);
+    // Breaks of the lines First..Last (their rows less one each).
+    int32_t GetWordBreakCount(int32_t First, int32_t Last);
+    // Characters of a wrapped row (a visible row index).
+    int32_t GetWBStringLength(int32_t Row);
 
     // --- word wrap
     int32_t WBCount() const { return FWBCount; }
@@ -626,6 +580,16 @@ public:
     void SetPrinterFont(TFont* Value) { FPrinterFont->Assign(*Value); }
     bool UsePrinterFont() const { return FUsePrinterFont; }
     void SetUsePrinterFont(bool Value) { FUsePrinterFont = Value; }
+    // Printing itself is the printing library's, which fills these in when a program registers it
+    // (RegisterMemoPrinting); until then they raise EComponentError.
+    void Print();
+    // Asks for the options in the print dialog (kept for the next print), then prints.
+    void PrintWithDialog();
+    // The print options form and the progress window, offered to OnCreateDialog; the caller frees them.
+    virtual TForm* CreatePrintDialog();
+    virtual TForm* CreatePrintProgressDialog();
+    // The header or footer text after OnBeforePrint has had its say.
+    std::string DoBeforePrint(const std::string& Text, TPrintType Kind);
 
     // --- code templates (MemoPopups.cpp)
     // The templates of the view's text model (its templates type chooses the built-in set).
@@ -712,6 +676,10 @@ protected:
     // wrapping measures lines by their stored text.
     virtual bool ChangesPaintedStrings() const { return bool(OnCustomString); }
     virtual bool DoPaintGutter(TMemoDrawSink& Sink, const RECT& Rect, TDrawStates State);
+    // A run of text (or the room after a row's text, Text empty) before and after it is painted;
+    // answers OnCustomDraw's Handled: true before painting leaves the run to the handler.
+    virtual bool CustomDraw(TMemoDrawSink& Sink, const RECT& Rect, const std::string& Text, int32_t Line,
+                            int32_t Char, TDrawStates State);
     virtual void DoClickGutter(int32_t Line, int32_t ImageIndex, TShiftState Shift);
     virtual void MemoJumpToUrl(const std::string& Url);
     virtual bool CollapseStateChanging(int32_t Line, bool Collapsed);

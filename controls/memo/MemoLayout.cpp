@@ -377,10 +377,15 @@ POINT TCustomHSMemo::GetWBPositionEx(POINT P, int32_t& RowStart, bool& MoreRows,
 }
 
 POINT TCustomHSMemo::GetRealPosition(POINT P) {
+    bool Exact = false;
+    return GetRealPositionEx(P, Exact);
+}
+
+POINT TCustomHSMemo::GetRealPositionEx(POINT P, bool& Exact) {
+    Exact = false;
     if (!FWordWrap)
         return P;
     WrapNearRow(P.y);
-    bool Exact = false;
     const int32_t Index = FWordWrapList->FindNear(0, P.y, true, Exact);
     if (Index >= 0) {
         if (Exact)

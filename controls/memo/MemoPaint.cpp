@@ -274,9 +274,39 @@ void TCustomHSMemo::PaintLeftIndent(TMemoDrawSink& Sink, const RECT& Update) {
     }
 }
 
+bool TCustomHSMemo::NeedPaintGutter(const RECT& Update, RECT& Rect) {
+    Rect = RECT{0, 0, 0, 0};
+    if (!HasOption(moDrawGutter))
+        return false;
+    const RECT G{0, 0, GetRealGutterWidth(), ClientH() + 1};
+    Rect = RECT{std::max(G.left, Update.left), std::max(G.top, Update.top), std::min(G.right, Update.right),
+                std::min(G.bottom, Update.bottom)};
+    if (Rect.right > Rect.left && Rect.bottom > Rect.top)
+        return true;
+    Rect = RECT{0, 0, 0, 0};
+    return false;
+}
+
+void TCustomHSMemo::CalcGutterImgSize(int32_t Index, int32_t& Width, int32_t& Height) {
+    Width = Height = 0;
+    if (Index < 0 || Index >= FGutterImgs->Count())
+        return;
+    const TBitmap& Glyph = FGutterImgs->GetItem(Index)->Glyph();
+    if (Glyph.Empty())
+        return;
+    Width = Glyph.Width();
+    Height = std::min(Glyph.Height(), std::max(1, GetAveLineHeight()) - 1);
+}
+
+void TCustomHSMemo::SetGutterImgs(const THSGutterImages& Value) {
+    FGutterImgs->Assign(const_cast<THSGutterImages*>(&Value));
+    Invalidate();
+}
+
 void TCustomHSMemo::PaintGutter(TMemoDrawSink& Sink, const RECT& Update) {
     const int32_t W = GetRealGutterWidth();
-    if (!HasOption(moDrawGutter) || W <= 0 || Update.left >= W)
+    RECT Part;
+    if (!NeedPaintGutter(Update, Part))
         return;
     RECT G{0, 0, W, ClientH() + 1};
     if (DoPaintGutter(Sink, G, dsBeforePaint))
@@ -382,7 +412,6 @@ void TCustomHSMemo::PaintGutterImages(TMemoDrawSink& Sink, const RECT& Update) {
         return;
     TCustomMemoSource* S = GetSource();
     const int32_t R = GetRealGutterWidth() - 3;
-    const int32_t H = std::max(1, GetAveLineHeight());
     EnsureBookmarkGlyphs();
     int32_t Top = 0;
     for (int32_t Row = RowAtY(std::max<int32_t>(0, Update.top), Top), RowH = 0; Top < Update.bottom;
@@ -394,13 +423,11 @@ void TCustomHSMemo::PaintGutterImages(TMemoDrawSink& Sink, const RECT& Update) {
             break;
         int32_t X = FGutterImgsAlign == iaLeft ? 1 : R - 1;
         auto Draw = [&](int32_t Index) {
-            if (Index < 0 || Index >= FGutterImgs->Count())
+            int32_t W = 0, GH = 0;
+            CalcGutterImgSize(Index, W, GH);
+            if (W == 0)
                 return;
             TBitmap& Glyph = FGutterImgs->GetItem(Index)->Glyph();
-            if (Glyph.Empty())
-                return;
-            const int32_t W = Glyph.Width();
-            const int32_t GH = std::min(Glyph.Height(), H - 1);
             if (FGutterImgsAlign == iaLeft ? X + 1 + W > R : X + 1 - W < 0)
                 return;
             const int32_t Off = (RowH - GH) / 2;
@@ -440,18 +467,22 @@ void TCustomHSMemo::FillBack(TMemoDrawSink& Sink, const RECT& R, TColor Fill) {
 void TCustomHSMemo::FillAfterText(TMemoDrawSink& Sink, const RECT& R, TColor Fill, bool Selected,
                                   int32_t Line, int32_t Char) {
     const TDrawStates State = TDrawStates(dsAfterText | (Selected ? dsSelection : 0));
-    bool Handled = false;
-    if (OnCustomDraw) {
-        OnCustomDraw(this, Sink, R, Line, Char, std::string(), TDrawStates(State | dsBeforePaint), Handled);
-        if (Handled)
-            return;
-    }
+    if (OnCustomDraw && CustomDraw(Sink, R, std::string(), Line, Char, TDrawStates(State | dsBeforePaint)))
+        return;
     if (Selected)
         Sink.FillRect(R, Fill);
     else
         FillBack(Sink, R, Fill);
     if (OnCustomDraw)
-        OnCustomDraw(this, Sink, R, Line, Char, std::string(), TDrawStates(State | dsAfterPaint), Handled);
+        CustomDraw(Sink, R, std::string(), Line, Char, TDrawStates(State | dsAfterPaint));
+}
+
+bool TCustomHSMemo::CustomDraw(TMemoDrawSink& Sink, const RECT& Rect, const std::string& Text, int32_t Line,
+                               int32_t Char, TDrawStates State) {
+    bool Handled = false;
+    if (OnCustomDraw)
+        OnCustomDraw(this, Sink, Rect, Line, Char, Text, State, Handled);
+    return Handled;
 }
 
 // --- the gutter's picture -------------------------------------------------------------------------
@@ -703,9 +734,8 @@ void TCustomHSMemo::PaintRow(TMemoDrawSink& Sink, const RECT& Area, int32_t Line
                 Advances = FCharSp.data();
             }
             TDrawStates State = dsText | (Sel ? dsSelection : 0) | (Fnd ? dsMarkedText : 0);
-            bool Handled = false;
-            if (OnCustomDraw)
-                OnCustomDraw(this, Sink, Cell, Line, I, Run, TDrawStates(State | dsBeforePaint), Handled);
+            const bool Handled =
+                OnCustomDraw && CustomDraw(Sink, Cell, Run, Line, I, TDrawStates(State | dsBeforePaint));
             if (!Handled) {
                 // Over a picture, text on the memo's own colour is drawn on the picture.
                 const bool OnPicture = FPaintPicture && BC == CheckReadOnlyColor(Color());
@@ -716,7 +746,7 @@ void TCustomHSMemo::PaintRow(TMemoDrawSink& Sink, const RECT& Area, int32_t Line
                     Mono || Ascent == 0 ? Y : Y + Ascent - FontManager().GetFontInfo(F->Handle()).Ascent;
                 Sink.TextOut(Cell, X, TextY, Run, *F, FC, BC, OnPicture, Advances);
                 if (OnCustomDraw)
-                    OnCustomDraw(this, Sink, Cell, Line, I, Run, TDrawStates(State | dsAfterPaint), Handled);
+                    CustomDraw(Sink, Cell, Run, Line, I, TDrawStates(State | dsAfterPaint));
             }
         }
         X = Cell.right;

@@ -155,8 +155,7 @@ int MemoFooterX(int PageWidth, int TextWidth, int TextLength) {
 TMemoPrinter::TMemoPrinter(TCustomHSMemo& View)
     : PrintOptions(View.PrintOptions()), PrintIndent(View.PrintIndent()),
       FileName(View.GetSource() ? View.GetSource()->ObjectName() : std::string()),
-      UsePrinterFont(View.UsePrinterFont()), OnBeforePrint(View.OnBeforePrint),
-      OnCreateDialog(View.OnCreateDialog), FView(View) {
+      UsePrinterFont(View.UsePrinterFont()), OnBeforePrint(View.OnBeforePrint), FView(View) {
     PrinterFont.Assign(View.PrinterFont());
 }
 
@@ -169,7 +168,18 @@ std::string TMemoPrinter::DoBeforePrint(const std::string& Text, TPrintType Kind
     return S;
 }
 
-std::unique_ptr<TMemoPrintProgress> TMemoPrinter::CreatePrintProgressDialog() {
+namespace {
+// The view's own forms, of the kinds this printing works with.
+template <class T> std::unique_ptr<T> ViewForm(TForm* Made) {
+    std::unique_ptr<TForm> Form(Made);
+    auto* Typed = dynamic_cast<T*>(Form.get());
+    if (!Typed)
+        throw EMemoPrintError("The view made no print form of the kind printing needs");
+    Form.release();
+    return std::unique_ptr<T>(Typed);
+}
+
+TForm* MakePrintProgress(TCustomHSMemo& View) {
     auto Form = std::make_unique<TMemoPrintProgress>(nullptr);
     if (Application && Application->MainForm())
         Form->Font().Assign(Application->MainForm()->Font());
@@ -177,16 +187,37 @@ std::unique_ptr<TMemoPrintProgress> TMemoPrinter::CreatePrintProgressDialog() {
     Form->lblPrinter->SetCaption("Searching printers ...");
     Form->lblProgress->SetCaption("Printing pages:    calculation ...");
     Form->btnCancel->SetCaption("Cancel");
-    if (OnCreateDialog)
-        OnCreateDialog(&FView, Form.get());
-    return Form;
+    if (View.OnCreateDialog)
+        View.OnCreateDialog(&View, Form.get());
+    return Form.release();
+}
+
+TForm* MakePrintDialog(TCustomHSMemo& View) {
+    auto Form = std::make_unique<TMemoPrintForm>(nullptr);
+    if (View.OnCreateDialog)
+        View.OnCreateDialog(&View, Form.get());
+    return Form.release();
+}
+} // namespace
+
+std::unique_ptr<TMemoPrintProgress> TMemoPrinter::CreatePrintProgressDialog() {
+    return ViewForm<TMemoPrintProgress>(FView.CreatePrintProgressDialog());
 }
 
 std::unique_ptr<TMemoPrintForm> TMemoPrinter::CreatePrintDialog() {
-    auto Form = std::make_unique<TMemoPrintForm>(nullptr);
-    if (OnCreateDialog)
-        OnCreateDialog(&FView, Form.get());
-    return Form;
+    return ViewForm<TMemoPrintForm>(FView.CreatePrintDialog());
+}
+
+void RegisterMemoPrinting() {
+    TMemoPrintHooks Hooks;
+    Hooks.Print = [](TCustomHSMemo& View) { TMemoPrinter(View).Print(); };
+    Hooks.PrintWithDialog = [](TCustomHSMemo& View) { TMemoPrinter(View).PrintWithDialog(); };
+    Hooks.CreatePrintDialog = MakePrintDialog;
+    Hooks.CreatePrintProgressDialog = MakePrintProgress;
+    Hooks.DoBeforePrint = [](TCustomHSMemo& View, const std::string& Text, TPrintType Kind) {
+        return TMemoPrinter(View).DoBeforePrint(Text, Kind);
+    };
+    RegisterMemoPrintHooks(Hooks);
 }
 
 void TMemoPrinter::PrintWithDialog() {

@@ -52,7 +52,6 @@ public:
     bool UsePrinterFont = false;
     TFont PrinterFont;
     TBeforePrintEvent OnBeforePrint;
-    TCreateDialogEvent OnCreateDialog;
 
     // Prints with the current options; nothing happens when the view has no lines. An exception
     // (from OnBeforePrint, say) aborts the print job and closes the progress window on its way out.
@@ -60,6 +59,8 @@ public:
     // Asks for the options in the print dialog, then prints. Without a printer it throws the
     // printer's EInvalidOperation before any dialog shows.
     void PrintWithDialog();
+    // The view's forms (its CreatePrintDialog and CreatePrintProgressDialog, which a view class
+    // may override); a view that makes another kind of form raises EMemoPrintError.
     virtual std::unique_ptr<TMemoPrintForm> CreatePrintDialog();
     std::string DoBeforePrint(const std::string& Text, TPrintType Kind);
     virtual std::unique_ptr<TMemoPrintProgress> CreatePrintProgressDialog();
@@ -96,3 +97,7 @@ void DrawBitmapToClipboard(TCustomHSMemo& View);
 // The picture on the clipboard: an enhanced metafile, or a plain one in a METAFILEPICT.
 void DrawMetaFileToClipboard(TCustomHSMemo& View, bool Enhanced);
 void CopyGraphicToClipboard(TCustomHSMemo& View, THSGraphicsFormat Format);
+
+// Hands the memos their printing (TCustomHSMemo::Print ... DoBeforePrint); by the program at
+// start-up, again: no change.
+void RegisterMemoPrinting();

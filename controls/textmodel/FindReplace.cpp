@@ -18,8 +18,6 @@
 #include "framework/ui/Forms.h"
 #include "framework/ui/Screen.h"
 
-bool ModalSearchAndReplace = true;
-
 namespace {
 
 constexpr uint8_t kFindReason = 55;
@@ -222,11 +220,11 @@ int32_t GetReplaceCount(const TCustomMemoSource& source) {
 }
 
 void SetOnSearchException(TCustomMemoSource& source, TSearchExceptionEvent handler) {
-    SourceExtras(source).OnSearchException = std::move(handler);
+    source.OnSearchException = std::move(handler);
 }
 
 void SetOnBeforeFindReplace(TCustomMemoSource& source, TBeforeFindReplaceEvent handler) {
-    SourceExtras(source).OnBeforeFindReplace = std::move(handler);
+    source.OnBeforeFindReplace = std::move(handler);
 }
 
 namespace {
@@ -308,20 +306,6 @@ void TCustomMemoSource::ToggleCaseSensitiveSearch() {
 void TCustomMemoSource::ToggleRegularExprSearch() {
     TSearchOptions* o = ::GetSearchOptions();
     o->RegularExpr = !o->RegularExpr;
-}
-
-bool TCustomMemoSource::HandleSearchException(const std::string& message) {
-    bool handled = !ModalSearchAndReplace;
-    if (const TMemoSourceExtras* e = FindSourceExtras(*this))
-        if (e->OnSearchException)
-            e->OnSearchException(*this, message, handled);
-    return handled;
-}
-
-void TCustomMemoSource::BeforeFindReplace(bool isReplace) {
-    if (const TMemoSourceExtras* e = FindSourceExtras(*this))
-        if (e->OnBeforeFindReplace)
-            e->OnBeforeFindReplace(*this, isReplace);
 }
 
 bool TCustomMemoSource::InternalFind(int32_t& len) {

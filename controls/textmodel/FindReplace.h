@@ -12,9 +12,6 @@
 
 class TCustomMemoSource;
 
-// Chooses modal dialogs; also the default "handled" answer of HandleSearchException is its negation.
-extern bool ModalSearchAndReplace;
-
 // Answers to "Replace this occurence of ...?".
 enum TReplaceAnswer : uint8_t { raYes, raNo, raCancel, raAll };
 // The one place where the replace question is asked; tests script the answers. The default asks

@@ -480,22 +480,24 @@ int32_t TCustomHSParser::ParseIdentifierEx(const TCharSet& chars) {
     return FindResWord(FTokenStart, size_t(FPos - FTokenStart)) ? tokResWord : tokIdentifier;
 }
 
+void TCustomHSParser::SkipDigits() {
+    while (FPos && IsAsciiDigit(*FPos))
+        ++FPos;
+}
+
 int32_t TCustomHSParser::ParseNumConst() {
     int32_t kind = tokInteger;
-    while (IsAsciiDigit(*FPos))
-        ++FPos;
+    SkipDigits();
     auto exponent = [this] {
         ++FPos;
         if (*FPos == '+' || *FPos == '-')
             ++FPos;
-        while (IsAsciiDigit(*FPos))
-            ++FPos;
+        SkipDigits();
     };
     if (*FPos == '.' && IsAsciiDigit(FPos[1])) {
         kind = tokFloat;
         ++FPos;
-        while (IsAsciiDigit(*FPos))
-            ++FPos;
+        SkipDigits();
         if (*FPos == 'E' || *FPos == 'e')
             exponent();
     } else if (*FPos == 'E' || *FPos == 'e') {

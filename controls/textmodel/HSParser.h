@@ -115,6 +115,8 @@ public:
     int32_t TokenKind() const { return FTokenKind; }
     int32_t GetTokenCharPos() const { return int32_t(FTokenStart - FLinePtr); }
     int32_t GetCharPos() const { return int32_t(FPos - FLinePtr); }
+    // Moves the position past a run of ASCII digits (none: it stays).
+    void SkipDigits();
     void SetTokenCharPos(int32_t v) { FTokenStart = FLinePtr + v; }
     void SetCharPos(int32_t v) { FPos = FLinePtr + v; }
     virtual void SetLinePos(int32_t line) { FLineNo = line; }

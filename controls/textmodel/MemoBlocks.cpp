@@ -532,6 +532,28 @@ std::string TCustomMemoSource::ExpandTabs(const std::string& text, int32_t space
     return out;
 }
 
+void TCustomMemoSource::ExpandTabsinStrings(const TStrings& source, TStrings& dest, int32_t spacesInTab) {
+    std::vector<std::string> lines;
+    lines.reserve(size_t(source.Count()));
+    for (int32_t i = 0; i < source.Count(); ++i)
+        lines.push_back(ExpandTabs(source.Get(i), spacesInTab));
+    dest.BeginUpdate();
+    TScopeGuard end([&dest] { dest.EndUpdate(); });
+    dest.Clear();
+    for (const std::string& line : lines)
+        dest.Add(line);
+}
+
+void ClipboardToStrings(TStrings& lines) {
+    lines.Clear();
+    if (!Clipboard().HasText())
+        return;
+    const std::string text = Clipboard().AsText();
+    lines.SetText(text);
+    if (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        lines.Add(std::string());
+}
+
 void TCustomMemoSource::JustifyBlock() {
     if (!CanCopy() || GetReadOnly())
         return;

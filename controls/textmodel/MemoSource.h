@@ -16,6 +16,8 @@
 #include "controls/foundation/SimpleParser.h"
 #include "controls/textmodel/LineStore.h"
 #include "controls/textmodel/MemoPositions.h"
+#include "controls/textmodel/MemoSourceTypes.h"
+#include "controls/textmodel/SourceStrings.h"
 #include "framework/core/Component.h"
 #include "controls/textmodel/TabRack.h"
 #include "controls/textmodel/TextEncoding.h"
@@ -23,130 +25,15 @@
 #include "framework/core/Streams.h"
 #include "framework/core/Strings.h"
 
-enum TStringsOption : uint32_t {
-    soBackUnindents = 1u << 0,
-    soGroupUndo = 1u << 1,
-    soBeyondFileEnd = 1u << 2,
-    soForceCutCopy = 1u << 3,
-    soAutoIndent = 1u << 4,
-    soSmartTab = 1u << 5,
-    soFindTextAtCursor = 1u << 6,
-    soCreateBackups = 1u << 7,
-    soPersistentBlocks = 1u << 8,
-    soOverwriteBlocks = 1u << 9,
-    soLimitEOL = 1u << 10,
-    soUseTabCharacter = 1u << 11,
-    soCursorOnTabs = 1u << 12,
-    soOptimalFill = 1u << 13,
-    soSelectFoundText = 1u << 14,
-    soExcludeReadOnlyLines = 1u << 15,
-    soCursorAlwaysOnTabs = 1u << 16,
-    soUsePrevIndent = 1u << 17,
-    soRetainColumn = 1u << 18,
-};
-using TStringsOptions = uint32_t;
-constexpr TStringsOptions kDefaultStringsOptions = 635;
-
-enum TMemoStateBit : uint16_t {
-    msPositionChanged = 1u << 0,
-    msEdited = 1u << 1,
-    msUndo = 1u << 2,
-    msBlockChanged = 1u << 3,
-    msInsState = 1u << 4,
-    msCountChanged = 1u << 5,
-    msModifiedChanged = 1u << 6,
-    msFoundRectChanged = 1u << 7,
-    msObjNameChanged = 1u << 8,
-    msNeedInvalidate = 1u << 9,
-    msParserChanged = 1u << 10,
-    msReadOnlyChanged = 1u << 11,
-};
-constexpr uint16_t kFullUpdateState = 1405;
-
-enum TSelectionType : uint8_t { stNotSelected, stStreamSel, stBlockSel };
-enum TBlockOption : uint8_t { bkStreamSel, bkBlockSel, bkNone, bkBoth };
-enum TOutFormatType : uint8_t { ofWindows, ofMac, ofUnix };
-enum TCollapseState : uint8_t { csCollapsed, csExpanded, csNone };
-
-struct TPosition {
-    int32_t Char = 0;
-    int32_t Line = 0;
-    // Positions with a change handler follow edits (block ends and tracked copies).
-    bool Tracked = false;
-    void SetPosition(int32_t c, int32_t l) {
-        Char = c;
-        Line = l;
-    }
-    bool SameAs(const TPosition& o) const { return Char == o.Char && Line == o.Line; }
-};
-
-// A text point: X the character, Y the line, both from 0.
-struct TMemoPoint {
-    int32_t X = 0, Y = 0;
-};
-
-struct TMemoRect {
-    int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
-    bool operator==(const TMemoRect& o) const {
-        return Left == o.Left && Top == o.Top && Right == o.Right && Bottom == o.Bottom;
-    }
-};
-
 class TCustomMemoSource;
 class TSearchOptions;
 class TStream;
+class TCustomForm;
+class TForm;
 struct TLoadedLines;
 
-// The text of a source as a string list: a view, not a copy. Changes made through it cannot be
-// undone (each clears undo and redo).
-class TExternalStrings : public TStrings {
-public:
-    explicit TExternalStrings(TCustomMemoSource& source) : FSource(source) {}
-    // Display text of a line (tabs expanded).
-    std::string Get(int index) const override;
-    int GetCount() const override;
-    TObject* GetObject(int index) const override;
-    void PutObject(int index, TObject* object) override;
-    void Put(int index, const std::string& s) override;
-    // Stored lines (tabs kept) joined by CR LF, no final line end.
-    std::string GetText() const override;
-    void SetText(const std::string& text) override;
-    std::string GetTextStr() const { return GetText(); }
-    void SetTextStr(const std::string& text) { SetText(text); }
-    void Clear() override;
-    void Delete(int index) override;
-    void Insert(int index, const std::string& s) override;
-    void Exchange(int, int) override {}
-    void Assign(TPersistent* source) override;
-    // Writes the stored lines with the source's line ends (see TCustomMemoSource::SaveToString).
-    std::string SaveToString() const;
-    void SaveToStream(TStream& stream) const override;
-
-protected:
-    void SetUpdateState(bool updating) override;
-
-private:
-    TCustomMemoSource& FSource;
-};
-
-// The selected text as a list of lines: a view, not a copy.
-class TSelectionStrings : public TStrings {
-public:
-    explicit TSelectionStrings(TCustomMemoSource& source) : FSource(source) {}
-    int GetCount() const override;
-    std::string Get(int index) const override;
-    // The stored colour bytes of the same cut.
-    std::string GetColorData(int32_t index) const;
-    // Deletes the block from the source; the selection cannot be changed line by line.
-    void Clear() override;
-    void Delete(int) override {}
-    void Insert(int, const std::string&) override {}
-    void Exchange(int, int) override {}
-
-private:
-    std::string Cut(int32_t index, bool colours) const;
-    TCustomMemoSource& FSource;
-};
+// Offered every dialog a source or a view makes, before it is shown (to change or disable parts of it).
+using TCreateDialogEvent = std::function<void(TObject* Sender, TForm* Dialog)>;
 
 class TCustomMemoSource : public TComponent {
     ZEL_DECLARE_CLASS(TCustomMemoSource)
@@ -189,6 +76,26 @@ public:
     // Takes the shared editing options, kept by the commands as the search options are (raises
     // EComponentError until those are registered).
     void LoadGlobalOptions();
+
+    // --- find, replace and go-to dialogs, made by the dialogs library above this one, which fills
+    // these in when a program registers it (RegisterSourceDialogs); until then they raise
+    // EComponentError. A source class may override the makers (to add help, another layout).
+    // Every dialog made is offered to OnCreateDialog before it is shown.
+    TCreateDialogEvent OnCreateDialog;
+    virtual TCustomForm* CreateSearchDialog();
+    // Nil for a read-only source.
+    virtual TCustomForm* CreateReplaceDialog();
+    // Nil when the code editor's layer has registered no window.
+    virtual TCustomForm* CreateNotModalSearchDialog();
+    virtual void ShowSearchDialog();
+    virtual void ShowReplaceDialog();
+    virtual void ShowGoToLineDialog();
+    // With modal dialogs off: shows the shared window on page (0 Find, 1 Replace, 2 Go To) and
+    // answers true; false when the modal forms are in use.
+    bool CheckNotModalSearchRepl(int32_t page);
+    // The word at the caret becomes the text to find (with soFindTextAtCursor); the scope is the
+    // selection when the caret lies in or at the edge of one.
+    void SmartSearchOptions();
 
     // --- notifications and update brackets
     // Views register a method (sender, first changed line, last changed line). With `initial` the
@@ -767,8 +674,12 @@ public:
     bool InternalFind(int32_t& len);
     bool InternalReplace();
     // True when the message needs no box; an OnSearchException handler may change the answer.
-    bool HandleSearchException(const std::string& message);
-    void BeforeFindReplace(bool isReplace);
+    virtual bool HandleSearchException(const std::string& message);
+    virtual void BeforeFindReplace(bool isReplace);
+    std::function<void(TCustomMemoSource& sender, const std::string& message, bool& handled)>
+        OnSearchException;
+    // Told before every find (false) and replace (true).
+    std::function<void(TCustomMemoSource& sender, bool isReplace)> OnBeforeFindReplace;
 
     // --- numbered bookmarks 1 to 10 (BookmarkCommands.cpp); keyboard bookmark 0 is number 10,
     // number 0 is no bookmark and every command ignores it
@@ -998,6 +909,8 @@ public:
     void JustifyBlock();
     // Each tab becomes blanks up to the next multiple of `spacesInTab`.
     static std::string ExpandTabs(const std::string& text, int32_t spacesInTab);
+    // Dest gets Source's lines through ExpandTabs (Source and Dest may be one list).
+    static void ExpandTabsinStrings(const TStrings& source, TStrings& dest, int32_t spacesInTab);
     // Lines about to be pasted; the handler may change them.
     std::function<void(TCustomMemoSource& sender, std::vector<std::string>& lines)> OnPasteFromClipboard;
 
@@ -1049,3 +962,20 @@ struct TMemoSourceCommandHooks {
     std::function<void(TCustomMemoSource& source)> LoadGlobalOptions;
 };
 void RegisterMemoSourceCommandHooks(const TMemoSourceCommandHooks& hooks);
+
+// Chooses modal dialogs; also the default "handled" answer of HandleSearchException is its negation.
+extern bool ModalSearchAndReplace;
+
+// The dialog operations of every source, handed to this core by the dialogs library.
+struct TSourceDialogHooks {
+    std::function<TCustomForm*(TCustomMemoSource&source)> CreateSearchDialog, CreateReplaceDialog,
+        CreateNotModalSearchDialog;
+    std::function<void(TCustomMemoSource&source)> ShowSearchDialog, ShowReplaceDialog, ShowGoToLineDialog,
+        SmartSearchOptions;
+    std::function<bool(TCustomMemoSource& source, int32_t page)> CheckNotModalSearchRepl;
+};
+void RegisterSourceDialogHooks(const TSourceDialogHooks& hooks);
+
+// The clipboard's text as lines (cleared first; nothing when it holds no text); a text that ends
+// with a line break gets an empty last line.
+void ClipboardToStrings(TStrings& lines);

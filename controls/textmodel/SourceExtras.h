@@ -22,9 +22,6 @@ struct TMemoSourceExtras {
     // Where the last forward search found an empty match (line, 0-based column; -1: none). A
     // search that starts there again begins one column on, so it does not find the same spot.
     int32_t EmptyMatchLine = -1, EmptyMatchChar = -1;
-    std::function<void(TCustomMemoSource& sender, const std::string& message, bool& handled)>
-        OnSearchException;
-    std::function<void(TCustomMemoSource& sender, bool isReplace)> OnBeforeFindReplace;
 };
 
 // Start-up of the editing commands, by the program (again: no change): the text source's

@@ -82,14 +82,14 @@ void TZELQEForm::EditSelectAllClick(TObject*) {
 
 void TZELQEForm::SearchFindClick(TObject*) {
     TWinControl* A = ActiveControl();
-    if (TargetOf(A) == TTarget::Memo)
-        ShowSourceSearchDialog(SourceOf(A), false);
+    if (TargetOf(A) == TTarget::Memo && SourceOf(A))
+        SourceOf(A)->ShowSearchDialog();
 }
 
 void TZELQEForm::SearchReplaceClick(TObject*) {
     TWinControl* A = ActiveControl();
-    if (TargetOf(A) == TTarget::Memo)
-        ShowSourceSearchDialog(SourceOf(A), true);
+    if (TargetOf(A) == TTarget::Memo && SourceOf(A))
+        SourceOf(A)->ShowReplaceDialog();
 }
 
 void TZELQEForm::HSMemoStateChange(TObject*, uint16_t State) {

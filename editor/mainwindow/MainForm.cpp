@@ -8,6 +8,7 @@
 #include "controls/memo/Memo.h"
 #include "controls/textmodel/MemoSource.h"
 #include "controls/textmodel/SchemeParser.h"
+#include "controls/textmodel/dialogs/SourceDialogs.h"
 #include "editor/core/AppState.h"
 #include "editor/core/CommandLine.h"
 #include "editor/core/EditorLink.h"
@@ -20,6 +21,7 @@
 #include "editor/core/ViewSetup.h"
 #include "editor/mainwindow/InterfaceBits.h"
 #include "editor/mainwindow/MainCommands.h"
+#include "editor/mainwindow/MemoPrinting.h"
 #include "editor/mainwindow/MenuHints.h"
 #include "shellcontrols/ShellSplitter.h"
 #include "editor/mainwindow/ToolbarPictures.h"
@@ -295,6 +297,9 @@ void TZELQEForm::FormCreate() {
     if (p && p->vol)
         p->vol->normalBoundsValid = 0;
     StateFlags = 0;
+    // The documents' find, replace and go-to dialogs and the editor panes' printing.
+    RegisterSourceDialogs();
+    InstallMemoPrinting();
     BindViewSetup();
     if (p && p->iface) {
         FitFormToScreen(this, &p->iface->mainFormLeft, &p->iface->mainFormTop, &p->iface->mainFormWidth,

@@ -30,27 +30,9 @@ void EnableHelpButton(TCustomForm* Dialog) {
     }
 }
 
-// Dialog operations whose find and replace forms have a working Help button.
-class TMySourceDialogs : public TSourceDialogs {
-public:
-    explicit TMySourceDialogs(TComponent* AOwner) : TSourceDialogs(AOwner) {}
-    TCustomForm* CreateReplaceDialog() override {
-        TCustomForm* D = TSourceDialogs::CreateReplaceDialog();
-        EnableHelpButton(D);
-        return D;
-    }
-    TCustomForm* CreateSearchDialog() override {
-        TCustomForm* D = TSourceDialogs::CreateSearchDialog();
-        EnableHelpButton(D);
-        return D;
-    }
-};
-
 } // namespace
 
 TMySource::TMySource(TComponent* AOwner) : TCustomMemoSource(AOwner) {
-    // Made before anyone asks, so it is the first dialog object the source owns.
-    new TMySourceDialogs(this);
     OnOutsideCodePage = [](TCustomMemoSource& Source, uint32_t CodePoint, bool Taken, TTextArrival Arrival) {
         if (!ZELQEForm)
             return;
@@ -72,6 +54,18 @@ TMySource::TMySource(TComponent* AOwner) : TCustomMemoSource(AOwner) {
 
 TMySource::~TMySource() = default;
 
+TCustomForm* TMySource::CreateSearchDialog() {
+    TCustomForm* D = TCustomMemoSource::CreateSearchDialog();
+    EnableHelpButton(D);
+    return D;
+}
+
+TCustomForm* TMySource::CreateReplaceDialog() {
+    TCustomForm* D = TCustomMemoSource::CreateReplaceDialog();
+    EnableHelpButton(D);
+    return D;
+}
+
 TCustomMemoSource* NewMySource() {
     // Owned by its document record, which outlives the application object at shutdown.
     return new TMySource(nullptr);
@@ -80,13 +74,4 @@ TCustomMemoSource* NewMySource() {
 void InstallDocumentSources() {
     SetMemoSourceFactory(&NewMySource);
     RegisterSearchReplaceWindow();
-}
-
-void ShowSourceSearchDialog(TCustomMemoSource* Source, bool Replace) {
-    if (!Source)
-        return;
-    if (Replace)
-        SourceDialogs(*Source).ShowReplaceDialog();
-    else
-        SourceDialogs(*Source).ShowSearchDialog();
 }

@@ -8,6 +8,9 @@ class TMySource : public TCustomMemoSource {
 public:
     explicit TMySource(TComponent* AOwner);
     ~TMySource() override;
+    // The find and replace forms with a working Help button.
+    TCustomForm* CreateSearchDialog() override;
+    TCustomForm* CreateReplaceDialog() override;
 };
 
 // The document records' memo-source maker.
@@ -15,6 +18,3 @@ TCustomMemoSource* NewMySource();
 // Start-up: every document gets a TMySource, and sources whose user turned the modal dialogs off
 // share the one non-modal find and replace window.
 void InstallDocumentSources();
-
-// The find or replace dialog of a text model (through its dialog operations).
-void ShowSourceSearchDialog(TCustomMemoSource* Source, bool Replace);

@@ -88,6 +88,7 @@ class MemoPrint : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
+        RegisterMemoPrinting();
         Form = std::make_unique<TForm>(nullptr);
         Form->SetBounds(40, 40, 400, 300);
         Memo = new THSMemo(Form.get());
@@ -187,6 +188,56 @@ TEST_F(MemoPrint, AMonospacedViewPrintsWholeLinesPerPage) {
     ExpectRows(2, 21, 25, 25);
 }
 
+// The view prints itself with its own settings and events, and a view class that makes its own
+// progress window has it shown; without the printing registered the view says so.
+TEST_F(MemoPrint, TheViewPrintsItselfThroughItsOwnMembers) {
+    class TOwnProgressMemo : public THSMemo {
+    public:
+        using THSMemo::THSMemo;
+        TForm* CreatePrintProgressDialog() override {
+            TForm* Form = THSMemo::CreatePrintProgressDialog();
+            Form->SetCaption("Own progress");
+            return Form;
+        }
+    };
+    auto* Own = new TOwnProgressMemo(Form.get());
+    Own->SetParent(Form.get());
+    Own->SetBounds(0, 0, 300, 200);
+    Own->SetText("one\r\ntwo\r\n");
+    Own->SetPrintOptions(poShowProgress | poPrintHeader);
+    std::vector<std::string> Made, Heads;
+    Own->OnCreateDialog = [&](TObject* Sender, TForm* Dialog) {
+        EXPECT_EQ(Sender, Own);
+        Made.push_back(Dialog->ClassName());
+    };
+    Own->OnBeforePrint = [&](TObject*, std::string& S, TPrintType Kind) {
+        if (Kind == ptHeader) {
+            Heads.push_back(S);
+            S = "Own head";
+        }
+    };
+    UsePage(10, true);
+    Own->Print();
+    ASSERT_EQ(Recorder->Pages.size(), 1u);
+    EXPECT_TRUE(PageShows(*Recorder->Pages[0], "Own head"));
+    EXPECT_TRUE(PageShows(*Recorder->Pages[0], "two"));
+    EXPECT_EQ(Made, (std::vector<std::string>{"TMemoPrintProgress"}));
+    EXPECT_EQ(Heads, (std::vector<std::string>{"<Unknown>"}));
+    EXPECT_EQ(Own->DoBeforePrint("x", ptHeader), "Own head");
+    EXPECT_EQ(Own->DoBeforePrint("Page 1/1", ptFooter), "Page 1/1");
+    std::unique_ptr<TForm> Progress(Own->CreatePrintProgressDialog());
+    EXPECT_EQ(Progress->Caption(), "Own progress");
+    std::unique_ptr<TForm> Dialog(Own->CreatePrintDialog());
+    EXPECT_NE(dynamic_cast<TMemoPrintForm*>(Dialog.get()), nullptr);
+    // The printer takes the view's own window, so a print shows the view class's progress.
+    EXPECT_EQ(TMemoPrinter(*Own).CreatePrintProgressDialog()->Caption(), "Own progress");
+
+    RegisterMemoPrintHooks({});
+    EXPECT_THROW(Own->Print(), EComponentError);
+    EXPECT_THROW(Own->CreatePrintDialog(), EComponentError);
+    RegisterMemoPrinting();
+}
+
 TEST_F(MemoPrint, HandlersReplaceHeaderAndFooterAndMayEmptyThem) {
     Fill(3);
     UsePage(10, true);
@@ -271,7 +322,7 @@ TEST_F(MemoPrint, DialogChoicesReachThePrintAndCancelPrintsNothing) {
         bool Ok;
     } Answer{"12px", true};
     THSPrintOptions Shown = 0;
-    Printer_->OnCreateDialog = [&](TObject*, TForm* Dialog) {
+    Memo->OnCreateDialog = [&](TObject*, TForm* Dialog) {
         auto* F = static_cast<TMemoPrintForm*>(Dialog);
         F->OnShow = [&, F](TObject*) {
             Shown = (F->HeaderCheck->Checked() ? poPrintHeader : 0) |
@@ -353,7 +404,7 @@ TEST_F(MemoPrint, TheModelsObjectNameTitlesThePrint) {
     auto Run = [&](bool Shoot) {
         TMemoPrinter P(*Memo);
         P.PrintOptions = poPrintHeader;
-        P.OnCreateDialog = [&](TObject*, TForm* Dialog) {
+        Memo->OnCreateDialog = [&](TObject*, TForm* Dialog) {
             auto* F = static_cast<TMemoPrintForm*>(Dialog);
             F->OnShow = [&, F](TObject*) {
                 Shown = F->lblFileName->Caption();
@@ -411,7 +462,7 @@ TEST_F(MemoPrint, WithoutAPrinterTheDialogNeverShows) {
     if (!Saved)
         Saved = std::move(Old);
     bool Made = false;
-    Printer_->OnCreateDialog = [&](TObject*, TForm*) { Made = true; };
+    Memo->OnCreateDialog = [&](TObject*, TForm*) { Made = true; };
     EXPECT_THROW(Printer_->PrintWithDialog(), EInvalidOperation);
     EXPECT_FALSE(Made);
     EXPECT_FALSE(Printer().Printing());

@@ -335,7 +335,7 @@ TEST_F(SearchWindowTest, SourcesOpenTheWindowOnceAndCloseCommitsAndFreesIt) {
     RegisterSearchReplaceWindow();
     GetSearchOptions()->TextToFind = "old";
     Source->JumpTo(0, 3);
-    TSourceDialogs& D = SourceDialogs(*Source);
+    TCustomMemoSource& D = *Source;
     D.ShowGoToLineDialog();
     auto* W = dynamic_cast<TFrmSearRepl*>(FrmSearRepl);
     ASSERT_NE(W, nullptr);

@@ -1,5 +1,6 @@
 #include "controls/textmodel/dialogs/SourceDialogs.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -10,7 +11,6 @@
 #include "framework/core/SysUtils.h"
 
 ZEL_DEFINE_CLASS(TNotModalSearchForm, TForm, {})
-ZEL_DEFINE_CLASS(TSourceDialogs, TComponent, {})
 
 TCustomMemoSource* FLastSource = nullptr;
 TNotModalSearchForm* FrmSearRepl = nullptr;
@@ -46,71 +46,83 @@ TNotModalSearchForm::~TNotModalSearchForm() {
         FrmSearRepl = nullptr;
 }
 
-// --- TSourceDialogs ----------------------------------------------------------------------------
+// --- the sources' dialog operations ---------------------------------------------------------
 
-TSourceDialogs::TSourceDialogs(TComponent* AOwner)
-    : TComponent(AOwner), FSource(dynamic_cast<TCustomMemoSource*>(AOwner)) {}
+namespace {
 
-TSourceDialogs::~TSourceDialogs() {
-    // Runs while the owning source is being destroyed: only its address is compared here.
-    if (!FSource)
-        return;
-    if (FLastSource == FSource)
-        FLastSource = nullptr;
-    if (CurrentFindSource == FSource) {
-        CurrentFindSource = nullptr;
-        if (FrmSearRepl)
-            FrmSearRepl->Close();
+// Forgets a source that goes while a global names it: a form that closes after its source was
+// destroyed has nothing to act on, and the shared window closes.
+class TSourceWatcher : public TComponent {
+public:
+    TSourceWatcher() : TComponent(nullptr) {}
+
+protected:
+    void Notification(TComponent* Component, TOperation Operation) override {
+        TComponent::Notification(Component, Operation);
+        if (Operation != opRemove)
+            return;
+        if (FLastSource == Component)
+            FLastSource = nullptr;
+        if (CurrentFindSource == Component) {
+            CurrentFindSource = nullptr;
+            if (FrmSearRepl)
+                FrmSearRepl->Close();
+        }
     }
+};
+
+void Watch(TCustomMemoSource* Source) {
+    // Never freed: sources may go after the end of static destruction.
+    static TSourceWatcher* Watcher = new TSourceWatcher;
+    if (Source)
+        Source->FreeNotification(Watcher);
 }
 
-void TSourceDialogs::DoCreateDialog(TForm* Dialog) {
-    if (Dialog && OnCreateDialog)
-        OnCreateDialog(FSource, Dialog);
+void DoCreateDialog(TCustomMemoSource& Source, TForm* Dialog) {
+    if (Dialog && Source.OnCreateDialog)
+        Source.OnCreateDialog(&Source, Dialog);
 }
 
-TCustomForm* TSourceDialogs::CreateReplaceDialog() {
-    if (!FSource || FSource->GetReadOnly())
+TCustomForm* CreateReplaceDialog(TCustomMemoSource& Source) {
+    if (Source.GetReadOnly())
         return nullptr;
     auto* Form = new TReplDialog(Application);
-    DoCreateDialog(Form);
+    DoCreateDialog(Source, Form);
     return Form;
 }
 
-TCustomForm* TSourceDialogs::CreateSearchDialog() {
+TCustomForm* CreateSearchDialog(TCustomMemoSource& Source) {
     auto* Form = new TSrchDialog(Application);
-    DoCreateDialog(Form);
+    DoCreateDialog(Source, Form);
     return Form;
 }
 
-TCustomForm* TSourceDialogs::CreateNotModalSearchDialog() {
+TCustomForm* CreateNotModalSearchDialog(TCustomMemoSource& Source) {
     if (!Maker())
         return nullptr;
     TNotModalSearchForm* Form = Maker()(Application);
-    DoCreateDialog(Form);
+    DoCreateDialog(Source, Form);
     return Form;
 }
 
-void TSourceDialogs::SmartSearchOptions() {
-    if (!FSource)
-        return;
+void SmartSearchOptions(TCustomMemoSource& Source) {
     TSearchOptions* O = GetSearchOptions();
-    if (FSource->HasOption(soFindTextAtCursor)) {
+    if (Source.HasOption(soFindTextAtCursor)) {
         // The dialogs hold code-page text, and the search sees a text held as UTF-8 the same way.
         // A word with a character the code page lacks is not taken: its stand-in would find every
         // such character.
         const std::string Word =
-            FSource->FileEncoding().CodePageView(FSource->GetTextAtCursor(), TextCodePage::kLacked);
+            Source.FileEncoding().CodePageView(Source.GetTextAtCursor(), TextCodePage::kLacked);
         if (Word.find(TextCodePage::kLacked) == std::string::npos)
             O->TextToFind = Word;
     }
     bool InBlock = false;
-    if (FSource->SelectionType() != stNotSelected && !FSource->IsBlockEmpty()) {
-        TPosition B = FSource->BlockBegin(), E = FSource->BlockEnd();
+    if (Source.SelectionType() != stNotSelected && !Source.IsBlockEmpty()) {
+        TPosition B = Source.BlockBegin(), E = Source.BlockEnd();
         if (!Before(B, E))
             std::swap(B, E);
-        const TPosition& C = FSource->Caret();
-        if (FSource->SelectionType() == stBlockSel)
+        const TPosition& C = Source.Caret();
+        if (Source.SelectionType() == stBlockSel)
             InBlock = C.Line >= B.Line && C.Line <= E.Line && C.Char >= std::min(B.Char, E.Char) &&
                       C.Char <= std::max(B.Char, E.Char);
         else
@@ -119,32 +131,33 @@ void TSourceDialogs::SmartSearchOptions() {
     O->Scope = InBlock ? ssSelectedText : ssGlobal;
 }
 
-bool TSourceDialogs::CheckNotModalSearchRepl(int Page) {
-    if (ModalSearchAndReplace || !FSource)
+bool CheckNotModalSearchRepl(TCustomMemoSource& Source, int32_t Page) {
+    if (ModalSearchAndReplace)
         return false;
     // The word at the caret is taken first, so that a window made now starts with it.
-    SmartSearchOptions();
+    Source.SmartSearchOptions();
     if (!FrmSearRepl) {
-        auto* Made = dynamic_cast<TNotModalSearchForm*>(CreateNotModalSearchDialog());
+        auto* Made = dynamic_cast<TNotModalSearchForm*>(Source.CreateNotModalSearchDialog());
         if (!Made)
             return false;
         FrmSearRepl = Made;
     }
     // The source that opens the window is the one the user works in.
-    CurrentFindSource = FSource;
-    FrmSearRepl->SetLineText(IntToStr(FSource->GetCurLine() + 1));
+    SetCurrentFindSource(&Source);
+    FrmSearRepl->SetLineText(IntToStr(Source.GetCurLine() + 1));
     FrmSearRepl->Show();
     FrmSearRepl->SetActiveIndex(Page);
     return true;
 }
 
-void TSourceDialogs::ShowModalSearch(TCustomForm* Made, std::initializer_list<TModalResult> Accepted,
-                                     bool (TCustomMemoSource::*Run)()) {
+// Shows a modal find or replace form; Run acts on the source when the form closes with one of
+// the accepted results and the source still exists.
+void ShowModalSearch(TCustomMemoSource* Source, TCustomForm* Made,
+                     std::initializer_list<TModalResult> Accepted, bool (TCustomMemoSource::*Run)()) {
     std::unique_ptr<TCustomForm> Form(Made);
     if (!Form)
         return;
-    // This object goes with its source, so nothing of it is used once the form has closed.
-    TCustomMemoSource* Source = FSource;
+    Watch(Source);
     FLastSource = Source;
     TModalResult Result = Form->ShowModal();
     Form.reset();
@@ -157,44 +170,52 @@ void TSourceDialogs::ShowModalSearch(TCustomForm* Made, std::initializer_list<TM
         }
 }
 
-void TSourceDialogs::ShowSearchDialog() {
-    if (!FSource || CheckNotModalSearchRepl(0))
+void ShowSearchDialog(TCustomMemoSource& Source) {
+    if (Source.CheckNotModalSearchRepl(0))
         return;
-    SmartSearchOptions();
-    ShowModalSearch(CreateSearchDialog(), {mrOk}, &TCustomMemoSource::Find);
+    Source.SmartSearchOptions();
+    ShowModalSearch(&Source, Source.CreateSearchDialog(), {mrOk}, &TCustomMemoSource::Find);
 }
 
-void TSourceDialogs::ShowReplaceDialog() {
-    if (!FSource || CheckNotModalSearchRepl(1))
+void ShowReplaceDialog(TCustomMemoSource& Source) {
+    if (Source.CheckNotModalSearchRepl(1))
         return;
-    SmartSearchOptions();
-    ShowModalSearch(CreateReplaceDialog(), {mrOk, mrAll}, &TCustomMemoSource::Replace);
+    Source.SmartSearchOptions();
+    ShowModalSearch(&Source, Source.CreateReplaceDialog(), {mrOk, mrAll}, &TCustomMemoSource::Replace);
 }
 
-void TSourceDialogs::ShowGoToLineDialog() {
-    if (!FSource || CheckNotModalSearchRepl(2))
+void ShowGoToLineDialog(TCustomMemoSource& Source) {
+    if (Source.CheckNotModalSearchRepl(2))
         return;
-    TCustomMemoSource* Source = FSource;
-    FLastSource = Source;
-    int Line = Source->GetCurLine() + 1;
+    TCustomMemoSource* S = &Source;
+    Watch(S);
+    FLastSource = S;
+    int Line = S->GetCurLine() + 1;
     if (!ReadIntegerDialog(LoadResString(SCapGotoLineNumber), LoadResString(SCapEnterNewLine), 0, Line,
-                           OnCreateDialog, Source))
+                           S->OnCreateDialog, S))
         return;
-    if (FLastSource == Source)
-        Source->JumpTo(0, Line - 1);
+    if (FLastSource == S)
+        S->JumpTo(0, Line - 1);
+}
+
+} // namespace
+
+void RegisterSourceDialogs() {
+    TSourceDialogHooks Hooks;
+    Hooks.CreateSearchDialog = CreateSearchDialog;
+    Hooks.CreateReplaceDialog = CreateReplaceDialog;
+    Hooks.CreateNotModalSearchDialog = CreateNotModalSearchDialog;
+    Hooks.ShowSearchDialog = ShowSearchDialog;
+    Hooks.ShowReplaceDialog = ShowReplaceDialog;
+    Hooks.ShowGoToLineDialog = ShowGoToLineDialog;
+    Hooks.SmartSearchOptions = SmartSearchOptions;
+    Hooks.CheckNotModalSearchRepl = CheckNotModalSearchRepl;
+    RegisterSourceDialogHooks(Hooks);
 }
 
 void SetCurrentFindSource(TCustomMemoSource* Source) {
-    if (Source)
-        SourceDialogs(*Source);
+    Watch(Source);
     CurrentFindSource = Source;
-}
-
-TSourceDialogs& SourceDialogs(TCustomMemoSource& Source) {
-    for (int I = 0; I < Source.ComponentCount(); ++I)
-        if (auto* D = dynamic_cast<TSourceDialogs*>(Source.Components(I)))
-            return *D;
-    return *new TSourceDialogs(&Source);
 }
 
 bool ReadIntegerDialog(const std::string& Caption, const std::string& Prompt, int HelpContext, int& Value,

@@ -23,10 +23,6 @@ void SetCurrentFindSource(TCustomMemoSource* Source);
 // window is shown and acts on Source, it moves so as not to cover the text.
 void KeepFoundTextVisible(TCustomMemoSource* Source, const RECT& ScreenRect);
 
-// Offered every dialog a source or a view makes, before it is shown (to change or disable parts of
-// it). Every dialog of these layers is a form.
-using TCreateDialogEvent = std::function<void(TObject* Sender, TForm* Dialog)>;
-
 // The source that last opened a modal dialog; cleared when that source goes, so a form that
 // closes after its source was destroyed has nothing to act on.
 extern TCustomMemoSource* FLastSource;
@@ -52,47 +48,9 @@ extern TNotModalSearchForm* FrmSearRepl;
 using TNotModalSearchFormMaker = std::function<TNotModalSearchForm*(TComponent* Owner)>;
 TNotModalSearchFormMaker SetNotModalSearchFormMaker(TNotModalSearchFormMaker Maker);
 
-// The dialog operations of one source. The source owns it (it goes with the source); a source
-// class that wants other dialogs (help pages, another layout) makes an instance of a subclass owned
-// by itself before the first dialog is asked for.
-class TSourceDialogs : public TComponent {
-    ZEL_DECLARE_CLASS(TSourceDialogs)
-public:
-    explicit TSourceDialogs(TComponent* AOwner);
-    ~TSourceDialogs() override;
-    // Nil when the owner is not a text source.
-    TCustomMemoSource* Source() const { return FSource; }
-
-    // Nil for a read-only source; otherwise the modal replace form, offered to OnCreateDialog.
-    virtual TCustomForm* CreateReplaceDialog();
-    virtual TCustomForm* CreateSearchDialog();
-    // Nil when the code editor's layer has registered no window maker.
-    virtual TCustomForm* CreateNotModalSearchDialog();
-    virtual void ShowSearchDialog();
-    virtual void ShowReplaceDialog();
-    virtual void ShowGoToLineDialog();
-    // With modal dialogs off: makes the shared window once, prepares the search options, puts the
-    // caret line + 1 in its line field, shows it on page Page and answers true. False otherwise.
-    bool CheckNotModalSearchRepl(int Page);
-    // The word at the caret becomes the text to find (when the source asks for that); the scope is
-    // the selection when the caret lies in or at the edge of one.
-    void SmartSearchOptions();
-
-    TCreateDialogEvent OnCreateDialog;
-
-protected:
-    void DoCreateDialog(TForm* Dialog);
-
-private:
-    // Shows a modal find or replace form; Run acts on the source when the form closes with one of
-    // the accepted results and the source still exists.
-    void ShowModalSearch(TCustomForm* Form, std::initializer_list<TModalResult> Accepted,
-                         bool (TCustomMemoSource::*Run)());
-    TCustomMemoSource* FSource = nullptr;
-};
-
-// The source's dialog operations: the first TSourceDialogs it owns, made when there is none.
-TSourceDialogs& SourceDialogs(TCustomMemoSource& Source);
+// Hands the text sources their find, replace and go-to operations (TCustomMemoSource's
+// CreateSearchDialog ... SmartSearchOptions); by the program at start-up, again: no change.
+void RegisterSourceDialogs();
 
 // Asks for an integer in the one-line input form; text that is not an integer is refused inside the
 // form. On OK Value takes the number and the answer is true. The form is freed in every case.

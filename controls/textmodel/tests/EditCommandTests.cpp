@@ -178,6 +178,40 @@ TEST(EditCommands, ColumnCopyAndPaste) {
 
 // What a descendant or a caller reaches of the source: the paste hook, the generic block command,
 // the swapped undo lists, the caret at the start of an update and a line's display text.
+// The clipboard as lines: a final line break gives an empty last line, and a clipboard without
+// text leaves the list empty.
+TEST(EditCommands, ClipboardToStringsAndExpandTabsinStrings) {
+    auto old = SetClipboard(std::make_unique<TMemoryClipboard>());
+    TStringList lines;
+    lines.Add("stale");
+    const struct {
+        const char* clip;
+        std::vector<std::string> lines;
+    } cases[] = {{"a\r\nb", {"a", "b"}}, {"a\r\nb\r\n", {"a", "b", ""}}, {"\r\n", {"", ""}}, {"", {}}};
+    for (const auto& c : cases) {
+        Clipboard().SetAsText(c.clip);
+        ClipboardToStrings(lines);
+        std::vector<std::string> got;
+        for (int32_t i = 0; i < lines.Count(); ++i)
+            got.push_back(lines.Get(i));
+        EXPECT_EQ(got, c.lines) << c.clip;
+    }
+    Clipboard().Clear();
+    lines.Add("stale");
+    ClipboardToStrings(lines);
+    EXPECT_EQ(lines.Count(), 0);
+    SetClipboard(std::move(old));
+
+    TStringList tabbed, expanded;
+    tabbed.Add("\tx");
+    tabbed.Add("ab\tc\t");
+    expanded.Add("old");
+    TCustomMemoSource::ExpandTabsinStrings(tabbed, expanded, 4);
+    EXPECT_EQ(expanded.Text(), "    x\r\nab  c   \r\n");
+    TCustomMemoSource::ExpandTabsinStrings(tabbed, tabbed, 2);
+    EXPECT_EQ(tabbed.Text(), "  x\r\nab  c \r\n");
+}
+
 TEST(EditCommands, SourceHooksAndCallerMembers) {
     auto old = SetClipboard(std::make_unique<TMemoryClipboard>());
     struct THooked : TMemoSource {

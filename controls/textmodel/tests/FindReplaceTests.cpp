@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "SourceTestUtil.h"
@@ -463,6 +464,48 @@ TEST(FindReplace, HandledMessagesShowNoBox) {
     EXPECT_FALSE(source.Find());
     EXPECT_EQ("Search string 'zzz' not found", seen);
     EXPECT_EQ("", boxes.Joined());
+}
+
+// Every find and replace tells the source first: its own event, or a class that overrides it;
+// the message hook is the class's too.
+TEST(FindReplace, SourceHearsEachFindAndReplaceFirst) {
+    struct TCountingSource : TMemoSource {
+        int Replaces = 0;
+        void BeforeFindReplace(bool isReplace) override {
+            Replaces += isReplace;
+            TMemoSource::BeforeFindReplace(isReplace);
+        }
+        bool HandleSearchException(const std::string&) override { return true; }
+    };
+    TCountingSource source;
+    source.LoadFromStrings({"abc abc"});
+    std::vector<bool> heard;
+    std::vector<std::string> texts; // what the text was when each was told
+    source.OnBeforeFindReplace = [&](TCustomMemoSource& s, bool isReplace) {
+        EXPECT_EQ(&s, &source);
+        texts.push_back(Text(source));
+        heard.push_back(isReplace);
+    };
+    Boxes boxes;
+    FreshOptions(0, "abc", "x");
+    EXPECT_TRUE(source.Find());
+    EXPECT_EQ(heard, (std::vector<bool>{false}));
+    // A replace is told first; the finds it runs for each match are told as finds.
+    heard.clear();
+    texts.clear();
+    FreshOptions(fAll, "abc", "x");
+    source.Replace();
+    EXPECT_EQ(Text(source), "x x");
+    ASSERT_FALSE(heard.empty());
+    EXPECT_TRUE(heard.front());
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), true), 1);
+    EXPECT_EQ(texts.front(), "abc abc");
+    heard.clear();
+    FreshOptions(0, "zzz", "");
+    EXPECT_FALSE(source.Find());
+    EXPECT_EQ(heard, (std::vector<bool>{false}));
+    EXPECT_EQ(source.Replaces, 1);
+    EXPECT_EQ("", boxes.Joined()) << "the class handled the message";
 }
 
 } // namespace

@@ -90,6 +90,25 @@ TEST(Tokenizer, PositionStack) {
     EXPECT_EQ(message([&] { p.PopState(); }), "Token list is empty at Line:1, Char:1. ");
 }
 
+// A reader stepping over a number by hand lands on what follows its digits, and stays on a
+// character that is none.
+TEST(Tokenizer, SkipDigitsStopsAtTheFirstOtherCharacter) {
+    std::vector<std::string> lines{"2024x 7"};
+    WordParser p;
+    p.SetStrings(&lines);
+    const struct { int32_t from, to; } cases[] = {{0, 4}, {2, 4}, {4, 4}, {5, 5}, {6, 7}};
+    for (const auto& c : cases) {
+        p.SetCharPos(c.from);
+        p.SkipDigits();
+        EXPECT_EQ(p.GetCharPos(), c.to) << c.from;
+    }
+    p.SetCharPos(0);
+    p.SkipDigits();
+    std::string s;
+    p.NextTokenStr(s);
+    EXPECT_EQ(s, "x");
+}
+
 // A parser may report its errors at a place of its own; the message takes its arguments in turn.
 TEST(Tokenizer, ErrorsAtTheErrorPointWithArguments) {
     struct Placed : WordParser {

@@ -273,7 +273,7 @@ const std::vector<TEntry>& Entries() {
         {"ReplacePrompt", [] { MessageDlg("Replace this occurence of 'td'?", TMsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel | mbAll); return THold(); }},
         {"GoToLine", [] { return WithText([] { Program->Click("EditGoToLine"); }); }},
         {"GoToLineEmpty", [] { return Menu("EditGoToLine"); }},
-        {"GoToLineNumber", [] { return WithText([] { SourceDialogs(*Program->Form->ActiveEditorSource()).ShowGoToLineDialog(); }); }},
+        {"GoToLineNumber", [] { return WithText([] { Program->Form->ActiveEditorSource()->ShowGoToLineDialog(); }); }},
         {"MainWindowValidatedPage", [] { return MainWindowOnPage("/usr/share/doc/sqlite3/index.html", true, 0); }},
         {"MainWindowUtf8Page", [] { return MainWindowOnPage("/usr/share/doc/sqlite3/spellfix1.html", false, 406); }},
         {"EditorOptions", [] { return Menu("OptionsEditorOptions"); }},

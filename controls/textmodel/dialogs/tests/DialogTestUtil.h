@@ -15,12 +15,14 @@
 #include "TestRegistryKey.h"
 #include "UiTestSupport.h"
 #include "controls/textmodel/MemoOptions.h"
+#include "controls/textmodel/dialogs/SourceDialogs.h"
 #include "framework/ui/StdCtrls.h"
 
 class DialogTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
+        RegisterSourceDialogs();
         Key = std::make_unique<TTestRegistryKey>();
         TSearchOptions* O = GetSearchOptions();
         TSearchOptions Defaults;

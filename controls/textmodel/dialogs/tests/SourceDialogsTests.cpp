@@ -55,7 +55,7 @@ TEST_F(SourceDialogTest, FindRunsOnOkAndNotOnCancel) {
             Type(F.SearText->EditHandle(), "delta");
             PostClick(Confirm ? F.OKBut : F.CancelBut);
         });
-        SourceDialogs(*Source).ShowSearchDialog();
+        Source->ShowSearchDialog();
         EXPECT_EQ(GetSearchOptions()->TextToFind, Confirm ? "delta" : "alpha");
         EXPECT_EQ(Source->GetCurLine(), Confirm ? 1 : 0);
     }
@@ -69,7 +69,7 @@ TEST_F(SourceDialogTest, ReplaceAllReplacesEveryMatchAndReadOnlySourcesGetNoForm
         Type(R.ReplText->EditHandle(), "BETA");
         PostClick(R.ReplBut);
     });
-    SourceDialogs(*Source).ShowReplaceDialog();
+    Source->ShowReplaceDialog();
     EXPECT_EQ(Source->Lines().GetText(), "alpha BETA\r\ngamma BETA delta\r\nomega");
     EXPECT_EQ(GetReplaceCount(*Source), 2);
 
@@ -79,8 +79,8 @@ TEST_F(SourceDialogTest, ReplaceAllReplacesEveryMatchAndReadOnlySourcesGetNoForm
         Form.SetModalResult(mrCancel);
     });
     Source->SetROnly(true);
-    EXPECT_EQ(SourceDialogs(*Source).CreateReplaceDialog(), nullptr);
-    SourceDialogs(*Source).ShowReplaceDialog();
+    EXPECT_EQ(Source->CreateReplaceDialog(), nullptr);
+    Source->ShowReplaceDialog();
     EXPECT_EQ(Shown, 0);
 }
 
@@ -96,7 +96,7 @@ TEST_F(SourceDialogTest, TabReachesTheReplacementAndReturnPressesTheDefaultButto
         EXPECT_TRUE(TypeOver("delta") && SendKeys({{VK_RETURN}}));
     });
     Source->JumpTo(0, 0);
-    SourceDialogs(*Source).ShowSearchDialog();
+    Source->ShowSearchDialog();
     EXPECT_EQ(GetSearchOptions()->TextToFind, "delta");
     EXPECT_EQ(Source->GetCurLine(), 1) << "found";
 
@@ -106,7 +106,7 @@ TEST_F(SourceDialogTest, TabReachesTheReplacementAndReturnPressesTheDefaultButto
         EXPECT_TRUE(TypeOver("beta") && SendKeys({{VK_TAB}}) && TypeOver("BETA") && SendKeys({{VK_RETURN}}));
     });
     Source->JumpTo(0, 0);
-    SourceDialogs(*Source).ShowReplaceDialog();
+    Source->ShowReplaceDialog();
     EXPECT_EQ(GetSearchOptions()->ReplaceWith, "BETA");
     EXPECT_EQ(Source->Lines().GetText(), "alpha BETA\r\ngamma beta delta\r\nomega") << "one replacement";
     EXPECT_TRUE(Boxes.empty());
@@ -124,7 +124,7 @@ TEST_F(SourceDialogTest, FindOffersTheTextEnteredBeforeInItsHistory) {
                     SendKeys({{VK_RETURN}}));
     });
     Source->JumpTo(0, 0);
-    SourceDialogs(*Source).ShowSearchDialog();
+    Source->ShowSearchDialog();
     EXPECT_EQ(GetSearchOptions()->FindChars(), L"\u8A2D\u5B9A");
 
     GetSearchOptions()->SetFindChars(L"other");
@@ -139,7 +139,7 @@ TEST_F(SourceDialogTest, FindOffersTheTextEnteredBeforeInItsHistory) {
                     SendKeys({{VK_DOWN}, {VK_RETURN}}) &&
                     PumpUntil([&] { return !F.SearText->DroppedDown(); }) && SendKeys({{VK_RETURN}}));
     });
-    SourceDialogs(*Source).ShowSearchDialog();
+    Source->ShowSearchDialog();
     EXPECT_EQ(Offered, 1);
     EXPECT_EQ(GetSearchOptions()->FindChars(), L"\u8A2D\u5B9A");
     // The page holds no such text; the box names it as it was entered.
@@ -148,9 +148,41 @@ TEST_F(SourceDialogTest, FindOffersTheTextEnteredBeforeInItsHistory) {
         EXPECT_EQ(Box.Shown, L"Search string '\u8A2D\u5B9A' not found");
 }
 
+// A source class that makes its own forms has them shown by the source's Show operations; a
+// program that registered no dialogs is told so rather than shown nothing.
+TEST_F(SourceDialogTest, ShowUsesTheSourceClassesOwnFormsAndNeedsTheDialogsRegistered) {
+    class TCaptionedSource : public TMemoSource {
+    public:
+        using TMemoSource::TMemoSource;
+        TCustomForm* CreateSearchDialog() override {
+            TCustomForm* Form = TMemoSource::CreateSearchDialog();
+            Form->SetCaption("Own find");
+            return Form;
+        }
+    };
+    TCaptionedSource Own(nullptr);
+    Own.LoadFromString("alpha\r\n");
+    std::string Shown;
+    SetModalHook([&](TCustomForm& Form) {
+        Shown = Form.Caption();
+        Form.SetModalResult(mrCancel);
+    });
+    Own.ShowSearchDialog();
+    EXPECT_EQ(Shown, "Own find");
+
+    RegisterSourceDialogHooks({});
+    EXPECT_THROW(Own.ShowSearchDialog(), EComponentError);
+    EXPECT_THROW(Own.CreateReplaceDialog(), EComponentError);
+    EXPECT_THROW(Own.SmartSearchOptions(), EComponentError);
+    RegisterSourceDialogs();
+    Shown.clear();
+    Own.ShowGoToLineDialog();
+    EXPECT_EQ(Shown, "Go to line Number");
+}
+
 TEST_F(SourceDialogTest, EveryDialogIsOfferedToOnCreateDialog) {
     std::vector<std::string> Offered;
-    TSourceDialogs& D = SourceDialogs(*Source);
+    TCustomMemoSource& D = *Source;
     D.OnCreateDialog = [&](TObject* Sender, TForm* Form) {
         EXPECT_EQ(Sender, Source.get());
         Offered.push_back(Form->ClassName());
@@ -161,7 +193,6 @@ TEST_F(SourceDialogTest, EveryDialogIsOfferedToOnCreateDialog) {
     D.ShowReplaceDialog();
     D.ShowGoToLineDialog();
     EXPECT_EQ(Offered, (std::vector<std::string>{"TSrchDialog", "TReplDialog", "TInputLineForm"}));
-    EXPECT_EQ(&SourceDialogs(*Source), &D);
 }
 
 TEST_F(SourceDialogTest, GoToLineMovesTheCaretToTheLineStart) {
@@ -184,7 +215,7 @@ TEST_F(SourceDialogTest, GoToLineMovesTheCaretToTheLineStart) {
             Type(F.PropEdit->Handle(), C.Typed);
             PostKey(F.PropEdit->Handle(), VK_RETURN);
         });
-        SourceDialogs(*Source).ShowGoToLineDialog();
+        Source->ShowGoToLineDialog();
         EXPECT_EQ(Shown, "42");
         EXPECT_EQ(CaretText(), C.Caret);
     }
@@ -204,7 +235,7 @@ TEST_F(SourceDialogTest, GoToLineRefusesTextThatIsNoNumber) {
         PostKey(GetFocus(), VK_ESCAPE);
         return IDOK;
     });
-    SourceDialogs(*Source).ShowGoToLineDialog();
+    Source->ShowGoToLineDialog();
     SetMessageBoxFunc(Saved);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Text, "'12a' is not a valid integer value");
@@ -244,7 +275,7 @@ TEST_F(SourceDialogTest, SourceDestroyedWhileItsFormIsOpenIsLeftAlone) {
         PostClick(F.OKBut);
     });
     TMemoSource* Raw = Source.get();
-    SourceDialogs(*Raw).ShowSearchDialog();
+    Raw->ShowSearchDialog();
     EXPECT_EQ(FLastSource, nullptr);
     EXPECT_EQ(GetSearchOptions()->TextToFind, "beta");
 }
@@ -278,13 +309,13 @@ TEST_F(SourceDialogTest, SmartOptionsTakeTheWordAtTheCaretAndTheSelectionAsScope
         Source->SelectionKeeping()++;
         Source->JumpTo(C.Caret.Char, C.Caret.Line);
         Source->SelectionKeeping()--;
-        SourceDialogs(*Source).SmartSearchOptions();
+        Source->SmartSearchOptions();
         EXPECT_EQ(GetSearchOptions()->Scope, C.Scope);
         EXPECT_EQ(GetSearchOptions()->TextToFind, C.Word);
     }
     Source->SetOptions(Source->Options() & ~soFindTextAtCursor);
     GetSearchOptions()->TextToFind = "kept";
-    SourceDialogs(*Source).SmartSearchOptions();
+    Source->SmartSearchOptions();
     EXPECT_EQ(GetSearchOptions()->TextToFind, "kept");
 }
 
@@ -295,10 +326,10 @@ TEST_F(SourceDialogTest, SmartOptionsTakeAWordOfATextHeldAsUtf8AsCharacters) {
     Source->SetFileEncoding(TFileEncoding{teUtf8, false, true, false});
     GetSearchOptions()->TextToFind = "kept";
     Source->JumpTo(1, 0);
-    SourceDialogs(*Source).SmartSearchOptions();
+    Source->SmartSearchOptions();
     EXPECT_EQ(GetSearchOptions()->TextToFind, "caf\xE9");
     Source->JumpTo(7, 0);
-    SourceDialogs(*Source).SmartSearchOptions();
+    Source->SmartSearchOptions();
     EXPECT_EQ(GetSearchOptions()->TextToFind, "caf\xE9");
 }
 
@@ -311,7 +342,7 @@ TEST_F(SourceDialogTest, NonModalWindowIsMadeOnceAndOpensOnTheAskedPage) {
         ++Modal;
         Form.SetModalResult(mrCancel);
     });
-    TSourceDialogs& D = SourceDialogs(*Source);
+    TCustomMemoSource& D = *Source;
     Source->JumpTo(0, 2);
     D.ShowSearchDialog();
     D.ShowReplaceDialog();
@@ -338,12 +369,12 @@ TEST_F(SourceDialogTest, ModalFormsServeWhenNoWindowCanBeMade) {
         ++Modal;
         Form.SetModalResult(mrCancel);
     });
-    EXPECT_FALSE(SourceDialogs(*Source).CheckNotModalSearchRepl(0));
-    SourceDialogs(*Source).ShowSearchDialog();
+    EXPECT_FALSE(Source->CheckNotModalSearchRepl(0));
+    Source->ShowSearchDialog();
     EXPECT_EQ(Modal, 1);
     ModalSearchAndReplace = true;
     SetNotModalSearchFormMaker([](TComponent* Owner) { return new FakeSearchWindow(Owner); });
-    EXPECT_FALSE(SourceDialogs(*Source).CheckNotModalSearchRepl(0));
+    EXPECT_FALSE(Source->CheckNotModalSearchRepl(0));
     EXPECT_EQ(FrmSearRepl, nullptr);
 }
 
