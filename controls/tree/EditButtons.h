@@ -175,6 +175,9 @@ public:
     virtual void Change();
     void SelectAll();
     void Deselect();
+    // The inner editor's modified flag (typing sets it); false for an editor that keeps none.
+    virtual bool GetModified();
+    void SetModified(bool Value);
     // End of editing: the binding takes the text.
     void Term();
     void PostValue();

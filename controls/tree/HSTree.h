@@ -348,7 +348,13 @@ public:
     virtual TColor GetNodeFontColor(THSTreeNode* Node, TColor Default);
     virtual TColor GetDefaultNodeBrushColor(THSTreeNode* Node);
     virtual TColor GetNodeBackgroundColor(THSTreeNode* Node);
+    // The colour behind a node's row: the selection's with a full-row selection, else Default.
+    virtual TColor GetSelectedColor(THSTreeNode* Node, TColor Default);
     virtual RECT GetNodeFocusRect(THSTreeNode* Node);
+    // The focus rectangle's colours and place (empty without a focused node).
+    virtual TColor GetFocusBrushColor();
+    virtual TColor GetFocusPenColor();
+    virtual RECT GetFocusRect();
     virtual bool AllowDrawText(THSTreeNode* Node);
     virtual bool AllowDrawFocusRect(THSTreeNode* Node);
     virtual THSTreeNode* GetFirstVisibleNode();

@@ -73,10 +73,21 @@ void THSCustomTreeView::DrawFocusMark() {
     int Top = 0;
     if (!GetNodeTop(F, Top))
         return;
-    RECT R = GetNodeFocusRect(F);
-    FCanvas->Pen().SetColor(F->Selected() ? FActiveSelectedColor : clHighlight);
-    FCanvas->Brush().SetColor(F->Selected() ? FActiveSelectedColor : clBlack);
-    FCanvas->DrawFocusRect(R);
+    FCanvas->Pen().SetColor(GetFocusPenColor());
+    FCanvas->Brush().SetColor(GetFocusBrushColor());
+    FCanvas->DrawFocusRect(GetFocusRect());
+}
+
+TColor THSCustomTreeView::GetFocusPenColor() {
+    return FFocused && FFocused->Selected() ? FActiveSelectedColor : clHighlight;
+}
+
+TColor THSCustomTreeView::GetFocusBrushColor() {
+    return FFocused && FFocused->Selected() ? FActiveSelectedColor : clBlack;
+}
+
+RECT THSCustomTreeView::GetFocusRect() {
+    return FFocused ? GetNodeFocusRect(FFocused) : RECT{0, 0, 0, 0};
 }
 
 void THSCustomTreeView::DrawDropMark() {
@@ -145,9 +156,13 @@ void THSCustomTreeView::DrawBackground(THSTreeNode* Node, const RECT& R) {
 }
 
 TColor THSCustomTreeView::GetNodeBackgroundColor(THSTreeNode* Node) {
+    return GetSelectedColor(Node, Color());
+}
+
+TColor THSCustomTreeView::GetSelectedColor(THSTreeNode* Node, TColor Default) {
     if (Node && FRowSelect && FRowSelectType == rtFull && !FPrinting)
-        return GetNodeBrushColor(Node, Color());
-    return Color();
+        return GetNodeBrushColor(Node, Default);
+    return Default;
 }
 
 bool THSCustomTreeView::TreeHasFocus() {

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "controls/memo/Memo.h"
-#include "controls/memo/MemoPrint.h"
 #include "controls/textmodel/MemoSource.h"
 #include "controls/textmodel/SchemeParser.h"
 #include "controls/textmodel/dialogs/SourceDialogs.h"
@@ -22,6 +21,7 @@
 #include "editor/core/ViewSetup.h"
 #include "editor/mainwindow/InterfaceBits.h"
 #include "editor/mainwindow/MainCommands.h"
+#include "editor/mainwindow/MemoPrinting.h"
 #include "editor/mainwindow/MenuHints.h"
 #include "shellcontrols/ShellSplitter.h"
 #include "editor/mainwindow/ToolbarPictures.h"
@@ -299,7 +299,7 @@ void TZELQEForm::FormCreate() {
     StateFlags = 0;
     // The documents' find, replace and go-to dialogs and the editor panes' printing.
     RegisterSourceDialogs();
-    RegisterMemoPrinting();
+    InstallMemoPrinting();
     BindViewSetup();
     if (p && p->iface) {
         FitFormToScreen(this, &p->iface->mainFormLeft, &p->iface->mainFormTop, &p->iface->mainFormWidth,

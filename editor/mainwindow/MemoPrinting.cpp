@@ -4,6 +4,10 @@
 
 #include "controls/memo/MemoPrint.h"
 
+void InstallMemoPrinting() {
+    RegisterMemoPrinting();
+}
+
 std::string PrintMemoWithDialog(TCustomHSMemo& Memo, const std::string& Title) {
     TMemoPrinter Printer(Memo);
     Printer.FileName = Title;

@@ -8,3 +8,5 @@ class TCustomHSMemo;
 // Asks for the print options and prints the memo's text under Title. Empty when it printed or the
 // user cancelled, else why it could not.
 std::string PrintMemoWithDialog(TCustomHSMemo& Memo, const std::string& Title);
+// Hands the memos their printing (their Print, PrintWithDialog and print forms).
+void InstallMemoPrinting();

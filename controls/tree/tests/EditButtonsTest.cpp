@@ -357,3 +357,16 @@ TEST_F(EditWithButtons, AButtonsHintFollowsTheEditUnlessItHasItsOwnValue) {
 }
 
 } // namespace
+
+// Typing marks the text as changed; a program that has taken it clears the mark.
+TEST_F(EditWithButtons, TypingSetsTheModifiedFlagAndTheProgramClearsIt) {
+    Edit->SetModified(false);
+    EXPECT_FALSE(Edit->GetModified());
+    SetForegroundWindow(Form->Handle());
+    Edit->Edit()->SetFocus();
+    ASSERT_TRUE(SendText("x"));
+    PumpUntil([this] { return Edit->GetModified(); }, 1000);
+    EXPECT_TRUE(Edit->GetModified());
+    Edit->SetModified(false);
+    EXPECT_FALSE(Edit->GetModified());
+}
