@@ -281,7 +281,9 @@ double KeyAtLineEnd(size_t Bytes, uint32_t CodePage, bool Wrap) {
     Source.JumpToFileEnd();
     UpdateWindow(Memo->Handle());
     std::vector<double> Times;
-    for (int I = 0; I < 15; ++I) {
+    // ZEL_BENCH_KEYS=<n> types more keys (for a profile of the keys alone).
+    const char* Keys = std::getenv("ZEL_BENCH_KEYS");
+    for (int I = 0; I < (Keys ? std::atoi(Keys) : 15); ++I) {
         const auto Start = std::chrono::steady_clock::now();
         SendMessageA(Memo->Handle(), WM_CHAR, 'x', 0);
         UpdateWindow(Memo->Handle());

@@ -82,8 +82,25 @@ void TCustomHSMemo::SourceChanged(TObject* Sender, TMemoStates State, int32_t Fi
             const bool Repaint = (State & (msEdited | msBlockChanged | msFoundRectChanged | msNeedInvalidate |
                                            msParserChanged)) != 0;
             if (OldLine == FWinLine && OldChar == FWinChar) {
-                if (Repaint)
+                // Keys typed into a long wrapped line change its rows from the one cut again
+                // first (two before the change) on; the rows above it are painted as they were.
+                const bool OnlyText =
+                    (State & (msBlockChanged | msFoundRectChanged | msNeedInvalidate | msParserChanged)) == 0;
+                const int32_t Kept =
+                    FWordWrap && First == Last && OnlyText ? Source->UnchangedBefore(First) : 0;
+                const int32_t From =
+                    Kept > 0 ? CheckVisibleIndex(GetWBPosition(POINT{Kept, First}).y, true) - 2 : 0;
+                if (Repaint && From > FWinLine) {
+                    // To the line's last row: the row before the next line's first row.
+                    int32_t LastRow = CheckVisibleIndex(GetWBPosition(POINT{0, First + 1}).y, true) - 1;
+                    if (First + 1 >= Source->GetStrCount())
+                        LastRow = std::max(LastRow, GetRealStrCount());
+                    RECT R{0, RowTop(From), ClientW(), std::min<int32_t>(ClientH(), RowTop(LastRow + 1))};
+                    if (R.bottom > R.top)
+                        InvalidateRect(Handle(), &R, FALSE);
+                } else if (Repaint) {
                     InvalidateLines(First, Last);
+                }
             } else if (Repaint) {
                 Invalidate();
             } else if (ShownLine != FWinLine || ShownChar != FWinChar) {

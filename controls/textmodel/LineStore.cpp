@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 std::string TInternalStrings::Get(int index) const {
     const TStringItem* item = Item(index);
     if (!item)
@@ -148,6 +152,18 @@ namespace TextRoutines {
 size_t FindLowByte(const char* text, size_t from, size_t size) {
     constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
     size_t i = from;
+#if defined(__SSE2__)
+    // Sixteen bytes at once where the processor has the instructions (every 64-bit one): a line of
+    // megabytes is looked through for a tab at each key typed into it.
+    const __m128i most = _mm_set1_epi8(13);
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        // A byte of at most 13 is the smaller of itself and 13.
+        const int low = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, most), bytes));
+        if (low != 0)
+            return i + size_t(__builtin_ctz(unsigned(low)));
+    }
+#endif
     for (; i + 8 <= size; i += 8) {
         uint64_t word;
         std::memcpy(&word, text + i, 8);

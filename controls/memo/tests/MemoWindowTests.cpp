@@ -333,6 +333,41 @@ TEST_F(MemoWindow, ALineThatGainsARowRepaintsTheRowsBelowIt) {
     }
 }
 
+// Keys typed into a long wrapped line repaint its rows from shortly before the change on, not the
+// rows above: at its end, in a row the window shows (the text after the key moves on through
+// every row below), a blank that lets a word go down a row, and with the caret's row highlighted.
+// After each key the window shows what a full repaint shows.
+TEST_F(MemoWindow, KeysTypedIntoALongWrappedLineShowWhatAFullRepaintShows) {
+    std::string Line;
+    for (int I = 0; Line.size() < 3000; ++I)
+        Line += "word" + std::to_string(I) + (I % 9 == 4 ? "abcdefghijklmnopqrstuvwxyz12345 " : " ");
+    Memo->SetText(Line + "\r\nthe line below");
+    Memo->SetWordWrap(true);
+    Memo->LineHighlight().SetVisible(true);
+    ShowForm();
+    TCustomMemoSource* S = Memo->GetSource();
+    S->JumpTo(int32_t(Line.size()), 0);
+    UpdateWindow(Memo->Handle());
+    const struct {
+        int32_t Back; // characters before the line's end; -1: the end
+        char Key;
+    } Keys[] = {{-1, 'x'}, {-1, ' '}, {-1, 'y'}, {120, 'q'}, {120, ' '}, {60, 'z'}, {35, ' '}, {-1, 'w'}};
+    for (const auto& K : Keys) {
+        const int32_t End = int32_t(S->Strings().GetRaw(0).size());
+        S->JumpTo(K.Back < 0 ? End : End - K.Back, 0);
+        UpdateWindow(Memo->Handle());
+        ValidateRect(Memo->Handle(), nullptr);
+        Memo->Perform(WM_CHAR, WPARAM(uint8_t(K.Key)), 0);
+        RECT Update{};
+        ASSERT_TRUE(GetUpdateRect(Memo->Handle(), &Update, FALSE));
+        if (K.Back < 0) {
+            EXPECT_GT(Update.top, 0) << "the rows above the change were painted again";
+        }
+        UpdateWindow(Memo->Handle());
+        EXPECT_EQ(RowsUnlikeAFullRepaint("long-wrapped-line-key"), 0) << "'" << K.Key << "' " << K.Back;
+    }
+}
+
 // Without word wrap, an edit that makes a line of a proportional font taller or lower moves the
 // rows below it: they are painted again. An edit that keeps the height paints its line only.
 TEST_F(MemoWindow, ALineThatChangesItsHeightRepaintsTheRowsBelowIt) {

@@ -94,12 +94,12 @@ TEST(TextRoutines, TrimAndPad) {
     EXPECT_EQ(FindChar("a\tb\t", '\t', 5), 0);
 }
 
-// The search tests eight bytes at once: every offset in and around a word, the bytes just below
-// and above 14, and bytes above 127 (which must not count as low) are tried.
+// The search tests eight or sixteen bytes at once: every offset in and around a block, the bytes
+// just below and above 14, and bytes above 127 (which must not count as low) are tried.
 TEST(TextRoutines, LowBytesAndTabsAreFoundAtEveryOffset) {
     const unsigned char bytes[] = {0, 9, 10, 13, 14, 32, 0x7F, 0x80, 0x8D, 0x8E, 0xFF};
     for (const char filler : {'a', char(0x8E), char(0xFF)})
-        for (size_t size = 0; size <= 20; ++size)
+        for (size_t size = 0; size <= 40; ++size)
             for (size_t at = 0; at < size; ++at)
                 for (const unsigned char b : bytes) {
                     std::string s(size, filler);
