@@ -18,6 +18,7 @@
 #include "engine/run/ValidateArgs.h"
 #include "framework/core/CodePage.h"
 #include "framework/core/DeclaredCharset.h"
+#include "framework/core/FileName.h"
 #include "framework/core/QuotedNames.h"
 
 namespace zel::run {

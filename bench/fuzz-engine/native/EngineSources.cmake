@@ -6,6 +6,7 @@ list(FILTER zel_engine_sources EXCLUDE REGEX "/tests/|/dialog/|/DllMain\\.cpp$")
 set(zel_framework_sources
   ${ZEL_ROOT}/framework/core/CommonDialogs.cpp
   ${ZEL_ROOT}/framework/core/DiskFile.cpp
+  ${ZEL_ROOT}/framework/core/FileName.cpp
   ${ZEL_ROOT}/framework/core/List.cpp
   ${ZEL_ROOT}/framework/core/Object.cpp
   ${ZEL_ROOT}/framework/core/ProcessWatch.cpp
