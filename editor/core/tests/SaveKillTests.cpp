@@ -669,3 +669,44 @@ TEST_F(UnfinishedSave, ASaveCutAfterItEndedOffersNothingOverALaterText) {
     EXPECT_TRUE(doc.memoSource->SaveToFileData() == other);
     EXPECT_EQ(TempFolder::NamesIn(folder()), std::vector<std::string>{"page.html"});
 }
+
+// Another open answers at the same moment: it has put the previous text back, and is just
+// removing the save's record and copy, when this open's answer is carried out. This one finds the
+// page changed since it checked it, looks again, and finds nothing left to settle: it tells the
+// user that the answer was not carried out, and why.
+TEST_F(UnfinishedSave, AnAnswerOvertakenByAnotherOpenAtTheSameMomentIsTold) {
+    const std::string oldText = pageText("old", 20000), newText = pageText("new", 24000);
+    CreateDirectoryA(folder().c_str(), nullptr);
+    const std::string page = folder() + "\\page.html";
+    WriteFile("kill\\page.html", oldText);
+    cutSave(page, newText, "", TSaveStep::NewWritten);
+    bool othersDone = false;
+    TSaveSeam seam;
+    seam.BeforeRecordRead = [&] {
+        // The other open ends its settling: its record and copy go.
+        if (othersDone) {
+            DeleteFileA(SaveSideName(page, ".~save").c_str());
+            DeleteFileA(SaveSideName(page, ".~old").c_str());
+        }
+    };
+    TSaveSeamScope scope(seam);
+    std::vector<RecordedBox> asked;
+    const TMessageBoxFunc previous =
+        SetMessageBoxFunc([&](const std::string& text, const std::string& caption, UINT style) {
+            asked.push_back({text, caption, style});
+            if (asked.size() == 1) {
+                // The other open puts the previous text back while this question stands.
+                WriteFile("kill\\page.html", oldText);
+                othersDone = true;
+            }
+            return (style & MB_TYPEMASK) == MB_OK ? IDOK : IDYES;
+        });
+    fileinfoclass doc(nullptr, &p->vol->documents);
+    EXPECT_EQ(doc.LoadFromFile(page.c_str(), 1), 0);
+    SetMessageBoxFunc(previous);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].style & MB_TYPEMASK, UINT(MB_OK));
+    EXPECT_NE(asked[1].text.find("Your answer was not carried out"), std::string::npos) << asked[1].text;
+    EXPECT_TRUE(ReadFile(page) == oldText);
+    EXPECT_FALSE(FindSaveLeftovers(page).Any());
+}
