@@ -173,6 +173,23 @@ TEST_F(KeyDispatchTest, AFailedCommandLeavesTheKeySequenceWhereItWas) {
     EXPECT_EQ(C->Commands, std::vector<std::string>{"BlockBegin"});
 }
 
+// The message loop offers the next key of a sequence as a notice first: a command that fails there
+// says why once, and its key is taken, so that the key's own message does not run it again.
+TEST_F(KeyDispatchTest, AFailedCommandOfASequenceIsToldOnceAndItsKeyTaken) {
+    TForm Form(nullptr);
+    auto* C = new TChordControl(&Form);
+    C->SetParent(&Form);
+    C->SetKeyMapping("ChordTest");
+    WithCtrl(true);
+    C->Perform(WM_KEYDOWN, 'K', 0);
+    WithCtrl(false);
+    ASSERT_EQ(C->KeyState(), 1);
+    EXPECT_EQ(C->Perform(CN_KEYDOWN, 'X', 0), 1);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].Text.find("the command failed"), std::string::npos) << Boxes[0].Text;
+    EXPECT_EQ(C->KeyState(), 1);
+}
+
 TEST_F(KeyDispatchTest, ReturnAndTabGoToTheDialogUnlessWantedOrWithCtrl) {
     TForm Form(nullptr);
     auto* C = new TChordControl(&Form);
