@@ -261,6 +261,8 @@ bool NVShCreateNewFolder(const std::string& Path, std::string& Name) {
             TMsgDlgType::mtWarning, mbOK);
     };
     const std::string Base = NVResStr(nvshell::SNewFolder);
+    // A name the platform refuses for another reason than its being taken (too long for the path,
+    // a character the file system does not take) ends its pass: the short name may still fit.
     for (int Pass = 0; Pass < 2; ++Pass) {
         for (int K = 1; K <= 50; ++K) {
             std::string Candidate;
@@ -275,7 +277,7 @@ bool NVShCreateNewFolder(const std::string& Path, std::string& Name) {
             DWORD Error = GetLastError();
             if (Error != ERROR_ALREADY_EXISTS) {
                 Warn(Error, Candidate);
-                return false;
+                break;
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "spell/ConfigurationDialogCtrl.h"
 
+#include "framework/ui/Application.h"
 #include "spell/SpellUtils.h"
 
 namespace {
@@ -253,8 +254,8 @@ void TConfigurationDialogCtrl::HelpDictionaryEditDialog() {
 }
 
 void TConfigurationDialogCtrl::ShowHelp(int Context) {
-    // The program has no help viewer; the help buttons stay hidden while no context is set.
-    (void)Context;
+    if (Application)
+        Application->HelpContext(Context);
 }
 
 void TConfigurationDialogCtrl::FirePromptWord(const std::string& Word, bool Repeated) {

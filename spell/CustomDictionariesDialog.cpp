@@ -14,7 +14,8 @@ TMethodTable CustomDictionariesDialogMethods() {
     return {ZEL_METHOD(TCustomDictionariesDialog, DialogControlConfigurationAvailable),
             ZEL_METHOD(TCustomDictionariesDialog, NewButtonClick),
             ZEL_METHOD(TCustomDictionariesDialog, DeleteButtonClick),
-            ZEL_METHOD(TCustomDictionariesDialog, EditButtonClick)};
+            ZEL_METHOD(TCustomDictionariesDialog, EditButtonClick),
+            ZEL_METHOD(TCustomDictionariesDialog, HelpButtonClick)};
 }
 
 } // namespace
@@ -65,6 +66,7 @@ TCustomDictionariesDialog::TCustomDictionariesDialog(TComponent* AOwner) : TForm
     NewButton->OnClick = PublishedMethod("NewButtonClick");
     DeleteButton->OnClick = PublishedMethod("DeleteButtonClick");
     EditButton->OnClick = PublishedMethod("EditButtonClick");
+    HelpButton->OnClick = PublishedMethod("HelpButtonClick");
 }
 
 TListEntry* TCustomDictionariesDialog::Entry(int Index) {
@@ -226,4 +228,8 @@ void TCustomDictionariesDialog::EditButtonClick(TObject*) {
         if (d->Modified())
             d->Save();
     }
+}
+
+void TCustomDictionariesDialog::HelpButtonClick(TObject*) {
+    DialogControl->HelpDictionariesDialog();
 }

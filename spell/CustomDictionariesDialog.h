@@ -45,6 +45,7 @@ public:
     void NewButtonClick(TObject* Sender);
     void DeleteButtonClick(TObject* Sender);
     void EditButtonClick(TObject* Sender);
+    void HelpButtonClick(TObject* Sender);
 
 private:
     void CheckChange(int Index);

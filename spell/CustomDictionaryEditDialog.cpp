@@ -26,7 +26,8 @@ TMethodTable CustomDictionaryEditDialogMethods() {
             ZEL_METHOD(TEditDialog, ReplaceEditChange),
             ZEL_METHOD(TEditDialog, WithEditChange),
             ZEL_METHOD(TEditDialog, AddAutoCorrectButtonClick),
-            ZEL_METHOD(TEditDialog, DeleteAutoCorrectButtonClick)};
+            ZEL_METHOD(TEditDialog, DeleteAutoCorrectButtonClick),
+            ZEL_METHOD(TEditDialog, HelpButtonClick)};
 }
 
 // Counts a re-entry while the program itself moves the selection or the edits.
@@ -158,6 +159,7 @@ TCustomDictionaryEditDialog::TCustomDictionaryEditDialog(TComponent* AOwner) : T
     AutoCorrectList->OnSelectItem = [this](TSpellCheckList*, int i) { AutoCorrectSelect(i); };
     AddAutoCorrectButton->OnClick = PublishedMethod("AddAutoCorrectButtonClick");
     DeleteAutoCorrectButton->OnClick = PublishedMethod("DeleteAutoCorrectButtonClick");
+    HelpButton->OnClick = PublishedMethod("HelpButtonClick");
 }
 
 void TCustomDictionaryEditDialog::TimerTimer(TObject*) {
@@ -504,4 +506,8 @@ void TCustomDictionaryEditDialog::AutoCorrectDelete() {
         ReplaceEditChange();
     }
     FitReplacementColumn();
+}
+
+void TCustomDictionaryEditDialog::HelpButtonClick(TObject*) {
+    DialogControl->HelpDictionaryEditDialog();
 }

@@ -64,6 +64,7 @@ public:
     void WithEditChange(TObject* Sender = nullptr);
     void AddAutoCorrectButtonClick(TObject* Sender);
     void DeleteAutoCorrectButtonClick(TObject* Sender);
+    void HelpButtonClick(TObject* Sender);
 
 protected:
     void DoShow() override;

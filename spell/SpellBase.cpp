@@ -1200,32 +1200,20 @@ void TOrthosSpell3Base::Check_Cancel() {
     Submit(Command::Cancel);
 }
 
-namespace {
-[[noreturn]] void NoDialogs(const TComponent& Spell) {
-    throw EComponentError(Spell.ClassName() + " has no spelling dialogs to show");
-}
-} // namespace
-
+// The base checker has no dialogs of its own: each set-up only tells whoever shows them, and with
+// no one listening there is nothing to show.
 void TOrthosSpell3Base::InternalSetup(TComponent* Owner) {
-    if (!OnShowConfigDialog)
-        NoDialogs(*this);
-    OnShowConfigDialog(this, Owner);
+    DoEvent(OnShowConfigDialog, this, Owner);
 }
 
 void TOrthosSpell3Base::InternalSetupAddDictionaryDir(TComponent* Owner) {
-    if (!OnShowAddDictionaryDir)
-        NoDialogs(*this);
-    OnShowAddDictionaryDir(this, Owner);
+    DoEvent(OnShowAddDictionaryDir, this, Owner);
 }
 
 void TOrthosSpell3Base::InternalSetupCustomDictionaries(TComponent* Owner) {
-    if (!OnShowCustomDictionariesDialog)
-        NoDialogs(*this);
-    OnShowCustomDictionariesDialog(this, Owner);
+    DoEvent(OnShowCustomDictionariesDialog, this, Owner);
 }
 
 void TOrthosSpell3Base::InternalEditCustomDictionary(TComponent* Owner, TCustomDictionary* Dictionary) {
-    if (!OnShowEditCustomDictionaryDialog)
-        NoDialogs(*this);
-    OnShowEditCustomDictionaryDialog(this, Owner, Dictionary);
+    DoEvent(OnShowEditCustomDictionaryDialog, this, Owner, Dictionary);
 }

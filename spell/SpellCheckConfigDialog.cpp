@@ -14,6 +14,7 @@ TMethodTable SpellCheckConfigDialogMethods() {
             ZEL_METHOD(TSpellCheckConfigDialog, CustomComboChange),
             ZEL_METHOD(TSpellCheckConfigDialog, DictionariesButtonClick),
             ZEL_METHOD(TSpellCheckConfigDialog, ResetButtonClick),
+            ZEL_METHOD(TSpellCheckConfigDialog, HelpButtonClick),
             ZEL_METHOD(TSpellCheckConfigDialog, DialogControlConfigurationAvailable)};
 }
 
@@ -60,6 +61,11 @@ TSpellCheckConfigDialog::TSpellCheckConfigDialog(TComponent* AOwner) : TForm(AOw
     CustomCombo->OnChange = PublishedMethod("CustomComboChange");
     DictionariesButton->OnClick = PublishedMethod("DictionariesButtonClick");
     ResetButton->OnClick = PublishedMethod("ResetButtonClick");
+    HelpButton->OnClick = PublishedMethod("HelpButtonClick");
+}
+
+void TSpellCheckConfigDialog::HelpButtonClick(TObject*) {
+    DialogControl->HelpConfigDialog();
 }
 
 void TSpellCheckConfigDialog::CustomComboChange(TObject*) {

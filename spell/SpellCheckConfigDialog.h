@@ -40,6 +40,7 @@ public:
     void CustomComboChange(TObject* Sender);
     void DictionariesButtonClick(TObject* Sender);
     void ResetButtonClick(TObject* Sender);
+    void HelpButtonClick(TObject* Sender);
     void DialogControlConfigurationAvailable(TObject* Sender);
 
 private:

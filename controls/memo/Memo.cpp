@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "controls/foundation/PropertyUtils.h"
+#include "controls/foundation/RegistryStorage.h"
 #include "controls/memo/KeyMapTables.h"
 #include "controls/memo/MemoAttributes.h"
 #include "controls/memo/MemoPopupList.h"
@@ -199,6 +200,34 @@ ZEL_DEFINE_CLASS(
          "StringsOptions", tkSet, &kStringsOptionInfo,
          [](TCustomMemoSource* S) { return int64_t(S->Options()); },
          [](TCustomMemoSource* S, int64_t V) { S->SetOptions(TStringsOptions(V)); }),
+     [] {
+         // The source's parser; a form names it, stored only while the memo shows its own source.
+         TPropInfo P;
+         P.Name = "SyntaxParser";
+         P.Kind = tkClass;
+         P.PropClass = &TSimpleParser::StaticClass;
+         P.GetObj = [](TObject* O) -> TObject* { return M(O)->GetSource()->SyntaxParser(); };
+         P.SetObj = [](TObject* O, TObject* V) { M(O)->GetSource()->SetSyntaxParser(As<TSimpleParser>(V)); };
+         P.Stored = [](TObject* O) { return M(O)->MemoSource() == nullptr; };
+         return P;
+     }(),
+     [] {
+         // The source's text, line by line, read and written through the list the source keeps.
+         TPropInfo P;
+         P.Name = "Lines";
+         P.Kind = tkClass;
+         P.PropClass = &TStrings::StaticClass;
+         P.GetObj = [](TObject* O) -> TObject* { return M(O)->GetSource()->GetLinesProp(); };
+         P.Stored = [](TObject* O) { return M(O)->MemoSource() == nullptr; };
+         return P;
+     }(),
+     [] {
+         TPropInfo P;
+         P.Name = "Version";
+         P.Kind = tkString;
+         P.GetStr = [](TObject*) { return std::string(HSFamilyVersion); };
+         return P.OfType("THSVersion").NotStored();
+     }(),
      SourceStr(
          "TabStops", [](TCustomMemoSource* S) { return S->TabStops(); },
          [](TCustomMemoSource* S, const std::string& V) { S->SetTabStops(V); }),

@@ -62,7 +62,6 @@ ZEL_DEFINE_CLASS(
                               &ColorIdents()),
      Prop::Bool<TCustomHSEdit>("HideCaret", &TCustomHSEdit::HideCaret, &TCustomHSEdit::SetHideCaret),
      Prop::Method("OnButton1Click"), Prop::Method("OnButton2Click")})
-ZEL_DEFINE_CLASS(THSEdit, TCustomHSEdit, {})
 
 namespace {
 constexpr UINT_PTR DropTimer = 1;
@@ -413,7 +412,7 @@ void TCustomHSEdit::Loaded() {
 void TCustomHSEdit::CreateParams(TCreateParams& Params) {
     TCustomControl::CreateParams(Params);
     // Flat and Halden borders are drawn by the control itself.
-    if (!FFlat && !FUseHaldenBorder)
+    if (!FFlat && !FUseHaldenBorder && FBorderStyle == TBorderStyle::bsSingle)
         Params.ExStyle |= WS_EX_CLIENTEDGE;
     Params.Style |= WS_CLIPCHILDREN;
 }

@@ -158,6 +158,9 @@ public:
     void SetHideCaret(bool Value) { FHideCaret = Value; }
     bool EditTabStop() const { return FEditTabStop; }
     void SetEditTabStop(bool Value);
+    // The platform's sunken edge (bsSingle) unless a flat or Halden border is drawn instead.
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle Value);
     // The flat look: Flat on, the mouse outside, not focused, not designing.
     bool GetFlat();
     // The border drawn by Halden style (dbsSunkenSingle or dbsRaisedSingle counts as single).
@@ -239,6 +242,7 @@ private:
     TColor FLineColor = cl3DDkShadow;
     bool FHideCaret = false;
     bool FEditTabStop = false;
+    TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
     bool FMouseOutside = true;
     int FDrawnFlat = -1; // the flat-look state last drawn; -1: none yet
     bool FBorderPending = false;

@@ -19,7 +19,6 @@ enum ZelExitCode : int32_t {
     ExitBindingFailed = 9,
     ExitEngineWindowsOpen = 10,
     ExitEngineTooOld = 11,
-    ExitHandOverFailed = 12,         // a running copy exists but did not take the command line
     ExitMainFormNotCreated = 13,     // the window layer could not make the main form
     ExitAssociationsNotRemoved = 14, // "-x" asked for what this build cannot do
 };

@@ -71,6 +71,9 @@ int32_t PrepareStartup(const std::string& commandLine, HWND runningCopy, bool se
         int32_t r = runningCopy ? HandOverCommandLine(runningCopy, commandLine.c_str()) : HandOverFailed;
         if (r == HandOverDone)
             return ExitHandedOver;
+        // The copy ends as one that handed over, whatever became of the line: a caller that starts
+        // the editor with files sees the same end either way. Only the person is told that the
+        // files did not arrive, since nothing else would show it.
         EditorMessageBox(
             nullptr,
             runningCopy ? "The command line could not be handed over to the running copy of ZEL Orvalent "
@@ -78,7 +81,7 @@ int32_t PrepareStartup(const std::string& commandLine, HWND runningCopy, bool se
                         : "Another copy of ZEL Orvalent Lite is starting but did not open its window. "
                           "Please try again once it runs, or end it.",
             "Orvalent: Command Line Not Handed Over", ZelBoxError);
-        return ExitHandOverFailed;
+        return ExitHandedOver;
     }
     HWND engineWindow =
         FindWindowA("TValOptionsForm", "Validator Engine Options (Validator/Logging/Tools/Network)");

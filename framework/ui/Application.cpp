@@ -182,6 +182,19 @@ void TApplication::ShowException(const std::exception& E) {
     ShowMessageBox(Msg, FTitle, MB_OK | MB_ICONSTOP);
 }
 
+bool TApplication::HelpContext(int Context) {
+    bool CallHelp = true;
+    bool Result = false;
+    if (OnHelp)
+        Result = OnHelp(HELP_CONTEXT, static_cast<ULONG_PTR>(Context), CallHelp);
+    if (!CallHelp)
+        return Result;
+    if (HelpFile.empty())
+        return false;
+    HWND Owner = FMainForm && FMainForm->HandleAllocated() ? FMainForm->Handle() : nullptr;
+    return WinHelpA(Owner, HelpFile.c_str(), HELP_CONTEXT, static_cast<ULONG_PTR>(Context)) != FALSE;
+}
+
 int TApplication::MessageBox(const std::string& Text, const std::string& Caption, UINT Flags) {
     return ShowMessageBox(Text, Caption, Flags);
 }

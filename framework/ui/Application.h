@@ -6,6 +6,9 @@
 using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
 using TMessageEvent = std::function<void(MSG& Msg, bool& Handled)>;
 using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
+// Command and Data as the platform's help call takes them (HELP_CONTEXT and the context number);
+// CallHelp false keeps the help file from being asked; the result is the request's.
+using THelpEvent = std::function<bool(WORD Command, ULONG_PTR Data, bool& CallHelp)>;
 
 class TApplication : public TComponent {
     ZEL_DECLARE_CLASS(TApplication)
@@ -37,6 +40,11 @@ public:
     void ShowException(const std::exception& E);
     // Through the message-box seam.
     int MessageBox(const std::string& Text, const std::string& Caption, UINT Flags);
+    // The help topic of a context number: OnHelp first, then the platform's help for HelpFile.
+    // False when neither took it (no help file, or the platform refused).
+    bool HelpContext(int Context);
+    std::string HelpFile;
+    THelpEvent OnHelp;
 
     const std::string& Title() const { return FTitle; }
     void SetTitle(const std::string& Value) { FTitle = Value; }

@@ -1,5 +1,5 @@
-// What keeps a control's edges where they belong: its anchors to its parent's edges and the band
-// of BorderWidth inside its own edge.
+// Where a control's edges go: its children aligned in its client area or anchored to its edges,
+// scaled with it, and the band of BorderWidth inside its own edge.
 #include <algorithm>
 
 #include "framework/core/ScopeGuard.h"
@@ -56,6 +56,63 @@ void TControl::AnchorTo(int ParentWidth, int ParentHeight) {
     AnchorAxis(FAnchors & AnchorBit(akTop), FAnchors & AnchorBit(akBottom), FAnchorPlace.top,
                FAnchorPlace.bottom, FAnchorParentSize.cy, ParentHeight, T, H);
     SetBounds(L, T, W, H);
+}
+
+void TWinControl::Realign() {
+    if (FAligning || FDestroying)
+        return;
+    RECT R = ClientRect();
+    AlignControls(R);
+}
+
+void TWinControl::AlignControls(RECT& Rect) {
+    FAligning = true;
+    TScopeGuard Cleanup([&] { FAligning = false; });
+    const int Width = Rect.right - Rect.left, Height = Rect.bottom - Rect.top;
+    if (!FScaling)
+        for (TControl* C : FControls)
+            if (C->FAlign == TAlign::alNone && C->FAnchors != kDefaultAnchors)
+                C->AnchorTo(Width, Height);
+    for (TAlign A : {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight, TAlign::alClient}) {
+        for (TControl* C : FControls) {
+            if (C->FAlign != A || !C->FVisible)
+                continue;
+            int W = Rect.right - Rect.left, H = Rect.bottom - Rect.top;
+            switch (A) {
+            case TAlign::alTop:
+                C->SetBounds(Rect.left, Rect.top, W, C->FHeight);
+                Rect.top += C->FHeight;
+                break;
+            case TAlign::alBottom:
+                C->SetBounds(Rect.left, Rect.bottom - C->FHeight, W, C->FHeight);
+                Rect.bottom -= C->FHeight;
+                break;
+            case TAlign::alLeft:
+                C->SetBounds(Rect.left, Rect.top, C->FWidth, H);
+                Rect.left += C->FWidth;
+                break;
+            case TAlign::alRight:
+                C->SetBounds(Rect.right - C->FWidth, Rect.top, C->FWidth, H);
+                Rect.right -= C->FWidth;
+                break;
+            case TAlign::alClient:
+                C->SetBounds(Rect.left, Rect.top, W, H);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+}
+
+void TWinControl::ScaleBy(int M, int D) {
+    if (M == D || D == 0)
+        return;
+    ScalingChildren([&] {
+        for (TControl* C : std::vector<TControl*>(FControls))
+            C->ScaleBy(M, D);
+        TControl::ScaleBy(M, D);
+    });
 }
 
 void TWinControl::ScalingChildren(const std::function<void()>& Scale) {

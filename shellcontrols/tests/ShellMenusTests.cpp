@@ -98,13 +98,51 @@ TEST(ShellMenus, NewFoldersGetUniqueNames) {
     EXPECT_EQ(Name, "New Folder (3)");
     EXPECT_TRUE(DirectoryExists(Dir.Path("New Folder (3)")));
 
+    // Under a folder that is not there both passes fail, each with its box, and a last box says so.
     TBoxRecorder Boxes;
     std::string None = "unchanged";
     EXPECT_FALSE(NVShCreateNewFolder(Dir.Path("missing\\deeper"), None));
     EXPECT_EQ(None, "unchanged");
+    ASSERT_EQ(Boxes.Texts.size(), 3u);
+    for (const auto& [Box, Named] :
+         {std::pair{0, "New Folder"}, std::pair{1, "fldr"}, std::pair{2, "New Folder"}}) {
+        const std::string Head = std::string("Unable to create the folder '") + Named + "'\n\n";
+        EXPECT_EQ(Boxes.Texts[size_t(Box)].rfind(Head, 0), 0u) << Boxes.Texts[size_t(Box)];
+        EXPECT_GT(Boxes.Texts[size_t(Box)].size(), Head.size());
+    }
+    EXPECT_NE(Boxes.Texts[2], Boxes.Texts[0]) << "the last box gives the name-taken reason";
+}
+
+// When the platform refuses the first name for a reason other than its being taken (here: the path
+// is too long for it), the pass ends and the second one makes the short name.
+TEST(ShellMenus, ANewFolderFallsBackToTheShortName) {
+    TShellTestFolder Dir;
+    // A folder under which "New Folder" no longer fits a path while "fldr" does.
+    std::string Deep;
+    for (size_t Length = 120; Length < 250 && Deep.empty(); ++Length) {
+        const std::string Sub = Dir.Path(std::string(Length, 'x'));
+        if (!CreateDirectoryA(Sub.c_str(), nullptr))
+            break;
+        const std::string Long = Sub + "\\New Folder", Short = Sub + "\\fldr";
+        if (CreateDirectoryA(Long.c_str(), nullptr)) {
+            RemoveDirectoryA(Long.c_str());
+        } else if (GetLastError() != ERROR_ALREADY_EXISTS && CreateDirectoryA(Short.c_str(), nullptr)) {
+            RemoveDirectoryA(Short.c_str());
+            Deep = Sub;
+            break;
+        }
+        RemoveDirectoryA(Sub.c_str());
+    }
+    if (Deep.empty())
+        GTEST_SKIP() << "no path length here refuses the long name and takes the short one";
+    TBoxRecorder Boxes;
+    std::string Name;
+    ASSERT_TRUE(NVShCreateNewFolder(Deep, Name));
+    EXPECT_EQ(Name, "fldr");
+    EXPECT_TRUE(DirectoryExists(Deep + "\\fldr"));
     ASSERT_EQ(Boxes.Texts.size(), 1u);
     EXPECT_EQ(Boxes.Texts[0].rfind("Unable to create the folder 'New Folder'\n\n", 0), 0u) << Boxes.Texts[0];
-    EXPECT_GT(Boxes.Texts[0].size(), std::string("Unable to create the folder 'New Folder'\n\n").size());
+    RemoveDirectoryA((Deep + "\\fldr").c_str());
 }
 
 TEST(ShellMenus, VerbsAreFoundByTheirCanonicalNames) {

@@ -452,12 +452,16 @@ TEST(DictionaryManagement, TheDialogBridgeManagesDictionariesThroughTheChecker) 
     const std::shared_ptr<TCustomDictionary> d = ctrl.GetCustomDictionary("fourth.wdu");
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(SameText(d->GetFilename(), tmp.File("fourth.wdu")));
-    // The bare checker has no dialogs to show: asking for one is an error, not a silent nothing.
-    EXPECT_THROW(ctrl.Setup(), EComponentError);
-    EXPECT_THROW(ctrl.SetupCustomDictionaries(), EComponentError);
-    EXPECT_THROW(ctrl.SetupAddDictionaryDir(), EComponentError);
-    EXPECT_THROW(ctrl.EditCustomDictionary(d.get()), EComponentError);
-    EXPECT_THROW(spell.Setup(), EComponentError);
+    // The bare checker has no dialogs of its own: with no one handling its OnShow... events a
+    // set-up shows nothing and changes nothing.
+    const std::string Before = list.GetText();
+    ctrl.Setup();
+    ctrl.SetupCustomDictionaries();
+    ctrl.SetupAddDictionaryDir();
+    ctrl.EditCustomDictionary(d.get());
+    spell.Setup();
+    EXPECT_EQ(list.GetText(), Before);
+    EXPECT_EQ(spell.Configuration().NewDictionaryPaths.Count(), 0);
 }
 
 // The bare checker has no forms, but a program that handles its OnShow... events shows its own
@@ -488,8 +492,9 @@ TEST(BareChecker, ShowEventsStandInForTheDialogsAndAFormIsBoundToIt) {
     };
     for (const auto& C : Cases) {
         EXPECT_NE(GetPropInfo(&spell, C.Event), nullptr) << C.Event;
-        EXPECT_THROW(C.Call(), EComponentError) << C.Event;
+        EXPECT_NO_THROW(C.Call()) << C.Event;
     }
+    EXPECT_TRUE(shown.empty()) << "nothing is shown until an event is handled";
     spell.OnShowConfigDialog = note("config");
     spell.OnShowCustomDictionariesDialog = note("dictionaries");
     spell.OnShowAddDictionaryDir = note("folder");

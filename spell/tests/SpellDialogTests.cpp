@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "framework/ui/Application.h"
 #include "framework/ui/Graphics.h"
 #include "framework/ui/Menus.h"
 #include "framework/ui/PngWriter.h"
@@ -282,6 +283,41 @@ TEST_F(SpellDialogTest, HiddenCommandsAndNoUserDictionary) {
     EXPECT_EQ(lone.GetString(lsDlgOK), "");
     EXPECT_EQ(lone.ReadCommandsVisible(), 0u);
     EXPECT_TRUE(lone.ReadUseExcludeWords());
+}
+
+// The Help button of each of the four dialogs asks the application's help for the dialog's own
+// context number.
+TEST_F(SpellDialogTest, HelpButtonsShowTheirDialogsHelpContexts) {
+    spell->HelpCtxSpellDialog = 11;
+    spell->HelpCtxConfigDialog = 12;
+    spell->HelpCtxDictionariesDialog = 13;
+    spell->HelpCtxDictionaryEditDialog = 14;
+    std::vector<std::pair<WORD, ULONG_PTR>> Asked;
+    Application->OnHelp = [&](WORD Command, ULONG_PTR Data, bool& CallHelp) {
+        Asked.push_back({Command, Data});
+        CallHelp = false;
+        return true;
+    };
+    TSpellDialog Spelling(spell);
+    spell->SetupDialogControl(&Spelling, nullptr);
+    TSpellCheckConfigDialog Options(spell);
+    spell->SetupDialogControl(&Options, nullptr);
+    TCustomDictionariesDialog List(spell);
+    spell->SetupDialogControl(&List, nullptr);
+    TCustomDictionaryEditDialog Edit(spell);
+    spell->SetupDialogControl(&Edit, &spell->InternalDictionary());
+    ExpectBoundByName(Options, Options.HelpButton->OnClick, "HelpButtonClick");
+    ExpectBoundByName(List, List.HelpButton->OnClick, "HelpButtonClick");
+    ExpectBoundByName(Edit, Edit.HelpButton->OnClick, "HelpButtonClick");
+    for (TButton* Help : {Spelling.HelpButton, Options.HelpButton, List.HelpButton, Edit.HelpButton}) {
+        EXPECT_TRUE(Help->Visible() && Help->Enabled()) << Help->Owner()->ClassName();
+        Help->Click();
+    }
+    Application->OnHelp = nullptr;
+    EXPECT_EQ(Asked, (std::vector<std::pair<WORD, ULONG_PTR>>{
+                         {HELP_CONTEXT, 11}, {HELP_CONTEXT, 12}, {HELP_CONTEXT, 13}, {HELP_CONTEXT, 14}}));
+    // With no one to answer and no help file, the request says it was not shown.
+    EXPECT_FALSE(Application->HelpContext(11));
 }
 
 TEST_F(SpellDialogTest, TheFormsComponentsAreFoundByTheirNames) {

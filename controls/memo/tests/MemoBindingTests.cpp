@@ -437,8 +437,31 @@ TEST(MemoUnit, AFormTableSetsTheMemoByPropertyNames) {
     EXPECT_EQ(GetObjectProp(Memo, GetPropInfo(Memo, "CodeTemplates")), &GetCodeTemplates(Other));
     ASSERT_EQ(GetCodeTemplates(Other).Count(), 1);
     EXPECT_EQ(GetCodeTemplates(Other).GetItem(0)->Name(), "tbl");
+    // The source's parser and lines are the memo's by name too; with its own source they stream
+    // with the memo, with another one they stay that source's.
+    TDigitParser Parser;
+    SetObjectProp(Memo, GetPropInfo(Memo, "SyntaxParser"), &Parser);
+    EXPECT_EQ(Other.SyntaxParser(), &Parser);
+    EXPECT_EQ(GetObjectProp(Memo, GetPropInfo(Memo, "Lines")), Other.GetLinesProp());
+    EXPECT_FALSE(IsStoredProp(Memo, GetPropInfo(Memo, "Lines")));
+    EXPECT_FALSE(IsStoredProp(Memo, GetPropInfo(Memo, "SyntaxParser")));
+    SetObjectProp(Memo, GetPropInfo(Memo, "SyntaxParser"), nullptr);
+    EXPECT_EQ(Other.SyntaxParser(), nullptr);
     SetObjectProp(Memo, GetPropInfo(Memo, "MemoSource"), nullptr);
     EXPECT_NE(Memo->GetSource(), &Other);
+    auto* Lines = static_cast<TStrings*>(GetObjectProp(Memo, GetPropInfo(Memo, "Lines")));
+    Lines->SetText("one\r\ntwo\r\n");
+    EXPECT_EQ(Memo->GetText(), "one\r\ntwo");
+    EXPECT_TRUE(IsStoredProp(Memo, GetPropInfo(Memo, "Lines")));
+    // The family's version, shown and never stored; and the platform's events and properties.
+    const TPropInfo* Version = GetPropInfo(Memo, "Version");
+    ASSERT_NE(Version, nullptr);
+    EXPECT_EQ(GetStrProp(Memo, Version), "4.01");
+    EXPECT_FALSE(IsStoredProp(Memo, Version));
+    for (const char* Name : {"OnMouseDown", "OnMouseUp", "OnMouseMove", "OnKeyDown", "OnKeyUp", "OnKeyPress",
+                             "OnEnter", "OnExit", "OnDragDrop", "OnDragOver", "PopupMenu", "Cursor",
+                             "Anchors", "DragCursor", "BorderWidth"})
+        EXPECT_NE(GetPropInfo(Memo, Name), nullptr) << Name;
     DoneMemoUnit();
 }
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "KeyInput.h"
 #include "MemoTestSupport.h"
@@ -19,6 +21,7 @@
 #include "framework/ui/Clipbrd.h"
 #include "framework/ui/Menus.h"
 #include "framework/ui/PngWriter.h"
+#include "framework/ui/StdCtrls.h"
 
 namespace {
 
@@ -297,6 +300,43 @@ TEST_F(MemoWindow, WrappedRowsFollowTheRoomTheWindowSystemGivesTheView) {
 // A memo that has no room yet (a pane not laid out, a sheet not shown) keeps the caret at the
 // start of the line in view without scrolling: it has its text from the first column once it
 // gets its size.
+// The platform's events every control publishes reach a memo's handlers from a person's mouse
+// and keys, besides what the memo itself does with them.
+TEST_F(MemoWindow, MouseKeyAndFocusEventsReachTheMemosHandlers) {
+    Memo->SetText("first\r\nsecond");
+    auto* Other = new TEdit(Form.get());
+    Other->SetParent(Form.get());
+    Other->SetAlign(TAlign::alTop);
+    ShowForm();
+    std::vector<std::string> Seen;
+    Memo->OnMouseDown = [&](TObject* S, TMouseButton B, TShiftState, int X, int Y) {
+        Seen.push_back(std::string(S == Memo ? "down " : "down? ") + std::to_string(int(B)) + " " +
+                       std::to_string(X) + "," + std::to_string(Y));
+    };
+    Memo->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { Seen.push_back("up"); };
+    Memo->OnKeyDown = [&](TObject*, WORD& Key, TShiftState) {
+        if (Key == VK_END)
+            Seen.push_back("keydown end");
+    };
+    Memo->OnKeyPress = [&](TObject*, char& Key) { Seen.push_back(std::string("press ") + Key); };
+    Memo->OnExit = [&](TObject*) { Seen.push_back("exit"); };
+    Memo->OnEnter = [&](TObject*) { Seen.push_back("enter"); };
+    Other->SetFocus();
+    PumpUntil([&] { return Other->Focused(); });
+    Seen.clear();
+    MouseAt(Memo, 60, 24, MOUSEEVENTF_LEFTDOWN);
+    MouseAt(Memo, 60, 24, MOUSEEVENTF_LEFTUP);
+    PumpUntil([&] { return Memo->Focused(); });
+    PostKey(Memo->Handle(), VK_END);
+    PostChars(Memo->Handle(), "x");
+    PumpUntil([&] { return Memo->GetText().find('x') != std::string::npos; });
+    Other->SetFocus();
+    PumpUntil([&] { return Other->Focused(); });
+    EXPECT_EQ(Seen,
+              (std::vector<std::string>{"enter", "down 0 60,24", "up", "keydown end", "press x", "exit"}));
+    EXPECT_EQ(Memo->GetText(), "first\r\nsecondx") << "the memo did its own work with them";
+}
+
 TEST_F(MemoWindow, AMemoWithoutRoomDoesNotScrollTheCaretIntoView) {
     Memo->SetText("a line longer than the memo is wide before it is laid out");
     ShowForm();

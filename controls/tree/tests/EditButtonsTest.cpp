@@ -234,9 +234,16 @@ TEST_F(EditWithButtons, PublishedPropertiesSetTheControlByName) {
     const struct {
         const char* Name;
         const char* Text;
-    } Cases[] = {{"NumButtons", "1"},         {"DropOnClick", "True"},          {"Flat", "True"},
-                 {"UseHaldenBorder", "True"}, {"HaldenBorderStyle", "dbsLine"}, {"LineColor", "clRed"},
-                 {"HideCaret", "True"}};
+    } Cases[] = {{"NumButtons", "1"},
+                 {"DropOnClick", "True"},
+                 {"Flat", "True"},
+                 {"UseHaldenBorder", "True"},
+                 {"HaldenBorderStyle", "dbsLine"},
+                 {"LineColor", "clRed"},
+                 {"HideCaret", "True"},
+                 {"ReadOnly", "True"},
+                 {"Text", "gamma"},
+                 {"BorderStyle", "bsNone"}};
     for (const auto& C : Cases) {
         const TPropInfo* Info = GetPropInfo(Edit, C.Name);
         ASSERT_NE(Info, nullptr) << C.Name;
@@ -247,6 +254,20 @@ TEST_F(EditWithButtons, PublishedPropertiesSetTheControlByName) {
     EXPECT_TRUE(Edit->Flat());
     EXPECT_EQ(Edit->HaldenBorderStyle(), dbsLine);
     EXPECT_EQ(Edit->LineColor(), clRed);
+    // The text and the read-only state are the inner editor's; the border is the window's edge.
+    EXPECT_EQ(Edit->Edit()->Text(), "gamma");
+    EXPECT_TRUE(Edit->ReadOnly());
+    EXPECT_EQ(Edit->BorderStyle(), TBorderStyle::bsNone);
+    auto* Plain = new THSEdit(Form.get());
+    Plain->SetParent(Form.get());
+    EXPECT_TRUE(GetWindowLongA(Plain->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+    Plain->SetBorderStyle(TBorderStyle::bsNone);
+    EXPECT_FALSE(GetWindowLongA(Plain->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+    for (const char* Event : {"OnChange", "OnDropDown", "OnMouseDown", "OnKeyPress", "OnEnter", "OnExit"}) {
+        const TPropInfo* Info = GetPropInfo(Edit, Event);
+        ASSERT_NE(Info, nullptr) << Event;
+        EXPECT_EQ(Info->Kind, tkMethod) << Event;
+    }
     EXPECT_EQ(GetObjectProp(Edit, GetPropInfo(Edit, "Button1")), Edit->Button1());
     EXPECT_EQ(GetPropValueText(Edit, GetPropInfo(Edit, "EditClass")), Edit->EditClass());
     // The instances behind the class names are reached by name and never written to a form.

@@ -515,6 +515,32 @@ TEST_F(TreeWindow, ClicksFireTheControlEventsAndASecondClickEdits) {
     EXPECT_FALSE(Tree->IsEditing());
 }
 
+// The platform's mouse and key events reach the tree's handlers from real input, besides what the
+// tree does with it.
+TEST_F(TreeWindow, MouseAndKeyEventsReachTheTreesHandlers) {
+    Fill();
+    ShowForm();
+    std::vector<std::string> Seen;
+    Tree->OnMouseDown = [&](TObject* S, TMouseButton B, TShiftState, int, int) {
+        Seen.push_back(std::string(S == Tree ? "down " : "down? ") + std::to_string(int(B)));
+    };
+    Tree->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { Seen.push_back("up"); };
+    Tree->OnKeyDown = [&](TObject*, WORD& Key, TShiftState) {
+        if (Key == VK_DOWN)
+            Seen.push_back("keydown down");
+    };
+    Tree->OnKeyPress = [&](TObject*, char& Key) { Seen.push_back(std::string("press ") + Key); };
+    THSTreeNode* G1 = Tree->Items().GetFirstNode()->GetNextSibling();
+    const POINT P = TextCentre(G1);
+    MouseAt(Tree, P.x, P.y, MOUSEEVENTF_LEFTDOWN);
+    MouseAt(Tree, P.x, P.y, MOUSEEVENTF_LEFTUP);
+    PostKey(TreeWnd(), VK_DOWN);
+    PostChars(TreeWnd(), "z");
+    PumpUntil([&] { return Seen.size() >= 4; });
+    EXPECT_EQ(Seen, (std::vector<std::string>{"down 0", "up", "keydown down", "press z"}));
+    EXPECT_EQ(Tree->Selected(), G1->GetNextSibling()) << "the tree moved on with the key";
+}
+
 TEST_F(TreeWindow, CtrlAndShiftClicksSelectSeveralNodes) {
     Fill();
     Tree->SetMultiSelect(true);

@@ -28,6 +28,24 @@ TEST_F(StageTest, EngineWindowOpenEndsTheStart) {
     DestroyWindow(editor);
 }
 
+// A second copy ends with 7 also when the running copy did not take its command line (the window
+// went away, or never came), and says so in a box.
+TEST_F(StageTest, ASecondCopyEndsAsHandedOverEvenWhenTheLineWasNotTaken) {
+    p = new prgclass;
+    HWND gone = CreateWindowA("STATIC", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(gone, nullptr);
+    DestroyWindow(gone);
+    for (HWND Running : {gone, HWND(nullptr)}) {
+        boxes.clear();
+        int32_t stop = 0;
+        EXPECT_EQ(PrepareStartup("page.html", Running, true, &stop, TProgramWindows{}), ExitHandedOver);
+        EXPECT_EQ(stop, 1);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, "Orvalent: Command Line Not Handed Over");
+    }
+}
+
 // A settings key that cannot be opened ends the start with 1, and the box names the key.
 TEST_F(StageTest, UnreadableSettingsAreNamedInTheBox) {
     UnopenableSettingsKey tools;
