@@ -1604,6 +1604,24 @@ DWORD CharLowerBuffW(wchar_t* text, DWORD length) {
     return mapCp1252Case(text, length, lower1252);
 }
 
+int LCMapStringEx(const wchar_t*, DWORD flags, const wchar_t* source, int sourceLength, wchar_t* out, int outSize,
+                  void*, void*, LPARAM) {
+    if (sourceLength < 0)
+        sourceLength = static_cast<int>(wcslen(source)) + 1;
+    if (outSize == 0)
+        return sourceLength;
+    if (outSize < sourceLength || (flags & ~DWORD(LCMAP_UPPERCASE | LCMAP_LOWERCASE)) != 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::copy(source, source + sourceLength, out);
+    if (flags & LCMAP_UPPERCASE)
+        CharUpperBuffW(out, DWORD(sourceLength));
+    else if (flags & LCMAP_LOWERCASE)
+        CharLowerBuffW(out, DWORD(sourceLength));
+    return sourceLength;
+}
+
 int CompareStringW(LCID locale, DWORD flags, const wchar_t* a, int aLength, const wchar_t* b, int bLength) {
     if (!a || !b) {
         fail(ERROR_INVALID_PARAMETER);

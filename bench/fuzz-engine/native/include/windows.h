@@ -370,6 +370,12 @@ BOOL IsDBCSLeadByteEx(UINT codePage, BYTE byte);
 DWORD CharUpperBuffW(wchar_t* text, DWORD length);
 DWORD CharLowerBuffW(wchar_t* text, DWORD length);
 int CompareStringW(LCID locale, DWORD flags, const wchar_t* a, int aLength, const wchar_t* b, int bLength);
+// Only LCMAP_UPPERCASE and LCMAP_LOWERCASE, by the same table as CharUpperBuffW.
+#define LOCALE_NAME_INVARIANT L""
+#define LCMAP_LOWERCASE 0x00000100
+#define LCMAP_UPPERCASE 0x00000200
+int LCMapStringEx(const wchar_t* locale, DWORD flags, const wchar_t* source, int sourceLength, wchar_t* out,
+                  int outSize, void* version, void* reserved, LPARAM sortHandle);
 
 // A slim reader/writer lock: one word, statically initialised to zero.
 typedef struct _RTL_SRWLOCK {
