@@ -29,10 +29,15 @@ TMethodTable DragDropFormMethods() {
             ZEL_METHOD(TDragDropForm, DragDropOptionsPopupClick),
             ZEL_METHOD(TDragDropForm, DragDropValidatorEngineOptionsClick),
             ZEL_METHOD(TDragDropForm, DragDropHTMLConfigurationEditorClick),
-            ZEL_METHOD(TDragDropForm, DragDropBatchWizardClick)};
+            ZEL_METHOD(TDragDropForm, DragDropBatchWizardClick),
+            ZEL_TYPED_METHOD(TDragDropForm, FormMouseDown),
+            ZEL_TYPED_METHOD(TDragDropForm, FormMouseUp),
+            ZEL_TYPED_METHOD(TDragDropForm, OrvalentIconImageMouseUp),
+            ZEL_METHOD(TDragDropForm, FormDestroy)};
 }
 TMethodTable DragDropToolFormMethods() {
-    return {ZEL_METHOD(TDragDropToolForm, FormShow), ZEL_METHOD(TDragDropToolForm, OKBtnClick)};
+    return {ZEL_METHOD(TDragDropToolForm, FormShow), ZEL_METHOD(TDragDropToolForm, OKBtnClick),
+            ZEL_METHOD(TDragDropToolForm, HelpBtnClick)};
 }
 } // namespace
 
@@ -136,6 +141,11 @@ TDragDropForm::TDragDropForm(TComponent* AOwner) : TForm(AOwner) {
     OrvalentIconImage->SetShowHint(true);
     OrvalentIconImage->SetPopupMenu(DragPopupMenu);
     DrawProgramMark(OrvalentIconImage->Picture(), ClientWidth(), ClientHeight());
+    OnMouseDown = PublishedTypedMethod<TMouseButton, TShiftState, int, int>("FormMouseDown");
+    OnMouseUp = PublishedTypedMethod<TMouseButton, TShiftState, int, int>("FormMouseUp");
+    OrvalentIconImage->OnMouseUp =
+        PublishedTypedMethod<TMouseButton, TShiftState, int, int>("OrvalentIconImageMouseUp");
+    OnDestroy = PublishedMethod("FormDestroy");
     // The close button hides the window as its menu's Hide Window does, so it stays hidden.
     OnClose = [](TObject*, TCloseAction& Action) {
         Action = TCloseAction::caNone;
@@ -151,6 +161,11 @@ void TDragDropForm::CreateParams(TCreateParams& Params) {
     if (ZELQEForm && ZELQEForm->HandleAllocated())
         Params.WndParent = ZELQEForm->Handle();
 }
+
+void TDragDropForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int, int) {}
+void TDragDropForm::FormMouseUp(TObject*, TMouseButton, TShiftState, int, int) {}
+void TDragDropForm::OrvalentIconImageMouseUp(TObject*, TMouseButton, TShiftState, int, int) {}
+void TDragDropForm::FormDestroy(TObject*) {}
 
 void TDragDropForm::RevalidateLastDocumentPopupClick(TObject*) {
     RevalidateLastDocument();
@@ -320,14 +335,15 @@ TDragDropToolForm::TDragDropToolForm(TComponent* AOwner) : TForm(AOwner) {
     CancelBtn = Button("Cancel", 196, mrCancel);
     CancelBtn->SetCancel(true);
     HelpBtn = Button("Help", 276, 0);
-    HelpBtn->OnClick = [](TObject*) {
-        ShowHelpPage(nullptr, "draganddropdefaulttoolselectdialogbox.html",
-                     p && p->vol && p->vol->documentationFolder.getString()
-                         ? p->vol->documentationFolder.getString()
-                         : "",
-                     0);
-    };
+    HelpBtn->OnClick = PublishedMethod("HelpBtnClick");
     OnShow = PublishedMethod("FormShow");
+}
+
+void TDragDropToolForm::HelpBtnClick(TObject*) {
+    ShowHelpPage(
+        nullptr, "draganddropdefaulttoolselectdialogbox.html",
+        p && p->vol && p->vol->documentationFolder.getString() ? p->vol->documentationFolder.getString() : "",
+        0);
 }
 
 void TDragDropToolForm::CreateParams(TCreateParams& Params) {

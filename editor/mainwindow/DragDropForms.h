@@ -36,6 +36,12 @@ public:
     void DragDropValidatorEngineOptionsClick(TObject* Sender);
     void DragDropHTMLConfigurationEditorClick(TObject* Sender);
     void DragDropBatchWizardClick(TObject* Sender);
+    // Bound and doing nothing: a press is left to the window's own moving and its double click, and
+    // the window keeps nothing of its own to free.
+    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void OrvalentIconImageMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void FormDestroy(TObject* Sender);
     TPopupMenu* DragPopupMenu = nullptr;
     TMenuItem* RevalidateLastDocumentPopup = nullptr;
     TMenuItem* HideDragDropWindowPopup = nullptr;
@@ -59,6 +65,8 @@ public:
     // Published, as the form binds them.
     void FormShow(TObject* Sender);
     void OKBtnClick(TObject* Sender);
+    // The dialog's page of the help.
+    void HelpBtnClick(TObject* Sender);
     // The working copy the dialog edits; OK copies it into the settings.
     toolsclass Work;
     TGroupBox* ToolSelectRadioGroup = nullptr;

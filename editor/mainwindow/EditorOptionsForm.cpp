@@ -16,8 +16,14 @@
 
 namespace {
 TMethodTable EditorOptionsFormMethods() {
-    return {ZEL_METHOD(TEditorOptionsForm, FormShow), ZEL_METHOD(TEditorOptionsForm, OKBtnClick),
-            ZEL_METHOD(TEditorOptionsForm, HelpBtnClick), ZEL_METHOD(TEditorOptionsForm, ChangeFontBtnClick)};
+    return {ZEL_METHOD(TEditorOptionsForm, FormCreate),
+            ZEL_METHOD(TEditorOptionsForm, FormShow),
+            ZEL_METHOD(TEditorOptionsForm, OKBtnClick),
+            ZEL_METHOD(TEditorOptionsForm, HelpBtnClick),
+            ZEL_METHOD(TEditorOptionsForm, ChangeFontBtnClick),
+            ZEL_METHOD(TEditorOptionsForm, ChangeColorBtnClick),
+            ZEL_METHOD(TEditorOptionsForm, BackgroundColorBtnClick),
+            ZEL_METHOD(TEditorOptionsForm, LineNumberColorBtnClick)};
 }
 } // namespace
 
@@ -261,16 +267,11 @@ TEditorOptionsForm::TEditorOptionsForm(TComponent* AOwner) : TForm(AOwner) {
         B->OnClick = std::move(Run);
     };
     PickerButton(20, "ChangeFontBtn", "Change &Font...", PublishedMethod("ChangeFontBtnClick"));
-    PickerButton(46, "ChangeColorBtn", "Change Font &Color...", [this](TObject*) {
-        PickColor(Work.editorFontColor);
-        FontExampleLabel->Font().SetColor(Work.editorFontColor);
-    });
-    PickerButton(72, "BackgroundColorBtn", "Change &Background Color...", [this](TObject*) {
-        PickColor(Work.editorBackgroundColor);
-        FontExampleLabel->SetColor(Work.editorBackgroundColor);
-    });
+    PickerButton(46, "ChangeColorBtn", "Change Font &Color...", PublishedMethod("ChangeColorBtnClick"));
+    PickerButton(72, "BackgroundColorBtn", "Change &Background Color...",
+                 PublishedMethod("BackgroundColorBtnClick"));
     PickerButton(98, "LineNumberColorBtn", "Change &Line Number Color...",
-                 [this](TObject*) { PickColor(Work.editorLineNumberColor); });
+                 PublishedMethod("LineNumberColorBtnClick"));
 
     // OK, Cancel and Help at the right under the sheets.
     const int Right = ClientWidth() - Margin;
@@ -390,6 +391,22 @@ void TEditorOptionsForm::ChangeFontBtnClick(TObject*) {
     Work.editorFont->Assign(Dialog.Font());
     Work.editorFont->SetStyle(0);
     RefreshFontLabels();
+}
+
+void TEditorOptionsForm::FormCreate(TObject*) {}
+
+void TEditorOptionsForm::ChangeColorBtnClick(TObject*) {
+    PickColor(Work.editorFontColor);
+    FontExampleLabel->Font().SetColor(Work.editorFontColor);
+}
+
+void TEditorOptionsForm::BackgroundColorBtnClick(TObject*) {
+    PickColor(Work.editorBackgroundColor);
+    FontExampleLabel->SetColor(Work.editorBackgroundColor);
+}
+
+void TEditorOptionsForm::LineNumberColorBtnClick(TObject*) {
+    PickColor(Work.editorLineNumberColor);
 }
 
 void TEditorOptionsForm::PickColor(int32_t& Target) {

@@ -34,6 +34,11 @@ public:
     void OKBtnClick(TObject* Sender);
     void HelpBtnClick(TObject* Sender);
     void ChangeFontBtnClick(TObject* Sender);
+    void ChangeColorBtnClick(TObject* Sender);
+    void BackgroundColorBtnClick(TObject* Sender);
+    void LineNumberColorBtnClick(TObject* Sender);
+    // Nothing to do: the constructor builds the dialog and FormShow loads it.
+    void FormCreate(TObject* Sender);
     // Which colour of the working copy a picker changes.
     void PickColor(int32_t& Target);
     void RefreshFontLabels();

@@ -148,6 +148,35 @@ TMethodTable ZELQEFormMethods() {
         ZEL_METHOD(TZELQEForm, ToolsValidateWithBatchWizardClick),
         ZEL_METHOD(TZELQEForm, ToolsValidateAllWithBatchWizardClick),
         ZEL_METHOD(TZELQEForm, FileOpenFromTheWebClick),
+        ZEL_METHOD(TZELQEForm, ViewWebBrowserClick),
+        ZEL_METHOD(TZELQEForm, WBOpenURLBtnClick),
+        ZEL_METHOD(TZELQEForm, WBStopButtonClick),
+        ZEL_METHOD(TZELQEForm, WBBackBtnClick),
+        ZEL_METHOD(TZELQEForm, WBForwardBtnClick),
+        ZEL_METHOD(TZELQEForm, WBRefreshBtnClick),
+        ZEL_METHOD(TZELQEForm, WBGoButtonClick),
+        ZEL_METHOD(TZELQEForm, ViewWBSourceBtnClick),
+        ZEL_METHOD(TZELQEForm, WBPreviewBtnClick),
+        ZEL_METHOD(TZELQEForm, ViewLinkInfoPanelClick),
+        ZEL_METHOD(TZELQEForm, MainResultsLocationPanelClick),
+        ZEL_METHOD(TZELQEForm, EditorDecorationPanelResize),
+        ZEL_METHOD(TZELQEForm, ShellListTopPanelResize),
+        ZEL_METHOD(TZELQEForm, ShellListFileFilterComboEnter),
+        ZEL_METHOD(TZELQEForm, ShellListFileFilterComboExit),
+        ZEL_TYPED_METHOD(TZELQEForm, ShellListFileFilterComboKeyPress),
+        ZEL_METHOD(TZELQEForm, ShellListFileFilterComboDropDown),
+        ZEL_METHOD(TZELQEForm, ResultsListViewResize),
+        ZEL_TYPED_METHOD(TZELQEForm, OpenedListViewColumnClick),
+        ZEL_TYPED_METHOD(TZELQEForm, FormKeyPress),
+        ZEL_METHOD(TZELQEForm, TestTimerTimer),
+        ZEL_TYPED_METHOD(TZELQEForm, HSMemoMouseDown),
+        ZEL_TYPED_METHOD(TZELQEForm, TabControl2MouseDown),
+        ZEL_TYPED_METHOD(TZELQEForm, OpenComboKeyPress),
+        ZEL_TYPED_METHOD(TZELQEForm, FormCanResize),
+        ZEL_TYPED_METHOD(TZELQEForm, ShellListDblClickOpen),
+        ZEL_TYPED_METHOD(TZELQEForm, TagCountListViewColumnClick),
+        ZEL_TYPED_METHOD(TZELQEForm, LinksListViewColumnClick),
+        ZEL_TYPED_METHOD(TZELQEForm, StructureMemo2MouseUp),
         ZEL_COMMAND(TagsColorClick),
         ZEL_COMMAND(TagsWMLPrologueClick),
         ZEL_COMMAND(ViewResultsClick),
@@ -224,6 +253,7 @@ TZELQEForm::TZELQEForm(TComponent* AOwner) : TForm(AOwner) {
     OnResize = PublishedMethod("FormResize");
     OnActivate = PublishedMethod("FormActivate");
     OnDestroy = PublishedMethod("FormDestroy");
+    OnKeyPress = PublishedTypedMethod<char&>("FormKeyPress");
 }
 
 TZELQEForm::~TZELQEForm() {

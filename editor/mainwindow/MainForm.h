@@ -269,6 +269,33 @@ public:
     void ToolsValidateWithBatchWizardClick(TObject* Sender);
     void ToolsValidateAllWithBatchWizardClick(TObject* Sender);
     void FileOpenFromTheWebClick(TObject* Sender);
+    // The browser pane's, the panels' and the lists' handlers that have nothing to act on here:
+    // there is no browser behind the pane, and the panels and lists lay themselves out.
+    void ViewWebBrowserClick(TObject* Sender);
+    void WBOpenURLBtnClick(TObject* Sender);
+    void WBStopButtonClick(TObject* Sender);
+    void WBBackBtnClick(TObject* Sender);
+    void WBForwardBtnClick(TObject* Sender);
+    void WBRefreshBtnClick(TObject* Sender);
+    void WBGoButtonClick(TObject* Sender);
+    void ViewWBSourceBtnClick(TObject* Sender);
+    void WBPreviewBtnClick(TObject* Sender);
+    void ViewLinkInfoPanelClick(TObject* Sender);
+    void MainResultsLocationPanelClick(TObject* Sender);
+    void EditorDecorationPanelResize(TObject* Sender);
+    void ShellListTopPanelResize(TObject* Sender);
+    void ShellListFileFilterComboEnter(TObject* Sender);
+    void ShellListFileFilterComboExit(TObject* Sender);
+    void ShellListFileFilterComboKeyPress(TObject* Sender, char& Key);
+    void ShellListFileFilterComboDropDown(TObject* Sender);
+    void ResultsListViewResize(TObject* Sender);
+    void OpenedListViewColumnClick(TObject* Sender, int Column);
+    void FormKeyPress(TObject* Sender, char& Key);
+    void TestTimerTimer(TObject* Sender);
+    void HSMemoMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void TabControl2MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // Enter in the address box is the Go button's, and goes no further.
+    void OpenComboKeyPress(TObject* Sender, char& Key);
 
     // --- components (names are the layout's own)
     TMainMenu* MainMenu1 = nullptr;

@@ -178,6 +178,7 @@ void TZELQEForm::BuildResultsArea(TWinControl* Parent) {
     DecorationBevelRight =
         AddGroove(DecorationResultsPanel, "DecorationBevelRight", TBevelShape::bsLeftLine, 8);
     DecorationResultsPanel->OnResize = PublishedMethod("DecorationResultsPanelResize");
+    MainResultsLocationPanel->OnClick = PublishedMethod("MainResultsLocationPanelClick");
     MainResultsLocationPanel->OnResize = [this](TObject*) {
         DecorationResultsPanel->SetHeight(std::max(0, MainResultsLocationPanel->Height() - 15));
     };
@@ -218,6 +219,7 @@ void TZELQEForm::BuildResultsArea(TWinControl* Parent) {
     ResultsListView->SetSmallImages(ResultsImages);
     ResultsListView->SetPopupMenu(ResultsPopupMenu);
     ResultsListView->OnColumnClick = [this](TObject* S, int C) { ResultsListViewColumnClick(S, C); };
+    ResultsListView->OnResize = PublishedMethod("ResultsListViewResize");
     ResultsListView->OnSelectItem = [this](TObject* S, int I, bool Sel) {
         ResultsListViewSelectItem(S, I, Sel);
     };
@@ -282,6 +284,7 @@ void TZELQEForm::BuildLayout() {
     TestTimer->SetName("TestTimer");
     TestTimer->SetInterval(700);
     TestTimer->SetEnabled(false);
+    TestTimer->OnTimer = PublishedMethod("TestTimerTimer");
 
     StatusBar = new TStatusBar(this);
     StatusBar->SetName("StatusBar");
@@ -348,6 +351,7 @@ void TZELQEForm::BuildLayout() {
         Memo->SetTag(reinterpret_cast<intptr_t>(Tabs));
         Memo->OnEnter = PublishedMethod("HSMemoEnter");
         Memo->OnExit = PublishedMethod("HSMemoExit");
+        Memo->OnMouseDown = PublishedTypedMethod<TMouseButton, TShiftState, int, int>("HSMemoMouseDown");
         Memo->OnStateChange = [this](TObject* S, TMemoStates St) { HSMemoStateChange(S, St); };
         Memo->OnClickGutter = [this](TObject* S, int32_t Line, int32_t Image, TShiftState Shift) {
             HSMemoClickGutter(S, Line, Image, Shift);
@@ -356,6 +360,8 @@ void TZELQEForm::BuildLayout() {
     };
     Pane(EditorSplitPanel->GetPane(0), "HSMemo", "TabControl1", HSMemo, TabControl1);
     Pane(EditorSplitPanel->GetPane(1), "HSMemo2", "TabControl2", HSMemo2, TabControl2);
+    TabControl2->OnMouseDown =
+        PublishedTypedMethod<TMouseButton, TShiftState, int, int>("TabControl2MouseDown");
     ActiveEditorMemo = HSMemo;
     // Panes that most sessions open late or never get their windows when first shown; the
     // sheets of both page controls do too.

@@ -92,3 +92,34 @@ void TZELQEForm::WBHelpBtnClick(TObject*) {}
 void TZELQEForm::ToolsValidateWithBatchWizardClick(TObject*) {}
 void TZELQEForm::ToolsValidateAllWithBatchWizardClick(TObject*) {}
 void TZELQEForm::FileOpenFromTheWebClick(TObject*) {}
+
+void TZELQEForm::ViewWebBrowserClick(TObject*) {}
+void TZELQEForm::WBOpenURLBtnClick(TObject*) {}
+void TZELQEForm::WBStopButtonClick(TObject*) {}
+void TZELQEForm::WBBackBtnClick(TObject*) {}
+void TZELQEForm::WBForwardBtnClick(TObject*) {}
+void TZELQEForm::WBRefreshBtnClick(TObject*) {}
+void TZELQEForm::WBGoButtonClick(TObject*) {}
+void TZELQEForm::ViewWBSourceBtnClick(TObject*) {}
+void TZELQEForm::WBPreviewBtnClick(TObject*) {}
+void TZELQEForm::ViewLinkInfoPanelClick(TObject*) {}
+void TZELQEForm::MainResultsLocationPanelClick(TObject*) {}
+void TZELQEForm::EditorDecorationPanelResize(TObject*) {}
+void TZELQEForm::ShellListTopPanelResize(TObject*) {}
+void TZELQEForm::ShellListFileFilterComboEnter(TObject*) {}
+void TZELQEForm::ShellListFileFilterComboExit(TObject*) {}
+void TZELQEForm::ShellListFileFilterComboKeyPress(TObject*, char&) {}
+void TZELQEForm::ShellListFileFilterComboDropDown(TObject*) {}
+void TZELQEForm::ResultsListViewResize(TObject*) {}
+void TZELQEForm::OpenedListViewColumnClick(TObject*, int) {}
+void TZELQEForm::FormKeyPress(TObject*, char&) {}
+void TZELQEForm::TestTimerTimer(TObject*) {}
+void TZELQEForm::HSMemoMouseDown(TObject*, TMouseButton, TShiftState, int, int) {}
+void TZELQEForm::TabControl2MouseDown(TObject*, TMouseButton, TShiftState, int, int) {}
+
+void TZELQEForm::OpenComboKeyPress(TObject* Sender, char& Key) {
+    if (Key == 13) {
+        WBGoButtonClick(Sender);
+        Key = 0;
+    }
+}

@@ -71,8 +71,13 @@ void TZELQEForm::BuildShellPane() {
     ShellList->SetPopupMenu(ShellListPopupMenu);
     // One folder opens in place (the list never asks then); the files of a selection open in the
     // editor, each in a tab of its own, in the list's order.
-    ShellList->OnDblClickOpen = [this](TObject* S, bool& Handled) { ShellListDblClickOpen(S, Handled); };
+    ShellList->OnDblClickOpen = PublishedTypedMethod<bool&>("ShellListDblClickOpen");
     ShellListFileFilterCombo->OnChange = PublishedMethod("ShellListFileFilterComboChange");
+    ShellListFileFilterCombo->OnEnter = PublishedMethod("ShellListFileFilterComboEnter");
+    ShellListFileFilterCombo->OnExit = PublishedMethod("ShellListFileFilterComboExit");
+    ShellListFileFilterCombo->OnKeyPress = PublishedTypedMethod<char&>("ShellListFileFilterComboKeyPress");
+    ShellListFileFilterCombo->OnDropDown = PublishedMethod("ShellListFileFilterComboDropDown");
+    ShellListTopPanel->OnResize = PublishedMethod("ShellListTopPanelResize");
 }
 
 void TZELQEForm::BuildLinksSheet() {
@@ -86,7 +91,7 @@ void TZELQEForm::BuildLinksSheet() {
     LinksListView->SetPopupMenu(ResultsPopupMenu);
     LinksListView->OnSelectItem = [this](TObject* S, int I, bool Sel) { LinksListViewSelectItem(S, I, Sel); };
     LinksListView->OnDblClick = PublishedMethod("LinksListViewDblClick");
-    LinksListView->OnColumnClick = [this](TObject* S, int C) { LinksListViewColumnClick(S, C); };
+    LinksListView->OnColumnClick = PublishedTypedMethod<int>("LinksListViewColumnClick");
     // The link information panel below the list (shown by the view setting).
     LinksPanel = new TPanel(this);
     LinksPanel->SetName("LinksPanel");

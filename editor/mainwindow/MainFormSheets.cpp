@@ -70,11 +70,11 @@ void TZELQEForm::BuildResourceSheets() {
     OpenedListView->SetColumns({{"Name", 140}, {"Folder", 400}});
     OpenedListView->SetPopupMenu(OpenedPopupMenu);
     OpenedListView->OnClick = PublishedMethod("OpenedListViewClick");
+    OpenedListView->OnColumnClick = PublishedTypedMethod<int>("OpenedListViewColumnClick");
     StructureMemo2 =
         AddMemo(Structure2Sheet, "StructureMemo2", p && p->vol ? p->vol->structureSource : nullptr);
-    StructureMemo2->OnMouseUp = [this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) {
-        StructureMemo2MouseUp(S, B, Sh, X, Y);
-    };
+    StructureMemo2->OnMouseUp =
+        PublishedTypedMethod<TMouseButton, TShiftState, int, int>("StructureMemo2MouseUp");
     StructureTree = new THSTree(this);
     StructureTree->SetName("StructureTree");
     StructureTree->SetParent(TreeStructureTabSheet);
@@ -95,7 +95,7 @@ void TZELQEForm::BuildStructureSheet() {
     TagCountListView->SetParent(StructureSplitter->GetPane(0));
     TagCountListView->SetAlign(TAlign::alClient);
     TagCountListView->SetColumns({{"Tag", 120}, {"Opened", 60}, {"Closed", 60}});
-    TagCountListView->OnColumnClick = [this](TObject* S, int C) { TagCountListViewColumnClick(S, C); };
+    TagCountListView->OnColumnClick = PublishedTypedMethod<int>("TagCountListViewColumnClick");
     StructureMemo = AddMemo(StructureSplitter->GetPane(1), "StructureMemo",
                             p && p->vol ? p->vol->structureSource : nullptr);
 }

@@ -72,9 +72,20 @@ void TZELQEForm::BuildBrowserToolRow() {
         {"WBHorzSplitBtn", "Browser Below the Editor", true, false},
         {"WBHelpBtn", "Help Contents in Integrated Browser", false, false},
     };
+    // The handlers these buttons are bound to have no browser to act on; the buttons stay greyed.
+    const std::pair<const char*, const char*> Handlers[] = {{"WBBackBtn", "WBBackBtnClick"},
+                                                            {"WBForwardBtn", "WBForwardBtnClick"},
+                                                            {"WBStopButton", "WBStopButtonClick"},
+                                                            {"WBRefreshBtn", "WBRefreshBtnClick"},
+                                                            {"WBViewSourceBtn", "ViewWBSourceBtnClick"},
+                                                            {"WBPreviewBtn", "WBPreviewBtnClick"},
+                                                            {"WBHelpBtn", "WBHelpBtnClick"}};
     int X = 2, Group = 1;
     for (const TToolButton& Row : Buttons) {
         TSpeedButton* B = AddButton(Left, Row.Name, X, 2, 22, Row.Hint, nullptr);
+        for (const auto& [Button, Handler] : Handlers)
+            if (Row.Name == std::string(Button))
+                B->OnClick = PublishedMethod(Handler);
         if (Row.Toggle) {
             B->SetGroupIndex(Group++);
             B->SetAllowAllUp(true);
@@ -83,7 +94,9 @@ void TZELQEForm::BuildBrowserToolRow() {
         X += 23;
     }
     TPanel* Right = AddPanel(Panel17, "WBGoPanel", TAlign::alRight, 2 * 23 + 4);
-    Decorate(AddButton(Right, "WBGoButton", 2, 2, 22, "Go", nullptr), "Go");
+    TSpeedButton* Go = AddButton(Right, "WBGoButton", 2, 2, 22, "Go", nullptr);
+    Go->OnClick = PublishedMethod("WBGoButtonClick");
+    Decorate(Go, "Go");
     Decorate(AddButton(Right, "WBCloseBtn", 25, 2, 22, "Close the Web Browser", nullptr), "Close");
     TPanel* Address = AddPanel(Panel17, "WBAddressPanel", TAlign::alClient);
     Address->SetBorderWidth(2);
@@ -93,11 +106,7 @@ void TZELQEForm::BuildBrowserToolRow() {
     OpenCombo->SetAlign(TAlign::alClient);
     OpenCombo->SetHint("Address of the page to open in the browser.");
     OpenCombo->SetShowHint(true);
-    OpenCombo->OnKeyPress = [](TObject*, char& Key) {
-        // Enter goes to the Go button, which has nothing to open; the key is used up either way.
-        if (Key == 13)
-            Key = 0;
-    };
+    OpenCombo->OnKeyPress = PublishedTypedMethod<char&>("OpenComboKeyPress");
     // With no browser behind it an address leads nowhere, so the box is greyed like the buttons
     // of the row that have nothing to act on.
     OpenCombo->SetEnabled(false);

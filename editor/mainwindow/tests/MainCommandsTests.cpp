@@ -16,6 +16,7 @@
 #include "controls/foundation/FormDesigner.h"
 #include "controls/memo/Memo.h"
 #include "controls/textmodel/MemoSource.h"
+#include "editor/core/ListView.h"
 #include "editor/core/AppState.h"
 #include "editor/core/EngineFunctionTable.h"
 #include "editor/core/FileInfo.h"
@@ -228,6 +229,71 @@ TEST_F(CommandsTest, InsertColorWritesTheChosenColourInHexadecimal) {
         Click("TagsInsertColor");
         EXPECT_EQ(Text(), Capitals ? "#FF000A" : "#ff000a");
     }
+}
+
+// Enter typed in the browser's address box is the Go button's: the handler bound by name uses it
+// up, and the other keys reach the box as typed.
+TEST_F(CommandsTest, EnterInTheAddressBoxIsUsedUp) {
+    Form->Show();
+    // Greyed while there is no browser behind it; a person with one types here.
+    Form->OpenCombo->SetEnabled(true);
+    const HWND Edit = FindWindowExA(Form->OpenCombo->Handle(), nullptr, "Edit", nullptr);
+    ASSERT_NE(Edit, nullptr);
+    const auto Bound = Form->OpenCombo->OnKeyPress;
+    std::string Passed;
+    Form->OpenCombo->OnKeyPress = [&](TObject* S, char& Key) {
+        Bound(S, Key);
+        Passed += Key ? Key : '0';
+    };
+    PostChars(Edit, "ab\rc");
+    PumpUntil([&] { return Passed.size() == 4; });
+    EXPECT_EQ(Passed, "ab0c");
+    EXPECT_EQ(Form->OpenCombo->Text(), "abc");
+}
+
+// The three colour buttons of the editor options, bound by their names, each pick the colour of
+// its own and show it where the dialog shows it; OK keeps all three.
+TEST_F(CommandsTest, EditorOptionsColourButtonsPickTheirOwnColours) {
+    Form->Show();
+    TColor Next = static_cast<TColor>(RGB(1, 2, 3));
+    SetCommonDialogHook([&](TCommonDialog& D) {
+        static_cast<TColorDialog&>(D).Color = Next;
+        return true;
+    });
+    SetModalHook([&](TCustomForm& F) {
+        auto& D = dynamic_cast<TEditorOptionsForm&>(F);
+        const struct {
+            const char* Button;
+            const char* Handler;
+            TColor Picked;
+            int32_t& Work;
+        } Buttons[] = {
+            {"ChangeColorBtn", "ChangeColorBtnClick", static_cast<TColor>(RGB(10, 20, 30)),
+             D.Work.editorFontColor},
+            {"BackgroundColorBtn", "BackgroundColorBtnClick", static_cast<TColor>(RGB(40, 50, 60)),
+             D.Work.editorBackgroundColor},
+            {"LineNumberColorBtn", "LineNumberColorBtnClick", static_cast<TColor>(RGB(70, 80, 90)),
+             D.Work.editorLineNumberColor},
+        };
+        for (const auto& B : Buttons) {
+            SCOPED_TRACE(B.Button);
+            auto* Button = dynamic_cast<TButton*>(D.FindComponent(B.Button));
+            ASSERT_NE(Button, nullptr);
+            ExpectBoundByName(D, Button->OnClick, B.Handler);
+            Next = B.Picked;
+            Button->Click();
+            EXPECT_EQ(B.Work, static_cast<int32_t>(B.Picked));
+        }
+        EXPECT_EQ(D.FontExampleLabel->Font().Color(), static_cast<TColor>(RGB(10, 20, 30)));
+        EXPECT_EQ(D.FontExampleLabel->Color(), static_cast<TColor>(RGB(40, 50, 60)));
+        EXPECT_NE(D.MethodAddress("FormCreate"), TMethod{});
+        D.OKBtn->Click();
+    });
+    Click("OptionsEditorOptions");
+    SetCommonDialogHook(nullptr);
+    EXPECT_EQ(p->config->editorFontColor, static_cast<int32_t>(RGB(10, 20, 30)));
+    EXPECT_EQ(p->config->editorBackgroundColor, static_cast<int32_t>(RGB(40, 50, 60)));
+    EXPECT_EQ(p->config->editorLineNumberColor, static_cast<int32_t>(RGB(70, 80, 90)));
 }
 
 TEST_F(CommandsTest, GoToLineRefusesTextThatIsNotANumber) {
@@ -760,23 +826,60 @@ TEST_F(CommandsTest, WindowsBindTheirHandlersByName) {
         {Form->HSMemo->OnExit, "HSMemoExit"},
         {Form->HSMemo2->OnExit, "HSMemoExit"},
         {Form->EditorPopupMenu->OnPopup, "EditorPopupMenuPopup"},
+        {Form->ShellListFileFilterCombo->OnEnter, "ShellListFileFilterComboEnter"},
+        {Form->ShellListFileFilterCombo->OnExit, "ShellListFileFilterComboExit"},
+        {Form->ShellListFileFilterCombo->OnDropDown, "ShellListFileFilterComboDropDown"},
+        {Form->ShellListTopPanel->OnResize, "ShellListTopPanelResize"},
+        {Form->ResultsListView->OnResize, "ResultsListViewResize"},
+        {Form->MainResultsLocationPanel->OnClick, "MainResultsLocationPanelClick"},
+        {Form->TestTimer->OnTimer, "TestTimerTimer"},
+        {Form->Button("WBGoButton")->OnClick, "WBGoButtonClick"},
+        {Form->Button("WBBackBtn")->OnClick, "WBBackBtnClick"},
+        {Form->Button("WBForwardBtn")->OnClick, "WBForwardBtnClick"},
+        {Form->Button("WBStopButton")->OnClick, "WBStopButtonClick"},
+        {Form->Button("WBRefreshBtn")->OnClick, "WBRefreshBtnClick"},
+        {Form->Button("WBViewSourceBtn")->OnClick, "ViewWBSourceBtnClick"},
+        {Form->Button("WBPreviewBtn")->OnClick, "WBPreviewBtnClick"},
+        {Form->Button("WBHelpBtn")->OnClick, "WBHelpBtnClick"},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Handler);
         ExpectBoundByName(*Form, C.Event, C.Handler);
+    }
+    // Handlers of events of other types, bound by the same names.
+    ExpectTypedBoundByName(*Form, Form->OpenCombo->OnKeyPress, "OpenComboKeyPress");
+    ExpectTypedBoundByName(*Form, Form->ShellListFileFilterCombo->OnKeyPress,
+                           "ShellListFileFilterComboKeyPress");
+    ExpectTypedBoundByName(*Form, Form->OnKeyPress, "FormKeyPress");
+    ExpectTypedBoundByName(*Form, Form->ShellList->OnDblClickOpen, "ShellListDblClickOpen");
+    ExpectTypedBoundByName(*Form, Form->TagCountListView->OnColumnClick, "TagCountListViewColumnClick");
+    ExpectTypedBoundByName(*Form, Form->LinksListView->OnColumnClick, "LinksListViewColumnClick");
+    ExpectTypedBoundByName(*Form, Form->OpenedListView->OnColumnClick, "OpenedListViewColumnClick");
+    ExpectTypedBoundByName(*Form, Form->StructureMemo2->OnMouseUp, "StructureMemo2MouseUp");
+    ExpectTypedBoundByName(*Form, Form->HSMemo->OnMouseDown, "HSMemoMouseDown");
+    ExpectTypedBoundByName(*Form, Form->HSMemo2->OnMouseDown, "HSMemoMouseDown");
+    ExpectTypedBoundByName(*Form, Form->TabControl2->OnMouseDown, "TabControl2MouseDown");
+    // Enter is the Go button's and used up; any other key goes on as typed.
+    auto OpenComboKeyPress = Form->PublishedTypedMethod<char&>("OpenComboKeyPress");
+    for (const auto& [Typed, After] : {std::pair{'\r', '\0'}, std::pair{'a', 'a'}, std::pair{'\n', '\n'}}) {
+        char Key = Typed;
+        OpenComboKeyPress(Form->OpenCombo, Key);
+        EXPECT_EQ(Key, After) << int(Typed);
     }
     for (const char* Name :
          {"ResultsPopupCopyToClipboardClick", "ResultsPopupExportLinksClick", "LinksPlayBtnClick",
           "LinksStopBtnClick", "ResultsPopupResetLinkCacheClick", "SettingsMakeDefaultEditorClick",
           "SettingsMakeSourceViewerClick", "RestoreSourceViewerinInternetExplorer1Click", "WBHelpBtnClick",
           "ToolsValidateWithBatchWizardClick", "ToolsValidateAllWithBatchWizardClick",
-          "FileOpenFromTheWebClick", "ViewRefreshResourceWindowClick"})
+          "FileOpenFromTheWebClick", "ViewRefreshResourceWindowClick", "ViewWebBrowserClick",
+          "WBOpenURLBtnClick", "ViewLinkInfoPanelClick", "EditorDecorationPanelResize"})
         EXPECT_NE(Form->MethodAddress(Name), TMethod{}) << Name;
-    // Too narrow a window is widened to what its speed bar needs.
+    // Too narrow a window is widened to what its speed bar needs, by the handler published for it.
+    auto FormCanResize = Form->PublishedTypedMethod<int&, int&, bool&>("FormCanResize");
     for (int Asked : {200, 479, 480, 900}) {
         int Width = Asked, Height = 300;
         bool Resize = true;
-        Form->FormCanResize(Form, Width, Height, Resize);
+        FormCanResize(Form, Width, Height, Resize);
         EXPECT_EQ(Width, std::max(Asked, 480));
         EXPECT_TRUE(Resize);
     }
@@ -801,6 +904,10 @@ TEST_F(CommandsTest, WindowsBindTheirHandlersByName) {
         SCOPED_TRACE(I.Handler);
         ExpectBoundByName(*Drop, I.Item->OnClick, I.Handler);
     }
+    ExpectBoundByName(*Drop, Drop->OnDestroy, "FormDestroy");
+    ExpectTypedBoundByName(*Drop, Drop->OnMouseDown, "FormMouseDown");
+    ExpectTypedBoundByName(*Drop, Drop->OnMouseUp, "FormMouseUp");
+    ExpectTypedBoundByName(*Drop, Drop->OrvalentIconImage->OnMouseUp, "OrvalentIconImageMouseUp");
     ExpectUnpublishedNameRefused(*Drop);
     // The use items toggle the main window's drop actions; Hide Window hides the window.
     const uint32_t Before = p->config->flags;
@@ -1193,6 +1300,7 @@ TEST_F(CommandsTest, ADesignerFindsTheHandlersTheWindowsBind) {
         {&Options, Options.OKBtn->OnClick, "OKBtnClick"},
         {&Options, Options.OnShow, "FormShow"},
         {&Tool, Tool.OKBtn->OnClick, "OKBtnClick"},
+        {&Tool, Tool.HelpBtn->OnClick, "HelpBtnClick"},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Handler);
