@@ -205,8 +205,12 @@ TEST_F(ShellListTest, NewFolderAndRename) {
     RemoveTree(Dir.Root());
     ASSERT_FALSE(DirectoryExists(Dir.Root()));
     EXPECT_FALSE(List->CreateNewFolder(true));
-    ASSERT_EQ(Boxes.size(), 1u);
+    // Each pass ends at its first failure that is not "already exists", and says so; then the
+    // failure of both is told once more.
+    ASSERT_EQ(Boxes.size(), 3u);
     EXPECT_EQ(Boxes[0].Text.rfind("Unable to create the folder 'New Folder'", 0), 0u);
+    EXPECT_EQ(Boxes[1].Text.rfind("Unable to create the folder 'fldr'", 0), 0u);
+    EXPECT_EQ(Boxes[2].Text.rfind("Unable to create the folder 'New Folder'", 0), 0u);
     CreateDirectoryA(Dir.Root().c_str(), nullptr);
 }
 
