@@ -339,22 +339,12 @@ std::string WithWindowsLineEnds(const std::string& Text) {
     return Out;
 }
 
-// UTF-8 text as the platform converts it into another code page.
-std::string InCodePage(const std::string& Utf8, UINT CodePage) {
-    std::wstring Wide(Utf8.size(), L'\0');
-    Wide.resize(size_t(
-        MultiByteToWideChar(CP_UTF8, 0, Utf8.data(), int(Utf8.size()), Wide.data(), int(Wide.size()))));
-    std::string Out(Wide.size() * 4, '\0');
-    Out.resize(size_t(WideCharToMultiByte(CodePage, 0, Wide.data(), int(Wide.size()), Out.data(),
-                                          int(Out.size()), nullptr, nullptr)));
-    return Out;
-}
-
 // A whole page copied (Ctrl+A, Ctrl+C) is the whole page, its last line end included: pasted into
 // a new document (Ctrl+N, Ctrl+V) and saved, it gives the page back. A new document is written with
-// CR LF line ends in the code page, so a page that is not gives back its characters and lines in that
-// form. The pages are large ones, as pages people copy whole are, and a real one; the clipboard is
-// left to the program alone meanwhile, as another program reading it could keep it from writing.
+// CR LF line ends, in the character set its text names (else in the code page), so a page that is
+// not gives back its characters and lines in that form. The pages are large ones, as pages people copy whole
+// are, and a real one; the clipboard is left to the program alone meanwhile, as another program reading it
+// could keep it from writing.
 TEST_F(Utf8Road, APastedTextKeepsItsLastLineEnd) {
     std::string Body;
     for (int I = 0; Body.size() < (1u << 20); ++I)
@@ -369,7 +359,8 @@ TEST_F(Utf8Road, APastedTextKeepsItsLastLineEnd) {
     } Cases[] = {
         {"one line end at the end", Body, Body},
         {"an empty last line", Body + "\r\n", Body + "\r\n"},
-        {"developers-reference.html", Reference, InCodePage(WithWindowsLineEnds(Reference), 1252)},
+        // The page names UTF-8, so the new document it was pasted into is saved in it.
+        {"developers-reference.html", Reference, WithWindowsLineEnds(Reference)},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
