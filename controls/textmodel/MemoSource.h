@@ -14,6 +14,7 @@
 
 #include "controls/foundation/NotifierList.h"
 #include "controls/foundation/SimpleParser.h"
+#include "controls/textmodel/ColorResume.h"
 #include "controls/textmodel/LineStore.h"
 #include "controls/textmodel/MemoPositions.h"
 #include "controls/textmodel/MemoSourceTypes.h"
@@ -390,7 +391,7 @@ public:
     const std::string& GetColorData(int32_t line);
     // The colour data with one byte per displayed column: a tab's byte is repeated over its expansion.
     std::string GetStoredColorData(int32_t line);
-    bool UpdateString(int32_t line);
+    bool UpdateString(int32_t line, int32_t keptBefore = 0);
     void ParserChanged();
     uint8_t GetAttr(int32_t chr, int32_t line);
     int32_t GetMaxLen(int32_t line);
@@ -401,6 +402,9 @@ public:
     // Whether UpdateMaxLine switched the tracking of the longest line on.
     bool MaxLineTracked() const { return FMaxLineEnabled; }
     int32_t FirstUnparsedLine() const { return FFirstUnparsed; }
+    // Bytes at the start of `line` that the update being told of left as they were, when it changed
+    // that line alone, by typing; 0 otherwise.
+    int32_t UnchangedBefore(int32_t line) const { return line == FEditedLine ? FEditedFrom : 0; }
     int32_t InitialParserState = 0;
     int32_t CarriedStyle = -1;
     bool CarriedStyleFresh = false;
@@ -471,10 +475,11 @@ public:
     // text held as UTF-8 a character of several bytes takes as many columns, and no position may
     // stand inside it; a column of a tab's expansion, past the line's end or off the text is a
     // place of its own (begin `col`, end `col` + 1). See HeldForm.h.
-    void CharBounds(int32_t line, int32_t col, int32_t& begin, int32_t& end) const;
+    // `known`: a column at or before `col` where a character is known to begin.
+    void CharBounds(int32_t line, int32_t col, int32_t& begin, int32_t& end, int32_t known = 0) const;
     // `col` where a character begins there, else the end (forward) or the start of the character
     // that covers it.
-    int32_t CharEdge(int32_t line, int32_t col, bool forward) const;
+    int32_t CharEdge(int32_t line, int32_t col, bool forward, int32_t known = 0) const;
     // Widens the columns [from, to) of a line to whole characters.
     void WholeChars(int32_t line, int32_t& from, int32_t& to) const;
     // The byte at `index` (from 0) of a line's text is not the first of its character.
@@ -556,9 +561,10 @@ private:
     void MarkUrls(int32_t line, const std::string& text, std::string& colorData);
     // Parses the lines first..last from `state`, leaving alone those already parsed from it.
     void ParseRange(int32_t first, int32_t last, int32_t state);
+    bool ResumeColoring(int32_t line, int32_t state, int32_t keptBefore);
     // The lines' parser states only, from the first unparsed line on through `last`.
     void ParseStates(int32_t last);
-    void LineLengthChanged(int32_t line, bool endStateChanged);
+    void LineLengthChanged(int32_t line, bool endStateChanged, int32_t columns = -1);
     void LinesDeletedFromStore(int32_t line);
     void StoreLoadedText(TLoadedLines& lines);
     // A paste of several lines at the caret as one edit of the whole lines (InsertLinesAtCaret);
@@ -648,6 +654,8 @@ private:
     TSimpleParser* FParser = nullptr;
     bool FHighlightUrls = false;
     int32_t FFirstUnparsed = 0;
+    TColorResume FColorResume;
+    int32_t FEditedLine = -1, FEditedFrom = 0;
     bool FNoStore = false;
     bool FMaxLineEnabled = false;
     int32_t FMaxLineLength = 0;
