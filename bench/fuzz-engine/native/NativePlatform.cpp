@@ -1604,8 +1604,8 @@ DWORD CharLowerBuffW(wchar_t* text, DWORD length) {
     return mapCp1252Case(text, length, lower1252);
 }
 
-int LCMapStringEx(const wchar_t*, DWORD flags, const wchar_t* source, int sourceLength, wchar_t* out, int outSize,
-                  void*, void*, LPARAM) {
+int LCMapStringEx(const wchar_t*, DWORD flags, const wchar_t* source, int sourceLength, wchar_t* out,
+                  int outSize, void*, void*, LPARAM) {
     if (sourceLength < 0)
         sourceLength = static_cast<int>(wcslen(source)) + 1;
     if (outSize == 0)
