@@ -11,6 +11,8 @@
 #include "framework/core/SaveFiles.h"
 #include "framework/core/SysUtils.h"
 
+#include "framework/core/SaveCallsOnly.h"
+
 using namespace SaveFiles;
 
 namespace {
@@ -154,7 +156,7 @@ TSaveOutcome TSaver::Run(TEarlierSave Earlier) {
     // it is held, and a second name of it could not be removed (the platform keeps the name of a
     // held file until it is let go), so the way through a link is only for a file no one holds.
     {
-        THandleGuard H(CreateFileA(FName.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        THandleGuard H(OpenFile(FName, DELETE, 0, OPEN_EXISTING));
         if (!H.Valid() &&
             (GetLastError() == ERROR_SHARING_VIOLATION || GetLastError() == ERROR_ACCESS_DENIED)) {
             if (const auto Outcome = BeginRecord(TSaveWay::InPlace))
@@ -183,8 +185,8 @@ std::optional<TSaveOutcome> TSaver::BeginRecord(TSaveWay Way) {
     }
     const std::string Head = RecordHead(FRecord);
     DWORD Done = 0;
-    if (!WriteFile(FRecordFile.Get(), Head.data(), DWORD(Head.size()), &Done, nullptr) ||
-        Done != Head.size() || !FlushFileBuffers(FRecordFile.Get())) {
+    if (!WriteSome(FRecordFile.Get(), Head.data(), DWORD(Head.size()), Done) || Done != Head.size() ||
+        !Flush(FRecordFile.Get())) {
         Error = Done != Head.size() && GetLastError() == 0 ? ERROR_DISK_FULL : GetLastError();
         DropRecord();
         return Fail(Error, F.Existed ? CopyDoing() : WriteNewDoing(), Name, true);
@@ -195,21 +197,21 @@ std::optional<TSaveOutcome> TSaver::BeginRecord(TSaveWay Way) {
 void TSaver::Append(const std::string& Line) {
     DWORD Done = 0;
     if (FRecordFile.Valid())
-        WriteFile(FRecordFile.Get(), Line.data(), DWORD(Line.size()), &Done, nullptr);
+        WriteSome(FRecordFile.Get(), Line.data(), DWORD(Line.size()), Done);
 }
 
 bool TSaver::Step(TSaveStep Step) {
     Append(StepLine(Step));
     // A save the user saw end stays ended after a power cut: the next open offers no undoing it.
     if (Step == TSaveStep::Ended && FRecordFile.Valid())
-        FlushFileBuffers(FRecordFile.Get());
+        Flush(FRecordFile.Get());
     TSaveSeam* S = Seam();
     return !S || !S->OnStep || S->OnStep(Step);
 }
 
 void TSaver::DropRecord() {
     FRecordFile.Close();
-    DeleteFileA(Side(kRecord).c_str());
+    DeleteName(Side(kRecord));
 }
 
 TWrite TSaver::WriteNew(HANDLE H, DWORD& Error) {
@@ -221,9 +223,8 @@ TWrite TSaver::WriteNew(HANDLE H, DWORD& Error) {
     const LARGE_INTEGER Start{};
     DWORD Done = 0;
     if (!SetFilePointerEx(FRecordFile.Get(), Start, nullptr, FILE_BEGIN) ||
-        !WriteFile(FRecordFile.Get(), Head.data(), DWORD(Head.size()), &Done, nullptr) ||
-        Done != Head.size() || !SetFilePointerEx(FRecordFile.Get(), Start, nullptr, FILE_END) ||
-        !FlushFileBuffers(FRecordFile.Get())) {
+        !WriteSome(FRecordFile.Get(), Head.data(), DWORD(Head.size()), Done) || Done != Head.size() ||
+        !SetFilePointerEx(FRecordFile.Get(), Start, nullptr, FILE_END) || !Flush(FRecordFile.Get())) {
         Error = GetLastError() ? GetLastError() : DWORD(ERROR_DISK_FULL);
         return TWrite::Failed;
     }
@@ -279,7 +280,7 @@ TSaveOutcome TSaver::SaveThroughLink() {
         return *Outcome;
     const std::string Own = Side(kOwn), Old = Side(kOld);
     TSaveSeam* S = Seam();
-    if ((S && S->NoLinks) || !CreateHardLinkA(Own.c_str(), FName.c_str(), nullptr)) {
+    if ((S && S->NoLinks) || !LinkName(Own, FName)) {
         // A file system without links: the file is written in place.
         Append(WayLine(TSaveWay::InPlace));
         return SaveInPlace(false);
@@ -384,7 +385,7 @@ TSaveOutcome TSaver::SaveThroughLink() {
             DWORD Ignored = 0;
             const bool Back =
                 WriteWhole(Body.Get(), TFileText(FName), FRecord.Old, Ignored, false) == TWrite::Ok &&
-                SetFileTime(Body.Get(), nullptr, nullptr, &FRecord.OldWritten);
+                SetWritten(Body.Get(), FRecord.OldWritten);
             Body.Release();
             Copy.Release();
             if (Back)
@@ -496,15 +497,11 @@ TSaveOutcome TSaver::SaveInPlace(bool CopyMade) {
             return TSaveOutcome::Stopped;
     }
     DWORD Error = 0;
-    // Held with no other writer while it is checked and written, where the programs that hold it
-    // let it be; one that writes it itself cannot be kept out.
-    THandleGuard H(CreateFileA(FName.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                               OPEN_EXISTING, 0, nullptr));
-    if (!H.Valid() && GetLastError() == ERROR_SHARING_VIOLATION)
-        H.Reset(CreateFileA(FName.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_EXISTING, 0, nullptr));
-    if (!H.Valid()) {
-        Error = GetLastError();
+    // Held with no other writer while it is checked and written: a program that holds it open for
+    // writing stays, locked out until the new text is in (or, where it cannot be locked out,
+    // nothing is written).
+    THeldFile H;
+    if (!H.Hold(FName, GENERIC_WRITE, Error, true)) {
         if (Remove(Old))
             DropRecord();
         return Fail(Error, WriteNewDoing(), FName);
@@ -513,7 +510,7 @@ TSaveOutcome TSaver::SaveInPlace(bool CopyMade) {
     if (MarkOfText(THandleText(H.Get()), Now) != 0 || !(Now == FRecord.Old)) {
         // Another program wrote the file since its copy was made: nothing is written over its
         // text, and the copy of the text before stays with the record for the next open.
-        H.Close();
+        H.Release();
         return OthersWrote("", Old);
     }
     const TWrite Written = WriteNew(H.Get(), Error);
@@ -523,7 +520,7 @@ TSaveOutcome TSaver::SaveInPlace(bool CopyMade) {
     auto restore = [&] {
         DWORD Ignored = 0;
         if (WriteWhole(H.Get(), TFileText(Old), FRecord.Old, Ignored, false) != TWrite::Ok ||
-            !SetFileTime(H.Get(), nullptr, nullptr, &FRecord.OldWritten)) {
+            !SetWritten(H.Get(), FRecord.OldWritten)) {
             F.Kept = Old;
             F.FileKept = false;
         } else if (Remove(Old)) {
@@ -534,6 +531,7 @@ TSaveOutcome TSaver::SaveInPlace(bool CopyMade) {
         restore();
         return WriteFailed(Written, Error, WriteNewDoing(), FName);
     }
+    H.Unlock();
     if (!Step(TSaveStep::NewWritten))
         return TSaveOutcome::Stopped;
     if (!FBackup.empty()) {
@@ -558,15 +556,14 @@ bool TSaver::GiveFilesAccess(const std::string& Copy) {
     if (!GetFileSecurityA(FName.c_str(), What, nullptr, 0, &Needed) && Needed > 0) {
         std::vector<char> Rules(Needed);
         if (!GetFileSecurityA(FName.c_str(), What, Rules.data(), Needed, &Needed) ||
-            !SetFileSecurityA(Copy.c_str(), What, Rules.data()))
+            !SetAccessRules(Copy, What, Rules.data()))
             return false;
     } else if (GetLastError() != ERROR_NOT_SUPPORTED && GetLastError() != ERROR_INVALID_FUNCTION) {
         return false;
     }
     constexpr DWORD kGiven = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                              FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    return SetFileAttributesA(Copy.c_str(),
-                              (Attributes & kGiven) ? Attributes & kGiven : FILE_ATTRIBUTE_NORMAL);
+    return SetAttributes(Copy, (Attributes & kGiven) ? Attributes & kGiven : FILE_ATTRIBUTE_NORMAL);
 }
 
 TSaveOutcome TSaver::End(const std::string& Copy) {
@@ -599,9 +596,12 @@ std::string SaveFiles::FileErrorWords(uint32_t Error, bool InFolder) {
     case ERROR_HANDLE_DISK_FULL:
         return "the disk is full";
     case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
     case ERROR_USER_MAPPED_FILE:
         return "the file is in use";
+    // The only lock the writer asks for is over the whole file, while it writes it: refused, it
+    // means that a program that has the file open for writing keeps a lock of its own on it.
+    case ERROR_LOCK_VIOLATION:
+        return "another program is writing the file";
     case ERROR_ACCESS_DENIED:
         return InFolder ? "the folder is read-only, or you may not make files in it"
                         : "you may not change the file, or it is in use";

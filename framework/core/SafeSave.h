@@ -75,6 +75,22 @@ enum class TSaveStep : uint8_t {
 };
 const char* SaveStepName(TSaveStep Step);
 
+// The file calls a save and a settling make, each a point where a test may act (TSaveSeam::AtFileCall).
+enum class TFileCall : uint8_t {
+    Create,     // a new file made
+    Open,       // an existing file opened (to read, write, hold or look at)
+    Read,       // bytes read
+    Write,      // bytes written
+    Cut,        // the file's end set
+    Flush,      // the file's bytes sent to the disk
+    Rename,     // a name given to a file
+    Link,       // a second name made
+    Remove,     // a name removed
+    Lock,       // a lock over the whole file taken, so that no other handle writes it
+    Attributes, // times, attributes or access rules given
+};
+const char* FileCallName(TFileCall Call);
+
 // A test's hold on the writer. Writes count the bytes of the texts every save puts down (the
 // record's few bytes are not counted): the write that reaches BytesLeft puts down the bytes up to
 // it and reports them (a short write, as a disk that fills up does), and the next write fails with
@@ -112,6 +128,11 @@ struct TSaveSeam {
     // Called by FindSaveLeftovers once it has seen a record and before it reads it, where the save
     // that writes the record may end and take it away.
     std::function<void()> BeforeRecordRead;
+    // Called before every file call a save or a settling makes, with the name of the file it acts on.
+    // Another program may act there. A test cuts the save there, as a kill would, by throwing: the
+    // writer holds nothing but handles, which close as a killed process's do, and tidies nothing up
+    // on the way out.
+    std::function<void(TFileCall Call, const std::string& File)> AtFileCall;
 };
 // Installs the seam (nullptr removes it) and returns the one it replaces.
 TSaveSeam* SetSaveSeam(TSaveSeam* Seam);

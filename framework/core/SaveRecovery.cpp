@@ -12,6 +12,8 @@
 #include "framework/core/SaveFiles.h"
 #include "framework/core/SysUtils.h"
 
+#include "framework/core/SaveCallsOnly.h"
+
 using namespace SaveFiles;
 
 namespace {
@@ -118,14 +120,15 @@ template <class F> bool PlaceKept(const std::string& Name, std::string Keep, F P
 // its name does not (the settling writes nothing into the file before the copy is whole).
 constexpr const char* kKeeping = ".~keeping";
 
-// Copies the file Name whole to the new file Keep (or the next free kept name, where another file
-// took that one meanwhile: Got takes the name); false, with Error, when it could not (nothing is
-// then left under either name). The copy is written beside the file and takes its kept name only
-// once whole, checked against the mark the file had when the copy began.
-bool KeepCopy(const std::string& Name, const std::string& Keep, DWORD& Error, bool& Changed,
-              std::string& Got) {
+// Copies the text of the file Name, read through the settling's hold on it (Text), whole to the
+// new file Keep (or the next free kept name, where another file took that one meanwhile: Got takes
+// the name); false, with Error, when it could not (nothing is then left under either name). The
+// copy is written beside the file and takes its kept name only once whole, checked against the
+// mark the file had when the copy began.
+bool KeepCopy(const std::string& Name, const TSaveText& Text, const std::string& Keep, DWORD& Error,
+              bool& Changed, std::string& Got) {
     TTextMark Mark;
-    if ((Error = MarkOfText(TFileText(Name), Mark)) != 0)
+    if ((Error = MarkOfText(Text, Mark)) != 0)
         return false;
     const std::string Keeping = SaveSideName(Name, kKeeping);
     if (!Remove(Keeping)) {
@@ -137,7 +140,7 @@ bool KeepCopy(const std::string& Name, const std::string& Keep, DWORD& Error, bo
         Error = GetLastError();
         return false;
     }
-    const TWrite Written = WriteWhole(H.Get(), TFileText(Name), Mark, Error, false);
+    const TWrite Written = WriteWhole(H.Get(), Text, Mark, Error, false);
     H.Close();
     if (Written == TWrite::Ok &&
         PlaceKept(
@@ -533,7 +536,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
             PageMoved = true;
         } else {
             bool Changed = false;
-            if (!KeepCopy(Name, Left.Keep, Error, Changed, Kept->FileText)) {
+            if (!KeepCopy(Name, THandleText(Page.Get()), Left.Keep, Error, Changed, Kept->FileText)) {
                 if (Changed)
                     Failure.Reason = ShownFileName(Name) + " changed while it was copied";
                 return fail(Error,
@@ -574,7 +577,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         THeldFile& Into = BodyAside ? Body : Page;
         if (Into.Held()) {
             TWrite Put = WriteWhole(Into.Get(), TFileText(Source), Expected, Error, false);
-            if (Put == TWrite::Ok && !TakeNew && !SetFileTime(Into.Get(), nullptr, nullptr, &R.OldWritten)) {
+            if (Put == TWrite::Ok && !TakeNew && !SetWritten(Into.Get(), R.OldWritten)) {
                 Error = GetLastError();
                 Put = TWrite::Failed;
             }
@@ -583,7 +586,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
             if (Put != TWrite::Ok)
                 return fail(Error, std::string("put the ") + Which + " into " + ShownFileName(Name),
                             Left.Body);
-        } else if (!MoveFileExA(Source.c_str(), Name.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        } else if (!MoveName(Source, Name, MOVEFILE_WRITE_THROUGH)) {
             return fail(GetLastError(),
                         std::string("put the ") + Which + " of " + ShownFileName(Name) + " in place", Source);
         }
