@@ -49,7 +49,10 @@
 //   previous text is written beside the file (".~old"), then the new text into the file itself.
 //   The file keeps its identity; while the new text goes in, the file under its name is partly
 //   new, and a save cut off there leaves it so, with the whole previous text beside it, until the
-//   next open puts that text back.
+//   next open puts that text back. A program that already holds the file open for writing stays
+//   open, but a lock over the whole file keeps its writes out while the save (or the settling of
+//   a cut one) checks the file and writes it; where that lock cannot be taken, nothing is written
+//   and the failure says that another program is writing the file.
 // - A file that does not exist yet is written beside its name (".~new") and takes its name once
 //   whole.
 // A backup takes the previous text only once the file holds the new one (".~bak" is a second name

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "framework/core/HandleGuard.h"
@@ -140,10 +141,13 @@ TEST_F(SaveWriterKeptOut, APageItLocksItselfIsLeftAsItWasAndSaysWhy) {
         LockFileEx(Writer.Get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 100, 0, &At));
     TSaveFailure Failure;
     EXPECT_EQ(SaveFileSafely(Page, New, Bak, Failure), TSaveOutcome::Failed);
-    EXPECT_EQ(Failure.Text(),
-              "Could not write the new text into \"" + Page +
-                  "\": another program is writing the file. The file and its backup were left "
-                  "as they were.");
+    // Where the platform keeps readers out of a locked range too, the save stops already at its read of
+    // the page; where it does not, at its write. Either way the words are the same.
+    EXPECT_EQ(Failure.Cause(), "another program is writing the file");
+    const std::string Left = "The file and its backup were left as they were.";
+    EXPECT_EQ(Failure.Text().substr(Failure.Text().size() - std::min(Failure.Text().size(), Left.size())),
+              Left)
+        << Failure.Text();
     UnlockFileEx(Writer.Get(), 0, 100, 0, &At);
     EXPECT_TRUE(Read(Page) == Old);
     EXPECT_EQ(Read(Bak), "the backup before");
