@@ -13,8 +13,6 @@
 #include "framework/core/SaveFiles.h"
 #include "framework/core/SysUtils.h"
 
-#include "framework/core/SaveCallsOnly.h"
-
 using namespace SaveFiles;
 
 namespace {
@@ -179,8 +177,8 @@ std::optional<TSaveOutcome> TSaver::BeginRecord(TSaveWay Way) {
     }
     const std::string Head = RecordHead(FRecord) + kMarkOrder + "\r\n";
     DWORD Done = 0;
-    if (!WriteSome(FRecordFile.Get(), Head.data(), DWORD(Head.size()), Done) || Done != Head.size() ||
-        !Flush(FRecordFile.Get())) {
+    if (!WriteFile(FRecordFile.Get(), Head.data(), DWORD(Head.size()), &Done, nullptr) ||
+        Done != Head.size() || !FlushFileBuffers(FRecordFile.Get())) {
         Error = Done != Head.size() && GetLastError() == 0 ? ERROR_DISK_FULL : GetLastError();
         DropRecord();
         return Fail(Error, F.Existed ? CopyDoing() : WriteNewDoing(), Name, true);
@@ -191,21 +189,21 @@ std::optional<TSaveOutcome> TSaver::BeginRecord(TSaveWay Way) {
 void TSaver::Append(const std::string& Line) {
     DWORD Done = 0;
     if (FRecordFile.Valid())
-        WriteSome(FRecordFile.Get(), Line.data(), DWORD(Line.size()), Done);
+        WriteFile(FRecordFile.Get(), Line.data(), DWORD(Line.size()), &Done, nullptr);
 }
 
 bool TSaver::Step(TSaveStep Step) {
     Append(StepLine(Step));
     // A save the user saw end stays ended after a power cut: the next open offers no undoing it.
     if (Step == TSaveStep::Ended && FRecordFile.Valid())
-        Flush(FRecordFile.Get());
+        FlushFileBuffers(FRecordFile.Get());
     TSaveSeam* S = Seam();
     return !S || !S->OnStep || S->OnStep(Step);
 }
 
 void TSaver::DropRecord() {
     FRecordFile.Close();
-    DeleteName(Side(kRecord));
+    DeleteFileA(Side(kRecord).c_str());
 }
 
 TWrite TSaver::WriteNew(HANDLE H, DWORD& Error) {
@@ -217,8 +215,9 @@ TWrite TSaver::WriteNew(HANDLE H, DWORD& Error) {
             const LARGE_INTEGER Start{};
             DWORD Done = 0;
             if (!SetFilePointerEx(FRecordFile.Get(), Start, nullptr, FILE_BEGIN) ||
-                !WriteSome(FRecordFile.Get(), Head.data(), DWORD(Head.size()), Done) || Done != Head.size() ||
-                !SetFilePointerEx(FRecordFile.Get(), Start, nullptr, FILE_END) || !Flush(FRecordFile.Get())) {
+                !WriteFile(FRecordFile.Get(), Head.data(), DWORD(Head.size()), &Done, nullptr) ||
+                Done != Head.size() || !SetFilePointerEx(FRecordFile.Get(), Start, nullptr, FILE_END) ||
+                !FlushFileBuffers(FRecordFile.Get())) {
                 Failed = GetLastError() ? GetLastError() : DWORD(ERROR_DISK_FULL);
                 return false;
             }
@@ -294,11 +293,15 @@ TSaveOutcome TSaver::SaveInPlace() {
     DWORD Error = 0;
     // Held with no other writer, and kept from being renamed or removed, from its check until the
     // save has ended: the file under the name is the one checked, and every write into it, the
-    // new text or the previous one put back, goes through this hold. A program that holds it open
-    // for writing stays, locked out until the new text is in (or, where it cannot be locked out,
-    // nothing is written).
-    THeldFile H;
-    if (!H.Hold(FName, GENERIC_WRITE, Error, true)) {
+    // new text or the previous one put back, goes through this hold. Where the programs that hold
+    // it let it be written only with them, it is shared with them.
+    THandleGuard H(CreateFileA(FName.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, 0, nullptr));
+    if (!H.Valid() && GetLastError() == ERROR_SHARING_VIOLATION)
+        H.Reset(CreateFileA(FName.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!H.Valid()) {
+        Error = GetLastError();
         if (Remove(Old))
             DropRecord();
         return Fail(Error, WriteNewDoing(), FName);
@@ -307,7 +310,7 @@ TSaveOutcome TSaver::SaveInPlace() {
     if (MarkOfText(THandleText(H.Get()), Now) != 0 || !(Now == FRecord.Old)) {
         // Another program wrote the file since its copy was made: nothing is written over its
         // text, and the copy of the text before stays with the record for the next open.
-        H.Release();
+        H.Close();
         return OthersWrote("", Old);
     }
     const TWrite Written = WriteNew(H.Get(), Error);
@@ -322,7 +325,7 @@ TSaveOutcome TSaver::SaveInPlace() {
             return false;
         DWORD Ignored = 0;
         if (WriteWhole(H.Get(), TFileText(Old), FRecord.Old, Ignored, false) != TWrite::Ok ||
-            !SetWritten(H.Get(), FRecord.OldWritten)) {
+            !SetFileTime(H.Get(), nullptr, nullptr, &FRecord.OldWritten)) {
             F.Kept = Old;
             F.FileKept = false;
         } else if (Remove(Old)) {
@@ -334,7 +337,6 @@ TSaveOutcome TSaver::SaveInPlace() {
         restore(false);
         return WriteFailed(Written, Error, WriteNewDoing(), FName);
     }
-    H.Unlock();
     if (!Step(TSaveStep::NewWritten))
         return TSaveOutcome::Stopped;
     if (!FBackup.empty()) {
@@ -386,12 +388,9 @@ std::string FileErrorWords(uint32_t Error, bool InFolder) {
     case ERROR_HANDLE_DISK_FULL:
         return "the disk is full";
     case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
     case ERROR_USER_MAPPED_FILE:
         return "the file is in use";
-    // The only lock the writer asks for is over the whole file, while it writes it: refused, it
-    // means that a program that has the file open for writing keeps a lock of its own on it.
-    case ERROR_LOCK_VIOLATION:
-        return "another program is writing the file";
     case ERROR_ACCESS_DENIED:
         return InFolder ? "the folder is read-only, or you may not make files in it"
                         : "you may not change the file, or it is in use";
