@@ -60,29 +60,6 @@ ZEL_DEFINE_CLASS(
 
 namespace {
 
-// Keeps critical-error boxes (an empty removable drive) away for the scope.
-class TNoErrorBoxes {
-public:
-    TNoErrorBoxes() : FOld(SetErrorMode(SEM_FAILCRITICALERRORS)) {}
-    ~TNoErrorBoxes() { SetErrorMode(FOld); }
-
-private:
-    UINT FOld;
-};
-
-// Bracketed redraw of the list window.
-class TNoRedraw {
-public:
-    explicit TNoRedraw(HWND Wnd) : FWnd(Wnd) { SendMessageA(FWnd, WM_SETREDRAW, FALSE, 0); }
-    ~TNoRedraw() {
-        SendMessageA(FWnd, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(FWnd, nullptr, TRUE);
-    }
-
-private:
-    HWND FWnd;
-};
-
 void CopyText(char* Dest, int Size, const std::string& S) {
     if (!Dest || Size <= 0)
         return;
