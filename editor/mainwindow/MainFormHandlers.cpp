@@ -1,13 +1,20 @@
-// The main window's own events, its splitters' and its shell views', bound by the names a designer
-// finds them under, and the commands of features this program does not have.
+// The main window's own events (its close keeps the session's state), its splitters' and its shell
+// views', bound by the names a designer finds them under, and the commands of features this program
+// does not have.
 #include <string>
 
+#include "controls/memo/Memo.h"
 #include "editor/core/AppState.h"
 #include "editor/core/FileAssociations.h"
+#include "editor/core/Settings.h"
+#include "editor/mainwindow/DragDropForms.h"
+#include "editor/mainwindow/MainCommands.h"
 #include "editor/mainwindow/MainForm.h"
 #include "framework/ui/StdCtrls.h"
+#include "shellcontrols/FileDialogs.h"
 #include "shellcontrols/ShellList.h"
 #include "shellcontrols/ShellSplitter.h"
+#include "shellcontrols/ShellTree.h"
 
 void TZELQEForm::FormActivate(TObject*) {
     if (!Closing())
@@ -24,6 +31,70 @@ void TZELQEForm::FormCanResize(TObject*, int& NewWidth, int& NewHeight, bool&) {
 }
 
 void TZELQEForm::FormDestroy(TObject*) {}
+
+namespace {
+
+BOOL CALLBACK FindEnabledWindow(HWND Window, LPARAM Found) {
+    if (!IsWindowVisible(Window) || !IsWindowEnabled(Window))
+        return TRUE;
+    *reinterpret_cast<HWND*>(Found) = Window;
+    return FALSE;
+}
+
+} // namespace
+
+void TZELQEForm::BringModalWindowForward() {
+    // The thread's windows come in z-order, so the first enabled one is the modal window on top.
+    HWND Modal = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindEnabledWindow, reinterpret_cast<LPARAM>(&Modal));
+    if (Modal && Modal != Handle())
+        SetForegroundWindow(Modal);
+}
+
+void TZELQEForm::FormCloseQuery(TObject*, bool& CanClose) {
+    CanClose = true;
+    if (Closing())
+        return;
+    // While one of the program's modal windows runs (a Save As, a box) this window is disabled under
+    // it, yet a close can still be posted to it. Closing now would ask its questions and open its
+    // dialogs a second time beneath the one that runs: the close waits, and that window comes forward.
+    if (HandleAllocated() && !IsWindowEnabled(Handle())) {
+        CanClose = false;
+        BringModalWindowForward();
+        return;
+    }
+    TSessionState State;
+    if (HandleAllocated()) {
+        State.maximised = IsZoomed(Handle()) != 0;
+        RECT R;
+        GetWindowRect(Handle(), &R);
+        State.left = R.left;
+        State.top = R.top;
+        State.width = R.right - R.left;
+        State.height = R.bottom - R.top;
+        State.haveBounds = !IsIconic(Handle());
+    }
+    State.haveProportions = true;
+    State.proportions[0] = static_cast<float>(ScratchSplitter->Proportion());
+    State.proportions[1] = static_cast<float>(StructureSplitter->Proportion());
+    State.proportions[2] = static_cast<float>(EditorSplitPanel->Proportion());
+    State.proportions[3] = static_cast<float>(WebSplitter->Proportion());
+    State.editorFont = &HSMemo->Font();
+    if (Commands && Commands->DropWindow) {
+        State.haveDropWindow = true;
+        State.dropTop = Commands->DropWindow->Top();
+        State.dropLeft = Commands->DropWindow->Left();
+    }
+    State.haveDialogSizes = true;
+    State.openDialogWidth = NVOpenDialog->FormWidth;
+    State.openDialogHeight = NVOpenDialog->FormHeight;
+    State.saveDialogWidth = NVSaveDialog->FormWidth;
+    State.saveDialogHeight = NVSaveDialog->FormHeight;
+    State.haveSelectedFolder = true;
+    State.selectedFolder = ShellTree ? ShellTree->GetSelectedPathName() : std::string();
+    // Closes every document with its questions (a refusal keeps the window) and stores the settings.
+    CanClose = SaveSessionState(State) != 0;
+}
 
 void TZELQEForm::HorzSplit1Change(TObject*) {
     // Hidden results (proportion 1) keep the height they had.
