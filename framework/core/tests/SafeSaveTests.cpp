@@ -12,25 +12,11 @@
 #include "framework/core/HandleGuard.h"
 #include "framework/core/SafeSave.h"
 #include "framework/core/SaveFiles.h"
+#include "framework/core/tests/SaveTestFiles.h"
 #include "framework/core/tests/TempFolder.h"
 #include "framework/core/tests/WineUnixSide.h"
 
 namespace {
-
-void Write(const std::string& Name, const std::string& Data) {
-    std::ofstream(Name, std::ios::binary) << Data;
-}
-
-std::string Read(const std::string& Name) {
-    std::ifstream In(Name, std::ios::binary);
-    std::stringstream S;
-    S << In.rdbuf();
-    return S.str();
-}
-
-bool Exists(const std::string& Name) {
-    return GetFileAttributesA(Name.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 struct TId {
     DWORD Volume = 0, High = 0, Low = 0;
@@ -53,15 +39,6 @@ FILETIME WriteTime(const std::string& Name) {
 void SetWriteTime(const std::string& Name, FILETIME Time) {
     THandleGuard H(CreateFileA(Name.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     SetFileTime(H.Get(), nullptr, nullptr, &Time);
-}
-
-// A page several times the writer's chunk would be needless; a few kilobytes show every step.
-std::string PageText(const char* Word, size_t Size) {
-    std::string Text;
-    for (int I = 0; Text.size() < Size; ++I)
-        Text += "<p>" + std::string(Word) + " " + std::to_string(I) + "</p>\r\n";
-    Text.resize(Size);
-    return Text;
 }
 
 constexpr DWORD kReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;

@@ -11,32 +11,10 @@
 #include "framework/core/HandleGuard.h"
 #include "framework/core/SafeSave.h"
 #include "framework/core/SaveFiles.h"
+#include "framework/core/tests/SaveTestFiles.h"
 #include "framework/core/tests/TempFolder.h"
 
 namespace {
-
-void Write(const std::string& Name, const std::string& Data) {
-    std::ofstream(Name, std::ios::binary | std::ios::trunc) << Data;
-}
-
-std::string Read(const std::string& Name) {
-    std::ifstream In(Name, std::ios::binary);
-    std::stringstream S;
-    S << In.rdbuf();
-    return S.str();
-}
-
-bool Exists(const std::string& Name) {
-    return GetFileAttributesA(Name.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::string PageText(const char* Word, size_t Size) {
-    std::string Text;
-    for (int I = 0; Text.size() < Size; ++I)
-        Text += "<p>" + std::string(Word) + " " + std::to_string(I) + "</p>\r\n";
-    Text.resize(Size);
-    return Text;
-}
 
 bool Has(const std::string& Text, const std::string& Part) {
     return Text.find(Part) != std::string::npos;

@@ -12,20 +12,10 @@
 #include "framework/core/FileName.h"
 #include "framework/core/SafeSave.h"
 #include "framework/core/SysUtils.h"
+#include "framework/core/tests/SaveTestFiles.h"
 #include "framework/core/tests/TempFolder.h"
 
 namespace {
-
-void Write(const std::string& Name, const std::string& Data) {
-    std::ofstream(Name, std::ios::binary) << Data;
-}
-
-std::string Read(const std::string& Name) {
-    std::ifstream In(Name, std::ios::binary);
-    std::stringstream S;
-    S << In.rdbuf();
-    return S.str();
-}
 
 // The names are bytes of code page 1252; on a system of code page 1251 the same
 // bytes are Cyrillic letters, and every pair keeps its answer there.
