@@ -10,6 +10,8 @@
 #include "framework/core/tests/WineUnixSide.h"
 #include "framework/ui/MessageBox.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -44,6 +46,28 @@ protected:
         p = new prgclass;
     }
     std::string folder() { return Folder() + "\\kill"; }
+
+    // An open of the page whose questions get Answer and whose notices their OK. WhileAsked runs
+    // once, while the first question stands, as another program or another open would then.
+    struct TOpen {
+        std::unique_ptr<fileinfoclass> doc;
+        std::vector<RecordedBox> asked;
+        int loaded = 0;
+    };
+    TOpen openAnswering(const std::string& page, int answer, const std::function<void()>& whileAsked) {
+        TOpen open;
+        const TMessageBoxFunc previous =
+            SetMessageBoxFunc([&](const std::string& text, const std::string& caption, UINT style) {
+                open.asked.push_back({text, caption, style});
+                if (open.asked.size() == 1 && whileAsked)
+                    whileAsked();
+                return (style & MB_TYPEMASK) == MB_OK ? IDOK : answer;
+            });
+        open.doc = std::make_unique<fileinfoclass>(nullptr, &p->vol->documents);
+        open.loaded = open.doc->LoadFromFile(page.c_str(), 1);
+        SetMessageBoxFunc(previous);
+        return open;
+    }
 };
 
 // A page of a megabyte is saved by a separate program, killed from outside at a point of its
@@ -228,21 +252,13 @@ TEST_F(UnfinishedSave, AnotherProgramWritingWhileTheQuestionStandsLosesNothing) 
         WriteFile("kill\\page.html", oldText);
         cutSave(page, newText, "", TSaveStep::NewWritten);
         std::vector<std::pair<std::string, std::string>> before;
-        std::vector<RecordedBox> asked;
-        const TMessageBoxFunc previous =
-            SetMessageBoxFunc([&](const std::string& text, const std::string& caption, UINT style) {
-                asked.push_back({text, caption, style});
-                if (asked.size() == 1) {
-                    // Another program saves the page while the user reads the question.
-                    writeAsAnotherProgram(page, other);
-                    for (const std::string& n : TempFolder::NamesIn(folder()))
-                        before.emplace_back(n, ReadFile(folder() + "\\" + n));
-                }
-                return (style & MB_TYPEMASK) == MB_OK ? IDOK : answer;
-            });
-        fileinfoclass doc(nullptr, &p->vol->documents);
-        doc.LoadFromFile(page.c_str(), 1);
-        SetMessageBoxFunc(previous);
+        const TOpen open = openAnswering(page, answer, [&] {
+            // Another program saves the page while the user reads the question.
+            writeAsAnotherProgram(page, other);
+            for (const std::string& n : TempFolder::NamesIn(folder()))
+                before.emplace_back(n, ReadFile(folder() + "\\" + n));
+        });
+        const std::vector<RecordedBox>& asked = open.asked;
         const std::string what = "answer " + std::to_string(answer);
         ASSERT_FALSE(asked.empty()) << what;
         EXPECT_TRUE(wholeIn(folder(), other)) << what << ": the other program's text is lost";
@@ -375,21 +391,14 @@ TEST_F(UnfinishedSave, TwoOpensAnsweringOppositeWaysTellTheSecondWhyItsAnswerWas
     const std::string page = folder() + "\\page.html";
     WriteFile("kill\\page.html", oldText);
     cutSave(page, newText, "", TSaveStep::NewWritten);
-    std::vector<RecordedBox> asked;
-    const TMessageBoxFunc previous =
-        SetMessageBoxFunc([&](const std::string& text, const std::string& caption, UINT style) {
-            asked.push_back({text, caption, style});
-            if (asked.size() == 1) {
-                // The other open, asked the same, answers No while this question stands.
-                const TSaveLeftovers other = FindSaveLeftovers(page);
-                TSaveFailure failure;
-                EXPECT_TRUE(SettleSaveLeftovers(other, TLeftoverChoice::TakeOld, failure)) << failure.Text();
-            }
-            return (style & MB_TYPEMASK) == MB_OK ? IDOK : IDYES;
-        });
-    fileinfoclass doc(nullptr, &p->vol->documents);
-    EXPECT_EQ(doc.LoadFromFile(page.c_str(), 1), 0);
-    SetMessageBoxFunc(previous);
+    const TOpen open = openAnswering(page, IDYES, [&] {
+        // The other open, asked the same, answers No while this question stands.
+        const TSaveLeftovers other = FindSaveLeftovers(page);
+        TSaveFailure failure;
+        EXPECT_TRUE(SettleSaveLeftovers(other, TLeftoverChoice::TakeOld, failure)) << failure.Text();
+    });
+    const std::vector<RecordedBox>& asked = open.asked;
+    EXPECT_EQ(open.loaded, 0);
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[1].style & MB_TYPEMASK, UINT(MB_OK));
     EXPECT_NE(asked[1].text.find("another open of the file settled it"), std::string::npos) << asked[1].text;
@@ -564,18 +573,12 @@ TEST_F(UnfinishedSave, EveryKeptCopyBesideThePageIsNamedAndOnlyCopiesMadeAre) {
         writeAsAnotherProgram(page, other);
         if (c.earlier)
             WriteFile("kill\\page.html.~kept", *c.earlier);
-        std::vector<RecordedBox> asked;
-        const TMessageBoxFunc previous =
-            SetMessageBoxFunc([&](const std::string& text, const std::string& caption, UINT style) {
-                asked.push_back({text, caption, style});
-                if (asked.size() == 1 && c.takenWhileAsked)
-                    WriteFile("kill\\page.html.~kept", "another program's own file");
-                return (style & MB_TYPEMASK) == MB_OK ? IDOK : IDYES;
-            });
-        fileinfoclass doc(nullptr, &p->vol->documents);
-        const int loaded = doc.LoadFromFile(page.c_str(), 1);
-        SetMessageBoxFunc(previous);
-        ASSERT_EQ(loaded, 0) << c.name << ": " << doc.lastError;
+        const TOpen open = openAnswering(page, IDYES, [&] {
+            if (c.takenWhileAsked)
+                WriteFile("kill\\page.html.~kept", "another program's own file");
+        });
+        const std::vector<RecordedBox>& asked = open.asked;
+        ASSERT_EQ(open.loaded, 0) << c.name << ": " << open.doc->lastError;
         ASSERT_FALSE(asked.empty()) << c.name;
         std::string all;
         for (const RecordedBox& box : asked)
@@ -690,20 +693,13 @@ TEST_F(UnfinishedSave, AnAnswerOvertakenByAnotherOpenAtTheSameMomentIsTold) {
         }
     };
     TSaveSeamScope scope(seam);
-    std::vector<RecordedBox> asked;
-    const TMessageBoxFunc previous =
-        SetMessageBoxFunc([&](const std::string& text, const std::string& caption, UINT style) {
-            asked.push_back({text, caption, style});
-            if (asked.size() == 1) {
-                // The other open puts the previous text back while this question stands.
-                WriteFile("kill\\page.html", oldText);
-                othersDone = true;
-            }
-            return (style & MB_TYPEMASK) == MB_OK ? IDOK : IDYES;
-        });
-    fileinfoclass doc(nullptr, &p->vol->documents);
-    EXPECT_EQ(doc.LoadFromFile(page.c_str(), 1), 0);
-    SetMessageBoxFunc(previous);
+    const TOpen open = openAnswering(page, IDYES, [&] {
+        // The other open puts the previous text back while this question stands.
+        WriteFile("kill\\page.html", oldText);
+        othersDone = true;
+    });
+    const std::vector<RecordedBox>& asked = open.asked;
+    EXPECT_EQ(open.loaded, 0);
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[1].style & MB_TYPEMASK, UINT(MB_OK));
     EXPECT_NE(asked[1].text.find("Your answer was not carried out"), std::string::npos) << asked[1].text;
