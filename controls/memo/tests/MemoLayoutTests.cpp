@@ -14,17 +14,9 @@
 #include "framework/ui/ImgList.h"
 
 namespace {
-constexpr int CW = 8, LH = 16;
 
-class MemoLayout : public ::testing::Test {
+class MemoLayout : public FixedCellMemo {
 protected:
-    // Client width 88: with no gutter a row holds (88 - 8) / 8 = 10 characters (+1 at a hard cut).
-    void SetUp() override {
-        Memo = std::make_unique<THSMemo>(nullptr);
-        Memo->SetFixedMetrics(CW, LH);
-        Memo->SetBounds(0, 0, 88, 160);
-    }
-    void SetText(const std::string& Text) { Memo->GetSource()->Lines().SetText(Text); }
     std::vector<int32_t> Breaks(int32_t Line) {
         std::vector<int32_t> R;
         const TWordWrapList& L = Memo->WordWrapList();
@@ -43,7 +35,6 @@ protected:
         R.emplace_back(-1, Memo->GetRealStrCount());
         return R;
     }
-    std::unique_ptr<THSMemo> Memo;
 };
 
 // The break list by ranges of lines: a range takes every record of its lines, none of the lines

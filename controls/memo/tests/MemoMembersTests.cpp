@@ -9,19 +9,8 @@
 #include "controls/memo/GutterImages.h"
 
 namespace {
-constexpr int CW = 8, LH = 16;
 
-class MemoMembers : public ::testing::Test {
-protected:
-    // Client width 88: a wrapped row holds (88 - 8) / 8 = 10 characters (+1 at a hard cut).
-    void SetUp() override {
-        Memo = std::make_unique<THSMemo>(nullptr);
-        Memo->SetFixedMetrics(CW, LH);
-        Memo->SetBounds(0, 0, 88, 160);
-    }
-    void SetText(const std::string& Text) { Memo->GetSource()->Lines().SetText(Text); }
-    std::unique_ptr<THSMemo> Memo;
-};
+class MemoMembers : public FixedCellMemo {};
 
 // Rows of "aaaa bbbb cccc dddd eeee" (line 1): "aaaa bbbb " | "cccc dddd " | "eeee".
 TEST_F(MemoMembers, RowsOfAWrappedLineByTheirBreaks) {

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int CW = 8, LH = 16;
-
 // Holds keys down in the thread's keyboard state for the length of a scope.
 class TKeysHeld {
 public:

@@ -11,14 +11,10 @@
 
 namespace {
 
-constexpr int CW = 8, LH = 16;
-
-class MemoRows : public ::testing::Test {
+class MemoRows : public FixedCellMemo {
 protected:
     void SetUp() override {
-        Memo = std::make_unique<THSMemo>(nullptr);
-        Memo->SetFixedMetrics(CW, LH);
-        Memo->SetBounds(0, 0, 88, 160);
+        FixedCellMemo::SetUp();
         Memo->GetSource()->SetBlockOption(bkBoth);
     }
     std::vector<std::string> Rows(bool Block) {
@@ -33,7 +29,6 @@ protected:
             R.push_back(L[I]);
         return R;
     }
-    std::unique_ptr<THSMemo> Memo;
 };
 
 using TRows = std::vector<std::string>;

@@ -1,14 +1,33 @@
 #pragma once
-// A drawing sink that records what the memo paints, and a small colouring parser, for the memo
-// tests.
+// A drawing sink that records what the memo paints, a small colouring parser, and a memo on fixed
+// character cells, for the memo tests.
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "controls/foundation/SimpleParser.h"
 #include "controls/memo/Memo.h"
 #include "controls/memo/MemoAttributes.h"
+
+// Fixed character cells, so that positions in pixels do not depend on the fonts the platform has.
+inline constexpr int CW = 8, LH = 16;
+
+// A memo without a window on fixed cells, 88 x 160 pixels: with no gutter a row holds
+// (88 - 8) / 8 = 10 characters (+1 at a hard cut).
+class FixedCellMemo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Memo = std::make_unique<THSMemo>(nullptr);
+        Memo->SetFixedMetrics(CW, LH);
+        Memo->SetBounds(0, 0, 88, 160);
+    }
+    void SetText(const std::string& Text) { Memo->GetSource()->Lines().SetText(Text); }
+    std::unique_ptr<THSMemo> Memo;
+};
 
 struct TRecordedOp {
     enum TKind { opFill, opText, opLine, opTriangle, opBitmap, opButton } Kind;
