@@ -109,6 +109,20 @@ protected:
         Keys[VK_CONTROL] = Down ? 0x80 : 0;
         SetKeyboardState(Keys);
     }
+    // A chord control on Form, with the test's key map and no window yet.
+    static TChordControl* ChordControlOn(TForm& Form) {
+        auto* C = new TChordControl(&Form);
+        C->SetParent(&Form);
+        C->SetKeyMapping("ChordTest");
+        return C;
+    }
+    // Ctrl+K, the chord's first key: the control then waits for the second.
+    static void StartChord(TChordControl* C) {
+        WithCtrl(true);
+        C->Perform(WM_KEYDOWN, 'K', 0);
+        WithCtrl(false);
+        ASSERT_EQ(C->KeyState(), 1);
+    }
     // Posts a real key press with its character, as the keyboard would, and lets the loop run.
     static void Press(HWND Wnd, WORD Key, bool Ctrl = false) {
         WithCtrl(Ctrl);
@@ -146,9 +160,7 @@ TEST_F(KeyDispatchTest, TwoKeyChordRunsExactlyOneCommand) {
 
 TEST_F(KeyDispatchTest, CommandThatRebuildsTheMapDuringDispatchIsSafe) {
     TForm Form(nullptr);
-    auto* C = new TChordControl(&Form);
-    C->SetParent(&Form);
-    C->SetKeyMapping("ChordTest");
+    TChordControl* C = ChordControlOn(Form);
     WORD Key = VK_F5;
     C->Perform(WM_KEYDOWN, Key, 0);
     ASSERT_EQ(C->Commands.size(), 1u);
@@ -160,13 +172,8 @@ TEST_F(KeyDispatchTest, CommandThatRebuildsTheMapDuringDispatchIsSafe) {
 
 TEST_F(KeyDispatchTest, AFailedCommandLeavesTheKeySequenceWhereItWas) {
     TForm Form(nullptr);
-    auto* C = new TChordControl(&Form);
-    C->SetParent(&Form);
-    C->SetKeyMapping("ChordTest");
-    WithCtrl(true);
-    C->Perform(WM_KEYDOWN, 'K', 0);
-    WithCtrl(false);
-    ASSERT_EQ(C->KeyState(), 1);
+    TChordControl* C = ChordControlOn(Form);
+    ASSERT_NO_FATAL_FAILURE(StartChord(C));
     EXPECT_THROW(C->Perform(WM_KEYDOWN, 'X', 0), std::runtime_error);
     EXPECT_EQ(C->KeyState(), 1);
     C->Perform(WM_KEYDOWN, 'B', 0);
@@ -177,13 +184,8 @@ TEST_F(KeyDispatchTest, AFailedCommandLeavesTheKeySequenceWhereItWas) {
 // says why once, and its key is taken, so that the key's own message does not run it again.
 TEST_F(KeyDispatchTest, AFailedCommandOfASequenceIsToldOnceAndItsKeyTaken) {
     TForm Form(nullptr);
-    auto* C = new TChordControl(&Form);
-    C->SetParent(&Form);
-    C->SetKeyMapping("ChordTest");
-    WithCtrl(true);
-    C->Perform(WM_KEYDOWN, 'K', 0);
-    WithCtrl(false);
-    ASSERT_EQ(C->KeyState(), 1);
+    TChordControl* C = ChordControlOn(Form);
+    ASSERT_NO_FATAL_FAILURE(StartChord(C));
     EXPECT_EQ(C->Perform(CN_KEYDOWN, 'X', 0), 1);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_NE(Boxes[0].Text.find("the command failed"), std::string::npos) << Boxes[0].Text;
@@ -192,9 +194,7 @@ TEST_F(KeyDispatchTest, AFailedCommandOfASequenceIsToldOnceAndItsKeyTaken) {
 
 TEST_F(KeyDispatchTest, ReturnAndTabGoToTheDialogUnlessWantedOrWithCtrl) {
     TForm Form(nullptr);
-    auto* C = new TChordControl(&Form);
-    C->SetParent(&Form);
-    C->SetKeyMapping("ChordTest");
+    TChordControl* C = ChordControlOn(Form);
     C->KeyList().AddSimpleKey(VK_RETURN, 0, [C] { C->Commands.push_back("Enter"); });
     C->SetWantReturns(false);
     WORD Key = VK_RETURN;
