@@ -210,6 +210,10 @@ int main(int argc, char** argv) {
     Extra.Print("memory a save adds", 1.0, "MB");
     std::printf("the editor's save / the writer alone (medians): %.2f (goal at most 1.5)\n",
                 Editor.At(0.5) / Writer.At(0.5));
+    // What neither save can go below: the same bytes written once to a new file and flushed, with
+    // no record, no copy and no rename.
+    std::printf("the editor's save / a plain write with a flush (medians): %.2f\n",
+                Editor.At(0.5) / PlainWrite.At(0.5));
     EditorCpu.Print("the editor's save, processor time", 1e3, "ms");
     WriterCpu.Print("the writer alone, processor time", 1e3, "ms");
     std::printf("the editor's save / the writer alone, processor time (medians): %.2f\n",

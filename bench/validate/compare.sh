@@ -139,14 +139,16 @@ zel_validate_compare() {
   # Each side's start, which its times above hold once a process: the engine's in its run, Tidy's
   # in every package's (one process reads all of a package's pages).
   echo
-  grep -h '^start:' "$work/engine-1.txt" | sed 's/^start:/engine start:/'
   local tidy_start engine_start packages
-  tidy_start=$(zel_validate_tidy_start "$work")
-  echo "tidy start: $tidy_start s (an empty page, best of five), once a package and once a one-line page"
+  # One start a round (each round is a process); the best counts, as Tidy's best of five does.
+  engine_start=$(sed -n 's/^start: \([0-9.]*\) s.*/\1/p' "$work"/engine-*.txt | sort -g | head -n 1)
+  echo "engine start: ${engine_start:-?} s (the library loaded and its configuration read, from the" \
+    "process's first line; best of $rounds rounds: $(sed -n 's/^start: \([0-9.]*\) s.*/\1/p' "$work"/engine-*.txt | tr '\n' ' ')s)"
+  tidy_start=$(LC_ALL=C printf '%.3f' "$(zel_validate_tidy_start "$work")")
+  echo "tidy start: $tidy_start s (an empty page, best of five, its whole process), once a package and once a one-line page"
   # Tidy is timed from outside its processes, one a package, start and exit included; the engine
   # from inside a process already started. Both ways side by side: the engine's start added once a
   # package, as Tidy pays its own, and Tidy's start taken off each package.
-  engine_start=$(sed -n 's/^start: \([0-9.]*\) s.*/\1/p' "$work/engine-1.txt" | head -n 1)
   packages=$(echo "$ZEL_VALIDATE_PACKAGES" | awk 'NF' | wc -l)
   awk -v es="${engine_start:-0}" -v ts="$tidy_start" -v p="$packages" '
     { key = $1 SUBSEP $2

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/CommonControls.h"
 #include "engine/EngineContext.h"
 #include "engine/EngineMessageBox.h"
 #include "engine/ExportGuard.h"
@@ -235,8 +236,7 @@ HWND TValOptionsForm::add(const std::string& name, const char* cls, const char* 
 }
 
 bool TValOptionsForm::create() {
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TAB_CLASSES};
-    InitCommonControlsEx(&icc);
+    initCommonControls(ICC_TAB_CLASSES);
     WNDCLASSA wc{};
     wc.lpfnWndProc = windowProc;
     wc.hInstance = GetModuleHandleA(nullptr);

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "engine/CommonControls.h"
+
 namespace zel::run {
 
 const char* const kProgressCaption = "ZEL Orvalent Lite v3.00";
@@ -26,11 +28,17 @@ HINSTANCE moduleInstance() {
     return module;
 }
 
+// Whether this load of the library has the class; only then is there one to take back as it goes.
+// A library that never showed its window has no business with the window system as it unloads.
+bool classRegistered = false;
+
 bool registerClassOnce(HINSTANCE module, WNDPROC proc) {
     WNDCLASSEXA existing{};
     existing.cbSize = sizeof existing;
-    if (GetClassInfoExA(module, kClassName, &existing))
+    if (GetClassInfoExA(module, kClassName, &existing)) {
+        classRegistered = true;
         return true;
+    }
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = proc;
@@ -38,7 +46,8 @@ bool registerClassOnce(HINSTANCE module, WNDPROC proc) {
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = kClassName;
-    return RegisterClassExA(&wc) != 0;
+    classRegistered = RegisterClassExA(&wc) != 0;
+    return classRegistered;
 }
 
 } // namespace
@@ -63,8 +72,7 @@ LRESULT CALLBACK ProgressWindow::windowProc(HWND window, UINT message, WPARAM wP
 bool ProgressWindow::create(int32_t left, int32_t top) {
     if (window_)
         return true;
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_PROGRESS_CLASS};
-    InitCommonControlsEx(&icc);
+    initCommonControls(ICC_PROGRESS_CLASS);
     HINSTANCE module = moduleInstance();
     if (!registerClassOnce(module, &ProgressWindow::windowProc))
         return false;
@@ -146,7 +154,8 @@ void destroyProgressWindow() {
     instance().reset();
     // A class a library registered outlives the library unless it is taken back; a later load
     // would find it pointing at code that is gone.
-    UnregisterClassA(kClassName, moduleInstance());
+    if (classRegistered && UnregisterClassA(kClassName, moduleInstance()))
+        classRegistered = false;
 }
 
 intptr_t requestProgressWindow(int32_t value, int32_t left, int32_t top, bool onlyWhenForced) {

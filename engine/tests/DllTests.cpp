@@ -89,6 +89,34 @@ TEST_F(EngineLibrary, VersionHandlesAndBoxesThroughTheLog) {
     EXPECT_EQ(count(), 0);
 }
 
+// A program that only validates pages should not pay for the window libraries' start-up as the
+// engine loads and goes (the common controls' reads the system's colours and cursors, which ties
+// the process to the desktop); the options dialog and the progress window load them themselves.
+TEST_F(EngineLibrary, LoadingValidatingAndUnloadingLeaveTheCommonControlsUnloaded) {
+    auto getNewHandle = bind<decltype(&ZELGetNewHandle)>("ZELGetNewHandle");
+    auto freeHandle = bind<decltype(&ZELFreeHandle)>("ZELFreeHandle");
+    auto setInteger = bind<decltype(&ZELSetInteger)>("ZELSetInteger");
+    auto setString = bind<decltype(&ZELSetString)>("ZELSetString");
+    auto runJob = bind<decltype(&ZELRunJob)>("ZELRunJob");
+    ASSERT_TRUE(getNewHandle && freeHandle && setInteger && setString && runJob);
+    EXPECT_EQ(GetModuleHandleA("comctl32.dll"), nullptr);
+
+    int32_t options = getNewHandle(ZEL_HANDLE_OPTIONS);
+    int32_t job = getNewHandle(ZEL_HANDLE_JOB);
+    ASSERT_GE(options, 0);
+    ASSERT_GE(job, 0);
+    // A job type no run knows still goes through the run's start and end.
+    ASSERT_EQ(setInteger(job, ZELID_JOB_TYPE, 9), 0);
+    runJob(nullptr, options, job, 0);
+    freeHandle(job, 0);
+    freeHandle(options, 0);
+    EXPECT_EQ(GetModuleHandleA("comctl32.dll"), nullptr);
+
+    FreeLibrary(module);
+    module = nullptr;
+    EXPECT_EQ(GetModuleHandleA("comctl32.dll"), nullptr);
+}
+
 // Attaching runs under the loader lock, where no box may be shown: a missing install folder is
 // reported by the first exported call instead, once.
 TEST_F(EngineLibrary, RegistryFaultAtAttachIsReportedByTheFirstCall) {
