@@ -110,16 +110,26 @@ int32_t HeldChars::StartOf(std::string_view held, const TFileEncoding& form, int
     // EUC-JP has characters of three bytes, whose first byte (0x8F) is no lead byte and yet begins
     // no character of one byte, so lead bytes pair up only between two such. Their other two bytes
     // are from 0xA1 to 0xFE, so any byte that is neither a lead byte nor 0x8F nor such a byte ends a
-    // character. The text is read forwards from the known start, or from the last such byte before
-    // `index` when the known start lies far back, a run of lead bytes at a time: the run of lead
-    // bytes that reaches `index` is counted as in the other pages.
+    // character. A 0x8F with two lead bytes after it ends a character two bytes later whatever it
+    // is: the trail of a lead byte before it, a character of its own, or the first of three; either
+    // way the two lead bytes after it pair up or end its character. So the place to read forwards
+    // from is found by going back from `index` over lead bytes to the nearest such byte, which in
+    // text of these characters lies a few characters back; only then is the text read forwards, a
+    // run of lead bytes at a time: the run that reaches `index` is counted as in the other pages.
     if (form.LeadBytePage == 20932) {
         const auto high = [](uint8_t b) { return b >= 0xA1 && b != 0xFF; };
         int32_t at = known;
-        if (index - known > 256) {
-            at = index;
-            while (at > known && ((*lead)[bytes[at - 1]] || bytes[at - 1] == 0x8F || high(bytes[at - 1])))
-                --at;
+        for (int32_t q = index - 1; q >= known; --q) {
+            if ((*lead)[bytes[q]])
+                continue;
+            if (bytes[q] == 0x8F && q + 2 < index && (*lead)[bytes[q + 1]] && (*lead)[bytes[q + 2]]) {
+                at = q + 3;
+                break;
+            }
+            if (bytes[q] != 0x8F && !high(bytes[q])) {
+                at = q + 1;
+                break;
+            }
         }
         for (;;) {
             if ((*lead)[bytes[at]]) {
