@@ -24,9 +24,16 @@
 //                                             lies between the debug strings "zel-bench: F6 <n>" and
 //                                             "zel-bench: filled <n>", followed by "zel-bench:
 //                                             painted <n>"; both times are printed)
+//   mainwindow_bench --paste <page>          (the page's characters put on the clipboard by this
+//                                             process, as another program puts them, and pasted
+//                                             with Ctrl+V into zel.exe showing an empty page: the
+//                                             memory the whole process of zel.exe adds, read from
+//                                             outside, as a ratio to the page)
 //
 // zel.exe, the engine and its configuration are taken from this program's own folder.
 #include <windows.h>
+
+#include <psapi.h>
 
 #include <algorithm>
 #include <chrono>
@@ -288,6 +295,172 @@ int F6Twice(const std::string& Page) {
     return Filled ? 0 : 1;
 }
 
+// The page's characters on the clipboard, put there by this process as another program puts them
+// (read as UTF-8 where they are, otherwise in code page 1252).
+bool CopyToClipboard(const std::string& Bytes) {
+    int N = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Bytes.data(), int(Bytes.size()), nullptr, 0);
+    const UINT CodePage = N > 0 ? CP_UTF8 : 1252;
+    if (N <= 0)
+        N = MultiByteToWideChar(CodePage, 0, Bytes.data(), int(Bytes.size()), nullptr, 0);
+    HGLOBAL Mem = GlobalAlloc(GMEM_MOVEABLE, (size_t(N) + 1) * sizeof(wchar_t));
+    auto* P = Mem ? static_cast<wchar_t*>(GlobalLock(Mem)) : nullptr;
+    if (!P)
+        return false;
+    MultiByteToWideChar(CodePage, 0, Bytes.data(), int(Bytes.size()), P, N);
+    P[N] = 0;
+    GlobalUnlock(Mem);
+    HWND Owner = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    if (!OpenClipboard(Owner)) {
+        GlobalFree(Mem);
+        return false;
+    }
+    EmptyClipboard();
+    const bool Given = SetClipboardData(CF_UNICODETEXT, Mem) != nullptr;
+    if (!Given)
+        GlobalFree(Mem);
+    CloseClipboard();
+    return Given;
+}
+
+struct TProcessMemory {
+    double WorkingSet = 0, PeakWorkingSet = 0, Private = 0, PeakPrivate = 0; // MB
+};
+
+TProcessMemory MemoryOf(HANDLE Process) {
+    PROCESS_MEMORY_COUNTERS C{};
+    C.cb = sizeof C;
+    TProcessMemory M;
+    if (GetProcessMemoryInfo(Process, &C, sizeof C)) {
+        M.WorkingSet = double(C.WorkingSetSize) / 1048576.0;
+        M.PeakWorkingSet = double(C.PeakWorkingSetSize) / 1048576.0;
+        M.Private = double(C.PagefileUsage) / 1048576.0;
+        M.PeakPrivate = double(C.PeakPagefileUsage) / 1048576.0;
+    }
+    return M;
+}
+
+// The paste as a user makes it: the page's characters are on the clipboard from another program
+// and Ctrl+V goes through the input queue, into zel.exe showing a page that names UTF-8 (a page in
+// the code page refuses characters it lacks), or into a new document (Ctrl+N first), which takes
+// every character. The memory is zel.exe's whole process, read from outside: its peak over its
+// level before the key, beside the page's bytes. False (said on stderr) when the paste did not end.
+struct TEditorPaste {
+    double Seconds = 0;
+    TProcessMemory Before, Peak;
+    std::string Caret;
+};
+
+bool PasteIntoEditor(const std::string& Text, bool NewDocument, TEditorPaste& R) {
+    const std::string Folder = OwnFolder();
+    const std::string Empty = Folder + "\\mainwindow_bench_paste.html";
+    std::ofstream(Empty, std::ios::binary | std::ios::trunc) << "<meta charset=\"utf-8\">\r\n";
+    // A new document is held in the code page: it gets the page with the characters the code page
+    // lacks made "?", as it would refuse the page otherwise.
+    std::string Held = Text;
+    if (NewDocument) {
+        const int N = MultiByteToWideChar(CP_UTF8, 0, Text.data(), int(Text.size()), nullptr, 0);
+        std::wstring Wide(size_t(N), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, Text.data(), int(Text.size()), Wide.data(), N);
+        Held.assign(size_t(WideCharToMultiByte(1252, 0, Wide.data(), N, nullptr, 0, "?", nullptr)), '\0');
+        WideCharToMultiByte(1252, 0, Wide.data(), N, Held.data(), int(Held.size()), "?", nullptr);
+        const int Back = MultiByteToWideChar(1252, 0, Held.data(), int(Held.size()), nullptr, 0);
+        Wide.assign(size_t(Back), L'\0');
+        MultiByteToWideChar(1252, 0, Held.data(), int(Held.size()), Wide.data(), Back);
+        Held.assign(size_t(WideCharToMultiByte(CP_UTF8, 0, Wide.data(), Back, nullptr, 0, nullptr, nullptr)),
+                    '\0');
+        WideCharToMultiByte(CP_UTF8, 0, Wide.data(), Back, Held.data(), int(Held.size()), nullptr, nullptr);
+    }
+    if (!CopyToClipboard(Held)) {
+        std::fprintf(stderr, "the page could not be put on the clipboard\n");
+        return false;
+    }
+    TProcessDriver Driver;
+    HWND Main, Memo, Status;
+    double Opened;
+    if (!StartZel(Empty, Driver, Main, Memo, Status, Opened))
+        return false;
+    if (NewDocument) {
+        const std::string Caption = TProcessDriver::Caption(Main);
+        TProcessDriver::SendChord(Main, {VK_CONTROL, 'N'});
+        WaitClosely([&] { return TProcessDriver::Caption(Main) != Caption; }, 60);
+    }
+    // The program settles after its first screen (its idle work): the level is read once it has.
+    Sleep(1000);
+    SendMessageTimeoutA(Main, WM_NULL, 0, 0, SMTO_NORMAL, 60000, nullptr);
+    R.Before = MemoryOf(Driver.Process());
+    const std::string Caret = Driver.StatusText(Status, 0);
+    const Clock::time_point Start = Clock::now();
+    TProcessDriver::SendChord(Main, {VK_CONTROL, 'V'});
+    // Done when the caret has moved past the pasted text and the window answers with nothing left
+    // to paint.
+    Clock::time_point Told = Clock::now();
+    const bool Pasted = WaitClosely(
+        [&] {
+            if (!SendMessageTimeoutA(Main, WM_NULL, 0, 0, SMTO_NORMAL, 600000, nullptr))
+                return false;
+            const std::string Now = Driver.StatusText(Status, 0);
+            if (Since(Told) > 30) {
+                std::fprintf(stderr, "still waiting: caret at %s, status \"%s\"\n", Now.c_str(),
+                             Driver.StatusText(Status, 3).c_str());
+                Told = Clock::now();
+            }
+            return Now != Caret && TProcessDriver::NothingToPaint(Main);
+        },
+        600);
+    R.Seconds = Since(Start);
+    R.Caret = Driver.StatusText(Status, 0);
+    R.Peak = MemoryOf(Driver.Process());
+    const std::string Said = Driver.StatusText(Status, 3);
+    // A changed page asks whether to save it; the answer "no" stands in the environment.
+    PostMessageA(Main, WM_CLOSE, 0, 0);
+    DWORD Code = 0;
+    if (!Driver.WaitForExit(60000, Code))
+        Driver.Kill();
+    DeleteFileA(Empty.c_str());
+    if (!Pasted)
+        std::fprintf(stderr, "the paste did not end (caret at %s; status \"%s\")\n", R.Caret.c_str(),
+                     Said.c_str());
+    return Pasted;
+}
+
+int PasteReport(const std::string& Page, const std::string& Text) {
+    const double PageMB = double(Text.size()) / 1048576.0;
+    std::printf("page %s: %.1f MB, pasted with Ctrl+V from another program\n",
+                Page.substr(Page.find_last_of("\\/") + 1).c_str(), PageMB);
+    bool Ok = true;
+    // ZEL_BENCH_ONLY=page|new runs one of the two.
+    const char* Only = std::getenv("ZEL_BENCH_ONLY");
+    const std::string One =
+        Only && (std::strcmp(Only, "page") == 0 || std::strcmp(Only, "new") == 0) ? Only : "";
+    for (bool NewDocument : {false, true}) {
+        if (!One.empty() && One != (NewDocument ? "new" : "page"))
+            continue;
+        TEditorPaste R;
+        if (!PasteIntoEditor(Text, NewDocument, R)) {
+            Ok = false;
+            continue;
+        }
+        std::printf("%s:\n", NewDocument
+                                 ? "into a new document (Ctrl+N), the characters code page 1252 lacks made ?"
+                                 : "into a page that names UTF-8");
+        std::printf("  %-38s %8.3f s  (caret at %s)\n", "Ctrl+V to the painted text", R.Seconds,
+                    R.Caret.c_str());
+        std::printf("  %-38s %8.1f MB, private %.1f MB\n", "zel.exe before the paste", R.Before.WorkingSet,
+                    R.Before.Private);
+        std::printf("  %-38s %8.1f MB, private %.1f MB\n", "zel.exe's peak", R.Peak.PeakWorkingSet,
+                    R.Peak.PeakPrivate);
+        std::printf("  %-38s %8.1f MB, private %.1f MB\n", "zel.exe after the paste", R.Peak.WorkingSet,
+                    R.Peak.Private);
+        // The clipboard's own block of the characters (two bytes each), which the platform copies
+        // into the process and keeps until the clipboard changes, is part of both figures.
+        std::printf("  %-38s %8.2f  (goal: under 6)\n", "peak working set added / page",
+                    (R.Peak.PeakWorkingSet - R.Before.WorkingSet) / PageMB);
+        std::printf("  %-38s %8.2f  (goal: under 6)\n", "peak private bytes added / page",
+                    (R.Peak.PeakPrivate - R.Before.Private) / PageMB);
+    }
+    return Ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -301,8 +474,9 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--bare-window") == 0)
         return BareWindow(argv[2]);
     const bool Traced = argc == 3 && std::strcmp(argv[1], "--f6") == 0;
-    if (argc != 2 && !Traced) {
-        std::fprintf(stderr, "usage: mainwindow_bench [--f6] <page>\n");
+    const bool Paste = argc == 3 && std::strcmp(argv[1], "--paste") == 0;
+    if (argc != 2 && !Traced && !Paste) {
+        std::fprintf(stderr, "usage: mainwindow_bench [--f6|--paste] <page>\n");
         return 2;
     }
     std::string Page = argv[argc - 1];
@@ -339,6 +513,8 @@ int main(int argc, char** argv) {
     SetEnvironmentVariableA("ZEL_STAGE_LOG", Stages.c_str());
     if (Traced)
         return F6Twice(Page);
+    if (Paste)
+        return PasteReport(Page, Text);
 
     const int Rounds = 5;
     int32_t EngineMessages = 0;

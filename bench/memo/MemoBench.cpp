@@ -189,6 +189,8 @@ void ReportOpening(const std::string& Path) {
     }
 }
 
+double WrapOneLine(size_t Bytes, uint32_t CodePage);
+
 // The page made one line: every line end a blank, so that word wrap has words to break at, as in a
 // page that a program wrote without line ends.
 std::string OneLinePage(const std::string& Path) {
@@ -210,13 +212,38 @@ std::string OneLinePage(const std::string& Path) {
 // shows must not cost what the whole line costs.
 void ReportOneLineOpening(const std::string& Path) {
     const std::string OneLine = OneLinePage(Path);
-    const TOpenTimes Off = OpenPage(OneLine, false, 5), On = OpenPage(OneLine, true, 5);
+    // Taken in turn, off then on, five times, the best of each side: the same reading of the file
+    // took up to half as long again in the runs made after five others, whatever the wrap.
+    TOpenTimes Off, On;
+    for (int Run = 0; Run < 5; ++Run)
+        for (bool Wrap : {false, true}) {
+            const TOpenTimes T = OpenPage(OneLine, Wrap, 1);
+            TOpenTimes& Best = Wrap ? On : Off;
+            if (T.Total() < Best.Total())
+                Best = T;
+        }
     std::printf("%-58s %8.1f ms (load %.1f, show %.1f, paint %.1f)\n",
                 "open the page made one line, wrap off", Off.Total() * 1e3, Off.Load * 1e3, Off.Show * 1e3,
                 Off.Paint * 1e3);
     std::printf("%-58s %8.1f ms (load %.1f, show %.1f, paint %.1f)\n", "open the page made one line, wrap on",
                 On.Total() * 1e3, On.Load * 1e3, On.Show * 1e3, On.Paint * 1e3);
     Report("open of the page made one line, word wrap on vs off", On.Total() / Off.Total(), 1.5);
+    // The wrap alone of that line in a bare memo, beside a line of as many Latin-1 letters without
+    // a blank: what the open's wrap costs of what it adds.
+    const std::string Text = ReadFileText(OneLine);
+    THSMemo Memo(nullptr);
+    Memo.SetFixedMetrics(8, 16);
+    Memo.SetBounds(0, 0, 800, 600);
+    Memo.GetSource()->Lines().SetText(Text);
+    const double Words = Seconds(
+        [&] {
+            Memo.SetWordWrap(false);
+            Memo.SetWordWrap(true);
+            Memo.GetRealStrCount();
+        },
+        1, 5);
+    std::printf("%-58s %8.1f ms, a line of as many letters %.1f ms\n", "wrap of the page made one line",
+                Words * 1e3, WrapOneLine(Text.size(), 0) * 1e3);
     DeleteFileA(OneLine.c_str());
 }
 

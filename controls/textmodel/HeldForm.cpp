@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstring>
 
 #include "controls/textmodel/CommandScope.h"
 #include "controls/textmodel/MemoSource.h"
@@ -41,25 +42,69 @@ int32_t HeldChars::StartOf(std::string_view held, bool utf8, int32_t index) {
 }
 
 namespace {
-// The lead bytes of a double-byte code page; none for another page.
-const std::array<bool, 256>* LeadBytes(uint32_t codePage) {
+// The lead bytes of a double-byte code page, and the widest span of bytes that are all lead
+// bytes (Low to High, from 0x80 on; Low 0 when there is none).
+struct TLeadTable {
+    uint32_t codePage;
+    std::array<bool, 256> lead;
+    uint8_t low, high;
+};
+
+// The table of a double-byte code page; none for another page.
+const TLeadTable* LeadTable(uint32_t codePage) {
     // The tables of the few double-byte code pages, read once from the platform: asking it for
     // every byte would cost a call into the platform for each column the view maps.
-    struct TTable {
-        uint32_t codePage;
-        std::array<bool, 256> lead;
-    };
-    static const std::array<TTable, 5> tables = [] {
-        std::array<TTable, 5> t{{{932, {}}, {936, {}}, {949, {}}, {950, {}}, {20932, {}}}};
-        for (TTable& table : t)
-            for (int b = 0x80; b < 0x100; ++b)
+    static const std::array<TLeadTable, 5> tables = [] {
+        std::array<TLeadTable, 5> t{
+            {{932, {}, 0, 0}, {936, {}, 0, 0}, {949, {}, 0, 0}, {950, {}, 0, 0}, {20932, {}, 0, 0}}};
+        for (TLeadTable& table : t) {
+            int first = 0, best = 0;
+            for (int b = 0x80; b < 0x100; ++b) {
                 table.lead[size_t(b)] = IsDBCSLeadByteEx(table.codePage, BYTE(b)) != 0;
+                if (!table.lead[size_t(b)])
+                    first = b + 1;
+                else if (b - first + 1 > best) {
+                    best = b - first + 1;
+                    table.low = uint8_t(first);
+                    table.high = uint8_t(b);
+                }
+            }
+        }
         return t;
     }();
-    for (const TTable& table : tables)
+    for (const TLeadTable& table : tables)
         if (table.codePage == codePage)
-            return &table.lead;
+            return &table;
     return nullptr;
+}
+
+const std::array<bool, 256>* LeadBytes(uint32_t codePage) {
+    const TLeadTable* table = LeadTable(codePage);
+    return table ? &table->lead : nullptr;
+}
+
+// Where the run of lead bytes that ends before `end` begins, not before `known`. Text of a
+// double-byte page is mostly such runs: eight bytes at a time are taken while all of them lie in
+// the table's widest span of lead bytes (all from 0x80 on, so each byte's top bit is set and its
+// other seven bits are compared with the span's ends without a carry into the next byte).
+int32_t LeadRunStart(const uint8_t* bytes, int32_t end, int32_t known, const TLeadTable& table) {
+    int32_t run = end;
+    if (table.low >= 0x80) {
+        constexpr uint64_t ones = 0x0101010101010101ull, top = ones * 0x80;
+        const uint64_t toLow = ones * uint64_t(0x100 - table.low),
+                       toHigh = ones * uint64_t(0xFF - table.high);
+        while (run - 8 >= known) {
+            uint64_t word;
+            std::memcpy(&word, bytes + run - 8, 8);
+            const uint64_t low7 = word & ~top;
+            if ((word & top) != top || ((low7 + toLow) & top) != top || ((low7 + toHigh) & top) != 0)
+                break;
+            run -= 8;
+        }
+    }
+    while (run > known && table.lead[bytes[run - 1]])
+        --run;
+    return run;
 }
 } // namespace
 
@@ -110,16 +155,26 @@ int32_t HeldChars::StartOf(std::string_view held, const TFileEncoding& form, int
     // EUC-JP has characters of three bytes, whose first byte (0x8F) is no lead byte and yet begins
     // no character of one byte, so lead bytes pair up only between two such. Their other two bytes
     // are from 0xA1 to 0xFE, so any byte that is neither a lead byte nor 0x8F nor such a byte ends a
-    // character. The text is read forwards from the known start, or from the last such byte before
-    // `index` when the known start lies far back, a run of lead bytes at a time: the run of lead
-    // bytes that reaches `index` is counted as in the other pages.
+    // character. A 0x8F with two lead bytes after it ends a character two bytes later whatever it
+    // is: the trail of a lead byte before it, a character of its own, or the first of three; either
+    // way the two lead bytes after it pair up or end its character. So the place to read forwards
+    // from is found by going back from `index` over lead bytes to the nearest such byte, which in
+    // text of these characters lies a few characters back; only then is the text read forwards, a
+    // run of lead bytes at a time: the run that reaches `index` is counted as in the other pages.
     if (form.LeadBytePage == 20932) {
         const auto high = [](uint8_t b) { return b >= 0xA1 && b != 0xFF; };
         int32_t at = known;
-        if (index - known > 256) {
-            at = index;
-            while (at > known && ((*lead)[bytes[at - 1]] || bytes[at - 1] == 0x8F || high(bytes[at - 1])))
-                --at;
+        for (int32_t q = index - 1; q >= known; --q) {
+            if ((*lead)[bytes[q]])
+                continue;
+            if (bytes[q] == 0x8F && q + 2 < index && (*lead)[bytes[q + 1]] && (*lead)[bytes[q + 2]]) {
+                at = q + 3;
+                break;
+            }
+            if (bytes[q] != 0x8F && !high(bytes[q])) {
+                at = q + 1;
+                break;
+            }
         }
         for (;;) {
             if ((*lead)[bytes[at]]) {
@@ -140,9 +195,7 @@ int32_t HeldChars::StartOf(std::string_view held, const TFileEncoding& form, int
             }
         }
     }
-    int32_t run = index;
-    while (run > known && (*lead)[bytes[run - 1]])
-        --run;
+    const int32_t run = LeadRunStart(bytes, index, known, *LeadTable(form.LeadBytePage));
     return (index - run) % 2 == 1 && trail(bytes[index]) ? index - 1 : index;
 }
 

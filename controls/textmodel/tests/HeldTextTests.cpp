@@ -373,6 +373,9 @@ TEST(HeldText, CharacterStartsOfDoubleBytePagesAreThoseOfAWalkFromTheLineStart) 
                 const int32_t known = starts[size_t(std::max(0, i - int32_t(next() % 9)))];
                 ASSERT_EQ(HeldChars::StartOf(held, form, i, known), starts[size_t(i)])
                     << i << " from " << known;
+                const int32_t farBack = starts[size_t(next() % (i + 1))];
+                ASSERT_EQ(HeldChars::StartOf(held, form, i, farBack), starts[size_t(i)])
+                    << i << " from " << farBack;
             }
         }
     }
