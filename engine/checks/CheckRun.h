@@ -120,6 +120,9 @@ struct AttributeInfo {
     bool requiredOrRecommended = false;
     bool ignoreAll = false; // the "(ignore all)" record
     bool undefinedCategory = false;
+    // Whether the record gives a configuration message when found (0) or when its value is
+    // refused (1): most give none, and the tag check asks for every attribute it matched.
+    bool configMessage[2] = {false, false};
 };
 
 // The attribute records of one tag name record, indexed for the tag check.

@@ -180,7 +180,8 @@ void matchAttributes(CheckRun& run) {
                 TagEntry& entry = run.entries[i];
                 if (!nameMatches(entry, upper, prefix))
                     continue;
-                if (usable && !entry.added)
+                // Only the records that give a configuration message are kept for it.
+                if (usable && !entry.added && info.configMessage[0])
                     found.push_back(number);
                 if (entry.matched && entry.accepted)
                     continue;
@@ -188,7 +189,7 @@ void matchAttributes(CheckRun& run) {
                     entry.matched = true;
                     if (!entry.accepted)
                         checkValue(run, entry, number);
-                    if (!entry.accepted)
+                    if (!entry.accepted && info.configMessage[1])
                         refused.push_back(number);
                 } else if (!entry.matched) {
                     entry.attributeMessage = msg::InactiveAttribute;

@@ -113,6 +113,14 @@ int32_t StructureStore::addEntry(Name* n, int32_t kind, const std::string& text,
         ++kindCounts_[kind];
     if (!tag)
         return index;
+    if (number != 0) {
+        if (number >= tallies_.size())
+            tallies_.resize(std::max<size_t>(number + 1, tallies_.size() * 2));
+        NameTally& tally = tallies_[number];
+        if (tally.firstTag < 0)
+            tally.firstTag = index;
+        ++(kind == EntryOpeningTag ? tally.openings : tally.closings);
+    }
     if (!n->record)
         n->record = &openRecord(key(text));
     OpenRecord& r = *n->record;
@@ -179,6 +187,7 @@ void StructureStore::reset() {
     byName_.clear();
     recentNames_.clear();
     bigNames_.clear();
+    tallies_.clear();
     names_.assign(1, "");
     text_.clear();
 }

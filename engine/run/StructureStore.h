@@ -129,6 +129,17 @@ public:
     }
     // The numbers of names given so far: every nameNumber() is smaller.
     size_t nameCount() const { return names_.size(); }
+    // The text of a name number (nameNumber(), tallies()); empty for a number never given.
+    const char* nameText(uint32_t number) const { return number < names_.size() ? names_[number] : ""; }
+    // The tags of one spelling, counted as they are added: the tag counts of a run are read from
+    // these, not from a walk over every entry.
+    struct NameTally {
+        int32_t firstTag = -1; // the index of its first opening or closing tag; -1 none yet
+        int32_t openings = 0;
+        int32_t closings = 0;
+    };
+    // By name number; a number without a tag may have no tally or an empty one.
+    const std::vector<NameTally>& tallies() const { return tallies_; }
 
     // The open entries of one name. A caller that asks about the same names for every tag keeps
     // the record (it stays in place until the store is reset) and skips the lookup by name.
@@ -180,6 +191,7 @@ private:
     // A name number too large for an entry is kept here, by entry; the entry holds bigName_.
     uint32_t bigName_;
     std::unordered_map<int32_t, uint32_t> bigNames_;
+    std::vector<NameTally> tallies_;
     TextArena text_;
 };
 
