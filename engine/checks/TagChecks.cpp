@@ -62,7 +62,7 @@ void checkValue(CheckRun& run, TagEntry& entry, int32_t attributeNumber) {
         if (code != 0) {
             int32_t nearMatch = 0;
             bool known = true;
-            accepted = kindAccepts(code, entry.decoded, entry.hasValue, ko, nearMatch, known);
+            accepted = kindAccepts(code, entry.decodedValue(), entry.hasValue, ko, nearMatch, known);
             if (!known)
                 showNewerConfigurationBox();
             if (accepted && entry.hasValue) {
@@ -74,9 +74,9 @@ void checkValue(CheckRun& run, TagEntry& entry, int32_t attributeNumber) {
             }
             if (nearMatch && entry.valueMessage == msg::ValueMessage)
                 entry.valueMessage = nearMatch;
-        } else if (entry.hasValue && namesEqual(entry.decoded.c_str(), v->getName())) {
+        } else if (entry.hasValue && namesEqual(entry.decodedValue().c_str(), v->getName())) {
             entry.valueMessage = quotingMessage(v->getProperty(0), entry.quoting, qo);
-            if (!entry.valueMessage && v->getProperty(1) == 5 && entry.decoded != v->getName())
+            if (!entry.valueMessage && v->getProperty(1) == 5 && entry.decodedValue() != v->getName())
                 entry.valueMessage = msg::ValueCaseSensitive;
             accepted = entry.valueMessage == 0;
         }
@@ -275,7 +275,7 @@ void report(CheckRun& run) {
                 at = entryLocation(run, entry);
                 e.addMessage(msg::AttributeNeedsValue, &at, entry.text.c_str());
             } else if (entry.valueMessage != 0) {
-                e.addMessage(entry.valueMessage, &at, entry.decoded.c_str(), entry.text.c_str());
+                e.addMessage(entry.valueMessage, &at, entry.decodedValue().c_str(), entry.text.c_str());
             }
             continue;
         }
