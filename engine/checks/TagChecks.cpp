@@ -152,10 +152,21 @@ void matchAttributes(CheckRun& run) {
         const size_t always = positions.size();
         for (size_t i = 1; i < run.entries.size(); ++i)
             run.findByName(index, run.entries[i].upper, positions);
-        if (positions.size() > always) {
-            std::sort(positions.begin(), positions.end());
-            positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+        // The positions found join the sorted ones each in its place, each once: a tag's few
+        // attributes, which a general sort costs more than.
+        size_t sorted = always;
+        for (size_t i = always; i < positions.size(); ++i) {
+            const size_t p = positions[i];
+            const auto place = std::lower_bound(positions.begin(),
+                                                positions.begin() + static_cast<std::ptrdiff_t>(sorted), p);
+            if (place != positions.begin() + static_cast<std::ptrdiff_t>(sorted) && *place == p)
+                continue;
+            std::move_backward(place, positions.begin() + static_cast<std::ptrdiff_t>(sorted),
+                               positions.begin() + static_cast<std::ptrdiff_t>(sorted) + 1);
+            *place = p;
+            ++sorted;
         }
+        positions.resize(sorted);
 
         for (const size_t p : positions) {
             const int32_t number = index.records[p];
@@ -207,6 +218,9 @@ void matchAttributes(CheckRun& run) {
             }
         }
     }
+    // Nearly every tag has none to give.
+    if (found.empty() && refused.empty())
+        return;
     std::vector<std::string> given;
     configMessages(run, found, 2, 0, given);
     configMessages(run, refused, 3, 1, given);

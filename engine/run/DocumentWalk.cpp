@@ -549,10 +549,10 @@ void endOfDocumentChecks(ValidateArgsClass& a) {
             e.addMessage(msg::EndOfDocumentBeforeClosingTag, nullptr, a.ignoreName.c_str(), nullptr,
                          a.ignoreTagLine);
         }
-        for (int32_t i = 0; i < a.structure->count(); ++i) {
-            const StructureEntry& entry = *a.structure->entry(i);
+        // Every entry of the document is looked at: walked where they stand, not found by index.
+        a.structure->forEachEntry([&](int32_t i, const StructureEntry& entry, uint32_t) {
             if (entry.kind != EntryOpeningTag || entry.inactive || entry.closed)
-                continue;
+                return;
             const int32_t rule = entry.closingRule;
             MsgLocation at{entry.line, entry.character, -1};
             if (rule == 0)
@@ -560,7 +560,7 @@ void endOfDocumentChecks(ValidateArgsClass& a) {
             else if (a.runOptions.validator(vf::RequireQuickClose) && !entry.quickClose)
                 e.addMessage(rule == 2 ? msg::QuickCloseRequired : msg::QuickCloseOrClosingTagRequired, &at,
                              a.structure->text(i).c_str());
-        }
+        });
     }
     a.ignoring = false;
 }
