@@ -87,7 +87,7 @@ int32_t StructureStore::addClosingTag(const std::string& text, int32_t line, int
 int32_t StructureStore::addEntry(Name* n, int32_t kind, const std::string& text, int32_t line,
                                  int32_t character, int32_t closingRule) {
     const bool tag = kind == EntryOpeningTag || kind == EntryClosingTag;
-    StructureEntry e;
+    StructureEntry e = StructureEntry::made();
     e.kind = static_cast<uint32_t>(kind) & 7;
     const uint32_t number = n && !text.empty() ? n->number : 0;
     e.name = std::min(number, bigName_);
@@ -103,7 +103,7 @@ int32_t StructureStore::addEntry(Name* n, int32_t kind, const std::string& text,
         bigNames_[index] = number;
     try {
         if (count_ == blocks_.size() << kBlockShift)
-            blocks_.push_back(std::make_unique<StructureEntry[]>(kBlockEntries));
+            blocks_.push_back(std::unique_ptr<StructureEntry[]>(new StructureEntry[kBlockEntries]));
     } catch (...) {
         bigNames_.erase(index);
         throw;

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <unordered_map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/utils/NameHash.h"
@@ -49,8 +50,8 @@ private:
 // Kept small: a long document has about one entry for every ten of its characters, and a deeply
 // nested one one for every five or six.
 struct StructureEntry {
-    int32_t line = -1;
-    int32_t character = -1;
+    int32_t line;
+    int32_t character;
     // The tag or entity name, by number (StructureStore::text); 0 none. One type for all the bit
     // fields: they share one word under every layout rule.
     uint32_t name : 23;
@@ -61,10 +62,21 @@ struct StructureEntry {
     uint32_t nestingReported : 1;
     uint32_t quickClose : 1;
     uint32_t inactive : 1;
-    StructureEntry()
-        : name(0), kind(EntryText), closingRule(0), closed(false), nestingReported(false), quickClose(false),
-          inactive(false) {}
+    // Left unset as made: a document's entries are made a block at a time, each block written
+    // entry by entry as the entries are added, never read before. An entry a caller makes is
+    // one of made().
+    StructureEntry() = default;
+    static StructureEntry made() {
+        StructureEntry e;
+        e.line = e.character = -1;
+        e.name = 0;
+        e.kind = EntryText;
+        e.closingRule = 0;
+        e.closed = e.nestingReported = e.quickClose = e.inactive = false;
+        return e;
+    }
 };
+static_assert(std::is_trivially_default_constructible_v<StructureEntry>, "blocks of entries are made unset");
 static_assert(sizeof(StructureEntry) == 12, "a structure entry grew");
 
 class StructureStore {
