@@ -40,8 +40,8 @@ struct TagEntry {
     // The value with its character entities translated: the value itself when it holds none (most
     // values, which are then not copied).
     const std::string& decodedValue() const { return decodedApart ? decoded : value; }
-    std::string decoded; // the translated value when decodedApart
-    bool decodedApart = false;
+    std::string decoded;       // the translated value when decodedApart
+    bool decodedApart = false; // the value holds an ampersand
     size_t valuePos = 0;
     int32_t quoting = 0; // 0 none, 1 single, 2 double quotation marks
     bool matched = false;

@@ -321,7 +321,8 @@ void lastChecks(CheckRun& run) {
     if (run.entity(ef::CheckEntitiesInAttValues)) {
         for (size_t i = 1; i < entries.size(); ++i) {
             TagEntry& entry = entries[i];
-            if (!entry.hasValue || entry.value.find('&') == std::string::npos)
+            // A value holds an ampersand exactly when its entities were translated apart.
+            if (!entry.hasValue || !entry.decodedApart)
                 continue;
             entry.badAmpersands = unresolvedAmpersands(run, entry.value);
             if (entry.badAmpersands > 0) {
