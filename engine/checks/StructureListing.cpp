@@ -98,7 +98,7 @@ void StructureListing::count(State& s, Count& count) const {
             count.itemBeforeBreak = true;
         s.itemOnLine = true;
     };
-    store_->forEachEntry([&](int32_t i, const run::StructureEntry& entry, uint32_t) {
+    store_->forEachEntry([&](int32_t i, const run::StructureEntry& entry) {
         if (i % kMarkEvery == 0) {
             s.entry = i;
             count.marks.push_back(s);

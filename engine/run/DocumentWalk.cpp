@@ -553,7 +553,7 @@ void endOfDocumentChecks(ValidateArgsClass& a) {
                          a.ignoreTagLine);
         }
         // Every entry of the document is looked at: walked where they stand, not found by index.
-        a.structure->forEachEntry([&](int32_t i, const StructureEntry& entry, uint32_t) {
+        a.structure->forEachEntry([&](int32_t i, const StructureEntry& entry) {
             if (entry.kind != EntryOpeningTag || entry.inactive || entry.closed)
                 return;
             const int32_t rule = entry.closingRule;

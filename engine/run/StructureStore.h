@@ -2,6 +2,7 @@
 // The ordered record of a document's pieces that a validation run builds: tags, closing tags,
 // comments, text runs, ignored stretches and entities, with an index of the open elements.
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -130,13 +131,15 @@ public:
             return 0;
         return e->name != bigName_ ? e->name : bigNameNumber(i);
     }
-    // Calls f(index, entry, name number) for every entry in order: a walk over all entries
+    // Calls f(index, entry) for every entry in order: a walk over all entries a block at a time,
     // without finding each one by its index.
     template <class F> void forEachEntry(F&& f) const {
-        for (size_t k = 0; k < count_; ++k) {
-            const StructureEntry& e = at(k);
-            const auto i = static_cast<int32_t>(k);
-            f(i, e, e.name != bigName_ ? static_cast<uint32_t>(e.name) : bigNameNumber(i));
+        size_t k = 0;
+        for (size_t b = 0; k < count_; ++b) {
+            const StructureEntry* block = blocks_[b].get();
+            const size_t first = k, end = std::min(count_, k + kBlockEntries);
+            for (; k < end; ++k)
+                f(static_cast<int32_t>(k), block[k - first]);
         }
     }
     // The numbers of names given so far: every nameNumber() is smaller.
