@@ -247,6 +247,10 @@ const AttributeInfo* CheckRun::attributeInfoSlow(int32_t number) {
     const TagStore* c =
         category >= 0 && !cfg->isActiveCategory(category) ? cfg->record(CFG_CATEGORY, category) : nullptr;
     info.undefinedCategory = c && c->getWord(2) == 2;
+    for (int which = 0; which < 2; ++which) {
+        const char* text = r->getString(which);
+        info.configMessage[which] = r->getProperty(2 + which) == 1 && text && *text;
+    }
     info.known = true;
     return &info;
 }

@@ -36,8 +36,12 @@ struct TagEntry {
     std::string upper; // text upper-cased, for the case-blind comparisons
     size_t textPos = 0;
     bool hasValue = false;
-    std::string value;   // as written, without its quotation marks
-    std::string decoded; // with its character entities translated
+    std::string value; // as written, without its quotation marks
+    // The value with its character entities translated: the value itself when it holds none (most
+    // values, which are then not copied).
+    const std::string& decodedValue() const { return decodedApart ? decoded : value; }
+    std::string decoded;       // the translated value when decodedApart
+    bool decodedApart = false; // the value holds an ampersand
     size_t valuePos = 0;
     int32_t quoting = 0; // 0 none, 1 single, 2 double quotation marks
     bool matched = false;
@@ -63,6 +67,7 @@ struct TagEntry {
         if (decoded.capacity() > kKeptRoom)
             std::string().swap(decoded);
         decoded.clear();
+        decodedApart = false;
         valuePos = 0;
         quoting = 0;
         matched = accepted = added = false;
@@ -120,6 +125,9 @@ struct AttributeInfo {
     bool requiredOrRecommended = false;
     bool ignoreAll = false; // the "(ignore all)" record
     bool undefinedCategory = false;
+    // Whether the record gives a configuration message when found (0) or when its value is
+    // refused (1): most give none, and the tag check asks for every attribute it matched.
+    bool configMessage[2] = {false, false};
 };
 
 // The attribute records of one tag name record, indexed for the tag check.

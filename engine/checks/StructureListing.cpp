@@ -22,7 +22,7 @@ StructureListing::StructureListing(std::shared_ptr<const run::StructureStore> st
     : store_(std::move(store)), flags_(flags) {
     State s;
     Count count;
-    walk(s, -1, nullptr, &count);
+    this->count(s, count);
     marks_ = std::move(count.marks);
     deepest_ = count.deepest;
     // The line before the first break is listed when it holds an item or is the only line.
@@ -40,12 +40,78 @@ void StructureListing::item(const char* before, int32_t index, const char* after
     }
 }
 
-void StructureListing::walk(State& s, int32_t build, std::string* out, Count* count, int32_t* first) const {
+template <class Break, class Item>
+bool StructureListing::step(const run::StructureEntry& entry, State& s, Break&& lineBreak,
+                            Item&& addItem) const {
+    switch (entry.kind) {
+    case run::EntryOpeningTag:
+        if (s.pending) {
+            if (lineBreak())
+                return false;
+            s.pending = false;
+        }
+        if (entry.closed) {
+            if (s.itemOnLine && lineBreak())
+                return false;
+            s.pending = true;
+            ++s.depth;
+        }
+        addItem("<", entry.quickClose ? "/> " : "> ");
+        break;
+    case run::EntryEntity:
+        if (!(flags_ & ListEntities))
+            break;
+        if (s.pending) {
+            if (lineBreak())
+                return false;
+            s.pending = false;
+        }
+        addItem("&", "; ");
+        break;
+    case run::EntryClosingTag:
+        --s.depth;
+        if (!(flags_ & ListCompact)) {
+            if (lineBreak())
+                return false;
+            s.pending = true;
+        }
+        addItem("</", "> ");
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void StructureListing::count(State& s, Count& count) const {
+    // Every entry of the document passes here once for every listing made: the walk without
+    // the building of a line, over the entries where they stand.
+    auto lineBreak = [&] {
+        ++s.line;
+        s.itemOnLine = false;
+        count.deepest = std::max(count.deepest, s.depth);
+        count.broke = true;
+        return false;
+    };
+    auto addItem = [&](const char*, const char*) {
+        if (s.line == 0)
+            count.itemBeforeBreak = true;
+        s.itemOnLine = true;
+    };
+    store_->forEachEntry([&](int32_t i, const run::StructureEntry& entry) {
+        if (i % kMarkEvery == 0) {
+            s.entry = i;
+            count.marks.push_back(s);
+        }
+        step(entry, s, lineBreak, addItem);
+    });
+    s.entry = store_->count();
+}
+
+void StructureListing::walk(State& s, int32_t build, std::string* out, int32_t* first) const {
     bool building = out && s.line == build;
     const int32_t n = store_->count();
     for (; s.entry < n; ++s.entry) {
-        if (count && s.entry % kMarkEvery == 0)
-            count->marks.push_back(s);
         const State before = s;
         // Ends the line being written and begins the next; true when the line built is done.
         auto lineBreak = [&]() {
@@ -55,10 +121,6 @@ void StructureListing::walk(State& s, int32_t build, std::string* out, Count* co
             }
             ++s.line;
             s.itemOnLine = false;
-            if (count) {
-                count->deepest = std::max(count->deepest, s.depth);
-                count->broke = true;
-            }
             if (out && s.line == build) {
                 building = true;
                 for (int32_t d = 0; d < std::min(s.depth, kMaxListedDepth); ++d)
@@ -72,48 +134,10 @@ void StructureListing::walk(State& s, int32_t build, std::string* out, Count* co
                     *first = s.entry;
                 item(itemBefore, s.entry, itemAfter, *out);
             }
-            if (count && s.line == 0)
-                count->itemBeforeBreak = true;
             s.itemOnLine = true;
         };
-        const run::StructureEntry& entry = *store_->entry(s.entry);
-        switch (entry.kind) {
-        case run::EntryOpeningTag:
-            if (s.pending) {
-                if (lineBreak())
-                    return;
-                s.pending = false;
-            }
-            if (entry.closed) {
-                if (s.itemOnLine && lineBreak())
-                    return;
-                s.pending = true;
-                ++s.depth;
-            }
-            addItem("<", entry.quickClose ? "/> " : "> ");
-            break;
-        case run::EntryEntity:
-            if (!(flags_ & ListEntities))
-                break;
-            if (s.pending) {
-                if (lineBreak())
-                    return;
-                s.pending = false;
-            }
-            addItem("&", "; ");
-            break;
-        case run::EntryClosingTag:
-            --s.depth;
-            if (!(flags_ & ListCompact)) {
-                if (lineBreak())
-                    return;
-                s.pending = true;
-            }
-            addItem("</", "> ");
-            break;
-        default:
-            break;
-        }
+        if (!step(*store_->entry(s.entry), s, lineBreak, addItem))
+            return;
     }
 }
 
@@ -135,7 +159,7 @@ void StructureListing::line(int32_t k, std::string& out) const {
     if (k < 0 || k >= lines_)
         return;
     State s = startOf(m);
-    walk(s, m, &out, nullptr);
+    walk(s, m, &out);
     last_ = s;
 }
 
@@ -146,7 +170,7 @@ int32_t StructureListing::firstItem(int32_t k) const {
     State s = startOf(m);
     std::string text;
     int32_t first = -1;
-    walk(s, m, &text, nullptr, &first);
+    walk(s, m, &text, &first);
     last_ = s;
     return first;
 }

@@ -42,10 +42,16 @@ private:
         bool broke = false;
         std::vector<State> marks;
     };
-    // Walks on from s. With build, writes the text of line build into out and stops at the break
-    // that ends it, s left before the entry of that break; with count, walks to the end.
-    // first, when given, receives the entry of the first item of the line built.
-    void walk(State& s, int32_t build, std::string* out, Count* count, int32_t* first = nullptr) const;
+    // Walks on from s, writes the text of line build into out and stops at the break that ends
+    // it, s left before the entry of that break. first, when given, receives the entry of the
+    // first item of the line built.
+    void walk(State& s, int32_t build, std::string* out, int32_t* first = nullptr) const;
+    // The walk from s to the end that only counts (the constructor's).
+    void count(State& s, Count& count) const;
+    // One entry's step of a walk: lineBreak() at each break, true to stop before the entry (then
+    // step answers false); addItem(before, after) for the entry's item.
+    template <class Break, class Item>
+    bool step(const run::StructureEntry& entry, State& s, Break&& lineBreak, Item&& addItem) const;
     // Where the walk stands before the entry that begins line m of the walk.
     State startOf(int32_t m) const;
     void item(const char* before, int32_t index, const char* after, std::string& out) const;

@@ -62,7 +62,7 @@ void checkValue(CheckRun& run, TagEntry& entry, int32_t attributeNumber) {
         if (code != 0) {
             int32_t nearMatch = 0;
             bool known = true;
-            accepted = kindAccepts(code, entry.decoded, entry.hasValue, ko, nearMatch, known);
+            accepted = kindAccepts(code, entry.decodedValue(), entry.hasValue, ko, nearMatch, known);
             if (!known)
                 showNewerConfigurationBox();
             if (accepted && entry.hasValue) {
@@ -74,9 +74,9 @@ void checkValue(CheckRun& run, TagEntry& entry, int32_t attributeNumber) {
             }
             if (nearMatch && entry.valueMessage == msg::ValueMessage)
                 entry.valueMessage = nearMatch;
-        } else if (entry.hasValue && namesEqual(entry.decoded.c_str(), v->getName())) {
+        } else if (entry.hasValue && namesEqual(entry.decodedValue().c_str(), v->getName())) {
             entry.valueMessage = quotingMessage(v->getProperty(0), entry.quoting, qo);
-            if (!entry.valueMessage && v->getProperty(1) == 5 && entry.decoded != v->getName())
+            if (!entry.valueMessage && v->getProperty(1) == 5 && entry.decodedValue() != v->getName())
                 entry.valueMessage = msg::ValueCaseSensitive;
             accepted = entry.valueMessage == 0;
         }
@@ -152,10 +152,21 @@ void matchAttributes(CheckRun& run) {
         const size_t always = positions.size();
         for (size_t i = 1; i < run.entries.size(); ++i)
             run.findByName(index, run.entries[i].upper, positions);
-        if (positions.size() > always) {
-            std::sort(positions.begin(), positions.end());
-            positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+        // The positions found join the sorted ones each in its place, each once: a tag's few
+        // attributes, which a general sort costs more than.
+        size_t sorted = always;
+        for (size_t i = always; i < positions.size(); ++i) {
+            const size_t p = positions[i];
+            const auto place = std::lower_bound(positions.begin(),
+                                                positions.begin() + static_cast<std::ptrdiff_t>(sorted), p);
+            if (place != positions.begin() + static_cast<std::ptrdiff_t>(sorted) && *place == p)
+                continue;
+            std::move_backward(place, positions.begin() + static_cast<std::ptrdiff_t>(sorted),
+                               positions.begin() + static_cast<std::ptrdiff_t>(sorted) + 1);
+            *place = p;
+            ++sorted;
         }
+        positions.resize(sorted);
 
         for (const size_t p : positions) {
             const int32_t number = index.records[p];
@@ -180,7 +191,8 @@ void matchAttributes(CheckRun& run) {
                 TagEntry& entry = run.entries[i];
                 if (!nameMatches(entry, upper, prefix))
                     continue;
-                if (usable && !entry.added)
+                // Only the records that give a configuration message are kept for it.
+                if (usable && !entry.added && info.configMessage[0])
                     found.push_back(number);
                 if (entry.matched && entry.accepted)
                     continue;
@@ -188,7 +200,7 @@ void matchAttributes(CheckRun& run) {
                     entry.matched = true;
                     if (!entry.accepted)
                         checkValue(run, entry, number);
-                    if (!entry.accepted)
+                    if (!entry.accepted && info.configMessage[1])
                         refused.push_back(number);
                 } else if (!entry.matched) {
                     entry.attributeMessage = msg::InactiveAttribute;
@@ -206,6 +218,9 @@ void matchAttributes(CheckRun& run) {
             }
         }
     }
+    // Nearly every tag has none to give.
+    if (found.empty() && refused.empty())
+        return;
     std::vector<std::string> given;
     configMessages(run, found, 2, 0, given);
     configMessages(run, refused, 3, 1, given);
@@ -274,7 +289,7 @@ void report(CheckRun& run) {
                 at = entryLocation(run, entry);
                 e.addMessage(msg::AttributeNeedsValue, &at, entry.text.c_str());
             } else if (entry.valueMessage != 0) {
-                e.addMessage(entry.valueMessage, &at, entry.decoded.c_str(), entry.text.c_str());
+                e.addMessage(entry.valueMessage, &at, entry.decodedValue().c_str(), entry.text.c_str());
             }
             continue;
         }
@@ -306,7 +321,8 @@ void lastChecks(CheckRun& run) {
     if (run.entity(ef::CheckEntitiesInAttValues)) {
         for (size_t i = 1; i < entries.size(); ++i) {
             TagEntry& entry = entries[i];
-            if (!entry.hasValue || entry.value.find('&') == std::string::npos)
+            // A value holds an ampersand exactly when its entities were translated apart.
+            if (!entry.hasValue || !entry.decodedApart)
                 continue;
             entry.badAmpersands = unresolvedAmpersands(run, entry.value);
             if (entry.badAmpersands > 0) {

@@ -98,8 +98,9 @@ void setValue(TagEntry& entry, const Token& k) {
         StrStore s(entry.value.c_str());
         s.decodeEntities();
         entry.decoded = s.getString();
+        entry.decodedApart = true;
     } else {
-        entry.decoded = entry.value;
+        entry.decodedApart = false;
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 namespace {
 
 bool namesLanguage(const Token& token, const char* language) {
@@ -18,6 +20,10 @@ bool namesLanguage(const Token& token, const char* language) {
 std::string chooseLanguageText(const char* text, int32_t language, bool fallback) {
     if (!text)
         return std::string();
+    // Every message passes here: one without a brace cannot open a list of languages, and is
+    // not read as tokens.
+    if (!std::strchr(text, '{'))
+        return fallback ? std::string(text) : std::string();
     const char* wanted = language == 1 ? "FRENCH" : "ENGLISH";
     StrStoreEx source;
     source.assign(text);

@@ -137,9 +137,16 @@ private:
     // A text run's characters are not kept (nothing reads them): only where it begins.
     void startText(int32_t lineNo) {
         if (!textStarted_) {
-            text_.start = Loc{lineNo, static_cast<int32_t>(pos_) + 1};
+            textStart_ = Loc{lineNo, static_cast<int32_t>(pos_) + 1};
             textStarted_ = true;
         }
+    }
+    // The text run handed out: where it begins, in a piece emptied where it stands, whose buffers
+    // stay with it for the tags to come.
+    void handText(Piece& out) {
+        out.clear();
+        out.start = textStart_;
+        textStarted_ = false;
     }
     bool scanTag(std::string_view line, Piece& out);
     bool finishTag(size_t pos, Piece& out);
@@ -158,7 +165,7 @@ private:
     size_t bodyStart_ = 0; // where the tag's text begins after leading blanks
     char stretch_ = 0;     // '"', '\'', 'M' Miva macro, 'S' server block, 'P' PHP block
     Loc stretchStart_;
-    Piece text_;
+    Loc textStart_;
     bool textStarted_ = false;
     Piece tag_;
     bool quoteReported_ = false;
@@ -239,9 +246,7 @@ bool Scanner::next(Piece& out) {
             }
             const bool haveText = textStarted_;
             if (haveText)
-                out.swap(text_);
-            text_.clear();
-            textStarted_ = false;
+                handText(out);
             startTag(pos_++);
             if (haveText)
                 return true;
@@ -268,9 +273,7 @@ bool Scanner::next(Piece& out) {
         return false;
     }
     if (textStarted_) {
-        out.swap(text_);
-        text_.clear();
-        textStarted_ = false;
+        handText(out);
         return true;
     }
     return false;
@@ -549,10 +552,10 @@ void endOfDocumentChecks(ValidateArgsClass& a) {
             e.addMessage(msg::EndOfDocumentBeforeClosingTag, nullptr, a.ignoreName.c_str(), nullptr,
                          a.ignoreTagLine);
         }
-        for (int32_t i = 0; i < a.structure->count(); ++i) {
-            const StructureEntry& entry = *a.structure->entry(i);
+        // Every entry of the document is looked at: walked where they stand, not found by index.
+        a.structure->forEachEntry([&](int32_t i, const StructureEntry& entry) {
             if (entry.kind != EntryOpeningTag || entry.inactive || entry.closed)
-                continue;
+                return;
             const int32_t rule = entry.closingRule;
             MsgLocation at{entry.line, entry.character, -1};
             if (rule == 0)
@@ -560,7 +563,7 @@ void endOfDocumentChecks(ValidateArgsClass& a) {
             else if (a.runOptions.validator(vf::RequireQuickClose) && !entry.quickClose)
                 e.addMessage(rule == 2 ? msg::QuickCloseRequired : msg::QuickCloseOrClosingTagRequired, &at,
                              a.structure->text(i).c_str());
-        }
+        });
     }
     a.ignoring = false;
 }

@@ -2,6 +2,8 @@
 // state and the progress window.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "engine/ConfigClass.h"
 #include "engine/EngineStores.h"
 #include "engine/OptionBits.h"
@@ -29,23 +31,20 @@ const TagCountStore::Row* TagCountStore::rowAt(int32_t index) const {
 }
 
 void countTags(const StructureStore& structure, TagCountStore& counts) {
-    // The store keeps one copy of each spelling of a tag name, so its number finds the row again
-    // without making the key once more for every tag of the document.
-    // Name numbers are dense from 0: a table by number, not a map.
-    std::vector<TagCountStore::Row*> rows(structure.nameCount(), nullptr);
-    structure.forEachEntry([&](int32_t i, const StructureEntry& e, uint32_t number) {
-        if (e.name == 0)
-            return;
-        const int which = e.kind == EntryOpeningTag ? 0 : e.kind == EntryClosingTag ? 1 : -1;
-        if (which < 0)
-            return;
-        if (number >= rows.size())
-            rows.resize(static_cast<size_t>(number) + 1, nullptr);
-        TagCountStore::Row*& row = rows[number];
-        if (!row)
-            row = &counts.row(structure.text(i));
-        ++row->counts[which];
-    });
+    // Each spelling's tags were counted as they were added: its row is found once, in the order
+    // of the spellings' first tags (a row takes the name of the first spelling of its key).
+    const std::vector<StructureStore::NameTally>& tallies = structure.tallies();
+    std::vector<uint32_t> tagged;
+    for (uint32_t number = 1; number < tallies.size(); ++number)
+        if (tallies[number].firstTag >= 0)
+            tagged.push_back(number);
+    std::sort(tagged.begin(), tagged.end(),
+              [&](uint32_t a, uint32_t b) { return tallies[a].firstTag < tallies[b].firstTag; });
+    for (const uint32_t number : tagged) {
+        TagCountStore::Row& row = counts.row(structure.nameText(number));
+        row.counts[0] += tallies[number].openings;
+        row.counts[1] += tallies[number].closings;
+    }
 }
 
 } // namespace zel::run

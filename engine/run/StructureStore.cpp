@@ -87,7 +87,7 @@ int32_t StructureStore::addClosingTag(const std::string& text, int32_t line, int
 int32_t StructureStore::addEntry(Name* n, int32_t kind, const std::string& text, int32_t line,
                                  int32_t character, int32_t closingRule) {
     const bool tag = kind == EntryOpeningTag || kind == EntryClosingTag;
-    StructureEntry e;
+    StructureEntry e = StructureEntry::made();
     e.kind = static_cast<uint32_t>(kind) & 7;
     const uint32_t number = n && !text.empty() ? n->number : 0;
     e.name = std::min(number, bigName_);
@@ -103,7 +103,7 @@ int32_t StructureStore::addEntry(Name* n, int32_t kind, const std::string& text,
         bigNames_[index] = number;
     try {
         if (count_ == blocks_.size() << kBlockShift)
-            blocks_.push_back(std::make_unique<StructureEntry[]>(kBlockEntries));
+            blocks_.push_back(std::unique_ptr<StructureEntry[]>(new StructureEntry[kBlockEntries]));
     } catch (...) {
         bigNames_.erase(index);
         throw;
@@ -113,6 +113,14 @@ int32_t StructureStore::addEntry(Name* n, int32_t kind, const std::string& text,
         ++kindCounts_[kind];
     if (!tag)
         return index;
+    if (number != 0) {
+        if (number >= tallies_.size())
+            tallies_.resize(std::max<size_t>(number + 1, tallies_.size() * 2));
+        NameTally& tally = tallies_[number];
+        if (tally.firstTag < 0)
+            tally.firstTag = index;
+        ++(kind == EntryOpeningTag ? tally.openings : tally.closings);
+    }
     if (!n->record)
         n->record = &openRecord(key(text));
     OpenRecord& r = *n->record;
@@ -179,6 +187,7 @@ void StructureStore::reset() {
     byName_.clear();
     recentNames_.clear();
     bigNames_.clear();
+    tallies_.clear();
     names_.assign(1, "");
     text_.clear();
 }

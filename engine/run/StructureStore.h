@@ -2,12 +2,14 @@
 // The ordered record of a document's pieces that a validation run builds: tags, closing tags,
 // comments, text runs, ignored stretches and entities, with an index of the open elements.
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <ostream>
 #include <unordered_map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/utils/NameHash.h"
@@ -49,8 +51,8 @@ private:
 // Kept small: a long document has about one entry for every ten of its characters, and a deeply
 // nested one one for every five or six.
 struct StructureEntry {
-    int32_t line = -1;
-    int32_t character = -1;
+    int32_t line;
+    int32_t character;
     // The tag or entity name, by number (StructureStore::text); 0 none. One type for all the bit
     // fields: they share one word under every layout rule.
     uint32_t name : 23;
@@ -61,10 +63,21 @@ struct StructureEntry {
     uint32_t nestingReported : 1;
     uint32_t quickClose : 1;
     uint32_t inactive : 1;
-    StructureEntry()
-        : name(0), kind(EntryText), closingRule(0), closed(false), nestingReported(false), quickClose(false),
-          inactive(false) {}
+    // Left unset as made: a document's entries are made a block at a time, each block written
+    // entry by entry as the entries are added, never read before. An entry a caller makes is
+    // one of made().
+    StructureEntry() = default;
+    static StructureEntry made() {
+        StructureEntry e;
+        e.line = e.character = -1;
+        e.name = 0;
+        e.kind = EntryText;
+        e.closingRule = 0;
+        e.closed = e.nestingReported = e.quickClose = e.inactive = false;
+        return e;
+    }
 };
+static_assert(std::is_trivially_default_constructible_v<StructureEntry>, "blocks of entries are made unset");
 static_assert(sizeof(StructureEntry) == 12, "a structure entry grew");
 
 class StructureStore {
@@ -118,17 +131,30 @@ public:
             return 0;
         return e->name != bigName_ ? e->name : bigNameNumber(i);
     }
-    // Calls f(index, entry, name number) for every entry in order: a walk over all entries
+    // Calls f(index, entry) for every entry in order: a walk over all entries a block at a time,
     // without finding each one by its index.
     template <class F> void forEachEntry(F&& f) const {
-        for (size_t k = 0; k < count_; ++k) {
-            const StructureEntry& e = at(k);
-            const auto i = static_cast<int32_t>(k);
-            f(i, e, e.name != bigName_ ? static_cast<uint32_t>(e.name) : bigNameNumber(i));
+        size_t k = 0;
+        for (size_t b = 0; k < count_; ++b) {
+            const StructureEntry* block = blocks_[b].get();
+            const size_t first = k, end = std::min(count_, k + kBlockEntries);
+            for (; k < end; ++k)
+                f(static_cast<int32_t>(k), block[k - first]);
         }
     }
     // The numbers of names given so far: every nameNumber() is smaller.
     size_t nameCount() const { return names_.size(); }
+    // The text of a name number (nameNumber(), tallies()); empty for a number never given.
+    const char* nameText(uint32_t number) const { return number < names_.size() ? names_[number] : ""; }
+    // The tags of one spelling, counted as they are added: the tag counts of a run are read from
+    // these, not from a walk over every entry.
+    struct NameTally {
+        int32_t firstTag = -1; // the index of its first opening or closing tag; -1 none yet
+        int32_t openings = 0;
+        int32_t closings = 0;
+    };
+    // By name number; a number without a tag may have no tally or an empty one.
+    const std::vector<NameTally>& tallies() const { return tallies_; }
 
     // The open entries of one name. A caller that asks about the same names for every tag keeps
     // the record (it stays in place until the store is reset) and skips the lookup by name.
@@ -180,6 +206,7 @@ private:
     // A name number too large for an entry is kept here, by entry; the entry holds bigName_.
     uint32_t bigName_;
     std::unordered_map<int32_t, uint32_t> bigNames_;
+    std::vector<NameTally> tallies_;
     TextArena text_;
 };
 

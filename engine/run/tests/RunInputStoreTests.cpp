@@ -7,6 +7,7 @@
 
 #include "engine/run/DocumentLines.h"
 #include "engine/run/StructureStore.h"
+#include "engine/run/TagCountStore.h"
 #include "engine/utils/FileStore.h"
 
 using namespace zel::run;
@@ -48,6 +49,40 @@ TEST(StructureStore, EntriesKeepTheirNames) {
     EXPECT_EQ(s.add(EntryOpeningTag, "p", 1, 1), 0);
     EXPECT_EQ(s.text(0), "p");
     EXPECT_EQ(s.findOpen("P"), 0);
+}
+
+// A run's tag counts: a row for each name (case-blind) under its first spelling, in the order of
+// the names' first tags, whatever came of the name before (an entity, another kind of entry);
+// opening and closing tags apart; a tag without a name counts nowhere. Twice over, as a store
+// reset for the next document counts afresh.
+TEST(StructureStore, TagCountsGoByEachNamesFirstTag) {
+    StructureStore s;
+    for (int round = 0; round < 2; ++round) {
+        s.reset();
+        s.add(EntryEntity, "b", 1, 1);
+        s.add(EntryText, "p", 1, 2);
+        s.add(EntryOpeningTag, "I", 1, 3);
+        s.add(EntryOpeningTag, "b", 1, 4);
+        s.addClosingTag("B", 1, 5);
+        s.add(EntryOpeningTag, "", 1, 6);
+        s.add(EntryClosingTag, "i", 1, 7);
+        s.add(EntryOpeningTag, "p", 1, 8, 2);
+        s.add(EntryOpeningTag, "b", 1, 9);
+        TagCountStore counts;
+        countTags(s, counts);
+        const struct {
+            const char* name;
+            int32_t openings, closings;
+        } rows[] = {{"I", 1, 1}, {"b", 2, 1}, {"p", 1, 0}};
+        ASSERT_EQ(counts.rowCount(), 3) << round;
+        for (int32_t i = 0; i < 3; ++i) {
+            const TagCountStore::Row* row = counts.rowAt(i + 1);
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->name, rows[i].name) << round;
+            EXPECT_EQ(row->counts[0], rows[i].openings) << rows[i].name;
+            EXPECT_EQ(row->counts[1], rows[i].closings) << rows[i].name;
+        }
+    }
 }
 
 // A closing tag answers the entry it closes as findOpen answered it just before: for a name
