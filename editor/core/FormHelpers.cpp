@@ -1,5 +1,7 @@
 #include "editor/core/FormHelpers.h"
 
+#include <algorithm>
+
 #include "controls/foundation/HSCommon.h"
 #include "editor/core/AppState.h"
 #include "editor/core/EditorLink.h"
@@ -61,7 +63,10 @@ int32_t FitFormToScreen(TCustomForm* form, const int32_t* left, const int32_t* t
     int32_t t = top ? *top : form->Top();
     int32_t w = width ? *width : form->Width();
     int32_t h = height ? *height : form->Height();
-    FitRectToScreen(l, t, w, h, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    // The platform makes a window with a caption no narrower than its least tracking width, so a
+    // small window against the right edge is kept on the screen at that width.
+    FitRectToScreen(l, t, std::max(w, int32_t(GetSystemMetrics(SM_CXMINTRACK))), h,
+                    GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     form->SetBounds(l, t, w, h);
     return 0;
 }

@@ -186,6 +186,44 @@ TEST_F(MainRoad, ToolWindowsStayOverTheMainWindowAndCloseWithTheirButtons) {
     EXPECT_EQ(RegistryWord(Fresh.Key, "Flags40") & 0x1000, 0u) << "the drop window stays hidden";
 }
 
+// Places stored far beyond the screen's edges (within what the settings take) bring the main
+// window, both inserters and the drop window back onto the screen whole, by one rule: a left or
+// top beyond the far edge puts the window against it.
+TEST_F(MainRoad, WindowsStoredFarOffTheScreenComeBackOntoIt) {
+    const struct { int32_t Left, Top; } Places[] = {{31000, -31000}, {-31000, 31000}, {31000, 31000}};
+    const int ScreenW = GetSystemMetrics(SM_CXSCREEN), ScreenH = GetSystemMetrics(SM_CYSCREEN);
+    fs::path Page = Work / "page.html";
+    WriteFile(Page, kPage);
+    for (const auto& Place : Places) {
+        SCOPED_TRACE(std::to_string(Place.Left) + "," + std::to_string(Place.Top));
+        TFreshLayout Fresh(Driver);
+        SetRegistryWord(Fresh.Key, "Flags40", 0x2FC2039F | 0x1000);
+        for (const char* Prefix : {"MainForm", "TagInserter", "CSSInserter", "DragDropWindow"}) {
+            SetRegistryWord(Fresh.Key, (std::string(Prefix) + "Left").c_str(), DWORD(Place.Left));
+            SetRegistryWord(Fresh.Key, (std::string(Prefix) + "Top").c_str(), DWORD(Place.Top));
+        }
+        HWND Main = StartOn(Page);
+        ASSERT_NE(Main, nullptr) << Boxes();
+        std::vector<std::pair<std::string, HWND>> Windows{{"the main window", Main}};
+        for (const char* Name : {"Tag Inserter", "CSS Inserter", "ZEL Orvalent Drag and Drop Window"}) {
+            HWND W = Driver.WaitForTopWindow(
+                [&](const std::string& C, const std::string&) { return C == Name; }, 10000);
+            ASSERT_NE(W, nullptr) << Name;
+            Windows.emplace_back(Name, W);
+        }
+        for (const auto& [Name, W] : Windows) {
+            RECT R;
+            GetWindowRect(W, &R);
+            EXPECT_TRUE(R.left >= 0 && R.top >= 0 && R.right <= ScreenW && R.bottom <= ScreenH)
+                << Name << " stands at " << R.left << "," << R.top << " to " << R.right << "," << R.bottom;
+        }
+        if (Place.Left > 0 && Place.Top < 0) {
+            TProcessDriver::WaitUntil([&] { return PaintedAll(Windows.back().second); }, 5000);
+            Screenshot(GetDesktopWindow(), ShotFolder() / "windows_stored_off_the_screen.png");
+        }
+    }
+}
+
 // The engine's options dialog, opened with its shortcut, stands over the middle of the main window.
 TEST_F(MainRoad, ValidatorOptionsOpenOverTheMainWindow) {
     TFreshLayout Fresh(Driver);
