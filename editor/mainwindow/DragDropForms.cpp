@@ -397,8 +397,9 @@ void TMainCommands::UpdateDropWindow() {
     const bool Wanted = p->iface->flags & FDropWindow;
     if (Wanted && !DropWindow) {
         DropWindow = new TDragDropForm(this);
+        // Made before it is fitted, so that the size it is fitted at is the one the platform gives it.
         FitFormToScreen(DropWindow, &p->iface->dragDropWindowLeft, &p->iface->dragDropWindowTop, nullptr,
-                        nullptr);
+                        nullptr, [this] { DropWindow->HandleNeeded(); });
         DragAcceptFiles(DropWindow->Handle(), TRUE);
     }
     if (!DropWindow)

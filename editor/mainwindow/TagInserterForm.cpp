@@ -249,7 +249,9 @@ int TMainCommands::UpdateInserter(inserterclass* Rec, int32_t Flags) {
                 Window->SetCaption(Rec->title.getString() ? Rec->title.getString() : "");
                 Window->LoadMenu();
                 int Width = Rec->width > 0 ? Rec->width : Window->Width();
-                FitFormToScreen(Window, &Rec->left, &Rec->top, &Width, nullptr);
+                // Its height follows from its menu bar's rows at that width.
+                FitFormToScreen(Window, &Rec->left, &Rec->top, &Width, nullptr,
+                                [Window] { Window->LayOutMenuBar(); });
                 if (Rec->top == Rec->defaultTop && Rec->left == Rec->defaultLeft)
                     PlaceClearOfOtherInserters(Window);
             }
