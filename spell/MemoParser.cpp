@@ -193,15 +193,10 @@ void THSMemoParser::ReplaceWord(const std::string& Text, int) {
     int x1, y1, x2, y2;
     GetSelectionPosition(x1, y1, x2, y2);
     TCustomMemoSource* src = FMemo->GetSource();
-    // The replacement as the page holds it. A page in a double-byte character set may lack one of
-    // its letters: the word then stays as it is, and the check goes on after it.
-    std::wstring wide;
-    for (char c : Text)
-        TextCodePage::AppendUtf16(wide, TextCodePage::ToUnicode(uint8_t(c)));
+    // The replacement as the page holds it, refused as a typed one would be where the page lacks
+    // one of its letters: the word then stays as it is, and the check goes on after it.
     std::string held;
-    uint32_t missing = 0;
-    if (!src->FileEncoding().FromWideText(wide, held, missing)) {
-        MessageBeep(MB_ICONWARNING);
+    if (!src->HeldFormOfProgramText(Text, held, TCustomMemoSource::taReplaced)) {
         FColumn += std::abs(x2 - x1);
         return;
     }

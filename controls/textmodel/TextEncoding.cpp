@@ -234,7 +234,29 @@ uint32_t NextHeld(const std::string& held, bool utf8, size_t& i) {
 
 } // namespace
 
+namespace {
+
+// A page whose characters are not told by their bytes is held as its own bytes, which this program
+// cannot make for a character beyond ASCII: the code page's byte for it would stand for something
+// else there, or begin another character. Where the first such unit of a text stands; npos where
+// the page takes the text as it is.
+template <typename Char>
+size_t UntoldPageLacksAt(const TFileEncoding& encoding, std::basic_string_view<Char> text) {
+    if (encoding.UntoldCharset.empty() || encoding.HeldAsUtf8)
+        return std::basic_string_view<Char>::npos;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (std::make_unsigned_t<Char>(text[i]) >= 0x80)
+            return i;
+    return std::basic_string_view<Char>::npos;
+}
+
+} // namespace
+
 bool TFileEncoding::HeldText(const std::string& codePageText, std::string& held, uint32_t& missing) const {
+    if (const size_t at = UntoldPageLacksAt(*this, std::string_view(codePageText)); at != std::string::npos) {
+        missing = TextCodePage::ToUnicode(uint8_t(codePageText[at]));
+        return false;
+    }
     if (HeldAsUtf8) {
         held = TextCodePage::ToUtf8(codePageText);
         return true;
@@ -430,6 +452,10 @@ bool WideToLeadBytePage(uint32_t codePage, bool eucKr, std::wstring_view wide, s
 
 bool TFileEncoding::FromWideText(std::wstring_view wide, std::string& held, uint32_t& missing) const {
     const size_t end = std::min(wide.find(L'\0'), wide.size());
+    if (size_t at = UntoldPageLacksAt(*this, wide.substr(0, end)); at != std::wstring_view::npos) {
+        missing = NextWide(wide, end, at);
+        return false;
+    }
     if (!HeldAsUtf8 && LeadBytePage)
         return WideToLeadBytePage(LeadBytePage, EucKr, wide, end, held, missing);
     // The bytes are counted first and written into a string of that size: a paste of a hundred

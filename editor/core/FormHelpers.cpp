@@ -1,5 +1,7 @@
 #include "editor/core/FormHelpers.h"
 
+#include <algorithm>
+
 #include "controls/foundation/HSCommon.h"
 #include "editor/core/AppState.h"
 #include "editor/core/EditorLink.h"
@@ -54,15 +56,30 @@ void FitRectToScreen(int32_t& left, int32_t& top, int32_t width, int32_t height,
 }
 
 int32_t FitFormToScreen(TCustomForm* form, const int32_t* left, const int32_t* top, const int32_t* width,
-                        const int32_t* height, int32_t) {
+                        const int32_t* height, const std::function<void()>& settle) {
     if (!form)
         return 0;
     int32_t l = left ? *left : form->Left();
     int32_t t = top ? *top : form->Top();
-    int32_t w = width ? *width : form->Width();
-    int32_t h = height ? *height : form->Height();
-    FitRectToScreen(l, t, w, h, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    const int32_t w = width ? *width : form->Width();
+    const int32_t h = height ? *height : form->Height();
     form->SetBounds(l, t, w, h);
+    if (settle)
+        settle();
+    // The size the window has come to, as the screen has it: the platform may have kept it larger
+    // than asked (a caption's least width) and its own layout may have grown it.
+    int32_t finalW = form->Width(), finalH = form->Height();
+    if (form->HandleAllocated()) {
+        RECT r;
+        GetWindowRect(form->Handle(), &r);
+        finalW = r.right - r.left;
+        finalH = r.bottom - r.top;
+    }
+    // A window not yet made is made no narrower than its least tracking width when it has a caption,
+    // so a small one against the right edge is kept on the screen at that width.
+    FitRectToScreen(l, t, std::max(finalW, int32_t(GetSystemMetrics(SM_CXMINTRACK))), finalH,
+                    GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    form->SetBounds(l, t, form->Width(), form->Height());
     return 0;
 }
 

@@ -15,8 +15,12 @@ class TMenuItem;
 
 int32_t EnableHotKey(HWND window, int32_t on);
 HWND GetMainFormHandle(void* ignored, int32_t flags);
+// Places a form at the given bounds (its own where a pointer is null), lets its layout settle
+// (`settle`, for a form whose size follows from its contents, such as a menu bar that wraps), and
+// then brings it onto the screen at the size it has come to: a window fitted before it grows
+// would stand past the screen's edge by as much as it grew.
 int32_t FitFormToScreen(TCustomForm* form, const int32_t* left, const int32_t* top, const int32_t* width,
-                        const int32_t* height, int32_t ignored = 0);
+                        const int32_t* height, const std::function<void()>& settle = {});
 // The placement FitFormToScreen makes, for a screen of the given size.
 void FitRectToScreen(int32_t& left, int32_t& top, int32_t width, int32_t height, int32_t screenWidth,
                      int32_t screenHeight);

@@ -309,8 +309,15 @@ void TZELQEForm::SourceOutsideCodePage(TCustomMemoSource* Source, uint32_t CodeP
     }
     char Code[16];
     std::snprintf(Code, sizeof Code, "U+%04X", static_cast<unsigned>(CodePoint));
-    // A page of a double-byte character set is saved in that set's code page, not the program's.
     const TFileEncoding& Form = Source->FileEncoding();
+    if (!Form.UntoldCharset.empty()) {
+        SetStatusText(std::string("Cannot ") + Action + " the character " + Code +
+                      ": this document is saved in the character set " + Form.UntoldCharset +
+                      ", whose characters cannot be told apart by their bytes; only ASCII goes into it." +
+                      LeftOut);
+        return;
+    }
+    // A page of a double-byte character set is saved in that set's code page, not the program's.
     const uint32_t Page = Form.LeadBytePage ? Form.LeadBytePage : 1252;
     // EUC-KR lacks characters its code page has: naming the code page would say the opposite.
     const std::string Saved = Form.EucKr ? "EUC-KR" : "code page " + std::to_string(Page);

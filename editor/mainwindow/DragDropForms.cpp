@@ -8,6 +8,7 @@
 #include "editor/core/EditorLink.h"
 #include "editor/core/EngineDialogs.h"
 #include "editor/core/EngineFunctionTable.h"
+#include "editor/core/FormHelpers.h"
 #include "editor/core/JobRunners.h"
 #include "editor/core/PathHelpers.h"
 #include "editor/mainwindow/MainCommands.h"
@@ -396,16 +397,16 @@ void TMainCommands::UpdateDropWindow() {
     const bool Wanted = p->iface->flags & FDropWindow;
     if (Wanted && !DropWindow) {
         DropWindow = new TDragDropForm(this);
-        DropWindow->SetBounds(p->iface->dragDropWindowLeft, p->iface->dragDropWindowTop, DropWindow->Width(),
-                              DropWindow->Height());
+        // Made before it is fitted, so that the size it is fitted at is the one the platform gives it.
+        FitFormToScreen(DropWindow, &p->iface->dragDropWindowLeft, &p->iface->dragDropWindowTop, nullptr,
+                        nullptr, [this] { DropWindow->HandleNeeded(); });
         DragAcceptFiles(DropWindow->Handle(), TRUE);
     }
     if (!DropWindow)
         return;
     if (Wanted) {
-        // A window stored off the screen's left or top edge comes back onto it.
-        DropWindow->SetBounds(std::max(0, DropWindow->Left()), std::max(0, DropWindow->Top()),
-                              DropWindow->Width(), DropWindow->Height());
+        // A window left off the screen comes back onto it, as from a stored place.
+        FitFormToScreen(DropWindow, nullptr, nullptr, nullptr, nullptr);
         // Showing the drop window must not take the user away from the window they work in.
         HWND Before = GetForegroundWindow();
         DropWindow->Show();

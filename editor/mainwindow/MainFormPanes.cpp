@@ -6,6 +6,7 @@
 #include "controls/memo/Memo.h"
 #include "controls/textmodel/MemoOptions.h"
 #include "controls/textmodel/MemoSource.h"
+#include "controls/textmodel/TextEncoding.h"
 #include "editor/core/AppState.h"
 #include "editor/core/EngineDialogs.h"
 #include "editor/core/EngineCalls.h"
@@ -294,6 +295,13 @@ int TZELQEForm::QXSpellCheckInForm(int32_t Flags) {
         return -4;
     if (Source->GetReadOnly()) {
         ShowMessageBox("Cannot spell check a read only document.", "Orvalent: Cannot Spell Check", BoxStop);
+        return 0;
+    }
+    // The checker reads a page's bytes as letters and changes words by them: in a page whose
+    // characters are not told by their bytes it would take bytes inside characters for words.
+    if (const std::string Refusal = UntoldCharactersRefusal(Source->FileEncoding(), "check the spelling of");
+        !Refusal.empty()) {
+        ShowMessageBox(Refusal + " Nothing was changed.", "Orvalent: Cannot Spell Check", BoxStop);
         return 0;
     }
     if (!SpellChecker)

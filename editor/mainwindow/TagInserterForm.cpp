@@ -249,17 +249,9 @@ int TMainCommands::UpdateInserter(inserterclass* Rec, int32_t Flags) {
                 Window->SetCaption(Rec->title.getString() ? Rec->title.getString() : "");
                 Window->LoadMenu();
                 int Width = Rec->width > 0 ? Rec->width : Window->Width();
-                int Left = Rec->left, Top = Rec->top;
-                const int ScreenW = GetSystemMetrics(SM_CXSCREEN), ScreenH = GetSystemMetrics(SM_CYSCREEN);
-                if (Left < 0)
-                    Left = 0;
-                if (Top < 0)
-                    Top = 0;
-                if (Left >= ScreenW)
-                    Left = ScreenW - Width;
-                if (Top >= ScreenH)
-                    Top = ScreenH - Window->Height();
-                Window->SetBounds(Left, Top, Width, Window->Height());
+                // Its height follows from its menu bar's rows at that width.
+                FitFormToScreen(Window, &Rec->left, &Rec->top, &Width, nullptr,
+                                [Window] { Window->LayOutMenuBar(); });
                 if (Rec->top == Rec->defaultTop && Rec->left == Rec->defaultLeft)
                     PlaceClearOfOtherInserters(Window);
             }

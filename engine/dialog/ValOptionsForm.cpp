@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "engine/CommonControls.h"
 #include "engine/EngineContext.h"
@@ -172,6 +173,109 @@ int32_t clamp(const std::string& text, int32_t low, int32_t high) {
     return static_cast<int32_t>(std::max<long>(low, std::min<long>(high, v)));
 }
 
+// A check box drawn by this dialog, its label included. The platform draws a disabled check box's
+// label into a picture only as wide as the text measures, and a glyph that inks past its advance
+// (a closing "w") loses its end at that picture's edge; text drawn straight onto the control is
+// whole in every state.
+void paintCheckBox(HWND box, HDC dc) {
+    RECT client;
+    GetClientRect(box, &client);
+    HBRUSH back = reinterpret_cast<HBRUSH>(SendMessageA(
+        GetParent(box), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(box)));
+    FillRect(dc, &client, back ? back : GetSysColorBrush(COLOR_BTNFACE));
+    HGDIOBJ oldFont = nullptr;
+    if (HFONT font = reinterpret_cast<HFONT>(SendMessageA(box, WM_GETFONT, 0, 0)))
+        oldFont = SelectObject(dc, font);
+    const bool enabled = IsWindowEnabled(box) != FALSE;
+    const LRESULT state = SendMessageA(box, BM_GETSTATE, 0, 0);
+    // The square as the platform sizes it, 13 pixels at 96 dots an inch, centred in the height.
+    const int side = MulDiv(13, GetDeviceCaps(dc, LOGPIXELSY), 96);
+    RECT square{client.left, (client.top + client.bottom - side) / 2, client.left + side, 0};
+    square.bottom = square.top + side;
+    UINT look = DFCS_BUTTONCHECK;
+    if (state & BST_CHECKED)
+        look |= DFCS_CHECKED;
+    if (state & BST_PUSHED)
+        look |= DFCS_PUSHED;
+    if (!enabled)
+        look |= DFCS_INACTIVE;
+    DrawFrameControl(dc, &square, DFC_BUTTON, look);
+
+    const int length = GetWindowTextLengthA(box);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    GetWindowTextA(box, text.data(), length + 1);
+    text.resize(static_cast<size_t>(length));
+    SIZE zero{};
+    GetTextExtentPoint32A(dc, "0", 1, &zero);
+    RECT label{square.right + zero.cx / 2, client.top, client.right, client.bottom};
+    const UINT uiState = static_cast<UINT>(SendMessageA(box, WM_QUERYUISTATE, 0, 0));
+    const UINT format = DT_SINGLELINE | DT_VCENTER | ((uiState & UISF_HIDEACCEL) ? DT_HIDEPREFIX : 0);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    DrawTextA(dc, text.c_str(), length, &label, format);
+    if (GetFocus() == box && !(uiState & UISF_HIDEFOCUS)) {
+        RECT measured = label;
+        DrawTextA(dc, text.c_str(), length, &measured, format | DT_CALCRECT);
+        const int height = measured.bottom - measured.top;
+        measured.top = (client.top + client.bottom - height) / 2;
+        measured.bottom = measured.top + height;
+        InflateRect(&measured, 1, 1);
+        IntersectRect(&measured, &measured, &client);
+        DrawFocusRect(dc, &measured);
+    }
+    if (oldFont)
+        SelectObject(dc, oldFont);
+}
+
+LRESULT CALLBACK checkBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(box, &paint);
+        paintCheckBox(box, dc);
+        EndPaint(box, &paint);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        paintCheckBox(box, reinterpret_cast<HDC>(wParam));
+        return 0;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(box, checkBoxProc, 0);
+        break;
+    default:
+        break;
+    }
+    const LRESULT result = DefSubclassProc(box, message, wParam, lParam);
+    // The platform's button draws a change of its state at once, outside its paint message: the
+    // control is drawn again as this dialog draws it.
+    switch (message) {
+    case BM_SETCHECK:
+    case BM_SETSTATE:
+    case BM_CLICK:
+    case WM_ENABLE:
+    case WM_SETTEXT:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_UPDATEUISTATE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CAPTURECHANGED:
+        RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        break;
+    case WM_MOUSEMOVE:
+        // Held down, the box looks pushed only while the pointer is over it.
+        if (GetCapture() == box)
+            RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
 const char* const kWindowClass = "TValOptionsForm";
 TValOptionsForm::ModalHook modalHook;
 
@@ -231,6 +335,8 @@ HWND TValOptionsForm::add(const std::string& name, const char* cls, const char* 
                              nullptr);
     if (c && font_)
         SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    if (c && (style & BS_TYPEMASK) == BS_AUTOCHECKBOX && std::string(cls) == "BUTTON")
+        SetWindowSubclass(c, checkBoxProc, 0, 0);
     controls_.push_back(Control{name, c, page, id});
     return c;
 }

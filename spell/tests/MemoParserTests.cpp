@@ -447,3 +447,45 @@ TEST_F(MemoParserTest, AKoreanPageIsCheckedInItsWholeCharacters) {
     EXPECT_EQ(lower(after) == lower(before), true);
     EXPECT_NE(after, before);
 }
+
+// A replacement the page cannot hold is refused as a typed one is, with the character told to the
+// page's owner so that it can say why; the word stays. An EUC-KR page lacks "é", and a page whose
+// characters are not told by their bytes takes nothing beyond ASCII.
+TEST_F(MemoParserTest, AReplacementThePageCannotHoldIsRefusedWithTheReason) {
+    const struct {
+        const char* Name;
+        TFileEncoding Encoding;
+        bool Taken;
+    } Pages[] = {
+        {"the code page", TFileEncoding{}, true},
+        {"EUC-KR", TFileEncoding{teCodePage, false, false, false, 949, {}, true}, false},
+        {"iso-2022-jp", TFileEncoding{teCodePage, false, false, false, 0, "iso-2022-jp"}, false},
+        {"gb18030", TFileEncoding{teCodePage, false, false, false, 0, "gb18030"}, false},
+    };
+    for (const auto& P : Pages) {
+        SCOPED_TRACE(P.Name);
+        TCustomMemoSource* src = Memo->GetSource();
+        src->SetFileEncoding(P.Encoding);
+        Memo->GetLines()->SetText("a cafe b");
+        std::vector<std::pair<uint32_t, TCustomMemoSource::TTextArrival>> told;
+        src->OnOutsideCodePage = [&](TCustomMemoSource&, uint32_t c, bool taken,
+                                     TCustomMemoSource::TTextArrival arrival) {
+            EXPECT_FALSE(taken);
+            told.emplace_back(c, arrival);
+        };
+        THSMemoParser p;
+        p.Initialize(Memo);
+        p.SetPosition(7, 0, ptCurrent); // just after "cafe"
+        p.SelectWord(4);
+        p.ReplaceWord("caf\xE9", 0);
+        src->OnOutsideCodePage = nullptr;
+        if (P.Taken) {
+            EXPECT_EQ(Text(), "a caf\xE9 b");
+            EXPECT_TRUE(told.empty());
+        } else {
+            EXPECT_EQ(Text(), "a cafe b");
+            EXPECT_EQ(told, (std::vector<std::pair<uint32_t, TCustomMemoSource::TTextArrival>>{
+                                {0xE9u, TCustomMemoSource::taReplaced}}));
+        }
+    }
+}

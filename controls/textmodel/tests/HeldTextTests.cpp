@@ -136,6 +136,52 @@ TEST(HeldText, AnEucKrPageTakesNothingOutsideEucKr) {
     EXPECT_EQ(told, (std::vector<uint32_t>{0xB620, 0xB620}));
 }
 
+// A page whose characters are not told by their bytes is held as its own bytes: a character beyond
+// ASCII, typed or the program's own (an inserted tag, a replacement), would go in as a byte of the
+// code page that stands for something else there or begins another character. Every road refuses
+// it whole through the page's form, telling the character; ASCII goes in as it is.
+TEST(HeldText, APageOfUntoldCharactersTakesOnlyAscii) {
+    const struct {
+        const char* Charset;
+        std::string Characters;
+    } Pages[] = {
+        {"iso-2022-jp", "\x1B$BF|K\\8l\x1B(B"},
+        {"gb18030", "\xC8\xD5\xB1\xBE \x81\x41\x81\x56"},
+        {"hz-gb-2312", "~{HU1>So~}"},
+        {"utf-7", "+ZeVnLIqe-"},
+    };
+    for (const auto& P : Pages) {
+        SCOPED_TRACE(P.Charset);
+        TMemoSource s;
+        const std::string page = std::string("<meta charset=\"") + P.Charset + "\">\r\n<p>" + P.Characters;
+        LoadFileBytes(s, page);
+        ASSERT_EQ(s.FileEncoding().UntoldCharset, P.Charset);
+        std::vector<std::pair<uint32_t, TCustomMemoSource::TTextArrival>> told;
+        s.OnOutsideCodePage = [&](TCustomMemoSource&, uint32_t c, bool taken,
+                                  TCustomMemoSource::TTextArrival a) {
+            EXPECT_FALSE(taken);
+            told.emplace_back(c, a);
+        };
+        std::string held;
+        EXPECT_FALSE(s.HeldFormOf(std::wstring(L"a\u00E9"), held, TCustomMemoSource::taTyped));
+        EXPECT_FALSE(s.HeldFormOf(std::wstring(L"\u0E01"), held, TCustomMemoSource::taPasted));
+        EXPECT_FALSE(s.HeldFormOf(std::wstring(L"\U0001F600"), held, TCustomMemoSource::taTyped));
+        EXPECT_FALSE(s.HeldFormOfProgramText("<q>\xAB", held, TCustomMemoSource::taInserted));
+        EXPECT_FALSE(s.HeldFormOfProgramText("caf\xE9", held, TCustomMemoSource::taReplaced));
+        EXPECT_EQ(told, (std::vector<std::pair<uint32_t, TCustomMemoSource::TTextArrival>>{
+                            {0xE9, TCustomMemoSource::taTyped},
+                            {0xE01, TCustomMemoSource::taPasted},
+                            {0x1F600, TCustomMemoSource::taTyped},
+                            {0xAB, TCustomMemoSource::taInserted},
+                            {0xE9, TCustomMemoSource::taReplaced}}));
+        EXPECT_TRUE(s.HeldFormOf(std::wstring(L"<b>"), held, TCustomMemoSource::taTyped));
+        EXPECT_EQ(held, "<b>");
+        EXPECT_TRUE(s.HeldFormOfProgramText("</b>", held, TCustomMemoSource::taInserted));
+        EXPECT_EQ(held, "</b>");
+        EXPECT_EQ(s.SaveToFileData(), page);
+    }
+}
+
 // A character the code page lacks makes a UTF-8 page held in the code page go over to UTF-8, and
 // one undo takes the paste and the change of form back together; a code-page page refuses the paste
 // and keeps its selection. Either way the page's owner is told which character it was.

@@ -442,8 +442,9 @@ TEST_F(MainRoad, RealUtf8PagesTakePastesAndReplacementsAndCopyOutAsCharacters) {
 }
 
 // Pages in character sets whose bytes below 128 may be part of a character, as a user meets them:
-// Ctrl+A and the block's Lowercase (Ctrl+K O), Quick Lowercase (Ctrl+F5) and Replace All of a text
-// regardless of case each say which character set stops them, and the page stays unchanged.
+// Ctrl+A and the block's Lowercase (Ctrl+K O), Quick Lowercase (Ctrl+F5), Replace All of a text
+// regardless of case and the spell check each say which character set stops them, a letter beyond
+// ASCII typed is refused with the reason, and the page stays unchanged.
 TEST_F(MainRoad, CommandsThatMapBytesRefuseAPageWhoseCharactersAreNotToldByTheirBytes) {
     const struct {
         const char* Charset;
@@ -482,6 +483,22 @@ TEST_F(MainRoad, CommandsThatMapBytesRefuseAPageWhoseCharactersAreNotToldByTheir
         EXPECT_NE(Boxes().find("Orvalent: Character Set Not Supported"), std::string::npos) << Boxes();
         ASSERT_TRUE(ReplaceAllThroughTheDialog(Driver, E.Main, L"ab", L"xy")) << Boxes();
         EXPECT_TRUE(Told(3)) << Boxes();
+        // The spell checker takes bytes for letters and changes words by them (F7).
+        TProcessDriver::SendChord(E.Main, {VK_F7});
+        EXPECT_TRUE(Told(4)) << Boxes();
+        EXPECT_NE(Boxes().find("Orvalent: Cannot Spell Check"), std::string::npos) << Boxes();
+        // A letter beyond ASCII has no bytes of this program's in such a page: typed, it is refused
+        // with the reason, as an inserted tag or a replacement with one is.
+        TProcessDriver::SendText(E.Memo, L"\u00E9");
+        const std::string Refused =
+            std::string("Cannot type the character U+00E9: this document is saved in the "
+                        "character set ") +
+            P.Charset +
+            ", whose characters cannot be told apart by their bytes; only "
+            "ASCII goes into it.";
+        EXPECT_TRUE(
+            TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 3) == Refused; }, 10000))
+            << Driver.StatusText(E.Status, 3);
         // Nothing was changed: the document reads unchanged, and the file is the page opened.
         Settle(E.Main);
         EXPECT_EQ(Driver.StatusText(E.Status, 2), "UNCHANGED");

@@ -355,23 +355,9 @@ public:
     }
 };
 
-// Faults of the platform's drawing, not of the windows: the fonts Wine puts in place of the
-// system's draw text a little wider than they measure it, and a disabled platform button draws its
-// caption into a picture only as wide as the caption measures, so the end of it is lost. Windows
-// draws what it measures. The gallery still sees each of them; they are left out here by name.
-bool PlatformDrawingFault(const std::string& Fault) {
-    static const char* const Known[] = {"EngineOptions: Button #1053 \"If no errors warnings dont view\" "
-                                        "(324,66)-(614,86): its caption shows "};
-    for (const char* K : Known)
-        if (Fault.rfind(K, 0) == 0)
-            return true;
-    return false;
-}
-
 TEST_P(Gallery, ShowsEveryControlWhole) {
     const TEntry& E = GetParam();
-    std::vector<std::string> Faults = Pictures->Visit(E.Name, E.Open);
-    std::erase_if(Faults, PlatformDrawingFault);
+    const std::vector<std::string> Faults = Pictures->Visit(E.Name, E.Open);
     std::string All;
     for (const std::string& F : Faults)
         All += F + "\n";

@@ -200,22 +200,43 @@ TEST_F(CommandsTest, ReadOnlyDocumentOrFocusElsewhereInsertsNothing) {
     EXPECT_TRUE(Boxes.empty());
 }
 
-// A Korean page lacks "«" and "»": the tag is refused whole, as a typed "«" would be, with the
-// reason in the status line; the text and the selection it would go around stay as they were.
+// A Korean page lacks "«" and "»", and a page whose characters are not told by their bytes takes
+// nothing beyond ASCII: the tag is refused whole, as a typed "«" would be, with the reason in the
+// status line; the text and the selection it would go around stay as they were.
 TEST_F(CommandsTest, ATagThePageCannotHoldIsRefusedWhole) {
-    Load("x{sel}|y");
-    Source()->SetFileEncoding(TFileEncoding{teCodePage, false, false, false, 949});
-    EXPECT_EQ(Form->InsertAroundSelection("<q>\xAB", "\xBB</q>", 0), 1);
-    EXPECT_EQ(Text(), "xsely");
-    EXPECT_EQ(Selected(), "sel");
-    EXPECT_EQ(Form->StatusBar->Panels[kTextPanel].Text,
-              "Cannot insert the character U+00AB: this document is saved in code page 949, which has no "
-              "such character. Nothing was inserted.");
-    EXPECT_FALSE(Source()->UndoAvailable());
-    // What it can hold goes in as before.
-    Click("TagsBold");
-    EXPECT_EQ(Text(), "x<b>sel</b>y");
-    EXPECT_TRUE(Boxes.empty());
+    const struct {
+        TFileEncoding Encoding;
+        const char* Reason;
+    } Pages[] = {
+        {TFileEncoding{teCodePage, false, false, false, 949}, "code page 949, which has no such character."},
+        {TFileEncoding{teCodePage, false, false, false, 949, {}, true},
+         "EUC-KR, which has no such character."},
+        {TFileEncoding{teCodePage, false, false, false, 0, "iso-2022-jp"},
+         "the character set iso-2022-jp, whose characters cannot be told apart by their bytes; only ASCII "
+         "goes "
+         "into it."},
+        {TFileEncoding{teCodePage, false, false, false, 0, "gb18030"},
+         "the character set gb18030, whose characters cannot be told apart by their bytes; only ASCII goes "
+         "into "
+         "it."},
+    };
+    for (const auto& P : Pages) {
+        SCOPED_TRACE(P.Reason);
+        Load("x{sel}|y");
+        Source()->SetFileEncoding(P.Encoding);
+        Source()->ClearUndoBuffer();
+        EXPECT_EQ(Form->InsertAroundSelection("<q>\xAB", "\xBB</q>", 0), 1);
+        EXPECT_EQ(Text(), "xsely");
+        EXPECT_EQ(Selected(), "sel");
+        EXPECT_EQ(Form->StatusBar->Panels[kTextPanel].Text,
+                  std::string("Cannot insert the character U+00AB: this document is saved in ") + P.Reason +
+                      " Nothing was inserted.");
+        EXPECT_FALSE(Source()->UndoAvailable());
+        // What it can hold goes in as before.
+        Click("TagsBold");
+        EXPECT_EQ(Text(), "x<b>sel</b>y");
+        EXPECT_TRUE(Boxes.empty());
+    }
 }
 
 TEST_F(CommandsTest, InsertColorWritesTheChosenColourInHexadecimal) {

@@ -186,6 +186,62 @@ TEST_F(MainRoad, ToolWindowsStayOverTheMainWindowAndCloseWithTheirButtons) {
     EXPECT_EQ(RegistryWord(Fresh.Key, "Flags40") & 0x1000, 0u) << "the drop window stays hidden";
 }
 
+// Places stored far beyond each of the screen's edges (within what the settings take) bring the
+// main window, both inserters and the drop window, shown by its View command, back onto the screen
+// whole, by one rule: a left or top beyond the far edge puts the window against it, at the size
+// its own layout has given it.
+TEST_F(MainRoad, WindowsStoredFarOffTheScreenComeBackOntoIt) {
+    const struct {
+        int32_t Left, Top;
+        const char* Shot;
+    } Places[] = {{31000, -31000, "right_above"},
+                  {-31000, 31000, "left_below"},
+                  {31000, 31000, "right_below"},
+                  {-31000, -31000, "left_above"}};
+    const int ScreenW = GetSystemMetrics(SM_CXSCREEN), ScreenH = GetSystemMetrics(SM_CYSCREEN);
+    fs::path Page = Work / "page.html";
+    WriteFile(Page, kPage);
+    for (const auto& Place : Places) {
+        SCOPED_TRACE(std::to_string(Place.Left) + "," + std::to_string(Place.Top));
+        TFreshLayout Fresh(Driver);
+        SetRegistryWord(Fresh.Key, "Flags40", 0x2FC2039F & ~0x1000u);
+        for (const char* Prefix : {"MainForm", "TagInserter", "CSSInserter", "DragDropWindow"}) {
+            SetRegistryWord(Fresh.Key, (std::string(Prefix) + "Left").c_str(), DWORD(Place.Left));
+            SetRegistryWord(Fresh.Key, (std::string(Prefix) + "Top").c_str(), DWORD(Place.Top));
+        }
+        HWND Main = StartOn(Page);
+        ASSERT_NE(Main, nullptr) << Boxes();
+        std::vector<std::pair<std::string, HWND>> Windows{{"the main window", Main}};
+        for (const char* Name : {"Tag Inserter", "CSS Inserter"}) {
+            HWND W = Driver.WaitForTopWindow(
+                [&](const std::string& C, const std::string&) { return C == Name; }, 10000);
+            ASSERT_NE(W, nullptr) << Name;
+            Windows.emplace_back(Name, W);
+        }
+        // Drag and Drop > View Drag and Drop Window, from the keyboard.
+        SetForegroundWindow(Main);
+        ASSERT_TRUE(SendKeys({{'D', kmAlt}}));
+        HWND Open = Driver.WaitForTopWindow(
+            [](const std::string&, const std::string& K) { return K == "#32768"; }, 10000);
+        ASSERT_NE(Open, nullptr) << "Alt+D opened no menu";
+        ASSERT_TRUE(SendKeys({{'W'}}));
+        HWND Drop = Driver.WaitForTopWindow(
+            [](const std::string& C, const std::string&) { return C == "ZEL Orvalent Drag and Drop Window"; },
+            10000);
+        ASSERT_NE(Drop, nullptr);
+        ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return IsWindowVisible(Drop) != FALSE; }, 10000));
+        Windows.emplace_back("the drop window", Drop);
+        for (const auto& [Name, W] : Windows) {
+            TProcessDriver::WaitUntil([&] { return PaintedAll(W); }, 5000);
+            RECT R;
+            GetWindowRect(W, &R);
+            EXPECT_TRUE(R.left >= 0 && R.top >= 0 && R.right <= ScreenW && R.bottom <= ScreenH)
+                << Name << " stands at " << R.left << "," << R.top << " to " << R.right << "," << R.bottom;
+        }
+        Screenshot(GetDesktopWindow(), ShotFolder() / (std::string("windows_stored_") + Place.Shot + ".png"));
+    }
+}
+
 // The engine's options dialog, opened with its shortcut, stands over the middle of the main window.
 TEST_F(MainRoad, ValidatorOptionsOpenOverTheMainWindow) {
     TFreshLayout Fresh(Driver);
