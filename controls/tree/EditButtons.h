@@ -216,6 +216,9 @@ protected:
     }
 
 private:
+    // One timer of the control: it follows a drag into the open list and redraws the flat border
+    // once the mouse or the focus has settled.
+    static constexpr UINT_PTR DropTimer = 1;
     static LRESULT CALLBACK EditStub(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
     void HookEdit();
     void UnHookEdit();
