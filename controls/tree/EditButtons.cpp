@@ -652,6 +652,7 @@ void TCustomHSEdit::PostValue() {
 
 void TCustomHSEdit::Term() {
     PostValue();
+    FSavedText = EditText();
     DoTerm();
 }
 

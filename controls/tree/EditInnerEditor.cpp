@@ -190,6 +190,15 @@ void TCustomHSEdit::EditWndProc(TMessage& Message, WNDPROC Previous, HWND Wnd) {
         Message.Result = 0;
     if (Msg == WM_SETFOCUS && FHideCaret)
         ::HideCaret(Wnd);
+    // Editing begins when the focus comes from outside the control (not from its drop-down or
+    // buttons): the text to go back to is kept.
+    if (Msg == WM_SETFOCUS && !WasDropped) {
+        HWND From = reinterpret_cast<HWND>(Message.WParam);
+        const bool Inside = From && (From == FHandle || IsChild(FHandle, From) ||
+                                     (FPopup && FPopup->HandleAllocated() && From == FPopup->Handle()));
+        if (!Inside)
+            FSavedText = EditText();
+    }
     if ((Msg == WM_LBUTTONDOWN && !WasDropped) || Msg == WM_LBUTTONUP) {
         const bool WasClicking = FEditClicking;
         FEditClicking = Msg == WM_LBUTTONDOWN;
