@@ -420,6 +420,24 @@ public:
     // The caret in the window: its column after WinChar and its (wrapped, visible) row after WinLine.
     int32_t GetCaretChar();
     int32_t GetCaretLine();
+    // The text position the caret's window column and row stand for (the way back from those two).
+    POINT GetRealPoint();
+    // Pixels from the row of line From that starts at column Start down to the first row of line
+    // To (negative when To lies above), over the rows as they are shown.
+    int32_t LineToPixel(int32_t From, int32_t To, int32_t Start = 0);
+    // The line shown at client y Y; Y becomes relative to that row's top and RowStart the row's
+    // first column.
+    int32_t PixelToTextLine(int32_t& Y, int32_t& RowStart);
+    // The blank cells that fit between the end of Line's text and the wrap margin on its last row,
+    // which starts at column Char; P gets the last position still shown on that row.
+    int32_t CalcWrapPos(int32_t Line, int32_t Char, POINT& P);
+    // Heights of Line's rows from the one that holds column Start (the one after it with
+    // AfterStart), one row alone with OneRow; Start moves to the next row's start (the line's
+    // length after its last row) and BaseLine gets the last row's base line.
+    int32_t GetWrappedLineHeightEx(int32_t Line, int32_t& Start, int32_t& BaseLine, bool AfterStart,
+                                   bool OneRow);
+    // The widest of those rows, moving Start the same way.
+    int32_t GetWrappedLineWidth(int32_t Line, int32_t& Start, bool OneRow);
     // Width of Count blanks in the font of the style at the text position P.
     int32_t CalcSpacesSize(int32_t Count, POINT P);
     // Width of a line's characters From up to (not including) To, each in its style's font.

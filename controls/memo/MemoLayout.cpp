@@ -371,27 +371,20 @@ POINT TCustomHSMemo::GetWBPositionEx(POINT P, int32_t& RowStart, bool& MoreRows,
         return P;
     // A caret that stands past the end of the line's last row, beyond the wrap margin, is shown at
     // the start of the row below.
+    // Only a position past the end of the text can pass the margin: the text is measured then.
     bool Past = false;
-    if (FUseMonoFont) {
-        CheckWBCount(false);
-        if (P.x > FWBCount + 1) {
-            P.y = int32_t(std::min<int64_t>(INT_MAX, int64_t(P.y) + P.x / FWBCount));
-            Past = true;
-        }
-    } else {
-        std::string Text, ColorS;
+    std::string Text, ColorS;
+    if (!FUseMonoFont)
         GetStrData(Line, Text, ColorS);
-        const int32_t Len = int32_t(Text.size());
-        if (RowStart + P.x > Len) {
-            const int32_t Room =
-                GetWrapMargin() - GetPaintX() - MeasureChars(Line, Text, ColorS, RowStart, Len);
-            const int32_t Cells = std::max(0, Room) / std::max(1, SpaceWidth());
-            if (RowStart + P.x - Len > Cells) {
-                ++P.y;
-                Past = true;
-            }
-        }
+    if (FUseMonoFont || int64_t(RowStart) + P.x > int64_t(Text.size())) {
+        POINT Fit{};
+        CalcWrapPos(Line, RowStart, Fit);
+        Past = int64_t(RowStart) + P.x > Fit.x;
     }
+    if (Past && FUseMonoFont)
+        P.y = int32_t(std::min<int64_t>(INT_MAX, int64_t(P.y) + P.x / FWBCount));
+    else if (Past)
+        ++P.y;
     if (Past) {
         P.x = 0;
         if (PastMargin)

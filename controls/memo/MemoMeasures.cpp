@@ -3,12 +3,82 @@
 
 #include "controls/memo/Memo.h"
 
+namespace {
+int32_t PaintedLength(TCustomHSMemo& Memo, int32_t Line) {
+    std::string Text, ColorS;
+    Memo.GetStrData(Line, Text, ColorS);
+    return int32_t(Text.size());
+}
+} // namespace
+
 int32_t TCustomHSMemo::GetCaretChar() {
     return GetWBPosition(GetCaretPoint()).x - FWinChar;
 }
 
 int32_t TCustomHSMemo::GetCaretLine() {
     return CheckVisibleIndex(GetWBPosition(GetCaretPoint()).y, true) - FWinLine;
+}
+
+POINT TCustomHSMemo::GetRealPoint() {
+    const int32_t Row = CheckVisibleIndex(GetCaretLine() + FWinLine, false);
+    return GetRealPosition(POINT{GetCaretChar() + FWinChar, Row});
+}
+
+int32_t TCustomHSMemo::LineToPixel(int32_t From, int32_t To, int32_t Start) {
+    const int32_t FromRow = CheckVisibleIndex(GetWBPosition(POINT{Start, From}).y, true);
+    const int32_t ToRow = CheckVisibleIndex(GetWBPosition(POINT{0, To}).y, true);
+    return RowTop(ToRow) - RowTop(FromRow);
+}
+
+int32_t TCustomHSMemo::PixelToTextLine(int32_t& Y, int32_t& RowStart) {
+    int32_t Top = 0;
+    const TRowInfo Row = RowInfo(RowAtY(Y, Top));
+    Y -= Top;
+    RowStart = Row.Start;
+    return Row.Line;
+}
+
+int32_t TCustomHSMemo::CalcWrapPos(int32_t Line, int32_t Char, POINT& P) {
+    if (FUseMonoFont) {
+        // A monospaced row holds WBCount cells and one more for the caret at its end.
+        CheckWBCount(false);
+        P = POINT{Char + FWBCount + 1, Line};
+        return std::max(0, int32_t(P.x) - PaintedLength(*this, Line));
+    }
+    std::string Text, ColorS;
+    GetStrData(Line, Text, ColorS);
+    const int32_t Len = int32_t(Text.size());
+    const int32_t Room = GetWrapMargin() - GetPaintX() - MeasureChars(Line, Text, ColorS, Char, Len);
+    const int32_t Cells = std::max(0, Room) / std::max(1, SpaceWidth());
+    P = POINT{Len + Cells, Line};
+    return Cells;
+}
+
+int32_t TCustomHSMemo::GetWrappedLineHeightEx(int32_t Line, int32_t& Start, int32_t& BaseLine,
+                                              bool AfterStart, bool OneRow) {
+    int32_t Height = 0;
+    for (TRowInfo Row = RowInfoAt(POINT{Start, Line});; Row = RowInfoAt(POINT{Row.End, Line})) {
+        if (!AfterStart) {
+            Height += Row.Height;
+            BaseLine = Row.BaseLine;
+        }
+        Start = Row.Last ? PaintedLength(*this, Line) : Row.End;
+        if (Row.Last || (OneRow && !AfterStart))
+            break;
+        AfterStart = false;
+    }
+    return Height;
+}
+
+int32_t TCustomHSMemo::GetWrappedLineWidth(int32_t Line, int32_t& Start, bool OneRow) {
+    int32_t Width = 0;
+    for (TRowInfo Row = RowInfoAt(POINT{Start, Line});; Row = RowInfoAt(POINT{Row.End, Line})) {
+        Width = std::max(Width, GetStringSize(Line, Row.Start, Row.End));
+        Start = Row.Last ? PaintedLength(*this, Line) : Row.End;
+        if (Row.Last || OneRow)
+            break;
+    }
+    return Width;
 }
 
 int32_t TCustomHSMemo::CalcSpacesSize(int32_t Count, POINT P) {

@@ -244,19 +244,19 @@ void TCustomHSMemo::PopupBoxKeyPress(TObject*, char& Key) {
 // --- code templates -------------------------------------------------------------------------------
 
 TMemoCodeTemplates& TCustomHSMemo::CodeTemplates() {
-    return GetCodeTemplates(*GetSource());
+    return *GetSource()->CodeTemplates();
 }
 
 void TCustomHSMemo::SetCodeTemplates(TMemoCodeTemplates* Value) {
-    ::SetCodeTemplates(*GetSource(), Value);
+    GetSource()->SetCodeTemplates(Value);
 }
 
 std::string TCustomHSMemo::GetTemplatesType() const {
-    return ::GetTemplatesType(*GetSource());
+    return GetSource()->TemplatesType();
 }
 
 void TCustomHSMemo::SetTemplatesType(const std::string& Value) {
-    ::SetTemplatesType(*GetSource(), Value);
+    GetSource()->SetTemplatesType(Value);
 }
 
 void TCustomHSMemo::TemplateInsert(TStrings* Strings) {
@@ -301,7 +301,7 @@ void TCustomHSMemo::ShowCodeTemplates() {
     std::string Search;
     if (S->SelectionType() != stNotSelected && S->BlockBegin().Line == S->BlockEnd().Line)
         Search = Trim(GetSelText());
-    const int32_t Index = GetCodeTemplates(*S).ConvertCodeTemplates(FTemplateList.get(), Search);
+    const int32_t Index = S->CodeTemplates()->ConvertCodeTemplates(FTemplateList.get(), Search);
     if (Index != -1) {
         CodeTemplCallBack(this, Index);
         return;
@@ -325,7 +325,7 @@ void TCustomHSMemo::CodeTemplCallBack(TObject*, int32_t Index) {
     TMemoCodeTemplate* Template = nullptr;
     if (Index >= 0 && Index < FTemplateList->Count()) {
         const std::string Name = TemplateNameOfLine(FTemplateList->Get(Index));
-        TMemoCodeTemplates& All = GetCodeTemplates(*S);
+        TMemoCodeTemplates& All = *S->CodeTemplates();
         for (int32_t I = 0; I < All.Count() && !Template; ++I)
             if (SameText(All.GetItem(I)->Name(), Name))
                 Template = All.GetItem(I);

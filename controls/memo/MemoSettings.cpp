@@ -18,7 +18,7 @@ void TCustomHSMemo::SetUseGlobalOptions(bool Value) {
     FUseGlobalOptions = Value;
     // A memo on its own source takes the global editing settings of the text model too.
     if (!FMemoSource)
-        ::SetUseGlobalOptions(*FDefaultSource, Value);
+        FDefaultSource->SetUseGlobalOptions(Value);
 }
 
 void TCustomHSMemo::LoadGlobalOptions() {

@@ -5,7 +5,6 @@
 #include "controls/foundation/ClassRegistry.h"
 #include "controls/foundation/DrawingUtils.h"
 #include "controls/textmodel/MemoSource.h"
-#include "controls/textmodel/SourceExtras.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
 
@@ -206,32 +205,23 @@ void RegisterBuiltinTemplateSets() {
     RegisterTemplatesProc("Clipper", &FillWithClipperTemplates);
 }
 
-TMemoCodeTemplates& GetCodeTemplates(TCustomMemoSource& source) {
-    std::unique_ptr<TPersistent>& held = SourceExtras(source).CodeTemplates;
-    if (!held)
-        held = std::make_unique<TMemoCodeTemplates>();
-    return static_cast<TMemoCodeTemplates&>(*held);
+void TCustomMemoSource::SetCodeTemplates(TPersistent* value) {
+    if (!value)
+        return;
+    auto* templates = dynamic_cast<TMemoCodeTemplates*>(value);
+    if (!templates)
+        throw EPropertyError(SInvalidPropertyValue);
+    FCodeTemplates->Assign(templates);
 }
 
-void SetCodeTemplates(TCustomMemoSource& source, TMemoCodeTemplates* value) {
-    if (value)
-        GetCodeTemplates(source).Assign(value);
-}
-
-std::string GetTemplatesType(const TCustomMemoSource& source) {
-    const TMemoSourceExtras* e = FindSourceExtras(source);
-    return e ? e->TemplatesType : "None";
-}
-
-void SetTemplatesType(TCustomMemoSource& source, const std::string& name) {
+void TCustomMemoSource::SetTemplatesType(const std::string& name) {
     if (name.empty())
         return;
     TObjectParamListItem* item = FindTemplateSet(name);
     if (!item)
         return;
-    TMemoSourceExtras& e = SourceExtras(source);
-    e.TemplatesType = name;
+    FTemplatesType = name;
     const THSVariant proc = item->GetParamByName(kProcParam);
     if (proc.VType == varObject && proc.Int != 0)
-        reinterpret_cast<TTemplatesProc>(static_cast<intptr_t>(proc.Int))(GetCodeTemplates(source));
+        reinterpret_cast<TTemplatesProc>(static_cast<intptr_t>(proc.Int))(*FCodeTemplates);
 }

@@ -9,8 +9,6 @@
 #include "controls/foundation/NamedItems.h"
 #include "framework/core/Strings.h"
 
-class TCustomMemoSource;
-
 class TMemoCodeTemplate : public THSNamedItem {
     ZEL_DECLARE_CLASS(TMemoCodeTemplate)
 public:
@@ -64,10 +62,3 @@ void FillWithCppTemplates(TMemoCodeTemplates& templates);
 void FillWithClipperTemplates(TMemoCodeTemplates& templates);
 // Registers "None", "Custom", "Delphi", "C++" and "Clipper" (once).
 void RegisterBuiltinTemplateSets();
-
-// A source's own collection and chosen set ("None" until one is chosen).
-TMemoCodeTemplates& GetCodeTemplates(TCustomMemoSource& source);
-void SetCodeTemplates(TCustomMemoSource& source, TMemoCodeTemplates* value);
-std::string GetTemplatesType(const TCustomMemoSource& source);
-// A registered name stores it and runs its fill routine; other names change nothing.
-void SetTemplatesType(TCustomMemoSource& source, const std::string& name);

@@ -2,7 +2,6 @@
 
 #include "controls/textmodel/CodeTemplates.h"
 #include "controls/textmodel/MemoOptionNames.h"
-#include "controls/textmodel/SourceExtras.h"
 #include "controls/textmodel/TabRack.h"
 #include "controls/textmodel/TextEncoding.h"
 #include "framework/core/CodePage.h"
@@ -114,8 +113,8 @@ void TMemoSourceOptions::Update() {
     if (UpdateDisabled())
         return;
     for (TCustomMemoSource* s : TCustomMemoSource::MemoSources())
-        if (GetUseGlobalOptions(*s))
-            LoadGlobalOptions(*s);
+        if (s->GetUseGlobalOptions())
+            s->LoadGlobalOptions();
 }
 
 void TSearchOptions::InitValues() {
@@ -234,25 +233,28 @@ void SetSearchOptions(TSearchOptions* options) {
         shared->Assign(options);
 }
 
-bool GetUseGlobalOptions(const TCustomMemoSource& source) {
-    const TMemoSourceExtras* e = FindSourceExtras(source);
-    return e && e->UseGlobalOptions;
+TSearchOptions* TCustomMemoSource::GetSearchOptions() {
+    return ::GetSearchOptions();
 }
 
-void SetUseGlobalOptions(TCustomMemoSource& source, bool value) {
-    TMemoSourceExtras& e = SourceExtras(source);
-    if (e.UseGlobalOptions == value)
+void TCustomMemoSource::SetSearchOptions(TSearchOptions* options) {
+    ::SetSearchOptions(options);
+}
+
+void TCustomMemoSource::SetUseGlobalOptions(bool value) {
+    if (FUseGlobalOptions == value)
         return;
-    e.UseGlobalOptions = value;
+    FUseGlobalOptions = value;
     if (value)
-        LoadGlobalOptions(source);
+        LoadGlobalOptions();
 }
 
-void LoadGlobalOptions(TCustomMemoSource& source) {
+// Options, tab stops, delimiters, block indent and the trailing-blanks flag.
+void TCustomMemoSource::LoadGlobalOptions() {
     TMemoSourceOptions* g = GlobalMemoSourceOptions();
-    source.SetOptions(g->Options());
-    source.SetTabStops(g->TabStops());
-    source.SetDelimeters(g->Delimeters());
-    source.SetBlockIndent(g->BlockIndent());
-    source.KeepTrailingBlanks = g->KeepTrailingBlanks();
+    SetOptions(g->Options());
+    SetTabStops(g->TabStops());
+    SetDelimeters(g->Delimeters());
+    SetBlockIndent(g->BlockIndent());
+    KeepTrailingBlanks = g->KeepTrailingBlanks();
 }

@@ -117,10 +117,3 @@ TMemoSourceOptions* GlobalMemoSourceOptions();
 TSearchOptions* GetSearchOptions();
 // Copies options into the shared instance (none: unchanged).
 void SetSearchOptions(TSearchOptions* options);
-
-// Whether a source follows the shared editing options. Switching it on loads them at once.
-bool GetUseGlobalOptions(const TCustomMemoSource& source);
-void SetUseGlobalOptions(TCustomMemoSource& source, bool value);
-// Copies options, tab stops, delimiters, block indent and the trailing-blanks flag from the
-// shared instance.
-void LoadGlobalOptions(TCustomMemoSource& source);

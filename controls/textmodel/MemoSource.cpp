@@ -1,4 +1,5 @@
 #include "controls/textmodel/MemoSource.h"
+#include "controls/textmodel/CodeTemplates.h"
 #include "controls/textmodel/MemoOptionNames.h"
 #include "controls/foundation/RegistryStorage.h"
 #include "framework/core/Exceptions.h"
@@ -36,45 +37,6 @@ const TEnumInfo kStringsOptionInfo{
 
 namespace {
 
-std::vector<TPropInfo>& RegisteredRows() {
-    static std::vector<TPropInfo> rows;
-    return rows;
-}
-
-const TPropInfo* RegisteredRow(const std::string& name) {
-    for (const TPropInfo& row : RegisteredRows())
-        if (SameText(row.Name, name))
-            return &row;
-    return nullptr;
-}
-
-const TPropInfo& NeedRegisteredRow(const std::string& name) {
-    if (const TPropInfo* row = RegisteredRow(name))
-        return *row;
-    throw EPropertyError(
-        Format("Property %s is kept by the editing commands, which are not linked", name.c_str()));
-}
-
-// Rows of the table that stand for state the command library keeps: written with the source only
-// when that library has registered them.
-TPropInfo CommandRow(TPropInfo row) {
-    const std::string key = row.Name;
-    return row.StoredIf([key](TObject* o) {
-        const TPropInfo* held = RegisteredRow(key);
-        return held && (!held->Stored || held->Stored(o));
-    });
-}
-
-TPropInfo TemplatesRow() {
-    TPropInfo p = Prop::Object<TCustomMemoSource>("CodeTemplates", &TCustomMemoSource::CodeTemplates,
-                                                  &TCustomMemoSource::SetCodeTemplates);
-    p.PropClass = []() -> const TMetaClass* {
-        const TPropInfo* row = RegisteredRow("CodeTemplates");
-        return row ? static_cast<const TMetaClass*>(row->PropClass) : TPersistent::StaticClass();
-    };
-    return p;
-}
-
 // The family's version, shown by design tools; never written with the source.
 TPropInfo VersionRow() {
     TPropInfo p;
@@ -84,75 +46,6 @@ TPropInfo VersionRow() {
     return p.OfType("THSVersion").NotStored();
 }
 } // namespace
-
-namespace {
-TMemoSourceCommandHooks& CommandHooks() {
-    static TMemoSourceCommandHooks hooks;
-    return hooks;
-}
-
-[[noreturn]] void CommandsMissing(const char* what) {
-    throw EComponentError(Format("The %s are kept by the editing commands, which are not registered", what));
-}
-} // namespace
-
-void RegisterMemoSourceCommandHooks(const TMemoSourceCommandHooks& hooks) {
-    CommandHooks() = hooks;
-}
-
-TSearchOptions* TCustomMemoSource::GetSearchOptions() {
-    if (!CommandHooks().GetSearchOptions)
-        CommandsMissing("search options");
-    return CommandHooks().GetSearchOptions();
-}
-
-void TCustomMemoSource::SetSearchOptions(TSearchOptions* options) {
-    if (!CommandHooks().SetSearchOptions)
-        CommandsMissing("search options");
-    CommandHooks().SetSearchOptions(options);
-}
-
-void TCustomMemoSource::LoadGlobalOptions() {
-    if (!CommandHooks().LoadGlobalOptions)
-        CommandsMissing("shared editing options");
-    CommandHooks().LoadGlobalOptions(*this);
-}
-
-void RegisterMemoSourceProperty(const TPropInfo& row) {
-    for (TPropInfo& held : RegisteredRows())
-        if (SameText(held.Name, row.Name)) {
-            held = row;
-            return;
-        }
-    RegisteredRows().push_back(row);
-}
-
-std::string TCustomMemoSource::TemplatesType() const {
-    const TPropInfo* row = RegisteredRow("TemplatesType");
-    return row ? row->GetStr(const_cast<TCustomMemoSource*>(this)) : "None";
-}
-
-void TCustomMemoSource::SetTemplatesType(const std::string& name) {
-    NeedRegisteredRow("TemplatesType").SetStr(this, name);
-}
-
-TPersistent* TCustomMemoSource::CodeTemplates() const {
-    const TPropInfo* row = RegisteredRow("CodeTemplates");
-    return row ? static_cast<TPersistent*>(row->GetObj(const_cast<TCustomMemoSource*>(this))) : nullptr;
-}
-
-void TCustomMemoSource::SetCodeTemplates(TPersistent* value) {
-    NeedRegisteredRow("CodeTemplates").SetObj(this, value);
-}
-
-bool TCustomMemoSource::GetUseGlobalOptions() const {
-    const TPropInfo* row = RegisteredRow("UseGlobalOptions");
-    return row && row->GetOrd(const_cast<TCustomMemoSource*>(this)) != 0;
-}
-
-void TCustomMemoSource::SetUseGlobalOptions(bool value) {
-    NeedRegisteredRow("UseGlobalOptions").SetOrd(this, value);
-}
 
 ZEL_DEFINE_CLASS(TCustomMemoSource, TComponent, {})
 ZEL_DEFINE_CLASS(
@@ -173,9 +66,10 @@ ZEL_DEFINE_CLASS(
             .WithDefault(1),
         Prop::Int<TCustomMemoSource>("SpacesInTab", &TCustomMemoSource::SpacesInTab,
                                      &TCustomMemoSource::SetSpacesInTab),
-        CommandRow(TemplatesRow()),
-        CommandRow(Prop::String<TCustomMemoSource>("TemplatesType", &TCustomMemoSource::TemplatesType,
-                                                   &TCustomMemoSource::SetTemplatesType)),
+        Prop::Object<TCustomMemoSource>("CodeTemplates", &TCustomMemoSource::CodeTemplates,
+                                        &TCustomMemoSource::SetCodeTemplates),
+        Prop::String<TCustomMemoSource>("TemplatesType", &TCustomMemoSource::TemplatesType,
+                                        &TCustomMemoSource::SetTemplatesType),
         Prop::Bool<TCustomMemoSource>("HighlightUrls", &TCustomMemoSource::HighlightUrls,
                                       &TCustomMemoSource::SetHighlightUrls),
         Prop::Enum<TCustomMemoSource>("BlockOption", &BlockOptionInfo(), &TCustomMemoSource::BlockOption,
@@ -195,12 +89,13 @@ ZEL_DEFINE_CLASS(
         Prop::Method("OnSearchException"),
         Prop::Method("OnPasteFromClipboard"),
         Prop::Method("OnCreateDialog"),
-        CommandRow(Prop::Bool<TCustomMemoSource>("UseGlobalOptions", &TCustomMemoSource::GetUseGlobalOptions,
-                                                 &TCustomMemoSource::SetUseGlobalOptions)),
+        Prop::Bool<TCustomMemoSource>("UseGlobalOptions", &TCustomMemoSource::GetUseGlobalOptions,
+                                      &TCustomMemoSource::SetUseGlobalOptions),
         VersionRow(),
     })
 
-TCustomMemoSource::TCustomMemoSource(TComponent* owner) : TComponent(owner) {
+TCustomMemoSource::TCustomMemoSource(TComponent* owner)
+    : TComponent(owner), FCodeTemplates(std::make_unique<TMemoCodeTemplates>()) {
     SourceList().push_back(this);
     SetDelimeters(std::string());
     // Called for every line a view reads. Not a string search: the C library's memchr that it ends

@@ -27,6 +27,7 @@
 #include "framework/core/Strings.h"
 
 class TCustomMemoSource;
+class TMemoCodeTemplates;
 class TSearchOptions;
 class TStream;
 class TCustomForm;
@@ -57,25 +58,22 @@ public:
     static TClipSelection ClipSelection() { return SharedClipSelection(); }
     static void SetClipSelToStream() { SharedClipSelection() = cfStreamSel; }
     // The one search-options object all sources share, and a copy of `options` into it (none:
-    // unchanged). Kept by the search commands, which hand them over when a program registers them
-    // (RegisterMemoSourceCommands); until then these raise EComponentError.
+    // unchanged).
     static TSearchOptions* GetSearchOptions();
     static void SetSearchOptions(TSearchOptions* options);
 
-    // State the editing commands keep per source: its code templates, their set's name and whether
-    // it follows the shared editing options. Reached through the rows those commands register
-    // (RegisterMemoSourceProperty); without them the getters answer "None", nil and false and the
-    // setters raise EPropertyError. The template set's name takes a registered set only.
-    std::string TemplatesType() const;
+    // The source's own code templates and the name of the set they were filled from ("None" until
+    // one is chosen). A name that no registered set carries changes nothing.
+    const std::string& TemplatesType() const { return FTemplatesType; }
     void SetTemplatesType(const std::string& name);
-    TPersistent* CodeTemplates() const;
-    // Copies `value` (code templates) into the source's own collection.
+    TMemoCodeTemplates* CodeTemplates() const { return FCodeTemplates.get(); }
+    // Copies `value` into the source's own collection; raises EPropertyError for anything that is
+    // not a collection of code templates.
     void SetCodeTemplates(TPersistent* value);
-    bool GetUseGlobalOptions() const;
+    bool GetUseGlobalOptions() const { return FUseGlobalOptions; }
     // Switching it on loads the shared options at once.
     virtual void SetUseGlobalOptions(bool value);
-    // Takes the shared editing options, kept by the commands as the search options are (raises
-    // EComponentError until those are registered).
+    // Takes the shared editing options (GlobalMemoSourceOptions).
     void LoadGlobalOptions();
 
     // --- find, replace and go-to dialogs, made by the dialogs library above this one, which fills
@@ -596,6 +594,9 @@ private:
 
     TNotifierList FNotifiers;
     bool FDestroying = false;
+    std::unique_ptr<TMemoCodeTemplates> FCodeTemplates;
+    std::string FTemplatesType = "None";
+    bool FUseGlobalOptions = false;
 
     // Update bracket.
     int32_t FUpdateCount = 0;
@@ -954,22 +955,6 @@ class TMemoSource : public TCustomMemoSource {
 public:
     using TCustomMemoSource::TCustomMemoSource;
 };
-
-// Some published rows of TMemoSource ("CodeTemplates", "TemplatesType", "UseGlobalOptions") stand
-// for state that the command library above this one keeps per source. The table holds their names,
-// kinds and places in the streaming order, read and written through the source's members; that
-// library registers each row's accessors here, and the members go to them. Until a row is
-// registered it is not stored. A second registration under a name replaces the first.
-void RegisterMemoSourceProperty(const TPropInfo& row);
-
-// The ways to the state the command library keeps for every source (the shared search options and
-// the shared editing options), handed to this core by that library with its rows.
-struct TMemoSourceCommandHooks {
-    std::function<TSearchOptions*()> GetSearchOptions;
-    std::function<void(TSearchOptions* options)> SetSearchOptions;
-    std::function<void(TCustomMemoSource& source)> LoadGlobalOptions;
-};
-void RegisterMemoSourceCommandHooks(const TMemoSourceCommandHooks& hooks);
 
 // Chooses modal dialogs; also the default "handled" answer of HandleSearchException is its negation.
 extern bool ModalSearchAndReplace;

@@ -2,8 +2,6 @@
 
 #include <map>
 
-#include "controls/textmodel/CodeTemplates.h"
-#include "controls/textmodel/MemoOptions.h"
 #include "controls/textmodel/MemoSource.h"
 
 namespace {
@@ -28,48 +26,7 @@ TExtrasKeeper& Keeper() {
     return *keeper;
 }
 
-TCustomMemoSource& SourceOf(TObject* object) {
-    return *static_cast<TCustomMemoSource*>(object);
-}
-
 } // namespace
-
-// The published rows of a source whose state is kept here, so that a source read or written by
-// name reaches the same state as the commands, and the core's ways to the shared options.
-void RegisterMemoSourceCommands() {
-    TPropInfo templates;
-    templates.Name = "CodeTemplates";
-    templates.Kind = tkClass;
-    templates.PropClass = []() -> const TMetaClass* { return TMemoCodeTemplates::StaticClass(); };
-    templates.GetObj = [](TObject* o) -> TObject* { return &GetCodeTemplates(SourceOf(o)); };
-    templates.SetObj = [](TObject* o, TObject* v) {
-        auto* value = dynamic_cast<TMemoCodeTemplates*>(v);
-        if (v && !value)
-            throw EPropertyError(SInvalidPropertyValue);
-        SetCodeTemplates(SourceOf(o), value);
-    };
-    RegisterMemoSourceProperty(templates);
-
-    TPropInfo type;
-    type.Name = "TemplatesType";
-    type.Kind = tkString;
-    type.GetStr = [](TObject* o) { return GetTemplatesType(SourceOf(o)); };
-    type.SetStr = [](TObject* o, const std::string& v) { SetTemplatesType(SourceOf(o), v); };
-    RegisterMemoSourceProperty(type);
-
-    TPropInfo global;
-    global.Name = "UseGlobalOptions";
-    global.Kind = tkBool;
-    global.GetOrd = [](TObject* o) -> int64_t { return GetUseGlobalOptions(SourceOf(o)); };
-    global.SetOrd = [](TObject* o, int64_t v) { SetUseGlobalOptions(SourceOf(o), v != 0); };
-    RegisterMemoSourceProperty(global);
-
-    TMemoSourceCommandHooks hooks;
-    hooks.GetSearchOptions = [] { return GetSearchOptions(); };
-    hooks.SetSearchOptions = [](TSearchOptions* options) { SetSearchOptions(options); };
-    hooks.LoadGlobalOptions = [](TCustomMemoSource& source) { LoadGlobalOptions(source); };
-    RegisterMemoSourceCommandHooks(hooks);
-}
 
 TMemoSourceExtras& SourceExtras(TCustomMemoSource& source) {
     auto& items = Keeper().Items;

@@ -181,6 +181,12 @@ public:
     // The inner editor's modified flag (typing sets it); false for an editor that keeps none.
     virtual bool GetModified();
     void SetModified(bool Value);
+    // The text as it stood when editing last began (the inner editor took the focus from outside
+    // the control) or ended (Term) goes back into the editor, which is then unmodified.
+    virtual void RestoreSavedText();
+    // The height that shows one line of the inner editor's font inside the layout's margins and
+    // the control's border.
+    void AdjustHeight();
     // End of editing: the binding takes the text.
     void Term();
     void PostValue();
@@ -216,6 +222,9 @@ protected:
     }
 
 private:
+    // One timer of the control: it follows a drag into the open list and redraws the flat border
+    // once the mouse or the focus has settled.
+    static constexpr UINT_PTR DropTimer = 1;
     static LRESULT CALLBACK EditStub(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
     void HookEdit();
     void UnHookEdit();
@@ -249,6 +258,7 @@ private:
     bool FEditClicking = false;
     HWND FEditWnd = nullptr;
     WNDPROC FEditProc = nullptr;
+    std::string FSavedText;
 };
 
 class THSEdit : public TCustomHSEdit {

@@ -6,7 +6,6 @@
 #include "controls/foundation/FoundationShutdown.h"
 #include "controls/memo/Memo.h"
 #include "controls/memo/MemoPopupListBox.h"
-#include "controls/textmodel/SourceExtras.h"
 #include "editor/core/AppState.h"
 #include "editor/core/FormHelpers.h"
 #include "editor/core/ProgramStart.h"
@@ -55,8 +54,6 @@ TProgramWindows MakeProgramWindows() {
         try {
             // The code editor's key maps, form class and clipboard format, before any memo exists.
             InitMemoUnit();
-            // The text sources' rows and shared options that the editing commands keep.
-            RegisterMemoSourceCommands();
             // Completion and code templates open their lists in the tree family's list box.
             InstallMemoPopupListBox();
             auto* Main = Application->CreateForm<TZELQEForm>();

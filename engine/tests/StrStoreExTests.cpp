@@ -181,4 +181,32 @@ TEST_F(LocatedStrings, ReadingLines) {
     EXPECT_EQ(s.getReadPosition(), 6);
 }
 
+// The line list is what the text held when it was split: later edits, copies and the read
+// position do not disturb it, and an index outside it gives null.
+TEST_F(LocatedStrings, TheLineListAnswersByIndex) {
+    StrStoreEx s;
+    EXPECT_EQ(s.GetStringAt(0), nullptr);
+    s.assignText("one\r\ntwo\rthree\n\nfive");
+    ASSERT_EQ(s.setReadPosition(5), 1);
+    EXPECT_EQ(s.splitLines(), 5);
+    EXPECT_EQ(s.getReadPosition(), 5);
+    const char* expected[] = {"one", "two", "three", "", "five"};
+    for (int32_t i = 0; i < 5; ++i)
+        EXPECT_STREQ(s.GetStringAt(i), expected[i]) << i;
+    EXPECT_EQ(s.GetStringAt(5), nullptr);
+    EXPECT_EQ(s.GetStringAt(-1), nullptr);
+
+    s.append("\r\nsix");
+    StrStoreEx copy(s);
+    EXPECT_EQ(s.GetStringAt(5), nullptr);
+    EXPECT_STREQ(copy.GetStringAt(4), "five");
+    EXPECT_EQ(copy.splitLines(), 6);
+    EXPECT_STREQ(copy.GetStringAt(5), "six");
+    EXPECT_EQ(s.GetStringAt(5), nullptr);
+
+    s.assignText("", 1); // a full clear drops the list
+    EXPECT_EQ(s.GetStringAt(0), nullptr);
+    EXPECT_EQ(s.splitLines(), 0);
+}
+
 } // namespace

@@ -21,6 +21,15 @@ void* copyLocation(const void* p) {
     return new (std::nothrow) SpecificLocation(*static_cast<const SpecificLocation*>(p));
 }
 
+int deleteLine(void* p) {
+    delete static_cast<StrStore*>(p);
+    return 1;
+}
+
+void* copyLine(const void* p) {
+    return new (std::nothrow) StrStore(*static_cast<const StrStore*>(p));
+}
+
 } // namespace
 
 ErrorStore* StrStoreEx::errorList = nullptr;
@@ -75,7 +84,7 @@ StrStoreEx& StrStoreEx::operator=(const StrStoreEx& other) {
 }
 
 StrStoreEx::~StrStoreEx() {
-    delete extra1_;
+    delete lines_;
     delete extra2_;
 }
 
@@ -88,6 +97,13 @@ void StrStoreEx::copyFrom(const StrStoreEx& other) {
     for (int32_t i = 0; i < n; ++i)
         if (const SpecificLocation* loc = other.storedLocation(i))
             locations_.setPointer(i, new SpecificLocation(*loc), true, true);
+    delete lines_;
+    lines_ = nullptr;
+    if (other.lines_) {
+        lines_ = new PointerArrayManager(deleteLine);
+        lines_->setCopier(copyLine);
+        lines_->copyFrom(*other.lines_);
+    }
 }
 
 int32_t StrStoreEx::appendLocated(const char* text, int32_t start, int32_t end, const SpecificLocation& loc) {
@@ -271,6 +287,34 @@ int32_t StrStoreEx::nextLine(StrStore& line) {
     return 1;
 }
 
+int32_t StrStoreEx::splitLines() {
+    if (!lines_) {
+        lines_ = new PointerArrayManager(deleteLine);
+        lines_->setCopier(copyLine);
+    }
+    lines_->clear(true);
+    const int32_t kept = getReadPosition();
+    props_.set(ReadPosition, 0);
+    StrStore line;
+    int32_t count = 0;
+    for (; nextLine(line); ++count) {
+        auto* copy = new (std::nothrow) StrStore(line);
+        if (!copy || lines_->append(copy) < 0) {
+            delete copy;
+            lines_->clear(true);
+            count = -1;
+            break;
+        }
+    }
+    props_.set(ReadPosition, kept);
+    return count;
+}
+
+const char* StrStoreEx::GetStringAt(int32_t index) const {
+    const auto* line = lines_ && index >= 0 ? static_cast<const StrStore*>(lines_->at(index)) : nullptr;
+    return line ? line->getString() : nullptr;
+}
+
 void StrStoreEx::skipWhitespace() {
     int32_t pos = getReadPosition();
     while (pos >= 0 && pos < getStringLength() && isBlank(getString()[pos]))
@@ -304,9 +348,9 @@ void StrStoreEx::clearEx(int32_t flags) {
     setLocationArray(false);
     if (flags & 1) {
         second_.clear();
-        delete extra1_;
+        delete lines_;
         delete extra2_;
-        extra1_ = extra2_ = nullptr;
+        lines_ = extra2_ = nullptr;
     }
 }
 

@@ -105,6 +105,12 @@ public:
 
     // Line reading from the read position; 1 with the line, 0 at the end of the text.
     int32_t nextLine(StrStore& line);
+    // The line list: the text's lines (split at CR LF, LF or CR) as they stood at the last
+    // splitLines; the text itself and its read position stay as they are. The number of lines,
+    // -1 when memory ran out (the list is then empty).
+    int32_t splitLines();
+    // The characters of the index-th line of the line list; null outside it.
+    const char* GetStringAt(int32_t index) const;
     void skipWhitespace();
     char skipWhitespaceAndTake();
     int32_t getReadPosition() const { return props_.value(ReadPosition); }
@@ -145,6 +151,6 @@ private:
     IntStore props_;
     IntStore second_;
     PointerArrayManager locations_;
-    PointerArrayManager* extra1_ = nullptr;
+    PointerArrayManager* lines_ = nullptr; // made by the first splitLines
     PointerArrayManager* extra2_ = nullptr;
 };

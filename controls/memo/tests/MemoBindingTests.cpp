@@ -237,9 +237,9 @@ TEST_F(GlobalOptions, MemosThatFollowThemCopyTheListedProperties) {
     EXPECT_NE(Late.GetSource()->TabStops(), "5,9");
     Late.SetUseGlobalOptions(true);
     EXPECT_EQ(Late.GetSource()->TabStops(), "5,9");
-    EXPECT_TRUE(GetUseGlobalOptions(*Late.GetSource()));
+    EXPECT_TRUE(Late.GetSource()->GetUseGlobalOptions());
     Late.SetUseGlobalOptions(false);
-    EXPECT_FALSE(GetUseGlobalOptions(*Late.GetSource()));
+    EXPECT_FALSE(Late.GetSource()->GetUseGlobalOptions());
 }
 
 TEST_F(GlobalOptions, TheyAreKeptInTheRegistryUnderCodeEdit) {
@@ -434,9 +434,9 @@ TEST(MemoUnit, AFormTableSetsTheMemoByPropertyNames) {
     TMemoCodeTemplates Templates;
     Templates.AddTemplate("tbl", "a table", "<table>");
     SetObjectProp(Memo, GetPropInfo(Memo, "CodeTemplates"), &Templates);
-    EXPECT_EQ(GetObjectProp(Memo, GetPropInfo(Memo, "CodeTemplates")), &GetCodeTemplates(Other));
-    ASSERT_EQ(GetCodeTemplates(Other).Count(), 1);
-    EXPECT_EQ(GetCodeTemplates(Other).GetItem(0)->Name(), "tbl");
+    EXPECT_EQ(GetObjectProp(Memo, GetPropInfo(Memo, "CodeTemplates")), Other.CodeTemplates());
+    ASSERT_EQ(Other.CodeTemplates()->Count(), 1);
+    EXPECT_EQ(Other.CodeTemplates()->GetItem(0)->Name(), "tbl");
     // The source's parser and lines are the memo's by name too; with its own source they stream
     // with the memo, with another one they stay that source's.
     TDigitParser Parser;

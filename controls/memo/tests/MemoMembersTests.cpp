@@ -95,6 +95,76 @@ TEST_F(MemoMembers, TheCaretInTheWindowAndTheMeasuresOfText) {
     }
 }
 
+// The rows of "aaaa bbbb cccc dddd eeee" (line 1) measured one at a time and whole, found by pixel
+// and measured in pixels, and the cells left before the margin on a line's last row.
+TEST_F(MemoMembers, RowsMeasuredAndFoundByPixels) {
+    SetText("first\r\naaaa bbbb cccc dddd eeee\r\nlast");
+    Memo->SetWordWrap(true);
+    struct {
+        int32_t Start;
+        bool After, One;
+        int32_t Height, Next;
+    } Heights[] = {
+        {0, false, false, 3 * LH, 24}, {0, false, true, LH, 10},     {12, false, true, LH, 20},
+        {20, false, true, LH, 24},     {3, true, false, 2 * LH, 24}, {3, true, true, LH, 20},
+        {21, true, false, 0, 24},
+    };
+    for (const auto& H : Heights) {
+        int32_t Start = H.Start, Base = -1;
+        EXPECT_EQ(Memo->GetWrappedLineHeightEx(1, Start, Base, H.After, H.One), H.Height) << H.Start;
+        EXPECT_EQ(Start, H.Next) << H.Start;
+    }
+    int32_t Start = 0, Base = 0;
+    EXPECT_EQ(Memo->GetWrappedLineHeightEx(1, Start, Base, false, false), Memo->GetWrappedLineHeight(1));
+    struct {
+        int32_t Start;
+        bool One;
+        int32_t Width, Next;
+    } Widths[] = {{0, false, 10 * CW, 24}, {20, true, 4 * CW, 24}, {11, true, 10 * CW, 20}};
+    for (const auto& W : Widths) {
+        Start = W.Start;
+        EXPECT_EQ(Memo->GetWrappedLineWidth(1, Start, W.One), W.Width) << W.Start;
+        EXPECT_EQ(Start, W.Next) << W.Start;
+    }
+
+    // Rows 0 | 1 2 3 | 4: lines 0, 1 and 2.
+    EXPECT_EQ(Memo->LineToPixel(0, 2), 4 * LH);
+    EXPECT_EQ(Memo->LineToPixel(1, 2, 12), 2 * LH);
+    EXPECT_EQ(Memo->LineToPixel(2, 0), -4 * LH);
+    struct {
+        int32_t WinLine, Y, Line, RowStart, RowY;
+    } Pixels[] = {{0, 5, 0, 0, 5}, {0, 2 * LH + 5, 1, 10, 5}, {0, 4 * LH, 2, 0, 0}, {2, -1, 1, 0, LH - 1}};
+    for (const auto& P : Pixels) {
+        Memo->SetWinLine(P.WinLine);
+        int32_t Y = P.Y, RowStart = -1;
+        EXPECT_EQ(Memo->PixelToTextLine(Y, RowStart), P.Line) << P.Y;
+        EXPECT_EQ(RowStart, P.RowStart) << P.Y;
+        EXPECT_EQ(Y, P.RowY) << P.Y;
+    }
+    Memo->SetWinLine(0);
+
+    // The last row of line 1 ("eeee", from column 20) shows columns up to 31: 7 blank cells.
+    POINT Fit{};
+    EXPECT_EQ(Memo->CalcWrapPos(1, 20, Fit), 7);
+    EXPECT_EQ(Fit.x, 31);
+    EXPECT_EQ(Fit.y, 1);
+    EXPECT_EQ(Memo->GetWBPosition(POINT{31, 1}).y, 3);
+    EXPECT_EQ(Memo->GetWBPosition(POINT{32, 1}).y, 4) << "past the margin: the next row";
+
+    // The caret's window position leads back to its text position, wrapped or scrolled.
+    Memo->GetSource()->JumpTo(13, 1);
+    EXPECT_EQ(Memo->GetRealPoint().x, 13);
+    EXPECT_EQ(Memo->GetRealPoint().y, 1);
+    Memo->SetWordWrap(false);
+    Memo->SetWinLine(1);
+    Memo->SetWinChar(3);
+    Memo->GetSource()->JumpTo(7, 2);
+    EXPECT_EQ(Memo->GetRealPoint().x, 7);
+    EXPECT_EQ(Memo->GetRealPoint().y, 2);
+    Start = 0;
+    EXPECT_EQ(Memo->GetWrappedLineWidth(1, Start, false), Memo->GetRealLineWidth(1));
+}
+
 TEST_F(MemoMembers, GutterRectangleImagesAndTheirSizes) {
     Memo->SetOptions(moDrawGutter);
     Memo->SetGutterWidth(32);

@@ -176,7 +176,7 @@ protected:
     void SetUp() override {
         MemoPopups::SetUp();
         Memo->SetTemplatesType("Custom");
-        TMemoCodeTemplates& T = GetCodeTemplates(*Memo->GetSource());
+        TMemoCodeTemplates& T = *Memo->GetSource()->CodeTemplates();
         T.Clear();
         T.AddTemplate("fori", "counted loop", "for (;;) {\r\n  |\r\n}");
         T.AddTemplate("forin", "loop over", "for (| in ) {}");
@@ -210,7 +210,7 @@ TEST_F(MemoTemplates, AWholeNameInsertsAtOnceAndPutsTheCaretAtTheMarker) {
 // A template's code and a chosen completion are code-page text: a text held as UTF-8 takes them
 // as UTF-8, and the caret goes to the marker in it.
 TEST_F(MemoTemplates, TemplatesAndCompletionsGoInAsTheTextHoldsIt) {
-    TMemoCodeTemplates& T = GetCodeTemplates(*Memo->GetSource());
+    TMemoCodeTemplates& T = *Memo->GetSource()->CodeTemplates();
     T.AddTemplate("quote", "quoted", "\xAB|\xBB");
     for (bool Utf8 : {false, true}) {
         Memo->SetText("quote");

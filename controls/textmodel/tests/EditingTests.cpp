@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "controls/textmodel/CodeTemplates.h"
+#include "controls/textmodel/MemoOptions.h"
 #include "controls/textmodel/MemoSource.h"
 #include "controls/textmodel/tests/SourceTestUtil.h"
 #include "framework/core/ObjectText.h"
@@ -530,33 +532,39 @@ TEST(Streaming, PublishedPropertiesRoundTrip) {
     EXPECT_FALSE(b.UndoAvailable());
 }
 
-// Without the editing commands linked, the rows whose state they keep are listed but hold nothing:
-// they are not written with the source, read as the constructor's values, and refuse a value.
-TEST(Streaming, RowsKeptByTheCommandsRefuseValuesWhenTheCommandsAreMissing) {
+// The text model alone (no editing commands, no dialogs) keeps a source's templates, their set and
+// the shared-options switch, streams them, and reaches the shared options.
+TEST(Streaming, TemplatesAndTheSharedOptionsSwitchNeedNothingAboveTheTextModel) {
     TMemoSource a;
-    for (const char* name : {"CodeTemplates", "TemplatesType", "UseGlobalOptions"}) {
-        SCOPED_TRACE(name);
-        const TPropInfo* info = GetPropInfo(&a, name);
-        ASSERT_NE(info, nullptr);
-        EXPECT_FALSE(IsStoredProp(&a, info));
-    }
-    EXPECT_EQ("None", GetStrProp(&a, GetPropInfo(&a, "TemplatesType")));
-    EXPECT_EQ(0, GetOrdProp(&a, GetPropInfo(&a, "UseGlobalOptions")));
-    EXPECT_EQ(nullptr, GetObjectProp(&a, GetPropInfo(&a, "CodeTemplates")));
-    EXPECT_EQ("None", a.TemplatesType());
-    EXPECT_FALSE(a.GetUseGlobalOptions());
-    EXPECT_THROW(SetStrProp(&a, GetPropInfo(&a, "TemplatesType"), "C++"), EPropertyError);
-    EXPECT_THROW(SetOrdProp(&a, GetPropInfo(&a, "UseGlobalOptions"), 1), EPropertyError);
-    EXPECT_THROW(a.SetCodeTemplates(nullptr), EPropertyError);
+    a.SetTemplatesType("C++");
+    EXPECT_EQ("C++", GetStrProp(&a, GetPropInfo(&a, "TemplatesType")));
+    ASSERT_NE(nullptr, a.CodeTemplates());
+    EXPECT_EQ(17, a.CodeTemplates()->Count());
+    EXPECT_EQ(a.CodeTemplates(), GetObjectProp(&a, GetPropInfo(&a, "CodeTemplates")));
+    TMemoCodeTemplates mine;
+    mine.AddTemplate("hi", "greeting", "hello");
+    a.SetCodeTemplates(&mine);
+    ASSERT_EQ(1, a.CodeTemplates()->Count());
+
+    // Switching the shared options on takes them at once.
+    TMemoSourceOptions* shared = GlobalMemoSourceOptions();
+    const std::string tabs = shared->TabStops();
+    a.SetTabStops("4");
+    SetOrdProp(&a, GetPropInfo(&a, "UseGlobalOptions"), 1);
+    EXPECT_TRUE(a.GetUseGlobalOptions());
+    EXPECT_EQ(tabs, a.TabStops());
+
+    // A set with a fill routine fills the templates again when it is read (after them); "Custom"
+    // keeps the source's own.
+    a.SetTemplatesType("Custom");
     const std::string text = ObjectToText(&a);
-    EXPECT_EQ(text.find("TemplatesType"), std::string::npos) << text;
-    EXPECT_EQ(text.find("Version"), std::string::npos) << text;
     TMemoSource b;
     ObjectFromText(text, &b);
-    // The shared options those commands keep are out of reach too, and say so.
-    EXPECT_THROW(TCustomMemoSource::GetSearchOptions(), EComponentError);
-    EXPECT_THROW(TCustomMemoSource::SetSearchOptions(nullptr), EComponentError);
-    EXPECT_THROW(a.LoadGlobalOptions(), EComponentError);
+    EXPECT_EQ("Custom", b.TemplatesType());
+    EXPECT_TRUE(b.GetUseGlobalOptions());
+    ASSERT_EQ(1, b.CodeTemplates()->Count());
+    EXPECT_EQ("hi", b.CodeTemplates()->GetItem(0)->Name());
+    EXPECT_EQ(GetSearchOptions(), TCustomMemoSource::GetSearchOptions());
 }
 
 TEST(UpdateBrackets, FoundTextIsMarkedUntilTheNextChange) {

@@ -3,7 +3,6 @@
 #include "SourceTestUtil.h"
 #include "controls/textmodel/CodeTemplates.h"
 #include "controls/textmodel/MemoOptions.h"
-#include "controls/textmodel/SourceExtras.h"
 #include "framework/core/ObjectText.h"
 #include "framework/core/Properties.h"
 #include "framework/core/Strings.h"
@@ -19,9 +18,9 @@ std::string Names(const std::vector<TMemoCodeTemplate*>& list) {
 
 TEST(CodeTemplates, FilterByPrefix) {
     TMemoSource source;
-    SetTemplatesType(source, "Delphi");
-    EXPECT_EQ("Delphi", GetTemplatesType(source));
-    const TMemoCodeTemplates& t = GetCodeTemplates(source);
+    source.SetTemplatesType("Delphi");
+    EXPECT_EQ("Delphi", source.TemplatesType());
+    const TMemoCodeTemplates& t = *source.CodeTemplates();
     EXPECT_EQ(22, t.Count());
     const struct {
         const char* prefix;
@@ -55,25 +54,24 @@ TEST(CodeTemplates, FilterByPrefix) {
 
 TEST(CodeTemplates, SetsAndTheirCode) {
     TMemoSource source;
-    EXPECT_EQ("None", GetTemplatesType(source));
-    SetTemplatesType(source, "C++");
-    EXPECT_EQ(17, GetCodeTemplates(source).Count());
-    const TMemoCodeTemplate* sw = GetCodeTemplates(source).GetItem(11);
+    EXPECT_EQ("None", source.TemplatesType());
+    source.SetTemplatesType("C++");
+    EXPECT_EQ(17, source.CodeTemplates()->Count());
+    const TMemoCodeTemplate* sw = source.CodeTemplates()->GetItem(11);
     EXPECT_EQ("switche", sw->Name());
     EXPECT_EQ(8, sw->Code()->Count());
     EXPECT_EQ("switch (|)", sw->Code()->Get(0));
     // Unknown names and the sets without a fill routine leave the collection alone.
-    SetTemplatesType(source, "Cobol");
-    EXPECT_EQ("C++", GetTemplatesType(source));
-    SetTemplatesType(source, "Custom");
-    EXPECT_EQ("Custom", GetTemplatesType(source));
-    EXPECT_EQ(17, GetCodeTemplates(source).Count());
-    SetTemplatesType(source, "Clipper");
-    EXPECT_EQ(16, GetCodeTemplates(source).Count());
+    source.SetTemplatesType("Cobol");
+    EXPECT_EQ("C++", source.TemplatesType());
+    source.SetTemplatesType("Custom");
+    EXPECT_EQ("Custom", source.TemplatesType());
+    EXPECT_EQ(17, source.CodeTemplates()->Count());
+    source.SetTemplatesType("Clipper");
+    EXPECT_EQ(16, source.CodeTemplates()->Count());
 }
 
-TEST(MemoSourcePublished, EveryRowInStreamingOrderReachesTheStateTheCommandsUse) {
-    RegisterMemoSourceCommands();
+TEST(MemoSourcePublished, EveryRowInStreamingOrderReachesTheSourcesState) {
     TMemoSource source;
     std::string names;
     for (const TPropInfo* p : TMemoSource::StaticClass()->Properties())
@@ -90,65 +88,52 @@ TEST(MemoSourcePublished, EveryRowInStreamingOrderReachesTheStateTheCommandsUse)
     const TPropInfo* type = GetPropInfo(&source, "TemplatesType");
     EXPECT_EQ("None", GetStrProp(&source, type));
     SetStrProp(&source, type, "C++");
-    EXPECT_EQ("C++", GetTemplatesType(source));
+    EXPECT_EQ("C++", source.TemplatesType());
     EXPECT_EQ("C++", GetStrProp(&source, type));
-    EXPECT_EQ(17, GetCodeTemplates(source).Count());
+    EXPECT_EQ(17, source.CodeTemplates()->Count());
 
     SetStrProp(&source, type, "Custom"); // a set with no fill routine keeps the collection
-    EXPECT_EQ(17, GetCodeTemplates(source).Count());
+    EXPECT_EQ(17, source.CodeTemplates()->Count());
     const TPropInfo* templates = GetPropInfo(&source, "CodeTemplates");
     EXPECT_EQ(TMemoCodeTemplates::StaticClass(), static_cast<const TMetaClass*>(templates->PropClass));
-    EXPECT_EQ(&GetCodeTemplates(source), GetObjectProp(&source, templates));
+    EXPECT_EQ(source.CodeTemplates(), GetObjectProp(&source, templates));
     TMemoCodeTemplates mine;
     mine.AddTemplate("hi", "greeting", "hello");
     SetObjectProp(&source, templates, &mine);
-    ASSERT_EQ(1, GetCodeTemplates(source).Count());
-    EXPECT_EQ("hi", GetCodeTemplates(source).GetItem(0)->Name());
+    ASSERT_EQ(1, source.CodeTemplates()->Count());
+    EXPECT_EQ("hi", source.CodeTemplates()->GetItem(0)->Name());
     TStringList notTemplates;
     EXPECT_THROW(SetObjectProp(&source, templates, &notTemplates), EPropertyError);
-    EXPECT_EQ(1, GetCodeTemplates(source).Count());
+    EXPECT_EQ(1, source.CodeTemplates()->Count());
 
     const TPropInfo* global = GetPropInfo(&source, "UseGlobalOptions");
     EXPECT_EQ(0, GetOrdProp(&source, global));
     SetOrdProp(&source, global, 1);
-    EXPECT_TRUE(GetUseGlobalOptions(source));
+    EXPECT_TRUE(source.GetUseGlobalOptions());
     EXPECT_EQ(1, GetOrdProp(&source, global));
 
-    // The source's members reach the same state.
-    EXPECT_EQ("Custom", source.TemplatesType());
-    source.SetTemplatesType("C++");
-    EXPECT_EQ("C++", GetTemplatesType(source));
-    EXPECT_EQ(&GetCodeTemplates(source), source.CodeTemplates());
-    source.SetCodeTemplates(&mine);
-    EXPECT_EQ(1, GetCodeTemplates(source).Count());
     EXPECT_THROW(source.SetCodeTemplates(&notTemplates), EPropertyError);
-    source.SetUseGlobalOptions(false);
-    EXPECT_FALSE(GetUseGlobalOptions(source));
-    EXPECT_FALSE(source.GetUseGlobalOptions());
-    source.SetTemplatesType("Custom");
-    SetOrdProp(&source, global, 1);
 
     const TPropInfo* version = GetPropInfo(&source, "Version");
     EXPECT_EQ("4.01", GetStrProp(&source, version));
     EXPECT_TRUE(version->IsReadOnly());
     EXPECT_FALSE(IsStoredProp(&source, version));
 
-    // The text form carries the rows the commands keep, and reading it back reaches their state.
+    // The text form carries the templates and the switch, and reading it back restores them.
     const std::string text = ObjectToText(&source);
     EXPECT_NE(text.find("TemplatesType = 'Custom'"), std::string::npos) << text;
     EXPECT_NE(text.find("UseGlobalOptions = True"), std::string::npos) << text;
     EXPECT_EQ(text.find("Version"), std::string::npos) << text;
     TMemoSource copy;
     ObjectFromText(text, &copy);
-    EXPECT_EQ("Custom", GetTemplatesType(copy));
-    EXPECT_TRUE(GetUseGlobalOptions(copy));
-    ASSERT_EQ(1, GetCodeTemplates(copy).Count());
-    EXPECT_EQ("hi", GetCodeTemplates(copy).GetItem(0)->Name());
+    EXPECT_EQ("Custom", copy.TemplatesType());
+    EXPECT_TRUE(copy.GetUseGlobalOptions());
+    ASSERT_EQ(1, copy.CodeTemplates()->Count());
+    EXPECT_EQ("hi", copy.CodeTemplates()->GetItem(0)->Name());
 }
 
 // A source class that watches the switch sees every write, by name included.
 TEST(MemoSourcePublished, WritesOfTheGlobalOptionsSwitchGoThroughTheVirtualSetter) {
-    RegisterMemoSourceCommands();
     struct Watching : TMemoSource {
         int Calls = 0;
         void SetUseGlobalOptions(bool value) override {
@@ -159,12 +144,11 @@ TEST(MemoSourcePublished, WritesOfTheGlobalOptionsSwitchGoThroughTheVirtualSette
     SetOrdProp(&source, GetPropInfo(&source, "UseGlobalOptions"), 1);
     ObjectFromText("object S: TMemoSource\r\n  UseGlobalOptions = False\r\nend\r\n", &source);
     EXPECT_EQ(2, source.Calls);
-    EXPECT_FALSE(GetUseGlobalOptions(source));
+    EXPECT_FALSE(source.GetUseGlobalOptions());
 }
 
-// Once the commands are registered, the core's members reach the shared options they keep.
+// The source's members reach the shared options.
 TEST(SearchOptions, TheSourcesOptionsAreTheSharedOnes) {
-    RegisterMemoSourceCommands();
     EXPECT_EQ(GetSearchOptions(), TCustomMemoSource::GetSearchOptions());
     const std::string before = GetSearchOptions()->TextToFind;
     TSearchOptions mine;
@@ -216,7 +200,7 @@ TEST(MemoOptions, SharedTabStopsReachOnlySourcesThatUseThem) {
     TMemoSourceOptions* g = GlobalMemoSourceOptions();
     const std::string oldStops = g->TabStops();
     TMemoSource follows, own;
-    SetUseGlobalOptions(follows, true);
+    follows.SetUseGlobalOptions(true);
     own.SetTabStops("5");
     g->SetTabStops("4,8");
     EXPECT_EQ("4,8", follows.TabStops());

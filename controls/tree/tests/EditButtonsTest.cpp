@@ -377,6 +377,54 @@ TEST_F(EditWithButtons, AButtonsHintFollowsTheEditUnlessItHasItsOwnValue) {
     EXPECT_FALSE(Copy.ShowHint());
 }
 
+// Editing begins when the focus comes from another control and ends with Enter; going back
+// restores the text of that moment and leaves the editor unmodified.
+TEST_F(EditWithButtons, GoingBackRestoresTheTextOfTheStartOrEndOfEditing) {
+    auto* Other = new TEdit(Form.get());
+    Other->SetParent(Form.get());
+    Other->SetBounds(20, 80, 100, 22);
+    SetForegroundWindow(Form->Handle());
+    Other->SetFocus();
+    Pump();
+    Edit->Edit()->SetFocus();
+    Pump();
+    ASSERT_TRUE(SendKeys({{VK_END}}) && SendText("xy"));
+    PumpUntil([this] { return Edit->EditText() == "betaxy"; }, 1000);
+    ASSERT_EQ("betaxy", Edit->EditText());
+    Edit->RestoreSavedText();
+    EXPECT_EQ("beta", Edit->EditText());
+    EXPECT_FALSE(Edit->GetModified());
+
+    ASSERT_TRUE(SendKeys({{VK_END}}) && SendText("q") && SendKeys({{VK_RETURN}}) && SendText("z"));
+    PumpUntil([this] { return Edit->EditText() == "betaqz"; }, 1000);
+    ASSERT_EQ("betaqz", Edit->EditText());
+    Edit->RestoreSavedText();
+    EXPECT_EQ("betaq", Edit->EditText());
+}
+
+// The control's height fits one line of the editor's font and a pixel above and below it, with
+// the platform's edge and with a border the control draws.
+TEST_F(EditWithButtons, AdjustHeightFitsOneLineOfTheEditorsFont) {
+    for (bool Flat : {false, true})
+        for (int Size : {8, 14, 24}) {
+            SCOPED_TRACE(std::to_string(Size) + (Flat ? " flat" : ""));
+            Edit->SetFlat(Flat);
+            Edit->Edit()->Font().SetSize(Size);
+            Edit->AdjustHeight();
+            Pump();
+            TEXTMETRICA TM{};
+            HDC DC = GetDC(Inner());
+            HGDIOBJ Old = SelectObject(DC, Edit->Edit()->Font().Handle());
+            GetTextMetricsA(DC, &TM);
+            SelectObject(DC, Old);
+            ReleaseDC(Inner(), DC);
+            EXPECT_EQ(TM.tmHeight + 2, Edit->Edit()->Height());
+            RECT R{};
+            GetClientRect(Inner(), &R);
+            EXPECT_EQ(TM.tmHeight + 2, R.bottom - R.top) << "the editor has no edge of its own";
+        }
+}
+
 } // namespace
 
 // Typing marks the text as changed; a program that has taken it clears the mark.
