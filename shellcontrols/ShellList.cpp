@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "framework/core/CodePage.h"
+#include "framework/core/FileName.h"
 #include "framework/core/Registry.h"
 #include "framework/core/PublishedFields.h"
 #include "framework/core/SysUtils.h"
@@ -608,9 +608,7 @@ void TNVCustomShellList::FilterPreApply() {
     std::string Path = ShellGetPathFromIdList(FCurFolderIdList);
     if (Path.empty() || !FMasks || FMasks->Count() == 0 || FFileFilter == "*" || FFileFilter == "*.*")
         return;
-    FFilteredNames = std::make_unique<TStringList>();
-    FFilteredNames->SetSorted(true);
-    FFilteredNames->SetDuplicates(dupIgnore);
+    FFilteredNames = std::make_unique<std::set<std::wstring>>();
     Path = EnsureTrailingCharDB(Path, '\\');
     TNoErrorBoxes NoBoxes;
     for (int I = 0; I < FMasks->Count(); ++I) {
@@ -623,7 +621,7 @@ void TNVCustomShellList::FilterPreApply() {
         }
         do {
             if (!(Data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                FFilteredNames->Add(UpperCaseIn(CP_ACP, Data.cFileName));
+                FFilteredNames->insert(FileNameKey(Data.cFileName));
         } while (FindNextFileA(Find, &Data));
         FindClose(Find);
     }
@@ -632,8 +630,7 @@ void TNVCustomShellList::FilterPreApply() {
 bool TNVCustomShellList::FilterApply(const std::string& Name, SFGAOF Attribs) {
     if (Attribs & SFGAO_FOLDER)
         return true;
-    int Index = 0;
-    return FFilteredNames && FFilteredNames->Find(UpperCaseIn(CP_ACP, Name), Index);
+    return FFilteredNames && FFilteredNames->contains(FileNameKey(Name));
 }
 
 void TNVCustomShellList::FilterPostApply() {
