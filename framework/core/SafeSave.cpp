@@ -466,7 +466,9 @@ std::string TSaveFailure::Cause() const {
 std::string TSaveFailure::Text() const {
     std::string Out =
         Doing.empty() ? Capitalised(Cause()) + "." : "Could not " + Doing + ": " + Cause() + ".";
-    if (OthersText) {
+    if (!FileNow.empty()) {
+        Out += " " + FileNow;
+    } else if (OthersText) {
         Out += " The file holds what the other program wrote.";
         if (!Kept.empty())
             Out += " The new text is kept whole in " + ShownFileName(Kept) + ".";

@@ -172,6 +172,9 @@ struct TSaveFailure {
     bool OthersText = false; // the file holds what another program wrote while the save ran
     std::string KeptOld;     // where the previous text is kept whole when Kept holds the new one
     std::string Reason;      // set instead of Error where no platform call failed
+    // Where a settling failed after it had begun to put a text into the file: what the file holds
+    // now, a whole sentence, said instead of what was left as it was.
+    std::string FileNow;
 
     // The cause in words a user understands, starting in lower case: "the disk is full".
     std::string Cause() const;

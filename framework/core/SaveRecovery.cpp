@@ -586,7 +586,13 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
             return false;
         }
         if (Page.Held()) {
+            // From the first byte on, the file no longer holds what it held; the copies and the record
+            // stay until the text is whole in it.
+            Failure.FileNow =
+                "The file may not hold a whole text; what the unfinished save left stays beside it.";
             TWrite Put = WriteWhole(Page.Get(), TFileText(Source), Expected, Error, false);
+            if (Put == TWrite::Ok)
+                Failure.FileNow = std::string("The file holds the ") + Which + " of that save.";
             if (Put == TWrite::Ok && !TakeNew && !SetWritten(Page.Get(), R.OldWritten)) {
                 Error = GetLastError();
                 Put = TWrite::Failed;
@@ -609,6 +615,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
                             std::string("put the ") + Which + " of " + ShownFileName(Name) + " in place",
                             Source);
             }
+            Failure.FileNow = std::string("The file holds the ") + Which + " of that save.";
             if (ToBackup == Source)
                 ToBackup.clear();
         }
@@ -634,5 +641,9 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     if (!removeAll(Copies))
         return false;
     Page.Release();
-    return finish(Names);
+    if (!finish(Names))
+        return false;
+    // Settled: a save that goes on from here says its own words.
+    Failure.FileNow.clear();
+    return true;
 }
