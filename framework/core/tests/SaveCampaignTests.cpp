@@ -66,14 +66,14 @@ enum class TAct : uint8_t {
     WritesThroughHandle, // the program that has the page open for writing writes its text through it
     RenamesOver,         // its own save: its file renamed over the page
     WritesThroughMirror, // it writes through a second name of the page
-    HoldsCopy,           // a virus checker or an indexer opens ".~old" without sharing its deletion
+    HoldsCopy,           // a virus checker or an indexer opens a side file without sharing its deletion
     HoldsPage,           // a viewer opens the page without sharing writing or deletion
     PlantsLink,          // ".~own", a side name no save makes now, planted as a second name of another file
 };
 const char* const kActNames[] = {"writes through its handle",
                                  "renames its file over the page",
                                  "writes through a second name",
-                                 "holds .~old",
+                                 "holds a side file",
                                  "holds the page",
                                  "plants .~own as a link to index.html"};
 
@@ -82,10 +82,15 @@ enum class TThen : uint8_t { TakeNew, TakeOld, KeepFile, EngineSettles, EditorSa
 const char* const kThenNames[] = {"takes the new text", "takes the previous text", "keeps the file as it is",
                                   "the engine settles", "the editor saves"};
 
+// The side file HoldsCopy holds.
+enum class TSide : uint8_t { Old, Backup, New, Record };
+const char* const kSideNames[] = {".~old", "the backup", ".~new", "the record"};
+
 struct TAction {
     int Phase = 0; // 0: the save, 1: the open
     int Call = 0;  // the file call of that phase it falls before
     TAct Act = TAct::WritesThroughHandle;
+    TSide Side = TSide::Old;
 };
 
 struct TRound {
@@ -100,7 +105,9 @@ struct TRound {
     bool MovesFolder = false; // the folder moved between the cut and the open
     TThen Then = TThen::TakeNew;
 
-    static TRound Drawn(uint64_t Seed) {
+    // Rounds of the first kind hold only ".~old" among the side files: the grid's earliest cases were
+    // found so, and are played as they were found.
+    static TRound Drawn(uint64_t Seed, bool FirstKind = false) {
         TRound R;
         R.Seed = Seed;
         std::mt19937_64 Draw(Seed);
@@ -124,6 +131,9 @@ struct TRound {
             R.Actions.push_back({below(3) == 0 ? 1 : 0, below(90), TAct(below(6))});
         R.MovesFolder = (R.Cut || R.CutByte >= 0) && below(10) == 0;
         R.Then = TThen(below(5));
+        if (!FirstKind)
+            for (TAction& A : R.Actions)
+                A.Side = TSide(below(4));
         return R;
     }
     std::string Text() const {
@@ -137,8 +147,9 @@ struct TRound {
         else if (CutByte >= 0)
             Out += ", killed at byte " + std::to_string(CutByte);
         for (const TAction& A : Actions)
-            Out += std::string(", another program ") + kActNames[int(A.Act)] + " at call " +
-                   std::to_string(A.Call) + (A.Phase ? " of the open" : " of the save");
+            Out += std::string(", another program ") + kActNames[int(A.Act)] +
+                   (A.Act == TAct::HoldsCopy ? std::string(" (") + kSideNames[int(A.Side)] + ")" : "") +
+                   " at call " + std::to_string(A.Call) + (A.Phase ? " of the open" : " of the save");
         if (MovesFolder)
             Out += ", the folder moved before the open";
         return Out + ", then " + kThenNames[int(Then)];
@@ -185,6 +196,10 @@ std::vector<std::string> FalseSentences(const std::string& Text, const std::stri
         Out.push_back("The file holds what the other program wrote.");
     if (Text.find("The file holds its previous text") != std::string::npos && Read(Page) != Old)
         Out.push_back("The file holds its previous text");
+    if (Text.find("The file holds the new text of that save.") != std::string::npos && Read(Page) != New)
+        Out.push_back("The file holds the new text of that save.");
+    if (Text.find("The file holds the previous text of that save.") != std::string::npos && Read(Page) != Old)
+        Out.push_back("The file holds the previous text of that save.");
     return Out;
 }
 
@@ -219,7 +234,7 @@ void SaveCampaign::Play(const TRound& R) {
     for (const std::string& N : {Page, Bak, R.Mirror ? Mirror : ""})
         if (!N.empty() && Exists(N))
             WholeNames.push_back(ExtractFileName(N));
-    THandleGuard Writer, Reader, CopyHeld, PageHeld;
+    THandleGuard Writer, Reader, PageHeld, SideHeld[4];
     if (R.Way == TWay::WriterHolds)
         Writer.Reset(CreateFileA(Page.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                  OPEN_EXISTING, 0, nullptr));
@@ -273,8 +288,8 @@ void SaveCampaign::Play(const TRound& R) {
         NewGoneByOther |= New1;
         OtherWrote = PageTouched = true;
     };
-    auto act = [&](TAct A) {
-        switch (A) {
+    auto act = [&](const TAction& A) {
+        switch (A.Act) {
         case TAct::WritesThroughHandle:
             if (!Writer.Valid())
                 Writer.Reset(CreateFileA(Page.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -302,10 +317,15 @@ void SaveCampaign::Play(const TRound& R) {
                 });
             break;
         case TAct::HoldsCopy:
-            if (!CopyHeld.Valid())
-                CopyHeld.Reset(CreateFileA(SaveSideName(Page, ".~old").c_str(), GENERIC_READ,
-                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                           nullptr));
+            if (THandleGuard& Held = SideHeld[int(A.Side)]; !Held.Valid()) {
+                const std::string Side = A.Side == TSide::Backup ? Bak
+                                         : A.Side == TSide::New  ? SaveSideName(Page, ".~new")
+                                         : A.Side == TSide::Old  ? SaveSideName(Page, ".~old")
+                                                                 : SaveSideName(Page, ".~save");
+                if (!Side.empty())
+                    Held.Reset(CreateFileA(Side.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                           nullptr, OPEN_EXISTING, 0, nullptr));
+            }
             break;
         case TAct::HoldsPage:
             if (!PageHeld.Valid())
@@ -358,7 +378,8 @@ void SaveCampaign::Play(const TRound& R) {
             known(What);
     };
     auto letGo = [&] {
-        CopyHeld.Close();
+        for (THandleGuard& Held : SideHeld)
+            Held.Close();
         PageHeld.Close();
     };
 
@@ -375,7 +396,7 @@ void SaveCampaign::Play(const TRound& R) {
         Busy = true;
         for (const TAction& A : R.Actions)
             if (A.Phase == Phase && A.Call == Call) {
-                act(A.Act);
+                act(A);
                 ActedInSave += Phase == 0;
             }
         if (Phase == 0 && !PrevRead && Kind == TFileCall::Read &&
@@ -495,8 +516,23 @@ void SaveCampaign::Play(const TRound& R) {
     // The open's own save replaced the page (a kill after its text was in place counts too).
     const bool SavedAgain = R.Then == TThen::EditorSaves && (Settled || Read(Page) == Third);
     if (!OpenKilled && !Settled && R.Then != TThen::EditorSaves) {
-        for (const std::string& Wrong : FalseSentences(OpenFailure.Text(), Page, Prev, New, Other))
-            untrue("the open's failure says what is not so (" + Wrong + "): " + OpenFailure.Text());
+        const std::string Says = OpenFailure.Text();
+        for (const std::string& Wrong : FalseSentences(Says, Page, Prev, New, Other))
+            untrue("the open's failure says what is not so (" + Wrong + "): " + Says);
+        // Another program that acts during the open writes only through the page's own names.
+        const bool OthersInOpen = std::any_of(R.Actions.begin(), R.Actions.end(), [](const TAction& A) {
+            return A.Phase == 1 && A.Act != TAct::HoldsCopy && A.Act != TAct::HoldsPage &&
+                   A.Act != TAct::PlantsLink;
+        });
+        if (Says.find("left as it was") != std::string::npos && !OthersInOpen)
+            check(Read(Page) == PageBefore,
+                  "the open's failure says the file was left as it was: " + Says + listing());
+        check(PageBefore == "(none)" || Exists(Page), "a failed open left the page's name empty: " + Says);
+    }
+    // With the new text the previous one becomes the backup the save was to make.
+    if (Settled && Left && Left->Checked && Left->Offers() && R.Then == TThen::TakeNew && R.Backup) {
+        check(Read(Bak) == Prev,
+              "the open took the new text, but the backup does not hold the previous text:" + listing());
     }
     if (Settled && Left && Left->Checked && (R.Then == TThen::TakeNew || R.Then == TThen::TakeOld)) {
         const std::string Now = Read(Page);
@@ -627,6 +663,10 @@ TEST_F(SaveCampaign, RoundsThatReachedTheWindowsOnceOpenAreCasesOfTheGrid) {
     Strict = true;
     for (const uint64_t Seed :
          {80261401u, 80261384u, 80261876u, 80261486u, 80262607u, 80261416u, 80261307u, 80262240u, 80263348u})
+        Play(TRound::Drawn(Seed, true));
+    // A settling that put the previous text into the page, then could not remove a copy another program
+    // held, said that the page was left as it was.
+    for (const uint64_t Seed : {80263586u})
         Play(TRound::Drawn(Seed));
 }
 
