@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -276,7 +277,8 @@ private:
     bool FReadOnly = false;
     std::string FFileFilter;
     std::unique_ptr<TStringList> FMasks;
-    std::unique_ptr<TStringList> FFilteredNames;
+    // The masks' files, each by its name as the file system compares names (FileNameKey).
+    std::unique_ptr<std::set<std::wstring>> FFilteredNames;
     TTimer* FTimer;
     int FSortValue = 1;
     int FSyncCount = 0;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "framework/core/CodePage.h"
+#include "framework/core/FileName.h"
 #include "framework/core/Registry.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
@@ -328,9 +328,7 @@ void TNVCustomShellList::FilterPreApply() {
     std::string Path = ShellGetPathFromIdList(FCurFolderIdList);
     if (Path.empty() || !FMasks || FMasks->Count() == 0 || FFileFilter == "*" || FFileFilter == "*.*")
         return;
-    FFilteredNames = std::make_unique<TStringList>();
-    FFilteredNames->SetSorted(true);
-    FFilteredNames->SetDuplicates(dupIgnore);
+    FFilteredNames = std::make_unique<std::set<std::wstring>>();
     Path = EnsureTrailingCharDB(Path, '\\');
     TNoErrorBoxes NoBoxes;
     for (int I = 0; I < FMasks->Count(); ++I) {
@@ -343,7 +341,7 @@ void TNVCustomShellList::FilterPreApply() {
         }
         do {
             if (!(Data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                FFilteredNames->Add(UpperCaseIn(CP_ACP, Data.cFileName));
+                FFilteredNames->insert(FileNameKey(Data.cFileName));
         } while (FindNextFileA(Find, &Data));
         FindClose(Find);
     }
@@ -352,8 +350,7 @@ void TNVCustomShellList::FilterPreApply() {
 bool TNVCustomShellList::FilterApply(const std::string& Name, SFGAOF Attribs) {
     if (Attribs & SFGAO_FOLDER)
         return true;
-    int Index = 0;
-    return FFilteredNames && FFilteredNames->Find(UpperCaseIn(CP_ACP, Name), Index);
+    return FFilteredNames && FFilteredNames->contains(FileNameKey(Name));
 }
 
 void TNVCustomShellList::FilterPostApply() {

@@ -1,10 +1,12 @@
 #include "controls/foundation/FileSearch.h"
 
+#include <map>
+
 #include "controls/foundation/LogFile.h"
 #include "controls/foundation/PathUtils.h"
 #include "controls/foundation/PropertyUtils.h"
 #include "controls/foundation/StringUtils.h"
-#include "framework/core/CodePage.h"
+#include "framework/core/FileName.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/Strings.h"
 #include "framework/core/SysUtils.h"
@@ -69,9 +71,9 @@ void FindFiles(const std::string& Mask, uint32_t Attr, bool Recursive, TStrings*
 
 void FindFilesEx(const std::string& Folder, const std::string& Masks, uint32_t Attr, bool Recursive,
                  TStrings* Strings) {
-    TStringList All;
-    All.SetSorted(true);
-    All.SetDuplicates(dupIgnore);
+    // One file is one name as the file system compares names; the sorted list's own comparison is
+    // linguistic, and would take two files ("Straße", "Strasse") for one.
+    std::map<std::wstring, std::string> Names;
     TStringList Parts;
     Parts.SetText(ChangeCharTo(';', '\n', Masks.empty() ? std::string("*.*") : Masks));
     for (int I = 0; I < Parts.Count(); ++I) {
@@ -80,8 +82,13 @@ void FindFilesEx(const std::string& Folder, const std::string& Masks, uint32_t A
         TStringList Found;
         FindFiles(AddSlash(Folder) + Parts[I], Attr, Recursive, &Found);
         for (int J = 0; J < Found.Count(); ++J)
-            All.Add(UpperCaseIn(CP_ACP, Found[J]));
+            Names.try_emplace(FileNameKey(Found[J]), FileNameUpper(Found[J]));
     }
+    TStringList All;
+    All.SetSorted(true);
+    All.SetDuplicates(dupAccept);
+    for (const auto& Name : Names)
+        All.Add(Name.second);
     Strings->Assign(&All);
 }
 

@@ -21,6 +21,7 @@ std::string SaveAdvice(const std::string& Cause) {
     } Table[] = {
         {ERROR_DISK_FULL, false, "Make room on the disk, or save the file elsewhere with File > Save As."},
         {ERROR_SHARING_VIOLATION, false, "Close the program that holds the file open, then save again."},
+        {ERROR_LOCK_VIOLATION, false, "Close the program that is writing the file, then save again."},
         {ERROR_ACCESS_DENIED, true, "Save the file in a folder you may write to, with File > Save As."},
         {ERROR_ACCESS_DENIED, false,
          "Check that you may change the file and that no other program holds it, then save again."},

@@ -145,3 +145,29 @@ std::wstring FileNameKey(const std::string& Name) {
 bool SameFileName(const std::string& A, const std::string& B) {
     return FileNameKey(A) == FileNameKey(B);
 }
+
+std::string FileNameUpper(const std::string& Name) {
+    if (Name.empty())
+        return Name;
+    std::wstring Wide(Name.size(), L'\0');
+    Wide.resize(size_t(std::max(
+        0, MultiByteToWideChar(CP_ACP, 0, Name.data(), int(Name.size()), Wide.data(), int(Wide.size())))));
+    const std::wstring Key = FileNameKey(Name);
+    if (Key.size() != Wide.size())
+        return Name;
+    for (size_t I = 0; I < Wide.size(); ++I) {
+        if (Key[I] == Wide[I])
+            continue;
+        // Only a letter the code page holds takes its upper case; "?" in its place would name no file.
+        char Bytes[8];
+        BOOL Lacks = FALSE;
+        if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, &Key[I], 1, Bytes, sizeof Bytes, nullptr,
+                                &Lacks) > 0 &&
+            !Lacks)
+            Wide[I] = Key[I];
+    }
+    std::string Out(Wide.size() * 4, '\0');
+    Out.resize(size_t(std::max(0, WideCharToMultiByte(CP_ACP, 0, Wide.data(), int(Wide.size()), Out.data(),
+                                                      int(Out.size()), nullptr, nullptr))));
+    return Out;
+}

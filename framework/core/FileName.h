@@ -46,3 +46,8 @@ std::wstring FileNameKey(const std::string& Name);
 // Two names of files are one name as the file system compares them: ordinal, and blind to the
 // case of letters only (FileNameKey). "Straße" and "Strasse", or "Æsop" and "AEsop", are two names.
 bool SameFileName(const std::string& A, const std::string& B);
+
+// The name in upper case as the file system folds it (FileNameKey), in the system's code page: a
+// letter whose upper case that code page lacks stays as it is, so the name still names its file.
+// Two names give one upper case exactly when they are one name.
+std::string FileNameUpper(const std::string& Name);

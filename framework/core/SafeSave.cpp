@@ -13,6 +13,8 @@
 #include "framework/core/SaveFiles.h"
 #include "framework/core/SysUtils.h"
 
+#include "framework/core/SaveCallsOnly.h"
+
 using namespace SaveFiles;
 
 namespace {
@@ -177,8 +179,8 @@ std::optional<TSaveOutcome> TSaver::BeginRecord(TSaveWay Way) {
     }
     const std::string Head = RecordHead(FRecord) + kMarkOrder + "\r\n";
     DWORD Done = 0;
-    if (!WriteFile(FRecordFile.Get(), Head.data(), DWORD(Head.size()), &Done, nullptr) ||
-        Done != Head.size() || !FlushFileBuffers(FRecordFile.Get())) {
+    if (!WriteSome(FRecordFile.Get(), Head.data(), DWORD(Head.size()), Done) || Done != Head.size() ||
+        !Flush(FRecordFile.Get())) {
         Error = Done != Head.size() && GetLastError() == 0 ? ERROR_DISK_FULL : GetLastError();
         DropRecord();
         return Fail(Error, F.Existed ? CopyDoing() : WriteNewDoing(), Name, true);
@@ -189,21 +191,21 @@ std::optional<TSaveOutcome> TSaver::BeginRecord(TSaveWay Way) {
 void TSaver::Append(const std::string& Line) {
     DWORD Done = 0;
     if (FRecordFile.Valid())
-        WriteFile(FRecordFile.Get(), Line.data(), DWORD(Line.size()), &Done, nullptr);
+        WriteSome(FRecordFile.Get(), Line.data(), DWORD(Line.size()), Done);
 }
 
 bool TSaver::Step(TSaveStep Step) {
     Append(StepLine(Step));
     // A save the user saw end stays ended after a power cut: the next open offers no undoing it.
     if (Step == TSaveStep::Ended && FRecordFile.Valid())
-        FlushFileBuffers(FRecordFile.Get());
+        Flush(FRecordFile.Get());
     TSaveSeam* S = Seam();
     return !S || !S->OnStep || S->OnStep(Step);
 }
 
 void TSaver::DropRecord() {
     FRecordFile.Close();
-    DeleteFileA(Side(kRecord).c_str());
+    DeleteName(Side(kRecord));
 }
 
 TWrite TSaver::WriteNew(HANDLE H, DWORD& Error) {
@@ -215,9 +217,8 @@ TWrite TSaver::WriteNew(HANDLE H, DWORD& Error) {
             const LARGE_INTEGER Start{};
             DWORD Done = 0;
             if (!SetFilePointerEx(FRecordFile.Get(), Start, nullptr, FILE_BEGIN) ||
-                !WriteFile(FRecordFile.Get(), Head.data(), DWORD(Head.size()), &Done, nullptr) ||
-                Done != Head.size() || !SetFilePointerEx(FRecordFile.Get(), Start, nullptr, FILE_END) ||
-                !FlushFileBuffers(FRecordFile.Get())) {
+                !WriteSome(FRecordFile.Get(), Head.data(), DWORD(Head.size()), Done) || Done != Head.size() ||
+                !SetFilePointerEx(FRecordFile.Get(), Start, nullptr, FILE_END) || !Flush(FRecordFile.Get())) {
                 Failed = GetLastError() ? GetLastError() : DWORD(ERROR_DISK_FULL);
                 return false;
             }
@@ -293,15 +294,11 @@ TSaveOutcome TSaver::SaveInPlace() {
     DWORD Error = 0;
     // Held with no other writer, and kept from being renamed or removed, from its check until the
     // save has ended: the file under the name is the one checked, and every write into it, the
-    // new text or the previous one put back, goes through this hold. Where the programs that hold
-    // it let it be written only with them, it is shared with them.
-    THandleGuard H(CreateFileA(FName.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                               OPEN_EXISTING, 0, nullptr));
-    if (!H.Valid() && GetLastError() == ERROR_SHARING_VIOLATION)
-        H.Reset(CreateFileA(FName.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_EXISTING, 0, nullptr));
-    if (!H.Valid()) {
-        Error = GetLastError();
+    // new text or the previous one put back, goes through this hold. A program that holds it open
+    // for writing stays, locked out until the new text is in (or, where it cannot be locked out,
+    // nothing is written).
+    THeldFile H;
+    if (!H.Hold(FName, GENERIC_WRITE, Error, true)) {
         if (Remove(Old))
             DropRecord();
         return Fail(Error, WriteNewDoing(), FName);
@@ -310,7 +307,7 @@ TSaveOutcome TSaver::SaveInPlace() {
     if (MarkOfText(THandleText(H.Get()), Now) != 0 || !(Now == FRecord.Old)) {
         // Another program wrote the file since its copy was made: nothing is written over its
         // text, and the copy of the text before stays with the record for the next open.
-        H.Close();
+        H.Release();
         return OthersWrote("", Old);
     }
     const TWrite Written = WriteNew(H.Get(), Error);
@@ -325,7 +322,7 @@ TSaveOutcome TSaver::SaveInPlace() {
             return false;
         DWORD Ignored = 0;
         if (WriteWhole(H.Get(), TFileText(Old), FRecord.Old, Ignored, false) != TWrite::Ok ||
-            !SetFileTime(H.Get(), nullptr, nullptr, &FRecord.OldWritten)) {
+            !SetWritten(H.Get(), FRecord.OldWritten)) {
             F.Kept = Old;
             F.FileKept = false;
         } else if (Remove(Old)) {
@@ -337,6 +334,7 @@ TSaveOutcome TSaver::SaveInPlace() {
         restore(false);
         return WriteFailed(Written, Error, WriteNewDoing(), FName);
     }
+    H.Unlock();
     if (!Step(TSaveStep::NewWritten))
         return TSaveOutcome::Stopped;
     if (!FBackup.empty()) {
@@ -388,9 +386,12 @@ std::string FileErrorWords(uint32_t Error, bool InFolder) {
     case ERROR_HANDLE_DISK_FULL:
         return "the disk is full";
     case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
     case ERROR_USER_MAPPED_FILE:
         return "the file is in use";
+    // The only lock the writer asks for is over the whole file, while it writes it: refused, it
+    // means that a program that has the file open for writing keeps a lock of its own on it.
+    case ERROR_LOCK_VIOLATION:
+        return "another program is writing the file";
     case ERROR_ACCESS_DENIED:
         return InFolder ? "the folder is read-only, or you may not make files in it"
                         : "you may not change the file, or it is in use";
@@ -465,7 +466,9 @@ std::string TSaveFailure::Cause() const {
 std::string TSaveFailure::Text() const {
     std::string Out =
         Doing.empty() ? Capitalised(Cause()) + "." : "Could not " + Doing + ": " + Cause() + ".";
-    if (OthersText) {
+    if (!FileNow.empty()) {
+        Out += " " + FileNow;
+    } else if (OthersText) {
         Out += " The file holds what the other program wrote.";
         if (!Kept.empty())
             Out += " The new text is kept whole in " + ShownFileName(Kept) + ".";

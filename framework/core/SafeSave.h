@@ -50,7 +50,10 @@
 //   or the backup. A cut while the new text goes in leaves the body partly new (and so every other
 //   name of it), with the whole previous text beside it: the next open keeps that mix whole
 //   beside the file and puts a whole text back into the body, so that every name of the file
-//   shows one whole text and the file stays one file.
+//   shows one whole text and the file stays one file. A program that already holds the file open
+//   for writing stays open, but a lock over the whole file keeps its writes out while the save (or
+//   the settling of a cut one) checks the file and writes it; where that lock cannot be taken,
+//   nothing is written and the failure says that another program is writing the file.
 // - A file that does not exist yet. Record, then the new text written beside its name (".~new",
 //   NewWritten), which takes the free name once whole (Replaced). Invariant: the name holds no
 //   file, or the whole new text; a file another program put there meanwhile is never replaced.
@@ -77,6 +80,21 @@ enum class TSaveStep : uint8_t {
     Ended,         // the save is done; only its record, and a copy made in place, are left to remove
 };
 const char* SaveStepName(TSaveStep Step);
+
+// The file calls a save and a settling make, each a point where a test may act (TSaveSeam::AtFileCall).
+enum class TFileCall : uint8_t {
+    Create,     // a new file made
+    Open,       // an existing file opened (to read, write, hold or look at)
+    Read,       // bytes read
+    Write,      // bytes written
+    Cut,        // the file's end set
+    Flush,      // the file's bytes sent to the disk
+    Rename,     // a name given to a file
+    Remove,     // a name removed
+    Lock,       // a lock over the whole file taken, so that no other handle writes it
+    Attributes, // the file's times given
+};
+const char* FileCallName(TFileCall Call);
 
 // A test's hold on the writer. Writes count the bytes of the texts every save puts down (the
 // record's few bytes are not counted): the write that reaches BytesLeft puts down the bytes up to
@@ -119,6 +137,11 @@ struct TSaveSeam {
     // Called as soon as the new text's last byte is on disk (the file cut to length and flushed),
     // before the save does anything else; false stops the save there, as a kill would.
     std::function<bool()> AfterNewText;
+    // Called before every file call a save or a settling makes, with the name of the file it acts on.
+    // Another program may act there. A test cuts the save there, as a kill would, by throwing: the
+    // writer holds nothing but handles, which close as a killed process's do, and tidies nothing up
+    // on the way out.
+    std::function<void(TFileCall Call, const std::string& File)> AtFileCall;
 };
 // Installs the seam (nullptr removes it) and returns the one it replaces.
 TSaveSeam* SetSaveSeam(TSaveSeam* Seam);
@@ -149,6 +172,9 @@ struct TSaveFailure {
     bool OthersText = false; // the file holds what another program wrote while the save ran
     std::string KeptOld;     // where the previous text is kept whole when Kept holds the new one
     std::string Reason;      // set instead of Error where no platform call failed
+    // Where a settling failed after it had begun to put a text into the file: what the file holds
+    // now, a whole sentence, said instead of what was left as it was.
+    std::string FileNow;
 
     // The cause in words a user understands, starting in lower case: "the disk is full".
     std::string Cause() const;

@@ -105,14 +105,91 @@ template <class F> bool Retrying(F Call) {
     }
 }
 
+// The name of the file a handle is open on, for a test's seam.
+std::string NameOf(HANDLE H) {
+    char Buffer[2 * MAX_PATH + 16];
+    const DWORD Length = GetFinalPathNameByHandleA(H, Buffer, sizeof Buffer, FILE_NAME_NORMALIZED);
+    const std::string Path =
+        Length > 0 && Length < sizeof Buffer ? std::string(Buffer, Length) : std::string();
+    return Path.rfind("\\\\?\\", 0) == 0 ? Path.substr(4) : Path;
+}
+
+// Tells the test's seam of a file call about to be made; the platform's last error is the call's.
+void AtCall(TFileCall Call, const std::string& Name) {
+    if (GSeam && GSeam->AtFileCall)
+        GSeam->AtFileCall(Call, Name);
+}
+void AtCall(TFileCall Call, HANDLE H) {
+    if (GSeam && GSeam->AtFileCall)
+        GSeam->AtFileCall(Call, NameOf(H));
+}
+
+} // namespace
+
+HANDLE OpenFile(const std::string& Name, DWORD Access, DWORD Share, DWORD Disposition, DWORD Flags) {
+    AtCall(Disposition == CREATE_NEW ? TFileCall::Create : TFileCall::Open, Name);
+    return CreateFileA(Name.c_str(), Access, Share, nullptr, Disposition, Flags, nullptr);
+}
+
+bool ReadSome(HANDLE H, void* Data, DWORD Size, DWORD& Got) {
+    AtCall(TFileCall::Read, H);
+    Got = 0;
+    return ReadFile(H, Data, Size, &Got, nullptr) != 0;
+}
+
+bool WriteSome(HANDLE H, const void* Data, DWORD Size, DWORD& Done) {
+    AtCall(TFileCall::Write, H);
+    Done = 0;
+    return WriteFile(H, Data, Size, &Done, nullptr) != 0;
+}
+
+bool CutHere(HANDLE H) {
+    AtCall(TFileCall::Cut, H);
+    return SetEndOfFile(H) != 0;
+}
+
+bool Flush(HANDLE H) {
+    AtCall(TFileCall::Flush, H);
+    return FlushFileBuffers(H) != 0;
+}
+
+bool MoveName(const std::string& From, const std::string& To, DWORD Flags) {
+    AtCall(TFileCall::Rename, From);
+    return MoveFileExA(From.c_str(), To.c_str(), Flags) != 0;
+}
+
+bool DeleteName(const std::string& Name) {
+    AtCall(TFileCall::Remove, Name);
+    return DeleteFileA(Name.c_str()) != 0;
+}
+
+bool SetWritten(HANDLE H, const FILETIME& Written) {
+    AtCall(TFileCall::Attributes, H);
+    return SetFileTime(H, nullptr, nullptr, &Written) != 0;
+}
+
+namespace {
+
 // Opens an existing file, waiting a second for a program that holds it for a moment.
 HANDLE OpenExisting(const std::string& Name, DWORD Access, DWORD Share) {
     HANDLE H = INVALID_HANDLE_VALUE;
     Retrying([&] {
-        H = CreateFileA(Name.c_str(), Access, Share, nullptr, OPEN_EXISTING, 0, nullptr);
+        H = OpenFile(Name, Access, Share, OPEN_EXISTING);
         return H != INVALID_HANDLE_VALUE;
     });
     return H;
+}
+
+// Locks the whole of the open file, exclusively: no other handle reads or writes it until the
+// lock goes (with the handle, at the latest). A program that holds a lock of its own for a moment
+// is waited for.
+bool LockWhole(HANDLE H) {
+    return Retrying([&] {
+        AtCall(TFileCall::Lock, H);
+        OVERLAPPED From{};
+        return LockFileEx(H, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, ~DWORD(0), ~DWORD(0),
+                          &From) != 0;
+    });
 }
 
 // The name as the platform takes it: trailing dots and blanks of its last part are not part of it.
@@ -399,13 +476,11 @@ bool SidesExist(const std::string& Name) {
 }
 
 bool MoveOver(const std::string& From, const std::string& To) {
-    return Retrying([&] {
-        return MoveFileExA(From.c_str(), To.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    });
+    return Retrying([&] { return MoveName(From, To, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH); });
 }
 
 bool MoveToFree(const std::string& From, const std::string& To) {
-    return Retrying([&] { return MoveFileExA(From.c_str(), To.c_str(), MOVEFILE_WRITE_THROUGH) != 0; });
+    return Retrying([&] { return MoveName(From, To, MOVEFILE_WRITE_THROUGH); });
 }
 
 HANDLE CreateNew(const std::string& Name) {
@@ -413,8 +488,7 @@ HANDLE CreateNew(const std::string& Name) {
     Retrying([&] {
         if (DeletePending(Name))
             return false;
-        H = CreateFileA(Name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        H = OpenFile(Name, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
         return H != INVALID_HANDLE_VALUE;
     });
     if (H == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
@@ -431,7 +505,7 @@ HANDLE CreateNew(const std::string& Name) {
 }
 
 bool Remove(const std::string& Name) {
-    return Retrying([&] { return DeleteFileA(Name.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND; });
+    return Retrying([&] { return DeleteName(Name) || GetLastError() == ERROR_FILE_NOT_FOUND; });
 }
 
 bool ReadWhole(const std::string& Name, std::string& Data, DWORD& Error) {
@@ -448,8 +522,7 @@ bool ReadWhole(const std::string& Name, std::string& Data, DWORD& Error) {
     }
     Data.resize(size_t(Size.QuadPart));
     DWORD Got = 0;
-    if (!Data.empty() &&
-        !(ReadFile(H.Get(), Data.data(), DWORD(Data.size()), &Got, nullptr) && Got == Data.size())) {
+    if (!Data.empty() && !(ReadSome(H.Get(), Data.data(), DWORD(Data.size()), Got) && Got == Data.size())) {
         Error = Got != Data.size() && GetLastError() == 0 ? ERROR_READ_FAULT : GetLastError();
         return false;
     }
@@ -487,7 +560,7 @@ TWrite WriteBytes(HANDLE H, const char* Data, size_t Size, DWORD& Error, TSaveSe
             }
         }
         DWORD Done = 0;
-        if (!WriteFile(H, Data + At, Chunk, &Done, nullptr)) {
+        if (!WriteSome(H, Data + At, Chunk, Done)) {
             Error = GetLastError();
             return TWrite::Failed;
         }
@@ -519,7 +592,7 @@ uint32_t ReadFrom(HANDLE H, const TSaveText::TPut& Put) {
         return ERROR_NOT_ENOUGH_MEMORY;
     for (;;) {
         DWORD Got = 0;
-        if (!ReadFile(H, Buffer.get(), DWORD(Room), &Got, nullptr)) {
+        if (!ReadSome(H, Buffer.get(), DWORD(Room), Got)) {
             const DWORD Error = GetLastError();
             return Error ? Error : ERROR_READ_FAULT;
         }
@@ -608,7 +681,7 @@ TWrite WriteText(HANDLE H, const TSaveText& Text, const TTextMark* Expected, TTe
         return TWrite::Failed;
     if (Used > 0 && !write(Buffer.get(), Used))
         return State;
-    if (!SetEndOfFile(H) || !FlushFileBuffers(H)) {
+    if (!CutHere(H) || !Flush(H)) {
         Error = GetLastError();
         return TWrite::Failed;
     }
@@ -640,7 +713,7 @@ TWrite RewriteFile(const std::string& Name, const TSaveText& Text, const TTextMa
     }
     if (const TWrite Done = WriteWhole(H.Get(), Text, Expected, Error, false); Done != TWrite::Ok)
         return Done;
-    if (Written && !SetFileTime(H.Get(), nullptr, nullptr, Written)) {
+    if (Written && !SetWritten(H.Get(), *Written)) {
         Error = GetLastError();
         return TWrite::Failed;
     }
@@ -665,7 +738,7 @@ bool SameBytes(const std::string& A, const std::string& B) {
     bool Same = true;
     const uint32_t NotRead = TFileText(A).Read([&](const char* Data, size_t Size) {
         DWORD Got = 0;
-        Same = Size <= Room && ReadFile(HB.Get(), Other.get(), DWORD(Size), &Got, nullptr) && Got == Size &&
+        Same = Size <= Room && ReadSome(HB.Get(), Other.get(), DWORD(Size), Got) && Got == Size &&
                std::memcmp(Other.get(), Data, Size) == 0;
         Compared += Size;
         return Same;
@@ -710,7 +783,7 @@ bool FileIdOf(HANDLE H, TFileId& Id) {
 }
 
 bool FileIdOf(const std::string& Name, TFileId& Id) {
-    THandleGuard H(CreateFileA(Name.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+    THandleGuard H(OpenFile(Name, 0, kShareAll, OPEN_EXISTING));
     return H.Valid() && FileIdOf(H.Get(), Id);
 }
 
@@ -737,11 +810,32 @@ std::string SeenOf(const std::string& Name, TTextMark* Mark) {
 }
 
 bool THeldFile::Hold(const std::string& Name, DWORD Access, DWORD& Error, bool WritersMayStay) {
-    FH.Reset(OpenExisting(Name, GENERIC_READ | Access, FILE_SHARE_READ));
-    if (!FH.Valid() && WritersMayStay && GetLastError() == ERROR_SHARING_VIOLATION)
+    Release();
+    // A program that holds the file open for writing refuses a hold that shares no writing at once:
+    // it is not waited for, but let stay and locked out.
+    if (WritersMayStay)
+        FH.Reset(OpenFile(Name, GENERIC_READ | Access, FILE_SHARE_READ, OPEN_EXISTING));
+    if (!FH.Valid() && WritersMayStay && GetLastError() == ERROR_SHARING_VIOLATION) {
         FH.Reset(OpenExisting(Name, GENERIC_READ | Access, FILE_SHARE_READ | FILE_SHARE_WRITE));
+        if (FH.Valid() && !LockWhole(FH.Get())) {
+            FH.Close();
+            Error = ERROR_LOCK_VIOLATION;
+            return false;
+        }
+        FLocked = FH.Valid();
+    } else if (!FH.Valid()) {
+        FH.Reset(OpenExisting(Name, GENERIC_READ | Access, FILE_SHARE_READ));
+    }
     Error = FH.Valid() ? 0 : GetLastError();
     return FH.Valid();
+}
+
+void THeldFile::Unlock() {
+    if (!FLocked)
+        return;
+    OVERLAPPED From{};
+    UnlockFileEx(FH.Get(), 0, ~DWORD(0), ~DWORD(0), &From);
+    FLocked = false;
 }
 
 bool THeldFile::Is(const TFileId& Id) const {
@@ -772,18 +866,20 @@ bool THeldFile::RenameToFree(const std::string& To) {
     Rename->RootDirectory = nullptr;
     Rename->FileNameLength = DWORD(Length) * sizeof(WCHAR);
     MultiByteToWideChar(CP_ACP, 0, Part.c_str(), int(Part.size()), Rename->FileName, Length);
+    AtCall(TFileCall::Rename, FH.Get());
     return SetFileInformationByHandle(FH.Get(), FileRenameInfo, Rename, DWORD(Info.size())) != 0;
 }
 
 bool THeldFile::RemoveName() {
     FILE_DISPOSITION_INFO Dispose{TRUE};
+    AtCall(TFileCall::Remove, FH.Get());
     return SetFileInformationByHandle(FH.Get(), FileDispositionInfo, &Dispose, sizeof Dispose) != 0;
 }
 
 std::string FinalName(const std::string& Name) {
     std::string Final = Name;
     {
-        THandleGuard H(CreateFileA(Name.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+        THandleGuard H(OpenFile(Name, 0, kShareAll, OPEN_EXISTING));
         if (!H.Valid())
             return Name;
         char Buffer[2 * MAX_PATH + 16];
@@ -820,6 +916,12 @@ std::optional<bool> SameFile(const std::string& A, const std::string& B) {
     if (!SaveFiles::FileIdOf(A, IdA) || !SaveFiles::FileIdOf(B, IdB) || !IdA.Known() || !IdB.Known())
         return std::nullopt;
     return IdA == IdB;
+}
+
+const char* FileCallName(TFileCall Call) {
+    static const char* const Names[] = {"create", "open",   "read",   "write", "cut",
+                                        "flush",  "rename", "remove", "lock",  "attributes"};
+    return Names[int(Call)];
 }
 
 TSaveSeam* SetSaveSeam(TSaveSeam* Seam) {

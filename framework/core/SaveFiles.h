@@ -110,6 +110,19 @@ bool BackupBeside(const std::string& Backup, const std::string& File);
 // The seam a test installed, or nullptr.
 TSaveSeam* Seam();
 
+// Every file call of a save and of the settling goes through these, so that a test's seam
+// (TSaveSeam::AtFileCall) reaches each one, whatever road a later change of the save takes; the
+// writer's own sources make no other (SaveCallsOnly.h keeps the platform's out of them). Each is
+// the platform call of the same kind, with its answer and its error.
+HANDLE OpenFile(const std::string& Name, DWORD Access, DWORD Share, DWORD Disposition, DWORD Flags = 0);
+bool ReadSome(HANDLE H, void* Data, DWORD Size, DWORD& Got);
+bool WriteSome(HANDLE H, const void* Data, DWORD Size, DWORD& Done);
+bool CutHere(HANDLE H);
+bool Flush(HANDLE H);
+bool MoveName(const std::string& From, const std::string& To, DWORD Flags);
+bool DeleteName(const std::string& Name);
+bool SetWritten(HANDLE H, const FILETIME& Written);
+
 bool Exists(const std::string& Name);
 // Whether the file's disk (its volume) is mounted read-only, where nothing beside the file can be
 // written, renamed or removed until it is mounted for writing.
@@ -184,9 +197,14 @@ class THeldFile {
 public:
     // Holds the file under Name for reading and Access (DELETE to rename or remove it), waiting a
     // second for a program that holds it for a moment. With WritersMayStay, a file that another
-    // program holds for writing is held shared with it (that program cannot be kept out). False,
-    // with the platform's error, when it could not be held.
+    // program holds open for writing is held shared with it, and locked whole, exclusively: that
+    // program's writes are refused while the hold checks and writes, until Unlock. Where the lock
+    // cannot be taken (that program locks the file itself, or the file system has no locks),
+    // nothing is held and Error is ERROR_LOCK_VIOLATION. False, with the platform's error, when
+    // it could not be held.
     bool Hold(const std::string& Name, DWORD Access, DWORD& Error, bool WritersMayStay = false);
+    // Lets the other program's writes in again, the file still held.
+    void Unlock();
     bool Held() const { return FH.Valid(); }
     HANDLE Get() const { return FH.Get(); }
     // Whether the held file is the one of identity Id (false where either is unknown) and holds
@@ -200,10 +218,14 @@ public:
     bool RenameToFree(const std::string& To);
     // The held file's name goes when the hold ends (another name of it stays).
     bool RemoveName();
-    void Release() { FH.Close(); }
+    void Release() {
+        FH.Close();
+        FLocked = false;
+    }
 
 private:
     THandleGuard FH;
+    bool FLocked = false;
 };
 
 // The file a name leads to: a symbolic link's target, with the letter case it has on disk.

@@ -2,6 +2,7 @@
 // against the save's record before anything is done with it; a file that cannot be read is only
 // named, and one that no record vouches for is kept whole under a name of its own and named.
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "framework/core/CodePage.h"
@@ -12,6 +13,8 @@
 #include "framework/core/SafeSave.h"
 #include "framework/core/SaveFiles.h"
 #include "framework/core/SysUtils.h"
+
+#include "framework/core/SaveCallsOnly.h"
 
 using namespace SaveFiles;
 
@@ -58,7 +61,7 @@ TTextCheck Verdict(const TTextMark& Mark, const TSaveRecord& Record) {
 // Whether the file can be opened for reading now: one that another program holds so that it
 // cannot be read is told apart from one that merely holds no text of a save.
 bool Readable(const std::string& Name) {
-    THandleGuard H(CreateFileA(Name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+    THandleGuard H(OpenFile(Name, GENERIC_READ, kShareAll, OPEN_EXISTING));
     return H.Valid();
 }
 
@@ -128,16 +131,17 @@ template <class F> bool PlaceKept(const std::string& Name, std::string Keep, F P
 // its name does not (the settling writes nothing into the file before the copy is whole).
 constexpr const char* kKeeping = ".~keeping";
 
-// Copies the file Name whole to the new file Keep (or the next free kept name, where another file
-// took that one meanwhile: Got takes the name); false, with Error, when it could not (nothing is
-// then left under either name). The copy is written beside the file and takes its kept name only
-// once whole, checked against the mark the file had when the copy began. At takes the file that
-// the call which failed worked on, which the failure names.
-bool KeepCopy(const std::string& Name, const std::string& Keep, DWORD& Error, bool& Changed, std::string& Got,
-              std::string& At) {
+// Copies the text of the file Name, read through the settling's hold on it where it has one
+// (Text), whole to the new file Keep (or the next free kept name, where another file took that one
+// meanwhile: Got takes the name); false, with Error, when it could not (nothing is then left under
+// either name). The copy is written beside the file and takes its kept name only once whole,
+// checked against the mark the file had when the copy began. At takes the file that the call which
+// failed worked on, which the failure names.
+bool KeepCopy(const std::string& Name, const TSaveText& Text, const std::string& Keep, DWORD& Error,
+              bool& Changed, std::string& Got, std::string& At) {
     TTextMark Mark;
     At = Name;
-    if ((Error = MarkOfText(TFileText(Name), Mark)) != 0)
+    if ((Error = MarkOfText(Text, Mark)) != 0)
         return false;
     const std::string Keeping = SaveSideName(Name, kKeeping);
     At = Keeping;
@@ -150,7 +154,7 @@ bool KeepCopy(const std::string& Name, const std::string& Keep, DWORD& Error, bo
         Error = GetLastError();
         return false;
     }
-    const TWrite Written = WriteWhole(H.Get(), TFileText(Name), Mark, Error, false);
+    const TWrite Written = WriteWhole(H.Get(), Text, Mark, Error, false);
     H.Close();
     if (Written == TWrite::Ok &&
         PlaceKept(
@@ -516,6 +520,14 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         }
     }
 
+    // The file's text is read through the hold: a program the hold shares the file with is locked
+    // out of it, and so is every other handle, this process's too.
+    const auto PageText = [&]() -> std::unique_ptr<TSaveText> {
+        if (Page.Held())
+            return std::make_unique<THandleText>(Page.Get());
+        return std::make_unique<TFileText>(Name);
+    };
+
     reached(0);
     // The file keeps what it holds, and every text of the save is kept beside it under a name of its
     // own: the user's choice, or all there is to do when no whole text is left to put back.
@@ -535,7 +547,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     if (!NothingToKeep && !Left.Finished && !Left.Keep.empty()) {
         bool Changed = false;
         std::string At;
-        if (!KeepCopy(Name, Left.Keep, Error, Changed, Kept->FileText, At)) {
+        if (!KeepCopy(Name, *PageText(), Left.Keep, Error, Changed, Kept->FileText, At)) {
             if (Changed)
                 Failure.Reason = ShownFileName(Name) + " changed while it was copied";
             return fail(Error, "keep the text of " + ShownFileName(Name) + " in " + ShownFileName(Left.Keep),
@@ -553,7 +565,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         if (ToBackup.empty()) {
             bool Changed = false;
             std::string Got, At;
-            if (!KeepCopy(Name, FreeKeepName(Name, ".~kept"), Error, Changed, Got, At))
+            if (!KeepCopy(Name, *PageText(), FreeKeepName(Name, ".~kept"), Error, Changed, Got, At))
                 return fail(Error, "keep the previous text of " + ShownFileName(Name), At);
             Kept->Texts.push_back(Got);
         }
@@ -574,8 +586,14 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
             return false;
         }
         if (Page.Held()) {
+            // From the first byte on, the file no longer holds what it held; the copies and the record
+            // stay until the text is whole in it.
+            Failure.FileNow =
+                "The file may not hold a whole text; what the unfinished save left stays beside it.";
             TWrite Put = WriteWhole(Page.Get(), TFileText(Source), Expected, Error, false);
-            if (Put == TWrite::Ok && !TakeNew && !SetFileTime(Page.Get(), nullptr, nullptr, &R.OldWritten)) {
+            if (Put == TWrite::Ok)
+                Failure.FileNow = std::string("The file holds the ") + Which + " of that save.";
+            if (Put == TWrite::Ok && !TakeNew && !SetWritten(Page.Get(), R.OldWritten)) {
                 Error = GetLastError();
                 Put = TWrite::Failed;
             }
@@ -597,6 +615,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
                             std::string("put the ") + Which + " of " + ShownFileName(Name) + " in place",
                             Source);
             }
+            Failure.FileNow = std::string("The file holds the ") + Which + " of that save.";
             if (ToBackup == Source)
                 ToBackup.clear();
         }
@@ -622,5 +641,9 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     if (!removeAll(Copies))
         return false;
     Page.Release();
-    return finish(Names);
+    if (!finish(Names))
+        return false;
+    // Settled: a save that goes on from here says its own words.
+    Failure.FileNow.clear();
+    return true;
 }

@@ -906,3 +906,37 @@ TEST_F(ShellListTest, ACallerAsksTheFilterAndReadsItemsByIndex) {
     EXPECT_TRUE(List->FilterApply("notes.txt", SFGAO_FOLDER));
     List->FilterPostApply();
 }
+
+// The filter knows a file by its name as the file system compares names: blind to the case of every
+// letter, and never taking another name that only a linguistic comparison calls equal. The names are
+// bytes of code page 1252.
+TEST_F(ShellListTest, TheFilterMatchesNamesAsTheFileSystemDoes) {
+    TShellTestFolder Dir({"Stra\xDF"
+                          "e.htm",
+                          "\xE9t\xE9.htm", "soft\xADhyphen.htm", "\xC6sop.htm", "notes.txt"});
+    Browse(Dir.Root());
+    List->SetFileFilter("*.htm");
+    List->FilterPreApply();
+    const struct {
+        const char* Name;
+        bool Passes;
+    } Cases[] = {
+        {"Stra\xDF"
+         "e.htm",
+         true},
+        {"STRA\xDF"
+         "E.HTM",
+         true},
+        {"\xC9T\xC9.HTM", true},
+        {"\xC6SOP.HTM", true},
+        {"\xE6sop.htm", true},
+        {"Strasse.htm", false},
+        {"STRASSE.HTM", false},
+        {"softhyphen.htm", false},
+        {"AEsop.htm", false},
+        {"notes.txt", false},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(List->FilterApply(C.Name, 0), C.Passes) << C.Name;
+    List->FilterPostApply();
+}

@@ -949,6 +949,19 @@ BOOL FlushFileBuffers(HANDLE h) {
     return ::fsync(file->fd) == 0 ? TRUE : failErrno();
 }
 
+// The fuzzer is one process with no other writer of its files to keep out: a lock is granted.
+BOOL LockFileEx(HANDLE h, DWORD, DWORD, DWORD, DWORD, OVERLAPPED*) {
+    if (!lookup<FileObject>(h)) {
+        fail(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL UnlockFileEx(HANDLE h, DWORD, DWORD, DWORD, OVERLAPPED*) {
+    return LockFileEx(h, 0, 0, 0, 0, nullptr);
+}
+
 BOOL GetFileInformationByHandle(HANDLE h, BY_HANDLE_FILE_INFORMATION* information) {
     FileObject* file = lookup<FileObject>(h);
     struct stat st;

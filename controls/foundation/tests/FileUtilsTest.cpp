@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "TestFolder.h"
@@ -50,6 +51,32 @@ TEST(FileUtils, EnumeratesFoldersRecursivelyAndStopsOnRequest) {
     EXPECT_NE(Ex.IndexOf(AnsiUpperCase(F / "a.txt")), -1);
     EXPECT_NE(Ex.IndexOf(AnsiUpperCase(F / "b.htm")), -1);
     EXPECT_EQ(Ex.IndexOf(AnsiUpperCase(F / "sub")), -1);
+}
+
+// Two files whose names only a linguistic comparison takes for one are two files, and each is listed;
+// the upper case is the file system's. The names are bytes of code page 1252.
+TEST(FileUtils, FindFilesExListsEveryFileTheFileSystemKeeps) {
+    TTestFolder F;
+    for (const char* Name :
+         {"Stra\xDF"
+          "e.txt",
+          "Strasse.txt", "soft\xADhyphen.txt", "softhyphen.txt", "\xE6sop.txt", "AEsop.txt", "\xE9t\xE9.txt"})
+        WriteWholeFile(F / Name, "x");
+    TStringList Ex;
+    FindFilesEx(F.Path(), "*.txt;*.TXT", faAnyPlainFile, false, &Ex);
+    std::vector<std::string> Listed;
+    for (int I = 0; I < Ex.Count(); ++I)
+        Listed.push_back(ExtractFileName(Ex[I]));
+    std::sort(Listed.begin(), Listed.end());
+    const std::vector<std::string> Expected = {"AESOP.TXT",
+                                               "SOFTHYPHEN.TXT",
+                                               "SOFT\xADHYPHEN.TXT",
+                                               "STRASSE.TXT",
+                                               "STRA\xDF"
+                                               "E.TXT",
+                                               "\xC6SOP.TXT",
+                                               "\xC9T\xC9.TXT"};
+    EXPECT_EQ(Listed, Expected);
 }
 
 TEST(FileUtils, ParametersInTextsAndFiles) {

@@ -69,6 +69,18 @@ TEST_F(DocumentFileTest, FailedSaveNamesTheCauseWithAdviceThatFitsIt) {
              return std::shared_ptr<void>(H, [](HANDLE Held) { CloseHandle(Held); });
          },
          ": the file is in use.", "Close the program that holds the file open, then save again."},
+        // A program that writes the page and locks what it writes cannot be kept out.
+        {"written.html",
+         [](const std::string& F) {
+             HANDLE H = CreateFileA(F.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+             EXPECT_NE(H, INVALID_HANDLE_VALUE);
+             OVERLAPPED At{};
+             EXPECT_TRUE(LockFileEx(H, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 10, 0, &At));
+             return std::shared_ptr<void>(H, [](HANDLE Held) { CloseHandle(Held); });
+         },
+         ": another program is writing the file.",
+         "Close the program that is writing the file, then save again."},
         {"record-folder.html",
          [](const std::string& F) {
              fs::create_directory(F + ".~save");

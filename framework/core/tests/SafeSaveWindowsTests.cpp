@@ -435,4 +435,56 @@ TEST_F(SafeSaveWindows, ASaveCutAfterItEndedLeavesAnotherProgramsLaterTextAlone)
     }
 }
 
+// A settling that has put a whole text into the page and then cannot take a copy away (a virus
+// checker holds it without sharing its deletion) says what the page now holds, never that it was
+// left as it was: the editor's open answered, and the engine's writer that settles before its own
+// save.
+TEST_F(SafeSaveWindows, ASettlingThatFailsAfterItsWriteSaysWhatThePageHolds) {
+    for (const bool Engine : {false, true}) {
+        SCOPED_TRACE(Engine ? "the engine settles" : "the open takes the previous text");
+        Clear();
+        Write(Page, OldText);
+        {
+            // The copy of the previous text made, the page cut in the middle of the new one.
+            TSaveSeam Cut;
+            Cut.BytesLeft = int64_t(OldText.size()) + 3000;
+            Cut.StopAtLimit = true;
+            TSaveSeamScope Scope(Cut);
+            TSaveFailure Failure;
+            ASSERT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Stopped);
+        }
+        const std::string Copy = SaveSideName(Page, ".~old");
+        ASSERT_TRUE(Read(Copy) == OldText);
+        THandleGuard Holder;
+        TSaveSeam Seam;
+        Seam.OnSettleStep = [&](int Step) {
+            if (Step == 4)
+                Holder.Reset(CreateFileA(Copy.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                         nullptr, OPEN_EXISTING, 0, nullptr));
+        };
+        TSaveFailure Failure;
+        bool Settled = false;
+        {
+            TSaveSeamScope Scope(Seam);
+            Settled = Engine
+                          ? SaveFileSafely(Page, ThirdText, "", Failure, TEarlierSave::KeepNewest) ==
+                                TSaveOutcome::Saved
+                          : SettleSaveLeftovers(FindSaveLeftovers(Page), TLeftoverChoice::TakeOld, Failure);
+        }
+        ASSERT_TRUE(Holder.Valid());
+        EXPECT_FALSE(Settled);
+        EXPECT_TRUE(Read(Page) == OldText);
+        const std::string Says = Failure.Text();
+        EXPECT_TRUE(Has(Says, "The file holds the previous text of that save.")) << Says;
+        EXPECT_FALSE(Has(Says, "left as")) << Says;
+        Holder.Close();
+        // Once let go, the next settling takes the copy and the record away; the cut page's mix stays
+        // kept whole beside the page, where the first settling put it.
+        TSaveFailure Next;
+        EXPECT_TRUE(SettleEarlierSave(Page, TEarlierSave::Refuse, Next)) << Next.Text();
+        EXPECT_EQ(Folder.Names(), (std::vector<std::string>{"page.html", "page.html.~kept"}));
+        EXPECT_TRUE(Read(Page) == OldText);
+    }
+}
+
 } // namespace

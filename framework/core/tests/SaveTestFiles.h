@@ -18,6 +18,25 @@ inline std::string Read(const std::string& Name) {
     return S.str();
 }
 
+// The file's bytes, read sharing everything as a program that only looks does, or "(none)" where
+// no file can be read under the name: for checks that must tell a missing file from an empty one
+// while the writer or another program may hold it.
+inline std::string ReadShared(const std::string& Name) {
+    const HANDLE H =
+        CreateFileA(Name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (H == INVALID_HANDLE_VALUE)
+        return "(none)";
+    std::string Out;
+    char Buffer[65536];
+    DWORD Got = 0;
+    bool Ok = true;
+    while ((Ok = ReadFile(H, Buffer, sizeof Buffer, &Got, nullptr) != 0) && Got > 0)
+        Out.append(Buffer, Got);
+    CloseHandle(H);
+    return Ok ? Out : "(none)";
+}
+
 inline bool Exists(const std::string& Name) {
     return GetFileAttributesA(Name.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -29,4 +48,22 @@ inline std::string PageText(const char* Word, size_t Size) {
         Text += "<p>" + std::string(Word) + " " + std::to_string(I) + "</p>\r\n";
     Text.resize(Size);
     return Text;
+}
+
+// Another program's write of its whole text through its own handle H, from the file's start; false
+// where it was refused. It locks what it writes while it writes, as programs that share a file for
+// writing do, so that a range another handle holds locked refuses it on every platform (Windows
+// refuses a plain write there as well).
+inline bool WriteLocked(HANDLE H, const std::string& Text) {
+    OVERLAPPED At{};
+    if (!LockFileEx(H, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, ~DWORD(0), ~DWORD(0), &At))
+        return false;
+    LARGE_INTEGER Start{};
+    DWORD Done = 0;
+    const bool Wrote = SetFilePointerEx(H, Start, nullptr, FILE_BEGIN) &&
+                       WriteFile(H, Text.data(), DWORD(Text.size()), &Done, nullptr) && Done == Text.size() &&
+                       SetEndOfFile(H);
+    OVERLAPPED From{};
+    UnlockFileEx(H, 0, ~DWORD(0), ~DWORD(0), &From);
+    return Wrote;
 }

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "framework/core/HandleGuard.h"
+#include "framework/core/SafeSave.h"
+#include "framework/core/tests/SaveTestFiles.h"
+#include "framework/core/tests/TempFolder.h"
+
+namespace {
+
+// A program that already has the page open for writing, sharing writing with others, as an editor
+// of its own or a log writer has: the save goes in place, and that program writes its whole text
+// through its own handle at some file call of the save or of the settling.
+class SaveWriterKeptOut : public ::testing::Test {
+protected:
+    TempFolder Folder;
+    const std::string Page = Folder.File("page.html");
+    const std::string Bak = Folder.File("page.~ht");
+    const std::string Old = PageText("old", 5000), New = PageText("new", 7000),
+                      Other = PageText("other", 3000);
+    THandleGuard Writer;
+
+    void Prepare() {
+        Writer.Close();
+        for (const std::string& N : Folder.Names())
+            DeleteFileA(Folder.File(N).c_str());
+        Write(Page, Old);
+        Write(Bak, "the backup before");
+        Writer.Reset(CreateFileA(Page.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(Writer.Valid());
+    }
+    bool WriteThrough() { return WriteLocked(Writer.Get(), Other); }
+    // A seam on which the other program writes once, at the file call numbered At.
+    TSaveSeam WritingAt(int At, bool& Reached, bool& Wrote, std::string& Where) {
+        TSaveSeam Seam;
+        Seam.AtFileCall = [this, At, Calls = 0, &Reached, &Wrote, &Where](TFileCall Call,
+                                                                          const std::string& File) mutable {
+            if (Calls++ != At)
+                return;
+            Reached = true;
+            Where = std::string(FileCallName(Call)) + " " + File;
+            Wrote = WriteThrough();
+        };
+        return Seam;
+    }
+};
+
+// Whatever file call of the save it falls on, the other program's text is never written over nor
+// mixed with the new one: a write that the save's lock refuses leaves the save to go through, and
+// one that goes in stops the save, which says so.
+TEST_F(SaveWriterKeptOut, ItsTextIsNeverWrittenOverNorMixedWhateverCallItFallsOn) {
+    for (int At = 0;; ++At) {
+        Prepare();
+        bool Reached = false, Wrote = false;
+        std::string Where;
+        TSaveFailure Failure;
+        TSaveOutcome Outcome;
+        {
+            TSaveSeam Seam = WritingAt(At, Reached, Wrote, Where);
+            TSaveSeamScope Scope(Seam);
+            Outcome = SaveFileSafely(Page, New, Bak, Failure);
+        }
+        if (!Reached)
+            break;
+        SCOPED_TRACE("the other program writes at call " + std::to_string(At) + " (" + Where + ")" +
+                     (Wrote ? "" : ", refused"));
+        const std::string Now = ReadShared(Page);
+        if (Wrote) {
+            // Written before the save read the page, it is the previous text the backup takes.
+            EXPECT_TRUE(Now == Other ||
+                        (Outcome == TSaveOutcome::Saved && Now == New && ReadShared(Bak) == Other))
+                << "the other program's text was written over or mixed";
+            // A failure says either that the file holds what the other program wrote or that the
+            // save left it as it was: both are so only of a page holding the other program's text.
+            if (Outcome == TSaveOutcome::Failed) {
+                EXPECT_TRUE(Failure.OthersText ||
+                            Failure.Text().find("left as they were") != std::string::npos)
+                    << Failure.Text();
+            }
+        } else {
+            EXPECT_EQ(Outcome, TSaveOutcome::Saved) << Failure.Text();
+            EXPECT_TRUE(Now == New) << "saved, but the page does not hold the new text";
+            EXPECT_TRUE(ReadShared(Bak) == Old) << "the backup does not hold the previous text";
+        }
+    }
+}
+
+// A save cut while the new text went in leaves the page mixed; the open that settles it, with the
+// other program writing at any of its file calls, never writes over that program's text.
+TEST_F(SaveWriterKeptOut, TheSettlingNeverWritesOverItsText) {
+    for (const TLeftoverChoice Choice : {TLeftoverChoice::TakeOld, TLeftoverChoice::KeepFile})
+        for (int At = 0;; ++At) {
+            Prepare();
+            {
+                TSaveSeam Cut;
+                Cut.BytesLeft = int64_t(Old.size()) + 2000; // the copy whole, the new text partly in
+                Cut.StopAtLimit = true;
+                TSaveSeamScope Scope(Cut);
+                TSaveFailure Failure;
+                ASSERT_EQ(SaveFileSafely(Page, New, Bak, Failure), TSaveOutcome::Stopped);
+            }
+            const std::string Mixed = ReadShared(Page);
+            bool Reached = false, Wrote = false, Settled = false;
+            std::string Where;
+            TSaveFailure Failure;
+            TSettleKept Kept;
+            {
+                TSaveSeam Seam = WritingAt(At, Reached, Wrote, Where);
+                TSaveSeamScope Scope(Seam);
+                Settled = SettleSaveLeftovers(FindSaveLeftovers(Page, Bak), Choice, Failure, &Kept);
+            }
+            if (!Reached)
+                break;
+            SCOPED_TRACE("the other program writes at call " + std::to_string(At) + " (" + Where + ")" +
+                         (Wrote ? "" : ", refused") +
+                         (Choice == TLeftoverChoice::TakeOld ? ", previous text" : ""));
+            const std::string Now = ReadShared(Page);
+            if (Wrote) {
+                // Written before the open looked, it is what the open found under the page's name,
+                // kept whole beside it before the page takes the chosen text.
+                EXPECT_TRUE(Now == Other ||
+                            (Settled && !Kept.FileText.empty() && ReadShared(Kept.FileText) == Other))
+                    << "the other program's text was written over: " << Failure.Text();
+            } else {
+                EXPECT_TRUE(Settled) << Failure.Text();
+                EXPECT_TRUE(Now == (Choice == TLeftoverChoice::TakeOld ? Old : Mixed)) << Failure.Text();
+            }
+        }
+}
+
+// A program that locks the page itself cannot be kept out: the save says that another program is
+// writing the file, and changes nothing.
+TEST_F(SaveWriterKeptOut, APageItLocksItselfIsLeftAsItWasAndSaysWhy) {
+    Prepare();
+    OVERLAPPED At{};
+    ASSERT_TRUE(
+        LockFileEx(Writer.Get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 100, 0, &At));
+    TSaveFailure Failure;
+    EXPECT_EQ(SaveFileSafely(Page, New, Bak, Failure), TSaveOutcome::Failed);
+    // Where the platform keeps readers out of a locked range too, the save stops already at its read of
+    // the page; where it does not, at its write. Either way the words are the same.
+    EXPECT_EQ(Failure.Cause(), "another program is writing the file");
+    const std::string Left = "The file and its backup were left as they were.";
+    EXPECT_EQ(Failure.Text().substr(Failure.Text().size() - std::min(Failure.Text().size(), Left.size())),
+              Left)
+        << Failure.Text();
+    UnlockFileEx(Writer.Get(), 0, 100, 0, &At);
+    EXPECT_TRUE(ReadShared(Page) == Old);
+    EXPECT_EQ(ReadShared(Bak), "the backup before");
+    EXPECT_EQ(Folder.Names(), (std::vector<std::string>{"page.html", "page.~ht"}));
+}
+
+} // namespace
