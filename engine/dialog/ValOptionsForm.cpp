@@ -227,7 +227,12 @@ void paintCheckBox(HWND box, HDC dc) {
         SelectObject(dc, oldFont);
 }
 
-LRESULT CALLBACK checkBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+// The platform's own procedure of the check boxes, taken over by window procedure: the engine
+// loads the common controls library only when a window first needs one, so its subclassing calls
+// are not at hand here. Every box is of the one button class, so one procedure stands behind all.
+WNDPROC buttonProc = nullptr;
+
+LRESULT CALLBACK checkBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT: {
         PAINTSTRUCT paint;
@@ -240,12 +245,12 @@ LRESULT CALLBACK checkBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPar
         paintCheckBox(box, reinterpret_cast<HDC>(wParam));
         return 0;
     case WM_NCDESTROY:
-        RemoveWindowSubclass(box, checkBoxProc, 0);
+        SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(buttonProc));
         break;
     default:
         break;
     }
-    const LRESULT result = DefSubclassProc(box, message, wParam, lParam);
+    const LRESULT result = CallWindowProcA(buttonProc, box, message, wParam, lParam);
     // The platform's button draws a change of its state at once, outside its paint message: the
     // control is drawn again as this dialog draws it.
     switch (message) {
@@ -336,7 +341,10 @@ HWND TValOptionsForm::add(const std::string& name, const char* cls, const char* 
     if (c && font_)
         SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     if (c && (style & BS_TYPEMASK) == BS_AUTOCHECKBOX && std::string(cls) == "BUTTON")
-        SetWindowSubclass(c, checkBoxProc, 0, 0);
+        if (const auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(c, GWLP_WNDPROC))) {
+            buttonProc = previous;
+            SetWindowLongPtrA(c, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(checkBoxProc));
+        }
     controls_.push_back(Control{name, c, page, id});
     return c;
 }
