@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "ProcessDriver.h"
+#include "bench/BenchClipboard.h"
 #include "engine/include/ZelValidator.h"
 
 namespace {
@@ -293,33 +294,6 @@ int F6Twice(const std::string& Page) {
     DWORD Code = 0;
     Driver.WaitForExit(60000, Code);
     return Filled ? 0 : 1;
-}
-
-// The page's characters on the clipboard, put there by this process as another program puts them
-// (read as UTF-8 where they are, otherwise in code page 1252).
-bool CopyToClipboard(const std::string& Bytes) {
-    int N = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Bytes.data(), int(Bytes.size()), nullptr, 0);
-    const UINT CodePage = N > 0 ? CP_UTF8 : 1252;
-    if (N <= 0)
-        N = MultiByteToWideChar(CodePage, 0, Bytes.data(), int(Bytes.size()), nullptr, 0);
-    HGLOBAL Mem = GlobalAlloc(GMEM_MOVEABLE, (size_t(N) + 1) * sizeof(wchar_t));
-    auto* P = Mem ? static_cast<wchar_t*>(GlobalLock(Mem)) : nullptr;
-    if (!P)
-        return false;
-    MultiByteToWideChar(CodePage, 0, Bytes.data(), int(Bytes.size()), P, N);
-    P[N] = 0;
-    GlobalUnlock(Mem);
-    HWND Owner = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    if (!OpenClipboard(Owner)) {
-        GlobalFree(Mem);
-        return false;
-    }
-    EmptyClipboard();
-    const bool Given = SetClipboardData(CF_UNICODETEXT, Mem) != nullptr;
-    if (!Given)
-        GlobalFree(Mem);
-    CloseClipboard();
-    return Given;
 }
 
 struct TProcessMemory {

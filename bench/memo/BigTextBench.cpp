@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "EditorView.h"
+#include "bench/BenchClipboard.h"
 #include "controls/memo/Memo.h"
 #include "controls/textmodel/LanguageParsers.h"
 #include "framework/ui/Clipbrd.h"
@@ -255,32 +256,6 @@ bool JumpSteps(const std::string& Kind, const std::string& Path, const std::stri
         Median[Side] = Times[Side][JumpRuns / 2];
     }
     return true;
-}
-
-// The page's characters on the clipboard, put there by this process as another program puts them.
-bool CopyToClipboard(const std::string& Bytes) {
-    int N = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Bytes.data(), int(Bytes.size()), nullptr, 0);
-    const UINT CodePage = N > 0 ? CP_UTF8 : 1252;
-    if (N <= 0)
-        N = MultiByteToWideChar(CodePage, 0, Bytes.data(), int(Bytes.size()), nullptr, 0);
-    HGLOBAL Mem = GlobalAlloc(GMEM_MOVEABLE, (size_t(N) + 1) * sizeof(wchar_t));
-    auto* P = Mem ? static_cast<wchar_t*>(GlobalLock(Mem)) : nullptr;
-    if (!P)
-        return false;
-    MultiByteToWideChar(CodePage, 0, Bytes.data(), int(Bytes.size()), P, N);
-    P[N] = 0;
-    GlobalUnlock(Mem);
-    static HWND Owner = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    if (!OpenClipboard(Owner)) {
-        GlobalFree(Mem);
-        return false;
-    }
-    EmptyClipboard();
-    const bool Given = SetClipboardData(CF_UNICODETEXT, Mem) != nullptr;
-    if (!Given)
-        GlobalFree(Mem);
-    CloseClipboard();
-    return Given;
 }
 
 void Ratio(const char* Name, double Value, double Target) {
