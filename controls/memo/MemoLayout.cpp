@@ -371,15 +371,21 @@ POINT TCustomHSMemo::GetWBPositionEx(POINT P, int32_t& RowStart, bool& MoreRows,
         return P;
     // A caret that stands past the end of the line's last row, beyond the wrap margin, is shown at
     // the start of the row below.
-    // Only a position past the end of the text can pass the margin: the text is measured then.
+    // Only a position past the end of the text can pass the margin: the text is measured then. A
+    // monospaced row's room is a count of cells, known without the line's text, which would cost a
+    // copy of the whole line for every key on a long one.
     bool Past = false;
-    std::string Text, ColorS;
-    if (!FUseMonoFont)
+    if (FUseMonoFont) {
+        CheckWBCount(false);
+        Past = P.x > FWBCount + 1;
+    } else {
+        std::string Text, ColorS;
         GetStrData(Line, Text, ColorS);
-    if (FUseMonoFont || int64_t(RowStart) + P.x > int64_t(Text.size())) {
-        POINT Fit{};
-        CalcWrapPos(Line, RowStart, Fit);
-        Past = int64_t(RowStart) + P.x > Fit.x;
+        if (int64_t(RowStart) + P.x > int64_t(Text.size())) {
+            POINT Fit{};
+            CalcWrapPos(Line, RowStart, Fit);
+            Past = int64_t(RowStart) + P.x > Fit.x;
+        }
     }
     if (Past && FUseMonoFont)
         P.y = int32_t(std::min<int64_t>(INT_MAX, int64_t(P.y) + P.x / FWBCount));
