@@ -86,9 +86,13 @@ zel_build() {
   # tools/run share one configuration and the second command builds nothing again. Only an
   # explicit ZEL_WERROR that differs from the tree's configures it again.
   local werror=${ZEL_WERROR:-}
+  # The 32-bit tree is only compiled and linked, never run or debugged: without debug information
+  # it takes a fifth of the disk (the static test programs are each 160 MB with it).
+  local flags=()
+  [ "$arch" = i686 ] && flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG")
   if [ ! -f "$dir/build.ninja" ] ||
      { [ -n "$werror" ] && ! grep -q "^ZEL_WERROR:BOOL=$werror\$" "$dir/CMakeCache.txt" 2>/dev/null; }; then
-    cmake -S "$ZEL_ROOT" -B "$dir" -G Ninja -DZEL_WERROR="${werror:-ON}" \
+    cmake -S "$ZEL_ROOT" -B "$dir" -G Ninja -DZEL_WERROR="${werror:-ON}" "${flags[@]}" \
       -DCMAKE_TOOLCHAIN_FILE="$ZEL_ROOT/cmake/toolchain-$arch-w64-mingw32.cmake" >/dev/null || return 1
   fi
   cmake --build "$dir" "$@"
