@@ -8,6 +8,7 @@
 #include <string>
 
 #include "SourceTestUtil.h"
+#include "UntoldCharsetPages.h"
 #include "controls/textmodel/FindReplace.h"
 #include "controls/textmodel/HeldForm.h"
 #include "controls/textmodel/TextLoading.h"
@@ -141,16 +142,7 @@ TEST(HeldText, AnEucKrPageTakesNothingOutsideEucKr) {
 // code page that stands for something else there or begins another character. Every road refuses
 // it whole through the page's form, telling the character; ASCII goes in as it is.
 TEST(HeldText, APageOfUntoldCharactersTakesOnlyAscii) {
-    const struct {
-        const char* Charset;
-        std::string Characters;
-    } Pages[] = {
-        {"iso-2022-jp", "\x1B$BF|K\\8l\x1B(B"},
-        {"gb18030", "\xC8\xD5\xB1\xBE \x81\x41\x81\x56"},
-        {"hz-gb-2312", "~{HU1>So~}"},
-        {"utf-7", "+ZeVnLIqe-"},
-    };
-    for (const auto& P : Pages) {
+    for (const auto& P : UntoldCharsetPages) {
         SCOPED_TRACE(P.Charset);
         TMemoSource s;
         const std::string page = std::string("<meta charset=\"") + P.Charset + "\">\r\n<p>" + P.Characters;

@@ -7,6 +7,7 @@
 
 #include "MainRoadFixture.h"
 #include "controls/foundation/RegistryStorage.h"
+#include "controls/textmodel/tests/UntoldCharsetPages.h"
 #include "framework/ui/tests/OtherProgramClipboard.h"
 
 namespace {
@@ -446,16 +447,7 @@ TEST_F(MainRoad, RealUtf8PagesTakePastesAndReplacementsAndCopyOutAsCharacters) {
 // regardless of case and the spell check each say which character set stops them, a letter beyond
 // ASCII typed is refused with the reason, and the page stays unchanged.
 TEST_F(MainRoad, CommandsThatMapBytesRefuseAPageWhoseCharactersAreNotToldByTheirBytes) {
-    const struct {
-        const char* Charset;
-        std::string Characters; // "日本語" or 丄 and 乂, whose bytes include "F", "K", "A" and "V"
-    } Pages[] = {
-        {"iso-2022-jp", "\x1B$BF|K\\8l\x1B(B"},
-        {"gb18030", "\xC8\xD5\xB1\xBE \x81\x41\x81\x56"},
-        {"hz-gb-2312", "~{HU1>So~}"},
-        {"utf-7", "+ZeVnLIqe-"},
-    };
-    for (const auto& P : Pages) {
+    for (const auto& P : UntoldCharsetPages) {
         SCOPED_TRACE(P.Charset);
         const std::string Bytes = std::string("<HTML><HEAD><META Charset=\"") + P.Charset +
                                   "\"></HEAD>\r\n<BODY><P>" + P.Characters + " Ab</P></BODY></HTML>\r\n";
