@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/checks/TagNames.h"
 #include "engine/checks/ValueKinds.h"
 #include "engine/config/CfgStore.h"
 #include "engine/run/MessageIds.h"
@@ -313,6 +314,8 @@ public:
     }
 
     MsgLocation at(size_t piecePos, size_t length = 0) const;
+
+    TagNames tagNames; // the tag names met in this run
 
     // The current tag.
     TagEntries entries;

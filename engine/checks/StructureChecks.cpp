@@ -59,6 +59,25 @@ std::vector<std::string> quoted(const std::vector<std::string>& names) {
     return q;
 }
 
+// The tag name records of the current tag's name, looked up once for each name a run meets.
+const std::vector<int32_t>& nameRecordsOf(CheckRun& run) {
+    const std::string& name = run.entries[0].text;
+    // A name ending in a placeholder word is looked up without its placeholder words.
+    for (const std::string& w : run.placeholders()) {
+        if (!endsWith(name, w))
+            continue;
+        std::string lookup = name;
+        for (const std::string& x : run.placeholders())
+            for (size_t at = lookup.find(x); at != std::string::npos; at = lookup.find(x, at))
+                lookup.erase(at, x.size());
+        if (lookup.size() != name.size())
+            return run.tagRecords(upperCase(lookup));
+        break;
+    }
+    // The cutter made the name's upper case already.
+    return run.tagRecords(run.entries[0].upper);
+}
+
 } // namespace
 
 bool placeElement(CheckRun& run, bool recheck) {
@@ -69,24 +88,12 @@ bool placeElement(CheckRun& run, bool recheck) {
     const std::string& name = run.entries[0].text;
     run.nameRecords.clear();
 
-    // A name ending in a placeholder word is looked up without its placeholder words.
-    bool shortened = false;
-    std::string lookup;
-    for (const std::string& w : run.placeholders()) {
-        if (!endsWith(name, w))
-            continue;
-        lookup = name;
-        for (const std::string& x : run.placeholders())
-            for (size_t at = lookup.find(x); at != std::string::npos; at = lookup.find(x, at))
-                lookup.erase(at, x.size());
-        shortened = lookup.size() != name.size();
-        break;
-    }
     // The name's location, worked out for a message only.
     const auto at = [&run] { return nameLocation(run); };
-    // The cutter made the name's upper case already; only a name shortened above needs its own.
-    const std::vector<int32_t>& all =
-        shortened ? run.tagRecords(upperCase(lookup)) : run.tagRecords(run.entries[0].upper);
+    TagName& tagName = *run.tagNames.current;
+    if (!tagName.records)
+        tagName.records = &nameRecordsOf(run);
+    const std::vector<int32_t>& all = *tagName.records;
     if (all.empty()) {
         run.refused = true;
         run.closingRule = 1;
@@ -304,7 +311,11 @@ bool placeElement(CheckRun& run, bool recheck) {
 bool recordOpening(CheckRun& run) {
     ValidateArgsClass& a = run.args;
     const run::Piece& p = a.piece;
-    const int32_t index = a.structure->add(run::EntryOpeningTag, run.entries[0].text, p.start.line,
+    const std::string& text = run.entries[0].text;
+    TagName& tagName = *run.tagNames.current;
+    if (!tagName.structure)
+        tagName.structure = &a.structure->name(text);
+    const int32_t index = a.structure->add(*tagName.structure, run::EntryOpeningTag, text, p.start.line,
                                            p.start.character, run.closingRule);
     run::StructureEntry* entry = a.structure->entry(index);
     if (!entry)
@@ -362,9 +373,16 @@ int validateCloseTag(CheckRun& run) {
         e.addMessage(msg::MissingClosingTag);
         return 1;
     }
-    const std::string name = entries[0].text.substr(1);
+    // The name without its "/", made once for each closing tag's text a run meets.
+    TagName& closing = run.tagNames.closing(entries[0].text);
+    if (!closing.structure) {
+        closing.unslashed = entries[0].text.substr(1);
+        closing.structure = &a.structure->name(closing.unslashed);
+    }
+    const std::string& name = closing.unslashed;
     const run::Piece& p = a.piece;
-    const int32_t opened = a.structure->addClosingTag(name, p.start.line, p.start.character);
+    const int32_t opened =
+        a.structure->addClosingTag(*closing.structure, name, p.start.line, p.start.character);
     if (opened == run::kNotOpen) {
         e.addMessage(msg::ClosingTagNeverOpened, nullptr, name.c_str());
         return 1;

@@ -147,8 +147,15 @@ bool cutName(CheckRun& run, CutState& cut, bool closingMode) {
         run.args.emitter.addMessage(msg::QuotedTagName, &at, entry.text.c_str());
     }
     // A closing tag's check reads its names as written.
-    if (!closingMode)
-        upperCaseInto(entry.text, entry.upper);
+    if (!closingMode) {
+        TagName& name = run.tagNames.opening(entry.text);
+        if (!name.known) {
+            upperCaseInto(entry.text, name.upper);
+            name.known = true;
+        }
+        entry.upper = name.upper;
+        run.tagNames.current = &name;
+    }
     entry.textPos = k.pos;
     return true;
 }
