@@ -3,14 +3,12 @@
 // thousands of tags, and every tag would otherwise upper-case its name, look up its records and
 // find its name in the structure store again.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/run/StructureStore.h"
-#include "engine/utils/NameHash.h"
-#include "engine/utils/RecentNames.h"
 
 namespace zel::checks {
 
@@ -27,25 +25,39 @@ struct TagName {
 };
 
 // A run's tag names, by their text as written: opening and closing tags apart, as a closing
-// tag's text begins with its "/". Their places stay until the run ends.
+// tag's text begins with its "/". One place for each of a set of name shapes, as RecentNames
+// keeps them: a name that comes back finds its place by one comparison, and a name that takes
+// another's place is worked out again when that one comes back, which a page's few dozen names
+// seldom need. A name stays in its place, unchanged, until the run meets another of its shape.
 class TagNames {
 public:
-    TagName& opening(const std::string& text) { return of(opening_, recentOpening_, text); }
-    TagName& closing(const std::string& text) { return of(closing_, recentClosing_, text); }
+    TagName& opening(const std::string& text) { return of(opening_, text); }
+    TagName& closing(const std::string& text) { return of(closing_, text); }
     // The name of the opening tag being checked, set as its name is cut.
     TagName* current = nullptr;
 
 private:
-    using Map = std::unordered_map<std::string, TagName, NameHash>;
-    static TagName& of(Map& all, RecentNames<TagName>& recent, const std::string& text) {
-        if (TagName* found = recent.find(text))
-            return *found;
-        TagName& name = all.try_emplace(text).first->second;
-        recent.put(text, &name);
-        return name;
+    static constexpr size_t kPlaces = 64;
+    struct Place {
+        std::string text;
+        TagName name;
+    };
+    static TagName& of(Place (&places)[kPlaces], const std::string& text) {
+        const size_t n = text.size();
+        const size_t shape =
+            n == 0 ? 0
+                   : (static_cast<unsigned char>(text[0]) * 7 + static_cast<unsigned char>(text[n - 1]) * 3 +
+                      static_cast<unsigned char>(text[n / 2]) + n) %
+                         kPlaces;
+        Place& place = places[shape];
+        if (place.text.size() != n || place.text != text) {
+            place.text = text;
+            place.name = TagName();
+        }
+        return place.name;
     }
-    Map opening_, closing_;
-    RecentNames<TagName> recentOpening_, recentClosing_;
+    Place opening_[kPlaces];
+    Place closing_[kPlaces];
 };
 
 } // namespace zel::checks
