@@ -327,21 +327,17 @@ bool recordOpening(CheckRun& run) {
     return true;
 }
 
-int validateCloseTag(CheckRun& run) {
-    ValidateArgsClass& a = run.args;
-    run::MessageEmitter& e = a.emitter;
-    const std::string& t = a.piece.text;
-    run.entries.clear();
+namespace {
+
+// Cuts a closing tag that is not its name alone, with the messages of its extra text and its
+// name's case. false when the tag has no name.
+bool cutCloseTag(CheckRun& run, size_t end, bool slashEnd) {
+    run::MessageEmitter& e = run.args.emitter;
+    const std::string& t = run.args.piece.text;
     CutState cut;
-    size_t end = t.size();
-    while (end > 0 && isBlank(t[end - 1]))
-        --end;
-    cut.end = end;
-    const bool slashEnd = run.validator(vf::XMLCompatibility) && end > 1 && t[end - 1] == '/';
-    if (slashEnd)
-        cut.end = end - 1;
+    cut.end = slashEnd ? end - 1 : end;
     if (!cutName(run, cut, true))
-        return 1;
+        return false;
     cutAttributes(run, cut, true);
     TagEntries& entries = run.entries;
     if (entries.size() > 1 || entries[0].hasValue) {
@@ -371,12 +367,40 @@ int validateCloseTag(CheckRun& run) {
         e.addMessage(msg::QuickCloseAsClosingTag, nullptr, entries[0].text.c_str());
     if (entries[0].text == "/") {
         e.addMessage(msg::MissingClosingTag);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int validateCloseTag(CheckRun& run) {
+    ValidateArgsClass& a = run.args;
+    run::MessageEmitter& e = a.emitter;
+    const std::string& t = a.piece.text;
+    run.entries.clear();
+    size_t end = t.size();
+    while (end > 0 && isBlank(t[end - 1]))
+        --end;
+    const bool slashEnd = run.validator(vf::XMLCompatibility) && end > 1 && t[end - 1] == '/';
+    // Nearly every closing tag is its "/" and name alone, which is read where it stands: the
+    // tag's text is the name the cutter would make.
+    const bool plain = !slashEnd && end == t.size() && end > 1 && plainToken(t, 1, end);
+    if (!plain && !cutCloseTag(run, end, slashEnd))
         return 1;
+    const std::string& written = plain ? t : run.entries[0].text;
+    TagName& closing = run.tagNames.closing(written);
+    if (plain && run.validator(vf::RequireLowercaseTags)) {
+        if (closing.hasUpper < 0)
+            closing.hasUpper = hasUpperCase(run, t) ? 1 : 0;
+        if (closing.hasUpper) {
+            const MsgLocation at = run.at(0, t.size());
+            e.addMessage(msg::UppercaseName, &at, t.c_str());
+        }
     }
     // The name without its "/", made once for each closing tag's text a run meets.
-    TagName& closing = run.tagNames.closing(entries[0].text);
     if (!closing.structure) {
-        closing.unslashed = entries[0].text.substr(1);
+        closing.unslashed = written.substr(1);
         closing.structure = &a.structure->name(closing.unslashed);
     }
     const std::string& name = closing.unslashed;

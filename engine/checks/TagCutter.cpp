@@ -116,6 +116,13 @@ MsgLocation entryLocation(const CheckRun& run, const TagEntry& entry) {
     return run.at(entry.textPos, entry.text.size());
 }
 
+bool plainToken(const std::string& text, size_t from, size_t end) {
+    for (size_t i = from; i < end; ++i)
+        if (endsStretch(text[i]))
+            return false;
+    return true;
+}
+
 bool hasUpperCase(const CheckRun& run, const std::string& text) {
     for (size_t i = 0; i < text.size();) {
         if (const size_t n = run.placeholderAt(text, i)) {

@@ -16,6 +16,9 @@ namespace zel::checks {
 struct TagName {
     bool known = false; // upper is made
     std::string upper;  // an opening tag's name upper-cased
+    // Whether the name holds an upper-case letter outside the placeholder words (hasUpperCase);
+    // -1 not yet known.
+    int8_t hasUpper = -1;
     // The name's tag name records (an opening tag's), as CheckRun::tagRecords gives them.
     const std::vector<int32_t>* records = nullptr;
     std::string unslashed; // a closing tag's name without its "/", made with structure
