@@ -37,8 +37,21 @@ Token readToken(CheckRun& run, CutState& cut, bool quiet, std::string& text) {
     run::MessageEmitter& e = run.args.emitter;
     Token k;
     k.pos = cut.pos;
-    text.clear();
     const char c = t[cut.pos];
+    if (!endsStretch(c)) {
+        // Most tokens are one plain stretch, ended by a blank, "=" or the tag's end: copied at once.
+        size_t stop = cut.pos + 1;
+        while (stop < cut.end && !endsStretch(t[stop]))
+            ++stop;
+        if (stop == cut.end || t[stop] == '=' || isBlank(t[stop])) {
+            // Emptied and appended to: an assignment takes the longer way of a replacement.
+            text.clear();
+            text.append(t.data() + cut.pos, stop - cut.pos);
+            cut.pos = stop;
+            return k;
+        }
+    }
+    text.clear();
     if (c == '=') {
         k.equal = true;
         text.assign(1, '=');
