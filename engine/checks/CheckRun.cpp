@@ -22,7 +22,9 @@ void upperCaseInto(const std::string& s, std::string& u) {
     // others need the locale's upper case. One pass: a byte of another script before the first
     // NUL hands the whole text to the locale.
     const size_t n = s.size();
-    u.resize(n);
+    // Copied whole and then changed in place: growing by resize() takes the longer way of a
+    // replacement and fills what is then written over.
+    u = s;
     const char* in = s.data();
     char* out = u.data();
     bool beforeNul = true;

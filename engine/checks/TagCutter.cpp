@@ -61,7 +61,7 @@ Token readToken(CheckRun& run, CutState& cut, bool quiet, std::string& text) {
     if (c == '"' || c == '\'') {
         const size_t close = t.find(c, cut.pos + 1);
         if (close != std::string::npos && close < cut.end) {
-            text.assign(t, cut.pos + 1, close - cut.pos - 1);
+            text.append(t.data() + cut.pos + 1, close - cut.pos - 1);
             k.quoting = c == '"' ? 2 : 1;
             cut.pos = close + 1;
             if (!quiet && cut.pos < cut.end && !isBlank(t[cut.pos]) && t[cut.pos] != '=' &&
