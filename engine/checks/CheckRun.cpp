@@ -385,6 +385,13 @@ const Placement& CheckRun::placementSlow(int32_t tagNumber) {
         return none;
     Placement& found = tables_->placements.make(tagNumber);
     const TagStore* r = cfg->record(CFG_TAGNAME, tagNumber);
+    if (r) {
+        found.closingRule = r->getProperty(0);
+        found.ignore = r->getProperty(1);
+        found.requiresAttributes = r->getProperty(3) == 1;
+        const char* text = r->getString(0);
+        found.configMessage = r->getProperty(2) == 1 && text && *text;
+    }
     for (int32_t list = 0; list < 2; ++list) {
         const std::vector<int32_t>* l = r ? r->list(list) : nullptr;
         if (!l)

@@ -167,6 +167,11 @@ struct Placement {
     std::vector<Container> elements[2];
     size_t everywhere[2] = {kNone, kNone};
     size_t firstTag[2] = {kNone, kNone};
+    // The record's properties the placement check reads for every tag.
+    int32_t closingRule = 0;
+    int32_t ignore = 0; // CFG_IGNORE_TEXT, CFG_IGNORE_FOREIGN or another
+    bool requiresAttributes = false;
+    bool configMessage = false; // the record gives a configuration message
 };
 
 // What the checks derive for a record, kept by the record's number and made on first use.

@@ -33,8 +33,8 @@ int32_t countedTags(const CheckRun& run) {
 
 // The closing rule a record gives the current tag; mark314 is set when a tag that must be closed
 // by a closing tag closed itself.
-int32_t closingRuleOf(const CheckRun& run, const TagStore& r, bool& mark314) {
-    const int32_t rule = r.getProperty(0);
+int32_t closingRuleOf(const CheckRun& run, const Placement& r, bool& mark314) {
+    const int32_t rule = r.closingRule;
     if (run.validator(vf::XMLCompatibility) && run.quickClose) {
         if (rule == 0)
             mark314 = true;
@@ -124,12 +124,9 @@ bool placeElement(CheckRun& run, bool recheck) {
         e.addMessage(msg::InactiveElement, nullptr, name.c_str());
         return true;
     }
-    for (const int32_t number : run.nameRecords) {
-        const TagStore* r = cfg.record(CFG_TAGNAME, number);
-        const char* text = r->getString(0);
-        if (r->getProperty(2) == 1 && text && *text && run.configMessagesGiven.insert(number).second)
-            emitConfigMessage(a, text);
-    }
+    for (const int32_t number : run.nameRecords)
+        if (run.placement(number).configMessage && run.configMessagesGiven.insert(number).second)
+            emitConfigMessage(a, cfg.record(CFG_TAGNAME, number)->getString(0));
 
     // Judge every record: may the element stand here by it?
     const bool cfml = run.validator(vf::CFML);
@@ -219,26 +216,26 @@ bool placeElement(CheckRun& run, bool recheck) {
 
     if (!run.nameRecords.empty()) {
         bool mark314 = false;
-        const TagStore* first = cfg.record(CFG_TAGNAME, run.nameRecords[0]);
-        const int32_t firstRule = closingRuleOf(run, *first, mark314);
-        auto ignores = [](const TagStore& r) {
-            return r.getProperty(1) == CFG_IGNORE_TEXT || r.getProperty(1) == CFG_IGNORE_FOREIGN;
+        const Placement& first = run.placement(run.nameRecords[0]);
+        const int32_t firstRule = closingRuleOf(run, first, mark314);
+        auto ignores = [](const Placement& r) {
+            return r.ignore == CFG_IGNORE_TEXT || r.ignore == CFG_IGNORE_FOREIGN;
         };
-        const bool firstIgnore = ignores(*first);
+        const bool firstIgnore = ignores(first);
         bool ignore = firstIgnore;
         run.closingRule = firstRule;
-        run.requiresAttributes = first->getProperty(3) == 1;
+        run.requiresAttributes = first.requiresAttributes;
         bool warned100 = false, warned105 = false;
         for (size_t k = 1; k < run.nameRecords.size(); ++k) {
-            const TagStore* r = cfg.record(CFG_TAGNAME, run.nameRecords[k]);
-            run.requiresAttributes = run.requiresAttributes || r->getProperty(3) == 1;
-            if (closingRuleOf(run, *r, mark314) != firstRule) {
+            const Placement& r = run.placement(run.nameRecords[k]);
+            run.requiresAttributes = run.requiresAttributes || r.requiresAttributes;
+            if (closingRuleOf(run, r, mark314) != firstRule) {
                 if (!warned100)
                     e.addMessage(msg::ElementClosingRuleConflict, nullptr, name.c_str());
                 warned100 = true;
                 run.closingRule = 1;
             }
-            if (ignores(*r) != firstIgnore) {
+            if (ignores(r) != firstIgnore) {
                 if (!warned105)
                     e.addMessage(msg::ElementIgnoreRuleConflict, nullptr, name.c_str());
                 warned105 = true;
@@ -251,7 +248,7 @@ bool placeElement(CheckRun& run, bool recheck) {
         }
         // A tag that closed itself has no text to ignore: ignoring would swallow the document.
         if (ignore && !(run.quickClose && run.closingRule == 2))
-            a.startIgnoring(name, a.piece.start.line, first->getProperty(1) == CFG_IGNORE_FOREIGN);
+            a.startIgnoring(name, a.piece.start.line, first.ignore == CFG_IGNORE_FOREIGN);
         return true;
     }
 
