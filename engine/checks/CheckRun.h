@@ -34,7 +34,9 @@ namespace ef = bits::entity;
 // One token of the current tag: entry 0 is the name, the others its attributes.
 struct TagEntry {
     std::string text;
-    std::string upper; // text upper-cased, for the case-blind comparisons
+    // The text upper-cased, for the case-blind comparisons of attributes. A tag's name leaves it
+    // empty: an opening tag's name is upper-cased once a run, in its TagName (tagNames.current).
+    std::string upper;
     size_t textPos = 0;
     bool hasValue = false;
     std::string value; // as written, without its quotation marks

@@ -75,7 +75,7 @@ const std::vector<int32_t>& nameRecordsOf(CheckRun& run) {
         break;
     }
     // The cutter made the name's upper case already.
-    return run.tagRecords(run.entries[0].upper);
+    return run.tagRecords(run.tagNames.current->upper);
 }
 
 } // namespace
@@ -342,7 +342,6 @@ bool cutCloseTag(CheckRun& run, size_t end, bool slashEnd) {
         if (entries[0].text == "/" && entries.size() > 1) {
             const bool exact = entries.size() == 2 && !entries[0].hasValue && !entries[1].hasValue;
             entries[0].text += entries[1].text;
-            entries[0].upper = upperCase(entries[0].text);
             entries.erase(1);
             e.addMessage(msg::ClosingTagSpaceAfterSlash, nullptr, shown.c_str());
             if (!exact)

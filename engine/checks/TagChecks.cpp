@@ -416,8 +416,8 @@ int validateTag(CheckRun& run) {
     }
     if (serverName)
         ++a.statistics[run::StatUncountedTags];
-    else if (!entries[0].upper.empty() && entries[0].upper[0] == 'J' &&
-             entries[0].upper.compare(0, 4, "JSP:") == 0)
+    else if (const std::string& upper = run.tagNames.current->upper;
+             !upper.empty() && upper[0] == 'J' && upper.compare(0, 4, "JSP:") == 0)
         ++a.statistics[run::StatUncountedTags];
 
     if (!run.refused && !run.skipAttributes)

@@ -166,14 +166,14 @@ bool cutName(CheckRun& run, CutState& cut, bool closingMode) {
         const MsgLocation at = run.at(k.pos, entry.text.size() + 2);
         run.args.emitter.addMessage(msg::QuotedTagName, &at, entry.text.c_str());
     }
-    // A closing tag's check reads its names as written.
+    // A closing tag's check reads its names as written. An opening tag's name is upper-cased once
+    // for the run, kept with the run's tag names and not copied into its entry.
     if (!closingMode) {
         TagName& name = run.tagNames.opening(entry.text);
         if (!name.known) {
             upperCaseInto(entry.text, name.upper);
             name.known = true;
         }
-        entry.upper = name.upper;
         run.tagNames.current = &name;
     }
     entry.textPos = k.pos;
