@@ -97,6 +97,29 @@ Token readToken(CheckRun& run, CutState& cut, bool quiet, std::string& text) {
     return k;
 }
 
+// An attribute's name at cut.pos when it is one plain stretch of ASCII characters, ended by a
+// blank, "=" or the tag's end, as nearly every name is: copied and upper-cased in one pass into the
+// entry, which is as made. false, with nothing read, for any other name.
+bool readPlainName(const std::string& t, CutState& cut, TagEntry& entry) {
+    constexpr size_t kLongest = 64;
+    char upper[kLongest];
+    const size_t from = cut.pos;
+    size_t stop = from;
+    for (; stop < cut.end && !endsStretch(t[stop]); ++stop) {
+        const char c = t[stop];
+        // Another script's byte needs the locale's upper case, and a NUL its rule (upperCaseInto).
+        if (stop - from == kLongest || c == 0 || static_cast<unsigned char>(c) >= 0x80)
+            return false;
+        upper[stop - from] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    if (stop == from || (stop < cut.end && t[stop] != '=' && !isBlank(t[stop])))
+        return false;
+    entry.text.append(t.data() + from, stop - from);
+    entry.upper.append(upper, stop - from);
+    cut.pos = stop;
+    return true;
+}
+
 void skipBlanks(const std::string& t, CutState& cut) {
     while (cut.pos < cut.end && isBlank(t[cut.pos]))
         ++cut.pos;
@@ -200,29 +223,34 @@ bool cutAttributes(CheckRun& run, CutState& cut, bool closingMode) {
         // Read in its place in the list: the entries of a tag are not copied again. A token that
         // makes no entry takes its place back.
         TagEntry& entry = run.entries.emplace_back();
-        const Token k = readToken(run, cut, closingMode, entry.text);
-        if (k.equal) {
-            run.entries.pop_back();
-            if (closingMode) {
-                // "</b=x>": the name gets a value, which the closing check reports.
-                if (!run.entries.empty())
-                    run.entries.back().hasValue = true;
+        const size_t namePos = cut.pos;
+        if (!closingMode && readPlainName(t, cut, entry)) {
+            entry.textPos = namePos;
+        } else {
+            const Token k = readToken(run, cut, closingMode, entry.text);
+            if (k.equal) {
+                run.entries.pop_back();
+                if (closingMode) {
+                    // "</b=x>": the name gets a value, which the closing check reports.
+                    if (!run.entries.empty())
+                        run.entries.back().hasValue = true;
+                    continue;
+                }
+                e.addMessage(msg::MisplacedEqual, nullptr, tagName());
+                return false;
+            }
+            if (entry.text.empty() && !k.quoting) {
+                run.entries.pop_back();
                 continue;
             }
-            e.addMessage(msg::MisplacedEqual, nullptr, tagName());
-            return false;
+            if (k.quoting && !closingMode) {
+                const MsgLocation at = run.at(k.pos, entry.text.size() + 2);
+                e.addMessage(msg::QuotedAttributeName, &at, entry.text.c_str());
+            }
+            if (!closingMode)
+                upperCaseInto(entry.text, entry.upper);
+            entry.textPos = k.pos;
         }
-        if (entry.text.empty() && !k.quoting) {
-            run.entries.pop_back();
-            continue;
-        }
-        if (k.quoting && !closingMode) {
-            const MsgLocation at = run.at(k.pos, entry.text.size() + 2);
-            e.addMessage(msg::QuotedAttributeName, &at, entry.text.c_str());
-        }
-        if (!closingMode)
-            upperCaseInto(entry.text, entry.upper);
-        entry.textPos = k.pos;
         const size_t afterName = cut.pos;
         skipBlanks(t, cut);
         const bool blanksBefore = cut.pos > afterName;
