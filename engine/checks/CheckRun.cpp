@@ -253,6 +253,13 @@ const AttributeInfo* CheckRun::attributeInfoSlow(int32_t number) {
         const char* text = r->getString(which);
         info.configMessage[which] = r->getProperty(2 + which) == 1 && text && *text;
     }
+    info.record = r;
+    if (const std::vector<int32_t>* values = r->list(0)) {
+        info.hasValues = true;
+        for (const int32_t number : *values)
+            if (const TagStore* v = cfg->record(CFG_ATTVALUE, number))
+                info.values.push_back({number, v, v->getWord(2), v->getProperty(0), v->getProperty(1)});
+    }
     info.known = true;
     return &info;
 }

@@ -131,6 +131,19 @@ struct AttributeInfo {
     // Whether the record gives a configuration message when found (0) or when its value is
     // refused (1): most give none, and the tag check asks for every attribute it matched.
     bool configMessage[2] = {false, false};
+    // The record itself, and its value records as the value check reads them for every value:
+    // records stay in place for as long as the tables that point at them are kept (a change of
+    // the configuration makes new tables).
+    const TagStore* record = nullptr;
+    struct Value {
+        int32_t number;
+        const TagStore* record;
+        int32_t code;     // the built-in kind, 0 for a literal value
+        int32_t quoting;  // property 0, its quoting rule
+        int32_t caseRule; // property 1
+    };
+    bool hasValues = false; // the record has a value list
+    std::vector<Value> values;
 };
 
 // The attribute records of one tag name record, indexed for the tag check.

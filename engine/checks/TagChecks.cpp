@@ -32,7 +32,7 @@ void showNewerConfigurationBox() {
 }
 
 // One entry against one usable attribute record.
-void checkValue(CheckRun& run, TagEntry& entry, int32_t attributeNumber) {
+void checkValue(CheckRun& run, TagEntry& entry, const AttributeInfo& attribute) {
     if (entry.server < 0 && entry.hasValue) {
         if (run.placeholderAt(entry.value, 0)) {
             entry.server = 1;
@@ -41,10 +41,7 @@ void checkValue(CheckRun& run, TagEntry& entry, int32_t attributeNumber) {
         }
         entry.server = 0;
     }
-    const CfgStore& cfg = *run.cfg;
-    const TagStore* attribute = cfg.record(CFG_ATTRIBUTE, attributeNumber);
-    const std::vector<int32_t>* values = attribute ? attribute->list(0) : nullptr;
-    if (!values)
+    if (!attribute.hasValues)
         return;
     const KindOptions& ko = run.kindOptions;
     const QuotingOptions& qo = run.quotingOptions;
@@ -52,21 +49,19 @@ void checkValue(CheckRun& run, TagEntry& entry, int32_t attributeNumber) {
     // aside and given to the entry only then.
     std::vector<int32_t>& candidates = run.scratchCandidates;
     candidates.clear();
-    for (const int32_t number : *values) {
-        const TagStore* v = cfg.record(CFG_ATTVALUE, number);
-        if (!v || !run.usable(CFG_ATTVALUE, number, msg::UndefinedCategory, v->getName()))
+    for (const AttributeInfo::Value& v : attribute.values) {
+        if (!run.usable(CFG_ATTVALUE, v.number, msg::UndefinedCategory, v.record->getName()))
             continue;
-        candidates.push_back(number);
-        const int32_t code = v->getWord(2);
+        candidates.push_back(v.number);
         bool accepted = false;
-        if (code != 0) {
+        if (v.code != 0) {
             int32_t nearMatch = 0;
             bool known = true;
-            accepted = kindAccepts(code, entry.decodedValue(), entry.hasValue, ko, nearMatch, known);
+            accepted = kindAccepts(v.code, entry.decodedValue(), entry.hasValue, ko, nearMatch, known);
             if (!known)
                 showNewerConfigurationBox();
             if (accepted && entry.hasValue) {
-                const int32_t q = quotingMessage(v->getProperty(0), entry.quoting, qo);
+                const int32_t q = quotingMessage(v.quoting, entry.quoting, qo);
                 if (q) {
                     accepted = false;
                     entry.valueMessage = q;
@@ -74,9 +69,9 @@ void checkValue(CheckRun& run, TagEntry& entry, int32_t attributeNumber) {
             }
             if (nearMatch && entry.valueMessage == msg::ValueMessage)
                 entry.valueMessage = nearMatch;
-        } else if (entry.hasValue && namesEqual(entry.decodedValue().c_str(), v->getName())) {
-            entry.valueMessage = quotingMessage(v->getProperty(0), entry.quoting, qo);
-            if (!entry.valueMessage && v->getProperty(1) == 5 && entry.decodedValue() != v->getName())
+        } else if (entry.hasValue && namesEqual(entry.decodedValue().c_str(), v.record->getName())) {
+            entry.valueMessage = quotingMessage(v.quoting, entry.quoting, qo);
+            if (!entry.valueMessage && v.caseRule == 5 && entry.decodedValue() != v.record->getName())
                 entry.valueMessage = msg::ValueCaseSensitive;
             accepted = entry.valueMessage == 0;
         }
@@ -170,8 +165,8 @@ void matchAttributes(CheckRun& run) {
 
         for (const size_t p : positions) {
             const int32_t number = index.records[p];
-            const TagStore* r = run.cfg->record(CFG_ATTRIBUTE, number);
             const AttributeInfo& info = *run.attributeInfo(number);
+            const TagStore* r = info.record;
             // The record's information stays in place while the tag is checked (the table of
             // attribute records grows only when a record is first met).
             const std::string& upper = info.upper;
@@ -199,7 +194,7 @@ void matchAttributes(CheckRun& run) {
                 if (usable) {
                     entry.matched = true;
                     if (!entry.accepted)
-                        checkValue(run, entry, number);
+                        checkValue(run, entry, info);
                     if (!entry.accepted && info.configMessage[1])
                         refused.push_back(number);
                 } else if (!entry.matched) {
