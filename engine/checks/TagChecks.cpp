@@ -140,10 +140,14 @@ void matchAttributes(CheckRun& run) {
 #endif
     for (const int32_t tagNumber : run.nameRecords) {
         const AttributeIndex& index = run.attributes(tagNumber);
+        // Each position p is kept as 2p, and 2p + 1 when a name of the tag found it: a plain
+        // name's record that no name found matches none of the tag's names.
         std::vector<size_t>& positions = run.positions;
         // Every record of the list is category-tested, so an undefined category is reported
         // whether or not the tag carries the attribute (the index's "always" positions).
-        positions.assign(index.always.begin(), index.always.end());
+        positions.clear();
+        for (const size_t p : index.always)
+            positions.push_back(2 * p);
         const size_t always = positions.size();
         for (size_t i = 1; i < run.entries.size(); ++i)
             run.findByName(index, run.entries[i].upper, positions);
@@ -151,20 +155,23 @@ void matchAttributes(CheckRun& run) {
         // attributes, which a general sort costs more than.
         size_t sorted = always;
         for (size_t i = always; i < positions.size(); ++i) {
-            const size_t p = positions[i];
-            const auto place = std::lower_bound(positions.begin(),
-                                                positions.begin() + static_cast<std::ptrdiff_t>(sorted), p);
-            if (place != positions.begin() + static_cast<std::ptrdiff_t>(sorted) && *place == p)
+            const size_t p = 2 * positions[i];
+            const auto end = positions.begin() + static_cast<std::ptrdiff_t>(sorted);
+            const auto place = std::lower_bound(positions.begin(), end, p);
+            if (place != end && (*place | 1) == (p | 1)) {
+                *place |= 1;
                 continue;
-            std::move_backward(place, positions.begin() + static_cast<std::ptrdiff_t>(sorted),
-                               positions.begin() + static_cast<std::ptrdiff_t>(sorted) + 1);
-            *place = p;
+            }
+            std::move_backward(place, end, end + 1);
+            *place = p | 1;
             ++sorted;
         }
         positions.resize(sorted);
+        // The entries the names were looked up for: the configuration may add more below.
+        const size_t lookedUp = run.entries.size();
 
-        for (const size_t p : positions) {
-            const int32_t number = index.records[p];
+        for (const size_t kept : positions) {
+            const int32_t number = index.records[kept / 2];
             const AttributeInfo& info = *run.attributeInfo(number);
             const TagStore* r = info.record;
             // The record's information stays in place while the tag is checked (the table of
@@ -173,9 +180,9 @@ void matchAttributes(CheckRun& run) {
             const bool prefix = info.prefix;
             const bool requiredOrRecommended = info.requiredOrRecommended;
             const bool undefinedCategory = info.undefinedCategory;
-            bool anyMatch = false;
-            for (size_t i = 1; i < run.entries.size(); ++i)
-                anyMatch = anyMatch || nameMatches(run.entries[i], upper, prefix);
+            bool anyMatch = !prefix && (kept & 1);
+            for (size_t i = prefix ? 1 : lookedUp; !anyMatch && i < run.entries.size(); ++i)
+                anyMatch = nameMatches(run.entries[i], upper, prefix);
             if (!anyMatch && !requiredOrRecommended) {
                 if (undefinedCategory)
                     run.usable(CFG_ATTRIBUTE, number, msg::UndefinedCategory, r->getName());
