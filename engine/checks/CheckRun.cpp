@@ -289,8 +289,13 @@ const AttributeIndex& CheckRun::attributesSlow(int32_t tagNumber) {
         if (info->undefinedCategory)
             index.undefinedCategory.push_back(position);
     }
-    index.always = index.requiredOrRecommended;
-    index.always.insert(index.always.end(), index.undefinedCategory.begin(), index.undefinedCategory.end());
+    index.alwaysBare = index.requiredOrRecommended;
+    index.alwaysBare.insert(index.alwaysBare.end(), index.undefinedCategory.begin(),
+                            index.undefinedCategory.end());
+    std::sort(index.alwaysBare.begin(), index.alwaysBare.end());
+    index.alwaysBare.erase(std::unique(index.alwaysBare.begin(), index.alwaysBare.end()),
+                           index.alwaysBare.end());
+    index.always = index.alwaysBare;
     index.always.insert(index.always.end(), index.prefixed.begin(), index.prefixed.end());
     std::sort(index.always.begin(), index.always.end());
     index.always.erase(std::unique(index.always.begin(), index.always.end()), index.always.end());

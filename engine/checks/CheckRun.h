@@ -154,8 +154,10 @@ struct AttributeIndex {
     std::vector<size_t> requiredOrRecommended; // positions
     std::vector<size_t> undefinedCategory;     // positions
     // The positions every tag of the element looks at, whatever its attributes: those above and
-    // the prefixed names, sorted, each once.
+    // the prefixed names, sorted, each once; and the same without the prefixed names that only a
+    // name of the tag could match, for a tag without attributes.
     std::vector<size_t> always;
+    std::vector<size_t> alwaysBare;
     // Each plain name's stretch [first, last) of byName, in a table by the name's hash (open
     // addressing, a power of two long; last 0 marks an empty place): an attribute's name is looked
     // up once, not compared along the list, and the table keeps no copy of the names (an element's

@@ -146,7 +146,9 @@ void matchAttributes(CheckRun& run) {
         // Every record of the list is category-tested, so an undefined category is reported
         // whether or not the tag carries the attribute (the index's "always" positions).
         positions.clear();
-        for (const size_t p : index.always)
+        // A prefixed name that is neither required nor of an undefined category does nothing for
+        // a tag without attributes.
+        for (const size_t p : run.entries.size() > 1 ? index.always : index.alwaysBare)
             positions.push_back(2 * p);
         const size_t always = positions.size();
         for (size_t i = 1; i < run.entries.size(); ++i)
