@@ -163,9 +163,20 @@ bool placeElement(CheckRun& run, bool recheck) {
         }
         while (decision == 0) {
             int32_t validDepth = run::kNotOpen, excludingDepth = run::kNotOpen;
-            for (const CheckRun::Container& x : excluding)
-                excludingDepth =
-                    std::max(excludingDepth, a.structure->findOpenIn(run.open(x), 1 | (cfml ? 2 : 0)));
+            if (k == 0 && !tagName.excludingMade) {
+                for (const CheckRun::Container& x : excluding)
+                    tagName.excluding.push_back(&run.open(x));
+                tagName.excludingMade = true;
+            }
+            if (k == 0) {
+                for (const run::StructureStore::OpenRecord* x : tagName.excluding)
+                    excludingDepth =
+                        std::max(excludingDepth, a.structure->findOpenIn(*x, 1 | (cfml ? 2 : 0)));
+            } else {
+                for (const CheckRun::Container& x : excluding)
+                    excludingDepth =
+                        std::max(excludingDepth, a.structure->findOpenIn(run.open(x), 1 | (cfml ? 2 : 0)));
+            }
             // The first valid container open inside every excluding one decides: the rest of a
             // long list (an inline element's) is not looked at.
             for (const CheckRun::Container& v : valid) {

@@ -25,6 +25,10 @@ struct TagName {
     // The name in the run's structure store: an opening tag's own name, a closing tag's name
     // without its "/".
     run::StructureStore::Name* structure = nullptr;
+    // The excluding containers of the name's first record as open records of the run's store,
+    // looked at for every tag of the name; made with its first tag.
+    bool excludingMade = false;
+    std::vector<const run::StructureStore::OpenRecord*> excluding;
 };
 
 // A run's tag names, by their text as written: opening and closing tags apart, as a closing
