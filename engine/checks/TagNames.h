@@ -51,17 +51,24 @@ private:
     };
     static TagName& of(Place (&places)[kPlaces], const std::string& text) {
         const size_t n = text.size();
-        const size_t shape =
-            n == 0 ? 0
-                   : (static_cast<unsigned char>(text[0]) * 7 + static_cast<unsigned char>(text[n - 1]) * 3 +
-                      static_cast<unsigned char>(text[n / 2]) + n) %
-                         kPlaces;
+        const char* const written = text.data();
+        const size_t shape = n == 0 ? 0
+                                    : (static_cast<unsigned char>(written[0]) * 7 +
+                                       static_cast<unsigned char>(written[n - 1]) * 3 +
+                                       static_cast<unsigned char>(written[n / 2]) + n) %
+                                          kPlaces;
         Place& place = places[shape];
-        if (place.text.size() != n || place.text != text) {
-            place.text = text;
-            place.name = TagName();
-        }
+        // Compared here a byte at a time: a name is a few bytes, fewer than a call's cost.
+        bool same = place.text.size() == n;
+        for (size_t i = 0; same && i < n; ++i)
+            same = place.text[i] == written[i];
+        if (!same)
+            take(place, text);
         return place.name;
+    }
+    static void take(Place& place, const std::string& text) {
+        place.text = text;
+        place.name = TagName();
     }
     Place opening_[kPlaces];
     Place closing_[kPlaces];
