@@ -1,6 +1,7 @@
 #include "engine/checks/TagCutter.h"
 
 #include <array>
+#include <cstring>
 
 #include "engine/run/MessageIds.h"
 #include "engine/utils/StrStore.h"
@@ -29,6 +30,29 @@ const std::array<bool, 256> kTokenStops = [] {
 
 bool endsStretch(char c) {
     return kTokenStops[static_cast<unsigned char>(c)];
+}
+
+// A quoted token at cut.pos with its closing mark before the tag's end, as nearly every value is:
+// its text appended to text, as readToken reads it. false, with nothing read, for any other.
+bool readQuoted(CheckRun& run, CutState& cut, bool quiet, std::string& text, Token& k) {
+    const std::string& t = run.args.piece.text;
+    const char c = t[cut.pos];
+    if (c != '"' && c != '\'')
+        return false;
+    const void* found = std::memchr(t.data() + cut.pos + 1, c, cut.end - cut.pos - 1);
+    if (!found)
+        return false;
+    const size_t close = static_cast<size_t>(static_cast<const char*>(found) - t.data());
+    k.pos = cut.pos;
+    k.quoting = c == '"' ? 2 : 1;
+    text.append(t.data() + cut.pos + 1, close - cut.pos - 1);
+    cut.pos = close + 1;
+    if (!quiet && cut.pos < cut.end && !isBlank(t[cut.pos]) && t[cut.pos] != '=' &&
+        !run.placeholderAt(t, cut.pos)) {
+        const MsgLocation at = run.at(cut.pos, 1);
+        run.args.emitter.addMessage(msg::TextAfterQuotedString, &at);
+    }
+    return true;
 }
 
 // One token at cut.pos (which must not stand on a blank or at the end), its text into text.
@@ -269,7 +293,10 @@ bool cutAttributes(CheckRun& run, CutState& cut, bool closingMode) {
                 entry.accepted = true;
                 return true;
             }
-            const Token v = readToken(run, cut, closingMode, entry.value);
+            // The value's text is empty here, as the entry was made.
+            Token v;
+            if (!readQuoted(run, cut, closingMode, entry.value, v))
+                v = readToken(run, cut, closingMode, entry.value);
             if (v.equal && !closingMode) {
                 run.entries.pop_back();
                 e.addMessage(msg::MisplacedEqual, nullptr, tagName());
