@@ -22,7 +22,9 @@ void upperCaseInto(const std::string& s, std::string& u) {
     // others need the locale's upper case. One pass: a byte of another script before the first
     // NUL hands the whole text to the locale.
     const size_t n = s.size();
-    u.resize(n);
+    // Copied whole and then changed in place: growing by resize() takes the longer way of a
+    // replacement and fills what is then written over.
+    u = s;
     const char* in = s.data();
     char* out = u.data();
     bool beforeNul = true;
@@ -251,6 +253,13 @@ const AttributeInfo* CheckRun::attributeInfoSlow(int32_t number) {
         const char* text = r->getString(which);
         info.configMessage[which] = r->getProperty(2 + which) == 1 && text && *text;
     }
+    info.record = r;
+    if (const std::vector<int32_t>* values = r->list(0)) {
+        info.hasValues = true;
+        for (const int32_t number : *values)
+            if (const TagStore* v = cfg->record(CFG_ATTVALUE, number))
+                info.values.push_back({number, v, v->getWord(2), v->getProperty(0), v->getProperty(1)});
+    }
     info.known = true;
     return &info;
 }
@@ -280,8 +289,13 @@ const AttributeIndex& CheckRun::attributesSlow(int32_t tagNumber) {
         if (info->undefinedCategory)
             index.undefinedCategory.push_back(position);
     }
-    index.always = index.requiredOrRecommended;
-    index.always.insert(index.always.end(), index.undefinedCategory.begin(), index.undefinedCategory.end());
+    index.alwaysBare = index.requiredOrRecommended;
+    index.alwaysBare.insert(index.alwaysBare.end(), index.undefinedCategory.begin(),
+                            index.undefinedCategory.end());
+    std::sort(index.alwaysBare.begin(), index.alwaysBare.end());
+    index.alwaysBare.erase(std::unique(index.alwaysBare.begin(), index.alwaysBare.end()),
+                           index.alwaysBare.end());
+    index.always = index.alwaysBare;
     index.always.insert(index.always.end(), index.prefixed.begin(), index.prefixed.end());
     std::sort(index.always.begin(), index.always.end());
     index.always.erase(std::unique(index.always.begin(), index.always.end()), index.always.end());
@@ -383,6 +397,13 @@ const Placement& CheckRun::placementSlow(int32_t tagNumber) {
         return none;
     Placement& found = tables_->placements.make(tagNumber);
     const TagStore* r = cfg->record(CFG_TAGNAME, tagNumber);
+    if (r) {
+        found.closingRule = r->getProperty(0);
+        found.ignore = r->getProperty(1);
+        found.requiresAttributes = r->getProperty(3) == 1;
+        const char* text = r->getString(0);
+        found.configMessage = r->getProperty(2) == 1 && text && *text;
+    }
     for (int32_t list = 0; list < 2; ++list) {
         const std::vector<int32_t>* l = r ? r->list(list) : nullptr;
         if (!l)

@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/checks/TagNames.h"
 #include "engine/checks/ValueKinds.h"
 #include "engine/config/CfgStore.h"
 #include "engine/run/MessageIds.h"
@@ -33,7 +34,9 @@ namespace ef = bits::entity;
 // One token of the current tag: entry 0 is the name, the others its attributes.
 struct TagEntry {
     std::string text;
-    std::string upper; // text upper-cased, for the case-blind comparisons
+    // The text upper-cased, for the case-blind comparisons of attributes. A tag's name leaves it
+    // empty: an opening tag's name is upper-cased once a run, in its TagName (tagNames.current).
+    std::string upper;
     size_t textPos = 0;
     bool hasValue = false;
     std::string value; // as written, without its quotation marks
@@ -128,6 +131,19 @@ struct AttributeInfo {
     // Whether the record gives a configuration message when found (0) or when its value is
     // refused (1): most give none, and the tag check asks for every attribute it matched.
     bool configMessage[2] = {false, false};
+    // The record itself, and its value records as the value check reads them for every value:
+    // records stay in place for as long as the tables that point at them are kept (a change of
+    // the configuration makes new tables).
+    const TagStore* record = nullptr;
+    struct Value {
+        int32_t number;
+        const TagStore* record;
+        int32_t code;     // the built-in kind, 0 for a literal value
+        int32_t quoting;  // property 0, its quoting rule
+        int32_t caseRule; // property 1
+    };
+    bool hasValues = false; // the record has a value list
+    std::vector<Value> values;
 };
 
 // The attribute records of one tag name record, indexed for the tag check.
@@ -138,8 +154,10 @@ struct AttributeIndex {
     std::vector<size_t> requiredOrRecommended; // positions
     std::vector<size_t> undefinedCategory;     // positions
     // The positions every tag of the element looks at, whatever its attributes: those above and
-    // the prefixed names, sorted, each once.
+    // the prefixed names, sorted, each once; and the same without the prefixed names that only a
+    // name of the tag could match, for a tag without attributes.
     std::vector<size_t> always;
+    std::vector<size_t> alwaysBare;
     // Each plain name's stretch [first, last) of byName, in a table by the name's hash (open
     // addressing, a power of two long; last 0 marks an empty place): an attribute's name is looked
     // up once, not compared along the list, and the table keeps no copy of the names (an element's
@@ -166,6 +184,11 @@ struct Placement {
     std::vector<Container> elements[2];
     size_t everywhere[2] = {kNone, kNone};
     size_t firstTag[2] = {kNone, kNone};
+    // The record's properties the placement check reads for every tag.
+    int32_t closingRule = 0;
+    int32_t ignore = 0; // CFG_IGNORE_TEXT, CFG_IGNORE_FOREIGN or another
+    bool requiresAttributes = false;
+    bool configMessage = false; // the record gives a configuration message
 };
 
 // What the checks derive for a record, kept by the record's number and made on first use.
@@ -313,6 +336,8 @@ public:
     }
 
     MsgLocation at(size_t piecePos, size_t length = 0) const;
+
+    TagNames tagNames; // the tag names met in this run
 
     // The current tag.
     TagEntries entries;

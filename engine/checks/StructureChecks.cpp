@@ -33,8 +33,8 @@ int32_t countedTags(const CheckRun& run) {
 
 // The closing rule a record gives the current tag; mark314 is set when a tag that must be closed
 // by a closing tag closed itself.
-int32_t closingRuleOf(const CheckRun& run, const TagStore& r, bool& mark314) {
-    const int32_t rule = r.getProperty(0);
+int32_t closingRuleOf(const CheckRun& run, const Placement& r, bool& mark314) {
+    const int32_t rule = r.closingRule;
     if (run.validator(vf::XMLCompatibility) && run.quickClose) {
         if (rule == 0)
             mark314 = true;
@@ -59,6 +59,25 @@ std::vector<std::string> quoted(const std::vector<std::string>& names) {
     return q;
 }
 
+// The tag name records of the current tag's name, looked up once for each name a run meets.
+const std::vector<int32_t>& nameRecordsOf(CheckRun& run) {
+    const std::string& name = run.entries[0].text;
+    // A name ending in a placeholder word is looked up without its placeholder words.
+    for (const std::string& w : run.placeholders()) {
+        if (!endsWith(name, w))
+            continue;
+        std::string lookup = name;
+        for (const std::string& x : run.placeholders())
+            for (size_t at = lookup.find(x); at != std::string::npos; at = lookup.find(x, at))
+                lookup.erase(at, x.size());
+        if (lookup.size() != name.size())
+            return run.tagRecords(upperCase(lookup));
+        break;
+    }
+    // The cutter made the name's upper case already.
+    return run.tagRecords(run.tagNames.current->upper);
+}
+
 } // namespace
 
 bool placeElement(CheckRun& run, bool recheck) {
@@ -69,24 +88,12 @@ bool placeElement(CheckRun& run, bool recheck) {
     const std::string& name = run.entries[0].text;
     run.nameRecords.clear();
 
-    // A name ending in a placeholder word is looked up without its placeholder words.
-    bool shortened = false;
-    std::string lookup;
-    for (const std::string& w : run.placeholders()) {
-        if (!endsWith(name, w))
-            continue;
-        lookup = name;
-        for (const std::string& x : run.placeholders())
-            for (size_t at = lookup.find(x); at != std::string::npos; at = lookup.find(x, at))
-                lookup.erase(at, x.size());
-        shortened = lookup.size() != name.size();
-        break;
-    }
     // The name's location, worked out for a message only.
     const auto at = [&run] { return nameLocation(run); };
-    // The cutter made the name's upper case already; only a name shortened above needs its own.
-    const std::vector<int32_t>& all =
-        shortened ? run.tagRecords(upperCase(lookup)) : run.tagRecords(run.entries[0].upper);
+    TagName& tagName = *run.tagNames.current;
+    if (!tagName.records)
+        tagName.records = &nameRecordsOf(run);
+    const std::vector<int32_t>& all = *tagName.records;
     if (all.empty()) {
         run.refused = true;
         run.closingRule = 1;
@@ -117,12 +124,9 @@ bool placeElement(CheckRun& run, bool recheck) {
         e.addMessage(msg::InactiveElement, nullptr, name.c_str());
         return true;
     }
-    for (const int32_t number : run.nameRecords) {
-        const TagStore* r = cfg.record(CFG_TAGNAME, number);
-        const char* text = r->getString(0);
-        if (r->getProperty(2) == 1 && text && *text && run.configMessagesGiven.insert(number).second)
-            emitConfigMessage(a, text);
-    }
+    for (const int32_t number : run.nameRecords)
+        if (run.placement(number).configMessage && run.configMessagesGiven.insert(number).second)
+            emitConfigMessage(a, cfg.record(CFG_TAGNAME, number)->getString(0));
 
     // Judge every record: may the element stand here by it?
     const bool cfml = run.validator(vf::CFML);
@@ -159,9 +163,20 @@ bool placeElement(CheckRun& run, bool recheck) {
         }
         while (decision == 0) {
             int32_t validDepth = run::kNotOpen, excludingDepth = run::kNotOpen;
-            for (const CheckRun::Container& x : excluding)
-                excludingDepth =
-                    std::max(excludingDepth, a.structure->findOpenIn(run.open(x), 1 | (cfml ? 2 : 0)));
+            if (k == 0 && !tagName.excludingMade) {
+                for (const CheckRun::Container& x : excluding)
+                    tagName.excluding.push_back(&run.open(x));
+                tagName.excludingMade = true;
+            }
+            if (k == 0) {
+                for (const run::StructureStore::OpenRecord* x : tagName.excluding)
+                    excludingDepth =
+                        std::max(excludingDepth, a.structure->findOpenIn(*x, 1 | (cfml ? 2 : 0)));
+            } else {
+                for (const CheckRun::Container& x : excluding)
+                    excludingDepth =
+                        std::max(excludingDepth, a.structure->findOpenIn(run.open(x), 1 | (cfml ? 2 : 0)));
+            }
             // The first valid container open inside every excluding one decides: the rest of a
             // long list (an inline element's) is not looked at.
             for (const CheckRun::Container& v : valid) {
@@ -212,26 +227,26 @@ bool placeElement(CheckRun& run, bool recheck) {
 
     if (!run.nameRecords.empty()) {
         bool mark314 = false;
-        const TagStore* first = cfg.record(CFG_TAGNAME, run.nameRecords[0]);
-        const int32_t firstRule = closingRuleOf(run, *first, mark314);
-        auto ignores = [](const TagStore& r) {
-            return r.getProperty(1) == CFG_IGNORE_TEXT || r.getProperty(1) == CFG_IGNORE_FOREIGN;
+        const Placement& first = run.placement(run.nameRecords[0]);
+        const int32_t firstRule = closingRuleOf(run, first, mark314);
+        auto ignores = [](const Placement& r) {
+            return r.ignore == CFG_IGNORE_TEXT || r.ignore == CFG_IGNORE_FOREIGN;
         };
-        const bool firstIgnore = ignores(*first);
+        const bool firstIgnore = ignores(first);
         bool ignore = firstIgnore;
         run.closingRule = firstRule;
-        run.requiresAttributes = first->getProperty(3) == 1;
+        run.requiresAttributes = first.requiresAttributes;
         bool warned100 = false, warned105 = false;
         for (size_t k = 1; k < run.nameRecords.size(); ++k) {
-            const TagStore* r = cfg.record(CFG_TAGNAME, run.nameRecords[k]);
-            run.requiresAttributes = run.requiresAttributes || r->getProperty(3) == 1;
-            if (closingRuleOf(run, *r, mark314) != firstRule) {
+            const Placement& r = run.placement(run.nameRecords[k]);
+            run.requiresAttributes = run.requiresAttributes || r.requiresAttributes;
+            if (closingRuleOf(run, r, mark314) != firstRule) {
                 if (!warned100)
                     e.addMessage(msg::ElementClosingRuleConflict, nullptr, name.c_str());
                 warned100 = true;
                 run.closingRule = 1;
             }
-            if (ignores(*r) != firstIgnore) {
+            if (ignores(r) != firstIgnore) {
                 if (!warned105)
                     e.addMessage(msg::ElementIgnoreRuleConflict, nullptr, name.c_str());
                 warned105 = true;
@@ -244,7 +259,7 @@ bool placeElement(CheckRun& run, bool recheck) {
         }
         // A tag that closed itself has no text to ignore: ignoring would swallow the document.
         if (ignore && !(run.quickClose && run.closingRule == 2))
-            a.startIgnoring(name, a.piece.start.line, first->getProperty(1) == CFG_IGNORE_FOREIGN);
+            a.startIgnoring(name, a.piece.start.line, first.ignore == CFG_IGNORE_FOREIGN);
         return true;
     }
 
@@ -304,7 +319,11 @@ bool placeElement(CheckRun& run, bool recheck) {
 bool recordOpening(CheckRun& run) {
     ValidateArgsClass& a = run.args;
     const run::Piece& p = a.piece;
-    const int32_t index = a.structure->add(run::EntryOpeningTag, run.entries[0].text, p.start.line,
+    const std::string& text = run.entries[0].text;
+    TagName& tagName = *run.tagNames.current;
+    if (!tagName.structure)
+        tagName.structure = &a.structure->name(text);
+    const int32_t index = a.structure->add(*tagName.structure, run::EntryOpeningTag, text, p.start.line,
                                            p.start.character, run.closingRule);
     run::StructureEntry* entry = a.structure->entry(index);
     if (!entry)
@@ -316,21 +335,17 @@ bool recordOpening(CheckRun& run) {
     return true;
 }
 
-int validateCloseTag(CheckRun& run) {
-    ValidateArgsClass& a = run.args;
-    run::MessageEmitter& e = a.emitter;
-    const std::string& t = a.piece.text;
-    run.entries.clear();
+namespace {
+
+// Cuts a closing tag that is not its name alone, with the messages of its extra text and its
+// name's case. false when the tag has no name.
+bool cutCloseTag(CheckRun& run, size_t end, bool slashEnd) {
+    run::MessageEmitter& e = run.args.emitter;
+    const std::string& t = run.args.piece.text;
     CutState cut;
-    size_t end = t.size();
-    while (end > 0 && isBlank(t[end - 1]))
-        --end;
-    cut.end = end;
-    const bool slashEnd = run.validator(vf::XMLCompatibility) && end > 1 && t[end - 1] == '/';
-    if (slashEnd)
-        cut.end = end - 1;
+    cut.end = slashEnd ? end - 1 : end;
     if (!cutName(run, cut, true))
-        return 1;
+        return false;
     cutAttributes(run, cut, true);
     TagEntries& entries = run.entries;
     if (entries.size() > 1 || entries[0].hasValue) {
@@ -338,7 +353,6 @@ int validateCloseTag(CheckRun& run) {
         if (entries[0].text == "/" && entries.size() > 1) {
             const bool exact = entries.size() == 2 && !entries[0].hasValue && !entries[1].hasValue;
             entries[0].text += entries[1].text;
-            entries[0].upper = upperCase(entries[0].text);
             entries.erase(1);
             e.addMessage(msg::ClosingTagSpaceAfterSlash, nullptr, shown.c_str());
             if (!exact)
@@ -360,11 +374,46 @@ int validateCloseTag(CheckRun& run) {
         e.addMessage(msg::QuickCloseAsClosingTag, nullptr, entries[0].text.c_str());
     if (entries[0].text == "/") {
         e.addMessage(msg::MissingClosingTag);
-        return 1;
+        return false;
     }
-    const std::string name = entries[0].text.substr(1);
+    return true;
+}
+
+} // namespace
+
+int validateCloseTag(CheckRun& run) {
+    ValidateArgsClass& a = run.args;
+    run::MessageEmitter& e = a.emitter;
+    const std::string& t = a.piece.text;
+    run.entries.clear();
+    size_t end = t.size();
+    while (end > 0 && isBlank(t[end - 1]))
+        --end;
+    const bool slashEnd = run.validator(vf::XMLCompatibility) && end > 1 && t[end - 1] == '/';
+    // Nearly every closing tag is its "/" and name alone, which is read where it stands: the
+    // tag's text is the name the cutter would make.
+    const bool plain = !slashEnd && end == t.size() && end > 1 && plainToken(t, 1, end);
+    if (!plain && !cutCloseTag(run, end, slashEnd))
+        return 1;
+    const std::string& written = plain ? t : run.entries[0].text;
+    TagName& closing = run.tagNames.closing(written);
+    if (plain && run.validator(vf::RequireLowercaseTags)) {
+        if (closing.hasUpper < 0)
+            closing.hasUpper = hasUpperCase(run, t) ? 1 : 0;
+        if (closing.hasUpper) {
+            const MsgLocation at = run.at(0, t.size());
+            e.addMessage(msg::UppercaseName, &at, t.c_str());
+        }
+    }
+    // The name without its "/", made once for each closing tag's text a run meets.
+    if (!closing.structure) {
+        closing.unslashed = written.substr(1);
+        closing.structure = &a.structure->name(closing.unslashed);
+    }
+    const std::string& name = closing.unslashed;
     const run::Piece& p = a.piece;
-    const int32_t opened = a.structure->addClosingTag(name, p.start.line, p.start.character);
+    const int32_t opened =
+        a.structure->addClosingTag(*closing.structure, name, p.start.line, p.start.character);
     if (opened == run::kNotOpen) {
         e.addMessage(msg::ClosingTagNeverOpened, nullptr, name.c_str());
         return 1;

@@ -32,7 +32,7 @@ void showNewerConfigurationBox() {
 }
 
 // One entry against one usable attribute record.
-void checkValue(CheckRun& run, TagEntry& entry, int32_t attributeNumber) {
+void checkValue(CheckRun& run, TagEntry& entry, const AttributeInfo& attribute) {
     if (entry.server < 0 && entry.hasValue) {
         if (run.placeholderAt(entry.value, 0)) {
             entry.server = 1;
@@ -41,10 +41,7 @@ void checkValue(CheckRun& run, TagEntry& entry, int32_t attributeNumber) {
         }
         entry.server = 0;
     }
-    const CfgStore& cfg = *run.cfg;
-    const TagStore* attribute = cfg.record(CFG_ATTRIBUTE, attributeNumber);
-    const std::vector<int32_t>* values = attribute ? attribute->list(0) : nullptr;
-    if (!values)
+    if (!attribute.hasValues)
         return;
     const KindOptions& ko = run.kindOptions;
     const QuotingOptions& qo = run.quotingOptions;
@@ -52,21 +49,19 @@ void checkValue(CheckRun& run, TagEntry& entry, int32_t attributeNumber) {
     // aside and given to the entry only then.
     std::vector<int32_t>& candidates = run.scratchCandidates;
     candidates.clear();
-    for (const int32_t number : *values) {
-        const TagStore* v = cfg.record(CFG_ATTVALUE, number);
-        if (!v || !run.usable(CFG_ATTVALUE, number, msg::UndefinedCategory, v->getName()))
+    for (const AttributeInfo::Value& v : attribute.values) {
+        if (!run.usable(CFG_ATTVALUE, v.number, msg::UndefinedCategory, v.record->getName()))
             continue;
-        candidates.push_back(number);
-        const int32_t code = v->getWord(2);
+        candidates.push_back(v.number);
         bool accepted = false;
-        if (code != 0) {
+        if (v.code != 0) {
             int32_t nearMatch = 0;
             bool known = true;
-            accepted = kindAccepts(code, entry.decodedValue(), entry.hasValue, ko, nearMatch, known);
+            accepted = kindAccepts(v.code, entry.decodedValue(), entry.hasValue, ko, nearMatch, known);
             if (!known)
                 showNewerConfigurationBox();
             if (accepted && entry.hasValue) {
-                const int32_t q = quotingMessage(v->getProperty(0), entry.quoting, qo);
+                const int32_t q = quotingMessage(v.quoting, entry.quoting, qo);
                 if (q) {
                     accepted = false;
                     entry.valueMessage = q;
@@ -74,9 +69,9 @@ void checkValue(CheckRun& run, TagEntry& entry, int32_t attributeNumber) {
             }
             if (nearMatch && entry.valueMessage == msg::ValueMessage)
                 entry.valueMessage = nearMatch;
-        } else if (entry.hasValue && namesEqual(entry.decodedValue().c_str(), v->getName())) {
-            entry.valueMessage = quotingMessage(v->getProperty(0), entry.quoting, qo);
-            if (!entry.valueMessage && v->getProperty(1) == 5 && entry.decodedValue() != v->getName())
+        } else if (entry.hasValue && namesEqual(entry.decodedValue().c_str(), v.record->getName())) {
+            entry.valueMessage = quotingMessage(v.quoting, entry.quoting, qo);
+            if (!entry.valueMessage && v.caseRule == 5 && entry.decodedValue() != v.record->getName())
                 entry.valueMessage = msg::ValueCaseSensitive;
             accepted = entry.valueMessage == 0;
         }
@@ -145,10 +140,16 @@ void matchAttributes(CheckRun& run) {
 #endif
     for (const int32_t tagNumber : run.nameRecords) {
         const AttributeIndex& index = run.attributes(tagNumber);
+        // Each position p is kept as 2p, and 2p + 1 when a name of the tag found it: a plain
+        // name's record that no name found matches none of the tag's names.
         std::vector<size_t>& positions = run.positions;
         // Every record of the list is category-tested, so an undefined category is reported
         // whether or not the tag carries the attribute (the index's "always" positions).
-        positions.assign(index.always.begin(), index.always.end());
+        positions.clear();
+        // A prefixed name that is neither required nor of an undefined category does nothing for
+        // a tag without attributes.
+        for (const size_t p : run.entries.size() > 1 ? index.always : index.alwaysBare)
+            positions.push_back(2 * p);
         const size_t always = positions.size();
         for (size_t i = 1; i < run.entries.size(); ++i)
             run.findByName(index, run.entries[i].upper, positions);
@@ -156,31 +157,34 @@ void matchAttributes(CheckRun& run) {
         // attributes, which a general sort costs more than.
         size_t sorted = always;
         for (size_t i = always; i < positions.size(); ++i) {
-            const size_t p = positions[i];
-            const auto place = std::lower_bound(positions.begin(),
-                                                positions.begin() + static_cast<std::ptrdiff_t>(sorted), p);
-            if (place != positions.begin() + static_cast<std::ptrdiff_t>(sorted) && *place == p)
+            const size_t p = 2 * positions[i];
+            const auto end = positions.begin() + static_cast<std::ptrdiff_t>(sorted);
+            const auto place = std::lower_bound(positions.begin(), end, p);
+            if (place != end && (*place | 1) == (p | 1)) {
+                *place |= 1;
                 continue;
-            std::move_backward(place, positions.begin() + static_cast<std::ptrdiff_t>(sorted),
-                               positions.begin() + static_cast<std::ptrdiff_t>(sorted) + 1);
-            *place = p;
+            }
+            std::move_backward(place, end, end + 1);
+            *place = p | 1;
             ++sorted;
         }
         positions.resize(sorted);
+        // The entries the names were looked up for: the configuration may add more below.
+        const size_t lookedUp = run.entries.size();
 
-        for (const size_t p : positions) {
-            const int32_t number = index.records[p];
-            const TagStore* r = run.cfg->record(CFG_ATTRIBUTE, number);
+        for (const size_t kept : positions) {
+            const int32_t number = index.records[kept / 2];
             const AttributeInfo& info = *run.attributeInfo(number);
+            const TagStore* r = info.record;
             // The record's information stays in place while the tag is checked (the table of
             // attribute records grows only when a record is first met).
             const std::string& upper = info.upper;
             const bool prefix = info.prefix;
             const bool requiredOrRecommended = info.requiredOrRecommended;
             const bool undefinedCategory = info.undefinedCategory;
-            bool anyMatch = false;
-            for (size_t i = 1; i < run.entries.size(); ++i)
-                anyMatch = anyMatch || nameMatches(run.entries[i], upper, prefix);
+            bool anyMatch = !prefix && (kept & 1);
+            for (size_t i = prefix ? 1 : lookedUp; !anyMatch && i < run.entries.size(); ++i)
+                anyMatch = nameMatches(run.entries[i], upper, prefix);
             if (!anyMatch && !requiredOrRecommended) {
                 if (undefinedCategory)
                     run.usable(CFG_ATTRIBUTE, number, msg::UndefinedCategory, r->getName());
@@ -199,7 +203,7 @@ void matchAttributes(CheckRun& run) {
                 if (usable) {
                     entry.matched = true;
                     if (!entry.accepted)
-                        checkValue(run, entry, number);
+                        checkValue(run, entry, info);
                     if (!entry.accepted && info.configMessage[1])
                         refused.push_back(number);
                 } else if (!entry.matched) {
@@ -416,8 +420,8 @@ int validateTag(CheckRun& run) {
     }
     if (serverName)
         ++a.statistics[run::StatUncountedTags];
-    else if (!entries[0].upper.empty() && entries[0].upper[0] == 'J' &&
-             entries[0].upper.compare(0, 4, "JSP:") == 0)
+    else if (const std::string& upper = run.tagNames.current->upper;
+             !upper.empty() && upper[0] == 'J' && upper.compare(0, 4, "JSP:") == 0)
         ++a.statistics[run::StatUncountedTags];
 
     if (!run.refused && !run.skipAttributes)

@@ -21,6 +21,10 @@ struct CutState {
 bool cutName(CheckRun& run, CutState& cut, bool closingMode);
 bool cutAttributes(CheckRun& run, CutState& cut, bool closingMode);
 
+// Whether text[from, end) is one plain token as the cutter reads it: no blank, "=" or quotation
+// mark in it.
+bool plainToken(const std::string& text, size_t from, size_t end);
+
 // Whether the text holds a letter A-Z outside the run's placeholder words.
 bool hasUpperCase(const CheckRun& run, const std::string& text);
 

@@ -78,7 +78,10 @@ int32_t StructureStore::add(int32_t kind, const std::string& text, int32_t line,
 
 int32_t StructureStore::addClosingTag(const std::string& text, int32_t line, int32_t character) {
     // The name is found once for both the question and the entry.
-    Name& n = name(text);
+    return addClosingTag(name(text), text, line, character);
+}
+
+int32_t StructureStore::addClosingTag(Name& n, const std::string& text, int32_t line, int32_t character) {
     const int32_t opened = n.record ? findOpenIn(*n.record, 1) : findOpenKey(key(text), 1);
     addEntry(&n, EntryClosingTag, text, line, character, 0);
     return opened;

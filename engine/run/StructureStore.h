@@ -94,6 +94,22 @@ public:
     // Only tags and entities keep their text, the name: nothing reads that of the other kinds.
     int32_t add(int32_t kind, const std::string& text, int32_t line, int32_t character,
                 int32_t closingRule = 0);
+    struct OpenRecord;
+    // A tag or entity name as written: its number, and for a tag the open record of its key.
+    struct Name {
+        uint32_t number = 0;
+        OpenRecord* record = nullptr;
+    };
+    // The name of a text, found or made. A caller that adds tags of the same few names again and
+    // again keeps it (it stays in place until the store is reset) and adds them through it, so
+    // that the name is not found by its text for every tag.
+    Name& name(const std::string& text);
+    // add() and addClosingTag() of a tag whose name(text) the caller kept.
+    int32_t add(Name& n, int32_t kind, const std::string& text, int32_t line, int32_t character,
+                int32_t closingRule = 0) {
+        return addEntry(&n, kind, text, line, character, closingRule);
+    }
+    int32_t addClosingTag(Name& n, const std::string& text, int32_t line, int32_t character);
     // The index of the top open entry of the name (case-blind), or kNotOpen. With flags 2 and 4
     // together, a "body" that was never seen counts as open (-1): a fragment stands in a body.
     int32_t findOpen(const std::string& name, int32_t flags = 1) const;
@@ -179,13 +195,6 @@ public:
     }
 
 private:
-    // A tag or entity name as written: its number, and for a tag the open record of its key,
-    // found once for the name rather than by its key again for every tag.
-    struct Name {
-        uint32_t number = 0;
-        OpenRecord* record = nullptr;
-    };
-    Name& name(const std::string& text);
     uint32_t bigNameNumber(int32_t i) const;
     int32_t addEntry(Name* n, int32_t kind, const std::string& text, int32_t line, int32_t character,
                      int32_t closingRule);

@@ -103,6 +103,12 @@ TEST_F(Structure, ClosingTagsGiveTheirMessages) {
          [](RunOptions& o) { o.validatorFlags &= ~vf::CheckNesting; }},
         {"upper case closing tag", "<html><body><b>x</B>", "315@1:18",
          [](RunOptions& o) { o.validatorFlags |= vf::RequireLowercaseTags; }},
+        // A name met again is not worked out again: each tag still gives its own messages.
+        {"the same upper case closing tag twice", "<html><body><b>x</B><b>y</B>", "315@1:18 315@1:26",
+         [](RunOptions& o) { o.validatorFlags |= vf::RequireLowercaseTags; }},
+        {"one name in two cases", "<html><body><B>x</B><b>y</b>", "315@1:14 315@1:18",
+         [](RunOptions& o) { o.validatorFlags |= vf::RequireLowercaseTags; }},
+        {"a name cut from extra text, then alone", "<html><body><b>x</ b><b>y</b></b>", "73@1:17 75@1:30"},
     };
     for (const Case& c : cases) {
         options = RunOptions{};

@@ -32,6 +32,7 @@ attribute color values "(hexcolour)"
 attribute side values left@cs
 attribute align values left right center
 attribute src@img required values "(txt)"
+attribute src@two required values "(txt)"
 attribute alt@img recommended values "(txt)"
 attribute hidden values "(bare)"
 attribute old values "(txt)" category "Off"
@@ -51,6 +52,7 @@ element oldtag close required in body category "Off"
 element losttag close required in body category "Lost"
 element a close required in body p notin a attrs id
 element title close required ignore in html
+element twice close none in body p attrs src@img src@two
 )CFG";
 
 class Tags : public CheckTest {
@@ -78,6 +80,9 @@ TEST_F(Tags, FixturesGiveTheirMessages) {
         {"duplicate attribute", "<p id=a align=left id=b ID=c>", "103@2:4"},
         {"missing required attribute", "<img alt=\"x\">", "101@2:1 79@2:2"},
         {"missing recommended attribute", "<img src=a.png>", "101@2:1 107@2:2", "215"},
+        // The attribute the first record adds stands for the second record of its name too.
+        {"a required name with two records, missing", "<twice>", "79@2:2"},
+        {"a required name with two records, given", "<twice src=a>", ""},
         {"recommended not asked for", "<img src=a.png>", "101@2:1", "",
          [](RunOptions& o) { o.outputFlags &= ~of::ShowMissingAttWarnings; }},
         {"name only, attributes needed", "<img>", "101@2:1 108@2:2 107@2:2 79@2:2", "215"},
