@@ -108,21 +108,33 @@ private:
     }
     void startTag(size_t pos) {
         tag_.clear();
+        pendingFrom_ = pendingTo_ = 0;
         tag_.isTag = true;
         tag_.start = Loc{static_cast<int32_t>(li_) + 1, static_cast<int32_t>(pos) + 1};
         kind_ = TagKind::Undecided;
         stretch_ = 0;
         inTag_ = true;
     }
-    void addTagChar(char c, size_t pos) {
-        tag_.text += c;
-        tag_.locs.push_back(Loc{static_cast<int32_t>(li_) + 1, static_cast<int32_t>(pos) + 1});
+    // The tag's characters on the current line come one stretch after another: they are only
+    // marked here, and copied to the tag once, as one stretch, when the line or the tag ends or
+    // the tag's text is read.
+    void addTagChar(size_t pos) { addTagChars(pos, pos + 1); }
+    void addTagChars(size_t from, size_t to) {
+        if (pendingTo_ != from || pendingTo_ == pendingFrom_) {
+            flushTagChars();
+            pendingFrom_ = from;
+        }
+        pendingTo_ = to;
     }
-    // The characters [from, to) of the line, added to the tag at once.
-    void addTagChars(std::string_view line, size_t from, size_t to) {
-        tag_.text.append(line, from, to - from);
-        tag_.locs.appendStretch(static_cast<int32_t>(li_) + 1, static_cast<int32_t>(from) + 1, to - from);
+    void flushTagChars() {
+        if (pendingTo_ == pendingFrom_)
+            return;
+        const size_t n = pendingTo_ - pendingFrom_;
+        tag_.text.append(line_.data() + pendingFrom_, n);
+        tag_.locs.appendStretch(static_cast<int32_t>(li_) + 1, static_cast<int32_t>(pendingFrom_) + 1, n);
+        pendingFrom_ = pendingTo_ = 0;
     }
+    size_t tagTextSize() const { return tag_.text.size() + (pendingTo_ - pendingFrom_); }
     const RunOptions& o() const { return a_.runOptions; }
     // The file's NUL character on the line just loaded, when it held one.
     void reportNul() {
@@ -168,6 +180,7 @@ private:
     Loc textStart_;
     bool textStarted_ = false;
     Piece tag_;
+    size_t pendingFrom_ = 0, pendingTo_ = 0; // the tag's characters on line_ not yet in tag_
     bool quoteReported_ = false;
     bool finished_ = false;
     size_t nextNul_ = 0;
@@ -253,6 +266,7 @@ bool Scanner::next(Piece& out) {
         }
         if (scanTag(line, out))
             return true;
+        flushTagChars();
         if ((stretch_ == '"' || stretch_ == '\'' || stretch_ == 'M') &&
             !o().validator(vf::AllowMultiLineQuotes) && !a_.ignoring) {
             MsgLocation l = msgLoc(stretchStart_);
@@ -280,6 +294,7 @@ bool Scanner::next(Piece& out) {
 }
 
 bool Scanner::finishTag(size_t pos, Piece& out) {
+    flushTagChars();
     tag_.end = Loc{static_cast<int32_t>(li_) + 1, static_cast<int32_t>(pos) + 1};
     pos_ = pos + 1;
     inTag_ = false;
@@ -295,10 +310,10 @@ bool Scanner::scanTag(std::string_view line, Piece& out) {
         const char c = line[pos_];
         if (kind_ == TagKind::Undecided) {
             if (isBlank(c)) {
-                addTagChar(c, pos_++);
+                addTagChar(pos_++);
                 continue;
             }
-            bodyStart_ = tag_.text.size();
+            bodyStart_ = tagTextSize();
             if (startsWith(line, pos_, "!--"))
                 kind_ = TagKind::Comment;
             else if (c == '%' && o().validator(vf::IgnoreTextInPercents))
@@ -321,10 +336,11 @@ bool Scanner::scanTag(std::string_view line, Piece& out) {
             if (c != '>' && c != '<') {
                 // Only '>' can end it and only '<' and '>' are looked at: the rest at once.
                 const size_t plain = skipTo(line, pos_, kMarkupStops);
-                addTagChars(line, pos_, plain);
+                addTagChars(pos_, plain);
                 pos_ = plain;
                 continue;
             }
+            flushTagChars();
             const size_t body = tag_.text.size() - bodyStart_;
             if (c == '>' && body >= opening + tailLen &&
                 tag_.text.compare(tag_.text.size() - tailLen, tailLen, tail) == 0)
@@ -335,7 +351,7 @@ bool Scanner::scanTag(std::string_view line, Piece& out) {
                 else if (c == '>')
                     emit(msg::GreaterThanInComment, pos_);
             }
-            addTagChar(c, pos_++);
+            addTagChar(pos_++);
             continue;
         }
         if (stretch_ == '"' || stretch_ == '\'') {
@@ -343,7 +359,7 @@ bool Scanner::scanTag(std::string_view line, Piece& out) {
             const size_t quote = line.find(stretch_, pos_);
             const size_t plain = quote == std::string::npos ? line.size() : quote;
             if (plain > pos_) {
-                addTagChars(line, pos_, plain);
+                addTagChars(pos_, plain);
                 pos_ = plain;
                 continue;
             }
@@ -352,10 +368,10 @@ bool Scanner::scanTag(std::string_view line, Piece& out) {
             const bool closesTwo = (stretch_ == 'S' && c == '%') || (stretch_ == 'P' && c == '?');
             const bool closes = (stretch_ == c && (c == '"' || c == '\'')) || (stretch_ == 'M' && c == ']') ||
                                 (closesTwo && pos_ + 1 < line.size() && line[pos_ + 1] == '>');
-            addTagChar(c, pos_++);
+            addTagChar(pos_++);
             if (closes) {
                 if (closesTwo)
-                    addTagChar(line[pos_], pos_), ++pos_;
+                    addTagChar(pos_), ++pos_;
                 stretch_ = 0;
             }
             continue;
@@ -378,7 +394,7 @@ bool Scanner::scanTag(std::string_view line, Piece& out) {
                 const size_t close = line.find(c, pos_ + 1);
                 if (close != std::string_view::npos) {
                     stretchStart_ = Loc{static_cast<int32_t>(li_) + 1, static_cast<int32_t>(pos_) + 1};
-                    addTagChars(line, pos_, close + 1);
+                    addTagChars(pos_, close + 1);
                     pos_ = close + 1;
                     continue;
                 }
@@ -386,9 +402,9 @@ bool Scanner::scanTag(std::string_view line, Piece& out) {
             if (opens) {
                 stretch_ = opens;
                 stretchStart_ = Loc{static_cast<int32_t>(li_) + 1, static_cast<int32_t>(pos_) + 1};
-                addTagChar(c, pos_++);
+                addTagChar(pos_++);
                 if (opens != c)
-                    addTagChar(line[pos_], pos_), ++pos_;
+                    addTagChar(pos_), ++pos_;
                 continue;
             }
         }
@@ -402,7 +418,7 @@ bool Scanner::scanTag(std::string_view line, Piece& out) {
         }
         // Up to the next character that can open a stretch or end the tag, nothing is decided.
         const size_t plain = std::max(skipTo(line, pos_, kTagStops), pos_ + 1);
-        addTagChars(line, pos_, plain);
+        addTagChars(pos_, plain);
         pos_ = plain;
     }
     return false;
