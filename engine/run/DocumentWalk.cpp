@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/ResultClass.h"
 #include "engine/checks/CheckRun.h"
@@ -50,21 +53,41 @@ bool startsWithCaseBlind(const std::string& s, size_t pos, const char* prefix) {
 // Characters that stop a run of plain characters, one table for each place in the walk.
 struct StopTable {
     bool stops[256] = {};
-    constexpr explicit StopTable(const char* chars) {
-        for (; *chars; ++chars)
-            stops[static_cast<unsigned char>(*chars)] = true;
+    char chars[5] = {};
+    int count = 0;
+    constexpr explicit StopTable(const char* list) {
+        for (; *list; ++list) {
+            stops[static_cast<unsigned char>(*list)] = true;
+            chars[count++] = *list;
+        }
     }
 };
 constexpr StopTable kTextStops("<>\"&"); // text between tags
 constexpr StopTable kTagStops("<>\"'&"); // a tag outside quoted values
 constexpr StopTable kMarkupStops("<>");  // comments, server blocks, instructions
 
-// The first position at or after pos whose character stops the run, or the line's end. Four
-// characters a round while four are left: a run of text is most of a page.
+// The first position at or after pos whose character stops the run, or the line's end. Sixteen
+// characters at a time where the processor compares them at once, else four a round: a run of
+// text is most of a page.
 size_t skipTo(std::string_view line, size_t pos, const StopTable& table) {
     const char* s = line.data();
     const size_t n = line.size();
     const auto stops = [&](size_t at) { return table.stops[static_cast<unsigned char>(s[at])]; };
+#if defined(__SSE2__)
+    if (pos + 16 <= n) {
+        __m128i wanted[5];
+        for (int k = 0; k < table.count; ++k)
+            wanted[k] = _mm_set1_epi8(table.chars[k]);
+        for (; pos + 16 <= n; pos += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + pos));
+            __m128i hit = _mm_cmpeq_epi8(block, wanted[0]);
+            for (int k = 1; k < table.count; ++k)
+                hit = _mm_or_si128(hit, _mm_cmpeq_epi8(block, wanted[k]));
+            if (const int mask = _mm_movemask_epi8(hit))
+                return pos + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        }
+    }
+#endif
     for (; pos + 4 <= n; pos += 4) {
         if (stops(pos))
             return pos;
