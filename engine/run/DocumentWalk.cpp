@@ -654,7 +654,7 @@ int validate(ValidateArgsClass& a) {
         Piece& p = a.piece;
         if (!p.isTag) {
             e.pieceLocation = msgLoc(p.start);
-            a.structure->add(EntryText, p.text, p.start.line, p.start.character);
+            a.structure->addUnnamed(EntryText, p.start.line, p.start.character);
             continue;
         }
         const int32_t length = p.start.line == p.end.line ? p.end.character - p.start.character + 1 : -1;
@@ -691,7 +691,7 @@ int validate(ValidateArgsClass& a) {
             if (t.empty() || t[0] != '/') {
                 if (a.ignoreNests && opensIgnored(t, a.ignoreName))
                     ++a.ignoreDepth;
-                a.structure->add(EntryIgnored, t, p.start.line, p.start.character);
+                a.structure->addUnnamed(EntryIgnored, p.start.line, p.start.character);
                 continue;
             }
             if (!closesIgnored(t, a.ignoreName))
@@ -710,7 +710,7 @@ int validate(ValidateArgsClass& a) {
         if (rawBlank)
             e.addMessage(msg::SpacesAfterTagStart, &e.tagStartLocation);
         if (t[0] == '!') {
-            a.structure->add(EntryDeclaration, t, p.start.line, p.start.character);
+            a.structure->addUnnamed(EntryDeclaration, p.start.line, p.start.character);
             if (startsWithCaseBlind(t, 0, "!DOCTYPE")) {
                 ++a.statistics[StatDoctypes];
                 if (a.tagsSeen > 0 || a.statistics[StatDoctypes] > 1)
