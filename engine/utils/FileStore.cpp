@@ -195,7 +195,7 @@ void FileStore::clear() {
     lastMadeText_ = nullptr;
     props_.set(FileSize, -1);
     props_.set(CurrentLine, -1);
-    props_.set(Continuation, 0);
+    setContinues(false);
     endsWithLineEnd_ = false;
     location_ = SpecificLocation();
     location_.reset();
@@ -468,7 +468,7 @@ int32_t FileStore::addLine(const char* text, int32_t flag) {
         --length;
     const char* end = static_cast<const char*>(std::memchr(text, '\n', static_cast<size_t>(length)));
     int32_t first = end ? static_cast<int32_t>(end - text) : length;
-    if (props_.value(Continuation) == 1) {
+    if (continues_) {
         if (lineCount() == 0)
             return -2;
         if (!ownLastLine())
@@ -496,7 +496,7 @@ int32_t FileStore::addLine(const char* text, int32_t flag) {
             return -1;
         pos = stop;
     }
-    props_.set(Continuation, flag == 1 ? 1 : 0);
+    setContinues(flag == 1);
     return 0;
 }
 
@@ -505,7 +505,7 @@ int32_t FileStore::addLines(std::shared_ptr<const LineSource> source, int32_t fi
         return -1;
     if (count == 0)
         return 0;
-    if (props_.value(Continuation) == 1) {
+    if (continues_) {
         std::string text;
         try {
             source->line(first, text);
@@ -519,7 +519,7 @@ int32_t FileStore::addLines(std::shared_ptr<const LineSource> source, int32_t fi
     }
     if (count > 0 && !lines_->add(std::move(source), first, count))
         return -1;
-    props_.set(Continuation, 0);
+    setContinues(false);
     return 0;
 }
 

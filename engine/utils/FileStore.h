@@ -154,6 +154,14 @@ public:
 
 private:
     int32_t fail(int32_t number, const char* text);
+    // The Continuation property, asked and set for every line added: kept here, and in the
+    // properties only when it changes.
+    void setContinues(bool continues) {
+        if (continues != continues_)
+            props_.set(Continuation, continues ? 1 : 0);
+        continues_ = continues;
+    }
+    bool continues_ = false;
     int32_t appendNew(const char* text, int32_t n);
     bool endsWithLineEnd_ = false;
     bool numbered_ = false;
