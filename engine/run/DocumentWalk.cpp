@@ -377,6 +377,28 @@ bool Scanner::scanTag(std::string_view line, Piece& out) {
             addTagChar(pos_++);
             continue;
         }
+        if (stretch_ == 0 && !a_.ignoring) {
+            // Most of a tag is names, blanks and values quoted on its line: taken here in one go,
+            // up to the first character that needs a decision below.
+            size_t at = pos_;
+            while (true) {
+                at = skipTo(line, at, kTagStops);
+                if (at == line.size() || (line[at] != '"' && line[at] != '\''))
+                    break;
+                const void* close = std::memchr(line.data() + at + 1, line[at], line.size() - at - 1);
+                if (!close)
+                    break;
+                stretchStart_ = Loc{static_cast<int32_t>(li_) + 1, static_cast<int32_t>(at) + 1};
+                at = static_cast<size_t>(static_cast<const char*>(close) - line.data()) + 1;
+            }
+            if (at > pos_) {
+                addTagChars(pos_, at);
+                pos_ = at;
+                if (pos_ < line.size() && line[pos_] == '>')
+                    return finishTag(pos_, out);
+                continue;
+            }
+        }
         if (stretch_ == '"' || stretch_ == '\'') {
             // A quoted value ends only at its own quote.
             const size_t quote = line.find(stretch_, pos_);
