@@ -150,8 +150,10 @@ private:
         pendingTo_ = to;
     }
     void flushTagChars() {
-        if (pendingTo_ == pendingFrom_)
-            return;
+        if (pendingTo_ != pendingFrom_)
+            copyTagChars();
+    }
+    void copyTagChars() {
         const size_t n = pendingTo_ - pendingFrom_;
         tag_.text.append(line_.data() + pendingFrom_, n);
         tag_.locs.appendStretch(static_cast<int32_t>(li_) + 1, static_cast<int32_t>(pendingFrom_) + 1, n);
