@@ -781,7 +781,7 @@ int validate(ValidateArgsClass& a) {
 
     endOfDocumentChecks(a);
     if (a.results && a.results->tagCounts)
-        countTags(*a.structure, *a.results->tagCounts);
+        a.results->tagCounts->countWhenRead(a.structure);
     a.elapsed = elapsedSeconds(a.startTime, currentLocalTime());
     if (a.elapsed < 0)
         a.elapsed = 0.0;

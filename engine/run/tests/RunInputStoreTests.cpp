@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,10 +90,12 @@ TEST(StructureStore, UnnamedEntriesStandAmongTags) {
 // A run's tag counts: a row for each name (case-blind) under its first spelling, in the order of
 // the names' first tags, whatever came of the name before (an entity, another kind of entry);
 // opening and closing tags apart; a tag without a name counts nowhere. Twice over, as a store
-// reset for the next document counts afresh.
+// reset for the next document counts afresh; counted at once, and when first read, which counts
+// once however the rows are read.
 TEST(StructureStore, TagCountsGoByEachNamesFirstTag) {
-    StructureStore s;
-    for (int round = 0; round < 2; ++round) {
+    const auto shared = std::make_shared<StructureStore>();
+    StructureStore& s = *shared;
+    for (int round = 0; round < 4; ++round) {
         s.reset();
         s.add(EntryEntity, "b", 1, 1);
         s.add(EntryText, "p", 1, 2);
@@ -104,7 +107,13 @@ TEST(StructureStore, TagCountsGoByEachNamesFirstTag) {
         s.add(EntryOpeningTag, "p", 1, 8, 2);
         s.add(EntryOpeningTag, "b", 1, 9);
         TagCountStore counts;
-        countTags(s, counts);
+        if (round < 2)
+            countTags(s, counts);
+        else
+            counts.countWhenRead(shared);
+        if (round == 3) {
+            ASSERT_NE(counts.rowAt(1), nullptr);
+        }
         const struct {
             const char* name;
             int32_t openings, closings;
