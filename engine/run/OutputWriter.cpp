@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/run/DateTime.h"
 #include "engine/run/RunBoxes.h"
@@ -21,6 +22,27 @@ template <typename... A> std::string fmt(const char* pattern, A... args) {
     const int n = std::snprintf(buffer, sizeof buffer, pattern, args...);
     return n < 0 ? std::string()
                  : std::string(buffer, std::min<size_t>(static_cast<size_t>(n), sizeof buffer - 1));
+}
+
+// A pattern of one number: its "%d" and "%%" written here, as a dozen lines of every output
+// take them, without the C library's formatting.
+std::string fmt(const char* pattern, int32_t n) {
+    std::string out;
+    for (const char* p = pattern;;) {
+        const char* percent = std::strchr(p, '%');
+        if (!percent) {
+            out.append(p);
+            return out;
+        }
+        out.append(p, static_cast<size_t>(percent - p));
+        if (percent[1] == 'd')
+            appendNumber(out, n);
+        else if (percent[1] == '%')
+            out.push_back('%');
+        else
+            return out + fmt<int32_t>(percent, n);
+        p = percent + 2;
+    }
 }
 
 std::string locationText(const MsgLocation& l) {
