@@ -64,9 +64,14 @@ const char* FileStore::Lines::keptBySource(int32_t i) const {
 bool FileStore::Lines::addKept(const char* text, size_t n) {
     char* at;
     if (numbered_) {
-        char number[16];
-        const size_t length = writeListingNumber(number, kept_.size());
-        at = text_.add(number, length, text, n);
+        // The number written where the line goes, and the line behind it.
+        const size_t length = numberLength(kept_.size());
+        at = text_.room(length + n);
+        if (at) {
+            writeListingNumber(at, kept_.size());
+            std::memcpy(at + length, text, n);
+            at[length + n] = 0;
+        }
     } else {
         at = text_.add(text, n);
     }
