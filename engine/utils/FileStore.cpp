@@ -187,6 +187,7 @@ std::shared_ptr<FileStore::Lines> FileStore::Lines::copy() const {
 }
 
 void FileStore::clear() {
+    pending_.reset();
     current_ = nullptr;
     fileName_.clear();
     // A reader of the lines keeps them; the store goes on with lines of its own.
@@ -466,6 +467,7 @@ int32_t FileStore::appendNew(const char* text, int32_t n) {
 }
 
 int32_t FileStore::addLine(const char* text, int32_t flag) {
+    settle();
     if (!text)
         text = "";
     int32_t length = static_cast<int32_t>(std::strlen(text));
@@ -505,7 +507,31 @@ int32_t FileStore::addLine(const char* text, int32_t flag) {
     return 0;
 }
 
+int32_t FileStore::addCountedWhenRead(std::shared_ptr<const LineSource> source) {
+    if (!source)
+        return -1;
+    settle();
+    pending_ = std::move(source);
+    return 0;
+}
+
+void FileStore::settlePending() const {
+    // Taken off first: adding the lines goes through the store's own entries, which settle again.
+    // Only a store given addCountedWhenRead() has lines pending, and that call needs it changeable.
+    std::shared_ptr<const LineSource> source = std::move(pending_);
+    pending_.reset();
+    FileStore& store = const_cast<FileStore&>(*this);
+    int32_t count = -1;
+    try {
+        count = source->count();
+    } catch (...) {
+    }
+    if (store.addLines(std::move(source), 0, count) != 0)
+        store.errors_.set(9805270, "addCountedWhenRead(): the lines could not be counted or stored");
+}
+
 int32_t FileStore::addLines(std::shared_ptr<const LineSource> source, int32_t first, int32_t count) {
+    settle();
     if (!source || count < 0 || first < 0)
         return -1;
     if (count == 0)
@@ -651,6 +677,7 @@ void FileStore::recomputeLengths() {}
 
 bool FileStore::write(const char* lineEnd,
                       const std::function<bool(const char* text, size_t length)>& put) const {
+    settle();
     try {
         lines_->each(lineEnd ? lineEnd : "", put);
     } catch (const std::bad_alloc&) {
