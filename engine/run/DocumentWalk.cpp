@@ -111,6 +111,13 @@ MsgLocation msgLoc(const Loc& l, int32_t length = -1) {
     return m;
 }
 
+// The failure a check recorded, which ends the walk; nullptr while there is none.
+const ErrorStore* runFailure(const ValidateArgsClass& a) {
+    const ErrorStore& failure =
+        a.results && a.results->errors.number() != 0 ? a.results->errors : a.internalErrors;
+    return failure.number() != 0 ? &failure : nullptr;
+}
+
 // Cuts the document into text runs and tags.
 class Scanner {
 public:
@@ -177,6 +184,19 @@ private:
             textStart_ = Loc{lineNo, static_cast<int32_t>(pos_) + 1};
             textStarted_ = true;
         }
+    }
+    // A text run that a tag ends is entered in the structure here, as the walk enters a text run
+    // handed to it, without the round trip of a piece: a third of a page's pieces. False, the run
+    // not taken, where the walk must see it (a failure recorded, which ends the walk there).
+    bool takeText() {
+        if (runFailure(a_))
+            return false;
+        if (a_.input.progress)
+            stepProgressWindow(a_.input.progress, lineIndex(), static_cast<int32_t>(lines_.size()));
+        a_.emitter.pieceLocation = msgLoc(textStart_);
+        a_.structure->addUnnamed(EntryText, textStart_.line, textStart_.character);
+        textStarted_ = false;
+        return true;
     }
     // The text run handed out: where it begins, in a piece emptied where it stands, whose buffers
     // stay with it for the tags to come.
@@ -282,11 +302,19 @@ bool Scanner::next(Piece& out) {
                 lineStarted_ = false;
                 continue;
             }
-            const bool haveText = textStarted_;
-            if (haveText)
-                handText(out);
+            bool handedText = false;
+            if (textStarted_) {
+                if (takeText()) {
+                    // The walk stops at its next piece when a limit was reached: here, before the tag.
+                    if (a_.store->errorLimitReached() || a_.store->warningLimitReached())
+                        return false;
+                } else {
+                    handText(out);
+                    handedText = true;
+                }
+            }
             startTag(pos_++);
-            if (haveText)
+            if (handedText)
                 return true;
         }
         if (scanTag(line, out))
@@ -668,10 +696,8 @@ int validate(ValidateArgsClass& a) {
             break;
         if (a.input.progress)
             stepProgressWindow(a.input.progress, scanner.lineIndex(), lineCount);
-        const ErrorStore& failure =
-            a.results && a.results->errors.number() != 0 ? a.results->errors : a.internalErrors;
-        if (failure.number() != 0) {
-            a.errors.set(failure.number(), failure.text().getString());
+        if (const ErrorStore* failure = runFailure(a)) {
+            a.errors.set(failure->number(), failure->text().getString());
             a.lastLineReached = std::min(scanner.lineIndex() + 1, lineCount);
             return -2;
         }
