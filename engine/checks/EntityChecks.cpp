@@ -142,7 +142,8 @@ int checkEntity(CheckRun& run, const std::string& name, const std::string& shown
     if (name.empty())
         return 0;
     run::MessageEmitter& e = run.args.emitter;
-    if (flags & EntityAllowCfmlRetry) {
+    // Nearly no name holds "##": the copy that writes it as "#" is made only for one that does.
+    if ((flags & EntityAllowCfmlRetry) && name.find("##") != std::string::npos) {
         std::string copy;
         bool replaced = false;
         for (size_t i = 0; i < name.size(); ++i) {
@@ -157,9 +158,8 @@ int checkEntity(CheckRun& run, const std::string& name, const std::string& shown
         if (replaced && run.args.structure->findOpen("cfoutput", 1) != run::kNotOpen)
             return checkEntity(run, copy, name, flags & ~EntityAllowCfmlRetry, at);
     }
-    std::string shown = shownText.empty() ? name : shownText;
-    if (shown.size() > 20)
-        shown.resize(20);
+    // The text a message shows, wanted only for a name that is not known.
+    const auto shownPart = [&] { return (shownText.empty() ? name : shownText).substr(0, 20); };
 
     if (numericEntity(run, name))
         return 1;
@@ -180,9 +180,9 @@ int checkEntity(CheckRun& run, const std::string& name, const std::string& shown
     int32_t pos = run.entityPosition(name);
     if (pos < 0) {
         if (!nearMatch.empty())
-            e.addMessage(msg::EntityCaseMismatch, &at, shown.c_str(), nearMatch.c_str());
+            e.addMessage(msg::EntityCaseMismatch, &at, shownPart().c_str(), nearMatch.c_str());
         else
-            e.addMessage(msg::UnknownEntity, &at, shown.c_str());
+            e.addMessage(msg::UnknownEntity, &at, shownPart().c_str());
         return 0;
     }
     const int32_t count = cfg.getCount(CFG_ENTITY);
@@ -198,9 +198,9 @@ int checkEntity(CheckRun& run, const std::string& name, const std::string& shown
         nearMatch = r->getName();
     }
     if (!nearMatch.empty())
-        e.addMessage(msg::EntityCaseMismatch, &at, shown.c_str(), nearMatch.c_str());
+        e.addMessage(msg::EntityCaseMismatch, &at, shownPart().c_str(), nearMatch.c_str());
     else
-        e.addMessage(msg::InactiveEntity, &at, shown.c_str());
+        e.addMessage(msg::InactiveEntity, &at, shownPart().c_str());
     return 0;
 }
 

@@ -19,7 +19,10 @@ constexpr int32_t kMarkEvery = 256;
 } // namespace
 
 StructureListing::StructureListing(std::shared_ptr<const run::StructureStore> store, int32_t flags)
-    : store_(std::move(store)), flags_(flags) {
+    : store_(std::move(store)), flags_(flags) {}
+
+void StructureListing::countLines() const {
+    counted_ = true;
     State s;
     Count count;
     this->count(s, count);
@@ -155,6 +158,7 @@ StructureListing::State StructureListing::startOf(int32_t m) const {
 }
 
 void StructureListing::line(int32_t k, std::string& out) const {
+    counted();
     const int32_t m = k + skipped_;
     if (k < 0 || k >= lines_)
         return;
@@ -164,6 +168,7 @@ void StructureListing::line(int32_t k, std::string& out) const {
 }
 
 int32_t StructureListing::firstItem(int32_t k) const {
+    counted();
     const int32_t m = k + skipped_;
     if (k < 0 || k >= lines_)
         return -1;
@@ -175,17 +180,39 @@ int32_t StructureListing::firstItem(int32_t k) const {
     return first;
 }
 
+namespace {
+
+// The listing with the lines after it: a note when elements were listed at the deepest level drawn,
+// and an empty line. Counted when first asked: the listing's count is a walk over the structure.
+class ListingWithEnd : public LineSource {
+public:
+    explicit ListingWithEnd(std::shared_ptr<const StructureListing> listing) : listing_(std::move(listing)) {}
+    int32_t count() const override { return listing_->lineCount() + (deep() ? 1 : 0) + 1; }
+    void line(int32_t k, std::string& out) const override {
+        const int32_t n = listing_->lineCount();
+        if (k < n)
+            listing_->line(k, out);
+        else if (k == n && deep())
+            out.append(deepNote());
+    }
+
+private:
+    bool deep() const { return listing_->deepest() > kMaxListedDepth; }
+    static std::string deepNote() {
+        return "Elements nested deeper than " + std::to_string(kMaxListedDepth) +
+               " levels are listed at level " + std::to_string(kMaxListedDepth) + ".";
+    }
+    std::shared_ptr<const StructureListing> listing_;
+};
+
+} // namespace
+
 void writeStructureListing(std::shared_ptr<const run::StructureStore> store, run::LineSink& sink,
                            int32_t flags) {
     if (!(flags & ListSecondStore))
         sink.addLine("", false);
-    const auto listing = std::make_shared<StructureListing>(std::move(store), flags);
-    sink.addLines(listing, 0, listing->lineCount());
-    if (listing->deepest() > kMaxListedDepth)
-        sink.addLine("Elements nested deeper than " + std::to_string(kMaxListedDepth) +
-                         " levels are listed at level " + std::to_string(kMaxListedDepth) + ".",
-                     false);
-    sink.addLine("", false);
+    sink.addCountedWhenRead(
+        std::make_shared<ListingWithEnd>(std::make_shared<StructureListing>(std::move(store), flags)));
 }
 
 } // namespace zel::checks

@@ -18,11 +18,18 @@ enum ListingFlags : int32_t { ListEntities = 1, ListCompact = 2, ListSecondStore
 
 class StructureListing : public LineSource {
 public:
-    // Walks the store once to count the lines; the store must not change from here on.
+    // The store must not change from here on. Its lines are counted, in one walk over the store,
+    // when first asked for.
     StructureListing(std::shared_ptr<const run::StructureStore> store, int32_t flags);
-    int32_t lineCount() const { return lines_; }
+    int32_t lineCount() const {
+        counted();
+        return lines_;
+    }
     // The deepest level a line was begun at (deeper levels are drawn at the listed limit).
-    int32_t deepest() const { return deepest_; }
+    int32_t deepest() const {
+        counted();
+        return deepest_;
+    }
     void line(int32_t k, std::string& out) const override;
     // The entry of the first item written on line k, or -1 for a line without one.
     int32_t firstItem(int32_t k) const;
@@ -56,18 +63,27 @@ private:
     State startOf(int32_t m) const;
     void item(const char* before, int32_t index, const char* after, std::string& out) const;
 
+    void counted() const {
+        if (!counted_)
+            countLines();
+    }
+    void countLines() const;
+
     std::shared_ptr<const run::StructureStore> store_;
     int32_t flags_;
-    int32_t lines_ = 0;
-    int32_t deepest_ = 0;
-    int32_t skipped_ = 0; // 1 when the line before the first break is empty and not listed
+    // Found by countLines(), on the first question that needs them.
+    mutable bool counted_ = false;
+    mutable int32_t lines_ = 0;
+    mutable int32_t deepest_ = 0;
+    mutable int32_t skipped_ = 0; // 1 when the line before the first break is empty and not listed
     // Where the walk stood before every so many entries, for a line read out of order.
-    std::vector<State> marks_;
+    mutable std::vector<State> marks_;
     // Where the walk stopped last, for the next line read in order.
     mutable State last_;
 };
 
-// The structure listing of the run's structure store, with the lines around it.
+// The structure listing of the run's structure store, with the lines around it: handed to the sink
+// as lines it may count and make only when they are read.
 void writeStructureListing(std::shared_ptr<const run::StructureStore> store, run::LineSink& sink,
                            int32_t flags);
 

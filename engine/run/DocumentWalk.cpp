@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/ResultClass.h"
 #include "engine/checks/CheckRun.h"
@@ -50,21 +53,41 @@ bool startsWithCaseBlind(const std::string& s, size_t pos, const char* prefix) {
 // Characters that stop a run of plain characters, one table for each place in the walk.
 struct StopTable {
     bool stops[256] = {};
-    constexpr explicit StopTable(const char* chars) {
-        for (; *chars; ++chars)
-            stops[static_cast<unsigned char>(*chars)] = true;
+    char chars[5] = {};
+    int count = 0;
+    constexpr explicit StopTable(const char* list) {
+        for (; *list; ++list) {
+            stops[static_cast<unsigned char>(*list)] = true;
+            chars[count++] = *list;
+        }
     }
 };
 constexpr StopTable kTextStops("<>\"&"); // text between tags
 constexpr StopTable kTagStops("<>\"'&"); // a tag outside quoted values
 constexpr StopTable kMarkupStops("<>");  // comments, server blocks, instructions
 
-// The first position at or after pos whose character stops the run, or the line's end. Four
-// characters a round while four are left: a run of text is most of a page.
+// The first position at or after pos whose character stops the run, or the line's end. Sixteen
+// characters at a time where the processor compares them at once, else four a round: a run of
+// text is most of a page.
 size_t skipTo(std::string_view line, size_t pos, const StopTable& table) {
     const char* s = line.data();
     const size_t n = line.size();
     const auto stops = [&](size_t at) { return table.stops[static_cast<unsigned char>(s[at])]; };
+#if defined(__SSE2__)
+    if (pos + 16 <= n) {
+        __m128i wanted[5];
+        for (int k = 0; k < table.count; ++k)
+            wanted[k] = _mm_set1_epi8(table.chars[k]);
+        for (; pos + 16 <= n; pos += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + pos));
+            __m128i hit = _mm_cmpeq_epi8(block, wanted[0]);
+            for (int k = 1; k < table.count; ++k)
+                hit = _mm_or_si128(hit, _mm_cmpeq_epi8(block, wanted[k]));
+            if (const int mask = _mm_movemask_epi8(hit))
+                return pos + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        }
+    }
+#endif
     for (; pos + 4 <= n; pos += 4) {
         if (stops(pos))
             return pos;
@@ -88,6 +111,13 @@ MsgLocation msgLoc(const Loc& l, int32_t length = -1) {
     return m;
 }
 
+// The failure a check recorded, which ends the walk; nullptr while there is none.
+const ErrorStore* runFailure(const ValidateArgsClass& a) {
+    const ErrorStore& failure =
+        a.results && a.results->errors.number() != 0 ? a.results->errors : a.internalErrors;
+    return failure.number() != 0 ? &failure : nullptr;
+}
+
 // Cuts the document into text runs and tags.
 class Scanner {
 public:
@@ -108,21 +138,35 @@ private:
     }
     void startTag(size_t pos) {
         tag_.clear();
+        pendingFrom_ = pendingTo_ = 0;
         tag_.isTag = true;
         tag_.start = Loc{static_cast<int32_t>(li_) + 1, static_cast<int32_t>(pos) + 1};
         kind_ = TagKind::Undecided;
         stretch_ = 0;
         inTag_ = true;
     }
-    void addTagChar(char c, size_t pos) {
-        tag_.text += c;
-        tag_.locs.push_back(Loc{static_cast<int32_t>(li_) + 1, static_cast<int32_t>(pos) + 1});
+    // The tag's characters on the current line come one stretch after another: they are only
+    // marked here, and copied to the tag once, as one stretch, when the line or the tag ends or
+    // the tag's text is read.
+    void addTagChar(size_t pos) { addTagChars(pos, pos + 1); }
+    void addTagChars(size_t from, size_t to) {
+        if (pendingTo_ != from || pendingTo_ == pendingFrom_) {
+            flushTagChars();
+            pendingFrom_ = from;
+        }
+        pendingTo_ = to;
     }
-    // The characters [from, to) of the line, added to the tag at once.
-    void addTagChars(std::string_view line, size_t from, size_t to) {
-        tag_.text.append(line, from, to - from);
-        tag_.locs.appendStretch(static_cast<int32_t>(li_) + 1, static_cast<int32_t>(from) + 1, to - from);
+    void flushTagChars() {
+        if (pendingTo_ != pendingFrom_)
+            copyTagChars();
     }
+    void copyTagChars() {
+        const size_t n = pendingTo_ - pendingFrom_;
+        tag_.text.append(line_.data() + pendingFrom_, n);
+        tag_.locs.appendStretch(static_cast<int32_t>(li_) + 1, static_cast<int32_t>(pendingFrom_) + 1, n);
+        pendingFrom_ = pendingTo_ = 0;
+    }
+    size_t tagTextSize() const { return tag_.text.size() + (pendingTo_ - pendingFrom_); }
     const RunOptions& o() const { return a_.runOptions; }
     // The file's NUL character on the line just loaded, when it held one.
     void reportNul() {
@@ -140,6 +184,19 @@ private:
             textStart_ = Loc{lineNo, static_cast<int32_t>(pos_) + 1};
             textStarted_ = true;
         }
+    }
+    // A text run that a tag ends is entered in the structure here, as the walk enters a text run
+    // handed to it, without the round trip of a piece: a third of a page's pieces. False, the run
+    // not taken, where the walk must see it (a failure recorded, which ends the walk there).
+    bool takeText() {
+        if (runFailure(a_))
+            return false;
+        if (a_.input.progress)
+            stepProgressWindow(a_.input.progress, lineIndex(), static_cast<int32_t>(lines_.size()));
+        a_.emitter.pieceLocation = msgLoc(textStart_);
+        a_.structure->addUnnamed(EntryText, textStart_.line, textStart_.character);
+        textStarted_ = false;
+        return true;
     }
     // The text run handed out: where it begins, in a piece emptied where it stands, whose buffers
     // stay with it for the tags to come.
@@ -168,6 +225,7 @@ private:
     Loc textStart_;
     bool textStarted_ = false;
     Piece tag_;
+    size_t pendingFrom_ = 0, pendingTo_ = 0; // the tag's characters on line_ not yet in tag_
     bool quoteReported_ = false;
     bool finished_ = false;
     size_t nextNul_ = 0;
@@ -244,15 +302,24 @@ bool Scanner::next(Piece& out) {
                 lineStarted_ = false;
                 continue;
             }
-            const bool haveText = textStarted_;
-            if (haveText)
-                handText(out);
+            bool handedText = false;
+            if (textStarted_) {
+                if (takeText()) {
+                    // The walk stops at its next piece when a limit was reached: here, before the tag.
+                    if (a_.store->errorLimitReached() || a_.store->warningLimitReached())
+                        return false;
+                } else {
+                    handText(out);
+                    handedText = true;
+                }
+            }
             startTag(pos_++);
-            if (haveText)
+            if (handedText)
                 return true;
         }
         if (scanTag(line, out))
             return true;
+        flushTagChars();
         if ((stretch_ == '"' || stretch_ == '\'' || stretch_ == 'M') &&
             !o().validator(vf::AllowMultiLineQuotes) && !a_.ignoring) {
             MsgLocation l = msgLoc(stretchStart_);
@@ -280,6 +347,7 @@ bool Scanner::next(Piece& out) {
 }
 
 bool Scanner::finishTag(size_t pos, Piece& out) {
+    flushTagChars();
     tag_.end = Loc{static_cast<int32_t>(li_) + 1, static_cast<int32_t>(pos) + 1};
     pos_ = pos + 1;
     inTag_ = false;
@@ -295,10 +363,10 @@ bool Scanner::scanTag(std::string_view line, Piece& out) {
         const char c = line[pos_];
         if (kind_ == TagKind::Undecided) {
             if (isBlank(c)) {
-                addTagChar(c, pos_++);
+                addTagChar(pos_++);
                 continue;
             }
-            bodyStart_ = tag_.text.size();
+            bodyStart_ = tagTextSize();
             if (startsWith(line, pos_, "!--"))
                 kind_ = TagKind::Comment;
             else if (c == '%' && o().validator(vf::IgnoreTextInPercents))
@@ -321,10 +389,11 @@ bool Scanner::scanTag(std::string_view line, Piece& out) {
             if (c != '>' && c != '<') {
                 // Only '>' can end it and only '<' and '>' are looked at: the rest at once.
                 const size_t plain = skipTo(line, pos_, kMarkupStops);
-                addTagChars(line, pos_, plain);
+                addTagChars(pos_, plain);
                 pos_ = plain;
                 continue;
             }
+            flushTagChars();
             const size_t body = tag_.text.size() - bodyStart_;
             if (c == '>' && body >= opening + tailLen &&
                 tag_.text.compare(tag_.text.size() - tailLen, tailLen, tail) == 0)
@@ -335,15 +404,37 @@ bool Scanner::scanTag(std::string_view line, Piece& out) {
                 else if (c == '>')
                     emit(msg::GreaterThanInComment, pos_);
             }
-            addTagChar(c, pos_++);
+            addTagChar(pos_++);
             continue;
+        }
+        if (stretch_ == 0 && !a_.ignoring) {
+            // Most of a tag is names, blanks and values quoted on its line: taken here in one go,
+            // up to the first character that needs a decision below.
+            size_t at = pos_;
+            while (true) {
+                at = skipTo(line, at, kTagStops);
+                if (at == line.size() || (line[at] != '"' && line[at] != '\''))
+                    break;
+                const void* close = std::memchr(line.data() + at + 1, line[at], line.size() - at - 1);
+                if (!close)
+                    break;
+                stretchStart_ = Loc{static_cast<int32_t>(li_) + 1, static_cast<int32_t>(at) + 1};
+                at = static_cast<size_t>(static_cast<const char*>(close) - line.data()) + 1;
+            }
+            if (at > pos_) {
+                addTagChars(pos_, at);
+                pos_ = at;
+                if (pos_ < line.size() && line[pos_] == '>')
+                    return finishTag(pos_, out);
+                continue;
+            }
         }
         if (stretch_ == '"' || stretch_ == '\'') {
             // A quoted value ends only at its own quote.
             const size_t quote = line.find(stretch_, pos_);
             const size_t plain = quote == std::string::npos ? line.size() : quote;
             if (plain > pos_) {
-                addTagChars(line, pos_, plain);
+                addTagChars(pos_, plain);
                 pos_ = plain;
                 continue;
             }
@@ -352,10 +443,10 @@ bool Scanner::scanTag(std::string_view line, Piece& out) {
             const bool closesTwo = (stretch_ == 'S' && c == '%') || (stretch_ == 'P' && c == '?');
             const bool closes = (stretch_ == c && (c == '"' || c == '\'')) || (stretch_ == 'M' && c == ']') ||
                                 (closesTwo && pos_ + 1 < line.size() && line[pos_ + 1] == '>');
-            addTagChar(c, pos_++);
+            addTagChar(pos_++);
             if (closes) {
                 if (closesTwo)
-                    addTagChar(line[pos_], pos_), ++pos_;
+                    addTagChar(pos_), ++pos_;
                 stretch_ = 0;
             }
             continue;
@@ -378,7 +469,7 @@ bool Scanner::scanTag(std::string_view line, Piece& out) {
                 const size_t close = line.find(c, pos_ + 1);
                 if (close != std::string_view::npos) {
                     stretchStart_ = Loc{static_cast<int32_t>(li_) + 1, static_cast<int32_t>(pos_) + 1};
-                    addTagChars(line, pos_, close + 1);
+                    addTagChars(pos_, close + 1);
                     pos_ = close + 1;
                     continue;
                 }
@@ -386,9 +477,9 @@ bool Scanner::scanTag(std::string_view line, Piece& out) {
             if (opens) {
                 stretch_ = opens;
                 stretchStart_ = Loc{static_cast<int32_t>(li_) + 1, static_cast<int32_t>(pos_) + 1};
-                addTagChar(c, pos_++);
+                addTagChar(pos_++);
                 if (opens != c)
-                    addTagChar(line[pos_], pos_), ++pos_;
+                    addTagChar(pos_), ++pos_;
                 continue;
             }
         }
@@ -402,7 +493,7 @@ bool Scanner::scanTag(std::string_view line, Piece& out) {
         }
         // Up to the next character that can open a stretch or end the tag, nothing is decided.
         const size_t plain = std::max(skipTo(line, pos_, kTagStops), pos_ + 1);
-        addTagChars(line, pos_, plain);
+        addTagChars(pos_, plain);
         pos_ = plain;
     }
     return false;
@@ -605,17 +696,15 @@ int validate(ValidateArgsClass& a) {
             break;
         if (a.input.progress)
             stepProgressWindow(a.input.progress, scanner.lineIndex(), lineCount);
-        const ErrorStore& failure =
-            a.results && a.results->errors.number() != 0 ? a.results->errors : a.internalErrors;
-        if (failure.number() != 0) {
-            a.errors.set(failure.number(), failure.text().getString());
+        if (const ErrorStore* failure = runFailure(a)) {
+            a.errors.set(failure->number(), failure->text().getString());
             a.lastLineReached = std::min(scanner.lineIndex() + 1, lineCount);
             return -2;
         }
         Piece& p = a.piece;
         if (!p.isTag) {
             e.pieceLocation = msgLoc(p.start);
-            a.structure->add(EntryText, p.text, p.start.line, p.start.character);
+            a.structure->addUnnamed(EntryText, p.start.line, p.start.character);
             continue;
         }
         const int32_t length = p.start.line == p.end.line ? p.end.character - p.start.character + 1 : -1;
@@ -652,7 +741,7 @@ int validate(ValidateArgsClass& a) {
             if (t.empty() || t[0] != '/') {
                 if (a.ignoreNests && opensIgnored(t, a.ignoreName))
                     ++a.ignoreDepth;
-                a.structure->add(EntryIgnored, t, p.start.line, p.start.character);
+                a.structure->addUnnamed(EntryIgnored, p.start.line, p.start.character);
                 continue;
             }
             if (!closesIgnored(t, a.ignoreName))
@@ -671,7 +760,7 @@ int validate(ValidateArgsClass& a) {
         if (rawBlank)
             e.addMessage(msg::SpacesAfterTagStart, &e.tagStartLocation);
         if (t[0] == '!') {
-            a.structure->add(EntryDeclaration, t, p.start.line, p.start.character);
+            a.structure->addUnnamed(EntryDeclaration, p.start.line, p.start.character);
             if (startsWithCaseBlind(t, 0, "!DOCTYPE")) {
                 ++a.statistics[StatDoctypes];
                 if (a.tagsSeen > 0 || a.statistics[StatDoctypes] > 1)
@@ -718,7 +807,7 @@ int validate(ValidateArgsClass& a) {
 
     endOfDocumentChecks(a);
     if (a.results && a.results->tagCounts)
-        countTags(*a.structure, *a.results->tagCounts);
+        a.results->tagCounts->countWhenRead(a.structure);
     a.elapsed = elapsedSeconds(a.startTime, currentLocalTime());
     if (a.elapsed < 0)
         a.elapsed = 0.0;

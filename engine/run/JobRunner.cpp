@@ -48,6 +48,9 @@ public:
     int addLines(const std::shared_ptr<const LineSource>& source, int32_t first, int32_t count) override {
         return store_.addLines(source, first, count);
     }
+    int addCountedWhenRead(const std::shared_ptr<const LineSource>& source) override {
+        return store_.addCountedWhenRead(source);
+    }
     int32_t lineCount() const override { return store_.lineCount(); }
 
 private:

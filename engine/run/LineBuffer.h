@@ -20,6 +20,11 @@ public:
     // Adds the source's lines first..first + count - 1, each a line of its own (none holds
     // "\n"), as addLine does; a sink that keeps lines may keep the source instead of their text.
     virtual int addLines(const std::shared_ptr<const LineSource>& source, int32_t first, int32_t count);
+    // Adds all the source's lines (as many as its count()); a sink may count them only when they
+    // are first read, as long as nothing is added after them before.
+    virtual int addCountedWhenRead(const std::shared_ptr<const LineSource>& source) {
+        return addLines(source, 0, source->count());
+    }
     virtual int32_t lineCount() const = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/run/MessageCatalogue.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "engine/run/MessageIds.h"
@@ -400,7 +401,15 @@ std::string formatText(const char* pattern, std::initializer_list<FormatArg> arg
         return out;
     auto next = args.begin();
     for (const char* p = pattern; *p; ++p) {
-        if (*p == '%' && (p[1] == 's' || p[1] == 'd')) {
+        if (*p != '%') {
+            // The text up to the next '%' is taken as it stands, at once: a message is mostly text.
+            const char* percent = std::strchr(p, '%');
+            const size_t n = percent ? static_cast<size_t>(percent - p) : std::strlen(p);
+            out.append(p, n);
+            p += n - 1;
+            continue;
+        }
+        if (p[1] == 's' || p[1] == 'd') {
             if (next != args.end()) {
                 if (next->isNumber)
                     out += std::to_string(next->number);
@@ -413,7 +422,7 @@ std::string formatText(const char* pattern, std::initializer_list<FormatArg> arg
                 out += '0';
             }
             ++p;
-        } else if (*p == '%' && p[1] == '%') {
+        } else if (p[1] == '%') {
             out += '%';
             ++p;
         } else {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/run/DateTime.h"
 #include "engine/run/RunBoxes.h"
@@ -23,6 +24,27 @@ template <typename... A> std::string fmt(const char* pattern, A... args) {
                  : std::string(buffer, std::min<size_t>(static_cast<size_t>(n), sizeof buffer - 1));
 }
 
+// A pattern of one number: its "%d" and "%%" written here, as a dozen lines of every output
+// take them, without the C library's formatting.
+std::string fmt(const char* pattern, int32_t n) {
+    std::string out;
+    for (const char* p = pattern;;) {
+        const char* percent = std::strchr(p, '%');
+        if (!percent) {
+            out.append(p);
+            return out;
+        }
+        out.append(p, static_cast<size_t>(percent - p));
+        if (percent[1] == 'd')
+            appendNumber(out, n);
+        else if (percent[1] == '%')
+            out.push_back('%');
+        else
+            return out + fmt<int32_t>(percent, n);
+        p = percent + 2;
+    }
+}
+
 std::string locationText(const MsgLocation& l) {
     std::string text;
     appendNumber(text, l.line);
@@ -33,12 +55,41 @@ std::string locationText(const MsgLocation& l) {
     return text;
 }
 
+// Hands each piece of text wrapped to len characters to put(start, length), in order.
+template <typename Put> void eachWrapped(const std::string& text, size_t len, Put&& put) {
+    size_t start = 0;
+    do {
+        if (text.size() - start <= len) {
+            put(start, text.size() - start);
+            break;
+        }
+        size_t cut = std::string::npos;
+        for (size_t i = start + len; i > start; --i) {
+            if (text[i] == ' ' || text[i] == '\t') {
+                cut = i;
+                break;
+            }
+        }
+        if (cut == std::string::npos) {
+            put(start, len);
+            start += len;
+        } else {
+            put(start, cut - start);
+            start = cut + 1;
+        }
+    } while (start < text.size());
+}
+
+// Every message writes a few wrapped lines: they go to the sink through one buffer, not a list
+// of copies.
 bool addWrapped(LineSink& sink, const std::string& text, int32_t lineLength) {
-    std::vector<std::string> pieces;
-    if (!wrapText(text, lineLength, pieces))
+    if (lineLength < 1)
         return false;
-    for (const std::string& p : pieces)
-        sink.addLine(p, false);
+    std::string piece;
+    eachWrapped(text, static_cast<size_t>(lineLength), [&](size_t start, size_t length) {
+        piece.assign(text, start, length);
+        sink.addLine(piece, false);
+    });
     return true;
 }
 
@@ -114,28 +165,8 @@ int32_t documentLines(const OutputContext& ctx) {
 bool wrapText(const std::string& text, int32_t lineLength, std::vector<std::string>& pieces) {
     if (lineLength < 1)
         return false;
-    const size_t len = static_cast<size_t>(lineLength);
-    size_t start = 0;
-    do {
-        if (text.size() - start <= len) {
-            pieces.push_back(text.substr(start));
-            break;
-        }
-        size_t cut = std::string::npos;
-        for (size_t i = start + len; i > start; --i) {
-            if (text[i] == ' ' || text[i] == '\t') {
-                cut = i;
-                break;
-            }
-        }
-        if (cut == std::string::npos) {
-            pieces.push_back(text.substr(start, len));
-            start += len;
-        } else {
-            pieces.push_back(text.substr(start, cut - start));
-            start = cut + 1;
-        }
-    } while (start < text.size());
+    eachWrapped(text, static_cast<size_t>(lineLength),
+                [&](size_t start, size_t length) { pieces.push_back(text.substr(start, length)); });
     return true;
 }
 

@@ -16,6 +16,7 @@
 namespace zel::run {
 
 TagCountStore::Row& TagCountStore::row(const std::string& name) {
+    settle();
     std::string key = StructureStore::key(name);
     const auto found = index_.find(key);
     if (found != index_.end())
@@ -27,7 +28,16 @@ TagCountStore::Row& TagCountStore::row(const std::string& name) {
 }
 
 const TagCountStore::Row* TagCountStore::rowAt(int32_t index) const {
+    settle();
     return index >= 1 && index <= rowCount() ? &rows_[static_cast<size_t>(index - 1)] : nullptr;
+}
+
+void TagCountStore::countPending() const {
+    // Taken off first: the counting adds its rows through row(), which settles again. Only a
+    // store given countWhenRead() has one pending, and that call needs it changeable.
+    const std::shared_ptr<const StructureStore> structure = std::move(pending_);
+    pending_.reset();
+    countTags(*structure, const_cast<TagCountStore&>(*this));
 }
 
 void countTags(const StructureStore& structure, TagCountStore& counts) {

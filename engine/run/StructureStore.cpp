@@ -106,7 +106,7 @@ int32_t StructureStore::addEntry(Name* n, int32_t kind, const std::string& text,
         bigNames_[index] = number;
     try {
         if (count_ == blocks_.size() << kBlockShift)
-            blocks_.push_back(std::unique_ptr<StructureEntry[]>(new StructureEntry[kBlockEntries]));
+            addBlock();
     } catch (...) {
         bigNames_.erase(index);
         throw;
@@ -138,6 +138,10 @@ int32_t StructureStore::addEntry(Name* n, int32_t kind, const std::string& text,
             popShrinking(r.stack);
     }
     return index;
+}
+
+void StructureStore::addBlock() {
+    blocks_.push_back(std::unique_ptr<StructureEntry[]>(new StructureEntry[kBlockEntries]));
 }
 
 int32_t StructureStore::findOpen(const std::string& name, int32_t flags) const {

@@ -110,6 +110,20 @@ public:
         return addEntry(&n, kind, text, line, character, closingRule);
     }
     int32_t addClosingTag(Name& n, const std::string& text, int32_t line, int32_t character);
+    // add() of an entry that keeps no text (a text run, a declaration, an ignored stretch): a
+    // page's text runs are a third of its entries, and nothing of them but their place is kept.
+    int32_t addUnnamed(int32_t kind, int32_t line, int32_t character) {
+        if (count_ == blocks_.size() << kBlockShift)
+            addBlock();
+        StructureEntry& e = at(count_);
+        e = StructureEntry::made();
+        e.kind = static_cast<uint32_t>(kind) & 7;
+        e.line = line;
+        e.character = character;
+        if (kind >= 0 && kind < 8)
+            ++kindCounts_[kind];
+        return static_cast<int32_t>(count_++);
+    }
     // The index of the top open entry of the name (case-blind), or kNotOpen. With flags 2 and 4
     // together, a "body" that was never seen counts as open (-1): a fragment stands in a body.
     int32_t findOpen(const std::string& name, int32_t flags = 1) const;
@@ -196,6 +210,7 @@ public:
 
 private:
     uint32_t bigNameNumber(int32_t i) const;
+    void addBlock();
     int32_t addEntry(Name* n, int32_t kind, const std::string& text, int32_t line, int32_t character,
                      int32_t closingRule);
     // Blocks of entries, each made once: a long document's entries grow without copying them

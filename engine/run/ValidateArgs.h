@@ -80,7 +80,13 @@ private:
         bool step; // false: every character of the run stands at (line, character)
     };
     void append(int32_t line, int32_t character, size_t n, bool step) {
-        // Nearly always the next characters of the last run, on the same line.
+        // A tag's first characters, or nearly always the next characters of the last run, on the
+        // same line.
+        if (runs_.empty() && n) {
+            runs_.push_back(Run{size_, line, character, step});
+            size_ += n;
+            return;
+        }
         if (step && !runs_.empty()) {
             const Run& last = runs_.back();
             if (last.step && last.line == line &&

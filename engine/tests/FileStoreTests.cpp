@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,6 +122,61 @@ TEST(FileStore, LinesMadeWhenReadStandAmongKeptLines) {
     FileStore back;
     ASSERT_EQ(back.loadFile(path.c_str()), 1);
     EXPECT_EQ(linesOf(back), linesOf(f));
+}
+
+// A source that knows its count, and says how often it was asked for it.
+class Counted : public LineSource {
+public:
+    explicit Counted(int32_t lines) : lines_(lines) {}
+    void line(int32_t k, std::string& out) const override { out += "n" + std::to_string(k); }
+    int32_t count() const override {
+        ++asked;
+        return lines_;
+    }
+    mutable int asked = 0;
+
+private:
+    int32_t lines_;
+};
+
+// Lines counted when read are not counted while nothing reads the store, and then stand where they
+// were added, for every way in: the count, a line, the shared lines, a write, or a line added
+// after them; they are counted once. A clear drops them uncounted; a source that cannot count
+// leaves the store as it was, with an error.
+TEST(FileStore, LinesCountedWhenReadStandWhereTheyWereAdded) {
+    const std::function<void(FileStore&)> reads[] = {
+        [](FileStore& f) { EXPECT_EQ(f.lineCount(), 4); },
+        [](FileStore& f) { EXPECT_STREQ(f.lineNoMove(2), "n1"); },
+        [](FileStore& f) { EXPECT_EQ(f.share()->count(), 4); },
+        [](FileStore& f) { EXPECT_EQ(textOf(f, "\n"), "a\nn0\nn1\nn2\n"); },
+        [](FileStore& f) {
+            ASSERT_EQ(f.addLine("z"), 0);
+            EXPECT_EQ(linesOf(f), (std::vector<std::string>{"a", "n0", "n1", "n2", "z"}));
+        },
+    };
+    for (const auto& read : reads) {
+        const auto source = std::make_shared<Counted>(3);
+        FileStore f;
+        ASSERT_EQ(f.addLine("a"), 0);
+        ASSERT_EQ(f.addCountedWhenRead(source), 0);
+        EXPECT_EQ(source->asked, 0);
+        read(f);
+        EXPECT_EQ(source->asked, 1);
+        EXPECT_EQ(linesOf(f).at(1), "n0");
+        EXPECT_EQ(source->asked, 1);
+        EXPECT_EQ(f.errors().number(), 0);
+    }
+    const auto dropped = std::make_shared<Counted>(3);
+    FileStore f;
+    ASSERT_EQ(f.addCountedWhenRead(dropped), 0);
+    f.clear();
+    EXPECT_EQ(f.lineCount(), 0);
+    EXPECT_EQ(dropped->asked, 0);
+    EXPECT_EQ(f.addCountedWhenRead(nullptr), -1);
+    ASSERT_EQ(f.addLine("b"), 0);
+    ASSERT_EQ(f.addCountedWhenRead(std::make_shared<Numbered>()), 0);
+    EXPECT_EQ(linesOf(f), (std::vector<std::string>{"b"}));
+    EXPECT_NE(f.errors().number(), 0);
 }
 
 // A line handed out stays where it was, reading the same, however many lines are read after it

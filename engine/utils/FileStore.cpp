@@ -64,9 +64,14 @@ const char* FileStore::Lines::keptBySource(int32_t i) const {
 bool FileStore::Lines::addKept(const char* text, size_t n) {
     char* at;
     if (numbered_) {
-        char number[16];
-        const size_t length = writeListingNumber(number, kept_.size());
-        at = text_.add(number, length, text, n);
+        // The number written where the line goes, and the line behind it.
+        const size_t length = numberLength(kept_.size());
+        at = text_.room(length + n);
+        if (at) {
+            writeListingNumber(at, kept_.size());
+            std::memcpy(at + length, text, n);
+            at[length + n] = 0;
+        }
     } else {
         at = text_.add(text, n);
     }
@@ -182,6 +187,7 @@ std::shared_ptr<FileStore::Lines> FileStore::Lines::copy() const {
 }
 
 void FileStore::clear() {
+    pending_.reset();
     current_ = nullptr;
     fileName_.clear();
     // A reader of the lines keeps them; the store goes on with lines of its own.
@@ -195,7 +201,7 @@ void FileStore::clear() {
     lastMadeText_ = nullptr;
     props_.set(FileSize, -1);
     props_.set(CurrentLine, -1);
-    props_.set(Continuation, 0);
+    setContinues(false);
     endsWithLineEnd_ = false;
     location_ = SpecificLocation();
     location_.reset();
@@ -461,6 +467,7 @@ int32_t FileStore::appendNew(const char* text, int32_t n) {
 }
 
 int32_t FileStore::addLine(const char* text, int32_t flag) {
+    settle();
     if (!text)
         text = "";
     int32_t length = static_cast<int32_t>(std::strlen(text));
@@ -468,7 +475,7 @@ int32_t FileStore::addLine(const char* text, int32_t flag) {
         --length;
     const char* end = static_cast<const char*>(std::memchr(text, '\n', static_cast<size_t>(length)));
     int32_t first = end ? static_cast<int32_t>(end - text) : length;
-    if (props_.value(Continuation) == 1) {
+    if (continues_) {
         if (lineCount() == 0)
             return -2;
         if (!ownLastLine())
@@ -496,16 +503,40 @@ int32_t FileStore::addLine(const char* text, int32_t flag) {
             return -1;
         pos = stop;
     }
-    props_.set(Continuation, flag == 1 ? 1 : 0);
+    setContinues(flag == 1);
     return 0;
 }
 
+int32_t FileStore::addCountedWhenRead(std::shared_ptr<const LineSource> source) {
+    if (!source)
+        return -1;
+    settle();
+    pending_ = std::move(source);
+    return 0;
+}
+
+void FileStore::settlePending() const {
+    // Taken off first: adding the lines goes through the store's own entries, which settle again.
+    // Only a store given addCountedWhenRead() has lines pending, and that call needs it changeable.
+    std::shared_ptr<const LineSource> source = std::move(pending_);
+    pending_.reset();
+    FileStore& store = const_cast<FileStore&>(*this);
+    int32_t count = -1;
+    try {
+        count = source->count();
+    } catch (...) {
+    }
+    if (store.addLines(std::move(source), 0, count) != 0)
+        store.errors_.set(9805270, "addCountedWhenRead(): the lines could not be counted or stored");
+}
+
 int32_t FileStore::addLines(std::shared_ptr<const LineSource> source, int32_t first, int32_t count) {
+    settle();
     if (!source || count < 0 || first < 0)
         return -1;
     if (count == 0)
         return 0;
-    if (props_.value(Continuation) == 1) {
+    if (continues_) {
         std::string text;
         try {
             source->line(first, text);
@@ -519,7 +550,7 @@ int32_t FileStore::addLines(std::shared_ptr<const LineSource> source, int32_t fi
     }
     if (count > 0 && !lines_->add(std::move(source), first, count))
         return -1;
-    props_.set(Continuation, 0);
+    setContinues(false);
     return 0;
 }
 
@@ -646,6 +677,7 @@ void FileStore::recomputeLengths() {}
 
 bool FileStore::write(const char* lineEnd,
                       const std::function<bool(const char* text, size_t length)>& put) const {
+    settle();
     try {
         lines_->each(lineEnd ? lineEnd : "", put);
     } catch (const std::bad_alloc&) {

@@ -39,6 +39,10 @@ public:
     // Adds count lines that source makes, its lines first..first + count - 1, as one record; a
     // continued last line takes the first of them as addLine would. 0, or -1 when out of memory.
     int32_t addLines(std::shared_ptr<const LineSource> source, int32_t first, int32_t count);
+    // addLines(source, 0, source->count()) when the store's lines are next read, counted or added
+    // to: a run's output ends with lines that most callers never read, and counting them is a
+    // walk of their own. The source must give the same lines until then. 0, or -1 without one.
+    int32_t addCountedWhenRead(std::shared_ptr<const LineSource> source);
 
     // The lines as they stand now, for a reader that keeps them while the store goes on: lines
     // added later do not disturb the ones it has, and a change or a clear of the store leaves
@@ -101,7 +105,10 @@ public:
         bool numbered_ = false;   // each kept text begins with the kept line's listing number
         uint64_t characters_ = 0; // of the kept lines
     };
-    std::shared_ptr<const Lines> share() const { return lines_; }
+    std::shared_ptr<const Lines> share() const {
+        settle();
+        return lines_;
+    }
     // Keeps every line from here on behind its listing number, where a listing of the lines
     // (Lines::numbered) reads them instead of making copies: a document's store, whose lines a
     // run's output lists again. Readers of the lines see them as ever. Takes effect on an empty
@@ -116,7 +123,10 @@ public:
     // a caller may hold any number of them at once.
     const char* lineAt(int32_t i) const;
     const char* nextLine(int32_t* atEnd, SpecificLocation* location = nullptr);
-    int32_t lineCount() const { return lines_->count(); }
+    int32_t lineCount() const {
+        settle();
+        return lines_->count();
+    }
     int32_t totalCharacters(int32_t flags = 0) const;
     void recomputeLengths();
     // Every line followed by lineEnd, handed to put piece by piece (a line and its end) until put
@@ -154,6 +164,21 @@ public:
 
 private:
     int32_t fail(int32_t number, const char* text);
+    // The lines of addCountedWhenRead() added, before anything reads or adds lines.
+    void settle() const {
+        if (pending_)
+            settlePending();
+    }
+    void settlePending() const;
+    mutable std::shared_ptr<const LineSource> pending_;
+    // The Continuation property, asked and set for every line added: kept here, and in the
+    // properties only when it changes.
+    void setContinues(bool continues) {
+        if (continues != continues_)
+            props_.set(Continuation, continues ? 1 : 0);
+        continues_ = continues;
+    }
+    bool continues_ = false;
     int32_t appendNew(const char* text, int32_t n);
     bool endsWithLineEnd_ = false;
     bool numbered_ = false;

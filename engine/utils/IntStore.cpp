@@ -87,10 +87,6 @@ int32_t& IntStore::ref(int32_t i) {
     return errorSlot_;
 }
 
-int32_t IntStore::value(int32_t i) const {
-    return (i >= 0 && i < count_) ? data_[i] : -1;
-}
-
 int32_t IntStore::add(int32_t value, Compare compare) {
     if (!reserve(count_ + 1))
         return -1;

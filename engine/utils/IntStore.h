@@ -19,7 +19,8 @@ public:
     int32_t set(int32_t i, int32_t value, bool grow = true, int32_t fill = -1);
     int32_t get(int32_t i, int32_t* found) const;
     int32_t& ref(int32_t i); // the error slot, set to -1, when out of range
-    int32_t value(int32_t i) const;
+    // Read for every handle a call names and every line a store adds: defined here.
+    int32_t value(int32_t i) const { return (i >= 0 && i < count_) ? data_[i] : -1; }
     int32_t operator[](int32_t i) const { return value(i); }
     int32_t add(int32_t value, Compare compare = nullptr);         // the index, -1 on failure
     int32_t removeValue(int32_t value, Compare compare = nullptr); // 1 removed, 0 not found

@@ -15,4 +15,7 @@ public:
     // Line k where the source already keeps it whole, as line() would make it; it stays there as
     // long as the source. nullptr when the line must be made.
     virtual const char* kept(int32_t) const { return nullptr; }
+    // How many lines the source gives, from its line 0, for a store that counts them only when
+    // they are first read (FileStore::addCountedWhenRead); -1 for a source that does not know.
+    virtual int32_t count() const { return -1; }
 };

@@ -122,12 +122,9 @@ char* TextArena::add(const char* text, size_t n) {
 }
 
 char* TextArena::add(const char* head, size_t headLength, const char* text, size_t n) {
-    const size_t bytes = headLength + n + 1;
-    if ((blocks_.empty() || blocks_.back().size - blocks_.back().used < bytes) && !newBlock(bytes))
+    char* at = room(headLength + n);
+    if (!at)
         return nullptr;
-    Block& last = blocks_.back();
-    char* at = last.text + last.used;
-    last.used += bytes;
     if (headLength)
         std::memcpy(at, head, headLength);
     if (n)

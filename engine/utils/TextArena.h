@@ -19,6 +19,17 @@ public:
     char* add(const char* text, size_t n);
     // The same for a text given in two pieces, head first.
     char* add(const char* head, size_t headLength, const char* text, size_t n);
+    // Room for a text of n characters and its terminator, which the caller writes there: a text
+    // made in place rather than copied in. nullptr when out of memory.
+    char* room(size_t n) {
+        const size_t bytes = n + 1;
+        if ((blocks_.empty() || blocks_.back().size - blocks_.back().used < bytes) && !newBlock(bytes))
+            return nullptr;
+        Block& last = blocks_.back();
+        char* at = last.text + last.used;
+        last.used += bytes;
+        return at;
+    }
     // Appends n characters to last, the text most recently added (length characters long). Returns
     // where the grown text stands (a copy elsewhere when its block has no room), or nullptr when
     // out of memory, in which case last is unchanged.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,13 +52,50 @@ TEST(StructureStore, EntriesKeepTheirNames) {
     EXPECT_EQ(s.findOpen("P"), 0);
 }
 
+// The entries that keep no text, added the short way among tags, read back as any entry: their
+// kind and place, no name, no open record, counted by kind; across the store's blocks, and after
+// a reset (which keeps its first block) as before it.
+TEST(StructureStore, UnnamedEntriesStandAmongTags) {
+    StructureStore s;
+    const int32_t kinds[] = {EntryText, EntryDeclaration, EntryIgnored};
+    for (int round = 0; round < 2; ++round) {
+        s.reset();
+        for (int32_t i = 0; i < 3000; ++i) {
+            const int32_t at = i % 4 == 3 ? s.add(EntryOpeningTag, "p", i + 1, 2)
+                                          : s.addUnnamed(kinds[i % 4 % 3], i + 1, i % 7 + 1);
+            ASSERT_EQ(at, i);
+        }
+        int32_t text = 0;
+        for (int32_t i = 0; i < 3000; ++i) {
+            const StructureEntry& e = *s.entry(i);
+            ASSERT_EQ(e.line, i + 1) << i;
+            if (i % 4 == 3) {
+                ASSERT_EQ(s.text(i), "p") << i;
+                continue;
+            }
+            text += i % 4 == 0;
+            ASSERT_EQ(static_cast<int32_t>(e.kind), kinds[i % 4 % 3]) << i;
+            ASSERT_EQ(e.character, i % 7 + 1) << i;
+            ASSERT_TRUE(s.text(i).empty() && s.nameNumber(i) == 0) << i;
+            ASSERT_FALSE(e.closed || e.quickClose || e.inactive || e.nestingReported || e.closingRule) << i;
+        }
+        EXPECT_EQ(s.countOf(EntryText), text);
+        EXPECT_EQ(s.countOf(EntryDeclaration), 750);
+        EXPECT_EQ(s.countOf(EntryIgnored), 750);
+        EXPECT_EQ(s.countOf(EntryOpeningTag), 750);
+        EXPECT_EQ(s.findOpen("P"), 2999);
+    }
+}
+
 // A run's tag counts: a row for each name (case-blind) under its first spelling, in the order of
 // the names' first tags, whatever came of the name before (an entity, another kind of entry);
 // opening and closing tags apart; a tag without a name counts nowhere. Twice over, as a store
-// reset for the next document counts afresh.
+// reset for the next document counts afresh; counted at once, and when first read, which counts
+// once however the rows are read.
 TEST(StructureStore, TagCountsGoByEachNamesFirstTag) {
-    StructureStore s;
-    for (int round = 0; round < 2; ++round) {
+    const auto shared = std::make_shared<StructureStore>();
+    StructureStore& s = *shared;
+    for (int round = 0; round < 4; ++round) {
         s.reset();
         s.add(EntryEntity, "b", 1, 1);
         s.add(EntryText, "p", 1, 2);
@@ -69,7 +107,13 @@ TEST(StructureStore, TagCountsGoByEachNamesFirstTag) {
         s.add(EntryOpeningTag, "p", 1, 8, 2);
         s.add(EntryOpeningTag, "b", 1, 9);
         TagCountStore counts;
-        countTags(s, counts);
+        if (round < 2)
+            countTags(s, counts);
+        else
+            counts.countWhenRead(shared);
+        if (round == 3) {
+            ASSERT_NE(counts.rowAt(1), nullptr);
+        }
         const struct {
             const char* name;
             int32_t openings, closings;

@@ -157,6 +157,15 @@ TEST(Walk, WarningLimitStopsWithMessage90) {
     w.options.maximumWarnings = 1;
     ASSERT_EQ(w.run("a > b\nc > d\ne > f"), 0);
     EXPECT_EQ(w.messages(), "90@1:1 110@1:3");
+
+    // Reached in a text run that a tag ends: the run is entered, the tag is not read.
+    Walk text;
+    text.options.maximumWarnings = 0;
+    ASSERT_EQ(text.run("a > b<>\n<>"), 0);
+    EXPECT_EQ(text.messages(), "90@1:1");
+    EXPECT_EQ(text.args.lastLineReached, 1);
+    EXPECT_EQ(text.args.structure->countOf(EntryText), 1);
+    EXPECT_EQ(text.args.structure->count(), 1);
 }
 
 TEST(Walk, IgnoredStretchUpToItsClosingTag) {
@@ -256,6 +265,14 @@ TEST(Walk, InternalFailureStopsTheWalk) {
     EXPECT_EQ(w.args.errors.number(), 4711);
     EXPECT_STREQ(w.args.errors.displayText(), "4711: store cannot grow");
     EXPECT_EQ(w.messages(), "");
+    // A text run before the first tag is not entered either.
+    Walk text;
+    EXPECT_EQ(
+        text.run("text <p>", [](ValidateArgsClass& a) { a.internalErrors.set(4711, "store cannot grow"); }),
+        -2);
+    EXPECT_EQ(text.args.errors.number(), 4711);
+    EXPECT_EQ(text.args.structure->count(), 0);
+    EXPECT_EQ(text.args.lastLineReached, 1);
 }
 
 TEST(Collapse, BlocksKeepTheLocationsAroundThem) {
