@@ -150,7 +150,7 @@ void TCustomHSMemo::LayOutLines(int32_t First, int32_t Last, int32_t Kept) {
     const bool AsStored = FUseMonoFont && !HasOption(moDrawSpecialSymbols) && !ChangesPaintedStrings();
     if (AsStored && First == Last && Kept > 0) {
         std::string_view Stored = S->Strings().GetRaw(First);
-        if (!TextRoutines::HasTab(Stored) && LayOutLineAfter(First, Stored, Kept))
+        if (!S->Strings().LineHasTab(First) && LayOutLineAfter(First, Stored, Kept))
             return;
     }
     FWordWrapList->ClearRange(First, Last);
@@ -159,7 +159,7 @@ void TCustomHSMemo::LayOutLines(int32_t First, int32_t Last, int32_t Kept) {
     for (int32_t Line = First; Line <= Last; ++Line) {
         if (AsStored) {
             std::string_view Stored = S->Strings().GetRaw(Line);
-            if (!TextRoutines::HasTab(Stored)) {
+            if (!S->Strings().LineHasTab(Line)) {
                 const int32_t Len = int32_t(Stored.size());
                 if (Len > FWBCount)
                     AddLineBreaks(Line, Stored, std::string(), Stored, Len);

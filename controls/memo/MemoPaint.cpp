@@ -618,7 +618,7 @@ void TCustomHSMemo::RealPaint(TMemoDrawSink& Sink, const RECT& Update) {
         if (Line != PaintedLine) {
             const TStringItem* Item = S->GetStringItem(Line);
             const bool Parsed = Item && Item->Has(isWasParsed);
-            if (AsStored && Parsed && !TextRoutines::HasTab(Item->Text.view())) {
+            if (AsStored && Parsed && !Item->Text.HasTab()) {
                 Str = Item->Text.view();
                 ColorS = UsesColorData() ? std::string_view(Item->ColorData.Get()) : std::string_view();
                 TextLen = int32_t(Str.size());

@@ -211,9 +211,12 @@ void TCustomMemoSource::CharBounds(int32_t line, int32_t col, int32_t& begin, in
     // Columns count bytes up to the first tab; only a line with a tab before the column needs the
     // walk through its expansions.
     const size_t upTo = std::min(size_t(col), s.size());
-    size_t tab = TextRoutines::FindLowByte(s.data(), 0, upTo);
-    while (tab < upTo && s[tab] != '\t')
-        tab = TextRoutines::FindLowByte(s.data(), tab + 1, upTo);
+    size_t tab = upTo;
+    if (FStrings.LineHasTab(line)) {
+        tab = TextRoutines::FindLowByte(s.data(), 0, upTo);
+        while (tab < upTo && s[tab] != '\t')
+            tab = TextRoutines::FindLowByte(s.data(), tab + 1, upTo);
+    }
     const int32_t index = tab >= upTo ? col : FTabs.RealIndex(s, col);
     if (index >= Len(s) || s[size_t(index)] == '\t')
         return;

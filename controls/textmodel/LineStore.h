@@ -209,6 +209,11 @@ public:
     TStringItem* Item(int32_t index) const {
         return index >= 0 && index < GetCount() ? FItems[size_t(index)] : nullptr;
     }
+    // Whether the stored line holds a tab, known without reading a long line again.
+    bool LineHasTab(int32_t index) const {
+        const TStringItem* item = Item(index);
+        return item && item->Text.HasTab();
+    }
 
     TGetStringHandler OnGetString;
     bool Raw = false;

@@ -32,10 +32,20 @@ public:
     size_t size() const { return IsLong() ? FLong.Size : kInline - uint8_t(FShort[kInline]); }
     bool empty() const { return size() == 0; }
     const char* data() const { return IsLong() ? FLong.Text : FShort; }
-    char* data() { return IsLong() ? FLong.Text : FShort; }
+    // Whoever may write through the text makes what is known of its tabs unknown again.
+    char* data() {
+        if (!IsLong())
+            return FShort;
+        TabState() = kTabsUnknown;
+        return FLong.Text;
+    }
     const char* c_str() const { return data(); }
     char operator[](size_t i) const { return data()[i]; }
     char& operator[](size_t i) { return data()[i]; }
+    // Whether the text holds a tab. A long text looks once and keeps the answer through the changes
+    // that cannot alter it: a key typed into a line of megabytes does not look through it again at
+    // each of the steps that ask (the insertion, the layout of its rows, its paint).
+    bool HasTab() const;
     char back() const { return data()[size() - 1]; }
     const_iterator begin() const { return data(); }
     const_iterator end() const { return data() + size(); }
@@ -85,6 +95,14 @@ private:
     static constexpr size_t kInline = kBytes - 1;
     static constexpr uint8_t kLongMark = 0xFF;
     static_assert(sizeof(TLong) < kBytes && kInline < kLongMark);
+    // A long text keeps what is known of its tabs in the byte before the mark, which its record
+    // leaves free.
+    static constexpr uint8_t kTabsUnknown = 0, kNoTabs = 1, kHasTabs = 2;
+    static_assert(sizeof(TLong) < kInline - 1);
+    // What is known of the tabs once `n` bytes of `text` at `pos` give way to `len` bytes of `s`.
+    static uint8_t TabsAfter(uint8_t before, const char* text, size_t pos, size_t n, const char* s,
+                             size_t len);
+    uint8_t& TabState() const { return reinterpret_cast<uint8_t&>(const_cast<char&>(FShort[kInline - 1])); }
 
     bool IsLong() const { return uint8_t(FShort[kInline]) == kLongMark; }
     size_t capacity() const { return IsLong() ? FLong.Capacity : kInline; }

@@ -138,7 +138,7 @@ bool TCustomMemoSource::Insert(const std::string& text) {
     if (store)
         CheckStringItem(*item);
     // A line without tabs has a column for each byte: a long one is not read for them again.
-    const bool tabless = !TextRoutines::HasTab(s.view()) && text.find('\t') == std::string::npos;
+    const bool tabless = !s.HasTab() && text.find('\t') == std::string::npos;
     int32_t disp = tabless ? Len(s) : FTabs.RelativeIndex(s, Len(s));
     // Blanks that pad a short line are counted with the insertion, so undo takes them back too.
     int32_t pad = 0;

@@ -285,14 +285,15 @@ TEST(LineStore, SplicedLinesJoinInOrderWithTheirRecords) {
 
 // A line's text must act as a string does under every change, on both sides of the length it holds
 // inside itself: random changes are given to it and to a string, and text of the line itself put
-// into it again (which may move its block) is among them.
+// into it again (which may move its block) is among them. Whether it holds a tab, which a long text
+// keeps once asked, must stay true through each change, a write through a character included.
 TEST(LineText, EveryChangeGivesWhatAStringGives) {
     std::mt19937 random(20261213);
     const auto pick = [&](size_t n) { return size_t(random() % (n + 1)); };
     const auto word = [&] {
         std::string w(pick(40), 'a');
         for (char& c : w)
-            c = char('a' + random() % 26);
+            c = random() % 50 == 0 ? '\t' : char('a' + random() % 26);
         return w;
     };
     for (int run = 0; run < 300; ++run) {
@@ -301,7 +302,7 @@ TEST(LineText, EveryChangeGivesWhatAStringGives) {
         for (int step = 0; step < 40; ++step) {
             const size_t at = pick(expected.size()), n = pick(12);
             const std::string w = word();
-            const unsigned op = random() % 11;
+            const unsigned op = random() % 12;
             steps += std::to_string(op) + " ";
             switch (op) {
             case 0:
@@ -322,9 +323,11 @@ TEST(LineText, EveryChangeGivesWhatAStringGives) {
             case 5:
                 text = w, expected = w;
                 break;
-            case 6:
-                text.insert(at, n, '-'), expected.insert(at, n, '-');
+            case 6: {
+                const char c = random() % 4 == 0 ? '\t' : '-';
+                text.insert(at, n, c), expected.insert(at, n, c);
                 break;
+            }
             case 7: {
                 // The line's own text, put into it again.
                 const std::string part = expected.substr(at, n);
@@ -342,12 +345,22 @@ TEST(LineText, EveryChangeGivesWhatAStringGives) {
                 text = std::move(copy);
                 break;
             }
+            case 10:
+                if (!expected.empty()) {
+                    const char c = random() % 3 == 0 ? '\t' : 'q';
+                    const size_t i = at % expected.size();
+                    text[i] = c, expected[i] = c;
+                }
+                break;
             default:
                 text.clear(), expected.clear();
                 break;
             }
             ASSERT_EQ(text.view(), expected) << steps;
             ASSERT_EQ(text.c_str()[text.size()], '\0') << steps;
+            if (random() % 2) {
+                ASSERT_EQ(text.HasTab(), expected.find('\t') != std::string::npos) << steps;
+            }
         }
     }
 }
