@@ -4,6 +4,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "controls/textmodel/LineStore.h"
+
 TLineText::TLineText(TLineText&& other) noexcept {
     std::memcpy(static_cast<void*>(this), &other, sizeof(*this));
     other.SetShortSize(0);
@@ -78,7 +80,7 @@ void TLineText::Grow(size_t n) {
 
 namespace {
 bool HoldsTab(const char* s, size_t n) {
-    return n && std::memchr(s, '\t', n) != nullptr;
+    return n && TextRoutines::HasTab(std::string_view(s, n));
 }
 } // namespace
 
