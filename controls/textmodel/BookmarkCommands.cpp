@@ -136,10 +136,10 @@ bool TCustomMemoSource::SaveWithQuestion() {
     switch (MessageDlg(Format(LoadResString(SAskSaveFile).c_str(), shown.c_str()),
                        TMsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel)) {
     case IDYES:
-        // A save that fails raises (the base has nowhere to put an untitled text); one a descendant
-        // gave up on leaves the text changed, and the caller must keep it.
+        // A save that fails raises (the base has nowhere to put an untitled text), so reaching the
+        // return means the text is on disk and the caller may go on.
         Save();
-        return !Modified();
+        return true;
     case IDNO:
         return true;
     default:

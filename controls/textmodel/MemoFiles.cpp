@@ -321,6 +321,9 @@ void TCustomMemoSource::Save() {
     if (FObjectName.empty())
         throw EHSError("The text has no file name to save to");
     SaveToFile(FObjectName);
+    // The document now matches its own file, which is what an unchanged document means; a save
+    // under another name (SaveToFile) leaves that to its caller.
+    SetModified(false);
 }
 
 void TCustomMemoSource::SaveToFile(const std::string& fileName) {

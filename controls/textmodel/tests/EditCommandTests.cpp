@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "SourceTestUtil.h"
 #include "controls/foundation/FoundationErrors.h"
@@ -8,6 +10,7 @@
 #include "controls/textmodel/LanguageParsers.h"
 #include "framework/core/Properties.h"
 #include "framework/core/Streams.h"
+#include "framework/core/tests/TempFolder.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Clipbrd.h"
 #include "framework/ui/Dialogs.h"
@@ -656,6 +659,23 @@ TEST(SourceServices, SaveWithQuestionAndLookups) {
     EXPECT_EQ(" Save changes to Z:\\nowhere\\Page.htm ?", asked[0]);
     answer = IDNO;
     EXPECT_TRUE(named.SaveWithQuestion());
+
+    // Yes writes the text to its file and lets the caller go on, the text now unchanged.
+    TempFolder folder;
+    TMemoSource saved;
+    saved.ChangeObjectName(folder.File("Saved.htm"));
+    saved.InsertText("kept");
+    answer = IDYES;
+    asked.clear();
+    EXPECT_TRUE(saved.SaveWithQuestion());
+    EXPECT_EQ(1u, asked.size());
+    EXPECT_FALSE(saved.Modified());
+    std::ifstream written(folder.File("Saved.htm"), std::ios::binary);
+    EXPECT_EQ(0u, std::string(std::istreambuf_iterator<char>(written), {}).rfind("kept", 0));
+    written.close();
+    asked.clear();
+    EXPECT_TRUE(saved.SaveWithQuestion()); // nothing left to ask about
+    EXPECT_TRUE(asked.empty());
     SetMessageBoxFunc(old);
 
     EXPECT_EQ(&named, TCustomMemoSource::MemoSourceByName("z:\\NOWHERE\\page.htm"));
