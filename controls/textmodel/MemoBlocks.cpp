@@ -519,19 +519,6 @@ void TCustomMemoSource::QuoteBlock() {
     DoWithBlockStr(kQuoteReason, true, [](const std::string& s) { return ">" + s; });
 }
 
-std::string TCustomMemoSource::ExpandTabs(const std::string& text, int32_t spacesInTab) {
-    if (spacesInTab < 1)
-        spacesInTab = 1;
-    std::string out;
-    for (char c : text) {
-        if (c == '\t')
-            out.append(size_t(spacesInTab - int32_t(out.size()) % spacesInTab), ' ');
-        else
-            out += c;
-    }
-    return out;
-}
-
 void TCustomMemoSource::ExpandTabsinStrings(const TStrings& source, TStrings& dest, int32_t spacesInTab) {
     std::vector<std::string> lines;
     lines.reserve(size_t(source.Count()));

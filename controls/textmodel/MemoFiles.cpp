@@ -144,15 +144,26 @@ private:
 
 // ---------------------------------------------------------------- loading
 
-std::string TCustomMemoSource::ExpandTabsOnLoad(std::string_view s) const {
+std::string TCustomMemoSource::ExpandTabs(const std::string& text, int32_t spacesInTab) {
+    if (spacesInTab < 1)
+        spacesInTab = 1;
     std::string out;
-    for (char c : s) {
+    for (char c : text) {
         if (c == '\t')
-            out.append(size_t(FSpacesInTab - int32_t(out.size()) % FSpacesInTab), ' ');
+            out.append(size_t(spacesInTab - int32_t(out.size()) % spacesInTab), ' ');
         else
             out += c;
     }
     return out;
+}
+
+// Each tab reaches the next multiple of SpacesInTab rather than standing for a fixed count of
+// blanks: a tab in the middle of a line (a comment after code, a column of values) then lands where
+// the file's author saw it, which fixed blanks would break for every tab after text. The editor
+// shows a tab the same way and ExpandTabs converts the same way, so a text looks alike before and
+// after its tabs become blanks, whichever road (a load, Lines.Put, Lines.Insert) took them.
+std::string TCustomMemoSource::ExpandTabsOnLoad(std::string_view s) const {
+    return ExpandTabs(std::string(s), FSpacesInTab);
 }
 
 void TCustomMemoSource::StoreLoadedText(TLoadedLines& loaded) {

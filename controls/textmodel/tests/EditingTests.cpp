@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 #include "controls/textmodel/CodeTemplates.h"
 #include "controls/textmodel/MemoOptions.h"
@@ -406,6 +407,29 @@ TEST(LinesView, ChangesCannotBeUndoneAndTabsShowExpanded) {
     EXPECT_TRUE(s.Modified());
     EXPECT_EQ(s.Lines().GetText(), "ax\r\n\tc");
     EXPECT_EQ(s.Lines().Get(1), std::string(9, ' ') + "c");
+}
+
+// Without tab characters every road a text comes in by turns a tab into the blanks up to the next
+// stop of SpacesInTab, so that text after a tab keeps the column it had.
+TEST(LinesView, TabsBecomeBlanksToTheNextStopOnEveryRoad) {
+    const struct {
+        const char* name;
+        std::function<void(TMemoSource&, const std::string&)> put;
+    } roads[] = {
+        {"load", [](TMemoSource& s, const std::string& t) { s.LoadFromString(t); }},
+        {"Lines.Put", [](TMemoSource& s, const std::string& t) { s.Lines().Put(0, t); }},
+        {"Lines.Insert", [](TMemoSource& s, const std::string& t) { s.Lines().Insert(0, t); }},
+    };
+    for (const auto& road : roads) {
+        TMemoSource s;
+        s.SetSpacesInTab(4);
+        s.LoadFromStrings({""});
+        road.put(s, "ab\tc\td");
+        EXPECT_EQ(s.Lines().Get(0), "ab  c   d") << road.name;
+        s.SetOptions(s.Options() | soUseTabCharacter);
+        road.put(s, "\tx");
+        EXPECT_EQ(s.Strings().GetRaw(0), "\tx") << road.name;
+    }
 }
 
 TEST(CollapsedBlocks, VisibleIndexesAndNestedExpansion) {
