@@ -12,6 +12,7 @@
 #include "controls/textmodel/SchemeParser.h"
 #include "controls/textmodel/SyntaxScheme.h"
 #include "framework/core/Streams.h"
+#include "framework/core/tests/TempFolder.h"
 
 namespace {
 
@@ -464,7 +465,22 @@ TEST(SyntaxScheme, CorruptSchemesAreRefusedAndTheOldOneKept) {
         kept.LoadFromStream(junk);
         ADD_FAILURE();
     } catch (const ESyntaxSchemeError& e) {
-        EXPECT_EQ(std::string("Can't read the syntax scheme from stream"), e.Message());
+        EXPECT_EQ(std::string("Can't read syntax scheme from stream."), e.Message());
+    }
+    // A file that is missing or holds no scheme is named in the text.
+    TempFolder folder;
+    const std::string garbage = folder.File("junk.scheme");
+    {
+        TFileStream f(garbage, fmCreate);
+        f.WriteString("garbage");
+    }
+    for (const std::string& name : {garbage, folder.File("missing.scheme")}) {
+        try {
+            kept.LoadFromFile(name);
+            ADD_FAILURE() << name;
+        } catch (const ESyntaxSchemeError& e) {
+            EXPECT_EQ("Can't read syntax scheme from file \"" + name + "\".", e.Message());
+        }
     }
     EXPECT_THROW(kept.LoadFromResource("NO_SUCH_SCHEME"), ESyntaxSchemeError);
     ASSERT_EQ(1, kept.SyntaxBlocks.Count());
