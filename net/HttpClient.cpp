@@ -290,7 +290,6 @@ void THttpClient::ResetReplyHeader() {
     FLocationFlag = false;
     FLocationValue.clear();
     FChunked = false;
-    FSawStatusLine = false;
 }
 
 void THttpClient::ResetReply() {

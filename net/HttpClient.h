@@ -108,6 +108,11 @@ public:
     std::string ContentRangeBegin;
     std::string ContentRangeEnd;
     const std::string& AcceptRanges() const { return FAcceptRanges; }
+    // The limits below are on by default, although a synchronous request could in principle wait
+    // for ever and take any body: the caller (the update check) pumps messages while it waits, so a
+    // server that stalls, trickles or floods would otherwise hold the editor's check, or fill
+    // memory or disk, for as long as that server likes. Each limit fails the request with its own
+    // reason; 0 turns it off for a caller that really wants to wait.
     // Milliseconds without any progress after which the request fails; 0 waits for ever.
     int32_t Timeout = 30000;
     // Milliseconds the whole request may take, redirects included, however steadily data comes;
@@ -266,7 +271,6 @@ private:
     int64_t FChunkLeft = 0;
     bool FBodyComplete = false;
     bool FHeaderComplete = false;
-    bool FSawStatusLine = false;
     int32_t FRedirectCount = 0;
     uint32_t FRequestSeq = 0;
     DWORD FLastActivity = 0;

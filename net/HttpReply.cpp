@@ -89,7 +89,6 @@ void THttpClient::GetHeaderLineNext() {
         if (FContentType.empty())
             FContentType = "text/html";
         FHeaderComplete = true;
-        FSawStatusLine = true;
         StateChange(httpWaitingBody);
         FLineHandler = lhBody;
         TriggerHeaderEnd();
@@ -99,12 +98,9 @@ void THttpClient::GetHeaderLineNext() {
     }
 
     if (line.empty()) {
-        // An end of header with no status before it would pass whatever follows for a document.
-        if (!FSawStatusLine)
-            FailAndClose(httperrProtocol,
-                         "The server's reply is not HTTP: an empty line before the status line");
-        else
-            EndOfHeader();
+        // A reply without a status line ends its header here too and delivers what follows, with
+        // StatusCode left 0: a caller tells it from a server's answer by that 0, not by a failure.
+        EndOfHeader();
         return;
     }
 
@@ -121,12 +117,8 @@ void THttpClient::GetHeaderLineNext() {
             FailAndClose(httperrProtocol, "Malformed status line: " + line.substr(0, 80));
             return;
         }
-        FSawStatusLine = true;
         FStatusCode = code;
         FReasonPhrase = line.size() > 13 ? line.substr(13) : "";
-    } else if (!FSawStatusLine) {
-        FailAndClose(httperrProtocol, "The server's reply is not HTTP: " + line.substr(0, 80));
-        return;
     } else {
         size_t colon = line.find(':');
         if (colon != std::string::npos) {

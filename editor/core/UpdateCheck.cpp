@@ -333,6 +333,10 @@ int32_t RunUpdateCheck(HWND owner, int32_t flags) {
         received = std::make_unique<TFileStream>(answerFile, fmCreate);
         client->RcvdStream = received.get();
         client->Get();
+        // The client delivers a reply without a status line whole, with status 0; no server that
+        // answers the check sends one, so what came is not read as its answer.
+        if (client->StatusCode() == 0)
+            throw EHttpException("The server's reply is not HTTP: it has no status line", 0, httperrProtocol);
         hideForm();
         client->RcvdStream = nullptr;
         received.reset();

@@ -24,6 +24,7 @@ std::string SplitBody() {
     return s;
 }
 
+// Ok: the body came whole, with the server's status (0 for a reply without a status line).
 // ServerError: the server answered with a status of 400 or more. Unreached: the host could not be
 // looked up or connected to, reported as status 404 with RequestError set. Failed: the exchange
 // failed otherwise, reported with no status at all.
@@ -122,13 +123,13 @@ TEST(HttpExchanges, DirectTable) {
         {"closed in the header", Url(sp, "/close-in-header"), Failed, 0, "", 0},
         {"closed without a word", Url(sp, "/close-at-once"), Failed, 0, "", 0},
         {"huge header", Url(sp, "/huge-header"), Failed, 0, "", httperrProtocol},
-        {"not HTTP", Url(sp, "/garbage"), Failed, 0, "", httperrProtocol},
+        // A reply without a status line is delivered whole, its StatusCode left 0.
+        {"no status line", Url(sp, "/garbage"), Ok, 0, "whatever", 0},
         {"status line without its blank", Url(sp, "/status-no-blank"), Failed, 0, "", httperrProtocol},
         {"two different lengths", Url(sp, "/two-lengths"), Failed, 0, "", httperrProtocol},
         {"the same length twice", Url(sp, "/same-length-twice"), Ok, 200, "</html>\r\n", 0},
-        {"empty line before any status", Url(sp, "/blank-first"), Failed, 0, "", httperrProtocol},
-        {"empty line after an interim answer", Url(sp, "/blank-after-interim"), Failed, 0, "",
-         httperrProtocol},
+        {"empty line before any status", Url(sp, "/blank-first"), Ok, 0, "not a document", 0},
+        {"empty line after an interim answer", Url(sp, "/blank-after-interim"), Ok, 0, "not a document", 0},
         {"negative length", Url(sp, "/bad-length"), Failed, 0, "", httperrProtocol},
         {"bad chunk size", Url(sp, "/bad-chunk"), Failed, 0, "", httperrProtocol},
         {"nobody listens", Url(1, "/"), Unreached, 404, "", 10061, httpGET,
