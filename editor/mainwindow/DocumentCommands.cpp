@@ -283,6 +283,7 @@ int TZELQEForm::SelectTab(TTabControl* Tabs, int Index, int32_t Flags) {
     UpdateCaption(0);
     SetEnabled("ViewNextDocument", Count >= 2);
     SetEnabled("ViewPreviousDocument", Count >= 2);
+    SetEnabled("EditUndoLastMajorChange", Doc->undoSlot >= 0);
     UpdateStatusPanels(StatusFromArguments | StatusInsertMode | StatusCaret, !Doc->memoSource->Modified(),
                        Doc->IsReadOnly());
     Doc->SetModifiedState(4);

@@ -1999,10 +1999,14 @@ TEST_F(CommandsTest, UndoLastMajorChangeBringsBackTheTextBeforeTheTool) {
     ASSERT_EQ(Old->documentList->setPointer(Index, Fresh, false, false, true), 1);
     Fresh->undoSlot = Slot;
     Fresh->undoList = &p->vol->undoFiles;
+    // A document with nothing to undo greys the command; the tool's text offers it.
+    EXPECT_FALSE(Form->Item("EditUndoLastMajorChange")->Enabled());
     Form->SelectTab(Form->TabControl1, Index, 0);
     ASSERT_EQ(Text(), "<p>old</p>");
+    EXPECT_TRUE(Form->Item("EditUndoLastMajorChange")->Enabled());
 
     Click("EditUndoLastMajorChange");
+    EXPECT_FALSE(Form->Item("EditUndoLastMajorChange")->Enabled());
     EXPECT_EQ(Form->GetCurrentFileInfo(), Old);
     EXPECT_EQ(Form->HSMemo->GetSource(), Old->memoSource);
     EXPECT_EQ(Text(), "<P>OLD</P>");
