@@ -93,7 +93,7 @@ public:
     uint32_t flags = 0x2FC2039F;  // Flags40
     uint32_t flags2 = 0x3FF78000; // Flags2V45
     int32_t dragDropWindowTop = 20, dragDropWindowLeft = 20;
-    int32_t spare = 0;
+    int32_t shellFilterIndex = 0; // the item chosen in the shell list's filter combo, for this run
     int32_t openedFilesSortBy = 3;
     StrStore selectedFolder;
     StringArrayStore reopen; // at most 15

@@ -402,8 +402,9 @@ void TZELQEForm::FormCreate() {
     if (p && p->iface) {
         for (int32_t I = 0; I < p->iface->fileFilters.Count(); ++I)
             ShellListFileFilterCombo->Items().Add(p->iface->fileFilters.GetText(I));
-        if (ShellListFileFilterCombo->Items().Count() > 0) {
-            ShellListFileFilterCombo->SetItemIndex(0);
+        if (const int32_t Filters = ShellListFileFilterCombo->Items().Count(); Filters > 0) {
+            const int32_t Chosen = p->iface->shellFilterIndex;
+            ShellListFileFilterCombo->SetItemIndex(Chosen >= 0 && Chosen < Filters ? Chosen : 0);
             ShellListFileFilterCombo->OnChange(ShellListFileFilterCombo);
         }
         ShellTree->SetShellList(ShellList);

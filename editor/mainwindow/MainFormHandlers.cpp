@@ -138,6 +138,8 @@ void TZELQEForm::ShellListFileFilterComboChange(TObject*) {
         if (C == ',')
             C = ';';
     ShellList->SetFileFilter(Masks);
+    if (I >= 0 && p && p->iface)
+        p->iface->shellFilterIndex = I;
 }
 
 void TZELQEForm::ViewRefreshResourceWindowClick(TObject* Sender) {

@@ -878,6 +878,15 @@ TEST_F(MainWindowTest, ResourceWindowFollowsTheDiskButWatchesZOnlyAtItsRoot) {
         << Form->ShellList->FileFilter() << " from " << Form->ShellListFileFilterCombo->Items().Strings(Html)
         << " at " << Form->ShellListFileFilterCombo->ItemIndex() << " of " << Html;
     EXPECT_EQ(Form->ShellList->FileFilter().find('('), std::string::npos);
+    EXPECT_EQ(p->iface->shellFilterIndex, Html);
+    // The next entry chosen with the keyboard is the one kept.
+    ASSERT_LT(Html + 1, Form->ShellListFileFilterCombo->Items().Count());
+    HWND Combo = Form->ShellListFileFilterCombo->Handle();
+    SetFocus(Combo);
+    SendMessageA(Combo, WM_KEYDOWN, VK_DOWN, 0);
+    SendMessageA(Combo, WM_KEYUP, VK_DOWN, 0);
+    EXPECT_EQ(Form->ShellListFileFilterCombo->ItemIndex(), Html + 1);
+    EXPECT_EQ(p->iface->shellFilterIndex, Html + 1);
 }
 
 TEST_F(MainWindowTest, LinkDetailsAreDecodedAndADoubleClickFindsTheLink) {
