@@ -64,6 +64,11 @@ void TSplashForm::VisibleChanged() {
     UpdateWindow(Handle());
 }
 
+void TSplashForm::SetStartTexts() {
+    SetCaption("ZEL Orvalent Lite v3.0000");
+    SetTitle("Loading ZEL Orvalent Lite v3.0000...");
+}
+
 void TSplashForm::SetTitle(const std::string& Text) {
     LoadingLabel->SetCaption(Text);
 }

@@ -12,6 +12,8 @@ class TSplashForm : public TForm {
     ZEL_DECLARE_CLASS(TSplashForm)
 public:
     explicit TSplashForm(TComponent* AOwner);
+    // The caption and title the program shows while it starts.
+    void SetStartTexts();
     void SetTitle(const std::string& Text);
     void SetStatus(const std::string& Text);
     std::string Status() const;

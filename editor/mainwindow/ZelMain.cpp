@@ -27,8 +27,7 @@ TProgramWindows MakeProgramWindows() {
     TProgramWindows W;
     W.ShowSplash = [] {
         auto* S = new TSplashForm(Application);
-        S->SetCaption("ZEL Orvalent Lite");
-        S->SetTitle("ZEL Orvalent Lite v3.00");
+        S->SetStartTexts();
         TZELQEForm::Splash = S;
         SplashForm = S;
         S->SetVisible(true);

@@ -315,8 +315,7 @@ const std::vector<TEntry>& Entries() {
         {"About", [] { return Menu("HelpAboutZEL"); }},
         {"Splash", [] {
             auto* S = new TSplashForm(nullptr);
-            S->SetCaption("ZEL Orvalent Lite v3.0000");
-            S->SetTitle("Loading ZEL Orvalent Lite v3.0000...");
+            S->SetStartTexts();
             S->SetStatus("Loading configuration...");
             S->Show();
             return Keep(S);

@@ -970,6 +970,9 @@ TEST_F(HandOverTest, CreationRunsTheHandlerBoundByName) {
 TEST_F(UiTest, SplashShowsStatusWithoutATaskBarButtonOrStayingOnTop) {
     TSplashForm Splash(Application);
     EXPECT_EQ(Splash.Status(), "Status");
+    Splash.SetStartTexts();
+    EXPECT_EQ(Splash.Caption(), "ZEL Orvalent Lite v3.0000");
+    EXPECT_EQ(Splash.LoadingLabel->Caption(), "Loading ZEL Orvalent Lite v3.0000...");
     Splash.SetStatus("Loading DLL...");
     EXPECT_EQ(Splash.Status(), "Loading DLL...");
     LONG Ex = GetWindowLongA(Splash.Handle(), GWL_EXSTYLE);
