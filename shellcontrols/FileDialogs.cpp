@@ -545,6 +545,7 @@ bool NVParseInputString(const std::string& Text, TNVFileDialogView& View, const 
                 if (Matches.size() > 1) {
                     ShowMessageBox(WithText(nvshell::SThereCanBeOnlyOne, SystemText(ExtractFileName(Path))),
                                    Caption, MB_OK | MB_ICONWARNING);
+                    View.SelectAndFocus(Matches.front());
                     Chosen.clear();
                     return false;
                 }
@@ -595,6 +596,20 @@ std::vector<std::string> TNVShellListFileView::FindByCaption(const std::string& 
             Paths.push_back(D->GetPathName());
     }
     return Paths;
+}
+
+void TNVShellListFileView::SelectAndFocus(const std::string& Path) {
+    for (int I = 0, N = FList.ItemCount(); I < N; ++I) {
+        TNVShListData* D = FList.GetShListData(I);
+        if (D && D->GetPathName() == Path) {
+            FList.SelectItem(I);
+            if (FList.HandleAllocated())
+                SendMessageA(FList.Handle(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(I), FALSE);
+            if (FList.CanFocus())
+                FList.SetFocus();
+            return;
+        }
+    }
 }
 
 void TNVFileDlg::SetFilterIndex(int32_t Value) {

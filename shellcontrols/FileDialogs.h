@@ -187,6 +187,9 @@ public:
     virtual std::string SelectedPath() = 0;
     // Full paths of the items whose captions equal Name (case-insensitive), in list order.
     virtual std::vector<std::string> FindByCaption(const std::string& Name) = 0;
+    // Selects and focuses the item of that full path alone, shows it and gives the list the input
+    // focus, so that the user can go on from it.
+    virtual void SelectAndFocus(const std::string& Path) = 0;
 };
 // Turns the box's text into checked full paths in Chosen; false (Chosen empty) when the dialog
 // must stay open.
@@ -203,6 +206,7 @@ public:
     void MoveTo(const std::string& Folder) override;
     std::string SelectedPath() override;
     std::vector<std::string> FindByCaption(const std::string& Name) override;
+    void SelectAndFocus(const std::string& Path) override;
     // Set when the box text came from the list's selection.
     bool FromSelection = false;
 

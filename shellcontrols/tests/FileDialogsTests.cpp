@@ -44,10 +44,14 @@ public:
         std::vector<std::string> R;
         if (FileExists(Folder + "\\" + Name))
             R.push_back(Folder + "\\" + Name);
+        // A list that shows a second item under the same caption (a link, a hidden extension).
+        if (!R.empty() && SameText(Name, Twin))
+            R.push_back(Folder + "\\" + Twin + ".lnk");
         return R;
     }
-    std::string Folder, Selected;
-    std::vector<std::string> Moves;
+    void SelectAndFocus(const std::string& Path) override { Focused.push_back(Path); }
+    std::string Folder, Selected, Twin;
+    std::vector<std::string> Moves, Focused;
 };
 
 } // namespace
@@ -217,6 +221,15 @@ TEST(FileDialogNames, ParsingWhatWasTyped) {
     EXPECT_TRUE(NVParseInputString("notes2.notes", View, "html", "*.html", O, "Open", Chosen));
     EXPECT_EQ(Chosen, std::vector<std::string>{Dir.Path("notes2.notes")});
     EXPECT_TRUE(O & nvofExtensionDifferent);
+
+    // A name two items answer to is refused, and the first of them is put before the user.
+    View.Twin = "b.txt";
+    EXPECT_FALSE(NVParseInputString("B.TXT", View, "", "*.txt", O, "Open", Chosen));
+    EXPECT_EQ(Boxes.Texts.back(),
+              "More than one file has the name 'B.TXT'.\n\nChoose one from the list of files.");
+    EXPECT_EQ(View.Focused, std::vector<std::string>{Dir.Path("B.TXT")});
+    EXPECT_TRUE(Chosen.empty());
+    View.Twin.clear();
 
     EXPECT_FALSE(NVParseInputString("c|d", View, "", "*.txt", O, "Open", Chosen));
     EXPECT_EQ(Boxes.Texts.back(), "c|d\nThe above file name is invalid.");

@@ -333,6 +333,26 @@ TEST_F(ShellListTest, SaveNamesAreCheckedAgainstTheListsFolder) {
     EXPECT_EQ(Boxes.back().Text, Dir.Path("exists.html") + " already exists.\nDo you want to replace it?");
 }
 
+// Where a typed name answers to more than one item, the first is put before the user: selected
+// alone, focused, and the list holds the input focus.
+TEST_F(ShellListTest, TheFirstOfAnAmbiguousNameIsSelectedAndFocused) {
+    TShellTestFolder Dir({"a.txt", "b.txt", "c.txt"});
+    Browse(Dir.Root());
+    ASSERT_EQ(List->ItemCount(), 3);
+    List->SelectItem(0);
+    TNVShellListFileView View(*List);
+    View.SelectAndFocus(Dir.Path("b.txt"));
+    TNVShListData* D = List->GetSelectedItem();
+    ASSERT_NE(D, nullptr);
+    EXPECT_EQ(D->GetPathName(), Dir.Path("b.txt"));
+    EXPECT_EQ(List->SelectedIndexes().size(), 1u);
+    const int Focused = static_cast<int>(
+        SendMessageA(List->Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    ASSERT_GE(Focused, 0);
+    EXPECT_EQ(List->GetShListData(Focused), D);
+    EXPECT_EQ(GetFocus(), List->Handle());
+}
+
 namespace {
 void CALLBACK CloseMenu(HWND, UINT, UINT_PTR Id, DWORD) {
     KillTimer(nullptr, Id);
