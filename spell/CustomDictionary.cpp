@@ -15,7 +15,6 @@ const char kUserDictionaryBanner[120] = "Orthos User Dictionary, Version 4.0\r\n
 namespace {
 
 constexpr int32_t kBufferStep = 65535;
-constexpr size_t kMaxWordBytes = 500;
 
 int32_t readLE32(const uint8_t* p) {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
@@ -431,7 +430,7 @@ bool TCustomDictionary::AddWord(char Kind, const std::string& Word, const std::s
     // A file that could not be read keeps its words; a save of the few added here would replace them.
     if (!FLoaded)
         return false;
-    if (Word.size() + Replacement.size() > kMaxWordBytes)
+    if (Word.size() + Replacement.size() > MaxEntryBytes)
         return false;
     // Text with an inner 0 could not be found again.
     if (Word.empty() || Word.find('\0') != std::string::npos || Replacement.find('\0') != std::string::npos)

@@ -18,6 +18,9 @@ constexpr int32_t kUserDictionaryHeaderSize = 121;
 
 class TCustomDictionary : public TObject {
 public:
+    // Bytes a word and its replacement may hold together; a longer entry is refused.
+    static constexpr size_t MaxEntryBytes = 500;
+
     TCustomDictionary();
     ~TCustomDictionary() override;
 

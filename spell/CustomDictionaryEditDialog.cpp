@@ -1,6 +1,9 @@
 #include "spell/CustomDictionaryEditDialog.h"
 
+#include <string>
+
 #include "framework/core/SysUtils.h"
+#include "framework/ui/MessageBox.h"
 #include "framework/ui/Screen.h"
 #include "spell/DialogControls.h"
 
@@ -451,8 +454,34 @@ void TCustomDictionaryEditDialog::WithEditChange(TObject*) {
     // An emptied replacement is a keystroke on the way to a new one, not a pair to store.
     if (with.empty() || !d->AutoCorrectExists(word, stored) || stored == with)
         return;
-    if (d->RemoveAutoCorrect(word) && d->AddAutoCorrect(word, with))
-        AutoCorrectList->SetSubItem(row, with);
+    // The pair stays as it is until the new one is sure to be stored: a change the dictionary
+    // refuses must not cost the user the pair they had.
+    if (word.size() + with.size() > TCustomDictionary::MaxEntryBytes) {
+        TellPairRefused(PairTooLongText() + ", so \"" + word + "\" keeps its previous replacement.");
+        return;
+    }
+    if (!d->RemoveAutoCorrect(word))
+        return;
+    if (!d->AddAutoCorrect(word, with)) {
+        d->AddAutoCorrect(word, stored);
+        TellPairRefused("The user dictionary did not take the new replacement, so \"" + word +
+                        "\" keeps its previous replacement.");
+        return;
+    }
+    FToldRefusal = false;
+    AutoCorrectList->SetSubItem(row, with);
+}
+
+std::string TCustomDictionaryEditDialog::PairTooLongText() {
+    return "A word and its replacement may hold at most " + std::to_string(TCustomDictionary::MaxEntryBytes) +
+           " bytes together";
+}
+
+void TCustomDictionaryEditDialog::TellPairRefused(const std::string& Why) {
+    if (FToldRefusal)
+        return;
+    FToldRefusal = true;
+    ShowMessageBox(Why, Caption(), MB_OK | MB_ICONWARNING, Handle());
 }
 
 void TCustomDictionaryEditDialog::AutoCorrectSelect(int Index) {
@@ -464,6 +493,7 @@ void TCustomDictionaryEditDialog::AutoCorrectSelect(int Index) {
         return;
     }
     Timer->SetEnabled(false);
+    FToldRefusal = false;
     NestScope nest(FInSelect);
     std::string word = AutoCorrectList->Caption(Index);
     std::string with = AutoCorrectList->SubItem(Index);
@@ -478,7 +508,13 @@ void TCustomDictionaryEditDialog::AutoCorrectAdd() {
     if (!d)
         return;
     const std::string word = ReplaceEdit->Text(), with = WithEdit->Text();
-    if (word.empty() || with.empty() || !d->AddAutoCorrect(word, with))
+    if (word.empty() || with.empty())
+        return;
+    if (word.size() + with.size() > TCustomDictionary::MaxEntryBytes) {
+        TellPairRefused(PairTooLongText() + ", so this pair was not added.");
+        return;
+    }
+    if (!d->AddAutoCorrect(word, with))
         return;
     NestScope nest(FInSelect);
     int row = AutoCorrectList->AddItem(word, with);

@@ -92,7 +92,12 @@ private:
     void AutoCorrectAdd();
     void AutoCorrectDelete();
     void FitReplacementColumn();
+    // Tells once why a pair was refused: until a pair is stored again or another row is chosen,
+    // the keystrokes that keep it too long say nothing more.
+    void TellPairRefused(const std::string& Why);
+    static std::string PairTooLongText();
 
     bool FColumnsMade = false;
+    bool FToldRefusal = false;
     int FInSelect = 0;
 };

@@ -242,6 +242,55 @@ TEST_F(DictionaryEditDialogTest, AutoCorrectPagePairsRowsWithTheEdits) {
     });
 }
 
+// A replacement that would make the pair too long for the dictionary leaves the pair as it was, in
+// the dictionary and in the list, and says why, once.
+TEST_F(DictionaryEditDialogTest, AReplacementTooLongKeepsThePairAndSaysWhy) {
+    RecordedBoxes boxes;
+    Edit(&dict, [&](TCustomDictionaryEditDialog& d) {
+        ClickTab(*d.PageControl, d.AutoCorrectWordsSheet);
+        TSpellCheckList& list = *d.AutoCorrectList;
+        list.Select(0);
+        ASSERT_EQ(d.ReplaceEdit->Text(), "teh");
+        // Pasted over the replacement: with the word it passes 500 bytes.
+        const std::string pasted(TCustomDictionary::MaxEntryBytes - 2, 'x');
+        HWND with = d.WithEdit->Handle();
+        SendMessageA(with, EM_SETSEL, 0, -1);
+        SendMessageA(with, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pasted.c_str()));
+        ASSERT_EQ(d.WithEdit->Text(), pasted);
+        std::string stored;
+        EXPECT_TRUE(dict.AutoCorrectExists("teh", stored));
+        EXPECT_EQ(stored, "the");
+        EXPECT_EQ(Rows(list), std::vector<std::string>{"teh=the"});
+        ASSERT_EQ(boxes.Texts.size(), 1u);
+        EXPECT_EQ(boxes.Texts[0],
+                  "A word and its replacement may hold at most 500 bytes together, so \"teh\" "
+                  "keeps its previous replacement.");
+        // Typing on says nothing more; a replacement that fits is stored again.
+        d.WithEdit->SetFocus();
+        PostKey(d.WithEdit->Handle(), VK_END);
+        PostChars(d.WithEdit->Handle(), "y");
+        EXPECT_TRUE(PumpUntil([&] { return d.WithEdit->Text() == pasted + "y"; }));
+        EXPECT_EQ(boxes.Texts.size(), 1u);
+        d.WithEdit->SetText(std::string(TCustomDictionary::MaxEntryBytes - 3, 'z'));
+        EXPECT_TRUE(dict.AutoCorrectExists("teh", stored));
+        EXPECT_EQ(stored, std::string(TCustomDictionary::MaxEntryBytes - 3, 'z'));
+        EXPECT_EQ(list.SubItem(0), stored);
+        EXPECT_EQ(boxes.Texts.size(), 1u);
+
+        // A new pair too long for the dictionary is not added either, and the box says so.
+        d.ReplaceEdit->SetText("recieve");
+        d.WithEdit->SetText(pasted);
+        ASSERT_TRUE(d.AddAutoCorrectButton->Enabled());
+        Click(d.AddAutoCorrectButton);
+        EXPECT_FALSE(dict.AutoCorrectExists("recieve", stored));
+        EXPECT_EQ(list.Count(), 1);
+        ASSERT_EQ(boxes.Texts.size(), 2u);
+        EXPECT_EQ(
+            boxes.Texts[1],
+            "A word and its replacement may hold at most 500 bytes together, so this pair was not added.");
+    });
+}
+
 TEST_F(DictionaryEditDialogTest, PagesCaptionsAndHelpFollowTheCheckerAndTheDictionary) {
     spell->InternalDictionary().AddIgnore("zork");
     const TSpellDialogCommands all = AllSpellDialogCommands;
