@@ -524,6 +524,10 @@ public:
     // Ends selecting or dragging (the selection stays); CancelDragging also clears it.
     void KillTimer();
     void CancelDragging();
+    // Another window took the mouse while its button was down (a box, a menu, a window that
+    // captured it): the press, selection or block drag ends as a release would end it, without
+    // selecting further and without moving the block, and the capture goes.
+    void CancelMouseMode();
     // Caret to the client point; a point right of a line's end puts the caret there.
     void SetPosByMouse(int32_t X, int32_t Y);
     bool PosInBlock(int32_t Line, int32_t Char);
@@ -912,6 +916,10 @@ private:
     POINT FDblClickPoint{0, 0};
     bool FDblClickValid = false;
     bool FPressOnButton = false, FPressOnHotString = false, FPressInGutter = false;
+    // Counts the times another window took the mouse, so that a press can tell that one did while
+    // it took the focus; the release of a press so ended is no click.
+    uint32_t FMouseCancels = 0;
+    bool FPressCancelled = false;
     TCursor FSavedCursor = 0;
     bool FHandCursor = false;
     TCursor FDragShowCursor = crDefault;
