@@ -134,6 +134,10 @@ public:
     std::string GetCurPosText() const;
 
     // --- commands bound by the key maps
+    // Runs a key's caret move. Unless blocks are kept (soPersistentBlocks), the key drops the
+    // selection, also where the caret already stands where the key takes it. A cursor key that
+    // scrolls instead while the caret is hidden (ScrollsWithoutCaret) keeps it.
+    void MoveCaretByKey(const std::function<void()>& Move, bool ScrollsWithoutCaret = false);
     void MemoCursorUp();
     void MemoCursorDown();
     void MemoCursorLeft();
