@@ -406,12 +406,17 @@ const std::map<std::string, TCommand>& Commands() {
         std::map<std::string, TCommand> T;
 #define ZEL_VIEW(Name) T[#Name] = [](TCustomHSMemo& M) { M.Name(); }
 #define ZEL_SRC(Name) T[#Name] = [](TCustomHSMemo& M) { M.GetSource()->Name(); }
-        ZEL_VIEW(MemoCursorUp);
-        ZEL_VIEW(MemoCursorDown);
-        ZEL_VIEW(MemoCursorLeft);
-        ZEL_VIEW(MemoCursorRight);
-        ZEL_VIEW(PageUp);
-        ZEL_VIEW(PageDown);
+// Keys that move the caret without marking.
+#define ZEL_VIEW_CURSOR(Name) T[#Name] = [](TCustomHSMemo& M) { M.MoveCaretByKey([&M] { M.Name(); }, true); }
+#define ZEL_VIEW_MOVE(Name) T[#Name] = [](TCustomHSMemo& M) { M.MoveCaretByKey([&M] { M.Name(); }); }
+#define ZEL_SRC_MOVE(Name)                                                                                   \
+    T[#Name] = [](TCustomHSMemo& M) { M.MoveCaretByKey([&M] { M.GetSource()->Name(); }); }
+        ZEL_VIEW_CURSOR(MemoCursorUp);
+        ZEL_VIEW_CURSOR(MemoCursorDown);
+        ZEL_VIEW_CURSOR(MemoCursorLeft);
+        ZEL_VIEW_CURSOR(MemoCursorRight);
+        ZEL_VIEW_MOVE(PageUp);
+        ZEL_VIEW_MOVE(PageDown);
         ZEL_VIEW(ProcessEscape);
         ZEL_VIEW(MemoMarkDown);
         ZEL_VIEW(MemoMarkUp);
@@ -426,10 +431,10 @@ const std::map<std::string, TCommand>& Commands() {
         ZEL_VIEW(MarkColPageDown);
         ZEL_VIEW(MarkColToTop);
         ZEL_VIEW(MarkColToBottom);
-        ZEL_VIEW(MemoJumpToLineEnd);
-        ZEL_VIEW(MemoJumpToLineBegin);
-        ZEL_VIEW(JumpToScreenTop);
-        ZEL_VIEW(JumpToScreenBottom);
+        ZEL_VIEW_MOVE(MemoJumpToLineEnd);
+        ZEL_VIEW_MOVE(MemoJumpToLineBegin);
+        ZEL_VIEW_MOVE(JumpToScreenTop);
+        ZEL_VIEW_MOVE(JumpToScreenBottom);
         ZEL_VIEW(CutToClipboard);
         ZEL_VIEW(PasteFromClipboard);
         ZEL_VIEW(CopyToClipboard);
@@ -442,8 +447,8 @@ const std::map<std::string, TCommand>& Commands() {
         ZEL_SRC(PressEnter);
         ZEL_SRC(PressTab);
         ZEL_SRC(PressShiftTab);
-        ZEL_SRC(JumpWordLeft);
-        ZEL_SRC(JumpWordRight);
+        ZEL_SRC_MOVE(JumpWordLeft);
+        ZEL_SRC_MOVE(JumpWordRight);
         ZEL_SRC(MarkBlockBegin);
         ZEL_SRC(DuplicateBlock);
         ZEL_SRC(IndentBlock);
@@ -472,9 +477,9 @@ const std::map<std::string, TCommand>& Commands() {
         ZEL_SRC(MarkColWordLeft);
         ZEL_SRC(MarkColWordRight);
         ZEL_SRC(JumpToBlockBegin);
-        ZEL_SRC(JumpToFileEnd);
+        ZEL_SRC_MOVE(JumpToFileEnd);
         ZEL_SRC(JumpToBlockEnd);
-        ZEL_SRC(JumpToFileBegin);
+        ZEL_SRC_MOVE(JumpToFileBegin);
         ZEL_SRC(DeleteWordLeft);
         ZEL_SRC(Undo);
         ZEL_SRC(Redo);
@@ -489,10 +494,10 @@ const std::map<std::string, TCommand>& Commands() {
         ZEL_SRC(DeleteLine);
         ZEL_SRC(InsertLine);
         ZEL_SRC(CorrectDeleteWordRight);
-        ZEL_SRC(CursorRight);
-        ZEL_SRC(CursorUp);
-        ZEL_SRC(CursorLeft);
-        ZEL_SRC(CursorDown);
+        ZEL_SRC_MOVE(CursorRight);
+        ZEL_SRC_MOVE(CursorUp);
+        ZEL_SRC_MOVE(CursorLeft);
+        ZEL_SRC_MOVE(CursorDown);
         ZEL_SRC(MarkToLineEnd);
         ZEL_SRC(DeleteToLineBegin);
         ZEL_SRC(DeleteWordRight);
@@ -509,6 +514,9 @@ const std::map<std::string, TCommand>& Commands() {
         ZEL_SRC(PrevBracket);
 #undef ZEL_VIEW
 #undef ZEL_SRC
+#undef ZEL_VIEW_CURSOR
+#undef ZEL_VIEW_MOVE
+#undef ZEL_SRC_MOVE
         T["KeyMoveBlock"] = [](TCustomHSMemo& M) { M.GetSource()->MoveBlock(); };
         T["ToggleCaseSensitiveSearch"] = [](TCustomHSMemo&) {
             TCustomMemoSource::ToggleCaseSensitiveSearch();

@@ -134,6 +134,10 @@ public:
     std::string GetCurPosText() const;
 
     // --- commands bound by the key maps
+    // Runs a key's caret move. Unless blocks are kept (soPersistentBlocks), the key drops the
+    // selection, also where the caret already stands where the key takes it. A cursor key that
+    // scrolls instead while the caret is hidden (ScrollsWithoutCaret) keeps it.
+    void MoveCaretByKey(const std::function<void()>& Move, bool ScrollsWithoutCaret = false);
     void MemoCursorUp();
     void MemoCursorDown();
     void MemoCursorLeft();
@@ -524,6 +528,10 @@ public:
     // Ends selecting or dragging (the selection stays); CancelDragging also clears it.
     void KillTimer();
     void CancelDragging();
+    // Another window took the mouse while its button was down (a box, a menu, a window that
+    // captured it): the press, selection or block drag ends as a release would end it, without
+    // selecting further and without moving the block, and the capture goes.
+    void CancelMouseMode();
     // Caret to the client point; a point right of a line's end puts the caret there.
     void SetPosByMouse(int32_t X, int32_t Y);
     bool PosInBlock(int32_t Line, int32_t Char);
@@ -912,6 +920,10 @@ private:
     POINT FDblClickPoint{0, 0};
     bool FDblClickValid = false;
     bool FPressOnButton = false, FPressOnHotString = false, FPressInGutter = false;
+    // Counts the times another window took the mouse, so that a press can tell that one did while
+    // it took the focus; the release of a press so ended is no click.
+    uint32_t FMouseCancels = 0;
+    bool FPressCancelled = false;
     TCursor FSavedCursor = 0;
     bool FHandCursor = false;
     TCursor FDragShowCursor = crDefault;

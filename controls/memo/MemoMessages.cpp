@@ -155,6 +155,16 @@ void TCustomHSMemo::WndProc(TMessage& Message) {
         if (!NotifySource(WM_LBUTTONDBLCLK))
             return;
         break;
+    case WM_CANCELMODE:
+        CancelMouseMode();
+        break;
+    case WM_CAPTURECHANGED:
+        // Only another window taking the mouse ends the press: the capture let go at the button's
+        // release (here or by the control's own click handling) comes with the release itself.
+        if (FMouseState != msmIdle && Message.LParam != 0 &&
+            reinterpret_cast<HWND>(Message.LParam) != Handle())
+            CancelMouseMode();
+        break;
     case WM_TIMER:
         if (Message.WParam == kMemoSelTimer) {
             DoSelTimer();

@@ -189,11 +189,26 @@ void TCustomHSMemo::DoClickGutter(int32_t Line, int32_t ImageIndex, TShiftState 
 void TCustomHSMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TCustomMemoSource* S = GetSource();
     const int32_t OldWinLine = FWinLine, OldWinChar = FWinChar;
+    FPressCancelled = false;
+    const uint32_t Cancels = FMouseCancels;
+    // Taking the focus runs the program's own handlers, which may ask something in a box (whether
+    // to reload a file changed on disk); the box takes the mouse, and its release with it.
+    const auto TakenAway = [&] {
+        if (FMouseCancels == Cancels)
+            return false;
+        FPressCancelled = true;
+        FPressOnButton = FPressOnHotString = FPressInGutter = false;
+        if (HandleAllocated() && GetCapture() == Handle())
+            ReleaseCapture();
+        return true;
+    };
     if (!(ComponentState() & csDesigning) && CanFocus()) {
         if (Button == TMouseButton::mbLeft && !HasFocus())
             S->ClearSelection();
         if (!HasFocus())
             SetFocus();
+        if (TakenAway())
+            return;
         if (!HasFocus()) {
             // Another control kept the focus (a validating form, a modal box): the press is not ours.
             if (HandleAllocated() && GetCapture() == Handle())
@@ -219,6 +234,8 @@ void TCustomHSMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
             SetPosByMouse(X, Y);
     }
 
+    if (TakenAway())
+        return;
     const bool Step = !FPressOnButton && Button == TMouseButton::mbLeft;
     if (!Step) {
         if (Button == TMouseButton::mbRight && (FMouseState == msmSelecting || FMouseState == msmDragging))
@@ -310,7 +327,9 @@ void TCustomHSMemo::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
     if (Button == TMouseButton::mbLeft) {
         switch (FMouseState) {
         case msmIdle:
-            S->ClearSelection();
+            // The release of a press another window took the mouse from leaves what that press left.
+            if (!FPressCancelled)
+                S->ClearSelection();
             break;
         case msmSelecting:
             KillTimer();
@@ -333,6 +352,7 @@ void TCustomHSMemo::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
         }
         if (HandleAllocated() && GetCapture() == Handle())
             ReleaseCapture();
+        FPressCancelled = false;
     }
     // A press that became a selection is no click on the address.
     if (FPressOnHotString && Button == TMouseButton::mbLeft && FMouseState == msmIdle && S->HighlightUrls() &&
@@ -444,6 +464,24 @@ void TCustomHSMemo::KillTimer() {
         ::KillTimer(Handle(), kMemoSelTimer);
     KillHintTimer();
     FMouseState = msmIdle;
+}
+
+void TCustomHSMemo::CancelMouseMode() {
+    ++FMouseCancels;
+    if (FMouseState == msmIdle)
+        return;
+    const bool Selecting = FMouseState == msmSelecting;
+    FPressCancelled = true;
+    FPressOnButton = FPressOnHotString = FPressInGutter = false;
+    if (FMouseState == msmMultiClick)
+        FMouseState = msmIdle;
+    else
+        KillTimer();
+    TCustomMemoSource* S = GetSource();
+    if (Selecting && !S->IsValidBlockPos(S->GetCurChar(), S->GetCurLine()))
+        S->ClearSelection();
+    if (HandleAllocated() && GetCapture() == Handle())
+        ReleaseCapture();
 }
 
 void TCustomHSMemo::CancelDragging() {

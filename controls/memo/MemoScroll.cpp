@@ -291,6 +291,21 @@ bool TCustomHSMemo::PromptedGotoLine() {
 
 // --- commands -------------------------------------------------------------------------------
 
+void TCustomHSMemo::MoveCaretByKey(const std::function<void()>& Move, bool ScrollsWithoutCaret) {
+    TCustomMemoSource* S = GetSource();
+    // The text model drops a selection only when the caret really moves. A key that finds the caret
+    // at its goal already (End at a line's end, Ctrl+End after Select All) would leave the
+    // selection for the next typed character to replace.
+    if ((ScrollsWithoutCaret && FHideCaret) || S->HasOption(soPersistentBlocks) ||
+        S->SelectionType() == stNotSelected) {
+        Move();
+        return;
+    }
+    TSourceUpdate Update(*S, 2);
+    S->ClearSelection();
+    Move();
+}
+
 void TCustomHSMemo::MemoCursorUp() {
     if (FHideCaret)
         return ScrollUp();

@@ -54,6 +54,17 @@ struct TDisabledWindows {
     std::vector<HWND> Windows;
 };
 
+// The platform tells the active window when a box, a menu or another window takes the mouse and
+// the keyboard (WM_CANCELMODE); the press, drag or selection under way belongs to the control that
+// holds the mouse or the focus, which is told in turn.
+void CancelControlModes(HWND Form) {
+    const HWND Capture = GetCapture(), Focus = GetFocus();
+    if (Capture && Capture != Form && IsChild(Form, Capture))
+        SendMessageA(Capture, WM_CANCELMODE, 0, 0);
+    if (Focus && Focus != Capture && Focus != Form && IsChild(Form, Focus))
+        SendMessageA(Focus, WM_CANCELMODE, 0, 0);
+}
+
 BOOL CALLBACK DisableTaskWindow(HWND Wnd, LPARAM Data) {
     auto* D = reinterpret_cast<TDisabledWindows*>(Data);
     if (reinterpret_cast<HWND>(static_cast<intptr_t>(D->Except)) != Wnd && IsWindowVisible(Wnd) &&
@@ -658,6 +669,10 @@ void TCustomForm::WndProc(TMessage& Message) {
     case WM_ACTIVATEAPP:
         if (Application)
             Application->AppActivated(Message.WParam != 0);
+        break;
+    case WM_CANCELMODE:
+        if (FHandle)
+            CancelControlModes(FHandle);
         break;
     case CM_FOCUSCHANGED: {
         auto* C = reinterpret_cast<TWinControl*>(Message.LParam);

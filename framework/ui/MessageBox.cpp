@@ -93,8 +93,9 @@ TMessageRequestFunc SetMessageRequestFunc(TMessageRequestFunc Func) {
 }
 
 int ShowMessageBox(const std::string& Text, const std::string& Caption, UINT Flags, HWND Owner) {
-    if (BoxFunc())
-        return BoxFunc()(BoxRequest(Text, Caption, Flags, ButtonsOfFlags(Flags), Owner));
+    if (std::optional<int> Answer =
+            AnswerFromSeam(BoxRequest(Text, Caption, Flags, ButtonsOfFlags(Flags), Owner)))
+        return *Answer;
     // A window gone meanwhile would make the platform refuse the box.
     return ProgramMessageBox(Owner && IsWindow(Owner) ? Owner : DialogOwner(), Text, Caption, Flags);
 }
@@ -102,5 +103,12 @@ int ShowMessageBox(const std::string& Text, const std::string& Caption, UINT Fla
 std::optional<int> AnswerFromSeam(const TMessageBoxRequest& Request) {
     if (!BoxFunc())
         return std::nullopt;
+    // A box takes the mouse and the keyboard, also from a press whose release it then receives.
+    // The platform's box tells the window it belongs to (WM_CANCELMODE) when it shows; the box that
+    // answers in its place does the same, so that the windows meet its answer as they meet the
+    // platform's.
+    const HWND Owner = Request.Owner && IsWindow(Request.Owner) ? Request.Owner : DialogOwner();
+    if (Owner)
+        SendMessageA(Owner, WM_CANCELMODE, 0, 0);
     return BoxFunc()(Request);
 }

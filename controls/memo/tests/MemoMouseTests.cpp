@@ -7,11 +7,13 @@
 
 #include <cstring>
 
+#include "KeyInput.h"
 #include "UiTestSupport.h"
 #include "controls/memo/Memo.h"
 #include "framework/core/ShellExec.h"
 #include "framework/ui/Clipbrd.h"
 #include "framework/ui/Menus.h"
+#include "framework/ui/MessageBox.h"
 
 namespace {
 
@@ -213,6 +215,101 @@ TEST_F(MemoMouse, AltSwitchesToColumnsAndTheTimerScrollsWhileTheMouseRestsOutsid
     const int32_t Line = A->CaretLine();
     Tick(A, 3);
     EXPECT_EQ(A->CaretLine(), Line);
+}
+
+// Another window takes the mouse while its button is down: the platform tells the active window
+// (WM_CANCELMODE), or the memo loses the capture. The selecting or the block drag ends where it
+// stood, as a release would end it: the selection made so far stays, the block is not moved, the
+// capture goes, the timer and a later mouse move change nothing, and the button's late release is
+// no click that drops the selection.
+TEST_F(MemoMouse, AWindowThatTakesTheMouseEndsTheSelectingAndTheDrag) {
+    struct Case {
+        const char* Name;
+        bool BlockDrag;
+        bool ByCapture; // another window captures the mouse; else the form hears WM_CANCELMODE
+    } Cases[] = {
+        {"selecting, a box", false, false},
+        {"selecting, another window captures", false, true},
+        {"block drag, a box", true, false},
+        {"block drag, another window captures", true, true},
+    };
+    const std::string Text = "alpha beta gamma\r\nsecond line here\r\nthird";
+    Show();
+    for (const Case& C : Cases) {
+        A->SetText(Text);
+        A->SetFocus();
+        Settle();
+        if (C.BlockDrag) {
+            A->GetSource()->JumpTo(10, 0);
+            A->GetSource()->SetSelection(stStreamSel, 6, 0, 10, 0);
+            Post(A, WM_LBUTTONDOWN, MK_LBUTTON, Cell(A, 7, 0));
+            Post(A, WM_MOUSEMOVE, MK_LBUTTON, Cell(A, 2, 1));
+        } else {
+            Post(A, WM_LBUTTONDOWN, MK_LBUTTON, Cell(A, 6, 0));
+            Post(A, WM_MOUSEMOVE, MK_LBUTTON, Cell(A, 3, 1));
+        }
+        Settle();
+        ASSERT_EQ(A->MouseState(), C.BlockDrag ? msmDragging : msmSelecting) << C.Name;
+        ASSERT_EQ(GetCapture(), A->Handle()) << C.Name;
+        if (C.ByCapture) {
+            SetCapture(B->Handle());
+            ReleaseCapture();
+        } else {
+            SendMessageA(Form->Handle(), WM_CANCELMODE, 0, 0);
+        }
+        EXPECT_EQ(A->MouseState(), msmIdle) << C.Name;
+        EXPECT_NE(GetCapture(), A->Handle()) << C.Name;
+        EXPECT_EQ(A->DragShowCursor(), crDefault) << C.Name;
+        // The mouse goes on and the button comes up over the text; nothing follows it.
+        Post(A, WM_MOUSEMOVE, MK_LBUTTON, Cell(A, 2, 2));
+        Tick(A, 3);
+        Post(A, WM_LBUTTONUP, 0, Cell(A, 2, 2));
+        Settle();
+        EXPECT_EQ(A->GetText(), Text) << C.Name;
+        EXPECT_EQ(A->GetSelText(), C.BlockDrag ? "beta" : "beta gamma\r\nsec") << C.Name;
+        EXPECT_EQ(A->MouseState(), msmIdle) << C.Name;
+    }
+}
+
+// A box that opens while the memo takes the focus for a press (the program asks whether to reload
+// a page changed on disk) takes the mouse, and the button's release with it; it is answered while
+// the button is still down. The press ends there: no selecting follows, the memo holds no capture,
+// and the keys move the caret where they should and it stays there.
+TEST_F(MemoMouse, ABoxOpenedInsideAPressLeavesTheMouseAtRest) {
+    const std::string Reloaded = "line zero\r\nline one\r\nline two\r\nline three";
+    A->SetText("old text");
+    Show();
+    B->SetFocus();
+    Settle();
+    int Asked = 0;
+    A->OnEnter = [&](TObject*) {
+        if (Asked++ == 0 && ShowMessageBox("Reload?", "Reload?", MB_YESNO) == IDYES)
+            A->SetText(Reloaded);
+    };
+    BoxAnswer = IDYES;
+    Post(A, WM_LBUTTONDOWN, MK_LBUTTON, Cell(A, 5, 2));
+    Settle();
+    ASSERT_EQ(Boxes.size(), 1u);
+    ASSERT_EQ(A->GetText(), Reloaded);
+    EXPECT_EQ(GetFocus(), A->Handle());
+    EXPECT_EQ(A->MouseState(), msmIdle);
+    EXPECT_NE(GetCapture(), A->Handle());
+    SetForegroundWindow(Form->Handle());
+    ASSERT_TRUE(SendKeys({{VK_HOME, kmCtrl}, {VK_DOWN}}));
+    PumpUntil([&] { return A->CaretLine() == 1; }, 1500);
+    // Time for the selection timer to bring the caret back to the mouse, had it run on.
+    Post(A, WM_MOUSEMOVE, MK_LBUTTON, Cell(A, 5, 2));
+    Tick(A, 3);
+    EXPECT_EQ(A->CaretLine(), 1);
+    EXPECT_EQ(A->CaretChar(), 0);
+    EXPECT_EQ(A->GetSource()->SelectionType(), stNotSelected);
+    ASSERT_TRUE(SendKeys({{'A', kmCtrl}}));
+    Tick(A, 3);
+    EXPECT_EQ(A->GetSelText(), Reloaded);
+    ASSERT_TRUE(SendText("Z"));
+    PumpUntil([&] { return A->GetText() == "Z"; }, 1500);
+    EXPECT_EQ(A->GetText(), "Z");
+    A->OnEnter = nullptr;
 }
 
 TEST_F(MemoMouse, DraggingABlockMovesItOrCopiesItWithCtrl) {

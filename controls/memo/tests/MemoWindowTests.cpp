@@ -1092,6 +1092,86 @@ TEST_F(MemoWindow, ACaretMoveByKeyDropsTheMarkUnlessBlocksAreKept) {
     S->SetOptions(Options);
 }
 
+// A selection made whole (Ctrl+A, the menu's Select All, a drag to the end) or by Shift+End, then a
+// key that moves the caret to where it already stands: the key drops the selection all the same,
+// and what is typed or pasted next goes in at the caret and replaces nothing. Where blocks are kept
+// the selection stays, and the typed text goes in beside it.
+TEST_F(MemoWindow, AMoveKeyDropsTheSelectionAlsoWhereTheCaretStaysPut) {
+    const std::string Text = "one two\r\nthree four\r\nfive six";
+    const std::string AtEnd = Text + "Z";
+    const std::string AtLineEnd = "one two\r\nthree fourZ\r\nfive six";
+    enum TSelect { slCtrlA, slMenu, slDrag, slShiftEnd };
+    struct Case {
+        const char* Name;
+        TSelect Select;
+        std::vector<TKeyStroke> Move;
+        bool Keep, Paste;
+        std::string Result, Marked;
+    } Cases[] = {
+        {"Ctrl+A, Ctrl+End", slCtrlA, {{VK_END, kmCtrl}}, false, false, AtEnd, ""},
+        {"Ctrl+A, End", slCtrlA, {{VK_END}}, false, false, AtEnd, ""},
+        {"Ctrl+A, Right", slCtrlA, {{VK_RIGHT}}, false, false, AtEnd, ""},
+        {"Ctrl+A, Down", slCtrlA, {{VK_DOWN}}, false, false, AtEnd, ""},
+        {"Ctrl+A, PgDn", slCtrlA, {{VK_NEXT}}, false, false, AtEnd, ""},
+        {"Ctrl+A, Ctrl+End, paste", slCtrlA, {{VK_END, kmCtrl}}, false, true, AtEnd, ""},
+        {"Select All, Ctrl+End", slMenu, {{VK_END, kmCtrl}}, false, false, AtEnd, ""},
+        {"Select All, Down", slMenu, {{VK_DOWN}}, false, false, AtEnd, ""},
+        {"a drag to the end, End", slDrag, {{VK_END}}, false, false, AtEnd, ""},
+        {"a drag to the end, Ctrl+End", slDrag, {{VK_END, kmCtrl}}, false, false, AtEnd, ""},
+        {"Shift+End, End", slShiftEnd, {{VK_END}}, false, false, AtLineEnd, ""},
+        {"kept: Ctrl+A, Ctrl+End", slCtrlA, {{VK_END, kmCtrl}}, true, false, AtEnd, Text},
+        {"kept: Shift+End, End", slShiftEnd, {{VK_END}}, true, false, AtLineEnd, "three four"},
+    };
+    ShowForm();
+    TCustomMemoSource* S = Memo->GetSource();
+    const TStringsOptions Original = S->Options();
+    // As the editor sets it: the caret stops at a line's end.
+    const TStringsOptions Options = Original | soLimitEOL;
+    ASSERT_TRUE(S->HasOption(soOverwriteBlocks));
+    for (const Case& C : Cases) {
+        S->SetOptions(C.Keep ? Options | soPersistentBlocks : Options);
+        Memo->SetText(Text);
+        SetForegroundWindow(Form->Handle());
+        Memo->SetFocus();
+        switch (C.Select) {
+        case slCtrlA:
+            ASSERT_TRUE(SendKeys({{'A', kmCtrl}}));
+            break;
+        case slMenu:
+            Memo->GetDefaultMenu()->Items()->Items(7)->Click();
+            break;
+        case slDrag: {
+            const POINT From = Memo->TextToPixelPoint(POINT{0, 0});
+            const POINT To = Memo->TextToPixelPoint(POINT{8, 2});
+            const HWND W = Memo->Handle();
+            PostMessageA(W, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(From.x + 1, From.y + 8));
+            PostMessageA(W, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(To.x + 1, To.y + 8));
+            PostMessageA(W, WM_LBUTTONUP, 0, MAKELPARAM(To.x + 1, To.y + 8));
+            break;
+        }
+        case slShiftEnd:
+            S->JumpTo(0, 1);
+            ASSERT_TRUE(SendKeys({{VK_END, kmShift}}));
+            break;
+        }
+        const std::string Selected = C.Select == slShiftEnd ? "three four" : Text;
+        PumpUntil([&] { return Memo->GetSelText() == Selected; }, 1500);
+        ASSERT_EQ(Memo->GetSelText(), Selected) << C.Name;
+        ASSERT_TRUE(SendKeys(C.Move));
+        if (C.Paste) {
+            Clipboard().SetAsText("Z");
+            ASSERT_TRUE(SendKeys({{'V', kmCtrl}}));
+        } else {
+            ASSERT_TRUE(SendText("Z"));
+        }
+        PumpUntil([&] { return Memo->GetText() == C.Result; }, 1500);
+        EXPECT_EQ(Memo->GetText(), C.Result) << C.Name;
+        EXPECT_EQ(Memo->GetSelText(), C.Marked) << C.Name;
+    }
+    S->SetOptions(Original);
+    Clipboard().Clear();
+}
+
 TEST_F(MemoWindow, AWheelStepScrollsByTheSystemSetting) {
     const std::string Text = NumberedRows(0, 200);
     Memo->SetText(Text);

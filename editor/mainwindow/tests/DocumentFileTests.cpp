@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 
+#include "KeyInput.h"
 #include "UiTestSupport.h"
 #include "WindowGallery.h"
 #include "editor/mainwindow/tests/CutSave.h"
@@ -18,6 +19,7 @@
 #include "editor/mainwindow/MySource.h"
 #include "framework/core/CodePage.h"
 #include "framework/core/SafeSave.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/core/FileName.h"
 #include "framework/core/tests/WineUnixSide.h"
 #include "framework/ui/MessageBox.h"
@@ -392,6 +394,70 @@ TEST_F(DocumentFileTest, OneChangeOnDiskBringsOneQuestionAndEverySaveOverItAsks)
     ASSERT_EQ(Asked.size(), 5u) << Asked.back();
     EXPECT_TRUE(Said(4, "Orvalent: Save Changes?", "NOTE: This file has also changed on disk.")) << Asked[4];
     EXPECT_EQ(ReadFile(File), "mine <p>changed again</p>\r\n");
+}
+
+// Another program changes an open page, and the user clicks into the editor's text from elsewhere in
+// the window: the "Reload?" question comes inside that click and is answered Yes while the button
+// is still down, so that the box takes the button's release, or the release comes to the text after
+// the box. The click ends there. The keys move the caret and it stays where they put it, Select All
+// selects the whole page, and a save writes what the typed letter made of it.
+TEST_F(DocumentFileTest, AReloadAskedInsideAClickLeavesTheMouseAtRest) {
+    Form->SetBounds(0, 0, 900, 700);
+    Form->Show();
+    THSMemo* Memo = Form->HSMemo;
+    ASSERT_TRUE(PumpUntil([&] { return Memo->HandleAllocated() && IsWindowVisible(Memo->Handle()) != 0; }));
+    std::string Theirs;
+    for (int I = 1; I <= 40; ++I)
+        Theirs += "<p>line " + std::to_string(I) + " as another program wrote it</p>\r\n";
+    p->config->unstored[1] = 1;
+    auto Wait = [](int Milliseconds) { PumpUntil([] { return false; }, Milliseconds); };
+    for (bool ReleaseAfterBox : {false, true}) {
+        SCOPED_TRACE(ReleaseAfterBox ? "the release comes to the text after the box"
+                                     : "the box takes the release");
+        const std::string Name = ReleaseAfterBox ? "late.html" : "taken.html";
+        const std::string File = WriteFile(Name, "<p>mine</p>\r\n<p>also mine</p>\r\n");
+        ASSERT_EQ(Form->AddNewFileTab(nullptr, File.c_str(), 0), 0);
+        WriteFile(Name, Theirs);
+        std::vector<std::string> Asked;
+        TMessageRequestFunc Saved = SetMessageRequestFunc([&](const TMessageBoxRequest& R) {
+            Asked.push_back(R.Caption);
+            return IDYES;
+        });
+        TScopeGuard Restore([&] { SetMessageRequestFunc(Saved); });
+        SetForegroundWindow(Form->Handle());
+        Form->TabControl1->SetFocus();
+        Wait(50);
+        ASSERT_NE(GetFocus(), Memo->Handle());
+        const POINT Cell = Memo->TextToPixelPoint(POINT{6, 3});
+        const LPARAM At = MAKELPARAM(Cell.x + 2, Cell.y + 4);
+        PostMessageA(Memo->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, At);
+        ASSERT_TRUE(PumpUntil([&] { return !Asked.empty(); }));
+        if (ReleaseAfterBox)
+            PostMessageA(Memo->Handle(), WM_LBUTTONUP, 0, At);
+        Wait(100);
+        ASSERT_EQ(Asked, std::vector<std::string>{"Orvalent: Reload?"});
+        // The view shows the lines without the page's last line end.
+        const std::string Shown = Theirs.substr(0, Theirs.size() - 2);
+        ASSERT_EQ(Memo->GetText(), Shown);
+        ASSERT_EQ(GetFocus(), Memo->Handle());
+
+        ASSERT_TRUE(SendKeys({{VK_HOME, kmCtrl}, {VK_DOWN}}));
+        PumpUntil([&] { return Memo->CaretLine() == 1; }, 1500);
+        // Time for the selection timer to take the caret back to the mouse, were it still running.
+        Wait(200);
+        EXPECT_EQ(Memo->CaretLine(), 1);
+        EXPECT_EQ(Memo->CaretChar(), 0);
+        EXPECT_EQ(Memo->GetSource()->SelectionType(), stNotSelected);
+        ASSERT_TRUE(SendKeys({{'A', kmCtrl}}));
+        Wait(200);
+        EXPECT_EQ(Memo->GetSelText(), Shown);
+        ASSERT_TRUE(SendText("Z"));
+        PumpUntil([&] { return Memo->GetText() == "Z"; }, 1500);
+        ASSERT_TRUE(SendKeys({{'S', kmCtrl}}));
+        PumpUntil([&] { return ReadFile(File) == "Z\r\n"; }, 3000);
+        EXPECT_EQ(ReadFile(File), "Z\r\n") << "the page keeps its last line end";
+        EXPECT_EQ(Asked.size(), 1u) << Asked.back();
+    }
 }
 
 // A disk that fills up while the page is saved, at any byte: the page stays as it was, the
