@@ -449,10 +449,27 @@ TEST_F(Utf8Road, Utf16PagesTakeKeysAsCharactersOrNone) {
         SCOPED_TRACE(C.Name);
         const std::string Original = Utf16Of(C.Characters, C.Big, C.Mark);
         const fs::path Page = Work / "utf16.html";
-        ASSERT_TRUE(StartEditing(Page, Original, true)) << Boxes();
+        if (C.Editable) {
+            ASSERT_TRUE(StartEditing(Page, Original, true)) << Boxes();
+        } else {
+            // The caption says the page is read-only, and the status line why.
+            WriteFile(Page, Original);
+            ASSERT_TRUE(
+                Driver.Start((Program / "zel.exe").string(), "\"" + Page.string() + "\"", Work.string()));
+            Main = Driver.WaitForTopWindow(
+                [&](const std::string& Caption, const std::string&) {
+                    return Caption == "ZEL Orvalent Lite v3.00 - " + Page.string() + " - [READ-ONLY]";
+                },
+                30000);
+            ASSERT_NE(Main, nullptr) << Boxes();
+            Memo = TProcessDriver::LargestChild(Main, "THSMemo");
+            Status = TProcessDriver::LargestChild(Main, "TStatusBar");
+            ToolsAside(1000);
+            ASSERT_TRUE(InFront());
+        }
         if (!C.Editable) {
             const std::string Said =
-                "utf16.html is in UTF-16 or UTF-32 but holds a code that is no character: it "
+                "\"utf16.html\" is in UTF-16 or UTF-32 but holds a code that is no character: it "
                 "is shown as its bytes and opened read-only, so that they are kept as they "
                 "are.";
             EXPECT_TRUE(
