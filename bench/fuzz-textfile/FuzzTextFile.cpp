@@ -132,9 +132,9 @@ std::vector<int32_t> countEnds(const std::string& bytes, const TFileEncoding& e)
     size_t unit = 1, from = 0;
     bool little = true;
     if (e.Encoding == teUtf16LE || e.Encoding == teUtf16BE)
-        unit = 2, from = 2, little = e.Encoding == teUtf16LE;
+        unit = 2, from = e.Bom ? 2 : 0, little = e.Encoding == teUtf16LE;
     else if (e.Encoding == teUtf32LE || e.Encoding == teUtf32BE)
-        unit = 4, from = 4, little = e.Encoding == teUtf32LE;
+        unit = 4, from = e.Bom ? 4 : 0, little = e.Encoding == teUtf32LE;
     else if (e.Encoding == teUtf8 && e.Bom)
         from = 3;
     std::vector<uint32_t> units;

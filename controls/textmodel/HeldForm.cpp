@@ -10,6 +10,7 @@
 #include "controls/textmodel/CommandScope.h"
 #include "controls/textmodel/MemoSource.h"
 #include "controls/textmodel/TextLines.h"
+#include "framework/core/DeclaredCharset.h"
 
 namespace {
 int32_t Len(std::string_view s) {
@@ -270,7 +271,38 @@ bool TCustomMemoSource::HoldTextAsUtf8() {
     return FFileEncoding.HeldAsUtf8;
 }
 
+void TCustomMemoSource::ChangeFileForm(TFileEncoding form) {
+    FFormsBefore.push_back(FFileEncoding);
+    if (TUndoRecord* rec = CreateNewUndoRecord(soFileForm))
+        rec->Value1 = int32_t(FFormsBefore.size() - 1);
+    FFileEncoding = form;
+}
+
+void TCustomMemoSource::TakeFormDeclaredBy(std::wstring_view text) {
+    if (!FFormFollowsText || !(FFileEncoding == TFileEncoding()) || GetReadOnly() || GetStrCount() > 1 ||
+        (GetStrCount() == 1 && !FStrings.GetRaw(0).empty()))
+        return;
+    // A declaration is ASCII: the head's other characters only stand in its place.
+    std::string head;
+    for (const wchar_t c : text.substr(0, 1024))
+        head += uint16_t(c) < 0x80 ? char(c) : '?';
+    TFileEncoding form;
+    if (!FormOfCharset(DeclaredCharset(head), form) || form == FFileEncoding)
+        return;
+    // A set of one- and two-byte characters that lacks one of the text's leaves the text to be
+    // refused as it would be, in the form the new text had.
+    if (form.LeadBytePage) {
+        std::string held;
+        uint32_t missing = 0;
+        if (!form.FromWideText(text, held, missing))
+            return;
+    }
+    ChangeFileForm(std::move(form));
+}
+
 bool TCustomMemoSource::HeldFormOf(const std::wstring& text, std::string& held, TTextArrival arrival) {
+    if (arrival == taPasted || arrival == taDropped)
+        TakeFormDeclaredBy(text);
     uint32_t missing = 0;
     if (FFileEncoding.FromWideText(text, held, missing)) {
         // Each such character typed is told, also into text that holds them already, so that the
@@ -315,10 +347,7 @@ bool TCustomMemoSource::HeldFormOf(const TFileEncoding& from, std::vector<std::s
     // Bytes of one double-byte page are other characters in another page or in the program's
     // code page.
     const auto page = [](const TFileEncoding& e) { return e.HeldAsUtf8 ? 0 : e.LeadBytePage; };
-    // An EUC-KR page takes the bytes of a page of all code page 949 only through its characters,
-    // which it may lack.
-    if (from.HeldAsUtf8 == FFileEncoding.HeldAsUtf8 && page(from) == page(FFileEncoding) &&
-        (from.EucKr || !FFileEncoding.EucKr || FFileEncoding.HeldAsUtf8))
+    if (from.HeldAsUtf8 == FFileEncoding.HeldAsUtf8 && page(from) == page(FFileEncoding))
         return true;
     std::wstring text;
     for (size_t i = 0; i < lines.size(); ++i)

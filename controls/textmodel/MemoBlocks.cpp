@@ -294,6 +294,7 @@ void TCustomMemoSource::PasteBlock() {
         std::string text;
         std::vector<std::wstring> refused;
         Clipboard().WithUnicodeText([&](std::wstring_view wide) {
+            TakeFormDeclaredBy(wide);
             ownCopy = IsLastCopy(wide);
             if (ownCopy && !LastCopy().held.empty() && LastCopy().heldAsUtf8 == FFileEncoding.HeldAsUtf8 &&
                 LastCopy().leadBytePage == (FFileEncoding.HeldAsUtf8 ? 0 : FFileEncoding.LeadBytePage)) {

@@ -189,6 +189,8 @@ void TCustomMemoSource::StoreLoadedText(TLoadedLines& loaded) {
         }
     }
     FFileEncoding = loaded.Encoding;
+    FFormFollowsText = false;
+    FFormsBefore.clear();
     const int32_t* counts = loaded.EndCounts;
     // A format the caller chose stays; every line then ends in it.
     if (!FOutFormatChosen && counts[leCRLF] + counts[leLF] + counts[leCR] > 0) {

@@ -622,7 +622,7 @@ void TCustomMemoSource::CheckUndoLimit() {
 }
 
 TUndoRecord* TCustomMemoSource::CreateNewUndoRecord(TStringsOperation op) {
-    bool edit = op != soNavigate && op != soUpdateColorData && op != soHeldForm;
+    bool edit = op != soNavigate && op != soUpdateColorData && op != soHeldForm && op != soFileForm;
     int64_t before = FTextState, after = FTextState;
     if (FReplaying) {
         if (edit)
@@ -705,6 +705,11 @@ bool TCustomMemoSource::ReplayRecord(const TUndoRecord& rec) {
     }
     case soHeldForm:
         return ChangeHeldForm(rec.Value1 == 0);
+    case soFileForm:
+        if (rec.Value1 < 0 || size_t(rec.Value1) >= FFormsBefore.size())
+            return false;
+        ChangeFileForm(FFormsBefore[size_t(rec.Value1)]);
+        break;
     }
     return true;
 }

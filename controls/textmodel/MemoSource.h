@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controls/foundation/NotifierList.h"
@@ -443,6 +444,13 @@ public:
     // a text not loaded from a file is code-page text.
     const TFileEncoding& FileEncoding() const { return FFileEncoding; }
     void SetFileEncoding(const TFileEncoding& encoding) { FFileEncoding = encoding; }
+    // The text is read from no file (a new document): while it is empty and held in the code
+    // page, a text coming in that declares its character set in its head (a whole page pasted or
+    // dropped) first gives it that set's form, where this source can hold it (FormOfCharset), as
+    // part of the same undo step; so it takes and saves the page's characters in the set the page
+    // names. Every load ends it.
+    void SetFormFollowsText(bool value) { FFormFollowsText = value; }
+    bool FormFollowsText() const { return FFormFollowsText; }
     // Text held as code-page characters for a file of a Unicode form goes over to UTF-8 bytes, so
     // that a character the code page lacks can go in; positions move with their characters, and
     // undo brings the code-page form back. The file's bytes stay as they were. False, changing
@@ -571,6 +579,10 @@ private:
     bool PasteLinesAtCaret(TLoadedLines& pasted);
     // False, changing nothing, when text held as UTF-8 holds what code-page text cannot.
     bool ChangeHeldForm(bool toUtf8);
+    // The form a new, empty text takes from what comes into it (SetFormFollowsText); the change
+    // is recorded, and undo gives the text its form before it.
+    void TakeFormDeclaredBy(std::wstring_view text);
+    void ChangeFileForm(TFileEncoding form);
     // A stream block's ends go out to whole characters (HeldForm.cpp).
     void KeepBlockOnCharacters();
     void ChangeBlockCase(uint8_t reason, const std::function<std::string(const std::string&)>& routine);
@@ -641,6 +653,9 @@ private:
     bool FLoading = false;
     bool FLoadAltered = false;
     TFileEncoding FFileEncoding;
+    bool FFormFollowsText = false;
+    // The forms a text had before each recorded change of form (soFileForm names one by its index).
+    std::vector<TFileEncoding> FFormsBefore;
     // Set once a caller chose the output format; loading then keeps it instead of detecting one.
     bool FOutFormatChosen = false;
 

@@ -400,19 +400,9 @@ std::string EucJpOfPlatform(const std::string& platform) {
     return out;
 }
 
-// Bytes of code page 949 that are all characters of EUC-KR.
-bool IsEucKrText(std::string_view bytes) {
-    const auto high = [](uint8_t b) { return b >= 0xA1 && b != 0xFF; };
-    for (size_t i = 0; i < bytes.size(); ++i)
-        if (uint8_t(bytes[i]) >= 0x80 &&
-            !(high(uint8_t(bytes[i])) && i + 1 < bytes.size() && high(uint8_t(bytes[++i]))))
-            return false;
-    return true;
-}
-
 // UTF-16 text (up to `end`) in a double-byte code page; false, with `missing` the first character
-// the code page lacks (or, with `eucKr`, the first that EUC-KR lacks).
-bool WideToLeadBytePage(uint32_t codePage, bool eucKr, std::wstring_view wide, size_t end, std::string& held,
+// the code page lacks.
+bool WideToLeadBytePage(uint32_t codePage, std::wstring_view wide, size_t end, std::string& held,
                         uint32_t& missing) {
     std::string out;
     if (end > 0) {
@@ -426,15 +416,14 @@ bool WideToLeadBytePage(uint32_t codePage, bool eucKr, std::wstring_view wide, s
             WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), int(end), out.data(), n, nullptr,
                                 &usedDefault);
         }
-        if (n <= 0 || usedDefault || (eucKr && !IsEucKrText(out))) {
+        if (n <= 0 || usedDefault) {
             for (size_t i = 0; i < end;) {
                 const size_t from = i;
                 const uint32_t cp = NextWide(wide, end, i);
                 std::string bytes;
                 // A lone surrogate (U+FFFD from NextWide) is no character of any code page.
                 const bool lone = cp == 0xFFFD && wide[from] != 0xFFFD;
-                if (lone || !InLeadBytePage(codePage, wide.data() + from, int(i - from), bytes) ||
-                    (eucKr && !IsEucKrText(bytes))) {
+                if (lone || !InLeadBytePage(codePage, wide.data() + from, int(i - from), bytes)) {
                     missing = cp;
                     return false;
                 }
@@ -457,7 +446,7 @@ bool TFileEncoding::FromWideText(std::wstring_view wide, std::string& held, uint
         return false;
     }
     if (!HeldAsUtf8 && LeadBytePage)
-        return WideToLeadBytePage(LeadBytePage, EucKr, wide, end, held, missing);
+        return WideToLeadBytePage(LeadBytePage, wide, end, held, missing);
     // The bytes are counted first and written into a string of that size: a paste of a hundred
     // megabytes is neither grown byte by byte nor held at three times its size.
     // Plain ASCII, most of any text, is taken four characters at a time.
@@ -692,10 +681,15 @@ uint32_t LeadBytePageOf(const std::string& charset) {
     } pages[] = {
         {"euc-kr", 949},
         {"cseuckr", 949},
-        {"ks_c_5601-1987", 949},
+        {"csksc56011987", 949},
+        {"iso-ir-149", 949},
         {"korean", 949},
-        {"cp949", 949},
+        {"ks_c_5601-1987", 949},
+        {"ks_c_5601-1989", 949},
+        {"ksc5601", 949},
+        {"ksc_5601", 949},
         {"windows-949", 949},
+        {"cp949", 949},
         {"uhc", 949},
         {"euc-jp", 20932},
         {"x-euc-jp", 20932},
@@ -705,6 +699,7 @@ uint32_t LeadBytePageOf(const std::string& charset) {
         {"sjis", 932},
         {"x-sjis", 932},
         {"ms_kanji", 932},
+        {"ms932", 932},
         {"csshiftjis", 932},
         {"windows-31j", 932},
         {"cp932", 932},
@@ -712,13 +707,18 @@ uint32_t LeadBytePageOf(const std::string& charset) {
         {"x-gbk", 936},
         {"gb2312", 936},
         {"csgb2312", 936},
+        {"gb_2312", 936},
         {"gb_2312-80", 936},
+        {"csiso58gb231280", 936},
+        {"iso-ir-58", 936},
+        {"chinese", 936},
         {"euc-cn", 936},
         {"x-euc-cn", 936},
         {"cp936", 936},
         {"windows-936", 936},
         {"big5", 950},
         {"csbig5", 950},
+        {"cn-big5", 950},
         {"x-x-big5", 950},
         {"big5-hkscs", 950},
         {"cp950", 950},
@@ -729,19 +729,9 @@ uint32_t LeadBytePageOf(const std::string& charset) {
     return 0;
 }
 
-bool IsEucKrName(const std::string& charset) {
-    // The names of the character set KS X 1001 itself say EUC-KR as well; "cp949", "uhc" and
-    // "windows-949" name the whole code page.
-    return charset == "euc-kr" || charset == "cseuckr" || charset == "ks_c_5601-1987" || charset == "korean";
-}
-
-bool DeclaredFormOfNewText(std::string_view head, bool beyondAscii, TFileEncoding& form,
-                           std::string& declared) {
+bool FormOfCharset(const std::string& charset, TFileEncoding& form) {
     form = TFileEncoding();
-    declared = DeclaredCharset(head);
-    if (declared.empty())
-        return true;
-    if (declared == "utf-8" || declared == "utf8") {
+    if (charset == "utf-8" || charset == "utf8") {
         form.Encoding = teUtf8;
         return true;
     }
@@ -750,12 +740,28 @@ bool DeclaredFormOfNewText(std::string_view head, bool beyondAscii, TFileEncodin
         "windows-1252", "cp1252",          "x-cp1252", "iso-8859-1", "iso8859-1",     "iso88591",
         "iso_8859-1",   "iso_8859-1:1987", "latin1",   "l1",         "cp819",         "ibm819",
         "iso-ir-100",   "csisolatin1",     "us-ascii", "ascii",      "ansi_x3.4-1968"};
-    if (std::find(std::begin(codePage), std::end(codePage), declared) != std::end(codePage))
+    if (std::find(std::begin(codePage), std::end(codePage), charset) != std::end(codePage))
         return true;
+    form.LeadBytePage = LeadBytePageOf(charset);
+    return form.LeadBytePage != 0;
+}
+
+bool DeclaredFormOfNewText(std::string_view head, bool beyondAscii, TFileEncoding& form,
+                           std::string& declared) {
+    form = TFileEncoding();
+    declared = DeclaredCharset(head);
+    if (declared.empty())
+        return true;
+    TFileEncoding named;
+    const bool held = FormOfCharset(declared, named);
+    // Code-page letters beyond ASCII are other characters in a set of one- and two-byte ones.
+    if (held && named.LeadBytePage == 0) {
+        form = named;
+        return true;
+    }
     if (beyondAscii)
         return false;
-    form.LeadBytePage = LeadBytePageOf(declared);
-    form.EucKr = IsEucKrName(declared);
+    form = named;
     return true;
 }
 
@@ -778,6 +784,22 @@ const TMark* FindMark(std::string_view bytes) {
             return &m;
     return nullptr;
 }
+
+// The form of two or four bytes a unit the bytes are in: by their mark, or, without one, UTF-16 by
+// the look of its bytes; teCodePage for any other text.
+TTextEncoding WideFormOf(std::string_view bytes, const TMark* mark) {
+    if (mark)
+        return mark->encoding == teUtf8 ? teCodePage : mark->encoding;
+    switch (UnmarkedUtf16(bytes)) {
+    case TUnmarkedUtf16::LittleEndian:
+        return teUtf16LE;
+    case TUnmarkedUtf16::BigEndian:
+        return teUtf16BE;
+    case TUnmarkedUtf16::None:
+        break;
+    }
+    return teCodePage;
+}
 } // namespace
 
 std::string UntoldCharactersRefusal(const TFileEncoding& encoding, const char* command) {
@@ -789,7 +811,7 @@ std::string UntoldCharactersRefusal(const TFileEncoding& encoding, const char* c
 
 bool FileBytesAreText(std::string_view bytes, TFileEncoding& form, size_t& from) {
     const TMark* mark = FindMark(bytes);
-    if (mark && mark->encoding != teUtf8)
+    if (WideFormOf(bytes, mark) != teCodePage)
         return false;
     from = mark ? mark->size : 0;
     const bool multiByte = FindHighByte(bytes, from) < bytes.size();
@@ -801,7 +823,6 @@ bool FileBytesAreText(std::string_view bytes, TFileEncoding& form, size_t& from)
         form.LeadBytePage = LeadBytePageOf(declared);
         if (CharsetHidesCharacters(declared))
             form.UntoldCharset = declared;
-        form.EucKr = IsEucKrName(declared);
         return true;
     }
     // UTF-8 of nothing but the first 128 characters: the same bytes in the code page.
@@ -821,11 +842,11 @@ TFileEncoding DecodeFileText(std::string bytes, std::string& text) {
         return result;
     }
     const TMark* mark = FindMark(bytes);
-    if (mark && mark->encoding != teUtf8) {
-        result.Encoding = mark->encoding;
-        result.Bom = true;
+    if (const TTextEncoding wide = WideFormOf(bytes, mark); wide != teCodePage) {
+        result.Encoding = wide;
+        result.Bom = mark != nullptr;
         std::u32string chars;
-        if (!DecodeWide(bytes, mark->size, mark->encoding, chars)) {
+        if (!DecodeWide(bytes, mark ? mark->size : 0, wide, chars)) {
             text = std::move(bytes);
             return TFileEncoding{teCodePage, false, false, true};
         }
@@ -866,7 +887,7 @@ std::string FileTextMark(const TFileEncoding& e) {
     if (e.Encoding == teUtf8) {
         if (e.Bom)
             mark = "\xEF\xBB\xBF";
-    } else if (IsUnicodeForm(e.Encoding)) {
+    } else if (IsUnicodeForm(e.Encoding) && e.Bom) {
         AppendWide(mark, 0xFEFF, e.Encoding);
     }
     return mark;

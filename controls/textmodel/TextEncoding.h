@@ -33,10 +33,6 @@ struct TFileEncoding {
     // a command that maps bytes to others (a change of case, a search blind to case) refuses
     // rather than change a byte inside one of its characters. Empty for every other text.
     std::string UntoldCharset = {};
-    // The page names EUC-KR, whose characters of two bytes are those of code page 949 with both
-    // bytes from 0xA1 to 0xFE. The rest of that code page (its extension, read by few other
-    // programs) is shown where a page holds it but never put into one.
-    bool EucKr = false;
 
     // Characters of the file that the editor shows as bytes rather than as themselves.
     bool HasUnshownCharacters() const { return HeldAsUtf8 || Undecodable; }
@@ -113,10 +109,16 @@ private:
 };
 
 // The platform's code page of a character set name (in lower case) whose characters are one or
-// two bytes: 949 for EUC-KR, 932 for Shift_JIS and so on; 0 for any other name.
+// two bytes, as browsers read a page under that name: every name of EUC-KR is code page 949 with
+// the Hangul it adds (such as U+B620), every name of Shift_JIS code page 932 with its circled
+// digits; 0 for any other name.
 uint32_t LeadBytePageOf(const std::string& charset);
-// The name (in lower case) is one of EUC-KR's, which holds less than code page 949.
-bool IsEucKrName(const std::string& charset);
+
+// The form a text that names the character set `charset` (in lower case) is held and written in,
+// where this program holds that set's characters: UTF-8, a set of one- and two-byte characters
+// (LeadBytePageOf), or the code page itself under one of the names browsers read as it. False,
+// with `form` the code page's, for any other name and for none.
+bool FormOfCharset(const std::string& charset, TFileEncoding& form);
 
 // The form a new text (held in the code page, read from no file) is written in, so that the file is
 // in the character set its head declares and reads back as an opened page with that declaration

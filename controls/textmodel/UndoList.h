@@ -22,6 +22,9 @@ enum TStringsOperation : uint8_t {
     soInsertLines = 7,
     // The same taken out: Text holds what went, its lines joined by line feeds.
     soDeleteLines = 8,
+    // A new text took the form of the character set a text that came into it declares: Value1
+    // indexes the source's list of the forms it had before. No edit, as soHeldForm.
+    soFileForm = 9,
 };
 
 struct TUndoRecord {
@@ -40,7 +43,8 @@ struct TUndoRecord {
     int64_t StateAfter = 0;
 
     bool IsEdit() const {
-        return Operation != soNavigate && Operation != soUpdateColorData && Operation != soHeldForm;
+        return Operation != soNavigate && Operation != soUpdateColorData && Operation != soHeldForm &&
+               Operation != soFileForm;
     }
 };
 

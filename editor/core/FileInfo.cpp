@@ -141,6 +141,9 @@ fileinfoclass::fileinfoclass(PointerArrayManager* shared, PointerArrayManager* d
     : sharedList(shared), documentList(docs) {
     memoSource = NewMemoSource();
     InitMemoSource(memoSource, 0);
+    // Until it is loaded from a file or saved to one, the document's text takes its character set
+    // from a page pasted into it while it is empty.
+    memoSource->SetFormFollowsText(true);
     // The editing check boxes of the options hold from the start, whichever way the text comes in.
     ApplyEditorOptions(memoSource, 1);
     messages = new PointerArrayManager(deleteMessage);
@@ -299,6 +302,10 @@ int32_t fileinfoclass::LoadFromFile(const char* name, int32_t f) {
         return -1;
     }
     memoSource->SetOptions(old);
+    // A file whose bytes announce UTF-16 or UTF-32 but hold a code that is no character is held as
+    // its bytes: a key would go in between the bytes of a unit, or before the byte-order mark, and
+    // make every character after it another. It is only shown, as a browser's page is.
+    memoSource->SetROnly(memoSource->FileEncoding().Undecodable || (flags & 2));
     SetModifiedState(9);
     SetFileTime(name);
     return 0;
@@ -406,6 +413,7 @@ int32_t fileinfoclass::SaveAs(const char* name) {
         return -1;
     fileName = name;
     sourceType = 1;
+    memoSource->SetFormFollowsText(false);
     SetModifiedState(9);
     return 0;
 }

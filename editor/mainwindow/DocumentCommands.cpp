@@ -58,6 +58,10 @@ std::string FullName(fileinfoclass* Doc) {
 
 // Said in the status line while a document whose file the editor cannot fully show is shown.
 std::string UnshownCharactersNote(fileinfoclass* Doc) {
+    if (Doc->memoSource->FileEncoding().Undecodable)
+        return ShownFileName(FilePart(Doc)) +
+               " is in UTF-16 or UTF-32 but holds a code that is no character: it is shown as its bytes and "
+               "opened read-only, so that they are kept as they are.";
     std::string Text = ShownFileName(FilePart(Doc)) +
                        " holds characters this editor cannot show; they are kept as they are.";
     if (Doc->memoSource->FileEncoding().HeldAsUtf8)
@@ -320,10 +324,9 @@ void TZELQEForm::SourceOutsideCodePage(TCustomMemoSource* Source, uint32_t CodeP
     }
     // A page of a double-byte character set is saved in that set's code page, not the program's.
     const uint32_t Page = Form.LeadBytePage ? Form.LeadBytePage : 1252;
-    // EUC-KR lacks characters its code page has: naming the code page would say the opposite.
-    const std::string Saved = Form.EucKr ? "EUC-KR" : "code page " + std::to_string(Page);
     SetStatusText(std::string("Cannot ") + Action + " the character " + Code +
-                  ": this document is saved in " + Saved + ", which has no such character." + LeftOut);
+                  ": this document is saved in code page " + std::to_string(Page) +
+                  ", which has no such character." + LeftOut);
 }
 
 void TZELQEForm::TabControlChange(TObject* Sender) {

@@ -1,5 +1,6 @@
 #include "framework/core/DeclaredCharset.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -49,4 +50,31 @@ bool CharsetHidesCharacters(const std::string& charset) {
         if (charset == name)
             return true;
     return false;
+}
+
+TUnmarkedUtf16 UnmarkedUtf16(std::string_view bytes) {
+    if (bytes.size() < 4 || bytes.size() % 2 != 0)
+        return TUnmarkedUtf16::None;
+    const size_t size = std::min<size_t>(bytes.size(), 64 * 1024);
+    // Nothing without a NUL byte: most files are that, and are passed at the platform's speed.
+    if (!std::memchr(bytes.data(), 0, size))
+        return TUnmarkedUtf16::None;
+    size_t nul[2] = {0, 0};
+    for (size_t i = 0; i < size; ++i)
+        nul[i % 2] += bytes[i] == '\0';
+    const size_t units = size / 2;
+    // The high byte of a little-endian unit is at the odd places, of a big-endian one at the even.
+    for (const size_t high : {size_t(1), size_t(0)}) {
+        const size_t low = 1 - high;
+        if (nul[high] < 2 || nul[high] * 8 < units || nul[low] * 8 > nul[high])
+            continue;
+        bool control = false;
+        for (size_t i = 0; i < size && !control; i += 2) {
+            const uint8_t h = uint8_t(bytes[i + high]), l = uint8_t(bytes[i + low]);
+            control = h == 0 && l < 0x20 && l != '\t' && l != '\n' && l != '\f' && l != '\r';
+        }
+        if (!control)
+            return high == 1 ? TUnmarkedUtf16::LittleEndian : TUnmarkedUtf16::BigEndian;
+    }
+    return TUnmarkedUtf16::None;
 }

@@ -13,3 +13,13 @@ std::string DeclaredCharset(std::string_view bytes);
 // four-byte forms of GB18030). A command that maps bytes to others cannot run over such a page
 // byte by byte without changing its characters.
 bool CharsetHidesCharacters(const std::string& charset);
+
+// The byte order of UTF-16 text that has no byte-order mark, by the signs the platform's test of
+// text reads: an even number of bytes; a NUL byte in the high half of the many units that are
+// characters of the first 256 (markup, blanks, line ends: one unit in eight at least, and two
+// units at least) and hardly one in the low half; and no unit that is a control no text holds
+// (U+0000, or one below U+0020 other than a tab, a line or page end). A page in a code page or in
+// UTF-8 has no such NUL bytes, a page in UTF-32 has units of U+0000. The first 64 KiB are read,
+// as the platform reads a sample.
+enum class TUnmarkedUtf16 { None, LittleEndian, BigEndian };
+TUnmarkedUtf16 UnmarkedUtf16(std::string_view bytes);

@@ -458,7 +458,7 @@ TEST_F(MemoParserTest, AReplacementThePageCannotHoldIsRefusedWithTheReason) {
         bool Taken;
     } Pages[] = {
         {"the code page", TFileEncoding{}, true},
-        {"EUC-KR", TFileEncoding{teCodePage, false, false, false, 949, {}, true}, false},
+        {"EUC-KR", TFileEncoding{teCodePage, false, false, false, 949}, false},
         {"iso-2022-jp", TFileEncoding{teCodePage, false, false, false, 0, "iso-2022-jp"}, false},
         {"gb18030", TFileEncoding{teCodePage, false, false, false, 0, "gb18030"}, false},
     };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "controls/textmodel/MemoSource.h"
 #include "controls/textmodel/TextEncoding.h"
@@ -168,6 +169,56 @@ TEST(EncodingTest, Utf16WithCharactersOutsideTheCodePageIsHeldAsUtf8) {
     }
 }
 
+// Real pages in Japanese and Korean made UTF-16 without a byte-order mark (and, to compare, with
+// one): each is held by its characters, written back byte for byte, and a letter typed at the very
+// start of the text goes in as one unit before the first character, after the mark where there is
+// one, never between the bytes of a unit.
+TEST(EncodingTest, RealPagesInUtf16WithoutAMarkAreHeldByTheirCharacters) {
+    const auto read = [](const char* name) {
+        std::ifstream f(name, std::ios::binary);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        return ss.str();
+    };
+    const struct {
+        const char* file;
+        UINT codePage;
+    } pages[] = {
+        {"Z:\\usr\\share\\doc\\maint-guide-ja\\html\\first.ja.html", CP_UTF8},
+        {"Z:\\usr\\share\\doc\\apache2-doc\\manual\\ko\\bind.html", 949},
+    };
+    for (const auto& p : pages) {
+        const std::string original = read(p.file);
+        ASSERT_GT(original.size(), 1000u) << p.file << " is missing";
+        const std::wstring characters = Wide(original, p.codePage);
+        ASSERT_GT(characters.size(), 500u) << p.file;
+        const auto utf16 = [](const std::wstring& text, bool big, bool mark) {
+            std::string out = mark ? (big ? "\xFE\xFF" : "\xFF\xFE") : "";
+            for (wchar_t c : text) {
+                const char lo = char(c & 0xFF), hi = char((c >> 8) & 0xFF);
+                out += big ? std::string{hi, lo} : std::string{lo, hi};
+            }
+            return out;
+        };
+        for (const auto& [big, mark] :
+             {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}}) {
+            SCOPED_TRACE(std::string(p.file) + (big ? " big-endian" : " little-endian") +
+                         (mark ? " with a mark" : " without a mark"));
+            const std::string bytes = utf16(characters, big, mark);
+            TMemoSource s;
+            LoadFileBytes(s, bytes);
+            EXPECT_EQ(s.FileEncoding().Encoding, big ? teUtf16BE : teUtf16LE);
+            EXPECT_EQ(s.FileEncoding().Bom, mark);
+            EXPECT_FALSE(s.FileEncoding().Undecodable);
+            EXPECT_TRUE(s.FileEncoding().HeldAsUtf8);
+            EXPECT_EQ(Saved(s) == bytes, true);
+            s.JumpTo(0, 0);
+            s.Insert(Typed(s, L"\u00E9"));
+            EXPECT_EQ(Saved(s) == utf16(L"\u00E9" + characters, big, mark), true);
+        }
+    }
+}
+
 // Which bytes are taken for UTF-8, and which keep their bytes as code-page text.
 TEST(EncodingTest, DetectionOfTheEncoding) {
     struct Case {
@@ -202,6 +253,31 @@ TEST(EncodingTest, DetectionOfTheEncoding) {
          std::string("\xFF\xFE\x41\x00\x42", 5)},
         {"UTF-16 lone surrogate", std::string("\xFF\xFE\x00\xD8\x41\x00", 6), teCodePage, false, true,
          std::string("\xFF\xFE\x00\xD8\x41\x00", 6)},
+        // UTF-16 without a mark, by its NUL bytes in every other place; written back without one.
+        {"UTF-16LE without a mark", std::string("<\0p\0>\0c\0a\0f\0\xE9\0\r\0\n\0", 18), teUtf16LE, false,
+         false, "<p>caf\xE9\r\n"},
+        {"UTF-16BE without a mark", std::string("\0<\0p\0>\0c\0a\0f\0\xE9\0\r\0\n", 18), teUtf16BE, false,
+         false, "<p>caf\xE9\r\n"},
+        {"UTF-16LE without a mark, beyond the code page", std::string("a\0b\0\x92\x21", 6), teUtf16LE, true,
+         false, "ab\xE2\x86\x92"},
+        {"UTF-16LE without a mark, lone surrogate",
+         std::string("a\0b\0\x01\xD8"
+                     "c\0",
+                     8),
+         teCodePage, false, true,
+         std::string("a\0b\0\x01\xD8"
+                     "c\0",
+                     8)},
+        // Not UTF-16: units of U+0000 or of a control no text holds, NUL bytes in both halves, or
+        // too few of them.
+        {"UTF-32LE without a mark", std::string("a\0\0\0b\0\0\0", 8), teCodePage, false, false,
+         std::string("a\0\0\0b\0\0\0", 8)},
+        {"NUL bytes in both halves", std::string("a\0\0bc\0\0d", 8), teCodePage, false, false,
+         std::string("a\0\0bc\0\0d", 8)},
+        {"a control", std::string("a\0\x1B\0b\0c\0", 8), teCodePage, false, false,
+         std::string("a\0\x1B\0b\0c\0", 8)},
+        {"one NUL in code-page text", std::string("caf\xE9\0x", 6), teCodePage, false, false,
+         std::string("caf\xE9\0x", 6)},
         {"undefined code-page bytes", "\xC2\x81\xC2\x8D", teUtf8, false, false, "\x81\x8D"},
         {"a control outside", "\xC2\x80", teUtf8, true, false, "\xC2\x80"},
     };

@@ -79,10 +79,10 @@ TEST(HeldText, PastedAndCopiedTextKeepsItsCharacters) {
         // Pages of a double-byte character set take and give the characters of their own code page.
         {"an EUC-KR page", kKorean, L"\uD55C\uAD6D\r\n", "\xC7\xD1\xB1\xB9\r\n" + kKorean, false, 949},
         {"an EUC-KR page and a character it lacks", kKorean, L"\uD55C\u0E01", kKorean, false, 949},
-        // 똠 is 8C 63 in code page 949, outside EUC-KR's bytes; a page that names the code page
-        // takes it.
-        {"an EUC-KR page and a character only code page 949 has", kKorean, L"\uD55C\uB620", kKorean, false,
-         949},
+        // 똠 is 8C 63 in code page 949, outside the bytes of KS X 1001; browsers read it in a page
+        // that names EUC-KR, so the page takes it.
+        {"an EUC-KR page and a character only code page 949 has", kKorean, L"\uD55C\uB620",
+         "\xC7\xD1\x8C\x63" + kKorean, false, 949},
         {"a page of code page 949", kUhc, L"\uB620", "\x8C\x63" + kUhc, false, 949},
         // The trail byte of 本 is "{".
         {"a Shift_JIS page", kJapanese, L"\u65E5\u672C", "\x93\xFA\x96\x7B" + kJapanese, false, 932},
@@ -107,34 +107,160 @@ TEST(HeldText, PastedAndCopiedTextKeepsItsCharacters) {
     }
 }
 
-// Every road into an EUC-KR page asks the page's form: typed, pasted and inserted text, a
-// replacement, and lines dragged from a page of all code page 949, which holds them as the same
-// bytes. What EUC-KR lacks is refused whole; its own Hangul goes in.
-TEST(HeldText, AnEucKrPageTakesNothingOutsideEucKr) {
-    TMemoSource uhc;
-    LoadFileBytes(uhc, kUhc);
-    TMemoSource korean;
-    LoadFileBytes(korean, kKorean);
-    ASSERT_TRUE(korean.FileEncoding().EucKr);
-    ASSERT_FALSE(uhc.FileEncoding().EucKr);
-    std::vector<uint32_t> told;
-    korean.OnOutsideCodePage = [&](TCustomMemoSource&, uint32_t c, bool taken,
-                                   TCustomMemoSource::TTextArrival) {
-        EXPECT_FALSE(taken);
-        told.push_back(c);
+// A page takes what browsers read under the name it gives its character set: every name of EUC-KR
+// is code page 949 with the Hangul it adds (똠, 8C 63), every name of Shift_JIS code page 932 with
+// its circled digits (①, 87 40), GBK code page 936 with the euro sign (80), Big5 code page 950.
+// Typed, pasted and dragged from another page of the same code page, the character goes in as
+// those bytes and nothing else is told.
+TEST(HeldText, APageTakesWhatBrowsersReadUnderItsName) {
+    TMemoryClipboardInPlace clipboard;
+    const struct {
+        const char* name;
+        uint32_t codePage;
+        std::wstring character;
+        std::string bytes;
+    } names[] = {
+        {"euc-kr", 949, L"\uB620", "\x8C\x63"},
+        {"EUC-KR", 949, L"\uB620", "\x8C\x63"},
+        {"ks_c_5601-1987", 949, L"\uB620", "\x8C\x63"},
+        {"ks_c_5601-1989", 949, L"\uB620", "\x8C\x63"},
+        {"korean", 949, L"\uB620", "\x8C\x63"},
+        {"iso-ir-149", 949, L"\uB620", "\x8C\x63"},
+        {"ksc5601", 949, L"\uB620", "\x8C\x63"},
+        {"ksc_5601", 949, L"\uB620", "\x8C\x63"},
+        {"csksc56011987", 949, L"\uB620", "\x8C\x63"},
+        {"cseuckr", 949, L"\uB620", "\x8C\x63"},
+        {"windows-949", 949, L"\uB620", "\x8C\x63"},
+        {"shift_jis", 932, L"\u2460", "\x87\x40"},
+        {"sjis", 932, L"\u2460", "\x87\x40"},
+        {"ms932", 932, L"\u2460", "\x87\x40"},
+        {"windows-31j", 932, L"\u2460", "\x87\x40"},
+        {"gbk", 936, L"\u20AC", "\x80"},
+        {"gb2312", 936, L"\u20AC", "\x80"},
+        {"chinese", 936, L"\u20AC", "\x80"},
+        {"iso-ir-58", 936, L"\u20AC", "\x80"},
+        {"csiso58gb231280", 936, L"\u20AC", "\x80"},
+        {"gb_2312", 936, L"\u20AC", "\x80"},
+        {"big5", 950, L"\u5F71", "\xBC\x76"},
+        {"cn-big5", 950, L"\u5F71", "\xBC\x76"},
     };
-    std::string held;
-    EXPECT_FALSE(korean.HeldFormOf(std::wstring(L"a\uB620"), held, TCustomMemoSource::taTyped));
-    EXPECT_TRUE(korean.HeldFormOf(std::wstring(L"a\uD55C"), held, TCustomMemoSource::taTyped));
-    EXPECT_EQ(held, "a\xC7\xD1");
-    std::vector<std::string> lines{"\x8C\x63", "x"};
-    EXPECT_FALSE(korean.HeldFormOf(uhc.FileEncoding(), lines, TCustomMemoSource::taDropped));
-    lines = {"\xC7\xD1", "x"};
-    EXPECT_TRUE(korean.HeldFormOf(uhc.FileEncoding(), lines, TCustomMemoSource::taDropped));
-    EXPECT_EQ(lines, (std::vector<std::string>{"\xC7\xD1", "x"}));
-    lines = {"\x8C\x63"};
-    EXPECT_TRUE(uhc.HeldFormOf(korean.FileEncoding(), lines, TCustomMemoSource::taDropped));
-    EXPECT_EQ(told, (std::vector<uint32_t>{0xB620, 0xB620}));
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.name);
+        const std::string page = std::string("<meta charset=\"") + n.name + "\">x";
+        TMemoSource s;
+        LoadFileBytes(s, page);
+        ASSERT_EQ(s.FileEncoding().LeadBytePage, n.codePage);
+        std::vector<uint32_t> told;
+        s.OnOutsideCodePage = [&](TCustomMemoSource&, uint32_t c, bool, TCustomMemoSource::TTextArrival) {
+            told.push_back(c);
+        };
+        std::string held;
+        ASSERT_TRUE(s.HeldFormOf(L"a" + n.character, held, TCustomMemoSource::taTyped));
+        EXPECT_EQ(held, "a" + n.bytes);
+        s.JumpToFileEnd();
+        s.InsertText(held);
+        PutCharacters(n.character);
+        s.PasteBlock();
+        // The same bytes from another page of the code page, under a name of its own.
+        TMemoSource other;
+        LoadFileBytes(other, "<meta charset=\"cp" + std::to_string(n.codePage) + "\">");
+        std::vector<std::string> lines{n.bytes};
+        ASSERT_TRUE(s.HeldFormOf(other.FileEncoding(), lines, TCustomMemoSource::taDropped));
+        EXPECT_EQ(lines, std::vector<std::string>{n.bytes});
+        EXPECT_EQ(s.SaveToFileData(), page + "a" + n.bytes + n.bytes);
+        EXPECT_TRUE(told.empty());
+        s.SelectAll();
+        s.CopyBlock();
+        EXPECT_TRUE(ClipboardCharacters() ==
+                    std::wstring(page.begin(), page.end()) + L"a" + n.character + n.character);
+    }
+}
+
+// The bytes of characters in a code page (CP_UTF8 too); empty where it lacks one.
+std::string BytesIn(const std::wstring& text, UINT codePage) {
+    std::string out(text.size() * 4, '\0');
+    BOOL lost = FALSE;
+    const int n = WideCharToMultiByte(codePage, codePage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS, text.data(),
+                                      int(text.size()), out.data(), int(out.size()), nullptr,
+                                      codePage == CP_UTF8 ? nullptr : &lost);
+    out.resize(lost ? 0 : size_t(std::max(n, 0)));
+    return out;
+}
+
+// A whole page pasted into a new, empty text makes it take the character set the page names, where
+// that set holds every character of the page: it goes in and is saved in that set, and one undo
+// takes back the paste and the set together. A page the set it names lacks a character of, or that
+// names none the text can hold, is refused as before; so is any page pasted into a text read from
+// a file or one that holds text already.
+TEST(HeldText, ANewTextTakesTheCharacterSetOfAPagePastedWhole) {
+    TMemoryClipboardInPlace clipboard;
+    const std::wstring korean = L"<p>\uD55C\uAD6D\uC5B4 \uB620</p>"; // 한국어 똠
+    const struct {
+        const char* name;
+        std::wstring page;
+        bool newText;
+        std::string before; // the text's own
+        UINT saved;         // the code page the page is saved in; 0 where nothing goes in
+    } cases[] = {
+        {"UTF-8", L"<meta charset=\"utf-8\">\r\n" + korean, true, "", CP_UTF8},
+        {"UTF-8 by http-equiv",
+         L"<META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\r\n" + korean, true, "",
+         CP_UTF8},
+        {"EUC-KR", L"<meta charset=\"EUC-KR\">\r\n" + korean, true, "", 949},
+        {"Shift_JIS by an XML declaration",
+         L"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n<p>\u65E5\u672C\u2460</p>", true, "", 932},
+        {"Latin-1", L"<meta charset=\"iso-8859-1\">\r\n<p>citt\u00E0</p>", true, "", 1252},
+        {"Shift_JIS, which lacks Hangul", L"<meta charset=\"shift_jis\">\r\n" + korean, true, "", 0},
+        {"no set named", korean, true, "", 0},
+        {"a set the editor does not hold", L"<meta charset=\"koi8-r\">\r\n" + korean, true, "", 0},
+        {"a text read from a file", L"<meta charset=\"utf-8\">\r\n" + korean, false, "", 0},
+        {"a new text that holds a line", L"<meta charset=\"utf-8\">\r\n" + korean, true, "x", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemoSource s;
+        LoadFileBytes(s, c.before);
+        s.SetFormFollowsText(c.newText);
+        s.JumpToFileEnd();
+        std::vector<uint32_t> refused;
+        s.OnOutsideCodePage = [&](TCustomMemoSource&, uint32_t ch, bool taken,
+                                  TCustomMemoSource::TTextArrival) {
+            if (!taken)
+                refused.push_back(ch);
+        };
+        PutCharacters(c.page);
+        s.PasteBlock();
+        if (c.saved == 0) {
+            EXPECT_EQ(s.SaveToFileData(), c.before);
+            EXPECT_TRUE(s.FileEncoding() == TFileEncoding());
+            EXPECT_EQ(refused.size(), 1u);
+            continue;
+        }
+        const std::string bytes = BytesIn(c.page, c.saved);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_EQ(s.SaveToFileData(), bytes);
+        EXPECT_TRUE(refused.empty());
+        // Read back as a page, the file is the same characters in the same form.
+        TMemoSource read;
+        LoadFileBytes(read, bytes);
+        EXPECT_TRUE(read.FileEncoding() == s.FileEncoding());
+        s.Undo();
+        EXPECT_EQ(s.SaveToFileData(), "");
+        EXPECT_TRUE(s.FileEncoding() == TFileEncoding());
+        s.Redo();
+        EXPECT_EQ(s.SaveToFileData(), bytes);
+        EXPECT_TRUE(read.FileEncoding() == s.FileEncoding());
+    }
+    // Lines dragged from a UTF-8 page come in as its characters: the same.
+    TMemoSource page;
+    LoadFileBytes(page, BytesIn(L"<meta charset=\"utf-8\">\r\n" + korean, CP_UTF8));
+    TMemoSource s;
+    s.SetFormFollowsText(true);
+    std::vector<std::string> lines{std::string(page.Strings().GetRaw(0)),
+                                   std::string(page.Strings().GetRaw(1))};
+    ASSERT_TRUE(s.HeldFormOf(page.FileEncoding(), lines, TCustomMemoSource::taDropped));
+    EXPECT_EQ(s.FileEncoding().Encoding, teUtf8);
+    EXPECT_EQ(lines[1], std::string(page.Strings().GetRaw(1)));
 }
 
 // A page whose characters are not told by their bytes is held as its own bytes: a character beyond

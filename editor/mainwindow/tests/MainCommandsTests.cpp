@@ -209,8 +209,6 @@ TEST_F(CommandsTest, ATagThePageCannotHoldIsRefusedWhole) {
         const char* Reason;
     } Pages[] = {
         {TFileEncoding{teCodePage, false, false, false, 949}, "code page 949, which has no such character."},
-        {TFileEncoding{teCodePage, false, false, false, 949, {}, true},
-         "EUC-KR, which has no such character."},
         {TFileEncoding{teCodePage, false, false, false, 0, "iso-2022-jp"},
          "the character set iso-2022-jp, whose characters cannot be told apart by their bytes; only ASCII "
          "goes "

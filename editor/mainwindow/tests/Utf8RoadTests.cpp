@@ -9,7 +9,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <functional>
-#include <tuple>
 
 #include "KeyInput.h"
 #include "MainRoadFixture.h"
@@ -339,6 +338,21 @@ std::string WithWindowsLineEnds(const std::string& Text) {
     return Out;
 }
 
+// The characters of bytes in a code page, and back.
+std::wstring CharactersOf(const std::string& Bytes, UINT CodePage) {
+    std::wstring Out(Bytes.size(), L'\0');
+    Out.resize(size_t(std::max(
+        MultiByteToWideChar(CodePage, 0, Bytes.data(), int(Bytes.size()), Out.data(), int(Out.size())), 0)));
+    return Out;
+}
+std::string InCodePage(const std::wstring& Text, UINT CodePage) {
+    std::string Out(Text.size() * 4, '\0');
+    Out.resize(size_t(std::max(WideCharToMultiByte(CodePage, 0, Text.data(), int(Text.size()), Out.data(),
+                                                   int(Out.size()), nullptr, nullptr),
+                               0)));
+    return Out;
+}
+
 // A whole page copied (Ctrl+A, Ctrl+C) is the whole page, its last line end included: pasted into
 // a new document (Ctrl+N, Ctrl+V) and saved, it gives the page back. A new document is written with
 // CR LF line ends, in the character set its text names (else in the code page), so a page that is
@@ -353,6 +367,15 @@ TEST_F(Utf8Road, APastedTextKeepsItsLastLineEnd) {
     const std::string Reference =
         ReadFile("Z:\\usr\\share\\developers-reference\\de\\developers-reference.html");
     ASSERT_FALSE(Reference.empty()) << "developers-reference-de is missing";
+    const std::string Japanese = ReadFile("Z:\\usr\\share\\doc\\maint-guide-ja\\html\\first.ja.html");
+    ASSERT_FALSE(Japanese.empty()) << "maint-guide-ja is missing";
+    const std::string Korean = ReadFile("Z:\\usr\\share\\doc\\apache2-doc\\manual\\ko\\bind.html");
+    ASSERT_FALSE(Korean.empty()) << "apache2-doc is missing";
+    // The Korean page made UTF-8, under a word that says so.
+    std::string KoreanUtf8 = InCodePage(CharactersOf(Korean, 949), CP_UTF8);
+    const size_t Named = KoreanUtf8.find("charset=EUC-KR");
+    ASSERT_NE(Named, std::string::npos);
+    KoreanUtf8.replace(Named, 14, "charset=UTF-8");
     const struct {
         const char* Name;
         std::string Page, Saved;
@@ -361,6 +384,10 @@ TEST_F(Utf8Road, APastedTextKeepsItsLastLineEnd) {
         {"an empty last line", Body + "\r\n", Body + "\r\n"},
         // The page names UTF-8, so the new document it was pasted into is saved in it.
         {"developers-reference.html", Reference, WithWindowsLineEnds(Reference)},
+        // Pages of characters the code page lacks make the new document take the set they name.
+        {"first.ja.html, UTF-8", Japanese, WithWindowsLineEnds(Japanese)},
+        {"bind.html made UTF-8", KoreanUtf8, WithWindowsLineEnds(KoreanUtf8)},
+        {"bind.html, EUC-KR", Korean, WithWindowsLineEnds(Korean)},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -384,6 +411,91 @@ TEST_F(Utf8Road, APastedTextKeepsItsLastLineEnd) {
         Driver.Kill();
         std::error_code Ec;
         fs::remove(Pasted, Ec);
+    }
+}
+
+// UTF-16 of characters, little- or big-endian, with or without a byte-order mark.
+std::string Utf16Of(const std::wstring& Text, bool Big, bool Mark) {
+    std::string Out = Mark ? (Big ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (const wchar_t C : Text) {
+        const char Lo = char(C & 0xFF), Hi = char((C >> 8) & 0xFF);
+        Out += Big ? std::string{Hi, Lo} : std::string{Lo, Hi};
+    }
+    return Out;
+}
+
+// Real pages made UTF-16 without a byte-order mark are held by their characters: a letter typed at
+// Ctrl+Home and one at the end of the first line go in as characters, and the page is saved as
+// UTF-16 without a mark again. A marked UTF-16 page that holds half of a surrogate pair is shown as
+// its bytes, read-only, and the status line says why: the letter typed at Ctrl+Home goes nowhere
+// (before the mark it would change every character after it), and the file stays as it was.
+TEST_F(Utf8Road, Utf16PagesTakeKeysAsCharactersOrNone) {
+    const std::string Japanese = ReadFile("Z:\\usr\\share\\doc\\maint-guide-ja\\html\\first.ja.html");
+    ASSERT_FALSE(Japanese.empty()) << "maint-guide-ja is missing";
+    const std::string Korean = ReadFile("Z:\\usr\\share\\doc\\apache2-doc\\manual\\ko\\bind.html");
+    ASSERT_FALSE(Korean.empty()) << "apache2-doc is missing";
+    std::wstring Broken = CharactersOf(Japanese, CP_UTF8);
+    Broken.insert(Broken.find(L"<title>") + 7, 1, L'\xD800');
+    const struct {
+        const char* Name;
+        std::wstring Characters;
+        bool Big, Mark, Editable;
+    } Cases[] = {
+        {"first.ja.html, UTF-16LE without a mark", CharactersOf(Japanese, CP_UTF8), false, false, true},
+        {"bind.html, UTF-16BE without a mark", CharactersOf(Korean, 949), true, false, true},
+        {"first.ja.html, UTF-16LE with a lone surrogate", Broken, false, true, false},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const std::string Original = Utf16Of(C.Characters, C.Big, C.Mark);
+        const fs::path Page = Work / "utf16.html";
+        if (C.Editable) {
+            ASSERT_TRUE(StartEditing(Page, Original, true)) << Boxes();
+        } else {
+            // The caption says the page is read-only, and the status line why.
+            WriteFile(Page, Original);
+            ASSERT_TRUE(
+                Driver.Start((Program / "zel.exe").string(), "\"" + Page.string() + "\"", Work.string()));
+            Main = Driver.WaitForTopWindow(
+                [&](const std::string& Caption, const std::string&) {
+                    return Caption == "ZEL Orvalent Lite v3.00 - " + Page.string() + " - [READ-ONLY]";
+                },
+                30000);
+            ASSERT_NE(Main, nullptr) << Boxes();
+            Memo = TProcessDriver::LargestChild(Main, "THSMemo");
+            Status = TProcessDriver::LargestChild(Main, "TStatusBar");
+            ToolsAside(1000);
+            ASSERT_TRUE(InFront());
+        }
+        if (!C.Editable) {
+            const std::string Said =
+                "\"utf16.html\" is in UTF-16 or UTF-32 but holds a code that is no character: it "
+                "is shown as its bytes and opened read-only, so that they are kept as they "
+                "are.";
+            EXPECT_TRUE(
+                TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 3) == Said; }, 10000))
+                << Driver.StatusText(Status, 3);
+            Screenshot(Main, ShotFolder() / "utf16_lone_surrogate_read_only.png");
+        }
+        PressEach({{VK_HOME, kmCtrl}});
+        TypeEach("Z");
+        if (!C.Editable) {
+            SendKeys({{'S', kmCtrl}});
+            Settle(Memo);
+            const std::string Saved = ReadFile(Page);
+            EXPECT_EQ(Saved == Original, true) << Difference(Saved, Original);
+        } else {
+            ASSERT_TRUE(ShowsCaretAt(0, 1));
+            PressEach({{VK_END}});
+            TypeEach("Y");
+            std::wstring Edited = L"Z" + C.Characters;
+            Edited.insert(Edited.find_first_of(L"\r\n"), 1, L'Y');
+            const std::string Expected = Utf16Of(Edited, C.Big, false);
+            const std::string Saved = SaveAndRead(Page, Expected);
+            EXPECT_EQ(Saved == Expected, true) << Difference(Saved, Expected);
+        }
+        EXPECT_EQ(Boxes(), "");
+        Driver.Kill();
     }
 }
 
@@ -418,7 +530,8 @@ std::wstring CharactersIn(const std::string& Bytes, UINT CodePage) {
 
 // A real Korean page in EUC-KR: what is copied and cut from it reaches other programs as its
 // Korean characters, not as the bytes read in another code page; Korean text another program
-// copied is saved in EUC-KR, and a character EUC-KR lacks is refused with the reason.
+// copied is saved in the page's own bytes, also a syllable only the code page browsers read such a
+// page in has, and a character that code page lacks is refused with the reason.
 TEST_F(Utf8Road, ARealKoreanPageCopiesAndPastesItsOwnCharacters) {
     const std::string Original = ReadFile("Z:\\usr\\share\\doc\\apache2-doc\\manual\\ko\\bind.html");
     ASSERT_FALSE(Original.empty()) << "apache2-doc is missing";
@@ -459,25 +572,25 @@ TEST_F(Utf8Road, ARealKoreanPageCopiesAndPastesItsOwnCharacters) {
     ASSERT_TRUE(OtherProgramCopies(Pasted));
     PressEach({{'V', kmCtrl}});
     ASSERT_TRUE(ShowsCaretAt(50, End + int(PastedBytes.size())));
-    // A Thai letter, and a Hangul syllable of code page 949 that EUC-KR has not (its bytes there,
-    // 8C 63, are read as other characters by programs that follow the page's word), pasted and typed.
-    for (const auto& [Character, Code, Typed] :
-         {std::tuple{L"\u0E01", "U+0E01", false}, std::tuple{L"\uB620", "U+B620", false},
-          std::tuple{L"\uB620", "U+B620", true}}) {
-        SCOPED_TRACE(std::string(Code) + (Typed ? " typed" : " pasted"));
-        if (Typed) {
-            ASSERT_TRUE(SendUnicodeText(Character));
-        } else {
-            ASSERT_TRUE(OtherProgramCopies(Character));
-            PressEach({{'V', kmCtrl}});
-        }
-        const std::string Said = std::string("Cannot ") + (Typed ? "type" : "paste") + " the character " +
-                                 Code + ": this document is saved in EUC-KR, which has no such character." +
-                                 (Typed ? "" : " Nothing was pasted.");
-        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 3) == Said; }, 10000))
-            << Driver.StatusText(Status, 3);
-    }
-    Lines[50] += Marked + PastedBytes;
+    // A Thai letter the page's code page lacks is refused with the reason.
+    ASSERT_TRUE(OtherProgramCopies(L"\u0E01"));
+    PressEach({{'V', kmCtrl}});
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] {
+            return Driver.StatusText(Status, 3) ==
+                   "Cannot paste the character U+0E01: this document is saved in code page 949, which has "
+                   "no such character. Nothing was pasted.";
+        },
+        10000))
+        << Driver.StatusText(Status, 3);
+    // 똠, which browsers read in a page that names EUC-KR (as 8C 63 of code page 949), pasted and
+    // typed, goes in as those bytes.
+    ASSERT_TRUE(OtherProgramCopies(L"\uB620"));
+    PressEach({{'V', kmCtrl}});
+    ASSERT_TRUE(ShowsCaretAt(50, End + int(PastedBytes.size()) + 2));
+    ASSERT_TRUE(SendUnicodeText(L"\uB620"));
+    ASSERT_TRUE(ShowsCaretAt(50, End + int(PastedBytes.size()) + 4));
+    Lines[50] += Marked + PastedBytes + "\x8C\x63\x8C\x63";
     Lines[49].resize(size_t(From));
     std::string Edited;
     for (size_t I = 0; I < Lines.size(); ++I)
