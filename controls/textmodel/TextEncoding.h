@@ -28,10 +28,11 @@ struct TFileEncoding {
     // nothing stands between the two bytes of one. 0 for every other text.
     uint32_t LeadBytePage = 0;
     // A page that names a character set whose characters are not told apart by their bytes (an
-    // escape or a shift in the text says what a byte below 128 stands for: ISO-2022, HZ, UTF-7,
-    // the four-byte forms of GB18030) is held byte for byte too; this is that set's name, so that
-    // a command that maps bytes to others (a change of case, a search blind to case) refuses
-    // rather than change a byte inside one of its characters. Empty for every other text.
+    // escape or a shift in the text says what a byte below 128 stands for: ISO-2022, HZ, UTF-7) is
+    // held byte for byte too, and read-only (TCustomMemoSource::GetReadOnly); this is that set's
+    // name, so that a command that maps bytes to others (a change of case, a search blind to case)
+    // refuses with it, and a copy reads the characters from the escapes (UntoldCharacters). Empty
+    // for every other text.
     std::string UntoldCharset = {};
     // The page names EUC-KR, whose characters of two bytes are those of code page 949 with both
     // bytes from 0xA1 to 0xFE. The rest of that code page (its extension, read by few other
