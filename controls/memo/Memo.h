@@ -224,7 +224,7 @@ public:
     void SaveToFile(const std::string& Name);
     // The whole text replaced by the lines.
     void SetLines(TStrings* Strings) { GetSource()->SetLines(Strings); }
-    bool GetReadOnly() const { return ReadOnly(); }
+    bool GetReadOnly() const { return GetSource()->GetReadOnly(); }
     // One run of imported text (an importer's callback): inserted at the caret in its font and
     // background (-1: the memo colour) where the text keeps attributes; "\r\n" breaks the line.
     void ImportText(TObject* Sender, const std::string& Text, TFont& Font, TColor BackColor);

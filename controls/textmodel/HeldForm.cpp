@@ -55,13 +55,21 @@ struct TLeadTable {
 const TLeadTable* LeadTable(uint32_t codePage) {
     // The tables of the few double-byte code pages, read once from the platform: asking it for
     // every byte would cost a call into the platform for each column the view maps.
-    static const std::array<TLeadTable, 5> tables = [] {
-        std::array<TLeadTable, 5> t{
-            {{932, {}, 0, 0}, {936, {}, 0, 0}, {949, {}, 0, 0}, {950, {}, 0, 0}, {20932, {}, 0, 0}}};
+    static const std::array<TLeadTable, 6> tables = [] {
+        std::array<TLeadTable, 6> t{{{932, {}, 0, 0},
+                                     {936, {}, 0, 0},
+                                     {949, {}, 0, 0},
+                                     {950, {}, 0, 0},
+                                     {20932, {}, 0, 0},
+                                     {HeldChars::kGb18030Page, {}, 0, 0}}};
         for (TLeadTable& table : t) {
             int first = 0, best = 0;
             for (int b = 0x80; b < 0x100; ++b) {
-                table.lead[size_t(b)] = IsDBCSLeadByteEx(table.codePage, BYTE(b)) != 0;
+                // GB18030 is no double-byte code page to the platform, but its characters of more
+                // than one byte begin with the lead bytes of GBK, 0x81 to 0xFE.
+                table.lead[size_t(b)] = table.codePage == HeldChars::kGb18030Page
+                                            ? b >= 0x81 && b <= 0xFE
+                                            : IsDBCSLeadByteEx(table.codePage, BYTE(b)) != 0;
                 if (!table.lead[size_t(b)])
                     first = b + 1;
                 else if (b - first + 1 > best) {
@@ -122,6 +130,13 @@ bool HeldChars::IsThreeByteStart(uint32_t codePage, std::string_view held, size_
            high(index + 2);
 }
 
+bool HeldChars::IsFourByteStart(uint32_t codePage, std::string_view held, size_t index) {
+    const auto lead = [&](size_t i) { return uint8_t(held[i]) >= 0x81 && uint8_t(held[i]) <= 0xFE; };
+    const auto digit = [&](size_t i) { return held[i] >= '0' && held[i] <= '9'; };
+    return codePage == kGb18030Page && index + 3 < held.size() && lead(index) && digit(index + 1) &&
+           lead(index + 2) && digit(index + 3);
+}
+
 int32_t HeldChars::LengthAt(std::string_view held, const TFileEncoding& form, int32_t index) {
     if (form.HeldAsUtf8 || !form.LeadBytePage)
         return LengthAt(held, form.HeldAsUtf8, index);
@@ -129,6 +144,8 @@ int32_t HeldChars::LengthAt(std::string_view held, const TFileEncoding& form, in
         return 1;
     if (IsThreeByteStart(form.LeadBytePage, held, size_t(index)))
         return 3;
+    if (IsFourByteStart(form.LeadBytePage, held, size_t(index)))
+        return 4;
     if (!IsLeadByte(form.LeadBytePage, uint8_t(held[size_t(index)])))
         return 1;
     // Every double-byte code page ends its characters in a byte from 0x40 on, but 0x7F: a
@@ -162,6 +179,26 @@ int32_t HeldChars::StartOf(std::string_view held, const TFileEncoding& form, int
     // from is found by going back from `index` over lead bytes to the nearest such byte, which in
     // text of these characters lies a few characters back; only then is the text read forwards, a
     // run of lead bytes at a time: the run that reaches `index` is counted as in the other pages.
+    // In GB18030 a digit is the second or fourth byte of a character of four, or a character of
+    // its own, so the runs of lead bytes do not pair up across it: the text is read forwards
+    // character by character, from the nearest byte before `index` that is part of no character
+    // of more bytes (a blank, a mark of the markup below 0x40 but a digit, 0x7F, 0xFF).
+    if (form.LeadBytePage == kGb18030Page) {
+        int32_t at = known;
+        for (int32_t q = index - 1; q >= known; --q) {
+            const uint8_t b = bytes[q];
+            if (b < 0x30 || (b > 0x39 && b < 0x40) || b == 0x7F || b == 0xFF) {
+                at = q + 1;
+                break;
+            }
+        }
+        for (;;) {
+            const int32_t next = at + LengthAt(held, form, at);
+            if (next > index)
+                return at;
+            at = next;
+        }
+    }
     if (form.LeadBytePage == 20932) {
         const auto high = [](uint8_t b) { return b >= 0xA1 && b != 0xFF; };
         int32_t at = known;
@@ -241,8 +278,10 @@ bool TCustomMemoSource::InsideCharacter(std::string_view s, int32_t index) const
     if (!FFileEncoding.HasMultiByteChars() || index <= 0 || index >= Len(s))
         return false;
     // Only a byte after a lead byte can be a trail byte: the walk is left for those.
-    if (!FFileEncoding.HeldAsUtf8 &&
-        !HeldChars::IsLeadByte(FFileEncoding.LeadBytePage, uint8_t(s[size_t(index) - 1])))
+    // (In GB18030 a digit may be the second byte of a character of four, too.)
+    const char before = s[size_t(index) - 1];
+    if (!FFileEncoding.HeldAsUtf8 && !HeldChars::IsLeadByte(FFileEncoding.LeadBytePage, uint8_t(before)) &&
+        !(FFileEncoding.LeadBytePage == HeldChars::kGb18030Page && before >= '0' && before <= '9'))
         return false;
     return HeldChars::StartOf(s, FFileEncoding, index) != index;
 }

@@ -27,7 +27,8 @@ int32_t LengthAt(std::string_view held, bool utf8, int32_t index);
 // and outside the text.
 int32_t StartOf(std::string_view held, bool utf8, int32_t index);
 // The same in text of any form: held UTF-8, a double-byte code page's bytes, or one byte a
-// character. In EUC-JP a character of three bytes is one (IsThreeByteStart). A lead byte with no
+// character. In EUC-JP a character of three bytes is one (IsThreeByteStart), in GB18030 one of four
+// (IsFourByteStart). A lead byte with no
 // trail byte after it (at the end of the line, or before a byte
 // that no double-byte character ends in) is a character of its own.
 int32_t LengthAt(std::string_view held, const TFileEncoding& form, int32_t index);
@@ -41,4 +42,9 @@ bool IsLeadByte(uint32_t codePage, uint8_t byte);
 // 0xFE (a character of JIS X 0212). The platform's tables know no such character: it has no lead
 // byte 0x8F, and reads the bytes as two characters.
 bool IsThreeByteStart(uint32_t codePage, std::string_view held, size_t index);
+// A character of four bytes begins at `index`: in GB18030 (54936) a lead byte (0x81 to 0xFE), a
+// digit, a lead byte and a digit. Its characters of one and two bytes are those of GBK.
+bool IsFourByteStart(uint32_t codePage, std::string_view held, size_t index);
+// The platform's number of GB18030.
+inline constexpr uint32_t kGb18030Page = 54936;
 } // namespace HeldChars

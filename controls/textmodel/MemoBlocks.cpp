@@ -235,16 +235,42 @@ bool TCustomMemoSource::BlockIsWholeText() const {
                 FTabs.RelativeIndex(FStrings.GetRaw(last), int32_t(FStrings.GetRaw(last).size())));
 }
 
+std::wstring TCustomMemoSource::UntoldBlockCharacters(const std::string& held) const {
+    // What a byte stands for is said by the escapes and shifts before it: they are followed from
+    // the page's start to the block's, so that the block reads as the page reads there.
+    const std::string& charset = FFileEncoding.UntoldCharset;
+    TUntoldState state;
+    const int32_t first = std::min(FBlockBegin.Line, GetStrCount());
+    for (int32_t i = 0; i < first; ++i) {
+        UntoldCharacters(charset, FStrings.GetRaw(i), state, nullptr);
+        UntoldCharacters(charset, "\n", state, nullptr);
+    }
+    if (first < GetStrCount()) {
+        const std::string_view line = FStrings.GetRaw(first);
+        const int32_t index = std::clamp(FTabs.RealIndex(line, FBlockBegin.Char), 0, int32_t(line.size()));
+        UntoldCharacters(charset, line.substr(0, size_t(index)), state, nullptr);
+    }
+    std::wstring text;
+    UntoldCharacters(charset, held, state, &text);
+    return text;
+}
+
 void TCustomMemoSource::CopyBlock() {
     if (!CanCopy())
         return;
+    // Each line of a column block would begin in a state of the page's escapes of its own.
+    if (FSelectionType == stBlockSel)
+        if (const std::string refusal = UntoldCharactersRefusal(FFileEncoding, "copy a column block of");
+            !refusal.empty())
+            throw EMemoSourceError(refusal + " Copy it as running text instead.");
     std::string held = JoinWithLineBreaks(BlockLines());
     // A copy of the whole text is the whole text: the line end after its last line, which no line
     // shows, goes with it.
     if (BlockIsWholeText() && WritesFinalLineEnd())
         held += "\r\n";
     // Other programs get the characters, whatever form this text holds them in.
-    const std::wstring text = FFileEncoding.WideText(held);
+    const bool untold = !FFileEncoding.UntoldCharset.empty();
+    const std::wstring text = untold ? UntoldBlockCharacters(held) : FFileEncoding.WideText(held);
     // The clipboard tells its viewers while the text is being set; a collecting source must know
     // the change is its own.
     struct TOwnCopy {
@@ -256,7 +282,8 @@ void TCustomMemoSource::CopyBlock() {
     std::string back;
     uint32_t missing = 0;
     const bool givesBack = FFileEncoding.FromWideText(text, back, missing) && back == held;
-    LastCopy() = TLastCopy{text, givesBack ? std::string() : held, FFileEncoding.HeldAsUtf8,
+    // The bytes of a page whose characters are not told by them are no text of another page's.
+    LastCopy() = TLastCopy{text, givesBack || untold ? std::string() : held, FFileEncoding.HeldAsUtf8,
                            FFileEncoding.HeldAsUtf8 ? 0 : FFileEncoding.LeadBytePage};
     ClipSelType = FSelectionType == stBlockSel ? 1 : 0;
 }

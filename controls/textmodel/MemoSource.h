@@ -127,7 +127,9 @@ public:
     void SetBlockIndent(int32_t n) { FBlockIndent = n < 0 ? 0 : n; }
     bool ReadOnly() const { return FReadOnly; }
     void SetROnly(bool value);
-    virtual bool GetReadOnly() const { return FReadOnly; }
+    // Read-only too is a page whose characters are not told by their bytes (UntoldCharset): an
+    // edit would go in between the bytes of its characters, or change what they stand for.
+    virtual bool GetReadOnly() const { return FReadOnly || !FFileEncoding.UntoldCharset.empty(); }
     TOutFormatType OutFormat() const { return FOutFormat; }
     // Choosing a format explicitly also drops the line ends remembered from a mixed file.
     void SetOutFormat(TOutFormatType value);
@@ -779,6 +781,9 @@ public:
     // Deletes the whole text as one undoable step and puts the caret at 0,0.
     void Clear();
     void CopyBlock();
+    // The characters of the block, held as `held`, of a page whose characters are not told by
+    // their bytes.
+    std::wstring UntoldBlockCharacters(const std::string& held) const;
     // True while this source puts its own block on the clipboard (a collecting source skips it).
     bool CopyingToClipboard() const { return FCopyingToClipboard; }
     void CutBlock();

@@ -295,8 +295,67 @@ std::u32string TFileEncoding::Characters(const std::string& held) const {
     return out;
 }
 
+namespace {
+
+// GB18030 through the platform's code page 54936 where it has one. Without it, its characters of
+// one and two bytes are read as GBK (code page 936) and those of four bytes beyond the first
+// plane by their rule of numbers; one of four bytes in the first plane, whose numbers only a
+// table gives, is U+FFFD there.
+bool PlatformHasGb18030() {
+    static const bool has = IsValidCodePage(HeldChars::kGb18030Page) != 0;
+    return has;
+}
+
+// The code point of GB18030's character of four bytes beyond the first plane (0x90308130 is
+// U+10000, each byte counted from its least); 0 for one in the first plane or none.
+uint32_t Gb18030FourByteCode(const char* b) {
+    const uint32_t linear = ((uint32_t(uint8_t(b[0]) - 0x90) * 10 + uint32_t(b[1] - '0')) * 126 +
+                             uint32_t(uint8_t(b[2]) - 0x81)) *
+                                10 +
+                            uint32_t(b[3] - '0');
+    return uint8_t(b[0]) >= 0x90 && linear <= 0x10FFFF - 0x10000 ? 0x10000 + linear : 0;
+}
+
+void AppendGb18030FourBytes(std::string& out, uint32_t codePoint) {
+    uint32_t linear = codePoint - 0x10000;
+    char b[4];
+    b[3] = char('0' + linear % 10);
+    linear /= 10;
+    b[2] = char(0x81 + linear % 126);
+    linear /= 126;
+    b[1] = char('0' + linear % 10);
+    b[0] = char(0x90 + linear / 10);
+    out.append(b, 4);
+}
+
+} // namespace
+
 std::wstring TFileEncoding::WideText(const std::string& held) const {
     std::wstring out;
+    if (!HeldAsUtf8 && LeadBytePage == HeldChars::kGb18030Page && !PlatformHasGb18030()) {
+        size_t from = 0;
+        const auto gbk = [&out, &held](size_t begin, size_t end) {
+            if (end <= begin)
+                return;
+            const int n = MultiByteToWideChar(936, 0, held.data() + begin, int(end - begin), nullptr, 0);
+            const size_t at = out.size();
+            out.resize(at + size_t(std::max(n, 0)));
+            if (n > 0)
+                MultiByteToWideChar(936, 0, held.data() + begin, int(end - begin), out.data() + at, n);
+        };
+        for (size_t i = 0; i < held.size();) {
+            if (!HeldChars::IsFourByteStart(LeadBytePage, held, i)) {
+                i += size_t(HeldChars::LengthAt(held, *this, int32_t(i)));
+                continue;
+            }
+            gbk(from, i);
+            const uint32_t cp = Gb18030FourByteCode(held.data() + i);
+            TextCodePage::AppendUtf16(out, cp ? cp : 0xFFFD);
+            from = i += 4;
+        }
+        gbk(from, held.size());
+        return out;
+    }
     if (!HeldAsUtf8 && LeadBytePage) {
         // The page's bytes are characters of its own code page, not of the program's.
         const auto convert = [this, &out](const char* bytes, size_t size) {
@@ -367,6 +426,28 @@ namespace {
 // code page has no character for it, rather than a look-alike or a question mark.
 bool InLeadBytePage(uint32_t codePage, const wchar_t* units, int count, std::string& out) {
     char bytes[8];
+    if (codePage == HeldChars::kGb18030Page) {
+        // Every character has bytes in GB18030, and the platform takes no flag but this one for it.
+        if (PlatformHasGb18030()) {
+            const int n = WideCharToMultiByte(codePage, WC_ERR_INVALID_CHARS, units, count, bytes,
+                                              int(sizeof bytes), nullptr, nullptr);
+            if (n <= 0)
+                return false;
+            out.append(bytes, size_t(n));
+            return true;
+        }
+        if (count == 2) {
+            AppendGb18030FourBytes(out, 0x10000 + ((uint32_t(units[0]) - 0xD800) << 10) +
+                                            (uint32_t(units[1]) - 0xDC00));
+            return true;
+        }
+        // GBK's byte 0x80 (the euro sign) is no character of GB18030.
+        if (units[0] == 0x20AC) {
+            out += "\xA2\xE3";
+            return true;
+        }
+        codePage = 936;
+    }
     BOOL usedDefault = FALSE;
     const int n = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, units, count, bytes, int(sizeof bytes),
                                       nullptr, &usedDefault);
@@ -405,16 +486,32 @@ std::string EucJpOfPlatform(const std::string& platform) {
 bool WideToLeadBytePage(uint32_t codePage, std::wstring_view wide, size_t end, std::string& held,
                         uint32_t& missing) {
     std::string out;
+    // Without the platform's GB18030 its characters are made one at a time.
+    if (codePage == HeldChars::kGb18030Page && !PlatformHasGb18030()) {
+        for (size_t i = 0; i < end;) {
+            const size_t from = i;
+            const uint32_t cp = NextWide(wide, end, i);
+            const bool lone = cp == 0xFFFD && wide[from] != 0xFFFD;
+            if (lone || !InLeadBytePage(codePage, wide.data() + from, int(i - from), out)) {
+                missing = cp;
+                return false;
+            }
+        }
+        held = std::move(out);
+        return true;
+    }
     if (end > 0) {
         // The whole text at once; only a text with a character the code page lacks is walked
         // to find which it is.
         BOOL usedDefault = FALSE;
-        const int n = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), int(end), nullptr, 0,
-                                          nullptr, &usedDefault);
+        const bool gb18030 = codePage == HeldChars::kGb18030Page;
+        const DWORD flags = gb18030 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+        BOOL* lacked = gb18030 ? nullptr : &usedDefault;
+        const int n =
+            WideCharToMultiByte(codePage, flags, wide.data(), int(end), nullptr, 0, nullptr, lacked);
         if (n > 0 && !usedDefault) {
             out.resize(size_t(n));
-            WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), int(end), out.data(), n, nullptr,
-                                &usedDefault);
+            WideCharToMultiByte(codePage, flags, wide.data(), int(end), out.data(), n, nullptr, lacked);
         }
         if (n <= 0 || usedDefault) {
             for (size_t i = 0; i < end;) {
@@ -517,9 +614,14 @@ struct TSingleBytes {
 };
 
 const TSingleBytes& SingleBytesOf(uint32_t codePage) {
-    static const std::array<TSingleBytes, 5> tables = [] {
-        std::array<TSingleBytes, 5> t{
-            {{932, {}, {}}, {936, {}, {}}, {949, {}, {}}, {950, {}, {}}, {20932, {}, {}}}};
+    static const std::array<TSingleBytes, 6> tables = [] {
+        // GB18030's only bytes alone beyond ASCII are none (0x80 and 0xFF begin no character).
+        std::array<TSingleBytes, 6> t{{{932, {}, {}},
+                                       {936, {}, {}},
+                                       {949, {}, {}},
+                                       {950, {}, {}},
+                                       {20932, {}, {}},
+                                       {HeldChars::kGb18030Page, {}, {}}}};
         for (TSingleBytes& table : t) {
             table.toProgram.fill(-1);
             table.fromProgram.fill(-1);
@@ -528,7 +630,8 @@ const TSingleBytes& SingleBytesOf(uint32_t codePage) {
                 wchar_t wide = 0;
                 if (b < 0x80)
                     table.toProgram[size_t(b)] = table.fromProgram[size_t(b)] = int16_t(b);
-                else if (!HeldChars::IsLeadByte(table.codePage, uint8_t(b)) &&
+                else if (table.codePage != HeldChars::kGb18030Page &&
+                         !HeldChars::IsLeadByte(table.codePage, uint8_t(b)) &&
                          MultiByteToWideChar(table.codePage, MB_ERR_INVALID_CHARS, &byte, 1, &wide, 1) == 1)
                     if (char own; TextCodePage::FromUnicode(uint16_t(wide), own)) {
                         table.toProgram[size_t(b)] = uint8_t(own);
@@ -716,6 +819,7 @@ uint32_t LeadBytePageOf(const std::string& charset) {
         {"x-euc-cn", 936},
         {"cp936", 936},
         {"windows-936", 936},
+        {"gb18030", HeldChars::kGb18030Page},
         {"big5", 950},
         {"csbig5", 950},
         {"cn-big5", 950},
@@ -801,6 +905,202 @@ TTextEncoding WideFormOf(std::string_view bytes, const TMark* mark) {
     return teCodePage;
 }
 } // namespace
+
+namespace {
+
+enum TUntoldFamily { ufIso2022Jp, ufIso2022Kr, ufIso2022Cn, ufHz, ufUtf7 };
+
+TUntoldFamily UntoldFamily(const std::string& charset) {
+    const auto starts = [&charset](const char* prefix) { return charset.rfind(prefix, 0) == 0; };
+    if (starts("iso-2022-jp") || starts("csiso2022jp"))
+        return ufIso2022Jp;
+    if (starts("iso-2022-kr") || starts("csiso2022kr"))
+        return ufIso2022Kr;
+    if (starts("iso-2022-cn"))
+        return ufIso2022Cn;
+    if (starts("hz"))
+        return ufHz;
+    return ufUtf7;
+}
+
+// The sets a run of ISO-2022 or HZ shifts its bytes to: each pair of bytes from 0x21 to 0x7E is the
+// character of the pair with their top bits set in the platform's code page of that set (JIS X 0212
+// in the platform's form of EUC-JP: its second byte keeps the top bit clear).
+enum TUntoldMode : uint8_t {
+    umAscii,
+    umRoman,
+    umKatakana,
+    umJis0208,
+    umJis0212,
+    umGb2312,
+    umKsc5601,
+    umCns,
+};
+
+void EmitPair(std::wstring* out, uint8_t mode, char first, char second) {
+    if (!out)
+        return;
+    const uint32_t page = mode == umJis0208 || mode == umJis0212 ? 20932 : mode == umGb2312 ? 936 : 949;
+    const char bytes[2] = {char(uint8_t(first) | 0x80),
+                           mode == umJis0212 ? second : char(uint8_t(second) | 0x80)};
+    wchar_t wide[2];
+    const int n = mode == umCns ? 0 : MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes, 2, wide, 2);
+    if (n == 1)
+        *out += wide[0];
+    else
+        *out += L'\xFFFD';
+}
+
+void Emit(std::wstring* out, wchar_t c) {
+    if (out)
+        *out += c;
+}
+
+// The escapes of ISO-2022 that name a set for the bytes after them (in ISO-2022-KR and -CN the set a
+// shift-out then takes), and the set; kNoSet for one that names a set of single shifts, which
+// leaves the bytes where they are.
+constexpr uint8_t kNoSet = 0xFF;
+struct TEscape {
+    const char* bytes;
+    uint8_t mode;
+};
+constexpr TEscape kEscapes[] = {
+    {"\x1B(B", umAscii},    {"\x1B(J", umRoman},    {"\x1B(I", umKatakana}, {"\x1B$@", umJis0208},
+    {"\x1B$B", umJis0208},  {"\x1B$(D", umJis0212}, {"\x1B$A", umGb2312},   {"\x1B$(C", umKsc5601},
+    {"\x1B$)C", umKsc5601}, {"\x1B$)A", umGb2312},  {"\x1B$)G", umCns},     {"\x1B$*H", kNoSet},
+    {"\x1B$+I", kNoSet},    {"\x1B$+J", kNoSet},    {"\x1B$+K", kNoSet},    {"\x1B$+L", kNoSet},
+    {"\x1B$+M", kNoSet},    {"\x1B.A", kNoSet},     {"\x1B.F", kNoSet},
+};
+
+int Base64Value(char c) {
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    return c == '+' ? 62 : c == '/' ? 63 : -1;
+}
+
+} // namespace
+
+void UntoldCharacters(const std::string& charset, std::string_view bytes, TUntoldState& state,
+                      std::wstring* out) {
+    const TUntoldFamily family = UntoldFamily(charset);
+    std::string& pending = state.Pending;
+    // A character whose first byte came before these bytes is not theirs.
+    const bool hz = family == ufHz;
+    bool dropNext = !pending.empty() && pending[0] != '\x1B' && !(hz && pending == "~") && family != ufUtf7;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        const uint8_t u = uint8_t(c);
+        if (family == ufUtf7) {
+            if (state.Mode == 0) {
+                if (c == '+') {
+                    state.Mode = 1;
+                    pending = "+";
+                    state.Bits = state.BitCount = 0;
+                } else {
+                    Emit(out, u < 0x80 ? wchar_t(u) : L'\xFFFD');
+                }
+                continue;
+            }
+            if (const int v = Base64Value(c); v >= 0) {
+                pending.clear();
+                state.Bits = (state.Bits << 6) | uint32_t(v);
+                state.BitCount = uint8_t(state.BitCount + 6);
+                if (state.BitCount >= 16) {
+                    state.BitCount = uint8_t(state.BitCount - 16);
+                    Emit(out, wchar_t(state.Bits >> state.BitCount));
+                    state.Bits &= (1u << state.BitCount) - 1;
+                }
+                continue;
+            }
+            if (c == '-' && pending == "+")
+                Emit(out, L'+');
+            state.Mode = 0;
+            pending.clear();
+            state.Bits = state.BitCount = 0;
+            if (c != '-')
+                Emit(out, u < 0x80 ? wchar_t(u) : L'\xFFFD');
+            continue;
+        }
+        if (!pending.empty() && pending[0] == '\x1B') {
+            pending += c;
+            bool begins = false;
+            for (const TEscape& e : kEscapes) {
+                if (pending == e.bytes) {
+                    if (e.mode != kNoSet)
+                        state.Mode = e.mode;
+                    pending.clear();
+                    break;
+                }
+                begins = begins || std::string_view(e.bytes).substr(0, pending.size()) == pending;
+            }
+            if (!pending.empty() && !begins) {
+                // An escape of no set: it is no character, and the bytes after it are read again.
+                Emit(out, L'\xFFFD');
+                const std::string rest = pending.substr(1);
+                pending.clear();
+                UntoldCharacters(charset, rest, state, out);
+            }
+            continue;
+        }
+        if (hz && pending == "~") {
+            pending.clear();
+            if (c == '{')
+                state.Mode = umGb2312;
+            else if (c == '}')
+                state.Mode = umAscii;
+            else if (c == '~')
+                Emit(out, L'~');
+            else if (c != '\n')
+                Emit(out, L'\xFFFD');
+            continue;
+        }
+        if (!pending.empty()) {
+            const char first = pending[0];
+            pending.clear();
+            if (u >= 0x21 && u <= 0x7E) {
+                if (!dropNext)
+                    EmitPair(out, state.Mode, first, c);
+                dropNext = false;
+                continue;
+            }
+            if (!dropNext)
+                Emit(out, L'\xFFFD');
+            dropNext = false;
+        }
+        dropNext = false;
+        if (c == '\x1B' && family != ufHz) {
+            pending = c;
+            continue;
+        }
+        if (c == '~' && family == ufHz) {
+            pending = c;
+            continue;
+        }
+        if ((c == '\x0E' || c == '\x0F') && (family == ufIso2022Kr || family == ufIso2022Cn)) {
+            state.Shifted = c == '\x0E';
+            continue;
+        }
+        const bool doubleBytes = family == ufIso2022Jp || family == ufHz
+                                     ? state.Mode >= umJis0208
+                                     : state.Shifted && state.Mode != umAscii;
+        if (doubleBytes && u >= 0x21 && u <= 0x7E) {
+            pending = c;
+            continue;
+        }
+        if (u >= 0x80)
+            Emit(out, L'\xFFFD');
+        else if (!doubleBytes && state.Mode == umKatakana && u >= 0x21 && u <= 0x5F)
+            Emit(out, wchar_t(0xFF61 + (u - 0x21)));
+        else if (!doubleBytes && state.Mode == umRoman && (u == 0x5C || u == 0x7E))
+            Emit(out, u == 0x5C ? L'\x00A5' : L'\x203E');
+        else
+            Emit(out, wchar_t(u));
+    }
+}
 
 std::string UntoldCharactersRefusal(const TFileEncoding& encoding, const char* command) {
     if (encoding.UntoldCharset.empty())

@@ -28,10 +28,11 @@ struct TFileEncoding {
     // nothing stands between the two bytes of one. 0 for every other text.
     uint32_t LeadBytePage = 0;
     // A page that names a character set whose characters are not told apart by their bytes (an
-    // escape or a shift in the text says what a byte below 128 stands for: ISO-2022, HZ, UTF-7,
-    // the four-byte forms of GB18030) is held byte for byte too; this is that set's name, so that
-    // a command that maps bytes to others (a change of case, a search blind to case) refuses
-    // rather than change a byte inside one of its characters. Empty for every other text.
+    // escape or a shift in the text says what a byte below 128 stands for: ISO-2022, HZ, UTF-7) is
+    // held byte for byte too, and read-only (TCustomMemoSource::GetReadOnly); this is that set's
+    // name, so that a command that maps bytes to others (a change of case, a search blind to case)
+    // refuses with it, and a copy reads the characters from the escapes (UntoldCharacters). Empty
+    // for every other text.
     std::string UntoldCharset = {};
 
     // Characters of the file that the editor shows as bytes rather than as themselves.
@@ -132,6 +133,28 @@ bool DeclaredFormOfNewText(std::string_view head, bool beyondAscii, TFileEncodin
 // The refusal of a command that maps bytes (`command`, as "change the case of") on a page whose
 // characters are not told by their bytes; empty where the command may run.
 std::string UntoldCharactersRefusal(const TFileEncoding& encoding, const char* command);
+
+// What the escapes and shifts of a page whose characters are not told by their bytes have said up
+// to a place in its text (UntoldCharacters); a new one stands at the page's start.
+struct TUntoldState {
+    // The set its bytes below 128 stand in (0: ASCII), and in ISO-2022-KR and -CN whether they are
+    // shifted out to it.
+    uint8_t Mode = 0;
+    bool Shifted = false;
+    // Bytes of an escape, a shift or a character begun and not ended.
+    std::string Pending = {};
+    // UTF-7: the bits of a run read and not yet a unit of UTF-16.
+    uint32_t Bits = 0;
+    uint8_t BitCount = 0;
+};
+
+// The characters, as other programs take them, of bytes of a page whose characters are not told
+// by their bytes (`charset`, its UntoldCharset), read from `state` on, which is left where the
+// bytes end; with `out` null only the state is followed. A character begun before the bytes is
+// none of theirs, and one they begin and do not end is left in the state. Bytes that are no
+// character of the set become U+FFFD.
+void UntoldCharacters(const std::string& charset, std::string_view bytes, TUntoldState& state,
+                      std::wstring* out);
 
 // Decodes a file's bytes into the text a source holds, and says how to write it back. The bytes
 // are taken: where the text is the bytes themselves they become it, not a copy of them.

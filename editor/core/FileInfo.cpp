@@ -227,7 +227,7 @@ bool fileinfoclass::HasUnshownCharacters() const {
 }
 
 bool fileinfoclass::IsReadOnly() const {
-    return memoSource && memoSource->ReadOnly();
+    return memoSource && memoSource->GetReadOnly();
 }
 
 int32_t fileinfoclass::SetFileTime(const char* name) {

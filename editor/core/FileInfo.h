@@ -107,7 +107,10 @@ public:
     const char* GetName(int32_t flags);
     static StrStore QuoteFileName(const char* name, int32_t flags);
     bool IsDiskFile() const { return sourceType == 1 && (flags & 2) == 0; }
+    // The document may be saved: a page open read-only for its character set is saved as it was read.
     bool IsEditable() const;
+    // The user's edits are kept out: the read-only flag, or a page whose characters are not told by
+    // their bytes.
     bool IsReadOnly() const;
     bool IsValidatable() const { return kind == KindHTML || kind == KindCSS; }
 

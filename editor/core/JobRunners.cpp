@@ -6,7 +6,10 @@
 #include "editor/core/EngineCalls.h"
 #include "editor/core/FileInfo.h"
 #include "editor/core/PathHelpers.h"
+#include "framework/core/FileName.h"
 #include "framework/ui/Forms.h"
+
+#include <windows.h>
 
 #include <new>
 #include <string>
@@ -51,6 +54,32 @@ void copyTextAndFormat(TCustomMemoSource& from, TCustomMemoSource& to) {
     to.FinalLineEnd = from.FinalLineEnd;
 }
 
+// The character set of the page to validate when the check cannot read its characters: its markup
+// would be read byte by byte, and the bytes of its characters (`<`, `>`, quotes inside a run its
+// escapes shift) taken for tags. Empty when the page can be read. A file is judged by its head, in
+// the form its text would be held in when opened.
+std::string unreadableCharset(fileinfoclass* d, int32_t f) {
+    if (!(f & ValidateFile))
+        return d && d->memoSource ? d->memoSource->FileEncoding().UntoldCharset : std::string();
+    const char* name = p->vol->fileToValidate.getString();
+    if (!name || !*name)
+        return {};
+    HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return {};
+    std::string head(1024, '\0');
+    DWORD got = 0;
+    const bool read = ReadFile(file, head.data(), DWORD(head.size()), &got, nullptr) != 0;
+    CloseHandle(file);
+    if (!read)
+        return {};
+    head.resize(got);
+    TFileEncoding form;
+    size_t from = 0;
+    return FileBytesAreText(head, form, from) ? form.UntoldCharset : std::string();
+}
+
 } // namespace
 
 int32_t RunValidationJob(fileinfoclass* d, int32_t mode, int32_t f) {
@@ -59,6 +88,17 @@ int32_t RunValidationJob(fileinfoclass* d, int32_t mode, int32_t f) {
     if (!(f & ValidateFile) && !d)
         return -7;
     const std::string name = (f & ValidateFile) ? p->vol->fileToValidate.getString() : d->GetName(14);
+    if (const std::string charset = unreadableCharset(d, f); !charset.empty()) {
+        const std::string text =
+            "Cannot validate " + (name.empty() ? std::string("this document") : ShownFileName(name)) +
+            ": it is written in the character set " + charset +
+            ", whose characters cannot be told apart by their bytes, so its markup cannot be "
+            "read. Nothing was checked.";
+        setStatus(text);
+        if (!(f & ValidateQuiet) && EditorLink().ShowMessageBox)
+            EditorLink().ShowMessageBox(text, "Orvalent: Character Set Not Supported", 1);
+        return ValidationRefused;
+    }
     if (!(f & ValidateQuiet))
         setStatus("Validating " + name + "...");
     WindowControl busy(WindowControl::SaveScreenCursor, nullptr, nullptr);

@@ -28,6 +28,9 @@ int32_t EngineJobTypeOfTool(int32_t tool);
 // The answer of RunValidationJob when the user gave up waiting for another program's hold on the
 // engine: the status line already says so, and no failure is to be told.
 inline constexpr int32_t ValidationCancelled = -8;
+// The answer of RunValidationJob for a page whose characters the check cannot read (its character
+// set is not told by its bytes): a box has said so (unless quiet), and nothing was checked.
+inline constexpr int32_t ValidationRefused = -9;
 
 int32_t RunValidationJob(fileinfoclass* document, int32_t mode, int32_t flags);
 int32_t RunTool(int32_t tool, int32_t flags);

@@ -297,6 +297,10 @@ int TZELQEForm::SelectTab(TTabControl* Tabs, int Index, int32_t Flags) {
     ShowResultCounts();
     if (Doc->HasUnshownCharacters())
         SetStatusText(UnshownCharactersNote(Doc));
+    if (const std::string& Charset = Doc->memoSource->FileEncoding().UntoldCharset; !Charset.empty())
+        SetStatusText(ShownFileName(FilePart(Doc)) + " is written in the character set " + Charset +
+                      ", whose characters cannot be told apart by their bytes: it is open read-only, and is "
+                      "saved as it was read.");
     if (CheckChangedOnDisk(Flags & 1) == 1)
         return 1;
     return 0;

@@ -276,7 +276,8 @@ void TDragDropForm::DropFiles(HDROP Drop) {
             !Failed("Orvalent: Error Using Tool On Dropped File",
                     "An error occurred attempting to use the tool on the document "))
             break;
-        if ((Actions & OptDropValidate) && RunValidationJob(nullptr, 0, ValidateFile) < 0 &&
+        if (const int32_t R = (Actions & OptDropValidate) ? RunValidationJob(nullptr, 0, ValidateFile) : 0;
+            R < 0 && R != ValidationRefused &&
             !Failed("Orvalent: Error Using Validator On Dropped File",
                     "An error occurred attempting to validate the document "))
             break;

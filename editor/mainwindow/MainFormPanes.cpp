@@ -293,15 +293,15 @@ int TZELQEForm::QXSpellCheckInForm(int32_t Flags) {
     TCustomMemoSource* Source = Memo->GetSource();
     if (!Source)
         return -4;
-    if (Source->GetReadOnly()) {
-        ShowMessageBox("Cannot spell check a read only document.", "Orvalent: Cannot Spell Check", BoxStop);
-        return 0;
-    }
     // The checker reads a page's bytes as letters and changes words by them: in a page whose
     // characters are not told by their bytes it would take bytes inside characters for words.
     if (const std::string Refusal = UntoldCharactersRefusal(Source->FileEncoding(), "check the spelling of");
         !Refusal.empty()) {
         ShowMessageBox(Refusal + " Nothing was changed.", "Orvalent: Cannot Spell Check", BoxStop);
+        return 0;
+    }
+    if (Source->GetReadOnly()) {
+        ShowMessageBox("Cannot spell check a read only document.", "Orvalent: Cannot Spell Check", BoxStop);
         return 0;
     }
     if (!SpellChecker)

@@ -221,7 +221,10 @@ int TZELQEForm::InsertAroundSelection(const std::string& BeforeText, const std::
     if (!Source)
         return 0;
     if (Source->GetReadOnly()) {
-        ShowMessageBox("Document is read only. Cannot insert text.", "Orvalent: Read Only", BoxStop);
+        const std::string Untold = UntoldCharactersRefusal(Source->FileEncoding(), "insert text into");
+        ShowMessageBox(Untold.empty() ? "Document is read only. Cannot insert text."
+                                      : Untold + " It is open read-only.",
+                       "Orvalent: Read Only", BoxStop);
         return 1;
     }
     // A tag the page cannot hold changes nothing, not even the selection it would go around.

@@ -271,7 +271,7 @@ int TZELQEForm::ValidateCurrentDocument(TObject* Sender, int32_t Flags, int Mode
         }
         TStageTimer T("validate.next");
         GoToNextMessage(Sender, Doc->GetMessageCount(0x2000) < 1 ? 5 : 6);
-    } else if (R != ValidationCancelled) {
+    } else if (R != ValidationCancelled && R != ValidationRefused) {
         SetStatusText("A problem occurred.");
     }
     return 0;

@@ -41,10 +41,9 @@ std::string DeclaredCharset(std::string_view bytes) {
 
 bool CharsetHidesCharacters(const std::string& charset) {
     static const char* const kNames[] = {
-        "iso-2022-jp",  "csiso2022jp",     "iso-2022-jp-1",     "iso-2022-jp-2",
-        "csiso2022jp2", "iso-2022-jp-3",   "iso-2022-kr",       "csiso2022kr",
-        "iso-2022-cn",  "iso-2022-cn-ext", "hz-gb-2312",        "gb18030",
-        "utf-7",        "csunicode11utf7", "unicode-1-1-utf-7", "x-unicode-2-0-utf-7",
+        "iso-2022-jp",   "csiso2022jp", "iso-2022-jp-1",   "iso-2022-jp-2",     "csiso2022jp2",
+        "iso-2022-jp-3", "iso-2022-kr", "csiso2022kr",     "iso-2022-cn",       "iso-2022-cn-ext",
+        "hz-gb-2312",    "utf-7",       "csunicode11utf7", "unicode-1-1-utf-7", "x-unicode-2-0-utf-7",
     };
     for (const char* name : kNames)
         if (charset == name)

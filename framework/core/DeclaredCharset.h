@@ -9,9 +9,11 @@
 std::string DeclaredCharset(std::string_view bytes);
 
 // A character set, named in lower case, whose bytes below 128 may stand for something else than
-// themselves (an escape or a shift in the text says what they are: ISO-2022, HZ, UTF-7, the
-// four-byte forms of GB18030). A command that maps bytes to others cannot run over such a page
-// byte by byte without changing its characters.
+// themselves, as an escape or a shift earlier in the text says (ISO-2022, HZ, UTF-7): where a
+// character begins, and which it is, cannot be told from its own bytes. A command that reads or
+// maps bytes as characters (an edit, a check of the markup, a change of case) cannot run over such
+// a page byte by byte without misreading or changing its characters. GB18030 is none: its
+// characters are told by their bytes.
 bool CharsetHidesCharacters(const std::string& charset);
 
 // The byte order of UTF-16 text that has no byte-order mark, by the signs the platform's test of

@@ -755,18 +755,21 @@ TEST(FindReplace, CharactersBeyondTheProgramsCodePageAreFoundAndReplacedOrRefuse
 
 // Pages in character sets where a byte below 128 may be part of a character ("日本語", 丄 and 乂 in
 // each): the case commands and a search blind to case refuse, naming the set, and change nothing;
-// a search with Match Case still runs. A page of a set told by its bytes changes case as ever.
+// a search with Match Case still runs. A page of a set told by its bytes changes case as ever, GB18030
+// only the letters that stand alone, not those that end a character of two bytes.
 TEST(FindReplace, CommandsThatMapBytesRefuseAPageWhoseCharactersAreNotToldByTheirBytes) {
     struct Case {
         const char* charset;
         std::string characters;
         bool refused;
+        std::string upper;
     } cases[] = {
-        {"iso-2022-jp", "\x1B$BF|K\\8l\x1B(B", true},
-        {"gb18030", "\xC8\xD5\xB1\xBE\xD5Z \x81\x41\x81\x56", true},
-        {"hz-gb-2312", "~{HU1>So~}", true},
-        {"utf-7", "+ZeVnLIqe-", true},
-        {"iso-8859-1", "Caf\xE9", false},
+        {"iso-2022-jp", "\x1B$BF|K\\8l\x1B(B", true, ""},
+        {"gb18030", "\xC8\xD5\xB1\xBE\xD5Z \x81\x41\x81\x56", false,
+         "<P>\xC8\xD5\xB1\xBE\xD5Z \x81\x41\x81\x56 AB</P>"},
+        {"hz-gb-2312", "~{HU1>So~}", true, ""},
+        {"utf-7", "+ZeVnLIqe-", true, ""},
+        {"iso-8859-1", "Caf\xE9", false, "<P>CAF\xC9 AB</P>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.charset);
@@ -794,12 +797,15 @@ TEST(FindReplace, CommandsThatMapBytesRefuseAPageWhoseCharactersAreNotToldByThei
             EXPECT_FALSE(source.Modified());
         }
         if (!c.refused) {
-            EXPECT_EQ(source.Strings().GetRaw(1), "<P>CAF\xC9 AB</P>");
+            EXPECT_EQ(source.Strings().GetRaw(1), c.upper);
             continue;
         }
+        // Replace is not run on such a page, which is read-only; a search blind to case is refused.
         FreshOptions(fAll, "ab", "xy");
+        EXPECT_FALSE(source.Replace());
+        FreshOptions(0, "ab", "");
         try {
-            source.Replace();
+            source.Find();
             ADD_FAILURE() << "the search blind to case ran";
         } catch (const EMemoSourceError& e) {
             EXPECT_NE(e.Message().find(c.charset), std::string::npos) << e.Message();
@@ -808,6 +814,48 @@ TEST(FindReplace, CommandsThatMapBytesRefuseAPageWhoseCharactersAreNotToldByThei
         source.JumpTo(0, 0);
         FreshOptions(fCase | fFromCursor, "Ab", "");
         EXPECT_EQ(SearchCarets(source, false, 0), std::to_string(line.size() - 4) + ",1");
+    }
+}
+
+// Replace All with Match Case over a page in each character set, of texts whose bytes stand inside
+// its characters ("8l" is the second half of 本 and the first of 語 in ISO-2022-JP, "So" of 語 in
+// HZ, "LI" of UTF-7's run, "8" the last byte of a character of four in GB18030 and "Z" the last of
+// one of two): a page whose characters are not told by their bytes is read-only and keeps every
+// byte; in GB18030 and EUC-JP only the text that stands alone is replaced.
+TEST(FindReplace, ReplaceWithMatchCaseNeverChangesBytesInsideCharacters) {
+    const struct {
+        const char* charset;
+        std::string line;
+        const char* find;
+        std::string replaced; // empty: the page stays as it was
+    } cases[] = {
+        {"iso-2022-jp", "<P>\x1B$BF|K\\8l\x1B(B 8l</P>", "8l", ""},
+        {"hz-gb-2312", "<P>~{HU1>So~} So</P>", "So", ""},
+        {"utf-7", "<P>+ZeVnLIqe- LI</P>", "LI", ""},
+        {"iso-2022-kr", "\x1B$)C<P>\x0E\x31\x21\x0F 1!</P>", "1!", ""},
+        {"gb18030", "<P>\xD5Z\x81\x30\x89\x38\x95\x32\x82\x36 Z8</P>", "Z8",
+         "<P>\xD5Z\x81\x30\x89\x38\x95\x32\x82\x36 xy</P>"},
+        {"gb18030", "<P>\x81\x30\x89\x38\x81\x38\x81\x38 8</P>", "8",
+         "<P>\x81\x30\x89\x38\x81\x38\x81\x38 xy</P>"},
+        {"euc-jp",
+         "<P>a\x8F\xB0\xA1\xB0\xA1"
+         "b ab</P>",
+         "ab",
+         "<P>a\x8F\xB0\xA1\xB0\xA1"
+         "b xy</P>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.charset) + " " + c.find);
+        const std::string meta = std::string("<meta charset=\"") + c.charset + "\">\r\n";
+        TMemoSource source;
+        LoadFileBytes(source, meta + c.line);
+        source.JumpTo(0, 1);
+        FreshOptions(fAll | fCase | fFromCursor, c.find, "xy");
+        Boxes boxes;
+        source.Replace();
+        EXPECT_EQ(source.SaveToFileData(), meta + (c.replaced.empty() ? c.line : c.replaced));
+        EXPECT_EQ(source.Modified(), !c.replaced.empty());
+        EXPECT_EQ(source.GetReadOnly(), c.replaced.empty());
     }
 }
 

@@ -500,7 +500,7 @@ TEST(HeldText, CharacterStartsOfDoubleBytePagesAreThoseOfAWalkFromTheLineStart) 
         seed = seed * 1103515245u + 12345u;
         return uint8_t(seed >> 16);
     };
-    for (uint32_t codePage : {932u, 936u, 949u, 950u, 20932u}) {
+    for (uint32_t codePage : {932u, 936u, 949u, 950u, 20932u, HeldChars::kGb18030Page}) {
         SCOPED_TRACE(codePage);
         TFileEncoding form;
         form.LeadBytePage = codePage;
@@ -519,12 +519,32 @@ TEST(HeldText, CharacterStartsOfDoubleBytePagesAreThoseOfAWalkFromTheLineStart) 
                 while (held.size() < 400)
                     held += pieces[next() % 16 < 12 ? next() % 4 : 4 + next() % 3];
             }
+            // GB18030's characters of four bytes hold digits, which also stand alone or after a
+            // lead byte that begins no character.
+            if (codePage == HeldChars::kGb18030Page && round % 2 == 1) {
+                static const char* const pieces[] = {
+                    "\x81\x30\x89\x38", "\x95\x32\x82\x36", "\xD5Z", "\xCE\xD2", "\x81", "7", "a"};
+                held.clear();
+                while (held.size() < 400)
+                    held += pieces[next() % 16 < 12 ? next() % 4 : 4 + next() % 3];
+            }
             std::vector<int32_t> starts;
             for (int32_t i = 0; i < int32_t(held.size());) {
                 int32_t n = 1;
+                const uint8_t b = uint8_t(held[size_t(i)]);
+                const auto digit = [&](int32_t k) {
+                    return k < int32_t(held.size()) && held[size_t(k)] >= '0' && held[size_t(k)] <= '9';
+                };
+                const auto gbLead = [&](int32_t k) {
+                    return k < int32_t(held.size()) && uint8_t(held[size_t(k)]) >= 0x81 &&
+                           uint8_t(held[size_t(k)]) <= 0xFE;
+                };
+                const bool gb18030 = codePage == HeldChars::kGb18030Page;
                 if (HeldChars::IsThreeByteStart(codePage, held, size_t(i))) {
                     n = 3;
-                } else if (IsDBCSLeadByteEx(codePage, BYTE(held[size_t(i)])) &&
+                } else if (gb18030 && gbLead(i) && digit(i + 1) && gbLead(i + 2) && digit(i + 3)) {
+                    n = 4;
+                } else if ((gb18030 ? gbLead(i) : IsDBCSLeadByteEx(codePage, b) != 0) &&
                            i + 1 < int32_t(held.size())) {
                     const uint8_t t = uint8_t(held[size_t(i) + 1]);
                     n = t >= 0x40 && t != 0x7F ? 2 : 1;
@@ -787,6 +807,123 @@ TEST(HeldText, ACharacterOfThreeBytesInEucJpIsOneCharacter) {
     s.SetSelection(stStreamSel, 4, 1, 13, 1);
     s.CopyBlock();
     EXPECT_EQ(ClipboardCharacters(), L"\u00E9\u4E02x\uFF76");
+}
+
+// GB18030's characters of four bytes (a lead byte, a digit, a lead byte, a digit) are one character
+// to every key, go to other programs as themselves, and typed or pasted go in as those four bytes;
+// a digit or a letter typed beside one stands beside it.
+TEST(HeldText, ACharacterOfFourBytesInGb18030IsOneCharacter) {
+    TMemoryClipboardInPlace clipboard;
+    const std::string meta = "<meta charset=\"gb18030\">\r\n";
+    // "a我们𠀀b": 我 at 1-2, 们 at 3-4, 𠀀 (U+20000) at 5-8.
+    const std::string line = "a\xCE\xD2\xC3\xC7\x95\x32\x82\x36"
+                             "b";
+    TMemoSource s;
+    LoadFileBytes(s, meta + line);
+    ASSERT_EQ(s.FileEncoding().LeadBytePage, HeldChars::kGb18030Page);
+    EXPECT_EQ(s.FileEncoding().UntoldCharset, "");
+    EXPECT_FALSE(s.GetReadOnly());
+    s.JumpTo(0, 1);
+    EXPECT_EQ(Positions(
+                  s, [&] { s.CursorRight(); }, 5),
+              "1,1 3,1 5,1 9,1 10,1");
+    s.SetSelection(stStreamSel, 0, 1, 10, 1);
+    s.CopyBlock();
+    EXPECT_EQ(ClipboardCharacters(), L"a\u6211\u4EEC\U00020000b");
+    s.SetSelectionType(stNotSelected);
+    // A digit typed between the character's bytes would make another one of them.
+    s.JumpTo(7, 1);
+    EXPECT_EQ(s.GetCurChar(), 5);
+    s.InsertText("8");
+    EXPECT_EQ(s.GetCurChar(), 6);
+    s.DeleteCharRight();
+    EXPECT_EQ(s.SaveToFileData(), meta + "a\xCE\xD2\xC3\xC7"
+                                         "8b");
+    s.JumpTo(1, 1);
+    PutCharacters(L"\U00020001\u6211x");
+    s.PasteBlock();
+    EXPECT_EQ(s.SaveToFileData(), meta + "a\x95\x32\x82\x37\xCE\xD2x\xCE\xD2\xC3\xC7"
+                                         "8b");
+    EXPECT_EQ(Positions(
+                  s, [&] { s.CursorLeft(); }, 3),
+              "7,1 5,1 1,1");
+}
+
+// A page in a character set whose characters are not told by their bytes (an escape or a shift
+// before a byte says what it stands for) is read-only: no key, paste, cut, block command or undo
+// changes a byte of it, and it is saved as it was read. A copy hands other programs its
+// characters, read from the escapes before the block, never its bytes taken one by one; a
+// character whose first byte lies before the block is not copied.
+TEST(HeldText, APageWhoseCharactersAreNotToldByTheirBytesIsReadOnlyAndCopiesItsCharacters) {
+    TMemoryClipboardInPlace clipboard;
+    wchar_t korean[2] = {};
+    ASSERT_EQ(MultiByteToWideChar(949, 0, "\xB1\xA1", 2, korean, 2), 1);
+    const struct {
+        const char* charset;
+        std::string line;
+        std::wstring characters;
+        int32_t from; // a block from here to the line's end
+        std::wstring fromCharacters;
+    } cases[] = {
+        {"iso-2022-jp", "<p>\x1B$B$o$l$o$l\x1B(B ok~\\</p>", L"<p>\u308F\u308C\u308F\u308C ok~\\</p>", 8,
+         L"\u308C\u308F\u308C ok~\\</p>"},
+        {"iso-2022-jp", "<p>\x1B$B$o$l$o$l\x1B(B ok</p>", L"<p>\u308F\u308C\u308F\u308C ok</p>", 7,
+         L"\u308C\u308F\u308C ok</p>"},
+        {"iso-2022-jp", "\x1B(J~\\\x1B(I12\x1B(B", L"\u203E\u00A5\uFF71\uFF72", 4, L"\u00A5\uFF71\uFF72"},
+        {"hz-gb-2312", "<p>~{NRCG~} ok ~~</p>", L"<p>\u6211\u4EEC ok ~</p>", 7, L"\u4EEC ok ~</p>"},
+        {"utf-7", "<p>+ZeVnLIqe- a+-b</p>", L"<p>\u65E5\u672C\u8A9E a+b</p>", 3,
+         L"\u65E5\u672C\u8A9E a+b</p>"},
+        {"iso-2022-kr", "\x1B$)C<p>\x0E\x31\x21\x0F!</p>", std::wstring(L"<p>") + korean[0] + L"!</p>", 11,
+         std::wstring(L"!</p>")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.charset);
+        const std::string page = std::string("<meta charset=\"") + c.charset + "\">\r\n" + c.line + "\r\n";
+        TMemoSource s;
+        LoadFileBytes(s, page);
+        ASSERT_EQ(s.FileEncoding().UntoldCharset, c.charset);
+        EXPECT_TRUE(s.GetReadOnly());
+        const int32_t end = int32_t(c.line.size());
+        s.SetSelection(stStreamSel, 0, 1, end, 1);
+        s.CopyBlock();
+        EXPECT_EQ(ClipboardCharacters(), c.characters);
+        s.SetSelection(stStreamSel, c.from, 1, end, 1);
+        s.CopyBlock();
+        EXPECT_EQ(ClipboardCharacters(), c.fromCharacters);
+        // A column block would read each line from an escape state of its own.
+        s.SetSelection(stBlockSel, 0, 1, 4, 1);
+        EXPECT_THROW(s.CopyBlock(), EMemoSourceError);
+        EXPECT_EQ(ClipboardCharacters(), c.fromCharacters);
+
+        // Every road that changes text, in and around the shifted run.
+        for (int32_t at : {0, 4, 5, 6, 9}) {
+            s.JumpTo(at, 1);
+            s.InsertText("x");
+            s.InsertString("<b>");
+            s.DeleteCharRight();
+            s.DeleteCharLeft();
+            PutCharacters(L"8l");
+            s.PasteBlock();
+        }
+        s.SetSelection(stStreamSel, 4, 1, 8, 1);
+        s.CutBlock();
+        s.DeleteBlock();
+        s.IndentBlock();
+        s.SelectAll();
+        EXPECT_THROW(s.UpperCaseBlock(), EMemoSourceError);
+        s.Undo();
+        EXPECT_EQ(s.SaveToFileData(), page);
+        EXPECT_FALSE(s.Modified());
+        // Another page pasted into takes the characters or refuses them (a page of the code page
+        // lacks them), never the bytes the copy came from.
+        s.SetSelection(stStreamSel, 0, 1, end, 1);
+        s.CopyBlock();
+        TMemoSource other;
+        LoadFileBytes(other, "x");
+        other.JumpTo(1, 0);
+        other.PasteBlock();
+        EXPECT_EQ(other.SaveToFileData(), "x");
+    }
 }
 
 // In EUC-JP no character ends in a byte below 0x80, but the platform's own form of JIS X 0212 is a

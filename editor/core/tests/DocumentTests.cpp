@@ -10,6 +10,8 @@
 #include "editor/core/MessageInfo.h"
 
 #include "editor/core/PathHelpers.h"
+#include "framework/core/FileName.h"
+#include "framework/core/Streams.h"
 #include "editor/core/ListView.h"
 #include "framework/ui/ComCtrls.h"
 
@@ -709,6 +711,64 @@ TEST_F(DocumentTest, FileValidationFreesItsResultsAndRemembersTheFile) {
     EXPECT_EQ(fake.freed, 0);
     EXPECT_TRUE(boxes.empty());
     EXPECT_STREQ(p->vol->fileToValidate.getString(), "C:\\kept.html");
+}
+
+// A page whose characters are not told by its bytes would be read by the engine byte by byte, the
+// bytes of its characters taken for markup: a document held so, or a file that names such a
+// character set (the drop window's validation), is refused with a box naming the set, and no job
+// starts. Pages told by their bytes, GB18030's and EUC-JP's, and a page whose byte-order mark says
+// UTF-8 whatever it names, are validated.
+TEST_F(DocumentTest, ValidationRefusesAPageWhoseCharactersAreNotToldByItsBytes) {
+    std::vector<std::string> told;
+    EditorLink().ShowMessageBox = [&](const std::string& text, const std::string& caption, int32_t) {
+        told.push_back(caption + "|" + text);
+        return IDOK;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* refusedFor; // null: validated
+    } pages[] = {
+        {"jp.html", "<meta charset=\"ISO-2022-JP\">\r\n<p>\x1B$BF|K\\8l\x1B(B</p>", "iso-2022-jp"},
+        {"hz.html", "<meta charset=hz-gb-2312>\n<p>~{HU1>So~}</p>", "hz-gb-2312"},
+        {"utf7.htm", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-7\">+ZeVnLIqe-",
+         "utf-7"},
+        {"kr.html", "<meta charset=\"iso-2022-kr\">\x1B$)C\x0E\x31\x21\x0F", "iso-2022-kr"},
+        {"gb.html", "<meta charset=\"gb18030\">\r\n<p>\xC8\xD5\x95\x32\x82\x36</p>", nullptr},
+        {"eucjp.html", "<meta charset=\"euc-jp\">\r\n<p>\xC6\xFC\x8F\xB0\xA1</p>", nullptr},
+        {"bom.html", "\xEF\xBB\xBF<meta charset=\"iso-2022-jp\">\r\n<p>x</p>", nullptr},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        const std::string path = WriteFile(page.name, page.bytes);
+        TMemoryStream stream;
+        stream.WriteString(page.bytes);
+        stream.SetPosition(0);
+        fileinfoclass* d = newDocument();
+        d->memoSource->LoadFromStream(stream);
+        for (const bool file : {true, false}) {
+            SCOPED_TRACE(file ? "the file" : "the document");
+            p->vol->fileToValidate = path.c_str();
+            integersSet.clear();
+            told.clear();
+            const int32_t result =
+                file ? RunValidationJob(nullptr, 0, ValidateFile) : RunValidationJob(d, -1, 0);
+            if (!page.refusedFor) {
+                EXPECT_EQ(result, 0);
+                EXPECT_TRUE(told.empty());
+                continue;
+            }
+            EXPECT_EQ(result, ValidationRefused);
+            EXPECT_EQ(std::count(integersSet.begin(), integersSet.end(), ZELID_JOB_TYPE), 0);
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0],
+                      std::string("Orvalent: Character Set Not Supported|Cannot validate ") +
+                          (file ? ShownFileName(path) : std::string("this document")) +
+                          ": it is written in the character set " + page.refusedFor +
+                          ", whose characters cannot be told apart by their bytes, so its markup cannot "
+                          "be read. Nothing was checked.");
+        }
+    }
 }
 
 // --- the messages list ---------------------------------------------------------------------------

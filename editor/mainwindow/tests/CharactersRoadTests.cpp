@@ -7,7 +7,6 @@
 
 #include "MainRoadFixture.h"
 #include "controls/foundation/RegistryStorage.h"
-#include "controls/textmodel/tests/UntoldCharsetPages.h"
 #include "framework/ui/tests/OtherProgramClipboard.h"
 
 namespace {
@@ -442,60 +441,137 @@ TEST_F(MainRoad, RealUtf8PagesTakePastesAndReplacementsAndCopyOutAsCharacters) {
     EXPECT_EQ(Boxes(), "");
 }
 
-// Pages in character sets whose bytes below 128 may be part of a character, as a user meets them:
-// Ctrl+A and the block's Lowercase (Ctrl+K O), Quick Lowercase (Ctrl+F5), Replace All of a text
-// regardless of case and the spell check each say which character set stops them, a letter beyond
-// ASCII typed is refused with the reason, and the page stays unchanged.
-TEST_F(MainRoad, CommandsThatMapBytesRefuseAPageWhoseCharactersAreNotToldByTheirBytes) {
-    for (const auto& P : UntoldCharsetPages) {
+// Pages in each character set whose bytes below 128 may be part of a character ("日本語" in
+// ISO-2022-JP, HZ and UTF-7, with text beside it that the bytes of 本 and 語 hold), and, told by
+// their bytes, GB18030 (日 and 𠀀 of four bytes, a digit of whose ends the text beside it is) and
+// EUC-JP (丂 of three bytes), as a user meets them. The first three open read-only, and say so in
+// the title and the status line: the whole page copied reaches another program as its characters;
+// typing, cut, paste, undo, Replace, the case commands, the spell check and F6 change no byte, F6 and
+// a change of case say which character set stops them, and the page is saved as it was read. The
+// others take every command a character at a time, and the save holds their characters whole.
+TEST_F(MainRoad, PagesOfEveryCharacterSetKeepTheirCharactersUnderEveryCommand) {
+    const struct {
+        const char* Charset;
+        std::string Characters; // text of the page's own bytes, then " " and Find
+        std::wstring Shown;
+        std::wstring SecondCharacter; // the paragraph's second character, for told sets
+        const char* Find;
+        bool ReadOnly;
+    } Pages[] = {
+        {"iso-2022-jp", "\x1B$BF|K\\8l\x1B(B", L"\u65E5\u672C\u8A9E", L"", "8l", true},
+        {"hz-gb-2312", "~{HU1>So~}", L"\u65E5\u672C\u8A9E", L"", "So", true},
+        {"utf-7", "+ZeVnLIqe-", L"\u65E5\u672C\u8A9E", L"", "LI", true},
+        {"gb18030", "\xC8\xD5\x95\x32\x82\x36", L"\u65E5\U00020000", L"\U00020000", "6", false},
+        {"euc-jp", "\xC6\xFC\x8F\xB0\xA1", L"\u65E5\u4E02", L"\u4E02", "q", false},
+    };
+    for (const auto& P : Pages) {
         SCOPED_TRACE(P.Charset);
-        const std::string Bytes = std::string("<HTML><HEAD><META Charset=\"") + P.Charset +
-                                  "\"></HEAD>\r\n<BODY><P>" + P.Characters + " Ab</P></BODY></HTML>\r\n";
+        const std::string Head = std::string("<HTML><HEAD><META Charset=\"") + P.Charset +
+                                 "\"><TITLE>t</TITLE></HEAD>\r\n<BODY><P>";
+        const std::string Tail = std::string(" ") + P.Find + "</P></BODY></HTML>\r\n";
+        const std::string Bytes = Head + P.Characters + Tail;
+        const auto Wide = [](const std::string& Ascii) { return std::wstring(Ascii.begin(), Ascii.end()); };
         const fs::path Page = Work / "page.html";
-        const TEditor E = OpenOn(Page, Bytes);
-        ASSERT_NE(E.Main, nullptr) << Boxes();
-        ASSERT_TRUE(E.Memo && E.Status);
-        const std::string Said = std::string("the character set ") + P.Charset;
-        auto Told = [&](size_t Times) {
-            return TProcessDriver::WaitUntil(
+        WriteFile(Page, Bytes);
+        ASSERT_TRUE(Driver.Start((Program / "zel.exe").string(), "\"" + Page.string() + "\"", Work.string()));
+        const std::string Title =
+            "ZEL Orvalent Lite v3.00 - " + Page.string() + (P.ReadOnly ? " - [READ-ONLY]" : "");
+        const HWND Main = Driver.WaitForTopWindow(
+            [&](const std::string& Caption, const std::string&) { return Caption == Title; }, 30000);
+        ASSERT_NE(Main, nullptr) << Boxes();
+        const HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
+        const HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
+        ASSERT_TRUE(Memo && Status);
+        SetForegroundWindow(Main);
+        Settle(Main);
+        if (P.ReadOnly) {
+            const std::string Said = std::string("\"page.html\" is written in the character set ") +
+                                     P.Charset +
+                                     ", whose characters cannot be told apart by their bytes: it is open "
+                                     "read-only, and is saved as it was read.";
+            EXPECT_TRUE(
+                TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 3) == Said; }, 10000))
+                << Driver.StatusText(Status, 3);
+            EXPECT_EQ(Driver.StatusText(Status, 2), "READ ONLY");
+            Screenshot(Main, ShotFolder() / ("read_only_" + std::string(P.Charset) + ".png"));
+        }
+
+        // The whole page copied: its characters, never its bytes.
+        ASSERT_TRUE(SendKeys({{'A', kmCtrl}, {'C', kmCtrl}}));
+        const std::wstring Whole = Wide(Head) + P.Shown + Wide(Tail);
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return OtherProgramReads() == Whole; }, 10000))
+            << Boxes();
+
+        // After the paragraph's first character: type, cut the next character, paste it back and
+        // delete the blank after it; a read-only page then also takes Backspace and Undo.
+        ASSERT_TRUE(SendKeys({{VK_HOME, kmCtrl}, {VK_DOWN}, {VK_HOME}}));
+        for (int I = 0; I < 10; ++I)
+            ASSERT_TRUE(SendKeys({{VK_RIGHT}}));
+        TProcessDriver::SendText(Memo, Wide(P.Find));
+        ASSERT_TRUE(SendKeys({{VK_RIGHT, kmShift}, {'X', kmCtrl}}));
+        if (!P.ReadOnly) {
+            EXPECT_TRUE(
+                TProcessDriver::WaitUntil([&] { return OtherProgramReads() == P.SecondCharacter; }, 10000));
+        }
+        ASSERT_TRUE(SendKeys({{'V', kmCtrl}, {VK_DELETE}}));
+        std::string Edited = Bytes;
+        if (P.ReadOnly) {
+            ASSERT_TRUE(SendKeys({{VK_BACK}, {'Z', kmCtrl}}));
+            // Replace is not offered: Ctrl+R brings no dialog.
+            TProcessDriver::SendChord(Main, {VK_CONTROL, 'R'});
+            Settle(Main);
+            EXPECT_EQ(FindWindowA(nullptr, "Replace Text"), nullptr);
+        } else {
+            // Replace All finds the text only where it stands alone, not in the last bytes of 𠀀.
+            ASSERT_TRUE(ReplaceAllThroughTheDialog(Driver, Main, Wide(P.Find), L"xy")) << Boxes();
+            const size_t FirstLength = P.Characters.size() - (P.Charset == std::string("gb18030") ? 4 : 3);
+            Edited = Head + P.Characters.substr(0, FirstLength) + "xy" + P.Characters.substr(FirstLength) +
+                     "xy" + Tail.substr(1 + std::string(P.Find).size());
+        }
+        TProcessDriver::SendChord(Main, {VK_CONTROL, VK_F5});
+        Settle(Main);
+        if (P.ReadOnly) {
+            // The block's Lowercase (Ctrl+K O) says which character set stops it; Quick Lowercase
+            // and the spell check (F7) are not offered.
+            TProcessDriver::SendChord(Main, {VK_F7});
+            ASSERT_TRUE(SendKeys({{'A', kmCtrl}, {'K', kmCtrl}, {'O'}}));
+            EXPECT_TRUE(TProcessDriver::WaitUntil(
                 [&] {
-                    const std::string Log = Boxes();
-                    size_t N = 0;
-                    for (size_t At = Log.find(Said); At != std::string::npos; At = Log.find(Said, At + 1))
-                        ++N;
-                    return N == Times;
+                    return Boxes().find(
+                               std::string("Cannot change the case of this page: it is written in the "
+                                           "character set ") +
+                               P.Charset) != std::string::npos;
                 },
-                10000);
-        };
-        SetForegroundWindow(E.Main);
-        ASSERT_TRUE(SendKeys({{'A', kmCtrl}, {'K', kmCtrl}, {'O'}}));
-        EXPECT_TRUE(Told(1)) << Boxes();
-        TProcessDriver::SendChord(E.Main, {VK_CONTROL, VK_F5});
-        EXPECT_TRUE(Told(2)) << Boxes();
-        EXPECT_NE(Boxes().find("Orvalent: Character Set Not Supported"), std::string::npos) << Boxes();
-        ASSERT_TRUE(ReplaceAllThroughTheDialog(Driver, E.Main, L"ab", L"xy")) << Boxes();
-        EXPECT_TRUE(Told(3)) << Boxes();
-        // The spell checker takes bytes for letters and changes words by them (F7).
-        TProcessDriver::SendChord(E.Main, {VK_F7});
-        EXPECT_TRUE(Told(4)) << Boxes();
-        EXPECT_NE(Boxes().find("Orvalent: Cannot Spell Check"), std::string::npos) << Boxes();
-        // A letter beyond ASCII has no bytes of this program's in such a page: typed, it is refused
-        // with the reason, as an inserted tag or a replacement with one is.
-        TProcessDriver::SendText(E.Memo, L"\u00E9");
-        const std::string Refused =
-            std::string("Cannot type the character U+00E9: this document is saved in the "
-                        "character set ") +
-            P.Charset +
-            ", whose characters cannot be told apart by their bytes; only "
-            "ASCII goes into it.";
-        EXPECT_TRUE(
-            TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 3) == Refused; }, 10000))
-            << Driver.StatusText(E.Status, 3);
-        // Nothing was changed: the document reads unchanged, and the file is the page opened.
-        Settle(E.Main);
-        EXPECT_EQ(Driver.StatusText(E.Status, 2), "UNCHANGED");
-        EXPECT_TRUE(ReadFile(Page) == Bytes);
+                10000))
+                << Boxes();
+        } else {
+            // Quick Lowercase lowers the names of tags and attributes, all the page's capitals; the
+            // characters keep their bytes.
+            for (char& C : Edited)
+                if (C >= 'A' && C <= 'Z')
+                    C = char(C + 32);
+        }
+        TProcessDriver::SendChord(Main, {VK_F6});
+        const std::string Refusal =
+            "Cannot validate \"" + Page.string() + "\": it is written in the character set " + P.Charset +
+            ", whose characters cannot be told apart by their bytes, so its markup cannot be "
+            "read. Nothing was checked.";
+        if (P.ReadOnly) {
+            EXPECT_TRUE(
+                TProcessDriver::WaitUntil([&] { return Boxes().find(Refusal) != std::string::npos; }, 10000))
+                << Boxes();
+            EXPECT_NE(Boxes().find("Orvalent: Character Set Not Supported"), std::string::npos);
+        }
+        Settle(Main);
+        TProcessDriver::SendChord(Main, {VK_CONTROL, 'S'});
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Edited; }, 10000))
+            << Difference(ReadFile(Page), Edited);
+        if (!P.ReadOnly) {
+            EXPECT_EQ(Boxes().find("Cannot"), std::string::npos) << Boxes();
+        }
         Driver.Kill();
+        std::error_code Ec;
+        fs::remove(BoxLog, Ec);
     }
 }
 

@@ -198,10 +198,21 @@ TEST_F(CommandsTest, ReadOnlyDocumentOrFocusElsewhereInsertsNothing) {
     Form->InsertAroundSelection("<b>", "</b>", 0);
     EXPECT_EQ(Text(), "a");
     EXPECT_TRUE(Boxes.empty());
+
+    // A page whose characters are not told by their bytes is read-only for its character set, and
+    // the box says so.
+    Form->SetActiveControl(Form->HSMemo);
+    Source()->SetFileEncoding(TFileEncoding{teCodePage, false, false, false, 0, "iso-2022-jp"});
+    Click("TagsBold");
+    EXPECT_EQ(Text(), "a");
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text,
+              "Cannot insert text into this page: it is written in the character set iso-2022-jp, "
+              "whose characters cannot be told apart by their bytes. It is open read-only.");
+    Source()->SetFileEncoding(TFileEncoding{});
 }
 
-// A Korean page lacks "«" and "»", and a page whose characters are not told by their bytes takes
-// nothing beyond ASCII: the tag is refused whole, as a typed "«" would be, with the reason in the
+// A Korean page lacks "«" and "»": the tag is refused whole, as a typed "«" would be, with the reason in the
 // status line; the text and the selection it would go around stay as they were.
 TEST_F(CommandsTest, ATagThePageCannotHoldIsRefusedWhole) {
     const struct {
@@ -209,14 +220,6 @@ TEST_F(CommandsTest, ATagThePageCannotHoldIsRefusedWhole) {
         const char* Reason;
     } Pages[] = {
         {TFileEncoding{teCodePage, false, false, false, 949}, "code page 949, which has no such character."},
-        {TFileEncoding{teCodePage, false, false, false, 0, "iso-2022-jp"},
-         "the character set iso-2022-jp, whose characters cannot be told apart by their bytes; only ASCII "
-         "goes "
-         "into it."},
-        {TFileEncoding{teCodePage, false, false, false, 0, "gb18030"},
-         "the character set gb18030, whose characters cannot be told apart by their bytes; only ASCII goes "
-         "into "
-         "it."},
     };
     for (const auto& P : Pages) {
         SCOPED_TRACE(P.Reason);

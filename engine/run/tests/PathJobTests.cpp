@@ -572,8 +572,11 @@ TEST_F(PathJobs, AToolOverAFileWritesItBackInItsOwnFormOrLeavesIt) {
         {"ISO-2022-JP, lower case", ZEL_JOBTYPE_LOWERCASE,
          "<meta charset=\"iso-2022-jp\">\n<P>\x1B$BF|K\\8l\x1B(B</P>\n", "",
          "Orvalent: Character Set Not Supported"},
-        {"GB18030, stripped", ZEL_JOBTYPE_STRIPTAGS, "<meta charset=GB18030>\n<P>\x81\x41\x81\x56</P>\n", "",
+        {"HZ, stripped", ZEL_JOBTYPE_STRIPTAGS, "<meta charset=HZ-GB-2312>\n<P>~{HU1>So~}</P>\n", "",
          "Orvalent: Character Set Not Supported"},
+        {"GB18030, told by its bytes, lower case", ZEL_JOBTYPE_LOWERCASE,
+         "<meta charset=GB18030>\n<P>\x81\x41\x95\x32\x82\x36</P>\n",
+         "<meta charset=GB18030>\r\n<p>\x81\x41\x95\x32\x82\x36</p>\r\n", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
