@@ -351,9 +351,11 @@ bool RecordShaped(const std::string& Text) {
 }
 
 bool AppendToRecord(const std::string& Record, const std::string& Line) {
-    THandleGuard H(OpenFile(Record, FILE_APPEND_DATA, FILE_SHARE_READ, OPEN_EXISTING));
+    THandleGuard H(OpenFile(Record, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING));
+    const LARGE_INTEGER None{};
     DWORD Done = 0;
-    return H.Valid() && WriteSome(H.Get(), Line.data(), DWORD(Line.size()), Done) && Done == Line.size();
+    return H.Valid() && SetFilePointerEx(H.Get(), None, nullptr, FILE_END) &&
+           WriteSome(H.Get(), Line.data(), DWORD(Line.size()), Done) && Done == Line.size();
 }
 
 std::string FileIdText(HANDLE H) {

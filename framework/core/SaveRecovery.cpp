@@ -136,7 +136,7 @@ template <class F> bool PlaceKept(const std::string& Name, std::string Keep, F P
 // against the mark the file had when the copy began. A file under ".~keeping" that the settling
 // did not make is in the way, and stays. At takes the file that the call which failed worked on,
 // which the failure names.
-bool KeepCopy(const std::string& Name, const std::string& Record, const TSaveText& Text,
+bool KeepCopy(const std::string& Name, const std::string& Record, const TSaveRecord& R, const TSaveText& Text,
               const std::string& Keep, DWORD& Error, bool& Changed, std::string& Got, std::string& At) {
     TTextMark Mark;
     At = Name;
@@ -144,6 +144,11 @@ bool KeepCopy(const std::string& Name, const std::string& Record, const TSaveTex
         return false;
     const std::string Keeping = SaveSideName(Name, kKeeping);
     At = Keeping;
+    // One an earlier settling of this save made, cut short before it took its kept name, goes.
+    if (RemoveProven(
+            Keeping, [&](const THeldFile& Held) { return R.MadeHere(kKeeping, Held.Get()); }, Error) ==
+        TRemoval::Failed)
+        return false;
     THandleGuard H(CreateNew(Keeping));
     if (!H.Valid()) {
         Error = GetLastError();
@@ -605,7 +610,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     if (!NothingToKeep && !Left.Finished && !Left.Keep.empty()) {
         bool Changed = false;
         std::string At;
-        if (!KeepCopy(Name, Left.Record, *PageText(), Left.Keep, Error, Changed, Kept->FileText, At)) {
+        if (!KeepCopy(Name, Left.Record, R, *PageText(), Left.Keep, Error, Changed, Kept->FileText, At)) {
             if (Changed)
                 Failure.Reason = ShownFileName(Name) + " changed while it was copied";
             return fail(Error, "keep the text of " + ShownFileName(Name) + " in " + ShownFileName(Left.Keep),
@@ -623,8 +628,8 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         if (ToBackup.empty()) {
             bool Changed = false;
             std::string Got, At;
-            if (!KeepCopy(Name, Left.Record, *PageText(), FreeKeepName(Name, ".~kept"), Error, Changed, Got,
-                          At))
+            if (!KeepCopy(Name, Left.Record, R, *PageText(), FreeKeepName(Name, ".~kept"), Error, Changed,
+                          Got, At))
                 return fail(Error, "keep the previous text of " + ShownFileName(Name), At);
             Kept->Texts.push_back(Got);
         }
@@ -726,7 +731,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         if (Copy.Names() != 1) {
             bool Changed = false;
             std::string At;
-            if (!KeepCopy(Name, Left.Record, THandleText(Copy.Get()), FreeKeepName(Name, ".~kept"), Error,
+            if (!KeepCopy(Name, Left.Record, R, THandleText(Copy.Get()), FreeKeepName(Name, ".~kept"), Error,
                           Changed, From, At))
                 return fail(Error, "make the backup " + ShownFileName(Left.Backup), At);
         }

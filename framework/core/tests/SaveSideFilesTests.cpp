@@ -132,6 +132,37 @@ TEST_F(SaveSideFiles, APersonsFileUnderASideNameIsKeptWholeAndNamedOnEveryRoad) 
             }
 }
 
+// The open's settling cut at each write of the copy it makes of the mixed page (".~keeping"): the
+// next open knows that copy for the settling's own, takes it away, and settles; no ".~keeping"
+// stays and the mixed text is kept whole.
+TEST_F(SaveSideFiles, ACopyOfTheSettlingCutShortIsItsOwnAtTheNextOpen) {
+    Write(Page, Old);
+    CutSave({}, int64_t(Old.size()) + 2000);
+    const std::string Mixed = ReadShared(Page), Keeping = SaveSideName(Page, ".~keeping");
+    {
+        struct TCut {};
+        TSaveSeam Seam;
+        Seam.AtFileCall = [&](TFileCall Call, const std::string& File) {
+            if (Call == TFileCall::Write && SameFileName(File, Keeping))
+                throw TCut{};
+        };
+        TSaveSeamScope Scope(Seam);
+        TSaveFailure Failure;
+        EXPECT_THROW(SettleSaveLeftovers(FindSaveLeftovers(Page, Bak), TLeftoverChoice::TakeOld, Failure),
+                     TCut);
+    }
+    ASSERT_TRUE(Exists(Keeping));
+    TSaveFailure Failure;
+    TSettleKept Kept;
+    const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+    EXPECT_TRUE(Left.Stray.empty());
+    ASSERT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeOld, Failure, &Kept)) << Failure.Text();
+    EXPECT_TRUE(ReadShared(Page) == Old);
+    EXPECT_FALSE(Exists(Keeping));
+    EXPECT_TRUE(ReadShared(Kept.FileText) == Mixed);
+    EXPECT_TRUE(Kept.Strays.empty());
+}
+
 // A side file that another page's second name took the place of, holding the very text the cut
 // save's copy held: the page takes that text as a file of its own, and the other page stays as it
 // is, whatever is saved into the page later.
