@@ -93,6 +93,8 @@ enum class TFileCall : uint8_t {
     Remove,     // a name removed
     Lock,       // a lock over the whole file taken, so that no other handle writes it
     Attributes, // the file's times given
+    Unlock,     // the lock let go: another program's writes go in again
+    Look,       // a look at a name (whether it stands, its attributes, its case on disk, its volume)
 };
 const char* FileCallName(TFileCall Call);
 
@@ -244,8 +246,11 @@ std::optional<bool> SameFile(const std::string& A, const std::string& B);
 // folder made from the full one as the file system compares it ("~" and a hash, then the suffix,
 // or near the limit fewer digits and a letter for the suffix: never longer than the file's own name
 // where the file's path is within the limit). Only where not even that fits is the full name
-// given, and the first file call on it fails, naming it.
-std::string SaveSideName(const std::string& FileName, const char* Suffix);
+// given, and the first file call on it fails, naming it. A save whose names some other file of the
+// folder has (two pages whose short names agree, or a page renamed after a cut save, its record
+// still under its old name) takes the next set of them, Variant 1 and on: the hash then counts the
+// variant in, and a full name takes ".~" and the variant before its suffix.
+std::string SaveSideName(const std::string& FileName, const char* Suffix, int Variant = 0);
 
 // Whether a save record or a side file stands beside the file: a quick look, reading nothing.
 // Whoever reads the file first settles what a save that never ended left (FindSaveLeftovers).
@@ -290,6 +295,15 @@ struct TSaveLeftovers {
     std::string Cause;                  // why a file could not be checked, in a user's words
     std::vector<std::string> Scratch;   // checked: they hold nothing that is not whole elsewhere
     std::vector<std::string> Unchecked; // could not be read (held): kept as they are, only named
+    // The record's side files (".~own", ".~old", ".~new", ".~bak"), where they stand: the names the
+    // record gives them, in the record's folder. A record is found from the file itself, under
+    // another name of it, after a rename or in a moved folder, where the file's own side names now
+    // differ. Empty: SaveSideName of Target.
+    std::vector<std::string> Sides;
+    // The file was saved in place, and neither its name nor any other name near it holds it now
+    // (removed, or renamed elsewhere): no text of the save is put under its name, where a save
+    // would write over it, unless the user chooses so.
+    bool FileGone = false;
 
     bool Any() const {
         return Running || !InTheWay.empty() || !Record.empty() || !Scratch.empty() || !Unchecked.empty() ||
