@@ -33,13 +33,20 @@
 // runs it holds its record open for writing, so that no one else can read it: a record that cannot be read
 // for that reason is a save still running, and is never settled. A save that never ended (the program killed,
 // the machine stopped) is found from its record when the file is next opened or saved (FindSaveLeftovers),
-// and only what could be checked against the record is acted on. A record whose folder was moved or copied
-// with it is read where it stands. A file that cannot be read is never touched, only named; a file beside the
-// page under a side file's name that no record vouches for (a record that does not hold together, a file no
-// save of this build makes, a text no mark knows from a record of an earlier build that wrote no new mark
-// before its text) is kept whole under a name of its own and named, and the page can be saved again; a file
-// under the page's name that holds neither text of the record (another program wrote it since, or the cut
-// write left it mixed) is kept whole under a name of its own before the page takes a whole text back.
+// and only what could be checked against the record is acted on. The record names the file saved in place
+// by its identity on its volume, and is found from the file itself: under another name (link) of it, after
+// the file was renamed, and where its folder was moved or copied with it, also across the length where the
+// side names take their short form (a record under such a name is read where it stands, and its side files
+// by the names it gives them). A record that names another file is that file's, whatever name it stands
+// under: a save whose side names another file's save holds takes the next set of them (SaveSideName's
+// Variant), so that no two files of a folder share one. Where the file saved is no longer under its name
+// nor found beside it, no text of the save is put under that name for a save to write over. A file that
+// cannot be read is never touched, only named; a file beside the page under a side file's name that no record
+// vouches for (a record that does not hold together, a file no save of this build makes, a text no mark knows
+// from a record of an earlier build that wrote no new mark before its text) is kept whole under a name of its
+// own and named, and the page can be saved again; a file under the page's name that holds neither text of the
+// record (another program wrote it since, or the cut write left it mixed) is kept whole under a name of its
+// own before the page takes a whole text back.
 //
 // The ways of saving, and what holds at every moment of each:
 // - In place, for a file that exists. Record, then a whole copy of the previous text beside the
