@@ -54,7 +54,10 @@ private:
         F.Reason = Reason;
         return TSaveOutcome::Failed;
     }
-    std::string Side(const char* Suffix) const { return SaveSideName(FName, Suffix); }
+    std::string Side(const char* Suffix) const { return SaveSideName(FName, Suffix, FRecord.Variant); }
+    // Takes the first set of side names that no file has (another file's cut save may hold the
+    // first); false where every set is taken.
+    bool FreeSides();
     std::string WriteNewDoing() const { return "write the new text into " + ShownFileName(FName); }
     std::string CopyDoing() const { return "make a copy of the previous text of " + ShownFileName(FName); }
     std::string BackupDoing() const { return "make the backup " + ShownFileName(FBackup); }
@@ -120,8 +123,12 @@ private:
 TSaveOutcome TSaver::Run(TEarlierSave Earlier) {
     if (SidesExist(FName) && !SettleEarlierSave(FName, Earlier, F, FBackup))
         return TSaveOutcome::Failed;
+    // What is left under the file's side names once its own earlier save is settled is another
+    // file's: the save takes names of its own.
+    if (!FreeSides())
+        return Fail(ERROR_ALREADY_EXISTS, WriteNewDoing(), Side(kRecord), true);
 
-    const DWORD Attributes = GetFileAttributesA(FName.c_str());
+    const DWORD Attributes = AttributesOf(FName.c_str());
     if (Attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD Error = GetLastError();
         if (Error == ERROR_FILE_NOT_FOUND)
@@ -140,7 +147,7 @@ TSaveOutcome TSaver::Run(TEarlierSave Earlier) {
         // A backup under the file's own name would put the previous text back over the new one.
         if (SameFileName(FinalName(FBackup), FName))
             return Refuse("the backup's name " + ShownFileName(FBackup) + " is the file's own");
-        const DWORD Backup = GetFileAttributesA(FBackup.c_str());
+        const DWORD Backup = AttributesOf(FBackup.c_str());
         if (Backup != INVALID_FILE_ATTRIBUTES && (Backup & FILE_ATTRIBUTE_DIRECTORY))
             return Refuse("the backup's name " + ShownFileName(FBackup) + " is a folder's");
         if (Backup != INVALID_FILE_ATTRIBUTES && (Backup & FILE_ATTRIBUTE_READONLY))
@@ -149,7 +156,7 @@ TSaveOutcome TSaver::Run(TEarlierSave Earlier) {
         // it could not act on, and every later save refused.
         if (!BackupBeside(FBackup, FName)) {
             const std::string Folder = ExtractFileDir(FBackup);
-            const DWORD There = Folder.empty() ? 0 : GetFileAttributesA(Folder.c_str());
+            const DWORD There = Folder.empty() ? 0 : AttributesOf(Folder.c_str());
             if (There == INVALID_FILE_ATTRIBUTES || !(There & FILE_ATTRIBUTE_DIRECTORY))
                 return Fail(ERROR_PATH_NOT_FOUND, BackupDoing(), FBackup, true);
             F.Doing = BackupDoing();
@@ -175,6 +182,11 @@ std::optional<TSaveOutcome> TSaver::BeginRecord(TSaveWay Way) {
     // The new text is read once, as it is written: its mark comes before its last byte does.
     FRecord.New = kMarkToCome;
     DWORD Error = 0;
+    // The file saved in place is named by its identity too, so that its record is found from the
+    // file under any name or path it is opened by.
+    std::string Id;
+    if (Way == TSaveWay::InPlace && FileIdOf(FName, FRecord.Id) && FRecord.Id.Known())
+        Id = IdLine(FRecord.Id);
     const std::string Name = Side(kRecord);
     // Held for writing until the save ends: its readers share it with no writer, so that none of
     // them takes a running save for one that was cut off, and settles it under its feet.
@@ -183,7 +195,7 @@ std::optional<TSaveOutcome> TSaver::BeginRecord(TSaveWay Way) {
         Error = GetLastError();
         return Fail(Error, F.Existed ? CopyDoing() : WriteNewDoing(), Name, true);
     }
-    const std::string Head = RecordHead(FRecord) + kMarkOrder + "\r\n";
+    const std::string Head = RecordHead(FRecord) + kMarkOrder + "\r\n" + Id;
     DWORD Done = 0;
     if (!WriteSome(FRecordFile.Get(), Head.data(), DWORD(Head.size()), Done) || Done != Head.size() ||
         !Flush(FRecordFile.Get())) {
@@ -192,6 +204,17 @@ std::optional<TSaveOutcome> TSaver::BeginRecord(TSaveWay Way) {
         return Fail(Error, F.Existed ? CopyDoing() : WriteNewDoing(), Name, true);
     }
     return std::nullopt;
+}
+
+bool TSaver::FreeSides() {
+    // Only a file that stands moves the save to other names: a name that is too long, or still
+    // taken by a removed file, fails the first call on it, which says so.
+    for (FRecord.Variant = 0; FRecord.Variant < kSideVariants; ++FRecord.Variant)
+        if (!Exists(Side(kRecord)) && std::none_of(std::begin(kSides), std::end(kSides),
+                                                   [&](const char* S) { return Exists(Side(S)); }))
+            return true;
+    FRecord.Variant = 0;
+    return false;
 }
 
 void TSaver::Append(const std::string& Line) {
@@ -529,6 +552,8 @@ std::string TSaveFailure::Text() const {
         Out +=
             WithBackup ? " The file and its backup were left as they were." : " The file was left as it was.";
     }
+    if (!Note.empty())
+        Out += " " + Note;
     return Out;
 }
 
@@ -552,8 +577,9 @@ std::string SideLetter(const std::string& Suffix) {
 
 } // namespace
 
-std::string SaveSideName(const std::string& FileName, const char* Suffix) {
-    std::string Name = FileName + Suffix;
+std::string SaveSideName(const std::string& FileName, const char* Suffix, int Variant) {
+    const std::string Set = Variant ? ".~" + std::to_string(Variant) : std::string();
+    std::string Name = FileName + Set + Suffix;
     if (Name.size() <= LongestMadePath)
         return Name;
     // FNV-1a over the name as the file system compares it, so that every spelling finds the same side.
@@ -561,6 +587,8 @@ std::string SaveSideName(const std::string& FileName, const char* Suffix) {
     for (wchar_t C : FileNameKey(FileName))
         for (uint8_t Byte : {uint8_t(C & 0xFF), uint8_t(C >> 8)})
             Hash = (Hash ^ Byte) * 16777619u;
+    if (Variant)
+        Hash = (Hash ^ uint32_t(Variant)) * 16777619u;
     const size_t Slash = FileName.find_last_of("\\/");
     const std::string Folder = FileName.substr(0, Slash == std::string::npos ? 0 : Slash + 1);
     if (Name = Folder + Format("~%08X", Hash) + Suffix; Name.size() <= LongestMadePath)
@@ -570,7 +598,7 @@ std::string SaveSideName(const std::string& FileName, const char* Suffix) {
     const std::string Letter = SideLetter(Suffix);
     const size_t Room = LongestMadePath - std::min(Folder.size(), LongestMadePath);
     if (Room < Letter.size() + 2)
-        return FileName + Suffix; // too long: its first file call fails, naming it
+        return FileName + Set + Suffix; // too long: its first file call fails, naming it
     const int Digits = int(std::min<size_t>(8, Room - 1 - Letter.size()));
     return Folder + "~" + Format("%08X", Hash).substr(0, size_t(Digits)) + Letter;
 }
@@ -638,6 +666,21 @@ bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveF
                          ", save again, or move " + (Left.Unchecked.size() == 1 ? "it" : "them") + " away";
         return false;
     }
+    // The file is no longer under its name: a text of its save put there would be written over by
+    // this save. The user learns where it is kept; a tool keeps every text whole beside the name.
+    if (Left.FileGone && !Left.Finished && (!Left.OldText.empty() || !Left.NewText.empty())) {
+        if (Earlier == TEarlierSave::KeepNewest)
+            return SettleSaveLeftovers(Left, TLeftoverChoice::KeepFile, Failure);
+        const bool Old = !Left.OldText.empty();
+        Failure.File = Left.Target;
+        Failure.Reason = "an earlier save of this file did not finish, and the file has been renamed or "
+                         "removed since; " +
+                         std::string(Old ? "the text it had before that save" : "the new text of that save") +
+                         " is kept whole in " + ShownFileName(Old ? Left.OldText : Left.NewText) +
+                         "; open the file under its new name to settle it, or move the copy away, then "
+                         "save again";
+        return false;
+    }
     if (Left.Offers() && Earlier == TEarlierSave::Refuse) {
         const std::string Copy =
             Left.CopyOf(Left.File == TTextCheck::NewText ? TTextCheck::OldText : TTextCheck::NewText);
@@ -662,13 +705,10 @@ bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveF
     // name of its own: the person is told where before anything is saved.
     if (!Kept.StrayNames.empty()) {
         const bool One = Kept.StrayNames.size() == 1;
-        Failure.File = Kept.StrayNames.front();
-        Failure.Reason = QuotedList(Kept.StrayNames) + " stood" +
-                         " beside the file under a name that this program's saves use, and no record of a "
-                         "save vouched for " +
-                         (One ? "it" : "them") + "; " + (One ? "it is" : "they are") + " kept whole in " +
-                         QuotedList(Kept.Strays) + ", and the file can now be saved";
-        return false;
+        Failure.Note = QuotedList(Kept.StrayNames) + " stood beside " + ShownFileName(Left.Target) +
+                       " under a name that this program's saves use, and no save made " +
+                       (One ? "it" : "them") + "; " + (One ? "it is" : "they are") + " kept whole in " +
+                       QuotedList(Kept.Strays) + ".";
     }
     return true;
 }
@@ -680,7 +720,7 @@ TSaveOutcome SaveFileSafely(const std::string& FileName, const TSaveText& Text, 
     // A device or a pipe can hold a save up for ever at its first open or write: such a name is
     // told without waiting and refused before the save touches anything (a folder's is told below).
     for (const std::string* N : {&FileName, &BackupName})
-        if (!N->empty() && NotADiskFileReason(*N) == SNotAFileDevice) {
+        if (!N->empty() && NotADiskFile(*N) == SNotAFileDevice) {
             Failure.File = *N;
             Failure.Reason = N == &FileName ? SNotAFileDevice
                                             : "the backup's name " + ShownFileName(*N) +

@@ -25,7 +25,7 @@ namespace {
 // another length is told apart without being read.
 TTextCheck CheckText(const std::string& Name, const TSaveRecord& Record, std::string& Cause) {
     WIN32_FILE_ATTRIBUTE_DATA Data{};
-    if (!GetFileAttributesExA(Name.c_str(), GetFileExInfoStandard, &Data)) {
+    if (!AttributesOf(Name, Data)) {
         const DWORD Error = GetLastError();
         if (Error == ERROR_FILE_NOT_FOUND || Error == ERROR_PATH_NOT_FOUND)
             return TTextCheck::Missing;
@@ -83,6 +83,48 @@ void CheckWithoutRecord(TSaveLeftovers& Found) {
             Found.Stray.push_back(Side);
         else
             Found.Unchecked.push_back(Side);
+    }
+}
+
+// The record's side file of the suffix, where it stands (TSaveLeftovers::Sides).
+std::string SideOf(const TSaveLeftovers& Left, const char* Suffix) {
+    for (size_t I = 0; I < std::size(kSides); ++I)
+        if (kSides[I] == Suffix && I < Left.Sides.size() && !Left.Sides[I].empty())
+            return Left.Sides[I];
+    return SaveSideName(Left.Target, Suffix);
+}
+
+// Whether the record R, standing as RecordName, is of the file under Name (of identity Id, where
+// HasId). A record that names its file by identity is that file's wherever the file is: under
+// another name, or in a moved folder. A file of another identity (or none) under the name is that
+// record's file only where the record's file stands under no other name beside the record or the
+// name: another program's file took the name, or the file was removed. A record without an
+// identity is the file's where it names it (one of another folder came with its folder).
+bool Owns(const TSaveRecord& R, const std::string& RecordName, const std::string& Name, bool HasId,
+          const TFileId& Id) {
+    if (R.Id.Known()) {
+        if (HasId && R.Id == Id)
+            return true;
+        std::vector<std::string> Not{Name, RecordName};
+        for (const std::string& Side : R.Sides)
+            Not.push_back(ExtractFilePath(RecordName) + ExtractFileName(Side));
+        const std::string Here = ExtractFilePath(RecordName), There = ExtractFilePath(Name);
+        if (FileOfIdIn(Here, R.Id, Not) || (!SameFileName(Here, There) && FileOfIdIn(There, R.Id, Not)))
+            return false;
+    }
+    return SameFileName(R.File, Name) || SameFileName(ExtractFileName(R.File), ExtractFileName(Name));
+}
+
+// The record read as the file's: its side files where the record stands, its backup beside the
+// file.
+void Adopt(TSaveRecord& R, const std::string& RecordName, const std::string& Name, TSaveLeftovers& Found) {
+    Found.Sides.clear();
+    for (const std::string& Side : R.Sides)
+        Found.Sides.push_back(ExtractFilePath(RecordName) + ExtractFileName(Side));
+    if (!SameFileName(R.File, Name)) {
+        if (!R.Backup.empty())
+            R.Backup = ExtractFilePath(Name) + ExtractFileName(R.Backup);
+        R.File = Name;
     }
 }
 
@@ -187,7 +229,7 @@ bool RecordShapedFile(HANDLE H) {
         Text.append(Data, std::min<size_t>(Size, 16385));
         return Text.size() <= 16384;
     });
-    return Error == 0 && RecordShaped(Text);
+    return Error == 0 && RecordBytes(Text);
 }
 
 } // namespace
@@ -247,20 +289,36 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
     TSaveLeftovers Found;
     Found.Target = FinalName(FileName);
     const std::string& Name = Found.Target;
-    const std::string Record = SaveSideName(Name, kRecord);
+    std::string Record = SaveSideName(Name, kRecord);
     // A folder, a pipe or a device under a side name is told before anything is opened: a read
     // from a pipe may wait for ever, and no save made it, so nothing of it is settled.
     for (const char* Suffix : {kRecord, kOwn, kOld, kNew, kBak}) {
         const std::string Side = SaveSideName(Name, Suffix);
-        const DWORD Attributes = GetFileAttributesA(Side.c_str());
+        const DWORD Attributes = AttributesOf(Side);
         if (Attributes == INVALID_FILE_ATTRIBUTES && !Taken(Side))
             continue;
         const bool Folder = Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_DIRECTORY);
-        if (Folder || NotADiskFileReason(Side) == SNotAFileDevice) {
+        if (Folder || NotADiskFile(Side) == SNotAFileDevice) {
             Found.InTheWay = Side;
             Found.InTheWayIsFolder = Folder;
             return Found;
         }
+    }
+    // The record of the file's save is found from the file itself: under its own side name, unless
+    // another file's record stands there, or else under another name or path of the file.
+    TFileId Id;
+    const bool HasId = FileIdOf(Name, Id) && Id.Known();
+    bool Others = false;
+    if (Exists(Record)) {
+        TSaveRecord Peek;
+        DWORD PeekError = 0;
+        Others = ParseRecord(Record, Peek, PeekError) && !Owns(Peek, Record, Name, HasId, Id);
+    }
+    if (Others || !Exists(Record)) {
+        if (std::string Elsewhere = HasId ? RecordElsewhere(Name, Id) : std::string(); !Elsewhere.empty())
+            Record = Elsewhere;
+        else if (Others)
+            return Found; // what stands under the file's side names is another file's save
     }
     if (!Exists(Record)) {
         if (const TSaveSeam* S = Seam(); S && S->BetweenLooks)
@@ -281,7 +339,15 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
         S->BeforeRecordRead();
     TSaveRecord R;
     DWORD Error = 0;
-    const bool Read = ReadRecord(Record, Name, R, Error);
+    const bool Read = ParseRecord(Record, R, Error);
+    // Another file's save took the name since it was looked at: nothing of it is this file's.
+    if (Read && !Owns(R, Record, Name, HasId, Id)) {
+        TSaveLeftovers None;
+        None.Target = Name;
+        return None;
+    }
+    if (Read)
+        Adopt(R, Record, Name, Found);
     if (!Read && (Error == ERROR_FILE_NOT_FOUND || Error == ERROR_PATH_NOT_FOUND)) {
         // The save ended between the look and the read, and took its record: what it left, if
         // anything, is looked at anew.
@@ -329,7 +395,7 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
         // Nothing can be decided while the file itself cannot be read.
         Found.Unchecked.push_back(Record);
         for (const char* Suffix : kSides)
-            if (const std::string Side = SaveSideName(Name, Suffix); Exists(Side))
+            if (const std::string Side = SideOf(Found, Suffix); Exists(Side))
                 Found.Unchecked.push_back(Side);
         return Found;
     }
@@ -343,6 +409,7 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
     // A save that ended is done, whatever the file holds now (another program may have written it
     // since): only its copies and its record are left to go, and the file is not touched.
     Found.Finished = R.Ended;
+    Found.FileGone = R.HasOld && Found.File == TTextCheck::Missing;
     // A text no mark of the record knows is not the save's to write over: another program wrote it
     // since the save was cut (or the cut write left it mixed, which no reading can tell apart).
     if (Found.File == TTextCheck::Damaged && !Found.Finished)
@@ -364,7 +431,7 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
     // The file's body never stands aside: a ".~own" (which only an earlier build's save through a
     // second name made) is never taken for the file. A second name of the file itself goes; any
     // other is kept whole under a name of its own, never written into.
-    if (const std::string Own = SaveSideName(Name, kOwn); Exists(Own)) {
+    if (const std::string Own = SideOf(Found, kOwn); Exists(Own)) {
         const std::optional<bool> Same = SameFile(Own, Name);
         if (Same == true)
             Found.Scratch.push_back(Own);
@@ -374,7 +441,7 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
             Found.Unchecked.push_back(Own);
     }
     for (const char* Suffix : {kOld, kNew, kBak}) {
-        const std::string Side = SaveSideName(Name, Suffix);
+        const std::string Side = SideOf(Found, Suffix);
         std::string Cause;
         const TTextCheck Holds = CheckText(Side, R, Cause);
         if (Holds == TTextCheck::Missing)
@@ -529,7 +596,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     // not taken for a whole text.
     TSaveRecord R;
     DWORD Error = 0;
-    if (!ReadRecord(Left.Record, Name, R, Error)) {
+    if (!ParseRecord(Left.Record, R, Error)) {
         Failure.Reason =
             "the record of its unfinished save " + ShownFileName(Left.Record) + " cannot be read";
         return false;
@@ -542,8 +609,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     // the file itself); what could not be checked stays, with the record.
     auto sides = [&](std::vector<std::string>& Copies, std::vector<std::string>& Names) {
         for (const char* Suffix : kSides)
-            if (const std::string Side = SaveSideName(Name, Suffix);
-                !Listed(Left.Unchecked, Side) && Exists(Side))
+            if (const std::string Side = SideOf(Left, Suffix); !Listed(Left.Unchecked, Side) && Exists(Side))
                 (SameFile(Side, Name).value_or(false) ? Names : Copies).push_back(Side);
     };
     // A file the record names as made by the save or by a settling of it.
@@ -564,9 +630,8 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     };
     // No whole text, and nothing to lose by removing the record: a new file whose first text never
     // became whole, or a record whose copies are gone (the file changed or removed since).
-    const bool NoCopies = std::none_of(std::begin(kSides), std::end(kSides), [&](const char* Suffix) {
-        return Exists(SaveSideName(Name, Suffix));
-    });
+    const bool NoCopies = std::none_of(std::begin(kSides), std::end(kSides),
+                                       [&](const char* Suffix) { return Exists(SideOf(Left, Suffix)); });
     const bool NothingToKeep =
         Source.empty() && (NoCopies || (!R.HasOld && Left.File == TTextCheck::Missing));
 
