@@ -54,7 +54,10 @@ private:
         F.Reason = Reason;
         return TSaveOutcome::Failed;
     }
-    std::string Side(const char* Suffix) const { return SaveSideName(FName, Suffix); }
+    std::string Side(const char* Suffix) const { return SaveSideName(FName, Suffix, FRecord.Variant); }
+    // Takes the first set of side names that no file has (another file's cut save may hold the
+    // first); false where every set is taken.
+    bool FreeSides();
     std::string WriteNewDoing() const { return "write the new text into " + ShownFileName(FName); }
     std::string CopyDoing() const { return "make a copy of the previous text of " + ShownFileName(FName); }
     std::string BackupDoing() const { return "make the backup " + ShownFileName(FBackup); }
@@ -72,7 +75,8 @@ private:
         const TSaveSeam* S = Seam();
         return !S || !S->AfterNewText || S->AfterNewText();
     }
-    // Everything is as it was before the save, or as the save leaves it: the record goes.
+    // Everything is as it was before the save, or as the save leaves it: the record goes (but where
+    // a file it names had to stay).
     void DropRecord();
 
     // The outcome of a write that did not end well, which counts as Doing on File.
@@ -87,8 +91,11 @@ private:
     // Writes Text, of the mark Mark, whole into the new side file Name (the new text where Mark is
     // null: see WriteNew); an outcome means the save cannot go on (a failed file is removed again,
     // a stopped one stays).
-    std::optional<TSaveOutcome> MakeSide(const std::string& Name, const TSaveText& Text,
-                                         const TTextMark* Mark, const std::string& Doing);
+    std::optional<TSaveOutcome> MakeSide(const char* Suffix, const TSaveText& Text, const TTextMark* Mark,
+                                         const std::string& Doing);
+    // Removes a side file this save made, while it is still the one its record names (or, where
+    // the file system tells no files apart, while it holds Text whole); false leaves it as it is.
+    bool RemoveOwn(const char* Suffix, const TTextMark* Text = nullptr);
     // Writes the new text whole into H, reading it once: the mark of its bytes goes into the
     // record, flushed, once the text has been read whole and before its last bytes are written, so
     // that no file holds the whole new text while the record cannot name it. A record that cannot
@@ -109,13 +116,19 @@ private:
     TSaveFailure& F;
     TSaveRecord FRecord;
     THandleGuard FRecordFile;
+    // A side file of this save stays that could not be removed: the record that names it stays too.
+    bool FKeepRecord = false;
 };
 
 TSaveOutcome TSaver::Run(TEarlierSave Earlier) {
     if (SidesExist(FName) && !SettleEarlierSave(FName, Earlier, F, FBackup))
         return TSaveOutcome::Failed;
+    // What is left under the file's side names once its own earlier save is settled is another
+    // file's: the save takes names of its own.
+    if (!FreeSides())
+        return Fail(ERROR_ALREADY_EXISTS, WriteNewDoing(), Side(kRecord), true);
 
-    const DWORD Attributes = GetFileAttributesA(FName.c_str());
+    const DWORD Attributes = AttributesOf(FName.c_str());
     if (Attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD Error = GetLastError();
         if (Error == ERROR_FILE_NOT_FOUND)
@@ -134,7 +147,7 @@ TSaveOutcome TSaver::Run(TEarlierSave Earlier) {
         // A backup under the file's own name would put the previous text back over the new one.
         if (SameFileName(FinalName(FBackup), FName))
             return Refuse("the backup's name " + ShownFileName(FBackup) + " is the file's own");
-        const DWORD Backup = GetFileAttributesA(FBackup.c_str());
+        const DWORD Backup = AttributesOf(FBackup.c_str());
         if (Backup != INVALID_FILE_ATTRIBUTES && (Backup & FILE_ATTRIBUTE_DIRECTORY))
             return Refuse("the backup's name " + ShownFileName(FBackup) + " is a folder's");
         if (Backup != INVALID_FILE_ATTRIBUTES && (Backup & FILE_ATTRIBUTE_READONLY))
@@ -143,7 +156,7 @@ TSaveOutcome TSaver::Run(TEarlierSave Earlier) {
         // it could not act on, and every later save refused.
         if (!BackupBeside(FBackup, FName)) {
             const std::string Folder = ExtractFileDir(FBackup);
-            const DWORD There = Folder.empty() ? 0 : GetFileAttributesA(Folder.c_str());
+            const DWORD There = Folder.empty() ? 0 : AttributesOf(Folder.c_str());
             if (There == INVALID_FILE_ATTRIBUTES || !(There & FILE_ATTRIBUTE_DIRECTORY))
                 return Fail(ERROR_PATH_NOT_FOUND, BackupDoing(), FBackup, true);
             F.Doing = BackupDoing();
@@ -169,6 +182,11 @@ std::optional<TSaveOutcome> TSaver::BeginRecord(TSaveWay Way) {
     // The new text is read once, as it is written: its mark comes before its last byte does.
     FRecord.New = kMarkToCome;
     DWORD Error = 0;
+    // The file saved in place is named by its identity too, so that its record is found from the
+    // file under any name or path it is opened by.
+    std::string Id;
+    if (Way == TSaveWay::InPlace && FileIdOf(FName, FRecord.Id) && FRecord.Id.Known())
+        Id = IdLine(FRecord.Id);
     const std::string Name = Side(kRecord);
     // Held for writing until the save ends: its readers share it with no writer, so that none of
     // them takes a running save for one that was cut off, and settles it under its feet.
@@ -177,7 +195,7 @@ std::optional<TSaveOutcome> TSaver::BeginRecord(TSaveWay Way) {
         Error = GetLastError();
         return Fail(Error, F.Existed ? CopyDoing() : WriteNewDoing(), Name, true);
     }
-    const std::string Head = RecordHead(FRecord) + kMarkOrder + "\r\n";
+    const std::string Head = RecordHead(FRecord) + kMarkOrder + "\r\n" + Id;
     DWORD Done = 0;
     if (!WriteSome(FRecordFile.Get(), Head.data(), DWORD(Head.size()), Done) || Done != Head.size() ||
         !Flush(FRecordFile.Get())) {
@@ -186,6 +204,17 @@ std::optional<TSaveOutcome> TSaver::BeginRecord(TSaveWay Way) {
         return Fail(Error, F.Existed ? CopyDoing() : WriteNewDoing(), Name, true);
     }
     return std::nullopt;
+}
+
+bool TSaver::FreeSides() {
+    // Only a file that stands moves the save to other names: a name that is too long, or still
+    // taken by a removed file, fails the first call on it, which says so.
+    for (FRecord.Variant = 0; FRecord.Variant < kSideVariants; ++FRecord.Variant)
+        if (!Exists(Side(kRecord)) && std::none_of(std::begin(kSides), std::end(kSides),
+                                                   [&](const char* S) { return Exists(Side(S)); }))
+            return true;
+    FRecord.Variant = 0;
+    return false;
 }
 
 void TSaver::Append(const std::string& Line) {
@@ -205,7 +234,8 @@ bool TSaver::Step(TSaveStep Step) {
 
 void TSaver::DropRecord() {
     FRecordFile.Close();
-    DeleteName(Side(kRecord));
+    if (!FKeepRecord)
+        DeleteName(Side(kRecord));
 }
 
 TWrite TSaver::WriteNew(HANDLE H, DWORD& Error) {
@@ -227,8 +257,9 @@ TWrite TSaver::WriteNew(HANDLE H, DWORD& Error) {
     return Written == TWrite::Ok && !NewTextDown() ? TWrite::Stopped : Written;
 }
 
-std::optional<TSaveOutcome> TSaver::MakeSide(const std::string& Name, const TSaveText& Text,
-                                             const TTextMark* Mark, const std::string& Doing) {
+std::optional<TSaveOutcome> TSaver::MakeSide(const char* Suffix, const TSaveText& Text, const TTextMark* Mark,
+                                             const std::string& Doing) {
+    const std::string Name = Side(Suffix);
     // Never over a file that stands there: it is not this save's.
     THandleGuard H(CreateNew(Name));
     DWORD Error = 0;
@@ -236,13 +267,31 @@ std::optional<TSaveOutcome> TSaver::MakeSide(const std::string& Name, const TSav
         Error = GetLastError();
         return Fail(Error, Doing, Name, true);
     }
+    // The record names the file before a byte goes in: whatever a cut leaves in it, the next open
+    // knows it for this save's, and a file another program put under the name for its own.
+    if (const std::string Id = FileIdText(H.Get()); !Id.empty()) {
+        Append(MadeLine(Suffix, Id));
+        FRecord.Made.emplace_back(Suffix, Id);
+    }
     const TWrite Written = Mark ? WriteWhole(H.Get(), Text, *Mark, Error, true) : WriteNew(H.Get(), Error);
     H.Close();
     if (Written == TWrite::Ok)
         return std::nullopt;
-    if (Written != TWrite::Stopped)
-        Remove(Name);
+    // A file that cannot be removed keeps the record, which names it for the next open.
+    if (Written != TWrite::Stopped && !RemoveOwn(Suffix))
+        FKeepRecord = true;
     return WriteFailed(Written, Error, Doing, Name);
+}
+
+bool TSaver::RemoveOwn(const char* Suffix, const TTextMark* Text) {
+    DWORD Error = 0;
+    const TRemoval Removed = RemoveProven(
+        Side(Suffix),
+        [&](const THeldFile& Held) {
+            return FRecord.MadeHere(Suffix, Held.Get()) || (Text && Held.Holds(*Text));
+        },
+        Error);
+    return Removed == TRemoval::Removed || Removed == TRemoval::Missing;
 }
 
 TSaveOutcome TSaver::SaveNewFile() {
@@ -250,7 +299,7 @@ TSaveOutcome TSaver::SaveNewFile() {
     if (const auto Outcome = BeginRecord(TSaveWay::NewFile))
         return *Outcome;
     const std::string New = Side(kNew);
-    if (const auto Outcome = MakeSide(New, FText, nullptr, WriteNewDoing())) {
+    if (const auto Outcome = MakeSide(kNew, FText, nullptr, WriteNewDoing())) {
         if (*Outcome == TSaveOutcome::Failed)
             DropRecord();
         return *Outcome;
@@ -262,7 +311,8 @@ TSaveOutcome TSaver::SaveNewFile() {
         const DWORD Error = GetLastError();
         if (Error == ERROR_ALREADY_EXISTS || Error == ERROR_FILE_EXISTS)
             return OthersWrote(New, "");
-        Remove(New);
+        if (!RemoveOwn(kNew, &FRecord.New))
+            FKeepRecord = true;
         DropRecord();
         return Fail(Error, PlaceDoing(), FName, true);
     }
@@ -284,7 +334,7 @@ TSaveOutcome TSaver::OthersWrote(const std::string& New, const std::string& Prev
 
 TSaveOutcome TSaver::SaveInPlace() {
     const std::string Old = Side(kOld);
-    if (const auto Outcome = MakeSide(Old, TFileText(FName), &FRecord.Old, CopyDoing())) {
+    if (const auto Outcome = MakeSide(kOld, TFileText(FName), &FRecord.Old, CopyDoing())) {
         if (*Outcome == TSaveOutcome::Failed)
             DropRecord();
         return *Outcome;
@@ -299,7 +349,7 @@ TSaveOutcome TSaver::SaveInPlace() {
     // nothing is written).
     THeldFile H;
     if (!H.Hold(FName, GENERIC_WRITE, Error, true)) {
-        if (Remove(Old))
+        if (RemoveOwn(kOld, &FRecord.Old))
             DropRecord();
         return Fail(Error, WriteNewDoing(), FName);
     }
@@ -313,22 +363,33 @@ TSaveOutcome TSaver::SaveInPlace() {
     const TWrite Written = WriteNew(H.Get(), Error);
     if (Written == TWrite::Stopped)
         return TSaveOutcome::Stopped;
-    // The file takes its previous text back from the copy, through the hold; the copy goes only
-    // once it has. A file whose whole new text is no longer what it holds was written by another
-    // program meanwhile (one the hold shares it with): its text is kept, not written over.
+    // The file takes its previous text back from the copy, through the hold and under its lock,
+    // taken again where the new text's write had let it go, and after a check through it that it
+    // holds what this save wrote (Whole: the new text whole); the copy goes only once the file,
+    // read back, holds the previous text whole. A file that no longer holds the new text whole was
+    // written by another program meanwhile (one the hold shares it with), and one whose lock that
+    // program keeps may be being written: its text is kept, not written over.
+    enum class TRestore : uint8_t { Done, OthersText, Locked };
     auto restore = [&](bool Whole) {
+        if (!H.Relock()) {
+            F.KeptOld = Old;
+            F.FileKept = false;
+            return TRestore::Locked;
+        }
         TTextMark Holds;
         if (Whole && (MarkOfText(THandleText(H.Get()), Holds) != 0 || !(Holds == FRecord.New)))
-            return false;
+            return TRestore::OthersText;
         DWORD Ignored = 0;
+        TTextMark Back;
         if (WriteWhole(H.Get(), TFileText(Old), FRecord.Old, Ignored, false) != TWrite::Ok ||
-            !SetWritten(H.Get(), FRecord.OldWritten)) {
+            !SetWritten(H.Get(), FRecord.OldWritten) || MarkOfText(THandleText(H.Get()), Back) != 0 ||
+            !(Back == FRecord.Old)) {
             F.Kept = Old;
             F.FileKept = false;
-        } else if (Remove(Old)) {
+        } else if (RemoveOwn(kOld, &FRecord.Old)) {
             DropRecord();
         }
-        return true;
+        return TRestore::Done;
     };
     if (Written != TWrite::Ok) {
         restore(false);
@@ -340,7 +401,10 @@ TSaveOutcome TSaver::SaveInPlace() {
     if (!FBackup.empty()) {
         if (!MoveOver(Old, FBackup)) {
             Error = GetLastError();
-            if (!restore(true)) {
+            const TRestore Restored = restore(true);
+            if (Restored == TRestore::Locked)
+                return Fail(Error, BackupDoing(), FBackup, !Exists(FBackup));
+            if (Restored == TRestore::OthersText) {
                 OthersWrote("", Old);
                 F.Doing = BackupDoing();
                 F.File = FBackup;
@@ -372,7 +436,7 @@ TSaveOutcome TSaver::End(const std::string& Copy) {
         return TSaveOutcome::Stopped;
     // A copy that another program holds on and on stays, with the record that says the save
     // ended: the next open or save removes it.
-    if (!Copy.empty() && !Remove(Copy))
+    if (!Copy.empty() && !RemoveOwn(kOld, &FRecord.Old))
         return TSaveOutcome::Saved;
     DropRecord();
     return TSaveOutcome::Saved;
@@ -488,6 +552,8 @@ std::string TSaveFailure::Text() const {
         Out +=
             WithBackup ? " The file and its backup were left as they were." : " The file was left as it was.";
     }
+    if (!Note.empty())
+        Out += " " + Note;
     return Out;
 }
 
@@ -511,8 +577,9 @@ std::string SideLetter(const std::string& Suffix) {
 
 } // namespace
 
-std::string SaveSideName(const std::string& FileName, const char* Suffix) {
-    std::string Name = FileName + Suffix;
+std::string SaveSideName(const std::string& FileName, const char* Suffix, int Variant) {
+    const std::string Set = Variant ? ".~" + std::to_string(Variant) : std::string();
+    std::string Name = FileName + Set + Suffix;
     if (Name.size() <= LongestMadePath)
         return Name;
     // FNV-1a over the name as the file system compares it, so that every spelling finds the same side.
@@ -520,6 +587,8 @@ std::string SaveSideName(const std::string& FileName, const char* Suffix) {
     for (wchar_t C : FileNameKey(FileName))
         for (uint8_t Byte : {uint8_t(C & 0xFF), uint8_t(C >> 8)})
             Hash = (Hash ^ Byte) * 16777619u;
+    if (Variant)
+        Hash = (Hash ^ uint32_t(Variant)) * 16777619u;
     const size_t Slash = FileName.find_last_of("\\/");
     const std::string Folder = FileName.substr(0, Slash == std::string::npos ? 0 : Slash + 1);
     if (Name = Folder + Format("~%08X", Hash) + Suffix; Name.size() <= LongestMadePath)
@@ -529,7 +598,7 @@ std::string SaveSideName(const std::string& FileName, const char* Suffix) {
     const std::string Letter = SideLetter(Suffix);
     const size_t Room = LongestMadePath - std::min(Folder.size(), LongestMadePath);
     if (Room < Letter.size() + 2)
-        return FileName + Suffix; // too long: its first file call fails, naming it
+        return FileName + Set + Suffix; // too long: its first file call fails, naming it
     const int Digits = int(std::min<size_t>(8, Room - 1 - Letter.size()));
     return Folder + "~" + Format("%08X", Hash).substr(0, size_t(Digits)) + Letter;
 }
@@ -583,7 +652,9 @@ bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveF
     // about it, and no open settles it while that program holds it.
     if (!Left.Unchecked.empty()) {
         Failure.File = Left.Unchecked.front();
-        Failure.Reason = std::string(Left.Checked || !Left.Record.empty()
+        // A save that ended and said so left only its tidying: it is not called unfinished.
+        Failure.Reason = std::string(Left.Finished ? "an earlier save of this file ended but left "
+                                     : Left.Checked || !Left.Record.empty()
                                          ? "an earlier save of this file did not finish and left "
                                          : "") +
                          Left.UncheckedNames() +
@@ -595,6 +666,21 @@ bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveF
                          ", save again, or move " + (Left.Unchecked.size() == 1 ? "it" : "them") + " away";
         return false;
     }
+    // The file is no longer under its name: a text of its save put there would be written over by
+    // this save. The user learns where it is kept; a tool keeps every text whole beside the name.
+    if (Left.FileGone && !Left.Finished && (!Left.OldText.empty() || !Left.NewText.empty())) {
+        if (Earlier == TEarlierSave::KeepNewest)
+            return SettleSaveLeftovers(Left, TLeftoverChoice::KeepFile, Failure);
+        const bool Old = !Left.OldText.empty();
+        Failure.File = Left.Target;
+        Failure.Reason = "an earlier save of this file did not finish, and the file has been renamed or "
+                         "removed since; " +
+                         std::string(Old ? "the text it had before that save" : "the new text of that save") +
+                         " is kept whole in " + ShownFileName(Old ? Left.OldText : Left.NewText) +
+                         "; open the file under its new name to settle it, or move the copy away, then "
+                         "save again";
+        return false;
+    }
     if (Left.Offers() && Earlier == TEarlierSave::Refuse) {
         const std::string Copy =
             Left.CopyOf(Left.File == TTextCheck::NewText ? TTextCheck::OldText : TTextCheck::NewText);
@@ -603,13 +689,28 @@ bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveF
                          " beside it; open the file again to settle it, or move the copy away";
         return false;
     }
-    // The user is told, by the next open, where the text another program wrote is kept.
+    // The file holds a text no mark knows: the cut write may have left it mixed, or another program
+    // may have written it since, which nothing tells apart. The next open keeps it whole, asks, and
+    // says where it is kept.
     if (!Left.Keep.empty() && Earlier == TEarlierSave::Refuse) {
-        Failure.Reason = "an earlier save of this file did not finish, and the file was changed since by "
-                         "another program; open the file again to settle it";
+        Failure.Reason =
+            "an earlier save of this file did not finish, and the file holds neither the text it "
+            "had before that save nor the new one whole; open the file again to settle it";
         return false;
     }
-    return SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure);
+    TSettleKept Kept;
+    if (!SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure, &Kept))
+        return false;
+    // A file that no save made, met under a side name while the settling ran, was kept whole under a
+    // name of its own: the person is told where before anything is saved.
+    if (!Kept.StrayNames.empty()) {
+        const bool One = Kept.StrayNames.size() == 1;
+        Failure.Note = QuotedList(Kept.StrayNames) + " stood beside " + ShownFileName(Left.Target) +
+                       " under a name that this program's saves use, and no save made " +
+                       (One ? "it" : "them") + "; " + (One ? "it is" : "they are") + " kept whole in " +
+                       QuotedList(Kept.Strays) + ".";
+    }
+    return true;
 }
 
 TSaveOutcome SaveFileSafely(const std::string& FileName, const TSaveText& Text, const std::string& BackupName,
@@ -619,7 +720,7 @@ TSaveOutcome SaveFileSafely(const std::string& FileName, const TSaveText& Text, 
     // A device or a pipe can hold a save up for ever at its first open or write: such a name is
     // told without waiting and refused before the save touches anything (a folder's is told below).
     for (const std::string* N : {&FileName, &BackupName})
-        if (!N->empty() && NotADiskFileReason(*N) == SNotAFileDevice) {
+        if (!N->empty() && NotADiskFile(*N) == SNotAFileDevice) {
             Failure.File = *N;
             Failure.Reason = N == &FileName ? SNotAFileDevice
                                             : "the backup's name " + ShownFileName(*N) +

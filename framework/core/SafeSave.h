@@ -18,14 +18,20 @@
 // writing, or shared for reading only, SaveFiles::THeldFile), so that no other program can write,
 // rename or remove it, and checks through the hold that it holds what it verified (length and
 // checksum). It puts a file under a name only where no file stands (never replacing one), except
-// the backup, which is replaced only by a checked copy of the previous text. Where a step finds
+// the backup, which is replaced only by a checked copy of the previous text; a side file that has
+// another name too (a link to another file) is copied to the file's name or the backup, never
+// renamed there, so that neither becomes another file's name. Where a step finds
 // that a file changed (another program wrote it, or renamed its own file over it), it stops: every
 // text stays whole under a name of its own, the failure says so, and nothing reports "saved" or
 // settled over another program's text.
 //
 // The record. Before a save touches any file it writes and flushes a small record beside the file
 // (SaveSideName with ".~save"): the way of saving, the names of its side files, and the length and
-// checksum of the previous and the new text. The new text is read once, as it is written; its last
+// checksum of the previous and the new text. Each side file a save or a settling makes is named in
+// the record by its identity before a byte goes into it: the settling removes a file under a side
+// name only while, held, it is one the record names so, or holds the very text the file under its
+// name now holds; any other file there, whatever it holds, is kept whole under a name of its own
+// and named. The new text is read once, as it is written; its last
 // bytes are held back until it has been read whole, and its mark goes into the record (flushed)
 // before they are written, so no file holds the whole new text while the record cannot name it,
 // and while the mark is still to come no file holds it whole. The save adds each step it reaches, flushes the
@@ -33,13 +39,21 @@
 // runs it holds its record open for writing, so that no one else can read it: a record that cannot be read
 // for that reason is a save still running, and is never settled. A save that never ended (the program killed,
 // the machine stopped) is found from its record when the file is next opened or saved (FindSaveLeftovers),
-// and only what could be checked against the record is acted on. A record whose folder was moved or copied
-// with it is read where it stands. A file that cannot be read is never touched, only named; a file beside the
-// page under a side file's name that no record vouches for (a record that does not hold together, a file no
-// save of this build makes, a text no mark knows from a record of an earlier build that wrote no new mark
-// before its text) is kept whole under a name of its own and named, and the page can be saved again; a file
-// under the page's name that holds neither text of the record (another program wrote it since, or the cut
-// write left it mixed) is kept whole under a name of its own before the page takes a whole text back.
+// and only what could be checked against the record is acted on. The record names the file saved in place
+// by its identity on its volume, and is found from the file itself: under another name (link) of it, after
+// the file was renamed, and where its folder was moved or copied with it, also across the length where the
+// side names take their short form (a record under such a name is read where it stands, and its side files
+// by the names it gives them). A record that names another file is that file's, whatever name it stands
+// under: a save whose side names another file's save holds takes the next set of them (SaveSideName's
+// Variant), so that no two files of a folder share one. Where the file saved is no longer under its name
+// nor found beside it, no text of the save is put under that name for a save to write over. A file that
+// cannot be read is never touched, only named; a file beside the page under a side file's name that no record
+// vouches for (a record that does not hold together, a file no save of this build makes, a text no mark knows
+// from a record of an earlier build that wrote no new mark before its text, a file no record names as made
+// that holds no text of it whole) is kept whole under a name of its own and named, and the page can be saved
+// again; a file under the page's name that holds neither text of the record (another program wrote it since,
+// or the cut write left it mixed) is kept whole under a name of its own before the page takes a whole text
+// back.
 //
 // The ways of saving, and what holds at every moment of each:
 // - In place, for a file that exists. Record, then a whole copy of the previous text beside the
@@ -53,7 +67,10 @@
 //   shows one whole text and the file stays one file. A program that already holds the file open
 //   for writing stays open, but a lock over the whole file keeps its writes out while the save (or
 //   the settling of a cut one) checks the file and writes it; where that lock cannot be taken,
-//   nothing is written and the failure says that another program is writing the file.
+//   nothing is written and the failure says that another program is writing the file. The lock
+//   goes once the new text is in; where the backup then cannot be made, it is taken again, and the
+//   file checked through it to hold the new text whole, before the previous text is put back, and
+//   ".~old" goes only once the file, read back, holds that text whole.
 // - A file that does not exist yet. Record, then the new text written beside its name (".~new",
 //   NewWritten), which takes the free name once whole (Replaced). Invariant: the name holds no
 //   file, or the whole new text; a file another program put there meanwhile is never replaced.
@@ -93,6 +110,8 @@ enum class TFileCall : uint8_t {
     Remove,     // a name removed
     Lock,       // a lock over the whole file taken, so that no other handle writes it
     Attributes, // the file's times given
+    Unlock,     // the lock let go: another program's writes go in again
+    Look,       // a look at a name (whether it stands, its attributes, its case on disk, its volume)
 };
 const char* FileCallName(TFileCall Call);
 
@@ -175,6 +194,9 @@ struct TSaveFailure {
     // Where a settling failed after it had begun to put a text into the file: what the file holds
     // now, a whole sentence, said instead of what was left as it was.
     std::string FileNow;
+    // Whole sentences that a save, or a settling before it, has to say whether it went through or
+    // not: files that no save made, met under a side name, and where each is kept.
+    std::string Note;
 
     // The cause in words a user understands, starting in lower case: "the disk is full".
     std::string Cause() const;
@@ -244,8 +266,11 @@ std::optional<bool> SameFile(const std::string& A, const std::string& B);
 // folder made from the full one as the file system compares it ("~" and a hash, then the suffix,
 // or near the limit fewer digits and a letter for the suffix: never longer than the file's own name
 // where the file's path is within the limit). Only where not even that fits is the full name
-// given, and the first file call on it fails, naming it.
-std::string SaveSideName(const std::string& FileName, const char* Suffix);
+// given, and the first file call on it fails, naming it. A save whose names some other file of the
+// folder has (two pages whose short names agree, or a page renamed after a cut save, its record
+// still under its old name) takes the next set of them, Variant 1 and on: the hash then counts the
+// variant in, and a full name takes ".~" and the variant before its suffix.
+std::string SaveSideName(const std::string& FileName, const char* Suffix, int Variant = 0);
 
 // Whether a save record or a side file stands beside the file: a quick look, reading nothing.
 // Whoever reads the file first settles what a save that never ended left (FindSaveLeftovers).
@@ -290,6 +315,15 @@ struct TSaveLeftovers {
     std::string Cause;                  // why a file could not be checked, in a user's words
     std::vector<std::string> Scratch;   // checked: they hold nothing that is not whole elsewhere
     std::vector<std::string> Unchecked; // could not be read (held): kept as they are, only named
+    // The record's side files (".~own", ".~old", ".~new", ".~bak"), where they stand: the names the
+    // record gives them, in the record's folder. A record is found from the file itself, under
+    // another name of it, after a rename or in a moved folder, where the file's own side names now
+    // differ. Empty: SaveSideName of Target.
+    std::vector<std::string> Sides;
+    // The file was saved in place, and neither its name nor any other name near it holds it now
+    // (removed, or renamed elsewhere): no text of the save is put under its name, where a save
+    // would write over it, unless the user chooses so.
+    bool FileGone = false;
 
     bool Any() const {
         return Running || !InTheWay.empty() || !Record.empty() || !Scratch.empty() || !Unchecked.empty() ||
@@ -318,10 +352,14 @@ bool SaveRecordStands(const TSaveLeftovers& Leftovers);
 // The copies a settling made beside the file, each under the name it got: the one it was given
 // where no file had taken that name meanwhile, else the next free one.
 struct TSettleKept {
-    std::string FileText;            // what the file held, kept before it took a text of the save back
-    std::vector<std::string> Texts;  // the texts of the save, kept beside a file left as it is
-    std::string Backup;              // the backup the previous text became
-    std::vector<std::string> Strays; // where each of TSaveLeftovers::Stray is kept, in its order
+    std::string FileText;           // what the file held, kept before it took a text of the save back
+    std::vector<std::string> Texts; // the texts of the save, kept beside a file left as it is
+    std::string Backup;             // the backup the previous text became
+    // Files under a side name that no record vouched for, each kept whole under a name of its own
+    // (Strays), and the name it stood under (StrayNames), in the same order: those of
+    // TSaveLeftovers::Stray, then any the settling met that no save made.
+    std::vector<std::string> Strays;
+    std::vector<std::string> StrayNames;
 };
 
 // Which of two whole texts the file keeps; where only one is whole, the file takes that one.

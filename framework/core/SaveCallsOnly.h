@@ -7,3 +7,4 @@
 #pragma GCC poison CreateFileA ReadFile WriteFile SetEndOfFile FlushFileBuffers MoveFileA MoveFileExA
 #pragma GCC poison DeleteFileA CreateHardLinkA SetFileInformationByHandle SetFileTime SetFileAttributesA
 #pragma GCC poison SetFileSecurityA LockFileEx UnlockFileEx ReplaceFileA CopyFileA CopyFileExA
+#pragma GCC poison GetFileAttributesA GetFileAttributesExA FindFirstFileA GetVolumeInformationA

@@ -1,4 +1,5 @@
 #include "framework/core/CodePage.h"
+#include "framework/core/DiskFile.h"
 #include "framework/core/FileName.h"
 #include "framework/core/SaveFiles.h"
 
@@ -124,11 +125,31 @@ void AtCall(TFileCall Call, HANDLE H) {
         GSeam->AtFileCall(Call, NameOf(H));
 }
 
+// The name as the platform's wide calls take it. A save never makes a name past the limit of the
+// code-page calls, but a folder moved or renamed after a cut save may carry the save's files past
+// it: the long form of the name still reaches them.
+std::wstring WideName(const std::string& Name) {
+    std::wstring Wide = CodePageToWide(CP_ACP, Name);
+    if (Name.size() <= LongestMadePath)
+        return Wide;
+    std::replace(Wide.begin(), Wide.end(), L'/', L'\\');
+    if (Wide.size() > 2 && Wide[1] == L':' && Wide[2] == L'\\')
+        return L"\\\\?\\" + Wide;
+    if (Wide.starts_with(L"\\\\") && !Wide.starts_with(L"\\\\?\\") && !Wide.starts_with(L"\\\\.\\"))
+        return L"\\\\?\\UNC\\" + Wide.substr(2);
+    return Wide;
+}
+
 } // namespace
 
 HANDLE OpenFile(const std::string& Name, DWORD Access, DWORD Share, DWORD Disposition, DWORD Flags) {
     AtCall(Disposition == CREATE_NEW ? TFileCall::Create : TFileCall::Open, Name);
-    return CreateFileA(Name.c_str(), Access, Share, nullptr, Disposition, Flags, nullptr);
+    // A name past the limit is reached where it stands, never made.
+    if (Disposition != OPEN_EXISTING && Name.size() > LongestMadePath) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return INVALID_HANDLE_VALUE;
+    }
+    return CreateFileW(WideName(Name).c_str(), Access, Share, nullptr, Disposition, Flags, nullptr);
 }
 
 bool ReadSome(HANDLE H, void* Data, DWORD Size, DWORD& Got) {
@@ -155,17 +176,36 @@ bool Flush(HANDLE H) {
 
 bool MoveName(const std::string& From, const std::string& To, DWORD Flags) {
     AtCall(TFileCall::Rename, From);
-    return MoveFileExA(From.c_str(), To.c_str(), Flags) != 0;
+    if (To.size() > LongestMadePath) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return false;
+    }
+    return MoveFileExW(WideName(From).c_str(), WideName(To).c_str(), Flags) != 0;
 }
 
 bool DeleteName(const std::string& Name) {
     AtCall(TFileCall::Remove, Name);
-    return DeleteFileA(Name.c_str()) != 0;
+    return DeleteFileW(WideName(Name).c_str()) != 0;
 }
 
 bool SetWritten(HANDLE H, const FILETIME& Written) {
     AtCall(TFileCall::Attributes, H);
     return SetFileTime(H, nullptr, nullptr, &Written) != 0;
+}
+
+DWORD AttributesOf(const std::string& Name) {
+    AtCall(TFileCall::Look, Name);
+    return GetFileAttributesW(WideName(Name).c_str());
+}
+
+bool AttributesOf(const std::string& Name, WIN32_FILE_ATTRIBUTE_DATA& Data) {
+    AtCall(TFileCall::Look, Name);
+    return GetFileAttributesExW(WideName(Name).c_str(), GetFileExInfoStandard, &Data) != 0;
+}
+
+std::string NotADiskFile(const std::string& Name) {
+    AtCall(TFileCall::Look, Name);
+    return NotADiskFileReason(Name);
 }
 
 namespace {
@@ -330,8 +370,71 @@ std::string RecordHead(const TSaveRecord& Record) {
     NewLength.insert(0, 19 - std::min<size_t>(NewLength.size(), 19), '0');
     Head += "new text: " + NewLength + " " + Hex(Record.New.Sum) + "\r\n";
     for (const char* Suffix : kSides)
-        Head += "side file: " + SaveSideName(Record.File, Suffix) + "\r\n";
+        Head += "side file: " + SaveSideName(Record.File, Suffix, Record.Variant) + "\r\n";
     return Head + "check: " + Hex(Checksum(Head.data(), Head.size())) + "\r\n";
+}
+
+// After the record's fixed part, so that a record of this build reads as one of an earlier build
+// did, and an earlier build's record, which has no such line, reads as it did.
+constexpr const char* kIdKey = "file identity: ";
+
+std::string IdLine(const TFileId& Id) {
+    std::string Line = std::string(kIdKey) + Hex(Id.Volume) + " ";
+    for (uint8_t B : Id.Id)
+        Line += IntToHex(B, 2);
+    return Line + "\r\n";
+}
+
+namespace {
+
+bool ParseId(const std::string& Text, TFileId& Id) {
+    const std::vector<std::string> Parts = Words(Text);
+    if (Parts.size() != 2 || Parts[1].size() != 32 || !ParseHex(Parts[0], Id.Volume))
+        return false;
+    for (size_t I = 0; I < 16; ++I) {
+        uint64_t Byte = 0;
+        if (!ParseHex(std::string(14, '0') + Parts[1].substr(2 * I, 2), Byte))
+            return false;
+        Id.Id[I] = uint8_t(Byte);
+    }
+    return true;
+}
+
+std::string IdText(const TFileId& Id) {
+    std::string Out = Hex(Id.Volume);
+    for (uint8_t B : Id.Id)
+        Out += IntToHex(B, 2);
+    return Out;
+}
+
+} // namespace
+
+bool RecordBytes(const std::string& Text) {
+    const std::string Title = std::string(kTitle) + "\r\n";
+    return Text.size() <= 16384 && (Text.starts_with(Title) || Title.starts_with(Text));
+}
+
+bool AppendToRecord(const std::string& Record, const std::string& Line) {
+    THandleGuard H(OpenFile(Record, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING));
+    const LARGE_INTEGER None{};
+    DWORD Done = 0;
+    return H.Valid() && SetFilePointerEx(H.Get(), None, nullptr, FILE_END) &&
+           WriteSome(H.Get(), Line.data(), DWORD(Line.size()), Done) && Done == Line.size();
+}
+
+std::string FileIdText(HANDLE H) {
+    TFileId Id;
+    return FileIdOf(H, Id) && Id.Known() ? IdText(Id) : std::string();
+}
+
+std::string MadeLine(const char* Suffix, const std::string& Id) {
+    return std::string("made: ") + Suffix + " " + Id + "\r\n";
+}
+
+bool TSaveRecord::MadeHere(const char* Suffix, HANDLE H) const {
+    const std::string Text = FileIdText(H);
+    return !Text.empty() && std::any_of(Made.begin(), Made.end(),
+                                        [&](const auto& M) { return M.first == Suffix && M.second == Text; });
 }
 
 std::string StepLine(TSaveStep Step) {
@@ -343,7 +446,24 @@ std::string WayLine(TSaveWay Way) {
 }
 
 bool ReadRecord(const std::string& Name, const std::string& File, TSaveRecord& Record, DWORD& Error) {
+    if (!ParseRecord(Name, Record, Error))
+        return false;
+    // Another file's record is not this file's. One of a file of the same name in another folder
+    // came with its folder, moved or copied after the cut: its side files stand beside the file
+    // here, and it is read as this folder's (what it names is acted on only as checked here).
+    if (!SameFileName(Record.File, File)) {
+        if (!SameFileName(ExtractFileName(Record.File), ExtractFileName(File)))
+            return false;
+        Record.File = File;
+        if (!Record.Backup.empty())
+            Record.Backup = ExtractFilePath(File) + ExtractFileName(Record.Backup);
+    }
+    return true;
+}
+
+bool ParseRecord(const std::string& Name, TSaveRecord& Record, DWORD& Error) {
     Error = 0;
+    Record = TSaveRecord{};
     std::string Text;
     if (!ReadWhole(Name, Text, Error))
         return false;
@@ -382,21 +502,19 @@ bool ReadRecord(const std::string& Name, const std::string& File, TSaveRecord& R
     // the file or a side file of it, is not a save's (settling it would move a text there).
     if (!Record.Backup.empty() && !BackupBeside(Record.Backup, Record.File))
         return false;
-    for (size_t I = 0; I < 4; ++I) {
-        std::string Side;
-        if (!field(6 + I, "side file: ", Side) || Side != SaveSideName(Record.File, kSides[I]))
+    // The side files are the file's own, of one set: a record names no other file to act on.
+    for (size_t I = 0; I < 4; ++I)
+        if (!field(6 + I, "side file: ", Record.Sides[I]))
             return false;
-    }
-    // Another file's record is not this file's. One of a file of the same name in another folder
-    // came with its folder, moved or copied after the cut: its side files stand beside the file
-    // here, and it is read as this folder's (what it names is acted on only as checked here).
-    if (!SameFileName(Record.File, File)) {
-        if (!SameFileName(ExtractFileName(Record.File), ExtractFileName(File)))
+    Record.Variant = -1;
+    for (int V = 0; V < kSideVariants && Record.Variant < 0; ++V)
+        if (Record.Sides[0] == SaveSideName(Record.File, kSides[0], V))
+            Record.Variant = V;
+    if (Record.Variant < 0)
+        return false;
+    for (size_t I = 1; I < 4; ++I)
+        if (Record.Sides[I] != SaveSideName(Record.File, kSides[I], Record.Variant))
             return false;
-        Record.File = File;
-        if (!Record.Backup.empty())
-            Record.Backup = ExtractFilePath(File) + ExtractFileName(Record.Backup);
-    }
     auto wayOf = [](const std::string& Text, TSaveWay& Way) {
         for (int I = 0; I < 3; ++I)
             if (Text == kWayNames[I]) {
@@ -430,6 +548,13 @@ bool ReadRecord(const std::string& Name, const std::string& File, TSaveRecord& R
             Record.Ended = true;
         else if (Lines[I] == kMarkOrder)
             Record.MarkBeforeLast = true;
+        else if (field(I, kIdKey, Value) && !ParseId(Value, Record.Id))
+            Record.Id = TFileId{};
+        else if (field(I, "made: ", Value)) {
+            const std::vector<std::string> Made = Words(Value);
+            if (Made.size() == 2)
+                Record.Made.emplace_back(Made[0], Made[1]);
+        }
     }
     return true;
 }
@@ -448,7 +573,7 @@ bool DeletePending(const std::string& Name) {
 } // namespace
 
 bool Exists(const std::string& Name) {
-    return !DeletePending(Name) && GetFileAttributesA(Name.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return !DeletePending(Name) && AttributesOf(Name) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool OnReadOnlyDisk(const std::string& Name) {
@@ -456,6 +581,7 @@ bool OnReadOnlyDisk(const std::string& Name) {
         return true;
     char Root[MAX_PATH + 1] = {};
     DWORD Flags = 0;
+    AtCall(TFileCall::Look, Name);
     return GetVolumePathNameA(Name.c_str(), Root, MAX_PATH) &&
            GetVolumeInformationA(Root, nullptr, 0, nullptr, nullptr, &Flags, nullptr, 0) &&
            (Flags & FILE_READ_ONLY_VOLUME);
@@ -469,10 +595,120 @@ bool Taken(const std::string& Name) {
 }
 
 bool SidesExist(const std::string& Name) {
-    if (Taken(SaveSideName(Name, kRecord)))
+    if (Taken(SaveSideName(Name, kRecord)) ||
+        std::any_of(std::begin(kSides), std::end(kSides),
+                    [&](const char* Suffix) { return Taken(SaveSideName(Name, Suffix)); }))
         return true;
-    return std::any_of(std::begin(kSides), std::end(kSides),
-                       [&](const char* Suffix) { return Taken(SaveSideName(Name, Suffix)); });
+    TFileId Id;
+    return FileIdOf(Name, Id) && Id.Known() && !RecordElsewhere(Name, Id).empty();
+}
+
+std::vector<std::string> FilesIn(const std::string& Folder, const char* Pattern) {
+    std::vector<std::string> Out;
+    const std::string Look = Folder + Pattern;
+    AtCall(TFileCall::Look, Look);
+    WIN32_FIND_DATAW Found;
+    const HANDLE Find = FindFirstFileW(WideName(Look).c_str(), &Found);
+    if (Find == INVALID_HANDLE_VALUE)
+        return Out;
+    do {
+        if (!(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            Out.push_back(Folder + WideToCodePage(CP_ACP, Found.cFileName));
+    } while (FindNextFileW(Find, &Found));
+    FindClose(Find);
+    return Out;
+}
+
+namespace {
+
+// Whether the name is one a record of a save may have: "<name>.~save" (".~<n>.~save"), or a short
+// one, "~<hash>.~save" or "~<hash>s".
+bool RecordShaped(const std::string& Path) {
+    const std::string Name = FileNameUpper(ExtractFileName(Path));
+    return Name.ends_with(".~SAVE") || (Name.starts_with("~") && Name.ends_with("S"));
+}
+
+// The other names (links) of the file, where the platform lists them: a second name in another
+// folder then leads to the records beside it too.
+std::vector<std::string> OtherNames(const std::string& Name) {
+    std::vector<std::string> Out;
+    using TFirst = HANDLE(WINAPI*)(LPCWSTR, DWORD, LPDWORD, PWSTR);
+    using TNext = BOOL(WINAPI*)(HANDLE, LPDWORD, PWSTR);
+    const HMODULE Kernel = GetModuleHandleA("kernel32.dll");
+    const auto First =
+        Kernel
+            ? reinterpret_cast<TFirst>(reinterpret_cast<void*>(GetProcAddress(Kernel, "FindFirstFileNameW")))
+            : nullptr;
+    const auto Next =
+        Kernel ? reinterpret_cast<TNext>(reinterpret_cast<void*>(GetProcAddress(Kernel, "FindNextFileNameW")))
+               : nullptr;
+    char Root[MAX_PATH + 1] = {};
+    if (!First || !Next || !GetVolumePathNameA(Name.c_str(), Root, MAX_PATH))
+        return Out;
+    const std::wstring Wide = CodePageToWide(CP_ACP, Name);
+    AtCall(TFileCall::Look, Name);
+    wchar_t Buffer[32768];
+    DWORD Length = DWORD(std::size(Buffer));
+    const HANDLE Find = First(Wide.c_str(), 0, &Length, Buffer);
+    if (Find == INVALID_HANDLE_VALUE)
+        return Out;
+    std::string Volume = Root;
+    if (!Volume.empty() && (Volume.back() == '\\' || Volume.back() == '/'))
+        Volume.pop_back();
+    // A bounded number: a file of thousands of names is looked for beside the first of them.
+    for (int I = 0; I < 64; ++I) {
+        Out.push_back(Volume + WideToCodePage(CP_ACP, Buffer));
+        Length = DWORD(std::size(Buffer));
+        if (!Next(Find, &Length, Buffer))
+            break;
+    }
+    FindClose(Find);
+    return Out;
+}
+
+} // namespace
+
+std::vector<std::string> RecordsNear(const std::string& Name) {
+    std::vector<std::string> Folders{ExtractFilePath(Name)};
+    for (const std::string& Other : OtherNames(Name))
+        if (const std::string Folder = ExtractFilePath(Other);
+            std::none_of(Folders.begin(), Folders.end(),
+                         [&](const std::string& F) { return SameFileName(F, Folder); }))
+            Folders.push_back(Folder);
+    std::vector<std::string> Out;
+    for (const std::string& Folder : Folders)
+        for (const char* Pattern : {"*.~save", "~*"})
+            for (const std::string& Found : FilesIn(Folder, Pattern))
+                if (RecordShaped(Found) && std::none_of(Out.begin(), Out.end(), [&](const std::string& N) {
+                        return SameFileName(N, Found);
+                    }))
+                    Out.push_back(Found);
+    return Out;
+}
+
+bool FileOfIdIn(const std::string& Folder, const TFileId& Id, const std::vector<std::string>& Not) {
+    if (!Id.Known())
+        return false;
+    for (const std::string& Found : FilesIn(Folder, "*")) {
+        if (std::any_of(Not.begin(), Not.end(), [&](const std::string& N) { return SameFileName(N, Found); }))
+            continue;
+        TFileId Other;
+        if (FileIdOf(Found, Other) && Other == Id)
+            return true;
+    }
+    return false;
+}
+
+std::string RecordElsewhere(const std::string& Name, const TFileId& Id) {
+    if (!Id.Known())
+        return {};
+    for (const std::string& Record : RecordsNear(Name)) {
+        TSaveRecord R;
+        DWORD Error = 0;
+        if (ParseRecord(Record, R, Error) && R.Id == Id)
+            return Record;
+    }
+    return {};
 }
 
 bool MoveOver(const std::string& From, const std::string& To) {
@@ -724,8 +960,7 @@ bool SameBytes(const std::string& A, const std::string& B) {
     THandleGuard HB(OpenExisting(B, GENERIC_READ, kShareAll));
     WIN32_FILE_ATTRIBUTE_DATA InfoA{};
     LARGE_INTEGER SizeB{};
-    if (!HB.Valid() || !GetFileSizeEx(HB.Get(), &SizeB) ||
-        !GetFileAttributesExA(A.c_str(), GetFileExInfoStandard, &InfoA) ||
+    if (!HB.Valid() || !GetFileSizeEx(HB.Get(), &SizeB) || !AttributesOf(A, InfoA) ||
         ((uint64_t(InfoA.nFileSizeHigh) << 32) | InfoA.nFileSizeLow) != uint64_t(SizeB.QuadPart))
         return false;
     // A's chunks, as its reader hands them out (never more than a chunk), each against as many
@@ -795,12 +1030,7 @@ std::string SeenOf(HANDLE H, TTextMark* Mark) {
         return "";
     if (Mark)
         *Mark = Read;
-    std::string Out = "-";
-    if (FileIdOf(H, Id) && Id.Known()) {
-        Out = Hex(Id.Volume);
-        for (uint8_t B : Id.Id)
-            Out += IntToHex(B, 2);
-    }
+    const std::string Out = FileIdOf(H, Id) && Id.Known() ? IdText(Id) : "-";
     return Out + " " + std::to_string(Read.Length) + " " + Hex(Read.Sum);
 }
 
@@ -822,7 +1052,7 @@ bool THeldFile::Hold(const std::string& Name, DWORD Access, DWORD& Error, bool W
             Error = ERROR_LOCK_VIOLATION;
             return false;
         }
-        FLocked = FH.Valid();
+        FLocked = FSharesWriting = FH.Valid();
     } else if (!FH.Valid()) {
         FH.Reset(OpenExisting(Name, GENERIC_READ | Access, FILE_SHARE_READ));
     }
@@ -834,8 +1064,20 @@ void THeldFile::Unlock() {
     if (!FLocked)
         return;
     OVERLAPPED From{};
+    AtCall(TFileCall::Unlock, FH.Get());
     UnlockFileEx(FH.Get(), 0, ~DWORD(0), ~DWORD(0), &From);
     FLocked = false;
+}
+
+bool THeldFile::Relock() {
+    if (!FH.Valid() || !FSharesWriting || FLocked)
+        return FH.Valid();
+    if (!LockWhole(FH.Get())) {
+        SetLastError(ERROR_LOCK_VIOLATION);
+        return false;
+    }
+    FLocked = true;
+    return true;
 }
 
 bool THeldFile::Is(const TFileId& Id) const {
@@ -876,6 +1118,22 @@ bool THeldFile::RemoveName() {
     return SetFileInformationByHandle(FH.Get(), FileDispositionInfo, &Dispose, sizeof Dispose) != 0;
 }
 
+TRemoval RemoveProven(const std::string& Name, const std::function<bool(const THeldFile& Held)>& Proof,
+                      DWORD& Error) {
+    THeldFile Held;
+    Error = 0;
+    if (!Held.Hold(Name, DELETE, Error))
+        return Error == ERROR_FILE_NOT_FOUND || Error == ERROR_PATH_NOT_FOUND ? TRemoval::Missing
+                                                                              : TRemoval::Failed;
+    if (!Proof(Held))
+        return TRemoval::NotProven;
+    if (!Held.RemoveName()) {
+        Error = GetLastError();
+        return TRemoval::Failed;
+    }
+    return TRemoval::Removed;
+}
+
 std::string FinalName(const std::string& Name) {
     std::string Final = Name;
     {
@@ -897,6 +1155,7 @@ std::string FinalName(const std::string& Name) {
     }
     // A save writes the file under the name it is given; the name keeps the case it has on disk.
     WIN32_FIND_DATAA Found;
+    AtCall(TFileCall::Look, Final);
     HANDLE Find = FindFirstFileA(Final.c_str(), &Found);
     if (Find == INVALID_HANDLE_VALUE)
         return Final;
@@ -919,8 +1178,8 @@ std::optional<bool> SameFile(const std::string& A, const std::string& B) {
 }
 
 const char* FileCallName(TFileCall Call) {
-    static const char* const Names[] = {"create", "open",   "read",   "write", "cut",
-                                        "flush",  "rename", "remove", "lock",  "attributes"};
+    static const char* const Names[] = {"create", "open",   "read", "write",      "cut",    "flush",
+                                        "rename", "remove", "lock", "attributes", "unlock", "look"};
     return Names[int(Call)];
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "framework/core/HandleGuard.h"
 #include "framework/core/SafeSave.h"
@@ -20,6 +21,8 @@ constexpr const char* kOwn = ".~own";     // the file's body, which earlier buil
 constexpr const char* kOld = ".~old";     // a copy of the previous text
 constexpr const char* kNew = ".~new";     // the new text of a file that did not exist
 constexpr const char* kBak = ".~bak";     // the previous text on its way to the backup name
+// A copy of the file that the settling of a cut save makes, on its way to a kept name of its own.
+constexpr const char* kKeeping = ".~keeping";
 // The side files a save may leave, besides its record.
 constexpr const char* kSides[] = {kOwn, kOld, kNew, kBak};
 
@@ -74,6 +77,21 @@ uint32_t MarkOfText(const TSaveText& Text, TTextMark& Mark);
 
 enum class TSaveWay : uint8_t { Link, InPlace, NewFile };
 
+// A file's identity: the volume and the file's number on it. All zero is no identity: a file
+// system that gives every file that one cannot tell two files apart by it.
+struct TFileId {
+    uint64_t Volume = 0;
+    uint8_t Id[16] = {};
+    bool operator==(const TFileId&) const = default;
+    bool Known() const;
+};
+bool FileIdOf(HANDLE H, TFileId& Id);
+bool FileIdOf(const std::string& Name, TFileId& Id);
+
+// The sets of side names a save of one file may take (SaveSideName's Variant): the first whose
+// names no file has, so that two files of one folder whose short side names agree never share one.
+constexpr int kSideVariants = 16;
+
 // A save's record, as the save writes it and the next open reads it back.
 struct TSaveRecord {
     TSaveWay Way = TSaveWay::Link;
@@ -87,6 +105,19 @@ struct TSaveRecord {
     // while the mark is still to come, no file holds the new text whole. A record an earlier build
     // made says nothing of it, and its new text may be whole with the mark still to come.
     bool MarkBeforeLast = false;
+    // The identity of the file saved in place, so that the record is found whatever name or path
+    // the file is opened by; unknown in a record of a new file or of an earlier build.
+    TFileId Id;
+    // The set of side names the save took, and the names the record gives its side files (kSides's
+    // order), as they were when the save began.
+    int Variant = 0;
+    std::string Sides[4];
+    // The side files the save (or a settling of it) made, each by its suffix and identity, put in
+    // before a byte of it was written: a file under a side name is the save's own only while it is
+    // the one named here.
+    std::vector<std::pair<std::string, std::string>> Made;
+    // Whether the file held through H is one that the record names as made under the suffix.
+    bool MadeHere(const char* Suffix, HANDLE H) const;
 };
 // The line, after the record's fixed part, of a save that marks its new text before its last byte.
 constexpr const char* kMarkOrder = "new text marked: before its last byte";
@@ -99,9 +130,24 @@ std::string RecordHead(const TSaveRecord& Record);
 // The line that records a step, or a change of way.
 std::string StepLine(TSaveStep Step);
 std::string WayLine(TSaveWay Way);
-// Reads the record beside File. False, with Error set when the platform refused, when it cannot
-// be read or does not hold together (a cut write, another file's record, names not its own). A
-// record that its save still holds cannot be read: Error is then ERROR_SHARING_VIOLATION.
+// The identity of the open file as the record writes it, or empty where it has none.
+std::string FileIdText(HANDLE H);
+// The line that names a side file the save made: its suffix and its identity (FileIdText).
+std::string MadeLine(const char* Suffix, const std::string& Id);
+// Whether the bytes are those of a record, or of one cut short while it was written: the record's
+// title, or a beginning of it.
+bool RecordBytes(const std::string& Text);
+// Adds a line to the record of a cut save, which its settling extends with the files it makes.
+bool AppendToRecord(const std::string& Record, const std::string& Line);
+// The line that names the file saved by its identity.
+std::string IdLine(const TFileId& Id);
+// Reads the record Name. False, with Error set when the platform refused, when it cannot be read
+// or does not hold together (a cut write, names not its own). A record that its save still holds
+// cannot be read: Error is then ERROR_SHARING_VIOLATION. Whose record it is, is not asked here.
+bool ParseRecord(const std::string& Name, TSaveRecord& Record, DWORD& Error);
+// Reads the record beside File, as ParseRecord does; false also where it is another file's (one
+// that names a file of another name; another folder's file of the same name came with its folder,
+// and is read as this folder's).
 bool ReadRecord(const std::string& Name, const std::string& File, TSaveRecord& Record, DWORD& Error);
 // Whether Backup may be the backup of File: another file beside it, not a side file of it, under a
 // name the platform does not take for the file's own (it drops a name's trailing dots and blanks).
@@ -122,6 +168,11 @@ bool Flush(HANDLE H);
 bool MoveName(const std::string& From, const std::string& To, DWORD Flags);
 bool DeleteName(const std::string& Name);
 bool SetWritten(HANDLE H, const FILETIME& Written);
+// The looks at a name: its attributes (INVALID_FILE_ATTRIBUTES where none), with its length and
+// times, and whether it is a device or a pipe rather than a disk file (DiskFile.h).
+DWORD AttributesOf(const std::string& Name);
+bool AttributesOf(const std::string& Name, WIN32_FILE_ATTRIBUTE_DATA& Data);
+std::string NotADiskFile(const std::string& Name);
 
 bool Exists(const std::string& Name);
 // Whether the file's disk (its volume) is mounted read-only, where nothing beside the file can be
@@ -130,8 +181,21 @@ bool OnReadOnlyDisk(const std::string& Name);
 // Whether something stands under the name: a file or folder, or something the platform gives no
 // attributes for (a FIFO of the file system under it), which only an open tells apart.
 bool Taken(const std::string& Name);
-// Whether the record or a side file of a save stands beside the file of that (final) name.
+// Whether the record or a side file of a save stands beside the file of that (final) name, or a
+// record of a save of that file stands under another of its names or paths (RecordsNear).
 bool SidesExist(const std::string& Name);
+// The names in the folder (ending in a separator) that the pattern matches, files only.
+std::vector<std::string> FilesIn(const std::string& Folder, const char* Pattern);
+// The records of saves that stand where a save of the file Name may have left one under another of
+// its names or paths: in its folder, and in the folder of every other name (link) it has. Each may
+// be any file's: only reading it tells whose.
+std::vector<std::string> RecordsNear(const std::string& Name);
+// Whether a file of identity Id stands in the folder (ending in a separator) under another name
+// than those given: a file the record of a save names, found under its new name.
+bool FileOfIdIn(const std::string& Folder, const TFileId& Id, const std::vector<std::string>& Not);
+// The record of a save of the file Name (of identity Id) that stands under another of its names or
+// paths, and reads whole; empty where there is none.
+std::string RecordElsewhere(const std::string& Name, const TFileId& Id);
 // Moves a whole file over a name. A program that reads the file under that name for a moment
 // (an indexer, a virus checker, a viewer) without sharing its deletion holds the move off until it
 // is done, so a refusal is tried again for a second before it counts.
@@ -172,17 +236,6 @@ TWrite RewriteFile(const std::string& Name, const TSaveText& Text, const TTextMa
 // Whether two files hold the same bytes, compared a chunk at a time whatever their length; false
 // when either cannot be read.
 bool SameBytes(const std::string& A, const std::string& B);
-// A file's identity: the volume and the file's number on it. All zero is no identity: a file
-// system that gives every file that one cannot tell two files apart by it.
-struct TFileId {
-    uint64_t Volume = 0;
-    uint8_t Id[16] = {};
-    bool operator==(const TFileId&) const = default;
-    bool Known() const;
-};
-bool FileIdOf(HANDLE H, TFileId& Id);
-bool FileIdOf(const std::string& Name, TFileId& Id);
-
 // What a file is and holds, as a step saw it: its identity, length and checksum, read through
 // the handle; empty when it cannot be told (no identity, or the file cannot be read).
 // Mark, when given, takes the mark read.
@@ -205,6 +258,10 @@ public:
     bool Hold(const std::string& Name, DWORD Access, DWORD& Error, bool WritersMayStay = false);
     // Lets the other program's writes in again, the file still held.
     void Unlock();
+    // Keeps the other program's writes out again after Unlock, before a write into the file; false,
+    // with ERROR_LOCK_VIOLATION, where it cannot (that program locks the file itself meanwhile).
+    // A hold that shares no writing needs no lock: true.
+    bool Relock();
     bool Held() const { return FH.Valid(); }
     HANDLE Get() const { return FH.Get(); }
     // Whether the held file is the one of identity Id (false where either is unknown) and holds
@@ -221,12 +278,22 @@ public:
     void Release() {
         FH.Close();
         FLocked = false;
+        FSharesWriting = false;
     }
 
 private:
     THandleGuard FH;
     bool FLocked = false;
+    bool FSharesWriting = false;
 };
+
+// Removes the file under Name only while it is held, so that no other program writes, renames or
+// replaces it between the check and the removal, and only where Proof, asked through the hold,
+// says that it is a file the save made or one whose text is whole elsewhere. Missing: no file
+// stands there. NotProven: the file stays, under its name, as it is.
+enum class TRemoval : uint8_t { Removed, Missing, NotProven, Failed };
+TRemoval RemoveProven(const std::string& Name, const std::function<bool(const THeldFile& Held)>& Proof,
+                      DWORD& Error);
 
 // The file a name leads to: a symbolic link's target, with the letter case it has on disk.
 std::string FinalName(const std::string& Name);

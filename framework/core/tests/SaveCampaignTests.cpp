@@ -67,22 +67,28 @@ enum class TAct : uint8_t {
     HoldsCopy,           // a virus checker or an indexer opens a side file without sharing its deletion
     HoldsPage,           // a viewer opens the page without sharing writing or deletion
     PlantsLink,          // ".~own", a side name no save makes now, planted as a second name of another file
+    PlantsSide,          // a file of the user's own put under a side name of the page
 };
 const char* const kActNames[] = {"writes through its handle",
                                  "renames its file over the page",
                                  "writes through a second name",
                                  "holds a side file",
                                  "holds the page",
-                                 "plants .~own as a link to index.html"};
+                                 "plants .~own as a link to index.html",
+                                 "puts a file of its own under a side name"};
 
 // What the open does with what it found.
 enum class TThen : uint8_t { TakeNew, TakeOld, KeepFile, EngineSettles, EditorSaves };
 const char* const kThenNames[] = {"takes the new text", "takes the previous text", "keeps the file as it is",
                                   "the engine settles", "the editor saves"};
 
-// The side file HoldsCopy holds.
+// The side file HoldsCopy holds, or the side name PlantsSide puts a file under.
 enum class TSide : uint8_t { Old, Backup, New, Record };
 const char* const kSideNames[] = {".~old", "the backup", ".~new", "the record"};
+const char* const kPlantedNames[] = {".~new", ".~bak", ".~keeping", ".~old"};
+// A file of the user's own under a side name is still removed unread by the settling, which takes
+// it for a copy of its own: the act stays out of the draw until the settling keeps such a file.
+constexpr bool kPlantsSideDrawn = false;
 
 struct TAction {
     int Phase = 0; // 0: the save, 1: the open
@@ -102,10 +108,22 @@ struct TRound {
     std::vector<TAction> Actions;
     bool MovesFolder = false; // the folder moved between the cut and the open
     TThen Then = TThen::TakeNew;
+    // The grid's rounds are played as they were found, before the looks at a name and the unlock
+    // were points where others act: those calls are not counted in them.
+    bool CountsLooks = true;
+    // Where the folder is moved to, the page's full path then has this many characters (0: as many
+    // as before): across the length where the side names take their short form.
+    size_t MovedLength = 0;
+    bool OpensMirror = false; // the open goes through the page's second name
+    bool RenamesPage = false; // the page renamed between the cut and the open, its old name saved anew
+    // A second page of the folder, whose side names agree with the page's where they are short, with
+    // a cut save of its own from before the round.
+    bool Sibling = false;
 
     // Rounds of the first kind hold only ".~old" among the side files: the grid's earliest cases were
     // found so, and are played as they were found.
-    static TRound Drawn(uint64_t Seed, bool FirstKind = false) {
+    // Rounds of the grid (Grid) draw none of the acts added since they were found.
+    static TRound Drawn(uint64_t Seed, bool FirstKind = false, bool Grid = false) {
         TRound R;
         R.Seed = Seed;
         std::mt19937_64 Draw(Seed);
@@ -132,6 +150,23 @@ struct TRound {
         if (!FirstKind)
             for (TAction& A : R.Actions)
                 A.Side = TSide(below(4));
+        if (Grid || FirstKind) {
+            R.CountsLooks = false;
+            return R;
+        }
+        for (TAction& A : R.Actions)
+            if (below(7) == 0 && kPlantsSideDrawn)
+                A.Act = TAct::PlantsSide;
+        const bool Cut = R.Cut || R.CutByte >= 0;
+        if (R.MovesFolder && below(2) == 0)
+            R.MovedLength = 250 + size_t(below(10));
+        R.OpensMirror = R.Mirror && below(2) == 0;
+        R.RenamesPage = Cut && !R.MovesFolder && below(8) == 0;
+        R.Sibling = below(8) == 0;
+        // Near the limit a page of a short name has side names of a few hash digits, which another
+        // page's may then share.
+        if (R.Sibling)
+            R.PathLength = 256 + size_t(below(4));
         return R;
     }
     std::string Text() const {
@@ -146,25 +181,26 @@ struct TRound {
             Out += ", killed at byte " + std::to_string(CutByte);
         for (const TAction& A : Actions)
             Out += std::string(", another program ") + kActNames[int(A.Act)] +
-                   (A.Act == TAct::HoldsCopy ? std::string(" (") + kSideNames[int(A.Side)] + ")" : "") +
+                   (A.Act == TAct::HoldsCopy    ? std::string(" (") + kSideNames[int(A.Side)] + ")"
+                    : A.Act == TAct::PlantsSide ? std::string(" (") + kPlantedNames[int(A.Side)] + ")"
+                                                : "") +
                    " at call " + std::to_string(A.Call) + (A.Phase ? " of the open" : " of the save");
         if (MovesFolder)
-            Out += ", the folder moved before the open";
-        return Out + ", then " + kThenNames[int(Then)];
+            Out += ", the folder moved before the open" +
+                   (MovedLength ? " (the page's path then " + std::to_string(MovedLength) + " characters)"
+                                : std::string());
+        if (RenamesPage)
+            Out += ", the page renamed before the open and another text saved under its old name after it";
+        if (Sibling)
+            Out += ", a second page of the folder with a cut save of its own";
+        return Out + (OpensMirror ? ", then, through the second name, " : ", then ") + kThenNames[int(Then)];
     }
 };
 
 class SaveCampaign : public ::testing::Test {
 protected:
     TempFolder Root;
-    // Rounds that reach a window the writer's flow once left open (a new text whole on disk before
-    // its mark is in the record, a second name of the page left mixed, a folder moved after a cut,
-    // side names past the limit near it, words of a failure that are not so) are let through, and
-    // named, unless ZEL_SAVE_STRICT=1, so that a long exploratory run lists them all. The rounds
-    // that found them stay as cases of the grid, played strictly.
-    bool Strict = FromEnvironment("ZEL_SAVE_STRICT", 0) != 0;
-    // The windows the rounds reached that are let through (see Strict), by name.
-    std::vector<std::string> Known;
+    // Every check of a round fails the test, in every run.
     void Play(const TRound& R);
 };
 
@@ -190,6 +226,8 @@ std::vector<std::string> FalseSentences(const std::string& Text, const std::stri
     named("the new text is kept whole in ", New);
     named("that text is kept whole in ", Old);
     named(", and the new text in ", New);
+    named("the text it had before that save is kept whole in ", Old);
+    named("the new text of that save is kept whole in ", New);
     if (Text.find("The file holds what the other program wrote.") != std::string::npos &&
         ReadShared(Page) != Other)
         Out.push_back("The file holds what the other program wrote.");
@@ -210,25 +248,50 @@ void SaveCampaign::Play(const TRound& R) {
         RemoveTree(LongForm(Root.File(N)));
     // The page's folder, padded so that the page's full path has the length drawn.
     const std::string Base = Root.File("w");
+    const std::string PageName = R.Sibling ? "pg.ht" : "page.html";
     std::string Dir = Base;
     if (R.PathLength)
-        Dir += std::string(R.PathLength - Dir.size() - std::string("\\page.html").size(), 'p');
+        Dir += std::string(R.PathLength - Dir.size() - 1 - PageName.size(), 'p');
     // A folder's path of more than 247 characters is made through the long form of its name.
     ASSERT_TRUE(CreateDirectoryW(LongForm(Dir).c_str(), nullptr)) << Dir;
     auto in = [&](const char* Name) { return Dir + "\\" + Name; };
-    std::string Page = in("page.html"), Bak = R.Backup ? in("page.~ht") : "", Mirror = in("mirror.html"),
-                Index = in("index.html"), Own = SaveSideName(Page, ".~own");
+    // The other names the round gives are no longer than the page's, so that they fit beside it.
+    const bool Short = R.Sibling || (R.CountsLooks && std::max(R.PathLength, R.MovedLength) > 257);
+    std::string Page = in(PageName.c_str()), Bak = R.Backup ? in(Short ? "pg.~h" : "page.~ht") : "",
+                Mirror = in(Short ? "mr.ht" : "mirror.html"), Index = in(Short ? "ix.ht" : "index.html"),
+                Own = SaveSideName(Page, ".~own");
     const bool NewFile = R.Way == TWay::NewFile;
     const std::string Old = PageText("old", R.OldSize), New = PageText("new", R.NewSize),
                       Other = PageText("other", R.OtherSize), Third = PageText("third", 700),
                       Fourth = PageText("fourth", 900), OldBackup = "the backup before";
-    const std::vector<std::string> Texts = {Old, New, Other, Third, Fourth, OldBackup};
+    const std::string Fifth = PageText("fifth", 1100), UsersFile = PageText("the user's own", 600),
+                      SiblingOld = PageText("sibling", 800), SiblingNew = PageText("sibling's new", 1300);
+    const std::vector<std::string> Texts = {Old, New, Other, Third, Fourth, OldBackup, Fifth, UsersFile};
     if (!NewFile)
         Write(Page, Old);
     if (R.Backup)
         Write(Bak, OldBackup);
     if (R.Mirror) {
         ASSERT_TRUE(CreateHardLinkA(Mirror.c_str(), Page.c_str(), nullptr));
+    }
+    // A second page, with a save of its own cut as its new text went in: the page's side names are
+    // then that page's where they agree.
+    std::string Sibling;
+    if (R.Sibling) {
+        Sibling = in("q0000");
+        for (int I = 0; I < 10000; ++I)
+            if (const std::string Q = in(("q" + std::to_string(10000 + I).substr(1)).c_str());
+                SaveSideName(Q, ".~save") == SaveSideName(Page, ".~save")) {
+                Sibling = Q;
+                break;
+            }
+        Write(Sibling, SiblingOld);
+        TSaveSeam Cut;
+        Cut.BytesLeft = int64_t(SiblingOld.size() + SiblingNew.size() / 2);
+        Cut.StopAtLimit = true;
+        TSaveSeamScope Scope(Cut);
+        TSaveFailure Failure;
+        ASSERT_EQ(SaveFileSafely(Sibling, SiblingNew, "", Failure), TSaveOutcome::Stopped) << Failure.Text();
     }
     // The names that hold a whole text before the round, and those another program gives one.
     std::vector<std::string> WholeNames;
@@ -254,13 +317,17 @@ void SaveCampaign::Play(const TRound& R) {
         std::string Out;
         for (const std::string& N : TempFolder::NamesIn(Dir)) {
             const std::string Held = ReadShared(Dir + "\\" + N);
-            const char* What = Held == Old         ? "the previous text"
-                               : Held == New       ? "the new text"
-                               : Held == Other     ? "the other program's text"
-                               : Held == Third     ? "the open's save"
-                               : Held == Fourth    ? "the last save"
-                               : Held == OldBackup ? "the backup before"
-                                                   : nullptr;
+            const char* What = Held == Old          ? "the previous text"
+                               : Held == New        ? "the new text"
+                               : Held == Other      ? "the other program's text"
+                               : Held == Third      ? "the open's save"
+                               : Held == Fourth     ? "the last save"
+                               : Held == OldBackup  ? "the backup before"
+                               : Held == Fifth      ? "the text saved under the old name"
+                               : Held == UsersFile  ? "the user's own file"
+                               : Held == SiblingOld ? "the second page's previous text"
+                               : Held == SiblingNew ? "the second page's new text"
+                                                    : nullptr;
             Out +=
                 "\n  " + N + ": " + (What ? What : std::to_string(Held.size()) + " bytes of no whole text");
         }
@@ -268,7 +335,7 @@ void SaveCampaign::Play(const TRound& R) {
     };
     // A text that stood only in the files another program writes over goes with them: its doing.
     bool OldGoneByOther = false, NewGoneByOther = false, OtherWrote = false, PageTouched = false;
-    bool Planted = false;
+    bool Planted = false, PlantedSide = false;
     // The previous text is what the save read under the page's name: another program may have
     // written it before.
     std::string Prev = Old;
@@ -338,46 +405,25 @@ void SaveCampaign::Play(const TRound& R) {
                 Write(Index, Old);
                 if (CreateHardLinkA(Own.c_str(), Index.c_str(), nullptr)) {
                     Planted = true;
-                    WholeNames.push_back("index.html");
+                    WholeNames.push_back(ExtractFileName(Index));
                 }
+            }
+            break;
+        case TAct::PlantsSide:
+            if (const std::string Side = SaveSideName(Page, kPlantedNames[int(A.Side)]);
+                !PlantedSide && !Exists(Side)) {
+                Write(Side, UsersFile);
+                PlantedSide = true;
             }
             break;
         }
     };
-    auto known = [&](const std::string& What) {
-        Known.push_back("seed " + std::to_string(R.Seed) + ": " + What);
-    };
-    // What the round did that reaches a window the flow still leaves open (see Strict): a check
-    // that fails in such a round is let through, and named.
-    bool Moved = false, MarkToCome = false;
-    auto pending = [&] {
-        std::string Out;
-        auto add = [&](bool On, const char* What) {
-            if (On)
-                Out += (Out.empty() ? "" : ", ") + std::string(What);
-        };
-        add(MarkToCome, "a new text whole before its mark");
-        add(R.Mirror, "a second name");
-        add(Moved, "the folder moved");
-        add(R.PathLength >= 251, "a path near the limit");
-        return Out;
-    };
     auto check = [&](bool Holds, const std::string& What) {
-        if (Holds)
-            return;
-        const std::string Why = pending();
-        if (Strict || Why.empty())
+        if (!Holds)
             ADD_FAILURE() << What;
-        else
-            known(What + " [" + Why + "]");
     };
-    // The words of a failure that are not true of the files are still to be mended in the flow.
-    auto untrue = [&](const std::string& What) {
-        if (Strict)
-            ADD_FAILURE() << What;
-        else
-            known(What);
-    };
+    // A sentence of a failure that is not true of the files.
+    auto untrue = [&](const std::string& What) { ADD_FAILURE() << What; };
     auto letGo = [&] {
         for (THandleGuard& Held : SideHeld)
             Held.Close();
@@ -391,7 +437,7 @@ void SaveCampaign::Play(const TRound& R) {
     Seam.NoLinks = R.Way == TWay::NoLinks;
     Seam.AtFileCall = [&](TFileCall Kind, const std::string& File) {
         // The other programs' own looks (SameFile) make file calls too: they are not the save's.
-        if (Busy)
+        if (Busy || (!R.CountsLooks && (Kind == TFileCall::Look || Kind == TFileCall::Unlock)))
             return;
         const int Call = Calls++;
         Busy = true;
@@ -428,9 +474,6 @@ void SaveCampaign::Play(const TRound& R) {
     Killed |= Outcome == TSaveOutcome::Stopped;
     // What the kill left, once the killed save's handles are gone.
     const bool NewWholeAtKill = Killed && wholeSomewhere(New);
-    MarkToCome =
-        NewWholeAtKill &&
-        ReadShared(SaveSideName(Page, ".~save")).find("new text: 9999999999999999999") != std::string::npos;
     letGo();
     const bool TooLong =
         Outcome == TSaveOutcome::Failed &&
@@ -469,17 +512,35 @@ void SaveCampaign::Play(const TRound& R) {
     if (R.MovesFolder && Killed) {
         Writer.Close();
         Reader.Close();
-        const std::string To = Root.File("v") + Dir.substr(Base.size());
+        const std::string Into = Root.File("v");
+        const std::string To =
+            R.MovedLength ? Into + std::string(R.MovedLength - Into.size() - 1 - PageName.size(), 'p')
+                          : Into + Dir.substr(Base.size());
         if (MoveFileA(Dir.c_str(), To.c_str())) {
-            Moved = true;
             auto moved = [&](std::string& N) {
                 if (!N.empty())
                     N = To + N.substr(Dir.size());
             };
-            for (std::string* N : {&Page, &Bak, &Mirror, &Index})
+            for (std::string* N : {&Page, &Bak, &Mirror, &Index, &Sibling})
                 moved(*N);
             Dir = To;
             Own = SaveSideName(Page, ".~own");
+        }
+    }
+
+    // The page renamed after the cut: the open is of the page under its new name, and another
+    // document is then saved under its old one.
+    std::string OldName;
+    if (R.RenamesPage && Killed) {
+        Writer.Close();
+        Reader.Close();
+        const std::string Renamed = in(R.Sibling ? "mv.ht" : "moved.htm");
+        if (MoveFileA(Page.c_str(), Renamed.c_str())) {
+            OldName = Page;
+            for (std::string& N : WholeNames)
+                if (N == ExtractFileName(Page))
+                    N = ExtractFileName(Renamed);
+            Page = Renamed;
         }
     }
 
@@ -490,11 +551,12 @@ void SaveCampaign::Play(const TRound& R) {
     bool Settled = false, OpenKilled = false;
     TSaveFailure OpenFailure;
     const std::string PageBefore = ReadShared(Page);
+    const std::string Opened = R.OpensMirror && Exists(Mirror) ? Mirror : Page;
     {
         TSaveSeamScope Scope(Seam);
         Seam.BytesLeft = -1;
         try {
-            Left = FindSaveLeftovers(Page, Bak);
+            Left = FindSaveLeftovers(Opened, Bak);
             switch (R.Then) {
             case TThen::TakeNew:
             case TThen::TakeOld:
@@ -506,10 +568,10 @@ void SaveCampaign::Play(const TRound& R) {
                                               OpenFailure);
                 break;
             case TThen::EngineSettles:
-                Settled = SettleEarlierSave(Page, TEarlierSave::KeepNewest, OpenFailure, Bak);
+                Settled = SettleEarlierSave(Opened, TEarlierSave::KeepNewest, OpenFailure, Bak);
                 break;
             case TThen::EditorSaves:
-                Settled = SaveFileSafely(Page, Third, Bak, OpenFailure) == TSaveOutcome::Saved;
+                Settled = SaveFileSafely(Opened, Third, Bak, OpenFailure) == TSaveOutcome::Saved;
                 break;
             }
         } catch (const TKill&) {
@@ -544,6 +606,18 @@ void SaveCampaign::Play(const TRound& R) {
                   (Left->NewText.empty() && Left->OldText.empty() && Now == PageBefore),
               "the page holds no whole text after the settling:" + listing());
     }
+    // Another document saved under the renamed page's old name takes nothing of the page's.
+    if (!OldName.empty()) {
+        TSaveFailure AsFailure;
+        if (SaveFileSafely(OldName, Fifth, "", AsFailure) == TSaveOutcome::Saved) {
+            check(ReadShared(OldName) == Fifth, "saved under the old name, but it does not hold that text");
+            WholeNames.push_back(ExtractFileName(OldName));
+        } else {
+            for (const std::string& Wrong : FalseSentences(AsFailure.Text(), OldName, Prev, New, Other))
+                untrue("the save under the old name says what is not so (" + Wrong +
+                       "): " + AsFailure.Text());
+        }
+    }
     // No whole text is lost but by the user's own answer or the other program's own write.
     const bool Replaced = Outcome == TSaveOutcome::Saved || (Left && Left->Finished) || PageBefore == New;
     const bool Chose = Left && Left->Checked && Left->Offers() && Settled;
@@ -570,6 +644,22 @@ void SaveCampaign::Play(const TRound& R) {
     TSaveFailure SettleFailure, SaveFailure;
     const bool NextSettled =
         !Next.Any() || SettleSaveLeftovers(Next, TLeftoverChoice::TakeNew, SettleFailure);
+    // The page's second name, which another program's file may have parted from the page, and the
+    // folder's second page are opened too: each settles what is its own.
+    for (const std::string& Name : {R.Mirror ? Mirror : std::string(), Sibling}) {
+        if (Name.empty())
+            continue;
+        const TSaveLeftovers Its = FindSaveLeftovers(Name, Name == Mirror ? Bak : "");
+        TSaveFailure Failure;
+        check(!Its.Any() ||
+                  SettleSaveLeftovers(
+                      Its, Name == Sibling ? TLeftoverChoice::TakeOld : TLeftoverChoice::TakeNew, Failure),
+              "the open of " + Name + " did not settle what its save left: " + Failure.Text() + listing());
+    }
+    if (R.Sibling) {
+        check(ReadShared(Sibling) == SiblingOld,
+              "the second page does not hold its previous text once opened:" + listing());
+    }
     const std::string PageBeforeLast = ReadShared(Page), BakBeforeLast = R.Backup ? ReadShared(Bak) : "";
     const bool NextSaved = SaveFileSafely(Page, Fourth, Bak, SaveFailure) == TSaveOutcome::Saved;
     // A path near the limit whose side files would pass it is refused, with the page and its
@@ -583,10 +673,8 @@ void SaveCampaign::Play(const TRound& R) {
     const bool GoesThrough = NextSettled && NextSaved && ReadShared(Page) == Fourth;
     if (!GoesThrough) {
         const std::string Why = (NextSettled ? "" : SettleFailure.Text() + " ") + SaveFailure.Text();
-        if (!Strict && RefusedAsTooLong)
-            known("a path of " + std::to_string(R.PathLength) + " characters refused as too long: " + Why);
-        else
-            check(false, "the next open or the editor's save did not go through: " + Why);
+        check(false, std::string("the next open or the editor's save did not go through") +
+                         (RefusedAsTooLong ? " (refused as too long)" : "") + ": " + Why + listing());
     }
     // Every name that held a whole text before the round holds one after it; no other file's name
     // became a name of the page.
@@ -600,6 +688,7 @@ void SaveCampaign::Play(const TRound& R) {
     }
     check(!Planted || !Exists(Index) || SameFile(Index, Page) != true,
           "index.html became a name of the page");
+    check(!PlantedSide || wholeSomewhere(UsersFile), "the file put under a side name is lost:" + listing());
 }
 
 // A kill at each file call of a save, each way it goes: wherever the new text stood whole on disk
@@ -665,20 +754,22 @@ TEST_F(SaveCampaign, ANewTextWholeOnDiskBeforeItsMarkIsNeverRemoved) {
 // the page holds what the other program wrote where it did not; the previous text lost once the
 // other program renamed its file over the page.
 TEST_F(SaveCampaign, RoundsThatReachedTheWindowsOnceOpenAreCasesOfTheGrid) {
-    Strict = true;
     for (const uint64_t Seed :
          {80261401u, 80261384u, 80261876u, 80261486u, 80262607u, 80261416u, 80261307u, 80262240u, 80263348u})
         Play(TRound::Drawn(Seed, true));
     // A settling that put the previous text into the page, then could not remove a copy another program
     // held, said that the page was left as it was.
     for (const uint64_t Seed : {80263586u})
-        Play(TRound::Drawn(Seed));
+        Play(TRound::Drawn(Seed, false, true));
 }
 
 // Every file call of a save and of the open that follows it (each create, open, read, write, cut,
-// flush, rename, remove, lock and change of a file's times) is a point where a kill may fall and where other
-// programs may act, several of them in a round. ZEL_SAVE_ROUNDS sets the number of rounds (120 by default,
-// 3000 for a long run), ZEL_SAVE_SEED the first.
+// flush, rename, remove, lock and its release, change of a file's times, and look at a name) is a point
+// where a kill may fall and where other programs may act, several of them in a round; between the cut
+// and the open the page may be renamed, its folder moved (across the length where the side names take
+// their short form), and it may be opened through its second name; a second page of the folder may
+// have a cut save of its own. Every check fails the test, in every run. ZEL_SAVE_ROUNDS sets the
+// number of rounds (120 by default, 3000 for a long run), ZEL_SAVE_SEED the first.
 TEST_F(SaveCampaign, ARandomCampaignLosesNoWholeText) {
     const uint64_t Rounds = FromEnvironment("ZEL_SAVE_ROUNDS", 120);
     const uint64_t FirstSeed = FromEnvironment("ZEL_SAVE_SEED", 80261212);
@@ -690,10 +781,7 @@ TEST_F(SaveCampaign, ARandomCampaignLosesNoWholeText) {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Start)
             .count() /
         1000.0;
-    std::printf("%llu rounds in %.1f s; windows let through: %zu\n", (unsigned long long)Played, Seconds,
-                Known.size());
-    for (const std::string& K : Known)
-        std::printf("  %s\n", K.c_str());
+    std::printf("%llu rounds in %.1f s\n", (unsigned long long)Played, Seconds);
 }
 
 } // namespace

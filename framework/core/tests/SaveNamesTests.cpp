@@ -184,4 +184,175 @@ TEST_F(SaveNearTheLimit, WhereNoSideNameFitsTheSaveNamesItAndChangesNothing) {
     EXPECT_EQ(TempFolder::NamesIn(Folder).size(), 1u);
 }
 
+// A save of the page cut halfway through its new text, which leaves the page mixed.
+void CutWhileTheNewTextGoesIn(const std::string& Page, const std::string& New) {
+    TSaveSeam Seam;
+    Seam.BytesLeft = int64_t(Read(Page).size() + New.size() / 2);
+    Seam.StopAtLimit = true;
+    TSaveSeamScope Scope(Seam);
+    TSaveFailure Failure;
+    ASSERT_EQ(SaveFileSafely(Page, New, "", Failure), TSaveOutcome::Stopped) << Failure.Text();
+}
+
+// Whether any file of the folder holds the text whole.
+bool WholeIn(const std::string& Folder, const std::string& Text) {
+    for (const std::string& N : TempFolder::NamesIn(Folder))
+        if (ReadShared(Folder + "\\" + N) == Text)
+            return true;
+    return false;
+}
+
+class SaveFoundFromTheFile : public ::testing::Test {
+protected:
+    TempFolder Base;
+    const std::string OldText = "<p>the text before</p>\r\n",
+                      NewText = "<p>the new text, a good deal longer than the one before</p>\r\n",
+                      Others = "<p>another document, saved under the name</p>\r\n";
+};
+
+// The page has a second name: opened or saved through it, the cut save is found, and the page
+// takes a whole text back through either name.
+TEST_F(SaveFoundFromTheFile, ThroughEveryNameOfThePage) {
+    const std::string Page = Base.File("page.html"), Mirror = Base.File("mirror.html");
+    Write(Page, OldText);
+    ASSERT_TRUE(CreateHardLinkA(Mirror.c_str(), Page.c_str(), nullptr));
+    CutWhileTheNewTextGoesIn(Page, NewText);
+    ASSERT_NE(Read(Mirror), OldText);
+    ASSERT_NE(Read(Mirror), NewText);
+    EXPECT_TRUE(HasUnfinishedSave(Mirror));
+    TSaveFailure Failure;
+    EXPECT_EQ(SaveFileSafely(Mirror, Others, "", Failure), TSaveOutcome::Failed);
+    EXPECT_EQ(Read(SaveSideName(Page, ".~old")), OldText);
+    const TSaveLeftovers Left = FindSaveLeftovers(Mirror);
+    ASSERT_TRUE(Left.Checked);
+    EXPECT_EQ(Left.File, TTextCheck::Damaged);
+    EXPECT_EQ(Left.OldText, SaveSideName(Page, ".~old"));
+    ASSERT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeOld, Failure)) << Failure.Text();
+    EXPECT_EQ(Read(Page), OldText);
+    EXPECT_EQ(Read(Mirror), OldText);
+    EXPECT_FALSE(HasUnfinishedSave(Page));
+    EXPECT_FALSE(HasUnfinishedSave(Mirror));
+}
+
+// The page renamed after the cut: its open under the new name finds the save, and another
+// document saved under the old name takes nothing of the page's.
+TEST_F(SaveFoundFromTheFile, AfterThePageIsRenamed) {
+    const std::string Page = Base.File("page.html"), Renamed = Base.File("index.html");
+    Write(Page, OldText);
+    CutWhileTheNewTextGoesIn(Page, NewText);
+    ASSERT_TRUE(MoveFileA(Page.c_str(), Renamed.c_str()));
+    TSaveFailure Failure;
+    const TSaveOutcome SavedAs = SaveFileSafely(Page, Others, "", Failure);
+    EXPECT_TRUE(WholeIn(Base.Path(), OldText)) << Failure.Text();
+    if (SavedAs == TSaveOutcome::Saved) {
+        EXPECT_EQ(Read(Page), Others);
+    }
+    EXPECT_TRUE(HasUnfinishedSave(Renamed));
+    const TSaveLeftovers Left = FindSaveLeftovers(Renamed);
+    ASSERT_TRUE(Left.Checked);
+    ASSERT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeOld, Failure)) << Failure.Text();
+    EXPECT_EQ(Read(Renamed), OldText);
+    EXPECT_FALSE(HasUnfinishedSave(Renamed));
+    ASSERT_EQ(SaveFileSafely(Page, Others, "", Failure), TSaveOutcome::Saved) << Failure.Text();
+    EXPECT_EQ(Read(Page), Others);
+    // The mix the cut left is kept beside the page, as every open keeps a text of neither kind.
+    EXPECT_EQ(TempFolder::NamesIn(Base.Path()),
+              (std::vector<std::string>{"index.html", "index.html.~kept", "page.html"}));
+}
+
+// The page's folder moved after the cut, so that the page's path crosses the length where its
+// side names take their short form, or leave it: the open finds the save where it stands.
+TEST_F(SaveFoundFromTheFile, AfterItsFolderCrossesTheLengthOfTheShortSideNames) {
+    const struct {
+        size_t Before, After; // the page's full path
+    } Cases[] = {{250, 256}, {256, 250}, {253, 254}, {254, 253}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::to_string(C.Before) + " -> " + std::to_string(C.After));
+        const std::string Folder = MakeFolderOfLength(Base.Path(), C.Before - 10),
+                          Page = Folder + "\\page.html";
+        const std::string To = Base.Path() + "\\" + std::string(C.After - 10 - Base.Path().size() - 1, 'e');
+        const std::string Moved = To + "\\page.html";
+        ASSERT_EQ(Moved.size(), C.After);
+        Write(Page, OldText);
+        CutWhileTheNewTextGoesIn(Page, NewText);
+        ASSERT_NE(Read(Page), OldText);
+        const std::wstring From(Folder.begin(), Folder.end()), Into(To.begin(), To.end());
+        ASSERT_TRUE(MoveFileW((L"\\\\?\\" + From).c_str(), (L"\\\\?\\" + Into).c_str()));
+        EXPECT_TRUE(HasUnfinishedSave(Moved));
+        const TSaveLeftovers Left = FindSaveLeftovers(Moved);
+        ASSERT_TRUE(Left.Checked);
+        TSaveFailure Failure;
+        ASSERT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeOld, Failure)) << Failure.Text();
+        EXPECT_EQ(Read(Moved), OldText);
+        // The page, and beside it the mix the cut left, kept under a name of its own.
+        EXPECT_EQ(TempFolder::NamesIn(To).size(), 2u);
+        for (const std::string& N : TempFolder::NamesIn(To))
+            DeleteFileW((L"\\\\?\\" + Into + L"\\" + std::wstring(N.begin(), N.end())).c_str());
+        RemoveDirectoryW((L"\\\\?\\" + Into).c_str());
+    }
+}
+
+// Two pages of one folder whose short side names agree: each open finds its own cut save and
+// leaves the other's alone, and each save takes names of its own.
+TEST_F(SaveFoundFromTheFile, TwoPagesWhoseShortSideNamesAgree) {
+    const std::string Folder = MakeFolderOfLength(Base.Path(), LongestMadePath - 6);
+    const std::string A = Folder + "\\a.htm";
+    std::string B;
+    for (int I = 0; I < 100000 && B.empty(); ++I)
+        if (const std::string Q = Folder + "\\q" + std::to_string(10000 + I).substr(1);
+            SaveSideName(Q, ".~save") == SaveSideName(A, ".~save"))
+            B = Q;
+    ASSERT_FALSE(B.empty());
+    ASSERT_EQ(SaveSideName(B, ".~old"), SaveSideName(A, ".~old"));
+    const std::string OldB = "<p>the other page's text</p>\r\n",
+                      NewB = "<p>the other page's new text, longer than the text before</p>\r\n";
+    Write(A, OldText);
+    Write(B, OldB);
+    CutWhileTheNewTextGoesIn(A, NewText);
+    ASSERT_NE(Read(A), OldText);
+    EXPECT_FALSE(FindSaveLeftovers(B).Any());
+    CutWhileTheNewTextGoesIn(B, NewB);
+    ASSERT_NE(Read(B), OldB);
+    ASSERT_NE(SaveSideName(B, ".~save", 1), SaveSideName(A, ".~save"));
+    for (const auto& [Page, Old] : {std::pair(A, OldText), std::pair(B, OldB)}) {
+        SCOPED_TRACE(Page);
+        const TSaveLeftovers Left = FindSaveLeftovers(Page);
+        ASSERT_TRUE(Left.Checked);
+        TSaveFailure Failure;
+        ASSERT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeOld, Failure)) << Failure.Text();
+        EXPECT_EQ(Read(Page), Old);
+    }
+    EXPECT_FALSE(HasUnfinishedSave(A));
+    EXPECT_FALSE(HasUnfinishedSave(B));
+    // Besides the pages, the mix of each, kept under a name of its own.
+    EXPECT_EQ(TempFolder::NamesIn(Folder).size(), 4u);
+}
+
+// The page removed after the cut: a save under its name does not put the previous text there
+// to write over it. The editor's save says where that text is kept; a tool keeps it beside.
+TEST_F(SaveFoundFromTheFile, ASaveOfAPageGoneSinceItsCutKeepsThePreviousText) {
+    const std::string Page = Base.File("page.html"), Copy = SaveSideName(Page, ".~old");
+    for (const TEarlierSave Earlier : {TEarlierSave::Refuse, TEarlierSave::KeepNewest}) {
+        SCOPED_TRACE(Earlier == TEarlierSave::Refuse ? "the editor" : "a tool");
+        TempFolder::Remove(Base.Path());
+        CreateDirectoryA(Base.Path().c_str(), nullptr);
+        Write(Page, OldText);
+        CutWhileTheNewTextGoesIn(Page, NewText);
+        ASSERT_TRUE(DeleteFileA(Page.c_str()));
+        TSaveFailure Failure;
+        const TSaveOutcome Outcome = SaveFileSafely(Page, Others, "", Failure, Earlier);
+        EXPECT_TRUE(WholeIn(Base.Path(), OldText));
+        if (Earlier == TEarlierSave::Refuse) {
+            ASSERT_EQ(Outcome, TSaveOutcome::Failed);
+            EXPECT_NE(PlainText(Failure.Text()).find("is kept whole in \"" + Copy + "\""), std::string::npos)
+                << Failure.Text();
+            EXPECT_EQ(Read(Copy), OldText);
+            EXPECT_FALSE(Exists(Page));
+        } else {
+            ASSERT_EQ(Outcome, TSaveOutcome::Saved) << Failure.Text();
+            EXPECT_EQ(Read(Page), Others);
+        }
+    }
+}
+
 } // namespace

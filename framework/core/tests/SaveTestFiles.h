@@ -52,8 +52,9 @@ inline std::string PageText(const char* Word, size_t Size) {
 
 // Another program's write of its whole text through its own handle H, from the file's start; false
 // where it was refused. It locks what it writes while it writes, as programs that share a file for
-// writing do, so that a range another handle holds locked refuses it on every platform (Windows
-// refuses a plain write there as well).
+// writing do. Windows refuses any write, locked or plain, into a range that another handle holds
+// locked; under Wine a plain write passes that lock, so a plain writer here would test what no
+// Windows user meets. The lock taken first makes Wine refuse it as Windows does.
 inline bool WriteLocked(HANDLE H, const std::string& Text) {
     OVERLAPPED At{};
     if (!LockFileEx(H, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, ~DWORD(0), ~DWORD(0), &At))
