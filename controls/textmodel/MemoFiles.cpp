@@ -23,8 +23,10 @@
 #include "framework/core/SysUtils.h"
 
 namespace {
-// Writes the file through the program's one file writer (see SafeSave.h): the file under its
-// name holds its previous text or the new one, whole, at every moment of the save.
+// Writes the file through the program's one file writer (see SafeSave.h). An existing file is
+// written in place, after a whole copy of its previous text is on disk beside it: while the new
+// text goes in, the file holds part of it, and a cut there leaves that copy for the next open,
+// which puts a whole text back into the file. A new file takes its name only once whole.
 void WriteSafely(const std::string& fileName, const TSaveText& text, const std::string& backupName) {
     TSaveFailure failure;
     switch (SaveFileSafely(fileName, text, backupName, failure)) {

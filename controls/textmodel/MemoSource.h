@@ -427,10 +427,12 @@ public:
     TFinalLineEnd FinalLineEnd = fleAuto;
     // Whether a save writes a line end after the last line, which no line of the text shows.
     bool WritesFinalLineEnd() const;
-    // Refuses a read-only file. The file under its name holds its previous text or the new one,
-    // whole, at every moment of the save, and keeps its attributes, permissions and links (see
-    // SafeSave.h); with soCreateBackups the previous text replaces the backup once it is whole.
-    // A failure leaves the file and its backup as they were and says why.
+    // Refuses a read-only file. An existing file is written in place and keeps its attributes,
+    // permissions and links (see SafeSave.h): a whole copy of its previous text stands beside it
+    // until the file holds the new text whole, so that a save cut while the new text goes in (the
+    // file then partly new) is put back to a whole text by the next open. With soCreateBackups the
+    // previous text replaces the backup once the file holds the new one. A failure leaves the file
+    // and its backup as they were, or says where each text is, and why.
     void SaveToFile(const std::string& fileName);
     // The text as the source holds it (code-page characters, or UTF-8 bytes; see FileEncoding).
     std::string SaveToString() const;

@@ -12,6 +12,7 @@
 #include "editor/core/SaveLeftovers.h"
 #include "editor/core/ViewSetup.h"
 #include "framework/core/CodePage.h"
+#include "framework/core/FileName.h"
 #include "framework/core/QuotedNames.h"
 #include "framework/core/SafeSave.h"
 #include "framework/core/ScopeGuard.h"
@@ -288,7 +289,8 @@ void fileinfoclass::NoteDiskChangeTold() {
 int32_t fileinfoclass::LoadFromFile(const char* name, int32_t f) {
     if (!(f & 1) || !memoSource || !name)
         return 0;
-    SettleUnfinishedSave(name, memoSource->GetBackupName(name));
+    const int settled = SettleUnfinishedSave(name, memoSource->GetBackupName(name));
+    openedUnsettled = settled < 0 && HasUnfinishedSave(name) ? std::string(name) : std::string();
     TStringsOptions old = memoSource->Options();
     memoSource->SetOptions(old | soUseTabCharacter);
     try {
@@ -376,13 +378,20 @@ int32_t fileinfoclass::SaveToFile(const char* name, int32_t f) {
     // An earlier save of the file that never ended (cut by a program that held the file for a
     // moment, say) is settled with the user's answer first, as its open would: the text in the
     // editor is newer than both of its texts, and the save then goes on.
-    SettleUnfinishedSave(name, memoSource->GetBackupName(name), TSettleRoad::Save);
+    // A document loaded while that could not be settled holds what the file held then, neither text
+    // of that save: the texts of that save are kept beside the file, so that no save takes the only
+    // copy of one away.
+    const bool overUnsettled = !openedUnsettled.empty() && SameFileName(openedUnsettled, name);
+    SettleUnfinishedSave(name, memoSource->GetBackupName(name),
+                         overUnsettled ? TSettleRoad::SaveOverUnsettled : TSettleRoad::Save);
     try {
         memoSource->SaveToFile(name);
     } catch (const std::exception& e) {
         lastError = e.what();
         return -1;
     }
+    if (overUnsettled)
+        openedUnsettled.clear();
     SetFlags(2, false);
     SetFileTime(name);
     saved = true;

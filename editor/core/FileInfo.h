@@ -95,6 +95,9 @@ public:
     fileinfoclass* undoNext = nullptr;
     // The reason of the last failed load or save, for the caller's box.
     std::string lastError;
+    // The file this document was loaded from as it stood, while what a cut save of it left could not
+    // be settled: its next save keeps that save's texts beside it, unasked, before writing over it.
+    std::string openedUnsettled;
     // What the last successful save has to say beside it (a character set it could not write);
     // empty when nothing.
     std::string saveNote;

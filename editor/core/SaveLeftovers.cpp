@@ -71,10 +71,10 @@ std::string WhatWasFound(const TSaveLeftovers& left, TTold told = TTold::Asking)
 }
 
 // Where each file that no record vouched for is kept, once the settling has kept it.
-std::string StrayWords(const TSaveLeftovers& left, const TSettleKept& kept) {
-    if (kept.Strays.empty() || left.Stray.size() < kept.Strays.size())
+std::string StrayWords(const TSaveLeftovers&, const TSettleKept& kept) {
+    if (kept.Strays.empty() || kept.StrayNames.size() != kept.Strays.size())
         return "";
-    const std::vector<std::string> stood(left.Stray.begin(), left.Stray.begin() + kept.Strays.size());
+    const std::vector<std::string>& stood = kept.StrayNames;
     const bool one = kept.Strays.size() == 1;
     return " " + NamesWords(stood) + (one ? ", under a name" : ", under names") +
            " that this program's saves use and that no record of a save vouches for, stood beside it; " +
@@ -181,7 +181,12 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
                              UnfinishedSaveCaption, ZelBoxInformation);
             return -1;
         }
-        const std::string lead = "The last save of " + ShownFileName(fileName) + " did not finish. ";
+        // A save that ended, and said so, left only copies it could not remove: it is not called
+        // unfinished.
+        const std::string lead =
+            "The last save of " + ShownFileName(fileName) +
+            (left.Finished ? " ended, but left copies beside the file that it could not remove. "
+                           : " did not finish. ");
         // No answer could be carried out there, so none is asked for; the save's own failure says why.
         if (left.ReadOnlyDisk) {
             if (road == TSettleRoad::Open)
@@ -195,7 +200,10 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
             return -1;
         }
         TLeftoverChoice choice = TLeftoverChoice::TakeNew;
-        const std::optional<TQuestion> question = QuestionFor(left);
+        const bool keepAll = road == TSettleRoad::SaveOverUnsettled && left.Checked && !left.Finished;
+        if (keepAll)
+            choice = TLeftoverChoice::KeepFile;
+        const std::optional<TQuestion> question = keepAll ? std::nullopt : QuestionFor(left);
         if (question) {
             const int answer = EditorMessageBox(
                 nullptr, lead + WhatWasFound(left) + UncheckedWords(left) + "\n\n" + question->text,
@@ -231,12 +239,18 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
                 made += " What that save left is kept whole in " + NamesWords(kept.Texts) + ".";
             if (!made.empty())
                 made += EarlierWords(left);
-            EditorMessageBox(nullptr,
-                             "The copies that an unfinished save of " + ShownFileName(fileName) +
-                                 " left beside it could not be settled. " + failure.Text() +
-                                 (now.Checked ? " " + WhatWasFound(now, TTold::Failed) : std::string()) +
-                                 made + UncheckedWords(now),
-                             UnfinishedSaveCaption, ZelBoxError);
+            EditorMessageBox(
+                nullptr,
+                (left.Finished ? "The copies that the last save of "
+                               : "The copies that an unfinished save of ") +
+                    ShownFileName(fileName) + " left beside it could not be settled. " + failure.Text() +
+                    (now.Checked ? " " + WhatWasFound(now, TTold::Failed) : std::string()) + made +
+                    UncheckedWords(now) +
+                    (road == TSettleRoad::Open
+                         ? " The file is opened as it stands; saving it keeps what that save left "
+                           "beside it."
+                         : ""),
+                UnfinishedSaveCaption, ZelBoxError);
             return -1;
         }
         const std::string strays = StrayWords(left, kept);

@@ -10,8 +10,10 @@
 constexpr const char* UnfinishedSaveCaption = "Orvalent: Unfinished Save";
 
 // Who settles: the open of the file, or a save of it (which settles its document's own earlier
-// record first, and whose failure itself names a folder or a device standing at a side name).
-enum class TSettleRoad { Open, Save };
+// record first, and whose failure itself names a folder or a device standing at a side name), or
+// a save of a document opened as the file stood while that settling failed: the document holds
+// neither text of that save, so every text of it is kept beside the file, unasked.
+enum class TSettleRoad { Open, Save, SaveOverUnsettled };
 
 // 0 when nothing was left or it was settled, -1 when the copies could not be settled, a save of
 // the file is still running, or a folder, a pipe or a device stands at a side name (the user was

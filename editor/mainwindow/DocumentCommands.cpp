@@ -703,8 +703,7 @@ int TZELQEForm::ReloadDocument(fileinfoclass* Doc, bool Agreed) {
         SetStatusText("Reloaded " + ShownFileName(FullName(Doc)) + ".");
         RefreshResults(Doc, 0);
     } else {
-        std::string Text = "Error reloading " + ShownFileName(FullName(Doc)) +
-                           ". The file may have been renamed, deleted, or moved.";
+        const std::string Text = ReloadFailureText(FullName(Doc), Doc);
         SetStatusText(Text);
         ::ShowMessageBox(Text, "Orvalent: Error", MB_OK | MB_ICONHAND | MB_SETFOREGROUND);
     }

@@ -67,6 +67,15 @@ std::string SaveErrorText(const std::string& Shown, const fileinfoclass* Doc) {
     return Head + " " + Cause + (Advice.empty() ? "" : " " + Advice);
 }
 
+std::string ReloadFailureText(const std::string& Name, const fileinfoclass* Doc) {
+    const std::string Head = "Error reloading " + ShownFileName(Name) + ".";
+    if (GetFileAttributesA(Name.c_str()) == INVALID_FILE_ATTRIBUTES || Doc->lastError.empty())
+        return Head + " The file may have been renamed, deleted, or moved.";
+    std::string Cause = Doc->lastError;
+    Cause[0] = static_cast<char>(toupper(static_cast<unsigned char>(Cause[0])));
+    return Head + " " + Cause + (Cause.back() == '.' ? "" : ".");
+}
+
 std::string OpenFailureText(const std::string& Name, const fileinfoclass* Doc) {
     if (const std::string Why = UnusableFileNameReason(Name); !Why.empty()) {
         const bool Characters = Name.find_first_of("?*") != std::string::npos;

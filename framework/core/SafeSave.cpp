@@ -75,7 +75,8 @@ private:
         const TSaveSeam* S = Seam();
         return !S || !S->AfterNewText || S->AfterNewText();
     }
-    // Everything is as it was before the save, or as the save leaves it: the record goes.
+    // Everything is as it was before the save, or as the save leaves it: the record goes (but where
+    // a file it names had to stay).
     void DropRecord();
 
     // The outcome of a write that did not end well, which counts as Doing on File.
@@ -90,8 +91,11 @@ private:
     // Writes Text, of the mark Mark, whole into the new side file Name (the new text where Mark is
     // null: see WriteNew); an outcome means the save cannot go on (a failed file is removed again,
     // a stopped one stays).
-    std::optional<TSaveOutcome> MakeSide(const std::string& Name, const TSaveText& Text,
-                                         const TTextMark* Mark, const std::string& Doing);
+    std::optional<TSaveOutcome> MakeSide(const char* Suffix, const TSaveText& Text, const TTextMark* Mark,
+                                         const std::string& Doing);
+    // Removes a side file this save made, while it is still the one its record names (or, where
+    // the file system tells no files apart, while it holds Text whole); false leaves it as it is.
+    bool RemoveOwn(const char* Suffix, const TTextMark* Text = nullptr);
     // Writes the new text whole into H, reading it once: the mark of its bytes goes into the
     // record, flushed, once the text has been read whole and before its last bytes are written, so
     // that no file holds the whole new text while the record cannot name it. A record that cannot
@@ -112,6 +116,8 @@ private:
     TSaveFailure& F;
     TSaveRecord FRecord;
     THandleGuard FRecordFile;
+    // A side file of this save stays that could not be removed: the record that names it stays too.
+    bool FKeepRecord = false;
 };
 
 TSaveOutcome TSaver::Run(TEarlierSave Earlier) {
@@ -228,7 +234,8 @@ bool TSaver::Step(TSaveStep Step) {
 
 void TSaver::DropRecord() {
     FRecordFile.Close();
-    DeleteName(Side(kRecord));
+    if (!FKeepRecord)
+        DeleteName(Side(kRecord));
 }
 
 TWrite TSaver::WriteNew(HANDLE H, DWORD& Error) {
@@ -250,8 +257,9 @@ TWrite TSaver::WriteNew(HANDLE H, DWORD& Error) {
     return Written == TWrite::Ok && !NewTextDown() ? TWrite::Stopped : Written;
 }
 
-std::optional<TSaveOutcome> TSaver::MakeSide(const std::string& Name, const TSaveText& Text,
-                                             const TTextMark* Mark, const std::string& Doing) {
+std::optional<TSaveOutcome> TSaver::MakeSide(const char* Suffix, const TSaveText& Text, const TTextMark* Mark,
+                                             const std::string& Doing) {
+    const std::string Name = Side(Suffix);
     // Never over a file that stands there: it is not this save's.
     THandleGuard H(CreateNew(Name));
     DWORD Error = 0;
@@ -259,13 +267,31 @@ std::optional<TSaveOutcome> TSaver::MakeSide(const std::string& Name, const TSav
         Error = GetLastError();
         return Fail(Error, Doing, Name, true);
     }
+    // The record names the file before a byte goes in: whatever a cut leaves in it, the next open
+    // knows it for this save's, and a file another program put under the name for its own.
+    if (const std::string Id = FileIdText(H.Get()); !Id.empty()) {
+        Append(MadeLine(Suffix, Id));
+        FRecord.Made.emplace_back(Suffix, Id);
+    }
     const TWrite Written = Mark ? WriteWhole(H.Get(), Text, *Mark, Error, true) : WriteNew(H.Get(), Error);
     H.Close();
     if (Written == TWrite::Ok)
         return std::nullopt;
-    if (Written != TWrite::Stopped)
-        Remove(Name);
+    // A file that cannot be removed keeps the record, which names it for the next open.
+    if (Written != TWrite::Stopped && !RemoveOwn(Suffix))
+        FKeepRecord = true;
     return WriteFailed(Written, Error, Doing, Name);
+}
+
+bool TSaver::RemoveOwn(const char* Suffix, const TTextMark* Text) {
+    DWORD Error = 0;
+    const TRemoval Removed = RemoveProven(
+        Side(Suffix),
+        [&](const THeldFile& Held) {
+            return FRecord.MadeHere(Suffix, Held.Get()) || (Text && Held.Holds(*Text));
+        },
+        Error);
+    return Removed == TRemoval::Removed || Removed == TRemoval::Missing;
 }
 
 TSaveOutcome TSaver::SaveNewFile() {
@@ -273,7 +299,7 @@ TSaveOutcome TSaver::SaveNewFile() {
     if (const auto Outcome = BeginRecord(TSaveWay::NewFile))
         return *Outcome;
     const std::string New = Side(kNew);
-    if (const auto Outcome = MakeSide(New, FText, nullptr, WriteNewDoing())) {
+    if (const auto Outcome = MakeSide(kNew, FText, nullptr, WriteNewDoing())) {
         if (*Outcome == TSaveOutcome::Failed)
             DropRecord();
         return *Outcome;
@@ -285,7 +311,8 @@ TSaveOutcome TSaver::SaveNewFile() {
         const DWORD Error = GetLastError();
         if (Error == ERROR_ALREADY_EXISTS || Error == ERROR_FILE_EXISTS)
             return OthersWrote(New, "");
-        Remove(New);
+        if (!RemoveOwn(kNew, &FRecord.New))
+            FKeepRecord = true;
         DropRecord();
         return Fail(Error, PlaceDoing(), FName, true);
     }
@@ -307,7 +334,7 @@ TSaveOutcome TSaver::OthersWrote(const std::string& New, const std::string& Prev
 
 TSaveOutcome TSaver::SaveInPlace() {
     const std::string Old = Side(kOld);
-    if (const auto Outcome = MakeSide(Old, TFileText(FName), &FRecord.Old, CopyDoing())) {
+    if (const auto Outcome = MakeSide(kOld, TFileText(FName), &FRecord.Old, CopyDoing())) {
         if (*Outcome == TSaveOutcome::Failed)
             DropRecord();
         return *Outcome;
@@ -322,7 +349,7 @@ TSaveOutcome TSaver::SaveInPlace() {
     // nothing is written).
     THeldFile H;
     if (!H.Hold(FName, GENERIC_WRITE, Error, true)) {
-        if (Remove(Old))
+        if (RemoveOwn(kOld, &FRecord.Old))
             DropRecord();
         return Fail(Error, WriteNewDoing(), FName);
     }
@@ -336,22 +363,33 @@ TSaveOutcome TSaver::SaveInPlace() {
     const TWrite Written = WriteNew(H.Get(), Error);
     if (Written == TWrite::Stopped)
         return TSaveOutcome::Stopped;
-    // The file takes its previous text back from the copy, through the hold; the copy goes only
-    // once it has. A file whose whole new text is no longer what it holds was written by another
-    // program meanwhile (one the hold shares it with): its text is kept, not written over.
+    // The file takes its previous text back from the copy, through the hold and under its lock,
+    // taken again where the new text's write had let it go, and after a check through it that it
+    // holds what this save wrote (Whole: the new text whole); the copy goes only once the file,
+    // read back, holds the previous text whole. A file that no longer holds the new text whole was
+    // written by another program meanwhile (one the hold shares it with), and one whose lock that
+    // program keeps may be being written: its text is kept, not written over.
+    enum class TRestore : uint8_t { Done, OthersText, Locked };
     auto restore = [&](bool Whole) {
+        if (!H.Relock()) {
+            F.KeptOld = Old;
+            F.FileKept = false;
+            return TRestore::Locked;
+        }
         TTextMark Holds;
         if (Whole && (MarkOfText(THandleText(H.Get()), Holds) != 0 || !(Holds == FRecord.New)))
-            return false;
+            return TRestore::OthersText;
         DWORD Ignored = 0;
+        TTextMark Back;
         if (WriteWhole(H.Get(), TFileText(Old), FRecord.Old, Ignored, false) != TWrite::Ok ||
-            !SetWritten(H.Get(), FRecord.OldWritten)) {
+            !SetWritten(H.Get(), FRecord.OldWritten) || MarkOfText(THandleText(H.Get()), Back) != 0 ||
+            !(Back == FRecord.Old)) {
             F.Kept = Old;
             F.FileKept = false;
-        } else if (Remove(Old)) {
+        } else if (RemoveOwn(kOld, &FRecord.Old)) {
             DropRecord();
         }
-        return true;
+        return TRestore::Done;
     };
     if (Written != TWrite::Ok) {
         restore(false);
@@ -363,7 +401,10 @@ TSaveOutcome TSaver::SaveInPlace() {
     if (!FBackup.empty()) {
         if (!MoveOver(Old, FBackup)) {
             Error = GetLastError();
-            if (!restore(true)) {
+            const TRestore Restored = restore(true);
+            if (Restored == TRestore::Locked)
+                return Fail(Error, BackupDoing(), FBackup, !Exists(FBackup));
+            if (Restored == TRestore::OthersText) {
                 OthersWrote("", Old);
                 F.Doing = BackupDoing();
                 F.File = FBackup;
@@ -395,7 +436,7 @@ TSaveOutcome TSaver::End(const std::string& Copy) {
         return TSaveOutcome::Stopped;
     // A copy that another program holds on and on stays, with the record that says the save
     // ended: the next open or save removes it.
-    if (!Copy.empty() && !Remove(Copy))
+    if (!Copy.empty() && !RemoveOwn(kOld, &FRecord.Old))
         return TSaveOutcome::Saved;
     DropRecord();
     return TSaveOutcome::Saved;
@@ -609,7 +650,9 @@ bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveF
     // about it, and no open settles it while that program holds it.
     if (!Left.Unchecked.empty()) {
         Failure.File = Left.Unchecked.front();
-        Failure.Reason = std::string(Left.Checked || !Left.Record.empty()
+        // A save that ended and said so left only its tidying: it is not called unfinished.
+        Failure.Reason = std::string(Left.Finished ? "an earlier save of this file ended but left "
+                                     : Left.Checked || !Left.Record.empty()
                                          ? "an earlier save of this file did not finish and left "
                                          : "") +
                          Left.UncheckedNames() +
@@ -644,13 +687,31 @@ bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveF
                          " beside it; open the file again to settle it, or move the copy away";
         return false;
     }
-    // The user is told, by the next open, where the text another program wrote is kept.
+    // The file holds a text no mark knows: the cut write may have left it mixed, or another program
+    // may have written it since, which nothing tells apart. The next open keeps it whole, asks, and
+    // says where it is kept.
     if (!Left.Keep.empty() && Earlier == TEarlierSave::Refuse) {
-        Failure.Reason = "an earlier save of this file did not finish, and the file was changed since by "
-                         "another program; open the file again to settle it";
+        Failure.Reason =
+            "an earlier save of this file did not finish, and the file holds neither the text it "
+            "had before that save nor the new one whole; open the file again to settle it";
         return false;
     }
-    return SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure);
+    TSettleKept Kept;
+    if (!SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure, &Kept))
+        return false;
+    // A file that no save made, met under a side name while the settling ran, was kept whole under a
+    // name of its own: the person is told where before anything is saved.
+    if (!Kept.StrayNames.empty()) {
+        const bool One = Kept.StrayNames.size() == 1;
+        Failure.File = Kept.StrayNames.front();
+        Failure.Reason = QuotedList(Kept.StrayNames) + " stood" +
+                         " beside the file under a name that this program's saves use, and no record of a "
+                         "save vouched for " +
+                         (One ? "it" : "them") + "; " + (One ? "it is" : "they are") + " kept whole in " +
+                         QuotedList(Kept.Strays) + ", and the file can now be saved";
+        return false;
+    }
+    return true;
 }
 
 TSaveOutcome SaveFileSafely(const std::string& FileName, const TSaveText& Text, const std::string& BackupName,

@@ -18,14 +18,20 @@
 // writing, or shared for reading only, SaveFiles::THeldFile), so that no other program can write,
 // rename or remove it, and checks through the hold that it holds what it verified (length and
 // checksum). It puts a file under a name only where no file stands (never replacing one), except
-// the backup, which is replaced only by a checked copy of the previous text. Where a step finds
+// the backup, which is replaced only by a checked copy of the previous text; a side file that has
+// another name too (a link to another file) is copied to the file's name or the backup, never
+// renamed there, so that neither becomes another file's name. Where a step finds
 // that a file changed (another program wrote it, or renamed its own file over it), it stops: every
 // text stays whole under a name of its own, the failure says so, and nothing reports "saved" or
 // settled over another program's text.
 //
 // The record. Before a save touches any file it writes and flushes a small record beside the file
 // (SaveSideName with ".~save"): the way of saving, the names of its side files, and the length and
-// checksum of the previous and the new text. The new text is read once, as it is written; its last
+// checksum of the previous and the new text. Each side file a save or a settling makes is named in
+// the record by its identity before a byte goes into it: the settling removes a file under a side
+// name only while, held, it is one the record names so, or holds the very text the file under its
+// name now holds; any other file there, whatever it holds, is kept whole under a name of its own
+// and named. The new text is read once, as it is written; its last
 // bytes are held back until it has been read whole, and its mark goes into the record (flushed)
 // before they are written, so no file holds the whole new text while the record cannot name it,
 // and while the mark is still to come no file holds it whole. The save adds each step it reaches, flushes the
@@ -43,10 +49,11 @@
 // nor found beside it, no text of the save is put under that name for a save to write over. A file that
 // cannot be read is never touched, only named; a file beside the page under a side file's name that no record
 // vouches for (a record that does not hold together, a file no save of this build makes, a text no mark knows
-// from a record of an earlier build that wrote no new mark before its text) is kept whole under a name of its
-// own and named, and the page can be saved again; a file under the page's name that holds neither text of the
-// record (another program wrote it since, or the cut write left it mixed) is kept whole under a name of its
-// own before the page takes a whole text back.
+// from a record of an earlier build that wrote no new mark before its text, a file no record names as made
+// that holds no text of it whole) is kept whole under a name of its own and named, and the page can be saved
+// again; a file under the page's name that holds neither text of the record (another program wrote it since,
+// or the cut write left it mixed) is kept whole under a name of its own before the page takes a whole text
+// back.
 //
 // The ways of saving, and what holds at every moment of each:
 // - In place, for a file that exists. Record, then a whole copy of the previous text beside the
@@ -60,7 +67,10 @@
 //   shows one whole text and the file stays one file. A program that already holds the file open
 //   for writing stays open, but a lock over the whole file keeps its writes out while the save (or
 //   the settling of a cut one) checks the file and writes it; where that lock cannot be taken,
-//   nothing is written and the failure says that another program is writing the file.
+//   nothing is written and the failure says that another program is writing the file. The lock
+//   goes once the new text is in; where the backup then cannot be made, it is taken again, and the
+//   file checked through it to hold the new text whole, before the previous text is put back, and
+//   ".~old" goes only once the file, read back, holds that text whole.
 // - A file that does not exist yet. Record, then the new text written beside its name (".~new",
 //   NewWritten), which takes the free name once whole (Replaced). Invariant: the name holds no
 //   file, or the whole new text; a file another program put there meanwhile is never replaced.
@@ -339,10 +349,14 @@ bool SaveRecordStands(const TSaveLeftovers& Leftovers);
 // The copies a settling made beside the file, each under the name it got: the one it was given
 // where no file had taken that name meanwhile, else the next free one.
 struct TSettleKept {
-    std::string FileText;            // what the file held, kept before it took a text of the save back
-    std::vector<std::string> Texts;  // the texts of the save, kept beside a file left as it is
-    std::string Backup;              // the backup the previous text became
-    std::vector<std::string> Strays; // where each of TSaveLeftovers::Stray is kept, in its order
+    std::string FileText;           // what the file held, kept before it took a text of the save back
+    std::vector<std::string> Texts; // the texts of the save, kept beside a file left as it is
+    std::string Backup;             // the backup the previous text became
+    // Files under a side name that no record vouched for, each kept whole under a name of its own
+    // (Strays), and the name it stood under (StrayNames), in the same order: those of
+    // TSaveLeftovers::Stray, then any the settling met that no save made.
+    std::vector<std::string> Strays;
+    std::vector<std::string> StrayNames;
 };
 
 // Which of two whole texts the file keeps; where only one is whole, the file takes that one.

@@ -400,7 +400,42 @@ bool ParseId(const std::string& Text, TFileId& Id) {
     return true;
 }
 
+std::string IdText(const TFileId& Id) {
+    std::string Out = Hex(Id.Volume);
+    for (uint8_t B : Id.Id)
+        Out += IntToHex(B, 2);
+    return Out;
+}
+
 } // namespace
+
+bool RecordShaped(const std::string& Text) {
+    const std::string Title = std::string(kTitle) + "\r\n";
+    return Text.size() <= 16384 && (Text.starts_with(Title) || Title.starts_with(Text));
+}
+
+bool AppendToRecord(const std::string& Record, const std::string& Line) {
+    THandleGuard H(OpenFile(Record, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING));
+    const LARGE_INTEGER None{};
+    DWORD Done = 0;
+    return H.Valid() && SetFilePointerEx(H.Get(), None, nullptr, FILE_END) &&
+           WriteSome(H.Get(), Line.data(), DWORD(Line.size()), Done) && Done == Line.size();
+}
+
+std::string FileIdText(HANDLE H) {
+    TFileId Id;
+    return FileIdOf(H, Id) && Id.Known() ? IdText(Id) : std::string();
+}
+
+std::string MadeLine(const char* Suffix, const std::string& Id) {
+    return std::string("made: ") + Suffix + " " + Id + "\r\n";
+}
+
+bool TSaveRecord::MadeHere(const char* Suffix, HANDLE H) const {
+    const std::string Text = FileIdText(H);
+    return !Text.empty() && std::any_of(Made.begin(), Made.end(),
+                                        [&](const auto& M) { return M.first == Suffix && M.second == Text; });
+}
 
 std::string StepLine(TSaveStep Step) {
     return std::string("step: ") + SaveStepName(Step) + "\r\n";
@@ -515,6 +550,11 @@ bool ParseRecord(const std::string& Name, TSaveRecord& Record, DWORD& Error) {
             Record.MarkBeforeLast = true;
         else if (field(I, kIdKey, Value) && !ParseId(Value, Record.Id))
             Record.Id = TFileId{};
+        else if (field(I, "made: ", Value)) {
+            const std::vector<std::string> Made = Words(Value);
+            if (Made.size() == 2)
+                Record.Made.emplace_back(Made[0], Made[1]);
+        }
     }
     return true;
 }
@@ -583,7 +623,7 @@ namespace {
 
 // Whether the name is one a record of a save may have: "<name>.~save" (".~<n>.~save"), or a short
 // one, "~<hash>.~save" or "~<hash>s".
-bool RecordShaped(const std::string& Path) {
+bool RecordNamed(const std::string& Path) {
     const std::string Name = FileNameUpper(ExtractFileName(Path));
     return Name.ends_with(".~SAVE") || (Name.starts_with("~") && Name.ends_with("S"));
 }
@@ -639,7 +679,7 @@ std::vector<std::string> RecordsNear(const std::string& Name) {
     for (const std::string& Folder : Folders)
         for (const char* Pattern : {"*.~save", "~*"})
             for (const std::string& Found : FilesIn(Folder, Pattern))
-                if (RecordShaped(Found) && std::none_of(Out.begin(), Out.end(), [&](const std::string& N) {
+                if (RecordNamed(Found) && std::none_of(Out.begin(), Out.end(), [&](const std::string& N) {
                         return SameFileName(N, Found);
                     }))
                     Out.push_back(Found);
@@ -990,12 +1030,7 @@ std::string SeenOf(HANDLE H, TTextMark* Mark) {
         return "";
     if (Mark)
         *Mark = Read;
-    std::string Out = "-";
-    if (FileIdOf(H, Id) && Id.Known()) {
-        Out = Hex(Id.Volume);
-        for (uint8_t B : Id.Id)
-            Out += IntToHex(B, 2);
-    }
+    const std::string Out = FileIdOf(H, Id) && Id.Known() ? IdText(Id) : "-";
     return Out + " " + std::to_string(Read.Length) + " " + Hex(Read.Sum);
 }
 
@@ -1017,7 +1052,7 @@ bool THeldFile::Hold(const std::string& Name, DWORD Access, DWORD& Error, bool W
             Error = ERROR_LOCK_VIOLATION;
             return false;
         }
-        FLocked = FH.Valid();
+        FLocked = FSharesWriting = FH.Valid();
     } else if (!FH.Valid()) {
         FH.Reset(OpenExisting(Name, GENERIC_READ | Access, FILE_SHARE_READ));
     }
@@ -1032,6 +1067,17 @@ void THeldFile::Unlock() {
     AtCall(TFileCall::Unlock, FH.Get());
     UnlockFileEx(FH.Get(), 0, ~DWORD(0), ~DWORD(0), &From);
     FLocked = false;
+}
+
+bool THeldFile::Relock() {
+    if (!FH.Valid() || !FSharesWriting || FLocked)
+        return FH.Valid();
+    if (!LockWhole(FH.Get())) {
+        SetLastError(ERROR_LOCK_VIOLATION);
+        return false;
+    }
+    FLocked = true;
+    return true;
 }
 
 bool THeldFile::Is(const TFileId& Id) const {
@@ -1070,6 +1116,22 @@ bool THeldFile::RemoveName() {
     FILE_DISPOSITION_INFO Dispose{TRUE};
     AtCall(TFileCall::Remove, FH.Get());
     return SetFileInformationByHandle(FH.Get(), FileDispositionInfo, &Dispose, sizeof Dispose) != 0;
+}
+
+TRemoval RemoveProven(const std::string& Name, const std::function<bool(const THeldFile& Held)>& Proof,
+                      DWORD& Error) {
+    THeldFile Held;
+    Error = 0;
+    if (!Held.Hold(Name, DELETE, Error))
+        return Error == ERROR_FILE_NOT_FOUND || Error == ERROR_PATH_NOT_FOUND ? TRemoval::Missing
+                                                                              : TRemoval::Failed;
+    if (!Proof(Held))
+        return TRemoval::NotProven;
+    if (!Held.RemoveName()) {
+        Error = GetLastError();
+        return TRemoval::Failed;
+    }
+    return TRemoval::Removed;
 }
 
 std::string FinalName(const std::string& Name) {

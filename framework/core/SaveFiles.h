@@ -21,6 +21,8 @@ constexpr const char* kOwn = ".~own";     // the file's body, which earlier buil
 constexpr const char* kOld = ".~old";     // a copy of the previous text
 constexpr const char* kNew = ".~new";     // the new text of a file that did not exist
 constexpr const char* kBak = ".~bak";     // the previous text on its way to the backup name
+// A copy of the file that the settling of a cut save makes, on its way to a kept name of its own.
+constexpr const char* kKeeping = ".~keeping";
 // The side files a save may leave, besides its record.
 constexpr const char* kSides[] = {kOwn, kOld, kNew, kBak};
 
@@ -110,6 +112,12 @@ struct TSaveRecord {
     // order), as they were when the save began.
     int Variant = 0;
     std::string Sides[4];
+    // The side files the save (or a settling of it) made, each by its suffix and identity, put in
+    // before a byte of it was written: a file under a side name is the save's own only while it is
+    // the one named here.
+    std::vector<std::pair<std::string, std::string>> Made;
+    // Whether the file held through H is one that the record names as made under the suffix.
+    bool MadeHere(const char* Suffix, HANDLE H) const;
 };
 // The line, after the record's fixed part, of a save that marks its new text before its last byte.
 constexpr const char* kMarkOrder = "new text marked: before its last byte";
@@ -122,6 +130,15 @@ std::string RecordHead(const TSaveRecord& Record);
 // The line that records a step, or a change of way.
 std::string StepLine(TSaveStep Step);
 std::string WayLine(TSaveWay Way);
+// The identity of the open file as the record writes it, or empty where it has none.
+std::string FileIdText(HANDLE H);
+// The line that names a side file the save made: its suffix and its identity (FileIdText).
+std::string MadeLine(const char* Suffix, const std::string& Id);
+// Whether the bytes are those of a record, or of one cut short while it was written: the record's
+// title, or a beginning of it.
+bool RecordShaped(const std::string& Text);
+// Adds a line to the record of a cut save, which its settling extends with the files it makes.
+bool AppendToRecord(const std::string& Record, const std::string& Line);
 // The line that names the file saved by its identity.
 std::string IdLine(const TFileId& Id);
 // Reads the record Name. False, with Error set when the platform refused, when it cannot be read
@@ -241,6 +258,10 @@ public:
     bool Hold(const std::string& Name, DWORD Access, DWORD& Error, bool WritersMayStay = false);
     // Lets the other program's writes in again, the file still held.
     void Unlock();
+    // Keeps the other program's writes out again after Unlock, before a write into the file; false,
+    // with ERROR_LOCK_VIOLATION, where it cannot (that program locks the file itself meanwhile).
+    // A hold that shares no writing needs no lock: true.
+    bool Relock();
     bool Held() const { return FH.Valid(); }
     HANDLE Get() const { return FH.Get(); }
     // Whether the held file is the one of identity Id (false where either is unknown) and holds
@@ -257,12 +278,22 @@ public:
     void Release() {
         FH.Close();
         FLocked = false;
+        FSharesWriting = false;
     }
 
 private:
     THandleGuard FH;
     bool FLocked = false;
+    bool FSharesWriting = false;
 };
+
+// Removes the file under Name only while it is held, so that no other program writes, renames or
+// replaces it between the check and the removal, and only where Proof, asked through the hold,
+// says that it is a file the save made or one whose text is whole elsewhere. Missing: no file
+// stands there. NotProven: the file stays, under its name, as it is.
+enum class TRemoval : uint8_t { Removed, Missing, NotProven, Failed };
+TRemoval RemoveProven(const std::string& Name, const std::function<bool(const THeldFile& Held)>& Proof,
+                      DWORD& Error);
 
 // The file a name leads to: a symbolic link's target, with the letter case it has on disk.
 std::string FinalName(const std::string& Name);

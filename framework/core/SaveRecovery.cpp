@@ -2,6 +2,7 @@
 // against the save's record before anything is done with it; a file that cannot be read is only
 // named, and one that no record vouches for is kept whole under a name of its own and named.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -169,33 +170,35 @@ template <class F> bool PlaceKept(const std::string& Name, std::string Keep, F P
     }
 }
 
-// A copy of the file on its way to its kept name: cut short, it holds nothing that the file under
-// its name does not (the settling writes nothing into the file before the copy is whole).
-constexpr const char* kKeeping = ".~keeping";
-
 // Copies the text of the file Name, read through the settling's hold on it where it has one
 // (Text), whole to the new file Keep (or the next free kept name, where another file took that one
-// meanwhile: Got takes the name); false, with Error, when it could not (nothing is then left under
-// either name). The copy is written beside the file and takes its kept name only once whole,
-// checked against the mark the file had when the copy began. At takes the file that the call which
-// failed worked on, which the failure names.
-bool KeepCopy(const std::string& Name, const TSaveText& Text, const std::string& Keep, DWORD& Error,
-              bool& Changed, std::string& Got, std::string& At) {
+// meanwhile: Got takes the name); false, with Error, when it could not (nothing it made is then
+// left under either name). The copy is written beside the file under ".~keeping", named in the
+// save's record (Record) before a byte goes in, and takes its kept name only once whole, checked
+// against the mark the file had when the copy began. A file under ".~keeping" that the settling
+// did not make is in the way, and stays. At takes the file that the call which failed worked on,
+// which the failure names.
+bool KeepCopy(const std::string& Name, const std::string& Record, const TSaveRecord& R, const TSaveText& Text,
+              const std::string& Keep, DWORD& Error, bool& Changed, std::string& Got, std::string& At) {
     TTextMark Mark;
     At = Name;
     if ((Error = MarkOfText(Text, Mark)) != 0)
         return false;
     const std::string Keeping = SaveSideName(Name, kKeeping);
     At = Keeping;
-    if (!Remove(Keeping)) {
-        Error = GetLastError();
+    // One an earlier settling of this save made, cut short before it took its kept name, goes.
+    if (RemoveProven(
+            Keeping, [&](const THeldFile& Held) { return R.MadeHere(kKeeping, Held.Get()); }, Error) ==
+        TRemoval::Failed)
         return false;
-    }
     THandleGuard H(CreateNew(Keeping));
     if (!H.Valid()) {
         Error = GetLastError();
         return false;
     }
+    const std::string Id = FileIdText(H.Get());
+    if (!Id.empty())
+        AppendToRecord(Record, MadeLine(kKeeping, Id));
     const TWrite Written = WriteWhole(H.Get(), Text, Mark, Error, false);
     H.Close();
     if (Written == TWrite::Ok &&
@@ -207,8 +210,26 @@ bool KeepCopy(const std::string& Name, const TSaveText& Text, const std::string&
         At = Keep;
     }
     Changed = Written == TWrite::Changed;
-    Remove(Keeping);
+    DWORD Ignored = 0;
+    RemoveProven(
+        Keeping, [&](const THeldFile& Held) { return !Id.empty() && FileIdText(Held.Get()) == Id; }, Ignored);
     return false;
+}
+
+// Whether the file opened under Name is one the record names as made under the suffix.
+bool MadeBySave(const TSaveRecord& Record, const char* Suffix, const std::string& Name) {
+    THandleGuard H(OpenFile(Name, 0, kShareAll, OPEN_EXISTING));
+    return H.Valid() && Record.MadeHere(Suffix, H.Get());
+}
+
+// Whether the file under Name holds the bytes of a record, or of one cut short while it was made.
+bool RecordShapedFile(HANDLE H) {
+    std::string Text;
+    const uint32_t Error = THandleText(H).Read([&](const char* Data, size_t Size) {
+        Text.append(Data, std::min<size_t>(Size, 16385));
+        return Text.size() <= 16384;
+    });
+    return Error == 0 && RecordShaped(Text);
 }
 
 } // namespace
@@ -349,10 +370,12 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
     }
     if (!Read) {
         CheckWithoutRecord(Found);
-        // With no side file beside it, a record that does not hold together names nothing that
-        // holds a text: the save was cut off while it wrote the record, before it made a copy.
+        // With no side file beside it, a record cut short names nothing that holds a text: the save
+        // was cut off while it wrote the record, before it made a copy. A file of other bytes under
+        // the record's name is not a save's.
         if (!Error && Found.Stray.empty() && Found.Unchecked.empty()) {
-            Found.Scratch.push_back(Record);
+            THandleGuard H(OpenFile(Record, GENERIC_READ, kShareAll, OPEN_EXISTING));
+            (H.Valid() && RecordShapedFile(H.Get()) ? Found.Scratch : Found.Stray).push_back(Record);
             return Found;
         }
         // A record that cannot be read now (another program holds it) is named, and waited for.
@@ -428,14 +451,16 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
             Found.Cause = Cause;
             continue;
         }
+        // A copy cut short is the save's only where its record names the file: any other file
+        // under the name is someone's own.
         if (Holds == TTextCheck::Damaged) {
-            (NewKnown ? Found.Scratch : Found.Stray).push_back(Side);
+            (NewKnown && MadeBySave(R, Suffix, Side) ? Found.Scratch : Found.Stray).push_back(Side);
             continue;
         }
         found(Side, Holds);
     }
     if (const std::string Keeping = SaveSideName(Name, kKeeping); Exists(Keeping))
-        Found.Scratch.push_back(Keeping);
+        (MadeBySave(R, kKeeping, Keeping) ? Found.Scratch : Found.Stray).push_back(Keeping);
     // A whole text under the file's name is named first; a copy beside it stands for it where the
     // file takes the other text.
     if (!Old.empty())
@@ -473,7 +498,9 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         Kept = &Made;
     *Kept = TSettleKept{};
     const std::string& Name = Left.Target;
-    const std::string Settle = "settle what the unfinished save of " + ShownFileName(Name) + " left";
+    const std::string Settle =
+        std::string(Left.Finished ? "remove what the last save of " : "settle what the unfinished save of ") +
+        ShownFileName(Name) + " left";
     auto fail = [&](DWORD Error, const std::string& Doing, const std::string& File) {
         Failure.Error = Error;
         Failure.Doing = Doing;
@@ -481,11 +508,26 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         Failure.Kept.clear();
         return false;
     };
-    auto removeAll = [&](const std::vector<std::string>& Files) {
-        for (const std::string& Side : Files)
-            if (!Remove(Side))
-                return fail(GetLastError(), "remove " + ShownFileName(Side), Side);
+    // What the save made, and what loses nothing when it goes, is removed while it is held and
+    // proves so; anything else under a side name is someone's own, and is kept (below).
+    std::function<bool(const std::string&, std::vector<std::string>&)> keep;
+    auto removeAll = [&](const std::vector<std::string>& Files,
+                         const std::function<bool(const std::string&, const THeldFile&)>& Proof) {
+        for (const std::string& Side : Files) {
+            DWORD Error = 0;
+            const TRemoval Removed = RemoveProven(
+                Side, [&](const THeldFile& Held) { return Proof(Side, Held); }, Error);
+            if (Removed == TRemoval::Failed)
+                return fail(Error, "remove " + ShownFileName(Side), Side);
+            if (Removed == TRemoval::NotProven && !keep(Side, Kept->Strays))
+                return false;
+        }
         return true;
+    };
+    // The file under its name, as it is when a side file is checked against it.
+    auto isPage = [&](const THeldFile& Held) {
+        TFileId Page;
+        return FileIdOf(Name, Page) && Held.Is(Page);
     };
     // A file that is no longer what was checked: nothing more is done, and what stands is kept.
     auto changed = [&](const std::string& File) {
@@ -496,8 +538,9 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         return false;
     };
     // Keeps the side file whole under the next free kept name: the held file itself is renamed,
-    // never copied nor written into, so that a second name of another file stays that file's.
-    auto keep = [&](const std::string& Side, std::vector<std::string>& Into) {
+    // never copied nor written into, so that a second name of another file stays that file's. One
+    // kept because nothing vouches for it is named with the name it stood under.
+    keep = [&](const std::string& Side, std::vector<std::string>& Into) {
         THeldFile Held;
         DWORD Error = 0;
         const std::string To = FreeKeepName(Name, ".~kept");
@@ -508,6 +551,8 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
                 Name, To, [&](const std::string& At) { return Held.RenameToFree(At); }, Got))
             return fail(GetLastError(), "keep " + ShownFileName(Side) + " as " + ShownFileName(To), To);
         Into.push_back(Got);
+        if (&Into == &Kept->Strays)
+            Kept->StrayNames.push_back(Side);
         return true;
     };
     if (Left.Running) {
@@ -535,8 +580,17 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     for (const std::string& Side : Left.Stray)
         if (Exists(Side) && !keep(Side, Kept->Strays))
             return false;
-    if (!Left.Checked)
-        return removeAll(Left.Scratch);
+    // Without a record, what goes is a second name of the file itself, a copy of exactly what it
+    // holds, or a record cut short before it named anything.
+    if (!Left.Checked) {
+        TTextMark PageMark;
+        const bool PageRead = MarkOfText(TFileText(Name), PageMark) == 0;
+        return removeAll(Left.Scratch, [&](const std::string& Side, const THeldFile& Held) {
+            if (SameFileName(Side, Left.Record))
+                return RecordShapedFile(Held.Get());
+            return isPage(Held) || (PageRead && Held.Names() == 1 && Held.Holds(PageMark));
+        });
+    }
 
     // The record is read again for the marks, so that a copy changed since it was checked is
     // not taken for a whole text.
@@ -558,11 +612,20 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
             if (const std::string Side = SideOf(Left, Suffix); !Listed(Left.Unchecked, Side) && Exists(Side))
                 (SameFile(Side, Name).value_or(false) ? Names : Copies).push_back(Side);
     };
+    // A file the record names as made by the save or by a settling of it.
+    auto made = [&](const THeldFile& Held) {
+        return std::any_of(std::begin(kSides), std::end(kSides),
+                           [&](const char* Suffix) { return R.MadeHere(Suffix, Held.Get()); }) ||
+               R.MadeHere(kKeeping, Held.Get());
+    };
     auto finish = [&](std::vector<std::string>& Names) {
-        if (!removeAll(Names))
+        if (!removeAll(Names, [&](const std::string&, const THeldFile& Held) { return isPage(Held); }))
             return false;
-        if (Left.Unchecked.empty() && !Remove(Left.Record))
-            return fail(GetLastError(), "remove " + ShownFileName(Left.Record), Left.Record);
+        if (Left.Unchecked.empty() &&
+            !removeAll({Left.Record}, [&](const std::string&, const THeldFile& Held) {
+                return RecordShapedFile(Held.Get());
+            }))
+            return false;
         return true;
     };
     // No whole text, and nothing to lose by removing the record: a new file whose first text never
@@ -612,7 +675,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     if (!NothingToKeep && !Left.Finished && !Left.Keep.empty()) {
         bool Changed = false;
         std::string At;
-        if (!KeepCopy(Name, *PageText(), Left.Keep, Error, Changed, Kept->FileText, At)) {
+        if (!KeepCopy(Name, Left.Record, R, *PageText(), Left.Keep, Error, Changed, Kept->FileText, At)) {
             if (Changed)
                 Failure.Reason = ShownFileName(Name) + " changed while it was copied";
             return fail(Error, "keep the text of " + ShownFileName(Name) + " in " + ShownFileName(Left.Keep),
@@ -630,7 +693,8 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         if (ToBackup.empty()) {
             bool Changed = false;
             std::string Got, At;
-            if (!KeepCopy(Name, *PageText(), FreeKeepName(Name, ".~kept"), Error, Changed, Got, At))
+            if (!KeepCopy(Name, Left.Record, R, *PageText(), FreeKeepName(Name, ".~kept"), Error, Changed,
+                          Got, At))
                 return fail(Error, "keep the previous text of " + ShownFileName(Name), At);
             Kept->Texts.push_back(Got);
         }
@@ -672,7 +736,42 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
                 return fail(Error ? Error : DWORD(ERROR_FILE_INVALID),
                             std::string("put the ") + Which + " of " + ShownFileName(Name) + " in place",
                             Source);
-            if (!Copy.RenameToFree(Name)) {
+            // A copy with another name would make the file's name that of another file too: its text
+            // is copied to the free name instead, and the copy is left to the checks below.
+            const bool OneName = Copy.Names() == 1;
+            if (!OneName) {
+                THandleGuard To(CreateNew(Name));
+                if (!To.Valid()) {
+                    const DWORD Refused = GetLastError();
+                    if (Exists(Name))
+                        return changed(Name);
+                    return fail(Refused,
+                                std::string("put the ") + Which + " of " + ShownFileName(Name) + " in place",
+                                Name);
+                }
+                const std::string Id = FileIdText(To.Get());
+                DWORD Refused = 0;
+                TWrite Put = WriteWhole(To.Get(), THandleText(Copy.Get()), Expected, Refused, false);
+                if (Put == TWrite::Ok && !TakeNew && !SetWritten(To.Get(), R.OldWritten)) {
+                    Refused = GetLastError();
+                    Put = TWrite::Failed;
+                }
+                To.Close();
+                if (Put != TWrite::Ok) {
+                    // What this settling made under the name goes again.
+                    DWORD Ignored = 0;
+                    RemoveProven(
+                        Name,
+                        [&](const THeldFile& Held) { return !Id.empty() && FileIdText(Held.Get()) == Id; },
+                        Ignored);
+                    if (Put == TWrite::Changed)
+                        Failure.Reason = ShownFileName(Source) + " has changed since it was checked";
+                    return fail(Refused,
+                                std::string("put the ") + Which + " of " + ShownFileName(Name) + " in place",
+                                Name);
+                }
+            }
+            if (OneName && !Copy.RenameToFree(Name)) {
                 const DWORD Refused = GetLastError();
                 if (Refused == ERROR_ALREADY_EXISTS || Refused == ERROR_FILE_EXISTS)
                     return changed(Name);
@@ -681,14 +780,28 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
                             Source);
             }
             Failure.FileNow = std::string("The file holds the ") + Which + " of that save.";
-            if (ToBackup == Source)
+            if (OneName && ToBackup == Source)
                 ToBackup.clear();
         }
     }
     reached(2);
     reached(3);
     if (!ToBackup.empty()) {
-        if (!MoveOver(ToBackup, Left.Backup))
+        // A copy with another name is copied on its way to the backup, so that the backup is never
+        // another file's name.
+        THeldFile Copy;
+        if (!Copy.Hold(ToBackup, GENERIC_READ, Error))
+            return fail(Error, "make the backup " + ShownFileName(Left.Backup), ToBackup);
+        std::string From = ToBackup;
+        if (Copy.Names() != 1) {
+            bool Changed = false;
+            std::string At;
+            if (!KeepCopy(Name, Left.Record, R, THandleText(Copy.Get()), FreeKeepName(Name, ".~kept"), Error,
+                          Changed, From, At))
+                return fail(Error, "make the backup " + ShownFileName(Left.Backup), At);
+        }
+        Copy.Release();
+        if (!MoveOver(From, Left.Backup))
             return fail(GetLastError(), "make the backup " + ShownFileName(Left.Backup), Left.Backup);
         Kept->Backup = Left.Backup;
     }
@@ -703,7 +816,15 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     if (const std::string Keeping = SaveSideName(Name, kKeeping); Exists(Keeping))
         Copies.push_back(Keeping);
     reached(4);
-    if (!removeAll(Copies))
+    // A file the save made goes; one it did not make goes only where the file under its name now
+    // holds its very text, so that nothing is lost with it; every other is kept whole and named.
+    TTextMark PageNow;
+    const bool PageRead = MarkOfText(Page.Held() ? static_cast<const TSaveText&>(THandleText(Page.Get()))
+                                                 : static_cast<const TSaveText&>(TFileText(Name)),
+                                     PageNow) == 0;
+    if (!removeAll(Copies, [&](const std::string&, const THeldFile& Held) {
+            return made(Held) || (PageRead && Held.Names() == 1 && Held.Holds(PageNow));
+        }))
         return false;
     Page.Release();
     if (!finish(Names))

@@ -19,6 +19,7 @@
 #include "framework/core/CodePage.h"
 #include "framework/core/SafeSave.h"
 #include "framework/core/FileName.h"
+#include "framework/core/HandleGuard.h"
 #include "framework/core/tests/WineUnixSide.h"
 #include "framework/ui/MessageBox.h"
 #include "framework/ui/PngWriter.h"
@@ -446,6 +447,30 @@ TEST_F(DocumentFileTest, NamesTheProgramCannotUseAreToldAsSuch) {
         EXPECT_EQ(Boxes[0].Caption, "Orvalent: Error Opening File");
         const std::string& Text = Boxes[0].Text;
         EXPECT_EQ(Text.size() - std::min(Text.size(), C.Said.size()), Text.rfind(C.Said)) << Text;
+    }
+}
+
+// A reload that another program's hold refuses says what the load met; one of a page that is gone
+// says that it may have been moved.
+TEST_F(DocumentFileTest, AReloadSaysWhatKeptItFromTheFile) {
+    const std::string File = WriteFile("reloaded.html", "<p>mine</p>");
+    ASSERT_EQ(Form->AddNewFileTab(nullptr, File.c_str(), 0), 0);
+    fileinfoclass* Doc = Form->GetCurrentFileInfo();
+    ASSERT_NE(Doc, nullptr);
+    for (const bool Held : {true, false}) {
+        THandleGuard Holder;
+        if (Held)
+            Holder.Reset(CreateFileA(File.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                                     nullptr));
+        else
+            DeleteFileA(File.c_str());
+        ASSERT_TRUE(!Held || Holder.Valid());
+        Boxes.clear();
+        Form->ReloadDocument(Doc, true);
+        ASSERT_EQ(Boxes.size(), 1u) << Held;
+        const std::string& Text = Boxes[0].Text;
+        EXPECT_EQ(Text.rfind("Error reloading \"" + File + "\".", 0), 0u) << Text;
+        EXPECT_EQ(Text.find("renamed, deleted, or moved") == std::string::npos, Held) << Text;
     }
 }
 

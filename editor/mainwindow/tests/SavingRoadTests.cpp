@@ -600,6 +600,55 @@ TEST_F(SaveRoad, AnotherProgramWritingWhileTheQuestionStandsLosesNoText) {
     }
 }
 
+// A save cut while its new text went in left the page mixed. A viewer holds the page, sharing
+// reading only, while the program opens it: the open cannot settle, says so and what the page
+// holds, and opens it as it stands. The viewer gone, a key and Ctrl+S save the page: the text it
+// had before that save is whole in a file beside it, as the box says.
+TEST_F(SaveRoad, AnOpenThatCannotSettleSaysSoAndItsSaveKeepsThePreviousText) {
+    const fs::path Page = Work / "viewed.html";
+    std::string Old;
+    while (Old.size() < 20000)
+        Old += kPage;
+    WriteFile(Page, Old);
+    {
+        TSaveSeam Cut;
+        Cut.BytesLeft = int64_t(Old.size()) + 5000; // the copy whole, the new text partly in
+        Cut.StopAtLimit = true;
+        TSaveSeamScope Scope(Cut);
+        TSaveFailure Failure;
+        ASSERT_EQ(SaveFileSafely(Page.string(), "<!-- the cut save -->\r\n" + Old + Old, "", Failure),
+                  TSaveOutcome::Stopped);
+    }
+    const std::string Mixed = ReadFile(Page);
+    ASSERT_NE(Mixed, Old);
+    THandleGuard Viewer(CreateFileA(Page.string().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(Viewer.Valid());
+    const HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    const std::string Opened = Boxes();
+    EXPECT_NE(Opened.find("could not be settled"), std::string::npos) << Opened;
+    EXPECT_NE(Opened.find("The file holds neither the text it had before that save nor the new one whole."),
+              std::string::npos)
+        << Opened;
+    EXPECT_NE(Opened.find("The file is opened as it stands"), std::string::npos) << Opened;
+    Viewer.Close();
+    const HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo"),
+               Status = TProcessDriver::LargestChild(Main, "TStatusBar");
+    ASSERT_TRUE(Memo && Status);
+    TProcessDriver::PostChars(Memo, "s");
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "CHANGED"; }, 10000));
+    TProcessDriver::SendChord(Main, {VK_CONTROL, 'S'});
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == "s" + Mixed; }, 10000)) << Boxes();
+    const std::string Saved = Boxes().substr(Opened.size());
+    bool OldKept = false;
+    for (const auto& Entry : fs::directory_iterator(Work))
+        OldKept = OldKept || (Entry.path() != Page && ReadFile(Entry.path()) == Old);
+    EXPECT_TRUE(OldKept) << "the text the page had before the cut save is in no file: " << Saved;
+    ExpectNamedKeptFilesExist({Saved}, "saved");
+    Driver.Kill();
+}
+
 // Tools > Convert Text File Format, with its backup on, killed by its process id once the converted
 // text is in the page and before the backup is. On the next start the box is answered with the mouse, each
 // answer from its own kill: Yes keeps the converted text and the previous one is the backup

@@ -1196,7 +1196,9 @@ TEST_F(SafeSave, APageAnotherProgramSavedAfterTheCutIsKeptWholeWhateverTheAnswer
                 TSaveFailure Failure;
                 if (Then == TThen::EditorSaves) {
                     EXPECT_EQ(SaveFileSafely(Page, ThirdText, Bak, Failure), TSaveOutcome::Failed) << What;
-                    EXPECT_NE(Failure.Text().find("changed since by another program"), std::string::npos)
+                    EXPECT_NE(
+                        Failure.Text().find("holds neither the text it had before that save nor the new one"),
+                        std::string::npos)
                         << What << ": " << Failure.Text();
                     EXPECT_TRUE(Read(Page) == Other) << What;
                     EXPECT_FALSE(Exists(Keep)) << What;

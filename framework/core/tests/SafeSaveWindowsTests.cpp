@@ -406,6 +406,56 @@ TEST_F(SafeSaveWindows, EveryFailureNamesTheFileItIsAbout) {
     EXPECT_TRUE(Has(Taken.Text(), "page.html.~kept")) << Taken.Text();
 }
 
+// What a later save or an engine tool says of what a cut save left names only what happened: a
+// page the cut write left mixed, with no other program about, is not said to be another program's
+// doing; a save that ended (and said so) is not called unfinished.
+TEST_F(SafeSaveWindows, TheWordsOfALaterSaveNameOnlyWhatHappened) {
+    for (const bool Tool : {false, true}) {
+        SCOPED_TRACE(Tool ? "an engine tool" : "the next save");
+        auto said = [&] {
+            TSaveFailure Failure;
+            if (Tool)
+                EXPECT_FALSE(SettleEarlierSave(Page, TEarlierSave::Refuse, Failure, ToolBackupName(Page)));
+            else
+                EXPECT_EQ(SaveFileSafely(Page, ThirdText, "", Failure), TSaveOutcome::Failed);
+            return Failure.Text();
+        };
+        // Cut while the new text went in: the page is mixed.
+        Clear();
+        Write(Page, OldText);
+        {
+            TSaveSeam Cut;
+            Cut.BytesLeft = int64_t(OldText.size()) + 2000;
+            Cut.StopAtLimit = true;
+            TSaveSeamScope Scope(Cut);
+            TSaveFailure Failure;
+            ASSERT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Stopped);
+        }
+        const std::string Mixed = said();
+        EXPECT_FALSE(Has(Mixed, "another program")) << Mixed;
+        EXPECT_TRUE(Has(Mixed, "did not finish")) << Mixed;
+        EXPECT_TRUE(Has(Mixed, "holds neither")) << Mixed;
+
+        // Ended, with its copy held by a program that lets no one read it.
+        Clear();
+        Write(Page, OldText);
+        {
+            TSaveSeam Seam;
+            Seam.OnStep = [](TSaveStep S) { return S != TSaveStep::Ended; };
+            TSaveSeamScope Scope(Seam);
+            TSaveFailure Failure;
+            ASSERT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Stopped);
+        }
+        const std::string Copy = SaveSideName(Page, ".~old");
+        THandleGuard Holder(CreateFileA(Copy.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(Holder.Valid());
+        const std::string Ended = said();
+        EXPECT_FALSE(Has(Ended, "did not finish")) << Ended;
+        EXPECT_TRUE(Has(Ended, "ended")) << Ended;
+        EXPECT_TRUE(Has(Ended, Copy)) << Ended;
+    }
+}
+
 // A save cut with only its tidying left (the record says it ended), after which another program
 // wrote the page: the save had finished, so nothing offers its previous text over the newer one,
 // and the settling leaves the page as it is and takes only the save's copies away.

@@ -131,6 +131,60 @@ TEST_F(SaveWriterKeptOut, TheSettlingNeverWritesOverItsText) {
         }
 }
 
+// The new text is in, and a viewer that holds the backup keeps the copy of the previous text from
+// becoming it: the save puts that text back into the page. The other program writes at any file
+// call from there on: its write is refused while the save writes, or its text stays in the page
+// and the previous text stays whole in the copy; the words say which.
+TEST_F(SaveWriterKeptOut, APuttingBackAfterAFailedBackupNeverWritesOverItsText) {
+    for (int At = 0;; ++At) {
+        Prepare();
+        THandleGuard Viewer(
+            CreateFileA(Bak.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(Viewer.Valid());
+        bool NewIn = false, Reached = false, Wrote = false;
+        std::string Where;
+        TSaveFailure Failure;
+        TSaveOutcome Outcome;
+        {
+            TSaveSeam Seam;
+            Seam.OnStep = [&](TSaveStep Step) {
+                NewIn = NewIn || Step == TSaveStep::NewWritten;
+                return true;
+            };
+            Seam.AtFileCall = [&, Calls = 0](TFileCall Call, const std::string& File) mutable {
+                if (!NewIn || Calls++ != At)
+                    return;
+                Reached = true;
+                Where = std::string(FileCallName(Call)) + " " + File;
+                Wrote = WriteThrough();
+            };
+            TSaveSeamScope Scope(Seam);
+            Outcome = SaveFileSafely(Page, New, Bak, Failure);
+        }
+        Viewer.Close();
+        if (!Reached)
+            break;
+        SCOPED_TRACE("the other program writes at call " + std::to_string(At) + " after the new text (" +
+                     Where + ")" + (Wrote ? "" : ", refused"));
+        ASSERT_EQ(Outcome, TSaveOutcome::Failed);
+        const std::string Now = ReadShared(Page), Copy = ReadShared(SaveSideName(Page, ".~old"));
+        EXPECT_EQ(ReadShared(Bak), "the backup before");
+        if (Wrote) {
+            EXPECT_TRUE(Now == Other) << "the other program's text was written over: " << Failure.Text();
+            EXPECT_TRUE(Copy == Old) << "the previous text is in no file";
+            EXPECT_EQ(Failure.Text().find("left as they were"), std::string::npos) << Failure.Text();
+        } else if (Now == Old) {
+            EXPECT_NE(Failure.Text().find("The file and its backup were left as they were."),
+                      std::string::npos)
+                << Failure.Text();
+        } else {
+            EXPECT_TRUE(Copy == Old) << "the previous text is in no file";
+            EXPECT_NE(Failure.Text().find("may not hold its previous text"), std::string::npos)
+                << Failure.Text();
+        }
+    }
+}
+
 // A program that locks the page itself cannot be kept out: the save says that another program is
 // writing the file, and changes nothing.
 TEST_F(SaveWriterKeptOut, APageItLocksItselfIsLeftAsItWasAndSaysWhy) {

@@ -1,0 +1,210 @@
+// Files under the names a save uses beside a page that the save did not make: a person's own file,
+// or another page's second name planted there. The settling of a cut save, on every road that
+// reaches it (the open, the next save, an engine tool), removes only what it made and keeps every
+// other file whole and named; and no side file it puts under the page's name is another file.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/core/FileName.h"
+#include "framework/core/SafeSave.h"
+#include "framework/core/tests/SaveTestFiles.h"
+#include "framework/core/tests/TempFolder.h"
+
+namespace {
+
+class SaveSideFiles : public ::testing::Test {
+protected:
+    TempFolder Folder;
+    const std::string Page = Folder.File("page.html");
+    const std::string Bak = Folder.File("page.~ht");
+    const std::string Old = PageText("old", 5000), New = PageText("new", 7000), Edit = PageText("edit", 4000);
+    const std::string Own = "<p>the person's own file</p>\r\n";
+
+    void Clear() {
+        for (const std::string& N : Folder.Names())
+            DeleteFileA(Folder.File(N).c_str());
+    }
+    // The names in the folder that hold the text whole.
+    std::vector<std::string> Holding(const std::string& Text) const {
+        std::vector<std::string> Out;
+        for (const std::string& N : Folder.Names())
+            if (ReadShared(Folder.File(N)) == Text)
+                Out.push_back(N);
+        return Out;
+    }
+    // A save of the page stopped at a step (a kill there), or cut while the new text goes in.
+    void CutSave(std::function<bool(TSaveStep)> OnStep, int64_t BytesLeft = -1) {
+        TSaveSeam Cut;
+        Cut.OnStep = std::move(OnStep);
+        Cut.BytesLeft = BytesLeft;
+        Cut.StopAtLimit = true;
+        TSaveSeamScope Scope(Cut);
+        TSaveFailure Failure;
+        ASSERT_EQ(SaveFileSafely(Page, New, Bak, Failure), TSaveOutcome::Stopped);
+    }
+};
+
+// The roads that settle what a cut save left: the open (asked, answering as the editor's default
+// does), the next save, and an engine tool before it reads the page.
+enum class TRoad { Open, Save, Tool };
+const char* RoadName(TRoad Road) {
+    return Road == TRoad::Open ? "open" : Road == TRoad::Save ? "save" : "tool";
+}
+
+// What stands beside the page when a file of the person's own appears under a side name.
+enum class TBeside { CutRecord, EndedRecord, WhileAsked, NoRecord };
+const char* BesideName(TBeside Beside) {
+    switch (Beside) {
+    case TBeside::CutRecord:
+        return "beside a cut save's record";
+    case TBeside::EndedRecord:
+        return "beside an ended save's record";
+    case TBeside::WhileAsked:
+        return "made while the question stood";
+    case TBeside::NoRecord:
+        return "with no record";
+    }
+    return "?";
+}
+
+TEST_F(SaveSideFiles, APersonsFileUnderASideNameIsKeptWholeAndNamedOnEveryRoad) {
+    for (const char* Suffix : {".~new", ".~bak", ".~keeping", ".~save"})
+        for (const TBeside Beside :
+             {TBeside::CutRecord, TBeside::EndedRecord, TBeside::WhileAsked, TBeside::NoRecord})
+            for (const TRoad Road : {TRoad::Open, TRoad::Save, TRoad::Tool}) {
+                // A record stands under ".~save" wherever there is one.
+                if ((std::string(Suffix) == ".~save") != (Beside == TBeside::NoRecord))
+                    continue;
+                if (Beside == TBeside::WhileAsked && Road != TRoad::Open)
+                    continue;
+                SCOPED_TRACE(std::string(Suffix) + " " + BesideName(Beside) + ", settled by the " +
+                             RoadName(Road));
+                Clear();
+                Write(Page, Old);
+                const std::string Side = SaveSideName(Page, Suffix);
+                if (Beside == TBeside::CutRecord)
+                    CutSave({}, int64_t(Old.size()) + 2000); // the copy whole, the new text partly in
+                if (Beside == TBeside::EndedRecord)
+                    CutSave([](TSaveStep Step) { return Step != TSaveStep::Ended; });
+                if (Beside != TBeside::WhileAsked)
+                    Write(Side, Own);
+                TSaveFailure Failure;
+                std::string Told;
+                bool Done = false;
+                if (Road == TRoad::Open) {
+                    const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+                    if (Beside == TBeside::WhileAsked)
+                        Write(Side, Own);
+                    TSettleKept Kept;
+                    Done = SettleSaveLeftovers(Left, TLeftoverChoice::TakeOld, Failure, &Kept);
+                    // Where it went, it is named with the name it stood under.
+                    for (size_t I = 0; I < Kept.Strays.size() && I < Kept.StrayNames.size(); ++I)
+                        if (ReadShared(Kept.Strays[I]) == Own && Kept.StrayNames[I] == Side)
+                            Told = "kept";
+                    if (!Done)
+                        Told += Failure.Text();
+                } else if (Road == TRoad::Save) {
+                    Done = SaveFileSafely(Page, Edit, Bak, Failure) == TSaveOutcome::Saved;
+                    Told = Done ? "" : Failure.Text();
+                } else {
+                    Done = SettleEarlierSave(Page, TEarlierSave::Refuse, Failure, ToolBackupName(Page));
+                    Told = Done ? "" : Failure.Text();
+                }
+                // Whole, under its own name or one of its own.
+                const std::vector<std::string> Where = Holding(Own);
+                ASSERT_EQ(Where.size(), 1u) << "the person's file is gone; " << Told;
+                // Named wherever it does not stand as it stood: where it was kept, or as what stops
+                // the save.
+                if (Folder.File(Where.front()) != Side) {
+                    EXPECT_EQ(Told.substr(0, 4), "kept") << Told;
+                } else if (Road != TRoad::Open) {
+                    EXPECT_FALSE(Done) << "it stands beside a page said to be saved";
+                }
+                if (Folder.File(Where.front()) == Side && !Done) {
+                    EXPECT_NE(Told.find(ShownFileName(Side)), std::string::npos) << Told;
+                }
+                // The page holds a whole text of its own, or is left to its next open.
+                const std::string Now = ReadShared(Page);
+                EXPECT_TRUE(Now == Old || Now == New || Now == Edit || !Done) << "the page holds a mix";
+            }
+}
+
+// The open's settling cut at each write of the copy it makes of the mixed page (".~keeping"): the
+// next open knows that copy for the settling's own, takes it away, and settles; no ".~keeping"
+// stays and the mixed text is kept whole.
+TEST_F(SaveSideFiles, ACopyOfTheSettlingCutShortIsItsOwnAtTheNextOpen) {
+    Write(Page, Old);
+    CutSave({}, int64_t(Old.size()) + 2000);
+    const std::string Mixed = ReadShared(Page), Keeping = SaveSideName(Page, ".~keeping");
+    {
+        struct TCut {};
+        TSaveSeam Seam;
+        Seam.AtFileCall = [&](TFileCall Call, const std::string& File) {
+            if (Call == TFileCall::Write && SameFileName(File, Keeping))
+                throw TCut{};
+        };
+        TSaveSeamScope Scope(Seam);
+        TSaveFailure Failure;
+        EXPECT_THROW(SettleSaveLeftovers(FindSaveLeftovers(Page, Bak), TLeftoverChoice::TakeOld, Failure),
+                     TCut);
+    }
+    ASSERT_TRUE(Exists(Keeping));
+    TSaveFailure Failure;
+    TSettleKept Kept;
+    const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+    EXPECT_TRUE(Left.Stray.empty());
+    ASSERT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeOld, Failure, &Kept)) << Failure.Text();
+    EXPECT_TRUE(ReadShared(Page) == Old);
+    EXPECT_FALSE(Exists(Keeping));
+    EXPECT_TRUE(ReadShared(Kept.FileText) == Mixed);
+    EXPECT_TRUE(Kept.Strays.empty());
+}
+
+// A side file that another page's second name took the place of, holding the very text the cut
+// save's copy held: the page takes that text as a file of its own, and the other page stays as it
+// is, whatever is saved into the page later.
+TEST_F(SaveSideFiles, AnotherPagesNamePlantedAsASideFileNeverBecomesThePage) {
+    const std::string Index = Folder.File("index.html");
+    struct TCase {
+        const char* Suffix;
+        bool Existed; // the page existed before the cut save (in place), or it was a new page
+    };
+    for (const TCase& C : {TCase{".~old", true}, TCase{".~new", false}}) {
+        SCOPED_TRACE(C.Suffix);
+        Clear();
+        if (C.Existed)
+            Write(Page, Old);
+        // Stopped once the whole text it keeps stands under the side name.
+        CutSave([&](TSaveStep Step) {
+            return Step != (C.Existed ? TSaveStep::CopyMade : TSaveStep::NewWritten);
+        });
+        const std::string Side = SaveSideName(Page, C.Suffix);
+        const std::string Text = ReadShared(Side);
+        ASSERT_EQ(Text, C.Existed ? Old : New);
+        DeleteFileA(Page.c_str());
+        DeleteFileA(Side.c_str());
+        Write(Index, Text);
+        ASSERT_TRUE(CreateHardLinkA(Side.c_str(), Index.c_str(), nullptr));
+
+        TSaveFailure Failure;
+        TSettleKept Kept;
+        ASSERT_TRUE(
+            SettleSaveLeftovers(FindSaveLeftovers(Page, Bak), TLeftoverChoice::TakeNew, Failure, &Kept))
+            << Failure.Text();
+        EXPECT_EQ(ReadShared(Page), Text);
+        EXPECT_NE(SameFile(Page, Index), std::optional<bool>(true)) << "the page is the other page's file";
+        EXPECT_EQ(ReadShared(Index), Text);
+        ASSERT_EQ(SaveFileSafely(Page, Edit, Bak, Failure), TSaveOutcome::Saved) << Failure.Text();
+        EXPECT_EQ(ReadShared(Page), Edit);
+        EXPECT_EQ(ReadShared(Index), Text) << "the save wrote into the other page";
+        // The backup is a file of its own too.
+        if (Exists(Bak)) {
+            EXPECT_NE(SameFile(Bak, Index), std::optional<bool>(true));
+        }
+    }
+}
+
+} // namespace
