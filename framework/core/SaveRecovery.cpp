@@ -108,8 +108,15 @@ bool Owns(const TSaveRecord& R, const std::string& RecordName, const std::string
         std::vector<std::string> Not{Name, RecordName};
         for (const std::string& Side : R.Sides)
             Not.push_back(ExtractFilePath(RecordName) + ExtractFileName(Side));
+        // A file system may give a removed file's identity to the next file it makes: one that is a
+        // side file of the record itself (a name planted there) is no page of the record's.
+        const bool ASide = std::any_of(Not.begin() + 2, Not.end(), [&](const std::string& Side) {
+            TFileId Its;
+            return FileIdOf(Side, Its) && Its == R.Id;
+        });
         const std::string Here = ExtractFilePath(RecordName), There = ExtractFilePath(Name);
-        if (FileOfIdIn(Here, R.Id, Not) || (!SameFileName(Here, There) && FileOfIdIn(There, R.Id, Not)))
+        if (!ASide &&
+            (FileOfIdIn(Here, R.Id, Not) || (!SameFileName(Here, There) && FileOfIdIn(There, R.Id, Not))))
             return false;
     }
     return SameFileName(R.File, Name) || SameFileName(ExtractFileName(R.File), ExtractFileName(Name));
