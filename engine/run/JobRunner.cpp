@@ -263,6 +263,8 @@ int32_t runJobLocked(HWND window, ConfigClass& options, JobClass& job, ResultCla
                 "Orvalent: Unfinished Save");
             return -11;
         }
+        if (!failure.Note.empty())
+            showRunBox(failure.Note, "Orvalent: Unfinished Save");
     }
     if (job.inputMode == 1 && job.paths.loadFile(job.input.getString(), "rb") < 0)
         return -11;

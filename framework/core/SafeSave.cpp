@@ -552,6 +552,8 @@ std::string TSaveFailure::Text() const {
         Out +=
             WithBackup ? " The file and its backup were left as they were." : " The file was left as it was.";
     }
+    if (!Note.empty())
+        Out += " " + Note;
     return Out;
 }
 
@@ -703,13 +705,10 @@ bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveF
     // name of its own: the person is told where before anything is saved.
     if (!Kept.StrayNames.empty()) {
         const bool One = Kept.StrayNames.size() == 1;
-        Failure.File = Kept.StrayNames.front();
-        Failure.Reason = QuotedList(Kept.StrayNames) + " stood" +
-                         " beside the file under a name that this program's saves use, and no record of a "
-                         "save vouched for " +
-                         (One ? "it" : "them") + "; " + (One ? "it is" : "they are") + " kept whole in " +
-                         QuotedList(Kept.Strays) + ", and the file can now be saved";
-        return false;
+        Failure.Note = QuotedList(Kept.StrayNames) + " stood beside " + ShownFileName(Left.Target) +
+                       " under a name that this program's saves use, and no save made " +
+                       (One ? "it" : "them") + "; " + (One ? "it is" : "they are") + " kept whole in " +
+                       QuotedList(Kept.Strays) + ".";
     }
     return true;
 }

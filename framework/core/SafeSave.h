@@ -194,6 +194,9 @@ struct TSaveFailure {
     // Where a settling failed after it had begun to put a text into the file: what the file holds
     // now, a whole sentence, said instead of what was left as it was.
     std::string FileNow;
+    // Whole sentences that a save, or a settling before it, has to say whether it went through or
+    // not: files that no save made, met under a side name, and where each is kept.
+    std::string Note;
 
     // The cause in words a user understands, starting in lower case: "the disk is full".
     std::string Cause() const;

@@ -409,7 +409,7 @@ std::string IdText(const TFileId& Id) {
 
 } // namespace
 
-bool RecordShaped(const std::string& Text) {
+bool RecordBytes(const std::string& Text) {
     const std::string Title = std::string(kTitle) + "\r\n";
     return Text.size() <= 16384 && (Text.starts_with(Title) || Title.starts_with(Text));
 }
@@ -623,7 +623,7 @@ namespace {
 
 // Whether the name is one a record of a save may have: "<name>.~save" (".~<n>.~save"), or a short
 // one, "~<hash>.~save" or "~<hash>s".
-bool RecordNamed(const std::string& Path) {
+bool RecordShaped(const std::string& Path) {
     const std::string Name = FileNameUpper(ExtractFileName(Path));
     return Name.ends_with(".~SAVE") || (Name.starts_with("~") && Name.ends_with("S"));
 }
@@ -679,7 +679,7 @@ std::vector<std::string> RecordsNear(const std::string& Name) {
     for (const std::string& Folder : Folders)
         for (const char* Pattern : {"*.~save", "~*"})
             for (const std::string& Found : FilesIn(Folder, Pattern))
-                if (RecordNamed(Found) && std::none_of(Out.begin(), Out.end(), [&](const std::string& N) {
+                if (RecordShaped(Found) && std::none_of(Out.begin(), Out.end(), [&](const std::string& N) {
                         return SameFileName(N, Found);
                     }))
                     Out.push_back(Found);

@@ -136,7 +136,7 @@ std::string FileIdText(HANDLE H);
 std::string MadeLine(const char* Suffix, const std::string& Id);
 // Whether the bytes are those of a record, or of one cut short while it was written: the record's
 // title, or a beginning of it.
-bool RecordShaped(const std::string& Text);
+bool RecordBytes(const std::string& Text);
 // Adds a line to the record of a cut save, which its settling extends with the files it makes.
 bool AppendToRecord(const std::string& Record, const std::string& Line);
 // The line that names the file saved by its identity.

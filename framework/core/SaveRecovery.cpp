@@ -236,7 +236,7 @@ bool RecordShapedFile(HANDLE H) {
         Text.append(Data, std::min<size_t>(Size, 16385));
         return Text.size() <= 16384;
     });
-    return Error == 0 && RecordShaped(Text);
+    return Error == 0 && RecordBytes(Text);
 }
 
 } // namespace

@@ -610,14 +610,16 @@ TEST_F(SaveRoad, AnOpenThatCannotSettleSaysSoAndItsSaveKeepsThePreviousText) {
     while (Old.size() < 20000)
         Old += kPage;
     WriteFile(Page, Old);
+    // The new text has its line ends where the previous one has them, so that the mix is lines.
+    std::string New = Old;
+    std::replace(New.begin(), New.end(), 'p', 'P');
     {
         TSaveSeam Cut;
         Cut.BytesLeft = int64_t(Old.size()) + 5000; // the copy whole, the new text partly in
         Cut.StopAtLimit = true;
         TSaveSeamScope Scope(Cut);
         TSaveFailure Failure;
-        ASSERT_EQ(SaveFileSafely(Page.string(), "<!-- the cut save -->\r\n" + Old + Old, "", Failure),
-                  TSaveOutcome::Stopped);
+        ASSERT_EQ(SaveFileSafely(Page.string(), New, "", Failure), TSaveOutcome::Stopped);
     }
     const std::string Mixed = ReadFile(Page);
     ASSERT_NE(Mixed, Old);

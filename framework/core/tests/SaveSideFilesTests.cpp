@@ -108,18 +108,22 @@ TEST_F(SaveSideFiles, APersonsFileUnderASideNameIsKeptWholeAndNamedOnEveryRoad) 
                         Told += Failure.Text();
                 } else if (Road == TRoad::Save) {
                     Done = SaveFileSafely(Page, Edit, Bak, Failure) == TSaveOutcome::Saved;
-                    Told = Done ? "" : Failure.Text();
+                    Told = Done ? Failure.Note : Failure.Text();
                 } else {
                     Done = SettleEarlierSave(Page, TEarlierSave::Refuse, Failure, ToolBackupName(Page));
-                    Told = Done ? "" : Failure.Text();
+                    Told = Done ? Failure.Note : Failure.Text();
                 }
                 // Whole, under its own name or one of its own.
                 const std::vector<std::string> Where = Holding(Own);
                 ASSERT_EQ(Where.size(), 1u) << "the person's file is gone; " << Told;
                 // Named wherever it does not stand as it stood: where it was kept, or as what stops
                 // the save.
-                if (Folder.File(Where.front()) != Side) {
+                if (Folder.File(Where.front()) != Side && Road == TRoad::Open) {
                     EXPECT_EQ(Told.substr(0, 4), "kept") << Told;
+                } else if (Folder.File(Where.front()) != Side) {
+                    EXPECT_TRUE(Told.find(ShownFileName(Side)) != std::string::npos &&
+                                Told.find(ShownFileName(Folder.File(Where.front()))) != std::string::npos)
+                        << Told;
                 } else if (Road != TRoad::Open) {
                     EXPECT_FALSE(Done) << "it stands beside a page said to be saved";
                 }
@@ -184,9 +188,10 @@ TEST_F(SaveSideFiles, AnotherPagesNamePlantedAsASideFileNeverBecomesThePage) {
         const std::string Side = SaveSideName(Page, C.Suffix);
         const std::string Text = ReadShared(Side);
         ASSERT_EQ(Text, C.Existed ? Old : New);
+        // Made before the page goes, so that it does not take the page's number on the disk.
+        Write(Index, Text);
         DeleteFileA(Page.c_str());
         DeleteFileA(Side.c_str());
-        Write(Index, Text);
         ASSERT_TRUE(CreateHardLinkA(Side.c_str(), Index.c_str(), nullptr));
 
         TSaveFailure Failure;
@@ -194,8 +199,15 @@ TEST_F(SaveSideFiles, AnotherPagesNamePlantedAsASideFileNeverBecomesThePage) {
         ASSERT_TRUE(
             SettleSaveLeftovers(FindSaveLeftovers(Page, Bak), TLeftoverChoice::TakeNew, Failure, &Kept))
             << Failure.Text();
-        EXPECT_EQ(ReadShared(Page), Text);
-        EXPECT_NE(SameFile(Page, Index), std::optional<bool>(true)) << "the page is the other page's file";
+        // A page removed after its save was cut takes no text of that save back under its name (a save
+        // would write over it there); a new page takes its whole new text.
+        if (C.Existed && !Exists(Page)) {
+            EXPECT_FALSE(Kept.Texts.empty() && Kept.Strays.empty()) << "the side file is not named";
+        } else {
+            EXPECT_EQ(ReadShared(Page), Text);
+            EXPECT_NE(SameFile(Page, Index), std::optional<bool>(true))
+                << "the page is the other page's file";
+        }
         EXPECT_EQ(ReadShared(Index), Text);
         ASSERT_EQ(SaveFileSafely(Page, Edit, Bak, Failure), TSaveOutcome::Saved) << Failure.Text();
         EXPECT_EQ(ReadShared(Page), Edit);
