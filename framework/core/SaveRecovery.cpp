@@ -490,6 +490,22 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
 
 TSaveLeftovers FindSaveLeftovers(const std::string& FileName, const std::string& Backup) {
     TSaveLeftovers Found = FindLeftovers(FileName, Backup);
+    // A record found under another name or path of the file leaves the file's own side names
+    // unlooked at: what stands there with no record of its own is no save's, and is kept whole and
+    // named as any such file is, so that the next save does not meet it.
+    if (const std::string Own = SaveSideName(Found.Target, kRecord);
+        !Found.Running && !Found.Record.empty() && !SameFileName(Found.Record, Own) && !Exists(Own)) {
+        TSaveLeftovers Here;
+        Here.Target = Found.Target;
+        CheckWithoutRecord(Here);
+        for (const auto* From : {&Here.Scratch, &Here.Stray})
+            for (const std::string& Side : *From)
+                if (!Listed(Found.Stray, Side) && !Listed(Found.Scratch, Side))
+                    Found.Stray.push_back(Side);
+        for (const std::string& Side : Here.Unchecked)
+            if (!Listed(Found.Unchecked, Side))
+                Found.Unchecked.push_back(Side);
+    }
     Found.ReadOnlyDisk = Found.Any() && !Found.Running && OnReadOnlyDisk(Found.Target);
     return Found;
 }

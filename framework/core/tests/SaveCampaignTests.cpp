@@ -769,6 +769,11 @@ TEST_F(SaveCampaign, RoundsThatReachedTheWindowsOnceOpenAreCasesOfTheGrid) {
     // held, said that the page was left as it was.
     for (const uint64_t Seed : {80263586u})
         Play(TRound::Drawn(Seed, false, true));
+    // The open through the page's second name settled a record that the open's own save through that
+    // name left, and looked no further: a file planted under the page's own side name met the last
+    // save instead.
+    for (const uint64_t Seed : {89100909u})
+        Play(TRound::Drawn(Seed));
 }
 
 // Every file call of a save and of the open that follows it (each create, open, read, write, cut,
