@@ -498,12 +498,18 @@ TSaveLeftovers FindSaveLeftovers(const std::string& FileName, const std::string&
         TSaveLeftovers Here;
         Here.Target = Found.Target;
         CheckWithoutRecord(Here);
+        // A name the record gives one of its own files (the same where only the record's name
+        // changed form) is the record's.
+        auto theRecords = [&](const std::string& Side) {
+            return std::any_of(Found.Sides.begin(), Found.Sides.end(),
+                               [&](const std::string& Its) { return SameFileName(Its, Side); });
+        };
         for (const auto* From : {&Here.Scratch, &Here.Stray})
             for (const std::string& Side : *From)
-                if (!Listed(Found.Stray, Side) && !Listed(Found.Scratch, Side))
+                if (!theRecords(Side) && !Listed(Found.Stray, Side) && !Listed(Found.Scratch, Side))
                     Found.Stray.push_back(Side);
         for (const std::string& Side : Here.Unchecked)
-            if (!Listed(Found.Unchecked, Side))
+            if (!theRecords(Side) && !Listed(Found.Unchecked, Side))
                 Found.Unchecked.push_back(Side);
     }
     Found.ReadOnlyDisk = Found.Any() && !Found.Running && OnReadOnlyDisk(Found.Target);

@@ -771,8 +771,9 @@ TEST_F(SaveCampaign, RoundsThatReachedTheWindowsOnceOpenAreCasesOfTheGrid) {
         Play(TRound::Drawn(Seed, false, true));
     // The open through the page's second name settled a record that the open's own save through that
     // name left, and looked no further: a file planted under the page's own side name met the last
-    // save instead.
-    for (const uint64_t Seed : {89100909u})
+    // save instead. Then the folder moved so that the record's name took its short form and a copy's
+    // name did not: that copy was taken for a file no save made.
+    for (const uint64_t Seed : {89100909u, 89200668u})
         Play(TRound::Drawn(Seed));
 }
 
