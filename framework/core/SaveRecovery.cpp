@@ -108,8 +108,15 @@ bool Owns(const TSaveRecord& R, const std::string& RecordName, const std::string
         std::vector<std::string> Not{Name, RecordName};
         for (const std::string& Side : R.Sides)
             Not.push_back(ExtractFilePath(RecordName) + ExtractFileName(Side));
+        // A file system may give a removed file's identity to the next file it makes: one that is a
+        // side file of the record itself (a name planted there) is no page of the record's.
+        const bool ASide = std::any_of(Not.begin() + 2, Not.end(), [&](const std::string& Side) {
+            TFileId Its;
+            return FileIdOf(Side, Its) && Its == R.Id;
+        });
         const std::string Here = ExtractFilePath(RecordName), There = ExtractFilePath(Name);
-        if (FileOfIdIn(Here, R.Id, Not) || (!SameFileName(Here, There) && FileOfIdIn(There, R.Id, Not)))
+        if (!ASide &&
+            (FileOfIdIn(Here, R.Id, Not) || (!SameFileName(Here, There) && FileOfIdIn(There, R.Id, Not))))
             return false;
     }
     return SameFileName(R.File, Name) || SameFileName(ExtractFileName(R.File), ExtractFileName(Name));
@@ -483,6 +490,28 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
 
 TSaveLeftovers FindSaveLeftovers(const std::string& FileName, const std::string& Backup) {
     TSaveLeftovers Found = FindLeftovers(FileName, Backup);
+    // A record found under another name or path of the file leaves the file's own side names
+    // unlooked at: what stands there with no record of its own is no save's, and is kept whole and
+    // named as any such file is, so that the next save does not meet it.
+    if (const std::string Own = SaveSideName(Found.Target, kRecord);
+        !Found.Running && !Found.Record.empty() && !SameFileName(Found.Record, Own) && !Exists(Own)) {
+        TSaveLeftovers Here;
+        Here.Target = Found.Target;
+        CheckWithoutRecord(Here);
+        // A name the record gives one of its own files (the same where only the record's name
+        // changed form) is the record's.
+        auto theRecords = [&](const std::string& Side) {
+            return std::any_of(Found.Sides.begin(), Found.Sides.end(),
+                               [&](const std::string& Its) { return SameFileName(Its, Side); });
+        };
+        for (const auto* From : {&Here.Scratch, &Here.Stray})
+            for (const std::string& Side : *From)
+                if (!theRecords(Side) && !Listed(Found.Stray, Side) && !Listed(Found.Scratch, Side))
+                    Found.Stray.push_back(Side);
+        for (const std::string& Side : Here.Unchecked)
+            if (!theRecords(Side) && !Listed(Found.Unchecked, Side))
+                Found.Unchecked.push_back(Side);
+    }
     Found.ReadOnlyDisk = Found.Any() && !Found.Running && OnReadOnlyDisk(Found.Target);
     return Found;
 }

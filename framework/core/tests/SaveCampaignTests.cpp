@@ -86,9 +86,8 @@ const char* const kThenNames[] = {"takes the new text", "takes the previous text
 enum class TSide : uint8_t { Old, Backup, New, Record };
 const char* const kSideNames[] = {".~old", "the backup", ".~new", "the record"};
 const char* const kPlantedNames[] = {".~new", ".~bak", ".~keeping", ".~old"};
-// A file of the user's own under a side name is still removed unread by the settling, which takes
-// it for a copy of its own: the act stays out of the draw until the settling keeps such a file.
-constexpr bool kPlantsSideDrawn = false;
+// Whether the act is drawn (it stays in the draw: the settling keeps such a file whole).
+constexpr bool kPlantsSideDrawn = true;
 
 struct TAction {
     int Phase = 0; // 0: the save, 1: the open
@@ -620,7 +619,12 @@ void SaveCampaign::Play(const TRound& R) {
     }
     // No whole text is lost but by the user's own answer or the other program's own write.
     const bool Replaced = Outcome == TSaveOutcome::Saved || (Left && Left->Finished) || PageBefore == New;
-    const bool Chose = Left && Left->Checked && Left->Offers() && Settled;
+    // The user's answer was carried out also where the settling then failed to remove a copy
+    // another program held: the page holds the text chosen.
+    const bool Answered =
+        Settled || (R.Then == TThen::TakeOld && ReadShared(Page) == Prev) ||
+        ((R.Then == TThen::TakeNew || R.Then == TThen::EngineSettles) && ReadShared(Page) == New);
+    const bool Chose = Left && Left->Checked && Left->Offers() && Answered;
     const bool PrevMayGo =
         (Replaced && !R.Backup) || SavedAgain ||
         (Chose && (R.Then == TThen::TakeNew || R.Then == TThen::EngineSettles) && !R.Backup);
@@ -661,7 +665,11 @@ void SaveCampaign::Play(const TRound& R) {
               "the second page does not hold its previous text once opened:" + listing());
     }
     const std::string PageBeforeLast = ReadShared(Page), BakBeforeLast = R.Backup ? ReadShared(Bak) : "";
-    const bool NextSaved = SaveFileSafely(Page, Fourth, Bak, SaveFailure) == TSaveOutcome::Saved;
+    bool NextSaved = SaveFileSafely(Page, Fourth, Bak, SaveFailure) == TSaveOutcome::Saved;
+    // A save that met a file under a side name keeps it whole, names it, and says the page can be
+    // saved now: the next save goes through.
+    if (!NextSaved && SaveFailure.Text().find("the file can now be saved") != std::string::npos)
+        NextSaved = SaveFileSafely(Page, Fourth, Bak, SaveFailure) == TSaveOutcome::Saved;
     // A path near the limit whose side files would pass it is refused, with the page and its
     // backup as they were.
     auto tooLong = [&](const TSaveFailure& F) {
@@ -761,6 +769,12 @@ TEST_F(SaveCampaign, RoundsThatReachedTheWindowsOnceOpenAreCasesOfTheGrid) {
     // held, said that the page was left as it was.
     for (const uint64_t Seed : {80263586u})
         Play(TRound::Drawn(Seed, false, true));
+    // The open through the page's second name settled a record that the open's own save through that
+    // name left, and looked no further: a file planted under the page's own side name met the last
+    // save instead. Then the folder moved so that the record's name took its short form and a copy's
+    // name did not: that copy was taken for a file no save made.
+    for (const uint64_t Seed : {89100909u, 89200668u})
+        Play(TRound::Drawn(Seed));
 }
 
 // Every file call of a save and of the open that follows it (each create, open, read, write, cut,

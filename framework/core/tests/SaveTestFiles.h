@@ -21,10 +21,19 @@ inline std::string Read(const std::string& Name) {
 // The file's bytes, read sharing everything as a program that only looks does, or "(none)" where
 // no file can be read under the name: for checks that must tell a missing file from an empty one
 // while the writer or another program may hold it.
+// A name past the limit of the code-page calls (a folder moved after a cut save may carry the save's
+// files there) is read through its long form.
+inline std::wstring LongFormOf(const std::string& Name) {
+    std::wstring Wide(Name.size(), L'\0');
+    Wide.resize(
+        size_t(MultiByteToWideChar(CP_ACP, 0, Name.data(), int(Name.size()), Wide.data(), int(Wide.size()))));
+    return Name.size() > 259 && Name.size() > 2 && Name[1] == ':' ? L"\\\\?\\" + Wide : Wide;
+}
+
 inline std::string ReadShared(const std::string& Name) {
-    const HANDLE H =
-        CreateFileA(Name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE H = CreateFileW(LongFormOf(Name).c_str(), GENERIC_READ,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
     if (H == INVALID_HANDLE_VALUE)
         return "(none)";
     std::string Out;
@@ -38,7 +47,7 @@ inline std::string ReadShared(const std::string& Name) {
 }
 
 inline bool Exists(const std::string& Name) {
-    return GetFileAttributesA(Name.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(LongFormOf(Name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // A page several times the writer's chunk would be needless; a few kilobytes show every step.
