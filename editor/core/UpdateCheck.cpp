@@ -331,10 +331,10 @@ int32_t RunUpdateCheck(HWND owner, int32_t flags) {
     std::unique_ptr<TFileStream> received;
     try {
         received = std::make_unique<TFileStream>(answerFile, fmCreate);
-        client->RcvdStream = received.get();
+        client->ReceiveStream = received.get();
         client->Get();
         hideForm();
-        client->RcvdStream = nullptr;
+        client->ReceiveStream = nullptr;
         received.reset();
         TStringList lines;
         lines.LoadFromFile(answerFile);
@@ -344,7 +344,7 @@ int32_t RunUpdateCheck(HWND owner, int32_t flags) {
         ActOnAnswer(owner, lines);
     } catch (const std::exception& e) {
         hideForm();
-        client->RcvdStream = nullptr;
+        client->ReceiveStream = nullptr;
         received.reset();
         const bool tooLarge = client->RequestError() == httperrBodyTooLarge;
         // Whatever came is not an answer; it is not left filling the temporary folder.
