@@ -138,12 +138,19 @@ public:
     int32_t ContentLength() const { return FContentLength; }
     const std::string& ContentType() const { return FContentType; }
     const std::string& Location() const { return FLocation; }
-    const std::string& DocName() const { return FDocName; }
-    TStrings* RcvdHeader() const { return FRcvdHeader.get(); }
+    // The name a received document is saved under ("document.htm" when the URL names none).
+    const std::string& DocumentName() const { return FDocName; }
+    const std::string& DocName() const { return DocumentName(); }
+    // Every line of the reply's header, the status line first.
+    TStrings* ReceivedHeader() const { return FRcvdHeader.get(); }
+    TStrings* RcvdHeader() const { return ReceivedHeader(); }
     TStrings* AuthHeaders() const { return FAuthHeaders.get(); }
-    TStream* RcvdStream = nullptr; // not owned
-    TStream* SendStream = nullptr; // not owned
-    int64_t RcvdCount() const { return FRcvdCount; }
+    // Where the body goes as it comes; may be null (OnDocData still hears of it).
+    TStream* ReceiveStream = nullptr; // not owned
+    TStream* SendStream = nullptr;    // not owned
+    // Bytes of the body received so far.
+    int64_t ReceivedCount() const { return FRcvdCount; }
+    int64_t RcvdCount() const { return ReceivedCount(); }
     int32_t SentCount() const { return FSentCount; }
     uint16_t RequestError() const { return FRequestError; }
     THttpRequest RequestType() const { return FRequestType; }

@@ -278,8 +278,8 @@ void THttpClient::DeliverBody(const char* Data, int32_t Len) {
         return;
     }
     FRcvdCount += Len;
-    if (RcvdStream)
-        RcvdStream->Write(Data, Len);
+    if (ReceiveStream)
+        ReceiveStream->Write(Data, Len);
     TriggerDocData(Data, Len);
 }
 

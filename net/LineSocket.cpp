@@ -34,7 +34,7 @@ ZEL_DEFINE_CLASS(TCustomLineZSocket, TCustomSocksZSocket, {})
 ZEL_DEFINE_CLASS(TCustomSyncZSocket, TCustomLineZSocket, {})
 ZEL_DEFINE_CLASS(TZSocket, TCustomSyncZSocket,
                  {Prop::String<Z>("Addr", &Z::Addr, &Z::SetAddr),
-                  Prop::String<Z>("Port", &Z::Port, &Z::SetPort),
+                  Prop::String<Z>("Port", &Z::Port, &Z::SetRemotePort),
                   Prop::String<Z>("Proto", &Z::Proto, &Z::SetProto),
                   Prop::String<Z>("LocalAddr", &Z::LocalAddr, &Z::SetLocalAddr),
                   Prop::String<Z>("LocalPort", &Z::LocalPort, &Z::SetLocalPort),

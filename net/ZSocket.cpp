@@ -226,7 +226,7 @@ void TCustomZSocket::SetAddr(const std::string& Value) {
     FAddrResolved = false;
 }
 
-void TCustomZSocket::SetPort(const std::string& Value) {
+void TCustomZSocket::SetRemotePort(const std::string& Value) {
     if (FState != wsClosed) {
         RaiseException("Cannot change Port if not closed");
         return;

@@ -112,7 +112,9 @@ public:
     const std::string& Addr() const { return FAddrStr; }
     void SetAddr(const std::string& Value);
     const std::string& Port() const { return FPortStr; }
-    void SetPort(const std::string& Value);
+    // The port of the peer: a service name or a number, trimmed; only while the socket is closed.
+    virtual void SetRemotePort(const std::string& Value);
+    void SetPort(const std::string& Value) { SetRemotePort(Value); }
     const std::string& Proto() const { return FProtoStr; }
     void SetProto(const std::string& Value);
     const std::string& LocalAddr() const { return FLocalAddr; }

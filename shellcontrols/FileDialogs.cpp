@@ -244,7 +244,9 @@ bool TNVFileDlg::DoExecute() {
     if (FForm)
         throw EInvalidOperation(Name() + " already executing");
     TCursor Saved = Screen ? Screen->Cursor() : crDefault;
-    std::unique_ptr<TNVFrmOpenDlg> Form(new TNVFrmOpenDlg(Application));
+    std::unique_ptr<TNVFrmOpenDlg> Form = CreateForm();
+    if (!Form)
+        throw EInvalidOperation(std::string(ClassType()->ClassName()) + " made no form to show");
     FForm = Form.get();
     struct TForget {
         TNVFileDlg* D;
@@ -260,6 +262,10 @@ bool TNVFileDlg::DoExecute() {
     bool Ok = Form->ShowModal() == mrOk;
     SaveFormSettings(*Form, Ok);
     return Ok;
+}
+
+std::unique_ptr<TNVFrmOpenDlg> TNVFileDlg::CreateForm() {
+    return std::unique_ptr<TNVFrmOpenDlg>(new TNVFrmOpenDlg(Application));
 }
 
 int32_t TNVFileDlg::GetFilterIndex() const {

@@ -134,6 +134,8 @@ public:
 
 protected:
     bool DoExecute() override;
+    // The form Execute shows, owned by the application; a dialog class may make its own kind.
+    virtual std::unique_ptr<TNVFrmOpenDlg> CreateForm();
     virtual void InitForm(TNVFrmOpenDlg& Form);
     virtual void SaveFormSettings(TNVFrmOpenDlg& Form, bool Ok);
     // Save dialogs take the save captions.

@@ -205,43 +205,64 @@ void TNVCustomFolderBrowseDlg::SetOkEnabled(bool Value) {
 bool TNVCustomFolderBrowseDlg::DoExecute() {
     if (FForm)
         throw EInvalidOperation("TNVFolderBrowseDlg form already active");
-    std::unique_ptr<TNVFrmFolderBrowseDlg> Form(new TNVFrmFolderBrowseDlg(Application));
+    std::unique_ptr<TNVFrmFolderBrowseDlg> Form = CreateForm();
+    if (!Form)
+        throw EInvalidOperation(std::string(ClassType()->ClassName()) + " made no form to show");
     FForm = Form.get();
     struct TForget {
         TNVFrmFolderBrowseDlg*& F;
         ~TForget() { F = nullptr; }
     } Forget{FForm};
-    Form->OnSelChange = OnSelChange;
-    Form->ShellTree()->OnAddItem = OnAddItem;
-    Form->ShellTree()->OnCustomDrawSh = OnTvCustomDrawSh;
-    Form->ShellTree()->OnCustomDrawShEx = OnTvCustomDrawShEx;
-    Form->StatusTxt()->SetCaption(FStatus);
-    if (FormWidth > 0)
-        Form->SetWidth(FormWidth);
-    if (FormHeight > 0)
-        Form->SetHeight(FormHeight);
-    Form->SetWindowState(FormWindowState);
-    Form->SetOptions(Options);
-    if (!Title.empty())
-        Form->SetCaption(Title);
-    Form->ShellTree()->BaseFolder().Assign(FBaseFolder.get());
-    Form->ShellTree()->SelectedFolder().Assign(FSelectedFolder.get());
-    if (OnFormShow)
-        Form->OnShow = OnFormShow;
-    if (OnFormClose)
-        Form->OnHide = OnFormClose;
+    InitForm(*Form);
     DoInitialized();
     bool Ok = Form->ShowModal() == mrOk;
-    if (Form->HandleAllocated()) {
+    SaveFormSettings(*Form, Ok);
+    return Ok;
+}
+
+std::unique_ptr<TNVFrmFolderBrowseDlg> TNVCustomFolderBrowseDlg::CreateForm() {
+    return std::unique_ptr<TNVFrmFolderBrowseDlg>(new TNVFrmFolderBrowseDlg(Application));
+}
+
+void TNVCustomFolderBrowseDlg::InitForm(TNVFrmFolderBrowseDlg& Form) {
+    Form.OnSelChange = OnSelChange;
+    Form.ShellTree()->OnAddItem = OnAddItem;
+    Form.ShellTree()->OnCustomDrawSh = OnTvCustomDrawSh;
+    Form.ShellTree()->OnCustomDrawShEx = OnTvCustomDrawShEx;
+    Form.StatusTxt()->SetCaption(FStatus);
+    if (FormWidth > 0)
+        Form.SetWidth(FormWidth);
+    if (FormHeight > 0)
+        Form.SetHeight(FormHeight);
+    Form.SetWindowState(FormWindowState);
+    Form.SetOptions(Options);
+    Form.SetCaption(Title.empty() ? NVResStr(SBrowseForFolder) : Title);
+    Form.ShellTree()->BaseFolder().Assign(FBaseFolder.get());
+    Form.ShellTree()->SelectedFolder().Assign(FSelectedFolder.get());
+    if (OnFormShow)
+        Form.OnShow = OnFormShow;
+    if (OnFormClose)
+        Form.OnHide = OnFormClose;
+}
+
+void TNVCustomFolderBrowseDlg::SaveFormSettings(TNVFrmFolderBrowseDlg& Form, bool Ok) {
+    if (Form.HandleAllocated()) {
         WINDOWPLACEMENT P{};
         P.length = sizeof(P);
-        if (GetWindowPlacement(Form->Handle(), &P)) {
+        if (GetWindowPlacement(Form.Handle(), &P)) {
             FormWidth = P.rcNormalPosition.right - P.rcNormalPosition.left;
             FormHeight = P.rcNormalPosition.bottom - P.rcNormalPosition.top;
         }
     }
-    FormWindowState = Form->WindowState();
+    FormWindowState = Form.WindowState();
     if (Ok)
-        FSelectedFolder->SetIdList(Form->ShellTree()->SelectedFolder().GetIdList());
-    return Ok;
+        FSelectedFolder->SetIdList(Form.ShellTree()->SelectedFolder().GetIdList());
+}
+
+void TNVCustomFolderBrowseDlg::SetBaseFolder(TNVShellLocator* Value) {
+    FBaseFolder->Assign(Value);
+}
+
+void TNVCustomFolderBrowseDlg::SetSelectedFolder(TNVShellLocator* Value) {
+    FSelectedFolder->Assign(Value);
 }

@@ -82,6 +82,10 @@ public:
     ~TNVCustomFolderBrowseDlg() override;
     TNVShellLocator& BaseFolder() { return *FBaseFolder; }
     TNVShellLocator& SelectedFolder() { return *FSelectedFolder; }
+    // Copy the given place (null: none, which is the desktop); the form takes them when Execute
+    // shows it.
+    void SetBaseFolder(TNVShellLocator* Value);
+    void SetSelectedFolder(TNVShellLocator* Value);
     std::string GetSelectedPathName() { return FSelectedFolder->GetPathName(); }
     void SetSelectedPathName(const std::string& Path) { FSelectedFolder->SetPathName(Path); }
     TNVFolderBrowseDlgOptions Options = NVFolderBrowseDefaultOptions;
@@ -99,6 +103,12 @@ public:
 
 protected:
     bool DoExecute() override;
+    // The form Execute shows, owned by the application; a dialog class may make its own kind.
+    virtual std::unique_ptr<TNVFrmFolderBrowseDlg> CreateForm();
+    // Hands the dialog's events, texts, size, options and folders to the form before it shows.
+    virtual void InitForm(TNVFrmFolderBrowseDlg& Form);
+    // Keeps the form's size and state for the next time, and on OK (Ok) the folder chosen.
+    virtual void SaveFormSettings(TNVFrmFolderBrowseDlg& Form, bool Ok);
 
 private:
     std::unique_ptr<TNVShellLocator> FBaseFolder;

@@ -3,25 +3,12 @@
 #include "framework/ui/Application.h"
 #include "spell/SpellUtils.h"
 
-namespace {
-
-// The component family's version text: read only, never stored.
-TPropInfo FamilyVersion() {
-    TPropInfo P;
-    P.Name = "Version";
-    P.Kind = tkString;
-    P.GetStr = [](TObject*) { return GetOrthosVersion(); };
-    return P.NotStored();
-}
-
-} // namespace
-
 ZEL_DEFINE_CLASS(TConfigurationDialogCtrl, TComponent,
                  {
                      Prop::Method("OnConfigurationAvailable", &NotifyEventType()),
                      Prop::Method("OnCustomDictionaryAvailable", &NotifyEventType()),
                      Prop::Method("OnPromptWord"),
-                     FamilyVersion(),
+                     OrthosVersionProp(),
                  })
 
 TConfigurationDialogCtrl::TConfigurationDialogCtrl(TComponent* AOwner) : TComponent(AOwner) {}
@@ -93,6 +80,10 @@ TSpellDialogCommands TConfigurationDialogCtrl::ReadCommandsVisible() const {
 
 TSpellDialogCommands TConfigurationDialogCtrl::ReadCommandsEnabled() const {
     return FOrthosSpell ? FOrthosSpell->CommandsEnabled : 0;
+}
+
+std::string TConfigurationDialogCtrl::ReadHelpFile() const {
+    return FOrthosSpell ? FOrthosSpell->HelpFile : std::string();
 }
 
 int TConfigurationDialogCtrl::ReadHelpCtxSpellDialog() const {
@@ -254,8 +245,24 @@ void TConfigurationDialogCtrl::HelpDictionaryEditDialog() {
 }
 
 void TConfigurationDialogCtrl::ShowHelp(int Context) {
-    if (Application)
+    if (!Application)
+        return;
+    // The context numbers are the checker's, so they are looked up in its help file while it names
+    // one; the program's own file is back for everything else afterwards.
+    const std::string File = ReadHelpFile();
+    if (File.empty()) {
         Application->HelpContext(Context);
+        return;
+    }
+    struct TRestore {
+        std::string Kept;
+        ~TRestore() {
+            if (Application)
+                Application->HelpFile = Kept;
+        }
+    } Restore{Application->HelpFile};
+    Application->HelpFile = File;
+    Application->HelpContext(Context);
 }
 
 void TConfigurationDialogCtrl::FirePromptWord(const std::string& Word, bool Repeated) {

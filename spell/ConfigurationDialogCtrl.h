@@ -38,6 +38,8 @@ public:
     TCustomDictionary* ReadActiveCustom() const;
     TSpellDialogCommands ReadCommandsVisible() const;
     TSpellDialogCommands ReadCommandsEnabled() const;
+    // The checker's help file, which holds its dialogs' topics (empty: the program's own).
+    std::string ReadHelpFile() const;
     int ReadHelpCtxSpellDialog() const;
     int ReadHelpCtxConfigDialog() const;
     int ReadHelpCtxDictionariesDialog() const;

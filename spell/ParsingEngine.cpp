@@ -41,6 +41,18 @@ void TMainParsingEngine::SetForbidEnd(const std::string& S) {
     Rebuild();
 }
 
+void TMainParsingEngine::Assign(const TMainParsingEngine& Source) {
+    if (&Source == this)
+        return;
+    FCharSet = Source.FCharSet;
+    FNoStart = Source.FNoStart;
+    FForbidEnd = Source.FForbidEnd;
+    FMidWord = Source.FMidWord;
+    FDotRule = Source.FDotRule;
+    FEndOfText = Source.FEndOfText;
+    Rebuild();
+}
+
 void TMainParsingEngine::Initialize(TControlParser* Parser, int Mode) {
     FParser = Parser;
     if (!Parser)

@@ -26,6 +26,9 @@ public:
     bool NextWord(std::string& Word) override;
 
     static std::string DefaultCharSet();
+    // Takes Source's way of finding words (characters, ends, rules); the text being walked and the
+    // owner's hooks stay this engine's.
+    void Assign(const TMainParsingEngine& Source);
 
 private:
     void Rebuild();

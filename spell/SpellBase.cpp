@@ -144,7 +144,7 @@ ZEL_DEFINE_CLASS(TOrthosSpell3Base, TComponent, {
     PropField::Enum("UILanguage", &SpellLanguageInfo, &TBase::UILanguage).WithDefault(ltEnglish),
     // The dialog subclass starts with another interface, so no one value stands for it.
     PropField::Enum("UIType", &SpellUIInfo, &TBase::UIType),
-    Prop::String("Version", &TBase::Version).NotStored(),
+    OrthosVersionProp(),
     Prop::Method("OnConfigChanged", &NotifyEventType()),
     Prop::Method("OnConfigLoaded", &NotifyEventType()),
     Prop::Method("OnConfigSaved", &NotifyEventType()),
@@ -200,8 +200,23 @@ TOrthosSpell3Base::~TOrthosSpell3Base() {
     FConfig.Owner = nullptr;
 }
 
-std::string TOrthosSpell3Base::Version() const {
+std::string TOrthosSpell3Base::ReadVersion() const {
     return GetOrthosVersion();
+}
+
+void TOrthosSpell3Base::WriteVersion(const std::string&) {}
+
+void TOrthosSpell3Base::WriteParsingEngine(const TMainParsingEngine& Value) {
+    FEngine.Assign(Value);
+    ResynchOptions(true);
+}
+
+int TOrthosSpell3Base::ReadTextPrimaryLanguage() const {
+    return FMain.empty() ? 0 : static_cast<int>(FMain.front()->Language() & 0xFF);
+}
+
+void TOrthosSpell3Base::ResetUndo() {
+    FUndo.clear();
 }
 
 int TOrthosSpell3Base::ReadPhoneticMaxDistance() const {
@@ -262,7 +277,7 @@ void TOrthosSpell3Base::FireConfigurationChanged(bool Reload) {
         ReloadDictionaries();
         // Undoing an Add takes the word out of the dictionary that is active then.
         if (!FActiveCustom || !SameFileName(FActiveCustom->GetFilename(), active))
-            FUndo.clear();
+            ResetUndo();
     }
     ResynchOptions(false);
     if (OnConfigChanged)

@@ -226,7 +226,17 @@ public:
     virtual void WriteSuggestionsDictFN(const std::string& Value);
     virtual void WriteMappingDictionary(const std::string& Value);
     TMainParsingEngine& ParsingEngine() { return FEngine; }
-    std::string Version() const;
+    // The checker keeps its own word finder (its hooks are the checker's ignore rules): it takes
+    // Value's way of finding words, and the ignore rules are made again for it.
+    virtual void WriteParsingEngine(const TMainParsingEngine& Value);
+    // The primary language (the low byte of the language identifier, 9 English) of the main
+    // dictionary in front: the one the text's words were found in most so far. 0 while no main
+    // dictionary is loaded.
+    virtual int ReadTextPrimaryLanguage() const;
+    // The component family's version text; it is not stored, and writing it changes nothing.
+    std::string ReadVersion() const;
+    void WriteVersion(const std::string& Value);
+    std::string Version() const { return ReadVersion(); }
 
     // The configuration, loaded from the defaults on first use.
     TOrthosConfig& Configuration();
@@ -395,6 +405,8 @@ public:
     int WordsChecked() const { return FWordCounter; }
     const std::string& CurrentWord() const { return FCurrentWord; }
     bool ReadCanUndo() const { return !FUndo.empty(); }
+    // Forgets every decision of the check, so that Undo has nothing left to take back.
+    virtual void ResetUndo();
     // Whether the word being prompted is a doubled word; whether a sequence of checks runs.
     bool RepeatedPrompt() const { return FRepeatedPrompt; }
     bool InSequence() const { return FSequence; }

@@ -58,7 +58,7 @@ void TOrthosSpell3Base::CheckParser(TControlParser* Parser, TCheckType Type) {
     Parser->GetCursorPosition(FStartX, FStartY);
     FLastAccepted.clear();
     FEngine.Initialize(Parser, static_cast<int>(Type));
-    FUndo.clear();
+    ResetUndo();
     if (!FSequence) {
         FWordCounter = 0;
         FCountdown = 100;
@@ -190,7 +190,7 @@ void TOrthosSpell3Base::CompleteCheck() {
         delete FParser;
     FParser = nullptr;
     ShutdownUI();
-    FUndo.clear();
+    ResetUndo();
     FChecking = false;
     FPending.reset();
     UnloadDictionaries();
@@ -426,7 +426,7 @@ void TOrthosSpell3Base::Apply(const Pending& p) {
             PerformUndo();
         break;
     case Command::ControlEdited: {
-        FUndo.clear();
+        ResetUndo();
         int x, y, cx, cy;
         FParser->GetPosition(x, y);
         x = std::max(0, x - static_cast<int>(FCurrentWord.size()));

@@ -6,6 +6,7 @@
 
 #include "framework/core/Exceptions.h"
 #include "framework/core/FileVersion.h"
+#include "framework/core/Properties.h"
 #include "framework/core/SysUtils.h"
 
 TEventList::~TEventList() {
@@ -284,6 +285,15 @@ std::string AdExcludeTrailingBackslash(const std::string& S) {
 
 std::string GetOrthosVersion() {
     return "3.2.2 Pro";
+}
+
+TPropInfo OrthosVersionProp() {
+    TPropInfo P;
+    P.Name = "Version";
+    P.Kind = tkString;
+    P.GetStr = [](TObject*) { return GetOrthosVersion(); };
+    P.SetStr = [](TObject*, const std::string&) {};
+    return P.NotStored();
 }
 
 bool GetFileVersion(const std::string& FileName, uint32_t& MS, uint32_t& LS) {

@@ -9,6 +9,8 @@
 
 #include "framework/core/Object.h"
 
+struct TPropInfo;
+
 // A list of listeners; each listed object has one handler, called in the order of addition.
 class TEventList : public TObject {
 public:
@@ -59,6 +61,9 @@ bool CanFileBeWritten(const std::string& FileName, bool DeleteOnClose);
 void ADForceDirectories(const std::string& Dir);
 std::string AdExcludeTrailingBackslash(const std::string& S);
 std::string GetOrthosVersion();
+// The published "Version" of the family's components: reads GetOrthosVersion, is never stored, and
+// takes a written value (from a form file of an older version) without a change.
+TPropInfo OrthosVersionProp();
 // The file's version numbers from its version resource (high and low 32 bits); false, with both
 // left as they were, when the file has none or cannot be read.
 bool GetFileVersion(const std::string& FileName, uint32_t& MS, uint32_t& LS);

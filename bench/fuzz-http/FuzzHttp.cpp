@@ -259,7 +259,7 @@ std::string check(const std::string& reply) {
     h.MaxBodySize = MaxBody;
     h.MaxHeaderSize = MaxHeader;
     TMemoryStream stream;
-    h.RcvdStream = &stream;
+    h.ReceiveStream = &stream;
     bool raised = false;
     uint16_t code = 0, raisedError = 0;
     const DWORD start = GetTickCount();
@@ -281,9 +281,9 @@ std::string check(const std::string& reply) {
         return "the request outlived its time limit";
     if (static_cast<int64_t>(body.size()) > MaxBody)
         return "the body outgrew its limit";
-    if (h.RcvdCount() != static_cast<int64_t>(body.size()))
+    if (h.ReceivedCount() != static_cast<int64_t>(body.size()))
         return "the count of body bytes is wrong";
-    if (h.RcvdHeader()->Text().size() > static_cast<size_t>(MaxHeader) + 16384)
+    if (h.ReceivedHeader()->Text().size() > static_cast<size_t>(MaxHeader) + 16384)
         return "the header outgrew its limit";
 
     const int32_t status = h.StatusCode();

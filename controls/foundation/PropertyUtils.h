@@ -4,6 +4,7 @@
 // persistent objects through the framework's component streams.
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -27,6 +28,26 @@ template <class T> void FreeObject(T*& Obj) {
     T* P = Obj;
     Obj = nullptr;
     delete P;
+}
+
+// Memory blocks of GetMem0 go back through FreePointer, which also clears the variable so that a
+// second call does nothing; nil is accepted.
+template <class T> void FreePointer(T*& P) {
+    void* Block = const_cast<void*>(static_cast<const void*>(P));
+    P = nullptr;
+    std::free(Block);
+}
+// Size bytes filled with zero (none for Size 0: P becomes nil); EOutOfMemory when they cannot be
+// had, with P unchanged.
+template <class T> void GetMem0(T*& P, size_t Size) {
+    if (Size == 0) {
+        P = nullptr;
+        return;
+    }
+    void* Block = std::calloc(1, Size);
+    if (!Block)
+        throw EOutOfMemory("Out of memory: " + std::to_string(Size) + " bytes could not be allocated.");
+    P = static_cast<T*>(Block);
 }
 
 // Removes entry 0 and frees it as an object until the list is empty; nil is accepted.

@@ -617,6 +617,25 @@ public:
     // The header or footer text after OnBeforePrint has had its say.
     std::string DoBeforePrint(const std::string& Text, TPrintType Kind);
 
+    // --- pictures of the view (MemoPicture.cpp): what it shows, in a bitmap, a metafile, an image
+    // file or on the clipboard. A view without area, or a picture that cannot be made or written,
+    // raises EMemoPrintError.
+    // Paints the view into the metafile at Width x Height (0: the view's size), the picture moved up
+    // by YOffset pixels; Reference is the device whose resolution the metafile takes (nullptr: screen).
+    void DrawToMetaFileEx(TMetafile& Metafile, HDC Reference, int YOffset, int Width = 0, int Height = 0);
+    void DrawToMetaFile(TMetafile& Metafile, HDC Reference) { DrawToMetaFileEx(Metafile, Reference, 0); }
+    // Paints the client area into the bitmap, which takes the client size.
+    void DrawToBitmap(TBitmap& Bitmap);
+    void DrawToBMPFile(const std::string& FileName);
+    // Enhanced: an enhanced metafile; otherwise a plain (old-style) metafile.
+    void DrawToEMFWMF(const std::string& FileName, bool Enhanced);
+    void DrawToFile(const std::string& FileName, THSGraphicsFormat Format);
+    // The picture on the clipboard as a device-independent bitmap.
+    void DrawBitmapToClipboard();
+    // The picture on the clipboard: an enhanced metafile, or a plain one in a METAFILEPICT.
+    void DrawMetaFileToClipboard(bool Enhanced);
+    void CopyGraphicToClipboard(THSGraphicsFormat Format);
+
     // --- code templates (MemoPopups.cpp)
     // The templates of the view's text model (its templates type chooses the built-in set).
     TMemoCodeTemplates& CodeTemplates();

@@ -26,11 +26,6 @@ enum THSPrintOption : uint8_t {
 };
 static_assert(kDefaultPrintOptions == poShowProgress);
 
-enum THSGraphicsFormat : uint8_t { gfBitmap, gfMetafile, gfEnhancedMetafile };
-
-// A print that cannot be laid out (a page that holds no whole line) or an image that cannot be written.
-ZEL_DECLARE_EXCEPTION(EMemoPrintError, Exception)
-
 // Pages needed for Rows screen rows at LinesPerPage rows a page; throws EMemoPrintError when a
 // page holds no row at all, since no number of pages would then take the text.
 int32_t MemoPrintPageCount(int32_t Rows, int32_t LinesPerPage);
@@ -78,25 +73,6 @@ private:
     int32_t FPageCount = 0;
     int32_t FLinesPerPage = 0;
 };
-
-// Paints the view into the metafile at Width x Height (0: the view's size), the picture moved up
-// by YOffset pixels; Reference is the device whose resolution the metafile takes (nullptr: screen).
-void DrawToMetaFileEx(TCustomHSMemo& View, TMetafile& Metafile, HDC Reference, int YOffset, int Width = 0,
-                      int Height = 0);
-inline void DrawToMetaFile(TCustomHSMemo& View, TMetafile& Metafile, HDC Reference) {
-    DrawToMetaFileEx(View, Metafile, Reference, 0);
-}
-// Paints the view's client area into the bitmap, which takes the client size.
-void DrawToBitmap(TCustomHSMemo& View, TBitmap& Bitmap);
-void DrawToBMPFile(TCustomHSMemo& View, const std::string& FileName);
-// Enhanced: an enhanced metafile; otherwise a plain (old-style) metafile.
-void DrawToEMFWMF(TCustomHSMemo& View, const std::string& FileName, bool Enhanced);
-void DrawToFile(TCustomHSMemo& View, const std::string& FileName, THSGraphicsFormat Format);
-// The view's picture on the clipboard as a device-independent bitmap.
-void DrawBitmapToClipboard(TCustomHSMemo& View);
-// The picture on the clipboard: an enhanced metafile, or a plain one in a METAFILEPICT.
-void DrawMetaFileToClipboard(TCustomHSMemo& View, bool Enhanced);
-void CopyGraphicToClipboard(TCustomHSMemo& View, THSGraphicsFormat Format);
 
 // Hands the memos their printing (TCustomHSMemo::Print ... DoBeforePrint); by the program at
 // start-up, again: no change.

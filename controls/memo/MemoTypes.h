@@ -6,6 +6,7 @@
 #include <string>
 
 #include "controls/memo/MemoDrawSink.h"
+#include "framework/core/Exceptions.h"
 #include "framework/ui/StdCtrls.h"
 
 enum TMemoOption : uint32_t {
@@ -37,6 +38,12 @@ enum TMemoOption : uint32_t {
 };
 using TMemoOptions = uint32_t;
 constexpr TMemoOptions kDefaultMemoOptions = moThumbTracking | moColorSyntax;
+
+// The view's pictures as files and on the clipboard (TCustomHSMemo::DrawToFile, CopyGraphicToClipboard).
+enum THSGraphicsFormat : uint8_t { gfBitmap, gfMetafile, gfEnhancedMetafile };
+// A print that cannot be laid out (a page that holds no whole line) or a picture that cannot be made
+// or written.
+ZEL_DECLARE_EXCEPTION(EMemoPrintError, Exception)
 
 // The print options' set (the bits of THSPrintOption, controls/memo/MemoPrint.h); the tree's
 // printing has an enumeration of that name of its own, so this header names only the set.

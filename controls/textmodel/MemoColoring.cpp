@@ -217,12 +217,7 @@ void TCustomMemoSource::ParseRange(int32_t first, int32_t last, int32_t state) {
             FColorResume.Size = item->Text.size();
             FColorResume.StartState = state;
             item->Set(isWasParsed, true);
-            if (next != item->EndState) {
-                item->EndState = next;
-                FLastReparsed = std::max(FLastReparsed, i);
-            }
-            if (LineMeasureHandler)
-                LineMeasureHandler(i, *item);
+            LineColored(i, *item, next);
             state = next;
             continue;
         }
@@ -239,14 +234,18 @@ void TCustomMemoSource::ParseRange(int32_t first, int32_t last, int32_t state) {
             MarkUrls(i, text, colors);
         if (colors.empty())
             item->ColorData.clear();
-        if (next != item->EndState) {
-            item->EndState = next;
-            FLastReparsed = std::max(FLastReparsed, i);
-        }
-        if (LineMeasureHandler)
-            LineMeasureHandler(i, *item);
+        LineColored(i, *item, next);
         state = next;
     }
+}
+
+void TCustomMemoSource::LineColored(int32_t line, TStringItem& item, int32_t endState) {
+    if (endState != item.EndState) {
+        item.EndState = endState;
+        FLastReparsed = std::max(FLastReparsed, line);
+    }
+    if (LineMeasureHandler)
+        LineMeasureHandler(line, item);
 }
 
 void TCustomMemoSource::ParseStates(int32_t last) {
@@ -359,12 +358,7 @@ bool TCustomMemoSource::ResumeColoring(int32_t line, int32_t state, int32_t kept
     FColorResume.Size = item->Text.size();
     item->StartState = state;
     item->Set(isWasParsed, true);
-    if (next != item->EndState) {
-        item->EndState = next;
-        FLastReparsed = std::max(FLastReparsed, line);
-    }
-    if (LineMeasureHandler)
-        LineMeasureHandler(line, *item);
+    LineColored(line, *item, next);
     return true;
 }
 

@@ -572,6 +572,8 @@ private:
     // Parses the lines first..last from `state`, leaving alone those already parsed from it.
     void ParseRange(int32_t first, int32_t last, int32_t state);
     bool ResumeColoring(int32_t line, int32_t state, int32_t keptBefore);
+    // A line coloured to the end: its end state, the last line whose end changed, and its measure.
+    void LineColored(int32_t line, TStringItem& item, int32_t endState);
     // The lines' parser states only, from the first unparsed line on through `last`.
     void ParseStates(int32_t last);
     void LineLengthChanged(int32_t line, bool endStateChanged, int32_t columns = -1);

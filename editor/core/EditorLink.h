@@ -44,9 +44,6 @@ struct TEditorLink {
     // The close path: closes every document, filling the open-files list; false when the user
     // kept one open.
     std::function<bool()> CloseALLFiles;
-    // The inserter windows' records (UpdateInserters of the window layer): flag 8 takes each
-    // window's place and width into its record, as the settings are about to be written.
-    std::function<void(int32_t flags)> UpdateInserters;
     // After the settings were written at close: the main window frees its options form and lets
     // the spell checker store its settings.
     std::function<void()> AfterSettingsWritten;

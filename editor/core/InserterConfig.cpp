@@ -273,6 +273,26 @@ std::string InserterReadFault(const TagItemList& list, const std::string& fileNa
     }
 }
 
+int32_t UpdateInserters(PointerArrayManager& list, int32_t flags) {
+    int32_t result = 0;
+    for (int32_t i = 0; i < list.count(); ++i) {
+        auto* ins = static_cast<inserterclass*>(list.at(i));
+        if (!ins)
+            continue;
+        if (flags & 1) {
+            const StrStore& f = ins->configFile;
+            if (f.isEmpty() || f.equals("\\") || f.equals("/")) {
+                ins->configFile = p && p->vol ? p->vol->programFolder.getString() : "";
+                ins->configFile << "\\" << ins->defaultConfigName;
+            }
+        }
+        for (const int32_t step : {2, 8, 16})
+            if ((flags & step) && ins->Update(step == 2 ? 1 : step) < 0)
+                result = -1;
+    }
+    return result;
+}
+
 inserterclass* FindInserter(const PointerArrayManager& list, uint32_t kind, int32_t flags) {
     if (!(flags & 1))
         return nullptr;

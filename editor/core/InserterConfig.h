@@ -68,6 +68,11 @@ std::string DecodeCharacterReferences(const std::string& text);
 
 // With flag 1, the inserter record of the kind in the list, else null.
 inserterclass* FindInserter(const PointerArrayManager& list, uint32_t kind, int32_t flags);
+// Flag 1 gives every inserter without a usable configuration file (none, or only a separator) its
+// default file in the program folder; then each inserter's window is brought in line through its
+// record's Update: flag 2 shows it (hidden while its kind is off), 8 keeps its place, 16 hides it.
+// 0, or -1 when a window was due and could not be made.
+int32_t UpdateInserters(PointerArrayManager& list, int32_t flags);
 
 class TComponent;
 class TMenuItem;

@@ -16,20 +16,13 @@ std::string TextWords(TTextCheck text, bool first = false) {
            (text == TTextCheck::OldText ? "he text it had before that save" : "he new text of that save");
 }
 
-std::string NamesWords(const std::vector<std::string>& names) {
-    std::string out;
-    for (size_t i = 0; i < names.size(); ++i)
-        out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + ShownFileName(names[i]);
-    return out;
-}
-
 // The copies earlier settlings kept beside the file, named where a new one is kept beside them, so
 // that a cut or stray one is never passed over in silence.
 std::string EarlierWords(const TSaveLeftovers& left) {
     if (left.EarlierKept.empty())
         return "";
     const bool one = left.EarlierKept.size() == 1;
-    return " " + NamesWords(left.EarlierKept) +
+    return " " + ShownFileNames(left.EarlierKept) +
            (one ? " stood beside it already, and is" : " stood beside it already, and are") + " left as " +
            (one ? "it is." : "they are.");
 }
@@ -76,9 +69,9 @@ std::string StrayWords(const TSaveLeftovers&, const TSettleKept& kept) {
         return "";
     const std::vector<std::string>& stood = kept.StrayNames;
     const bool one = kept.Strays.size() == 1;
-    return " " + NamesWords(stood) + (one ? ", under a name" : ", under names") +
+    return " " + ShownFileNames(stood) + (one ? ", under a name" : ", under names") +
            " that this program's saves use and that no record of a save vouches for, stood beside it; " +
-           (one ? "it is" : "they are") + " kept whole in " + NamesWords(kept.Strays) + ".";
+           (one ? "it is" : "they are") + " kept whole in " + ShownFileNames(kept.Strays) + ".";
 }
 
 // What the user is told first when the files that no record vouched for were all there was.
@@ -236,7 +229,7 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
             if (!kept.FileText.empty())
                 made += " What the file held is kept whole in " + ShownFileName(kept.FileText) + ".";
             if (!kept.Texts.empty())
-                made += " What that save left is kept whole in " + NamesWords(kept.Texts) + ".";
+                made += " What that save left is kept whole in " + ShownFileNames(kept.Texts) + ".";
             if (!made.empty())
                 made += EarlierWords(left);
             EditorMessageBox(
@@ -257,7 +250,7 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
         if (!kept.Texts.empty()) {
             EditorMessageBox(nullptr,
                              lead + "The file was left as it is. What that save left is kept whole in " +
-                                 NamesWords(kept.Texts) + "." + strays + EarlierWords(left) +
+                                 ShownFileNames(kept.Texts) + "." + strays + EarlierWords(left) +
                                  UncheckedWords(left),
                              UnfinishedSaveCaption, ZelBoxInformation);
             return 0;

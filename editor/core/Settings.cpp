@@ -9,6 +9,7 @@
 #include "editor/core/EngineFunctionTable.h"
 #include "editor/core/FileInfo.h"
 #include "editor/core/FormHelpers.h"
+#include "editor/core/InserterConfig.h"
 #include "editor/core/PathHelpers.h"
 #include "editor/core/UpdateCheck.h"
 #include "engine/utils/QXRegistryEx.h"
@@ -146,21 +147,6 @@ std::string insPrefix(const inserterclass* ins, const char* suffix) {
     return std::string(ins->valuePrefix.getString()) + suffix;
 }
 
-// Inserters without a usable configuration file take their default file in the program folder.
-void giveInsertersDefaultFiles() {
-    PointerArrayManager& list = p->vol->inserters;
-    for (int32_t i = 0; i < list.count(); ++i) {
-        auto* ins = static_cast<inserterclass*>(list.at(i));
-        if (!ins)
-            continue;
-        const StrStore& f = ins->configFile;
-        if (f.isEmpty() || f.equals("\\") || f.equals("/")) {
-            ins->configFile = p->vol->programFolder;
-            ins->configFile << "\\" << ins->defaultConfigName;
-        }
-    }
-}
-
 template <class F> void forEachInserter(F f) {
     PointerArrayManager& list = p->vol->inserters;
     for (int32_t i = 0; i < list.count(); ++i)
@@ -225,7 +211,7 @@ int32_t ReadSettings() {
                         vol.programFolder = dir;
                         vol.documentationFolder = dir;
                         vol.documentationFolder << "\\Documentation";
-                        giveInsertersDefaultFiles();
+                        UpdateInserters(p->vol->inserters, 1);
                         r.flag("FirstTimeAfterInstall", vol.firstTimeAfterInstall);
                     }) &&
          ok;
@@ -320,7 +306,7 @@ int32_t ReadSettings() {
                                 refused.emplace_back(ins, ShownFileName(stored) + " cannot be used: " + why);
                             }
                         });
-                        giveInsertersDefaultFiles();
+                        UpdateInserters(p->vol->inserters, 1);
                         for (const auto& [ins, why] : refused) {
                             r.replace(insPrefix(ins, "ConfigFilenameV30").c_str(), ins->configFile);
                             refusedFiles.push_back("The " + std::string(ins->title.getString()) +
@@ -539,8 +525,7 @@ int32_t SaveSessionState(const TSessionState& state) {
     if (state.haveSelectedFolder)
         in.selectedFolder = state.selectedFolder.c_str();
     in.reopen.WriteToRegistry(ZelRegistryReopen, 0, 15);
-    if (link.UpdateInserters)
-        link.UpdateInserters(8);
+    UpdateInserters(vol.inserters, 8);
     if (!WriteSettings())
         TellSettingsNotStored(nullptr, "The editor's settings", lastWriteFailure);
     if (Engine.ZELWriteToRegistry) {

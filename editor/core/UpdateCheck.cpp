@@ -331,14 +331,14 @@ int32_t RunUpdateCheck(HWND owner, int32_t flags) {
     std::unique_ptr<TFileStream> received;
     try {
         received = std::make_unique<TFileStream>(answerFile, fmCreate);
-        client->RcvdStream = received.get();
+        client->ReceiveStream = received.get();
         client->Get();
         // The client delivers a reply without a status line whole, with status 0; no server that
         // answers the check sends one, so what came is not read as its answer.
         if (client->StatusCode() == 0)
             throw EHttpException("The server's reply is not HTTP: it has no status line", 0, httperrProtocol);
         hideForm();
-        client->RcvdStream = nullptr;
+        client->ReceiveStream = nullptr;
         received.reset();
         TStringList lines;
         lines.LoadFromFile(answerFile);
@@ -348,7 +348,7 @@ int32_t RunUpdateCheck(HWND owner, int32_t flags) {
         ActOnAnswer(owner, lines);
     } catch (const std::exception& e) {
         hideForm();
-        client->RcvdStream = nullptr;
+        client->ReceiveStream = nullptr;
         received.reset();
         const bool tooLarge = client->RequestError() == httperrBodyTooLarge;
         // Whatever came is not an answer; it is not left filling the temporary folder.

@@ -454,7 +454,6 @@ void TMainCommands::Attach() {
     }
     TEditorLink& L = EditorLink();
     L.OptionsEditorOptionsClick = [this] { OptionsEditorOptionsClick(); };
-    L.UpdateInserters = [this](int32_t Flags) { UpdateInserters(Flags); };
     L.AfterSettingsWritten = [this] {
         // A close that comes while the options are open leaves them to the program's end.
         if (EditorOptions && !EditorOptions->Showing()) {

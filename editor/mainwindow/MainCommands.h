@@ -45,11 +45,6 @@ const std::vector<TTagCommand>& TagCommands();
 // The command by its handler name, or null.
 const TTagCommand* FindTagCommand(const std::string& Handler);
 
-// Types a text into a text model at the caret: carriage return presses Enter, tab presses Tab,
-// backspace deletes left of the caret, a line feed after a carriage return is skipped (a lone one
-// presses Enter). 2 without a model, 1 without a text, else 0.
-int InsertTextWithControls(TCustomMemoSource* Source, const char* Text, int32_t Flags);
-
 // The names under which the main window publishes the routines its command object binds to items
 // and buttons (the tag commands' handlers among them), in the order of their slots.
 const std::vector<std::string>& MainCommandHandlerNames();

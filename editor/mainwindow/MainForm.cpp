@@ -94,6 +94,7 @@ TMethodTable ZELQEFormMethods() {
         ZEL_METHOD(TZELQEForm, ResultsListViewEnter),
         ZEL_METHOD(TZELQEForm, ValidateModeBtnClick),
         ZEL_METHOD(TZELQEForm, ValidateModeItemClick),
+        ZEL_METHOD(TZELQEForm, ValidateModePopupPopup),
         ZEL_METHOD(TZELQEForm, SpellCheckClick),
         ZEL_METHOD(TZELQEForm, SpellCheckAllClick),
         ZEL_METHOD(TZELQEForm, SpellCheckConfigurationClick),

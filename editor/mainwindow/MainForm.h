@@ -169,6 +169,9 @@ public:
     void ResultsListViewColumnClick(TObject* Sender, int Column);
     void ValidateModeBtnClick(TObject* Sender);
     void ValidateModeItemClick(TObject* Sender);
+    // The validate-mode menu as it opens: "&Normal", the engine's named modes and "&Link check
+    // only", made again from the engine's options (ApplySettingsToControls with 32).
+    void ValidateModePopupPopup(TObject* Sender);
     void SpellCheckClick(TObject* Sender);
     void SpellCheckAllClick(TObject* Sender);
     void SpellCheckConfigurationClick(TObject* Sender);
@@ -457,6 +460,15 @@ public:
     // step in the active editor memo. 0 when inserted or when no editor memo has the focus, 1 for a
     // read-only document.
     int InsertAroundSelection(const std::string& Before, const std::string& After, int32_t Flags);
+    // Types a text into a text model at the caret: carriage return presses Enter, tab presses Tab,
+    // backspace deletes left of the caret, a line feed after a carriage return is skipped (a lone
+    // one presses Enter). A text the page cannot hold goes in not at all. 2 without a model, 1
+    // without a text (or one refused), else 0.
+    int InsertTextWithControls(TCustomMemoSource* Source, const char* Text, int32_t Flags);
+    // An inserter's commands, each bit only while the program is not closing and the inserter of
+    // Kind exists: 1 opens its configuration file in a new tab, 2 reads the file again (naming a
+    // broken line), 16 hides the window and turns its View item off. 0.
+    int InserterCommand(uint32_t Kind, int32_t Command);
     // Dropped files and the global hot key arrive here.
     void WndProc(TMessage& Message) override;
 

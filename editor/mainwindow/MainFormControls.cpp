@@ -278,6 +278,7 @@ void TZELQEForm::BuildLayout() {
     SpeedBarPopupMenu->SetName("SpeedBarPopupMenu");
     ValidateModePopup = new TPopupMenu(this);
     ValidateModePopup->SetName("ValidateModePopup");
+    ValidateModePopup->OnPopup = PublishedMethod("ValidateModePopupPopup");
     BuildPanePopups();
     BuildSpeedBar();
     TestTimer = new TTimer(this);

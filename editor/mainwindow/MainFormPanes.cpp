@@ -344,10 +344,14 @@ void TZELQEForm::BuildValidateModePopup() {
         Add("&Link check only", -2);
 }
 
+void TZELQEForm::ValidateModePopupPopup(TObject*) {
+    ApplySettingsToControls(32);
+}
+
 void TZELQEForm::ValidateModeBtnClick(TObject*) {
     if (Closing())
         return;
-    BuildValidateModePopup();
+    // The popup's own handler makes its items as it opens.
     POINT P;
     GetCursorPos(&P);
     ValidateModePopup->Popup(P.x, P.y);

@@ -164,7 +164,7 @@ const TTagCommand* FindTagCommand(const std::string& Handler) {
     return nullptr;
 }
 
-int InsertTextWithControls(TCustomMemoSource* Source, const char* Text, int32_t) {
+int TZELQEForm::InsertTextWithControls(TCustomMemoSource* Source, const char* Text, int32_t) {
     if (!Source)
         return 2;
     if (!Text)

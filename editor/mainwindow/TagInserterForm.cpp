@@ -176,11 +176,11 @@ void TTagInserterForm::MenuItemClick(TObject* Sender) {
         return;
     const uint32_t Kind = Inserter ? Inserter->kind : 0;
     if (Tag->flags & 8) {
-        ZELQEForm->Commands->InserterCommand(Kind, 16);
+        ZELQEForm->InserterCommand(Kind, 16);
         return;
     }
     if (Tag->command == 1 || Tag->command == 2) {
-        ZELQEForm->Commands->InserterCommand(Kind, Tag->command);
+        ZELQEForm->InserterCommand(Kind, Tag->command);
         return;
     }
     if (Tag->command >= 1)
@@ -290,31 +290,11 @@ int TMainCommands::UpdateInserter(inserterclass* Rec, int32_t Flags) {
 }
 
 int TMainCommands::UpdateInserters(int32_t Flags) {
-    if (!p || !p->vol)
-        return 0;
-    PointerArrayManager& List = p->vol->inserters;
-    for (int32_t I = 0; I < List.count(); ++I) {
-        auto* Rec = static_cast<inserterclass*>(List.at(I));
-        if (!Rec)
-            continue;
-        if (Flags & 1) {
-            const char* File = Rec->configFile.getString();
-            if (!File || !*File || std::string(File) == "\\") {
-                std::string Folder =
-                    p->vol->programFolder.getString() ? p->vol->programFolder.getString() : "";
-                Rec->configFile = (Folder + "\\" +
-                                   (Rec->kind == InserterKindCSS ? CSSInserterFileName : TagInserterFileName))
-                                      .c_str();
-            }
-        }
-        if (Flags & 2)
-            UpdateInserter(Rec, 1);
-        if (Flags & 8)
-            UpdateInserter(Rec, 8);
-        if (Flags & 16)
-            UpdateInserter(Rec, 16);
-    }
-    return 0;
+    return p && p->vol ? ::UpdateInserters(p->vol->inserters, Flags) : 0;
+}
+
+int TZELQEForm::InserterCommand(uint32_t Kind, int32_t Command) {
+    return Commands ? Commands->InserterCommand(Kind, Command) : 0;
 }
 
 int TMainCommands::InserterCommand(uint32_t Kind, int32_t Command) {

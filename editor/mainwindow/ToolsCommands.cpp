@@ -208,7 +208,7 @@ void TMainCommands::EditUndoLastMajorChangeClick() {
         return A.fileTimeValid == B.fileTimeValid && A.fileSize == B.fileSize &&
                CompareFileTime(&A.fileTime, &B.fileTime) == 0;
     };
-    if (Previous->IsDiskFile() && Current->IsDiskFile() && AnsiSameText(NameOf(Previous), NameOf(Current)) &&
+    if (Previous->IsDiskFile() && Current->IsDiskFile() && SameFileName(NameOf(Previous), NameOf(Current)) &&
         !SameFile(*Previous, *Current)) {
         Previous->fileTime = Current->fileTime;
         Previous->fileTimeValid = Current->fileTimeValid;

@@ -124,6 +124,13 @@ std::string ShownFileName(const std::string& Name) {
     return QuoteFileName(SystemText(Name));
 }
 
+std::string ShownFileNames(const std::vector<std::string>& Names) {
+    std::string Out;
+    for (size_t I = 0; I < Names.size(); ++I)
+        Out += (I == 0 ? "" : I + 1 == Names.size() ? " and " : ", ") + ShownFileName(Names[I]);
+    return Out;
+}
+
 // The file system's table maps each 16-bit unit alone: a character of two units keeps its case, and
 // no unit becomes two. The invariant locale's mapping without linguistic casing is that table.
 std::wstring FileNameKey(const std::string& Name) {

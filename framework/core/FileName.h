@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // The reasons given for a name that is not a disk file; callers put them after the name.
 inline constexpr const char* SNotAFileDevice = "it names a device, not a file";
@@ -37,6 +38,9 @@ std::string UnusableFileNameReason(const std::string& fileName);
 // A file's name, of the system's code page, between double quotes (QuoteFileName), as every message
 // that is shown names a file.
 std::string ShownFileName(const std::string& Name);
+// Names of files for a sentence, each shown as ShownFileName shows it: "a"; "a" and "b"; "a", "b"
+// and "c". Empty for no names.
+std::string ShownFileNames(const std::vector<std::string>& Names);
 
 // The name as the file system compares names: read in the system's code page as UTF-16, and each
 // unit upper-cased by the platform's simple case mapping, with no normalisation and no expansion

@@ -19,14 +19,6 @@ using namespace SaveFiles;
 
 namespace {
 
-// Names quoted for a sentence: "a", "a" and "b", "a", "b" and "c".
-std::string QuotedList(const std::vector<std::string>& Names) {
-    std::string Out;
-    for (size_t I = 0; I < Names.size(); ++I)
-        Out += (I == 0 ? "" : I + 1 == Names.size() ? " and " : ", ") + ShownFileName(Names[I]);
-    return Out;
-}
-
 std::string Capitalised(std::string Text) {
     if (!Text.empty())
         Text[0] = char(std::toupper(uint8_t(Text[0])));
@@ -564,12 +556,7 @@ namespace {
 std::string SideLetter(const std::string& Suffix) {
     const size_t Digits = Suffix.find_last_not_of("0123456789") + 1;
     const std::string Head = Suffix.substr(0, Digits);
-    static const struct {
-        const char* Suffix;
-        const char* Letter;
-    } Letters[] = {{".~save", "s"}, {".~own", "o"},  {".~old", "d"},     {".~new", "n"},
-                   {".~bak", "b"},  {".~kept", "k"}, {".~keeping", "g"}, {".~before", "f"}};
-    for (const auto& L : Letters)
+    for (const TSideLetter& L : kSideLetters)
         if (Head == L.Suffix)
             return L.Letter + Suffix.substr(Digits);
     return Suffix.substr(Suffix.starts_with(".~") ? 2 : 0);
@@ -639,7 +626,7 @@ bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveF
     // names of their own and names them, after which the file can be saved.
     if (!Left.Stray.empty()) {
         Failure.File = Left.Stray.front();
-        Failure.Reason = QuotedList(Left.Stray) + (Left.Stray.size() == 1 ? " stands" : " stand") +
+        Failure.Reason = ShownFileNames(Left.Stray) + (Left.Stray.size() == 1 ? " stands" : " stand") +
                          " beside the file under a name that this program's saves use, and no record of a "
                          "save vouches for " +
                          (Left.Stray.size() == 1 ? "it" : "them") + "; open the file again to keep " +

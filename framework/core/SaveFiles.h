@@ -12,19 +12,10 @@
 
 #include "framework/core/HandleGuard.h"
 #include "framework/core/SafeSave.h"
+#include "framework/core/SaveSideNames.h"
 #include "framework/core/Win.h"
 
 namespace SaveFiles {
-
-constexpr const char* kRecord = ".~save"; // the record of a save
-constexpr const char* kOwn = ".~own";     // the file's body, which earlier builds held aside
-constexpr const char* kOld = ".~old";     // a copy of the previous text
-constexpr const char* kNew = ".~new";     // the new text of a file that did not exist
-constexpr const char* kBak = ".~bak";     // the previous text on its way to the backup name
-// A copy of the file that the settling of a cut save makes, on its way to a kept name of its own.
-constexpr const char* kKeeping = ".~keeping";
-// The side files a save may leave, besides its record.
-constexpr const char* kSides[] = {kOwn, kOld, kNew, kBak};
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 

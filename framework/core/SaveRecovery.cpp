@@ -156,8 +156,8 @@ std::string FreeKeepName(const std::string& Name, const std::string& Suffix) {
 // The copies that earlier settlings kept beside the file, up to the first name FreeKeepName gives.
 std::vector<std::string> KeptBeside(const std::string& Name) {
     std::vector<std::string> Out;
-    for (int I = 1; I < 1000 && Exists(KeptName(Name, ".~kept", I)); ++I)
-        Out.push_back(KeptName(Name, ".~kept", I));
+    for (int I = 1; I < 1000 && Exists(KeptName(Name, kKept, I)); ++I)
+        Out.push_back(KeptName(Name, kKept, I));
     return Out;
 }
 
@@ -172,7 +172,7 @@ template <class F> bool PlaceKept(const std::string& Name, std::string Keep, F P
         const DWORD Error = GetLastError();
         if (Try == 10 || (Error != ERROR_ALREADY_EXISTS && Error != ERROR_FILE_EXISTS))
             return false;
-        Keep = FreeKeepName(Name, ".~kept");
+        Keep = FreeKeepName(Name, kKept);
         SetLastError(Error);
     }
 }
@@ -276,10 +276,7 @@ std::string TSaveLeftovers::InTheWayText(const std::string& Then) const {
 }
 
 std::string TSaveLeftovers::UncheckedNames() const {
-    std::string Out;
-    for (size_t I = 0; I < Unchecked.size(); ++I)
-        Out += (I == 0 ? "" : I + 1 == Unchecked.size() ? " and " : ", ") + ShownFileName(Unchecked[I]);
-    return Out;
+    return ShownFileNames(Unchecked);
 }
 
 bool HasUnfinishedSave(const std::string& FileName) {
@@ -372,7 +369,7 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
     bool OwnBackupName = false;
     if (Read && !R.Backup.empty() && !SameFileName(R.Backup, SaveBackupName(FileName, Backup)) &&
         !SameFileName(R.Backup, SaveBackupName(FileName, ToolBackupName(FileName)))) {
-        R.Backup = FreeKeepName(Name, ".~before");
+        R.Backup = FreeKeepName(Name, kBefore);
         OwnBackupName = true;
     }
     if (!Read) {
@@ -420,7 +417,7 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
     // A text no mark of the record knows is not the save's to write over: another program wrote it
     // since the save was cut (or the cut write left it mixed, which no reading can tell apart).
     if (Found.File == TTextCheck::Damaged && !Found.Finished)
-        Found.Keep = FreeKeepName(Name, ".~kept");
+        Found.Keep = FreeKeepName(Name, kKept);
     Found.EarlierKept = KeptBeside(Name);
     // A record an earlier build made before the new text was written does not know that text: a
     // side file that holds neither known text may then be it, whole, and is kept, not removed.
@@ -572,7 +569,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     keep = [&](const std::string& Side, std::vector<std::string>& Into) {
         THeldFile Held;
         DWORD Error = 0;
-        const std::string To = FreeKeepName(Name, ".~kept");
+        const std::string To = FreeKeepName(Name, kKept);
         std::string Got;
         if (!Held.Hold(Side, DELETE, Error))
             return fail(Error, "keep " + ShownFileName(Side) + " as " + ShownFileName(To), Side);
@@ -722,7 +719,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         if (ToBackup.empty()) {
             bool Changed = false;
             std::string Got, At;
-            if (!KeepCopy(Name, Left.Record, R, *PageText(), FreeKeepName(Name, ".~kept"), Error, Changed,
+            if (!KeepCopy(Name, Left.Record, R, *PageText(), FreeKeepName(Name, kKept), Error, Changed,
                           Got, At))
                 return fail(Error, "keep the previous text of " + ShownFileName(Name), At);
             Kept->Texts.push_back(Got);
@@ -825,7 +822,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         if (Copy.Names() != 1) {
             bool Changed = false;
             std::string At;
-            if (!KeepCopy(Name, Left.Record, R, THandleText(Copy.Get()), FreeKeepName(Name, ".~kept"), Error,
+            if (!KeepCopy(Name, Left.Record, R, THandleText(Copy.Get()), FreeKeepName(Name, kKept), Error,
                           Changed, From, At))
                 return fail(Error, "make the backup " + ShownFileName(Left.Backup), At);
         }

@@ -272,6 +272,28 @@ TEST(HttpExchanges, ReplyDetails) {
     EXPECT_TRUE(r.Body.empty());
 }
 
+// What a reply leaves on the client, read under the names a caller uses: the body in the stream
+// the caller gave, its size, the header lines and the name to save the document under.
+TEST(HttpExchanges, ReceivedDocumentUnderItsNames) {
+    REQUIRE_PEER(sp, "ZEL_NET_HTTP_PORT");
+    THttpClient h(nullptr);
+    h.Timeout = 10000;
+    TMemoryStream Body;
+    h.ReceiveStream = &Body;
+    h.URL = Url(sp, "/cookie");
+    h.Get();
+    h.ReceiveStream = nullptr;
+    EXPECT_EQ(std::string(Body.Memory(), static_cast<size_t>(Body.Size())), "ok");
+    EXPECT_EQ(h.ReceivedCount(), 2);
+    ASSERT_GT(h.ReceivedHeader()->Count(), 1);
+    EXPECT_EQ(h.ReceivedHeader()->Strings(0), "HTTP/1.0 200 OK");
+    EXPECT_EQ(h.DocumentName(), "cookie");
+    // The short names are the same values.
+    EXPECT_EQ(h.RcvdCount(), h.ReceivedCount());
+    EXPECT_EQ(h.RcvdHeader(), h.ReceivedHeader());
+    EXPECT_EQ(h.DocName(), h.DocumentName());
+}
+
 TEST(HttpExchanges, RequestHeaderAndCredentials) {
     REQUIRE_PEER(sp, "ZEL_NET_HTTP_PORT");
     THttpClient h(nullptr);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/core/tests/PublishedChecks.h"
 #include "net/HttpClient.h"
@@ -132,6 +134,28 @@ TEST(ZSocketUnit, DottedAddressesAndErrorTexts) {
     }
     EXPECT_THROW(ZSocketResolveHost(""), ESocketException);
     EXPECT_EQ(ZSocketResolveHost("127.0.0.1"), 0x0100007Fu);
+}
+
+// The port has one setter, which a socket class may override: the plain setter and the published
+// property both reach it.
+TEST(ZSocketUnit, RemotePortIsTheOneSetterOfPort) {
+    struct TWatched : TZSocket {
+        using TZSocket::TZSocket;
+        std::vector<std::string> Seen;
+        void SetRemotePort(const std::string& Value) override {
+            Seen.push_back(Value);
+            TZSocket::SetRemotePort(Value);
+        }
+    } s(nullptr);
+    s.SetRemotePort(" 8080 ");
+    EXPECT_EQ(s.Port(), "8080");
+    s.SetPort("81");
+    EXPECT_EQ(s.Port(), "81");
+    const TPropInfo* Port = GetPropInfo(&s, "Port");
+    ASSERT_NE(Port, nullptr);
+    SetStrProp(&s, Port, "http");
+    EXPECT_EQ(GetStrProp(&s, Port), "http");
+    EXPECT_EQ(s.Seen, (std::vector<std::string>{" 8080 ", "81", "http"}));
 }
 
 TEST(ZSocketUnit, RefusalsWithoutPeer) {

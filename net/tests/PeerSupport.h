@@ -69,7 +69,7 @@ struct FetchResult {
 inline FetchResult Fetch(THttpClient& H, const std::string& Url, THttpRequest Rq = httpGET) {
     TMemoryStream body;
     H.URL = Url;
-    H.RcvdStream = &body;
+    H.ReceiveStream = &body;
     FetchResult r;
     DWORD start = GetTickCount();
     try {
@@ -91,6 +91,6 @@ inline FetchResult Fetch(THttpClient& H, const std::string& Url, THttpRequest Rq
     r.Body.assign(body.Memory(), static_cast<size_t>(body.Size()));
     r.Redirects = H.RedirectCount();
     r.StateAfter = H.State();
-    H.RcvdStream = nullptr;
+    H.ReceiveStream = nullptr;
     return r;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ShellTestFolder.h"
 #include "KeyInput.h"
@@ -380,6 +382,68 @@ TEST_F(OpenDialogTest, FolderBrowseDialogPicksTheSelectedFolder) {
     });
     EXPECT_FALSE(Dlg.Execute());
     EXPECT_EQ(Dlg.GetSelectedPathName(), Dir.Path("second\\inner"));
+}
+
+// A dialog class makes, fills and reads back its form through the dialog's own members, in that
+// order; the folders it is given are copies, so the caller's stay as they were.
+TEST_F(OpenDialogTest, DialogsMakeFillAndReadTheirFormsThroughTheirMembers) {
+    TShellTestFolder Dir({"first\\", "second\\"});
+    struct TBrowse : TNVFolderBrowseDlg {
+        using TNVFolderBrowseDlg::TNVFolderBrowseDlg;
+        std::vector<std::string> Steps;
+        std::unique_ptr<TNVFrmFolderBrowseDlg> CreateForm() override {
+            Steps.push_back("create");
+            return TNVFolderBrowseDlg::CreateForm();
+        }
+        void InitForm(TNVFrmFolderBrowseDlg& Form) override {
+            TNVFolderBrowseDlg::InitForm(Form);
+            Steps.push_back("init " + Form.Caption());
+        }
+        void SaveFormSettings(TNVFrmFolderBrowseDlg& Form, bool Ok) override {
+            TNVFolderBrowseDlg::SaveFormSettings(Form, Ok);
+            Steps.push_back(Ok ? "save ok" : "save cancel");
+        }
+    } Browse(nullptr);
+    TNVShellLocator Base, Selected;
+    Base.SetPathName(Dir.Root());
+    Selected.SetPathName(Dir.Path("first"));
+    Browse.SetBaseFolder(&Base);
+    Browse.SetSelectedFolder(&Selected);
+    Browse.Title = "Pick a folder";
+    std::string Shown;
+    SetModalHook([&](TCustomForm& F) {
+        auto& D = static_cast<TNVFrmFolderBrowseDlg&>(F);
+        Shown = D.ShellTree()->NodeText(D.ShellTree()->Selected());
+        D.ShellTree()->SetSelectedPathName(Dir.Path("second"));
+        PostClick(D, D.OkButton());
+    });
+    ASSERT_TRUE(Browse.Execute());
+    EXPECT_EQ(Browse.Steps, (std::vector<std::string>{"create", "init Pick a folder", "save ok"}));
+    EXPECT_EQ(Shown, "first");
+    EXPECT_EQ(Browse.GetSelectedPathName(), Dir.Path("second"));
+    EXPECT_EQ(Selected.GetPathName(), Dir.Path("first")) << "the caller's folder is not the dialog's";
+    EXPECT_EQ(Browse.BaseFolder().GetPathName(), Dir.Root());
+    Browse.SetSelectedFolder(nullptr);
+    EXPECT_EQ(Browse.SelectedFolder().GetIdList(), nullptr) << "no folder: the desktop";
+
+    struct TOpen : TNVOpenDlg {
+        using TNVOpenDlg::TNVOpenDlg;
+        int Made = 0;
+        std::unique_ptr<TNVFrmOpenDlg> CreateForm() override {
+            ++Made;
+            return TNVOpenDlg::CreateForm();
+        }
+    } Open(nullptr);
+    Open.InitialDir = Dir.Root();
+    std::string Caption;
+    SetModalHook([&](TCustomForm& F) {
+        auto& D = static_cast<TNVFrmOpenDlg&>(F);
+        Caption = D.Caption();
+        PostClick(D, D.CancelButton());
+    });
+    EXPECT_FALSE(Open.Execute());
+    EXPECT_EQ(Open.Made, 1);
+    EXPECT_EQ(Caption, "Open");
 }
 
 // A size kept from an earlier run, and the user's drag on the grip, give the tree the room and keep

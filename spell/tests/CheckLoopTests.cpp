@@ -386,3 +386,28 @@ TEST_F(CheckLoop, OptionsChangedDuringTheCheckReloadTheDictionaries) {
     left.WriteFilename(tmp.File("user.wdu"));
     EXPECT_FALSE(left.IgnoreExists("vbnq"));
 }
+
+// The checker's own word finder takes another engine's way of finding words and keeps answering
+// to the checker's ignore rules; the language of the text and the undo records are the checker's
+// to tell and to forget.
+TEST_F(CheckLoop, WordFinderLanguageAndUndoUnderTheCheckersNames) {
+    TMainParsingEngine Hyphens;
+    Hyphens.SetCharSet(TMainParsingEngine::DefaultCharSet() + "-");
+    spell->WriteParsingEngine(Hyphens);
+    EXPECT_EQ(spell->ParsingEngine().CharSet(), Hyphens.CharSet());
+    EXPECT_EQ(spell->ReadTextPrimaryLanguage(), 0) << "no main dictionary before a check";
+    int Language = -1;
+    answers = {change("test"),
+               [&](TOrthosSpell3Base& s) {
+                   Language = s.ReadTextPrimaryLanguage();
+                   ASSERT_TRUE(s.ReadCanUndo());
+                   s.ResetUndo();
+                   EXPECT_FALSE(s.ReadCanUndo());
+                   s.Check_Undo(); // nothing left to take back: the same word comes again
+               },
+               ignore()};
+    EXPECT_EQ(check("tset qwzx-vbnq http://example.com/a-b.html"),
+              "test qwzx-vbnq http://example.com/a-b.html");
+    EXPECT_EQ(prompted, (std::vector<std::string>{"tset", "qwzx-vbnq", "qwzx-vbnq"}));
+    EXPECT_EQ(Language, 9) << "the American dictionary leads";
+}

@@ -320,6 +320,34 @@ TEST_F(SpellDialogTest, HelpButtonsShowTheirDialogsHelpContexts) {
     EXPECT_FALSE(Application->HelpContext(11));
 }
 
+// The topics of the checker's dialogs are looked up in the checker's help file when it names one,
+// and in the program's when it does not; the program's file is its own again afterwards.
+TEST_F(SpellDialogTest, HelpButtonsLookInTheCheckersHelpFile) {
+    spell->HelpCtxSpellDialog = 11;
+    spell->HelpCtxConfigDialog = 12;
+    std::vector<std::string> Files;
+    Application->HelpFile = "zel.hlp";
+    Application->OnHelp = [&](WORD, ULONG_PTR, bool& CallHelp) {
+        Files.push_back(Application->HelpFile);
+        CallHelp = false;
+        return true;
+    };
+    TSpellDialog Spelling(spell);
+    spell->SetupDialogControl(&Spelling, nullptr);
+    TSpellCheckConfigDialog Options(spell);
+    spell->SetupDialogControl(&Options, nullptr);
+    for (const char* File : {"C:\\Orthos\\orthos.hlp", ""}) {
+        spell->HelpFile = File;
+        Spelling.HelpButton->Click();
+        Options.HelpButton->Click();
+        EXPECT_EQ(Application->HelpFile, "zel.hlp");
+    }
+    Application->OnHelp = nullptr;
+    Application->HelpFile.clear();
+    EXPECT_EQ(Files, (std::vector<std::string>{"C:\\Orthos\\orthos.hlp", "C:\\Orthos\\orthos.hlp", "zel.hlp",
+                                               "zel.hlp"}));
+}
+
 TEST_F(SpellDialogTest, TheFormsComponentsAreFoundByTheirNames) {
     TSpellDialog d(spell);
     const std::pair<const char*, TComponent*> Named[] = {{"NotFoundEdit", d.NotFoundEdit},
@@ -1119,7 +1147,14 @@ TEST_F(SpellDialogHandlers, TheCheckerPublishesItsSettingsByName) {
     };
     for (const auto& D : Defaults)
         EXPECT_EQ(Text(D.Name), D.Value) << D.Name;
-    EXPECT_TRUE(GetPropInfo(&Spell, "Version")->IsReadOnly());
+    // The version is the family's: a value written to it (as an older form file holds) is taken
+    // and changes nothing.
+    const TPropInfo* Version = GetPropInfo(&Spell, "Version");
+    ASSERT_NE(Version, nullptr);
+    SetStrProp(&Spell, Version, "1.0");
+    EXPECT_EQ(GetStrProp(&Spell, Version), GetOrthosVersion());
+    Spell.WriteVersion("1.0");
+    EXPECT_EQ(Spell.ReadVersion(), GetOrthosVersion());
     // The events are listed among them, of both the checker and its dialog layer.
     for (const char* Event : {"OnConfigChanged", "OnWordCheck", "OnParserUndoLast", "OnSpellDialogShow"}) {
         const TPropInfo* Info = GetPropInfo(&Spell, Event);
@@ -1272,9 +1307,11 @@ TEST_F(SpellDialogHandlers, TheDialogBridgePublishesItsEventsAndVersion) {
     }
     const TPropInfo* Version = GetPropInfo(&Bridge, "Version");
     ASSERT_NE(Version, nullptr);
-    EXPECT_TRUE(Version->IsReadOnly());
     EXPECT_EQ(GetStrProp(&Bridge, Version), GetOrthosVersion());
     EXPECT_EQ(ObjectToText(&Bridge).find("Version"), std::string::npos);
+    // A form file that names a version is read, and the version stays the family's.
+    ObjectFromText("object Bridge: TConfigurationDialogCtrl\r\n  Version = '1.0'\r\nend\r\n", &Bridge);
+    EXPECT_EQ(GetStrProp(&Bridge, Version), GetOrthosVersion());
 }
 
 // The options dialog's boxes and buttons run the routines it publishes under their names; the ten

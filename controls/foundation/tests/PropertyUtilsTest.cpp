@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "TestFolder.h"
 #include "framework/core/SafeSave.h"
 #include "framework/core/Strings.h"
@@ -130,6 +133,27 @@ TEST(PropertyUtils, SmallHelpers) {
     EXPECT_EQ(Parts.Text(), "a\r\nb\r\n\r\nc\r\n");
     ParseAndCompactString(" d ; ;e", ';', &Parts);
     EXPECT_EQ(Parts.Text(), "a\r\nb\r\n\r\nc\r\nd\r\ne\r\n");
+}
+
+TEST(PropertyUtils, GetMem0GivesZeroedBlockAndFreePointerClearsTheVariable) {
+    uint8_t* P = reinterpret_cast<uint8_t*>(1);
+    GetMem0(P, 37);
+    ASSERT_NE(P, nullptr);
+    EXPECT_TRUE(std::all_of(P, P + 37, [](uint8_t B) { return B == 0; }));
+    P[36] = 7;
+    FreePointer(P);
+    EXPECT_EQ(P, nullptr);
+    FreePointer(P); // a second free of the cleared variable does nothing
+    EXPECT_EQ(P, nullptr);
+
+    GetMem0(P, 0);
+    EXPECT_EQ(P, nullptr);
+
+    // A size no memory holds is refused and leaves the variable as it was.
+    uint8_t* Kept = P = reinterpret_cast<uint8_t*>(&Kept);
+    volatile size_t Huge = SIZE_MAX; // out of the compiler's sight, which would refuse the constant
+    EXPECT_THROW(GetMem0(P, Huge), EOutOfMemory);
+    EXPECT_EQ(P, Kept);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -608,7 +609,7 @@ TEST_F(MemoPrint, PicturesGoToFilesInEachFormat) {
     } Cases[] = {{gfBitmap, "view.bmp"}, {gfMetafile, "view.wmf"}, {gfEnhancedMetafile, "view.emf"}};
     for (const Case& C : Cases) {
         const std::string Path = Dir + "\\" + C.Name;
-        DrawToFile(*Memo, Path, C.Format);
+        Memo->DrawToFile(Path, C.Format);
         std::ifstream In(Path, std::ios::binary);
         std::string Bytes((std::istreambuf_iterator<char>(In)), {});
         ASSERT_GT(Bytes.size(), 44u) << C.Name;
@@ -625,17 +626,74 @@ TEST_F(MemoPrint, PicturesGoToFilesInEachFormat) {
         }
     }
     TMetafile M;
-    DrawToMetaFile(*Memo, M, nullptr);
+    Memo->DrawToMetaFile(M, nullptr);
     EXPECT_TRUE(PageShows(M, RowName(1)));
 }
 
 } // namespace
 
 namespace {
+// Each picture of the view under its own name: the files by their headers, the metafile moved up
+// by an offset, the bitmap at the client size, and both clipboard forms.
+TEST_F(MemoPrint, EachPictureOfTheViewUnderItsOwnName) {
+    Fill(40);
+    const std::string Dir = OutputDir();
+    const struct {
+        const char* Name;
+        std::function<void(TCustomHSMemo&, const std::string&)> Draw;
+        size_t At;
+        const char* Magic;
+    } Files[] = {
+        {"named.bmp", [](TCustomHSMemo& M, const std::string& F) { M.DrawToBMPFile(F); }, 0, "BM"},
+        {"named.emf", [](TCustomHSMemo& M, const std::string& F) { M.DrawToEMFWMF(F, true); }, 40, " EMF"},
+        {"named.wmf", [](TCustomHSMemo& M, const std::string& F) { M.DrawToEMFWMF(F, false); }, 0, nullptr},
+    };
+    for (const auto& C : Files) {
+        const std::string Path = Dir + "\\" + C.Name;
+        C.Draw(*Memo, Path);
+        std::ifstream In(Path, std::ios::binary);
+        std::string Bytes((std::istreambuf_iterator<char>(In)), {});
+        ASSERT_GT(Bytes.size(), 44u) << C.Name;
+        if (C.Magic)
+            EXPECT_EQ(Bytes.substr(C.At, std::strlen(C.Magic)), C.Magic) << C.Name;
+        else
+            EXPECT_TRUE(Bytes[0] == 1 || Bytes[0] == 2) << "a plain metafile header";
+    }
+
+    TBitmap B;
+    Memo->DrawToBitmap(B);
+    EXPECT_EQ(B.Width(), Memo->ClientWidth());
+    EXPECT_EQ(B.Height(), Memo->ClientHeight());
+
+    // Moved up by the height of the view, the picture shows the rows that follow the first screen.
+    TMetafile Top, Below;
+    Memo->DrawToMetaFileEx(Top, nullptr, 0);
+    Memo->DrawToMetaFileEx(Below, nullptr, Memo->ClientHeight());
+    const int Next = Memo->ClientHeight() / Memo->GetAveLineHeight() + 2;
+    EXPECT_TRUE(PageShows(Top, RowName(1)));
+    EXPECT_FALSE(PageShows(Top, RowName(Next)));
+    EXPECT_TRUE(PageShows(Below, RowName(Next)));
+
+    auto Old = SetClipboard(std::make_unique<TMemoryClipboard>());
+    Memo->DrawBitmapToClipboard();
+    EXPECT_TRUE(Clipboard().HasFormat(CF_DIB));
+    Memo->DrawMetaFileToClipboard(true);
+    EXPECT_TRUE(Clipboard().HasFormat(CF_ENHMETAFILE));
+    Memo->DrawMetaFileToClipboard(false);
+    EXPECT_TRUE(Clipboard().HasFormat(CF_METAFILEPICT));
+    SetClipboard(std::move(Old));
+
+    // A view without area has no picture to give, and says so.
+    Memo->SetAlign(TAlign::alNone);
+    Memo->SetBounds(0, 0, 0, 0);
+    EXPECT_THROW(Memo->DrawToBitmap(B), EMemoPrintError);
+    EXPECT_THROW(Memo->DrawToMetaFile(Top, nullptr), EMemoPrintError);
+}
+
 TEST_F(MemoPrint, TheBitmapAndBothMetafilesGoToTheClipboard) {
     Fill(3);
     auto Old = SetClipboard(std::make_unique<TMemoryClipboard>());
-    CopyGraphicToClipboard(*Memo, gfBitmap);
+    Memo->CopyGraphicToClipboard(gfBitmap);
     std::vector<uint8_t> Dib = Clipboard().GetBuffer(CF_DIB);
     ASSERT_GE(Dib.size(), sizeof(BITMAPINFOHEADER));
     BITMAPINFOHEADER Info;
@@ -644,7 +702,7 @@ TEST_F(MemoPrint, TheBitmapAndBothMetafilesGoToTheClipboard) {
     EXPECT_EQ(Info.biHeight, Memo->ClientHeight());
 
     // The enhanced metafile shows the view's text.
-    CopyGraphicToClipboard(*Memo, gfEnhancedMetafile);
+    Memo->CopyGraphicToClipboard(gfEnhancedMetafile);
     std::vector<uint8_t> Emf = Clipboard().GetMetafileBits(CF_ENHMETAFILE);
     ASSERT_GT(Emf.size(), 44u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(Emf.data()) + 40, 4), " EMF");
@@ -653,7 +711,7 @@ TEST_F(MemoPrint, TheBitmapAndBothMetafilesGoToTheClipboard) {
     EXPECT_TRUE(PageShows(Back, RowName(1)));
 
     // The plain one travels in a picture record sized in hundredths of a millimetre.
-    CopyGraphicToClipboard(*Memo, gfMetafile);
+    Memo->CopyGraphicToClipboard(gfMetafile);
     std::vector<uint8_t> Pict = Clipboard().GetMetafileBits(CF_METAFILEPICT);
     ASSERT_GT(Pict.size(), sizeof(METAFILEPICT) + 18);
     METAFILEPICT Header;
@@ -669,7 +727,7 @@ TEST_F(MemoPrint, TheBitmapAndBothMetafilesGoToTheClipboard) {
 
 TEST_F(MemoPrint, TheEnhancedMetafileReachesTheSystemClipboard) {
     Fill(3);
-    CopyGraphicToClipboard(*Memo, gfEnhancedMetafile);
+    Memo->CopyGraphicToClipboard(gfEnhancedMetafile);
     ASSERT_TRUE(Clipboard().HasFormat(CF_ENHMETAFILE));
     std::vector<uint8_t> Emf = Clipboard().GetMetafileBits(CF_ENHMETAFILE);
     ASSERT_GT(Emf.size(), 44u);
@@ -689,7 +747,7 @@ TEST_F(MemoPrint, EveryPictureReachesTheSystemClipboardAndLeavesItFree) {
     } Cases[] = {{gfBitmap, CF_DIB}, {gfEnhancedMetafile, CF_ENHMETAFILE}, {gfMetafile, CF_METAFILEPICT}};
     for (const auto& C : Cases) {
         Clipboard().Clear();
-        CopyGraphicToClipboard(*Memo, C.Format);
+        Memo->CopyGraphicToClipboard(C.Format);
         EXPECT_TRUE(Clipboard().HasFormat(C.ClipboardFormat)) << int(C.Format);
         EXPECT_TRUE(OtherProgramCanOpenClipboard()) << int(C.Format);
     }

@@ -759,6 +759,48 @@ TEST_F(CommandsTest, AnInserterRecordMakesKeepsAndClosesItsOwnWindow) {
     EXPECT_EQ(Form->Commands->InserterWindow(InserterKindCSS), nullptr);
 }
 
+// The inserter list's own update: an inserter without a usable file takes its default one in the
+// program folder, and its window comes and goes by the flags; the main window's inserter command
+// hides it and turns its View item off.
+TEST_F(CommandsTest, TheInserterListUpdatesItsRecordsAndTheMainWindowRunsTheirCommands) {
+    p->vol->programFolder = "C:\\Zel";
+    inserterclass* Rec = FindInserter(p->vol->inserters, InserterKindCSS, 1);
+    ASSERT_NE(Rec, nullptr);
+    for (const char* Unusable : {"", "\\", "/"}) {
+        Rec->configFile = Unusable;
+        EXPECT_EQ(UpdateInserters(p->vol->inserters, 1), 0);
+        EXPECT_EQ(std::string(Rec->configFile.getString()),
+                  std::string("C:\\Zel\\") + Rec->defaultConfigName.getString())
+            << "'" << Unusable << "'";
+    }
+    Rec->configFile = "D:\\mine.txt";
+    UpdateInserters(p->vol->inserters, 1);
+    EXPECT_EQ(std::string(Rec->configFile.getString()), "D:\\mine.txt") << "a usable file stays";
+
+    p->iface->flags2 |= InserterKindCSS;
+    EXPECT_EQ(UpdateInserters(p->vol->inserters, 2), 0);
+    TTagInserterForm* W = Form->Commands->InserterWindow(InserterKindCSS);
+    ASSERT_NE(W, nullptr);
+    W->ShowInserter(1);
+    UpdateInserters(p->vol->inserters, 16);
+    EXPECT_FALSE(W->Visible());
+    W->ShowInserter(1);
+    EXPECT_EQ(Form->InserterCommand(InserterKindCSS, 16), 0);
+    EXPECT_FALSE(W->Visible());
+    EXPECT_FALSE(p->iface->flags2 & InserterKindCSS);
+    EXPECT_EQ(Form->InserterCommand(0x1234, 16), 0) << "no inserter of that kind: nothing happens";
+}
+
+// Typing a text with its keys into a text model, under the main window's name for it.
+TEST_F(CommandsTest, TheMainWindowTypesTextWithItsKeys) {
+    Load("a|");
+    EXPECT_EQ(Form->InsertTextWithControls(nullptr, "b", 0), 2);
+    EXPECT_EQ(Form->InsertTextWithControls(Source(), nullptr, 0), 1);
+    EXPECT_EQ(Text(), "a");
+    EXPECT_EQ(Form->InsertTextWithControls(Source(), "b\r\ncd\bx\ny", 0), 0);
+    EXPECT_EQ(Text(), "ab\ncx\ny");
+}
+
 // --- dropped files --------------------------------------------------------------------------------
 
 // A drop as the shell makes it: a DROPFILES header and the names, each ended by a zero, then one more.

@@ -768,6 +768,26 @@ TEST_F(MainWindowTest, ValidationModeMenuListsTheEnginesNamedModes) {
     Engine = Saved;
 }
 
+// The menu makes its items as it opens, through the routine the window publishes for it.
+TEST_F(MainWindowTest, ValidationModeMenuIsMadeAsItOpens) {
+    ExpectBoundByName(*Form, Form->ValidateModePopup->OnPopup, "ValidateModePopupPopup");
+    auto Saved = Engine;
+    Engine.ZELGetIntegerEZ = &ModeCounts;
+    Engine.ZELGetString2 = &ModeNames;
+    Engine.ZELGetInteger3EZ = &NewEngineVersion;
+    p->vol->optionsHandle = 3;
+    Form->ValidateModePopupPopup(Form->ValidateModePopup);
+    Form->ValidateModePopup->OnPopup(Form->ValidateModePopup);
+    TMenuItem* Root = Form->ValidateModePopup->Items();
+    std::vector<std::string> Captions;
+    for (int I = 0; I < Root->Count(); ++I)
+        Captions.push_back(Root->Items(I)->Caption());
+    EXPECT_EQ(Captions,
+              (std::vector<std::string>{"&Normal", "&Strict", "&Transitional", "&Link check only"}));
+    p->vol->optionsHandle = -1;
+    Engine = Saved;
+}
+
 TEST_F(MainWindowTest, TabStopsFallBackWhenTheStoredTextIsRefused) {
     const std::pair<std::string, std::string> Cases[] = {{"4,8", "4,8"}, {"4,x", "3,6,9,12"}};
     for (const auto& [Stored, Used] : Cases) {

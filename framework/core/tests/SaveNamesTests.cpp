@@ -7,10 +7,13 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "framework/core/CodePage.h"
 #include "framework/core/FileName.h"
 #include "framework/core/SafeSave.h"
+#include "framework/core/SaveSideNames.h"
 #include "framework/core/SysUtils.h"
 #include "framework/core/tests/SaveTestFiles.h"
 #include "framework/core/tests/TempFolder.h"
@@ -43,6 +46,21 @@ TEST(FileName, TwoNamesAreOneOnlyWhereTheFileSystemKeepsOneFile) {
     }
 }
 
+// A sentence names several files as it names one, each between quotes.
+TEST(FileName, SeveralNamesReadAsASentence) {
+    const struct {
+        std::vector<std::string> Names;
+        const char* Shown;
+    } Cases[] = {
+        {{}, ""},
+        {{"a.html"}, "\"a.html\""},
+        {{"a.html", "b.html"}, "\"a.html\" and \"b.html\""},
+        {{"a.html", "b.html", "c.html"}, "\"a.html\", \"b.html\" and \"c.html\""},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(ShownFileNames(C.Names), C.Shown);
+}
+
 // The folder "\\?\" lets a test make where the code-page calls stop at 248
 // characters.
 std::string MakeFolderOfLength(const std::string& Base, size_t Length) {
@@ -52,8 +70,16 @@ std::string MakeFolderOfLength(const std::string& Base, size_t Length) {
     return Folder;
 }
 
-const char* const kSuffixes[] = {".~save", ".~own",     ".~old",   ".~new",    ".~bak",
-                                 ".~kept", ".~keeping", ".~kept2", ".~kept17", ".~before"};
+// Every side a save and its settling name, and kept copies numbered beyond the first.
+std::vector<std::string> Suffixes() {
+    std::vector<std::string> Out;
+    for (const SaveFiles::TSideLetter& L : SaveFiles::kSideLetters)
+        Out.push_back(L.Suffix);
+    Out.push_back(std::string(SaveFiles::kKept) + "2");
+    Out.push_back(std::string(SaveFiles::kKept) + "17");
+    return Out;
+}
+const std::vector<std::string> kSuffixes = Suffixes();
 
 // Every side name of a page the program may use fits the limit, stands in the
 // page's folder, and is its own: no two sides of a page share a name, nor does
@@ -67,13 +93,13 @@ TEST(SaveNames, EverySideNameOfAUsablePageFitsBesideIt) {
             const std::string Page = Folder + "\\" + Leaf;
             ASSERT_EQ(Page.size(), Length);
             std::set<std::wstring> Seen{FileNameKey(Page)};
-            for (const char* Suffix : kSuffixes) {
-                const std::string Side = SaveSideName(Page, Suffix);
+            for (const std::string& Suffix : kSuffixes) {
+                const std::string Side = SaveSideName(Page, Suffix.c_str());
                 SCOPED_TRACE(Page + " " + Suffix + " -> " + Side);
                 EXPECT_LE(Side.size(), LongestMadePath);
                 EXPECT_EQ(ExtractFilePath(Side), Folder + "\\");
                 EXPECT_TRUE(Seen.insert(FileNameKey(Side)).second);
-                EXPECT_TRUE(SameFileName(SaveSideName(UpperCase(Page), Suffix), Side));
+                EXPECT_TRUE(SameFileName(SaveSideName(UpperCase(Page), Suffix.c_str()), Side));
             }
         }
 }
