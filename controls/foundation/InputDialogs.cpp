@@ -245,13 +245,18 @@ void THSHistoryEditor::KeyDown(WORD& Key, TShiftState Shift) {
     } else if (Key == VK_ESCAPE && !DroppedDown()) {
         Key = 0;
         FEatChar = true;
+    } else if (Key == 'A' && (Shift & ssCtrl) && !(Shift & ssAlt)) {
+        // Select All, as in any text box; its character would beep.
+        SelectAll();
+        Key = 0;
+        FEatChar = true;
     }
 }
 
 void THSHistoryEditor::KeyPress(char& Key) {
     TComboBox::KeyPress(Key);
-    // The character of a consumed Return or Escape would beep in the edit.
-    if (FEatChar && (Key == '\r' || Key == 27))
+    // The character of a consumed Return, Escape or Ctrl+A would beep in the edit.
+    if (FEatChar && (Key == '\r' || Key == 27 || Key == 1))
         Key = 0;
     FEatChar = false;
 }

@@ -4,6 +4,7 @@
 #include "controls/foundation/HSResStrings.h"
 #include "controls/textmodel/FindReplace.h"
 #include "controls/textmodel/MemoOptions.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
 
 namespace {
@@ -115,6 +116,9 @@ TFrmSearRepl::TFrmSearRepl(TComponent* AOwner) : TNotModalSearchForm(AOwner) {
     InputLabel = FindOwned<TLabel>(*this, "InputLabel");
     LineEd = FindOwned<TEdit>(*this, "LineEd");
     InfoLbl2 = FindOwned<TLabel>(*this, "InfoLbl2");
+    // What they say quotes the user's text, whose "&" is no access key.
+    for (TLabel* L : {InfoLbl, InfoLbl1, InfoLbl2})
+        L->SetShowAccelChar(false);
     Panel2 = FindOwned<TPanel>(*this, "Panel2");
     ExBtn = FindOwned<TSpeedButton>(*this, "ExBtn");
     FindBtn = FindOwned<TButton>(*this, "FindBtn");
@@ -215,6 +219,11 @@ void TFrmSearRepl::SetActiveIndex(int Index) {
     if (Showing() && Input->CanFocus())
         Input->SetFocus();
     SetActiveControl(Input);
+    // The text it opens with is selected: what the user types replaces it.
+    if (auto* Box = dynamic_cast<TComboBox*>(Input))
+        Box->SelectAll();
+    else if (auto* Line = dynamic_cast<TEdit*>(Input))
+        Line->SelectAll();
     PageChanged();
 }
 
@@ -284,14 +293,30 @@ void TFrmSearRepl::ShowNotFound() {
     ShowInfo(Format(LoadResString(SErrNotFound).c_str(), GetSearchOptions()->GetDisplayTextToFind().c_str()));
 }
 
+bool TFrmSearRepl::RunSearch(TCustomMemoSource& Target, bool Replace, std::string& Said) {
+    Said.clear();
+    auto Kept = Target.OnSearchException;
+    Target.OnSearchException = [&](TCustomMemoSource& S, const std::string& Message, bool& Handled) {
+        if (Kept)
+            Kept(S, Message, Handled);
+        Said = Message;
+        Handled = true;
+    };
+    TScopeGuard Restore([&] { Target.OnSearchException = Kept; });
+    return Replace ? Target.Replace() : Target.Find();
+}
+
 void TFrmSearRepl::FindBtnClick(TObject*) {
     TCustomMemoSource* Target = CurrentFindSource;
     if (!Target)
         return;
     AssignOptions();
     RememberTexts();
-    if (Target->Find())
+    std::string Said;
+    if (RunSearch(*Target, false, Said))
         ShowInfo("");
+    else if (!Said.empty())
+        ShowInfo(Said);
     else
         ShowNotFound();
 }
@@ -304,10 +329,13 @@ void TFrmSearRepl::ReplBtnClick(TObject* Sender) {
     FOptions->ReplaceAll = All;
     AssignOptions();
     RememberTexts();
-    const bool Done = Target->Replace();
+    std::string Said;
+    const bool Done = RunSearch(*Target, true, Said);
     const int32_t Count = GetReplaceCount(*Target);
     if ((Done || All) && (!All || Count != 0))
         ShowInfo(All ? Format(LoadResString(sReplacements).c_str(), Count) : std::string());
+    else if (!Said.empty())
+        ShowInfo(Said);
     else
         ShowNotFound();
 }

@@ -70,6 +70,9 @@ private:
     // Controls into the window's own options, then into the shared ones.
     void AssignOptions();
     void ShowNotFound();
+    // Runs a find or a replace on Target; Said is what the search had to say (a pattern that does
+    // not compile, a refusal, nothing found), for the window's message line rather than a box.
+    bool RunSearch(TCustomMemoSource& Target, bool Replace, std::string& Said);
     // The texts a search used go to the top of their editors' history lists.
     void RememberTexts();
     std::unique_ptr<TBitmap> FGlyph;

@@ -202,7 +202,7 @@ void TSearchOptions::SetReplaceCharsUtf8(const std::string& v) {
 }
 
 std::string TSearchOptions::GetDisplayTextToFind() const {
-    return EnteredText(StringReplaceAll(GetFindCharsUtf8(), "&", "&&"));
+    return EnteredText(GetFindCharsUtf8());
 }
 
 namespace {

@@ -65,7 +65,8 @@ public:
     std::string FileMask;
     bool IncludeSubDirs = false;
 
-    // The text to find as it was entered (EnteredText), every "&" doubled, for messages shown.
+    // The text to find as it was entered (EnteredText), for messages shown: a box, a status line
+    // or a label that shows its text as it is.
     std::string GetDisplayTextToFind() const;
     // The texts as the user typed or pasted them into a dialog, every character whole. TextToFind
     // and ReplaceWith hold them in the program's code page, with a "?" for a character beyond it

@@ -414,6 +414,7 @@ bool TValOptionsForm::create() {
     for (const Control& c : controls_)
         if (!c.window)
             return false;
+    giveAccessKeys();
     for (const Control& c : controls_)
         if (c.page >= 0)
             SetWindowPos(c.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -421,6 +422,56 @@ bool TValOptionsForm::create() {
     showPage(PGeneral);
     placeOverOwner();
     return true;
+}
+
+// The letter of a caption that becomes its key: the first word's first letter not taken yet, else
+// any letter not taken; none when every one is. OK and Cancel have Enter and Esc.
+void TValOptionsForm::giveAccessKeys() {
+    auto caption = [](HWND w) {
+        char text[256] = {};
+        GetWindowTextA(w, text, sizeof text);
+        return std::string(text);
+    };
+    auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    auto takes = [&](const Control& c) {
+        char cls[32] = {};
+        GetClassNameA(c.window, cls, sizeof cls);
+        const LONG_PTR style = GetWindowLongPtrA(c.window, GWL_STYLE) & BS_TYPEMASK;
+        if (c.name == "OKBtn" || c.name == "CancelBtn" || caption(c.window).empty())
+            return false;
+        if (_stricmp(cls, "BUTTON") == 0)
+            return style != BS_GROUPBOX;
+        // A field's label gives its key to the field after it.
+        return _stricmp(cls, "STATIC") == 0 && c.name.size() > 5 &&
+               c.name.compare(c.name.size() - 5, 5, "Label") == 0;
+    };
+    auto give = [&](const Control& c, std::string& used) {
+        std::string text = caption(c.window);
+        if (text.find('&') != std::string::npos)
+            return;
+        size_t at = std::string::npos;
+        for (int wordStarts = 1; wordStarts >= 0 && at == std::string::npos; --wordStarts)
+            for (size_t i = 0; i < text.size() && at == std::string::npos; ++i)
+                if (isLetter(text[i]) && used.find(upper(text[i])) == std::string::npos &&
+                    (!wordStarts || i == 0 || text[i - 1] == ' '))
+                    at = i;
+        if (at == std::string::npos)
+            return;
+        used += upper(text[at]);
+        text.insert(at, 1, '&');
+        SetWindowTextA(c.window, text.c_str());
+    };
+    std::string common;
+    for (const Control& c : controls_)
+        if (c.page < 0 && takes(c))
+            give(c, common);
+    for (int32_t page = 0; page < PageCount; ++page) {
+        std::string used = common;
+        for (const Control& c : controls_)
+            if (c.page == page && takes(c))
+                give(c, used);
+    }
 }
 
 void TValOptionsForm::placeOverOwner() {

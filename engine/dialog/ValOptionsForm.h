@@ -69,6 +69,8 @@ private:
     uint32_t* word(int32_t which);
     // The colour the tab control paints its pages with, which the controls on them take.
     void takePageColour();
+    // Gives every button, check box and field label a key of its own on its page.
+    void giveAccessKeys();
     bool onPage(HWND control) const;
 
     ConfigClass& options_;

@@ -261,7 +261,9 @@ int32_t runJobLocked(HWND window, ConfigClass& options, JobClass& job, ResultCla
                 "Orvalent cannot work on " + ShownFileName(input) + ": " + failure.Cause() +
                     ". Open the file in the editor first. Orvalent cannot continue with this operation.",
                 "Orvalent: Unfinished Save");
-            return -11;
+            // Told, and nothing done: a stopped run, which its caller need not report again.
+            results.flags |= ZEL_RESULT_STOPPED;
+            return 0;
         }
         if (!failure.Note.empty())
             showRunBox(failure.Note, "Orvalent: Unfinished Save");
@@ -275,7 +277,8 @@ int32_t runJobLocked(HWND window, ConfigClass& options, JobClass& job, ResultCla
             showRunBox("Orvalent cannot work on " + ShownFileName(job.input.getString()) + ": " + why +
                            ". The file was not changed.",
                        "Orvalent: Cannot Write File Back");
-            return -11;
+            results.flags |= ZEL_RESULT_STOPPED;
+            return 0;
         }
     }
 

@@ -34,11 +34,15 @@ void openFailedBox(const std::string& name, const std::string& cause) {
 // The output as its store hands it out, line after line: the writer reads it once, as it writes
 // it, and it never stands whole in memory. Without finalLineEnd the last line is written without a
 // line end, as the file the tool read ended.
-// With a form (the file a tool read, written back), the text goes out in that file's own form.
+// With a form (the file a tool read, written back), the text goes out in that file's own form;
+// with its line ends too (keepLineEnds), when the tool changes what the lines hold and not how
+// they end: line for line where the lines are as many as the file's, else the file's first.
 class OutputText : public TSaveText {
 public:
-    OutputText(const FileStore& lines, const std::string& lineEnd, bool finalLineEnd, const FileStore* form)
-        : lines_(lines), lineEnd_(lineEnd), finalLineEnd_(finalLineEnd), form_(form) {}
+    OutputText(const FileStore& lines, const std::string& lineEnd, bool finalLineEnd, const FileStore* form,
+               bool keepLineEnds)
+        : lines_(lines), lineEnd_(lineEnd), finalLineEnd_(finalLineEnd), form_(form),
+          keepLineEnds_(keepLineEnds && form) {}
     uint32_t Read(const TPut& rawPut) const override {
         bool unwritable = false;
         std::string bytes;
@@ -58,7 +62,26 @@ public:
                 return ERROR_WRITE_FAULT;
         }
         bool made;
-        if (finalLineEnd_) {
+        if (keepLineEnds_) {
+            const bool lineForLine = lines_.lineCount() == form_->lineCount();
+            std::string common = lineEnd_;
+            for (int32_t i = 0; i < form_->lineCount(); ++i)
+                if (*form_->loadedLineEnd(i)) {
+                    common = form_->loadedLineEnd(i);
+                    break;
+                }
+            const int32_t last = lines_.lineCount() - 1;
+            int32_t at = 0;
+            made = lines_.write("", [&](const char* text, size_t length) {
+                if (!put(text, length))
+                    return false;
+                const int32_t i = at++;
+                const std::string end = lineForLine                 ? form_->loadedLineEnd(i)
+                                        : i < last || finalLineEnd_ ? common
+                                                                    : std::string();
+                return end.empty() || put(end.data(), end.size());
+            });
+        } else if (finalLineEnd_) {
             made = lines_.write(lineEnd_.c_str(), put);
         } else {
             // Each line comes as one piece; its line end goes before the next one.
@@ -80,6 +103,7 @@ private:
     const std::string& lineEnd_;
     const bool finalLineEnd_;
     const FileStore* form_;
+    const bool keepLineEnds_;
 };
 
 } // namespace
@@ -121,9 +145,11 @@ int32_t runOutputStep(ArgsClass& args, int32_t mode) {
     TSaveFailure failure;
     // Without the option no backup is made; a ".bak" file that stands there is not this run's, and
     // stays as it is.
-    const TSaveOutcome outcome = SaveFileSafely(
-        name, OutputText(lines, lineEnd, finalLineEnd, writesBackInput ? &args.job->paths : nullptr),
-        keepBackup ? backup : std::string(), failure, TEarlierSave::KeepNewest);
+    const TSaveOutcome outcome =
+        SaveFileSafely(name,
+                       OutputText(lines, lineEnd, finalLineEnd, writesBackInput ? &args.job->paths : nullptr,
+                                  args.job->jobType != ZEL_JOBTYPE_COPY),
+                       keepBackup ? backup : std::string(), failure, TEarlierSave::KeepNewest);
     if (outcome == TSaveOutcome::Saved)
         return 0;
     // Stopped part-way (only a test stops a save): as after a killed run, nothing more is done.

@@ -2,6 +2,8 @@
 // The tool jobs over a job's input lines (job types 1-5): tag case, strip tags, the template
 // tool and copy. Every output line goes to results line store 1.
 
+#include "engine/utils/MarkupTools.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,10 +16,11 @@ struct ArgsClass;
 // template tool reports its faults in a box and sets results flag 0x1 (the run stopped).
 int32_t runPathJob(ArgsClass& args, int32_t flags);
 
-// The tools one by one, on lines (for the job and for tests).
-enum class TagCase { Upper, Lower };
-std::vector<std::string> convertTagCase(const std::vector<std::string>& lines, TagCase to);
-std::vector<std::string> stripTags(const std::vector<std::string>& lines);
+// The tools one by one, on lines (for the job and for tests); they read markup as the editor's
+// inserters do.
+using zel::text::convertTagCase;
+using zel::text::stripTags;
+using zel::text::TagCase;
 
 // The template tool: lines of the document in, lines out; false after its box (the fault
 // named in it).

@@ -1,8 +1,11 @@
 #include "engine/run/PathResolve.h"
 
-#include "engine/run/TrimBlanks.h"
+#include "engine/utils/TrimBlanks.h"
 
 namespace zel::run {
+
+using zel::text::isTrimBlank;
+using zel::text::trimBlanks;
 
 namespace {
 

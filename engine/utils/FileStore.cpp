@@ -203,6 +203,7 @@ void FileStore::clear() {
     props_.set(CurrentLine, -1);
     setContinues(false);
     endsWithLineEnd_ = false;
+    loadedLineEnds_ = {};
     location_ = SpecificLocation();
     location_.reset();
     errors_.clear();
@@ -219,6 +220,13 @@ std::string FileStore::whyNotWritableBack() const {
     if (!formRoundTrips_)
         return "its Unicode text holds a code that is no character, which cannot be written back as it was";
     return {};
+}
+
+const char* FileStore::loadedLineEnd(int32_t i) const {
+    static const char* const kEnds[] = {"", "\r\n", "\n", "\r"};
+    if (i < 0 || static_cast<size_t>(i) >= loadedLineEnds_.size())
+        return "";
+    return kEnds[loadedLineEnds_[static_cast<size_t>(i)]];
 }
 
 std::string FileStore::fileMark() const {
@@ -406,6 +414,11 @@ int32_t FileStore::splitLoaded(char* text, size_t length) {
     for (size_t start = 0; start < length;) {
         const size_t end = lineEnd(start);
         const size_t next = nextStart(end);
+        try {
+            loadedLineEnds_.push_back(end >= length ? 0 : next == end + 2 ? 1 : text[end] == '\n' ? 2 : 3);
+        } catch (...) {
+            return -1;
+        }
         text[end] = 0;
         if (numbered) {
             const size_t at = written;

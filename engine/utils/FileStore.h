@@ -150,6 +150,9 @@ public:
     // The loaded file's text ended with a line end after its last line (false for an empty file
     // and for lines that were added rather than loaded).
     bool endsWithLineEnd() const { return endsWithLineEnd_; }
+    // The line end that followed loaded line i in the file ("\r\n", "\n" or "\r"; "" after the
+    // last line when the file ended without one, and for lines that were added).
+    const char* loadedLineEnd(int32_t i) const;
     const SpecificLocation& currentLocation() const { return location_; }
 
     // Writing a loaded file back: its text is turned into the file's own form (a Unicode form of
@@ -181,6 +184,8 @@ private:
     bool continues_ = false;
     int32_t appendNew(const char* text, int32_t n);
     bool endsWithLineEnd_ = false;
+    // Of each loaded line, what ended it: 0 nothing, 1 CR LF, 2 LF, 3 CR.
+    std::vector<uint8_t> loadedLineEnds_;
     bool numbered_ = false;
     const char* current_;
     IntStore props_;

@@ -188,7 +188,56 @@ TEST_F(SearchWindowTest, FindCommitsTheControlsAndReportsWhatItFound) {
     TypeInto(W.SearText->EditHandle(), "x&y");
     Press(W.FindBtn);
     for (TLabel* L : {W.InfoLbl, W.InfoLbl1, W.InfoLbl2})
-        EXPECT_EQ(L->Caption(), "Search string 'x&&y' not found");
+        EXPECT_EQ(L->Caption(), "Search string 'x&y' not found");
+    // Shown as typed: the label takes no "&" for an access key.
+    for (TLabel* L : {W.InfoLbl, W.InfoLbl1, W.InfoLbl2})
+        EXPECT_FALSE(L->ShowAccelChar());
+    EXPECT_TRUE(Boxes.empty());
+
+    // A pattern that does not compile says so, where it fails; it is no text that was not found.
+    PostClick(W.RegExpr);
+    for (const char* Pattern : {"[ca", "*cat", "{cat"}) {
+        SCOPED_TRACE(Pattern);
+        TypeInto(W.SearText->EditHandle(), Pattern);
+        Press(W.FindBtn);
+        EXPECT_NE(W.InfoLbl->Caption().find("is invalid mask at"), std::string::npos) << W.InfoLbl->Caption();
+        EXPECT_EQ(Source->GetCurLine(), 0);
+    }
+    TypeInto(W.SearText1->EditHandle(), "[ca");
+    W.SetActiveIndex(1);
+    Press(W.ReplAllBtn);
+    EXPECT_NE(W.InfoLbl1->Caption().find("is invalid mask at"), std::string::npos) << W.InfoLbl1->Caption();
+    EXPECT_TRUE(Boxes.empty());
+}
+
+// The window opens with the last text to find selected, so that typing replaces it; Ctrl+A, pressed
+// on the keyboard, selects the whole text again and types nothing.
+TEST_F(SearchWindowTest, TheTextToFindOpensSelectedAndCtrlASelectsIt) {
+    GetSearchOptions()->SetFindChars(L"cat");
+    TFrmSearRepl& W = Open(0);
+    SetForegroundWindow(W.Handle());
+    W.SearText->SetFocus();
+    Application->ProcessMessages();
+    auto Selection = [&] {
+        DWORD Start = 0, End = 0;
+        SendMessageA(W.SearText->EditHandle(), EM_GETSEL, reinterpret_cast<WPARAM>(&Start),
+                     reinterpret_cast<LPARAM>(&End));
+        return std::to_string(Start) + "-" + std::to_string(End);
+    };
+    EXPECT_EQ(W.SearText->Text(), "cat");
+    EXPECT_EQ(Selection(), "0-3");
+    SendMessageA(W.SearText->EditHandle(), EM_SETSEL, 1, 1);
+    INPUT In[4] = {};
+    const WORD Keys[4] = {VK_CONTROL, 'A', 'A', VK_CONTROL};
+    for (int I = 0; I < 4; ++I) {
+        In[I].type = INPUT_KEYBOARD;
+        In[I].ki.wVk = Keys[I];
+        In[I].ki.dwFlags = I < 2 ? 0 : KEYEVENTF_KEYUP;
+    }
+    ASSERT_EQ(SendInput(4, In, sizeof(INPUT)), 4u);
+    PumpUntil([&] { return Selection() == "0-3"; }, 1500);
+    EXPECT_EQ(Selection(), "0-3");
+    EXPECT_EQ(W.SearText->Text(), "cat");
     EXPECT_TRUE(Boxes.empty());
 }
 

@@ -466,6 +466,20 @@ TEST(FindReplace, HandledMessagesShowNoBox) {
     EXPECT_EQ("", boxes.Joined());
 }
 
+// The text searched for is quoted as typed: an "&" in it is the user's, not an access key.
+TEST(FindReplace, TheNotFoundTextQuotesTheSearchAsTyped) {
+    TMemoSource source;
+    source.LoadFromStrings({"abc"});
+    FreshOptions(0, "&AMP", "");
+    std::string seen;
+    SetOnSearchException(source, [&](TCustomMemoSource&, const std::string& m, bool& handled) {
+        seen = m;
+        handled = true;
+    });
+    EXPECT_FALSE(source.Find());
+    EXPECT_EQ("Search string '&AMP' not found", seen);
+}
+
 // Every find and replace tells the source first: its own event, or a class that overrides it;
 // the message hook is the class's too.
 TEST(FindReplace, SourceHearsEachFindAndReplaceFirst) {

@@ -214,10 +214,10 @@ TEST(MemoOptions, SharedTabStopsReachOnlySourcesThatUseThem) {
     g->SetBlockIndent(1);
 }
 
-TEST(SearchOptions, DisplayTextDoublesAmpersands) {
+TEST(SearchOptions, DisplayTextIsTheTextAsEntered) {
     TSearchOptions& o = *GetSearchOptions();
     o.TextToFind = "a&b&&c";
-    EXPECT_EQ("a&&b&&&&c", o.GetDisplayTextToFind());
+    EXPECT_EQ("a&b&&c", o.GetDisplayTextToFind());
     o.InitValues();
     EXPECT_EQ(soEntireScope, o.Origin);
     EXPECT_EQ(swDirectories, o.Where);

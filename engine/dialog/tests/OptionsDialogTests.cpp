@@ -7,9 +7,13 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/ConfigClass.h"
 #include "engine/EngineContext.h"
@@ -60,6 +64,43 @@ protected:
         return rc == ERROR_SUCCESS ? value : 0xDEADBEEF;
     }
 };
+
+// On every page each button, check box and field label has a key, and no two share one, so that
+// Alt and a letter reach every control.
+TEST_F(OptionsDialog, EveryControlOfAPageHasAKeyOfItsOwn) {
+    withDialog([&](TValOptionsForm& form) {
+        const int pages = static_cast<int>(
+            SendMessageA(form.control("ValidatorOptionsPageControl"), TCM_GETITEMCOUNT, 0, 0));
+        ASSERT_GT(pages, 5);
+        for (int page = 0; page < pages; ++page) {
+            form.selectPage(page);
+            std::vector<std::string> captions;
+            EnumChildWindows(
+                form.handle(),
+                [](HWND w, LPARAM out) {
+                    char cls[32] = {}, text[256] = {};
+                    GetClassNameA(w, cls, sizeof cls);
+                    GetWindowTextA(w, text, sizeof text);
+                    const LONG_PTR type = GetWindowLongPtrA(w, GWL_STYLE) & BS_TYPEMASK;
+                    const bool button = _stricmp(cls, "BUTTON") == 0 && type != BS_GROUPBOX;
+                    if (IsWindowVisible(w) && *text && (button || _stricmp(cls, "STATIC") == 0) &&
+                        strcmp(text, "OK") != 0 && strcmp(text, "Cancel") != 0)
+                        reinterpret_cast<std::vector<std::string>*>(out)->push_back(text);
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&captions));
+            std::map<char, std::string> keys;
+            for (const std::string& caption : captions) {
+                const size_t at = caption.find('&');
+                ASSERT_TRUE(at != std::string::npos && at + 1 < caption.size()) << page << ": " << caption;
+                const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(caption[at + 1])));
+                const auto [was, added] = keys.emplace(key, caption);
+                EXPECT_TRUE(added) << page << ": " << caption << " and " << was->second;
+            }
+        }
+        form.click("CancelBtn");
+    });
+}
 
 TEST_F(OptionsDialog, TickingABoxChangesItsOneBitAndOKKeepsIt) {
     const uint32_t validator = options->validator.ValidatorFlags40;

@@ -233,6 +233,10 @@ TEST(PathTools, TagToolsLeaveAMarkupThatNeverEndsAsWritten) {
          {"<P>Text</P><!-- open", "<B>x</B>"},
          {"<p>Text</p><!-- open", "<B>x</B>"},
          {"Text<!-- open", "<B>x</B>"}},
+        {"a stray quote closed by the quote of a value two lines later",
+         {"<P Title=\"Stray>Text", "<B>Bold</B>", "<IMG SRC=\"A.GIF\">", "<P>After"},
+         {"<P Title=\"Stray>Text", "<B>Bold</B>", "<IMG SRC=\"A.GIF\">", "<P>After"},
+         {"<P Title=\"Stray>Text", "<B>Bold</B>", "<IMG SRC=\"A.GIF\">", "<P>After"}},
         {"a quoted value over lines still ends",
          {"<A Title=\"One", "Two\">Link</A>"},
          {"<a title=\"One", "Two\">Link</a>"},
@@ -243,6 +247,54 @@ TEST(PathTools, TagToolsLeaveAMarkupThatNeverEndsAsWritten) {
         EXPECT_EQ(convertTagCase(c.in, TagCase::Lower), c.lower);
         EXPECT_EQ(stripTags(c.in), c.stripped);
     }
+}
+
+// A CDATA section is text whatever it holds (strip takes its markers only), and "<textarea/>" is read as a
+// browser reads it, as the start of a text box whose text runs to its end tag; without an end tag after it,
+// as closed.
+TEST(PathTools, TagToolsLeaveCDataAndTheTextAfterASelfClosedTextAreaAlone) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> in, lower, stripped;
+    } cases[] = {
+        {"a CDATA section over lines",
+         {"<P>One<![CDATA[ if (A<B && C>D) <B>Keep</B>", "<I>This</I> ]]><B>Two</B>"},
+         {"<p>One<![CDATA[ if (A<B && C>D) <B>Keep</B>", "<I>This</I> ]]><b>Two</b>"},
+         {"One if (A<B && C>D) <B>Keep</B>", "<I>This</I> Two"}},
+        {"a self-closed text area with its end tag after it",
+         {"<TEXTAREA/><B>Keep</B> \"This", "</TEXTAREA><B>After</B>"},
+         {"<textarea/><B>Keep</B> \"This", "</textarea><b>After</b>"},
+         {"<B>Keep</B> \"This", "After"}},
+        {"a self-closed text area without one",
+         {"<TEXTAREA Name=X /><B>Bold</B>"},
+         {"<textarea name=X /><b>Bold</b>"},
+         {"Bold"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(convertTagCase(c.in, TagCase::Lower), c.lower);
+        EXPECT_EQ(stripTags(c.in), c.stripped);
+    }
+}
+
+// The inserters' capitals: names only, read across the whole snippet.
+TEST(PathTools, CapitalsOfASnippetAreItsNamesOnly) {
+    const struct {
+        const char *in, *out;
+    } cases[] = {
+        {"<html lang=\"en\">", "<HTML LANG=\"en\">"},
+        {"<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">",
+         "<META NAME=\"viewport\" CONTENT=\"width=device-width, initial-scale=1\">"},
+        {"&amp;", "&amp;"},
+        {"<p>text &nbsp; more</p>", "<P>text &nbsp; more</P>"},
+        {"<!-- note -->", "<!-- note -->"},
+        {"<!DOCTYPE html>\r\n<html>\r\n<title>x</title>", "<!DOCTYPE html>\r\n<HTML>\r\n<TITLE>x</TITLE>"},
+        {"<a href=x.html target=_top>", "<A HREF=x.html TARGET=_top>"},
+        {"<meta http-equiv=\"Content-Style-Type\" content=\"text/css2\">",
+         "<META HTTP-EQUIV=\"Content-Style-Type\" CONTENT=\"text/css2\">"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zel::text::markupNamesInCapitals(c.in), c.out) << c.in;
 }
 
 class PathJobs : public EngineTest {
@@ -459,7 +511,10 @@ TEST_F(PathJobs, AToolReadsTheWholeTextOfAFileWhoseLastWriteWasCut) {
             ASSERT_NE(cut, before);
             ASSERT_NE(cut, after);
             recordedBoxes().clear();
-            EXPECT_LT(convert(output), 0) << backup;
+            // Refused with its box: a stopped run, which no caller reports again.
+            const int32_t refused = convert(output);
+            ASSERT_GE(refused, 0) << backup;
+            EXPECT_EQ(ZELGetFlag(refused, ZELID_RESULT_FLAGS, ZEL_RESULT_STOPPED), 1);
             const BoxRecord box = onlyBox();
             EXPECT_EQ(box.caption, "Orvalent: Unfinished Save");
             EXPECT_NE(box.text.find("Open the file in the editor first."), std::string::npos) << box.text;
@@ -489,7 +544,8 @@ TEST_F(PathJobs, AToolReadsTheWholeTextOfAFileWhoseLastWriteWasCut) {
 }
 
 // A tool over a file changes what it is for, and never how the file ends: a last line without a
-// line end stays without one; the others take the line end of the conversion.
+// line end stays without one. Convert gives the other lines the line end of the conversion; the
+// tag tools keep every line's own (LF, a lone CR, CR LF, mixed), also where the lines are more.
 TEST_F(PathJobs, AToolOverAFileKeepsHowItsLastLineEnds) {
     const std::string page = temp.path("ends.html");
     optionsObject(options)->tools.Flags40 = 0;
@@ -503,8 +559,11 @@ TEST_F(PathJobs, AToolOverAFileKeepsHowItsLastLineEnds) {
         {ZEL_JOBTYPE_COPY, "one line", "one line"},
         {ZEL_JOBTYPE_COPY, "\r", "\r\n"},
         {ZEL_JOBTYPE_COPY, "", ""},
-        {ZEL_JOBTYPE_LOWERCASE, "<P>One\r<P>Two", "<p>One\r\n<p>Two"},
+        {ZEL_JOBTYPE_LOWERCASE, "<P>One\r<P>Two", "<p>One\r<p>Two"},
         {ZEL_JOBTYPE_LOWERCASE, "<P>One\r\n", "<p>One\r\n"},
+        {ZEL_JOBTYPE_LOWERCASE, "<P>One\n<P>Two\n", "<p>One\n<p>Two\n"},
+        {ZEL_JOBTYPE_UPPERCASE, "<p>a\r\n<p>b\n<p>c\r<p>d\n\n", "<P>a\r\n<P>b\n<P>c\r<P>d\n\n"},
+        {ZEL_JOBTYPE_STRIPTAGS, "<b>x</b>\n<i>y</i>\r\r<u>z</u>", "x\ny\r\rz"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);
@@ -587,12 +646,16 @@ TEST_F(PathJobs, AToolOverAFileWritesItBackInItsOwnFormOrLeavesIt) {
         ZELSetFlag(job, ZELID_JOB_FLAGS, ZEL_JOB_SHOWPROGRESS, 0);
         ZELSetFlag(job, ZELID_JOB_FLAGS, ZEL_JOB_INPUTISFILE, 1);
         ZELSetString(job, ZELID_JOB_INPUT, page.c_str());
-        ZELRunJob(nullptr, options, job, 0);
+        const int32_t results = ZELRunJob(nullptr, options, job, 0);
         if (!c.after.empty()) {
             EXPECT_TRUE(recordedBoxes().empty()) << onlyBox().text;
             EXPECT_EQ(readFile(page), c.after);
             continue;
         }
+        // A refusal the user was told of is a stopped run, not a failed one: the caller says
+        // nothing more.
+        ASSERT_GE(results, 0);
+        EXPECT_EQ(ZELGetFlag(results, ZELID_RESULT_FLAGS, ZEL_RESULT_STOPPED), 1);
         EXPECT_EQ(readFile(page), c.before);
         const BoxRecord box = onlyBox();
         EXPECT_EQ(box.caption, c.caption);
@@ -607,7 +670,9 @@ TEST_F(PathJobs, AToolOverAFileWritesItBackInItsOwnFormOrLeavesIt) {
     ZELSetFlag(job, ZELID_JOB_FLAGS, ZEL_JOB_SHOWPROGRESS, 0);
     ZELSetFlag(job, ZELID_JOB_FLAGS, ZEL_JOB_INPUTISFILE, 1);
     ZELSetString(job, ZELID_JOB_INPUT, page.c_str());
-    EXPECT_LT(ZELRunJob(nullptr, options, job, 0), 0);
+    const int32_t stopped = ZELRunJob(nullptr, options, job, 0);
+    ASSERT_GE(stopped, 0);
+    EXPECT_EQ(ZELGetFlag(stopped, ZELID_RESULT_FLAGS, ZEL_RESULT_STOPPED), 1);
     EXPECT_NE(onlyBox().text.find("NUL character (line 2, character 5)"), std::string::npos)
         << onlyBox().text;
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace zel::run {
+namespace zel::text {
 
 inline bool isTrimBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -19,4 +19,4 @@ inline std::string trimBlanks(const std::string& s) {
     return s.substr(a, b - a);
 }
 
-} // namespace zel::run
+} // namespace zel::text
