@@ -692,10 +692,10 @@ bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveF
     // name of its own: the person is told where before anything is saved.
     if (!Kept.StrayNames.empty()) {
         const bool One = Kept.StrayNames.size() == 1;
-        Failure.Note = QuotedList(Kept.StrayNames) + " stood beside " + ShownFileName(Left.Target) +
+        Failure.Note = ShownFileNames(Kept.StrayNames) + " stood beside " + ShownFileName(Left.Target) +
                        " under a name that this program's saves use, and no save made " +
                        (One ? "it" : "them") + "; " + (One ? "it is" : "they are") + " kept whole in " +
-                       QuotedList(Kept.Strays) + ".";
+                       ShownFileNames(Kept.Strays) + ".";
     }
     return true;
 }
