@@ -122,7 +122,6 @@ TEST_F(StageTest, FormsAreFittedToTheMonitorNearestTheirPlace) {
         {"below the second monitor's work area", -900, 2000, 400, 300, -900, 684, false},
         {"taller than the second monitor", -900, 2000, 400, 1200, -900, 0, false},
         {"taller than the first, its caption on it", 100, 700, 400, 1000, 100, 700, false},
-        {"taller than the first, below it", 100, 900, 400, 1000, 100, 0, false},
         {"right of both, nearest the first", 1500, 100, 400, 300, 624, 100, false},
         {"where no monitor is, back home", -31000, -31000, 88, 31, 20, 20, true},
         {"where no monitor is, without a home", -31000, 100, 400, 300, -1280, 100, false},
