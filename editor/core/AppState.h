@@ -82,7 +82,10 @@ public:
     interfaceclass(const interfaceclass&) = delete;
     interfaceclass& operator=(const interfaceclass&) = delete;
 
-    int32_t mainFormLeft = 10, mainFormTop = 10, mainFormHeight = 460, mainFormWidth = 620;
+    // The first places of the main window and the drop window, before any is stored.
+    static constexpr POINT MainFormHome{10, 10}, DragDropWindowHome{20, 20};
+    int32_t mainFormLeft = MainFormHome.x, mainFormTop = MainFormHome.y, mainFormHeight = 460,
+            mainFormWidth = 620;
     int32_t saveDialogWidth = 540, saveDialogHeight = 380, saveDialogViewStyle = 3, saveDialogSortColumn = 3;
     int32_t openDialogWidth = 540, openDialogHeight = 380, openDialogViewStyle = 3, openDialogSortColumn = 3;
     int32_t thirdSortColumn = 3;
@@ -92,7 +95,7 @@ public:
     float paneProportions[4] = {0.5f, 0.4f, 0.5f, 0.6f};
     uint32_t flags = 0x2FC2039F;  // Flags40
     uint32_t flags2 = 0x3FF78000; // Flags2V45
-    int32_t dragDropWindowTop = 20, dragDropWindowLeft = 20;
+    int32_t dragDropWindowTop = DragDropWindowHome.y, dragDropWindowLeft = DragDropWindowHome.x;
     int32_t shellFilterIndex = 0; // the item chosen in the shell list's filter combo, for this run
     int32_t openedFilesSortBy = 3;
     StrStore selectedFolder;

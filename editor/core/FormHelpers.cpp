@@ -43,20 +43,52 @@ HWND GetMainFormHandle(void*, int32_t flags) {
     return nullptr;
 }
 
+void FitRectToWorkArea(int32_t& left, int32_t& top, int32_t width, int32_t height, const RECT& work) {
+    if (top < work.top)
+        top = work.top;
+    else if (top >= work.bottom)
+        top = work.bottom - height;
+    if (left < work.left)
+        left = work.left;
+    else if (left >= work.right)
+        left = work.right - width;
+    // A window larger than the area keeps its caption and its system menu on it.
+    top = std::max<int32_t>(top, work.top);
+    left = std::max<int32_t>(left, work.left);
+}
+
 void FitRectToScreen(int32_t& left, int32_t& top, int32_t width, int32_t height, int32_t screenWidth,
                      int32_t screenHeight) {
-    if (top < 0)
-        top = 0;
-    else if (top >= screenHeight)
-        top = screenHeight - height;
-    if (left < 0)
-        left = 0;
-    else if (left >= screenWidth)
-        left = screenWidth - width;
+    FitRectToWorkArea(left, top, width, height, RECT{0, 0, screenWidth, screenHeight});
+}
+
+namespace {
+TWorkAreaFinder& workAreaFinder() {
+    static TWorkAreaFinder finder;
+    return finder;
+}
+} // namespace
+
+bool NearestWorkArea(const RECT& place, RECT& work) {
+    if (workAreaFinder())
+        return workAreaFinder()(place, work);
+    HMONITOR on = MonitorFromRect(&place, MONITOR_DEFAULTTONULL);
+    HMONITOR nearest = on ? on : MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (nearest && GetMonitorInfoA(nearest, &info))
+        work = info.rcWork;
+    else
+        work = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return on != nullptr;
+}
+
+void SetWorkAreaFinder(TWorkAreaFinder finder) {
+    workAreaFinder() = std::move(finder);
 }
 
 int32_t FitFormToScreen(TCustomForm* form, const int32_t* left, const int32_t* top, const int32_t* width,
-                        const int32_t* height, const std::function<void()>& settle) {
+                        const int32_t* height, const std::function<void()>& settle, const POINT* home) {
     if (!form)
         return 0;
     int32_t l = left ? *left : form->Left();
@@ -77,8 +109,15 @@ int32_t FitFormToScreen(TCustomForm* form, const int32_t* left, const int32_t* t
     }
     // A window not yet made is made no narrower than its least tracking width when it has a caption,
     // so a small one against the right edge is kept on the screen at that width.
-    FitRectToScreen(l, t, std::max(finalW, int32_t(GetSystemMetrics(SM_CXMINTRACK))), finalH,
-                    GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    const int32_t fitW = std::max(finalW, int32_t(GetSystemMetrics(SM_CXMINTRACK)));
+    RECT work{};
+    if (!NearestWorkArea(RECT{l, t, l + fitW, t + finalH}, work) && home) {
+        // Left where no monitor is: back to its first place, not to a corner every such window
+        // would share.
+        l = home->x, t = home->y;
+        NearestWorkArea(RECT{l, t, l + fitW, t + finalH}, work);
+    }
+    FitRectToWorkArea(l, t, fitW, finalH, work);
     form->SetBounds(l, t, form->Width(), form->Height());
     return 0;
 }

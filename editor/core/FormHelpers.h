@@ -17,13 +17,24 @@ int32_t EnableHotKey(HWND window, int32_t on);
 HWND GetMainFormHandle(void* ignored, int32_t flags);
 // Places a form at the given bounds (its own where a pointer is null), lets its layout settle
 // (`settle`, for a form whose size follows from its contents, such as a menu bar that wraps), and
-// then brings it onto the screen at the size it has come to: a window fitted before it grows
-// would stand past the screen's edge by as much as it grew.
+// then brings it onto the work area of the monitor nearest that place, at the size it has come to
+// (a window fitted before it grows would stand past the edge by as much as it grew), its caption
+// first. A place on no monitor at all (a window left where no monitor is now) gives way to `home`,
+// the window's first place, where one is given.
 int32_t FitFormToScreen(TCustomForm* form, const int32_t* left, const int32_t* top, const int32_t* width,
-                        const int32_t* height, const std::function<void()>& settle = {});
-// The placement FitFormToScreen makes, for a screen of the given size.
+                        const int32_t* height, const std::function<void()>& settle = {},
+                        const POINT* home = nullptr);
+// The placement FitFormToScreen makes within a work area: a corner outside it comes in, and the
+// caption is never above or left of it, however large the window.
+void FitRectToWorkArea(int32_t& left, int32_t& top, int32_t width, int32_t height, const RECT& work);
+// The same for a screen of the given size with no task bar.
 void FitRectToScreen(int32_t& left, int32_t& top, int32_t width, int32_t height, int32_t screenWidth,
                      int32_t screenHeight);
+// The work area of the monitor nearest a place on the virtual screen; false when the place touches
+// no monitor. The platform's monitors, unless a test gives others (an empty finder restores them).
+using TWorkAreaFinder = std::function<bool(const RECT& place, RECT& work)>;
+bool NearestWorkArea(const RECT& place, RECT& work);
+void SetWorkAreaFinder(TWorkAreaFinder finder);
 int32_t SafeSetFocus(TWinControl* control);
 int32_t SetFormWindowState(TCustomForm* form, int32_t state);
 bool FontWidthsDiffer(TFont& a, TFont& b);

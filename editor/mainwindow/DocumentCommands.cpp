@@ -64,8 +64,14 @@ std::string UnshownCharactersNote(fileinfoclass* Doc) {
                "opened read-only, so that they are kept as they are.";
     std::string Text = ShownFileName(FilePart(Doc)) +
                        " holds characters this editor cannot show; they are kept as they are.";
-    if (Doc->memoSource->FileEncoding().HeldAsUtf8)
-        Text += " What you type in it is saved as UTF-8.";
+    // Held as UTF-8 in the editor, but saved in the file's own Unicode form.
+    const TFileEncoding& Form = Doc->memoSource->FileEncoding();
+    if (Form.HeldAsUtf8)
+        Text += std::string(" What you type in it is saved as ") +
+                (Form.Encoding == teUtf16LE || Form.Encoding == teUtf16BE   ? "UTF-16"
+                 : Form.Encoding == teUtf32LE || Form.Encoding == teUtf32BE ? "UTF-32"
+                                                                            : "UTF-8") +
+                ".";
     return Text;
 }
 

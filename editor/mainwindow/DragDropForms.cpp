@@ -272,10 +272,24 @@ void TDragDropForm::DropFiles(HDROP Drop) {
                        Text + ". Do you want to continue processing the rest of the dropped files?", Caption,
                        MB_YESNO | MB_ICONSTOP | MB_SETFOREGROUND) == IDYES;
         };
-        if ((Actions & OptDropTool) && RunTool(p->tools->defaultDragAndDropTool, ToolOnFile) < 0 &&
-            !Failed("Orvalent: Error Using Tool On Dropped File",
-                    "An error occurred attempting to use the tool on the document "))
-            break;
+        if (Actions & OptDropTool) {
+            // A page open with changes not saved is asked about, as Convert asks; No leaves its
+            // file alone, and the validator, when chosen, still checks it.
+            const int32_t Tool = p->tools->defaultDragAndDropTool;
+            bool Told = false;
+            const bool Convert = Tool == ToolConvert;
+            if (!Main || !Main->Commands ||
+                Main->Commands->AskBeforeToolRewrites(Path, Convert ? "Converting" : "The drop window's tool",
+                                                      Convert ? "converted" : "changed",
+                                                      "Orvalent: Use Tool on Open File?", Told)) {
+                const bool Ran = RunTool(Tool, ToolOnFile) >= 0;
+                if (Main && Main->Commands)
+                    Main->Commands->AfterToolRewrote(Path, Told);
+                if (!Ran && !Failed("Orvalent: Error Using Tool On Dropped File",
+                                    "An error occurred attempting to use the tool on the document "))
+                    break;
+            }
+        }
         if (const int32_t R = (Actions & OptDropValidate) ? RunValidationJob(nullptr, 0, ValidateFile) : 0;
             R < 0 && R != ValidationRefused &&
             !Failed("Orvalent: Error Using Validator On Dropped File",
@@ -399,15 +413,17 @@ void TMainCommands::UpdateDropWindow() {
     if (Wanted && !DropWindow) {
         DropWindow = new TDragDropForm(this);
         // Made before it is fitted, so that the size it is fitted at is the one the platform gives it.
-        FitFormToScreen(DropWindow, &p->iface->dragDropWindowLeft, &p->iface->dragDropWindowTop, nullptr,
-                        nullptr, [this] { DropWindow->HandleNeeded(); });
+        FitFormToScreen(
+            DropWindow, &p->iface->dragDropWindowLeft, &p->iface->dragDropWindowTop, nullptr, nullptr,
+            [this] { DropWindow->HandleNeeded(); }, &interfaceclass::DragDropWindowHome);
         DragAcceptFiles(DropWindow->Handle(), TRUE);
     }
     if (!DropWindow)
         return;
     if (Wanted) {
         // A window left off the screen comes back onto it, as from a stored place.
-        FitFormToScreen(DropWindow, nullptr, nullptr, nullptr, nullptr);
+        FitFormToScreen(DropWindow, nullptr, nullptr, nullptr, nullptr, {},
+                        &interfaceclass::DragDropWindowHome);
         // Showing the drop window must not take the user away from the window they work in.
         HWND Before = GetForegroundWindow();
         DropWindow->Show();

@@ -16,19 +16,25 @@ void TZELQEForm::EditGoToLineClick(TObject*) {
         return;
     }
     Dialog.GoToLineLabel->SetCaption("Go to line (1-" + std::to_string(N) + "):");
-    if (Dialog.ShowModal() != mrOk)
-        return;
-    std::string Text = Dialog.GoToLineEdit->Text();
-    if (Text.empty())
-        return;
-    // Text that is not a whole number is refused like a line out of range; the caret stays.
+    // Text that is not a whole number is refused like a line out of range, and the dialog stays
+    // with the text selected, for the user to correct it; the caret stays where it is.
     int32_t Line = 0;
-    if (TryStrToInt(Text, Line) && Line >= 1 && Line <= N) {
-        Source->JumpToLine(Line - 1);
-        FocusEditor();
-    } else {
+    Dialog.OnCloseQuery = [&](TObject*, bool& CanClose) {
+        const std::string Text = Dialog.GoToLineEdit->Text();
+        if (Dialog.ModalResult() != mrOk || Text.empty() ||
+            (TryStrToInt(Text, Line) && Line >= 1 && Line <= N))
+            return;
+        Line = 0;
         ShowMessageBox("You've entered an invalid line number. Enter a line number from 1 to " +
                            std::to_string(N) + ".",
                        "Orvalent: Invalid Line Number", BoxStop);
-    }
+        CanClose = false;
+        if (Dialog.GoToLineEdit->CanFocus())
+            Dialog.GoToLineEdit->SetFocus();
+        Dialog.GoToLineEdit->SelectAll();
+    };
+    if (Dialog.ShowModal() != mrOk || Line < 1)
+        return;
+    Source->JumpToLine(Line - 1);
+    FocusEditor();
 }

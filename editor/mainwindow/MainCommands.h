@@ -101,6 +101,15 @@ public:
     void RunToolCommand(int32_t Tool);
     void EditUndoLastMajorChangeClick();
     void ToolsConvertClick();
+    // A tool about to rewrite the file Name on disk, while a document open on it holds changes not
+    // yet saved, asks first (Doing: what the tool does, "Converting"; Done: what the file then is,
+    // "converted"); false when the user keeps the file as it is. Told says whether it asked.
+    bool AskBeforeToolRewrites(const std::string& Name, const std::string& Doing, const std::string& Done,
+                               const std::string& Caption, bool& Told);
+    // After such a tool ran: the document open on the file learns of the change as of any change on
+    // disk, at once, before anything else (a viewer the engine starts) can cover its question; the
+    // question asked before was the one about it where there was one.
+    void AfterToolRewrote(const std::string& Name, bool Told);
     void ViewExternalBtnClick();
     void ValidateStyleSheetwithStylewright1Click();
     // Saves the current document for an outside program: 1 when it is a saved file without

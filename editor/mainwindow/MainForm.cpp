@@ -334,7 +334,7 @@ void TZELQEForm::FormCreate() {
     BindViewSetup();
     if (p && p->iface) {
         FitFormToScreen(this, &p->iface->mainFormLeft, &p->iface->mainFormTop, &p->iface->mainFormWidth,
-                        &p->iface->mainFormHeight);
+                        &p->iface->mainFormHeight, {}, &interfaceclass::MainFormHome);
     }
     CreateSpellChecker();
     ConfigureSpellChecker("", 0);

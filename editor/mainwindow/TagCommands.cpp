@@ -7,6 +7,7 @@
 #include "editor/core/AppState.h"
 #include "editor/mainwindow/MainCommands.h"
 #include "editor/mainwindow/MainForm.h"
+#include "engine/utils/MarkupTools.h"
 #include "framework/ui/Dialogs.h"
 
 namespace {
@@ -18,11 +19,8 @@ std::string DocType(const char* Root, const char* Public, const char* System) {
     return std::string("<!DOCTYPE ") + Root + " PUBLIC \"" + Public + "\" \"" + System + "\">";
 }
 
-std::string ToUpperAscii(std::string Text) {
-    for (char& C : Text)
-        if (C >= 'a' && C <= 'z')
-            C = static_cast<char>(C - 'a' + 'A');
-    return Text;
+bool InsertsInCapitals() {
+    return p && p->config && (p->config->flags & OptInsertUppercase);
 }
 
 // Restores the text model's options and the overwrite state on every way out.
@@ -210,9 +208,13 @@ int TZELQEForm::InsertTextWithControls(TCustomMemoSource* Source, const char* Te
 int TZELQEForm::InsertAroundSelection(const std::string& BeforeText, const std::string& AfterText,
                                       int32_t Flags) {
     std::string Before = BeforeText, After = AfterText;
-    if (!(Flags & InsertNeverCapitals) && p && p->config && (p->config->flags & OptInsertUppercase)) {
-        Before = ToUpperAscii(Before);
-        After = ToUpperAscii(After);
+    // The option is about how tags are written: their names go in capitals, while what the page
+    // says (values, entities, text) stays as written. The two texts are read as the one markup
+    // they make together, since a value may begin in one and end in the other.
+    if (!(Flags & InsertNeverCapitals) && InsertsInCapitals()) {
+        const std::string Both = zel::text::markupNamesInCapitals(Before + After);
+        Before = Both.substr(0, Before.size());
+        After = Both.substr(Before.size());
     }
     auto* Memo = dynamic_cast<THSMemo*>(ActiveControl());
     if (!Memo || Memo->ClassName() != "THSMemo")
@@ -296,7 +298,9 @@ void TMainCommands::TagsColorClick() {
     if (!ColorDialog->Execute())
         return;
     const COLORREF C = static_cast<COLORREF>(ColorDialog->Color);
+    // A colour's digits mean the same in either case: they follow the capitals option.
     char Text[16];
-    snprintf(Text, sizeof Text, "#%.2x%.2x%.2x", GetRValue(C), GetGValue(C), GetBValue(C));
-    Form->InsertAroundSelection(Text, "", 0);
+    snprintf(Text, sizeof Text, InsertsInCapitals() ? "#%.2X%.2X%.2X" : "#%.2x%.2x%.2x", GetRValue(C),
+             GetGValue(C), GetBValue(C));
+    Form->InsertAroundSelection(Text, "", InsertNeverCapitals);
 }

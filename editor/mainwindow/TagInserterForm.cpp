@@ -250,9 +250,11 @@ int TMainCommands::UpdateInserter(inserterclass* Rec, int32_t Flags) {
                 Window->LoadMenu();
                 int Width = Rec->width > 0 ? Rec->width : Window->Width();
                 // Its height follows from its menu bar's rows at that width.
-                FitFormToScreen(Window, &Rec->left, &Rec->top, &Width, nullptr,
-                                [Window] { Window->LayOutMenuBar(); });
-                if (Rec->top == Rec->defaultTop && Rec->left == Rec->defaultLeft)
+                const POINT Home{Rec->defaultLeft, Rec->defaultTop};
+                FitFormToScreen(
+                    Window, &Rec->left, &Rec->top, &Width, nullptr, [Window] { Window->LayOutMenuBar(); },
+                    &Home);
+                if (Window->Top() == Rec->defaultTop && Window->Left() == Rec->defaultLeft)
                     PlaceClearOfOtherInserters(Window);
             }
             TCustomForm* ActiveForm = Screen ? Screen->ActiveForm() : nullptr;

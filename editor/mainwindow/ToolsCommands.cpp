@@ -142,26 +142,40 @@ void TMainCommands::ToolsConvertClick() {
         return;
     const std::string Name = Dialog.GetFilename();
     p->iface->fileDialogFilterIndex = Dialog.FilterIndex;
-    // The conversion writes the file on disk, not the editor's text: a page open with edits not
-    // yet saved would then say one thing in the editor and another on disk.
-    fileinfoclass* Open = Form->FindOpenDocument(Name);
-    if (Open && Open->memoSource && Open->memoSource->Modified() &&
-        Form->ShowMessageBox(ShownFileName(Name) +
-                                 " is open in the editor with changes that are not saved. Converting "
-                                 "changes the file on disk, not the text in the editor.\n\nYes: the file "
-                                 "on disk is converted; the editor keeps its text and changes, and saving "
-                                 "it asks before it replaces the converted file.\nNo: nothing is "
-                                 "converted.",
-                             "Orvalent: Convert Text File Format?", BoxQuestion | BoxNotInStatus) != IDYES)
+    bool Told = false;
+    if (!AskBeforeToolRewrites(Name, "Converting", "converted", "Orvalent: Convert Text File Format?", Told))
         return;
-    const bool Told = Open && Open->memoSource && Open->memoSource->Modified();
     p->vol->fileToValidate = Name.c_str();
     RunTool(ToolConvert, ToolOnFile);
-    // A document open on the converted file learns of the change as of any change on disk; the
-    // question above was the one about it where there was one.
+    AfterToolRewrote(Name, Told);
+}
+
+// A tool writes the file on disk, not the editor's text: a page open with edits not yet saved would
+// then say one thing in the editor and another on disk.
+bool TMainCommands::AskBeforeToolRewrites(const std::string& Name, const std::string& Doing,
+                                          const std::string& Done, const std::string& Caption, bool& Told) {
+    fileinfoclass* Open = Form->FindOpenDocument(Name);
+    Told = Open && Open->memoSource && Open->memoSource->Modified();
+    return !Told || Form->ShowMessageBox(ShownFileName(Name) +
+                                             " is open in the editor with changes that are not "
+                                             "saved. " +
+                                             Doing +
+                                             " changes the file on disk, not the text in the editor.\n\nYes: "
+                                             "the file on disk is " +
+                                             Done +
+                                             "; the editor keeps its text and changes, and saving it asks "
+                                             "before it replaces the " +
+                                             Done + " file.\nNo: nothing is " + Done + ".",
+                                         Caption, BoxQuestion | BoxNotInStatus) == IDYES;
+}
+
+void TMainCommands::AfterToolRewrote(const std::string& Name, bool Told) {
+    fileinfoclass* Open = Form->FindOpenDocument(Name);
+    if (!Open)
+        return;
     if (Told)
         Open->NoteDiskChangeTold();
-    else if (Open && Open == Form->GetCurrentFileInfo())
+    else if (Open == Form->GetCurrentFileInfo())
         Form->CheckChangedOnDisk(0);
 }
 

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cctype>
+#include <map>
 #include <set>
 #include <string>
 
@@ -178,6 +180,40 @@ TEST(InserterConfig, ShippedFilesReadWhole) {
             }
         }
         EXPECT_GE(menus.size(), 6u) << name;
+    }
+}
+
+// In the shipped menus every item has a key of its own, so that a key picks one item and never
+// runs the first of two; an entity's caption shows its ampersand.
+TEST(InserterConfig, ShippedMenusGiveEachItemItsOwnKey) {
+    char exe[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    std::string folder(exe);
+    folder.erase(folder.find_last_of('\\'));
+    auto keyOf = [](const std::string& caption) {
+        for (size_t i = 0; i + 1 < caption.size(); ++i)
+            if (caption[i] == '&' && caption[++i] != '&')
+                return static_cast<char>(std::toupper(static_cast<unsigned char>(caption[i])));
+        return '\0';
+    };
+    for (const char* name : {TagInserterFileName, CSSInserterFileName}) {
+        TagItemList list;
+        ASSERT_EQ(ReadInserterFile(&list, folder + "\\" + name, 1), InserterReadOk) << name;
+        std::map<std::string, std::map<char, std::string>> keys;
+        for (const auto& item : list.items) {
+            const std::string caption = item->caption.getString() ? item->caption.getString() : "";
+            if (item->flags & TagItemSeparator)
+                continue;
+            const std::string menu = item->menu.getString();
+            if (const char key = keyOf(caption)) {
+                const auto [at, added] = keys[menu].emplace(key, caption);
+                EXPECT_TRUE(added) << name << ", " << menu << ": " << caption << " and " << at->second;
+            }
+            const std::string text = item->insertText.getString() ? item->insertText.getString() : "";
+            if (text.size() > 1 && text[0] == '&' && text.back() == ';') {
+                EXPECT_EQ(caption.compare(0, text.size() + 1, "&" + text), 0) << caption;
+            }
+        }
     }
 }
 

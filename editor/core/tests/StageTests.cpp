@@ -1,6 +1,10 @@
 // Start-up stages that end the start before any engine is loaded, and the form placement helper.
 #include "CoreTestSupport.h"
 
+#include <algorithm>
+#include <climits>
+#include <vector>
+
 #include "editor/core/EditorLink.h"
 #include "editor/core/EngineCalls.h"
 #include "editor/core/FormHelpers.h"
@@ -74,8 +78,9 @@ TEST_F(StageTest, FormsAreKeptOnTheScreen) {
     } cases[] = {
         {100, 5000, 300, 200, 100, 568}, // at or below the screen's height: moved up by its height
         {-40, 10, 300, 200, 0, 10},      // left of the screen
-        {2000, -5, 300, 200, 724, 0},
-        {10, 20, 300, 200, 10, 20},
+        {2000, -5, 300, 200, 724, 0},    {10, 20, 300, 200, 10, 20},
+        {100, 5000, 300, 2000, 100, 0}, // taller than the screen: its caption stays on it
+        {5000, 10, 3000, 200, 0, 10},   // wider than the screen: its system menu stays on it
     };
     for (const Case& c : cases) {
         int32_t l = c.left, t = c.top;
@@ -88,6 +93,48 @@ TEST_F(StageTest, FormsAreKeptOnTheScreen) {
     p->vol->closing = 1;
     EXPECT_EQ(SetFormWindowState(nullptr, 2), -1);
     EXPECT_EQ(SafeSetFocus(nullptr), 0);
+}
+
+// Two monitors side by side, the second to the left of the first with a task bar at its foot: a
+// window is fitted to the work area of the monitor nearest its stored place, caption first, and a
+// window stored where no monitor is goes back to its first place.
+TEST_F(StageTest, FormsAreFittedToTheMonitorNearestTheirPlace) {
+    const std::vector<RECT> Works = {{0, 0, 1024, 768}, {-1280, 0, 0, 984}};
+    SetWorkAreaFinder([&](const RECT& Place, RECT& Work) {
+        long Best = LONG_MAX;
+        bool On = false;
+        for (const RECT& W : Works) {
+            RECT Common;
+            On = On || IntersectRect(&Common, &Place, &W);
+            const long Dx = std::max({W.left - Place.right, Place.left - W.right, 0L});
+            const long Dy = std::max({W.top - Place.bottom, Place.top - W.bottom, 0L});
+            if (Dx + Dy < Best)
+                Best = Dx + Dy, Work = W;
+        }
+        return On;
+    });
+    struct Case {
+        const char* what;
+        int32_t left, top, width, height, wantLeft, wantTop;
+        bool home;
+    } cases[] = {
+        {"on the second monitor", -900, 100, 400, 300, -900, 100, false},
+        {"below the second monitor's work area", -900, 2000, 400, 300, -900, 684, false},
+        {"taller than the second monitor", -900, 2000, 400, 1200, -900, 0, false},
+        {"taller than the first, its caption on it", 100, 700, 400, 1000, 100, 700, false},
+        {"right of both, nearest the first", 1500, 100, 400, 300, 624, 100, false},
+        {"where no monitor is, back home", -31000, -31000, 88, 31, 20, 20, true},
+        {"where no monitor is, without a home", -31000, 100, 400, 300, -1280, 100, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm F(nullptr);
+        const POINT Home{20, 20};
+        FitFormToScreen(&F, &c.left, &c.top, &c.width, &c.height, {}, c.home ? &Home : nullptr);
+        EXPECT_EQ(F.Left(), c.wantLeft);
+        EXPECT_EQ(F.Top(), c.wantTop);
+    }
+    SetWorkAreaFinder(nullptr);
 }
 
 TEST_F(StageTest, ValidatingStatusOnOneOrAllStatusControls) {

@@ -161,22 +161,25 @@ TEST_F(DocumentFileTest, UnicodePagesShowTheirTextAndTheStatusTellsWhatCannotBeS
         const char* name;
         std::string bytes;
         const char* line;
-        bool note;
+        const char* savedAs; // the form the note names, or none
     } cases[] = {
-        {"utf8.html", "<p>Caf\xC3\xA9</p>\n", "<p>Caf\xE9</p>", false},
-        {"utf16.html", std::string("\xFF\xFE<\0p\0>\0\xE9\0", 10), "<p>\xE9", false},
-        {"arrow.html", "<p>\xE2\x86\x92</p>\n", "<p>\xE2\x86\x92</p>", true},
+        {"utf8.html", "<p>Caf\xC3\xA9</p>\n", "<p>Caf\xE9</p>", nullptr},
+        {"utf16.html", std::string("\xFF\xFE<\0p\0>\0\xE9\0", 10), "<p>\xE9", nullptr},
+        {"arrow.html", "<p>\xE2\x86\x92</p>\n", "<p>\xE2\x86\x92</p>", "UTF-8"},
+        {"arrow16.html", std::string("\xFF\xFE<\0p\0>\0\x92\x21", 10), "<p>\xE2\x86\x92", "UTF-16"},
     };
     for (const auto& c : cases) {
         const std::string File = WriteFile(c.name, c.bytes);
         ASSERT_EQ(Form->AddNewFileTab(nullptr, File.c_str(), 0), 0);
         TCustomMemoSource* S = Form->ActiveEditorSource();
         EXPECT_EQ(S->Strings().GetRaw(0), c.line) << c.name;
-        EXPECT_EQ(Form->StatusText().find("cannot show") != std::string::npos, c.note) << Form->StatusText();
-        if (c.note) {
-            EXPECT_EQ(Form->StatusText(),
-                      "\"arrow.html\" holds characters this editor cannot show; they are kept "
-                      "as they are. What you type in it is saved as UTF-8.");
+        EXPECT_EQ(Form->StatusText().find("cannot show") != std::string::npos, c.savedAs != nullptr)
+            << Form->StatusText();
+        if (c.savedAs) {
+            EXPECT_EQ(Form->StatusText(), "\"" + std::string(c.name) +
+                                              "\" holds characters this editor cannot show; they are kept "
+                                              "as they are. What you type in it is saved as " +
+                                              c.savedAs + ".");
         }
         S->SetModified(true);
         EXPECT_EQ(Form->SaveFileTab(nullptr, -1, 4), 0);

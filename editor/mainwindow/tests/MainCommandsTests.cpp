@@ -105,6 +105,10 @@ protected:
         std::ofstream(F, std::ios::binary) << Content;
         return F.string();
     }
+    static std::string ReadFile(const std::string& Name) {
+        std::ifstream In(Name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+    }
     TZELQEForm* Form = nullptr;
 };
 
@@ -132,7 +136,11 @@ TEST_F(CommandsTest, TextCommandsChangeTheDocumentAndOneUndoRestoresIt) {
         // Blocks are overwritten by default: a single text replaces the selection.
         {"{sel}|", "TagsBreak", 0, "<br>", ""},
         {"|", "TagsBold", 0x400, "<B></B>", ""},
-        {"|", "TagsMetaDescription", 0x400, "<META NAME=\"DESCRIPTION\" CONTENT=\"\">", ""},
+        // Capitals change the names of tags and attributes, never what a value or an entity says.
+        {"|", "TagsMetaDescription", 0x400, "<META NAME=\"description\" CONTENT=\"\">", ""},
+        {"|", "TagsMetaCSS2", 0x400, "<META HTTP-EQUIV=\"Content-Style-Type\" CONTENT=\"text/css2\">\n", ""},
+        {"{x}|", "TagsA", 0x400, "<A HREF=\"x\"></A>", "x"},
+        {"|", "TagsFramesFRAME", 0x400, "<FRAME SRC=\"\">", ""},
         {"|", "TagsEntitiesCopyright", 0x400, "&copy;", ""},
         {"|", "TagsHTML401Strict", 0x400,
          "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">\n",
@@ -156,6 +164,26 @@ TEST_F(CommandsTest, TextCommandsChangeTheDocumentAndOneUndoRestoresIt) {
         Form->EditUndoClick(nullptr);
         EXPECT_EQ(Text(), Original);
         EXPECT_TRUE(Boxes.empty());
+    }
+    p->config->flags = Flags;
+}
+
+// An inserter's snippet has no flag to keep its case: with capitals on, its names alone change.
+TEST_F(CommandsTest, CapitalsLeaveTheEntitiesAndValuesOfASnippetAsWritten) {
+    const uint32_t Flags = p->config->flags;
+    p->config->flags |= 0x400;
+    const struct {
+        const char *Before, *After, *Inserted;
+    } Cases[] = {
+        {"&amp;", "", "&amp;"},
+        {"<html lang=\"en\">\r\n", "\r\n</html>", "<HTML LANG=\"en\">\n\n</HTML>"},
+        {"<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">", "",
+         "<META NAME=\"viewport\" CONTENT=\"width=device-width, initial-scale=1\">"},
+    };
+    for (const auto& C : Cases) {
+        Load("|");
+        EXPECT_EQ(Form->InsertAroundSelection(C.Before, C.After, 0), 0);
+        EXPECT_EQ(Text(), C.Inserted);
     }
     p->config->flags = Flags;
 }
@@ -318,20 +346,38 @@ TEST_F(CommandsTest, EditorOptionsColourButtonsPickTheirOwnColours) {
     EXPECT_EQ(p->config->editorLineNumberColor, static_cast<int32_t>(RGB(70, 80, 90)));
 }
 
-TEST_F(CommandsTest, GoToLineRefusesTextThatIsNotANumber) {
+// A refused number leaves the dialog open with the text selected: the user corrects it and OK
+// goes to the line; Cancel instead leaves the caret where it was.
+TEST_F(CommandsTest, GoToLineRefusesTextThatIsNotANumberAndStaysForACorrection) {
     Load("a\nb\n|c");
-    for (const char* Typed : {"abc", "2x", "1.5"}) {
-        Boxes.clear();
-        SetModalHook([&](TCustomForm& F) {
-            auto& D = dynamic_cast<TGoToLineForm&>(F);
-            D.GoToLineEdit->SetText(Typed);
-            D.SetModalResult(mrOk);
-        });
-        Form->EditGoToLineClick(nullptr);
-        EXPECT_EQ(Source()->GetCurLine(), 2) << Typed;
-        ASSERT_EQ(Boxes.size(), 1u) << Typed;
-        EXPECT_EQ(Boxes[0].Caption, "Orvalent: Invalid Line Number");
-    }
+    for (const char* Typed : {"abc", "2x", "1.5", "0", "4"})
+        for (bool Corrected : {false, true}) {
+            SCOPED_TRACE(std::string(Typed) + (Corrected ? ", corrected" : ", cancelled"));
+            Source()->JumpTo(0, 2);
+            Boxes.clear();
+            std::string Selected;
+            SetModalHook([&](TCustomForm& F) {
+                auto& D = dynamic_cast<TGoToLineForm&>(F);
+                D.GoToLineEdit->SetText(Typed);
+                D.SetModalResult(mrOk);
+                // What the user does once the box is answered, through the dialog's own windows.
+                D.OnCloseQuery = [&, Query = D.OnCloseQuery](TObject* S, bool& CanClose) {
+                    Query(S, CanClose);
+                    if (CanClose)
+                        return;
+                    Selected = D.GoToLineEdit->SelText();
+                    if (Corrected)
+                        D.GoToLineEdit->SetText("2");
+                    PostMessageA((Corrected ? D.OKButton : D.CancelButton)->Handle(), BM_CLICK, 0, 0);
+                };
+            });
+            Form->EditGoToLineClick(nullptr);
+            SetModalHook(nullptr);
+            EXPECT_EQ(Source()->GetCurLine(), Corrected ? 1 : 2);
+            ASSERT_EQ(Boxes.size(), 1u);
+            EXPECT_EQ(Boxes[0].Caption, "Orvalent: Invalid Line Number");
+            EXPECT_EQ(Selected, Typed);
+        }
 }
 
 // --- view toggles -----------------------------------------------------------------------------------
@@ -872,6 +918,31 @@ TEST_F(CommandsTest, DropWindowRefusesADropWithoutAnAction) {
     TMenuItem* Root = Form->Commands->DropWindow->DragPopupMenu->Items();
     for (int I = 0; I < Root->Count(); ++I)
         EXPECT_FALSE(Root->Items(I)->Visible() && Root->Items(I)->Caption() == "C&onfiguration Editor...");
+}
+
+// A file dropped for the tool while it is open with changes not saved is asked about first, as
+// Convert asks; No leaves the file on disk as it was and runs no tool.
+TEST_F(CommandsTest, TheDropWindowsToolAsksBeforeItRewritesAnOpenChangedPage) {
+    p->config->flags = (p->config->flags & ~3u) | 2u;
+    p->tools->flags &= ~1u;
+    Click("DragDropViewDragDropWindow");
+    ASSERT_NE(Form->Commands->DropWindow, nullptr);
+    const std::string Bytes = "<P>Open</P>\n";
+    const std::string A = WriteFile("open-changed.html", Bytes);
+    ASSERT_EQ(Form->AddNewFileTab(nullptr, A.c_str(), 0), 0);
+    Source()->JumpTo(0, 0);
+    Source()->InsertString("x");
+    ASSERT_TRUE(Source()->Modified());
+    Boxes.clear();
+    BoxAnswer = IDNO;
+    Form->Commands->DropWindow->DropFiles(static_cast<HDROP>(MakeDrop({A})));
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Caption, "Orvalent: Use Tool on Open File?");
+    EXPECT_NE(Boxes[0].Text.find("is open in the editor with changes that are not saved"), std::string::npos)
+        << Boxes[0].Text;
+    EXPECT_EQ(ReadFile(A), Bytes);
+    EXPECT_EQ(Source()->Lines().GetText().substr(0, 4), "x<P>");
+    Click("DragDropViewDragDropWindow");
 }
 
 // The main window's own events, its splitters', its memos' and the drop window's items are bound by

@@ -554,6 +554,9 @@ TEST_F(MainWindowTest, GoToLineAcceptsOneToCountAndRefusesTheRest) {
             Label = D.GoToLineLabel->Caption();
             D.GoToLineEdit->SetText(C.Typed);
             D.SetModalResult(mrOk);
+            // A refused number keeps the dialog open: the user then cancels it.
+            if (C.Refused)
+                PostMessageA(D.CancelButton->Handle(), BM_CLICK, 0, 0);
         });
         Form->EditGoToLineClick(nullptr);
         SetModalHook(nullptr);

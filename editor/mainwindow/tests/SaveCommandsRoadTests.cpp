@@ -398,6 +398,8 @@ TEST_F(SaveCommandsRoad, ConvertWritesAFileBackInItsOwnFormOrLeavesItAsItWas) {
     EXPECT_EQ(Count("\"" + Nul.string() + "\": it holds a NUL character (line 2, character 3)"), 1u)
         << Boxes();
     Settle(E.Main);
+    // The one box says it all: no second one claims the file could not be read.
+    EXPECT_EQ(Count("Cannot Read File"), 0u) << Boxes();
     EXPECT_TRUE(ReadFile(Nul) == WithNul);
     Driver.Kill();
 }
