@@ -719,8 +719,8 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         if (ToBackup.empty()) {
             bool Changed = false;
             std::string Got, At;
-            if (!KeepCopy(Name, Left.Record, R, *PageText(), FreeKeepName(Name, kKept), Error, Changed,
-                          Got, At))
+            if (!KeepCopy(Name, Left.Record, R, *PageText(), FreeKeepName(Name, kKept), Error, Changed, Got,
+                          At))
                 return fail(Error, "keep the previous text of " + ShownFileName(Name), At);
             Kept->Texts.push_back(Got);
         }
