@@ -1128,6 +1128,80 @@ HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data) {
     return publish(find.release());
 }
 
+namespace {
+
+// A wide name as the code page's functions take it: "\\?\" (and "\\?\UNC\") only lift a length
+// limit that this layer does not have.
+std::string narrowName(LPCWSTR name) {
+    std::wstring w = name ? name : L"";
+    if (w.starts_with(L"\\\\?\\UNC\\"))
+        w = L"\\\\" + w.substr(8);
+    else if (w.starts_with(L"\\\\?\\"))
+        w = w.substr(4);
+    const int n = WideCharToMultiByte(CP_ACP, 0, w.c_str(), int(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(size_t(n > 0 ? n : 0), '\0');
+    if (n > 0)
+        WideCharToMultiByte(CP_ACP, 0, w.c_str(), int(w.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+void widenFound(const WIN32_FIND_DATAA& a, WIN32_FIND_DATAW& w) {
+    w.dwFileAttributes = a.dwFileAttributes;
+    w.ftCreationTime = a.ftCreationTime;
+    w.ftLastAccessTime = a.ftLastAccessTime;
+    w.ftLastWriteTime = a.ftLastWriteTime;
+    w.nFileSizeHigh = a.nFileSizeHigh;
+    w.nFileSizeLow = a.nFileSizeLow;
+    if (MultiByteToWideChar(CP_ACP, 0, a.cFileName, -1, w.cFileName, MAX_PATH) <= 0)
+        w.cFileName[0] = 0;
+}
+
+} // namespace
+
+DWORD GetFileAttributesW(LPCWSTR path) {
+    return GetFileAttributesA(narrowName(path).c_str());
+}
+
+BOOL GetFileAttributesExW(LPCWSTR path, GET_FILEEX_INFO_LEVELS level, void* data) {
+    return GetFileAttributesExA(narrowName(path).c_str(), level, data);
+}
+
+HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, SECURITY_ATTRIBUTES* security, DWORD disposition,
+                   DWORD flags, HANDLE templateFile) {
+    return CreateFileA(narrowName(path).c_str(), access, share, security, disposition, flags, templateFile);
+}
+
+BOOL DeleteFileW(LPCWSTR path) {
+    return DeleteFileA(narrowName(path).c_str());
+}
+
+BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
+    return MoveFileExA(narrowName(from).c_str(), narrowName(to).c_str(), flags);
+}
+
+HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* data) {
+    WIN32_FIND_DATAA found{};
+    const HANDLE h = FindFirstFileA(narrowName(pattern).c_str(), data ? &found : nullptr);
+    if (h != INVALID_HANDLE_VALUE)
+        widenFound(found, *data);
+    return h;
+}
+
+BOOL FindNextFileW(HANDLE h, WIN32_FIND_DATAW* data) {
+    FindObject* find = lookup<FindObject>(h);
+    if (!find || !data) {
+        fail(find ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    WIN32_FIND_DATAA found{};
+    if (!nextMatch(*find, found)) {
+        fail(ERROR_NO_MORE_FILES);
+        return FALSE;
+    }
+    widenFound(found, *data);
+    return TRUE;
+}
+
 BOOL FindClose(HANDLE h) {
     if (!lookup<FindObject>(h)) {
         fail(ERROR_INVALID_HANDLE);
@@ -1278,6 +1352,11 @@ HMODULE LoadLibraryA(LPCSTR) {
 
 FARPROC GetProcAddress(HMODULE, LPCSTR) {
     fail(ERROR_PROC_NOT_FOUND);
+    return nullptr;
+}
+
+HMODULE GetModuleHandleA(LPCSTR) {
+    fail(ERROR_MOD_NOT_FOUND);
     return nullptr;
 }
 
@@ -1875,6 +1954,27 @@ UINT_PTR SetTimer(HWND, UINT_PTR, UINT, TIMERPROC) {
 BOOL KillTimer(HWND, UINT_PTR) {
     fail(ERROR_INVALID_HANDLE);
     return FALSE;
+}
+
+// The framework's conversions between a code page and wide text, over this layer's own (the rest of
+// CodePage.cpp shows boxes, which cannot exist here).
+std::wstring CodePageToWide(uint32_t codePage, const std::string& text) {
+    std::wstring wide(text.size(), L'\0');
+    const int n = text.empty() ? 0
+                               : MultiByteToWideChar(codePage, 0, text.data(), int(text.size()), wide.data(),
+                                                     int(wide.size()));
+    wide.resize(size_t(n > 0 ? n : 0));
+    return wide;
+}
+
+std::string WideToCodePage(uint32_t codePage, std::wstring text) {
+    const int n = text.empty() ? 0
+                               : WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), nullptr, 0,
+                                                     nullptr, nullptr);
+    std::string out(size_t(n > 0 ? n : 0), '\0');
+    if (n > 0)
+        WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), out.data(), n, nullptr, nullptr);
+    return out;
 }
 
 // A box nobody can answer fails; its text goes to the error stream so that it is not lost.

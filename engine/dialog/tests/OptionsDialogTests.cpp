@@ -65,6 +65,19 @@ protected:
     }
 };
 
+// Adds the caption of a visible button, check box or label (but OK and Cancel) to the list Out points to.
+BOOL CALLBACK AddKeyedCaption(HWND w, LPARAM out) {
+    char cls[32] = {}, text[256] = {};
+    GetClassNameA(w, cls, sizeof cls);
+    GetWindowTextA(w, text, sizeof text);
+    const LONG_PTR type = GetWindowLongPtrA(w, GWL_STYLE) & BS_TYPEMASK;
+    const bool button = _stricmp(cls, "BUTTON") == 0 && type != BS_GROUPBOX;
+    if (IsWindowVisible(w) && *text && (button || _stricmp(cls, "STATIC") == 0) && strcmp(text, "OK") != 0 &&
+        strcmp(text, "Cancel") != 0)
+        reinterpret_cast<std::vector<std::string>*>(out)->push_back(text);
+    return TRUE;
+}
+
 // On every page each button, check box and field label has a key, and no two share one, so that
 // Alt and a letter reach every control.
 TEST_F(OptionsDialog, EveryControlOfAPageHasAKeyOfItsOwn) {
@@ -75,20 +88,7 @@ TEST_F(OptionsDialog, EveryControlOfAPageHasAKeyOfItsOwn) {
         for (int page = 0; page < pages; ++page) {
             form.selectPage(page);
             std::vector<std::string> captions;
-            EnumChildWindows(
-                form.handle(),
-                [](HWND w, LPARAM out) {
-                    char cls[32] = {}, text[256] = {};
-                    GetClassNameA(w, cls, sizeof cls);
-                    GetWindowTextA(w, text, sizeof text);
-                    const LONG_PTR type = GetWindowLongPtrA(w, GWL_STYLE) & BS_TYPEMASK;
-                    const bool button = _stricmp(cls, "BUTTON") == 0 && type != BS_GROUPBOX;
-                    if (IsWindowVisible(w) && *text && (button || _stricmp(cls, "STATIC") == 0) &&
-                        strcmp(text, "OK") != 0 && strcmp(text, "Cancel") != 0)
-                        reinterpret_cast<std::vector<std::string>*>(out)->push_back(text);
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&captions));
+            EnumChildWindows(form.handle(), AddKeyedCaption, reinterpret_cast<LPARAM>(&captions));
             std::map<char, std::string> keys;
             for (const std::string& caption : captions) {
                 const size_t at = caption.find('&');
