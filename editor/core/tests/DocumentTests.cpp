@@ -763,7 +763,7 @@ TEST_F(DocumentTest, ValidationRefusesAPageWhoseCharactersAreNotToldByItsBytes) 
             ASSERT_EQ(told.size(), 1u);
             EXPECT_EQ(told[0],
                       std::string("Orvalent: Character Set Not Supported|Cannot validate ") +
-                          (file ? ShownFileName(path) : std::string("this document")) +
+                          ShownFileName(file ? path : std::string(d->GetName(14))) +
                           ": it is written in the character set " + page.refusedFor +
                           ", whose characters cannot be told apart by their bytes, so its markup cannot "
                           "be read. Nothing was checked.");

@@ -442,7 +442,7 @@ TEST_F(MainRoad, RealUtf8PagesTakePastesAndReplacementsAndCopyOutAsCharacters) {
 }
 
 // Pages in each character set whose bytes below 128 may be part of a character ("日本語" in
-// ISO-2022-JP, HZ and UTF-7, with text beside it that the bytes of 本 and 語 hold), and, told by
+// ISO-2022-JP and UTF-7, "日本语" in HZ, with text beside it that the bytes of 本 and 語 hold), and, told by
 // their bytes, GB18030 (日 and 𠀀 of four bytes, a digit of whose ends the text beside it is) and
 // EUC-JP (丂 of three bytes), as a user meets them. The first three open read-only, and say so in
 // the title and the status line: the whole page copied reaches another program as its characters;
@@ -459,7 +459,7 @@ TEST_F(MainRoad, PagesOfEveryCharacterSetKeepTheirCharactersUnderEveryCommand) {
         bool ReadOnly;
     } Pages[] = {
         {"iso-2022-jp", "\x1B$BF|K\\8l\x1B(B", L"\u65E5\u672C\u8A9E", L"", "8l", true},
-        {"hz-gb-2312", "~{HU1>So~}", L"\u65E5\u672C\u8A9E", L"", "So", true},
+        {"hz-gb-2312", "~{HU1>So~}", L"\u65E5\u672C\u8BED", L"", "So", true},
         {"utf-7", "+ZeVnLIqe-", L"\u65E5\u672C\u8A9E", L"", "LI", true},
         {"gb18030", "\xC8\xD5\x95\x32\x82\x36", L"\u65E5\U00020000", L"\U00020000", "6", false},
         {"euc-jp", "\xC6\xFC\x8F\xB0\xA1", L"\u65E5\u4E02", L"\u4E02", "q", false},
