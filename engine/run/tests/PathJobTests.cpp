@@ -635,7 +635,7 @@ TEST_F(PathJobs, AToolOverAFileWritesItBackInItsOwnFormOrLeavesIt) {
          "Orvalent: Character Set Not Supported"},
         {"GB18030, told by its bytes, lower case", ZEL_JOBTYPE_LOWERCASE,
          "<meta charset=GB18030>\n<P>\x81\x41\x95\x32\x82\x36</P>\n",
-         "<meta charset=GB18030>\r\n<p>\x81\x41\x95\x32\x82\x36</p>\r\n", ""},
+         "<meta charset=GB18030>\n<p>\x81\x41\x95\x32\x82\x36</p>\n", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
