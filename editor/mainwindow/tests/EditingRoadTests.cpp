@@ -320,10 +320,17 @@ TEST_F(EditingRoad, GoToLineFromTheKeyboard) {
             TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(GoTo); }, 5000);
             Screenshot(GoTo, ShotFolder() / "go_to_line.png");
         }
+        const int ToldBefore = TimesTold();
         ASSERT_TRUE(SendText(S.Typed) && SendKeys(S.Then));
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return TimesTold() == S.Told; }, 10000)) << Boxes();
+        if (S.Told > ToldBefore) {
+            // A number refused leaves the box open for a correction; Escape then leaves the caret.
+            ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == GoTo; }, 5000));
+            EXPECT_TRUE(IsWindowVisible(GoTo));
+            ASSERT_TRUE(SendKeys({{VK_ESCAPE}}));
+        }
         EXPECT_TRUE(
             TProcessDriver::WaitUntil([&] { return !IsWindow(GoTo) || !IsWindowVisible(GoTo); }, 10000));
-        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return TimesTold() == S.Told; }, 10000)) << Boxes();
         EXPECT_TRUE(OnLine(S.Line)) << Driver.StatusText(Status, 0);
     }
     // The keys go back to the editor: a letter typed now goes in at the line reached.

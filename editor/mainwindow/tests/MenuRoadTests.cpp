@@ -82,7 +82,7 @@ TEST_F(MainRoad, HelpThatNoProgramCanShowIsReportedWithThePagesPath) {
     };
     for (const TDialog& D :
          {TDialog{VK_F4, 0, "ZEL Orvalent Integrated Editor Options", "&Help", "editoreditortab.html"},
-          TDialog{VK_F4, VK_CONTROL, nullptr, "Help", "valenginegeneraltab.html"}}) {
+          TDialog{VK_F4, VK_CONTROL, nullptr, "&Help", "valenginegeneraltab.html"}}) {
         if (D.Modifier)
             TProcessDriver::SendChord(Main, {D.Modifier, D.Key});
         else
