@@ -44,6 +44,17 @@ protected:
                 Out.push_back(N);
         return Out;
     }
+    // The page holds OldText, and a save of NewText is cut once Extra bytes of it went in: the copy of
+    // the previous text is whole beside the page, and the page is a mix.
+    void CutWhileTheNewTextGoesIn(int64_t Extra) {
+        Write(Page, OldText);
+        TSaveSeam Cut;
+        Cut.BytesLeft = int64_t(OldText.size()) + Extra;
+        Cut.StopAtLimit = true;
+        TSaveSeamScope Scope(Cut);
+        TSaveFailure Failure;
+        ASSERT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Stopped);
+    }
     // A record as a save of the given way leaves it, with the steps it reached.
     void PlantRecord(SaveFiles::TSaveWay Way, bool HasOld, const SaveFiles::TTextMark& New,
                      const std::vector<TSaveStep>& Steps, const std::string& Backup = "") {
@@ -422,15 +433,7 @@ TEST_F(SafeSaveWindows, TheWordsOfALaterSaveNameOnlyWhatHappened) {
         };
         // Cut while the new text went in: the page is mixed.
         Clear();
-        Write(Page, OldText);
-        {
-            TSaveSeam Cut;
-            Cut.BytesLeft = int64_t(OldText.size()) + 2000;
-            Cut.StopAtLimit = true;
-            TSaveSeamScope Scope(Cut);
-            TSaveFailure Failure;
-            ASSERT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Stopped);
-        }
+        ASSERT_NO_FATAL_FAILURE(CutWhileTheNewTextGoesIn(2000));
         const std::string Mixed = said();
         EXPECT_FALSE(Has(Mixed, "another program")) << Mixed;
         EXPECT_TRUE(Has(Mixed, "did not finish")) << Mixed;
@@ -493,16 +496,7 @@ TEST_F(SafeSaveWindows, ASettlingThatFailsAfterItsWriteSaysWhatThePageHolds) {
     for (const bool Engine : {false, true}) {
         SCOPED_TRACE(Engine ? "the engine settles" : "the open takes the previous text");
         Clear();
-        Write(Page, OldText);
-        {
-            // The copy of the previous text made, the page cut in the middle of the new one.
-            TSaveSeam Cut;
-            Cut.BytesLeft = int64_t(OldText.size()) + 3000;
-            Cut.StopAtLimit = true;
-            TSaveSeamScope Scope(Cut);
-            TSaveFailure Failure;
-            ASSERT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Stopped);
-        }
+        ASSERT_NO_FATAL_FAILURE(CutWhileTheNewTextGoesIn(3000));
         const std::string Copy = SaveSideName(Page, ".~old");
         ASSERT_TRUE(Read(Copy) == OldText);
         THandleGuard Holder;
