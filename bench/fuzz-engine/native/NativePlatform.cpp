@@ -1138,11 +1138,7 @@ std::string narrowName(LPCWSTR name) {
         w = L"\\\\" + w.substr(8);
     else if (w.starts_with(L"\\\\?\\"))
         w = w.substr(4);
-    const int n = WideCharToMultiByte(CP_ACP, 0, w.c_str(), int(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(size_t(n > 0 ? n : 0), '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_ACP, 0, w.c_str(), int(w.size()), out.data(), n, nullptr, nullptr);
-    return out;
+    return WideToCodePage(CP_ACP, std::move(w));
 }
 
 void widenFound(const WIN32_FIND_DATAA& a, WIN32_FIND_DATAW& w) {
