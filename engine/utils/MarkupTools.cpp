@@ -268,13 +268,38 @@ template <class Visit> void walkMarkup(const std::vector<std::string>& lines, Vi
 
 } // namespace
 
-std::vector<std::string> convertTagCase(const std::vector<std::string>& lines, TagCase to) {
-    std::vector<std::string> out = lines;
+// Calls change(line, first, end) for each name of a tag or attribute written in ASCII alone. A
+// name holding any byte above 127 is left whole: in Shift_JIS, Big5 or GBK a letter may be the
+// second byte of a character, and changing its case would make it another character.
+template <class Change> void eachAsciiName(const std::vector<std::string>& lines, Change change) {
+    size_t line = 0, first = 0, end = 0;
+    bool ascii = true;
+    auto flush = [&] {
+        if (end > first && ascii)
+            change(line, first, end);
+        first = end = 0, ascii = true;
+    };
     walkMarkup(lines, [&](size_t l, size_t i, MarkupRole role) {
         if (role != MarkupRole::Name)
             return;
-        const auto u = static_cast<unsigned char>(out[l][i]);
-        out[l][i] = static_cast<char>(to == TagCase::Upper ? std::toupper(u) : std::tolower(u));
+        if (l != line || i != end || end == first)
+            flush(), line = l, first = i;
+        end = i + 1;
+        ascii = ascii && static_cast<unsigned char>(lines[l][i]) < 0x80;
+    });
+    flush();
+}
+
+std::vector<std::string> convertTagCase(const std::vector<std::string>& lines, TagCase to) {
+    std::vector<std::string> out = lines;
+    eachAsciiName(lines, [&](size_t l, size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i) {
+            char& c = out[l][i];
+            if (to == TagCase::Upper && c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+            else if (to == TagCase::Lower && c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        }
     });
     return out;
 }
@@ -289,12 +314,7 @@ std::vector<std::string> stripTags(const std::vector<std::string>& lines) {
 }
 
 std::string markupNamesInCapitals(const std::string& text) {
-    std::string out = text;
-    walkMarkup(std::vector<std::string>{text}, [&](size_t, size_t i, MarkupRole role) {
-        if (role == MarkupRole::Name && out[i] >= 'a' && out[i] <= 'z')
-            out[i] = static_cast<char>(out[i] - 'a' + 'A');
-    });
-    return out;
+    return convertTagCase(std::vector<std::string>{text}, TagCase::Upper)[0];
 }
 
 } // namespace zel::text

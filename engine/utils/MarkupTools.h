@@ -9,7 +9,8 @@
 
 namespace zel::text {
 
-// The tag-case tool: only tag and attribute names change case (ASCII letters).
+// The tag-case tool: only tag and attribute names change case (ASCII letters, in names written
+// in ASCII alone).
 enum class TagCase { Upper, Lower };
 std::vector<std::string> convertTagCase(const std::vector<std::string>& lines, TagCase to);
 // The strip tool: the text between the tags, line for line.

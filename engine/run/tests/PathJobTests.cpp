@@ -297,6 +297,28 @@ TEST(PathTools, CapitalsOfASnippetAreItsNamesOnly) {
         EXPECT_EQ(zel::text::markupNamesInCapitals(c.in), c.out) << c.in;
 }
 
+// In Shift_JIS, Big5 and GBK the second byte of a character may be an ASCII letter: a name holding
+// such a character keeps every byte under both cases and as a snippet in capitals, and the names
+// beside it still change.
+TEST(PathTools, TagCaseLeavesNamesWithCharactersOfSeveralBytesWhole) {
+    const struct {
+        const char *set, *in, *upper, *lower;
+    } cases[] = {
+        {"shift_jis", "<p \x83\x41x=1 Id=2>\x82\x61</p>", "<P \x83\x41x=1 ID=2>\x82\x61</P>",
+         "<p \x83\x41x=1 id=2>\x82\x61</p>"},
+        {"big5", "<p \xA4\x61 Class=a>", "<P \xA4\x61 CLASS=a>", "<p \xA4\x61 class=a>"},
+        {"gbk", "<Div \x81\x41\x81\x62>", "<DIV \x81\x41\x81\x62>", "<div \x81\x41\x81\x62>"},
+        {"utf-8", "<caf\xC3\xA9 Lang=x>", "<caf\xC3\xA9 LANG=x>", "<caf\xC3\xA9 lang=x>"},
+    };
+    using zel::text::TagCase;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.set);
+        EXPECT_EQ(zel::text::convertTagCase({c.in}, TagCase::Upper), std::vector<std::string>{c.upper});
+        EXPECT_EQ(zel::text::convertTagCase({c.in}, TagCase::Lower), std::vector<std::string>{c.lower});
+        EXPECT_EQ(zel::text::markupNamesInCapitals(c.in), c.upper);
+    }
+}
+
 class PathJobs : public EngineTest {
 protected:
     int32_t options = -1;
