@@ -575,4 +575,96 @@ TEST_F(MainRoad, PagesOfEveryCharacterSetKeepTheirCharactersUnderEveryCommand) {
     }
 }
 
+// Every tool of the Tools menu over a page in each of those sets, and in Shift_JIS, whose second
+// bytes may be ASCII letters too: the page names an attribute with such a character and fills a
+// template with it. The read-only pages take none of the editor's tools; on the others the template
+// goes in, the case of the names changes there and back (the name holding the character keeps its
+// bytes), the tags are stripped, each saved as the tool left it. Convert then gives every page CR LF
+// line ends and changes no other byte.
+TEST_F(MainRoad, EveryToolKeepsTheCharactersOfPagesInEveryCharacterSet) {
+    const struct {
+        const char* Charset;
+        std::string Character;
+        bool ReadOnly;
+    } Pages[] = {
+        {"iso-2022-jp", "\x1B$BF|\x1B(B", true},
+        {"hz-gb-2312", "~{HU~}", true},
+        {"utf-7", "+ZeU-", true},
+        {"gb18030", "\x81\x61", false},
+        {"euc-jp", "\xC6\xFC", false},
+        {"shift_jis", "\x83\x61", false},
+    };
+    WriteFile(Work / "t.tpl", "<p>$\"WORD\"</p>\n");
+    for (const auto& P : Pages) {
+        SCOPED_TRACE(P.Charset);
+        const std::string C = P.Character;
+        const auto Page = [&](const std::string& Head, const std::string& Body, const std::string& Filled,
+                              const std::string& End) {
+            return Head + "<meta charset=\"" + P.Charset + "\"><title>t</title></head>\n" + Body + "<p n" +
+                   C + "=1>" + C + "</p>\n<!-- TEMPLATESTART\nTEMPLATE=t.tpl\nWORD=" + C + "\n-->\n" +
+                   Filled + "<!-- TEMPLATEEND -->\n" + End + "\n";
+        };
+        const std::string Bytes = Page("<html><head>", "<body>", "", "</body></html>");
+        const std::string Filled = Page("<html><head>", "<body>", "<p>" + C + "</p>\n", "</body></html>");
+        std::string Upper = Page("<HTML><HEAD>", "<BODY>", "<P>" + C + "</P>\n", "</BODY></HTML>");
+        Upper.replace(Upper.find("<meta charset"), 13, "<META CHARSET");
+        Upper.replace(Upper.find("<title>t</title></head>"), 23, "<TITLE>t</TITLE></HEAD>");
+        Upper.replace(Upper.find("<p n"), 4, "<P n");
+        Upper.replace(Upper.find("</p>"), 4, "</P>");
+        const std::string Stripped = "t\n" + C + "\n\n\n\n\n" + C + "\n\n\n";
+
+        const fs::path File = Work / "page.html";
+        WriteFile(File, Bytes);
+        ASSERT_TRUE(Driver.Start((Program / "zel.exe").string(), "\"" + File.string() + "\"", Work.string()));
+        const std::string Title =
+            "ZEL Orvalent Lite v3.00 - " + File.string() + (P.ReadOnly ? " - [READ-ONLY]" : "");
+        const HWND Main = Driver.WaitForTopWindow(
+            [&](const std::string& Caption, const std::string&) { return Caption == Title; }, 30000);
+        ASSERT_NE(Main, nullptr) << Boxes();
+        SetForegroundWindow(Main);
+        Settle(Main);
+        const auto SavedAs = [&](const std::string& Wanted) {
+            Settle(Main);
+            TProcessDriver::SendChord(Main, {VK_CONTROL, 'S'});
+            return TProcessDriver::WaitUntil([&] { return ReadFile(File) == Wanted; }, 10000);
+        };
+        // Template, Quick Uppercase from the menu, Quick Lowercase, Quick Strip HTML Tags.
+        ASSERT_TRUE(SendKeys({{VK_F6, kmCtrl}}));
+        EXPECT_TRUE(SavedAs(P.ReadOnly ? Bytes : Filled)) << Difference(ReadFile(File), Filled) << Boxes();
+        ASSERT_TRUE(SendKeys({{'T', kmAlt}, {'U'}}));
+        if (P.ReadOnly) {
+            ASSERT_TRUE(SendKeys({{VK_ESCAPE}, {VK_ESCAPE}}));
+        }
+        EXPECT_TRUE(SavedAs(P.ReadOnly ? Bytes : Upper)) << Difference(ReadFile(File), Upper) << Boxes();
+        ASSERT_TRUE(SendKeys({{VK_F5, kmCtrl}}));
+        EXPECT_TRUE(SavedAs(P.ReadOnly ? Bytes : Filled)) << Difference(ReadFile(File), Filled) << Boxes();
+        ASSERT_TRUE(SendKeys({{VK_F7, kmCtrl}}));
+        const std::string Tooled = P.ReadOnly ? Bytes : Stripped;
+        EXPECT_TRUE(SavedAs(Tooled)) << Difference(ReadFile(File), Stripped) << Boxes();
+
+        // Convert on the page's file, through its dialog.
+        TProcessDriver::SendChord(Main, {VK_CONTROL, VK_F8});
+        const HWND Dialog =
+            Driver.WaitForTopWindow([](const std::string& Caption,
+                                       const std::string&) { return Caption == "Select File to Convert"; },
+                                    10000);
+        ASSERT_NE(Dialog, nullptr) << Boxes();
+        TProcessDriver::SendKey(Dialog, VK_END);
+        TProcessDriver::SendChord(Dialog, {VK_SHIFT, VK_HOME});
+        TProcessDriver::SendText(Dialog, File.wstring());
+        TProcessDriver::SendKey(Dialog, VK_RETURN);
+        std::string Converted;
+        for (char Byte : Tooled)
+            Converted += Byte == '\n' ? std::string("\r\n") : std::string(1, Byte);
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(File) == Converted; }, 10000))
+            << Difference(ReadFile(File), Converted) << Boxes();
+        Settle(Main);
+        EXPECT_EQ(Boxes().find("Cannot"), std::string::npos) << Boxes();
+        Driver.Kill();
+        std::error_code Ec;
+        fs::remove(BoxLog, Ec);
+        fs::remove(File.string() + ".bak", Ec);
+    }
+}
+
 } // namespace
