@@ -677,6 +677,83 @@ TEST_F(PathJobs, AToolOverAFileWritesItBackInItsOwnFormOrLeavesIt) {
         << onlyBox().text;
 }
 
+// Real pages in Japanese, Korean and English made UTF-16 without a byte-order mark, as a program
+// that writes UTF-16 may leave them, are read by their characters on every road through a file, as
+// the editor opens them: validated, they give the messages the same page with its mark gives;
+// converted or given to a tag tool, they are written back in UTF-16 still without a mark, each byte
+// as that page with its mark is written.
+TEST_F(PathJobs, RealPagesInUtf16WithoutAMarkAreReadByTheirCharactersOnEveryRoad) {
+    optionsObject(options)->tools.Flags40 = 0;
+    optionsObject(options)->general.Flags40 = gb::UseVALFiles | gb::NeverOpenVALFiles;
+    const struct {
+        const char* file;
+        UINT codePage;
+    } pages[] = {
+        {"Z:\\usr\\share\\doc\\maint-guide-ja\\html\\first.ja.html", CP_UTF8},
+        {"Z:\\usr\\share\\doc\\apache2-doc\\manual\\ko\\bind.html", 949},
+        {"Z:\\usr\\share\\doc\\sqlite3\\index.html", CP_UTF8},
+    };
+    const auto utf16 = [](const std::wstring& text, bool big, bool mark) {
+        std::string out = mark ? (big ? "\xFE\xFF" : "\xFF\xFE") : "";
+        for (const wchar_t c : text) {
+            const char lo = char(c & 0xFF), hi = char((c >> 8) & 0xFF);
+            out += big ? std::string{hi, lo} : std::string{lo, hi};
+        }
+        return out;
+    };
+    // What a road makes of the bytes: the file's bytes after a tool, or the messages a validation
+    // reports.
+    const std::string page = temp.path("page.html");
+    const auto road = [&](int32_t type, const std::string& bytes) {
+        std::ofstream(page, std::ios::binary | std::ios::trunc) << bytes;
+        recordedBoxes().clear();
+        const int32_t job = newJob("", type, page);
+        ZELSetFlag(job, ZELID_JOB_FLAGS, ZEL_JOB_INPUTISFILE, 1);
+        const int32_t results = ZELRunJob(nullptr, options, job, 0);
+        std::string made = "(failed)";
+        if (results >= 0) {
+            EXPECT_EQ(ZELGetFlag(results, ZELID_RESULT_FLAGS, ZEL_RESULT_STOPPED), 0);
+            made = type == ZEL_JOBTYPE_VALIDATE ? shownMessageList(*resultsObject(results)->messages)
+                                                : readFile(page);
+            ZELFreeHandle(results, 0);
+        }
+        ZELFreeHandle(job, 0);
+        DeleteFileA((page + ".val").c_str());
+        for (const BoxRecord& box : recordedBoxes())
+            EXPECT_EQ(box.caption, type == ZEL_JOBTYPE_VALIDATE ? "Orvalent: Validation Check Complete" : "")
+                << box.text;
+        return made;
+    };
+    for (const auto& p : pages) {
+        const std::string original = readFile(p.file);
+        ASSERT_GT(original.size(), 1000u) << p.file << " is missing";
+        const int n = MultiByteToWideChar(p.codePage, MB_ERR_INVALID_CHARS, original.data(),
+                                          int(original.size()), nullptr, 0);
+        ASSERT_GT(n, 500) << p.file;
+        std::wstring characters(size_t(n), L'\0');
+        MultiByteToWideChar(p.codePage, MB_ERR_INVALID_CHARS, original.data(), int(original.size()),
+                            characters.data(), n);
+        for (const bool big : {false, true}) {
+            const std::string marked = utf16(characters, big, true), unmarked = marked.substr(2);
+            for (const int32_t type : {ZEL_JOBTYPE_VALIDATE, ZEL_JOBTYPE_COPY, ZEL_JOBTYPE_UPPERCASE}) {
+                SCOPED_TRACE(std::string(p.file) + (big ? " big-endian" : " little-endian") + ", job type " +
+                             std::to_string(type));
+                const std::string withMark = road(type, marked);
+                ASSERT_NE(withMark, "(failed)");
+                if (type == ZEL_JOBTYPE_VALIDATE) {
+                    EXPECT_NE(withMark, "");
+                    EXPECT_EQ(road(type, unmarked), withMark);
+                } else {
+                    // The road changes the page (its line ends, its tags), and keeps its mark.
+                    ASSERT_NE(withMark, marked);
+                    ASSERT_EQ(withMark.substr(0, 2), marked.substr(0, 2));
+                    EXPECT_TRUE(road(type, unmarked) == withMark.substr(2));
+                }
+            }
+        }
+    }
+}
+
 TEST_F(PathJobs, CompletionOpensTheViewerOrRemovesACleanOutput) {
     struct Case {
         const char* name;
