@@ -606,6 +606,8 @@ std::string unicodeBytes(const std::u32string& text, size_t width, bool bigEndia
 TEST_F(PathJobs, AToolOverAFileWritesItBackInItsOwnFormOrLeavesIt) {
     const std::string page = temp.path("form.html");
     optionsObject(options)->tools.Flags40 = 0;
+    // The template the template tool's pages name, so that nothing but their character set stops it.
+    temp.write("head.tpl", "<h1>head</h1>\n");
     const std::string loneHalf =
         unicodeBytes(U"<P>a", 2, false) + std::string("\x00\xD8", 2) + unicodeBytes(U"b", 2, false).substr(2);
     const struct {
@@ -633,6 +635,14 @@ TEST_F(PathJobs, AToolOverAFileWritesItBackInItsOwnFormOrLeavesIt) {
          "Orvalent: Character Set Not Supported"},
         {"HZ, stripped", ZEL_JOBTYPE_STRIPTAGS, "<meta charset=HZ-GB-2312>\n<P>~{HU1>So~}</P>\n", "",
          "Orvalent: Character Set Not Supported"},
+        {"UTF-7, template", ZEL_JOBTYPE_TEMPLATE,
+         "<meta charset=utf-7>\n<!-- TEMPLATESTART\nTEMPLATE=head.tpl\n-->\n+ZeVnLIqe-\n<!-- TEMPLATEEND "
+         "-->\n",
+         "", "Orvalent: Character Set Not Supported"},
+        {"ISO-2022-JP, template", ZEL_JOBTYPE_TEMPLATE,
+         "<meta charset=\"iso-2022-jp\">\n<!-- TEMPLATESTART\nTEMPLATE=head.tpl\n-->\n\x1B$BF|K\\8l\x1B(B\n"
+         "<!-- TEMPLATEEND -->\n",
+         "", "Orvalent: Character Set Not Supported"},
         {"GB18030, told by its bytes, lower case", ZEL_JOBTYPE_LOWERCASE,
          "<meta charset=GB18030>\n<P>\x81\x41\x95\x32\x82\x36</P>\n",
          "<meta charset=GB18030>\n<p>\x81\x41\x95\x32\x82\x36</p>\n", ""},
