@@ -199,6 +199,46 @@ bool runTemplateTool(const TemplateInput& input, std::vector<std::string>& out) 
     return tool.run(out);
 }
 
+namespace {
+
+// The tag tools read "<", ">", quotes and letters byte by byte, and the template tool looks for its
+// markers and writes its text among the page's bytes: on a page whose bytes below 128 may be part of
+// its characters each would misread or change those characters. Every tool that reads the page's
+// markup is refused here, with a box that names the set; true when the job was refused. Convert
+// only changes line ends, which such a set leaves as they are, and goes on.
+bool refusedForItsCharacterSet(const JobClass& job, ResultClass& results,
+                               const std::vector<std::string>& lines) {
+    const char* work = nullptr;
+    switch (job.jobType) {
+    case 1:
+    case 2:
+    case 3:
+        work = "the tags of ";
+        break;
+    case 4:
+        work = "the template of ";
+        break;
+    default:
+        return false;
+    }
+    std::string head;
+    for (size_t i = 0; i < lines.size() && head.size() < 1024; ++i)
+        head += lines[i] + "\n";
+    const std::string charset = DeclaredCharset(head);
+    if (!CharsetHidesCharacters(charset))
+        return false;
+    const std::string name = job.input.isEmpty() ? "" : job.input.getString();
+    showRunBox(std::string("Orvalent cannot work on ") + work +
+                   (name.empty() ? std::string("this document") : ShownFileName(name)) +
+                   ": it is written in the character set " + charset +
+                   ", whose characters cannot be told apart by their bytes. The document was not changed.",
+               "Orvalent: Character Set Not Supported");
+    results.flags |= bits::results::Stopped;
+    return true;
+}
+
+} // namespace
+
 int32_t runPathJob(ArgsClass& args, int32_t) {
     if (!args.job || !args.results || !args.options)
         return -2;
@@ -210,25 +250,8 @@ int32_t runPathJob(ArgsClass& args, int32_t) {
     for (int32_t i = 0; i < job.paths.lineCount(); ++i)
         lines.emplace_back(job.paths.lineAt(i));
 
-    // The tag tools read "<", ">", quotes and letters byte by byte: on a page whose bytes below 128
-    // may be part of its characters they would change those characters.
-    if (job.jobType >= 1 && job.jobType <= 3) {
-        std::string head;
-        for (size_t i = 0; i < lines.size() && head.size() < 1024; ++i)
-            head += lines[i] + "\n";
-        const std::string charset = DeclaredCharset(head);
-        if (CharsetHidesCharacters(charset)) {
-            const std::string name = job.input.isEmpty() ? "" : job.input.getString();
-            showRunBox("Orvalent cannot work on the tags of " +
-                           (name.empty() ? std::string("this document") : ShownFileName(name)) +
-                           ": it is written in the character set " + charset +
-                           ", whose characters cannot be told apart by their bytes. The document was not "
-                           "changed.",
-                       "Orvalent: Character Set Not Supported");
-            results.flags |= bits::results::Stopped;
-            return 0;
-        }
-    }
+    if (refusedForItsCharacterSet(job, results, lines))
+        return 0;
     std::vector<std::string> out;
     switch (job.jobType) {
     case 1:

@@ -209,6 +209,7 @@ void FileStore::clear() {
     errors_.clear();
     nulCharacters_.clear();
     unicodeForm_ = 0;
+    marked_ = false;
     heldPage_ = 0;
     formRoundTrips_ = true;
 }
@@ -230,7 +231,8 @@ const char* FileStore::loadedLineEnd(int32_t i) const {
 }
 
 std::string FileStore::fileMark() const {
-    return zel::text::unicodeMark(static_cast<zel::text::UnicodeForm>(unicodeForm_));
+    return marked_ ? zel::text::unicodeMark(static_cast<zel::text::UnicodeForm>(unicodeForm_))
+                   : std::string();
 }
 
 bool FileStore::appendFileText(std::string& out, const char* text, size_t length) const {
@@ -268,17 +270,22 @@ int32_t FileStore::loadFile(const char* name, const char* mode) {
 
 namespace {
 
-// A text in a Unicode form of two or four bytes a character is read as the editor shows it. The
-// decoded text replaces the file's bytes in text (length bytes); false when out of memory.
-// roundTrips tells whether the text in that form gives the file's bytes back.
-bool decodeUnicode(std::unique_ptr<char[]>& text, size_t& length, zel::text::UnicodeForm& form,
+// A text in a Unicode form of two or four bytes a character is read as the editor shows it: by its
+// byte-order mark, or UTF-16 without one as the editor tells it, so that a page the editor holds
+// by its characters is checked and changed by its characters here too. The decoded text replaces
+// the file's bytes in text (length bytes); false when out of memory. marked tells whether the form
+// came with its mark; roundTrips whether the text in that form gives the file's bytes back.
+bool decodeUnicode(std::unique_ptr<char[]>& text, size_t& length, zel::text::UnicodeForm& form, bool& marked,
                    uint32_t& page, bool& roundTrips) {
     form = zel::text::unicodeForm(text.get(), length);
+    marked = form != zel::text::UnicodeForm::None;
+    if (!marked)
+        form = zel::text::unmarkedForm(text.get(), length);
     page = 0;
     roundTrips = true;
     if (form == zel::text::UnicodeForm::None)
         return true;
-    const size_t mark = zel::text::markSize(form);
+    const size_t mark = marked ? zel::text::markSize(form) : 0;
     try {
         std::string bytes(text.get() + mark, length - mark);
         unsigned held = 0;
@@ -358,11 +365,13 @@ int32_t FileStore::load(FILE* stream, bool close) {
     if (close)
         std::fclose(stream);
     zel::text::UnicodeForm form = zel::text::UnicodeForm::None;
+    bool marked = false;
     uint32_t page = 0;
     bool roundTrips = true;
-    if (text && !decodeUnicode(text, length, form, page, roundTrips))
+    if (text && !decodeUnicode(text, length, form, marked, page, roundTrips))
         return fail(9805248, "not enough memory to decode the text in loadWholeFile()");
     unicodeForm_ = static_cast<int32_t>(form);
+    marked_ = marked;
     heldPage_ = page;
     formRoundTrips_ = roundTrips;
     props_.set(FileSize, static_cast<int32_t>(size));

@@ -156,9 +156,10 @@ public:
     const SpecificLocation& currentLocation() const { return location_; }
 
     // Writing a loaded file back: its text is turned into the file's own form (a Unicode form of
-    // two or four bytes a character, with its byte-order mark, or the bytes as they are). Where
-    // the lines cannot give the file's bytes back (a NUL became a blank, a code that is no
-    // character was read as U+FFFD), whyNotWritableBack() says why, for a refusal; empty otherwise.
+    // two or four bytes a character, with its byte-order mark where the file had one, or the bytes
+    // as they are). Where the lines cannot give the file's bytes back (a NUL became a blank, a code
+    // that is no character was read as U+FFFD), whyNotWritableBack() says why, for a refusal; empty
+    // otherwise.
     std::string whyNotWritableBack() const;
     // The bytes the written file begins with, and each piece of its text (lines and line ends,
     // whole characters) in the file's form; false where a piece has no form there.
@@ -223,6 +224,7 @@ private:
     int32_t splitLoaded(char* text, size_t length);
     std::vector<Position> nulCharacters_;
     int32_t unicodeForm_ = 0;    // zel::text::UnicodeForm of the loaded file
+    bool marked_ = false;        // the file began with that form's byte-order mark
     uint32_t heldPage_ = 0;      // the code page its text was decoded into
     bool formRoundTrips_ = true; // its text in its form gives its bytes back
 };

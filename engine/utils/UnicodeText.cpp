@@ -6,6 +6,7 @@
 #include <new>
 
 #include "framework/core/CodePage.h"
+#include "framework/core/DeclaredCharset.h"
 
 namespace zel::text {
 
@@ -53,6 +54,18 @@ UnicodeForm unicodeForm(const char* bytes, size_t size) {
         return UnicodeForm::Utf16LE;
     if (size >= 2 && b[0] == 0xFE && b[1] == 0xFF)
         return UnicodeForm::Utf16BE;
+    return UnicodeForm::None;
+}
+
+UnicodeForm unmarkedForm(const char* bytes, size_t size) {
+    switch (UnmarkedUtf16(std::string_view(bytes, size))) {
+    case TUnmarkedUtf16::LittleEndian:
+        return UnicodeForm::Utf16LE;
+    case TUnmarkedUtf16::BigEndian:
+        return UnicodeForm::Utf16BE;
+    case TUnmarkedUtf16::None:
+        break;
+    }
     return UnicodeForm::None;
 }
 

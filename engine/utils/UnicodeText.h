@@ -1,7 +1,8 @@
 #pragma once
-// Text files in a Unicode form of two or four bytes a character, known by their byte-order mark,
-// turned into the 8-bit text the engine checks: code page 1252 when every character has a place
-// there (one byte a character, so positions are the characters the user sees), else UTF-8.
+// Text files in a Unicode form of two or four bytes a character, known by their byte-order mark
+// (or, UTF-16 without one, by the look of its bytes), turned into the 8-bit text the engine checks: code page
+// 1252 when every character has a place there (one byte a character, so positions are the characters the user
+// sees), else UTF-8.
 
 #include <string>
 
@@ -11,6 +12,9 @@ enum class UnicodeForm { None, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
 
 // The form the text's byte-order mark names; None without one.
 UnicodeForm unicodeForm(const char* bytes, size_t size);
+// The form of text without a byte-order mark: UTF-16 where its bytes look like it, by the same rule
+// the editor's text model opens a page by; None for any other text.
+UnicodeForm unmarkedForm(const char* bytes, size_t size);
 // The length in bytes of the form's byte-order mark (0 for None).
 size_t markSize(UnicodeForm form);
 

@@ -22,6 +22,8 @@ bool CharsetHidesCharacters(const std::string& charset);
 // units at least) and hardly one in the low half; and no unit that is a control no text holds
 // (U+0000, or one below U+0020 other than a tab, a line or page end). A page in a code page or in
 // UTF-8 has no such NUL bytes, a page in UTF-32 has units of U+0000. The first 64 KiB are read,
-// as the platform reads a sample.
+// as the platform reads a sample. The editor's text model and the engine's file reader both go by
+// this one rule, so that a file the editor holds by its characters is validated and changed by its
+// characters on every road.
 enum class TUnmarkedUtf16 { None, LittleEndian, BigEndian };
 TUnmarkedUtf16 UnmarkedUtf16(std::string_view bytes);

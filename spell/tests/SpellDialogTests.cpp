@@ -98,6 +98,21 @@ protected:
         });
     }
 
+    // The checker's four dialogs, each set up by the checker as it sets up one it shows.
+    struct TFourDialogs {
+        explicit TFourDialogs(TOrthosSpell3* Spell)
+            : Spelling(Spell), Options(Spell), List(Spell), Edit(Spell) {
+            Spell->SetupDialogControl(&Spelling, nullptr);
+            Spell->SetupDialogControl(&Options, nullptr);
+            Spell->SetupDialogControl(&List, nullptr);
+            Spell->SetupDialogControl(&Edit, &Spell->InternalDictionary());
+        }
+        TSpellDialog Spelling;
+        TSpellCheckConfigDialog Options;
+        TCustomDictionariesDialog List;
+        TCustomDictionaryEditDialog Edit;
+    };
+
     TempFolder tmp;
     std::string dict;
     bool haveDictionary = false;
@@ -298,14 +313,8 @@ TEST_F(SpellDialogTest, HelpButtonsShowTheirDialogsHelpContexts) {
         CallHelp = false;
         return true;
     };
-    TSpellDialog Spelling(spell);
-    spell->SetupDialogControl(&Spelling, nullptr);
-    TSpellCheckConfigDialog Options(spell);
-    spell->SetupDialogControl(&Options, nullptr);
-    TCustomDictionariesDialog List(spell);
-    spell->SetupDialogControl(&List, nullptr);
-    TCustomDictionaryEditDialog Edit(spell);
-    spell->SetupDialogControl(&Edit, &spell->InternalDictionary());
+    TFourDialogs Dialogs(spell);
+    auto& [Spelling, Options, List, Edit] = Dialogs;
     ExpectBoundByName(Options, Options.HelpButton->OnClick, "HelpButtonClick");
     ExpectBoundByName(List, List.HelpButton->OnClick, "HelpButtonClick");
     ExpectBoundByName(Edit, Edit.HelpButton->OnClick, "HelpButtonClick");
@@ -332,14 +341,11 @@ TEST_F(SpellDialogTest, HelpButtonsLookInTheCheckersHelpFile) {
         CallHelp = false;
         return true;
     };
-    TSpellDialog Spelling(spell);
-    spell->SetupDialogControl(&Spelling, nullptr);
-    TSpellCheckConfigDialog Options(spell);
-    spell->SetupDialogControl(&Options, nullptr);
+    TFourDialogs Dialogs(spell);
     for (const char* File : {"C:\\Orthos\\orthos.hlp", ""}) {
         spell->HelpFile = File;
-        Spelling.HelpButton->Click();
-        Options.HelpButton->Click();
+        Dialogs.Spelling.HelpButton->Click();
+        Dialogs.Options.HelpButton->Click();
         EXPECT_EQ(Application->HelpFile, "zel.hlp");
     }
     Application->OnHelp = nullptr;

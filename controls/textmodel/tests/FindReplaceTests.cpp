@@ -451,33 +451,30 @@ TEST(FindReplace, ReadOnlySourceRefusesReplaceSilently) {
     EXPECT_EQ("", boxes.Joined());
 }
 
+// A message the caller handles shows no box; the text searched for is quoted in it as typed (an
+// "&" in it is the user's, not an access key).
 TEST(FindReplace, HandledMessagesShowNoBox) {
-    TMemoSource source;
-    source.LoadFromStrings({"abc"});
-    FreshOptions(0, "zzz", "");
-    std::string seen;
-    SetOnSearchException(source, [&](TCustomMemoSource&, const std::string& m, bool& handled) {
-        seen = m;
-        handled = true;
-    });
-    Boxes boxes;
-    EXPECT_FALSE(source.Find());
-    EXPECT_EQ("Search string 'zzz' not found", seen);
-    EXPECT_EQ("", boxes.Joined());
-}
-
-// The text searched for is quoted as typed: an "&" in it is the user's, not an access key.
-TEST(FindReplace, TheNotFoundTextQuotesTheSearchAsTyped) {
-    TMemoSource source;
-    source.LoadFromStrings({"abc"});
-    FreshOptions(0, "&AMP", "");
-    std::string seen;
-    SetOnSearchException(source, [&](TCustomMemoSource&, const std::string& m, bool& handled) {
-        seen = m;
-        handled = true;
-    });
-    EXPECT_FALSE(source.Find());
-    EXPECT_EQ("Search string '&AMP' not found", seen);
+    const struct {
+        const char *find, *message;
+    } cases[] = {
+        {"zzz", "Search string 'zzz' not found"},
+        {"&AMP", "Search string '&AMP' not found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.find);
+        TMemoSource source;
+        source.LoadFromStrings({"abc"});
+        FreshOptions(0, c.find, "");
+        std::string seen;
+        SetOnSearchException(source, [&](TCustomMemoSource&, const std::string& m, bool& handled) {
+            seen = m;
+            handled = true;
+        });
+        Boxes boxes;
+        EXPECT_FALSE(source.Find());
+        EXPECT_EQ(c.message, seen);
+        EXPECT_EQ("", boxes.Joined());
+    }
 }
 
 // Every find and replace tells the source first: its own event, or a class that overrides it;

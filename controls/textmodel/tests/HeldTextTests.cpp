@@ -770,83 +770,102 @@ TEST(HeldText, ATrailByteIsNoWordDelimiter) {
     EXPECT_EQ(s.BlockEnd().Char, 6);
 }
 
+namespace {
+
+// A character of more than two bytes in a set told by its bytes, walked as a user meets it: Right
+// from the line's start steps over whole characters; a copy gives other programs the characters;
+// Delete (after a character typed where the caret stood, in the character's middle) takes one whole;
+// characters pasted go in as the set's bytes; Left steps back over them, and a copy gives them back.
+struct TSeveralByteWalk {
+    const char* charset;
+    uint32_t leadBytePage;
+    std::string line;
+    std::string right;      // carets after Right from the line's start, one per character
+    int32_t copyEnd;        // the first copy takes the line up to here
+    std::wstring copied;    // and gives these characters
+    int32_t editAt;         // where the caret is put for the edit
+    int32_t editCaret;      // where it stands then, at the start of the character it was put in
+    std::string typed;      // typed there first ("" for nothing)
+    std::string edited;     // the line after the typing and Delete
+    int32_t pasteAt;        // where characters are pasted
+    std::wstring pasted;    // the characters pasted
+    std::string afterPaste; // the line after the paste
+    std::string left;       // carets after Left from the paste's end
+};
+
+void WalkCharactersOfSeveralBytes(const TSeveralByteWalk& w) {
+    TMemoryClipboardInPlace clipboard;
+    const std::string meta = std::string("<meta charset=\"") + w.charset + "\">\r\n";
+    TMemoSource s;
+    LoadFileBytes(s, meta + w.line);
+    ASSERT_EQ(s.FileEncoding().LeadBytePage, w.leadBytePage);
+    EXPECT_EQ(s.FileEncoding().UntoldCharset, "");
+    EXPECT_FALSE(s.GetReadOnly());
+    s.JumpTo(0, 1);
+    EXPECT_EQ(Positions(
+                  s, [&] { s.CursorRight(); }, int(std::count(w.right.begin(), w.right.end(), ' ') + 1)),
+              w.right);
+    s.SetSelection(stStreamSel, 0, 1, w.copyEnd, 1);
+    s.CopyBlock();
+    EXPECT_EQ(ClipboardCharacters(), w.copied);
+    s.SetSelectionType(stNotSelected);
+    // A byte typed between a character's bytes would make another one of them.
+    s.JumpTo(w.editAt, 1);
+    EXPECT_EQ(s.GetCurChar(), w.editCaret);
+    if (!w.typed.empty()) {
+        s.InsertText(w.typed);
+        EXPECT_EQ(s.GetCurChar(), w.editCaret + int32_t(w.typed.size()));
+    }
+    s.DeleteCharRight();
+    EXPECT_EQ(s.SaveToFileData(), meta + w.edited);
+    s.JumpTo(w.pasteAt, 1);
+    PutCharacters(w.pasted);
+    s.PasteBlock();
+    EXPECT_EQ(s.SaveToFileData(), meta + w.afterPaste);
+    const int32_t pasteEnd = s.GetCurChar();
+    EXPECT_EQ(Positions(
+                  s, [&] { s.CursorLeft(); }, int(std::count(w.left.begin(), w.left.end(), ' ') + 1)),
+              w.left);
+    s.SetSelection(stStreamSel, w.pasteAt, 1, pasteEnd, 1);
+    s.CopyBlock();
+    EXPECT_EQ(ClipboardCharacters(), w.pasted);
+}
+
+} // namespace
+
 // EUC-JP's characters of three bytes (0x8F and two more, JIS X 0212) are stepped, deleted and
 // copied whole, and other programs get the character itself, never another kanji. One pasted goes in
 // as those three bytes, which other programs read as EUC-JP, and not in the platform's own form of
 // two bytes (0xAB 0x31 for "\u00E9"), which would be a stray byte and a "1" here.
 TEST(HeldText, ACharacterOfThreeBytesInEucJpIsOneCharacter) {
-    TMemoryClipboardInPlace clipboard;
-    const std::string meta = "<meta charset=\"EUC-JP\">\r\n";
     // "a丂亜b": 丂 at 1-3, 亜 at 4-5.
-    const std::string line = "a\x8F\xB0\xA1\xB0\xA1"
-                             "b";
-    TMemoSource s;
-    LoadFileBytes(s, meta + line);
-    ASSERT_EQ(s.FileEncoding().LeadBytePage, 20932u);
-    s.JumpTo(0, 1);
-    EXPECT_EQ(Positions(
-                  s, [&] { s.CursorRight(); }, 3),
-              "1,1 4,1 6,1");
-    s.SetSelection(stStreamSel, 0, 1, 7, 1);
-    s.CopyBlock();
-    EXPECT_EQ(ClipboardCharacters(), L"a\u4E02\u4E9Cb");
-    s.SetSelectionType(stNotSelected);
-    s.JumpTo(1, 1);
-    s.DeleteCharRight();
-    EXPECT_EQ(s.SaveToFileData(), meta + "a\xB0\xA1"
-                                         "b");
-
-    s.JumpTo(4, 1);
-    PutCharacters(L"\u00E9\u4E02x\uFF76");
-    s.PasteBlock();
-    EXPECT_EQ(s.SaveToFileData(), meta + "a\xB0\xA1"
-                                         "b\x8F\xAB\xB1\x8F\xB0\xA1x\x8E\xB6");
-    EXPECT_EQ(Positions(
-                  s, [&] { s.CursorLeft(); }, 4),
-              "11,1 10,1 7,1 4,1");
-    s.SetSelection(stStreamSel, 4, 1, 13, 1);
-    s.CopyBlock();
-    EXPECT_EQ(ClipboardCharacters(), L"\u00E9\u4E02x\uFF76");
+    WalkCharactersOfSeveralBytes({"EUC-JP", 20932u,
+                                  "a\x8F\xB0\xA1\xB0\xA1"
+                                  "b",
+                                  "1,1 4,1 6,1", 7, L"a\u4E02\u4E9Cb", 1, 1, "",
+                                  "a\xB0\xA1"
+                                  "b",
+                                  4, L"\u00E9\u4E02x\uFF76",
+                                  "a\xB0\xA1"
+                                  "b\x8F\xAB\xB1\x8F\xB0\xA1x\x8E\xB6",
+                                  "11,1 10,1 7,1 4,1"});
 }
 
 // GB18030's characters of four bytes (a lead byte, a digit, a lead byte, a digit) are one character
 // to every key, go to other programs as themselves, and typed or pasted go in as those four bytes;
 // a digit or a letter typed beside one stands beside it.
 TEST(HeldText, ACharacterOfFourBytesInGb18030IsOneCharacter) {
-    TMemoryClipboardInPlace clipboard;
-    const std::string meta = "<meta charset=\"gb18030\">\r\n";
     // "a我们𠀀b": 我 at 1-2, 们 at 3-4, 𠀀 (U+20000) at 5-8.
-    const std::string line = "a\xCE\xD2\xC3\xC7\x95\x32\x82\x36"
-                             "b";
-    TMemoSource s;
-    LoadFileBytes(s, meta + line);
-    ASSERT_EQ(s.FileEncoding().LeadBytePage, HeldChars::kGb18030Page);
-    EXPECT_EQ(s.FileEncoding().UntoldCharset, "");
-    EXPECT_FALSE(s.GetReadOnly());
-    s.JumpTo(0, 1);
-    EXPECT_EQ(Positions(
-                  s, [&] { s.CursorRight(); }, 5),
-              "1,1 3,1 5,1 9,1 10,1");
-    s.SetSelection(stStreamSel, 0, 1, 10, 1);
-    s.CopyBlock();
-    EXPECT_EQ(ClipboardCharacters(), L"a\u6211\u4EEC\U00020000b");
-    s.SetSelectionType(stNotSelected);
-    // A digit typed between the character's bytes would make another one of them.
-    s.JumpTo(7, 1);
-    EXPECT_EQ(s.GetCurChar(), 5);
-    s.InsertText("8");
-    EXPECT_EQ(s.GetCurChar(), 6);
-    s.DeleteCharRight();
-    EXPECT_EQ(s.SaveToFileData(), meta + "a\xCE\xD2\xC3\xC7"
-                                         "8b");
-    s.JumpTo(1, 1);
-    PutCharacters(L"\U00020001\u6211x");
-    s.PasteBlock();
-    EXPECT_EQ(s.SaveToFileData(), meta + "a\x95\x32\x82\x37\xCE\xD2x\xCE\xD2\xC3\xC7"
-                                         "8b");
-    EXPECT_EQ(Positions(
-                  s, [&] { s.CursorLeft(); }, 3),
-              "7,1 5,1 1,1");
+    WalkCharactersOfSeveralBytes({"gb18030", HeldChars::kGb18030Page,
+                                  "a\xCE\xD2\xC3\xC7\x95\x32\x82\x36"
+                                  "b",
+                                  "1,1 3,1 5,1 9,1 10,1", 10, L"a\u6211\u4EEC\U00020000b", 7, 5, "8",
+                                  "a\xCE\xD2\xC3\xC7"
+                                  "8b",
+                                  1, L"\U00020001\u6211x",
+                                  "a\x95\x32\x82\x37\xCE\xD2x\xCE\xD2\xC3\xC7"
+                                  "8b",
+                                  "7,1 5,1 1,1"});
 }
 
 // A page in a character set whose characters are not told by their bytes (an escape or a shift

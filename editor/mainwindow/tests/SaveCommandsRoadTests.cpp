@@ -354,9 +354,10 @@ TEST_F(SaveCommandsRoad, ConvertChangesOnlyTheLineEndsOfTheFileTypedAndAsksAbout
 }
 
 // Convert Text File Format on real pages in other forms (apache2-doc's Japanese page as UTF-16LE and
-// UTF-16BE with their byte-order marks, and with a NUL byte): the UTF-16 pages come back in their
-// own form and mark with only their line ends changed; the page with a NUL byte is refused with a
-// box that says where the NUL stands, and stays byte for byte as it was.
+// UTF-16BE, with their byte-order marks and without, and with a NUL byte): the UTF-16 pages come back
+// in their own form, with their mark or still without one, with only their line ends changed; the page
+// with a NUL byte is refused with a box that says where the NUL stands, and stays byte for byte as it
+// was.
 TEST_F(SaveCommandsRoad, ConvertWritesAFileBackInItsOwnFormOrLeavesItAsItWas) {
     const std::string Real = ReadFile("Z:\\usr\\share\\doc\\apache2-doc\\manual\\ja\\bind.html");
     ASSERT_FALSE(Real.empty()) << "apache2-doc is missing";
@@ -364,11 +365,11 @@ TEST_F(SaveCommandsRoad, ConvertWritesAFileBackInItsOwnFormOrLeavesItAsItWas) {
     std::string Crlf;
     for (const char C : Real)
         Crlf += C == '\n' ? std::string("\r\n") : std::string(1, C);
-    auto Utf16 = [](const std::string& Utf8, bool BigEndian) {
+    auto Utf16 = [](const std::string& Utf8, bool BigEndian, bool Mark) {
         std::wstring Wide(Utf8.size(), L'\0');
         Wide.resize(size_t(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Utf8.data(), int(Utf8.size()),
                                                Wide.data(), int(Wide.size()))));
-        std::string Out = BigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        std::string Out = !Mark ? "" : BigEndian ? "\xFE\xFF" : "\xFF\xFE";
         for (const wchar_t W : Wide) {
             const char Hi = char(uint16_t(W) >> 8), Lo = char(uint16_t(W) & 0xFF);
             Out += BigEndian ? std::string{Hi, Lo} : std::string{Lo, Hi};
@@ -378,13 +379,16 @@ TEST_F(SaveCommandsRoad, ConvertWritesAFileBackInItsOwnFormOrLeavesItAsItWas) {
     const fs::path Page = Work / "page.html";
     const TEditor E = OpenOn(Page, "<p>open</p>\r\n");
     ASSERT_NE(E.Main, nullptr) << Boxes();
-    for (const bool BigEndian : {false, true}) {
-        const fs::path File = Work / (BigEndian ? "bind-be.html" : "bind-le.html");
-        WriteFile(File, Utf16(Real, BigEndian));
+    for (const auto& Form :
+         {std::pair{false, true}, std::pair{true, true}, std::pair{false, false}, std::pair{true, false}}) {
+        const bool BigEndian = Form.first, Mark = Form.second;
+        const fs::path File =
+            Work / (std::string(BigEndian ? "bind-be" : "bind-le") + (Mark ? "" : "-unmarked") + ".html");
+        WriteFile(File, Utf16(Real, BigEndian, Mark));
         ASSERT_TRUE(Convert(E.Main, File)) << Boxes();
         EXPECT_TRUE(
-            TProcessDriver::WaitUntil([&] { return ReadFile(File) == Utf16(Crlf, BigEndian); }, 10000))
-            << ReadFile(File).substr(0, 64) << Boxes();
+            TProcessDriver::WaitUntil([&] { return ReadFile(File) == Utf16(Crlf, BigEndian, Mark); }, 10000))
+            << File << ": " << ReadFile(File).substr(0, 64) << Boxes();
     }
     const fs::path Nul = Work / "bind-nul.html";
     std::string WithNul = Real;

@@ -628,6 +628,8 @@ std::string unicodeBytes(const std::u32string& text, size_t width, bool bigEndia
 TEST_F(PathJobs, AToolOverAFileWritesItBackInItsOwnFormOrLeavesIt) {
     const std::string page = temp.path("form.html");
     optionsObject(options)->tools.Flags40 = 0;
+    // The template the template tool's pages name, so that nothing but their character set stops it.
+    temp.write("head.tpl", "<h1>head</h1>\n");
     const std::string loneHalf =
         unicodeBytes(U"<P>a", 2, false) + std::string("\x00\xD8", 2) + unicodeBytes(U"b", 2, false).substr(2);
     const struct {
@@ -655,6 +657,14 @@ TEST_F(PathJobs, AToolOverAFileWritesItBackInItsOwnFormOrLeavesIt) {
          "Orvalent: Character Set Not Supported"},
         {"HZ, stripped", ZEL_JOBTYPE_STRIPTAGS, "<meta charset=HZ-GB-2312>\n<P>~{HU1>So~}</P>\n", "",
          "Orvalent: Character Set Not Supported"},
+        {"UTF-7, template", ZEL_JOBTYPE_TEMPLATE,
+         "<meta charset=utf-7>\n<!-- TEMPLATESTART\nTEMPLATE=head.tpl\n-->\n+ZeVnLIqe-\n<!-- TEMPLATEEND "
+         "-->\n",
+         "", "Orvalent: Character Set Not Supported"},
+        {"ISO-2022-JP, template", ZEL_JOBTYPE_TEMPLATE,
+         "<meta charset=\"iso-2022-jp\">\n<!-- TEMPLATESTART\nTEMPLATE=head.tpl\n-->\n\x1B$BF|K\\8l\x1B(B\n"
+         "<!-- TEMPLATEEND -->\n",
+         "", "Orvalent: Character Set Not Supported"},
         {"GB18030, told by its bytes, lower case", ZEL_JOBTYPE_LOWERCASE,
          "<meta charset=GB18030>\n<P>\x81\x41\x95\x32\x82\x36</P>\n",
          "<meta charset=GB18030>\n<p>\x81\x41\x95\x32\x82\x36</p>\n", ""},
@@ -697,6 +707,83 @@ TEST_F(PathJobs, AToolOverAFileWritesItBackInItsOwnFormOrLeavesIt) {
     EXPECT_EQ(ZELGetFlag(stopped, ZELID_RESULT_FLAGS, ZEL_RESULT_STOPPED), 1);
     EXPECT_NE(onlyBox().text.find("NUL character (line 2, character 5)"), std::string::npos)
         << onlyBox().text;
+}
+
+// Real pages in Japanese, Korean and English made UTF-16 without a byte-order mark, as a program
+// that writes UTF-16 may leave them, are read by their characters on every road through a file, as
+// the editor opens them: validated, they give the messages the same page with its mark gives;
+// converted or given to a tag tool, they are written back in UTF-16 still without a mark, each byte
+// as that page with its mark is written.
+TEST_F(PathJobs, RealPagesInUtf16WithoutAMarkAreReadByTheirCharactersOnEveryRoad) {
+    optionsObject(options)->tools.Flags40 = 0;
+    optionsObject(options)->general.Flags40 = gb::UseVALFiles | gb::NeverOpenVALFiles;
+    const struct {
+        const char* file;
+        UINT codePage;
+    } pages[] = {
+        {"Z:\\usr\\share\\doc\\maint-guide-ja\\html\\first.ja.html", CP_UTF8},
+        {"Z:\\usr\\share\\doc\\apache2-doc\\manual\\ko\\bind.html", 949},
+        {"Z:\\usr\\share\\doc\\sqlite3\\index.html", CP_UTF8},
+    };
+    const auto utf16 = [](const std::wstring& text, bool big, bool mark) {
+        std::string out = mark ? (big ? "\xFE\xFF" : "\xFF\xFE") : "";
+        for (const wchar_t c : text) {
+            const char lo = char(c & 0xFF), hi = char((c >> 8) & 0xFF);
+            out += big ? std::string{hi, lo} : std::string{lo, hi};
+        }
+        return out;
+    };
+    // What a road makes of the bytes: the file's bytes after a tool, or the messages a validation
+    // reports.
+    const std::string page = temp.path("page.html");
+    const auto road = [&](int32_t type, const std::string& bytes) {
+        std::ofstream(page, std::ios::binary | std::ios::trunc) << bytes;
+        recordedBoxes().clear();
+        const int32_t job = newJob("", type, page);
+        ZELSetFlag(job, ZELID_JOB_FLAGS, ZEL_JOB_INPUTISFILE, 1);
+        const int32_t results = ZELRunJob(nullptr, options, job, 0);
+        std::string made = "(failed)";
+        if (results >= 0) {
+            EXPECT_EQ(ZELGetFlag(results, ZELID_RESULT_FLAGS, ZEL_RESULT_STOPPED), 0);
+            made = type == ZEL_JOBTYPE_VALIDATE ? shownMessageList(*resultsObject(results)->messages)
+                                                : readFile(page);
+            ZELFreeHandle(results, 0);
+        }
+        ZELFreeHandle(job, 0);
+        DeleteFileA((page + ".val").c_str());
+        for (const BoxRecord& box : recordedBoxes())
+            EXPECT_EQ(box.caption, type == ZEL_JOBTYPE_VALIDATE ? "Orvalent: Validation Check Complete" : "")
+                << box.text;
+        return made;
+    };
+    for (const auto& p : pages) {
+        const std::string original = readFile(p.file);
+        ASSERT_GT(original.size(), 1000u) << p.file << " is missing";
+        const int n = MultiByteToWideChar(p.codePage, MB_ERR_INVALID_CHARS, original.data(),
+                                          int(original.size()), nullptr, 0);
+        ASSERT_GT(n, 500) << p.file;
+        std::wstring characters(size_t(n), L'\0');
+        MultiByteToWideChar(p.codePage, MB_ERR_INVALID_CHARS, original.data(), int(original.size()),
+                            characters.data(), n);
+        for (const bool big : {false, true}) {
+            const std::string marked = utf16(characters, big, true), unmarked = marked.substr(2);
+            for (const int32_t type : {ZEL_JOBTYPE_VALIDATE, ZEL_JOBTYPE_COPY, ZEL_JOBTYPE_UPPERCASE}) {
+                SCOPED_TRACE(std::string(p.file) + (big ? " big-endian" : " little-endian") + ", job type " +
+                             std::to_string(type));
+                const std::string withMark = road(type, marked);
+                ASSERT_NE(withMark, "(failed)");
+                if (type == ZEL_JOBTYPE_VALIDATE) {
+                    EXPECT_NE(withMark, "");
+                    EXPECT_EQ(road(type, unmarked), withMark);
+                } else {
+                    // The road changes the page (its line ends, its tags), and keeps its mark.
+                    ASSERT_NE(withMark, marked);
+                    ASSERT_EQ(withMark.substr(0, 2), marked.substr(0, 2));
+                    EXPECT_TRUE(road(type, unmarked) == withMark.substr(2));
+                }
+            }
+        }
+    }
 }
 
 TEST_F(PathJobs, CompletionOpensTheViewerOrRemovesACleanOutput) {
