@@ -166,9 +166,15 @@ bool AttributesOf(const std::string& Name, WIN32_FILE_ATTRIBUTE_DATA& Data);
 std::string NotADiskFile(const std::string& Name);
 
 bool Exists(const std::string& Name);
-// Whether the file's disk (its volume) is mounted read-only, where nothing beside the file can be
-// written, renamed or removed until it is mounted for writing.
-bool OnReadOnlyDisk(const std::string& Name);
+// Whether the disk that holds Name is read-only, where nothing beside the file can be written,
+// renamed or removed until it can be written again, so that no advice to settle, move or save
+// anything there can be followed. The platform tells it two ways: a call that would change a file
+// there fails with ERROR_WRITE_PROTECT (Error: the error of a file call that failed on Name, or 0),
+// or the volume that holds Name says FILE_READ_ONLY_VOLUME. With Probe, where no call has failed,
+// Name, a file that stands, is opened for writing, which changes nothing: a disk that refuses that
+// with ERROR_WRITE_PROTECT is read-only whatever its volume says. Every save, every settling and
+// every word of theirs decides it here.
+bool DiskIsReadOnly(const std::string& Name, DWORD Error = 0, bool Probe = false);
 // Whether something stands under the name: a file or folder, or something the platform gives no
 // attributes for (a FIFO of the file system under it), which only an open tells apart.
 bool Taken(const std::string& Name);
