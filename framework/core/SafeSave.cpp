@@ -281,7 +281,11 @@ bool TSaver::RemoveOwn(const char* Suffix, const TTextMark* Text) {
     const TRemoval Removed = RemoveProven(
         Side(Suffix),
         [&](const THeldFile& Held) {
-            return FRecord.MadeHere(Suffix, Held.Get()) || (Text && Held.Holds(*Text));
+            if (FRecord.MadeHere(Suffix, Held.Get())) {
+                Append(GoneLine(FileIdText(Held.Get())));
+                return true;
+            }
+            return Text && Held.Holds(*Text);
         },
         Error);
     return Removed == TRemoval::Removed || Removed == TRemoval::Missing;

@@ -453,10 +453,15 @@ std::string MadeLine(const char* Suffix, const std::string& Id) {
     return std::string("made: ") + Suffix + " " + Id + "\r\n";
 }
 
+std::string GoneLine(const std::string& Id) {
+    return "gone: " + Id + "\r\n";
+}
+
 bool TSaveRecord::MadeHere(const char* Suffix, HANDLE H) const {
     const std::string Text = FileIdText(H);
-    return !Text.empty() && std::any_of(Made.begin(), Made.end(),
-                                        [&](const auto& M) { return M.first == Suffix && M.second == Text; });
+    return !Text.empty() && std::find(Gone.begin(), Gone.end(), Text) == Gone.end() &&
+           std::any_of(Made.begin(), Made.end(),
+                       [&](const auto& M) { return M.first == Suffix && M.second == Text; });
 }
 
 std::string StepLine(TSaveStep Step) {
@@ -576,6 +581,10 @@ bool ParseRecord(const std::string& Name, TSaveRecord& Record, DWORD& Error) {
             const std::vector<std::string> Made = Words(Value);
             if (Made.size() == 2)
                 Record.Made.emplace_back(Made[0], Made[1]);
+        } else if (field(I, "gone: ", Value)) {
+            const std::vector<std::string> Gone = Words(Value);
+            if (Gone.size() == 1)
+                Record.Gone.push_back(Gone[0]);
         }
     }
     return true;

@@ -107,6 +107,10 @@ struct TSaveRecord {
     // before a byte of it was written: a file under a side name is the save's own only while it is
     // the one named here.
     std::vector<std::pair<std::string, std::string>> Made;
+    // The identities of made files that the save or a settling removed. A file system may give a
+    // removed file's identity to the next file it makes, under any name: a file of such an identity
+    // is never taken for one the save made.
+    std::vector<std::string> Gone;
     // Whether the file held through H is one that the record names as made under the suffix.
     bool MadeHere(const char* Suffix, HANDLE H) const;
 };
@@ -125,6 +129,9 @@ std::string WayLine(TSaveWay Way);
 std::string FileIdText(HANDLE H);
 // The line that names a side file the save made: its suffix and its identity (FileIdText).
 std::string MadeLine(const char* Suffix, const std::string& Id);
+// The line, put in as a file the save made is about to be removed (held, checked), that takes its
+// identity out of the record's vouching for good (TSaveRecord::Gone).
+std::string GoneLine(const std::string& Id);
 // Whether the bytes are those of a record, or of one cut short while it was written: the record's
 // title, or a beginning of it.
 bool RecordBytes(const std::string& Text);

@@ -195,8 +195,12 @@ bool KeepCopy(const std::string& Name, const std::string& Record, const TSaveRec
     At = Keeping;
     // One an earlier settling of this save made, cut short before it took its kept name, goes.
     if (RemoveProven(
-            Keeping, [&](const THeldFile& Held) { return R.MadeHere(kKeeping, Held.Get()); }, Error) ==
-        TRemoval::Failed)
+            Keeping,
+            [&](const THeldFile& Held) {
+                return R.MadeHere(kKeeping, Held.Get()) &&
+                       AppendToRecord(Record, GoneLine(FileIdText(Held.Get())));
+            },
+            Error) == TRemoval::Failed)
         return false;
     THandleGuard H(CreateNew(Keeping));
     if (!H.Valid()) {
@@ -219,7 +223,11 @@ bool KeepCopy(const std::string& Name, const std::string& Record, const TSaveRec
     Changed = Written == TWrite::Changed;
     DWORD Ignored = 0;
     RemoveProven(
-        Keeping, [&](const THeldFile& Held) { return !Id.empty() && FileIdText(Held.Get()) == Id; }, Ignored);
+        Keeping,
+        [&](const THeldFile& Held) {
+            return !Id.empty() && FileIdText(Held.Get()) == Id && AppendToRecord(Record, GoneLine(Id));
+        },
+        Ignored);
     return false;
 }
 
@@ -863,7 +871,9 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
                                                  : static_cast<const TSaveText&>(TFileText(Name)),
                                      PageNow) == 0;
     if (!removeAll(Copies, [&](const std::string&, const THeldFile& Held) {
-            return made(Held) || (PageRead && Held.Names() == 1 && Held.Holds(PageNow));
+            if (made(Held))
+                return AppendToRecord(Left.Record, GoneLine(FileIdText(Held.Get())));
+            return PageRead && Held.Names() == 1 && Held.Holds(PageNow);
         }))
         return false;
     Page.Release();
