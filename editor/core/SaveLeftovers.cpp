@@ -132,6 +132,11 @@ std::optional<TQuestion> QuestionFor(const TSaveLeftovers& left) {
     return std::nullopt;
 }
 
+// Where the disk is read-only, the open can only say so.
+const std::string ReadOnlyWords =
+    "The disk is read-only, so nothing that save left can be settled there: the "
+    "file is opened as it stands, and what that save left stays beside it as it is.";
+
 std::string AnswerNotCarriedOut(const std::string& fileName) {
     return "While you were asked about the unfinished save of " + ShownFileName(fileName) +
            ", another open of the file settled it, in another window or another program. Your answer was "
@@ -147,7 +152,7 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
     // settling then does nothing, and the user is asked again about what stands now.
     bool answered = false;
     for (int round = 0;; ++round) {
-        const TSaveLeftovers left = FindSaveLeftovers(fileName, backupName);
+        TSaveLeftovers left = FindSaveLeftovers(fileName, backupName);
         if (!left.Any()) {
             // The user answered in an earlier round, and another open settled that save meanwhile.
             if (answered)
@@ -155,6 +160,9 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
                                  ZelBoxInformation);
             return 0;
         }
+        // Asked before anything is offered: on a disk that cannot be written no answer and no
+        // advice could be carried out.
+        AskReadOnlyDisk(left);
         if (!left.InTheWay.empty()) {
             if (road == TSettleRoad::Open)
                 EditorMessageBox(
@@ -185,10 +193,7 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
             if (road == TSettleRoad::Open)
                 EditorMessageBox(nullptr,
                                  lead + (left.Checked ? WhatWasFound(left) + " " : std::string()) +
-                                     "The disk is read-only, so nothing that save left can be settled "
-                                     "there: the file is opened as it stands, and what that save left "
-                                     "stays beside it as it is." +
-                                     UncheckedWords(left),
+                                     ReadOnlyWords + UncheckedWords(left),
                                  UnfinishedSaveCaption, ZelBoxInformation);
             return -1;
         }
@@ -239,7 +244,9 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
                     ShownFileName(fileName) + " left beside it could not be settled. " + failure.Text() +
                     (now.Checked ? " " + WhatWasFound(now, TTold::Failed) : std::string()) + made +
                     UncheckedWords(now) +
-                    (road == TSettleRoad::Open
+                    // Nothing can be settled nor saved there: no save would keep anything.
+                    (failure.ReadOnlyDisk && road == TSettleRoad::Open ? " " + ReadOnlyWords
+                     : road == TSettleRoad::Open
                          ? " The file is opened as it stands; saving it keeps what that save left "
                            "beside it."
                          : ""),

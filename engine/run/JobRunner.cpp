@@ -257,10 +257,11 @@ int32_t runJobLocked(HWND window, ConfigClass& options, JobClass& job, ResultCla
         const std::string input = job.input.getString();
         TSaveFailure failure;
         if (!SettleEarlierSave(input, TEarlierSave::Refuse, failure, ToolBackupName(input))) {
-            showRunBox(
-                "Orvalent cannot work on " + ShownFileName(input) + ": " + failure.Cause() +
-                    ". Open the file in the editor first. Orvalent cannot continue with this operation.",
-                "Orvalent: Unfinished Save");
+            // On a read-only disk the editor cannot settle it either: no one is sent there.
+            showRunBox("Orvalent cannot work on " + ShownFileName(input) + ": " + failure.Cause() +
+                           (failure.ReadOnlyDisk ? "." : ". Open the file in the editor first.") +
+                           " Orvalent cannot continue with this operation.",
+                       "Orvalent: Unfinished Save");
             // Told, and nothing done: a stopped run, which its caller need not report again.
             results.flags |= ZEL_RESULT_STOPPED;
             return 0;

@@ -40,6 +40,7 @@ private:
         F.Doing = Doing;
         F.File = File;
         F.InFolder = InFolder;
+        F.ReadOnlyDisk = Error != 0 && DiskIsReadOnly(File, Error);
         return TSaveOutcome::Failed;
     }
     TSaveOutcome Refuse(const std::string& Reason) {
@@ -280,7 +281,11 @@ bool TSaver::RemoveOwn(const char* Suffix, const TTextMark* Text) {
     const TRemoval Removed = RemoveProven(
         Side(Suffix),
         [&](const THeldFile& Held) {
-            return FRecord.MadeHere(Suffix, Held.Get()) || (Text && Held.Holds(*Text));
+            if (FRecord.MadeHere(Suffix, Held.Get())) {
+                Append(GoneLine(FileIdText(Held.Get())));
+                return true;
+            }
+            return Text && Held.Holds(*Text);
         },
         Error);
     return Removed == TRemoval::Removed || Removed == TRemoval::Missing;
@@ -507,6 +512,9 @@ const char* SaveStepName(TSaveStep Step) {
 std::string TSaveFailure::Cause() const {
     if (!Reason.empty())
         return Reason;
+    // Whatever the call met, nothing can be written there: the disk is what the user has to know.
+    if (ReadOnlyDisk)
+        return "the disk is read-only";
     // The name is the cause: it may be one of the save's side files, which no other words name.
     if (Error == ERROR_FILENAME_EXCED_RANGE && !File.empty())
         return "the path " + ShownFileName(File) + " is longer than this program can use (" +
@@ -602,29 +610,38 @@ std::string SaveBackupName(const std::string& FileName, const std::string& Backu
 
 bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveFailure& Failure,
                        const std::string& Backup) {
-    const TSaveLeftovers Left = FindSaveLeftovers(FileName, Backup);
+    TSaveLeftovers Left = FindSaveLeftovers(FileName, Backup);
     if (!Left.Any())
         return true;
     if (Left.Running) {
         Failure.Reason = "another save of this file is running; try again once it has ended";
         return false;
     }
+    // Nothing can be written there, nor settled: no open of the file could help. Before words send
+    // the user to open the file or move what stands beside it, the disk is asked whether it can be
+    // written at all.
+    auto readOnly = [&] {
+        if (!AskReadOnlyDisk(Left))
+            return false;
+        Failure.File = Left.Target;
+        Failure.ReadOnlyDisk = true;
+        return true;
+    };
     if (!Left.InTheWay.empty()) {
         Failure.File = Left.InTheWay;
+        Failure.ReadOnlyDisk = AskReadOnlyDisk(Left);
         Failure.Reason = Left.InTheWayText("save again");
         // A cause, as the failure's other causes are: lower case, no full stop.
         Failure.Reason = "a" + Failure.Reason.substr(1, Failure.Reason.size() - 2);
         return false;
     }
-    // Nothing can be written there, nor settled: no open of the file could help.
-    if (Left.ReadOnlyDisk) {
-        Failure.File = Left.Target;
-        Failure.Reason = "the disk is read-only";
+    if (Left.ReadOnlyDisk && readOnly())
         return false;
-    }
     // Files under a save's names that no record vouches for: the next open keeps them whole under
     // names of their own and names them, after which the file can be saved.
     if (!Left.Stray.empty()) {
+        if (readOnly())
+            return false;
         Failure.File = Left.Stray.front();
         Failure.Reason = ShownFileNames(Left.Stray) + (Left.Stray.size() == 1 ? " stands" : " stand") +
                          " beside the file under a name that this program's saves use, and no record of a "
@@ -638,6 +655,8 @@ bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveF
     // A file that cannot be read now (another program holds it) is waited for: nothing is decided
     // about it, and no open settles it while that program holds it.
     if (!Left.Unchecked.empty()) {
+        if (readOnly())
+            return false;
         Failure.File = Left.Unchecked.front();
         // A save that ended and said so left only its tidying: it is not called unfinished.
         Failure.Reason = std::string(Left.Finished ? "an earlier save of this file ended but left "
@@ -658,6 +677,8 @@ bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveF
     if (Left.FileGone && !Left.Finished && (!Left.OldText.empty() || !Left.NewText.empty())) {
         if (Earlier == TEarlierSave::KeepNewest)
             return SettleSaveLeftovers(Left, TLeftoverChoice::KeepFile, Failure);
+        if (readOnly())
+            return false;
         const bool Old = !Left.OldText.empty();
         Failure.File = Left.Target;
         Failure.Reason = "an earlier save of this file did not finish, and the file has been renamed or "
@@ -669,6 +690,8 @@ bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveF
         return false;
     }
     if (Left.Offers() && Earlier == TEarlierSave::Refuse) {
+        if (readOnly())
+            return false;
         const std::string Copy =
             Left.CopyOf(Left.File == TTextCheck::NewText ? TTextCheck::OldText : TTextCheck::NewText);
         Failure.Reason = "an earlier save of this file did not finish and left the copy " +
@@ -680,6 +703,8 @@ bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveF
     // may have written it since, which nothing tells apart. The next open keeps it whole, asks, and
     // says where it is kept.
     if (!Left.Keep.empty() && Earlier == TEarlierSave::Refuse) {
+        if (readOnly())
+            return false;
         Failure.Reason =
             "an earlier save of this file did not finish, and the file holds neither the text it "
             "had before that save nor the new one whole; open the file again to settle it";

@@ -141,8 +141,13 @@ struct TSaveSeam {
     // save are kept beside it); once the chosen text is in the file (2, then 3); and before the
     // copies go. Another program may act there.
     std::function<void(int Step)> OnSettleStep;
-    // Every file's disk counts as mounted read-only.
+    // Every file's volume says it is read-only (FILE_READ_ONLY_VOLUME), as a disk mounted so does.
     bool ReadOnlyDisk = false;
+    // Where not 0, every file call that would change a file fails with this error before it is
+    // made: an open for writing or removing, a new file, a write, a cut, a rename, a removal, a
+    // change of a file's times. ERROR_WRITE_PROTECT is what write-protected media answer, whatever
+    // their volume says; ERROR_ACCESS_DENIED what some read-only file systems answer.
+    uint32_t RefusesChanges = 0;
     // The file system gives every file an all-zero identity, as some do: no two files can be told
     // apart by it.
     bool NoFileIds = false;
@@ -191,6 +196,9 @@ struct TSaveFailure {
     bool OthersText = false; // the file holds what another program wrote while the save ran
     std::string KeptOld;     // where the previous text is kept whole when Kept holds the new one
     std::string Reason;      // set instead of Error where no platform call failed
+    // The disk is read-only (SaveFiles::DiskIsReadOnly): that is the cause, and nothing a user
+    // could do there (settle, move, save again) would help, so no text offers it.
+    bool ReadOnlyDisk = false;
     // Where a settling failed after it had begun to put a text into the file: what the file holds
     // now, a whole sentence, said instead of what was left as it was.
     std::string FileNow;
@@ -301,8 +309,9 @@ struct TSaveLeftovers {
     // whole under a name of its own, renamed as it is, never written into, and names it.
     std::vector<std::string> Stray;
     bool Running = false; // a save holds the record: it is still running
-    // The file's disk is mounted read-only: nothing of the save can be settled there, and no
-    // answer of the user could be carried out, until the disk can be written.
+    // The file's disk is read-only: nothing of the save can be settled there, and no answer of the
+    // user could be carried out, until the disk can be written. FindSaveLeftovers sets it where the
+    // volume says so; AskReadOnlyDisk asks the disk itself where the volume says nothing.
     bool ReadOnlyDisk = false;
     // A side name that holds a folder, a pipe or a device, which no save made and only the person
     // can move: while it stands nothing beside the file is opened, read, written or settled, and
@@ -343,6 +352,12 @@ struct TSaveLeftovers {
 // ".bak" for an output), or empty when it makes none: a record that names another backup is acted
 // on as if it named none, so that no other file is ever written from a record.
 TSaveLeftovers FindSaveLeftovers(const std::string& FileName, const std::string& Backup = std::string());
+
+// Whether the disk of the leftovers is read-only: as FindSaveLeftovers found it from the volume,
+// or, where the volume said nothing, as the disk answers an open for writing of the save's record
+// (or of the file), which changes nothing. A road asks it before it offers the user anything to do
+// beside the file, or asks a question whose answer would be carried out there; it sets ReadOnlyDisk.
+bool AskReadOnlyDisk(TSaveLeftovers& Leftovers);
 
 // Whether the record those leftovers were found with still stands, as the save itself looks at a
 // name (one pending deletion stands for no file): gone, another open of the file, in this program

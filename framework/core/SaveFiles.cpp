@@ -125,6 +125,15 @@ void AtCall(TFileCall Call, HANDLE H) {
         GSeam->AtFileCall(Call, NameOf(H));
 }
 
+// A call that would change a file, refused as a test's disk refuses it (TSaveSeam::RefusesChanges),
+// with the error set as the platform sets it.
+bool Refused() {
+    if (!GSeam || !GSeam->RefusesChanges)
+        return false;
+    SetLastError(GSeam->RefusesChanges);
+    return true;
+}
+
 // The name as the platform's wide calls take it. A save never makes a name past the limit of the
 // code-page calls, but a folder moved or renamed after a cut save may carry the save's files past
 // it: the long form of the name still reaches them.
@@ -149,6 +158,9 @@ HANDLE OpenFile(const std::string& Name, DWORD Access, DWORD Share, DWORD Dispos
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return INVALID_HANDLE_VALUE;
     }
+    constexpr DWORD Changing = GENERIC_WRITE | GENERIC_ALL | FILE_WRITE_DATA | FILE_APPEND_DATA | DELETE;
+    if (((Access & Changing) || Disposition != OPEN_EXISTING) && Refused())
+        return INVALID_HANDLE_VALUE;
     return CreateFileW(WideName(Name).c_str(), Access, Share, nullptr, Disposition, Flags, nullptr);
 }
 
@@ -161,11 +173,15 @@ bool ReadSome(HANDLE H, void* Data, DWORD Size, DWORD& Got) {
 bool WriteSome(HANDLE H, const void* Data, DWORD Size, DWORD& Done) {
     AtCall(TFileCall::Write, H);
     Done = 0;
+    if (Refused())
+        return false;
     return WriteFile(H, Data, Size, &Done, nullptr) != 0;
 }
 
 bool CutHere(HANDLE H) {
     AtCall(TFileCall::Cut, H);
+    if (Refused())
+        return false;
     return SetEndOfFile(H) != 0;
 }
 
@@ -180,16 +196,22 @@ bool MoveName(const std::string& From, const std::string& To, DWORD Flags) {
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return false;
     }
+    if (Refused())
+        return false;
     return MoveFileExW(WideName(From).c_str(), WideName(To).c_str(), Flags) != 0;
 }
 
 bool DeleteName(const std::string& Name) {
     AtCall(TFileCall::Remove, Name);
+    if (Refused())
+        return false;
     return DeleteFileW(WideName(Name).c_str()) != 0;
 }
 
 bool SetWritten(HANDLE H, const FILETIME& Written) {
     AtCall(TFileCall::Attributes, H);
+    if (Refused())
+        return false;
     return SetFileTime(H, nullptr, nullptr, &Written) != 0;
 }
 
@@ -431,10 +453,15 @@ std::string MadeLine(const char* Suffix, const std::string& Id) {
     return std::string("made: ") + Suffix + " " + Id + "\r\n";
 }
 
+std::string GoneLine(const std::string& Id) {
+    return "gone: " + Id + "\r\n";
+}
+
 bool TSaveRecord::MadeHere(const char* Suffix, HANDLE H) const {
     const std::string Text = FileIdText(H);
-    return !Text.empty() && std::any_of(Made.begin(), Made.end(),
-                                        [&](const auto& M) { return M.first == Suffix && M.second == Text; });
+    return !Text.empty() && std::find(Gone.begin(), Gone.end(), Text) == Gone.end() &&
+           std::any_of(Made.begin(), Made.end(),
+                       [&](const auto& M) { return M.first == Suffix && M.second == Text; });
 }
 
 std::string StepLine(TSaveStep Step) {
@@ -554,6 +581,10 @@ bool ParseRecord(const std::string& Name, TSaveRecord& Record, DWORD& Error) {
             const std::vector<std::string> Made = Words(Value);
             if (Made.size() == 2)
                 Record.Made.emplace_back(Made[0], Made[1]);
+        } else if (field(I, "gone: ", Value)) {
+            const std::vector<std::string> Gone = Words(Value);
+            if (Gone.size() == 1)
+                Record.Gone.push_back(Gone[0]);
         }
     }
     return true;
@@ -576,15 +607,36 @@ bool Exists(const std::string& Name) {
     return !DeletePending(Name) && AttributesOf(Name) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool OnReadOnlyDisk(const std::string& Name) {
+namespace {
+
+// Whether the volume that holds Name says it is read-only. A volume that does not answer says
+// nothing: a disk that refuses writes then tells it by its refusals.
+bool VolumeSaysReadOnly(const std::string& Name) {
+    AtCall(TFileCall::Look, Name);
     if (const TSaveSeam* S = Seam(); S && S->ReadOnlyDisk)
         return true;
-    char Root[MAX_PATH + 1] = {};
+    std::vector<wchar_t> Root(WideName(Name).size() + MAX_PATH + 2);
     DWORD Flags = 0;
-    AtCall(TFileCall::Look, Name);
-    return GetVolumePathNameA(Name.c_str(), Root, MAX_PATH) &&
-           GetVolumeInformationA(Root, nullptr, 0, nullptr, nullptr, &Flags, nullptr, 0) &&
+    return GetVolumePathNameW(WideName(Name).c_str(), Root.data(), DWORD(Root.size())) &&
+           GetVolumeInformationW(Root.data(), nullptr, 0, nullptr, nullptr, &Flags, nullptr, 0) &&
            (Flags & FILE_READ_ONLY_VOLUME);
+}
+
+} // namespace
+
+bool DiskIsReadOnly(const std::string& Name, DWORD Error, bool Probe) {
+    if (Error == ERROR_WRITE_PROTECT)
+        return true;
+    if (VolumeSaysReadOnly(Name))
+        return true;
+    // A folder, a pipe or a device (which gives no attributes under some file systems) is not
+    // opened: an open of a pipe may wait for ever.
+    const DWORD Attributes = Probe && Error == 0 ? AttributesOf(Name) : INVALID_FILE_ATTRIBUTES;
+    if (Attributes == INVALID_FILE_ATTRIBUTES || (Attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+    // Opened for writing, never written: write-protected media refuse the open itself.
+    THandleGuard H(OpenFile(Name, GENERIC_WRITE, kShareAll, OPEN_EXISTING));
+    return !H.Valid() && GetLastError() == ERROR_WRITE_PROTECT;
 }
 
 bool Taken(const std::string& Name) {
@@ -1109,12 +1161,16 @@ bool THeldFile::RenameToFree(const std::string& To) {
     Rename->FileNameLength = DWORD(Length) * sizeof(WCHAR);
     MultiByteToWideChar(CP_ACP, 0, Part.c_str(), int(Part.size()), Rename->FileName, Length);
     AtCall(TFileCall::Rename, FH.Get());
+    if (Refused())
+        return false;
     return SetFileInformationByHandle(FH.Get(), FileRenameInfo, Rename, DWORD(Info.size())) != 0;
 }
 
 bool THeldFile::RemoveName() {
     FILE_DISPOSITION_INFO Dispose{TRUE};
     AtCall(TFileCall::Remove, FH.Get());
+    if (Refused())
+        return false;
     return SetFileInformationByHandle(FH.Get(), FileDispositionInfo, &Dispose, sizeof Dispose) != 0;
 }
 

@@ -107,6 +107,10 @@ struct TSaveRecord {
     // before a byte of it was written: a file under a side name is the save's own only while it is
     // the one named here.
     std::vector<std::pair<std::string, std::string>> Made;
+    // The identities of made files that the save or a settling removed. A file system may give a
+    // removed file's identity to the next file it makes, under any name: a file of such an identity
+    // is never taken for one the save made.
+    std::vector<std::string> Gone;
     // Whether the file held through H is one that the record names as made under the suffix.
     bool MadeHere(const char* Suffix, HANDLE H) const;
 };
@@ -125,6 +129,9 @@ std::string WayLine(TSaveWay Way);
 std::string FileIdText(HANDLE H);
 // The line that names a side file the save made: its suffix and its identity (FileIdText).
 std::string MadeLine(const char* Suffix, const std::string& Id);
+// The line, put in as a file the save made is about to be removed (held, checked), that takes its
+// identity out of the record's vouching for good (TSaveRecord::Gone).
+std::string GoneLine(const std::string& Id);
 // Whether the bytes are those of a record, or of one cut short while it was written: the record's
 // title, or a beginning of it.
 bool RecordBytes(const std::string& Text);
@@ -166,9 +173,15 @@ bool AttributesOf(const std::string& Name, WIN32_FILE_ATTRIBUTE_DATA& Data);
 std::string NotADiskFile(const std::string& Name);
 
 bool Exists(const std::string& Name);
-// Whether the file's disk (its volume) is mounted read-only, where nothing beside the file can be
-// written, renamed or removed until it is mounted for writing.
-bool OnReadOnlyDisk(const std::string& Name);
+// Whether the disk that holds Name is read-only, where nothing beside the file can be written,
+// renamed or removed until it can be written again, so that no advice to settle, move or save
+// anything there can be followed. The platform tells it two ways: a call that would change a file
+// there fails with ERROR_WRITE_PROTECT (Error: the error of a file call that failed on Name, or 0),
+// or the volume that holds Name says FILE_READ_ONLY_VOLUME. With Probe, where no call has failed,
+// Name, a file that stands, is opened for writing, which changes nothing: a disk that refuses that
+// with ERROR_WRITE_PROTECT is read-only whatever its volume says. Every save, every settling and
+// every word of theirs decides it here.
+bool DiskIsReadOnly(const std::string& Name, DWORD Error = 0, bool Probe = false);
 // Whether something stands under the name: a file or folder, or something the platform gives no
 // attributes for (a FIFO of the file system under it), which only an open tells apart.
 bool Taken(const std::string& Name);

@@ -195,8 +195,12 @@ bool KeepCopy(const std::string& Name, const std::string& Record, const TSaveRec
     At = Keeping;
     // One an earlier settling of this save made, cut short before it took its kept name, goes.
     if (RemoveProven(
-            Keeping, [&](const THeldFile& Held) { return R.MadeHere(kKeeping, Held.Get()); }, Error) ==
-        TRemoval::Failed)
+            Keeping,
+            [&](const THeldFile& Held) {
+                return R.MadeHere(kKeeping, Held.Get()) &&
+                       AppendToRecord(Record, GoneLine(FileIdText(Held.Get())));
+            },
+            Error) == TRemoval::Failed)
         return false;
     THandleGuard H(CreateNew(Keeping));
     if (!H.Valid()) {
@@ -219,7 +223,11 @@ bool KeepCopy(const std::string& Name, const std::string& Record, const TSaveRec
     Changed = Written == TWrite::Changed;
     DWORD Ignored = 0;
     RemoveProven(
-        Keeping, [&](const THeldFile& Held) { return !Id.empty() && FileIdText(Held.Get()) == Id; }, Ignored);
+        Keeping,
+        [&](const THeldFile& Held) {
+            return !Id.empty() && FileIdText(Held.Get()) == Id && AppendToRecord(Record, GoneLine(Id));
+        },
+        Ignored);
     return false;
 }
 
@@ -509,8 +517,18 @@ TSaveLeftovers FindSaveLeftovers(const std::string& FileName, const std::string&
             if (!theRecords(Side) && !Listed(Found.Unchecked, Side))
                 Found.Unchecked.push_back(Side);
     }
-    Found.ReadOnlyDisk = Found.Any() && !Found.Running && OnReadOnlyDisk(Found.Target);
+    Found.ReadOnlyDisk = Found.Any() && !Found.Running && DiskIsReadOnly(Found.Target);
     return Found;
+}
+
+bool AskReadOnlyDisk(TSaveLeftovers& Leftovers) {
+    if (Leftovers.ReadOnlyDisk || !Leftovers.Any() || Leftovers.Running)
+        return Leftovers.ReadOnlyDisk;
+    // Asked through the save's own record where it can be read, rather than the page, which another
+    // program may hold.
+    const bool ByRecord = !Leftovers.Record.empty() && !Listed(Leftovers.Unchecked, Leftovers.Record);
+    Leftovers.ReadOnlyDisk = DiskIsReadOnly(ByRecord ? Leftovers.Record : Leftovers.Target, 0, true);
+    return Leftovers.ReadOnlyDisk;
 }
 
 std::string ToolBackupName(const std::string& FileName) {
@@ -532,6 +550,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         Failure.Doing = Doing;
         Failure.File = File;
         Failure.Kept.clear();
+        Failure.ReadOnlyDisk = Error != 0 && DiskIsReadOnly(File, Error);
         return false;
     };
     // What the save made, and what loses nothing when it goes, is removed while it is held and
@@ -586,8 +605,11 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         return false;
     }
     if (!Left.InTheWay.empty()) {
+        // Words that send the user to move it wait for the disk's answer.
+        TSaveLeftovers Asked = Left;
         Failure.File = Left.InTheWay;
-        Failure.Reason = Left.InTheWayText("open the file again");
+        Failure.ReadOnlyDisk = AskReadOnlyDisk(Asked);
+        Failure.Reason = Asked.InTheWayText("open the file again");
         // A cause, as the failure's other causes are: lower case, no full stop.
         Failure.Reason = "a" + Failure.Reason.substr(1, Failure.Reason.size() - 2);
         return false;
@@ -599,7 +621,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     if (Left.ReadOnlyDisk) {
         Failure.Doing = Settle;
         Failure.File = Name;
-        Failure.Reason = "the disk is read-only";
+        Failure.ReadOnlyDisk = true;
         return false;
     }
     // What no record vouches for is kept whole, named, and out of the way of the next save.
@@ -849,7 +871,9 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
                                                  : static_cast<const TSaveText&>(TFileText(Name)),
                                      PageNow) == 0;
     if (!removeAll(Copies, [&](const std::string&, const THeldFile& Held) {
-            return made(Held) || (PageRead && Held.Names() == 1 && Held.Holds(PageNow));
+            if (made(Held))
+                return AppendToRecord(Left.Record, GoneLine(FileIdText(Held.Get())));
+            return PageRead && Held.Names() == 1 && Held.Holds(PageNow);
         }))
         return false;
     Page.Release();

@@ -68,8 +68,10 @@ DWORD errorOfErrno(int e) {
     case EACCES:
     case EPERM:
     case EISDIR:
-    case EROFS:
         return ERROR_ACCESS_DENIED;
+    // What the platform answers a change on write-protected media.
+    case EROFS:
+        return ERROR_WRITE_PROTECT;
     case EEXIST:
         return ERROR_ALREADY_EXISTS;
     case ENOTEMPTY:
@@ -1308,6 +1310,30 @@ BOOL GetVolumeInformationA(LPCSTR root, LPSTR name, DWORD nameSize, DWORD* seria
     if (flags)
         *flags = (info.f_flag & ST_RDONLY) ? FILE_READ_ONLY_VOLUME : 0;
     return TRUE;
+}
+
+BOOL GetVolumePathNameW(LPCWSTR path, LPWSTR root, DWORD size) {
+    char narrow[MAX_PATH + 1] = {};
+    if (!GetVolumePathNameA(narrowName(path).c_str(), narrow, sizeof narrow))
+        return FALSE;
+    const std::wstring wide = CodePageToWide(CP_ACP, narrow);
+    if (!root || wide.size() >= size) {
+        fail(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    std::copy(wide.begin(), wide.end(), root);
+    root[wide.size()] = 0;
+    return TRUE;
+}
+
+BOOL GetVolumeInformationW(LPCWSTR root, LPWSTR name, DWORD nameSize, DWORD* serial, DWORD* maxComponent,
+                           DWORD* flags, LPWSTR fileSystem, DWORD fileSystemSize) {
+    if (name && nameSize)
+        *name = 0;
+    if (fileSystem && fileSystemSize)
+        *fileSystem = 0;
+    return GetVolumeInformationA(narrowName(root).c_str(), nullptr, 0, serial, maxComponent, flags, nullptr,
+                                 0);
 }
 
 // ---- modules, processes, synchronisation ----

@@ -407,55 +407,98 @@ TEST_F(UnfinishedSave, TwoOpensAnsweringOppositeWaysTellTheSecondWhyItsAnswerWas
     EXPECT_FALSE(FindSaveLeftovers(page).Any());
 }
 
-// A page whose save was cut, on a disk mounted read-only: no answer could be carried out there, so
-// the open asks nothing and says that the disk is read-only; the page is opened as it stands and
+// A page whose save was cut, on a disk that cannot be written: no answer could be carried out there,
+// so the open asks nothing and says that the disk is read-only; the page is opened as it stands and
 // nothing beside it is touched. A save of the document, and the engine's writer, refuse for the
-// same cause, and none of them sends the user to open the file again.
+// same cause, and none of them sends the user to open the file again; nor does a save of a page
+// that no save left anything beside, nor of a new one. The disk tells it by its volume's flags, or
+// only by refusing every change as write-protected media do.
 TEST_F(UnfinishedSave, OnAReadOnlyDiskEveryWordSaysSoAndNoneSendsToOpenAgain) {
+    const struct {
+        const char* name;
+        bool volumeSays;
+        uint32_t refuses;
+    } signs[] = {
+        {"the volume says read-only", true, 0},
+        {"write-protected media, their volume silent", false, ERROR_WRITE_PROTECT},
+        {"the volume says read-only and refuses as access denied", true, ERROR_ACCESS_DENIED},
+    };
     const std::string oldText = pageText("old", 20000), newText = pageText("new", 24000);
     CreateDirectoryA(folder().c_str(), nullptr);
-    const std::string page = folder() + "\\page.html";
-    WriteFile("kill\\page.html", oldText);
-    cutSave(page, newText, "", TSaveStep::NewWritten);
-    std::vector<std::pair<std::string, std::string>> before;
-    for (const std::string& n : TempFolder::NamesIn(folder()))
-        before.emplace_back(n, ReadFile(folder() + "\\" + n));
-    TSaveSeam readOnly;
-    readOnly.ReadOnlyDisk = true;
-    TSaveSeamScope scope(readOnly);
+    const std::string page = folder() + "\\page.html", other = folder() + "\\other.html",
+                      fresh = folder() + "\\fresh.html";
+    for (const auto& sign : signs) {
+        SCOPED_TRACE(sign.name);
+        for (const std::string& n : TempFolder::NamesIn(folder()))
+            DeleteFileA((folder() + "\\" + n).c_str());
+        WriteFile("kill\\page.html", oldText);
+        WriteFile("kill\\other.html", oldText);
+        cutSave(page, newText, "", TSaveStep::NewWritten);
+        std::vector<std::pair<std::string, std::string>> before;
+        for (const std::string& n : TempFolder::NamesIn(folder()))
+            before.emplace_back(n, ReadFile(folder() + "\\" + n));
+        TSaveSeam readOnly;
+        readOnly.ReadOnlyDisk = sign.volumeSays;
+        readOnly.RefusesChanges = sign.refuses;
+        TSaveSeamScope scope(readOnly);
 
-    boxes.clear();
-    boxAnswer = IDYES;
-    fileinfoclass doc(nullptr, &p->vol->documents);
-    ASSERT_EQ(doc.LoadFromFile(page.c_str(), 1), 0) << doc.lastError;
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].caption, UnfinishedSaveCaption);
-    EXPECT_EQ(boxes[0].style & MB_TYPEMASK, UINT(MB_OK)) << boxes[0].text;
-    EXPECT_EQ(boxes[0].text, "The last save of \"" + page +
-                                 "\" did not finish. The file holds the new text of that save, whole. "
-                                 "The text it had before that save is kept whole in \"" +
-                                 page +
-                                 ".~old\". The disk is read-only, so nothing that save left can be settled "
-                                 "there: the file is opened as it stands, and what that save left stays "
-                                 "beside it as it is.");
-    EXPECT_TRUE(doc.memoSource->SaveToFileData() == newText);
+        boxes.clear();
+        boxAnswer = IDYES;
+        fileinfoclass doc(nullptr, &p->vol->documents);
+        ASSERT_EQ(doc.LoadFromFile(page.c_str(), 1), 0) << doc.lastError;
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, UnfinishedSaveCaption);
+        EXPECT_EQ(boxes[0].style & MB_TYPEMASK, UINT(MB_OK)) << boxes[0].text;
+        EXPECT_EQ(boxes[0].text,
+                  "The last save of \"" + page +
+                      "\" did not finish. The file holds the new text of that save, whole. "
+                      "The text it had before that save is kept whole in \"" +
+                      page +
+                      ".~old\". The disk is read-only, so nothing that save left can be settled "
+                      "there: the file is opened as it stands, and what that save left stays "
+                      "beside it as it is.");
+        EXPECT_TRUE(doc.memoSource->SaveToFileData() == newText);
 
-    boxes.clear();
-    doc.memoSource->InsertText("edited ");
-    EXPECT_EQ(doc.SaveToFile(page.c_str(), 0), -1);
-    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
-    EXPECT_EQ(doc.lastError, "The disk is read-only.");
-    TSaveFailure failure;
-    EXPECT_FALSE(SettleEarlierSave(page, TEarlierSave::KeepNewest, failure));
-    EXPECT_EQ(failure.Text(), "The disk is read-only.");
-    EXPECT_FALSE(SettleSaveLeftovers(FindSaveLeftovers(page), TLeftoverChoice::TakeNew, failure));
-    EXPECT_NE(failure.Text().find(": the disk is read-only. The file was left as it was."), std::string::npos)
-        << failure.Text();
+        boxes.clear();
+        doc.memoSource->InsertText("edited ");
+        EXPECT_EQ(doc.SaveToFile(page.c_str(), 0), -1);
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+        EXPECT_EQ(doc.lastError, "The disk is read-only.");
+        TSaveFailure failure;
+        // The engine's writer settles without asking: where only its first write tells the disk, it
+        // says what it could not do.
+        EXPECT_FALSE(SettleEarlierSave(page, TEarlierSave::KeepNewest, failure));
+        EXPECT_EQ(failure.Text(), sign.volumeSays
+                                      ? "The disk is read-only."
+                                      : "Could not settle what the unfinished save of \"" + page +
+                                            "\" left: the disk is read-only. The file was left as it was.");
+        EXPECT_FALSE(SettleSaveLeftovers(FindSaveLeftovers(page), TLeftoverChoice::TakeNew, failure));
+        EXPECT_NE(failure.Text().find(": the disk is read-only. The file was left as it was."),
+                  std::string::npos)
+            << failure.Text();
 
-    std::vector<std::pair<std::string, std::string>> after;
-    for (const std::string& n : TempFolder::NamesIn(folder()))
-        after.emplace_back(n, ReadFile(folder() + "\\" + n));
-    EXPECT_TRUE(after == before) << "something beside the page was touched";
+        // A page with nothing beside it, and a new one, once the disk refuses what they write.
+        if (sign.refuses) {
+            for (const std::string& name : {other, fresh}) {
+                fileinfoclass saved(nullptr, &p->vol->documents);
+                if (name == other) {
+                    ASSERT_EQ(saved.LoadFromFile(name.c_str(), 1), 0) << saved.lastError;
+                }
+                saved.memoSource->InsertText("edited ");
+                EXPECT_EQ(saved.SaveToFile(name.c_str(), 0), -1) << name;
+                EXPECT_EQ(saved.lastError, (name == other ? "Could not make a copy of the previous text of \""
+                                                          : "Could not write the new text into \"") +
+                                               name + "\": the disk is read-only." +
+                                               (name == other ? " The file was left as it was." : ""));
+            }
+            EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+        }
+
+        std::vector<std::pair<std::string, std::string>> after;
+        for (const std::string& n : TempFolder::NamesIn(folder()))
+            after.emplace_back(n, ReadFile(folder() + "\\" + n));
+        EXPECT_TRUE(after == before) << "something beside the page was touched";
+    }
 }
 
 // A save that finds, as it reads the page back, that another program wrote its own whole text

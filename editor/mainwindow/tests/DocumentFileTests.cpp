@@ -112,6 +112,25 @@ TEST_F(DocumentFileTest, FailedSaveNamesTheCauseWithAdviceThatFitsIt) {
          "A folder stands at \"@.~save\", the name the editor writes the record of a save under, and the "
          "disk is read-only.",
          "Save the file elsewhere with File > Save As."},
+        // A disk that cannot be written, told by its refusals alone (write-protected media) or by its
+        // volume's flags: nothing can be done there but a save elsewhere.
+        {"write-protected.html",
+         [](const std::string&) {
+             auto Disk = std::make_shared<TSaveSeam>();
+             Disk->RefusesChanges = ERROR_WRITE_PROTECT;
+             SetSaveSeam(Disk.get());
+             return std::shared_ptr<void>(nullptr, [Disk](void*) { SetSaveSeam(nullptr); });
+         },
+         "\": the disk is read-only.", "Save the file elsewhere with File > Save As."},
+        {"read-only-volume.html",
+         [](const std::string&) {
+             auto Disk = std::make_shared<TSaveSeam>();
+             Disk->ReadOnlyDisk = true;
+             Disk->RefusesChanges = ERROR_ACCESS_DENIED;
+             SetSaveSeam(Disk.get());
+             return std::shared_ptr<void>(nullptr, [Disk](void*) { SetSaveSeam(nullptr); });
+         },
+         "\": the disk is read-only.", "Save the file elsewhere with File > Save As."},
         // A scanner still holds a side file the last save removed: the name is taken until it lets go.
         {"record-pending.html",
          [](const std::string& F) {
@@ -145,6 +164,7 @@ TEST_F(DocumentFileTest, FailedSaveNamesTheCauseWithAdviceThatFitsIt) {
         EXPECT_NE(Text.find(c.advice), std::string::npos) << Text;
         EXPECT_EQ(Text.find("Check the path"), std::string::npos) << Text;
         EXPECT_EQ(Text.find("open the file again"), std::string::npos) << Text;
+        EXPECT_EQ(Text.find("write protection"), std::string::npos) << Text;
         EXPECT_TRUE(Form->ActiveEditorSource()->Modified());
         if (fs::exists(File)) {
             EXPECT_EQ(ReadFile(File), "<p>old</p>\r\n");

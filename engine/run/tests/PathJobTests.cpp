@@ -565,6 +565,62 @@ TEST_F(PathJobs, AToolReadsTheWholeTextOfAFileWhoseLastWriteWasCut) {
         }
 }
 
+// On a disk that cannot be written, told by its refusals alone (write-protected media) or by its
+// volume's flags, a tool over a file says that the disk is read-only and sends no one to the
+// editor, whose open could settle nothing there either: over a file whose last write was cut, and
+// over one with nothing beside it. The file stays as it is.
+TEST_F(PathJobs, AToolOnAReadOnlyDiskSaysSoAndSendsNoOneToTheEditor) {
+    const std::string before = "<P>one\n<P>two\n", after = "<P>one\r\n<P>two\r\n";
+    std::string page;
+    auto convert = [&] {
+        const int32_t job = ZELGetNewHandle(ZEL_HANDLE_JOB);
+        ZELSetInteger(job, ZELID_JOB_TYPE, ZEL_JOBTYPE_COPY);
+        ZELSetFlag(job, ZELID_JOB_FLAGS, ZEL_JOB_SHOWPROGRESS, 0);
+        ZELSetFlag(job, ZELID_JOB_FLAGS, ZEL_JOB_INPUTISFILE, 1);
+        ZELSetString(job, ZELID_JOB_INPUT, page.c_str());
+        return ZELRunJob(nullptr, options, job, 0);
+    };
+    const struct {
+        const char* name;
+        bool volumeSays;
+        uint32_t refuses;
+    } signs[] = {
+        {"write-protected media, their volume silent", false, ERROR_WRITE_PROTECT},
+        {"a volume that says read-only and refuses as access denied", true, ERROR_ACCESS_DENIED},
+    };
+    for (const auto& sign : signs)
+        for (const bool cut : {true, false}) {
+            SCOPED_TRACE(std::string(sign.name) + (cut ? ", a cut write" : ", nothing beside the file"));
+            page =
+                temp.path(std::string(sign.volumeSays ? "volume" : "media") + (cut ? "-cut" : "") + ".html");
+            std::ofstream(page, std::ios::binary | std::ios::trunc) << before;
+            if (cut) {
+                TSaveSeam seam;
+                seam.NoLinks = true;
+                seam.BytesLeft = int64_t(before.size() + after.size() / 2);
+                seam.StopAtLimit = true;
+                TSaveSeamScope useSeam(seam);
+                ASSERT_GE(convert(), 0);
+            }
+            const std::string held = readFile(page);
+            TSaveSeam disk;
+            disk.ReadOnlyDisk = sign.volumeSays;
+            disk.RefusesChanges = sign.refuses;
+            TSaveSeamScope useDisk(disk);
+            recordedBoxes().clear();
+            convert();
+            const BoxRecord box = onlyBox();
+            EXPECT_EQ(box.text, cut ? "Orvalent cannot work on \"" + page +
+                                          "\": the disk is read-only. Orvalent cannot continue with this "
+                                          "operation."
+                                    : "There was an error opening the output file \"" + page +
+                                          "\": the disk is read-only. Orvalent cannot continue with this "
+                                          "operation.");
+            EXPECT_EQ(box.text.find("editor"), std::string::npos) << box.text;
+            EXPECT_TRUE(readFile(page) == held);
+        }
+}
+
 // A tool over a file changes what it is for, and never how the file ends: a last line without a
 // line end stays without one. Convert gives the other lines the line end of the conversion; the
 // tag tools keep every line's own (LF, a lone CR, CR LF, mixed), also where the lines are more.

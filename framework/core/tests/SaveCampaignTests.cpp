@@ -551,6 +551,7 @@ void SaveCampaign::Play(const TRound& R) {
     TSaveFailure OpenFailure;
     const std::string PageBefore = ReadShared(Page);
     const std::string Opened = R.OpensMirror && Exists(Mirror) ? Mirror : Page;
+    const std::string OpenedBefore = ReadShared(Opened);
     {
         TSaveSeamScope Scope(Seam);
         Seam.BytesLeft = -1;
@@ -689,8 +690,11 @@ void SaveCampaign::Play(const TRound& R) {
     for (const std::string& N : WholeNames) {
         const std::string Held = ReadShared(Dir + "\\" + N);
         // The backup takes what the page held when the last save began, whole or as the user kept it.
+        // The name opened keeps what it held (a mix the cut left) where the user said to leave the file
+        // as it is: the texts of the save are kept whole beside it (checked above).
         if (std::find(Texts.begin(), Texts.end(), Held) != Texts.end() ||
-            (R.Backup && N == ExtractFileName(Bak) && Held == PageBeforeLast))
+            (R.Backup && N == ExtractFileName(Bak) && Held == PageBeforeLast) ||
+            (R.Then == TThen::KeepFile && Settled && N == ExtractFileName(Opened) && Held == OpenedBefore))
             continue;
         check(false, N + " holds no whole text after the round:" + listing());
     }
@@ -774,6 +778,13 @@ TEST_F(SaveCampaign, RoundsThatReachedTheWindowsOnceOpenAreCasesOfTheGrid) {
     // save instead. Then the folder moved so that the record's name took its short form and a copy's
     // name did not: that copy was taken for a file no save made.
     for (const uint64_t Seed : {89100909u, 89200668u})
+        Play(TRound::Drawn(Seed));
+    // A file a person put under a side name, which took the identity of a copy the save had removed
+    // (the file system gave it the removed file's number at once), was removed by the open as the
+    // save's own copy; the round no longer falls on that window since the save records what it
+    // removed (SaveSideFiles holds the window itself). The page's second name, opened and left as
+    // it is by the user's answer, was counted as a name that lost its whole text.
+    for (const uint64_t Seed : {89400522u, 89402377u})
         Play(TRound::Drawn(Seed));
 }
 

@@ -219,4 +219,46 @@ TEST_F(SaveSideFiles, AnotherPagesNamePlantedAsASideFileNeverBecomesThePage) {
     }
 }
 
+// A save that removed the copy it made and was killed as it removed its record: a file system may
+// give the removed copy's identity to the next file it makes (Wine does at once), so that a person's
+// file put under a side name then has the identity that the record names as the save's own copy.
+// Every road that settles what the save left keeps that file whole and names it; none removes it.
+TEST_F(SaveSideFiles, AFileGivenTheIdentityOfACopyTheSaveRemovedIsNeverTakenForThatCopy) {
+    struct TKill {};
+    const std::string Record = SaveSideName(Page, ".~save");
+    for (const char* Suffix : {".~old", ".~new"})
+        for (const TRoad Road : {TRoad::Open, TRoad::Save, TRoad::Tool}) {
+            SCOPED_TRACE(std::string(Suffix) + ", settled by the " + RoadName(Road));
+            Clear();
+            Write(Page, Old);
+            {
+                TSaveSeam Kill;
+                Kill.AtFileCall = [&](TFileCall Call, const std::string& File) {
+                    if (Call == TFileCall::Remove && lstrcmpiA(File.c_str(), Record.c_str()) == 0)
+                        throw TKill{};
+                };
+                TSaveSeamScope Scope(Kill);
+                TSaveFailure Failure;
+                EXPECT_THROW(SaveFileSafely(Page, New, "", Failure), TKill);
+            }
+            ASSERT_TRUE(Exists(Record));
+            ASSERT_FALSE(Exists(SaveSideName(Page, ".~old")));
+            Write(SaveSideName(Page, Suffix), Own);
+            TSaveFailure Failure;
+            if (Road == TRoad::Open) {
+                TSettleKept Kept;
+                EXPECT_TRUE(
+                    SettleSaveLeftovers(FindSaveLeftovers(Page), TLeftoverChoice::TakeNew, Failure, &Kept))
+                    << Failure.Text();
+                EXPECT_EQ(Kept.StrayNames, std::vector<std::string>{SaveSideName(Page, Suffix)});
+            } else if (Road == TRoad::Save) {
+                SaveFileSafely(Page, Edit, "", Failure);
+            } else {
+                SettleEarlierSave(Page, TEarlierSave::Refuse, Failure, ToolBackupName(Page));
+            }
+            EXPECT_EQ(Holding(Own).size(), 1u) << "the person's file is gone; " << Failure.Text();
+            EXPECT_TRUE(ReadShared(Page) == New || ReadShared(Page) == Edit);
+        }
+}
+
 } // namespace

@@ -182,6 +182,8 @@ int GetTimeFormatA(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCSTR form
 #define FILE_ATTRIBUTE_NORMAL 0x00000080
 #define GENERIC_READ 0x80000000u
 #define GENERIC_WRITE 0x40000000u
+#define GENERIC_ALL 0x10000000u
+#define FILE_WRITE_DATA 0x00000002
 #define FILE_APPEND_DATA 0x00000004
 #define FILE_SHARE_READ 0x00000001
 #define FILE_SHARE_WRITE 0x00000002
@@ -331,6 +333,9 @@ DWORD GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size);
 BOOL GetVolumePathNameA(LPCSTR path, LPSTR root, DWORD size);
 BOOL GetVolumeInformationA(LPCSTR root, LPSTR name, DWORD nameSize, DWORD* serial, DWORD* maxComponent,
                            DWORD* flags, LPSTR fileSystem, DWORD fileSystemSize);
+BOOL GetVolumePathNameW(LPCWSTR path, LPWSTR root, DWORD size);
+BOOL GetVolumeInformationW(LPCWSTR root, LPWSTR name, DWORD nameSize, DWORD* serial, DWORD* maxComponent,
+                           DWORD* flags, LPWSTR fileSystem, DWORD fileSystemSize);
 
 // ---- modules, processes, synchronisation ----
 #define GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT 0x00000002
