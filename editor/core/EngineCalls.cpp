@@ -5,6 +5,8 @@
 #include "editor/core/EditorMessageBox.h"
 #include "framework/core/CodePage.h"
 #include "framework/core/DiskFile.h"
+#include "framework/core/HandleGuard.h"
+#include "framework/core/SafeSave.h"
 #include "framework/core/QuotedNames.h"
 #include "framework/ui/Controls.h"
 
@@ -86,6 +88,24 @@ std::string jobInputName(int32_t jobHandle) {
     return name ? name : "";
 }
 
+// Why the engine could not read a job's file, asked of the system right after the run by opening
+// the file as the engine does: whatever kept the file from the engine is named, also when it is no
+// longer there to be found.
+std::string unreadReason(const std::string& name) {
+    if (std::string why = NotADiskFileReason(name); !why.empty())
+        return why;
+    if (GetFileAttributesA(name.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return "the file does not exist, or it may not be read";
+    const THandleGuard file(CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid())
+        return FileErrorWords(GetLastError(), false);
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file.Get(), &size) && size.QuadPart > 0x7FFFFFF0)
+        return "the file is too large";
+    return "it could not be opened at that moment, and can be read now";
+}
+
 // Tells why a run failed. Where the engine has shown its own box with the true cause (a
 // configuration without tag names, not enough memory), or the run only waited too long, nothing
 // more is said: a box asking for a bug report after it would contradict it. A file that could
@@ -99,10 +119,7 @@ void reportRunFailure(int32_t code, int32_t jobHandle) {
         return;
     case -11: {
         const std::string name = jobInputName(jobHandle);
-        std::string why = NotADiskFileReason(name);
-        if (why.empty() && GetFileAttributesA(name.c_str()) == INVALID_FILE_ATTRIBUTES)
-            why = "the file does not exist, or it may not be read";
-        showError("The file " + ShownFileName(name) + " could not be read" + (why.empty() ? "" : ": " + why) +
+        showError("The file " + ShownFileName(name) + " could not be read: " + unreadReason(name) +
                       ". Nothing was done to it.",
                   "Orvalent: Cannot Read File");
         return;

@@ -241,6 +241,66 @@ int PlainWidth(HDC DC, const std::string& Text) {
     return Size.cx;
 }
 
+// How wide a caption's ink is: its advance, or more where a letter's ink reaches past it (the "w"
+// of some menu fonts), which the platform's own bar would clip at the advance. Found by drawing the
+// caption, since not every font tells it (a bitmap font's ABC widths are all 0).
+int InkWidth(HDC DC, const std::string& Caption) {
+    RECT Box{};
+    DrawTextA(DC, Caption.c_str(), -1, &Box, DT_SINGLELINE | DT_CALCRECT);
+    const int Advance = Box.right - Box.left, Height = Box.bottom - Box.top;
+    if (Advance <= 0 || Height <= 0)
+        return Advance;
+    // Room of a line's height on either side for ink beyond the advance.
+    const int Margin = Height, W = Advance + 2 * Margin;
+    BITMAPINFO Info{};
+    Info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    Info.bmiHeader.biWidth = W;
+    Info.bmiHeader.biHeight = -Height;
+    Info.bmiHeader.biPlanes = 1;
+    Info.bmiHeader.biBitCount = 32;
+    void* Bits = nullptr;
+    HBITMAP Bitmap = CreateDIBSection(DC, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+    HDC Mem = CreateCompatibleDC(DC);
+    if (!Bitmap || !Bits || !Mem) {
+        if (Bitmap)
+            DeleteObject(Bitmap);
+        if (Mem)
+            DeleteDC(Mem);
+        return Advance;
+    }
+    HGDIOBJ OldBitmap = SelectObject(Mem, Bitmap);
+    HGDIOBJ OldFont = SelectObject(Mem, GetCurrentObject(DC, OBJ_FONT));
+    RECT All{0, 0, W, Height};
+    FillRect(Mem, &All, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetBkMode(Mem, TRANSPARENT);
+    SetTextColor(Mem, RGB(0, 0, 0));
+    RECT Text{Margin, 0, Margin + Advance, Height};
+    DrawTextA(Mem, Caption.c_str(), -1, &Text, DT_SINGLELINE | DT_NOCLIP);
+    GdiFlush();
+    const auto* Pixels = static_cast<const uint32_t*>(Bits);
+    int Left = W, Right = -1;
+    for (int Y = 0; Y < Height; ++Y)
+        for (int X = 0; X < W; ++X)
+            if ((Pixels[size_t(Y) * size_t(W) + size_t(X)] & 0xFFFFFF) != 0xFFFFFF) {
+                Left = std::min(Left, X);
+                Right = std::max(Right, X);
+            }
+    SelectObject(Mem, OldFont);
+    SelectObject(Mem, OldBitmap);
+    DeleteDC(Mem);
+    DeleteObject(Bitmap);
+    if (Right < 0)
+        return Advance;
+    return std::max(Advance + Margin, Right + 1) - std::min(Margin, Left);
+}
+
+// An item of a window's menu bar: its parent is the root of a main menu.
+bool IsBarItem(const TMenuItem& Item) {
+    const TMenuItem* Root = Item.Parent();
+    const auto* Bar = Root ? dynamic_cast<const TMainMenu*>(Root->Owner()) : nullptr;
+    return Bar && Bar->Items() == Root;
+}
+
 // The column of the check mark, with room on either side.
 int CheckColumnWidth() {
     return GetSystemMetrics(SM_CXMENUCHECK) + 6;
@@ -322,6 +382,19 @@ bool TMenuItem::MeasureMenuItem(MEASUREITEMSTRUCT& Measure) {
     TMenuItem* Item = Measure.CtlType == ODT_MENU ? LiveItem(Measure.itemData) : nullptr;
     if (!Item || !Item->FParent)
         return false;
+    if (IsBarItem(*Item)) {
+        // The platform adds an average letter's width on either side of what a bar item measures.
+        HDC DC = GetDC(nullptr);
+        TEXTMETRICA Metrics{};
+        {
+            TMenuFont Font(DC, Item->FDefault);
+            Measure.itemWidth = static_cast<UINT>(InkWidth(DC, Item->FCaption));
+            GetTextMetricsA(DC, &Metrics);
+        }
+        ReleaseDC(nullptr, DC);
+        Measure.itemHeight = static_cast<UINT>(Metrics.tmHeight);
+        return true;
+    }
     const TColumns& C = Item->FParent->ChildColumns();
     const int Text = C.ShortCutWidth ? C.ShortCut + C.ShortCutWidth : C.Caption + C.CaptionWidth;
     // Room on the right as on the left, where a submenu's arrow goes.
@@ -339,6 +412,27 @@ bool TMenuItem::DrawMenuItem(const DRAWITEMSTRUCT& Draw) {
     const RECT& R = Draw.rcItem;
     const bool Selected = (Draw.itemState & ODS_SELECTED) != 0;
     const bool Disabled = (Draw.itemState & (ODS_GRAYED | ODS_DISABLED)) != 0;
+    if (IsBarItem(*Item)) {
+        // As the platform draws its bar, but never clipped: the measure made room for all the ink.
+        const bool Lit = Selected || (Draw.itemState & ODS_HOTLIGHT);
+        BOOL Flat = FALSE;
+        SystemParametersInfoA(SPI_GETFLATMENU, 0, &Flat, 0);
+        FillRect(DC, &R, GetSysColorBrush(Lit ? COLOR_HIGHLIGHT : Flat ? COLOR_MENUBAR : COLOR_MENU));
+        const int OldMode = SetBkMode(DC, TRANSPARENT);
+        const COLORREF OldColour = SetTextColor(DC, GetSysColor(Disabled ? COLOR_GRAYTEXT
+                                                                : Lit    ? COLOR_HIGHLIGHTTEXT
+                                                                         : COLOR_MENUTEXT));
+        {
+            TMenuFont Font(DC, Item->FDefault);
+            RECT Text = R;
+            DrawTextA(DC, Item->FCaption.c_str(), -1, &Text,
+                      DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOCLIP |
+                          ((Draw.itemState & ODS_NOACCEL) ? DT_HIDEPREFIX : 0));
+        }
+        SetTextColor(DC, OldColour);
+        SetBkMode(DC, OldMode);
+        return true;
+    }
     FillRect(DC, &R, GetSysColorBrush(Selected ? COLOR_HIGHLIGHT : COLOR_MENU));
     const COLORREF Colour = GetSysColor(Disabled   ? COLOR_GRAYTEXT
                                         : Selected ? COLOR_HIGHLIGHTTEXT
@@ -597,6 +691,7 @@ TMainMenu::~TMainMenu() {
         }
         while (GetMenuItemCount(FHandle) > 0)
             RemoveMenu(FHandle, 0, MF_BYPOSITION);
+        SubMenuMap().erase(FHandle);
         DestroyMenu(FHandle);
     }
 }
@@ -604,6 +699,8 @@ TMainMenu::~TMainMenu() {
 HMENU TMainMenu::Handle() {
     if (!FHandle) {
         FHandle = CreateMenu();
+        // The platform asks for the accelerators of drawn bar items with WM_MENUCHAR.
+        SubMenuMap()[FHandle] = FItems;
         MenuChanged();
     }
     return FHandle;
@@ -614,8 +711,9 @@ void TMainMenu::MenuChanged() {
         return;
     while (GetMenuItemCount(FHandle) > 0)
         RemoveMenu(FHandle, 0, MF_BYPOSITION);
-    // The bar's own items are the platform's to draw; their menus are drawn here.
-    FItems->FillMenu(FHandle, false);
+    // The bar's items are drawn here too: the platform clips a caption at its advance, and some
+    // menu fonts' letters reach past it.
+    FItems->FillMenu(FHandle, true);
     // A hidden window draws its bar when it shows; redrawing it now costs a frame change.
     for (int I = 0; Screen && I < Screen->FormCount(); ++I) {
         TCustomForm* F = Screen->Forms(I);

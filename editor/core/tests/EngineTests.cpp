@@ -8,6 +8,7 @@
 #include "editor/core/JobRunners.h"
 #include "editor/core/MessageInfo.h"
 #include "editor/core/PathHelpers.h"
+#include "framework/core/HandleGuard.h"
 #include "framework/core/tests/HolderProcess.h"
 
 #include <cstring>
@@ -267,18 +268,24 @@ TEST_F(EngineTest, AFailedRunIsToldOnceWithItsCause) {
 
     const struct {
         std::string file;
+        bool held; // open in another handle that shares nothing while the tool runs
         int32_t result;
         const char* said; // the editor's box, or nothing
     } cases[] = {
-        {WriteFile("notes.txt", "Plain text\r\nwith two lines\r\n"), 0, ""},
-        {Folder() + "\\missing.txt", -3,
+        {WriteFile("notes.txt", "Plain text\r\nwith two lines\r\n"), false, 0, ""},
+        {Folder() + "\\missing.txt", false, -3,
          "could not be read: the file does not exist, or it may not be read."},
-        {Folder(), -3, "could not be read: it names a folder, not a file."},
+        {Folder(), false, -3, "could not be read: it names a folder, not a file."},
+        {WriteFile("held.txt", "Held\r\n"), true, -3, "could not be read: the file is in use."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         boxes.clear();
         p->vol->fileToValidate = c.file.c_str();
+        const THandleGuard hold(c.held ? CreateFileA(c.file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                                     FILE_ATTRIBUTE_NORMAL, nullptr)
+                                       : INVALID_HANDLE_VALUE);
+        ASSERT_EQ(hold.Valid(), c.held);
         EXPECT_EQ(RunTool(ToolConvert, ToolOnFile | ToolQuiet), c.result);
         if (!*c.said) {
             EXPECT_TRUE(boxes.empty()) << boxes[0].caption << ": " << boxes[0].text;

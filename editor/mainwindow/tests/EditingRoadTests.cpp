@@ -327,6 +327,10 @@ TEST_F(EditingRoad, GoToLineFromTheKeyboard) {
             // A number refused leaves the box open for a correction; Escape then leaves the caret.
             ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == GoTo; }, 5000));
             EXPECT_TRUE(IsWindowVisible(GoTo));
+            if (S.Told == 1) {
+                TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(GoTo); }, 5000);
+                Screenshot(GoTo, ShotFolder() / "go_to_line_refused.png");
+            }
             ASSERT_TRUE(SendKeys({{VK_ESCAPE}}));
         }
         EXPECT_TRUE(

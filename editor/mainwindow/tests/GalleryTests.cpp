@@ -186,6 +186,11 @@ THold WithText(const std::function<void()>& Open) {
     });
 }
 
+// The caret inside "Second" of WithText's page: the Find box offers the word, selected.
+void OnAWord() {
+    Program->Form->ActiveEditorSource()->JumpTo(5, 1);
+}
+
 // The main window on a real page of the machine's documentation, opened as a file and, when asked,
 // validated (the list filled, the first error chosen and its line marked); otherwise the editor
 // stands on Line. The page is closed again afterwards.
@@ -267,6 +272,12 @@ const std::vector<TEntry>& Entries() {
         {"MainWindow", MainWindow},
         {"LinksSheet", LinksSheet},
         {"Find", [] { return Menu("SearchFind"); }},
+        {"FindOnAWord", [] { return WithText([] { OnAWord(); Program->Click("SearchFind"); }); }},
+        {"FindWindowOnAWord", [] {
+            THold Text = WithText(OnAWord);
+            THold Window = SearchWindow("SearchFind");
+            return Then([Text, Window] {});
+        }},
         {"Replace", [] { return Menu("SearchReplace"); }},
         {"FindWindow", [] { return SearchWindow("SearchFind"); }},
         {"ReplaceWindow", [] { return SearchWindow("SearchReplace"); }},

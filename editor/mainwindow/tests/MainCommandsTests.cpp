@@ -20,6 +20,7 @@
 #include "editor/core/AppState.h"
 #include "editor/core/EngineFunctionTable.h"
 #include "editor/core/FileInfo.h"
+#include "editor/core/JobRunners.h"
 #include "editor/core/Settings.h"
 #include "editor/mainwindow/DragDropForms.h"
 #include "editor/mainwindow/EditorOptionsForm.h"
@@ -29,10 +30,12 @@
 #include "editor/mainwindow/MySource.h"
 #include "editor/mainwindow/TagInserterForm.h"
 #include "framework/core/Registry.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/core/ShellExec.h"
 #include "framework/core/tests/PublishedChecks.h"
 #include "framework/ui/Clipbrd.h"
 #include "framework/ui/Dialogs.h"
+#include "framework/ui/MessageBox.h"
 #include "framework/ui/PngWriter.h"
 #include "framework/ui/Printers.h"
 #include "shellcontrols/FileDialogs.h"
@@ -362,7 +365,8 @@ TEST_F(CommandsTest, GoToLineRefusesTextThatIsNotANumberAndStaysForACorrection) 
                 D.SetModalResult(mrOk);
                 // What the user does once the box is answered, through the dialog's own windows.
                 D.OnCloseQuery = [&, Query = D.OnCloseQuery](TObject* S, bool& CanClose) {
-                    Query(S, CanClose);
+                    if (Query)
+                        Query(S, CanClose);
                     if (CanClose)
                         return;
                     Selected = D.GoToLineEdit->SelText();
@@ -943,6 +947,116 @@ TEST_F(CommandsTest, TheDropWindowsToolAsksBeforeItRewritesAnOpenChangedPage) {
     EXPECT_EQ(ReadFile(A), Bytes);
     EXPECT_EQ(Source()->Lines().GetText().substr(0, 4), "x<P>");
     Click("DragDropViewDragDropWindow");
+}
+
+// An engine whose tool job puts a line in front of its file, and whose validation of a file ends by
+// starting the viewer with the results, as the engine's does once a check is complete; both are
+// written down in the order they come, with the boxes the editor shows between them.
+struct TViewerRoad {
+    std::vector<std::string> Events;
+    int32_t JobType = 0;
+    std::string Input;
+};
+TViewerRoad& ViewerRoad() {
+    static TViewerRoad Road;
+    return Road;
+}
+int32_t ZELAPI RoadNewHandle(int32_t Kind) {
+    return Kind == ZEL_HANDLE_JOB ? 11 : 0;
+}
+int32_t ZELAPI RoadSetInteger(int32_t, int32_t Id, int32_t Value) {
+    if (Id == ZELID_JOB_TYPE)
+        ViewerRoad().JobType = Value;
+    return 0;
+}
+int32_t ZELAPI RoadSetString(int32_t, int32_t Id, const char* Text) {
+    if (Id == ZELID_JOB_INPUT)
+        ViewerRoad().Input = Text ? Text : "";
+    return 0;
+}
+int32_t ZELAPI RoadSetFlag(int32_t, int32_t, int32_t, int32_t) {
+    return 0;
+}
+int32_t ZELAPI RoadGetFlag(int32_t, int32_t, int32_t) {
+    return 0;
+}
+int32_t ZELAPI RoadFree(int32_t, int32_t) {
+    return 0;
+}
+int32_t ZELAPI RoadRun(HWND, int32_t, int32_t, int32_t) {
+    TViewerRoad& R = ViewerRoad();
+    if (R.JobType == ZEL_JOBTYPE_VALIDATE) {
+        R.Events.push_back("viewer");
+        return 32;
+    }
+    std::ifstream In(R.Input, std::ios::binary);
+    const std::string Old((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    In.close();
+    std::ofstream(R.Input, std::ios::binary | std::ios::trunc) << "<!-- tool -->\n" << Old;
+    R.Events.push_back("tool");
+    return 31;
+}
+
+// A file dropped on the drop window for the tool and the validator while it is open in the editor:
+// every question about the page is asked and answered before the engine starts its viewer, which
+// would otherwise come up over the question's box while the editor waits for it; and each box
+// belongs to the window the user works in, shown and enabled, so that it stands in front of the
+// editor's windows.
+TEST_F(CommandsTest, DropWindowToolAsksItsQuestionsBeforeTheViewerStarts) {
+    EngineFunctionTable Saved = Engine;
+    TScopeGuard Restore([&] { Engine = Saved; });
+    Engine.ZELGetNewHandle = &RoadNewHandle;
+    Engine.ZELSetInteger = &RoadSetInteger;
+    Engine.ZELSetString = &RoadSetString;
+    Engine.ZELSetFlag = &RoadSetFlag;
+    Engine.ZELGetFlag = &RoadGetFlag;
+    Engine.ZELFreeHandle = &RoadFree;
+    Engine.ZELRunJob = &RoadRun;
+    const uint32_t Flags = p->config->flags;
+    p->config->flags = (p->config->flags & ~3u) | 3u;
+    p->tools->defaultDragAndDropTool = ToolUppercase;
+    p->tools->flags &= ~1u;
+    Form->Show();
+    Click("DragDropViewDragDropWindow");
+    ASSERT_NE(Form->Commands->DropWindow, nullptr);
+    const struct {
+        const char* Name;
+        bool Edited;                // the page holds changes not saved when it is dropped
+        const char* Question;       // the box about the page
+        const char* ShownAfterward; // the editor's first line once the question is answered Yes
+    } Cases[] = {
+        {"dropped-unchanged.html", false, "Orvalent: Reload?", "<!-- tool -->"},
+        {"dropped-edited.html", true, "Orvalent: Use Tool on Open File?", "x<P>Open</P>"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const std::string Page = WriteFile(C.Name, "<P>Open</P>\n");
+        ASSERT_EQ(Form->AddNewFileTab(nullptr, Page.c_str(), 0), 0);
+        if (C.Edited) {
+            Source()->JumpTo(0, 0);
+            Source()->InsertString("x");
+        }
+        ViewerRoad() = {};
+        std::vector<std::string> NotInFront;
+        const TMessageRequestFunc Recorder = SetMessageRequestFunc([&](const TMessageBoxRequest& R) {
+            ViewerRoad().Events.push_back(R.Caption);
+            const HWND Owner = R.Owner ? R.Owner : DialogOwner();
+            DWORD Process = 0;
+            GetWindowThreadProcessId(Owner, &Process);
+            if (!Owner || Owner != GetActiveWindow() || !IsWindowVisible(Owner) || !IsWindowEnabled(Owner) ||
+                Process != GetCurrentProcessId())
+                NotInFront.push_back(R.Caption);
+            return IDYES;
+        });
+        TScopeGuard Back([&] { SetMessageRequestFunc(Recorder); });
+        Form->Commands->DropWindow->DropFiles(static_cast<HDROP>(MakeDrop({Page})));
+        EXPECT_EQ(ViewerRoad().Events, (std::vector<std::string>{C.Edited ? C.Question : "tool",
+                                                                 C.Edited ? "tool" : C.Question, "viewer"}));
+        EXPECT_EQ(NotInFront, std::vector<std::string>{});
+        EXPECT_EQ(Source()->Lines()[0], C.ShownAfterward);
+    }
+    Click("DragDropViewDragDropWindow");
+    p->config->flags = Flags;
 }
 
 // The main window's own events, its splitters', its memos' and the drop window's items are bound by

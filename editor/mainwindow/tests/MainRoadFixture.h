@@ -93,10 +93,14 @@ inline const std::string kPage = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01/
 
 // The window as the screen shows it, top row first, 4 bytes (blue, green, red, unused) a pixel.
 inline std::vector<uint8_t> ScreenPixels(HWND Wnd, int& W, int& H) {
-    RECT R, Desktop;
-    GetWindowRect(Wnd, &R);
-    // A maximised window's frame lies beyond the screen, where nothing can be copied from.
-    GetWindowRect(GetDesktopWindow(), &Desktop);
+    // The desktop spans every monitor.
+    const int X = GetSystemMetrics(SM_XVIRTUALSCREEN), Y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const RECT Desktop{X, Y, X + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                       Y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    RECT R = Desktop;
+    if (Wnd != GetDesktopWindow())
+        GetWindowRect(Wnd, &R);
+    // A maximised window's frame lies beyond the screens, where nothing can be copied from.
     IntersectRect(&R, &R, &Desktop);
     W = R.right - R.left;
     H = R.bottom - R.top;

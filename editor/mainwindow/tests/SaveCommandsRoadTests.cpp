@@ -408,6 +408,39 @@ TEST_F(SaveCommandsRoad, ConvertWritesAFileBackInItsOwnFormOrLeavesItAsItWas) {
     Driver.Kill();
 }
 
+// Convert Text File Format refused on a page that holds a NUL byte says so in its one box, and
+// leaves nothing holding the file: File > Open right after the refusal opens the page, byte for byte
+// as it was, and no box says that it could not be read or opened.
+TEST_F(SaveCommandsRoad, APageConvertRefusedOpensRightAfter) {
+    const TEditor E = OpenOn(Work / "page.html", "<p>open</p>\r\n");
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    ASSERT_TRUE(E.Tabs);
+    // Not "nul.html": the system takes that name for its device NUL.
+    const fs::path Page = Work / "with-a-zero-byte.html";
+    const std::string Bytes("<p>one</p>\r\n<p>t\0wo</p>\r\n", 25);
+    WriteFile(Page, Bytes);
+    ASSERT_TRUE(Convert(E.Main, Page)) << Boxes();
+    ASSERT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Count("Orvalent: Cannot Write File Back\t") == 1; }, 10000))
+        << Boxes();
+    // File > Open (Ctrl+O) at once, the name typed into its dialog.
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'O'});
+    const HWND Dialog = WaitForDialog("Select File or Files to Open");
+    ASSERT_NE(Dialog, nullptr) << Boxes();
+    TProcessDriver::SendKey(Dialog, VK_END);
+    TProcessDriver::SendChord(Dialog, {VK_SHIFT, VK_HOME});
+    TProcessDriver::SendText(Dialog, Page.wstring());
+    TProcessDriver::SendKey(Dialog, VK_RETURN);
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] { return Driver.TabIndex(E.Tabs, "with-a-zero-byte.html") >= 0; }, 10000))
+        << Boxes();
+    Settle(E.Main);
+    EXPECT_EQ(Count("could not"), 0u) << Boxes();
+    EXPECT_EQ(Count("Orvalent: Error Opening File"), 0u) << Boxes();
+    EXPECT_TRUE(ReadFile(Page) == Bytes);
+    Driver.Kill();
+}
+
 // Two pages whose names a linguistic comparison takes for one, "Straße.html" and "Strasse.html",
 // are two files on disk, and the editor keeps them two: opening the second while the first is open
 // gives it a tab of its own, whose save goes to it; Save As from the first onto the second asks

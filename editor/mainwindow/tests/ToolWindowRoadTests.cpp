@@ -271,6 +271,26 @@ TEST_F(ToolWindowRoad, ALoneInserterStaysAboveTheMainWindowThroughATabClick) {
               nullptr);
 }
 
+// The Tag Inserter's Entities menu, opened from the keyboard, shows each entity as it is written
+// ("&nbsp;", "&amp;"), beside its name with its key underlined.
+TEST_F(ToolWindowRoad, TheTagInsertersEntitiesShowAsWritten) {
+    SetLayout(kLayout, (kViews | kTagInserter) & ~kCssInserter);
+    const TEditor E = OpenOn(Work / "page.html", kPage);
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    const HWND Tag = Driver.WaitForTopWindow(
+        [](const std::string& C, const std::string&) { return C == "Tag Inserter"; }, 10000);
+    ASSERT_NE(Tag, nullptr);
+    SetForegroundWindow(Tag);
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == Tag; }, 5000));
+    ASSERT_TRUE(SendKeys({{'E', kmAlt}}));
+    const HWND Menu =
+        Driver.WaitForTopWindow([](const std::string&, const std::string& C) { return C == "#32768"; }, 5000);
+    ASSERT_NE(Menu, nullptr) << "Alt+E opened no menu";
+    TProcessDriver::WaitUntil([&] { return PaintedAll(Menu); }, 5000);
+    Screenshot(GetDesktopWindow(), ShotFolder() / "tag_inserter_entities.png");
+    TProcessDriver::Type("\x1b\x1b");
+}
+
 // A style-sheet inserter whose file ends before its closing line comes up with an empty menu: no
 // item naming the tag inserter, and no box.
 TEST_F(ToolWindowRoad, AnInserterWhoseFileCannotBeReadHasAnEmptyMenu) {

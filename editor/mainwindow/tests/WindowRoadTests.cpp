@@ -242,6 +242,55 @@ TEST_F(MainRoad, WindowsStoredFarOffTheScreenComeBackOntoIt) {
     }
 }
 
+// The monitors' work areas, the primary monitor's first.
+BOOL CALLBACK AddWorkArea(HMONITOR Monitor, HDC, LPRECT, LPARAM Areas) {
+    MONITORINFO Info{};
+    Info.cbSize = sizeof Info;
+    if (GetMonitorInfoA(Monitor, &Info)) {
+        auto& List = *reinterpret_cast<std::vector<RECT>*>(Areas);
+        if (Info.dwFlags & MONITORINFOF_PRIMARY)
+            List.insert(List.begin(), Info.rcWork);
+        else
+            List.push_back(Info.rcWork);
+    }
+    return TRUE;
+}
+
+// A main window whose place is stored on the second of two monitors opens there, whole in that
+// monitor's work area with its caption in sight, as it was left. It needs a display of two monitors:
+// tools/two-monitors runs it on one; on a single monitor it is skipped.
+TEST_F(MainRoad, AWindowStoredOnTheSecondMonitorOpensThere) {
+    std::vector<RECT> Areas;
+    EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&Areas));
+    if (Areas.size() < 2)
+        GTEST_SKIP() << "the display has " << Areas.size() << " monitor(s); tools/two-monitors gives it two";
+    const RECT Second = Areas[1];
+    TFreshLayout Fresh(Driver);
+    const LONG Left = Second.left + 60, Top = Second.top + 40, Width = 760, Height = 600;
+    const struct {
+        const char* Name;
+        LONG Value;
+    } Bounds[] = {
+        {"MainFormLeft", Left}, {"MainFormTop", Top}, {"MainFormWidth", Width}, {"MainFormHeight", Height}};
+    for (const auto& B : Bounds)
+        SetRegistryWord(Fresh.Key, B.Name, DWORD(B.Value));
+    const fs::path Page = Work / "page.html";
+    WriteFile(Page, kPage);
+    HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    TProcessDriver::WaitUntil([&] { return PaintedAll(Main); }, 10000);
+    RECT R;
+    GetWindowRect(Main, &R);
+    EXPECT_EQ(R.left, Left);
+    EXPECT_EQ(R.top, Top);
+    EXPECT_EQ(R.right - R.left, Width);
+    EXPECT_EQ(R.bottom - R.top, Height);
+    RECT Inside;
+    EXPECT_TRUE(IntersectRect(&Inside, &R, &Second) && EqualRect(&Inside, &R))
+        << R.left << "," << R.top << " to " << R.right << "," << R.bottom;
+    Screenshot(GetDesktopWindow(), ShotFolder() / "main_window_on_second_monitor.png");
+}
+
 // The engine's options dialog, opened with its shortcut, stands over the middle of the main window.
 TEST_F(MainRoad, ValidatorOptionsOpenOverTheMainWindow) {
     TFreshLayout Fresh(Driver);

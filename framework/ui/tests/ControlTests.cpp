@@ -642,6 +642,108 @@ TEST_F(ControlTest, PopupMenuItemsKeepTheirShortcutsInAColumnOfTheirOwn) {
     Form.Hide();
 }
 
+// The columns from the first to the last that hold a dark pixel in a picture of W by H pixels
+// (blue, green, red, unused), or 0 when none does.
+int InkSpan(const std::vector<uint8_t>& Bgra, int W, int H) {
+    int Left = W, Right = -1;
+    for (int Y = 0; Y < H; ++Y)
+        for (int X = 0; X < W; ++X) {
+            const uint8_t* P = &Bgra[(size_t(Y) * size_t(W) + size_t(X)) * 4];
+            if (P[0] < 128 && P[1] < 128 && P[2] < 128) {
+                Left = std::min(Left, X);
+                Right = std::max(Right, X);
+            }
+        }
+    return Right < 0 ? 0 : Right - Left + 1;
+}
+
+// The pixels of a rectangle of Source's, 4 bytes each, top row first.
+std::vector<uint8_t> PixelsOf(HDC Source, const RECT& R) {
+    const int W = R.right - R.left, H = R.bottom - R.top;
+    HDC Mem = CreateCompatibleDC(Source);
+    HBITMAP Bitmap = CreateCompatibleBitmap(Source, W, H);
+    HGDIOBJ Old = SelectObject(Mem, Bitmap);
+    BitBlt(Mem, 0, 0, W, H, Source, R.left, R.top, SRCCOPY);
+    SelectObject(Mem, Old);
+    BITMAPINFO Info{};
+    Info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    Info.bmiHeader.biWidth = W;
+    Info.bmiHeader.biHeight = -H;
+    Info.bmiHeader.biPlanes = 1;
+    Info.bmiHeader.biBitCount = 32;
+    std::vector<uint8_t> Bgra(size_t(W) * size_t(H) * 4);
+    GetDIBits(Mem, Bitmap, 0, UINT(H), Bgra.data(), &Info, DIB_RGB_COLORS);
+    DeleteObject(Bitmap);
+    DeleteDC(Mem);
+    return Bgra;
+}
+
+// Each item of a menu bar shows the whole ink of its caption: the platform's own bar clips a
+// caption at its advance, and in some menu fonts the ink of a last "w" reaches past it ("View"
+// showed as "Viev"). What the screen shows of each item is compared with the caption drawn unclipped
+// in the menu font. The accelerators stand inside the captions, so that an underline shown in one
+// and hidden in the other changes neither end. Alt with an item's letter opens that item's menu.
+TEST_F(ControlTest, MenuBarItemsShowTheWholeInkOfTheirCaptions) {
+    TForm Form(nullptr);
+    Form.SetBounds(40, 40, 640, 200);
+    auto* Menu = new TMainMenu(&Form);
+    const std::vector<std::string> Captions = {"Fi&le", "Vi&ew", "Wi&ndow", "Ta&gs", "Dra&g and Drop"};
+    for (const std::string& Caption : Captions) {
+        auto* Item = new TMenuItem(&Form);
+        Item->SetCaption(Caption);
+        auto* Child = new TMenuItem(&Form);
+        Child->SetCaption("&Item");
+        Item->Add(Child);
+        Menu->Items()->Add(Item);
+    }
+    Form.SetMenu(Menu);
+    Form.Show();
+    SetForegroundWindow(Form.Handle());
+    RedrawWindow(Form.Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    Application->ProcessMessages();
+    HDC Screen = GetDC(nullptr);
+    NONCLIENTMETRICSA Metrics{};
+    Metrics.cbSize = sizeof Metrics;
+    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof Metrics, &Metrics, 0);
+    HFONT Font = CreateFontIndirectA(&Metrics.lfMenuFont);
+    HMENU Bar = GetMenu(Form.Handle());
+    for (int I = 0; I < static_cast<int>(Captions.size()); ++I) {
+        SCOPED_TRACE(Captions[size_t(I)]);
+        RECT Item{};
+        ASSERT_TRUE(GetMenuItemRect(Form.Handle(), Bar, UINT(I), &Item));
+        const std::vector<uint8_t> Shown = PixelsOf(Screen, Item);
+        // The caption unclipped, black on white, with a line's height of room on either side.
+        HDC Mem = CreateCompatibleDC(Screen);
+        HGDIOBJ OldFont = SelectObject(Mem, Font);
+        RECT Text{};
+        DrawTextA(Mem, Captions[size_t(I)].c_str(), -1, &Text, DT_SINGLELINE | DT_CALCRECT);
+        const int H = Text.bottom, W = Text.right + 2 * H;
+        HBITMAP Bitmap = CreateCompatibleBitmap(Screen, W, H);
+        HGDIOBJ OldBitmap = SelectObject(Mem, Bitmap);
+        RECT All{0, 0, W, H};
+        FillRect(Mem, &All, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        SetBkMode(Mem, TRANSPARENT);
+        SetTextColor(Mem, RGB(0, 0, 0));
+        RECT At{H, 0, H + Text.right, H};
+        DrawTextA(Mem, Captions[size_t(I)].c_str(), -1, &At, DT_SINGLELINE | DT_NOCLIP);
+        SelectObject(Mem, OldBitmap);
+        SelectObject(Mem, OldFont);
+        HDC Source = CreateCompatibleDC(Screen);
+        OldBitmap = SelectObject(Source, Bitmap);
+        const std::vector<uint8_t> Drawn = PixelsOf(Source, All);
+        SelectObject(Source, OldBitmap);
+        DeleteDC(Source);
+        DeleteObject(Bitmap);
+        DeleteDC(Mem);
+        EXPECT_EQ(InkSpan(Shown, Item.right - Item.left, Item.bottom - Item.top), InkSpan(Drawn, W, H));
+    }
+    DeleteObject(Font);
+    ReleaseDC(nullptr, Screen);
+    EXPECT_EQ(SendMessageA(Form.Handle(), WM_MENUCHAR, MAKEWPARAM('n', 0), reinterpret_cast<LPARAM>(Bar)),
+              MAKELRESULT(2, MNC_EXECUTE));
+    Form.Hide();
+}
+
 TEST_F(ControlTest, PanesThatWaitToBeShownGetTheirWindowsWhenShownInTheirPlace) {
     TForm Form(nullptr);
     Form.SetBounds(0, 0, 300, 200);
