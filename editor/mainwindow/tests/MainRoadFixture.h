@@ -15,6 +15,7 @@
 #include "ProcessDriver.h"
 #include "framework/ui/PngWriter.h"
 #include "framework/ui/tests/KeyInput.h"
+#include "framework/ui/tests/ScreenPixels.h"
 
 namespace MainRoadSupport {
 
@@ -107,21 +108,7 @@ inline std::vector<uint8_t> ScreenPixels(HWND Wnd, int& W, int& H) {
     if (W <= 0 || H <= 0)
         return {};
     HDC Screen = GetDC(nullptr);
-    HDC Mem = CreateCompatibleDC(Screen);
-    HBITMAP Bmp = CreateCompatibleBitmap(Screen, W, H);
-    HGDIOBJ Old = SelectObject(Mem, Bmp);
-    BitBlt(Mem, 0, 0, W, H, Screen, R.left, R.top, SRCCOPY);
-    SelectObject(Mem, Old);
-    BITMAPINFO Info{};
-    Info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    Info.bmiHeader.biWidth = W;
-    Info.bmiHeader.biHeight = -H;
-    Info.bmiHeader.biPlanes = 1;
-    Info.bmiHeader.biBitCount = 32;
-    std::vector<uint8_t> Bgra(static_cast<size_t>(W) * H * 4);
-    GetDIBits(Mem, Bmp, 0, static_cast<UINT>(H), Bgra.data(), &Info, DIB_RGB_COLORS);
-    DeleteObject(Bmp);
-    DeleteDC(Mem);
+    std::vector<uint8_t> Bgra = PixelsOf(Screen, R);
     ReleaseDC(nullptr, Screen);
     return Bgra;
 }
