@@ -352,6 +352,33 @@ TEST(FileStore, LoadsFilesWithEitherLineEnd) {
     EXPECT_EQ(large.lineNoMove(1), large.lineNoMove(0) + std::strlen(large.lineNoMove(0)) + 2);
 }
 
+// Each loaded line's own end is kept for a store that asks for it (a tool's, which writes the file
+// back), through a clear and the next load; a store that only reads the lines keeps none.
+TEST(FileStore, LoadedLineEndsAreKeptOnlyWhenAsked) {
+    TempFolder temp;
+    const std::string path = temp.write("ends.txt", "a\r\nb\nc\rd");
+    const std::vector<std::string> kept = {"\r\n", "\n", "\r", ""};
+    auto endsOf = [](const FileStore& f) {
+        std::vector<std::string> ends;
+        for (int32_t i = 0; i < f.lineCount(); ++i)
+            ends.push_back(f.loadedLineEnd(i));
+        return ends;
+    };
+    FileStore read;
+    ASSERT_EQ(read.loadFile(path.c_str()), 1);
+    EXPECT_EQ(endsOf(read), std::vector<std::string>(4, ""));
+    FileStore tool;
+    tool.keepLoadedLineEnds(true);
+    ASSERT_EQ(tool.loadFile(path.c_str()), 1);
+    EXPECT_EQ(endsOf(tool), kept);
+    tool.clear();
+    ASSERT_EQ(tool.loadFile(path.c_str()), 1);
+    EXPECT_EQ(endsOf(tool), kept);
+    tool.keepLoadedLineEnds(false);
+    ASSERT_EQ(tool.loadFile(path.c_str()), 1);
+    EXPECT_EQ(endsOf(tool), std::vector<std::string>(4, ""));
+}
+
 // The listing line of line i as the output lists a document's lines.
 std::string listed(size_t i, const std::string& text) {
     char number[16];

@@ -414,10 +414,15 @@ int32_t FileStore::splitLoaded(char* text, size_t length) {
     for (size_t start = 0; start < length;) {
         const size_t end = lineEnd(start);
         const size_t next = nextStart(end);
-        try {
-            loadedLineEnds_.push_back(end >= length ? 0 : next == end + 2 ? 1 : text[end] == '\n' ? 2 : 3);
-        } catch (...) {
-            return -1;
+        if (keepLoadedLineEnds_) {
+            try {
+                loadedLineEnds_.push_back(end >= length       ? 0
+                                          : next == end + 2   ? 1
+                                          : text[end] == '\n' ? 2
+                                                              : 3);
+            } catch (...) {
+                return -1;
+            }
         }
         text[end] = 0;
         if (numbered) {
