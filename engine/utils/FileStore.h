@@ -83,6 +83,8 @@ public:
         bool each(const std::string& lineEnd,
                   const std::function<bool(const char* text, size_t length)>& put) const;
         bool made(int32_t i) const { return !runs_.empty() && runOf(i).source; }
+        // Line i is made by its source and not kept whole by it: a copy must be kept to hand it out.
+        bool madeOnly(int32_t i) const;
         bool keep(uint64_t position);
         // Adds n characters of text as a new kept line (behind its number when numbered_).
         bool addKept(const char* text, size_t n);
