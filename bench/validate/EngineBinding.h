@@ -127,7 +127,8 @@ inline size_t workingSet() {
 #endif
 
 // Reads every result a caller that shows the report reads, as the editor does after a run: each
-// line of both result stores (the output and the structure listing), each message's text and group
+// line of both result stores (store 1, the report: header, messages, listings, statistics; store 2,
+// what the options put apart, such as the structure listing), each message's text and group
 // text, and each row's name of the tag counts. Strings the engine makes when first read stay with
 // the results until they are freed, so this is what showing the report costs. partRead, when
 // given, is called after each of those four parts with its name. False, after saying which, when
@@ -146,7 +147,7 @@ inline bool readEveryResult(Engine& e, int32_t results, void (*partRead)(const c
                 std::fprintf(stderr, "line %d of result store %d could not be read\n", i, count);
                 return false;
             }
-        done(count == ZELID_RESULT_LINES1 ? "output" : "listing");
+        done(count == ZELID_RESULT_LINES1 ? "store 1" : "store 2");
     }
     const int32_t messages = e.getIntegerEZ(results, ZELID_RESULT_RECORDS);
     for (int32_t i = 1; i <= messages; ++i) {
