@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "engine/OptionBits.h"
 #include "engine/include/ZelValidator.h"
@@ -124,6 +125,48 @@ inline size_t workingSet() {
     return c.WorkingSetSize;
 }
 #endif
+
+// Reads every result a caller that shows the report reads, as the editor does after a run: each
+// line of both result stores (store 1, the report: header, messages, listings, statistics; store 2,
+// what the options put apart, such as the structure listing), each message's text and group
+// text, and each row's name of the tag counts. Strings the engine makes when first read stay with
+// the results until they are freed, so this is what showing the report costs. partRead, when
+// given, is called after each of those four parts with its name. False, after saying which, when
+// one of them could not be read.
+inline bool readEveryResult(Engine& e, int32_t results, void (*partRead)(const char*, void*) = nullptr,
+                            void* context = nullptr) {
+    auto done = [&](const char* part) {
+        if (partRead)
+            partRead(part, context);
+    };
+    for (const auto& [count, line] : {std::pair{ZELID_RESULT_LINES1, ZELID_RESULT_LINE1},
+                                      std::pair{ZELID_RESULT_LINES2, ZELID_RESULT_LINE2}}) {
+        const int32_t n = e.getIntegerEZ(results, count);
+        for (int32_t i = 0; i < n; ++i)
+            if (!e.getString2(results, line, i)) {
+                std::fprintf(stderr, "line %d of result store %d could not be read\n", i, count);
+                return false;
+            }
+        done(count == ZELID_RESULT_LINES1 ? "store 1" : "store 2");
+    }
+    const int32_t messages = e.getIntegerEZ(results, ZELID_RESULT_RECORDS);
+    for (int32_t i = 1; i <= messages; ++i) {
+        if (!e.getString2(results, ZELID_RESULT_MSGTEXT, i)) {
+            std::fprintf(stderr, "the text of message %d could not be read\n", i);
+            return false;
+        }
+        e.getString2(results, ZELID_RESULT_MSGTEXT2, i); // none where the message is in no group
+    }
+    done("messages");
+    const int32_t rows = e.getIntegerEZ(results, ZELID_RESULT_TAGCOUNTROWS);
+    for (int32_t i = 1; i <= rows; ++i)
+        if (!e.getString2(results, ZELID_RESULTTAGCOUNTTAGNAME, i)) {
+            std::fprintf(stderr, "the name of tag count row %d could not be read\n", i);
+            return false;
+        }
+    done("tag counts");
+    return true;
+}
 
 inline void registerInstallFolder() {
     // The engine finds its folder through the installation's registry value; without it, it

@@ -18,7 +18,11 @@
 // earlier one), and prints one line per measurement. ZEL_BENCH_DETAIL=1 also prints
 // the cost of handing the lines over. ZEL_BENCH_DUMP=<file> writes all that every results object holds (a
 // change meant to be faster must leave it the same but for the clock's lines); ZEL_BENCH_PAGES=<n>
-// validates only the pages, n times over, for a profiler.
+// validates only the pages, n times over, for a profiler. ZEL_BENCH_READ=1 reads every result of
+// each page inside its time, as a caller that shows the report reads them (what the engine makes
+// only when first read is then counted). ZEL_BENCH_START_ONLY=1 validates one empty document right
+// after the start and ends: the engine's whole process timed from outside, as another checker's
+// process on an empty page.
 #include <windows.h>
 
 #include <algorithm>
@@ -170,6 +174,9 @@ RunResult validate(Engine& e, int32_t options, const std::vector<Line>& lines, c
     if (results >= 0) {
         r.errors = e.getIntegerEZ(results, ZELID_RESULT_ERRORS);
         r.warnings = e.getIntegerEZ(results, ZELID_RESULT_WARNINGS);
+        static const bool readAll = std::getenv("ZEL_BENCH_READ") != nullptr;
+        if (readAll && !zel::bench::readEveryResult(e, results))
+            r.errors = -1;
     }
     // The page's time runs to its counts read and its results and job freed, as Tidy's runs to its
     // freed document. What the options below print is outside it: the results are freed after.
@@ -315,6 +322,11 @@ int main(int argc, char** argv) {
         return 1;
     std::printf("start: %.3f s (the library loaded and its configuration read, once)\n",
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - processStart).count());
+    if (std::getenv("ZEL_BENCH_START_ONLY")) {
+        const RunResult r = validate(e, options, std::vector<const char*>{}, "empty.html");
+        e.freeHandle(options, 0);
+        return r.errors < 0 ? 1 : 0;
+    }
     // Every document is read whole, as the checker it is compared with reads it.
     const int32_t maxErrors = e.getIntegerEZ(options, ZELID_OPT_MAXIMUMERRORS);
     const int32_t maxWarnings = e.getIntegerEZ(options, ZELID_OPT_MAXIMUMWARNINGS);

@@ -78,6 +78,18 @@ zel_validate_tidy_start() {
   for _ in 1 2 3 4 5; do zel_validate_tidy_time "$1/empty.txt"; done | sort -g | head -n 1
 }
 
+# The best of five runs of a command, each timed around its whole process from outside as Tidy's
+# are: the engine's process on an empty page (ZEL_VALIDATE_ENGINE_EMPTY names the command).
+zel_validate_process_start() {
+  local s e
+  for _ in 1 2 3 4 5; do
+    s=$(zel_validate_now)
+    "$@" >/dev/null 2>&1 </dev/null || return 1
+    e=$(zel_validate_now)
+    echo "$e - $s" | bc -l
+  done | sort -g | head -n 1
+}
+
 # zel_validate_compare <work folder> <rounds> <engine command...>: runs the engine command (which
 # prints validate_bench's lines, with the one-line pages written into the work folder) and Tidy on
 # the same pages, both sides interleaved round after round, and prints the best of the rounds per
@@ -137,27 +149,40 @@ zel_validate_compare() {
         printf "%-22s %10.2f %12.2f %12.2f %8.2f\n", "all pages", zb / 1048576, zb / 1048576 / zt, yb / 1048576 / yt, (zb / zt) / (yb / yt)
     }' "$work/measured.txt"
   # Each side's start, which its times above hold once a process: the engine's in its run, Tidy's
-  # in every package's (one process reads all of a package's pages).
+  # in every package's (one process reads all of a package's pages). The engine's pages are timed
+  # inside a process already started, Tidy's from outside its processes: the engine's start is
+  # given twice, as its process sees it (the library loaded and its configuration read, from the
+  # process's first line) and as its whole process on an empty page timed from outside as Tidy's
+  # is (the process's own start and exit included; under Wine, Wine's start of the process).
   echo
-  local tidy_start engine_start packages
+  local tidy_start engine_start engine_process packages
   # One start a round (each round is a process); the best counts, as Tidy's best of five does.
   engine_start=$(sed -n 's/^start: \([0-9.]*\) s.*/\1/p' "$work"/engine-*.txt | sort -g | head -n 1)
-  echo "engine start: ${engine_start:-?} s (the library loaded and its configuration read, from the" \
-    "process's first line; best of $rounds rounds: $(sed -n 's/^start: \([0-9.]*\) s.*/\1/p' "$work"/engine-*.txt | tr '\n' ' ')s)"
+  echo "engine start, in its process: ${engine_start:-?} s (the library loaded and its configuration read," \
+    "from the process's first line; best of $rounds rounds: $(sed -n 's/^start: \([0-9.]*\) s.*/\1/p' "$work"/engine-*.txt | tr '\n' ' ')s)"
+  engine_process=
+  if [ -n "${ZEL_VALIDATE_ENGINE_EMPTY:-}" ]; then
+    engine_process=$(zel_validate_process_start $ZEL_VALIDATE_ENGINE_EMPTY) || engine_process=
+    [ -n "$engine_process" ] && engine_process=$(LC_ALL=C printf '%.3f' "$engine_process")
+    echo "engine start, whole process: ${engine_process:-?} s (an empty page, best of five, timed from outside" \
+      "from the process's creation to its exit${ZEL_VALIDATE_ENGINE_EMPTY_NOTE:+; $ZEL_VALIDATE_ENGINE_EMPTY_NOTE})"
+  fi
   tidy_start=$(LC_ALL=C printf '%.3f' "$(zel_validate_tidy_start "$work")")
-  echo "tidy start: $tidy_start s (an empty page, best of five, its whole process), once a package and once a one-line page"
-  # Tidy is timed from outside its processes, one a package, start and exit included; the engine
-  # from inside a process already started. Both ways side by side: the engine's start added once a
-  # package, as Tidy pays its own, and Tidy's start taken off each package.
+  echo "tidy start, whole process: $tidy_start s (an empty page, best of five), once a package and once a one-line page"
+  # The engine's start added once a package, as Tidy pays its own (each of the engine's two
+  # starts), and both starts taken off.
   packages=$(echo "$ZEL_VALIDATE_PACKAGES" | awk 'NF' | wc -l)
-  awk -v es="${engine_start:-0}" -v ts="$tidy_start" -v p="$packages" '
+  awk -v es="${engine_start:-0}" -v ep="${engine_process:-}" -v ts="$tidy_start" -v p="$packages" '
     { key = $1 SUBSEP $2
       if ($1 ~ /^(oneline|file)-/) next
       if (!(key in best) || $4 < best[key]) { best[key] = $4; size[key] = $3 } }
     END {
       for (k in best) { split(k, part, SUBSEP); t[part[2]] += best[k]; b[part[2]] += size[k] }
       if (t["zel"] > 0 && t["tidy"] > 0) {
-        printf "all pages, each side with its start once a package: ratio %.2f\n", (b["zel"] / (t["zel"] + p * es)) / (b["tidy"] / t["tidy"])
+        tidy = b["tidy"] / t["tidy"]
+        printf "all pages, the engine with its start in its process and Tidy with its whole process, once a package: ratio %.2f\n", (b["zel"] / (t["zel"] + p * es)) / tidy
+        if (ep != "")
+          printf "all pages, each side with its whole process once a package: ratio %.2f\n", (b["zel"] / (t["zel"] + p * ep)) / tidy
         if (t["tidy"] > p * ts)
           printf "all pages, each side without its start: ratio %.2f\n", (b["zel"] / t["zel"]) / (b["tidy"] / (t["tidy"] - p * ts))
       }

@@ -269,6 +269,8 @@ int32_t runJobLocked(HWND window, ConfigClass& options, JobClass& job, ResultCla
         if (!failure.Note.empty())
             showRunBox(failure.Note, "Orvalent: Unfinished Save");
     }
+    // A tool writes the file back with each line's own end; a validation only reads the lines.
+    job.paths.keepLoadedLineEnds(job.isPathJob());
     if (job.inputMode == 1 && job.paths.loadFile(job.input.getString(), "rb") < 0)
         return -11;
     // A tool writes the file back in its own form and changes only what it means to: a file whose

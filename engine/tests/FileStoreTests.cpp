@@ -352,6 +352,33 @@ TEST(FileStore, LoadsFilesWithEitherLineEnd) {
     EXPECT_EQ(large.lineNoMove(1), large.lineNoMove(0) + std::strlen(large.lineNoMove(0)) + 2);
 }
 
+// Each loaded line's own end is kept for a store that asks for it (a tool's, which writes the file
+// back), through a clear and the next load; a store that only reads the lines keeps none.
+TEST(FileStore, LoadedLineEndsAreKeptOnlyWhenAsked) {
+    TempFolder temp;
+    const std::string path = temp.write("ends.txt", "a\r\nb\nc\rd");
+    const std::vector<std::string> kept = {"\r\n", "\n", "\r", ""};
+    auto endsOf = [](const FileStore& f) {
+        std::vector<std::string> ends;
+        for (int32_t i = 0; i < f.lineCount(); ++i)
+            ends.push_back(f.loadedLineEnd(i));
+        return ends;
+    };
+    FileStore read;
+    ASSERT_EQ(read.loadFile(path.c_str()), 1);
+    EXPECT_EQ(endsOf(read), std::vector<std::string>(4, ""));
+    FileStore tool;
+    tool.keepLoadedLineEnds(true);
+    ASSERT_EQ(tool.loadFile(path.c_str()), 1);
+    EXPECT_EQ(endsOf(tool), kept);
+    tool.clear();
+    ASSERT_EQ(tool.loadFile(path.c_str()), 1);
+    EXPECT_EQ(endsOf(tool), kept);
+    tool.keepLoadedLineEnds(false);
+    ASSERT_EQ(tool.loadFile(path.c_str()), 1);
+    EXPECT_EQ(endsOf(tool), std::vector<std::string>(4, ""));
+}
+
 // The listing line of line i as the output lists a document's lines.
 std::string listed(size_t i, const std::string& text) {
     char number[16];
@@ -429,6 +456,41 @@ TEST(FileStore, MadeLinesASourceKeepsAreHandedOutWhereTheyStand) {
     EXPECT_EQ(TextArena::heldBytes(), before);
     EXPECT_STREQ(f.lineAt(3), "made 2");
     EXPECT_EQ(linesOf(f), (std::vector<std::string>{"first", "kept 0", "kept 1", "made 2"}));
+}
+
+// Among made lines read a group at a time, a line its source keeps (a document's long line listed
+// again) is still handed out where the source keeps it: the group the store writes for the lines
+// around it holds no copy of it, whatever the order the lines are read in.
+TEST(FileStore, MadeLinesASourceKeepsAreNotCopiedWithTheirGroup) {
+    class Mixed : public LineSource {
+    public:
+        Mixed() {
+            for (int32_t k = 0; k < 40; ++k)
+                texts_.push_back(k == 5 ? std::string(200000, 'x') : "line " + std::to_string(k));
+        }
+        void line(int32_t k, std::string& out) const override { out += texts_[size_t(k)]; }
+        const char* kept(int32_t k) const override {
+            return k % 3 == 2 ? texts_[size_t(k)].c_str() : nullptr;
+        }
+        std::vector<std::string> texts_;
+    };
+    for (const bool backwards : {false, true}) {
+        const auto source = std::make_shared<Mixed>();
+        FileStore f;
+        ASSERT_EQ(f.addLines(source, 0, 40), 0);
+        const uint64_t before = TextArena::heldBytes();
+        for (int32_t n = 0; n < 40; ++n) {
+            const int32_t k = backwards ? 39 - n : n;
+            const char* line = f.lineAt(k);
+            ASSERT_STREQ(line, source->texts_[size_t(k)].c_str()) << k;
+            if (source->kept(k)) {
+                EXPECT_EQ(line, source->kept(k)) << k;
+            }
+        }
+        EXPECT_LT(TextArena::heldBytes() - before, 100000u) << backwards;
+        for (int32_t k = 0; k < 40; ++k)
+            EXPECT_STREQ(f.lineAt(k), source->texts_[size_t(k)].c_str()) << k;
+    }
 }
 
 // A NUL would end its line for every reader: it becomes a blank, and the store says where the

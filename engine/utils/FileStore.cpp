@@ -61,6 +61,13 @@ const char* FileStore::Lines::keptBySource(int32_t i) const {
     return run.source ? run.source->kept(static_cast<int32_t>(run.start + (i - run.first))) : nullptr;
 }
 
+bool FileStore::Lines::madeOnly(int32_t i) const {
+    if (runs_.empty())
+        return false;
+    const Run& run = runOf(i);
+    return run.source && !run.source->kept(static_cast<int32_t>(run.start + (i - run.first)));
+}
+
 bool FileStore::Lines::addKept(const char* text, size_t n) {
     char* at;
     if (numbered_) {
@@ -423,10 +430,15 @@ int32_t FileStore::splitLoaded(char* text, size_t length) {
     for (size_t start = 0; start < length;) {
         const size_t end = lineEnd(start);
         const size_t next = nextStart(end);
-        try {
-            loadedLineEnds_.push_back(end >= length ? 0 : next == end + 2 ? 1 : text[end] == '\n' ? 2 : 3);
-        } catch (...) {
-            return -1;
+        if (keepLoadedLineEnds_) {
+            try {
+                loadedLineEnds_.push_back(end >= length       ? 0
+                                          : next == end + 2   ? 1
+                                          : text[end] == '\n' ? 2
+                                                              : 3);
+            } catch (...) {
+                return -1;
+            }
         }
         text[end] = 0;
         if (numbered) {
@@ -614,10 +626,13 @@ const char* FileStore::madeLine(int32_t i) const {
     const size_t group = static_cast<size_t>(i / kGroup);
     if (madeGroups_.size() <= group)
         madeGroups_.resize(static_cast<size_t>(lineCount() / kGroup), 0);
+    // The group's text holds only the lines that are made here: a line its source keeps (a
+    // document's line listed again, as long as the document's longest) is handed out where it is.
+    auto madeHere = [&](int32_t j) { return lines_->madeOnly(j); };
     if (!madeGroups_[group]) {
         std::string text;
         for (int32_t j = first; j < first + kGroup; ++j) {
-            if (!lines_->made(j))
+            if (!madeHere(j))
                 continue;
             lines_->at(j, scratch_);
             text.append(scratch_.c_str(), scratch_.size() + 1); // with its terminator
@@ -637,7 +652,7 @@ const char* FileStore::madeLine(int32_t i) const {
         text = lastMadeText_;
     }
     for (; j < i; ++j)
-        if (lines_->made(j))
+        if (madeHere(j))
             text += std::strlen(text) + 1;
     lastMade_ = i;
     lastMadeText_ = text;

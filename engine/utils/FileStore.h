@@ -83,6 +83,8 @@ public:
         bool each(const std::string& lineEnd,
                   const std::function<bool(const char* text, size_t length)>& put) const;
         bool made(int32_t i) const { return !runs_.empty() && runOf(i).source; }
+        // Line i is made by its source and not kept whole by it: a copy must be kept to hand it out.
+        bool madeOnly(int32_t i) const;
         bool keep(uint64_t position);
         // Adds n characters of text as a new kept line (behind its number when numbered_).
         bool addKept(const char* text, size_t n);
@@ -151,8 +153,13 @@ public:
     // and for lines that were added rather than loaded).
     bool endsWithLineEnd() const { return endsWithLineEnd_; }
     // The line end that followed loaded line i in the file ("\r\n", "\n" or "\r"; "" after the
-    // last line when the file ended without one, and for lines that were added).
+    // last line when the file ended without one, for lines that were added, and for every line of
+    // a store that does not keep them).
     const char* loadedLineEnd(int32_t i) const;
+    // Whether the loads from here on keep each line's end for loadedLineEnd: a byte a line, which
+    // only a store whose file a tool writes back needs, not one that is only read (a validation's).
+    // Off at first; lasts through clear().
+    void keepLoadedLineEnds(bool keep) { keepLoadedLineEnds_ = keep; }
     const SpecificLocation& currentLocation() const { return location_; }
 
     // Writing a loaded file back: its text is turned into the file's own form (a Unicode form of
@@ -185,8 +192,9 @@ private:
     bool continues_ = false;
     int32_t appendNew(const char* text, int32_t n);
     bool endsWithLineEnd_ = false;
-    // Of each loaded line, what ended it: 0 nothing, 1 CR LF, 2 LF, 3 CR.
+    // Of each loaded line, what ended it: 0 nothing, 1 CR LF, 2 LF, 3 CR (kept when asked for).
     std::vector<uint8_t> loadedLineEnds_;
+    bool keepLoadedLineEnds_ = false;
     bool numbered_ = false;
     const char* current_;
     IntStore props_;
