@@ -42,6 +42,8 @@ void closeSemaphore(HANDLE& h) {
     h = nullptr;
 }
 
+constexpr DWORD kViewerStartWait = 10000;
+
 void reportUnopened(HWND owner, const std::string& document) {
     std::string text = "The operating system was unable to open the document \"";
     text += document;
@@ -53,6 +55,36 @@ void reportUnopened(HWND owner, const std::string& document) {
                      "Orvalent: Could Not Open Document", ZEL_BOX_ERROR);
 }
 
+struct SoughtWindow {
+    DWORD process;
+    bool found;
+};
+
+BOOL CALLBACK isShownWindowOf(HWND window, LPARAM data) {
+    auto& sought = *reinterpret_cast<SoughtWindow*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    sought.found = owner == sought.process && IsWindowVisible(window);
+    return sought.found ? FALSE : TRUE;
+}
+
+// Returns once the started program shows a window, has ended (a viewer that hands the document to
+// a program already running), or had a while to do so. The caller may open its next box at once
+// (the question about the next of several dropped files): a viewer whose window came up after that
+// box would stand in front of it while the caller waits for its answer. Waiting for input idle
+// alone is not enough: a program may look for messages before it makes its window.
+void awaitFirstWindow(const PROCESS_INFORMATION& started) {
+    WaitForInputIdle(started.hProcess, kViewerStartWait);
+    for (DWORD waited = 0; waited < kViewerStartWait; waited += 50) {
+        SoughtWindow sought{started.dwProcessId, false};
+        EnumWindows(isShownWindowOf, reinterpret_cast<LPARAM>(&sought));
+        if (sought.found)
+            return;
+        if (WaitForSingleObject(started.hProcess, 50) == WAIT_OBJECT_0)
+            return;
+    }
+}
+
 bool startProcess(const char* commandLine, int show) {
     STARTUPINFOA si{};
     si.cb = sizeof si;
@@ -62,6 +94,7 @@ bool startProcess(const char* commandLine, int show) {
     std::string line = commandLine ? commandLine : "";
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return false;
+    awaitFirstWindow(pi);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     return true;

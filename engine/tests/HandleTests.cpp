@@ -344,3 +344,22 @@ TEST_F(Handles, DocumentOpenerReportsWhatTheShellRefuses) {
 }
 
 } // namespace
+
+// A viewer the engine starts has its window up when the start returns, so that a box the caller
+// opens next (the question about the next of several dropped files) comes in front of it, not
+// behind a window that appeared while the question stood.
+TEST(ProgramStart, AStartedProgramsWindowIsUpWhenTheStartReturns) {
+    const StartProgramFn recorder = setStartProgram(nullptr);
+    TScopeGuard restore([&] { setStartProgram(recorder); });
+    ASSERT_EQ(FindWindowA("Notepad", nullptr), nullptr);
+    ASSERT_TRUE(startProgram("notepad.exe", SW_SHOWNOACTIVATE));
+    HWND window = FindWindowA("Notepad", nullptr);
+    EXPECT_NE(window, nullptr) << "the program's window came up only after the start returned";
+    for (int i = 0; !window && i < 100; ++i, Sleep(100))
+        window = FindWindowA("Notepad", nullptr);
+    ASSERT_NE(window, nullptr);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    for (int i = 0; IsWindow(window) && i < 100; ++i)
+        Sleep(100);
+    EXPECT_FALSE(IsWindow(window));
+}

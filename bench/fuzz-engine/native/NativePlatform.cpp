@@ -1790,6 +1790,22 @@ BOOL CreateProcessA(LPCSTR, LPSTR, SECURITY_ATTRIBUTES*, SECURITY_ATTRIBUTES*, B
     return FALSE;
 }
 
+DWORD WaitForInputIdle(HANDLE, DWORD) {
+    fail(ERROR_CALL_NOT_IMPLEMENTED);
+    return WAIT_FAILED;
+}
+
+// No program is ever started here, so none has windows.
+BOOL EnumWindows(WNDENUMPROC, LPARAM) {
+    return TRUE;
+}
+
+DWORD GetWindowThreadProcessId(HWND, DWORD* process) {
+    if (process)
+        *process = 0;
+    return 0;
+}
+
 // ---- registry: refused, as to a user without rights to it ----
 
 namespace {

@@ -443,6 +443,10 @@ typedef struct _PROCESS_INFORMATION {
 BOOL CreateProcessA(LPCSTR application, LPSTR commandLine, SECURITY_ATTRIBUTES* processSecurity,
                     SECURITY_ATTRIBUTES* threadSecurity, BOOL inherit, DWORD flags, LPVOID environment,
                     LPCSTR folder, STARTUPINFOA* startup, PROCESS_INFORMATION* process);
+DWORD WaitForInputIdle(HANDLE process, DWORD milliseconds);
+using WNDENUMPROC = BOOL (*)(HWND window, LPARAM data);
+BOOL EnumWindows(WNDENUMPROC each, LPARAM data);
+DWORD GetWindowThreadProcessId(HWND window, DWORD* process);
 
 // Timers of a thread's message loop: there is no message loop here, so none is ever set.
 using TIMERPROC = void (*)(HWND window, UINT message, UINT_PTR id, DWORD time);
