@@ -628,11 +628,10 @@ const char* FileStore::madeLine(int32_t i) const {
         madeGroups_.resize(static_cast<size_t>(lineCount() / kGroup), 0);
     // The group's text holds only the lines that are made here: a line its source keeps (a
     // document's line listed again, as long as the document's longest) is handed out where it is.
-    auto madeHere = [&](int32_t j) { return lines_->madeOnly(j); };
     if (!madeGroups_[group]) {
         std::string text;
         for (int32_t j = first; j < first + kGroup; ++j) {
-            if (!madeHere(j))
+            if (!lines_->madeOnly(j))
                 continue;
             lines_->at(j, scratch_);
             text.append(scratch_.c_str(), scratch_.size() + 1); // with its terminator
@@ -652,7 +651,7 @@ const char* FileStore::madeLine(int32_t i) const {
         text = lastMadeText_;
     }
     for (; j < i; ++j)
-        if (madeHere(j))
+        if (lines_->madeOnly(j))
             text += std::strlen(text) + 1;
     lastMade_ = i;
     lastMadeText_ = text;
