@@ -47,7 +47,8 @@ bool TProcessDriver::WaitUntil(const std::function<bool()>& Done, DWORD Millisec
     for (;;) {
         if (Done())
             return true;
-        if (GetTickCount() - Start > Milliseconds)
+        // A wait of no time looks once: callers that count what they find while looking rely on it.
+        if (GetTickCount() - Start >= Milliseconds)
             return false;
         Sleep(50);
     }
