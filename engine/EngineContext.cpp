@@ -10,6 +10,7 @@
 #include "engine/utils/TextArena.h"
 #include "framework/core/ShellExec.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -72,15 +73,25 @@ BOOL CALLBACK isShownWindowOf(HWND window, LPARAM data) {
 // a program already running), or had a while to do so. The caller may open its next box at once
 // (the question about the next of several dropped files): a viewer whose window came up after that
 // box would stand in front of it while the caller waits for its answer. Waiting for input idle
-// alone is not enough: a program may look for messages before it makes its window.
+// is not enough: a program may look for messages before it makes its window. Messages other
+// programs send to the caller's windows are answered meanwhile: a viewer may ask every top-level
+// window whether the document is open already, and waits for each answer before it shows its own.
 void awaitFirstWindow(const PROCESS_INFORMATION& started) {
-    WaitForInputIdle(started.hProcess, kViewerStartWait);
-    for (DWORD waited = 0; waited < kViewerStartWait; waited += 50) {
+    const DWORD start = GetTickCount();
+    for (;;) {
         SoughtWindow sought{started.dwProcessId, false};
         EnumWindows(isShownWindowOf, reinterpret_cast<LPARAM>(&sought));
         if (sought.found)
             return;
-        if (WaitForSingleObject(started.hProcess, 50) == WAIT_OBJECT_0)
+        const DWORD waited = GetTickCount() - start;
+        if (waited >= kViewerStartWait)
+            return;
+        // Only sent messages are handled: the caller's posted input stays queued for its own loop.
+        MSG sent;
+        PeekMessageA(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        const DWORD woke = MsgWaitForMultipleObjects(
+            1, &started.hProcess, FALSE, std::min<DWORD>(50, kViewerStartWait - waited), QS_SENDMESSAGE);
+        if (woke == WAIT_OBJECT_0 || woke == WAIT_FAILED)
             return;
     }
 }

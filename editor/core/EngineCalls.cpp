@@ -101,7 +101,7 @@ std::string unreadReason(const std::string& name) {
     if (!file.Valid())
         return FileErrorWords(GetLastError(), false);
     LARGE_INTEGER size{};
-    if (GetFileSizeEx(file.Get(), &size) && size.QuadPart > 0x7FFFFFF0)
+    if (GetFileSizeEx(file.Get(), &size) && size.QuadPart > ZEL_LARGEST_FILE)
         return "the file is too large";
     return "it could not be opened at that moment, and can be read now";
 }

@@ -37,6 +37,9 @@ constexpr int32_t ZEL_KIND_RESULTS = 2;
 // Engine version as ZELGetInteger3 reports it (version times 10000).
 constexpr int32_t ZEL_ENGINE_VERSION = 30000;
 
+// The largest file, in bytes, the engine reads: a run on a larger one fails as a file it cannot read.
+constexpr int32_t ZEL_LARGEST_FILE = 0x7FFFFFF0;
+
 // Message kinds (results 15000, global 27000).
 constexpr int32_t ZEL_MSG_ERROR = 1;
 constexpr int32_t ZEL_MSG_WARNING = 2;

@@ -345,6 +345,27 @@ TEST_F(Handles, DocumentOpenerReportsWhatTheShellRefuses) {
 
 } // namespace
 
+namespace {
+
+// Closes the started program's window of this class, waiting for it where it came up late (its
+// messages to this thread answered meanwhile): true once the window has come and gone.
+bool closeStartedWindow(const char* kind) {
+    HWND window = FindWindowA(kind, nullptr);
+    for (int i = 0; !window && i < 100; ++i, Sleep(100)) {
+        MSG sent;
+        PeekMessageA(&sent, nullptr, 0, 0, PM_NOREMOVE);
+        window = FindWindowA(kind, nullptr);
+    }
+    if (!window)
+        return false;
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    for (int i = 0; IsWindow(window) && i < 100; ++i)
+        Sleep(100);
+    return !IsWindow(window);
+}
+
+} // namespace
+
 // A viewer the engine starts has its window up when the start returns, so that a box the caller
 // opens next (the question about the next of several dropped files) comes in front of it, not
 // behind a window that appeared while the question stood.
@@ -353,13 +374,46 @@ TEST(ProgramStart, AStartedProgramsWindowIsUpWhenTheStartReturns) {
     TScopeGuard restore([&] { setStartProgram(recorder); });
     ASSERT_EQ(FindWindowA("Notepad", nullptr), nullptr);
     ASSERT_TRUE(startProgram("notepad.exe", SW_SHOWNOACTIVATE));
-    HWND window = FindWindowA("Notepad", nullptr);
-    EXPECT_NE(window, nullptr) << "the program's window came up only after the start returned";
-    for (int i = 0; !window && i < 100; ++i, Sleep(100))
-        window = FindWindowA("Notepad", nullptr);
-    ASSERT_NE(window, nullptr);
-    PostMessageA(window, WM_CLOSE, 0, 0);
-    for (int i = 0; IsWindow(window) && i < 100; ++i)
-        Sleep(100);
-    EXPECT_FALSE(IsWindow(window));
+    EXPECT_NE(FindWindowA("Notepad", nullptr), nullptr)
+        << "the program's window came up only after the start returned";
+    EXPECT_TRUE(closeStartedWindow("Notepad"));
+}
+
+namespace {
+
+bool greeted = false;
+
+LRESULT CALLBACK greetedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_APP + 1)
+        greeted = true;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+} // namespace
+
+// A viewer that sends to the caller's window before it shows its own (one that asks every window
+// whether the document is open already) is answered while the start waits for its window: the start
+// returns with the viewer's window up, not after its longest wait with the viewer still asking.
+TEST(ProgramStart, AViewerThatAsksTheCallerFirstIsAnsweredDuringTheStart) {
+    const StartProgramFn recorder = setStartProgram(nullptr);
+    TScopeGuard restore([&] { setStartProgram(recorder); });
+    WNDCLASSA kind{};
+    kind.lpfnWndProc = greetedProc;
+    kind.hInstance = GetModuleHandleA(nullptr);
+    kind.lpszClassName = "ZelStartCaller";
+    ASSERT_TRUE(RegisterClassA(&kind));
+    HWND caller = CreateWindowA("ZelStartCaller", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                                kind.hInstance, nullptr);
+    ASSERT_NE(caller, nullptr);
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string line = self;
+    line = "\"" + line.substr(0, line.find_last_of('\\') + 1) + "engine_greeting_viewer.exe\" ZelStartCaller";
+    ASSERT_TRUE(startProgram(line.c_str(), SW_SHOWNOACTIVATE));
+    EXPECT_TRUE(greeted) << "the viewer's message to the caller waited for the start to give up";
+    EXPECT_NE(FindWindowA("ZelGreetingViewer", nullptr), nullptr)
+        << "the viewer's window was not up when the start returned";
+    EXPECT_TRUE(closeStartedWindow("ZelGreetingViewer"));
+    DestroyWindow(caller);
+    UnregisterClassA("ZelStartCaller", kind.hInstance);
 }

@@ -1,5 +1,6 @@
 #include "engine/utils/FileStore.h"
 
+#include "engine/include/ZelValidator.h"
 #include "engine/utils/UnicodeText.h"
 #include "framework/core/DiskFile.h"
 
@@ -355,7 +356,7 @@ int32_t FileStore::load(FILE* stream, bool close) {
     if (std::fseek(stream, 0, SEEK_END) != 0)
         return finish(9805242, "fseek() failed in loadWholeFile()");
     long size = std::ftell(stream);
-    if (size < 0 || size > 0x7FFFFFF0L)
+    if (size < 0 || size > ZEL_LARGEST_FILE)
         return finish(9805243, "ftell() failed in loadWholeFile()");
     if (std::fseek(stream, 0, SEEK_SET) != 0)
         return finish(9805244, "fseek() failed in loadWholeFile()");

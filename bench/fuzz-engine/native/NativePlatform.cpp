@@ -1790,7 +1790,11 @@ BOOL CreateProcessA(LPCSTR, LPSTR, SECURITY_ATTRIBUTES*, SECURITY_ATTRIBUTES*, B
     return FALSE;
 }
 
-DWORD WaitForInputIdle(HANDLE, DWORD) {
+BOOL PeekMessageA(MSG*, HWND, UINT, UINT, UINT) {
+    return FALSE;
+}
+
+DWORD MsgWaitForMultipleObjects(DWORD, const HANDLE*, BOOL, DWORD, DWORD) {
     fail(ERROR_CALL_NOT_IMPLEMENTED);
     return WAIT_FAILED;
 }

@@ -443,7 +443,19 @@ typedef struct _PROCESS_INFORMATION {
 BOOL CreateProcessA(LPCSTR application, LPSTR commandLine, SECURITY_ATTRIBUTES* processSecurity,
                     SECURITY_ATTRIBUTES* threadSecurity, BOOL inherit, DWORD flags, LPVOID environment,
                     LPCSTR folder, STARTUPINFOA* startup, PROCESS_INFORMATION* process);
-DWORD WaitForInputIdle(HANDLE process, DWORD milliseconds);
+// A thread's message queue: no program is ever started here, so nothing is waited for.
+typedef struct tagMSG {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;
+} MSG;
+#define PM_NOREMOVE 0x0000u
+#define QS_SENDMESSAGE 0x0040u
+#define PM_QS_SENDMESSAGE (QS_SENDMESSAGE << 16)
+BOOL PeekMessageA(MSG* message, HWND window, UINT first, UINT last, UINT remove);
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL all, DWORD milliseconds, DWORD wake);
 using WNDENUMPROC = BOOL (*)(HWND window, LPARAM data);
 BOOL EnumWindows(WNDENUMPROC each, LPARAM data);
 DWORD GetWindowThreadProcessId(HWND window, DWORD* process);
