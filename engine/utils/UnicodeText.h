@@ -1,8 +1,8 @@
 #pragma once
 // Text files in a Unicode form of two or four bytes a character, known by their byte-order mark
-// (or, UTF-16 without one, by the look of its bytes), turned into the 8-bit text the engine checks: code page
-// 1252 when every character has a place there (one byte a character, so positions are the characters the user
-// sees), else UTF-8.
+// (or, UTF-16 without one, by the look of its bytes), turned into the 8-bit text the engine
+// checks: code page 1252 when every character has a place there (one byte a character, so
+// positions are the characters the user sees), else UTF-8.
 
 #include <string>
 

@@ -615,9 +615,10 @@ bool VolumeSaysReadOnly(const std::string& Name) {
     AtCall(TFileCall::Look, Name);
     if (const TSaveSeam* S = Seam(); S && S->ReadOnlyDisk)
         return true;
-    std::vector<wchar_t> Root(WideName(Name).size() + MAX_PATH + 2);
+    const std::wstring Wide = WideName(Name);
+    std::vector<wchar_t> Root(Wide.size() + MAX_PATH + 2);
     DWORD Flags = 0;
-    return GetVolumePathNameW(WideName(Name).c_str(), Root.data(), DWORD(Root.size())) &&
+    return GetVolumePathNameW(Wide.c_str(), Root.data(), DWORD(Root.size())) &&
            GetVolumeInformationW(Root.data(), nullptr, 0, nullptr, nullptr, &Flags, nullptr, 0) &&
            (Flags & FILE_READ_ONLY_VOLUME);
 }
