@@ -14,7 +14,10 @@ set(zel_framework_sources
   ${ZEL_ROOT}/framework/core/Properties.cpp
   ${ZEL_ROOT}/framework/core/Registry.cpp
   ${ZEL_ROOT}/framework/core/SafeSave.cpp
-  ${ZEL_ROOT}/framework/core/SaveFiles.cpp
+  ${ZEL_ROOT}/framework/core/SaveFileCalls.cpp
+  ${ZEL_ROOT}/framework/core/SaveIdentity.cpp
+  ${ZEL_ROOT}/framework/core/SaveRecord.cpp
+  ${ZEL_ROOT}/framework/core/SaveTexts.cpp
   ${ZEL_ROOT}/framework/core/SaveRecovery.cpp
   ${ZEL_ROOT}/framework/core/ShellExec.cpp
   ${ZEL_ROOT}/framework/core/Streams.cpp

@@ -1,0 +1,52 @@
+#pragma once
+// What the sources of SaveFiles share among themselves; no one else includes it.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "framework/core/SaveFiles.h"
+#include "framework/core/Win.h"
+
+namespace SaveFiles {
+
+// The seam a test installed with SetSaveSeam, or nullptr (never the stop a program's environment
+// asks for: that one counts no bytes and refuses nothing).
+TSaveSeam* TestSeam();
+
+// Tells the test's seam of a file call about to be made; the platform's last error is the call's.
+void AtCall(TFileCall Call, const std::string& Name);
+void AtCall(TFileCall Call, HANDLE H);
+// A call that would change a file, refused as a test's disk refuses it (TSaveSeam::RefusesChanges),
+// with the error set as the platform sets it.
+bool Refused();
+// The name as the platform's wide calls take it, in its long form past the code-page calls' limit.
+std::wstring WideName(const std::string& Name);
+// Opens an existing file, waiting a second for a program that holds it for a moment.
+HANDLE OpenExisting(const std::string& Name, DWORD Access, DWORD Share);
+
+// Momentary holders: an indexer, a virus checker, a viewer reading the file.
+inline bool Momentary(DWORD Error) {
+    return Error == ERROR_SHARING_VIOLATION || Error == ERROR_ACCESS_DENIED || Error == ERROR_LOCK_VIOLATION;
+}
+
+// Runs Call until it succeeds, or for a second while it fails for a momentary holder.
+template <class F> bool Retrying(F Call) {
+    for (int Try = 0;; ++Try) {
+        if (Call())
+            return true;
+        const DWORD Error = GetLastError();
+        if (Try == 20 || !Momentary(Error))
+            return false;
+        Sleep(50);
+        SetLastError(Error);
+    }
+}
+
+// The checksum of a text's mark, and a number as the record writes it (16 hex digits).
+uint64_t Checksum(const char* Data, size_t Size);
+std::string Hex(uint64_t V);
+// An identity as the record writes it.
+std::string IdText(const TFileId& Id);
+
+} // namespace SaveFiles

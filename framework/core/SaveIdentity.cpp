@@ -1,0 +1,100 @@
+// A file's identity on its volume, as the save tells its own files by it.
+#include "framework/core/SaveFiles.h"
+#include "framework/core/SaveFilesInner.h"
+
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "framework/core/HandleGuard.h"
+#include "framework/core/SysUtils.h"
+
+namespace SaveFiles {
+
+std::string IdText(const TFileId& Id) {
+    std::string Out = Hex(Id.Volume);
+    for (uint8_t B : Id.Id)
+        Out += IntToHex(B, 2);
+    return Out;
+}
+
+std::string FileIdText(HANDLE H) {
+    TFileId Id;
+    return FileIdOf(H, Id) && Id.Known() ? IdText(Id) : std::string();
+}
+bool TFileId::Known() const {
+    const uint8_t None[16] = {};
+    return std::memcmp(Id, None, sizeof None) != 0;
+}
+
+// Where the platform gives the 128-bit number it is taken, since the 64-bit one is not unique on
+// every file system.
+bool FileIdOf(HANDLE H, TFileId& Id) {
+    if (const TSaveSeam* S = Seam(); S && S->NoFileIds) {
+        Id = TFileId{};
+        return true;
+    }
+    // The platform's FILE_ID_INFO, asked for by its class's number, which the headers of the oldest
+    // platform the program runs on do not name. A platform without it refuses the class; one that
+    // answers without filling the number in gets the 64-bit one asked for instead.
+    struct {
+        ULONGLONG Volume;
+        uint8_t Id[16];
+    } Long{};
+    constexpr auto kFileIdInfo = FILE_INFO_BY_HANDLE_CLASS(18);
+    const uint8_t None[16] = {};
+    if (GetFileInformationByHandleEx(H, kFileIdInfo, &Long, sizeof Long) &&
+        std::memcmp(Long.Id, None, sizeof None) != 0) {
+        Id.Volume = Long.Volume;
+        std::memcpy(Id.Id, Long.Id, sizeof Id.Id);
+        return true;
+    }
+    BY_HANDLE_FILE_INFORMATION Info{};
+    if (!GetFileInformationByHandle(H, &Info))
+        return false;
+    Id.Volume = Info.dwVolumeSerialNumber;
+    const uint64_t Index = uint64_t(Info.nFileIndexHigh) << 32 | Info.nFileIndexLow;
+    std::memcpy(Id.Id, &Index, sizeof Index);
+    return true;
+}
+
+bool FileIdOf(const std::string& Name, TFileId& Id) {
+    THandleGuard H(OpenFile(Name, 0, kShareAll, OPEN_EXISTING));
+    return H.Valid() && FileIdOf(H.Get(), Id);
+}
+
+std::string SeenOf(HANDLE H, TTextMark* Mark) {
+    // A file system that gives no identity leaves the mark alone to tell.
+    TFileId Id;
+    TTextMark Read;
+    if (MarkOfText(THandleText(H), Read) != 0)
+        return "";
+    if (Mark)
+        *Mark = Read;
+    const std::string Out = FileIdOf(H, Id) && Id.Known() ? IdText(Id) : "-";
+    return Out + " " + std::to_string(Read.Length) + " " + Hex(Read.Sum);
+}
+
+std::string SeenOf(const std::string& Name, TTextMark* Mark) {
+    THandleGuard H(OpenExisting(Name, GENERIC_READ, kShareAll));
+    return H.Valid() ? SeenOf(H.Get(), Mark) : std::string();
+}
+bool THeldFile::Is(const TFileId& Id) const {
+    TFileId Mine;
+    return FH.Valid() && Id.Known() && FileIdOf(FH.Get(), Mine) && Mine.Known() && Mine == Id;
+}
+
+bool THeldFile::Holds(const TTextMark& Mark) const {
+    TTextMark Mine;
+    return FH.Valid() && MarkOfText(THandleText(FH.Get()), Mine) == 0 && Mine == Mark;
+}
+
+} // namespace SaveFiles
+
+std::optional<bool> SameFile(const std::string& A, const std::string& B) {
+    SaveFiles::TFileId IdA, IdB;
+    // An identity of all zeros tells nothing: a file system may give it to every file.
+    if (!SaveFiles::FileIdOf(A, IdA) || !SaveFiles::FileIdOf(B, IdB) || !IdA.Known() || !IdB.Known())
+        return std::nullopt;
+    return IdA == IdB;
+}

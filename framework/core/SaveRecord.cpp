@@ -1,0 +1,374 @@
+// The save's record: its lines as the save writes them, their reading back, and where a record of
+// a file's save may stand.
+#include "framework/core/FileName.h"
+#include "framework/core/SaveFiles.h"
+#include "framework/core/SaveFilesInner.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "framework/core/CodePage.h"
+#include "framework/core/SysUtils.h"
+
+namespace SaveFiles {
+
+namespace {
+
+bool ParseHex(const std::string& Text, uint64_t& V) {
+    if (Text.size() != 16)
+        return false;
+    V = 0;
+    for (char C : Text) {
+        const int D = C >= '0' && C <= '9' ? C - '0' : C >= 'A' && C <= 'F' ? C - 'A' + 10 : -1;
+        if (D < 0)
+            return false;
+        V = V << 4 | uint64_t(D);
+    }
+    return true;
+}
+
+bool ParseCount(const std::string& Text, uint64_t& V) {
+    if (Text.empty() || Text.size() > 19)
+        return false;
+    V = 0;
+    for (char C : Text) {
+        if (C < '0' || C > '9')
+            return false;
+        V = V * 10 + uint64_t(C - '0');
+    }
+    return true;
+}
+
+std::vector<std::string> Words(const std::string& Text) {
+    std::vector<std::string> Out;
+    for (size_t At = 0; At <= Text.size();) {
+        const size_t Blank = Text.find(' ', At);
+        Out.push_back(Text.substr(At, Blank == std::string::npos ? std::string::npos : Blank - At));
+        if (Blank == std::string::npos)
+            break;
+        At = Blank + 1;
+    }
+    return Out;
+}
+
+constexpr const char* kTitle = "ZEL save record";
+const char* const kWayNames[] = {"link", "in place", "new file"};
+// The name as the platform takes it: trailing dots and blanks of its last part are not part of it.
+std::string PlatformName(std::string Name) {
+    const size_t Slash = Name.find_last_of("\\/");
+    const size_t Start = Slash == std::string::npos ? 0 : Slash + 1;
+    while (Name.size() > Start && (Name.back() == '.' || Name.back() == ' '))
+        Name.pop_back();
+    return Name;
+}
+
+} // namespace
+
+bool BackupBeside(const std::string& Backup, const std::string& File) {
+    const std::string Name = PlatformName(Backup);
+    if (!SameFileName(ExtractFilePath(Backup), ExtractFilePath(File)) || ExtractFileName(Name).empty() ||
+        SameFileName(Name, File) || SameFileName(Name, SaveSideName(File, kRecord)))
+        return false;
+    return std::none_of(std::begin(kSides), std::end(kSides),
+                        [&](const char* Suffix) { return SameFileName(Name, SaveSideName(File, Suffix)); });
+}
+std::string RecordHead(const TSaveRecord& Record) {
+    const uint64_t Written =
+        uint64_t(Record.OldWritten.dwHighDateTime) << 32 | Record.OldWritten.dwLowDateTime;
+    std::string Head = std::string(kTitle) + "\r\n";
+    Head += "way: " + std::string(kWayNames[int(Record.Way)]) + "\r\n";
+    Head += "file: " + Record.File + "\r\n";
+    Head += "backup: " + Record.Backup + "\r\n";
+    Head += Record.HasOld ? "previous text: " + std::to_string(Record.Old.Length) + " " +
+                                Hex(Record.Old.Sum) + " " + Hex(Written) + "\r\n"
+                          : std::string("previous text: none\r\n");
+    std::string NewLength = std::to_string(Record.New.Length);
+    NewLength.insert(0, 19 - std::min<size_t>(NewLength.size(), 19), '0');
+    Head += "new text: " + NewLength + " " + Hex(Record.New.Sum) + "\r\n";
+    for (const char* Suffix : kSides)
+        Head += "side file: " + SaveSideName(Record.File, Suffix, Record.Variant) + "\r\n";
+    return Head + "check: " + Hex(Checksum(Head.data(), Head.size())) + "\r\n";
+}
+
+// After the record's fixed part, so that a record of this build reads as one of an earlier build
+// did, and an earlier build's record, which has no such line, reads as it did.
+constexpr const char* kIdKey = "file identity: ";
+
+std::string IdLine(const TFileId& Id) {
+    std::string Line = std::string(kIdKey) + Hex(Id.Volume) + " ";
+    for (uint8_t B : Id.Id)
+        Line += IntToHex(B, 2);
+    return Line + "\r\n";
+}
+
+namespace {
+
+bool ParseId(const std::string& Text, TFileId& Id) {
+    const std::vector<std::string> Parts = Words(Text);
+    if (Parts.size() != 2 || Parts[1].size() != 32 || !ParseHex(Parts[0], Id.Volume))
+        return false;
+    for (size_t I = 0; I < 16; ++I) {
+        uint64_t Byte = 0;
+        if (!ParseHex(std::string(14, '0') + Parts[1].substr(2 * I, 2), Byte))
+            return false;
+        Id.Id[I] = uint8_t(Byte);
+    }
+    return true;
+}
+
+} // namespace
+
+bool RecordBytes(const std::string& Text) {
+    const std::string Title = std::string(kTitle) + "\r\n";
+    return Text.size() <= 16384 && (Text.starts_with(Title) || Title.starts_with(Text));
+}
+
+bool AppendToRecord(const std::string& Record, const std::string& Line) {
+    THandleGuard H(OpenFile(Record, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING));
+    const LARGE_INTEGER None{};
+    DWORD Done = 0;
+    return H.Valid() && SetFilePointerEx(H.Get(), None, nullptr, FILE_END) &&
+           WriteSome(H.Get(), Line.data(), DWORD(Line.size()), Done) && Done == Line.size();
+}
+std::string MadeLine(const char* Suffix, const std::string& Id) {
+    return std::string("made: ") + Suffix + " " + Id + "\r\n";
+}
+
+std::string GoneLine(const std::string& Id) {
+    return "gone: " + Id + "\r\n";
+}
+
+bool TSaveRecord::MadeHere(const char* Suffix, HANDLE H) const {
+    const std::string Text = FileIdText(H);
+    return !Text.empty() && std::find(Gone.begin(), Gone.end(), Text) == Gone.end() &&
+           std::any_of(Made.begin(), Made.end(),
+                       [&](const auto& M) { return M.first == Suffix && M.second == Text; });
+}
+
+std::string StepLine(TSaveStep Step) {
+    return std::string("step: ") + SaveStepName(Step) + "\r\n";
+}
+
+std::string WayLine(TSaveWay Way) {
+    return std::string("way: ") + kWayNames[int(Way)] + "\r\n";
+}
+
+bool ReadRecord(const std::string& Name, const std::string& File, TSaveRecord& Record, DWORD& Error) {
+    if (!ParseRecord(Name, Record, Error))
+        return false;
+    // Another file's record is not this file's. One of a file of the same name in another folder
+    // came with its folder, moved or copied after the cut: its side files stand beside the file
+    // here, and it is read as this folder's (what it names is acted on only as checked here).
+    if (!SameFileName(Record.File, File)) {
+        if (!SameFileName(ExtractFileName(Record.File), ExtractFileName(File)))
+            return false;
+        Record.File = File;
+        if (!Record.Backup.empty())
+            Record.Backup = ExtractFilePath(File) + ExtractFileName(Record.Backup);
+    }
+    return true;
+}
+
+bool ParseRecord(const std::string& Name, TSaveRecord& Record, DWORD& Error) {
+    Error = 0;
+    Record = TSaveRecord{};
+    std::string Text;
+    if (!ReadWhole(Name, Text, Error))
+        return false;
+    // A record is a few hundred bytes; anything much longer is not one.
+    if (Text.size() > 16384)
+        return false;
+    std::vector<std::string> Lines;
+    for (size_t At = 0;;) {
+        const size_t End = Text.find("\r\n", At);
+        if (End == std::string::npos)
+            break; // a line cut short by a stop is not a line
+        Lines.push_back(Text.substr(At, End - At));
+        At = End + 2;
+    }
+    const size_t Head = 11;
+    if (Lines.size() < Head || Lines[0] != kTitle)
+        return false;
+    auto field = [&](size_t Line, const char* Key, std::string& Value) {
+        const size_t Length = std::strlen(Key);
+        if (Lines[Line].compare(0, Length, Key) != 0)
+            return false;
+        Value = Lines[Line].substr(Length);
+        return true;
+    };
+    std::string Way, Old, New, Check;
+    if (!field(1, "way: ", Way) || !field(2, "file: ", Record.File) || !field(3, "backup: ", Record.Backup) ||
+        !field(4, "previous text: ", Old) || !field(5, "new text: ", New) || !field(10, "check: ", Check))
+        return false;
+    size_t HeadBytes = 0;
+    for (size_t I = 0; I < 10; ++I)
+        HeadBytes += Lines[I].size() + 2;
+    uint64_t Sum = 0;
+    if (!ParseHex(Check, Sum) || Sum != Checksum(Text.data(), HeadBytes))
+        return false;
+    // A backup stands beside its file, under a name of its own: a record naming one elsewhere, or
+    // the file or a side file of it, is not a save's (settling it would move a text there).
+    if (!Record.Backup.empty() && !BackupBeside(Record.Backup, Record.File))
+        return false;
+    // The side files are the file's own, of one set: a record names no other file to act on.
+    for (size_t I = 0; I < 4; ++I)
+        if (!field(6 + I, "side file: ", Record.Sides[I]))
+            return false;
+    Record.Variant = -1;
+    for (int V = 0; V < kSideVariants && Record.Variant < 0; ++V)
+        if (Record.Sides[0] == SaveSideName(Record.File, kSides[0], V))
+            Record.Variant = V;
+    if (Record.Variant < 0)
+        return false;
+    for (size_t I = 1; I < 4; ++I)
+        if (Record.Sides[I] != SaveSideName(Record.File, kSides[I], Record.Variant))
+            return false;
+    auto wayOf = [](const std::string& Text, TSaveWay& Way) {
+        for (int I = 0; I < 3; ++I)
+            if (Text == kWayNames[I]) {
+                Way = TSaveWay(I);
+                return true;
+            }
+        return false;
+    };
+    if (!wayOf(Way, Record.Way))
+        return false;
+    const std::vector<std::string> NewWords = Words(New);
+    if (NewWords.size() != 2 || !ParseCount(NewWords[0], Record.New.Length) ||
+        !ParseHex(NewWords[1], Record.New.Sum))
+        return false;
+    Record.HasOld = Old != "none";
+    if (Record.HasOld) {
+        const std::vector<std::string> OldWords = Words(Old);
+        uint64_t Written = 0;
+        if (OldWords.size() != 3 || !ParseCount(OldWords[0], Record.Old.Length) ||
+            !ParseHex(OldWords[1], Record.Old.Sum) || !ParseHex(OldWords[2], Written))
+            return false;
+        Record.OldWritten = {DWORD(Written), DWORD(Written >> 32)};
+    }
+    // The steps the save reached guide a reader of the record; the next open checks every copy
+    // itself and needs to know only whether the save ended. A line cut short by a stop counts not.
+    for (size_t I = Head; I < Lines.size(); ++I) {
+        std::string Value;
+        if (field(I, "way: ", Value))
+            wayOf(Value, Record.Way);
+        else if (Lines[I] + "\r\n" == StepLine(TSaveStep::Ended))
+            Record.Ended = true;
+        else if (Lines[I] == kMarkOrder)
+            Record.MarkBeforeLast = true;
+        else if (field(I, kIdKey, Value) && !ParseId(Value, Record.Id))
+            Record.Id = TFileId{};
+        else if (field(I, "made: ", Value)) {
+            const std::vector<std::string> Made = Words(Value);
+            if (Made.size() == 2)
+                Record.Made.emplace_back(Made[0], Made[1]);
+        } else if (field(I, "gone: ", Value)) {
+            const std::vector<std::string> Gone = Words(Value);
+            if (Gone.size() == 1)
+                Record.Gone.push_back(Gone[0]);
+        }
+    }
+    return true;
+}
+bool SidesExist(const std::string& Name) {
+    if (Taken(SaveSideName(Name, kRecord)) ||
+        std::any_of(std::begin(kSides), std::end(kSides),
+                    [&](const char* Suffix) { return Taken(SaveSideName(Name, Suffix)); }))
+        return true;
+    TFileId Id;
+    return FileIdOf(Name, Id) && Id.Known() && !RecordElsewhere(Name, Id).empty();
+}
+namespace {
+
+// Whether the name is one a record of a save may have: "<name>.~save" (".~<n>.~save"), or a short
+// one, "~<hash>.~save" or "~<hash>s".
+bool RecordShaped(const std::string& Path) {
+    const std::string Name = FileNameUpper(ExtractFileName(Path));
+    return Name.ends_with(".~SAVE") || (Name.starts_with("~") && Name.ends_with("S"));
+}
+
+// The other names (links) of the file, where the platform lists them: a second name in another
+// folder then leads to the records beside it too.
+std::vector<std::string> OtherNames(const std::string& Name) {
+    std::vector<std::string> Out;
+    using TFirst = HANDLE(WINAPI*)(LPCWSTR, DWORD, LPDWORD, PWSTR);
+    using TNext = BOOL(WINAPI*)(HANDLE, LPDWORD, PWSTR);
+    const HMODULE Kernel = GetModuleHandleA("kernel32.dll");
+    const auto First =
+        Kernel
+            ? reinterpret_cast<TFirst>(reinterpret_cast<void*>(GetProcAddress(Kernel, "FindFirstFileNameW")))
+            : nullptr;
+    const auto Next =
+        Kernel ? reinterpret_cast<TNext>(reinterpret_cast<void*>(GetProcAddress(Kernel, "FindNextFileNameW")))
+               : nullptr;
+    char Root[MAX_PATH + 1] = {};
+    if (!First || !Next || !GetVolumePathNameA(Name.c_str(), Root, MAX_PATH))
+        return Out;
+    const std::wstring Wide = CodePageToWide(CP_ACP, Name);
+    AtCall(TFileCall::Look, Name);
+    wchar_t Buffer[32768];
+    DWORD Length = DWORD(std::size(Buffer));
+    const HANDLE Find = First(Wide.c_str(), 0, &Length, Buffer);
+    if (Find == INVALID_HANDLE_VALUE)
+        return Out;
+    std::string Volume = Root;
+    if (!Volume.empty() && (Volume.back() == '\\' || Volume.back() == '/'))
+        Volume.pop_back();
+    // A bounded number: a file of thousands of names is looked for beside the first of them.
+    for (int I = 0; I < 64; ++I) {
+        Out.push_back(Volume + WideToCodePage(CP_ACP, Buffer));
+        Length = DWORD(std::size(Buffer));
+        if (!Next(Find, &Length, Buffer))
+            break;
+    }
+    FindClose(Find);
+    return Out;
+}
+
+} // namespace
+
+std::vector<std::string> RecordsNear(const std::string& Name) {
+    std::vector<std::string> Folders{ExtractFilePath(Name)};
+    for (const std::string& Other : OtherNames(Name))
+        if (const std::string Folder = ExtractFilePath(Other);
+            std::none_of(Folders.begin(), Folders.end(),
+                         [&](const std::string& F) { return SameFileName(F, Folder); }))
+            Folders.push_back(Folder);
+    std::vector<std::string> Out;
+    for (const std::string& Folder : Folders)
+        for (const char* Pattern : {"*.~save", "~*"})
+            for (const std::string& Found : FilesIn(Folder, Pattern))
+                if (RecordShaped(Found) && std::none_of(Out.begin(), Out.end(), [&](const std::string& N) {
+                        return SameFileName(N, Found);
+                    }))
+                    Out.push_back(Found);
+    return Out;
+}
+
+bool FileOfIdIn(const std::string& Folder, const TFileId& Id, const std::vector<std::string>& Not) {
+    if (!Id.Known())
+        return false;
+    for (const std::string& Found : FilesIn(Folder, "*")) {
+        if (std::any_of(Not.begin(), Not.end(), [&](const std::string& N) { return SameFileName(N, Found); }))
+            continue;
+        TFileId Other;
+        if (FileIdOf(Found, Other) && Other == Id)
+            return true;
+    }
+    return false;
+}
+
+std::string RecordElsewhere(const std::string& Name, const TFileId& Id) {
+    if (!Id.Known())
+        return {};
+    for (const std::string& Record : RecordsNear(Name)) {
+        TSaveRecord R;
+        DWORD Error = 0;
+        if (ParseRecord(Record, R, Error) && R.Id == Id)
+            return Record;
+    }
+    return {};
+}
+} // namespace SaveFiles
