@@ -63,6 +63,14 @@ private:
     // step that cannot be added costs nothing but a guide: the next open checks every copy.
     bool Step(TSaveStep Step);
     void Append(const std::string& Line);
+    // Adds a line that vouches for a side file (made:, gone:) and flushes it, before the file it
+    // names takes a byte or goes: a disk that writes back in another order never holds a side file
+    // whose line it lost.
+    void AppendFlushed(const std::string& Line) {
+        Append(Line);
+        if (FRecordFile.Valid())
+            Flush(FRecordFile.Get());
+    }
     // The new text's last byte is down: the seam may stop the save there.
     static bool NewTextDown() {
         const TSaveSeam* S = Seam();
@@ -263,7 +271,7 @@ std::optional<TSaveOutcome> TSaver::MakeSide(const char* Suffix, const TSaveText
     // The record names the file before a byte goes in: whatever a cut leaves in it, the next open
     // knows it for this save's, and a file another program put under the name for its own.
     if (const std::string Id = FileIdText(H.Get()); !Id.empty()) {
-        Append(MadeLine(Suffix, Id));
+        AppendFlushed(MadeLine(Suffix, Id));
         FRecord.Made.emplace_back(Suffix, Id);
     }
     const TWrite Written = Mark ? WriteWhole(H.Get(), Text, *Mark, Error, true) : WriteNew(H.Get(), Error);
@@ -282,7 +290,7 @@ bool TSaver::RemoveOwn(const char* Suffix, const TTextMark* Text) {
         Side(Suffix),
         [&](const THeldFile& Held) {
             if (FRecord.MadeHere(Suffix, Held.Get())) {
-                Append(GoneLine(FileIdText(Held.Get())));
+                AppendFlushed(GoneLine(FileIdText(Held.Get())));
                 return true;
             }
             return Text && Held.Holds(*Text);

@@ -135,7 +135,8 @@ std::string GoneLine(const std::string& Id);
 // Whether the bytes are those of a record, or of one cut short while it was written: the record's
 // title, or a beginning of it.
 bool RecordBytes(const std::string& Text);
-// Adds a line to the record of a cut save, which its settling extends with the files it makes.
+// Adds a line to the record of a cut save, which its settling extends with the files it makes,
+// and flushes it: the line is on disk before the file it names takes a byte or goes.
 bool AppendToRecord(const std::string& Record, const std::string& Line);
 // The line that names the file saved by its identity.
 std::string IdLine(const TFileId& Id);

@@ -130,7 +130,7 @@ bool AppendToRecord(const std::string& Record, const std::string& Line) {
     const LARGE_INTEGER None{};
     DWORD Done = 0;
     return H.Valid() && SetFilePointerEx(H.Get(), None, nullptr, FILE_END) &&
-           WriteSome(H.Get(), Line.data(), DWORD(Line.size()), Done) && Done == Line.size();
+           WriteSome(H.Get(), Line.data(), DWORD(Line.size()), Done) && Done == Line.size() && Flush(H.Get());
 }
 std::string MadeLine(const char* Suffix, const std::string& Id) {
     return std::string("made: ") + Suffix + " " + Id + "\r\n";
