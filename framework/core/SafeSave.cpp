@@ -27,6 +27,10 @@ std::string Capitalised(std::string Text) {
 
 // One save of one file. Each step is added to the save's record before the seam hears of it, so
 // that a save stopped there (as a killed process stops) leaves the record as a kill would.
+// A side file the save holds that no longer holds what it wrote under its one name: another program
+// gave it a second name (the hold keeps every writer out). THeldFile::RenameTo says so too.
+constexpr DWORD kNotAsChecked = ERROR_FILE_INVALID;
+
 class TSaver {
 public:
     TSaver(const std::string& Name, const TSaveText& Text, const std::string& Backup, TSaveFailure& Failure)
@@ -119,6 +123,15 @@ private:
     THandleGuard FRecordFile;
     // A side file of this save stays that could not be removed: the record that names it stays too.
     bool FKeepRecord = false;
+    // The side files this save made (".~old", ".~new"), each held from its making, sharing reading
+    // only, until the save renames or removes it through the hold: no other program writes one,
+    // renames it, or puts another file under its name meanwhile.
+    THeldFile FOldHeld, FNewHeld;
+    THeldFile& HoldOf(const char* Suffix) { return Suffix == kOld ? FOldHeld : FNewHeld; }
+    // Gives the held side file the name To (over a file there where Replace), once checked through
+    // the hold to hold Text whole under no other name; false with the error, kNotAsChecked
+    // where the check failed.
+    bool PlaceHeld(const char* Suffix, const std::string& To, bool Replace, const TTextMark& Text);
 };
 
 TSaveOutcome TSaver::Run(TEarlierSave Earlier) {
@@ -262,9 +275,10 @@ std::optional<TSaveOutcome> TSaver::MakeSide(const char* Suffix, const TSaveText
                                              const std::string& Doing) {
     const std::string Name = Side(Suffix);
     // Never over a file that stands there: it is not this save's.
-    THandleGuard H(CreateNew(Name));
+    THeldFile& H = HoldOf(Suffix);
+    H.Adopt(CreateNew(Name, GENERIC_READ | GENERIC_WRITE | DELETE));
     DWORD Error = 0;
-    if (!H.Valid()) {
+    if (!H.Held()) {
         Error = GetLastError();
         return Fail(Error, Doing, Name, true);
     }
@@ -275,7 +289,6 @@ std::optional<TSaveOutcome> TSaver::MakeSide(const char* Suffix, const TSaveText
         FRecord.Made.emplace_back(Suffix, Id);
     }
     const TWrite Written = Mark ? WriteWhole(H.Get(), Text, *Mark, Error, true) : WriteNew(H.Get(), Error);
-    H.Close();
     if (Written == TWrite::Ok)
         return std::nullopt;
     // A file that cannot be removed keeps the record, which names it for the next open.
@@ -284,7 +297,30 @@ std::optional<TSaveOutcome> TSaver::MakeSide(const char* Suffix, const TSaveText
     return WriteFailed(Written, Error, Doing, Name);
 }
 
+bool TSaver::PlaceHeld(const char* Suffix, const std::string& To, bool Replace, const TTextMark& Text) {
+    THeldFile& Held = HoldOf(Suffix);
+    if (!Held.Held() || !Held.Holds(Text)) {
+        SetLastError(kNotAsChecked);
+        return false;
+    }
+    if (!Held.RenameTo(To, Replace, true))
+        return false;
+    Held.Release();
+    return true;
+}
+
 bool TSaver::RemoveOwn(const char* Suffix, const TTextMark* Text) {
+    // The file this save holds is removed through its hold, and goes as the hold ends.
+    if (THeldFile& Held = HoldOf(Suffix); Held.Held()) {
+        if (FRecord.MadeHere(Suffix, Held.Get()))
+            AppendFlushed(GoneLine(FileIdText(Held.Get())));
+        else if (!Text || !Held.Holds(*Text))
+            return false;
+        if (!Held.RemoveName())
+            return false;
+        Held.Release();
+        return true;
+    }
     DWORD Error = 0;
     const TRemoval Removed = RemoveProven(
         Side(Suffix),
@@ -312,9 +348,9 @@ TSaveOutcome TSaver::SaveNewFile() {
     if (!Step(TSaveStep::NewWritten))
         return TSaveOutcome::Stopped;
     // Not over a file that appeared meanwhile: that one is someone else's.
-    if (!MoveToFree(New, FName)) {
+    if (!PlaceHeld(kNew, FName, false, FRecord.New)) {
         const DWORD Error = GetLastError();
-        if (Error == ERROR_ALREADY_EXISTS || Error == ERROR_FILE_EXISTS)
+        if (Error == ERROR_ALREADY_EXISTS || Error == ERROR_FILE_EXISTS || Error == kNotAsChecked)
             return OthersWrote(New, "");
         if (!RemoveOwn(kNew, &FRecord.New))
             FKeepRecord = true;
@@ -386,7 +422,10 @@ TSaveOutcome TSaver::SaveInPlace() {
             return TRestore::OthersText;
         DWORD Ignored = 0;
         TTextMark Back;
-        if (WriteWhole(H.Get(), TFileText(Old), FRecord.Old, Ignored, false) != TWrite::Ok ||
+        const TFileText ByName(Old);
+        const THandleText Held(FOldHeld.Get());
+        const TSaveText& Copy = FOldHeld.Held() ? static_cast<const TSaveText&>(Held) : ByName;
+        if (WriteWhole(H.Get(), Copy, FRecord.Old, Ignored, false) != TWrite::Ok ||
             !SetWritten(H.Get(), FRecord.OldWritten) || MarkOfText(THandleText(H.Get()), Back) != 0 ||
             !(Back == FRecord.Old)) {
             F.Kept = Old;
@@ -404,7 +443,7 @@ TSaveOutcome TSaver::SaveInPlace() {
     if (!Step(TSaveStep::NewWritten))
         return TSaveOutcome::Stopped;
     if (!FBackup.empty()) {
-        if (!MoveOver(Old, FBackup)) {
+        if (!PlaceHeld(kOld, FBackup, true, FRecord.Old)) {
             Error = GetLastError();
             const TRestore Restored = restore(true);
             if (Restored == TRestore::Locked)
@@ -418,7 +457,10 @@ TSaveOutcome TSaver::SaveInPlace() {
                 F.InFolder = !Exists(FBackup);
                 return TSaveOutcome::Failed;
             }
-            return Fail(Error, BackupDoing(), FBackup, !Exists(FBackup));
+            Fail(Error, BackupDoing(), FBackup, !Exists(FBackup));
+            if (Error == kNotAsChecked)
+                F.Reason = "another program gave the copy of the previous text another name";
+            return TSaveOutcome::Failed;
         }
         if (!Step(TSaveStep::BackupInPlace))
             return TSaveOutcome::Stopped;

@@ -151,6 +151,10 @@ struct TSaveSeam {
     // The file system gives every file an all-zero identity, as some do: no two files can be told
     // apart by it.
     bool NoFileIds = false;
+    // A file system that numbers files its own way, as FAT gives the number of a removed file to
+    // the next new file: called with the number the platform gave a file (held through H) and its
+    // creation time, which it may change.
+    std::function<void(void* H, uint64_t& Number, uint64_t& Created)> FileNumbers;
     // Whether a name still stands for a file that was removed while another program held it open:
     // Windows keeps such a name "pending deletion" until that program lets go, and refuses both a
     // new file under it and a look at it, with access denied.

@@ -286,12 +286,12 @@ bool MoveToFree(const std::string& From, const std::string& To) {
     return Retrying([&] { return MoveName(From, To, MOVEFILE_WRITE_THROUGH); });
 }
 
-HANDLE CreateNew(const std::string& Name) {
+HANDLE CreateNew(const std::string& Name, DWORD Access) {
     HANDLE H = INVALID_HANDLE_VALUE;
     Retrying([&] {
         if (DeletePending(Name))
             return false;
-        H = OpenFile(Name, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
+        H = OpenFile(Name, Access, FILE_SHARE_READ, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
         return H != INVALID_HANDLE_VALUE;
     });
     if (H == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
@@ -377,7 +377,16 @@ DWORD THeldFile::Names() const {
     return FH.Valid() && GetFileInformationByHandle(FH.Get(), &Info) ? Info.nNumberOfLinks : 0;
 }
 
+void THeldFile::Adopt(HANDLE H) {
+    Release();
+    FH.Reset(H);
+}
+
 bool THeldFile::RenameToFree(const std::string& To) {
+    return RenameTo(To, false, false);
+}
+
+bool THeldFile::RenameTo(const std::string& To, bool Replace, bool OneName) {
     // The platform takes the name as a path, as it takes a name to open (a relative one from the
     // current folder).
     const std::string& Part = To;
@@ -386,14 +395,22 @@ bool THeldFile::RenameToFree(const std::string& To) {
         return false;
     std::vector<char> Info(sizeof(FILE_RENAME_INFO) + size_t(Length) * sizeof(WCHAR));
     auto* Rename = reinterpret_cast<FILE_RENAME_INFO*>(Info.data());
-    Rename->ReplaceIfExists = FALSE;
+    Rename->ReplaceIfExists = Replace;
     Rename->RootDirectory = nullptr;
     Rename->FileNameLength = DWORD(Length) * sizeof(WCHAR);
     MultiByteToWideChar(CP_ACP, 0, Part.c_str(), int(Part.size()), Rename->FileName, Length);
-    AtCall(TFileCall::Rename, FH.Get());
-    if (Refused())
-        return false;
-    return SetFileInformationByHandle(FH.Get(), FileRenameInfo, Rename, DWORD(Info.size())) != 0;
+    // A program that reads the file under To for a moment holds the rename off, as it does MoveOver.
+    return Retrying([&] {
+        AtCall(TFileCall::Rename, FH.Get());
+        if (Refused())
+            return false;
+        // Looked at last: a second name given to the file would make its new name another file's.
+        if (OneName && Names() != 1) {
+            SetLastError(ERROR_FILE_INVALID);
+            return false;
+        }
+        return SetFileInformationByHandle(FH.Get(), FileRenameInfo, Rename, DWORD(Info.size())) != 0;
+    });
 }
 
 bool THeldFile::RemoveName() {

@@ -68,13 +68,22 @@ uint32_t MarkOfText(const TSaveText& Text, TTextMark& Mark);
 
 enum class TSaveWay : uint8_t { Link, InPlace, NewFile };
 
-// A file's identity: the volume and the file's number on it. All zero is no identity: a file
-// system that gives every file that one cannot tell two files apart by it.
+// A file's identity: the volume, the file's number on it, and its creation time, which a new file
+// does not share with a removed one whose number it was given (FAT and exFAT give a freed number to
+// the next new file). A number of all zeros is no identity: a file system that gives every file
+// that one cannot tell two files apart by it. Only a whole identity is a file's: one read from a
+// record of an earlier build, which wrote no creation time (Whole false), is never equal to any
+// file's, and so never vouches for one.
 struct TFileId {
     uint64_t Volume = 0;
     uint8_t Id[16] = {};
+    uint64_t Created = 0;
+    bool Whole = true;
     bool operator==(const TFileId&) const = default;
     bool Known() const;
+    // The volume and number alone: a file that may be the one of this identity, or a new one that
+    // took its number.
+    bool SameNumber(const TFileId& Other) const;
 };
 bool FileIdOf(HANDLE H, TFileId& Id);
 bool FileIdOf(const std::string& Name, TFileId& Id);
@@ -196,7 +205,8 @@ std::vector<std::string> FilesIn(const std::string& Folder, const char* Pattern)
 // be any file's: only reading it tells whose.
 std::vector<std::string> RecordsNear(const std::string& Name);
 // Whether a file of identity Id stands in the folder (ending in a separator) under another name
-// than those given: a file the record of a save names, found under its new name.
+// than those given: a file the record of a save names, found under its new name. An identity that
+// is not whole is taken to stand wherever a file has its number.
 bool FileOfIdIn(const std::string& Folder, const TFileId& Id, const std::vector<std::string>& Not);
 // The record of a save of the file Name (of identity Id) that stands under another of its names or
 // paths, and reads whole; empty where there is none.
@@ -213,7 +223,8 @@ bool MoveToFree(const std::string& From, const std::string& To);
 // program lets go, so a refusal is tried again for a second; one that still stands is told as the
 // file it is (ERROR_SHARING_VIOLATION: "in use"), and one still taken by a removed file as such
 // (ERROR_DELETE_PENDING), not as a folder that refuses new files.
-HANDLE CreateNew(const std::string& Name);
+// Access: GENERIC_WRITE, or more for a side file the save holds until it renames or removes it.
+HANDLE CreateNew(const std::string& Name, DWORD Access = GENERIC_WRITE);
 // Removes a side file, trying again for a second while a program holds it for a moment; a file
 // that is not there counts as removed.
 bool Remove(const std::string& Name);
@@ -278,6 +289,11 @@ public:
     // Gives the held file the name To, on its own volume, which no file may have; false (with
     // ERROR_ALREADY_EXISTS when one has) leaves it where it was.
     bool RenameToFree(const std::string& To);
+    // The same where Replace lets it take the place of a file that stands under To; with OneName,
+    // only while the file has no other name (ERROR_FILE_INVALID where it has), looked at last.
+    bool RenameTo(const std::string& To, bool Replace, bool OneName);
+    // Takes over a handle open on a file (a new one the save made and holds from its making).
+    void Adopt(HANDLE H);
     // The held file's name goes when the hold ends (another name of it stays).
     bool RemoveName();
     void Release() {

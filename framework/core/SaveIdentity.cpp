@@ -11,11 +11,27 @@
 
 namespace SaveFiles {
 
+namespace {
+
+// Wine gives a file's last change as its creation time, which moves with every write: a creation
+// time it gives tells nothing, and a file there is told by its number alone.
+bool CreationTimesKept() {
+    static const bool Kept = [] {
+        const HMODULE Ntdll = GetModuleHandleA("ntdll.dll");
+        return !Ntdll || !GetProcAddress(Ntdll, "wine_get_version");
+    }();
+    return Kept;
+}
+
+} // namespace
+
+// The creation time after the number, so that the identity of a record of an earlier build, which
+// has none, is never the text of a file's.
 std::string IdText(const TFileId& Id) {
     std::string Out = Hex(Id.Volume);
     for (uint8_t B : Id.Id)
         Out += IntToHex(B, 2);
-    return Out;
+    return Out + "-" + Hex(Id.Created);
 }
 
 std::string FileIdText(HANDLE H) {
@@ -27,13 +43,22 @@ bool TFileId::Known() const {
     return std::memcmp(Id, None, sizeof None) != 0;
 }
 
+bool TFileId::SameNumber(const TFileId& Other) const {
+    return Volume == Other.Volume && std::memcmp(Id, Other.Id, sizeof Id) == 0;
+}
+
 // Where the platform gives the 128-bit number it is taken, since the 64-bit one is not unique on
 // every file system.
 bool FileIdOf(HANDLE H, TFileId& Id) {
-    if (const TSaveSeam* S = Seam(); S && S->NoFileIds) {
-        Id = TFileId{};
+    Id = TFileId{};
+    const TSaveSeam* S = Seam();
+    if (S && S->NoFileIds)
         return true;
-    }
+    BY_HANDLE_FILE_INFORMATION Info{};
+    if (!GetFileInformationByHandle(H, &Info))
+        return false;
+    if (CreationTimesKept())
+        Id.Created = uint64_t(Info.ftCreationTime.dwHighDateTime) << 32 | Info.ftCreationTime.dwLowDateTime;
     // The platform's FILE_ID_INFO, asked for by its class's number, which the headers of the oldest
     // platform the program runs on do not name. A platform without it refuses the class; one that
     // answers without filling the number in gets the 64-bit one asked for instead.
@@ -47,14 +72,18 @@ bool FileIdOf(HANDLE H, TFileId& Id) {
         std::memcmp(Long.Id, None, sizeof None) != 0) {
         Id.Volume = Long.Volume;
         std::memcpy(Id.Id, Long.Id, sizeof Id.Id);
-        return true;
+    } else {
+        Id.Volume = Info.dwVolumeSerialNumber;
+        const uint64_t Index = uint64_t(Info.nFileIndexHigh) << 32 | Info.nFileIndexLow;
+        std::memcpy(Id.Id, &Index, sizeof Index);
     }
-    BY_HANDLE_FILE_INFORMATION Info{};
-    if (!GetFileInformationByHandle(H, &Info))
-        return false;
-    Id.Volume = Info.dwVolumeSerialNumber;
-    const uint64_t Index = uint64_t(Info.nFileIndexHigh) << 32 | Info.nFileIndexLow;
-    std::memcpy(Id.Id, &Index, sizeof Index);
+    if (S && S->FileNumbers) {
+        uint64_t Number = 0;
+        std::memcpy(&Number, Id.Id, sizeof Number);
+        S->FileNumbers(H, Number, Id.Created);
+        std::memset(Id.Id, 0, sizeof Id.Id);
+        std::memcpy(Id.Id, &Number, sizeof Number);
+    }
     return true;
 }
 

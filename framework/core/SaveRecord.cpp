@@ -100,14 +100,17 @@ std::string IdLine(const TFileId& Id) {
     std::string Line = std::string(kIdKey) + Hex(Id.Volume) + " ";
     for (uint8_t B : Id.Id)
         Line += IntToHex(B, 2);
-    return Line + "\r\n";
+    return Line + " " + Hex(Id.Created) + "\r\n";
 }
 
 namespace {
 
 bool ParseId(const std::string& Text, TFileId& Id) {
     const std::vector<std::string> Parts = Words(Text);
-    if (Parts.size() != 2 || Parts[1].size() != 32 || !ParseHex(Parts[0], Id.Volume))
+    // An earlier build wrote no creation time: its identity is read, but never whole.
+    Id.Whole = Parts.size() == 3;
+    if ((Parts.size() != 2 && !Id.Whole) || Parts[1].size() != 32 || !ParseHex(Parts[0], Id.Volume) ||
+        (Id.Whole && !ParseHex(Parts[2], Id.Created)))
         return false;
     for (size_t I = 0; I < 16; ++I) {
         uint64_t Byte = 0;
@@ -354,7 +357,7 @@ bool FileOfIdIn(const std::string& Folder, const TFileId& Id, const std::vector<
         if (std::any_of(Not.begin(), Not.end(), [&](const std::string& N) { return SameFileName(N, Found); }))
             continue;
         TFileId Other;
-        if (FileIdOf(Found, Other) && Other == Id)
+        if (FileIdOf(Found, Other) && (Id.Whole ? Other == Id : Other.SameNumber(Id)))
             return true;
     }
     return false;

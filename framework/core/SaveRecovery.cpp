@@ -77,7 +77,9 @@ void CheckWithoutRecord(TSaveLeftovers& Found) {
         const std::string Side = SaveSideName(Name, Suffix);
         if (!Exists(Side))
             continue;
-        if (SameFile(Side, Name) == true || SameBytes(Side, Name))
+        // A second name of the file itself holds no text of its own; a copy of what the file holds
+        // may be the person's own (a backup before editing), and no record says the save made it.
+        if (SameFile(Side, Name) == true)
             Found.Scratch.push_back(Side);
         else if (Readable(Side))
             Found.Stray.push_back(Side);
@@ -628,15 +630,13 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     for (const std::string& Side : Left.Stray)
         if (Exists(Side) && !keep(Side, Kept->Strays))
             return false;
-    // Without a record, what goes is a second name of the file itself, a copy of exactly what it
-    // holds, or a record cut short before it named anything.
+    // Without a record, what goes is a second name of the file itself, or a record cut short
+    // before it named anything: a file that no record names is never removed.
     if (!Left.Checked) {
-        TTextMark PageMark;
-        const bool PageRead = MarkOfText(TFileText(Name), PageMark) == 0;
         return removeAll(Left.Scratch, [&](const std::string& Side, const THeldFile& Held) {
             if (SameFileName(Side, Left.Record))
                 return RecordShapedFile(Held.Get());
-            return isPage(Held) || (PageRead && Held.Names() == 1 && Held.Holds(PageMark));
+            return isPage(Held);
         });
     }
 

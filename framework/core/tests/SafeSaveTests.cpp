@@ -497,8 +497,9 @@ TEST_F(SafeSave, ABackupAViewerHoldsIsToldAsAFileInUse) {
 }
 
 // A program that reads a file of the save for a moment, without letting it be renamed, only delays
-// the save: the page while the new text goes into its place (an indexer, a virus checker), or the
-// whole new text of a page saved for the first time while it waits to take the page's name.
+// the save: the page while the new text goes into its place (an indexer, a virus checker). The whole
+// new text of a page saved for the first time is held by the save until it takes the page's name:
+// such a reader cannot open it then, and the save goes through.
 TEST_F(SafeSave, AReaderOfAMomentOnlyDelaysTheSave) {
     const struct {
         const char* Name;
@@ -518,7 +519,7 @@ TEST_F(SafeSave, AReaderOfAMomentOnlyDelaysTheSave) {
             if (S == C.At && !Reader.joinable()) {
                 HANDLE H =
                     CreateFileA(C.Held.c_str(), GENERIC_READ, C.Share, nullptr, OPEN_EXISTING, 0, nullptr);
-                EXPECT_NE(H, INVALID_HANDLE_VALUE) << C.Name;
+                EXPECT_EQ(H != INVALID_HANDLE_VALUE, !C.NewFile) << C.Name;
                 Reader = std::thread([H] {
                     Sleep(300);
                     CloseHandle(H);
@@ -559,7 +560,8 @@ TEST_F(SafeSave, ThreeSavesOfAPageAViewerHoldsKeepTheBackupApart) {
 }
 
 // Two faults at once: the page is held so that it may be written but not renamed, and another
-// program takes hold of the copy of its previous text as soon as the save has made it. A save cut
+// program takes hold of the copy of its previous text as soon as the save that made it (and held
+// it until then) is cut off. A save cut
 // off while it writes into the page, or once the new text is whole, leaves a whole copy of each
 // text it had; the next open says only what it checked, and its answer leaves a whole text under
 // the page's name while the copy is held, and clears the copy once it is let go.
@@ -575,18 +577,15 @@ TEST_F(SafeSave, AHeldPageWhoseCopyIsHeldTooLosesNothing) {
         THandleGuard Other;
         {
             TSaveSeam Seam;
-            Seam.OnStep = [&](TSaveStep S) {
-                if (S == TSaveStep::CopyMade)
-                    Other.Reset(CreateFileA(Old.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                            OPEN_EXISTING, 0, nullptr));
-                return !Cut.Step || S != *Cut.Step;
-            };
+            Seam.OnStep = [&](TSaveStep S) { return !Cut.Step || S != *Cut.Step; };
             Seam.BytesLeft = Cut.Byte;
             Seam.StopAtLimit = true;
             TSaveSeamScope Scope(Seam);
             TSaveFailure Failure;
             ASSERT_EQ(SaveFileSafely(Page, NewText, Bak, Failure), TSaveOutcome::Stopped) << Where;
         }
+        Other.Reset(
+            CreateFileA(Old.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
         ASSERT_TRUE(Other.Valid()) << Where;
         EXPECT_EQ(Read(Old), OldText) << Where;
         EXPECT_EQ(Read(Bak), OldBackup) << Where;

@@ -3,6 +3,9 @@
 // identity is the one the record names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,6 +112,244 @@ TEST_F(SaveOwnFiles, TheSettlingsLinesAreOnDiskBeforeItsCopyTakesAByte) {
     ASSERT_TRUE(HasCall(Calls, TFileCall::Write, Keeping));
     EXPECT_EQ(UnflushedBefore(Calls, Record, Keeping), "");
     EXPECT_TRUE(ReadShared(Page) == Old);
+}
+
+// A volume that numbers its files by their place in the folder, as FAT does: a file made under the
+// name of a removed one takes its number. What tells them apart is the creation time, which the
+// model gives each file of the platform once, in the order it first meets it.
+struct TFatVolume {
+    std::map<uint64_t, uint64_t> Created;
+    TSaveSeam Seam;
+    TFatVolume() {
+        Seam.FileNumbers = [this](void* H, uint64_t& Number, uint64_t& Created) {
+            const auto It = this->Created.emplace(Number, this->Created.size() + 1).first;
+            Created = It->second;
+            char Path[1024] = {};
+            const DWORD Length = GetFinalPathNameByHandleA(H, Path, sizeof Path, FILE_NAME_NORMALIZED);
+            Number = 1469598103934665603ull;
+            for (DWORD I = 0; I < Length; ++I)
+                Number = (Number ^ uint8_t(std::tolower(uint8_t(Path[I])))) * 1099511628211ull;
+        };
+    }
+};
+
+// Another program's whole text put under Name, made under a name of its own and moved there, as an
+// editor's save does: a file of its own, not the one that stood there.
+void PutOwnFile(const std::string& Name, const std::string& Text) {
+    const std::string Made = Name + ".tmp";
+    Write(Made, Text);
+    DeleteFileA(Name.c_str());
+    ASSERT_TRUE(MoveFileA(Made.c_str(), Name.c_str()));
+}
+
+bool Named(const std::vector<std::string>& Names, const std::string& Name) {
+    return std::any_of(Names.begin(), Names.end(),
+                       [&](const std::string& N) { return SameFileName(N, Name); });
+}
+
+TEST_F(SaveOwnFiles, AFileGivenTheNumberOfOneTheSaveMadeIsKeptAndNamed) {
+    const std::string Own = PageText("the person's own", 3000);
+    const std::string OldCopy = SaveSideName(Page, ".~old");
+    TFatVolume Fat;
+    TSaveSeamScope Scope(Fat.Seam);
+    // The save is cut while its copy of the previous text goes in; the person then removes that
+    // copy and puts a file of their own under its name.
+    Write(Page, Old);
+    {
+        TSaveSeam Cut = Fat.Seam;
+        Cut.BytesLeft = int64_t(Old.size()) / 2;
+        Cut.StopAtLimit = true;
+        TSaveSeamScope Stop(Cut);
+        TSaveFailure Failure;
+        ASSERT_EQ(SaveFileSafely(Page, New, Bak, Failure), TSaveOutcome::Stopped);
+    }
+    ASSERT_TRUE(Exists(OldCopy));
+    PutOwnFile(OldCopy, Own);
+    TSaveFailure Failure;
+    TSettleKept Kept;
+    const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+    SettleSaveLeftovers(Left, TLeftoverChoice::TakeOld, Failure, &Kept);
+    std::string Holding;
+    for (const std::string& N : Folder.Names())
+        if (ReadShared(Folder.File(N)) == Own)
+            Holding = Folder.File(N);
+    ASSERT_FALSE(Holding.empty()) << "the person's file was removed";
+    EXPECT_TRUE(Named(Kept.Strays, Holding) || Named(Left.Stray, Holding) ||
+                Failure.Text().find(ShownFileName(Holding)) != std::string::npos)
+        << Holding << " is named nowhere: " << Failure.Text();
+    EXPECT_TRUE(ReadShared(Page) == Old);
+}
+
+// A record an earlier build wrote names its files by number alone: it is still read and settled,
+// but a number alone vouches for no file, so what stands under a side name is kept, never removed.
+TEST_F(SaveOwnFiles, ARecordOfAnEarlierBuildVouchesForNoFileByNumberAlone) {
+    const std::string Record = SaveSideName(Page, ".~save"), OldCopy = SaveSideName(Page, ".~old");
+    Write(Page, Old);
+    {
+        TSaveSeam Cut;
+        Cut.BytesLeft = int64_t(Old.size()) / 2;
+        Cut.StopAtLimit = true;
+        TSaveSeamScope Stop(Cut);
+        TSaveFailure Failure;
+        ASSERT_EQ(SaveFileSafely(Page, New, Bak, Failure), TSaveOutcome::Stopped);
+    }
+    const std::string Cut = ReadShared(OldCopy);
+    // The lines as the earlier build wrote them: identities without their creation time.
+    std::string Lines = Read(Record), Earlier;
+    for (size_t At = 0; At < Lines.size();) {
+        size_t End = Lines.find("\r\n", At);
+        std::string Line = Lines.substr(At, End - At);
+        if (Line.starts_with("made: "))
+            Line = Line.substr(0, Line.rfind('-'));
+        else if (Line.starts_with("file identity: "))
+            Line = Line.substr(0, Line.rfind(' '));
+        Earlier += Line + "\r\n";
+        At = End + 2;
+    }
+    ASSERT_NE(Earlier, Lines);
+    Write(Record, Earlier);
+    TSaveFailure Failure;
+    TSettleKept Kept;
+    const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+    EXPECT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeOld, Failure, &Kept)) << Failure.Text();
+    EXPECT_TRUE(ReadShared(Page) == Old);
+    std::string Holding;
+    for (const std::string& N : Folder.Names())
+        if (ReadShared(Folder.File(N)) == Cut)
+            Holding = Folder.File(N);
+    ASSERT_FALSE(Holding.empty()) << "the cut copy was removed on a number alone";
+    EXPECT_TRUE(Named(Kept.Strays, Holding) || Named(Left.Stray, Holding)) << Holding;
+}
+
+// What another program does to a side file of a running save, through its name.
+enum class TAct { Write, Link, Rename, LinkOut };
+const char* ActName(TAct Act) {
+    switch (Act) {
+    case TAct::Write:
+        return "writes into it";
+    case TAct::Link:
+        return "puts a link to another file under its name";
+    case TAct::Rename:
+        return "renames it";
+    case TAct::LinkOut:
+        return "gives it a second name";
+    }
+    return "?";
+}
+
+// The names of the file, as the platform counts them; 0 where there is none.
+DWORD NamesOf(const std::string& Name) {
+    const HANDLE H = CreateFileA(Name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, 0, nullptr);
+    BY_HANDLE_FILE_INFORMATION Info{};
+    const bool Got = H != INVALID_HANDLE_VALUE && GetFileInformationByHandle(H, &Info);
+    if (H != INVALID_HANDLE_VALUE)
+        CloseHandle(H);
+    return Got ? Info.nNumberOfLinks : 0;
+}
+
+void Act(TAct What, const std::string& Side, const std::string& Archive, const std::string& Elsewhere,
+         const std::string& Text) {
+    switch (What) {
+    case TAct::Write: {
+        const HANDLE H =
+            CreateFileA(Side.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, 0, nullptr);
+        if (H != INVALID_HANDLE_VALUE) {
+            WriteLocked(H, Text);
+            CloseHandle(H);
+        }
+        break;
+    }
+    case TAct::Link:
+        if (DeleteFileA(Side.c_str()))
+            CreateHardLinkA(Side.c_str(), Archive.c_str(), nullptr);
+        break;
+    case TAct::Rename:
+        MoveFileA(Side.c_str(), Elsewhere.c_str());
+        break;
+    case TAct::LinkOut:
+        CreateHardLinkA(Elsewhere.c_str(), Side.c_str(), nullptr);
+        break;
+    }
+}
+
+// Another program acts on the side file a save made at each of the save's file calls from its
+// making on, through the name: the save holds that file until it renames or removes it, so the act
+// is refused, or the save does not say "saved" over it; the other program's file is never the page
+// or the backup, and the previous text is never lost.
+TEST_F(SaveOwnFiles, ASideFileIsTheSavesOwnUntilItIsRenamedOrRemoved) {
+    const std::string Archive = Folder.File("archive.html"), Elsewhere = Folder.File("elsewhere.html");
+    const std::string ArchiveText = PageText("archive", 3000), Other = PageText("other", 2000);
+    for (const bool Existed : {true, false})
+        for (const TAct What : {TAct::Write, TAct::Link, TAct::Rename, TAct::LinkOut}) {
+            const std::string Side = SaveSideName(Page, Existed ? ".~old" : ".~new");
+            for (int At = 0;; ++At) {
+                SCOPED_TRACE(std::string(Existed ? "in place: " : "new page: ") + ActName(What) +
+                             " at call " + std::to_string(At));
+                for (const std::string& N : Folder.Names())
+                    DeleteFileA(Folder.File(N).c_str());
+                Write(Archive, ArchiveText);
+                if (Existed)
+                    Write(Page, Old);
+                int Calls = 0, Made = -1;
+                bool Acted = false;
+                TSaveSeam Seam;
+                Seam.AtFileCall = [&](TFileCall Call, const std::string& File) {
+                    if (Made < 0 && Call == TFileCall::Create && SameFileName(File, Side))
+                        Made = Calls;
+                    if (Made >= 0 && Calls++ - Made == At && !Acted) {
+                        Acted = true;
+                        Act(What, Side, Archive, Elsewhere, Other);
+                    }
+                };
+                TSaveFailure Failure;
+                TSaveOutcome Outcome;
+                {
+                    TSaveSeamScope Scope(Seam);
+                    Outcome = SaveFileSafely(Page, New, Existed ? Bak : "", Failure);
+                }
+                if (!Acted)
+                    break;
+                EXPECT_TRUE(ReadShared(Archive) == ArchiveText);
+                EXPECT_EQ(NamesOf(Archive), 1u) << "archive.html took another name";
+                if (Outcome == TSaveOutcome::Saved) {
+                    EXPECT_TRUE(ReadShared(Page) == New);
+                    EXPECT_EQ(NamesOf(Page), 1u) << "the page is a second name of another file";
+                    if (Existed) {
+                        EXPECT_TRUE(ReadShared(Bak) == Old) << "the backup does not hold the previous text";
+                        EXPECT_EQ(NamesOf(Bak), 1u);
+                    }
+                } else if (Existed) {
+                    bool Kept = false;
+                    for (const std::string& N : Folder.Names())
+                        Kept = Kept || ReadShared(Folder.File(N)) == Old;
+                    EXPECT_TRUE(Kept) << "the previous text is in no file: " << Failure.Text();
+                }
+                if (HasFailure())
+                    return;
+            }
+        }
+}
+
+// Copies of the page a person keeps under the save's side names, with no record beside them: no
+// record names them, so the open keeps each whole and names it, and the next save loses none.
+TEST_F(SaveOwnFiles, CopiesOfThePageWithNoRecordAreKeptAndNamed) {
+    for (const char* Suffix : {".~bak", ".~new", ".~old"}) {
+        SCOPED_TRACE(Suffix);
+        for (const std::string& N : Folder.Names())
+            DeleteFileA(Folder.File(N).c_str());
+        Write(Page, Old);
+        Write(SaveSideName(Page, Suffix), Old);
+        TSaveFailure Failure;
+        TSettleKept Kept;
+        const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+        EXPECT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeOld, Failure, &Kept)) << Failure.Text();
+        ASSERT_EQ(Kept.Strays.size(), 1u);
+        EXPECT_TRUE(ReadShared(Kept.Strays[0]) == Old);
+        ASSERT_EQ(SaveFileSafely(Page, New, "", Failure), TSaveOutcome::Saved) << Failure.Text();
+        EXPECT_TRUE(ReadShared(Kept.Strays[0]) == Old) << "the copy's text is in no file";
+    }
 }
 
 } // namespace
