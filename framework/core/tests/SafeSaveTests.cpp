@@ -671,11 +671,16 @@ TEST_F(SafeSave, AnUnreadableRecordRemovesNothing) {
     EXPECT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Saved) << Failure.Text();
     EXPECT_EQ(Folder.Names(), Expected(false));
 
-    // Without a record, a second name of the page and a copy of exactly its text hold nothing that
-    // is not whole in the page: the next save removes them and goes on.
+    // Without a record, a second name of the page holds nothing that is not whole in the page, and
+    // goes; a copy of exactly its text may be the person's own (a backup before editing): no record
+    // names it, so it stays whole and is named, and the save goes on once it is moved away.
     ASSERT_TRUE(CreateHardLinkA(Own.c_str(), Page.c_str(), nullptr));
     Write(Page, Long);
     Write(Stray, Long);
+    EXPECT_EQ(SaveFileSafely(Page, ThirdText, "", Failure), TSaveOutcome::Failed);
+    EXPECT_NE(Failure.Text().find("\"" + Stray + "\""), std::string::npos) << Failure.Text();
+    EXPECT_TRUE(Read(Stray) == Long);
+    DeleteFileA(Stray.c_str());
     EXPECT_EQ(SaveFileSafely(Page, ThirdText, "", Failure), TSaveOutcome::Saved) << Failure.Text();
     EXPECT_EQ(Read(Page), ThirdText);
     EXPECT_EQ(Folder.Names(), Expected(false));
