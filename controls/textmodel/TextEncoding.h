@@ -11,6 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/textmodel/TextCodePage.h"
+#include "controls/textmodel/UntoldCharacters.h"
+
 enum TTextEncoding : uint8_t { teCodePage, teUtf8, teUtf16LE, teUtf16BE, teUtf32LE, teUtf32BE };
 
 struct TFileEncoding {
@@ -70,28 +73,6 @@ struct TFileEncoding {
     bool operator==(const TFileEncoding&) const = default;
 };
 
-namespace TextCodePage {
-// Stands for a character the code page lacks where held text is seen as code-page characters (a
-// search, the spell checker): the byte of a control character no one types.
-constexpr char kLacked = '\x81';
-// The character of a code-page byte. The five bytes the code page leaves undefined stand for the
-// control characters of the same number, so every byte has one character and back.
-uint32_t ToUnicode(uint8_t byte);
-// The byte of a character; false when the code page has none.
-bool FromUnicode(uint32_t codePoint, char& byte);
-void AppendUtf8(std::string& out, uint32_t codePoint);
-// One UTF-16 unit, or a surrogate pair above the first plane.
-void AppendUtf16(std::wstring& out, uint32_t codePoint);
-// The number of bytes of the strict UTF-8 character that begins at `i` (no overlong forms, no
-// surrogates, nothing past U+10FFFF); 0 when none begins there.
-size_t Utf8Length(std::string_view s, size_t i);
-// Code-page text as UTF-8 bytes, and back; false (and `text` unchanged) when `utf8` holds bytes
-// that are not UTF-8 of code-page characters.
-std::string ToUtf8(std::string_view text);
-void AppendUtf8Text(std::string& out, std::string_view text);
-bool FromUtf8(std::string_view utf8, std::string& text);
-} // namespace TextCodePage
-
 // A line of held text seen as code-page characters (CodePageView with TextCodePage::kLacked), and
 // the places in it: what code-page text (a search, the spell checker) finds in the view is where
 // it stands in the held text.
@@ -129,32 +110,6 @@ bool FormOfCharset(const std::string& charset, TFileEncoding& form);
 // names the set (empty when the head declares none).
 bool DeclaredFormOfNewText(std::string_view head, bool beyondAscii, TFileEncoding& form,
                            std::string& declared);
-
-// The refusal of a command that maps bytes (`command`, as "change the case of") on a page whose
-// characters are not told by their bytes; empty where the command may run.
-std::string UntoldCharactersRefusal(const TFileEncoding& encoding, const char* command);
-
-// What the escapes and shifts of a page whose characters are not told by their bytes have said up
-// to a place in its text (UntoldCharacters); a new one stands at the page's start.
-struct TUntoldState {
-    // The set its bytes below 128 stand in (0: ASCII), and in ISO-2022-KR and -CN whether they are
-    // shifted out to it.
-    uint8_t Mode = 0;
-    bool Shifted = false;
-    // Bytes of an escape, a shift or a character begun and not ended.
-    std::string Pending = {};
-    // UTF-7: the bits of a run read and not yet a unit of UTF-16.
-    uint32_t Bits = 0;
-    uint8_t BitCount = 0;
-};
-
-// The characters, as other programs take them, of bytes of a page whose characters are not told
-// by their bytes (`charset`, its UntoldCharset), read from `state` on, which is left where the
-// bytes end; with `out` null only the state is followed. A character begun before the bytes is
-// none of theirs, and one they begin and do not end is left in the state. Bytes that are no
-// character of the set become U+FFFD.
-void UntoldCharacters(const std::string& charset, std::string_view bytes, TUntoldState& state,
-                      std::wstring* out);
 
 // Decodes a file's bytes into the text a source holds, and says how to write it back. The bytes
 // are taken: where the text is the bytes themselves they become it, not a copy of them.
