@@ -186,9 +186,11 @@ const TMark* FindMark(std::string_view bytes) {
     return nullptr;
 }
 
-// The form of two or four bytes a unit the bytes are in: by their mark, or, without one, UTF-16 by
-// the look of its bytes; teCodePage for any other text.
-TTextEncoding WideFormOf(std::string_view bytes, const TMark* mark) {
+// The form of two or four bytes a unit the bytes are in: by their mark, or, without one, by the look
+// of its bytes where every sign agrees; teCodePage for any other text, and for one that only looks
+// like such a form (`unholdable`).
+TTextEncoding WideFormOf(std::string_view bytes, const TMark* mark, bool& unholdable) {
+    unholdable = false;
     if (mark)
         return mark->encoding == teUtf8 ? teCodePage : mark->encoding;
     switch (UnmarkedUtf16(bytes)) {
@@ -196,6 +198,13 @@ TTextEncoding WideFormOf(std::string_view bytes, const TMark* mark) {
         return teUtf16LE;
     case TUnmarkedUtf16::BigEndian:
         return teUtf16BE;
+    case TUnmarkedUtf16::Utf32LittleEndian:
+        return teUtf32LE;
+    case TUnmarkedUtf16::Utf32BigEndian:
+        return teUtf32BE;
+    case TUnmarkedUtf16::Unholdable:
+        unholdable = true;
+        break;
     case TUnmarkedUtf16::None:
         break;
     }
@@ -205,7 +214,7 @@ TTextEncoding WideFormOf(std::string_view bytes, const TMark* mark) {
 
 bool FileBytesAreText(std::string_view bytes, TFileEncoding& form, size_t& from) {
     const TMark* mark = FindMark(bytes);
-    if (WideFormOf(bytes, mark) != teCodePage)
+    if (bool unholdable = false; WideFormOf(bytes, mark, unholdable) != teCodePage || unholdable)
         return false;
     from = mark ? mark->size : 0;
     const bool multiByte = FindHighByte(bytes, from) < bytes.size();
@@ -236,7 +245,14 @@ TFileEncoding DecodeFileText(std::string bytes, std::string& text) {
         return result;
     }
     const TMark* mark = FindMark(bytes);
-    if (const TTextEncoding wide = WideFormOf(bytes, mark); wide != teCodePage) {
+    bool unholdable = false;
+    const TTextEncoding wide = WideFormOf(bytes, mark, unholdable);
+    if (unholdable) {
+        // Neither its characters nor its bytes can be edited without breaking the other reading.
+        text = std::move(bytes);
+        return TFileEncoding{teCodePage, false, false, true};
+    }
+    if (wide != teCodePage) {
         result.Encoding = wide;
         result.Bom = mark != nullptr;
         std::u32string chars;
