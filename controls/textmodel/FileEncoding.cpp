@@ -5,6 +5,7 @@
 
 #include "controls/textmodel/HeldForm.h"
 #include "controls/textmodel/LeadBytePages.h"
+#include "framework/core/CodePage.h"
 
 using TextCodePage::NextHeld;
 using TextCodePage::NextWide;
@@ -181,16 +182,22 @@ std::string TFileEncoding::CodePageView(const std::string& held, char unknown,
     return out;
 }
 
-std::string
-TFileEncoding::ChangeCodePageText(const std::string& held,
-                                  const std::function<std::string(const std::string&)>& routine) const {
+std::string TFileEncoding::ChangeCodePageText(
+    const std::string& held,
+    const std::function<std::string(uint32_t codePage, const std::string&)>& routine) const {
     if (!HasMultiByteChars())
-        return routine(held);
+        return routine(ProgramCodePage, held);
+    if (!HeldAsUtf8 && LeadBytePages::IsOneBytePage(LeadBytePage)) {
+        // The page's bytes are its characters: its letters change case by its own set, never
+        // into the letter the program's code page has at the same byte.
+        std::string changed = routine(LeadBytePage, held);
+        return changed.size() == held.size() ? changed : held;
+    }
     // Each character outside the code page stands in the view as a byte no routine changes, and
     // no word delimiter.
     std::vector<int32_t> offsets;
     const std::string view = CodePageView(held, TextCodePage::kLacked, &offsets);
-    const std::string changed = routine(view);
+    const std::string changed = routine(ProgramCodePage, view);
     if (changed.size() != view.size())
         return held;
     std::string out;

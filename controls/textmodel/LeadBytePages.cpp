@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "controls/textmodel/HeldForm.h"
 #include "controls/textmodel/TextEncoding.h"
@@ -100,6 +104,11 @@ std::string EucJpOfPlatform(const std::string& platform) {
         out += char(b != 0x8E ? trail | 0x80 : trail);
     }
     return out;
+}
+
+// The code page where the platform has it, 0 where not.
+uint32_t PlatformHas(uint32_t codePage) {
+    return IsValidCodePage(codePage) ? codePage : 0;
 }
 
 } // namespace
@@ -218,38 +227,39 @@ std::wstring LeadBytePages::ToWide(const std::string& held, const TFileEncoding&
     return out;
 }
 
+bool LeadBytePages::IsOneBytePage(uint32_t codePage) {
+    static constexpr uint32_t kMultiByte[] = {932, 936, 949, 950, 20932, HeldChars::kGb18030Page};
+    return codePage != 0 &&
+           std::find(std::begin(kMultiByte), std::end(kMultiByte), codePage) == std::end(kMultiByte);
+}
+
 const LeadBytePages::TSingleBytes& LeadBytePages::SingleBytesOf(uint32_t codePage) {
-    static const std::array<TSingleBytes, 6> tables = [] {
+    // Read once a page: a view maps every byte of every line it shows.
+    static std::mutex guard;
+    static std::vector<std::unique_ptr<TSingleBytes>> tables;
+    const std::lock_guard<std::mutex> lock(guard);
+    for (const auto& table : tables)
+        if (table->codePage == codePage)
+            return *table;
+    auto table = std::make_unique<TSingleBytes>();
+    table->codePage = codePage;
+    table->toProgram.fill(-1);
+    table->fromProgram.fill(-1);
+    for (int b = 0; b < 0x100; ++b) {
+        const char byte = char(b);
+        wchar_t wide = 0;
         // GB18030's only bytes alone beyond ASCII are none (0x80 and 0xFF begin no character).
-        std::array<TSingleBytes, 6> t{{{932, {}, {}},
-                                       {936, {}, {}},
-                                       {949, {}, {}},
-                                       {950, {}, {}},
-                                       {20932, {}, {}},
-                                       {HeldChars::kGb18030Page, {}, {}}}};
-        for (TSingleBytes& table : t) {
-            table.toProgram.fill(-1);
-            table.fromProgram.fill(-1);
-            for (int b = 0; b < 0x100; ++b) {
-                const char byte = char(b);
-                wchar_t wide = 0;
-                if (b < 0x80)
-                    table.toProgram[size_t(b)] = table.fromProgram[size_t(b)] = int16_t(b);
-                else if (table.codePage != HeldChars::kGb18030Page &&
-                         !HeldChars::IsLeadByte(table.codePage, uint8_t(b)) &&
-                         MultiByteToWideChar(table.codePage, MB_ERR_INVALID_CHARS, &byte, 1, &wide, 1) == 1)
-                    if (char own; TextCodePage::FromUnicode(uint16_t(wide), own)) {
-                        table.toProgram[size_t(b)] = uint8_t(own);
-                        table.fromProgram[uint8_t(own)] = int16_t(b);
-                    }
+        if (b < 0x80)
+            table->toProgram[size_t(b)] = table->fromProgram[size_t(b)] = int16_t(b);
+        else if (codePage != HeldChars::kGb18030Page && !HeldChars::IsLeadByte(codePage, uint8_t(b)) &&
+                 MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, &byte, 1, &wide, 1) == 1)
+            if (char own; TextCodePage::FromUnicode(uint16_t(wide), own)) {
+                table->toProgram[size_t(b)] = uint8_t(own);
+                table->fromProgram[uint8_t(own)] = int16_t(b);
             }
-        }
-        return t;
-    }();
-    for (const TSingleBytes& table : tables)
-        if (table.codePage == codePage)
-            return table;
-    return tables[0];
+    }
+    tables.push_back(std::move(table));
+    return *tables.back();
 }
 
 uint32_t LeadBytePageOf(const std::string& charset) {
@@ -301,9 +311,82 @@ uint32_t LeadBytePageOf(const std::string& charset) {
         {"x-x-big5", 950},
         {"big5-hkscs", 950},
         {"cp950", 950},
+        // Sets of one byte a character, under the names browsers read them by.
+        {"windows-1250", 1250},
+        {"cp1250", 1250},
+        {"x-cp1250", 1250},
+        {"windows-1251", 1251},
+        {"cp1251", 1251},
+        {"x-cp1251", 1251},
+        {"windows-1253", 1253},
+        {"cp1253", 1253},
+        {"x-cp1253", 1253},
+        {"windows-1254", 1254},
+        {"cp1254", 1254},
+        {"x-cp1254", 1254},
+        {"iso-8859-9", 1254},
+        {"iso8859-9", 1254},
+        {"iso_8859-9", 1254},
+        {"latin5", 1254},
+        {"windows-1255", 1255},
+        {"cp1255", 1255},
+        {"windows-1256", 1256},
+        {"cp1256", 1256},
+        {"windows-1257", 1257},
+        {"cp1257", 1257},
+        {"windows-1258", 1258},
+        {"cp1258", 1258},
+        {"windows-874", 874},
+        {"tis-620", 874},
+        {"iso-8859-11", 874},
+        {"ibm866", 866},
+        {"cp866", 866},
+        {"866", 866},
+        {"koi8-r", 20866},
+        {"koi8_r", 20866},
+        {"koi8", 20866},
+        {"koi", 20866},
+        {"cskoi8r", 20866},
+        {"koi8-u", 21866},
+        {"koi8-ru", 21866},
+        {"iso-8859-2", 28592},
+        {"iso8859-2", 28592},
+        {"iso_8859-2", 28592},
+        {"latin2", 28592},
+        {"l2", 28592},
+        {"csisolatin2", 28592},
+        {"iso-8859-3", 28593},
+        {"iso8859-3", 28593},
+        {"latin3", 28593},
+        {"iso-8859-4", 28594},
+        {"iso8859-4", 28594},
+        {"latin4", 28594},
+        {"iso-8859-5", 28595},
+        {"iso8859-5", 28595},
+        {"iso_8859-5", 28595},
+        {"cyrillic", 28595},
+        {"csisolatincyrillic", 28595},
+        {"iso-8859-6", 28596},
+        {"iso8859-6", 28596},
+        {"arabic", 28596},
+        {"iso-8859-7", 28597},
+        {"iso8859-7", 28597},
+        {"iso_8859-7", 28597},
+        {"greek", 28597},
+        {"greek8", 28597},
+        {"iso-8859-8", 28598},
+        {"iso8859-8", 28598},
+        {"hebrew", 28598},
+        {"iso-8859-13", 28603},
+        {"iso8859-13", 28603},
+        {"iso-8859-15", 28605},
+        {"iso8859-15", 28605},
+        {"iso_8859-15", 28605},
+        {"latin9", 28605},
     };
     for (const auto& p : pages)
         if (charset == p.name)
-            return p.codePage;
+            // A one-byte set the platform lacks stays in the program's code page, as before.
+            return LeadBytePages::IsOneBytePage(p.codePage) ? PlatformHas(p.codePage) : p.codePage;
     return 0;
 }

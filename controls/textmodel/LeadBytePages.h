@@ -1,6 +1,7 @@
 #pragma once
-// Pages in a character set of one- and two-byte characters (TFileEncoding::LeadBytePage), read and
-// made through the platform's code page of that set.
+// Pages held in a character set of their own (TFileEncoding::LeadBytePage): one of one- and two-byte
+// characters, or one of one-byte characters other than the program's code page; read and made
+// through the platform's code page of that set.
 
 #include <array>
 #include <cstdint>
@@ -24,4 +25,7 @@ struct TSingleBytes {
     std::array<int16_t, 256> toProgram, fromProgram;
 };
 const TSingleBytes& SingleBytesOf(uint32_t codePage);
+// Every character of the page is one byte (windows-1251, KOI8-R, ...): its bytes are its
+// characters, and a change of case is made in its own code page.
+bool IsOneBytePage(uint32_t codePage);
 } // namespace LeadBytePages
