@@ -6,11 +6,10 @@
 
 #include <string>
 
+#include "ClipboardCharacters.h"
 #include "SourceTestUtil.h"
 #include "controls/textmodel/FindReplace.h"
 #include "controls/textmodel/MemoOptions.h"
-#include "framework/ui/Clipbrd.h"
-#include "framework/ui/tests/OtherProgramClipboard.h"
 
 namespace {
 
@@ -41,24 +40,6 @@ std::string CaseOf(const std::string& bytes, UINT codePage, bool upper) {
     }
     return out;
 }
-
-void PutCharacters(const std::wstring& text) {
-    Clipboard().Clear();
-    Clipboard().SetBuffer(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-}
-
-std::wstring ClipboardCharacters() {
-    const std::vector<uint8_t> bytes = Clipboard().GetBuffer(CF_UNICODETEXT);
-    std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
-    std::copy(bytes.begin(), bytes.begin() + long(text.size() * sizeof(wchar_t)),
-              reinterpret_cast<uint8_t*>(text.data()));
-    return text.substr(0, text.find(L'\0'));
-}
-
-struct TMemoryClipboardInPlace {
-    std::unique_ptr<TClipboard> old = SetClipboard(std::make_unique<TMemoryClipboard>());
-    ~TMemoryClipboardInPlace() { SetClipboard(std::move(old)); }
-};
 
 struct TOneByteSet {
     const char* name;
