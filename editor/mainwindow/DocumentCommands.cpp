@@ -60,8 +60,9 @@ std::string FullName(fileinfoclass* Doc) {
 std::string UnshownCharactersNote(fileinfoclass* Doc) {
     if (Doc->memoSource->FileEncoding().Undecodable)
         return ShownFileName(FilePart(Doc)) +
-               " is in UTF-16 or UTF-32 but holds a code that is no character: it is shown as its bytes and "
-               "opened read-only, so that they are kept as they are.";
+               " is in UTF-16 or UTF-32, or looks as if it were, but not all of its bytes read as characters "
+               "of that form: it is shown as its bytes and opened read-only, so that they are kept as they "
+               "are.";
     std::string Text = ShownFileName(FilePart(Doc)) +
                        " holds characters this editor cannot show; they are kept as they are.";
     // Held as UTF-8 in the editor, but saved in the file's own Unicode form.

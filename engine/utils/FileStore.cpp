@@ -227,7 +227,9 @@ std::string FileStore::whyNotWritableBack() const {
         return "it holds a NUL character (line " + std::to_string(nulCharacters_[0].line) + ", character " +
                std::to_string(nulCharacters_[0].character) + "), which would be written back as a blank";
     if (!formRoundTrips_)
-        return "its Unicode text holds a code that is no character, which cannot be written back as it was";
+        return "its bytes are UTF-16 or UTF-32, or look as if they were, but not all of them read as "
+               "characters "
+               "of that form, which cannot be written back as they were";
     return {};
 }
 
@@ -287,10 +289,12 @@ bool decodeUnicode(std::unique_ptr<char[]>& text, size_t& length, zel::text::Uni
                    uint32_t& page, bool& roundTrips) {
     form = zel::text::unicodeForm(text.get(), length);
     marked = form != zel::text::UnicodeForm::None;
+    bool unholdable = false;
     if (!marked)
-        form = zel::text::unmarkedForm(text.get(), length);
+        form = zel::text::unmarkedForm(text.get(), length, &unholdable);
     page = 0;
-    roundTrips = true;
+    // A text that only looks like UTF-16 or UTF-32 is read as its bytes, and never written back.
+    roundTrips = !unholdable;
     if (form == zel::text::UnicodeForm::None)
         return true;
     const size_t mark = marked ? zel::text::markSize(form) : 0;

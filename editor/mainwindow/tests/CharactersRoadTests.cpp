@@ -668,3 +668,89 @@ TEST_F(MainRoad, EveryToolKeepsTheCharactersOfPagesInEveryCharacterSet) {
 }
 
 } // namespace
+
+namespace {
+
+// Characters in a code page, and back, by the platform.
+std::string BytesIn(const std::wstring& Text, UINT CodePage) {
+    std::string Out(Text.size() * 4, '\0');
+    Out.resize(size_t(std::max(0, WideCharToMultiByte(CodePage, 0, Text.data(), int(Text.size()), Out.data(),
+                                                      int(Out.size()), nullptr, nullptr))));
+    return Out;
+}
+std::wstring CharactersIn(const std::string& Bytes, UINT CodePage) {
+    std::wstring Out(Bytes.size(), L'\0');
+    Out.resize(size_t(std::max(
+        0, MultiByteToWideChar(CodePage, 0, Bytes.data(), int(Bytes.size()), Out.data(), int(Out.size())))));
+    return Out;
+}
+
+} // namespace
+
+// The Russian page of the web server's manual made windows-1251 and KOI8-R, on every system code
+// page: Я typed at its top goes in as the set's byte, a word typed into Find in capitals is found
+// in small letters and copied to other programs as its characters, and Ctrl+A, Ctrl+K N makes
+// capitals of the set's own letters (1251's я is Я, never 1252's Ÿ at 0x9F); the saved page is
+// the set's bytes of exactly that.
+TEST_F(MainRoad, ARussianPageInAOneByteSetTakesFindsCopiesAndChangesTheCaseOfItsOwnLetters) {
+    const std::string Utf8 = ReadFile("Z:\\usr\\share\\doc\\apache2-doc\\manual\\ru\\getting-started.html");
+    ASSERT_FALSE(Utf8.empty()) << "apache2-doc is missing";
+    const std::wstring Russian = CharactersIn(Utf8, CP_UTF8);
+    const size_t Named = Russian.find(L"charset=UTF-8");
+    ASSERT_NE(Named, std::wstring::npos);
+    const std::wstring Word = L"\u041D\u0410\u0427\u0410\u041B\u041E"; // НАЧАЛО
+    for (const auto& [Set, CodePage] : {std::pair<const wchar_t*, UINT>{L"windows-1251", 1251},
+                                        std::pair<const wchar_t*, UINT>{L"KOI8-R", 20866}}) {
+        SCOPED_TRACE(CodePage);
+        std::wstring Characters = Russian;
+        Characters.replace(Named + 8, 5, Set);
+        const std::string Page = BytesIn(Characters, CodePage);
+        ASSERT_EQ(CharactersIn(Page, CodePage), Characters);
+        const fs::path File = Work / "getting-started.html";
+        TEditor E = OpenOn(File, Page);
+        ASSERT_NE(E.Main, nullptr) << Boxes();
+        TProcessDriver::SendChord(E.Main, {VK_CONTROL, VK_HOME});
+        TProcessDriver::SendText(E.Memo, L"\u042F");
+        const std::wstring Typed = L"\u042F" + Characters;
+        EXPECT_TRUE(
+            TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 0) == "1: 2"; }, 10000))
+            << Driver.StatusText(E.Status, 0) << " " << Driver.StatusText(E.Status, 3);
+        // Where Find stops: behind the first НАЧАЛО of any case.
+        std::wstring Upper = Typed;
+        CharUpperBuffW(Upper.data(), DWORD(Upper.size()));
+        const size_t At = Upper.find(Word);
+        ASSERT_NE(At, std::wstring::npos);
+        const size_t LineStart = Typed.rfind(L'\n', At) + 1;
+        const std::string Behind =
+            std::to_string(std::count(Typed.begin(), Typed.begin() + long(At), L'\n') + 1) + ": " +
+            std::to_string(At - LineStart + Word.size() + 1);
+        TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'F'});
+        HWND Find = Driver.WaitForTopWindow(
+            [&](const std::string& Shown, const std::string&) { return Shown == "Find Text"; }, 10000);
+        ASSERT_NE(Find, nullptr) << Boxes();
+        ClearBox(Find);
+        TProcessDriver::SendText(Find, Word);
+        TProcessDriver::SendKey(Find, VK_TAB);
+        TProcessDriver::SendKey(Find, VK_RETURN);
+        EXPECT_TRUE(
+            TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 0) == Behind; }, 10000))
+            << Driver.StatusText(E.Status, 0) << " " << Boxes();
+        TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'C'});
+        std::wstring Copied;
+        EXPECT_TRUE(TProcessDriver::WaitUntil(
+            [&] { return (Copied = OtherProgramReads()) == Typed.substr(At, Word.size()); }, 10000))
+            << Copied.size() << " characters on the clipboard";
+        TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'A'});
+        TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'K'});
+        TProcessDriver::SendKey(E.Main, 'N');
+        TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
+        // Every letter of the set in capitals, through the platform's case of its characters.
+        const std::string Expected = BytesIn(Upper, CodePage);
+        ASSERT_EQ(CharactersIn(Expected, CodePage), Upper);
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(File) == Expected; }, 10000))
+            << Difference(ReadFile(File), Expected);
+        Screenshot(E.Main, ShotFolder() / ("main_road_russian_" + std::to_string(CodePage) + ".png"));
+        EXPECT_EQ(Boxes(), "");
+        Driver.Kill();
+    }
+}
