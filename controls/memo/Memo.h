@@ -158,9 +158,9 @@ public:
     void InsertSpace() { InsertChar(' '); }
     void Undo() { GetSource()->Undo(); }
     void Redo() { GetSource()->Redo(); }
-    void CopyToClipboard();
-    void CutToClipboard();
-    void PasteFromClipboard();
+    virtual void CopyToClipboard();
+    virtual void CutToClipboard();
+    virtual void PasteFromClipboard();
     // cbRtf: copying adds the block as "Rich Text Format", pasting prefers it.
     TClipboardType ClipboardType() const { return FClipboardType; }
     void SetClipboardType(TClipboardType Value) { FClipboardType = Value; }
