@@ -160,8 +160,9 @@ void TNVFrmFolderBrowseDlg::DeleteBtnClick(TObject*) {
 }
 
 void TNVFrmFolderBrowseDlg::DoShow() {
-    TForm::DoShow();
     FTree->FillItems();
+    // Last, so that the caller's handler finds the tree filled.
+    TForm::DoShow();
 }
 
 void TNVFrmFolderBrowseDlg::NVShellTree1Change(TObject*) {

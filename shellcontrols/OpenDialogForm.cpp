@@ -622,7 +622,6 @@ void TNVFrmOpenDlg::ShowTree(bool Show) {
 }
 
 void TNVFrmOpenDlg::DoShow() {
-    TForm::DoShow();
     SendMessageA(FFileTypesCbx->Handle(), CB_SETEXTENDEDUI, TRUE, 0);
     if (!(FOptions & nvofAllowTree) && FShowTreeBtn->Visible()) {
         FShowTreeBtn->SetVisible(false);
@@ -661,6 +660,8 @@ void TNVFrmOpenDlg::DoShow() {
     FFileNameEdt->SelectAll();
     FFromSelection = false;
     FShown = true;
+    // Last, so that the caller's handler finds the starting folder and its files in place.
+    TForm::DoShow();
 }
 
 void TNVFrmOpenDlg::NVShellList1Change(TObject*) {

@@ -204,6 +204,10 @@ HRESULT InvokeVerb(HWND Window, IContextMenu* ContextMenu, const std::string& Ve
     return ContextMenu->InvokeCommand(&Info);
 }
 
+HRESULT InvokeVerb(HWND Window, IContextMenu* ContextMenu, UINT Offset) {
+    return InvokeCommandByOffset(Window, ContextMenu, Offset);
+}
+
 bool NVIsRenameCommand(IContextMenu* ContextMenu, UINT Command) {
     if (!ContextMenu || Command < NVFirstShellCommand)
         return false;

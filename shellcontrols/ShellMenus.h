@@ -44,6 +44,8 @@ int NVFindVerbOffset(IContextMenu* ContextMenu, const std::string& Verb);
 // Runs the command whose canonical verb is Verb. A verb that no menu item reports is handed to
 // the shell by name, never replaced by some other command.
 HRESULT InvokeVerb(HWND Window, IContextMenu* ContextMenu, const std::string& Verb);
+// A verb given as its offset among the menu's commands: run as it is, without reading the menu.
+HRESULT InvokeVerb(HWND Window, IContextMenu* ContextMenu, UINT Offset);
 // Whether the chosen command number of a shown menu is the shell's rename command.
 bool NVIsRenameCommand(IContextMenu* ContextMenu, UINT Command);
 // The folder's context menu for its items, and InvokeVerb on it. Raises ENVOleError when the

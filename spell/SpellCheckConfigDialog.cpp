@@ -114,8 +114,8 @@ void TSpellCheckConfigDialog::DialogControlConfigurationAvailable(TObject*) {
     CustomCombo->SetEnabled(on(enabled, sdcCustomDictionary));
     OK->SetEnabled(on(enabled, sdcConfigOK));
     HelpButton->SetEnabled(on(enabled, sdcHelp));
-    // Reset follows what the program allows, like every other command.
-    ResetButton->SetEnabled(on(enabled, sdcResetDefaults));
+    // Offered is allowed: a reset only brings back the checker's own defaults.
+    ResetButton->SetEnabled(on(visible, sdcResetDefaults));
 
     if (!DictionariesButton->Visible() && !CustomCombo->Visible())
         MainDictionaries->SetHeight(DictionariesButton->Top() + DictionariesButton->Height() -

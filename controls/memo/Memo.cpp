@@ -1,6 +1,5 @@
 // The memo itself: its published properties, the unit's list of memos and its start-up, making and
-// destroying a memo, binding it to a source, its text and selection as the source holds them, focus,
-// and the place kept for each source while the memo shows another.
+// destroying a memo, binding it to a source, its text and selection as the source holds them, and focus.
 #include "controls/memo/Memo.h"
 
 #include <algorithm>
@@ -719,35 +718,4 @@ void TCustomHSMemo::DoKillFocus() {
     if (FLineHighlight->Visible())
         InvalidateLines(CaretLine(), CaretLine());
     GetSource()->NavigateHandler = [this](int32_t& Lines, int32_t& Chars) { GetNavigation(Lines, Chars); };
-}
-
-// --- position store -------------------------------------------------------------------------
-
-void TMemoPostionStore::SavePosition(TCustomHSMemo& Memo) {
-    TCustomMemoSource* Source = Memo.GetSource();
-    auto It = std::lower_bound(FItems.begin(), FItems.end(), Source,
-                               [](const TStoredPosition& P, TCustomMemoSource* S) { return P.Source < S; });
-    const TStoredPosition Entry{Source, Memo.WinLine(), Memo.WinChar(), Memo.GetCaretPoint()};
-    if (It != FItems.end() && It->Source == Source)
-        *It = Entry;
-    else
-        FItems.insert(It, Entry);
-}
-
-void TMemoPostionStore::RestorePosition(TCustomHSMemo& Memo) {
-    TCustomMemoSource* Source = Memo.GetSource();
-    auto It = std::lower_bound(FItems.begin(), FItems.end(), Source,
-                               [](const TStoredPosition& P, TCustomMemoSource* S) { return P.Source < S; });
-    if (It == FItems.end() || It->Source != Source)
-        return;
-    TSourceUpdate Update(*Source, 2);
-    Memo.FWinLine = It->WinLine;
-    Memo.FWinChar = It->WinChar;
-    Source->JumpTo(It->Caret.x, It->Caret.y);
-}
-
-void TMemoPostionStore::Forget(TCustomMemoSource* Source) {
-    FItems.erase(std::remove_if(FItems.begin(), FItems.end(),
-                                [Source](const TStoredPosition& P) { return P.Source == Source; }),
-                 FItems.end());
 }

@@ -18,8 +18,13 @@
 #include "framework/ui/StdCtrls.h"
 #include "controls/memo/MemoDrawSink.h"
 #include "controls/memo/MemoTypes.h"
+#include "controls/memo/MemoUnit.h"
+#include "controls/memo/GutterBackground.h"
 #include "controls/memo/GutterImages.h"
 #include "controls/memo/MemoEnvOptions.h"
+#include "controls/memo/MemoEvents.h"
+#include "controls/memo/MemoPositionStore.h"
+#include "controls/memo/MemoPrintHooks.h"
 #include "controls/memo/MemoWordWrap.h"
 #include "controls/memo/TextStyles.h"
 #include "controls/textmodel/MemoSource.h"
@@ -33,37 +38,9 @@ class TMenuItem;
 class TMemoPopupList;
 class TAttributeParser;
 class TMemoAttributes;
-class TGutterBackground;
 class TMemoCodeTemplates;
 
-// The printing of every memo, handed to the view by the printing library.
-struct TMemoPrintHooks {
-    std::function<void(TCustomHSMemo&Memo)> Print, PrintWithDialog;
-    std::function<TForm*(TCustomHSMemo&Memo)> CreatePrintDialog, CreatePrintProgressDialog;
-    std::function<std::string(TCustomHSMemo& Memo, const std::string& Text, TPrintType Kind)> DoBeforePrint;
-};
-void RegisterMemoPrintHooks(const TMemoPrintHooks& Hooks);
-
-// The list of every live memo, in creation order.
-const std::vector<TCustomHSMemo*>& MemoList();
-// The first memo (in MemoList order) that shows the source, or nullptr.
-TCustomHSMemo* GetConnectedMemo(TCustomMemoSource* Source);
-// Clears List, then appends every memo that shows the source.
-void GetConnectedMemos(TCustomMemoSource* Source, std::vector<TCustomHSMemo*>& List);
-int32_t GetConnectedMemoCount(TCustomMemoSource* Source);
-// The source of the memo that last received the focus (the find and replace window works on it).
-TCustomMemoSource* LastFocusedMemoSource();
-class TSyntaxBlock;
-// Start-up of the memo unit, once, by the program: registers the memo's default key map under the
-// name "Default" and the clipboard format "Rich Text Format". DoneMemoUnit empties the unit's lists.
-void InitMemoUnit();
-void DoneMemoUnit();
-// The clipboard format number of "Rich Text Format" (0 before InitMemoUnit).
-UINT MemoRtfClipboardFormat();
-// The syntax block at the caret of a memo whose parser is a TSyntaxParser; null otherwise.
-const TSyntaxBlock* GetSyntaxBlockAtCursor(TCustomHSMemo& Memo);
-
-class TCustomHSMemo : public THSCustomControl, public TTextStyleHost {
+class TCustomHSMemo : public THSCustomControl, public TTextStyleHost, public TMemoEvents {
     ZEL_DECLARE_CLASS(TCustomHSMemo)
 public:
     explicit TCustomHSMemo(TComponent* AOwner);
@@ -181,9 +158,9 @@ public:
     void InsertSpace() { InsertChar(' '); }
     void Undo() { GetSource()->Undo(); }
     void Redo() { GetSource()->Redo(); }
-    void CopyToClipboard();
-    void CutToClipboard();
-    void PasteFromClipboard();
+    virtual void CopyToClipboard();
+    virtual void CutToClipboard();
+    virtual void PasteFromClipboard();
     // cbRtf: copying adds the block as "Rich Text Format", pasting prefers it.
     TClipboardType ClipboardType() const { return FClipboardType; }
     void SetClipboardType(TClipboardType Value) { FClipboardType = Value; }
@@ -217,8 +194,6 @@ public:
     void LoadFromRtfStream(TStream& Stream);
     void LoadFromHtmlFile(const std::string& Name);
     void LoadFromRtfFile(const std::string& Name);
-    // May change every piece of exported text after it was escaped for the format.
-    std::function<void(TObject* Sender, std::string& S)> OnExportString;
     // The text model's file, read or written through it; the file's name becomes the text's name.
     void LoadFromFile(const std::string& Name);
     void SaveToFile(const std::string& Name);
@@ -655,30 +630,6 @@ public:
     TMemoAttributes& GetSelAttributes() { return SelAttributes(); }
     void SetSelAttributes(TMemoAttributes* Value);
 
-    // --- events
-    TCollapseStateChanging OnCollapseStateChanging;
-    TCollapseStateChanged OnCollapseStateChanged;
-    THintPopupEvent OnHintPopup;
-    THintInsertEvent OnHintInsert;
-    TFindStringInPopupEvent OnFindStringInPopup;
-    TStringsEvent OnTemplateInsert;
-    TMemoChangeEvent OnStateChange;
-    TNotifyEvent OnSelectionChange;
-    TNotifyEvent OnChange;
-    TClickGutterEvent OnClickGutter;
-    TMemoScrollEvent OnMemoScroll;
-    TVertScrollEvent OnVerticalScroll;
-    TGetLineNumberEvent OnGetLineNumber;
-    TGetColorStyleEvent OnGetColorStyle;
-    TCustomStringEvent OnCustomString;
-    TGetFontFromStyleEvent OnGetFontFromStyle;
-    TCustomDrawEvent OnCustomDraw;
-    TDrawGutterEvent OnDrawGutter;
-    TJumpToUrlEvent OnJumpToUrl;
-    TCreateDialogEvent OnCreateDialog;
-    // A print's header and footer texts, offered before they are printed (MemoPrint.cpp).
-    TBeforePrintEvent OnBeforePrint;
-
     void WndProc(TMessage& Message) override;
     // The key-map builder registered as "Default": the memo's own map.
     static void BuildDefaultKeyMap(TObject* Control);
@@ -731,7 +682,6 @@ protected:
     virtual void CollapseStateChanged(int32_t Line, bool Collapsed);
 
 private:
-    friend class TMemoPainter;
     friend class TMemoPostionStore;
     void SourceNotify(TObject* Sender, int32_t First, int32_t Last);
     void BindSource(TCustomMemoSource* Source, bool Initial);
@@ -968,39 +918,9 @@ private:
     std::vector<int32_t> FCharSp;
 };
 
-// The gutter strip's picture or gradient, with the gutter's edge lines drawn into it.
-class TGutterBackground : public TControlBackground {
-public:
-    explicit TGutterBackground(TCustomHSMemo* Memo) : TControlBackground(Memo), FMemo(Memo) {}
-    RECT GetPaintRect() override;
-    TBrush& GetPaintBrush() override;
-    void PaintBackground() override;
-
-private:
-    TCustomHSMemo* FMemo;
-};
-
 // The published form; adds nothing but the class name that forms and other programs see.
 class THSMemo : public TCustomHSMemo {
     ZEL_DECLARE_CLASS(THSMemo)
 public:
     explicit THSMemo(TComponent* AOwner) : TCustomHSMemo(AOwner) {}
-};
-
-// Keeps each source's scroll and caret position while a memo shows another source.
-class TMemoPostionStore {
-public:
-    void SavePosition(TCustomHSMemo& Memo);
-    void RestorePosition(TCustomHSMemo& Memo);
-    int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
-    // Drops the entry of a source that goes away.
-    void Forget(TCustomMemoSource* Source);
-
-private:
-    struct TStoredPosition {
-        TCustomMemoSource* Source;
-        int32_t WinLine, WinChar;
-        POINT Caret;
-    };
-    std::vector<TStoredPosition> FItems; // ordered by source identity
 };

@@ -247,9 +247,10 @@ int32_t TStringsCodeDesigner::GetMethodState(const std::string& name) {
     return GetMethodEnd(point) ? 0 : 2;
 }
 
-void TStringsCodeDesigner::GetMethods(const TMethodTypeData*, std::vector<std::string>& list) {
+void TStringsCodeDesigner::GetMethods(const TMethodTypeData* typeData, std::vector<std::string>& list) {
     for (const auto& r : ScanRoutines())
-        list.push_back(r.Name);
+        if (IsOwnRoutine(r) && (!typeData || IsEqualDeclaration(r, *typeData)))
+            list.push_back(r.Name);
 }
 
 bool TStringsCodeDesigner::ShowMethod(const std::string& name) {

@@ -101,9 +101,9 @@ public:
     bool RefreshStrings();
 
     // With the parser on the first token of the named routine, `point` there.
-    bool FindMethodStart(const std::string& name, TCodePoint& point);
+    virtual bool FindMethodStart(const std::string& name, TCodePoint& point);
     // As FindMethodStart, then steps past the routine's name, where GetMethodEnd reads on.
-    bool FindMethod(const std::string& name, TCodePoint& point);
+    virtual bool FindMethod(const std::string& name, TCodePoint& point);
     // With the parser on a routine's first token: reads its name, leaving the parser on it; false
     // for an unnamed routine.
     virtual bool ScanMethodName(TCodeRoutine& r);
@@ -111,13 +111,16 @@ public:
     // routine never ends). True when the routine ends and nothing lies in its body.
     virtual bool GetMethodEnd(TCodePoint& point);
     // Deletes the first empty routine that can be deleted; false when there is none.
-    bool DoDeleteEmptyMethods();
+    virtual bool DoDeleteEmptyMethods();
     std::vector<TCodeRoutine> ScanRoutines();
     virtual bool IdentsEqual(const std::string& a, const std::string& b) const;
     virtual std::string GetComment() const { return std::string(); }
     virtual std::string GetUseUnitString() const { return GetComment() + "USEUNIT "; }
     virtual void GetMethodTemplate(const std::string& name, const TMethodTypeData& typeData,
                                    std::vector<std::string>& list) = 0;
+    // Whether the routine's parameters are those of the event type. A language whose routine heads
+    // carry no types takes any routine for any event.
+    virtual bool IsEqualDeclaration(const TCodeRoutine&, const TMethodTypeData&) const { return true; }
     // Whether a routine found by its name is one of this designer's own handlers.
     virtual bool IsOwnRoutine(const TCodeRoutine&) const { return true; }
     // Line shown for a routine whose head is on `head`.

@@ -481,10 +481,6 @@ void TCustomMemoSource::JustifyText() {
 
 // ---------------------------------------------------------------- brackets
 
-bool TCustomMemoSource::IsSyntaxParser() const {
-    return FParser && SameText(FParser->ClassName(), "TSyntaxParser");
-}
-
 int32_t TCustomMemoSource::FindWord(const std::string& word, int32_t chr, int32_t line, bool forward,
                                     bool wholeWord) {
     if (word.empty() || line < 0 || line >= GetStrCount())

@@ -427,6 +427,10 @@ void TCustomMemoSource::SetLineTextStyle(int32_t line, uint8_t style) {
 
 // ---------------------------------------------------------------- selection and positions
 
+bool TCustomMemoSource::IsSyntaxParser() const {
+    return FParser && SameText(FParser->ClassName(), "TSyntaxParser");
+}
+
 void TCustomMemoSource::CheckSelectionType(TSelectionType& t) {
     if (t != stNotSelected) {
         if (FBlockOption == bkNone)
@@ -463,10 +467,12 @@ void TCustomMemoSource::SetFoundRect(const TMemoRect& r) {
     EndUpdate();
 }
 
-bool TCustomMemoSource::IsBlockEmpty() const {
-    if (FSelectionType == stStreamSel)
-        return FBlockBegin.SameAs(FBlockEnd);
-    if (FSelectionType == stBlockSel)
+bool TCustomMemoSource::IsBlockEmpty(TSelectionType type) const {
+    // A stream block ends before its end column, a column block at it.
+    if (type == stStreamSel)
+        return FBlockBegin.Line > FBlockEnd.Line ||
+               (FBlockBegin.Line == FBlockEnd.Line && FBlockBegin.Char >= FBlockEnd.Char);
+    if (type == stBlockSel)
         return FBlockBegin.Line > FBlockEnd.Line || FBlockBegin.Char > FBlockEnd.Char;
     return true;
 }

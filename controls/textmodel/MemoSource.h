@@ -190,8 +190,10 @@ public:
     // Number of replacements the last replace command made.
     int32_t ReplacementCount = 0;
     void ClearSelection() { SetSelectionType(stNotSelected); }
-    bool IsBlockEmpty() const;
-    void CheckSelectionType(TSelectionType& t);
+    // A block of the type whose start does not lie before its end; every other type is empty.
+    bool IsBlockEmpty(TSelectionType type) const;
+    bool IsBlockEmpty() const { return IsBlockEmpty(FSelectionType); }
+    virtual void CheckSelectionType(TSelectionType& t);
     TPosition* CopyPosition(const TPosition& p);
     void RestorePosition(TPosition* copy);
     void FreePosition(TPosition* copy);
@@ -262,7 +264,7 @@ public:
 
     // A line shown in another style until the next change of the source.
     void TempHighlightLine(int32_t line, uint8_t style);
-    void TempUnhighlightLine();
+    virtual void TempUnhighlightLine();
 
     // --- undo
     bool AllowUndo() const { return FAllowUndo; }
@@ -868,7 +870,7 @@ public:
     void ChangeBlockTo(const std::string& text);
     // Pads every line with blanks to the longest line's length, as one undo step.
     void JustifyText();
-    bool IsSyntaxParser() const;
+    virtual bool IsSyntaxParser() const;
     bool NextBracket();
     bool PrevBracket();
     bool FindNextBracket();

@@ -75,7 +75,7 @@ public:
     // The global editor options changed: a parser that follows them recolours.
     void CMUpdateOptions(THSMessage& Message);
     // Rebuilds the attribute table and tells the listeners (sources recolour), unless held.
-    void ParserChanged();
+    virtual void ParserChanged();
     void BeginUpdate() { ++FUpdateCount; }
     void EndUpdate();
     void SchemeWasInitialised() override;

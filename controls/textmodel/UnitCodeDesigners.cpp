@@ -417,17 +417,6 @@ bool TDelphiCodeDesigner::RenameMethod(const std::string& oldName, const std::st
     return true;
 }
 
-void TDelphiCodeDesigner::GetMethods(const TMethodTypeData* t, std::vector<std::string>& list) {
-    const std::string cls = OwnerClassName();
-    for (const auto& r : ScanRoutines()) {
-        if (!cls.empty() && !SameText(r.ClassName, cls))
-            continue;
-        if (t && !IsEqualDeclaration(r, *t))
-            continue;
-        list.push_back(r.Name);
-    }
-}
-
 int32_t TDelphiCodeDesigner::FindFieldLine(const std::string& name) const {
     const int32_t decl = FindClassDeclaration();
     if (decl < 0)

@@ -38,7 +38,7 @@ public:
                                 bool qualified) const;
     // The parameter groups with every name as '#', without blanks.
     static std::string DeclarationForm(const TMethodTypeData& typeData);
-    bool IsEqualDeclaration(const TCodeRoutine& routine, const TMethodTypeData& typeData) const;
+    bool IsEqualDeclaration(const TCodeRoutine& routine, const TMethodTypeData& typeData) const override;
     std::string OwnerClassName() const;
     // With a named owner, only its class's routines: another class's routine of the same name
     // (a helper's Click) must not be renamed, deleted or shown in its place.
@@ -48,7 +48,6 @@ public:
                            std::vector<std::string>& list) override;
     bool CreateMethod(const std::string& name, const TMethodTypeData& typeData) override;
     bool RenameMethod(const std::string& oldName, const std::string& newName) override;
-    void GetMethods(const TMethodTypeData* typeData, std::vector<std::string>& list) override;
     int32_t GetMethodStart(const TCodeRoutine& routine) const override { return routine.Head.Y + 2; }
     // A field line "    Name: TClass;" of the owner's class, kept with the component.
     void InsertComponent(TComponent* component, const std::string& name) override;

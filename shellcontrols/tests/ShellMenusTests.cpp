@@ -175,6 +175,43 @@ TEST(ShellMenus, VerbsAreFoundByTheirCanonicalNames) {
     EXPECT_TRUE(FileExists(Dir.Path("b.html")));
 }
 
+namespace {
+// A context menu that records what it is asked: how often it was filled, and the verbs run.
+class TRecordingContextMenu : public IContextMenu {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID Iid, void** Out) override {
+        if (IsEqualIID(Iid, IID_IUnknown) || IsEqualIID(Iid, IID_IContextMenu)) {
+            *Out = static_cast<IContextMenu*>(this);
+            return S_OK;
+        }
+        *Out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE QueryContextMenu(HMENU, UINT, UINT, UINT, UINT) override {
+        ++Fills;
+        return MAKE_HRESULT(SEVERITY_SUCCESS, 0, 0);
+    }
+    HRESULT STDMETHODCALLTYPE InvokeCommand(CMINVOKECOMMANDINFO* Info) override {
+        Invoked.push_back(IS_INTRESOURCE(Info->lpVerb) ? std::to_string(LOWORD(Info->lpVerb))
+                                                       : std::string(Info->lpVerb));
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetCommandString(UINT_PTR, UINT, UINT*, LPSTR, UINT) override { return E_FAIL; }
+    int Fills = 0;
+    std::vector<std::string> Invoked;
+};
+} // namespace
+
+// A verb given by its offset is run at that offset, without the menu being filled to look it up.
+TEST(ShellMenus, AVerbGivenByItsOffsetRunsAtThatOffset) {
+    TRecordingContextMenu Menu;
+    EXPECT_EQ(InvokeVerb(nullptr, &Menu, 18u), S_OK);
+    EXPECT_EQ(Menu.Fills, 0);
+    EXPECT_EQ(Menu.Invoked, (std::vector<std::string>{"18"}));
+}
+
 TEST(ShellMenus, SendToCaptionsDropTheExtension) {
     EXPECT_EQ(NVSendToCaption("Mail Recipient.MAPIMail"), "Mail Recipient");
     EXPECT_EQ(NVSendToCaption("Notes.lnk"), "Notes");

@@ -157,6 +157,25 @@ TEST_F(ConfigDialogClicks, TheActiveUserDictionaryIsChosenInTheDropDown) {
     }
 }
 
+// Shown, the reset button can be pressed, even where the program leaves the command disabled:
+// it only brings back the checker's own defaults.
+TEST_F(ConfigDialogClicks, TheResetButtonCanBePressedWheneverItIsShown) {
+    spell->CommandsEnabled &= ~SpellCommandBit(sdcResetDefaults);
+    bool shown = false, enabled = false;
+    SetModalHook([&](TCustomForm& f) {
+        auto& d = dynamic_cast<TSpellCheckConfigDialog&>(f);
+        shown = d.ResetButton->Visible();
+        enabled = d.ResetButton->Enabled();
+        TBitmap shot;
+        CaptureClient(d, shot);
+        SavePng(shot, TestOutputFolder("spell") + "\\spelling_options_reset_offered.png");
+        d.SetModalResult(mrCancel);
+    });
+    spell->Setup();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(enabled);
+}
+
 // The word processor's dictionaries registered on the machine are listed in the order of their
 // numbers up to the first gap; a click on a box in the dictionaries dialog puts the words of that
 // list in use, a second click takes them out again, each at once.

@@ -482,9 +482,9 @@ TEST_F(SpellDialogTest, OptionsDialogWritesTheValueNamesAndReadsThemBack) {
         for (int i = 0; i < d.MainDictionaries->Count(); ++i)
             EXPECT_EQ(d.MainDictionaries->Checked(i), d.MainDictionaries->SubItem(i) == "KivraAdd.wdm")
                 << d.MainDictionaries->SubItem(i);
-        // Visible but not allowed: the reset button is shown disabled.
+        // Shown, the reset button can be pressed, whatever the enabled commands say.
         EXPECT_TRUE(d.ResetButton->Visible());
-        EXPECT_FALSE(d.ResetButton->Enabled());
+        EXPECT_TRUE(d.ResetButton->Enabled());
         f.SetModalResult(mrOk);
     });
     again->Setup();

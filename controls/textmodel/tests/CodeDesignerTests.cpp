@@ -119,6 +119,57 @@ TEST(CodeDesigners, EmptyRoutinesAndNameCase) {
     EXPECT_EQ(perl.GetMethodState("work"), 1);
 }
 
+namespace {
+// A designer that keeps its own record of how routines are found, compared and removed, and may
+// refuse a routine for an event by its name.
+class TRecordingJsDesigner : public TJsCodeDesigner {
+public:
+    using TJsCodeDesigner::TJsCodeDesigner;
+    bool FindMethodStart(const std::string& name, TCodePoint& point) override {
+        Calls.push_back("FindMethodStart " + name);
+        return TJsCodeDesigner::FindMethodStart(name, point);
+    }
+    bool FindMethod(const std::string& name, TCodePoint& point) override {
+        Calls.push_back("FindMethod " + name);
+        return TJsCodeDesigner::FindMethod(name, point);
+    }
+    bool DoDeleteEmptyMethods() override {
+        Calls.push_back("DoDeleteEmptyMethods");
+        return TJsCodeDesigner::DoDeleteEmptyMethods();
+    }
+    bool IsEqualDeclaration(const TCodeRoutine& routine, const TMethodTypeData&) const override {
+        Calls.push_back("IsEqualDeclaration " + routine.Name);
+        return routine.Name != "Refused";
+    }
+    mutable Lines Calls;
+};
+} // namespace
+
+// The designer's own operations reach a descendant's way of finding, comparing and removing.
+TEST(CodeDesigners, DescendantsReplaceHowRoutinesAreFoundComparedAndRemoved) {
+    TRecordingJsDesigner js;
+    js.SetStrings({"function Taken(a) {", "}", "function Refused(a) {", "  a();", "}"});
+    EXPECT_TRUE(js.MethodExists("Taken"));
+    EXPECT_EQ(js.Calls, (Lines{"FindMethodStart Taken"}));
+    js.Calls.clear();
+    EXPECT_EQ(js.GetMethodState("Refused"), 2);
+    EXPECT_EQ(js.Calls, (Lines{"FindMethod Refused", "FindMethodStart Refused"}));
+
+    js.Calls.clear();
+    Lines names;
+    js.GetMethods(&kNotify, names);
+    EXPECT_EQ(names, (Lines{"Taken"}));
+    EXPECT_EQ(js.Calls, (Lines{"IsEqualDeclaration Taken", "IsEqualDeclaration Refused"}));
+    names.clear();
+    js.GetMethods(nullptr, names);
+    EXPECT_EQ(names, (Lines{"Taken", "Refused"}));
+
+    js.Calls.clear();
+    js.DeleteEmptyMethods();
+    EXPECT_EQ(js.Calls, (Lines{"DoDeleteEmptyMethods", "DoDeleteEmptyMethods"}));
+    EXPECT_EQ(js.GetStrings(), (Lines{"function Refused(a) {", "  a();", "}"}));
+}
+
 TEST(CodeDesigners, RenameDeleteUnitsAndIdentifiers) {
     TJsCodeDesigner js;
     js.SetStrings({"function  Old(a) {", "  return 1;", "}"});

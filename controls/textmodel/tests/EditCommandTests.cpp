@@ -800,6 +800,35 @@ TEST(EditCommands, BracketMatchingSkipsStringsAndComments) {
     }
 }
 
+// A source whose parser colours by its own scheme says so: the colour bytes then tell no strings
+// or comments, and the bracket commands take every bracket.
+class TSchemeColouredSource : public TMemoSource {
+public:
+    using TMemoSource::TMemoSource;
+    bool IsSyntaxParser() const override {
+        ++Asked;
+        return true;
+    }
+    mutable int Asked = 0;
+};
+
+TEST(EditCommands, ASourceThatColoursByItsOwnSchemeMatchesBracketsInsideStrings) {
+    TCParser parser;
+    TMemoSource plain;
+    TSchemeColouredSource scheme;
+    for (TMemoSource* source : {&plain, static_cast<TMemoSource*>(&scheme)}) {
+        source->SetSyntaxParser(&parser);
+        source->LoadFromStrings({"x = \"(a)\";"});
+        source->JumpTo(5, 0);
+    }
+    EXPECT_FALSE(plain.FindNextBracket());
+    EXPECT_TRUE(scheme.FindNextBracket());
+    EXPECT_EQ("7,0", CaretText(scheme));
+    EXPECT_GT(scheme.Asked, 0);
+    plain.SetSyntaxParser(nullptr);
+    scheme.SetSyntaxParser(nullptr);
+}
+
 } // namespace
 
 // The spell checker marks a word, reads the mark back as a rectangle and, when nothing is

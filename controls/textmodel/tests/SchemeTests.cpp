@@ -253,6 +253,30 @@ TEST(SchemeParser, DeepNestingNeverOverflowsTheLineState) {
     EXPECT_LE(p.SyntaxScheme().BlockStack.size(), 256u);
 }
 
+namespace {
+// A parser that counts its own recolourings.
+class TCountingSyntaxParser : public TSyntaxParser {
+public:
+    using TSyntaxParser::TSyntaxParser;
+    void ParserChanged() override {
+        ++Changes;
+        TSyntaxParser::ParserChanged();
+    }
+    int Changes = 0;
+};
+} // namespace
+
+// The parser's own setters and its update bracket reach a descendant's ParserChanged.
+TEST(SchemeParser, DescendantsReplaceParserChanged) {
+    TCountingSyntaxParser parser(nullptr);
+    parser.Changes = 0;
+    parser.SetUseGlobalOptions(!parser.UseGlobalOptions());
+    EXPECT_EQ(parser.Changes, 1);
+    parser.BeginUpdate();
+    parser.EndUpdate();
+    EXPECT_EQ(parser.Changes, 2);
+}
+
 // A form reaches the parser's scheme, default attribute and switch by their published names.
 TEST(SchemeParser, PublishedPartsAreReachedByName) {
     TSyntaxParser parser(nullptr);

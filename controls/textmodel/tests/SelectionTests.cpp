@@ -114,6 +114,41 @@ TEST(TempHighlight, EndsWithTheNextChange) {
     EXPECT_EQ(s.GetLineTextStyle(1), 2);
 }
 
+namespace {
+// A source that allows only column blocks and keeps its own record of the highlight's removal.
+class TColumnOnlySource : public TMemoSource {
+public:
+    using TMemoSource::TMemoSource;
+    void CheckSelectionType(TSelectionType& t) override {
+        TMemoSource::CheckSelectionType(t);
+        if (t != stNotSelected)
+            t = stBlockSel;
+    }
+    void TempUnhighlightLine() override {
+        ++Unhighlights;
+        TMemoSource::TempUnhighlightLine();
+    }
+    int Unhighlights = 0;
+};
+} // namespace
+
+// The source's own commands reach a descendant's choice of block type and its highlight removal.
+TEST(SourceDescendants, ReplaceTheBlockTypeAndTheHighlightRemoval) {
+    TColumnOnlySource s;
+    s.LoadFromStrings({"alpha", "beta"});
+    s.JumpTo(1, 0);
+    s.MarkDown();
+    EXPECT_EQ(s.SelectionType(), stBlockSel);
+    s.SetSelectionType(stStreamSel);
+    EXPECT_EQ(s.SelectionType(), stBlockSel);
+
+    s.TempHighlightLine(1, 9);
+    const int Before = s.Unhighlights;
+    s.CursorUp();
+    EXPECT_GT(s.Unhighlights, Before);
+    EXPECT_EQ(s.GetLineTextStyle(1), 0);
+}
+
 TEST(Indent, NavigationHandlerAnswersIndentQueries) {
     TMemoSource s;
     EXPECT_EQ(s.GetMemoIndent(4), 4);
