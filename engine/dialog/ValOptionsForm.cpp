@@ -16,6 +16,7 @@
 #include "engine/include/ZelValidator.h"
 #include "framework/core/CommonDialogs.h"
 #include "framework/core/ScopeGuard.h"
+#include "framework/core/TabSteps.h"
 
 namespace {
 
@@ -780,6 +781,14 @@ int32_t TValOptionsForm::showModal() {
         modalHook(*this);
     MSG msg;
     while (!modalResult_ && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (msg.message == WM_KEYDOWN && (msg.hwnd == window_ || IsChild(window_, msg.hwnd))) {
+            // The dialog manager would take Ctrl+Tab for Tab: it steps the pages wherever the focus
+            // is in the form, as in every tabbed dialog.
+            if (const int step = TabStepOfKey(msg.wParam)) {
+                StepTabs(tabs_, step);
+                continue;
+            }
+        }
         if (!IsDialogMessageA(window_, &msg)) {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
