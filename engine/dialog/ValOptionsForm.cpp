@@ -650,10 +650,14 @@ void TValOptionsForm::help(bool tagNameProgram) {
         ZELErrorMessage(0, "HelpBtnClick", "can't get help file");
         return;
     }
+    openPage(kHelpPages[page]);
+}
+
+void TValOptionsForm::openPage(const char* page) {
     std::string path = engineContext().documentationFolder.getString();
     path += "\\";
-    path += kHelpPages[page];
-    openDocument(path.c_str(), boxOwner());
+    path += page;
+    openDocument(path.c_str(), window_);
 }
 
 void TValOptionsForm::onCommand(int32_t id) {
@@ -700,9 +704,7 @@ void TValOptionsForm::onCommand(int32_t id) {
     } else if (name == "TagNameProgramFlagHelpBtn") {
         help(true);
     } else if (name == "BitBtn1") {
-        const std::string path =
-            std::string(engineContext().documentationFolder.getString()) + "\\configuration.html";
-        openDocument(path.c_str(), boxOwner());
+        openPage("configuration.html");
     } else if (name == "OKBtn") {
         copyBack(false);
         modalResult_ = 1;
