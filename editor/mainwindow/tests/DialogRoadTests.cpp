@@ -53,6 +53,22 @@ bool Above(HWND Upper, HWND Lower) {
     return false;
 }
 
+// A dialog by its caption, and the key (with a modifier, or 0) that opens it from the main window.
+struct TDialog {
+    const char* Caption;
+    WORD Modifier, Key;
+    void Open(HWND Main) const {
+        if (Modifier)
+            TProcessDriver::SendChord(Main, {Modifier, Key});
+        else
+            TProcessDriver::SendChord(Main, {Key});
+    }
+};
+const TDialog kEditorOptions{"ZEL Orvalent Integrated Editor Options", 0, VK_F4};
+const TDialog kEngineOptions{"Validator Engine Options (Validator/Logging/Tools/Network)", VK_CONTROL, VK_F4};
+const TDialog kFind{"Find Text", VK_CONTROL, 'F'};
+const TDialog kDropTool{"Drag and Drop Default Tool Select", VK_CONTROL, VK_F3};
+
 class DialogRoad : public MainRoad {
 protected:
     void SetUp() override {
@@ -87,31 +103,21 @@ TEST_F(DialogRoad, ABoxFromADialogBelongsToItAndGivesItTheKeyboardBack) {
     const TEditor E = OpenOn(Work / "page.html", kPage);
     ASSERT_NE(E.Main, nullptr);
     struct TCase {
-        const char* Dialog;
-        std::initializer_list<WORD> Opens;
+        const TDialog& Dialog;
         const char* Button;
         const char* Box;
     };
     const TCase Cases[] = {
-        {"ZEL Orvalent Integrated Editor Options", {VK_F4}, "Help", "Orvalent: Could Not Open Document"},
-        {"Validator Engine Options (Validator/Logging/Tools/Network)",
-         {VK_CONTROL, VK_F4},
-         "Help",
-         "Orvalent: Could Not Open Document"},
-        {"Validator Engine Options (Validator/Logging/Tools/Network)",
-         {VK_CONTROL, VK_F4},
-         "Save",
-         "Orvalent: Success"},
-        {"Find Text", {VK_CONTROL, 'F'}, "Help", "Orvalent: Could Not Open Document"},
-        {"Drag and Drop Default Tool Select",
-         {VK_CONTROL, VK_F3},
-         "Help",
-         "Orvalent: Could Not Open Document"},
+        {kEditorOptions, "Help", "Orvalent: Could Not Open Document"},
+        {kEngineOptions, "Help", "Orvalent: Could Not Open Document"},
+        {kEngineOptions, "Save", "Orvalent: Success"},
+        {kFind, "Help", "Orvalent: Could Not Open Document"},
+        {kDropTool, "Help", "Orvalent: Could Not Open Document"},
     };
     for (const TCase& C : Cases) {
-        SCOPED_TRACE(std::string(C.Dialog) + ", " + C.Button);
-        TProcessDriver::SendChord(E.Main, C.Opens);
-        const HWND Dialog = WaitForCaption(C.Dialog);
+        SCOPED_TRACE(std::string(C.Dialog.Caption) + ", " + C.Button);
+        C.Dialog.Open(E.Main);
+        const HWND Dialog = WaitForCaption(C.Dialog.Caption);
         ASSERT_NE(Dialog, nullptr);
         const HWND Button = ButtonOf(Dialog, C.Button);
         ASSERT_NE(Button, nullptr);
@@ -142,17 +148,10 @@ TEST_F(DialogRoad, ABoxFromADialogBelongsToItAndGivesItTheKeyboardBack) {
 TEST_F(DialogRoad, CtrlTabStepsTheTabbedDialogsPages) {
     const TEditor E = OpenOn(Work / "page.html", kPage);
     ASSERT_NE(E.Main, nullptr);
-    struct TCase {
-        const char* Dialog;
-        std::initializer_list<WORD> Opens;
-    };
-    const TCase Cases[] = {
-        {"ZEL Orvalent Integrated Editor Options", {VK_F4}},
-        {"Validator Engine Options (Validator/Logging/Tools/Network)", {VK_CONTROL, VK_F4}}};
-    for (const TCase& C : Cases) {
-        SCOPED_TRACE(C.Dialog);
-        TProcessDriver::SendChord(E.Main, C.Opens);
-        const HWND Dialog = WaitForCaption(C.Dialog);
+    for (const TDialog* C : {&kEditorOptions, &kEngineOptions}) {
+        SCOPED_TRACE(C->Caption);
+        C->Open(E.Main);
+        const HWND Dialog = WaitForCaption(C->Caption);
         ASSERT_NE(Dialog, nullptr);
         HWND Tabs = TProcessDriver::LargestChild(Dialog, "TPageControl");
         if (!Tabs)
@@ -172,7 +171,8 @@ TEST_F(DialogRoad, CtrlTabStepsTheTabbedDialogsPages) {
         for (int I = 1; I <= Count; ++I)
             ASSERT_TRUE(Steps({VK_CONTROL, VK_SHIFT, VK_TAB}, ((First - I) % Count + Count) % Count))
                 << "step " << I << ": " << Selected();
-        Screenshot(Dialog, ShotFolder() / ("dialog_ctrl_tab_" + std::to_string(&C - Cases) + ".png"));
+        Screenshot(Dialog, ShotFolder() / (std::string("dialog_ctrl_tab_") +
+                                           (C == &kEditorOptions ? "editor" : "engine") + ".png"));
         SendKeys({{VK_ESCAPE}});
         ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Dialog); }, 5000));
     }
