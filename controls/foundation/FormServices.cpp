@@ -9,6 +9,7 @@
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/Strings.h"
 #include "framework/core/SysUtils.h"
+#include "framework/core/TabSteps.h"
 #include "framework/ui/ComCtrls.h"
 #include "framework/ui/Controls.h"
 #include "framework/ui/Application.h"
@@ -198,12 +199,11 @@ void ChangeTab(TCustomTabControl* TabControl, bool Forward) {
 ZEL_DEFINE_CLASS(THSTabControl, TTabControl, {})
 
 void THSTabControl::WndProc(TMessage& Message) {
-    if (Message.Msg == CM_DIALOGKEY && Message.WParam == VK_TAB && HandleAllocated()) {
-        const TShiftState Shift = KeyDataToShiftState(Message.LParam);
-        HWND Focus = GetFocus();
-        if ((Shift & ssCtrl) && !(Shift & ssAlt) && Focus &&
-            (Focus == Handle() || IsChild(Handle(), Focus))) {
-            ChangeTab(this, !(Shift & ssShift));
+    if (Message.Msg == CM_DIALOGKEY && HandleAllocated()) {
+        const HWND Focus = GetFocus();
+        const int Step = TabStepOfKey(Message.WParam);
+        if (Step && Focus && (Focus == Handle() || IsChild(Handle(), Focus))) {
+            StepTabs(Handle(), Step);
             Message.Result = 1;
             return;
         }

@@ -233,6 +233,10 @@ void TDragDropForm::WndProc(TMessage& Message) {
     TForm::WndProc(Message);
 }
 
+bool TDragDropForm::IsShortCut(WORD Key, TShiftState Shift) {
+    return TForm::IsShortCut(Key, Shift) || (ZELQEForm && ZELQEForm->ToolWindowShortCut(Key, Shift, nullptr));
+}
+
 void TDragDropForm::DropFiles(HDROP Drop) {
     TDropGuard Release{Drop};
     if (ProgramClosing())

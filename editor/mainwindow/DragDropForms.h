@@ -56,6 +56,8 @@ public:
 
 protected:
     void CreateParams(TCreateParams& Params) override;
+    // The main window's shortcuts (TZELQEForm::ToolWindowShortCut).
+    bool IsShortCut(WORD Key, TShiftState Shift) override;
 };
 
 class TDragDropToolForm : public TForm {

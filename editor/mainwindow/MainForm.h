@@ -469,6 +469,12 @@ public:
     // Kind exists: 1 opens its configuration file in a new tab, 2 reads the file again (naming a
     // broken line), 16 hides the window and turns its View item off. 0.
     int InserterCommand(uint32_t Kind, int32_t Command);
+    // A key pressed while one of the program's tool windows (an inserter, the drop window) has the
+    // keyboard: the main window's shortcuts act as pressed here, while this window takes input, and
+    // this window takes the keyboard for them. The tool window keeps its own keys: Alt+F4 closes it,
+    // and Alt with an access key of its menu bar (ToolMenu, may be null) opens that menu. True when
+    // a shortcut was taken.
+    bool ToolWindowShortCut(WORD Key, TShiftState Shift, TMenu* ToolMenu);
     // Dropped files and the global hot key arrive here.
     void WndProc(TMessage& Message) override;
 

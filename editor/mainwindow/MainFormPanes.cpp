@@ -235,6 +235,26 @@ int TZELQEForm::CanSpellCheck(THSMemo* Memo, int32_t Flags) {
     return Result;
 }
 
+bool TZELQEForm::ToolWindowShortCut(WORD Key, TShiftState Shift, TMenu* ToolMenu) {
+    // While a modal window runs this window is disabled, and its shortcuts wait with it.
+    if (Closing() || !HandleAllocated() || !IsWindowEnabled(Handle()) || !IsWindowVisible(Handle()))
+        return false;
+    const TShiftState Mods = Shift & (ssShift | ssCtrl | ssAlt);
+    if (Mods == ssAlt && Key == VK_F4)
+        return false;
+    if (Mods == ssAlt && ToolMenu)
+        for (int I = 0; I < ToolMenu->Items()->Count(); ++I) {
+            const TMenuItem* Top = ToolMenu->Items()->Items(I);
+            if (Top->Visible() && Top->Enabled() && IsAccel(Key, Top->Caption()))
+                return false;
+        }
+    // The command runs as from here: the boxes and dialogs it opens belong to this window, which
+    // they disable, and the keyboard is the editor's again after it.
+    if (Menu() && Menu()->Items()->FindShortCut(::ShortCut(Key, Mods)))
+        SetForegroundWindow(Handle());
+    return IsShortCut(Key, Shift);
+}
+
 bool TZELQEForm::IsShortCut(WORD Key, TShiftState Shift) {
     if (TForm::IsShortCut(Key, Shift))
         return true;

@@ -21,6 +21,9 @@ bool ProgramClosing() {
     return !p || !p->vol || !p->iface || p->vol->closing;
 }
 
+// Posted to itself when the last open menu of the window's bar has closed.
+constexpr UINT InserterMenuClosed = WM_APP + 0x95;
+
 void FocusMainWindow() {
     if (ZELQEForm && ZELQEForm->HandleAllocated() && IsWindowVisible(ZELQEForm->Handle()))
         SetForegroundWindow(ZELQEForm->Handle());
@@ -95,6 +98,42 @@ void TTagInserterForm::CreateParams(TCreateParams& Params) {
     // topmost ones, and gone while it is minimised.
     if (ZELQEForm && ZELQEForm->HandleAllocated())
         Params.WndParent = ZELQEForm->Handle();
+}
+
+bool TTagInserterForm::IsShortCut(WORD Key, TShiftState Shift) {
+    return TForm::IsShortCut(Key, Shift) ||
+           (ZELQEForm && ZELQEForm->ToolWindowShortCut(Key, Shift, TagInserterMenu));
+}
+
+void TTagInserterForm::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_ENTERMENULOOP:
+        FInMenuLoop = true;
+        FOpenMenus = 0;
+        break;
+    case WM_EXITMENULOOP:
+        FInMenuLoop = false;
+        break;
+    case WM_INITMENUPOPUP:
+        ++FOpenMenus;
+        break;
+    case WM_UNINITMENUPOPUP:
+        // Looked at once the menu loop has done what closed the menu: stepping to the next menu of
+        // the bar opens that one in the same turn.
+        if (FOpenMenus > 0 && --FOpenMenus == 0)
+            PostMessageA(Handle(), InserterMenuClosed, 0, 0);
+        break;
+    case InserterMenuClosed:
+        // A menu closed with nothing chosen (Esc) leaves the bar in the menu loop, where the keys
+        // would open it again and do nothing else: the loop ends and the keyboard goes back to the
+        // editor, as after a snippet.
+        if (FInMenuLoop && FOpenMenus == 0) {
+            EndMenu();
+            FocusMainWindow();
+        }
+        return;
+    }
+    TForm::WndProc(Message);
 }
 
 int TTagInserterForm::ShowInserter(int32_t Flags) {

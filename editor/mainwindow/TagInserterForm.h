@@ -42,7 +42,13 @@ public:
 
 protected:
     void CreateParams(TCreateParams& Params) override;
+    void WndProc(TMessage& Message) override;
+    // Its own menu's shortcuts, then the main window's (TZELQEForm::ToolWindowShortCut).
+    bool IsShortCut(WORD Key, TShiftState Shift) override;
 
 private:
     bool FInShowOrHide = false;
+    // The menu bar's loop runs, with this many of its menus open.
+    bool FInMenuLoop = false;
+    int FOpenMenus = 0;
 };

@@ -16,6 +16,7 @@
 #include "engine/include/ZelValidator.h"
 #include "framework/core/CommonDialogs.h"
 #include "framework/core/ScopeGuard.h"
+#include "framework/core/TabSteps.h"
 
 namespace {
 
@@ -649,10 +650,14 @@ void TValOptionsForm::help(bool tagNameProgram) {
         ZELErrorMessage(0, "HelpBtnClick", "can't get help file");
         return;
     }
+    openPage(kHelpPages[page]);
+}
+
+void TValOptionsForm::openPage(const char* page) {
     std::string path = engineContext().documentationFolder.getString();
     path += "\\";
-    path += kHelpPages[page];
-    openDocument(path.c_str(), boxOwner());
+    path += page;
+    openDocument(path.c_str(), window_);
 }
 
 void TValOptionsForm::onCommand(int32_t id) {
@@ -699,9 +704,7 @@ void TValOptionsForm::onCommand(int32_t id) {
     } else if (name == "TagNameProgramFlagHelpBtn") {
         help(true);
     } else if (name == "BitBtn1") {
-        const std::string path =
-            std::string(engineContext().documentationFolder.getString()) + "\\configuration.html";
-        openDocument(path.c_str(), boxOwner());
+        openPage("configuration.html");
     } else if (name == "OKBtn") {
         copyBack(false);
         modalResult_ = 1;
@@ -780,6 +783,14 @@ int32_t TValOptionsForm::showModal() {
         modalHook(*this);
     MSG msg;
     while (!modalResult_ && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (msg.message == WM_KEYDOWN && (msg.hwnd == window_ || IsChild(window_, msg.hwnd))) {
+            // The dialog manager would take Ctrl+Tab for Tab: it steps the pages wherever the focus
+            // is in the form, as in every tabbed dialog.
+            if (const int step = TabStepOfKey(msg.wParam)) {
+                StepTabs(tabs_, step);
+                continue;
+            }
+        }
         if (!IsDialogMessageA(window_, &msg)) {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);

@@ -63,9 +63,10 @@ private:
     void copyBack(bool save);
     void browse(const std::string& field, const char* filter, const char* extension, const char* title);
     void help(bool tagNameProgram);
-    // Whose box says that a page could not be opened: the caller's main window, which is there
-    // still when a viewer gives up after the form has closed; the form itself when none was given.
-    HWND boxOwner() const { return owner_ ? owner_ : window_; }
+    // Opens a page of the documentation folder. The box that says it could not be opened belongs to
+    // the form: one owned by the caller's window, disabled under the form, would enable that window
+    // and give it the keyboard when it closes, the form left open behind it.
+    void openPage(const char* page);
     uint32_t* word(int32_t which);
     // The colour the tab control paints its pages with, which the controls on them take.
     void takePageColour();

@@ -63,6 +63,8 @@ std::string EnteredText(const std::string& Utf8) {
 }
 
 int ProgramMessageBox(void* Owner, const std::string& Text, const std::string& Caption, uint32_t Flags) {
-    return MessageBoxW(static_cast<HWND>(Owner), BreakLongWords(ShownText(Text)).c_str(),
-                       ShownText(Caption).c_str(), Flags);
+    // A box that names no window belongs to the one the user works in: a box of no window leaves
+    // that window (a modal dialog among them) open to the keys and may come up behind it.
+    return MessageBoxW(Owner ? static_cast<HWND>(Owner) : GetActiveWindow(),
+                       BreakLongWords(ShownText(Text)).c_str(), ShownText(Caption).c_str(), Flags);
 }

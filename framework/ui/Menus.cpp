@@ -36,10 +36,16 @@ struct TKeyName {
     WORD Key;
     const char* Name;
 };
+// The number pad's signs type the characters of main-row keys (its separator types the point or the
+// comma of the locale): named by those characters, they would take the main row's shortcuts ("Alt+."
+// would be the pad's).
 const TKeyName KeyNames[] = {
-    {VK_BACK, "BkSp"},  {VK_TAB, "Tab"},     {VK_RETURN, "Enter"}, {VK_ESCAPE, "Esc"}, {VK_SPACE, "Space"},
-    {VK_PRIOR, "PgUp"}, {VK_NEXT, "PgDn"},   {VK_END, "End"},      {VK_HOME, "Home"},  {VK_LEFT, "Left"},
-    {VK_UP, "Up"},      {VK_RIGHT, "Right"}, {VK_DOWN, "Down"},    {VK_INSERT, "Ins"}, {VK_DELETE, "Del"},
+    {VK_BACK, "BkSp"},         {VK_TAB, "Tab"},        {VK_RETURN, "Enter"}, {VK_ESCAPE, "Esc"},
+    {VK_SPACE, "Space"},       {VK_PRIOR, "PgUp"},     {VK_NEXT, "PgDn"},    {VK_END, "End"},
+    {VK_HOME, "Home"},         {VK_LEFT, "Left"},      {VK_UP, "Up"},        {VK_RIGHT, "Right"},
+    {VK_DOWN, "Down"},         {VK_INSERT, "Ins"},     {VK_DELETE, "Del"},   {VK_ADD, "Num +"},
+    {VK_SUBTRACT, "Num -"},    {VK_MULTIPLY, "Num *"}, {VK_DIVIDE, "Num /"}, {VK_DECIMAL, "Num ."},
+    {VK_SEPARATOR, "Num Sep"},
 };
 
 std::string AskKeyName(WORD Key) {

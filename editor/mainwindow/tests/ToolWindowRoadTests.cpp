@@ -1,6 +1,7 @@
 // The tag and style-sheet inserters of the real zel.exe stay above the main window that owns
 // them: in the system's order of windows and on the screen, through clicks on document tabs and
-// in the editor, a dialog opened and cancelled, and from the first moment of every start.
+// in the editor, a dialog opened and cancelled, and from the first moment of every start. Keys
+// pressed while a tool window has the keyboard reach the editor as the main window's shortcuts.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -19,6 +20,7 @@ using namespace MainRoadSupport;
 const std::string kInterfaceKey = std::string(kRegistryKey) + "\\Editor\\Interface";
 constexpr DWORD kLayout = 0x2FC2039Fu, kMaximised = 0x4000u;
 constexpr DWORD kViews = 0x3FF78000u, kTagInserter = 0x400000u, kCssInserter = 0x4000000u;
+constexpr DWORD kDropWindow = 0x1000u;
 const std::vector<const char*> kBoth = {"Tag Inserter", "CSS Inserter"};
 
 // The system's colours of a window's caption: the background from one end to the other (the
@@ -390,6 +392,107 @@ TEST_F(ToolWindowRoad, AtAFirstStartNeitherInserterCoversTheOther) {
                 << TProcessDriver::Caption(Tool) << "'s last row of tabs at x " << X;
     }
     ASSERT_TRUE(CloseProgram(Main)) << Boxes();
+}
+
+// The program started on a page with both inserters and the drop window shown, each in its first
+// place; a tool window takes the keyboard from a click on its caption, as a person gives it.
+class ToolKeysRoad : public EditorRoad {
+protected:
+    void SetUp() override {
+        EditorRoad::SetUp();
+        SetRegistryWord(kRegistryKey, "FirstTimeAfterInstall", 0);
+        RegDeleteTreeA(HKEY_CURRENT_USER, kInterfaceKey.c_str());
+        SetRegistryWord(kInterfaceKey, "Flags40", kLayout | kDropWindow);
+        SetRegistryWord(kInterfaceKey, "Flags2V45", kViews | kTagInserter | kCssInserter);
+    }
+    void TearDown() override {
+        EditorRoad::TearDown();
+        RegDeleteTreeA(HKEY_CURRENT_USER, kInterfaceKey.c_str());
+    }
+    HWND Tool(const char* Caption) {
+        return Driver.WaitForTopWindow([&](const std::string& C, const std::string&) { return C == Caption; },
+                                       10000);
+    }
+    static bool TakeKeyboard(HWND Tool) {
+        const POINT Caption = FramePoint(Tool, HTCAPTION);
+        if (Caption.x < 0)
+            return false;
+        TProcessDriver::Click(Caption);
+        return TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == Tool; }, 5000);
+    }
+    bool SavedAs(const fs::path& Page, const std::string& Wanted) {
+        return TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Wanted; }, 10000);
+    }
+    const std::string Text = "<p>one</p>\r\n";
+};
+
+// Ctrl+S, Ctrl+Z and Ctrl+W pressed while an inserter or the drop window has the keyboard act on
+// the editor's document; Alt+F4 there closes that tool window, as its close button does, and leaves
+// the program running.
+TEST_F(ToolKeysRoad, TheMainWindowsShortcutsActFromTheToolWindows) {
+    const fs::path Page = Work / "page.html";
+    ASSERT_TRUE(StartEditing(Page, Text)) << Boxes();
+    const std::string BoxesBefore = Boxes();
+    ASSERT_TRUE(TypeEach("x"));
+    const HWND Tag = Tool("Tag Inserter"), Css = Tool("CSS Inserter");
+    const HWND Drop = Tool("ZEL Orvalent Drag and Drop Window");
+    ASSERT_TRUE(Tag && Css && Drop);
+
+    // Each shortcut gives the main window the keyboard; the next one starts from a tool window again.
+    ASSERT_TRUE(TakeKeyboard(Tag));
+    ASSERT_TRUE(SendKeys({{'S', kmCtrl}}));
+    EXPECT_TRUE(SavedAs(Page, "x" + Text)) << ReadFile(Page);
+    ASSERT_TRUE(TakeKeyboard(Drop));
+    ASSERT_TRUE(SendKeys({{'Z', kmCtrl}}));
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == Main; }, 5000));
+    ASSERT_TRUE(TakeKeyboard(Css));
+    ASSERT_TRUE(SendKeys({{'S', kmCtrl}}));
+    EXPECT_TRUE(SavedAs(Page, Text)) << ReadFile(Page);
+    ASSERT_TRUE(TakeKeyboard(Tag));
+    ASSERT_TRUE(SendKeys({{'W', kmCtrl}}));
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] { return TProcessDriver::Caption(Main).find(Page.string()) == std::string::npos; }, 10000))
+        << TProcessDriver::Caption(Main);
+
+    for (HWND Closed : {Css, Drop}) {
+        SCOPED_TRACE(TProcessDriver::Caption(Closed));
+        ASSERT_TRUE(TakeKeyboard(Closed));
+        ASSERT_TRUE(SendKeys({{VK_F4, kmAlt}}));
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Closed); }, 5000));
+        EXPECT_EQ(WaitForSingleObject(Driver.Process(), 500), static_cast<DWORD>(WAIT_TIMEOUT));
+        EXPECT_TRUE(IsWindowVisible(Main));
+    }
+    EXPECT_TRUE(IsWindowVisible(Tag));
+    EXPECT_EQ(Boxes(), BoxesBefore);
+}
+
+// A menu of an inserter opened with a click and closed with Esc leaves no menu loop behind: the
+// keyboard is the editor's again, and what is typed next goes into the document.
+TEST_F(ToolKeysRoad, AnInsertersMenuClosedWithEscGivesTheKeyboardBack) {
+    const fs::path Page = Work / "page.html";
+    ASSERT_TRUE(StartEditing(Page, Text)) << Boxes();
+    const HWND Tag = Tool("Tag Inserter");
+    ASSERT_NE(Tag, nullptr);
+    const RECT Bar = MenuBarRect(Tag);
+    ASSERT_LT(Bar.top, Bar.bottom);
+    TProcessDriver::Click(POINT{Bar.left + 12, (Bar.top + Bar.bottom) / 2});
+    const HWND Menu =
+        Driver.WaitForTopWindow([](const std::string&, const std::string& C) { return C == "#32768"; }, 5000);
+    ASSERT_NE(Menu, nullptr) << "the click opened no menu";
+    ASSERT_TRUE(SendKeys({{VK_ESCAPE}}));
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == Main; }, 5000))
+        << "\"" << TProcessDriver::Caption(GetForegroundWindow()) << "\" has the keyboard";
+    ASSERT_TRUE(TypeEach("y"));
+    EXPECT_EQ(SaveAndRead(Page, "y" + Text), "y" + Text);
+}
+
+// The Tags menu's shortcuts on the full stop and comma keys: End Tag (Alt+.), Greater Than
+// (Shift+Alt+.) and Start Tag (Alt+,).
+TEST_F(ToolKeysRoad, TheTagShortcutsOnTheFullStopKeyInsert) {
+    const fs::path Page = Work / "page.html";
+    ASSERT_TRUE(StartEditing(Page, Text)) << Boxes();
+    ASSERT_TRUE(PressEach({{VK_OEM_PERIOD, kmAlt}, {VK_OEM_PERIOD, kmAlt | kmShift}, {VK_OEM_COMMA, kmAlt}}));
+    EXPECT_EQ(SaveAndRead(Page, "</&gt;<>>" + Text), "</&gt;<>>" + Text);
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "engine/dialog/ValOptionsForm.h"
 #include "engine/include/ZelValidator.h"
 #include "engine/tests/EngineFixture.h"
+#include "framework/core/ShellExec.h"
 
 namespace {
 
@@ -272,6 +273,138 @@ TEST_F(OptionsDialog, OpensCentredOnItsOwnerAndInsideTheScreen) {
         EXPECT_LE(std::abs(got.y - want.y), 1) << c.what << ": top " << shown.top;
         EXPECT_GE(shown.left, work.left) << c.what;
         EXPECT_GE(shown.top, work.top) << c.what;
+    }
+}
+
+HWND& boxOwner() {
+    static HWND owner = nullptr;
+    return owner;
+}
+
+int recordOwner(HWND owner, const char* text, const char* caption, UINT style) {
+    boxOwner() = owner;
+    recordedBoxes().push_back({text, caption, style});
+    return IDOK;
+}
+
+// Each of the form's help buttons opens its page; a page that cannot be opened is told in a box
+// that belongs to the form, not to the window under it that the form keeps disabled.
+TEST_F(OptionsDialog, AHelpPageThatCannotOpenIsToldInABoxOfTheForm) {
+    HWND owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP | WS_VISIBLE, 100, 100, 600, 500, nullptr,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    std::vector<std::string> asked;
+    const TShellExecuteFunc savedShell = SetShellExecuteFunc(
+        [&asked](const std::string&, const std::string& file, const std::string&, const std::string&, int) {
+            asked.push_back(file.substr(file.find_last_of('\\') + 1));
+            return false;
+        });
+    const EngineMessageBoxFn savedBox = setEngineMessageBox(recordOwner);
+    for (const char* button : {"HelpBtn", "TagNameProgramFlagHelpBtn", "BitBtn1"}) {
+        SCOPED_TRACE(button);
+        boxOwner() = nullptr;
+        HWND form = nullptr;
+        bool ownerDisabled = false;
+        TValOptionsForm::setModalHook([&](TValOptionsForm& f) {
+            form = f.handle();
+            f.selectPage(0);
+            f.click(button);
+            ownerDisabled = !IsWindowEnabled(owner);
+            f.click("CancelBtn");
+        });
+        ZELOpenValidatorOptions(owner, handle, 0);
+        TValOptionsForm::setModalHook(nullptr);
+        EXPECT_TRUE(ownerDisabled);
+        EXPECT_EQ(boxOwner(), form);
+        EXPECT_TRUE(IsWindowEnabled(owner));
+    }
+    setEngineMessageBox(savedBox);
+    SetShellExecuteFunc(savedShell);
+    DestroyWindow(owner);
+    EXPECT_EQ(asked, (std::vector<std::string>{"valenginegeneraltab.html", "valenginetagnameprogramtab.html",
+                                               "configuration.html"}));
+    ASSERT_EQ(recordedBoxes().size(), 3u);
+    for (const BoxRecord& box : recordedBoxes())
+        EXPECT_EQ(box.caption, "Orvalent: Could Not Open Document");
+    recordedBoxes().clear();
+}
+
+// Holds Ctrl (and Shift) down in the thread's keyboard state while it lives.
+class HeldKeys {
+public:
+    explicit HeldKeys(bool shift) {
+        GetKeyboardState(saved_);
+        BYTE keys[256];
+        std::memcpy(keys, saved_, sizeof keys);
+        keys[VK_CONTROL] = 0x80;
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
+        SetKeyboardState(keys);
+    }
+    ~HeldKeys() { SetKeyboardState(saved_); }
+    HeldKeys(const HeldKeys&) = delete;
+    HeldKeys& operator=(const HeldKeys&) = delete;
+
+private:
+    BYTE saved_[256];
+};
+
+// What the dialog shows once a key posted to it has been handled: read by a timer, which comes only
+// when the loop has nothing else to do, and which then ends the dialog.
+struct AfterKey {
+    HWND form = nullptr, tabs = nullptr;
+    int page = -9;
+    bool focusShown = false;
+};
+AfterKey& afterKey() {
+    static AfterKey state;
+    return state;
+}
+
+void CALLBACK readAfterKey(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    AfterKey& state = afterKey();
+    state.page = static_cast<int>(SendMessageA(state.tabs, TCM_GETCURSEL, 0, 0));
+    state.focusShown = GetFocus() && IsWindowVisible(GetFocus());
+    PostMessageA(state.form, WM_CLOSE, 0, 0);
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab step the pages, wrapping round, wherever the focus is in the form
+// (the dialog manager would take them for Tab and move the focus), and a focus on the page that
+// goes out of sight moves to the tabs, where the keys still reach.
+TEST_F(OptionsDialog, CtrlTabStepsThePages) {
+    struct Case {
+        const char* what;
+        int from;
+        bool shift;
+        const char* focus;
+        int to; // -1: the last page
+    } cases[] = {
+        {"forward from a check box of the page", 0, false, "UseVALFiles", 1},
+        {"back from the first page to the last", 0, true, "ValidatorOptionsPageControl", -1},
+        {"forward from the last page to the first", -1, false, "ValidatorOptionsPageControl", 0},
+        {"back from a field of the page", 2, true, "LineLength", 1},
+        {"on the OK button", 2, false, "OKBtn", 3},
+        {"on the form itself, as it opens", 4, false, "", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        afterKey() = AfterKey{};
+        int pages = 0;
+        HeldKeys held(c.shift);
+        withDialog([&](TValOptionsForm& form) {
+            AfterKey& state = afterKey();
+            state.form = form.handle();
+            state.tabs = form.control("ValidatorOptionsPageControl");
+            pages = static_cast<int>(SendMessageA(state.tabs, TCM_GETITEMCOUNT, 0, 0));
+            HWND focus = *c.focus ? form.control(c.focus) : form.handle();
+            form.selectPage(c.from < 0 ? pages - 1 : c.from);
+            SetFocus(focus);
+            PostMessageA(focus, WM_KEYDOWN, VK_TAB, 1);
+            SetTimer(nullptr, 0, 1, readAfterKey);
+        });
+        ASSERT_GT(pages, 2);
+        EXPECT_EQ(afterKey().page, c.to < 0 ? pages - 1 : c.to);
+        EXPECT_TRUE(afterKey().focusShown);
     }
 }
 

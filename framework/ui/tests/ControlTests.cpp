@@ -888,7 +888,16 @@ TEST_F(ControlTest, ShortCutTextRoundTrips) {
                           {ShortCut(VK_F3, ssShift), "Shift+F3"},
                           {ShortCut(VK_RETURN, ssAlt), "Alt+Enter"},
                           {ShortCut(VK_DELETE, ssShift | ssCtrl), "Shift+Ctrl+Del"},
-                          {ShortCut(VK_F12, 0), "F12"}};
+                          {ShortCut(VK_F12, 0), "F12"},
+                          // Punctuation is the main row's key, not the number pad's of the same sign.
+                          {ShortCut(VK_OEM_PERIOD, ssAlt), "Alt+."},
+                          {ShortCut(VK_OEM_PERIOD, ssShift | ssAlt), "Shift+Alt+."},
+                          {ShortCut(VK_OEM_COMMA, ssAlt), "Alt+,"},
+                          {ShortCut(VK_OEM_MINUS, ssCtrl), "Ctrl+-"},
+                          {ShortCut(VK_OEM_2, ssCtrl), "Ctrl+/"},
+                          {ShortCut(VK_DECIMAL, ssAlt), "Alt+Num ."},
+                          {ShortCut(VK_SUBTRACT, ssCtrl), "Ctrl+Num -"},
+                          {ShortCut(VK_SEPARATOR, 0), "Num Sep"}};
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Text);
         EXPECT_EQ(ShortCutToText(C.Value), C.Text);

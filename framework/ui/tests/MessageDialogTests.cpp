@@ -341,7 +341,8 @@ TEST_F(MessageDialogTest, ARealBoxWithALongPathFitsTheScreen) {
 }
 
 // A real box belongs to the window it is given, whichever window is active; without one, or with
-// one that is gone, it belongs to the active window.
+// one that is gone, it belongs to the active window. So does one shown by the platform's box
+// directly (as the engine's are) without a window.
 TEST_F(MessageDialogTest, ARealBoxBelongsToTheWindowItIsGiven) {
     TForm Active(nullptr), Given(nullptr);
     for (TForm* F : {&Active, &Given}) {
@@ -358,13 +359,19 @@ TEST_F(MessageDialogTest, ARealBoxBelongsToTheWindowItIsGiven) {
     struct TCase {
         HWND Owner;
         HWND Expected;
-    } Cases[] = {{Given.Handle(), Given.Handle()}, {nullptr, Active.Handle()}, {GoneWindow, Active.Handle()}};
+        bool Platform;
+    } Cases[] = {{Given.Handle(), Given.Handle(), false},
+                 {nullptr, Active.Handle(), false},
+                 {GoneWindow, Active.Handle(), false},
+                 {nullptr, Active.Handle(), true}};
     for (const TCase& C : Cases) {
         TShownBox Shown;
         Shown.Caption = "Orvalent: Whose Box";
         GShown = &Shown;
         const UINT_PTR Timer = SetTimer(nullptr, 0, 20, &WatchForTheBox);
-        EXPECT_EQ(ShowMessageBox("Whose box is this?", Shown.Caption, MB_OK, C.Owner), IDOK);
+        EXPECT_EQ(C.Platform ? ProgramMessageBox(C.Owner, "Whose box is this?", Shown.Caption, MB_OK)
+                             : ShowMessageBox("Whose box is this?", Shown.Caption, MB_OK, C.Owner),
+                  IDOK);
         KillTimer(nullptr, Timer);
         GShown = nullptr;
         ASSERT_TRUE(Shown.Found);
