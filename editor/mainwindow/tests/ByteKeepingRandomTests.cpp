@@ -240,8 +240,11 @@ protected:
         if (!E.Patterns.empty()) {
             const std::string Want = FirstOf(E.Patterns.front());
             What = DescribeDifference(Want, Bytes);
-            if (OneLineEnd(*Page.Kind, Want) == OneLineEnd(*Page.Kind, Bytes))
+            const std::string WantLf = OneLineEnd(*Page.Kind, Want), BytesLf = OneLineEnd(*Page.Kind, Bytes);
+            if (Want != Bytes && WantLf == BytesLf)
                 What += "\n  (the line ends alone differ)";
+            else if (WantLf != Want || BytesLf != Bytes)
+                What += "\n  every line end made LF, " + DescribeDifference(WantLf, BytesLf);
         }
         Fail(Step, What);
         return Bytes;
