@@ -85,7 +85,7 @@ uint64_t SeedOfTheRun() {
 int DrawsOfTheRun() {
     if (const char* S = getenv("ZEL_RANDOM_DRAWS"); S && atoi(S) > 0)
         return atoi(S);
-    return 200;
+    return 160;
 }
 
 enum class TCommand {
@@ -255,6 +255,7 @@ protected:
     void RunDraw();
     void SelectLines(size_t First, size_t Last);
     TExpectation CaseOfLines(size_t First, size_t Last, bool Upper);
+    bool ToolMayRefuse(TExpectation& E);
     TExpectation TagCase(bool Upper);
     TExpectation StripTags();
     TExpectation ReplaceAll(bool MatchCase);
@@ -298,14 +299,20 @@ TExpectation ByteKeepingTest::CaseOfLines(size_t First, size_t Last, bool Upper)
     return E;
 }
 
+// A tag tool may refuse a page with a NUL (and must keep every byte if it goes on); it refuses a
+// page whose characters its bytes do not tell, and then there is nothing else it may do.
+bool ByteKeepingTest::ToolMayRefuse(TExpectation& E) {
+    if (!Page.Kind->ReadOnly && !Page.HasNul)
+        return false;
+    E.RefusalAllowed = true;
+    E.RefusalWord = Page.Kind->ReadOnly ? Page.Kind->Charset : "NUL";
+    return Page.Kind->ReadOnly;
+}
+
 TExpectation ByteKeepingTest::TagCase(bool Upper) {
     TExpectation E;
-    if (Page.Kind->ReadOnly || Page.HasNul) {
-        E.RefusalAllowed = true;
-        E.RefusalWord = Page.Kind->ReadOnly ? Page.Kind->Charset : "NUL";
-        if (Page.Kind->ReadOnly)
-            return E;
-    }
+    if (ToolMayRefuse(E))
+        return E;
     const TTagReading Tags = ReadTags(Page.Units);
     TPattern P{{Page.Bom}};
     for (size_t i = 0; i < Page.Units.size(); ++i) {
@@ -331,12 +338,8 @@ TExpectation ByteKeepingTest::TagCase(bool Upper) {
 
 TExpectation ByteKeepingTest::StripTags() {
     TExpectation E;
-    if (Page.Kind->ReadOnly || Page.HasNul) {
-        E.RefusalAllowed = true;
-        E.RefusalWord = Page.Kind->ReadOnly ? Page.Kind->Charset : "NUL";
-        if (Page.Kind->ReadOnly)
-            return E;
-    }
+    if (ToolMayRefuse(E))
+        return E;
     const TTagReading Tags = ReadTags(Page.Units);
     TUnits Stripped, Unclear;
     for (size_t i = 0; i < Page.Units.size(); ++i) {

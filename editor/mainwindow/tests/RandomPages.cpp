@@ -371,22 +371,7 @@ bool EncodeUnit(const TPageKind& Kind, uint32_t Code, std::string& Bytes) {
     Bytes.clear();
     switch (Kind.Form) {
     case TPageForm::Utf8:
-        if (Code < 0x80) {
-            Bytes += char(Code);
-        } else if (Code < 0x800) {
-            Bytes += char(0xC0 | (Code >> 6));
-            Bytes += char(0x80 | (Code & 0x3F));
-        } else if (Code < 0x10000) {
-            Bytes += char(0xE0 | (Code >> 12));
-            Bytes += char(0x80 | ((Code >> 6) & 0x3F));
-            Bytes += char(0x80 | (Code & 0x3F));
-        } else {
-            Bytes += char(0xF0 | (Code >> 18));
-            Bytes += char(0x80 | ((Code >> 12) & 0x3F));
-            Bytes += char(0x80 | ((Code >> 6) & 0x3F));
-            Bytes += char(0x80 | (Code & 0x3F));
-        }
-        return true;
+        return PlatformBytes(CP_UTF8, WideOf(Code), Bytes);
     case TPageForm::Utf16LE:
     case TPageForm::Utf16BE:
         for (wchar_t W : WideOf(Code)) {
