@@ -15,7 +15,7 @@ bool TCustomHSMemo::InsertChar(char Ch) {
     const uint8_t C = uint8_t(Ch);
     if (KeyState() != 0 || C < 32 || C == 127)
         return false;
-    // A letter beyond ASCII is another character in a double-byte page, which may lack it: it
+    // A letter beyond ASCII is another character in a page held in its own set, which may lack it: it
     // goes in as the character it is, or is refused with the reason.
     if (C >= 0x80 && GetSource()->FileEncoding().LeadBytePage && !GetSource()->FileEncoding().HeldAsUtf8) {
         TypeUnicodeChar(TextCodePage::ToUnicode(C));

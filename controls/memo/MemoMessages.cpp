@@ -90,6 +90,10 @@ void TCustomHSMemo::WndProc(TMessage& Message) {
     case WM_KILLFOCUS:
         THSCustomControl::WndProc(Message);
         DoKillFocus();
+        // The keyboard gone (to a box, another window or another program), a press under way
+        // here ends: its release may go there.
+        if (FMouseState != msmIdle)
+            CancelMouseMode();
         return;
     case WM_CLEAR:
         S->Clear();

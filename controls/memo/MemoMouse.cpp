@@ -303,6 +303,12 @@ void TCustomHSMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
 
 void TCustomHSMemo::MouseMove(TShiftState Shift, int X, int Y) {
     THSCustomControl::MouseMove(Shift, X, Y);
+    if ((FMouseState == msmSelecting || FMouseState == msmDragging) && !(Shift & ssLeft)) {
+        // The button is up, and its release never came here: a box that opened while it was down
+        // took it. The press ends as one that a box interrupts; a mouse without the button down
+        // selects and drags nothing.
+        CancelMouseMode();
+    }
     if (FMouseState == msmSelecting || FMouseState == msmDragging) {
         FMousePoint = POINT{X, Y};
         // The timer keeps scrolling while the mouse rests outside; a move answers at once.

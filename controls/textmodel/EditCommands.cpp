@@ -7,6 +7,7 @@
 #include "controls/textmodel/CommandScope.h"
 #include "controls/textmodel/MemoSource.h"
 #include "controls/textmodel/TextLines.h"
+#include "framework/core/CodePage.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/Streams.h"
 #include "framework/core/SysUtils.h"
@@ -23,15 +24,15 @@ int32_t Indentation(const std::string& s) {
     return i == std::string::npos ? int32_t(s.size()) : int32_t(i);
 }
 
-std::string UpperRoutine(const std::string& s) {
-    return AnsiUpperCase(s);
+std::string UpperRoutine(uint32_t codePage, const std::string& s) {
+    return UpperCaseIn(codePage, s);
 }
-std::string LowerRoutine(const std::string& s) {
-    return AnsiLowerCase(s);
+std::string LowerRoutine(uint32_t codePage, const std::string& s) {
+    return LowerCaseIn(codePage, s);
 }
-std::string ToggleRoutine(const std::string& s) {
-    const std::string up = AnsiUpperCase(s);
-    std::string out = AnsiLowerCase(s);
+std::string ToggleRoutine(uint32_t codePage, const std::string& s) {
+    const std::string up = UpperCaseIn(codePage, s);
+    std::string out = LowerCaseIn(codePage, s);
     for (size_t i = 0; i < s.size(); ++i)
         if (up[i] != s[i])
             out[i] = up[i];
@@ -354,10 +355,10 @@ void TCustomMemoSource::OutDentBlock() {
     });
 }
 
-// The case routines know code-page characters: text held as UTF-8 changes character by character,
-// never byte by byte.
-void TCustomMemoSource::ChangeBlockCase(uint8_t reason,
-                                        const std::function<std::string(const std::string&)>& routine) {
+// The case routines know the characters of one code page: text held as UTF-8 changes character by
+// character, never byte by byte, and a page held in a set of its own by that set.
+void TCustomMemoSource::ChangeBlockCase(
+    uint8_t reason, const std::function<std::string(uint32_t codePage, const std::string&)>& routine) {
     if (const std::string refusal = UntoldCharactersRefusal(FFileEncoding, "change the case of");
         !refusal.empty())
         throw EMemoSourceError(refusal + " Nothing was changed.");
@@ -375,9 +376,9 @@ void TCustomMemoSource::ToggleBlockCase() {
 }
 void TCustomMemoSource::CapitalizeBlock() {
     // The routine sees code-page characters, one byte each, so a byte is a delimiter by itself.
-    ChangeBlockCase(64, [this](const std::string& s) {
-        std::string out = AnsiLowerCase(s);
-        const std::string up = AnsiUpperCase(out);
+    ChangeBlockCase(64, [this](uint32_t codePage, const std::string& s) {
+        std::string out = LowerCaseIn(codePage, s);
+        const std::string up = UpperCaseIn(codePage, out);
         const auto delimiter = [this](char c) { return FDelimSet[uint8_t(c)]; };
         for (size_t i = 0; i < out.size(); ++i)
             if (!delimiter(out[i]) && (i == 0 || delimiter(out[i - 1])))

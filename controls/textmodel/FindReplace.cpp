@@ -9,9 +9,11 @@
 #include <variant>
 #include <vector>
 
+#include "controls/textmodel/LeadBytePages.h"
 #include "controls/textmodel/MemoSource.h"
 #include "controls/textmodel/RegExpr.h"
 #include "controls/textmodel/SourceExtras.h"
+#include "framework/core/CodePage.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Dialogs.h"
@@ -94,6 +96,12 @@ struct TViewNeedle {
     // The held bytes of each such character, and the byte standing for it.
     std::map<std::string, char, std::less<>> chars;
     std::bitset<256> standIns;
+    // A search blind to case on a page held in a one-byte set of its own: its letters stand in by
+    // their capital in that set, so that a letter of either case is found (0: by their bytes).
+    uint32_t foldPage = 0;
+    std::string Key(std::string_view held) const {
+        return foldPage ? UpperCaseIn(foldPage, std::string(held)) : std::string(held);
+    }
 };
 
 constexpr uint8_t kStandIns[] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x0B, 0x0C,
@@ -124,7 +132,7 @@ TNeedleResult MakeViewNeedle(const TFileEncoding& encoding, const std::wstring& 
             missing = c;
             return encoding.CanHoldAsUtf8() ? nrAbsent : nrNotInPage;
         }
-        parts.emplace_back(std::move(held));
+        parts.emplace_back(needle.Key(held));
     }
     const uint8_t* next = std::begin(kStandIns);
     for (auto& part : parts) {
@@ -165,7 +173,7 @@ public:
         std::string view = FEncoding.CodePageView(held, TextCodePage::kLacked, &offsets);
         for (size_t k = 0; k < view.size(); ++k) {
             const std::string_view c(held.data() + offsets[k], size_t(offsets[k + 1] - offsets[k]));
-            if (auto at = FNeedle.chars.find(c); at != FNeedle.chars.end())
+            if (auto at = FNeedle.chars.find(FNeedle.Key(c)); at != FNeedle.chars.end())
                 view[k] = at->second;
             else if (FNeedle.standIns.test(uint8_t(view[k])))
                 view[k] = TextCodePage::kLacked;
@@ -333,6 +341,9 @@ bool TCustomMemoSource::InternalFind(int32_t& len) {
                 stop(refusal);
         // The text to find as the user gave it, every character whole, in the page's own terms.
         TViewNeedle needle;
+        if (!o.CaseSensitive && !FFileEncoding.HeldAsUtf8 &&
+            LeadBytePages::IsOneBytePage(FFileEncoding.LeadBytePage))
+            needle.foldPage = FFileEncoding.LeadBytePage;
         uint32_t missing = 0;
         const TNeedleResult made = MakeViewNeedle(FFileEncoding, o.FindChars(), needle, missing);
         switch (made) {

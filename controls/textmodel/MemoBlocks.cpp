@@ -497,20 +497,24 @@ void TCustomMemoSource::DoWithBlockStr(uint8_t reason, bool restoreCaret,
     if (!CanCopy() || GetReadOnly())
         return;
     TCommandScope scope(*this, reason);
-    std::vector<std::string> lines = BlockLines();
+    const std::vector<std::string> lines = BlockLines();
     // Colours that the source keeps itself cannot be made again by parsing: they go back with the
     // lines.
     std::vector<std::string> colours;
     if (StoreColorData())
         for (size_t i = 0; i < lines.size(); ++i)
             colours.push_back(FSelection.GetColorData(int32_t(i)));
+    std::vector<std::string> changed(lines.size());
+    // Where each part lies is read before any of them changes: the block's ends move with the
+    // edits.
+    std::vector<TSelectionStrings::TPart> parts(lines.size());
     bool anyChanged = false;
     for (size_t i = 0; i < lines.size(); ++i) {
-        std::string changed = routine(lines[i]);
-        if (!colours.empty() && changed.size() != lines[i].size())
-            colours[i] = ColoursForChangedText(lines[i], changed, colours[i]);
-        anyChanged = anyChanged || changed != lines[i];
-        lines[i] = std::move(changed);
+        changed[i] = routine(lines[i]);
+        parts[i] = FSelection.Part(int32_t(i));
+        if (!colours.empty() && changed[i].size() != lines[i].size())
+            colours[i] = ColoursForChangedText(lines[i], changed[i], colours[i]);
+        anyChanged = anyChanged || changed[i] != lines[i];
     }
     // A block the routine leaves as it is (lower case of lower-case text) is not an edit: there
     // would be nothing for undo to take back.
@@ -520,25 +524,43 @@ void TCustomMemoSource::DoWithBlockStr(uint8_t reason, bool restoreCaret,
     const TPosition start = FBlockBegin, end = FBlockEnd;
     // The lines keep their places, so the caret goes back to the same coordinates.
     const TPosition caret = FCaret;
-    // A column block cuts each line at whole characters of its own, so in text held as UTF-8 a
-    // line's part may begin left of the block's column: each goes back where it was taken from.
-    std::vector<int32_t> starts;
-    if (column && FFileEncoding.HasMultiByteChars())
-        for (size_t i = 0; i < lines.size(); ++i)
-            starts.push_back(CharEdge(start.Line + int32_t(i), start.Char, false));
-    DeleteBlock();
-    if (starts.empty()) {
-        JumpTo(start.Char, start.Line);
-        PasteBlockFromStringsEx(lines, colours, column);
-    } else {
-        for (size_t i = 0; i < lines.size(); ++i) {
-            JumpTo(starts[i], start.Line + int32_t(i));
-            if (!lines[i].empty())
-                InsertEx(lines[i], i < colours.size() ? colours[i] : std::string());
+    // Each line's part is changed where it stands. The line ends between the parts are never taken
+    // out and put back, so each line keeps the end it has (a page may end its lines in several
+    // ways), and so does the text around the parts.
+    int32_t endChar = end.Char, widest = end.Char - start.Char + 1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const TSelectionStrings::TPart& part = parts[i];
+        const std::string_view raw = FStrings.GetRaw(part.Line);
+        const int32_t held =
+            std::clamp(part.To, part.From, std::max(int32_t(raw.size()), part.From)) - part.From;
+        std::string text = changed[i];
+        // The blanks that pad a column block's part beyond a short line are not the line's: they
+        // do not go into it, and a line that ends left of the block holds none of it.
+        const size_t padding = lines[i].size() - std::min(lines[i].size(), size_t(held));
+        if (padding > 0 && text.size() >= padding &&
+            text.compare(text.size() - padding, padding, lines[i], size_t(held)) == 0)
+            text.resize(text.size() - padding);
+        if (text == lines[i].substr(0, size_t(held)) || (column && held == 0))
+            continue;
+        JumpTo(FTabs.RelativeIndex(raw, part.From), part.Line);
+        DeleteRight(held);
+        if (!text.empty()) {
+            if (colours.empty())
+                Insert(text);
+            else
+                InsertEx(text, colours[i]);
         }
-        SetSelectionRect({start.Char, start.Line, end.Char, end.Line});
-        SetSelectionType(stBlockSel);
+        const std::string_view now = FStrings.GetRaw(part.Line);
+        const int32_t from = FTabs.RelativeIndex(now, part.From);
+        const int32_t to = FTabs.RelativeIndex(now, part.From + int32_t(text.size()));
+        if (part.Line == end.Line)
+            endChar = column ? endChar : to;
+        widest = std::max(widest, to - from);
     }
+    if (column)
+        endChar = start.Char + widest - 1;
+    SetSelectionRect({start.Char, start.Line, endChar, end.Line});
+    SetSelectionType(column ? stBlockSel : stStreamSel);
     if (restoreCaret)
         JumpTo(caret.Char, caret.Line);
 }

@@ -28,14 +28,12 @@ std::string TSelectionStrings::GetColorData(int32_t index) const {
     return Cut(index, true);
 }
 
-std::string TSelectionStrings::Cut(int32_t index, bool colours) const {
-    if (index < 0 || index >= GetCount())
-        return std::string();
+TSelectionStrings::TPart TSelectionStrings::Part(int32_t index) const {
     const TPosition& b = FSource.BlockBegin();
     const TPosition& e = FSource.BlockEnd();
-    const int32_t line = b.Line + index;
-    std::string_view text = FSource.FStrings.GetRaw(line);
-    const std::string_view data = colours ? std::string_view(FSource.GetColorData(line)) : text;
+    TPart part;
+    part.Line = b.Line + index;
+    std::string_view text = FSource.FStrings.GetRaw(part.Line);
     const TTabRack& tabs = FSource.FTabs;
     int32_t fromCol = 0, toCol = -1; // -1: to the end of the line, not padded
     if (FSource.SelectionType() == stBlockSel) {
@@ -44,21 +42,32 @@ std::string TSelectionStrings::Cut(int32_t index, bool colours) const {
     } else {
         if (index == 0)
             fromCol = b.Char;
-        if (line == e.Line)
+        if (part.Line == e.Line)
             toCol = e.Char;
     }
     // A column block's edges, and the ends of a block a caller set, cut no character in two.
     if (toCol >= 0)
-        FSource.WholeChars(line, fromCol, toCol);
+        FSource.WholeChars(part.Line, fromCol, toCol);
     else
-        fromCol = FSource.CharEdge(line, fromCol, false);
-    const int32_t from = tabs.RealIndex(text, fromCol);
-    const int32_t to = toCol < 0 ? std::max(int32_t(text.size()), from) : tabs.RealIndex(text, toCol);
-    std::string out = from < int32_t(data.size())
-                          ? std::string(data.substr(size_t(from), size_t(std::max(to - from, 0))))
-                          : "";
-    if (toCol >= 0 && int32_t(out.size()) < to - from)
-        out.resize(size_t(to - from), colours ? '\0' : ' ');
+        fromCol = FSource.CharEdge(part.Line, fromCol, false);
+    part.From = tabs.RealIndex(text, fromCol);
+    part.To = toCol < 0 ? std::max(int32_t(text.size()), part.From) : tabs.RealIndex(text, toCol);
+    part.Padded = toCol >= 0;
+    return part;
+}
+
+std::string TSelectionStrings::Cut(int32_t index, bool colours) const {
+    if (index < 0 || index >= GetCount())
+        return std::string();
+    const TPart part = Part(index);
+    const std::string_view text = FSource.FStrings.GetRaw(part.Line);
+    const std::string_view data = colours ? std::string_view(FSource.GetColorData(part.Line)) : text;
+    std::string out =
+        part.From < int32_t(data.size())
+            ? std::string(data.substr(size_t(part.From), size_t(std::max(part.To - part.From, 0))))
+            : "";
+    if (part.Padded && int32_t(out.size()) < part.To - part.From)
+        out.resize(size_t(part.To - part.From), colours ? '\0' : ' ');
     return out;
 }
 

@@ -49,6 +49,14 @@ public:
     std::string Get(int index) const override;
     // The stored colour bytes of the same cut.
     std::string GetColorData(int32_t index) const;
+    // Where line `index` of the selection lies in its stored line: from stored character From up
+    // to To. A column block's part may reach past the line's end (its cut is padded with blanks
+    // there); the rest of a line that the block runs through has To at the line's end.
+    struct TPart {
+        int32_t Line = 0, From = 0, To = 0;
+        bool Padded = false;
+    };
+    TPart Part(int32_t index) const;
     // Deletes the block from the source; the selection cannot be changed line by line.
     void Clear() override;
     void Delete(int) override {}

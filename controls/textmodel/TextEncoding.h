@@ -11,6 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/textmodel/TextCodePage.h"
+#include "controls/textmodel/UntoldCharacters.h"
+
 enum TTextEncoding : uint8_t { teCodePage, teUtf8, teUtf16LE, teUtf16BE, teUtf32LE, teUtf32BE };
 
 struct TFileEncoding {
@@ -19,13 +22,15 @@ struct TFileEncoding {
     bool Bom = false;
     // The text holds the file's characters as UTF-8 bytes, not as code-page characters.
     bool HeldAsUtf8 = false;
-    // The file announced a Unicode form by its byte-order mark but its bytes are not that form:
-    // they are held as they are.
+    // The file announced a Unicode form by its byte-order mark, or looks like one without it
+    // (UnmarkedUtf16), but its bytes are not that form: they are held as they are, read-only.
     bool Undecodable = false;
     // A page that names a character set of one- and two-byte characters (EUC-KR, EUC-JP,
-    // Shift_JIS, GBK, GB2312, Big5) is held byte for byte as code-page text; this is the
-    // platform's code page whose lead bytes say where each of its characters begins, so that
-    // nothing stands between the two bytes of one. 0 for every other text.
+    // Shift_JIS, GBK, GB2312, Big5), or of one-byte characters other than the program's code page
+    // (windows-1251, KOI8-R, ISO-8859-2, ...), is held byte for byte in that set; this is the
+    // platform's code page of it, whose lead bytes (where it has any) say where each of its
+    // characters begins, so that nothing stands between the two bytes of one, and which reads,
+    // makes and changes the case of its characters. 0 for every other text.
     uint32_t LeadBytePage = 0;
     // A page that names a character set whose characters are not told apart by their bytes (an
     // escape or a shift in the text says what a byte below 128 stands for: ISO-2022, HZ, UTF-7) is
@@ -40,7 +45,8 @@ struct TFileEncoding {
     // The file's form carries every character, so text held as code-page characters may go over
     // to UTF-8 to take one the code page lacks.
     bool CanHoldAsUtf8() const { return Encoding != teCodePage && !HeldAsUtf8; }
-    // Some characters of the held text take more than one byte.
+    // The held bytes are not the program's code-page characters one for one: some characters take
+    // more than one byte, or the page's bytes are characters of its own code page.
     bool HasMultiByteChars() const { return HeldAsUtf8 || LeadBytePage != 0; }
     // Code-page text (what the program's own strings hold: menus, dialogs, dictionaries) in the
     // form this text holds it; false, with `missing` the first character it cannot hold, where a
@@ -49,12 +55,12 @@ struct TFileEncoding {
     bool HeldText(const std::string& codePageText, std::string& held, uint32_t& missing) const;
     // The characters of held text, and the same in UTF-16 for other programs. In held UTF-8 a
     // byte that begins no UTF-8 character stands for its code-page character, as when the file is
-    // written. A page of a double-byte character set is read in its own code page (LeadBytePage).
+    // written. A page held in its own set is read in its code page (LeadBytePage).
     std::u32string Characters(const std::string& held) const;
     std::wstring WideText(const std::string& held) const;
     // UTF-16 text from another program in the form this text holds it; false, with `missing` the
-    // first character it cannot hold, for code-page text (the program's, or the page's own double-byte
-    // code page) and a character the code page lacks, which never becomes a look-alike. The
+    // first character it cannot hold, for code-page text (the program's, or the page's own code
+    // page) and a character the code page lacks, which never becomes a look-alike. The
     // text ends at its first zero; a lone surrogate is no character and becomes U+FFFD.
     bool FromWideText(std::wstring_view wide, std::string& held, uint32_t& missing) const;
     // Held text as code-page characters, one byte a character, `unknown` for each character the
@@ -62,35 +68,15 @@ struct TFileEncoding {
     // one more entry gives held.size().
     std::string CodePageView(const std::string& held, char unknown,
                              std::vector<int32_t>* offsets = nullptr) const;
-    // Held text with `routine` applied to its code-page characters; `routine` takes code-page
-    // text and gives back as many characters (a change of case). Characters the code page lacks
-    // stay as they are.
-    std::string ChangeCodePageText(const std::string& held,
-                                   const std::function<std::string(const std::string&)>& routine) const;
+    // Held text with `routine` applied to its characters; `routine` takes text of the code page it
+    // is given, one byte a character, and gives back as many characters (a change of case). A page
+    // of one-byte characters held in its own set is given to it in that set; other text as the
+    // program's code-page characters, and characters that code page lacks stay as they are.
+    std::string ChangeCodePageText(
+        const std::string& held,
+        const std::function<std::string(uint32_t codePage, const std::string&)>& routine) const;
     bool operator==(const TFileEncoding&) const = default;
 };
-
-namespace TextCodePage {
-// Stands for a character the code page lacks where held text is seen as code-page characters (a
-// search, the spell checker): the byte of a control character no one types.
-constexpr char kLacked = '\x81';
-// The character of a code-page byte. The five bytes the code page leaves undefined stand for the
-// control characters of the same number, so every byte has one character and back.
-uint32_t ToUnicode(uint8_t byte);
-// The byte of a character; false when the code page has none.
-bool FromUnicode(uint32_t codePoint, char& byte);
-void AppendUtf8(std::string& out, uint32_t codePoint);
-// One UTF-16 unit, or a surrogate pair above the first plane.
-void AppendUtf16(std::wstring& out, uint32_t codePoint);
-// The number of bytes of the strict UTF-8 character that begins at `i` (no overlong forms, no
-// surrogates, nothing past U+10FFFF); 0 when none begins there.
-size_t Utf8Length(std::string_view s, size_t i);
-// Code-page text as UTF-8 bytes, and back; false (and `text` unchanged) when `utf8` holds bytes
-// that are not UTF-8 of code-page characters.
-std::string ToUtf8(std::string_view text);
-void AppendUtf8Text(std::string& out, std::string_view text);
-bool FromUtf8(std::string_view utf8, std::string& text);
-} // namespace TextCodePage
 
 // A line of held text seen as code-page characters (CodePageView with TextCodePage::kLacked), and
 // the places in it: what code-page text (a search, the spell checker) finds in the view is where
@@ -112,7 +98,8 @@ private:
 // The platform's code page of a character set name (in lower case) whose characters are one or
 // two bytes, as browsers read a page under that name: every name of EUC-KR is code page 949 with
 // the Hangul it adds (such as U+B620), every name of Shift_JIS code page 932 with its circled
-// digits; 0 for any other name.
+// digits, every name of a one-byte set other than the program's code page (windows-1251, KOI8-R,
+// ISO-8859-5, ...) that set's code page, where the platform has it; 0 for any other name.
 uint32_t LeadBytePageOf(const std::string& charset);
 
 // The form a text that names the character set `charset` (in lower case) is held and written in,
@@ -129,32 +116,6 @@ bool FormOfCharset(const std::string& charset, TFileEncoding& form);
 // names the set (empty when the head declares none).
 bool DeclaredFormOfNewText(std::string_view head, bool beyondAscii, TFileEncoding& form,
                            std::string& declared);
-
-// The refusal of a command that maps bytes (`command`, as "change the case of") on a page whose
-// characters are not told by their bytes; empty where the command may run.
-std::string UntoldCharactersRefusal(const TFileEncoding& encoding, const char* command);
-
-// What the escapes and shifts of a page whose characters are not told by their bytes have said up
-// to a place in its text (UntoldCharacters); a new one stands at the page's start.
-struct TUntoldState {
-    // The set its bytes below 128 stand in (0: ASCII), and in ISO-2022-KR and -CN whether they are
-    // shifted out to it.
-    uint8_t Mode = 0;
-    bool Shifted = false;
-    // Bytes of an escape, a shift or a character begun and not ended.
-    std::string Pending = {};
-    // UTF-7: the bits of a run read and not yet a unit of UTF-16.
-    uint32_t Bits = 0;
-    uint8_t BitCount = 0;
-};
-
-// The characters, as other programs take them, of bytes of a page whose characters are not told
-// by their bytes (`charset`, its UntoldCharset), read from `state` on, which is left where the
-// bytes end; with `out` null only the state is followed. A character begun before the bytes is
-// none of theirs, and one they begin and do not end is left in the state. Bytes that are no
-// character of the set become U+FFFD.
-void UntoldCharacters(const std::string& charset, std::string_view bytes, TUntoldState& state,
-                      std::wstring* out);
 
 // Decodes a file's bytes into the text a source holds, and says how to write it back. The bytes
 // are taken: where the text is the bytes themselves they become it, not a copy of them.

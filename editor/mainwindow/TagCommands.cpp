@@ -244,31 +244,34 @@ int TZELQEForm::InsertAroundSelection(const std::string& BeforeText, const std::
         }
         const TPosition Caret = Source->Caret();
         bool Wrap = false;
-        std::vector<std::string> Kept;
+        TPosition Top{}, Bottom{};
         if (HasSelection && !After.empty() && Source->SelectionType() == stStreamSel) {
-            const TPosition Top = Source->BlockBegin(), Bottom = Source->BlockEnd();
+            Top = Source->BlockBegin();
+            Bottom = Source->BlockEnd();
             Wrap = (Caret.Line > Top.Line && Caret.Line < Bottom.Line) ||
                    (Caret.Line == Top.Line && Caret.Char >= Top.Char &&
                     (Top.Line != Bottom.Line || Caret.Char <= Bottom.Char)) ||
                    (Caret.Line == Bottom.Line && Caret.Char <= Bottom.Char && Top.Line != Bottom.Line);
-            if (Wrap) {
-                Kept = Source->BlockLines();
-                Source->DeleteBlock();
-                Source->JumpTo(Top.Char, Top.Line);
-            }
         }
-        TSelectionType KeptType = Wrap ? stStreamSel : stNotSelected;
-        InsertTextWithControls(Source, Before.c_str(), 0);
-        const TPosition Middle = Source->Caret();
-        InsertTextWithControls(Source, After.c_str(), 0);
-        Source->JumpTo(Middle.Char, Middle.Line);
         if (Wrap) {
-            std::string Text;
-            for (size_t I = 0; I < Kept.size(); ++I)
-                Text += (I ? "\n" : "") + Kept[I];
-            Source->InsertText(Text);
-            const TPosition End = Source->Caret();
-            Source->SetSelection(KeptType, Middle.Char, Middle.Line, End.Char, End.Line);
+            // The selected text stays where it is, with the ends of its lines as they are: the
+            // tags go in around it.
+            TPosition* Mark = Source->CopyPosition(Bottom);
+            Source->ClearSelection();
+            Source->JumpTo(Top.Char, Top.Line);
+            InsertTextWithControls(Source, Before.c_str(), 0);
+            const TPosition Middle = Source->Caret();
+            const TPosition End{Mark->Char, Mark->Line};
+            Source->FreePosition(Mark);
+            Source->JumpTo(End.Char, End.Line);
+            InsertTextWithControls(Source, After.c_str(), 0);
+            Source->JumpTo(End.Char, End.Line);
+            Source->SetSelection(stStreamSel, Middle.Char, Middle.Line, End.Char, End.Line);
+        } else {
+            InsertTextWithControls(Source, Before.c_str(), 0);
+            const TPosition Middle = Source->Caret();
+            InsertTextWithControls(Source, After.c_str(), 0);
+            Source->JumpTo(Middle.Char, Middle.Line);
         }
         if ((Flags & InsertLineBreakAfter) && After.empty())
             Source->PressEnter();

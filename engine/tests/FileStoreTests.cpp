@@ -555,6 +555,39 @@ TEST(FileStore, UnicodeFormsWithAMarkAreDecoded) {
     }
 }
 
+// Files without a mark are read by their characters where every sign says UTF-16 or UTF-32, as
+// the editor holds them, and may be written back; one that only looks so (a Latin page holding a
+// run of letters each followed by a NUL) is read as its bytes, and is never written back.
+TEST(FileStore, UnicodeFormsWithoutAMarkAreDecodedOnlyWhereEverySignAgrees) {
+    std::string latin, run = "X";
+    for (int i = 0; i < 4; ++i)
+        latin += "<p>line " + std::to_string(i) + " of the page</p>\n";
+    for (int i = 0; i < 3; ++i)
+        for (const char c : std::string("a run of letters and NULs\n"))
+            run += std::string{c, '\0'};
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+        bool writable;
+    } cases[] = {
+        {"UTF-32LE", std::string("<\0\0\0p\0\0\0>\0\0\0\n\0\0\0\x16\x04\0\0", 20), {"<p>", "\xD0\x96"}, true},
+        {"UTF-16LE with a control", std::string("<\0p\0\x07\0>\0", 8), {"<p\x07>"}, true},
+        {"only looks like UTF-16BE", latin + run + latin + ".", {}, false},
+    };
+    TempFolder temp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileStore f;
+        ASSERT_EQ(f.loadFile(temp.write("u.html", c.bytes).c_str()), 1);
+        if (!c.lines.empty())
+            EXPECT_EQ(linesOf(f), c.lines);
+        else
+            EXPECT_EQ(linesOf(f).front(), "<p>line 0 of the page</p>");
+        EXPECT_EQ(f.whyNotWritableBack().empty(), c.writable) << f.whyNotWritableBack();
+    }
+}
+
 TEST(FileStore, LoadFailuresLeaveTheStoreEmpty) {
     TempFolder temp;
     FileStore f;

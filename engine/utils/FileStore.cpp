@@ -222,12 +222,18 @@ void FileStore::clear() {
     formRoundTrips_ = true;
 }
 
+std::string FileStore::nulCharacterCause(Position at) {
+    return "it holds a NUL character (line " + std::to_string(at.line) + ", character " +
+           std::to_string(at.character) + ")";
+}
+
 std::string FileStore::whyNotWritableBack() const {
     if (!nulCharacters_.empty())
-        return "it holds a NUL character (line " + std::to_string(nulCharacters_[0].line) + ", character " +
-               std::to_string(nulCharacters_[0].character) + "), which would be written back as a blank";
+        return nulCharacterCause(nulCharacters_[0]) + ", which would be written back as a blank";
     if (!formRoundTrips_)
-        return "its Unicode text holds a code that is no character, which cannot be written back as it was";
+        return "its bytes are UTF-16 or UTF-32, or look as if they were, but not all of them read as "
+               "characters "
+               "of that form, which cannot be written back as they were";
     return {};
 }
 
@@ -287,10 +293,12 @@ bool decodeUnicode(std::unique_ptr<char[]>& text, size_t& length, zel::text::Uni
                    uint32_t& page, bool& roundTrips) {
     form = zel::text::unicodeForm(text.get(), length);
     marked = form != zel::text::UnicodeForm::None;
+    bool unholdable = false;
     if (!marked)
-        form = zel::text::unmarkedForm(text.get(), length);
+        form = zel::text::unmarkedForm(text.get(), length, &unholdable);
     page = 0;
-    roundTrips = true;
+    // A text that only looks like UTF-16 or UTF-32 is read as its bytes, and never written back.
+    roundTrips = !unholdable;
     if (form == zel::text::UnicodeForm::None)
         return true;
     const size_t mark = marked ? zel::text::markSize(form) : 0;

@@ -57,12 +57,20 @@ UnicodeForm unicodeForm(const char* bytes, size_t size) {
     return UnicodeForm::None;
 }
 
-UnicodeForm unmarkedForm(const char* bytes, size_t size) {
-    switch (UnmarkedUtf16(std::string_view(bytes, size))) {
+UnicodeForm unmarkedForm(const char* bytes, size_t size, bool* unholdable) {
+    const TUnmarkedUtf16 form = UnmarkedUtf16(std::string_view(bytes, size));
+    if (unholdable)
+        *unholdable = form == TUnmarkedUtf16::Unholdable;
+    switch (form) {
     case TUnmarkedUtf16::LittleEndian:
         return UnicodeForm::Utf16LE;
     case TUnmarkedUtf16::BigEndian:
         return UnicodeForm::Utf16BE;
+    case TUnmarkedUtf16::Utf32LittleEndian:
+        return UnicodeForm::Utf32LE;
+    case TUnmarkedUtf16::Utf32BigEndian:
+        return UnicodeForm::Utf32BE;
+    case TUnmarkedUtf16::Unholdable:
     case TUnmarkedUtf16::None:
         break;
     }

@@ -12,9 +12,10 @@ enum class UnicodeForm { None, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
 
 // The form the text's byte-order mark names; None without one.
 UnicodeForm unicodeForm(const char* bytes, size_t size);
-// The form of text without a byte-order mark: UTF-16 where its bytes look like it, by the same rule
-// the editor's text model opens a page by; None for any other text.
-UnicodeForm unmarkedForm(const char* bytes, size_t size);
+// The form of text without a byte-order mark: UTF-16 or UTF-32 where its bytes are it, by the same
+// rule the editor's text model opens a page by; None for any other text, and with `unholdable` set
+// for one that only looks like such a form (UnmarkedUtf16).
+UnicodeForm unmarkedForm(const char* bytes, size_t size, bool* unholdable = nullptr);
 // The length in bytes of the form's byte-order mark (0 for None).
 size_t markSize(UnicodeForm form);
 

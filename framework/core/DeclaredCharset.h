@@ -16,14 +16,18 @@ std::string DeclaredCharset(std::string_view bytes);
 // characters are told by their bytes.
 bool CharsetHidesCharacters(const std::string& charset);
 
-// The byte order of UTF-16 text that has no byte-order mark, by the signs the platform's test of
-// text reads: an even number of bytes; a NUL byte in the high half of the many units that are
-// characters of the first 256 (markup, blanks, line ends: one unit in eight at least, and two
-// units at least) and hardly one in the low half; and no unit that is a control no text holds
-// (U+0000, or one below U+0020 other than a tab, a line or page end). A page in a code page or in
-// UTF-8 has no such NUL bytes, a page in UTF-32 has units of U+0000. The first 64 KiB are read,
-// as the platform reads a sample. The editor's text model and the engine's file reader both go by
-// this one rule, so that a file the editor holds by its characters is validated and changed by its
-// characters on every road.
-enum class TUnmarkedUtf16 { None, LittleEndian, BigEndian };
+// The form of a text that has no byte-order mark but looks like UTF-16 or UTF-32, by the signs the
+// platform's test of text reads: NUL bytes in the high half of the many units that are characters
+// of the first 256 (markup, blanks, line ends: one unit in eight at least, and two units at least)
+// and hardly one in the low half; in UTF-32 the top byte of every unit NUL. A page in a code page
+// or in UTF-8 has no such NUL bytes. The first 64 KiB are looked at, as the platform reads a
+// sample. A text that looks so is held by its characters only where every sign agrees, over the
+// whole text: its length is a number of units, every unit is a character (no lone surrogate, no
+// U+0000, nothing beyond U+10FFFF), and its line ends are units of that form (no more bytes of a
+// line end stand outside such units than in them). Where one disagrees (a Latin page with a run
+// of letters each followed by a NUL, a page of UTF-16 cut short) it is Unholdable: it cannot be
+// read by its characters, nor edited as bytes without breaking them. The editor's text model and
+// the engine's file reader both go by this one rule, so that a file the editor holds by its
+// characters is validated and changed by its characters on every road.
+enum class TUnmarkedUtf16 { None, LittleEndian, BigEndian, Utf32LittleEndian, Utf32BigEndian, Unholdable };
 TUnmarkedUtf16 UnmarkedUtf16(std::string_view bytes);

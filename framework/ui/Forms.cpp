@@ -630,6 +630,18 @@ void TCustomForm::WndProc(TMessage& Message) {
         Close();
         Message.Result = 0;
         return;
+    case WM_SYSCOMMAND:
+        // A move or size begun by a press on the frame (the low bits name the part pressed) runs
+        // the platform's own loop, which ends only at the button's release. The press may have
+        // brought a box first (from the activation it caused) that took the release: with the
+        // button already up the loop would leave the window following the mouse, so it does not
+        // start.
+        if (((Message.WParam & 0xFFF0) == SC_MOVE || (Message.WParam & 0xFFF0) == SC_SIZE) &&
+            (Message.WParam & 0x000F) != 0 && GetKeyState(VK_LBUTTON) >= 0) {
+            Message.Result = 0;
+            return;
+        }
+        break;
     case WM_COMMAND:
         if (Message.LParam == 0 && HIWORD(Message.WParam) == 0) {
             if (TMenuItem* Item = TMenuItem::FindByCommand(LOWORD(Message.WParam))) {

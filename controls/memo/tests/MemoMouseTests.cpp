@@ -6,6 +6,7 @@
 #include <windowsx.h>
 
 #include <cstring>
+#include <functional>
 
 #include "KeyInput.h"
 #include "UiTestSupport.h"
@@ -310,6 +311,49 @@ TEST_F(MemoMouse, ABoxOpenedInsideAPressLeavesTheMouseAtRest) {
     PumpUntil([&] { return A->GetText() == "Z"; }, 1500);
     EXPECT_EQ(A->GetText(), "Z");
     A->OnEnter = nullptr;
+}
+
+// A press whose release never comes here (a box that the press's own activation opened took it)
+// ends at the next move without the button down, or when the keyboard goes elsewhere: from then on
+// the mouse selects and drags nothing, and the late release, should it come, changes nothing.
+TEST_F(MemoMouse, APressWhoseReleaseWentElsewhereEndsThere) {
+    const std::string Text = "alpha beta gamma\r\nsecond line here\r\nthird line";
+    Show();
+    struct Case {
+        const char* Name;
+        bool OnBlock;
+        std::function<void()> End;
+    } Cases[] = {
+        {"a move without the button", false, [&] { Post(A, WM_MOUSEMOVE, 0, Cell(A, 5, 2)); }},
+        {"a move without the button over a block", true, [&] { Post(A, WM_MOUSEMOVE, 0, Cell(A, 0, 1)); }},
+        {"the keyboard gone to another control", false, [&] { B->SetFocus(); }},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        A->SetText(Text);
+        A->SetFocus();
+        A->GetSource()->JumpTo(10, 0);
+        if (C.OnBlock)
+            A->GetSource()->SetSelection(stStreamSel, 6, 0, 10, 0);
+        Post(A, WM_LBUTTONDOWN, MK_LBUTTON, Cell(A, 7, 0));
+        Settle();
+        ASSERT_EQ(A->MouseState(), C.OnBlock ? msmDragging : msmSelecting);
+        C.End();
+        Settle();
+        EXPECT_EQ(A->MouseState(), msmIdle);
+        EXPECT_NE(GetCapture(), A->Handle());
+        // The timer and later moves, with the button or without, take the caret nowhere.
+        Tick(A, 3);
+        Post(A, WM_MOUSEMOVE, 0, Cell(A, 3, 2));
+        Post(A, WM_MOUSEMOVE, MK_LBUTTON, Cell(A, 4, 1));
+        Tick(A, 3);
+        Post(A, WM_LBUTTONUP, 0, Cell(A, 4, 1));
+        Settle();
+        EXPECT_EQ(A->GetText(), Text);
+        EXPECT_EQ(A->CaretLine(), 0);
+        EXPECT_EQ(A->CaretChar(), 7);
+        EXPECT_EQ(A->GetSelText(), C.OnBlock ? "beta" : "");
+    }
 }
 
 TEST_F(MemoMouse, DraggingABlockMovesItOrCopiesItWithCtrl) {

@@ -10,6 +10,7 @@
 
 #include "controls/textmodel/MemoSource.h"
 #include "controls/textmodel/TextEncoding.h"
+#include "framework/core/DeclaredCharset.h"
 #include "controls/textmodel/tests/SourceTestUtil.h"
 
 namespace {
@@ -268,14 +269,26 @@ TEST(EncodingTest, DetectionOfTheEncoding) {
          std::string("a\0b\0\x01\xD8"
                      "c\0",
                      8)},
-        // Not UTF-16: units of U+0000 or of a control no text holds, NUL bytes in both halves, or
-        // too few of them.
-        {"UTF-32LE without a mark", std::string("a\0\0\0b\0\0\0", 8), teCodePage, false, false,
-         std::string("a\0\0\0b\0\0\0", 8)},
+        // UTF-32 without a mark, by the NUL bytes of every unit's top; a control is a character too.
+        {"UTF-32LE without a mark", std::string("a\0\0\0b\0\0\0\n\0\0\0", 12), teUtf32LE, false, false,
+         "ab\n"},
+        {"UTF-32BE without a mark", std::string("\0\0\0a\0\0\0\xE9\0\0\x21\x92", 12), teUtf32BE, true, false,
+         "a\xC3\xA9\xE2\x86\x92"},
+        {"UTF-16LE without a mark, a control", std::string("a\0\x1B\0b\0c\0", 8), teUtf16LE, false, false,
+         "a\x1B"
+         "bc"},
+        // Looks like UTF-16 or UTF-32 but a sign disagrees: neither its characters nor its bytes
+        // can be edited, so it is held as bytes, read-only.
+        {"UTF-16LE without a mark, odd length", std::string("a\0b\0c\0d", 7), teCodePage, false, true,
+         std::string("a\0b\0c\0d", 7)},
+        {"UTF-16LE without a mark, a unit of U+0000", std::string("a\0\0\0b\0c\0d\0e\0f\0g\0h\0", 18),
+         teCodePage, false, true, std::string("a\0\0\0b\0c\0d\0e\0f\0g\0h\0", 18)},
+        {"UTF-32LE without a mark, beyond U+10FFFF",
+         std::string("a\0\0\0a\0\0\0a\0\0\0b\0\x11\0c\0\0\0c\0\0\0c\0\0\0c\0\0\0", 32), teCodePage, false,
+         true, std::string("a\0\0\0a\0\0\0a\0\0\0b\0\x11\0c\0\0\0c\0\0\0c\0\0\0c\0\0\0", 32)},
+        // Not UTF-16: NUL bytes in both halves, or too few of them.
         {"NUL bytes in both halves", std::string("a\0\0bc\0\0d", 8), teCodePage, false, false,
          std::string("a\0\0bc\0\0d", 8)},
-        {"a control", std::string("a\0\x1B\0b\0c\0", 8), teCodePage, false, false,
-         std::string("a\0\x1B\0b\0c\0", 8)},
         {"one NUL in code-page text", std::string("caf\xE9\0x", 6), teCodePage, false, false,
          std::string("caf\xE9\0x", 6)},
         {"undefined code-page bytes", "\xC2\x81\xC2\x8D", teUtf8, false, false, "\x81\x8D"},
@@ -290,6 +303,37 @@ TEST(EncodingTest, DetectionOfTheEncoding) {
         EXPECT_EQ(text, c.text) << c.name;
         EXPECT_EQ(EncodeFileText(text, e), c.bytes) << c.name;
     }
+}
+
+// A Latin page that holds a run of letters each followed by a NUL, after an odd number of bytes,
+// looks like UTF-16BE by its NUL bytes; its line ends are no units of that form, so it is held as
+// its bytes, read-only, never as characters that would turn its lines into ideographs. The same
+// page made UTF-16 without a mark, whose line ends are units, is held by its characters.
+TEST(EncodingTest, APageThatOnlyLooksLikeUtf16IsNotHeldAsIt) {
+    std::string latin;
+    for (int i = 0; i < 4; ++i)
+        latin += "<p>line " + std::to_string(i) + " of the page</p>\n";
+    std::string run = "X";
+    for (int i = 0; i < 3; ++i)
+        for (const char c : std::string("a run of letters and NULs\n"))
+            run += std::string{c, '\0'};
+    const std::string page = latin + run + latin + ".";
+    ASSERT_EQ(UnmarkedUtf16(page), TUnmarkedUtf16::Unholdable);
+    std::string text;
+    const TFileEncoding e = DecodeFileText(page, text);
+    EXPECT_EQ(e.Encoding, teCodePage);
+    EXPECT_TRUE(e.Undecodable);
+    EXPECT_EQ(text == page, true);
+    EXPECT_EQ(EncodeFileText(text, e) == page, true);
+
+    std::string wide;
+    for (const char c : latin + latin)
+        wide += std::string{'\0', c};
+    EXPECT_EQ(UnmarkedUtf16(wide), TUnmarkedUtf16::BigEndian);
+    const TFileEncoding held = DecodeFileText(wide, text);
+    EXPECT_EQ(held.Encoding, teUtf16BE);
+    EXPECT_FALSE(held.Undecodable);
+    EXPECT_EQ(text, latin + latin);
 }
 
 // A new text, held in the code page, is written in the set its head declares: the file reads back

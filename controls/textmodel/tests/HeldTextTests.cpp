@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "ClipboardCharacters.h"
 #include "SourceTestUtil.h"
 #include "UntoldCharsetPages.h"
 #include "controls/textmodel/FindReplace.h"
@@ -23,30 +24,11 @@ const std::string kKorean = "<meta charset=\"euc-kr\">\xC7\xD1\xB1\xB9";
 const std::string kJapanese = "<meta charset=\"shift_jis\">\x93\xFA\x96\x7B";
 const std::string kUhc = "<meta charset=\"cp949\">\xC7\xD1\xB1\xB9";
 
-// The clipboard as another program leaves it: characters only.
-void PutCharacters(const std::wstring& text) {
-    Clipboard().Clear();
-    Clipboard().SetBuffer(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-}
-
-std::wstring ClipboardCharacters() {
-    const std::vector<uint8_t> bytes = Clipboard().GetBuffer(CF_UNICODETEXT);
-    std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
-    std::copy(bytes.begin(), bytes.begin() + long(text.size() * sizeof(wchar_t)),
-              reinterpret_cast<uint8_t*>(text.data()));
-    return text.substr(0, text.find(L'\0'));
-}
-
 std::string ClipboardCodePage() {
     const std::vector<uint8_t> bytes = Clipboard().GetBuffer(CF_TEXT);
     const std::string text(bytes.begin(), bytes.end());
     return text.substr(0, text.find('\0'));
 }
-
-struct TMemoryClipboardInPlace {
-    std::unique_ptr<TClipboard> old = SetClipboard(std::make_unique<TMemoryClipboard>());
-    ~TMemoryClipboardInPlace() { SetClipboard(std::move(old)); }
-};
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <set>
 #include <utility>
@@ -489,6 +490,90 @@ TEST_F(EditingRoad, WhatIsDrawnOnAnErrorMarkedLineStandsOutFromTheMark) {
                         << First;
     EXPECT_GT(Shapes, 10) << "the tags are drawn on the marked lines";
     EXPECT_GE(Rows.size(), 30u) << "three marked lines";
+}
+
+// A real page whose lines end in CR LF, LF and a lone CR in turn, as pages put together on several
+// systems do: Ctrl+A and a block command from the keys, then Ctrl+S. The command changes the
+// lines' text as it says and keeps the end of every line as it was; Ctrl+Z and Ctrl+S give back the
+// page byte for byte.
+TEST_F(EditingRoad, BlockCommandsKeepTheEndOfEveryLine) {
+    const std::vector<std::string> Real = LfLines(ReadFile("/usr/share/doc/apache2-doc/manual/en/bind.html"));
+    ASSERT_GT(Real.size(), 80u) << "the page is missing";
+    const char* const Ends[] = {"\r\n", "\n", "\r"};
+    struct TLine {
+        std::string Body, End;
+    };
+    // Lines 51 to 81: running text indented by four blanks, with empty lines between.
+    std::vector<TLine> Lines;
+    for (size_t I = 50; I < 81; ++I) {
+        ASSERT_TRUE(std::all_of(Real[I].begin(), Real[I].end(), [](char C) { return C >= 32 && C < 127; }))
+            << "line " << I + 1 << " is not plain ASCII";
+        Lines.push_back({Real[I], Ends[I % 3]});
+    }
+    ASSERT_EQ(Lines[0].Body.find_first_not_of(' '), 4u) << Lines[0].Body;
+    const auto PageOf = [&](const std::function<std::string(const std::string&)>& Change) {
+        std::string Text;
+        for (const TLine& L : Lines)
+            Text += Change(L.Body) + L.End;
+        return Text;
+    };
+    const std::string Page = PageOf([](const std::string& B) { return B; });
+    // What the command makes of the page; the saved page tells the indentation that the editor's
+    // settings choose, which its first line (four blanks before its text) shows.
+    using TWanted = std::function<std::string(const std::string& Saved)>;
+    const auto Letters = [&](int (*Change)(int)) -> TWanted {
+        return [&, Change](const std::string&) {
+            return PageOf([Change](std::string B) {
+                for (char& C : B)
+                    C = char(Change(static_cast<unsigned char>(C)));
+                return B;
+            });
+        };
+    };
+    const TWanted Indented = [&](const std::string& Saved) {
+        const std::string Added = Saved.substr(0, Saved.find_first_not_of(" \t") - 4);
+        return PageOf([&](const std::string& B) { return B.empty() ? B : Added + B; });
+    };
+    const TWanted Unindented = [&](const std::string& Saved) {
+        const size_t Taken = 4 - std::min<size_t>(Saved.find_first_not_of(' '), 4);
+        return PageOf([&](const std::string& B) {
+            return B.substr(std::min({Taken, B.find_first_not_of(' '), B.size()}));
+        });
+    };
+    const TWanted Commented = [&](const std::string&) {
+        return "<!-- " + Page.substr(0, Page.size() - Lines.back().End.size()) + " -->" + Lines.back().End;
+    };
+    const struct {
+        const char* Name;
+        std::vector<TKeyStroke> Keys;
+        TWanted Wanted;
+    } Cases[] = {
+        {"Upper Case Block", {{'K', kmCtrl}, {'N'}}, Letters(toupper)},
+        {"Lower Case Block", {{'K', kmCtrl}, {'O'}}, Letters(tolower)},
+        {"Indent Block", {{'K', kmCtrl}, {'I'}}, Indented},
+        {"Unindent Block", {{'K', kmCtrl}, {'U'}}, Unindented},
+        {"Tab", {{VK_TAB}}, Indented},
+        {"Shift+Tab", {{VK_TAB, kmShift}}, Unindented},
+        {"Comment", {{'M', kmAlt}}, Commented},
+    };
+    const fs::path File = Work / "mixed.html";
+    ASSERT_TRUE(StartEditing(File, Page, true)) << Boxes();
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        ASSERT_TRUE(InFront() && SendKeys({{'A', kmCtrl}}));
+        Settle(Memo);
+        ASSERT_TRUE(SendKeys(C.Keys));
+        Settle(Memo);
+        SendKeys({{'S', kmCtrl}});
+        TProcessDriver::WaitUntil([&] { return ReadFile(File) != Page; }, 10000);
+        const std::string Saved = ReadFile(File);
+        const std::string Wanted = C.Wanted(Saved);
+        EXPECT_NE(Saved, Page) << "nothing changed";
+        EXPECT_TRUE(Saved == Wanted) << Difference(Saved, Wanted) << Boxes();
+        ASSERT_TRUE(SendKeys({{'Z', kmCtrl}}));
+        const std::string Undone = SaveAndRead(File, Page);
+        ASSERT_TRUE(Undone == Page) << "undo: " << Difference(Undone, Page) << Boxes();
+    }
 }
 
 } // namespace

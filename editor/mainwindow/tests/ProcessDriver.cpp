@@ -206,6 +206,14 @@ void MoveTo(POINT Screen) {
 }
 } // namespace
 
+void TProcessDriver::MoveMouse(POINT Screen) {
+    MoveTo(Screen);
+}
+
+void TProcessDriver::LeftButton(bool Down) {
+    SendButton(Down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
+}
+
 void TProcessDriver::Click(POINT Screen) {
     MoveTo(Screen);
     SendButton(MOUSEEVENTF_LEFTDOWN);

@@ -56,6 +56,10 @@ public:
     static void RightClick(POINT Screen);
     // The left button pressed at From, moved in steps to To and released there.
     static void Drag(POINT From, POINT To);
+    // The mouse moved to a point of the screen, and the left button pressed or released where the
+    // mouse is, each through the input queue by itself, as a hand that waits between them.
+    static void MoveMouse(POINT Screen);
+    static void LeftButton(bool Down);
 
     // Cross-process reading of standard controls.
     int ListCount(HWND List);

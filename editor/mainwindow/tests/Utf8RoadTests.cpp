@@ -469,9 +469,9 @@ TEST_F(Utf8Road, Utf16PagesTakeKeysAsCharactersOrNone) {
         }
         if (!C.Editable) {
             const std::string Said =
-                "\"utf16.html\" is in UTF-16 or UTF-32 but holds a code that is no character: it "
-                "is shown as its bytes and opened read-only, so that they are kept as they "
-                "are.";
+                "\"utf16.html\" is in UTF-16 or UTF-32, or looks as if it were, but not all of its "
+                "bytes read as characters of that form: it is shown as its bytes and opened "
+                "read-only, so that they are kept as they are.";
             EXPECT_TRUE(
                 TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 3) == Said; }, 10000))
                 << Driver.StatusText(Status, 3);

@@ -1,0 +1,106 @@
+// The block commands change the text of the lines they reach and nothing else: a page whose lines
+// end in CR LF, LF and a lone CR keeps each line's end, and undo gives back the page byte for byte.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "controls/textmodel/MemoSource.h"
+#include "controls/textmodel/tests/SourceTestUtil.h"
+
+namespace {
+
+const std::string kMixedPage = "  alpha beta\r\n"
+                               "Gamma\n"
+                               "\r"
+                               "  delta\r"
+                               "Epsilon zeta\r\n"
+                               "eta\n";
+
+enum class TBlock { Whole, Stream, Column };
+
+void Select(TCustomMemoSource& s, TBlock block) {
+    switch (block) {
+    case TBlock::Whole:
+        s.SelectAll();
+        break;
+    case TBlock::Stream:
+        // From inside the first line to inside the fifth.
+        s.SetSelection(stStreamSel, 3, 0, 3, 4);
+        break;
+    case TBlock::Column:
+        // Columns 2 to 4, over the empty line.
+        s.SetSelection(stBlockSel, 2, 0, 4, 4);
+        break;
+    }
+}
+
+TEST(BlockLineEnds, EveryBlockCommandKeepsEachLinesEnd) {
+    using TCommand = std::function<void(TCustomMemoSource&)>;
+    const TCommand Upper = [](TCustomMemoSource& s) { s.UpperCaseBlock(); };
+    const TCommand Lower = [](TCustomMemoSource& s) { s.LowerCaseBlock(); };
+    const TCommand Toggle = [](TCustomMemoSource& s) { s.ToggleBlockCase(); };
+    const TCommand Capitalize = [](TCustomMemoSource& s) { s.CapitalizeBlock(); };
+    const TCommand Indent = [](TCustomMemoSource& s) { s.IndentBlock(); };
+    const TCommand OutDent = [](TCustomMemoSource& s) { s.OutDentBlock(); };
+    const TCommand Quote = [](TCustomMemoSource& s) { s.QuoteBlock(); };
+    const TCommand Justify = [](TCustomMemoSource& s) { s.JustifyBlock(); };
+    struct Case {
+        const char* Name;
+        TBlock Block;
+        TCommand Command;
+        std::string Expected;
+    } Cases[] = {
+        {"upper case", TBlock::Whole, Upper, "  ALPHA BETA\r\nGAMMA\n\r  DELTA\rEPSILON ZETA\r\nETA\n"},
+        {"lower case", TBlock::Whole, Lower, "  alpha beta\r\ngamma\n\r  delta\repsilon zeta\r\neta\n"},
+        {"toggled case", TBlock::Whole, Toggle, "  ALPHA BETA\r\ngAMMA\n\r  DELTA\rePSILON ZETA\r\nETA\n"},
+        {"capitals", TBlock::Whole, Capitalize, "  Alpha Beta\r\nGamma\n\r  Delta\rEpsilon Zeta\r\nEta\n"},
+        {"indent", TBlock::Whole, Indent,
+         "    alpha beta\r\n  Gamma\n\r    delta\r  Epsilon zeta\r\n  eta\n"},
+        {"unindent", TBlock::Whole, OutDent, "alpha beta\r\nGamma\n\rdelta\rEpsilon zeta\r\neta\n"},
+        {"quote", TBlock::Whole, Quote, ">  alpha beta\r\n>Gamma\n>\r>  delta\r>Epsilon zeta\r\n>eta\n"},
+        {"justify", TBlock::Whole, Justify,
+         "  alpha beta\r\nGamma       \n            \r  delta     \rEpsilon zeta\r\neta         \n"},
+        {"upper case of part of the lines", TBlock::Stream, Upper,
+         "  aLPHA BETA\r\nGAMMA\n\r  DELTA\rEPSilon zeta\r\neta\n"},
+        {"indent of part of the lines", TBlock::Stream, Indent,
+         "  a  lpha beta\r\n  Gamma\n\r    delta\r  Epsilon zeta\r\neta\n"},
+        // The empty line holds nothing of the block, and gets no blanks.
+        {"upper case of columns", TBlock::Column, Upper,
+         "  ALPha beta\r\nGaMMA\n\r  DELta\rEpSILon zeta\r\neta\n"},
+        {"indent of columns", TBlock::Column, Indent,
+         "    alpha beta\r\nGa  mma\n\r    delta\rEp  silon zeta\r\neta\n"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TMemoSource s;
+        LoadFileBytes(s, kMixedPage);
+        s.SetBlockIndent(2);
+        ASSERT_EQ(s.SaveToString(), kMixedPage);
+        Select(s, C.Block);
+        C.Command(s);
+        EXPECT_EQ(s.SaveToString(), C.Expected);
+        s.Undo();
+        EXPECT_EQ(s.SaveToString(), kMixedPage) << "undo";
+        s.Redo();
+        EXPECT_EQ(s.SaveToString(), C.Expected) << "redo";
+    }
+}
+
+// What stays selected is the changed text, so that a second command reaches the same lines.
+TEST(BlockLineEnds, TheChangedTextStaysSelected) {
+    TMemoSource s;
+    LoadFileBytes(s, kMixedPage);
+    s.SetBlockIndent(2);
+    s.SetSelection(stStreamSel, 0, 1, 3, 3);
+    s.IndentBlock();
+    s.IndentBlock();
+    s.UpperCaseBlock();
+    EXPECT_EQ(s.SaveToString(), "  alpha beta\r\n    GAMMA\n\r      Delta\rEpsilon zeta\r\neta\n");
+    s.SetSelection(stBlockSel, 2, 0, 3, 3);
+    s.IndentBlock();
+    s.UpperCaseBlock();
+    EXPECT_EQ(s.SaveToString(), "    ALpha beta\r\n      GAMMA\n\r        Delta\rEpsilon zeta\r\neta\n");
+}
+
+} // namespace
