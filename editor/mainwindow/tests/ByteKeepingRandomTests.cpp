@@ -60,7 +60,7 @@ std::string FirstOf(const TPattern& Pattern) {
 struct TExpectation {
     std::vector<TPattern> Patterns;
     // A refusal may leave the page as it was, when a box says why with this word in it.
-    std::string RefusalWord;
+    std::string RefusalWord, OtherRefusalWord;
     bool RefusalAllowed = false;
     void Exactly(const std::string& Bytes) { Patterns.push_back({{Bytes}}); }
 };
@@ -232,7 +232,9 @@ protected:
                 return Bytes;
         const std::string Original = Page.Bytes();
         if (E.RefusalAllowed && Bytes == Original) {
-            if (Lower(BoxesSince()).find(Lower(E.RefusalWord)) == std::string::npos)
+            const std::string Said = Lower(BoxesSince());
+            if (Said.find(Lower(E.RefusalWord)) == std::string::npos &&
+                (E.OtherRefusalWord.empty() || Said.find(Lower(E.OtherRefusalWord)) == std::string::npos))
                 Fail(Step, "refused without a box that says why (\"" + E.RefusalWord + "\")");
             return Bytes;
         }
@@ -306,6 +308,9 @@ bool ByteKeepingTest::ToolMayRefuse(TExpectation& E) {
         return false;
     E.RefusalAllowed = true;
     E.RefusalWord = Page.Kind->ReadOnly ? Page.Kind->Charset : "NUL";
+    // A page with both may be refused for either.
+    if (Page.Kind->ReadOnly && Page.HasNul)
+        E.OtherRefusalWord = "NUL";
     return Page.Kind->ReadOnly;
 }
 
