@@ -199,7 +199,11 @@ public:
     // is checked, and each item of the second enabled, exactly when the bookmark number in its tag
     // is present. 0; -1 without a source.
     static int32_t UpdateBookmarkMenu(TCustomMemoSource* source, TMenuItem* toggleMenu, TMenuItem* goToMenu);
+    // The document's lines into a job, each as the engine takes a line: a text that ends at its first
+    // NUL. A document that holds one passes nothing (-1), rather than lines cut short; why says why,
+    // in the words every tool's refusal of a NUL uses, and is empty when the lines can go.
     int32_t PassLinesToJob(int32_t job);
+    std::string WhyLinesCannotGoToJob() const;
     int32_t MessageCount() const;
     msginfoclass* Message(int32_t i) const; // 0-based, or null
     int32_t Counter(int32_t slot) const;

@@ -99,6 +99,17 @@ int32_t RunValidationJob(fileinfoclass* d, int32_t mode, int32_t f) {
             EditorLink().ShowMessageBox(text, "Orvalent: Character Set Not Supported", 1);
         return ValidationRefused;
     }
+    // A line goes to the engine as a text that ends at its first NUL: the rest would go unchecked.
+    if (!(f & ValidateFile))
+        if (const std::string why = d->WhyLinesCannotGoToJob(); !why.empty()) {
+            const std::string text = "Cannot validate " + ShownFileName(name) + ": " + why +
+                                     ", which the check cannot take: the text after it would go unchecked. "
+                                     "Nothing was checked.";
+            setStatus(text);
+            if (!(f & ValidateQuiet) && EditorLink().ShowMessageBox)
+                EditorLink().ShowMessageBox(text, "Orvalent: Cannot Validate", 1);
+            return ValidationRefused;
+        }
     if (!(f & ValidateQuiet))
         setStatus("Validating " + name + "...");
     WindowControl busy(WindowControl::SaveScreenCursor, nullptr, nullptr);
@@ -181,6 +192,20 @@ int32_t RunTool(int32_t tool, int32_t f) {
     fileinfoclass* old = link.GetCurrentFileInfo ? link.GetCurrentFileInfo() : nullptr;
     if (!old)
         return -5;
+    // The same refusal, in the same box, as a tool run on the file says for its NUL.
+    if (!(f & ToolOnFile))
+        if (const std::string why = old->WhyLinesCannotGoToJob(); !why.empty()) {
+            const std::string text = "Orvalent cannot work on " + ShownFileName(old->GetName(14)) + ": " +
+                                     why +
+                                     ", which the tools cannot take: the text after it would be lost. The "
+                                     "document was not changed.";
+            if (!(f & ToolQuiet)) {
+                setStatus(text);
+                if (link.ShowMessageBox)
+                    link.ShowMessageBox(text, "Orvalent: Cannot Write File Back", 1);
+            }
+            return ToolRefused;
+        }
 
     JobHandle job;
     if (job.handle < 0)
@@ -223,7 +248,11 @@ int32_t RunTool(int32_t tool, int32_t f) {
     // that case already) leaves the document alone: no new step to undo, no change mark.
     // A tool that stopped (the template tool after its box) leaves it alone too.
     const bool stopped = code == 0 && EngineGetFlag(results, ZELID_RESULT_FLAGS, 1) != 0;
-    const bool unchanged = code == 0 && !stopped && (f & ToolTakeOutput) && old->RunTextIsText(results) == 1;
+    // A tool run on a file whose output was the file's text leaves the file as it was, its time too.
+    const bool unchanged =
+        code == 0 && !stopped &&
+        ((f & ToolOnFile) ? EngineGetFlag(results, ZELID_RESULT_FLAGS, ZEL_RESULT_FILEUNCHANGED) != 0
+                          : (f & ToolTakeOutput) && old->RunTextIsText(results) == 1);
     if (code == 0 && !stopped && !unchanged && (f & ToolTakeOutput)) {
         auto* fresh = new (std::nothrow) fileinfoclass(old->sharedList, old->documentList);
         if (!fresh)
@@ -282,11 +311,13 @@ int32_t RunTool(int32_t tool, int32_t f) {
         }
     }
     if (!(f & ToolQuiet))
-        setStatus(code < 0    ? "An error occurred while processing the tool job."
-                  : stopped   ? "The tool stopped. The document was not changed."
-                  : unchanged ? "The tool made no change to this document."
-                              : "Tool processing completed successfully.");
-    return code;
+        setStatus(code < 0  ? "An error occurred while processing the tool job."
+                  : stopped ? "The tool stopped. The document was not changed."
+                  : unchanged
+                      ? ((f & ToolOnFile) ? "The tool made no change to the file: it was left as it was."
+                                          : "The tool made no change to this document.")
+                      : "Tool processing completed successfully.");
+    return code == 0 && unchanged && (f & ToolOnFile) ? ToolLeftFileAsItWas : code;
 }
 
 int32_t LoadNetworkConfig(NetworkConfigClass* record, int32_t f) {

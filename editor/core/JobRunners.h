@@ -32,6 +32,12 @@ inline constexpr int32_t ValidationCancelled = -8;
 // set is not told by its bytes): a box has said so (unless quiet), and nothing was checked.
 inline constexpr int32_t ValidationRefused = -9;
 
+// The answer of RunTool for a document whose text the tools cannot take whole (it holds a NUL): a
+// box has said why (unless quiet), and nothing was changed.
+inline constexpr int32_t ToolRefused = -9;
+// The answer of RunTool on a file whose output was its text byte for byte: the file was not written.
+inline constexpr int32_t ToolLeftFileAsItWas = 1;
+
 int32_t RunValidationJob(fileinfoclass* document, int32_t mode, int32_t flags);
 int32_t RunTool(int32_t tool, int32_t flags);
 int32_t LoadNetworkConfig(NetworkConfigClass* record, int32_t flags);

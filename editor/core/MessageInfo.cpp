@@ -6,6 +6,7 @@
 #include "editor/core/EngineCalls.h"
 #include "editor/core/FileInfo.h"
 #include "editor/core/ListView.h"
+#include "engine/utils/FileStore.h"
 #include "framework/ui/Menus.h"
 
 #include <cstdlib>
@@ -361,8 +362,22 @@ int32_t fileinfoclass::ClearResults(int32_t mode) {
     return 0;
 }
 
-int32_t fileinfoclass::PassLinesToJob(int32_t job) {
+std::string fileinfoclass::WhyLinesCannotGoToJob() const {
     if (!memoSource)
+        return {};
+    for (int32_t i = 0; i < memoSource->GetStrCount(); ++i) {
+        const TStringItem* item = memoSource->GetStringItem(i);
+        if (!item)
+            continue;
+        const std::string_view text = item->Text.view();
+        if (const size_t at = text.find('\0'); at != std::string_view::npos)
+            return FileStore::nulCharacterCause({i + 1, static_cast<int32_t>(at) + 1});
+    }
+    return {};
+}
+
+int32_t fileinfoclass::PassLinesToJob(int32_t job) {
+    if (!memoSource || !WhyLinesCannotGoToJob().empty())
         return -1;
     int32_t n = memoSource->GetStrCount();
     if (n < 0)

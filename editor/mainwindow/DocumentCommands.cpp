@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "controls/memo/Memo.h"
+#include "controls/textmodel/HeldForm.h"
 #include "controls/textmodel/MemoSource.h"
 #include "editor/core/AppState.h"
 #include "editor/core/EditorLink.h"
@@ -335,9 +336,14 @@ void TZELQEForm::SourceOutsideCodePage(TCustomMemoSource* Source, uint32_t CodeP
     }
     // A page of a double-byte character set is saved in that set's code page, not the program's.
     const uint32_t Page = Form.LeadBytePage ? Form.LeadBytePage : 1252;
+    // GB18030 has a character for every code point: what lacks one is the table this system has
+    // for it (none of its own, GBK's in its place).
+    const std::string Lacks = Page == HeldChars::kGb18030Page
+                                  ? "GB18030 (code page 54936), which has it, but this system's table for "
+                                    "that code page lacks it."
+                                  : "code page " + std::to_string(Page) + ", which has no such character.";
     SetStatusText(std::string("Cannot ") + Action + " the character " + Code +
-                  ": this document is saved in code page " + std::to_string(Page) +
-                  ", which has no such character." + LeftOut);
+                  ": this document is saved in " + Lacks + LeftOut);
 }
 
 void TZELQEForm::TabControlChange(TObject* Sender) {
@@ -507,6 +513,14 @@ int TZELQEForm::SaveFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
     if (!Doc)
         return ShowEngineCallError(-1, "SaveFileTab", "file is NULL, bad index?");
     if ((Flags & 2) && Doc->IsDiskFile() && !Doc->memoSource->Modified()) {
+        UpdateTab(Tabs, Index);
+        return 0;
+    }
+    // A page open read-only holds what was read, and nothing wrote the file: it is not written
+    // again, and no one is told it was saved.
+    if (!(Flags & 1) && Doc->IsDiskFile() && Doc->IsReadOnly() && !Doc->memoSource->Modified()) {
+        SetStatusText(ShownFileName(FilePart(Doc)) +
+                      " is open read-only: nothing was saved, and the file is as it was read.");
         UpdateTab(Tabs, Index);
         return 0;
     }

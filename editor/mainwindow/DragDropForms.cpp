@@ -286,8 +286,9 @@ void TDragDropForm::DropFiles(HDROP Drop) {
                 Main->Commands->AskBeforeToolRewrites(Path, Convert ? "Converting" : "The drop window's tool",
                                                       Convert ? "converted" : "changed",
                                                       "Orvalent: Use Tool on Open File?", Told)) {
-                const bool Ran = RunTool(Tool, ToolOnFile) >= 0;
-                if (Main && Main->Commands)
+                const int32_t R = RunTool(Tool, ToolOnFile);
+                const bool Ran = R >= 0;
+                if (Main && Main->Commands && R != ToolLeftFileAsItWas)
                     Main->Commands->AfterToolRewrote(Path, Told);
                 if (!Ran && !Failed("Orvalent: Error Using Tool On Dropped File",
                                     "An error occurred attempting to use the tool on the document "))

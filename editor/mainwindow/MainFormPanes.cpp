@@ -229,7 +229,9 @@ int TZELQEForm::CanSpellCheck(THSMemo* Memo, int32_t Flags) {
     if (Flags & 2)
         Memo = MemoToSpellCheck();
     TCustomMemoSource* Source = Memo ? Memo->GetSource() : nullptr;
-    int Result = Source && !Source->GetReadOnly() ? 1 : 0;
+    // A page whose characters are not told by their bytes is read-only, and its check is offered all
+    // the same: the check says why it cannot read that page.
+    int Result = Source && (!Source->GetReadOnly() || !Source->FileEncoding().UntoldCharset.empty()) ? 1 : 0;
     if ((Flags & 2) && Result == 1 && Source->GetStrCount() < 1)
         Result = 0;
     return Result;

@@ -146,8 +146,9 @@ void TMainCommands::ToolsConvertClick() {
     if (!AskBeforeToolRewrites(Name, "Converting", "converted", "Orvalent: Convert Text File Format?", Told))
         return;
     p->vol->fileToValidate = Name.c_str();
-    RunTool(ToolConvert, ToolOnFile);
-    AfterToolRewrote(Name, Told);
+    // A file the tool left as it was holds no change for the editor to hear of.
+    if (RunTool(ToolConvert, ToolOnFile) != ToolLeftFileAsItWas)
+        AfterToolRewrote(Name, Told);
 }
 
 // A tool writes the file on disk, not the editor's text: a page open with edits not yet saved would

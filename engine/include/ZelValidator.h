@@ -93,6 +93,9 @@ constexpr uint32_t ZEL_JOB_HIDEPROGRESSAFTER = 0x40000;
 constexpr uint32_t ZEL_JOB_DEFAULTFLAGS = 0x60000;
 constexpr uint32_t ZEL_RESULT_STOPPED = 0x1;
 constexpr uint32_t ZEL_RESULT_OUTPUTFAILED = 0x4;
+// A tool's output over the file it read was that file's text byte for byte: the file was left as it
+// was, not written again.
+constexpr uint32_t ZEL_RESULT_FILEUNCHANGED = 0x10;
 
 // ZELRunJob's fourth argument is the longest time, in milliseconds, that the run waits for the
 // engine's locks while another program holds them (0: as long as that program lives). When that

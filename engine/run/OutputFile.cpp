@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 
 #include "engine/ConfigClass.h"
 #include "engine/EngineContext.h"
@@ -106,6 +107,42 @@ private:
     const bool keepLineEnds_;
 };
 
+// The file already holds the text, byte for byte: writing it again would change nothing but its
+// time, and tell every program that watches it (the editor with the page open) of a change that
+// is none. False where the file cannot be read whole.
+bool fileHolds(const std::string& name, const TSaveText& text) {
+    HANDLE file =
+        CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER size{};
+    std::string bytes;
+    bool read = GetFileSizeEx(file, &size) && size.QuadPart <= ZEL_LARGEST_FILE;
+    if (read) {
+        try {
+            bytes.resize(static_cast<size_t>(size.QuadPart));
+        } catch (const std::bad_alloc&) {
+            read = false;
+        }
+        DWORD got = 0;
+        read = read && (bytes.empty() ||
+                        (ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) &&
+                         got == bytes.size()));
+    }
+    CloseHandle(file);
+    if (!read)
+        return false;
+    size_t at = 0;
+    const uint32_t made = text.Read([&](const char* piece, size_t length) {
+        if (length > bytes.size() - at || bytes.compare(at, length, piece, length) != 0)
+            return false;
+        at += length;
+        return true;
+    });
+    return made == 0 && at == bytes.size();
+}
+
 } // namespace
 
 std::string outputLineEnd(int32_t lineEndCode, int32_t toolsFileType) {
@@ -143,13 +180,16 @@ int32_t runOutputStep(ArgsClass& args, int32_t mode) {
         return mode == 2 ? -5 : -1;
     }
     TSaveFailure failure;
+    const OutputText text(lines, lineEnd, finalLineEnd, writesBackInput ? &args.job->paths : nullptr,
+                          args.job->jobType != ZEL_JOBTYPE_COPY);
+    if (writesBackInput && fileHolds(name, text)) {
+        args.results->flags |= ZEL_RESULT_FILEUNCHANGED;
+        return 0;
+    }
     // Without the option no backup is made; a ".bak" file that stands there is not this run's, and
     // stays as it is.
     const TSaveOutcome outcome =
-        SaveFileSafely(name,
-                       OutputText(lines, lineEnd, finalLineEnd, writesBackInput ? &args.job->paths : nullptr,
-                                  args.job->jobType != ZEL_JOBTYPE_COPY),
-                       keepBackup ? backup : std::string(), failure, TEarlierSave::KeepNewest);
+        SaveFileSafely(name, text, keepBackup ? backup : std::string(), failure, TEarlierSave::KeepNewest);
     if (outcome == TSaveOutcome::Saved)
         return 0;
     // Stopped part-way (only a test stops a save): as after a killed run, nothing more is done.

@@ -222,10 +222,14 @@ void FileStore::clear() {
     formRoundTrips_ = true;
 }
 
+std::string FileStore::nulCharacterCause(Position at) {
+    return "it holds a NUL character (line " + std::to_string(at.line) + ", character " +
+           std::to_string(at.character) + ")";
+}
+
 std::string FileStore::whyNotWritableBack() const {
     if (!nulCharacters_.empty())
-        return "it holds a NUL character (line " + std::to_string(nulCharacters_[0].line) + ", character " +
-               std::to_string(nulCharacters_[0].character) + "), which would be written back as a blank";
+        return nulCharacterCause(nulCharacters_[0]) + ", which would be written back as a blank";
     if (!formRoundTrips_)
         return "its bytes are UTF-16 or UTF-32, or look as if they were, but not all of them read as "
                "characters "

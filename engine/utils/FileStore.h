@@ -149,6 +149,9 @@ public:
         int32_t character;
     };
     const std::vector<Position>& nulCharacters() const { return nulCharacters_; }
+    // How a refusal names a NUL character at a position: every tool that cannot carry one says it
+    // in these words, whether it read the text from a file or from the editor.
+    static std::string nulCharacterCause(Position at);
     // The loaded file's text ended with a line end after its last line (false for an empty file
     // and for lines that were added rather than loaded).
     bool endsWithLineEnd() const { return endsWithLineEnd_; }

@@ -19,6 +19,7 @@ struct MarkupState {
     char quote = 0;                // inside a quoted value of a tag
     bool valueBegun = false;       // an unquoted value has begun; until then blanks and line ends are skipped
     const char* closer = "";       // what ends a comment, declaration or block
+    Where resume = Text;           // where a comment or block goes back to when it ends
     std::string name;              // the tag's name, lower case; in Raw, the element whose end tag ends it
     bool endTag = false;           // "</name"
     bool selfClosed = false;       // the last thing in the tag so far is "/"
@@ -94,6 +95,7 @@ size_t openMarkup(const std::string& line, size_t i, MarkupState& st) {
         if (startsWith(line, i, o.opener)) {
             st.where = o.where;
             st.closer = o.closer;
+            st.resume = MarkupState::Text;
             return std::char_traits<char>::length(o.opener);
         }
     st.where = MarkupState::TagName;
@@ -101,6 +103,39 @@ size_t openMarkup(const std::string& line, size_t i, MarkupState& st) {
     st.endTag = line[i + 1] == '/';
     st.selfClosed = false;
     return st.endTag ? 2 : 1;
+}
+
+// A server block ("<?...?>", "<%...%>") or a comment inside a tag: the server fills a block in
+// before any browser reads the tag, so what it holds (a program's names, quotes, a ">") is
+// neither a name nor the tag's end, and the tag goes on after it. Inside a quoted value only a
+// server block opens, since its quotes are the program's.
+struct InsideOpener {
+    const char* opener;
+    MarkupState::Where where;
+    const char* closer;
+};
+
+const InsideOpener* openerInsideTag(const std::string& line, size_t i, bool inQuotes) {
+    static const InsideOpener kOpeners[] = {
+        {"<?", MarkupState::Block, "?>"},
+        {"<%", MarkupState::Block, "%>"},
+        {"<!--", MarkupState::Comment, "-->"},
+    };
+    for (const InsideOpener& o : kOpeners)
+        if (!(inQuotes && o.where == MarkupState::Comment) && startsWith(line, i, o.opener))
+            return &o;
+    return nullptr;
+}
+
+// Opens what openerInsideTag finds at line[i]; how many characters its opener takes, 0 for none.
+size_t openInsideTag(const std::string& line, size_t i, MarkupState& st, bool inQuotes) {
+    const InsideOpener* o = openerInsideTag(line, i, inQuotes);
+    if (!o)
+        return 0;
+    st.resume = st.where;
+    st.where = o->where;
+    st.closer = o->closer;
+    return std::char_traits<char>::length(o->opener);
 }
 
 // One step of the scanner at line[i]: how many characters it takes (0 when only the state moves
@@ -134,9 +169,17 @@ size_t stepMarkup(const std::string& line, size_t i, MarkupState& st, MarkupRole
     case MarkupState::Block:
         if (!startsWith(line, i, st.closer))
             return 1;
-        st.where = MarkupState::Text;
+        st.where = st.resume;
         return std::char_traits<char>::length(st.closer);
     case MarkupState::Value:
+        if (c == '<') {
+            // A value may be a server block, or hold one: "href=<%= url %>".
+            const bool quoted = st.quote != 0, begun = st.valueBegun;
+            st.valueBegun = true;
+            if (const size_t n = openInsideTag(line, i, st, quoted))
+                return n;
+            st.valueBegun = begun;
+        }
         if (st.quote) {
             if (c == '\r' || c == '\n')
                 st.quoteCrossedLine = true;
@@ -169,7 +212,8 @@ size_t stepMarkup(const std::string& line, size_t i, MarkupState& st, MarkupRole
         }
         return 1;
     case MarkupState::TagName:
-        if (isTrimBlank(c) || c == '>' || c == '/' || c == '=' || c == '"' || c == '\'') {
+        if (isTrimBlank(c) || c == '>' || c == '/' || c == '=' || c == '"' || c == '\'' ||
+            (c == '<' && openerInsideTag(line, i, false))) {
             st.where = MarkupState::TagBody;
             return 0;
         }
@@ -177,6 +221,12 @@ size_t stepMarkup(const std::string& line, size_t i, MarkupState& st, MarkupRole
         role = MarkupRole::Name;
         return 1;
     case MarkupState::TagBody:
+        if (c == '<') {
+            if (const size_t n = openInsideTag(line, i, st, false)) {
+                st.selfClosed = false;
+                return n;
+            }
+        }
         if (c == '>') {
             st.where = holdsRawText(st) ? MarkupState::Raw : MarkupState::Text;
             st.rawSelfClosed = st.where == MarkupState::Raw && st.selfClosed;

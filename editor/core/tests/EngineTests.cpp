@@ -272,7 +272,7 @@ TEST_F(EngineTest, AFailedRunIsToldOnceWithItsCause) {
         int32_t result;
         const char* said; // the editor's box, or nothing
     } cases[] = {
-        {WriteFile("notes.txt", "Plain text\r\nwith two lines\r\n"), false, 0, ""},
+        {WriteFile("notes.txt", "Plain text\nwith two lines\n"), false, 0, ""},
         {Folder() + "\\missing.txt", false, -3,
          "could not be read: the file does not exist, or it may not be read."},
         {Folder(), false, -3, "could not be read: it names a folder, not a file."},
@@ -369,4 +369,119 @@ TEST_F(EngineTest, RealPagesValidateIntoConsistentRecords) {
     EXPECT_EQ(lib.boxes(), "");
     if (validated == 0)
         GTEST_SKIP() << "no documentation pages on this machine";
+}
+
+// The engine takes a document's lines as texts that end at their first NUL. A page holding one
+// (line 34 here, as a page a user met) is refused whole, by every tool that works on the editor's
+// text and by the check, with a box that names where the NUL stands; the document stays as it was,
+// and no job starts. With the NUL gone, the same tool works.
+TEST_F(EngineTest, APageHoldingANulIsRefusedByEveryToolRatherThanCut) {
+    Library lib("zelvalidatorliteV30.dll");
+    ASSERT_NO_FATAL_FAILURE(bindWithConfiguration(lib));
+    std::vector<std::string> told, status;
+    EditorLink().ShowMessageBox = [&](const std::string& text, const std::string& caption, int32_t) {
+        told.push_back(caption + "|" + text);
+        return IDOK;
+    };
+    EditorLink().SetStatusText = [&](const std::string& s) { status.push_back(s); };
+    std::string page;
+    for (int i = 1; i < 34; ++i)
+        page += "<P>Line " + std::to_string(i) + "</P>\r\n";
+    page += std::string("<P>antes\0despues</P>\r\n<P>After</P>\r\n", 36);
+    const std::string path = WriteFile("zero-byte.html", page);
+    fileinfoclass* d = new fileinfoclass(nullptr, &p->vol->documents);
+    p->vol->documents.append(d);
+    ASSERT_EQ(d->LoadFromFile(path.c_str(), 1), 0);
+    d->fileName = path.c_str();
+    d->sourceType = 1;
+    EditorLink().GetCurrentFileInfo = [&] { return static_cast<fileinfoclass*>(p->vol->documents.at(0)); };
+    const std::string text = d->memoSource->Lines().GetText();
+    ASSERT_NE(text.find(std::string("antes\0despues", 13)), std::string::npos);
+    const std::string where = "\"" + path + "\": it holds a NUL character (line 34, character 9)";
+    const int32_t handles = Engine.ZELGetNumberOfHandles();
+
+    for (const int32_t tool : {ToolLowercase, ToolUppercase, ToolStripTags, ToolTemplate}) {
+        SCOPED_TRACE(tool);
+        told.clear();
+        EXPECT_EQ(RunTool(tool, ToolTakeOutput), ToolRefused);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0], "Orvalent: Cannot Write File Back|Orvalent cannot work on " + where +
+                               ", which the tools cannot take: the text after it would be lost. The document "
+                               "was not changed.");
+        EXPECT_EQ(status.back(), told[0].substr(told[0].find('|') + 1));
+        EXPECT_EQ(p->vol->documents.at(0), d);
+        EXPECT_EQ(d->memoSource->Lines().GetText(), text);
+        EXPECT_FALSE(d->memoSource->Modified());
+        EXPECT_EQ(Engine.ZELGetNumberOfHandles(), handles);
+    }
+    told.clear();
+    EXPECT_EQ(RunValidationJob(d, -1, 0), ValidationRefused);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "Orvalent: Cannot Validate|Cannot validate " + where +
+                           ", which the check cannot take: the text after it would go unchecked. Nothing "
+                           "was checked.");
+    EXPECT_EQ(d->resultsHandle, -1);
+
+    // The NUL taken out, the page goes to the tool whole, the text after the NUL's place included.
+    d->memoSource->Lines().SetText(text.substr(0, text.find('\0')) + text.substr(text.find('\0') + 1));
+    told.clear();
+    EXPECT_EQ(RunTool(ToolLowercase, ToolTakeOutput), 0);
+    EXPECT_TRUE(told.empty());
+    const auto* now = static_cast<fileinfoclass*>(p->vol->documents.at(0));
+    EXPECT_NE(now->memoSource->Lines().GetText().find("<p>antesdespues</p>\r\n<p>After</p>"),
+              std::string::npos);
+    delete p;
+    p = nullptr;
+}
+
+// Convert over a file whose text it gives back byte for byte does not write it again: its time
+// stays, no backup is made, and the editor says that nothing changed rather than that the work was
+// done. A file it changes is written, and said to be.
+TEST_F(EngineTest, AToolThatLeavesAFileAsItWasDoesNotWriteIt) {
+    Library lib("zelvalidatorliteV30.dll");
+    ASSERT_EQ(BindEngineFunctions(lib.module), 0);
+    p = new prgclass;
+    p->vol->optionsHandle = Engine.ZELGetNewHandle(ZEL_HANDLE_OPTIONS);
+    ASSERT_GE(p->vol->optionsHandle, 0);
+    // Backups on: an unchanged file must not get one either.
+    Engine.ZELSetFlag(p->vol->optionsHandle, ZELID_OPT_TOOLSFLAGS, 1, 1);
+    fileinfoclass* d = new fileinfoclass(nullptr, &p->vol->documents);
+    p->vol->documents.append(d);
+    EditorLink().GetCurrentFileInfo = [&] { return d; };
+    std::vector<std::string> status;
+    EditorLink().SetStatusText = [&](const std::string& s) { status.push_back(s); };
+    const auto writeTime = [](const std::string& file) {
+        WIN32_FILE_ATTRIBUTE_DATA a{};
+        GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &a);
+        return (uint64_t(a.ftLastWriteTime.dwHighDateTime) << 32) | a.ftLastWriteTime.dwLowDateTime;
+    };
+    const struct {
+        const char* name;
+        std::string before, after;
+    } files[] = {
+        {"crlf.html", "<p>one</p>\r\n<p>two</p>\r\n", "<p>one</p>\r\n<p>two</p>\r\n"},
+        {"unended.html", "<p>one</p>\r\n<p>two</p>", "<p>one</p>\r\n<p>two</p>"},
+        {"lf.html", "<p>one</p>\n<p>two</p>\n", "<p>one</p>\r\n<p>two</p>\r\n"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const std::string path = WriteFile(f.name, f.before);
+        // An old time, so that a write, however soon, shows.
+        HANDLE h = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        FILETIME old{0x10000000, 0x01D00000};
+        SetFileTime(h, nullptr, nullptr, &old);
+        CloseHandle(h);
+        const uint64_t before = writeTime(path);
+        p->vol->fileToValidate = path.c_str();
+        const bool same = f.before == f.after;
+        EXPECT_EQ(RunTool(ToolConvert, ToolOnFile), same ? ToolLeftFileAsItWas : 0);
+        EXPECT_EQ(ReadFile(path), f.after);
+        EXPECT_EQ(writeTime(path) == before, same);
+        EXPECT_EQ(GetFileAttributesA((path + ".bak").c_str()) != INVALID_FILE_ATTRIBUTES, !same);
+        EXPECT_EQ(status.back(), same ? "The tool made no change to the file: it was left as it was."
+                                      : "Tool processing completed successfully.");
+        EXPECT_EQ(lib.boxes(), "");
+    }
+    delete p;
+    p = nullptr;
 }

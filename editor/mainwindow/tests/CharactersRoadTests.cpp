@@ -528,12 +528,33 @@ TEST_F(MainRoad, PagesOfEveryCharacterSetKeepTheirCharactersUnderEveryCommand) {
             Edited = Head + P.Characters.substr(0, FirstLength) + "xy" + P.Characters.substr(FirstLength) +
                      "xy" + Tail.substr(1 + std::string(P.Find).size());
         }
+        // GB18030 has 한, as it has every character; a system whose table for it is GBK's lacks it,
+        // and the refusal says so rather than that GB18030 has no such character.
+        if (P.Charset == std::string("gb18030") && !IsValidCodePage(54936)) {
+            TProcessDriver::SendText(Memo, L"\uD55C");
+            EXPECT_TRUE(TProcessDriver::WaitUntil(
+                [&] {
+                    return Driver.StatusText(Status, 3) ==
+                           "Cannot type the character U+D55C: this document is saved in GB18030 (code page "
+                           "54936), which has it, but this system's table for that code page lacks it.";
+                },
+                10000))
+                << Driver.StatusText(Status, 3);
+        }
         TProcessDriver::SendChord(Main, {VK_CONTROL, VK_F5});
         Settle(Main);
         if (P.ReadOnly) {
-            // The block's Lowercase (Ctrl+K O) says which character set stops it; Quick Lowercase
-            // and the spell check (F7) are not offered.
+            // The spell check (F7) and the block's Lowercase (Ctrl+K O) say which character set stops
+            // them; Quick Lowercase is not offered.
             TProcessDriver::SendChord(Main, {VK_F7});
+            EXPECT_TRUE(TProcessDriver::WaitUntil(
+                [&] {
+                    return Boxes().find(std::string("Orvalent: Cannot Spell Check\tCannot check the spelling "
+                                                    "of this page: it is written in the character set ") +
+                                        P.Charset) != std::string::npos;
+                },
+                10000))
+                << Boxes();
             ASSERT_TRUE(SendKeys({{'A', kmCtrl}, {'K', kmCtrl}, {'O'}}));
             EXPECT_TRUE(TProcessDriver::WaitUntil(
                 [&] {
@@ -568,6 +589,15 @@ TEST_F(MainRoad, PagesOfEveryCharacterSetKeepTheirCharactersUnderEveryCommand) {
             << Difference(ReadFile(Page), Edited);
         if (!P.ReadOnly) {
             EXPECT_EQ(Boxes().find("Cannot"), std::string::npos) << Boxes();
+        } else {
+            // Nothing was written, and nothing says it was saved.
+            EXPECT_TRUE(TProcessDriver::WaitUntil(
+                [&] {
+                    return Driver.StatusText(Status, 3) == "\"page.html\" is open read-only: nothing was "
+                                                           "saved, and the file is as it was read.";
+                },
+                10000))
+                << Driver.StatusText(Status, 3);
         }
         Driver.Kill();
         std::error_code Ec;

@@ -545,4 +545,83 @@ TEST_F(SaveCommandsRoad, ASaveThatCannotMakeItsSideFileNamesItAndKeepsThePage) {
     RemoveDirectoryW((L"\\\\?\\" + std::wstring(Folder.begin(), Folder.end())).c_str());
 }
 
+// A page with a NUL byte on its line 34, as a user met it: Quick Lowercase (Ctrl+F5), Quick Strip
+// HTML Tags (Ctrl+F7) and Template (Ctrl+F6) each refuse it, in the box that Convert shows for the
+// same file, naming where the NUL stands, and change nothing. A letter typed and Ctrl+S then save
+// every byte of the page, the NUL and all after it.
+TEST_F(SaveCommandsRoad, TheTagToolsRefuseAPageWithANulAndKeepEveryByte) {
+    const fs::path Page = Work / "zero-byte.html";
+    std::string Bytes;
+    for (int I = 1; I < 34; ++I)
+        Bytes += "<P>Line " + std::to_string(I) + "</P>\r\n";
+    Bytes += std::string("<P>antes\0despues</P>\r\n", 23) + "<P>After</P>\r\n";
+    const TEditor E = OpenOn(Page, Bytes);
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    ASSERT_TRUE(E.Memo && E.Status);
+    const std::string Refusal = "Orvalent: Cannot Write File Back\tOrvalent cannot work on \"" +
+                                Page.string() + "\": it holds a NUL character (line 34, character 9)";
+    size_t Refused = 0;
+    for (const WORD Key : {VK_F5, VK_F7, VK_F6}) {
+        SCOPED_TRACE(Key);
+        TProcessDriver::SendChord(E.Main, {VK_CONTROL, Key});
+        ++Refused;
+        ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Count(Refusal) == Refused; }, 10000)) << Boxes();
+        Settle(E.Main);
+        EXPECT_NE(Driver.StatusText(E.Status, 2), "CHANGED");
+    }
+    EXPECT_EQ(Count(Refusal + ", which the tools cannot take: the text after it would be lost. The document "
+                              "was not changed.\n"),
+              3u)
+        << Boxes();
+    Screenshot(E.Main, ShotFolder() / "tag_tool_refused_a_nul.png");
+    ASSERT_TRUE(Convert(E.Main, Page)) << Boxes();
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Count(Refusal) == 4; }, 10000)) << Boxes();
+    Settle(E.Main);
+    TProcessDriver::SendText(E.Memo, L"x");
+    ASSERT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 2) == "CHANGED"; }, 10000));
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == "x" + Bytes; }, 10000))
+        << ReadFile(Page).size() << " bytes saved of " << Bytes.size() + 1 << Boxes();
+    Settle(E.Main);
+    EXPECT_EQ(Count("Overwrite"), 0u) << Boxes();
+    Driver.Kill();
+}
+
+// Convert over an open page whose file it gives back byte for byte: the status line says that
+// nothing changed, the file keeps its time, and the next Ctrl+S, after a letter typed, saves
+// without asking about a change on disk that never was.
+TEST_F(SaveCommandsRoad, AConvertThatChangesNothingLeavesTheFileAndTheNextSaveAlone) {
+    const fs::path Page = Work / "converted.html";
+    const std::string Bytes = "<p>one</p>\r\n<p>two</p>\r\n";
+    const TEditor E = OpenOn(Page, Bytes);
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    ASSERT_TRUE(E.Memo && E.Status);
+    const auto WriteTime = [&] {
+        WIN32_FILE_ATTRIBUTE_DATA A{};
+        GetFileAttributesExW(Page.c_str(), GetFileExInfoStandard, &A);
+        return (uint64_t(A.ftLastWriteTime.dwHighDateTime) << 32) | A.ftLastWriteTime.dwLowDateTime;
+    };
+    const uint64_t Before = WriteTime();
+    ASSERT_TRUE(Convert(E.Main, Page)) << Boxes();
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] {
+            return Driver.StatusText(E.Status, 3) ==
+                   "The tool made no change to the file: it was left as it was.";
+        },
+        10000))
+        << Driver.StatusText(E.Status, 3);
+    EXPECT_EQ(WriteTime(), Before);
+    EXPECT_FALSE(fs::exists(Page.string() + ".bak"));
+    TProcessDriver::SendText(E.Memo, L"x");
+    ASSERT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 2) == "CHANGED"; }, 10000));
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == "x" + Bytes; }, 10000))
+        << ReadFile(Page) << Boxes();
+    Settle(E.Main);
+    EXPECT_EQ(Boxes(), "");
+    Driver.Kill();
+}
+
 } // namespace

@@ -1,0 +1,689 @@
+// The random byte-keeping test: a page drawn from every character set the editor holds, made from
+// real documentation with the bytes commands have broken before, and a command drawn from those
+// that change text, run as a user runs it (keys into the view, the menu's items, the Replace
+// dialog's options). The saved bytes are compared with what the command may do, worked out apart
+// from the product; undo must give the page back byte for byte, and redo the command's bytes.
+//
+// ZEL_RANDOM_SEED repeats a run; ZEL_RANDOM_DRAWS sets its length (a few hundred in the suite).
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+
+#include "KeyInput.h"
+#include "ProgramWithEngine.h"
+#include "RandomPages.h"
+#include "UiTestSupport.h"
+#include "controls/memo/Memo.h"
+#include "controls/textmodel/MemoOptions.h"
+#include "controls/textmodel/MemoSource.h"
+#include "editor/core/FileInfo.h"
+#include "editor/mainwindow/MainForm.h"
+#include "framework/ui/Clipbrd.h"
+#include "framework/ui/Menus.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What a saved page may be: one of several patterns, each a run of pieces, each piece one of its
+// alternatives (a letter that a tool may or may not change, a line that may lose one blank or two).
+using TPiece = std::vector<std::string>;
+using TPattern = std::vector<TPiece>;
+
+bool Matches(const TPattern& Pattern, const std::string& Bytes) {
+    size_t At = 0;
+    for (const TPiece& Piece : Pattern) {
+        const auto Found = std::find_if(Piece.begin(), Piece.end(), [&](const std::string& Alternative) {
+            return Bytes.compare(At, Alternative.size(), Alternative) == 0;
+        });
+        if (Found == Piece.end())
+            return false;
+        At += Found->size();
+    }
+    return At == Bytes.size();
+}
+
+std::string FirstOf(const TPattern& Pattern) {
+    std::string Out;
+    for (const TPiece& Piece : Pattern)
+        Out += Piece.front();
+    return Out;
+}
+
+struct TExpectation {
+    std::vector<TPattern> Patterns;
+    // A refusal may leave the page as it was, when a box says why with this word in it.
+    std::string RefusalWord, OtherRefusalWord;
+    bool RefusalAllowed = false;
+    void Exactly(const std::string& Bytes) { Patterns.push_back({{Bytes}}); }
+};
+
+std::string Lower(std::string S) {
+    for (char& C : S)
+        C = char(tolower(uint8_t(C)));
+    return S;
+}
+
+std::string ReadFileBytes(const std::string& Name) {
+    std::ifstream In(Name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+}
+
+uint64_t SeedOfTheRun() {
+    if (const char* S = getenv("ZEL_RANDOM_SEED"); S && *S)
+        return strtoull(S, nullptr, 10);
+    return uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^ GetCurrentProcessId();
+}
+
+int DrawsOfTheRun() {
+    if (const char* S = getenv("ZEL_RANDOM_DRAWS"); S && atoi(S) > 0)
+        return atoi(S);
+    return 160;
+}
+
+enum class TCommand {
+    UpperLines,
+    LowerLines,
+    UpperAll,
+    LowerAll,
+    PopupUpper,
+    PopupLower,
+    QuickUpper,
+    QuickLower,
+    QuickStrip,
+    Template,
+    ReplaceAllCase,
+    ReplaceAllNoCase,
+    Indent,
+    Unindent,
+    Paste,
+};
+// The second key of a Ctrl+K pair is pressed alone, as the menus leave a user no other way: with
+// Ctrl, N, O and U are the main window's New, Open and underline.
+const char* const CommandNames[] = {"Ctrl+K N on lines",
+                                    "Ctrl+K O on lines",
+                                    "Ctrl+A, Ctrl+K N",
+                                    "Ctrl+A, Ctrl+K O",
+                                    "popup Uppercase",
+                                    "popup Lowercase",
+                                    "Quick Uppercase",
+                                    "Quick Lowercase",
+                                    "Quick Strip HTML Tags",
+                                    "Template",
+                                    "Replace All, Match Case",
+                                    "Replace All",
+                                    "Ctrl+K I",
+                                    "Ctrl+K U",
+                                    "Ctrl+V"};
+constexpr int CommandCount = int(std::size(CommandNames));
+
+class ByteKeepingTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Program = std::make_unique<TProgramWithEngine>();
+        ASSERT_TRUE(Program->EngineBound());
+        Form = Program->Form;
+        SavedClipboard = SetClipboard(std::make_unique<TMemoryClipboard>());
+    }
+    void TearDown() override {
+        SetClipboard(std::move(SavedClipboard));
+        Program.reset();
+        UiTest::TearDown();
+    }
+
+    TCustomMemoSource* Source() { return Form->ActiveEditorSource(); }
+
+    // Handles what the input and the commands brought until nothing more comes.
+    void Settle() {
+        int Quiet = 0;
+        PumpUntil(
+            [&] {
+                // Timers and paints come for ever; they carry no command.
+                Quiet = GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE) == 0 ? Quiet + 1 : 0;
+                return Quiet >= 3;
+            },
+            3000);
+    }
+
+    bool Keys(const std::vector<TKeyStroke>& Strokes) {
+        SetForegroundWindow(Form->Handle());
+        Form->SetActiveControl(Form->ActiveEditorMemo);
+        SetFocus(Form->ActiveEditorMemo->Handle());
+        Settle();
+        const bool Sent = SendKeys(Strokes);
+        Settle();
+        return Sent;
+    }
+
+    void ClickItem(const std::string& Name) {
+        TMenuItem* Item = Form->Item(Name);
+        ASSERT_NE(Item, nullptr) << Name;
+        // As the menu chooses it: through the window, whose guard turns a refusal into its box.
+        SendMessageA(Form->Handle(), WM_COMMAND, MAKEWPARAM(Item->Command(), 0), 0);
+        Settle();
+    }
+
+    std::string Saved() {
+        Form->SaveFileTab(nullptr, -1, 4);
+        return ReadFileBytes(File);
+    }
+
+    // Every box shown since the command began, the program's and the engine's.
+    std::string BoxesSince() {
+        std::string Out;
+        for (size_t k = BoxesBefore; k < Boxes.size(); ++k)
+            Out += Boxes[k].Caption + ": " + Boxes[k].Text + "\n";
+        const std::string Engine = Program->EngineBoxes();
+        if (Engine.size() > EngineBoxesBefore)
+            Out += Engine.substr(EngineBoxesBefore);
+        return Out;
+    }
+    void MarkBoxes() {
+        BoxesBefore = Boxes.size();
+        EngineBoxesBefore = Program->EngineBoxes().size();
+    }
+
+    // The page with every line end written as LF, to tell a fault of line ends from others.
+    std::string OneLineEnd(const TPageKind& Kind, const std::string& Bytes) {
+        const size_t Width = Kind.Form == TPageForm::Utf32LE                                      ? 4
+                             : Kind.Form == TPageForm::Utf16LE || Kind.Form == TPageForm::Utf16BE ? 2
+                                                                                                  : 1;
+        std::string Cr, Lf;
+        EncodeUnit(Kind, '\r', Cr);
+        EncodeUnit(Kind, '\n', Lf);
+        std::string Out;
+        for (size_t i = 0; i < Bytes.size(); i += Width) {
+            const std::string Unit = Bytes.substr(i, Width);
+            if (Unit == Cr) {
+                Out += Lf;
+                if (Bytes.compare(i + Width, Width, Lf) == 0)
+                    i += Width;
+            } else {
+                Out += Unit;
+            }
+        }
+        return Out;
+    }
+
+    // Fails the test, with everything needed to repeat and read the draw.
+    void Fail(const std::string& Step, const std::string& What) {
+        ++Failures;
+        if (Failures > 400)
+            return;
+        ADD_FAILURE() << "seed " << Seed << ", draw " << Draw << ": " << Page.Kind->Name << " page from "
+                      << Page.Material << ", " << CommandNames[int(Command)] << ", " << Step << ": " << What
+                      << "\n  boxes: " << BoxesSince() << "\n  status: " << Form->StatusText()
+                      << "\n  page kept in " << Kept;
+    }
+
+    // Checks the saved page against what the command may make of it; answers the saved bytes.
+    std::string Check(const std::string& Step, const TExpectation& E) {
+        const std::string Bytes = Saved();
+        for (const TPattern& P : E.Patterns)
+            if (Matches(P, Bytes))
+                return Bytes;
+        const std::string Original = Page.Bytes();
+        if (E.RefusalAllowed && Bytes == Original) {
+            const std::string Said = Lower(BoxesSince());
+            if (Said.find(Lower(E.RefusalWord)) == std::string::npos &&
+                (E.OtherRefusalWord.empty() || Said.find(Lower(E.OtherRefusalWord)) == std::string::npos))
+                Fail(Step, "refused without a box that says why (\"" + E.RefusalWord + "\")");
+            return Bytes;
+        }
+        std::string What = "no expectation";
+        if (!E.Patterns.empty()) {
+            const std::string Want = FirstOf(E.Patterns.front());
+            What = DescribeDifference(Want, Bytes);
+            const std::string WantLf = OneLineEnd(*Page.Kind, Want), BytesLf = OneLineEnd(*Page.Kind, Bytes);
+            if (Want != Bytes && WantLf == BytesLf)
+                What += "\n  (the line ends alone differ)";
+            else if (WantLf != Want || BytesLf != Bytes)
+                What += "\n  every line end made LF, " + DescribeDifference(WantLf, BytesLf);
+        }
+        Fail(Step, What);
+        return Bytes;
+    }
+
+    size_t Pick(size_t Count) { return size_t(std::uniform_int_distribution<size_t>(0, Count - 1)(Random)); }
+
+    void RunDraw();
+    void SelectLines(size_t First, size_t Last);
+    TExpectation CaseOfLines(size_t First, size_t Last, bool Upper);
+    bool ToolMayRefuse(TExpectation& E);
+    TExpectation TagCase(bool Upper);
+    TExpectation StripTags();
+    TExpectation ReplaceAll(bool MatchCase);
+    TExpectation IndentLines(size_t First, size_t Last, bool In);
+    TExpectation PasteAtLine(size_t Line);
+
+    std::unique_ptr<TProgramWithEngine> Program;
+    TZELQEForm* Form = nullptr;
+    std::unique_ptr<TClipboard> SavedClipboard;
+    uint64_t Seed = 0;
+    std::mt19937 Random;
+    int Draw = 0;
+    int Failures = 0;
+    TPage Page;
+    TCommand Command = TCommand::UpperLines;
+    std::string File, Kept;
+    std::vector<size_t> Starts;
+    size_t BoxesBefore = 0, EngineBoxesBefore = 0;
+};
+
+void ByteKeepingTest::SelectLines(size_t First, size_t Last) {
+    const int32_t End = int32_t(Source()->Lines()[int(Last)].size());
+    Source()->SetSelection(stStreamSel, 0, int32_t(First), End, int32_t(Last));
+}
+
+TExpectation ByteKeepingTest::CaseOfLines(size_t First, size_t Last, bool Upper) {
+    TExpectation E;
+    if (Page.Kind->ReadOnly) {
+        E.RefusalAllowed = true;
+        E.RefusalWord = Page.Kind->Charset;
+        return E;
+    }
+    TUnits Out = Page.Units;
+    for (size_t i = Starts[First]; i < Starts[Last + 1]; ++i) {
+        const uint32_t To = CaseOf(*Page.Kind, Out[i].Code, Upper);
+        std::string Bytes;
+        if (To != Out[i].Code && EncodeUnit(*Page.Kind, To, Bytes))
+            Out[i] = {Bytes, To};
+    }
+    E.Exactly(Page.BytesOf(Out));
+    return E;
+}
+
+// A tag tool may refuse a page with a NUL (and must keep every byte if it goes on); it refuses a
+// page whose characters its bytes do not tell, and then there is nothing else it may do.
+bool ByteKeepingTest::ToolMayRefuse(TExpectation& E) {
+    if (!Page.Kind->ReadOnly && !Page.HasNul)
+        return false;
+    E.RefusalAllowed = true;
+    E.RefusalWord = Page.Kind->ReadOnly ? Page.Kind->Charset : "NUL";
+    // A page with both may be refused for either.
+    if (Page.Kind->ReadOnly && Page.HasNul)
+        E.OtherRefusalWord = "NUL";
+    return Page.Kind->ReadOnly;
+}
+
+TExpectation ByteKeepingTest::TagCase(bool Upper) {
+    TExpectation E;
+    if (ToolMayRefuse(E))
+        return E;
+    const TTagReading Tags = ReadTags(Page.Units);
+    TPattern P{{Page.Bom}};
+    for (size_t i = 0; i < Page.Units.size(); ++i) {
+        const TUnit& U = Page.Units[i];
+        const TTagRole Role = Tags.Roles[i];
+        if (Role != TTagRole::Name && Role != TTagRole::Loose) {
+            P.push_back({U.Bytes});
+            continue;
+        }
+        std::string To;
+        const uint32_t Code = U.Code >= 'a' && U.Code <= 'z' && Upper    ? U.Code - 32
+                              : U.Code >= 'A' && U.Code <= 'Z' && !Upper ? U.Code + 32
+                                                                         : U.Code;
+        EncodeUnit(*Page.Kind, Code, To);
+        if (Role == TTagRole::Name && i < Tags.Unclear)
+            P.push_back({To});
+        else
+            P.push_back({To, U.Bytes});
+    }
+    E.Patterns.push_back(P);
+    return E;
+}
+
+TExpectation ByteKeepingTest::StripTags() {
+    TExpectation E;
+    if (ToolMayRefuse(E))
+        return E;
+    const TTagReading Tags = ReadTags(Page.Units);
+    TUnits Stripped, Unclear;
+    for (size_t i = 0; i < Page.Units.size(); ++i) {
+        const bool Keep = Tags.Roles[i] == TTagRole::Kept || IsLineEnd(Page.Units[i].Code);
+        if (Keep)
+            Stripped.push_back(Page.Units[i]);
+        if (Keep || i >= Tags.Unclear)
+            Unclear.push_back(Page.Units[i]);
+    }
+    E.Exactly(Page.BytesOf(Stripped));
+    // Where a quoted value runs over a line end the tag's end cannot be told: from its "<" on the
+    // page may be kept as text.
+    if (Tags.Unclear < Page.Units.size())
+        E.Exactly(Page.BytesOf(Unclear));
+    return E;
+}
+
+TExpectation ByteKeepingTest::ReplaceAll(bool MatchCase) {
+    // A word of ASCII letters from the page (in its text, a tag, a block: wherever it stands).
+    std::vector<size_t> Letters;
+    for (size_t i = 0; i < Page.Units.size(); ++i)
+        if (Page.Units[i].Code < 0x80 && isalpha(int(Page.Units[i].Code)))
+            Letters.push_back(i);
+    std::string Find;
+    const size_t Length = 2 + Pick(4);
+    if (!Letters.empty()) {
+        for (size_t i = Letters[Pick(Letters.size())]; i < Page.Units.size() && Find.size() < Length; ++i) {
+            if (!(Page.Units[i].Code < 0x80 && isalpha(int(Page.Units[i].Code))))
+                break;
+            Find += char(Page.Units[i].Code);
+        }
+    }
+    if (Find.empty())
+        Find = "html";
+    if (!MatchCase && Pick(2))
+        for (char& C : Find)
+            C = char(Pick(2) ? toupper(uint8_t(C)) : tolower(uint8_t(C)));
+    // The replacement: letters of the page's own text, ASCII, or a character the page may lack.
+    std::u32string With;
+    const size_t Choice = Pick(4);
+    if (Choice == 0) {
+        With = U"Zq";
+    } else if (Choice == 1) {
+        With = U"\u0416\u4E2D";
+    } else {
+        for (size_t Tries = 0; Tries < 40 && With.size() < 3; ++Tries) {
+            const TUnit& U = Page.Units[Pick(Page.Units.size())];
+            if (U.Code >= 0x80 && U.Code != 0xFEFF)
+                With += char32_t(U.Code);
+        }
+        if (With.empty())
+            With = U"\u00E9t\u00E9";
+    }
+    std::wstring WideWith, WideFind(Find.begin(), Find.end());
+    for (char32_t C : With)
+        WideWith += wchar_t(C); // the replacements above stay in the first plane
+    TSearchOptions& O = *TCustomMemoSource::GetSearchOptions();
+    O.InitValues();
+    O.SetFindChars(WideFind);
+    O.SetReplaceChars(WideWith);
+    O.CaseSensitive = MatchCase;
+    O.WholeWordsOnly = false;
+    O.RegularExpr = false;
+    O.PromptOnReplace = false;
+    O.ReplaceAll = true;
+    O.Direction = sdForward;
+    O.Scope = ssGlobal;
+    O.Origin = soEntireScope;
+
+    TExpectation E;
+    E.RefusalAllowed = Page.Kind->ReadOnly;
+    E.RefusalWord = Page.Kind->ReadOnly ? Page.Kind->Charset : "";
+    TUnits WithUnits;
+    bool Holds = !Page.Kind->ReadOnly;
+    for (char32_t C : With) {
+        TUnit U{std::string(), uint32_t(C)};
+        Holds = Holds && EncodeUnit(*Page.Kind, U.Code, U.Bytes);
+        WithUnits.push_back(U);
+    }
+    TUnits Out;
+    size_t Count = 0;
+    for (size_t i = 0; i < Page.Units.size();) {
+        bool Match = i + Find.size() <= Page.Units.size();
+        for (size_t k = 0; Match && k < Find.size(); ++k) {
+            const uint32_t C = Page.Units[i + k].Code;
+            Match = C < 0x80 &&
+                    (MatchCase ? C == uint8_t(Find[k]) : tolower(int(C)) == tolower(uint8_t(Find[k])));
+        }
+        if (Match) {
+            Out.insert(Out.end(), WithUnits.begin(), WithUnits.end());
+            i += Find.size();
+            ++Count;
+        } else {
+            Out.push_back(Page.Units[i++]);
+        }
+    }
+    if (!Holds || Count == 0 || Page.Kind->ReadOnly)
+        E.Exactly(Page.Bytes());
+    else
+        E.Exactly(Page.BytesOf(Out));
+    try {
+        Source()->Replace();
+    } catch (const std::exception& Error) {
+        Boxes.push_back({Error.what(), "thrown", 0});
+    }
+    Settle();
+    return E;
+}
+
+TExpectation ByteKeepingTest::IndentLines(size_t First, size_t Last, bool In) {
+    TExpectation E;
+    if (Page.Kind->ReadOnly) {
+        E.Exactly(Page.Bytes());
+        return E;
+    }
+    const std::string Indent = Source()->BlockIndentText.empty()
+                                   ? std::string(size_t(Source()->BlockIndent()), ' ')
+                                   : Source()->BlockIndentText;
+    const size_t Width = Indent.size();
+    TPattern P{{Page.Bom}};
+    auto bytes = [&](size_t From, size_t To) {
+        std::string Out;
+        for (size_t k = From; k < To; ++k)
+            Out += Page.Units[k].Bytes;
+        return Out;
+    };
+    for (size_t L = 0; L + 1 < Starts.size(); ++L) {
+        const size_t Begin = Starts[L], End = Starts[L + 1];
+        if (L < First || L > Last) {
+            P.push_back({bytes(Begin, End)});
+            continue;
+        }
+        const size_t ContentEnd = LineContentEnd(Page.Units, Begin, End);
+        if (In) {
+            std::string Prefix;
+            for (char C : Indent) {
+                std::string B;
+                EncodeUnit(*Page.Kind, uint8_t(C), B);
+                Prefix += B;
+            }
+            P.push_back({ContentEnd == Begin ? bytes(Begin, End) : Prefix + bytes(Begin, End)});
+            continue;
+        }
+        // Leading blanks up to the indent's width in columns; a tab among them is a whole level,
+        // so with one any number of blanks up to it may go.
+        size_t Spaces = 0;
+        bool Tab = false;
+        while (Begin + Spaces < ContentEnd && Spaces < Width) {
+            const uint32_t C = Page.Units[Begin + Spaces].Code;
+            if (C == '\t')
+                Tab = true;
+            if (C != ' ' && C != '\t')
+                break;
+            ++Spaces;
+            if (C == '\t')
+                break;
+        }
+        TPiece Piece{bytes(Begin + Spaces, End)};
+        if (Tab)
+            for (size_t k = 0; k < Spaces; ++k)
+                Piece.push_back(bytes(Begin + k, End));
+        P.push_back(Piece);
+    }
+    E.Patterns.push_back(P);
+    return E;
+}
+
+TExpectation ByteKeepingTest::PasteAtLine(size_t Line) {
+    // A run of the page's own characters, and at times one it may lack.
+    std::u32string Text;
+    const size_t From = Pick(Page.Units.size()), Length = 1 + Pick(10);
+    for (size_t i = From; i < Page.Units.size() && Text.size() < Length; ++i) {
+        const uint32_t C = Page.Units[i].Code;
+        if (C == 0 || IsLineEnd(C) || C >= 0x10000)
+            break;
+        Text += char32_t(C);
+    }
+    if (Text.empty() || Pick(4) == 0)
+        Text += Pick(2) ? U'\u4E2D' : U'\u0416';
+    std::wstring Wide;
+    for (char32_t C : Text)
+        Wide += wchar_t(C);
+    Clipboard().SetAsUnicodeText(Wide);
+    TUnits Pasted;
+    bool Holds = !Page.Kind->ReadOnly;
+    for (char32_t C : Text) {
+        TUnit U{std::string(), uint32_t(C)};
+        Holds = Holds && EncodeUnit(*Page.Kind, U.Code, U.Bytes);
+        Pasted.push_back(U);
+    }
+    TExpectation E;
+    if (!Holds) {
+        E.Exactly(Page.Bytes());
+    } else {
+        TUnits Out = Page.Units;
+        Out.insert(Out.begin() + std::ptrdiff_t(Starts[Line]), Pasted.begin(), Pasted.end());
+        E.Exactly(Page.BytesOf(Out));
+    }
+    Source()->ClearSelection();
+    Source()->JumpTo(0, int32_t(Line));
+    Keys({{'V', kmCtrl}});
+    return E;
+}
+
+void ByteKeepingTest::RunDraw() {
+    const std::vector<TPageKind>& Kinds = PageKinds();
+    const TPageKind& Kind = Kinds[Pick(Kinds.size())];
+    Command = TCommand(Pick(CommandCount));
+    std::string Why;
+    if (!MakePage(Kind, Random, Page, Why)) {
+        Page.Kind = &Kind;
+        Fail("making the page", Why);
+        return;
+    }
+    const std::string Original = Page.Bytes();
+    printf("draw %d: %s, %s\n", Draw, Kind.Name, CommandNames[int(Command)]);
+    fflush(stdout);
+    File = (fs::path(OutputDir()) / ("draw-" + std::to_string(Draw) + ".html")).string();
+    Kept = (fs::path(TestOutputFolder("byte-keeping")) /
+            ("seed-" + std::to_string(Seed) + "-draw-" + std::to_string(Draw) + ".html"))
+               .string();
+    std::ofstream(File, std::ios::binary) << Original;
+    MarkBoxes();
+    if (Form->AddNewFileTab(nullptr, File.c_str(), 8) != 0 || !Source()) {
+        Fail("opening", "the page did not open");
+        return;
+    }
+    struct TCloseTab {
+        TZELQEForm* Form;
+        ~TCloseTab() { Form->CloseFileTab(Form->TabControl1, -1, 2); }
+    } Close{Form};
+    Starts = LineStarts(Page.Units);
+    const size_t LineCount = Starts.size() - 1;
+    if (size_t(Source()->GetStrCount()) != LineCount) {
+        Fail("opening", "the editor reads " + std::to_string(Source()->GetStrCount()) +
+                            " lines of a page of " + std::to_string(LineCount));
+        return;
+    }
+    // Opened and saved, the page is as it was.
+    if (const std::string Plain = Saved(); Plain != Original) {
+        Fail("a save right after opening", DescribeDifference(Original, Plain));
+        return;
+    }
+    size_t First = Pick(LineCount), Last = Pick(LineCount);
+    if (First > Last)
+        std::swap(First, Last);
+
+    MarkBoxes();
+    TExpectation E;
+    bool SourceCommand = true;
+    switch (Command) {
+    case TCommand::UpperLines:
+    case TCommand::LowerLines:
+        E = CaseOfLines(First, Last, Command == TCommand::UpperLines);
+        SelectLines(First, Last);
+        Keys({{'K', kmCtrl}, {Command == TCommand::UpperLines ? WORD('N') : WORD('O')}});
+        break;
+    case TCommand::UpperAll:
+    case TCommand::LowerAll:
+        E = CaseOfLines(0, LineCount - 1, Command == TCommand::UpperAll);
+        Keys({{'A', kmCtrl}, {'K', kmCtrl}, {Command == TCommand::UpperAll ? WORD('N') : WORD('O')}});
+        break;
+    case TCommand::PopupUpper:
+    case TCommand::PopupLower:
+        E = CaseOfLines(First, Last, Command == TCommand::PopupUpper);
+        SelectLines(First, Last);
+        ClickItem(Command == TCommand::PopupUpper ? "EditorPopupUppercase" : "EditorPopupLowercase");
+        break;
+    case TCommand::QuickUpper:
+    case TCommand::QuickLower:
+        SourceCommand = false;
+        E = TagCase(Command == TCommand::QuickUpper);
+        ClickItem(Command == TCommand::QuickUpper ? "ToolsUppercase" : "ToolsLowercase");
+        break;
+    case TCommand::QuickStrip:
+        SourceCommand = false;
+        E = StripTags();
+        ClickItem("ToolsStrip");
+        break;
+    case TCommand::Template:
+        SourceCommand = false;
+        E.Exactly(Original);
+        ClickItem("ToolsTemplate");
+        break;
+    case TCommand::ReplaceAllCase:
+    case TCommand::ReplaceAllNoCase:
+        E = ReplaceAll(Command == TCommand::ReplaceAllCase);
+        break;
+    case TCommand::Indent:
+    case TCommand::Unindent:
+        E = IndentLines(First, Last, Command == TCommand::Indent);
+        SelectLines(First, Last);
+        Keys({{'K', kmCtrl}, {Command == TCommand::Indent ? WORD('I') : WORD('U')}});
+        break;
+    case TCommand::Paste:
+        E = PasteAtLine(Pick(LineCount));
+        break;
+    }
+    const std::string After = Check("the command", E);
+    if (After == Original)
+        return;
+    TExpectation Back;
+    Back.Exactly(Original);
+    TExpectation Again;
+    Again.Exactly(After);
+    MarkBoxes();
+    if (SourceCommand) {
+        Keys({{'Z', kmCtrl}});
+        Check("undo", Back);
+        MarkBoxes();
+        Keys({{'Z', kmCtrl | kmShift}});
+        Check("redo", Again);
+    } else {
+        BoxAnswer = IDYES;
+        ClickItem("EditUndoLastMajorChange");
+        BoxAnswer = IDOK;
+        Check("undo of the tool", Back);
+    }
+}
+
+TEST_F(ByteKeepingTest, EveryCommandKeepsTheBytesItDoesNotMeanToChange) {
+    Seed = SeedOfTheRun();
+    std::seed_seq Sequence{uint32_t(Seed), uint32_t(Seed >> 32)};
+    Random.seed(Sequence);
+    const int Draws = DrawsOfTheRun();
+    printf("ZEL_RANDOM_SEED=%llu ZEL_RANDOM_DRAWS=%d\n", static_cast<unsigned long long>(Seed), Draws);
+    fflush(stdout);
+    RecordProperty("seed", std::to_string(Seed));
+    for (Draw = 0; Draw < Draws; ++Draw) {
+        const int Before = Failures;
+        RunDraw();
+        // The page of a draw that failed is kept for a person to open; the others go.
+        if (Failures > Before && Page.Kind)
+            std::ofstream(Kept, std::ios::binary) << Page.Bytes();
+        std::error_code Ignored;
+        fs::remove(File, Ignored);
+    }
+    printf("%d draws, %d failures, seed %llu\n", Draws, Failures, static_cast<unsigned long long>(Seed));
+    EXPECT_EQ(Failures, 0) << "seed " << Seed;
+}
+
+} // namespace
