@@ -412,18 +412,20 @@ void TMainCommands::UpdateDropWindow() {
     const bool Wanted = p->iface->flags & FDropWindow;
     if (Wanted && !DropWindow) {
         DropWindow = new TDragDropForm(this);
+        const bool FirstPlace = p->iface->dragDropWindowLeft == interfaceclass::DragDropWindowHome.x &&
+                                p->iface->dragDropWindowTop == interfaceclass::DragDropWindowHome.y;
         // Made before it is fitted, so that the size it is fitted at is the one the platform gives it.
-        FitFormToScreen(
-            DropWindow, &p->iface->dragDropWindowLeft, &p->iface->dragDropWindowTop, nullptr, nullptr,
-            [this] { DropWindow->HandleNeeded(); }, &interfaceclass::DragDropWindowHome);
+        FitFormToScreen(DropWindow, &p->iface->dragDropWindowLeft, &p->iface->dragDropWindowTop, nullptr,
+                        nullptr, [this] { DropWindow->HandleNeeded(); });
+        if (FirstPlace)
+            PlaceAtFirstPlace(DropWindow);
         DragAcceptFiles(DropWindow->Handle(), TRUE);
     }
     if (!DropWindow)
         return;
     if (Wanted) {
         // A window left off the screen comes back onto it, as from a stored place.
-        FitFormToScreen(DropWindow, nullptr, nullptr, nullptr, nullptr, {},
-                        &interfaceclass::DragDropWindowHome);
+        FitFormToScreen(DropWindow, nullptr, nullptr, nullptr, nullptr);
         // Showing the drop window must not take the user away from the window they work in.
         HWND Before = GetForegroundWindow();
         DropWindow->Show();
