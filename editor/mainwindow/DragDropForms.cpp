@@ -72,14 +72,16 @@ struct TDropGuard {
 
 std::vector<std::string> DroppedFileNames(HDROP Drop) {
     std::vector<std::string> Names;
-    const UINT Count = DragQueryFileA(Drop, 0xFFFFFFFF, nullptr, 0);
+    // Read wide, so that a character the code page lacks comes as '?' (told as such when the file
+    // is opened) rather than as a look-alike that names another file.
+    const UINT Count = DragQueryFileW(Drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT I = 0; I < Count; ++I) {
-        const UINT Length = DragQueryFileA(Drop, I, nullptr, 0);
-        std::string Name(Length + 1, '\0');
-        const UINT Got = DragQueryFileA(Drop, I, Name.data(), Length + 1);
+        const UINT Length = DragQueryFileW(Drop, I, nullptr, 0);
+        std::wstring Name(Length + 1, L'\0');
+        const UINT Got = DragQueryFileW(Drop, I, Name.data(), Length + 1);
         Name.resize(Got);
         if (!Name.empty())
-            Names.push_back(Name);
+            Names.push_back(WideToCodePage(CP_ACP, Name));
     }
     return Names;
 }
