@@ -417,3 +417,62 @@ TEST(ProgramStart, AViewerThatAsksTheCallerFirstIsAnsweredDuringTheStart) {
     DestroyWindow(caller);
     UnregisterClassA("ZelStartCaller", kind.hInstance);
 }
+
+namespace {
+
+struct TWaitingCaller {
+    bool painted = false;
+    HCURSOR cursorWhilePainted = nullptr;
+};
+TWaitingCaller waitingCaller;
+
+LRESULT CALLBACK waitingCallerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        PAINTSTRUCT ps;
+        BeginPaint(window, &ps);
+        EndPaint(window, &ps);
+        waitingCaller.painted = true;
+        waitingCaller.cursorWhilePainted = GetCursor();
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+} // namespace
+
+// A viewer that never shows a window keeps the start waiting its longest: meanwhile the caller's
+// windows are painted under the wait cursor, and the keys pressed meanwhile stay queued for the
+// caller's own loop (they belong to whatever the caller shows next).
+TEST(ProgramStart, AWindowlessViewersWaitPaintsTheCallerUnderTheWaitCursor) {
+    const StartProgramFn recorder = setStartProgram(nullptr);
+    TScopeGuard restore([&] { setStartProgram(recorder); });
+    WNDCLASSA kind{};
+    kind.lpfnWndProc = waitingCallerProc;
+    kind.hInstance = GetModuleHandleA(nullptr);
+    kind.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    kind.lpszClassName = "ZelWaitingCaller";
+    ASSERT_TRUE(RegisterClassA(&kind));
+    HWND caller = CreateWindowA("ZelWaitingCaller", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 200, 120,
+                                nullptr, nullptr, kind.hInstance, nullptr);
+    ASSERT_NE(caller, nullptr);
+    UpdateWindow(caller);
+    waitingCaller = TWaitingCaller{};
+    const HCURSOR arrow = SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string line = self;
+    line = "\"" + line.substr(0, line.find_last_of('\\') + 1) +
+           "engine_greeting_viewer.exe\" ZelWaitingCaller windowless";
+    const DWORD before = GetTickCount();
+    ASSERT_TRUE(startProgram(line.c_str(), SW_SHOWNOACTIVATE));
+    EXPECT_GE(GetTickCount() - before, 1000u) << "the start did not wait for the viewer";
+    EXPECT_TRUE(waitingCaller.painted) << "the caller's window was left unpainted while the start waited";
+    EXPECT_EQ(waitingCaller.cursorWhilePainted, LoadCursorA(nullptr, IDC_WAIT));
+    EXPECT_NE(GetCursor(), LoadCursorA(nullptr, IDC_WAIT)) << "the wait cursor stayed after the wait";
+    MSG key;
+    EXPECT_TRUE(PeekMessageA(&key, caller, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
+        << "a key pressed during the wait was taken from the caller";
+    SetCursor(arrow);
+    DestroyWindow(caller);
+    UnregisterClassA("ZelWaitingCaller", kind.hInstance);
+}
