@@ -92,15 +92,7 @@ void THSHintWindow::ActivateHint(RECT Rect, const std::string& Text) {
     Rect.right += 4;
     int W = Rect.right - Rect.left, H = Rect.bottom - Rect.top;
     // Kept on the monitor of its point, where the pointer or the control it speaks for is.
-    const RECT Screen = HintScreenAt(POINT{Rect.left, Rect.top});
-    if (Rect.right > Screen.right)
-        OffsetRect(&Rect, Screen.right - Rect.right, 0);
-    if (Rect.bottom > Screen.bottom)
-        OffsetRect(&Rect, 0, Screen.bottom - Rect.bottom);
-    if (Rect.left < Screen.left)
-        OffsetRect(&Rect, Screen.left - Rect.left, 0);
-    if (Rect.top < Screen.top)
-        OffsetRect(&Rect, 0, Screen.top - Rect.top);
+    CorrectRectByRect(Rect, HintScreenAt(POINT{Rect.left, Rect.top}));
     SetBounds(Rect.left, Rect.top, W, H);
     HandleNeeded();
     SetWindowPos(Handle(), HWND_TOPMOST, Rect.left, Rect.top, W, H, SWP_SHOWWINDOW | SWP_NOACTIVATE);

@@ -381,6 +381,14 @@ TEST(ProgramStart, AStartedProgramsWindowIsUpWhenTheStartReturns) {
 
 namespace {
 
+// The command line of the viewer the start tests run, beside this program, with its arguments.
+std::string greetingViewer(const std::string& arguments) {
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    const std::string path = self;
+    return "\"" + path.substr(0, path.find_last_of('\\') + 1) + "engine_greeting_viewer.exe\" " + arguments;
+}
+
 bool greeted = false;
 
 LRESULT CALLBACK greetedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -405,11 +413,7 @@ TEST(ProgramStart, AViewerThatAsksTheCallerFirstIsAnsweredDuringTheStart) {
     HWND caller = CreateWindowA("ZelStartCaller", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
                                 kind.hInstance, nullptr);
     ASSERT_NE(caller, nullptr);
-    char self[MAX_PATH];
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string line = self;
-    line = "\"" + line.substr(0, line.find_last_of('\\') + 1) + "engine_greeting_viewer.exe\" ZelStartCaller";
-    ASSERT_TRUE(startProgram(line.c_str(), SW_SHOWNOACTIVATE));
+    ASSERT_TRUE(startProgram(greetingViewer("ZelStartCaller").c_str(), SW_SHOWNOACTIVATE));
     EXPECT_TRUE(greeted) << "the viewer's message to the caller waited for the start to give up";
     EXPECT_NE(FindWindowA("ZelGreetingViewer", nullptr), nullptr)
         << "the viewer's window was not up when the start returned";
@@ -458,13 +462,8 @@ TEST(ProgramStart, AWindowlessViewersWaitPaintsTheCallerUnderTheWaitCursor) {
     UpdateWindow(caller);
     waitingCaller = TWaitingCaller{};
     const HCURSOR arrow = SetCursor(LoadCursorA(nullptr, IDC_ARROW));
-    char self[MAX_PATH];
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string line = self;
-    line = "\"" + line.substr(0, line.find_last_of('\\') + 1) +
-           "engine_greeting_viewer.exe\" ZelWaitingCaller windowless";
     const DWORD before = GetTickCount();
-    ASSERT_TRUE(startProgram(line.c_str(), SW_SHOWNOACTIVATE));
+    ASSERT_TRUE(startProgram(greetingViewer("ZelWaitingCaller windowless").c_str(), SW_SHOWNOACTIVATE));
     EXPECT_GE(GetTickCount() - before, 1000u) << "the start did not wait for the viewer";
     EXPECT_TRUE(waitingCaller.painted) << "the caller's window was left unpainted while the start waited";
     EXPECT_EQ(waitingCaller.cursorWhilePainted, LoadCursorA(nullptr, IDC_WAIT));

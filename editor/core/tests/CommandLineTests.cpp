@@ -116,7 +116,7 @@ TEST_F(CommandLineTest, TheLineComesFromTheWideOneWithoutLookAlikes) {
     } cases[] = {
         {L"\"C:\\Program Files\\ZEL\\zel.exe\" \"C:\\w\\\u03A9mega.html\"", "\"C:\\w\\?mega.html\""},
         {L"zel.exe C:\\w\\caf\u00E9.html  -1", "C:\\w\\caf\xE9.html  -1"},
-        {L"zel.exe\t \u0141\u00F3d\u017A.html", "?\xF3" "d?.html"},
+        {L"zel.exe\t \u0141\u00F3d\u017A.html", "?\xF3\x64?.html"},
         {L"\"zel.exe\"", ""},
         {L"zel.exe", ""},
     };
