@@ -76,24 +76,38 @@ BOOL CALLBACK isShownWindowOf(HWND window, LPARAM data) {
 // is not enough: a program may look for messages before it makes its window. Messages other
 // programs send to the caller's windows are answered meanwhile: a viewer may ask every top-level
 // window whether the document is open already, and waits for each answer before it shows its own.
+// A viewer may never show a window (hidden, minimised, a console program): meanwhile the caller's
+// windows are painted and show the wait cursor, so that the wait is not taken for a hang.
 void awaitFirstWindow(const PROCESS_INFORMATION& started) {
     const DWORD start = GetTickCount();
+    HCURSOR before = nullptr;
+    bool waiting = false;
     for (;;) {
         SoughtWindow sought{started.dwProcessId, false};
         EnumWindows(isShownWindowOf, reinterpret_cast<LPARAM>(&sought));
         if (sought.found)
-            return;
+            break;
         const DWORD waited = GetTickCount() - start;
         if (waited >= kViewerStartWait)
-            return;
-        // Only sent messages are handled: the caller's posted input stays queued for its own loop.
-        MSG sent;
-        PeekMessageA(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+            break;
+        if (!waiting) {
+            before = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+            waiting = true;
+        }
+        // Sent messages and paints only: the caller's posted input stays queued for its own loop.
+        // A window that keeps asking to be painted gets its turn again in the next round.
+        MSG message;
+        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        for (int paints = 0; paints < 32 && PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE);
+             ++paints)
+            DispatchMessageA(&message);
         const DWORD woke = MsgWaitForMultipleObjects(
             1, &started.hProcess, FALSE, std::min<DWORD>(50, kViewerStartWait - waited), QS_SENDMESSAGE);
         if (woke == WAIT_OBJECT_0 || woke == WAIT_FAILED)
-            return;
+            break;
     }
+    if (waiting)
+        SetCursor(before);
 }
 
 bool startProcess(const char* commandLine, int show) {

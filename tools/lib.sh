@@ -227,14 +227,40 @@ zel_install_file() {
   cp "$1" "$2.new" && mv -f "$2.new" "$2"
 }
 
+# zel_strip_program <build tree> <file>: the program file as a user gets it, without the debug
+# sections the build gives it, made once per build of the file in <build tree>/installed/ and named
+# on standard output. Its debug sections go to a file of their own beside it (<file>.debug), which
+# the program names (its debug link), so that a debugger given the program finds them.
+zel_strip_program() {
+  local build=$1 f=$2 arch=x86_64 objcopy
+  local src="$build/bin/$f" out="$build/installed/$f"
+  case "$(basename "$build")" in i686*) arch=i686 ;; esac
+  objcopy=$arch-w64-mingw32-objcopy
+  case "$f" in *.exe | *.dll) ;; *) echo "$src"; return 0 ;; esac
+  if [ ! -f "$out" ] || [ "$src" -nt "$out" ]; then
+    mkdir -p "$build/installed"
+    # The link names the debug file as it stands beside the program, so it is made from there.
+    (cd "$build/installed" &&
+      "$objcopy" --only-keep-debug "$src" "$f.debug" &&
+      "$objcopy" --strip-debug "$src" "$f.part" &&
+      "$objcopy" --add-gnu-debuglink="$f.debug" "$f.part" &&
+      mv -f "$f.part" "$f") || { rm -f "$out.part"; zel_say "Could not strip $src."; return 1; }
+  fi
+  echo "$out"
+}
+
 # Copies the program folder from a build tree into $WINEPREFIX and writes the registry values
-# an installer would write. Sets ZEL_PROGRAM_DIR.
+# an installer would write. Sets ZEL_PROGRAM_DIR. The program and the engine go in without their
+# debug sections, each with its debug file beside it.
 zel_install_program() {
-  local build=$1 f
+  local build=$1 f stripped
   ZEL_PROGRAM_DIR="$WINEPREFIX/drive_c/Program Files/ZEL"
   mkdir -p "$ZEL_PROGRAM_DIR"
   for f in $ZEL_PROGRAM_FILES; do
-    [ -f "$build/bin/$f" ] && zel_install_file "$build/bin/$f" "$ZEL_PROGRAM_DIR/$f"
+    [ -f "$build/bin/$f" ] || continue
+    stripped=$(zel_strip_program "$build" "$f") || return 1
+    zel_install_file "$stripped" "$ZEL_PROGRAM_DIR/$f" || return 1
+    [ -f "$stripped.debug" ] && { zel_install_file "$stripped.debug" "$ZEL_PROGRAM_DIR/$f.debug" || return 1; }
   done
   local d
   for d in $ZEL_PROGRAM_FOLDERS; do

@@ -64,21 +64,35 @@ void THSHintWindow::TextChanged() {
     Invalidate();
 }
 
+namespace {
+THintScreenFinder& HintScreenFinder() {
+    static THintScreenFinder Finder;
+    return Finder;
+}
+} // namespace
+
+RECT HintScreenAt(POINT Point) {
+    if (HintScreenFinder())
+        return HintScreenFinder()(Point);
+    MONITORINFO Info{};
+    Info.cbSize = sizeof Info;
+    if (GetMonitorInfoA(MonitorFromPoint(Point, MONITOR_DEFAULTTONEAREST), &Info))
+        return Info.rcMonitor;
+    return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+void SetHintScreenFinder(THintScreenFinder Finder) {
+    HintScreenFinder() = std::move(Finder);
+}
+
 void THSHintWindow::ActivateHint(RECT Rect, const std::string& Text) {
     FSameText = Text == Caption();
     SetCaption(Text);
     FSameText = false;
     Rect.right += 4;
     int W = Rect.right - Rect.left, H = Rect.bottom - Rect.top;
-    int SW = GetSystemMetrics(SM_CXSCREEN), SH = GetSystemMetrics(SM_CYSCREEN);
-    if (Rect.right > SW)
-        OffsetRect(&Rect, SW - Rect.right, 0);
-    if (Rect.bottom > SH)
-        OffsetRect(&Rect, 0, SH - Rect.bottom);
-    if (Rect.left < 0)
-        OffsetRect(&Rect, -Rect.left, 0);
-    if (Rect.top < 0)
-        OffsetRect(&Rect, 0, -Rect.top);
+    // Kept on the monitor of its point, where the pointer or the control it speaks for is.
+    CorrectRectByRect(Rect, HintScreenAt(POINT{Rect.left, Rect.top}));
     SetBounds(Rect.left, Rect.top, W, H);
     HandleNeeded();
     SetWindowPos(Handle(), HWND_TOPMOST, Rect.left, Rect.top, W, H, SWP_SHOWWINDOW | SWP_NOACTIVATE);

@@ -1,6 +1,7 @@
 #pragma once
 // The family's hint (a tooltip with one bold stretch, shown after a pause and hidden when the
 // pointer leaves or a time passes) and control backgrounds (a bitmap or a two-colour gradient).
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -31,6 +32,12 @@ private:
     std::vector<std::pair<std::string, int>> FLines;
     bool FSameText = false;
 };
+
+// The screen a hint whose corner is at a point is kept on: the monitor nearest that point, unless a
+// test gives other monitors (an empty finder restores the platform's).
+using THintScreenFinder = std::function<RECT(POINT)>;
+RECT HintScreenAt(POINT Point);
+void SetHintScreenFinder(THintScreenFinder Finder);
 
 enum class THSHintState { Shown, Hidden, Pending };
 

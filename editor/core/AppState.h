@@ -93,7 +93,7 @@ public:
     int32_t horzSplit1Position = 150;
     int32_t resultsMessageSplitPosition = 250;
     float paneProportions[4] = {0.5f, 0.4f, 0.5f, 0.6f};
-    uint32_t flags = 0x2FC2039F;  // Flags40
+    uint32_t flags = 0x2FC2038F;  // Flags40: the resource window starts hidden until a setting shows it
     uint32_t flags2 = 0x3FF78000; // Flags2V45
     int32_t dragDropWindowTop = DragDropWindowHome.y, dragDropWindowLeft = DragDropWindowHome.x;
     int32_t shellFilterIndex = 0; // the item chosen in the shell list's filter combo, for this run

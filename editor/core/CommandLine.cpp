@@ -5,6 +5,7 @@
 #include "editor/core/FileAssociations.h"
 #include "editor/core/FormHelpers.h"
 #include "editor/core/PathHelpers.h"
+#include "framework/core/CodePage.h"
 #include "framework/ui/Forms.h"
 
 #include <cctype>
@@ -61,6 +62,22 @@ std::vector<std::string> CommandLineFiles(const std::string& line) {
         files.push_back(word);
     }
     return files;
+}
+
+std::string CodePageCommandLine(const std::wstring& wholeLine) {
+    // The program's name ends where the runtime ends it for the program's own line: at the closing
+    // quote of a quoted name, else at the first blank.
+    size_t at = 0;
+    if (!wholeLine.empty() && wholeLine[0] == L'"') {
+        at = wholeLine.find(L'"', 1);
+        at = at == std::wstring::npos ? wholeLine.size() : at + 1;
+    } else {
+        while (at < wholeLine.size() && wholeLine[at] != L' ' && wholeLine[at] != L'\t')
+            ++at;
+    }
+    while (at < wholeLine.size() && (wholeLine[at] == L' ' || wholeLine[at] == L'\t'))
+        ++at;
+    return WideToCodePage(CP_ACP, wholeLine.substr(at));
 }
 
 std::string WithFullPathNames(const std::string& line) {

@@ -30,6 +30,12 @@ int32_t HandOverCommandLine(HWND window, const char* commandLine);
 void ReceiveHandOverAtom(LPARAM atom);
 bool ReceiveHandOverCopyData(LPARAM copyData);
 
+// The command line after the program's name, in the system's code page, from the wide line the
+// system keeps (GetCommandLineW): a character the code page lacks becomes '?', which every command
+// then tells as such, where the line the platform makes for the program would carry a look-alike
+// ("Omega.html" for a page named with a Greek capital omega) and name another file.
+std::string CodePageCommandLine(const std::wstring& wholeLine);
+
 // Start-up: 1 when the line was queued, 0 when it was the switch "-x" and the file associations
 // were removed (RemoveFileAssociations with no report: only a failure shows a box).
 int32_t ParseCommandLine(HWND owner, const char* commandLine);

@@ -88,7 +88,7 @@ void SetWorkAreaFinder(TWorkAreaFinder finder) {
 }
 
 int32_t FitFormToScreen(TCustomForm* form, const int32_t* left, const int32_t* top, const int32_t* width,
-                        const int32_t* height, const std::function<void()>& settle, const POINT* home) {
+                        const int32_t* height, const std::function<void()>& settle) {
     if (!form)
         return 0;
     int32_t l = left ? *left : form->Left();
@@ -108,15 +108,12 @@ int32_t FitFormToScreen(TCustomForm* form, const int32_t* left, const int32_t* t
         finalH = r.bottom - r.top;
     }
     // A window not yet made is made no narrower than its least tracking width when it has a caption,
-    // so a small one against the right edge is kept on the screen at that width.
-    const int32_t fitW = std::max(finalW, int32_t(GetSystemMetrics(SM_CXMINTRACK)));
+    // so a small one against the right edge is kept on the screen at that width; one made already
+    // has the width it will keep.
+    const int32_t fitW =
+        form->HandleAllocated() ? finalW : std::max(finalW, int32_t(GetSystemMetrics(SM_CXMINTRACK)));
     RECT work{};
-    if (!NearestWorkArea(RECT{l, t, l + fitW, t + finalH}, work) && home) {
-        // Left where no monitor is: back to its first place, not to a corner every such window
-        // would share.
-        l = home->x, t = home->y;
-        NearestWorkArea(RECT{l, t, l + fitW, t + finalH}, work);
-    }
+    NearestWorkArea(RECT{l, t, l + fitW, t + finalH}, work);
     FitRectToWorkArea(l, t, fitW, finalH, work);
     form->SetBounds(l, t, form->Width(), form->Height());
     return 0;

@@ -19,11 +19,10 @@ HWND GetMainFormHandle(void* ignored, int32_t flags);
 // (`settle`, for a form whose size follows from its contents, such as a menu bar that wraps), and
 // then brings it onto the work area of the monitor nearest that place, at the size it has come to
 // (a window fitted before it grows would stand past the edge by as much as it grew), its caption
-// first. A place on no monitor at all (a window left where no monitor is now) gives way to `home`,
-// the window's first place, where one is given.
+// first. A place on no monitor at all (a monitor since removed, a place far off) is brought onto
+// the monitor nearest it, against the edge it went past, as the platform's nearest monitor says.
 int32_t FitFormToScreen(TCustomForm* form, const int32_t* left, const int32_t* top, const int32_t* width,
-                        const int32_t* height, const std::function<void()>& settle = {},
-                        const POINT* home = nullptr);
+                        const int32_t* height, const std::function<void()>& settle = {});
 // The placement FitFormToScreen makes within a work area: a corner outside it comes in, and the
 // caption is never above or left of it, however large the window.
 void FitRectToWorkArea(int32_t& left, int32_t& top, int32_t width, int32_t height, const RECT& work);

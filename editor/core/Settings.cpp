@@ -157,7 +157,8 @@ template <class F> void forEachInserter(F f) {
 void applyFixedSettings() {
     interfaceclass& in = *p->iface;
     prgconfigclass& cf = *p->config;
-    in.flags &= ~0x8010u;
+    // The resource window and the split view are hidden by the defaults alone, so that a stored
+    // setting that shows either takes effect.
     in.flags2 &= ~2u;
     if (in.mainFormWidth < 480)
         in.mainFormWidth = 480;

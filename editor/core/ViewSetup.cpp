@@ -150,7 +150,8 @@ void InitEditorMemo(THSMemo* memo, int32_t role) {
         if (p && p->config)
             memo->SetMarginPos(p->config->rightMargin);
         AddMessageLineStyles(memo, 1);
-        o |= moDrawLineBookmarks;
+        // Lines past the page's end have no number: a number there would name a line that is not.
+        o |= moDrawLineBookmarks | moLimitLineNumbers;
     }
     memo->SetOptions(o);
     memo->OnCreateDialog = &DisableHelpButton;

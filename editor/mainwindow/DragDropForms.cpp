@@ -72,14 +72,16 @@ struct TDropGuard {
 
 std::vector<std::string> DroppedFileNames(HDROP Drop) {
     std::vector<std::string> Names;
-    const UINT Count = DragQueryFileA(Drop, 0xFFFFFFFF, nullptr, 0);
+    // Read wide, so that a character the code page lacks comes as '?' (told as such when the file
+    // is opened) rather than as a look-alike that names another file.
+    const UINT Count = DragQueryFileW(Drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT I = 0; I < Count; ++I) {
-        const UINT Length = DragQueryFileA(Drop, I, nullptr, 0);
-        std::string Name(Length + 1, '\0');
-        const UINT Got = DragQueryFileA(Drop, I, Name.data(), Length + 1);
+        const UINT Length = DragQueryFileW(Drop, I, nullptr, 0);
+        std::wstring Name(Length + 1, L'\0');
+        const UINT Got = DragQueryFileW(Drop, I, Name.data(), Length + 1);
         Name.resize(Got);
         if (!Name.empty())
-            Names.push_back(Name);
+            Names.push_back(WideToCodePage(CP_ACP, Name));
     }
     return Names;
 }
@@ -417,18 +419,20 @@ void TMainCommands::UpdateDropWindow() {
     const bool Wanted = p->iface->flags & FDropWindow;
     if (Wanted && !DropWindow) {
         DropWindow = new TDragDropForm(this);
+        const bool FirstPlace = p->iface->dragDropWindowLeft == interfaceclass::DragDropWindowHome.x &&
+                                p->iface->dragDropWindowTop == interfaceclass::DragDropWindowHome.y;
         // Made before it is fitted, so that the size it is fitted at is the one the platform gives it.
-        FitFormToScreen(
-            DropWindow, &p->iface->dragDropWindowLeft, &p->iface->dragDropWindowTop, nullptr, nullptr,
-            [this] { DropWindow->HandleNeeded(); }, &interfaceclass::DragDropWindowHome);
+        FitFormToScreen(DropWindow, &p->iface->dragDropWindowLeft, &p->iface->dragDropWindowTop, nullptr,
+                        nullptr, [this] { DropWindow->HandleNeeded(); });
+        if (FirstPlace)
+            PlaceAtFirstPlace(DropWindow);
         DragAcceptFiles(DropWindow->Handle(), TRUE);
     }
     if (!DropWindow)
         return;
     if (Wanted) {
         // A window left off the screen comes back onto it, as from a stored place.
-        FitFormToScreen(DropWindow, nullptr, nullptr, nullptr, nullptr, {},
-                        &interfaceclass::DragDropWindowHome);
+        FitFormToScreen(DropWindow, nullptr, nullptr, nullptr, nullptr);
         // Showing the drop window must not take the user away from the window they work in.
         HWND Before = GetForegroundWindow();
         DropWindow->Show();

@@ -20,6 +20,7 @@ class TColorDialog;
 class TEditorOptionsForm;
 class TTagInserterForm;
 class TDragDropForm;
+class TCustomForm;
 struct inserterclass;
 
 // The home page of the content-rating body, opened from the Links menu and named in the hint of the
@@ -130,7 +131,9 @@ public:
     int InserterCommand(uint32_t Kind, int32_t Command);
     void ViewInserterClick(uint32_t Kind);
     TTagInserterForm* InserterWindow(uint32_t Kind) const;
-    void PlaceClearOfOtherInserters(TTagInserterForm* Window);
+    // Puts a tool window that has no place of its own at its first place: beside the main window's
+    // menus and text, clear of the other tool windows, inside the work area.
+    void PlaceAtFirstPlace(TCustomForm* Window);
     std::map<inserterclass*, TTagInserterForm*> Inserters;
 
     // --- Drag and drop

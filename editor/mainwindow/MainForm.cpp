@@ -334,7 +334,7 @@ void TZELQEForm::FormCreate() {
     BindViewSetup();
     if (p && p->iface) {
         FitFormToScreen(this, &p->iface->mainFormLeft, &p->iface->mainFormTop, &p->iface->mainFormWidth,
-                        &p->iface->mainFormHeight, {}, &interfaceclass::MainFormHome);
+                        &p->iface->mainFormHeight);
     }
     CreateSpellChecker();
     ConfigureSpellChecker("", 0);

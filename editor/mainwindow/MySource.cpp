@@ -3,6 +3,7 @@
 #include "controls/memo/SearchReplaceForm.h"
 #include "controls/textmodel/dialogs/SourceDialogs.h"
 #include "editor/core/AppState.h"
+#include "editor/core/EditorMessageBox.h"
 #include "editor/core/EngineDialogs.h"
 #include "editor/mainwindow/MainForm.h"
 #include "framework/ui/Buttons.h"
@@ -49,6 +50,14 @@ TMySource::TMySource(TComponent* AOwner) : TCustomMemoSource(AOwner) {
         static_assert(std::size(Words) == taSought + 1);
         ZELQEForm->SourceOutsideCodePage(&Source, CodePoint, Taken, Words[Arrival].Action,
                                          Words[Arrival].LeftOut);
+    };
+    // What a search has to say (nothing found, no selection to search in) comes in a box of the
+    // program's own, unless a window that shows it itself has taken it already.
+    OnSearchException = [](TCustomMemoSource&, const std::string& Message, bool& Handled) {
+        if (Handled)
+            return;
+        EditorMessageBox(nullptr, Message, "Orvalent: Search", ZelBoxInformation);
+        Handled = true;
     };
 }
 

@@ -241,37 +241,6 @@ TTagInserterForm* TMainCommands::InserterWindow(uint32_t Kind) const {
     return nullptr;
 }
 
-// The inserters' first places are fixed, but their heights are not: a menu bar wraps into as many
-// rows as the window's width and font need. A window at its first place therefore goes down below
-// any inserter window it would cover, so that no row of another's menu is hidden at the first
-// start; a place the user gave is kept as it is.
-void TMainCommands::PlaceClearOfOtherInserters(TTagInserterForm* Window) {
-    Window->LayOutMenuBar();
-    // The frames as the screen has them: a window whose menu is empty cannot shrink to the height
-    // its form asks for, and the form's own figure would then be no height at all.
-    auto Frame = [](TTagInserterForm* W) {
-        RECT R{W->Left(), W->Top(), W->Left() + W->Width(), W->Top() + W->Height()};
-        if (W->HandleAllocated())
-            GetWindowRect(W->Handle(), &R);
-        return R;
-    };
-    for (bool Moved = true; Moved;) {
-        Moved = false;
-        const RECT Own = Frame(Window);
-        for (const auto& [Record, Other] : Inserters) {
-            if (!Other || Other == Window)
-                continue;
-            const RECT Theirs = Frame(Other);
-            RECT Common;
-            if (IntersectRect(&Common, &Own, &Theirs)) {
-                Window->SetBounds(Own.left, Theirs.bottom, Own.right - Own.left, Own.bottom - Own.top);
-                Moved = true;
-                break;
-            }
-        }
-    }
-}
-
 int TMainCommands::UpdateInserter(inserterclass* Rec, int32_t Flags) {
     if (!Rec || !p || !p->iface)
         return 0;
@@ -288,13 +257,13 @@ int TMainCommands::UpdateInserter(inserterclass* Rec, int32_t Flags) {
                 Window->SetCaption(Rec->title.getString() ? Rec->title.getString() : "");
                 Window->LoadMenu();
                 int Width = Rec->width > 0 ? Rec->width : Window->Width();
+                // A window never placed by the user stands at a first place of its own.
+                const bool FirstPlace = Rec->top == Rec->defaultTop && Rec->left == Rec->defaultLeft;
                 // Its height follows from its menu bar's rows at that width.
-                const POINT Home{Rec->defaultLeft, Rec->defaultTop};
-                FitFormToScreen(
-                    Window, &Rec->left, &Rec->top, &Width, nullptr, [Window] { Window->LayOutMenuBar(); },
-                    &Home);
-                if (Window->Top() == Rec->defaultTop && Window->Left() == Rec->defaultLeft)
-                    PlaceClearOfOtherInserters(Window);
+                FitFormToScreen(Window, &Rec->left, &Rec->top, &Width, nullptr,
+                                [Window] { Window->LayOutMenuBar(); });
+                if (FirstPlace)
+                    PlaceAtFirstPlace(Window);
             }
             TCustomForm* ActiveForm = Screen ? Screen->ActiveForm() : nullptr;
             bool OursActive = ActiveForm == Form || dynamic_cast<TTagInserterForm*>(ActiveForm) != nullptr;

@@ -7,6 +7,7 @@
 #include "controls/memo/Memo.h"
 #include "controls/memo/MemoPopupListBox.h"
 #include "editor/core/AppState.h"
+#include "editor/core/CommandLine.h"
 #include "editor/core/FormHelpers.h"
 #include "editor/core/ProgramStart.h"
 #include "editor/mainwindow/MainForm.h"
@@ -92,14 +93,14 @@ TProgramWindows MakeProgramWindows() {
 
 } // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int) {
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     StageMark("WinMain");
     InstallDocumentSources();
     int Code;
     {
         // Written only when the program's main line came back: the end of a run that did not crash.
         TStageTimer Run("run");
-        Code = ZelProgramMainLine(CommandLine ? CommandLine : "", MakeProgramWindows());
+        Code = ZelProgramMainLine(CodePageCommandLine(GetCommandLineW()), MakeProgramWindows());
     }
     return Code;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "engine/CommonControls.h"
@@ -149,8 +150,11 @@ const Field kFields[] = {
     {"ProxyPassword", "Proxy password:", PNetwork},
 };
 
-// "CheckHighASCII" -> "Check high ASCII": a readable caption from the control's name.
+// "CheckHighASCII" -> "Check high ASCII": a readable caption from the control's name, where the
+// name's words read as a sentence.
 std::string captionOf(const char* name) {
+    if (std::strcmp(name, "IfNoErrorsWarningsDontView") == 0)
+        return "If no errors or warnings, don't view";
     std::string n = name;
     for (const char* tail : {"CheckBox", "Box"})
         if (n.size() > std::char_traits<char>::length(tail) &&

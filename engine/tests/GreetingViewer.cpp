@@ -2,7 +2,9 @@
 // answer before it shows a window of its own, as a viewer that asks every top-level window
 // whether the document is already open does:
 //   engine_greeting_viewer <class of the window it greets>
-// It ends when its window is closed.
+// It ends when its window is closed. With a second argument "windowless" it shows no window: it
+// asks the greeted window to be painted, posts it a key, and ends after a second and a half, as a
+// viewer that lives without a window (hidden, a console program) keeps its starter waiting.
 #include <windows.h>
 
 namespace {
@@ -22,6 +24,12 @@ int main(int argc, char** argv) {
     if (!greeted)
         return 3;
     SendMessageA(greeted, WM_APP + 1, 0, 0);
+    if (argc > 2 && lstrcmpA(argv[2], "windowless") == 0) {
+        InvalidateRect(greeted, nullptr, TRUE);
+        PostMessageA(greeted, WM_KEYDOWN, 'A', 0);
+        Sleep(1500);
+        return 0;
+    }
     WNDCLASSA kind{};
     kind.lpfnWndProc = viewerProc;
     kind.hInstance = GetModuleHandleA(nullptr);

@@ -381,6 +381,14 @@ TEST(ProgramStart, AStartedProgramsWindowIsUpWhenTheStartReturns) {
 
 namespace {
 
+// The command line of the viewer the start tests run, beside this program, with its arguments.
+std::string greetingViewer(const std::string& arguments) {
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    const std::string path = self;
+    return "\"" + path.substr(0, path.find_last_of('\\') + 1) + "engine_greeting_viewer.exe\" " + arguments;
+}
+
 bool greeted = false;
 
 LRESULT CALLBACK greetedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -405,15 +413,65 @@ TEST(ProgramStart, AViewerThatAsksTheCallerFirstIsAnsweredDuringTheStart) {
     HWND caller = CreateWindowA("ZelStartCaller", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
                                 kind.hInstance, nullptr);
     ASSERT_NE(caller, nullptr);
-    char self[MAX_PATH];
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string line = self;
-    line = "\"" + line.substr(0, line.find_last_of('\\') + 1) + "engine_greeting_viewer.exe\" ZelStartCaller";
-    ASSERT_TRUE(startProgram(line.c_str(), SW_SHOWNOACTIVATE));
+    ASSERT_TRUE(startProgram(greetingViewer("ZelStartCaller").c_str(), SW_SHOWNOACTIVATE));
     EXPECT_TRUE(greeted) << "the viewer's message to the caller waited for the start to give up";
     EXPECT_NE(FindWindowA("ZelGreetingViewer", nullptr), nullptr)
         << "the viewer's window was not up when the start returned";
     EXPECT_TRUE(closeStartedWindow("ZelGreetingViewer"));
     DestroyWindow(caller);
     UnregisterClassA("ZelStartCaller", kind.hInstance);
+}
+
+namespace {
+
+struct TWaitingCaller {
+    bool painted = false;
+    HCURSOR cursorWhilePainted = nullptr;
+};
+TWaitingCaller waitingCaller;
+
+LRESULT CALLBACK waitingCallerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        PAINTSTRUCT ps;
+        BeginPaint(window, &ps);
+        EndPaint(window, &ps);
+        waitingCaller.painted = true;
+        waitingCaller.cursorWhilePainted = GetCursor();
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+} // namespace
+
+// A viewer that never shows a window keeps the start waiting its longest: meanwhile the caller's
+// windows are painted under the wait cursor, and the keys pressed meanwhile stay queued for the
+// caller's own loop (they belong to whatever the caller shows next).
+TEST(ProgramStart, AWindowlessViewersWaitPaintsTheCallerUnderTheWaitCursor) {
+    const StartProgramFn recorder = setStartProgram(nullptr);
+    TScopeGuard restore([&] { setStartProgram(recorder); });
+    WNDCLASSA kind{};
+    kind.lpfnWndProc = waitingCallerProc;
+    kind.hInstance = GetModuleHandleA(nullptr);
+    kind.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    kind.lpszClassName = "ZelWaitingCaller";
+    ASSERT_TRUE(RegisterClassA(&kind));
+    HWND caller = CreateWindowA("ZelWaitingCaller", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 200, 120,
+                                nullptr, nullptr, kind.hInstance, nullptr);
+    ASSERT_NE(caller, nullptr);
+    UpdateWindow(caller);
+    waitingCaller = TWaitingCaller{};
+    const HCURSOR arrow = SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    const DWORD before = GetTickCount();
+    ASSERT_TRUE(startProgram(greetingViewer("ZelWaitingCaller windowless").c_str(), SW_SHOWNOACTIVATE));
+    EXPECT_GE(GetTickCount() - before, 1000u) << "the start did not wait for the viewer";
+    EXPECT_TRUE(waitingCaller.painted) << "the caller's window was left unpainted while the start waited";
+    EXPECT_EQ(waitingCaller.cursorWhilePainted, LoadCursorA(nullptr, IDC_WAIT));
+    EXPECT_NE(GetCursor(), LoadCursorA(nullptr, IDC_WAIT)) << "the wait cursor stayed after the wait";
+    MSG key;
+    EXPECT_TRUE(PeekMessageA(&key, caller, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
+        << "a key pressed during the wait was taken from the caller";
+    SetCursor(arrow);
+    DestroyWindow(caller);
+    UnregisterClassA("ZelWaitingCaller", kind.hInstance);
 }

@@ -1794,6 +1794,10 @@ BOOL PeekMessageA(MSG*, HWND, UINT, UINT, UINT) {
     return FALSE;
 }
 
+LRESULT DispatchMessageA(const MSG*) {
+    return 0;
+}
+
 DWORD MsgWaitForMultipleObjects(DWORD, const HANDLE*, BOOL, DWORD, DWORD) {
     fail(ERROR_CALL_NOT_IMPLEMENTED);
     return WAIT_FAILED;
@@ -1876,6 +1880,10 @@ LONG RegSetValueExA(HKEY key, LPCSTR, DWORD, DWORD, const BYTE*, DWORD) {
 
 HCURSOR LoadCursorA(HINSTANCE, LPCSTR) {
     fail(ERROR_CALL_NOT_IMPLEMENTED);
+    return nullptr;
+}
+
+HCURSOR SetCursor(HCURSOR) {
     return nullptr;
 }
 

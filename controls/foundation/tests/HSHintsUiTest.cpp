@@ -35,6 +35,31 @@ TEST_F(HSHintTest, ImmediateHintShowsAtOnceAndStaysOnTheScreen) {
     EXPECT_FALSE(Hint.Visible());
 }
 
+// Two monitors, the second left of the primary: a hint whose point is on the second, near its
+// bottom right corner, is kept whole on the second, not moved onto the primary.
+TEST_F(HSHintTest, AHintStaysOnTheMonitorOfItsPoint) {
+    const RECT Primary{0, 0, 1024, 768}, Second{-1280, 0, 0, 1024};
+    SetHintScreenFinder([&](POINT P) { return P.x < 0 ? Second : Primary; });
+    THSHint Hint(nullptr);
+    Hint.AutoHide = false;
+    struct Case {
+        POINT At;
+        RECT Screen;
+    } Cases[] = {{{-5, 1019}, Second}, {{-1400, -40}, Second}, {{1020, 760}, Primary}};
+    for (const Case& C : Cases) {
+        Hint.ActivateHintAtPos(C.At, "Press ~F1~ for help");
+        ASSERT_TRUE(Hint.Visible());
+        RECT R;
+        GetWindowRect(Hint.Window().Handle(), &R);
+        RECT Inside;
+        EXPECT_TRUE(IntersectRect(&Inside, &R, &C.Screen) && EqualRect(&Inside, &R))
+            << C.At.x << "," << C.At.y << ": " << R.left << "," << R.top << " to " << R.right << ","
+            << R.bottom;
+        Hint.CancelHint();
+    }
+    SetHintScreenFinder(nullptr);
+}
+
 TEST_F(HSHintTest, HintAtThePointerIsPlacedBelowIt) {
     THSHint Hint(nullptr);
     SetCursorPos(200, 150);

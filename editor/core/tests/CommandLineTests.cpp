@@ -105,6 +105,25 @@ TEST_F(CommandLineTest, FilesAreNamedInFullFromTheStartFolder) {
         EXPECT_EQ(WithFullPathNames(c.line), c.full) << c.line;
 }
 
+// The line the program works from is the system's wide line after the program's name, in the code
+// page: a character the code page lacks comes as '?', never as a look-alike that names another file.
+TEST_F(CommandLineTest, TheLineComesFromTheWideOneWithoutLookAlikes) {
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the cases are written for code page 1252";
+    struct Case {
+        const wchar_t* whole;
+        const char* line;
+    } cases[] = {
+        {L"\"C:\\Program Files\\ZEL\\zel.exe\" \"C:\\w\\\u03A9mega.html\"", "\"C:\\w\\?mega.html\""},
+        {L"zel.exe C:\\w\\caf\u00E9.html  -1", "C:\\w\\caf\xE9.html  -1"},
+        {L"zel.exe\t \u0141\u00F3d\u017A.html", "?\xF3\x64?.html"},
+        {L"\"zel.exe\"", ""},
+        {L"zel.exe", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CodePageCommandLine(c.whole), c.line);
+}
+
 TEST_F(CommandLineTest, ParseQueuesFilesAndRemovesAssociationsOnlyForTheSwitch) {
     p = new prgclass;
     const std::string sandbox = "Software\\ZEL Command Line Association Tests";

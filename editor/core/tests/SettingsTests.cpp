@@ -57,7 +57,7 @@ const Stored Integers[] = {
     {Interface, "CSSInserterWidth", 316},
     {Interface, "DragDropWindowTop", 41},
     {Interface, "DragDropWindowLeft", 42},
-    {Interface, "Flags40", 0x2FC2038F},
+    {Interface, "Flags40", 0x2FC2038F | 0x8010}, // the resource window and the split view shown
     {Interface, "Flags2V45", 0x3FF78800},
     {Interface, "RightMargin", 72},
     {Interface, "EditorFontSize", 11},
@@ -134,8 +134,6 @@ TEST_F(SettingsTest, EveryValueRoundTrips) {
         // The fixed settings of this program are applied after reading.
         if (s.key == Options && std::string(s.name) == "Flags40")
             expected = static_cast<int32_t>((static_cast<uint32_t>(s.value) & ~0xC00000u) | 0x8000000u);
-        if (s.key == Interface && std::string(s.name) == "Flags40")
-            expected = s.value & ~0x8010;
         if (s.key == Interface && std::string(s.name) == "Flags2V45")
             expected = s.value & ~2;
         EXPECT_EQ(reg.TRegistry::ReadInteger(s.name), expected) << s.name;

@@ -96,8 +96,8 @@ TEST_F(StageTest, FormsAreKeptOnTheScreen) {
 }
 
 // Two monitors side by side, the second to the left of the first with a task bar at its foot: a
-// window is fitted to the work area of the monitor nearest its stored place, caption first, and a
-// window stored where no monitor is goes back to its first place.
+// window is fitted to the work area of the monitor nearest its stored place, caption first, also a
+// window stored where no monitor is.
 TEST_F(StageTest, FormsAreFittedToTheMonitorNearestTheirPlace) {
     const std::vector<RECT> Works = {{0, 0, 1024, 768}, {-1280, 0, 0, 984}};
     SetWorkAreaFinder([&](const RECT& Place, RECT& Work) {
@@ -116,21 +116,20 @@ TEST_F(StageTest, FormsAreFittedToTheMonitorNearestTheirPlace) {
     struct Case {
         const char* what;
         int32_t left, top, width, height, wantLeft, wantTop;
-        bool home;
     } cases[] = {
-        {"on the second monitor", -900, 100, 400, 300, -900, 100, false},
-        {"below the second monitor's work area", -900, 2000, 400, 300, -900, 684, false},
-        {"taller than the second monitor", -900, 2000, 400, 1200, -900, 0, false},
-        {"taller than the first, its caption on it", 100, 700, 400, 1000, 100, 700, false},
-        {"right of both, nearest the first", 1500, 100, 400, 300, 624, 100, false},
-        {"where no monitor is, back home", -31000, -31000, 88, 31, 20, 20, true},
-        {"where no monitor is, without a home", -31000, 100, 400, 300, -1280, 100, false},
+        {"on the second monitor", -900, 100, 400, 300, -900, 100},
+        {"below the second monitor's work area", -900, 2000, 400, 300, -900, 684},
+        {"taller than the second monitor", -900, 2000, 400, 1200, -900, 0},
+        {"taller than the first, its caption on it", 100, 700, 400, 1000, 100, 700},
+        {"right of both, nearest the first", 1500, 100, 400, 300, 624, 100},
+        {"below the first, at its foot", 300, 5000, 400, 300, 300, 468},
+        {"above and left of both, nearest the second", -31000, -31000, 400, 300, -1280, 0},
+        {"far left, on the second", -31000, 100, 400, 300, -1280, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TForm F(nullptr);
-        const POINT Home{20, 20};
-        FitFormToScreen(&F, &c.left, &c.top, &c.width, &c.height, {}, c.home ? &Home : nullptr);
+        FitFormToScreen(&F, &c.left, &c.top, &c.width, &c.height);
         EXPECT_EQ(F.Left(), c.wantLeft);
         EXPECT_EQ(F.Top(), c.wantTop);
     }

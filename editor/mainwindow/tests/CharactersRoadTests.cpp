@@ -184,6 +184,33 @@ TEST_F(MainRoad, ReplaceAllOnAShiftJisPageTakesJapaneseFromTheDialog) {
     EXPECT_EQ(Boxes(), "");
 }
 
+// A Find or a Replace that finds nothing says so in a box captioned as every box of the program is,
+// and leaves the page as it was.
+TEST_F(MainRoad, FindAndReplaceThatFindNothingSaySoInTheProgramsBox) {
+    const std::string Text = "<p>Nothing to see here.</p>\r\n";
+    const fs::path Page = Work / "nothing.html";
+    const TEditor E = OpenOn(Page, Text);
+    ASSERT_NE(E.Main, nullptr) << Boxes();
+    const std::string Said = "Orvalent: Search\tSearch string 'zzz' not found";
+    ASSERT_TRUE(ReplaceAllThroughTheDialog(Driver, E.Main, L"zzz", L"y")) << Boxes();
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Boxes().find(Said) != std::string::npos; }, 10000))
+        << Boxes();
+    fs::remove(BoxLog);
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'F'});
+    HWND Find = Driver.WaitForTopWindow(
+        [](const std::string& Caption, const std::string&) { return Caption == "Find Text"; }, 10000);
+    ASSERT_NE(Find, nullptr);
+    ClearBox(Find);
+    TProcessDriver::SendText(Find, L"zzz");
+    TProcessDriver::SendKey(Find, VK_RETURN);
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Boxes().find(Said) != std::string::npos; }, 10000))
+        << Boxes();
+    EXPECT_EQ(Boxes().find("Information"), std::string::npos) << Boxes();
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
+    Sleep(500);
+    EXPECT_EQ(ReadFile(Page), Text);
+}
+
 // The first text box of a dialog of the program, as the characters it holds.
 std::wstring FirstBoxText(HWND Dialog) {
     const std::vector<HWND> Boxes = TProcessDriver::Children(Dialog, "Edit", true);

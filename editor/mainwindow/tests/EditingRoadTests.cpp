@@ -215,7 +215,7 @@ TEST_F(TabsRoad, TabKeysAndPastesOverATabbedPageFollowUseTabCharacter) {
         SCOPED_TRACE(C.Name);
         // Word wrap off, so that Down goes by the page's lines.
         SetRegistryWord(InterfaceKey, "Flags40",
-                        0x2FC2039Fu & ~0x2u & ~(C.TabCharacters ? 0u : 0x20000000u) & ~C.FlagsOff);
+                        0x2FC2038Fu & ~0x2u & ~(C.TabCharacters ? 0u : 0x20000000u) & ~C.FlagsOff);
         // The tool windows closed, so nothing stands over the editor.
         SetRegistryWord(InterfaceKey, "Flags2V45", 0x3FF78000u & ~0x4400000u);
         const fs::path File = Work / (std::string(C.Name) + ".html");

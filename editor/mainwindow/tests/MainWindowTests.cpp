@@ -481,7 +481,10 @@ TEST_F(MainWindowTest, HiddenPanesWaitForTheirWindowsAndIdleMakesTheResultsViews
     EXPECT_FALSE(Form->ResultsTreeView->HandleAllocated());
     EXPECT_FALSE(Form->StyleMessagesTreeView->HandleAllocated());
     EXPECT_FALSE(Form->HSMemo2->HandleAllocated()) << "the second pane still waits";
-    // Opened, a sheet comes with its views, and the list of open documents with its pictures.
+    // Opened, a sheet comes with its views, and the list of open documents with its pictures (in the
+    // resource window, which a setting shows).
+    p->iface->flags |= 0x10;
+    Form->ArrangePanels(0);
     Form->ResourcePageControl->SetActivePage(Form->OpenedTabSheet);
     ASSERT_TRUE(Form->OpenedListView->HandleAllocated());
     EXPECT_NE(SendMessageA(Form->OpenedListView->Handle(), LVM_GETIMAGELIST, LVSIL_SMALL, 0), 0);

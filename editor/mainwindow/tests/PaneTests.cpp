@@ -480,6 +480,40 @@ TEST_F(PaneTest, GutterClickTogglesBookmarkTenAwayFromPictures) {
     Form->Hide();
 }
 
+// The gutter numbers the lines a page has and no more: below a one-line page it shows nothing but
+// its own colour, however many rows the window has.
+TEST_F(PaneTest, TheGutterNumbersOnlyTheLinesThePageHas) {
+    Form->SetBounds(0, 0, 700, 500);
+    Form->Show();
+    TCustomMemoSource* S = Form->ActiveEditorSource();
+    S->LoadFromString("<p>one line</p>");
+    THSMemo* Memo = Form->HSMemo;
+    PumpUntil([&] { return IsWindowVisible(Memo->Handle()) != 0; });
+    ASSERT_TRUE(Memo->HasOption(moLineNumbers));
+    const int Gutter = Memo->GetRealGutterWidth(), Row = Memo->GetAveLineHeight();
+    ASSERT_GT(Gutter, 8);
+    RedrawWindow(Memo->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    RECT Client;
+    GetClientRect(Memo->Handle(), &Client);
+    ASSERT_GT(Client.bottom, 5 * Row);
+    HDC DC = GetDC(Memo->Handle());
+    const COLORREF Back = GetPixel(DC, 1, Client.bottom - 2);
+    // Ink of the first line's number; none in the rows below it (the gutter's two edge lines aside).
+    auto InkIn = [&](int Top, int Bottom) {
+        int Ink = 0;
+        for (int Y = Top; Y < Bottom; ++Y)
+            for (int X = 0; X < Gutter - 2; ++X)
+                Ink += GetPixel(DC, X, Y) != Back;
+        return Ink;
+    };
+    const int FirstRow = InkIn(0, Row), Below = InkIn(Row, Client.bottom);
+    ReleaseDC(Memo->Handle(), DC);
+    Screenshot(*Form, "gutter_one_line_page");
+    EXPECT_GT(FirstRow, 0) << "the first line has no number";
+    EXPECT_EQ(Below, 0) << "lines past the page's one line are numbered";
+    Form->Hide();
+}
+
 TEST_F(PaneTest, MemoPopupOffersWhatTheMemoItOpensOnAllows) {
     Clipboard().SetAsText("clip");
     struct TCase {

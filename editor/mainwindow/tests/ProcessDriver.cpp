@@ -20,6 +20,16 @@ bool TProcessDriver::Start(const std::string& Exe, const std::string& Arguments,
                           &SI, &FInfo) != 0;
 }
 
+bool TProcessDriver::Start(const std::string& Exe, const std::wstring& Arguments, const std::string& Folder) {
+    const std::wstring WideExe(Exe.begin(), Exe.end());
+    const std::wstring WideFolder(Folder.begin(), Folder.end());
+    std::wstring Line = L"\"" + WideExe + L"\" " + Arguments;
+    STARTUPINFOW SI{};
+    SI.cb = sizeof SI;
+    return CreateProcessW(WideExe.c_str(), Line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          WideFolder.c_str(), &SI, &FInfo) != 0;
+}
+
 bool TProcessDriver::WaitForExit(DWORD Milliseconds, DWORD& Code) {
     if (!FInfo.hProcess)
         return false;

@@ -18,6 +18,8 @@ public:
 
     // Starts the program; false when it could not be started.
     bool Start(const std::string& Exe, const std::string& Arguments, const std::string& Folder);
+    // The same with arguments of any characters, as a shell of wide names passes them.
+    bool Start(const std::string& Exe, const std::wstring& Arguments, const std::string& Folder);
     // Waits for the end; false on time-out. The exit code goes to Code.
     bool WaitForExit(DWORD Milliseconds, DWORD& Code);
     void Kill();

@@ -740,6 +740,18 @@ TEST_F(SaveRoad, NamesOnTheCommandLineTheProgramCannotUseAreToldAsSuch) {
             << Boxes();
         Driver.Kill();
     }
+    // A page that exists, named by a shell that passes its name whole: the code page lacks the
+    // omega, which the program must not take for the "O" of another file.
+    const fs::path Omega = Work / L"\u03A9mega.html";
+    WriteFile(Omega, kPage);
+    WriteFile(Work / "Omega.html", kPage);
+    fs::remove(BoxLog);
+    ASSERT_TRUE(Driver.Start((Program / "zel.exe").string(), L"\"" + Omega.wstring() + L"\"", Work.string()));
+    const std::string Said = "Orvalent: Error Opening File\tCannot open \"" + (Work / "?mega.html").string() +
+                             "\": the name holds characters this program cannot use";
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Boxes().find(Said) != std::string::npos; }, 30000))
+        << Boxes();
+    Driver.Kill();
 }
 
 } // namespace

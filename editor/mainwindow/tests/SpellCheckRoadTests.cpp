@@ -433,9 +433,9 @@ TEST_F(SpellCheckRoad, TheDialogStandsBelowTheTextOrElsewhereOnTheScreen) {
         DWORD Flags; // the main window's layout word; 0x4000 maximised
         int Line;    // the line of the misspelt word, counted from 0
     } Cases[] = {
-        {"near_the_top", 0x2FC2039Fu, 3},
-        {"far_down", 0x2FC2039Fu, 60},
-        {"maximised", 0x2FC2039Fu | 0x4000u, 20},
+        {"near_the_top", 0x2FC2038Fu, 3},
+        {"far_down", 0x2FC2038Fu, 60},
+        {"maximised", 0x2FC2038Fu | 0x4000u, 20},
     };
     const std::string Interface = std::string(kRegistryKey) + "\\Editor\\Interface";
     for (const auto& C : Cases) {

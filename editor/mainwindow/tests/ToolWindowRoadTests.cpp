@@ -18,7 +18,7 @@ namespace {
 using namespace MainRoadSupport;
 
 const std::string kInterfaceKey = std::string(kRegistryKey) + "\\Editor\\Interface";
-constexpr DWORD kLayout = 0x2FC2039Fu, kMaximised = 0x4000u;
+constexpr DWORD kLayout = 0x2FC2038Fu, kMaximised = 0x4000u;
 constexpr DWORD kViews = 0x3FF78000u, kTagInserter = 0x400000u, kCssInserter = 0x4000000u;
 constexpr DWORD kDropWindow = 0x1000u;
 const std::vector<const char*> kBoth = {"Tag Inserter", "CSS Inserter"};
@@ -493,6 +493,60 @@ TEST_F(ToolKeysRoad, TheTagShortcutsOnTheFullStopKeyInsert) {
     ASSERT_TRUE(StartEditing(Page, Text)) << Boxes();
     ASSERT_TRUE(PressEach({{VK_OEM_PERIOD, kmAlt}, {VK_OEM_PERIOD, kmAlt | kmShift}, {VK_OEM_COMMA, kmAlt}}));
     EXPECT_EQ(SaveAndRead(Page, "</&gt;<>>" + Text), "</&gt;<>>" + Text);
+}
+
+// At a first start (no place stored) the tool windows stand beside the main window's menus and the
+// first lines of its text, never over them, whole in the work area and clear of one another: for a
+// normal main window and for a maximised one, with the drop window shown. Pictured.
+TEST_F(ToolWindowRoad, AtAFirstStartTheToolWindowsLeaveTheMenusAndTheFirstLinesInSight) {
+    const fs::path Page = Work / "page.html";
+    WriteFile(Page, kPage);
+    for (const bool Maximised : {false, true}) {
+        SCOPED_TRACE(Maximised ? "maximised" : "normal");
+        RegDeleteTreeA(HKEY_CURRENT_USER, kInterfaceKey.c_str());
+        SetLayout(kLayout | 0x1000 | (Maximised ? kMaximised : 0), kViews | kTagInserter | kCssInserter);
+        HWND Main = StartOn(Page);
+        ASSERT_NE(Main, nullptr) << Boxes();
+        std::vector<std::pair<std::string, HWND>> Tools;
+        for (const char* Name : {"Tag Inserter", "CSS Inserter", "ZEL Orvalent Drag and Drop Window"}) {
+            HWND W = Driver.WaitForTopWindow(
+                [&](const std::string& C, const std::string&) { return C == Name; }, 10000);
+            ASSERT_NE(W, nullptr) << Name;
+            Tools.emplace_back(Name, W);
+        }
+        TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Main); }, 5000);
+        // The main window's menu bar (between its caption and its client area) and the first three
+        // lines of its editor.
+        WINDOWINFO Info{};
+        Info.cbSize = sizeof Info;
+        ASSERT_TRUE(GetWindowInfo(Main, &Info));
+        const RECT Menus{Info.rcClient.left, Info.rcWindow.top, Info.rcClient.right, Info.rcClient.top};
+        RECT Text;
+        GetWindowRect(TProcessDriver::LargestChild(Main, "THSMemo"), &Text);
+        Text.bottom = Text.top + 3 * 16;
+        RECT Work;
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &Work, 0);
+        for (size_t I = 0; I < Tools.size(); ++I) {
+            const auto& [Name, W] = Tools[I];
+            RECT R, Common;
+            GetWindowRect(W, &R);
+            const std::string At = Name + " at " + std::to_string(R.left) + "," + std::to_string(R.top) +
+                                   " to " + std::to_string(R.right) + "," + std::to_string(R.bottom);
+            EXPECT_TRUE(R.left >= Work.left && R.top >= Work.top && R.right <= Work.right &&
+                        R.bottom <= Work.bottom)
+                << At;
+            EXPECT_FALSE(IntersectRect(&Common, &R, &Menus)) << At << " covers the menus";
+            EXPECT_FALSE(IntersectRect(&Common, &R, &Text)) << At << " covers the first lines";
+            for (size_t J = I + 1; J < Tools.size(); ++J) {
+                RECT Other;
+                GetWindowRect(Tools[J].second, &Other);
+                EXPECT_FALSE(IntersectRect(&Common, &R, &Other)) << At << " covers " << Tools[J].first;
+            }
+        }
+        Screenshot(GetDesktopWindow(), ShotFolder() / (std::string("tool_windows_first_places_") +
+                                                       (Maximised ? "maximised" : "normal") + ".png"));
+        ASSERT_TRUE(CloseProgram(Main)) << Boxes();
+    }
 }
 
 } // namespace

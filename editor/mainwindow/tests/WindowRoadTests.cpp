@@ -79,7 +79,7 @@ int EditorHeight(const TOuterSplit& S) {
 // own close buttons hide them as the menus do, for the next start too.
 TEST_F(MainRoad, ToolWindowsStayOverTheMainWindowAndCloseWithTheirButtons) {
     TFreshLayout Fresh(Driver);
-    const DWORD DropWindowShown = 0x2FC2039F | 0x1000;
+    const DWORD DropWindowShown = 0x2FC2038F | 0x1000;
     SetRegistryWord(Fresh.Key, "Flags40", DropWindowShown);
     fs::path Page = Work / "page.html";
     WriteFile(Page, kPage);
@@ -188,8 +188,8 @@ TEST_F(MainRoad, ToolWindowsStayOverTheMainWindowAndCloseWithTheirButtons) {
 
 // Places stored far beyond each of the screen's edges (within what the settings take) bring the
 // main window, both inserters and the drop window, shown by its View command, back onto the screen
-// whole, by one rule: a left or top beyond the far edge puts the window against it, at the size
-// its own layout has given it.
+// whole, by one rule: a left or top beyond an edge puts the window against it, at the size its own
+// layout has given it.
 TEST_F(MainRoad, WindowsStoredFarOffTheScreenComeBackOntoIt) {
     const struct {
         int32_t Left, Top;
@@ -204,7 +204,7 @@ TEST_F(MainRoad, WindowsStoredFarOffTheScreenComeBackOntoIt) {
     for (const auto& Place : Places) {
         SCOPED_TRACE(std::to_string(Place.Left) + "," + std::to_string(Place.Top));
         TFreshLayout Fresh(Driver);
-        SetRegistryWord(Fresh.Key, "Flags40", 0x2FC2039F & ~0x1000u);
+        SetRegistryWord(Fresh.Key, "Flags40", 0x2FC2038F & ~0x1000u);
         for (const char* Prefix : {"MainForm", "TagInserter", "CSSInserter", "DragDropWindow"}) {
             SetRegistryWord(Fresh.Key, (std::string(Prefix) + "Left").c_str(), DWORD(Place.Left));
             SetRegistryWord(Fresh.Key, (std::string(Prefix) + "Top").c_str(), DWORD(Place.Top));
@@ -231,12 +231,17 @@ TEST_F(MainRoad, WindowsStoredFarOffTheScreenComeBackOntoIt) {
         ASSERT_NE(Drop, nullptr);
         ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return IsWindowVisible(Drop) != FALSE; }, 10000));
         Windows.emplace_back("the drop window", Drop);
+        RECT Work;
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &Work, 0);
         for (const auto& [Name, W] : Windows) {
             TProcessDriver::WaitUntil([&] { return PaintedAll(W); }, 5000);
             RECT R;
             GetWindowRect(W, &R);
             EXPECT_TRUE(R.left >= 0 && R.top >= 0 && R.right <= ScreenW && R.bottom <= ScreenH)
                 << Name << " stands at " << R.left << "," << R.top << " to " << R.right << "," << R.bottom;
+            // Against the edges it went past, not back at a first place.
+            EXPECT_EQ(Place.Left > 0 ? R.right : R.left, Place.Left > 0 ? Work.right : Work.left) << Name;
+            EXPECT_EQ(Place.Top > 0 ? R.bottom : R.top, Place.Top > 0 ? Work.bottom : Work.top) << Name;
         }
         Screenshot(GetDesktopWindow(), ShotFolder() / (std::string("windows_stored_") + Place.Shot + ".png"));
     }
@@ -322,6 +327,30 @@ TEST_F(MainRoad, ValidatorOptionsOpenOverTheMainWindow) {
     Screenshot(GetDesktopWindow(), Shots / "validator_options_over_main.png");
     TProcessDriver::Type("\x1b");
     EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Options); }, 5000));
+}
+
+// The resource window (the folder tree over the file list) is hidden at every start unless the
+// stored layout shows it; then it comes up beside the editor, both its panes in sight. Pictured.
+TEST_F(MainRoad, AStoredLayoutThatShowsTheResourceWindowShowsIt) {
+    fs::path Page = Work / "page.html";
+    WriteFile(Page, kPage);
+    for (const bool Shown : {false, true}) {
+        SCOPED_TRACE(Shown ? "shown by the stored layout" : "by default");
+        TFreshLayout Fresh(Driver);
+        if (Shown)
+            SetRegistryWord(Fresh.Key, "Flags40", 0x2FC2038F | 0x10);
+        HWND Main = StartOn(Page);
+        ASSERT_NE(Main, nullptr) << Boxes();
+        TProcessDriver::WaitUntil([&] { return PaintedAll(Main); }, 10000);
+        const bool Tree = !TProcessDriver::Children(Main, "TNVShellTree", true).empty();
+        const bool List = !TProcessDriver::Children(Main, "TNVShellList", true).empty();
+        EXPECT_EQ(Tree, Shown) << "the folder tree";
+        EXPECT_EQ(List, Shown) << "the file list";
+        if (Shown)
+            Screenshot(Main, ShotFolder() / "resource_window_from_stored_layout.png");
+        ASSERT_TRUE(CloseProgram(Main)) << Boxes();
+        EXPECT_EQ(RegistryWord(Fresh.Key, "Flags40") & 0x10, Shown ? 0x10u : 0u) << "kept for the next start";
+    }
 }
 
 // Restarts bring the window back as the user left it, and the editor keeps a usable height
@@ -411,7 +440,7 @@ TEST_F(MainRoad, RestartBringsTheWindowBackAsLeftWithAUsableEditor) {
 // back as they were; and the next start brings both back.
 TEST_F(MainRoad, DraggedPanesKeepTheirPixelsThroughResizesAndRestarts) {
     TFreshLayout Fresh(Driver);
-    SetRegistryWord(Fresh.Key, "Flags40", 0x2FC2039F | 0x400); // the results shown
+    SetRegistryWord(Fresh.Key, "Flags40", 0x2FC2038F | 0x400); // the results shown
     const struct {
         const char* Name;
         DWORD Value;

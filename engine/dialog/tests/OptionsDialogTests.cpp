@@ -103,6 +103,22 @@ TEST_F(OptionsDialog, EveryControlOfAPageHasAKeyOfItsOwn) {
     });
 }
 
+// The General page's boxes read as words a person would write; the one about the viewer is a
+// sentence, not its name's words run together.
+TEST_F(OptionsDialog, TheGeneralPagesBoxesReadAsWords) {
+    withDialog([&](TValOptionsForm& form) {
+        form.selectPage(0);
+        std::vector<std::string> captions;
+        EnumChildWindows(form.handle(), AddKeyedCaption, reinterpret_cast<LPARAM>(&captions));
+        for (std::string& caption : captions)
+            caption.erase(std::remove(caption.begin(), caption.end(), '&'), caption.end());
+        for (const char* wanted : {"Use VAL files", "Never open VAL files", "Always open viewer",
+                                   "If no errors or warnings, don't view", "Open viewer maximized"})
+            EXPECT_NE(std::find(captions.begin(), captions.end(), wanted), captions.end()) << wanted;
+        form.click("CancelBtn");
+    });
+}
+
 TEST_F(OptionsDialog, TickingABoxChangesItsOneBitAndOKKeepsIt) {
     const uint32_t validator = options->validator.ValidatorFlags40;
     const uint32_t output = options->validator.OutputFlags40;

@@ -452,10 +452,12 @@ typedef struct tagMSG {
     DWORD time;
 } MSG;
 #define PM_NOREMOVE 0x0000u
+#define PM_REMOVE 0x0001u
 #define QS_SENDMESSAGE 0x0040u
 #define PM_QS_SENDMESSAGE (QS_SENDMESSAGE << 16)
 BOOL PeekMessageA(MSG* message, HWND window, UINT first, UINT last, UINT remove);
 DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL all, DWORD milliseconds, DWORD wake);
+LRESULT DispatchMessageA(const MSG* message);
 using WNDENUMPROC = BOOL (*)(HWND window, LPARAM data);
 BOOL EnumWindows(WNDENUMPROC each, LPARAM data);
 DWORD GetWindowThreadProcessId(HWND window, DWORD* process);
@@ -530,6 +532,7 @@ typedef struct tagWNDCLASSEXA {
 
 #define MAKEINTRESOURCEA(i) (reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
 #define IDC_ARROW MAKEINTRESOURCEA(32512)
+#define IDC_WAIT MAKEINTRESOURCEA(32514)
 #define COLOR_BTNFACE 15
 #define HWND_TOP (reinterpret_cast<HWND>(0))
 #define HWND_TOPMOST (reinterpret_cast<HWND>(static_cast<std::intptr_t>(-1)))
@@ -537,6 +540,7 @@ typedef struct tagWNDCLASSEXA {
 
 #define WM_SIZE 0x0005
 #define WM_CLOSE 0x0010
+#define WM_PAINT 0x000F
 #define WM_COMMAND 0x0111
 
 #define WS_POPUP 0x80000000u
@@ -559,6 +563,7 @@ typedef struct tagWNDCLASSEXA {
 
 HCURSOR LoadCursorA(HINSTANCE module, LPCSTR name);
 #define LoadCursor LoadCursorA
+HCURSOR SetCursor(HCURSOR cursor);
 BOOL GetClassInfoExA(HINSTANCE module, LPCSTR name, WNDCLASSEXA* data);
 ATOM RegisterClassExA(const WNDCLASSEXA* data);
 BOOL UnregisterClassA(LPCSTR name, HINSTANCE module);
