@@ -58,8 +58,7 @@ public:
     static void SetOverwrite(bool value) { SharedOverwrite() = value; }
     static TClipSelection ClipSelection() { return SharedClipSelection(); }
     static void SetClipSelToStream() { SharedClipSelection() = cfStreamSel; }
-    // The one search-options object all sources share, and a copy of `options` into it (none:
-    // unchanged).
+    // The one search-options object all sources share, and a copy of `options` into it (none: unchanged).
     static TSearchOptions* GetSearchOptions();
     static void SetSearchOptions(TSearchOptions* options);
 
@@ -190,7 +189,7 @@ public:
     // Number of replacements the last replace command made.
     int32_t ReplacementCount = 0;
     void ClearSelection() { SetSelectionType(stNotSelected); }
-    // A block of the type whose start does not lie before its end; every other type is empty.
+    // Whether a block of the type is empty: one whose start does not lie before its end.
     bool IsBlockEmpty(TSelectionType type) const;
     bool IsBlockEmpty() const { return IsBlockEmpty(FSelectionType); }
     virtual void CheckSelectionType(TSelectionType& t);

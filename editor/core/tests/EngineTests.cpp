@@ -434,6 +434,33 @@ TEST_F(EngineTest, APageHoldingANulIsRefusedByEveryToolRatherThanCut) {
     p = nullptr;
 }
 
+// A tool's output goes into the document line by line where the lines stand, so a page that ends
+// its lines in several ways keeps each end: the tool changes tags, never line ends.
+TEST_F(EngineTest, AToolsOutputKeepsTheEndOfEveryLine) {
+    Library lib("zelvalidatorliteV30.dll");
+    ASSERT_NO_FATAL_FAILURE(bindWithConfiguration(lib));
+    const std::string page = "<P>One</P>\r\n<P>Two</P>\n<P>Three</P>\r<P>Four</P>\n\n<P>Six</P>\r\n";
+    const std::string path = WriteFile("line-ends.html", page);
+    fileinfoclass* d = new fileinfoclass(nullptr, &p->vol->documents);
+    p->vol->documents.append(d);
+    ASSERT_EQ(d->LoadFromFile(path.c_str(), 1), 0);
+    d->fileName = path.c_str();
+    d->sourceType = 1;
+    EditorLink().GetCurrentFileInfo = [&] { return static_cast<fileinfoclass*>(p->vol->documents.at(0)); };
+    ASSERT_EQ(d->memoSource->Lines().GetText(), page);
+    for (const auto& [tool, want] :
+         {std::pair{ToolLowercase, "<p>One</p>\r\n<p>Two</p>\n<p>Three</p>\r<p>Four</p>\n\n<p>Six</p>\r\n"},
+          std::pair{ToolUppercase, "<P>One</P>\r\n<P>Two</P>\n<P>Three</P>\r<P>Four</P>\n\n<P>Six</P>\r\n"},
+          std::pair{ToolStripTags, "One\r\nTwo\nThree\rFour\n\nSix\r\n"}}) {
+        SCOPED_TRACE(tool);
+        ASSERT_EQ(RunTool(tool, ToolTakeOutput), 0);
+        const auto* now = static_cast<fileinfoclass*>(p->vol->documents.at(0));
+        EXPECT_EQ(now->memoSource->Lines().GetText(), want);
+    }
+    delete p;
+    p = nullptr;
+}
+
 // Convert over a file whose text it gives back byte for byte does not write it again: its time
 // stays, no backup is made, and the editor says that nothing changed rather than that the work was
 // done. A file it changes is written, and said to be.
