@@ -51,6 +51,10 @@ void copyTextAndFormat(TCustomMemoSource& from, TCustomMemoSource& to) {
     to.LoadFromStrings(lines);
     to.SetFileEncoding(from.FileEncoding());
     to.SetOutFormat(from.OutFormat());
+    // A page may end its lines in several ways; each line keeps its own (the format set above
+    // gives every line the page's usual end).
+    for (int32_t i = 0; i < from.GetStrCount(); ++i)
+        to.Strings().Item(i)->LineEnd = from.GetStringItem(i)->LineEnd;
     to.FinalLineEnd = from.FinalLineEnd;
 }
 

@@ -447,7 +447,7 @@ TEST_F(EngineTest, AToolsOutputKeepsTheEndOfEveryLine) {
     d->fileName = path.c_str();
     d->sourceType = 1;
     EditorLink().GetCurrentFileInfo = [&] { return static_cast<fileinfoclass*>(p->vol->documents.at(0)); };
-    ASSERT_EQ(d->memoSource->Lines().GetText(), page);
+    ASSERT_EQ(d->memoSource->SaveToFileData(), page);
     for (const auto& [tool, want] :
          {std::pair{ToolLowercase, "<p>One</p>\r\n<p>Two</p>\n<p>Three</p>\r<p>Four</p>\n\n<p>Six</p>\r\n"},
           std::pair{ToolUppercase, "<P>One</P>\r\n<P>Two</P>\n<P>Three</P>\r<P>Four</P>\n\n<P>Six</P>\r\n"},
@@ -455,7 +455,7 @@ TEST_F(EngineTest, AToolsOutputKeepsTheEndOfEveryLine) {
         SCOPED_TRACE(tool);
         ASSERT_EQ(RunTool(tool, ToolTakeOutput), 0);
         const auto* now = static_cast<fileinfoclass*>(p->vol->documents.at(0));
-        EXPECT_EQ(now->memoSource->Lines().GetText(), want);
+        EXPECT_EQ(now->memoSource->SaveToFileData(), want);
     }
     delete p;
     p = nullptr;

@@ -576,6 +576,18 @@ void ByteKeepingTest::RunDraw() {
         TZELQEForm* Form;
         ~TCloseTab() { Form->CloseFileTab(Form->TabControl1, -1, 2); }
     } Close{Form};
+    // A page in UTF-16 or UTF-32 without a mark that holds a U+0000 is not told from bytes that only
+    // look like that form: it opens read-only as its bytes, with the word why, and keeps them.
+    const bool Unmarked =
+        !Page.Kind->Bom && Page.Kind->Form != TPageForm::Bytes && Page.Kind->Form != TPageForm::Utf8;
+    if (Unmarked && Page.HasNul) {
+        if (!Source()->ReadOnly() || Form->StatusText().find("opened read-only") == std::string::npos)
+            Fail("opening",
+                 "an unmarked page holding U+0000 is neither held by its characters nor read-only");
+        else if (const std::string Plain = Saved(); Plain != Original)
+            Fail("a save of the read-only page", DescribeDifference(Original, Plain));
+        return;
+    }
     Starts = LineStarts(Page.Units);
     const size_t LineCount = Starts.size() - 1;
     if (size_t(Source()->GetStrCount()) != LineCount) {

@@ -18,24 +18,25 @@ namespace {
 
 using namespace MainRoadSupport;
 
+struct TSoughtButton {
+    std::string Caption;
+    HWND Found = nullptr;
+};
+
+BOOL CALLBACK FindButton(HWND W, LPARAM L) {
+    auto& S = *reinterpret_cast<TSoughtButton*>(L);
+    std::string Text = TProcessDriver::Caption(W);
+    std::erase(Text, '&');
+    if (Text != S.Caption || !IsWindowVisible(W))
+        return TRUE;
+    S.Found = W;
+    return FALSE;
+}
+
 // A visible button of Dialog whose caption, access key aside, is Caption; null when there is none.
 HWND ButtonOf(HWND Dialog, const std::string& Caption) {
-    struct TSought {
-        std::string Caption;
-        HWND Found = nullptr;
-    } Sought{Caption};
-    EnumChildWindows(
-        Dialog,
-        [](HWND W, LPARAM L) -> BOOL {
-            auto& S = *reinterpret_cast<TSought*>(L);
-            std::string Text = TProcessDriver::Caption(W);
-            std::erase(Text, '&');
-            if (Text != S.Caption || !IsWindowVisible(W))
-                return TRUE;
-            S.Found = W;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&Sought));
+    TSoughtButton Sought{Caption};
+    EnumChildWindows(Dialog, FindButton, reinterpret_cast<LPARAM>(&Sought));
     return Sought.Found;
 }
 
