@@ -77,6 +77,15 @@ protected:
         CoreTest::TearDown();
         ClearEngineFunctions();
     }
+    // The page at `path` as the program's one document, the one every command works on.
+    static void openCurrentDocument(const std::string& path, fileinfoclass*& d) {
+        d = new fileinfoclass(nullptr, &p->vol->documents);
+        p->vol->documents.append(d);
+        ASSERT_EQ(d->LoadFromFile(path.c_str(), 1), 0);
+        d->fileName = path.c_str();
+        d->sourceType = 1;
+        EditorLink().GetCurrentFileInfo = [] { return static_cast<fileinfoclass*>(p->vol->documents.at(0)); };
+    }
     // The editor's state with the library bound and its shipped configuration loaded.
     static void bindWithConfiguration(const Library& lib) {
         ASSERT_EQ(BindEngineFunctions(lib.module), 0);
@@ -389,12 +398,8 @@ TEST_F(EngineTest, APageHoldingANulIsRefusedByEveryToolRatherThanCut) {
         page += "<P>Line " + std::to_string(i) + "</P>\r\n";
     page += std::string("<P>antes\0despues</P>\r\n<P>After</P>\r\n", 36);
     const std::string path = WriteFile("zero-byte.html", page);
-    fileinfoclass* d = new fileinfoclass(nullptr, &p->vol->documents);
-    p->vol->documents.append(d);
-    ASSERT_EQ(d->LoadFromFile(path.c_str(), 1), 0);
-    d->fileName = path.c_str();
-    d->sourceType = 1;
-    EditorLink().GetCurrentFileInfo = [&] { return static_cast<fileinfoclass*>(p->vol->documents.at(0)); };
+    fileinfoclass* d = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openCurrentDocument(path, d));
     const std::string text = d->memoSource->Lines().GetText();
     ASSERT_NE(text.find(std::string("antes\0despues", 13)), std::string::npos);
     const std::string where = "\"" + path + "\": it holds a NUL character (line 34, character 9)";
@@ -441,12 +446,8 @@ TEST_F(EngineTest, AToolsOutputKeepsTheEndOfEveryLine) {
     ASSERT_NO_FATAL_FAILURE(bindWithConfiguration(lib));
     const std::string page = "<P>One</P>\r\n<P>Two</P>\n<P>Three</P>\r<P>Four</P>\n\n<P>Six</P>\r\n";
     const std::string path = WriteFile("line-ends.html", page);
-    fileinfoclass* d = new fileinfoclass(nullptr, &p->vol->documents);
-    p->vol->documents.append(d);
-    ASSERT_EQ(d->LoadFromFile(path.c_str(), 1), 0);
-    d->fileName = path.c_str();
-    d->sourceType = 1;
-    EditorLink().GetCurrentFileInfo = [&] { return static_cast<fileinfoclass*>(p->vol->documents.at(0)); };
+    fileinfoclass* d = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openCurrentDocument(path, d));
     ASSERT_EQ(d->memoSource->SaveToFileData(), page);
     for (const auto& [tool, want] :
          {std::pair{ToolLowercase, "<p>One</p>\r\n<p>Two</p>\n<p>Three</p>\r<p>Four</p>\n\n<p>Six</p>\r\n"},
