@@ -792,11 +792,15 @@ TEST_F(MainRoad, ARussianPageInAOneByteSetTakesFindsCopiesAndChangesTheCaseOfIts
         EXPECT_TRUE(
             TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 0) == Behind; }, 10000))
             << Driver.StatusText(E.Status, 0) << " " << Boxes();
+        // The line Find stopped on, selected from its start to its end and copied.
+        TProcessDriver::SendKey(E.Main, VK_HOME);
+        TProcessDriver::SendChord(E.Main, {VK_SHIFT, VK_END});
         TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'C'});
+        const size_t LineEnd = Typed.find_first_of(L"\r\n", At);
+        const std::wstring Line = Typed.substr(LineStart, LineEnd - LineStart);
         std::wstring Copied;
-        EXPECT_TRUE(TProcessDriver::WaitUntil(
-            [&] { return (Copied = OtherProgramReads()) == Typed.substr(At, Word.size()); }, 10000))
-            << Copied.size() << " characters on the clipboard";
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return (Copied = OtherProgramReads()) == Line; }, 10000))
+            << Copied.size() << " characters on the clipboard, " << Line.size() << " on the line";
         TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'A'});
         TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'K'});
         TProcessDriver::SendKey(E.Main, 'N');

@@ -389,8 +389,13 @@ bool EncodeUnit(const TPageKind& Kind, uint32_t Code, std::string& Bytes) {
             Bytes.assign(1, char(Code));
             return true;
         }
-        if (PlatformBytes(Kind.CodePage, WideOf(Code), Bytes))
+        if (PlatformBytes(Kind.CodePage, WideOf(Code), Bytes)) {
+            // The platform's code page for EUC-JP writes a JIS X 0212 character as two bytes, the
+            // second below 0x80; in EUC-JP it is 0x8F and both bytes with their top bit set.
+            if (Kind.CodePage == 20932 && Bytes.size() == 2 && uint8_t(Bytes[1]) < 0x80)
+                Bytes = std::string{char(0x8F), Bytes[0], char(Bytes[1] | 0x80)};
             return true;
+        }
         // A system without the GB18030 table: its two-byte characters are those of GBK, byte for byte.
         return Kind.CodePage == 54936 && !IsValidCodePage(54936) && PlatformBytes(936, WideOf(Code), Bytes);
     }
