@@ -296,6 +296,12 @@ void TCustomHSMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
             SetCapture(Handle());
         }
     }
+    if (Step && FMouseState != msmIdle && !(KeyboardStateToShiftState() & ssLeft)) {
+        // The button was released before this press was read here: a box that the press's own
+        // activation opened ran first and read the release. The press placed the caret and ends as
+        // one a box interrupts; nothing follows the mouse.
+        CancelMouseMode();
+    }
     FPressOnHotString = MouseAtHotString(X, Y);
     FPressInGutter = X >= 0 && X < GetRealGutterWidth();
     THSCustomControl::MouseDown(Button, Shift, X, Y);

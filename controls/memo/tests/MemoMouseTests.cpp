@@ -106,6 +106,7 @@ protected:
         ::ScreenToClient(From->Handle(), &P);
         return P;
     }
+    TPostedMouseInput MouseInput;
     std::unique_ptr<TForm> Form;
     THSMemo* A = nullptr;
     THSMemo* B = nullptr;
@@ -353,6 +354,55 @@ TEST_F(MemoMouse, APressWhoseReleaseWentElsewhereEndsThere) {
         EXPECT_EQ(A->CaretLine(), 0);
         EXPECT_EQ(A->CaretChar(), 7);
         EXPECT_EQ(A->GetSelText(), C.OnBlock ? "beta" : "");
+    }
+}
+
+// The press that brings the program back from another one is read only after a box has run: the
+// activation the press caused asked whether to reload the page, and the box read the button's
+// release (and the click that answered it) first. When the memo gets the press at last the button
+// is up. It places the caret and ends there: the memo holds no capture, and the selection timer, a
+// turn of the wheel under the resting mouse or the late release select nothing.
+TEST_F(MemoMouse, APressReadAfterItsReleaseSelectsNothing) {
+    std::string Text;
+    for (int Line = 0; Line < 40; ++Line)
+        Text += "line " + std::to_string(Line) + " of the page\r\n";
+    Show();
+    struct Case {
+        const char* Name;
+        WPARAM Flags;
+        bool OnBlock;
+        const char* Selected;
+    } Cases[] = {
+        {"a press", 0, false, ""},
+        {"a press on a block", 0, true, "of the"},
+        {"a press with Shift", MK_SHIFT, false, "0 of the page\r\nline 1 of the page\r\nline 2 of"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        A->SetText(Text);
+        const std::string Before = A->GetText();
+        A->GetSource()->JumpTo(5, 0);
+        if (C.OnBlock)
+            A->GetSource()->SetSelection(stStreamSel, 7, 2, 13, 2);
+        // The release went to the box (here the other memo); the press comes after it, unposted.
+        Post(B, WM_LBUTTONUP, 0, Cell(B, 1, 1));
+        Settle();
+        ASSERT_GE(GetKeyState(VK_LBUTTON), 0);
+        const POINT At = Cell(A, 9, 2);
+        SendMessageA(A->Handle(), WM_LBUTTONDOWN, MK_LBUTTON | C.Flags, MAKELPARAM(At.x, At.y));
+        EXPECT_EQ(A->MouseState(), msmIdle);
+        EXPECT_NE(GetCapture(), A->Handle());
+        EXPECT_EQ(A->CaretLine(), 2);
+        EXPECT_EQ(A->CaretChar(), 9);
+        // The wheel turns the text under the mouse that rests where it pressed.
+        SendMessageA(A->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+        Tick(A, 3);
+        Post(A, WM_LBUTTONUP, 0, Cell(A, 3, 4));
+        Settle();
+        EXPECT_EQ(A->GetText(), Before);
+        EXPECT_EQ(A->CaretLine(), 2);
+        EXPECT_EQ(A->CaretChar(), 9);
+        EXPECT_EQ(A->GetSelText(), C.Selected);
     }
 }
 

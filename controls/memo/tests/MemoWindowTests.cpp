@@ -1101,6 +1101,8 @@ TEST_F(MemoWindow, AMoveKeyDropsTheSelectionAlsoWhereTheCaretStaysPut) {
     const std::string AtEnd = Text + "Z";
     const std::string AtLineEnd = "one two\r\nthree fourZ\r\nfive six";
     enum TSelect { slCtrlA, slMenu, slDrag, slShiftEnd };
+    // The drag's posted button holds the thread's button state as a hand's would.
+    TPostedMouseInput MouseInput;
     struct Case {
         const char* Name;
         TSelect Select;

@@ -119,3 +119,34 @@ std::string UiTest::OutputDir() {
     }
     return FOutputDir;
 }
+
+namespace {
+LRESULT CALLBACK PostedMouseInputHook(int Code, WPARAM Removed, LPARAM Message) {
+    const MSG& M = *reinterpret_cast<const MSG*>(Message);
+    if (Code == HC_ACTION && Removed == PM_REMOVE && M.message >= WM_MOUSEFIRST &&
+        M.message <= WM_MOUSELAST) {
+        const bool Down = M.message == WM_LBUTTONDOWN || M.message == WM_LBUTTONDBLCLK ||
+                          (M.message != WM_LBUTTONUP && (LOWORD(M.wParam) & MK_LBUTTON) != 0);
+        BYTE Keys[256];
+        if (GetKeyboardState(Keys)) {
+            Keys[VK_LBUTTON] = Down ? 0x80 : 0;
+            SetKeyboardState(Keys);
+        }
+    }
+    return CallNextHookEx(nullptr, Code, Removed, Message);
+}
+} // namespace
+
+TPostedMouseInput::TPostedMouseInput()
+    : FHook(SetWindowsHookExA(WH_GETMESSAGE, &PostedMouseInputHook, nullptr, GetCurrentThreadId())) {}
+
+TPostedMouseInput::~TPostedMouseInput() {
+    if (FHook)
+        UnhookWindowsHookEx(FHook);
+    // The next test starts with the button up, whatever this one left.
+    BYTE Keys[256];
+    if (GetKeyboardState(Keys)) {
+        Keys[VK_LBUTTON] = 0;
+        SetKeyboardState(Keys);
+    }
+}

@@ -32,6 +32,21 @@ private:
     UINT FSaved = 3;
 };
 
+// Mouse messages posted by a test read as the input queue's own do: as each is taken from the
+// queue, the thread's state of the left button becomes the one it reports, so that a control asking
+// whether the button is still down hears what a person's hand would have told it. A message sent
+// (not posted) changes nothing, as a press read only after its release does not.
+class TPostedMouseInput {
+public:
+    TPostedMouseInput();
+    ~TPostedMouseInput();
+    TPostedMouseInput(const TPostedMouseInput&) = delete;
+    TPostedMouseInput& operator=(const TPostedMouseInput&) = delete;
+
+private:
+    HHOOK FHook;
+};
+
 struct TRecordedBox {
     std::string Text, Caption;
     UINT Flags;
