@@ -336,6 +336,26 @@ protected:
             30000);
     }
 
+    // A window of the program other than Main (a tool window) that stands over the point of Main a
+    // test is about to click is moved down out of its way, as a person drags a tool window aside;
+    // true once the point shows Main.
+    static bool Uncovered(HWND Main, POINT At) {
+        for (int Tries = 0; Tries < 4; ++Tries) {
+            const HWND Over = GetAncestor(WindowFromPoint(At), GA_ROOT);
+            if (Over == Main)
+                return true;
+            DWORD Ours = 0, Theirs = 0;
+            GetWindowThreadProcessId(Main, &Ours);
+            GetWindowThreadProcessId(Over, &Theirs);
+            RECT R{};
+            if (!Over || Ours != Theirs || !GetWindowRect(Over, &R))
+                return false;
+            SetWindowPos(Over, nullptr, R.left, At.y + 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            TProcessDriver::WaitUntil([&] { return GetWindowRect(Over, &R) && R.top == At.y + 40; }, 2000);
+        }
+        return false;
+    }
+
     // Starts the program without a page, as from its shortcut; its main window, or none when it did
     // not come up.
     HWND StartWithoutPage() {

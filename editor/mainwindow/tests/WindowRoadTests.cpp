@@ -385,6 +385,7 @@ TEST_F(MainRoad, RestartBringsTheWindowBackAsLeftWithAUsableEditor) {
     RECT Before = Bounds(Main);
     POINT Corner{Before.right - 2, Before.bottom - 2};
     ASSERT_EQ(SendMessageA(Main, WM_NCHITTEST, 0, MAKELPARAM(Corner.x, Corner.y)), HTBOTTOMRIGHT);
+    ASSERT_TRUE(Uncovered(Main, Corner));
     TProcessDriver::Drag(Corner, POINT{Corner.x + 150, Corner.y + 120});
     ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Bounds(Main).bottom > Before.bottom + 100; }, 5000));
     SettledSplit(Main);
@@ -398,8 +399,10 @@ TEST_F(MainRoad, RestartBringsTheWindowBackAsLeftWithAUsableEditor) {
                                             << Again.right - Again.left << "x" << Again.bottom - Again.top;
 
     // 2. Maximised, with the results pane dragged up to the top.
+    // The tool windows stayed where they stood beside the smaller window, now over its caption.
     POINT Max = FramePoint(Main, HTMAXBUTTON);
     ASSERT_GE(Max.x, 0);
+    ASSERT_TRUE(Uncovered(Main, Max));
     TProcessDriver::Click(Max);
     ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return IsZoomed(Main) != 0; }, 10000));
     ASSERT_TRUE(Validate(Main)) << Boxes();
@@ -424,7 +427,9 @@ TEST_F(MainRoad, RestartBringsTheWindowBackAsLeftWithAUsableEditor) {
 
     // Restored, the window takes its normal bounds, and the results pane stored for the maximised
     // window is cut to leave the editor its room.
-    TProcessDriver::Click(FramePoint(Main, HTMAXBUTTON));
+    Max = FramePoint(Main, HTMAXBUTTON);
+    ASSERT_TRUE(Uncovered(Main, Max));
+    TProcessDriver::Click(Max);
     ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return IsZoomed(Main) == 0; }, 10000));
     S = SettledSplit(Main);
     Again = Bounds(Main);
@@ -466,6 +471,7 @@ TEST_F(MainRoad, DraggedPanesKeepTheirPixelsThroughResizesAndRestarts) {
         GetWindowRect(Main, &W);
         POINT Corner{W.right - 2, W.bottom - 2};
         ASSERT_EQ(SendMessageA(Main, WM_NCHITTEST, 0, MAKELPARAM(Corner.x, Corner.y)), HTBOTTOMRIGHT);
+        ASSERT_TRUE(Uncovered(Main, Corner));
         TProcessDriver::Drag(Corner, POINT{Corner.x + Dx, Corner.y + Dy});
         ASSERT_TRUE(TProcessDriver::WaitUntil(
             [&] {
