@@ -18,28 +18,6 @@ namespace {
 
 using namespace MainRoadSupport;
 
-struct TSoughtButton {
-    std::string Caption;
-    HWND Found = nullptr;
-};
-
-BOOL CALLBACK FindButton(HWND W, LPARAM L) {
-    auto& S = *reinterpret_cast<TSoughtButton*>(L);
-    std::string Text = TProcessDriver::Caption(W);
-    std::erase(Text, '&');
-    if (Text != S.Caption || !IsWindowVisible(W))
-        return TRUE;
-    S.Found = W;
-    return FALSE;
-}
-
-// A visible button of Dialog whose caption, access key aside, is Caption; null when there is none.
-HWND ButtonOf(HWND Dialog, const std::string& Caption) {
-    TSoughtButton Sought{Caption};
-    EnumChildWindows(Dialog, FindButton, reinterpret_cast<LPARAM>(&Sought));
-    return Sought.Found;
-}
-
 POINT Middle(HWND Wnd) {
     RECT R;
     GetWindowRect(Wnd, &R);
@@ -120,7 +98,7 @@ TEST_F(DialogRoad, ABoxFromADialogBelongsToItAndGivesItTheKeyboardBack) {
         C.Dialog.Open(E.Main);
         const HWND Dialog = WaitForCaption(C.Dialog.Caption);
         ASSERT_NE(Dialog, nullptr);
-        const HWND Button = ButtonOf(Dialog, C.Button);
+        const HWND Button = TProcessDriver::ChildCaptioned(Dialog, C.Button);
         ASSERT_NE(Button, nullptr);
         TProcessDriver::Click(Middle(Button));
         const HWND Box = WaitForCaption(C.Box);

@@ -15,27 +15,6 @@ namespace {
 
 using namespace MainRoadSupport;
 
-// The visible child of Parent with this caption, or null.
-struct TCaptionSearch {
-    std::string Caption;
-    HWND Found = nullptr;
-};
-
-BOOL CALLBACK FindCaptioned(HWND Wnd, LPARAM L) {
-    auto* S = reinterpret_cast<TCaptionSearch*>(L);
-    if (IsWindowVisible(Wnd) && TProcessDriver::Caption(Wnd) == S->Caption) {
-        S->Found = Wnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND ChildCaptioned(HWND Parent, const std::string& Caption) {
-    TCaptionSearch S{Caption};
-    EnumChildWindows(Parent, FindCaptioned, reinterpret_cast<LPARAM>(&S));
-    return S.Found;
-}
-
 // The shell starts a viewer for a help page, and the viewer finds no program to show it with: every
 // way to open help says so, naming the page. The viewer here is the platform's own, kept from finding
 // any program of this machine.
@@ -81,8 +60,8 @@ TEST_F(MainRoad, HelpThatNoProgramCanShowIsReportedWithThePagesPath) {
         const char* Page;
     };
     for (const TDialog& D :
-         {TDialog{VK_F4, 0, "ZEL Orvalent Integrated Editor Options", "&Help", "editoreditortab.html"},
-          TDialog{VK_F4, VK_CONTROL, nullptr, "&Help", "valenginegeneraltab.html"}}) {
+         {TDialog{VK_F4, 0, "ZEL Orvalent Integrated Editor Options", "Help", "editoreditortab.html"},
+          TDialog{VK_F4, VK_CONTROL, nullptr, "Help", "valenginegeneraltab.html"}}) {
         if (D.Modifier)
             TProcessDriver::SendChord(Main, {D.Modifier, D.Key});
         else
@@ -93,7 +72,7 @@ TEST_F(MainRoad, HelpThatNoProgramCanShowIsReportedWithThePagesPath) {
             },
             10000);
         ASSERT_NE(Dialog, nullptr) << D.Page;
-        HWND Help = ChildCaptioned(Dialog, D.Button);
+        HWND Help = TProcessDriver::ChildCaptioned(Dialog, D.Button);
         ASSERT_NE(Help, nullptr) << D.Page;
         PostMessageA(Help, BM_CLICK, 0, 0);
         EXPECT_TRUE(Told(D.Page)) << Boxes();

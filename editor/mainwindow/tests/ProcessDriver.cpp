@@ -74,6 +74,32 @@ std::string TProcessDriver::Caption(HWND Wnd) {
 
 namespace {
 
+struct TCaptionSearch {
+    std::string Caption;
+    HWND Found = nullptr;
+};
+
+// A named procedure: the 32-bit platform takes no lambda for it.
+BOOL CALLBACK FindCaptioned(HWND Wnd, LPARAM L) {
+    auto& S = *reinterpret_cast<TCaptionSearch*>(L);
+    std::string Text = TProcessDriver::Caption(Wnd);
+    std::erase(Text, '&');
+    if (Text != S.Caption || !IsWindowVisible(Wnd))
+        return TRUE;
+    S.Found = Wnd;
+    return FALSE;
+}
+
+} // namespace
+
+HWND TProcessDriver::ChildCaptioned(HWND Parent, const std::string& Caption) {
+    TCaptionSearch S{Caption};
+    EnumChildWindows(Parent, FindCaptioned, reinterpret_cast<LPARAM>(&S));
+    return S.Found;
+}
+
+namespace {
+
 std::string ClassOf(HWND Wnd) {
     char Buffer[256] = {};
     GetClassNameA(Wnd, Buffer, sizeof Buffer);

@@ -37,6 +37,9 @@ public:
     // asks about each window across the process boundary, which takes milliseconds of its own.
     static bool NothingToPaint(HWND Main);
     static std::string Caption(HWND Wnd);
+    // A visible child of Parent (at any depth) whose caption, the access key's '&' aside, is Caption;
+    // null when there is none.
+    static HWND ChildCaptioned(HWND Parent, const std::string& Caption);
 
     static void PostKey(HWND Wnd, WORD Key);
     static void PostChars(HWND Wnd, const std::string& Text);
