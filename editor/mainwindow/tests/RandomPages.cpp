@@ -357,6 +357,15 @@ const char* const Fixtures[] = {
     "<Em>Mixed</eM> Case <bR/>",
 };
 
+// Tags that run over line ends, each a run of lines: every page has one.
+const std::vector<std::vector<const char*>> SpanningTags = {
+    {"<A HREF=\"guide.html\"", "   CLASS=Wide", "   TITLE='Over Lines'>Spanning</A>"},
+    {"<IMG SRC=\"logo.png\"", "ALT=\"Logo\">"},
+    {"<P>Ends Here</P", ">"},
+    {"<TABLE", "  BORDER=1 <?php echo $Width; ?>", "  <!-- Wide --> >Cells</TABLE>"},
+    {"<Div", "id=Main", "", "Class=\"Box\"/>"},
+};
+
 std::string LineEndOf(int Choice) {
     return Choice == 0 ? "\r\n" : Choice == 1 ? "\n" : "\r";
 }
@@ -450,6 +459,10 @@ bool MakePage(const TPageKind& Kind, std::mt19937& Random, TPage& Page, std::str
     for (size_t k = 0; k < FixtureCount; ++k)
         Middle.insert(Middle.begin() + std::ptrdiff_t(pick(Middle.size() + 1)),
                       ascii(Fixtures[pick(std::size(Fixtures))]));
+    const std::vector<const char*>& Span = SpanningTags[pick(SpanningTags.size())];
+    const size_t SpanAt = pick(Middle.size() + 1);
+    for (size_t k = 0; k < Span.size(); ++k)
+        Middle.insert(Middle.begin() + std::ptrdiff_t(SpanAt + k), ascii(Span[k]));
     if (pick(3) == 0) {
         std::u32string Nul = ascii("<p>antes");
         Nul += char32_t(0);

@@ -2,9 +2,9 @@
 // Pages for the random byte-keeping test: every character set the editor holds, made from the
 // documentation pages of a Debian package through the platform's own conversion, with the bytes
 // that commands have been known to break (NULs, mixed line ends, server blocks and comments inside
-// tags, raw text, CDATA, a stray quote). Beside them, what each command may do to a page, worked
-// out apart from the product: case through the platform's conversion of the page's own set, tags
-// read by a scanner of this file's own.
+// tags, tags that run over line ends, raw text, CDATA, a stray quote). Beside them, what each
+// command may do to a page, worked out apart from the product: case through the platform's
+// conversion of the page's own set, tags read by a scanner of this file's own.
 #include <windows.h>
 
 #include <cstdint>
