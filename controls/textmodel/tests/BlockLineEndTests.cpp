@@ -35,6 +35,21 @@ void Select(TCustomMemoSource& s, TBlock block) {
     }
 }
 
+// The edit makes Expected of the mixed page; Undo gives the page back byte for byte, and Redo the
+// edit's bytes.
+void EditUndoneAndRedone(const std::function<void(TCustomMemoSource&)>& Edit, const std::string& Expected) {
+    TMemoSource s;
+    LoadFileBytes(s, kMixedPage);
+    s.SetBlockIndent(2);
+    ASSERT_EQ(s.SaveToString(), kMixedPage);
+    Edit(s);
+    EXPECT_EQ(s.SaveToString(), Expected);
+    s.Undo();
+    EXPECT_EQ(s.SaveToString(), kMixedPage) << "undo";
+    s.Redo();
+    EXPECT_EQ(s.SaveToString(), Expected) << "redo";
+}
+
 TEST(BlockLineEnds, EveryBlockCommandKeepsEachLinesEnd) {
     using TCommand = std::function<void(TCustomMemoSource&)>;
     const TCommand Upper = [](TCustomMemoSource& s) { s.UpperCaseBlock(); };
@@ -73,17 +88,12 @@ TEST(BlockLineEnds, EveryBlockCommandKeepsEachLinesEnd) {
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
-        TMemoSource s;
-        LoadFileBytes(s, kMixedPage);
-        s.SetBlockIndent(2);
-        ASSERT_EQ(s.SaveToString(), kMixedPage);
-        Select(s, C.Block);
-        C.Command(s);
-        EXPECT_EQ(s.SaveToString(), C.Expected);
-        s.Undo();
-        EXPECT_EQ(s.SaveToString(), kMixedPage) << "undo";
-        s.Redo();
-        EXPECT_EQ(s.SaveToString(), C.Expected) << "redo";
+        EditUndoneAndRedone(
+            [&](TCustomMemoSource& s) {
+                Select(s, C.Block);
+                C.Command(s);
+            },
+            C.Expected);
     }
 }
 
@@ -143,13 +153,6 @@ TEST(BlockLineEnds, UndoOfAnEditThatTookLineEndsGivesThemBack) {
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
-        TMemoSource s;
-        LoadFileBytes(s, kMixedPage);
-        C.Edit(s);
-        EXPECT_EQ(s.SaveToString(), C.Expected);
-        s.Undo();
-        EXPECT_EQ(s.SaveToString(), kMixedPage) << "undo";
-        s.Redo();
-        EXPECT_EQ(s.SaveToString(), C.Expected) << "redo";
+        EditUndoneAndRedone(C.Edit, C.Expected);
     }
 }
