@@ -275,6 +275,7 @@ protected:
     TExpectation IndentLines(size_t First, size_t Last, bool In);
     TExpectation PasteAtLine(size_t Line);
     TExpectation ConvertFile();
+    TExpectation FillTemplate();
     TExpectation CommentLines(size_t First, size_t Last, bool Selected);
     void PickLineEndOfConvert(int32_t Choice);
 
@@ -622,6 +623,61 @@ TExpectation ByteKeepingTest::ConvertFile() {
     return E;
 }
 
+// The template tool: the lines between the end of the symbol list and the end marker become the
+// template file's lines; every other byte stays, the ends of the lines around them included. The
+// lines it puts in may end as any line of the page does. A page whose characters its bytes do not
+// tell, or that holds a NUL, is refused and kept.
+TExpectation ByteKeepingTest::FillTemplate() {
+    TExpectation E;
+    if (!Page.HasTemplate || Page.HasNul || Page.Kind->ReadOnly) {
+        E.Exactly(Page.Bytes());
+        return E;
+    }
+    auto text = [&](size_t L) {
+        std::string Out;
+        for (size_t k = Starts[L]; k < LineContentEnd(Page.Units, Starts[L], Starts[L + 1]); ++k)
+            Out += Page.Units[k].Code < 0x80 ? char(Page.Units[k].Code) : '?';
+        return Out;
+    };
+    auto bytes = [&](size_t From, size_t To) {
+        std::string Out;
+        for (size_t k = From; k < To; ++k)
+            Out += Page.Units[k].Bytes;
+        return Out;
+    };
+    auto encoded = [&](const std::string& Ascii) {
+        std::string Out, B;
+        for (char C : Ascii) {
+            EncodeUnit(*Page.Kind, uint8_t(C), B);
+            Out += B;
+        }
+        return Out;
+    };
+    const size_t Lines = Starts.size() - 1;
+    size_t Open = 0;
+    while (Open < Lines && text(Open).find("<!-- TEMPLATESTART") == std::string::npos)
+        ++Open;
+    size_t ListEnd = Open + 1;
+    while (ListEnd < Lines && text(ListEnd).rfind("-->", 0) != 0)
+        ++ListEnd;
+    size_t Close = ListEnd + 1;
+    while (Close < Lines && text(Close).find("<!-- TEMPLATEEND -->") == std::string::npos)
+        ++Close;
+    if (Close >= Lines) {
+        Fail("making the template's expectation", "the page's template block was not found");
+        return E;
+    }
+    TPattern P{{Page.Bom}, {bytes(0, Starts[ListEnd + 1])}};
+    const TPiece AnyEnd{encoded("\r\n"), encoded("\r"), encoded("\n")};
+    for (const std::string& Line : TemplateFileLines()) {
+        P.push_back({encoded(Line)});
+        P.push_back(AnyEnd);
+    }
+    P.push_back({bytes(Starts[Close], Page.Units.size())});
+    E.Patterns.push_back(P);
+    return E;
+}
+
 // Tags > Comment: "<!-- " and " -->" around the selected lines, or both at the caret where nothing
 // is selected; every other byte stays.
 TExpectation ByteKeepingTest::CommentLines(size_t First, size_t Last, bool Selected) {
@@ -670,6 +726,11 @@ void ByteKeepingTest::RunDraw() {
             ("seed-" + std::to_string(Seed) + "-draw-" + std::to_string(Draw) + ".html"))
                .string();
     std::ofstream(File, std::ios::binary) << Original;
+    if (Page.HasTemplate) {
+        std::ofstream Template(fs::path(File).parent_path() / TemplateFileName, std::ios::binary);
+        for (const std::string& Line : TemplateFileLines())
+            Template << Line << "\r\n";
+    }
     MarkBoxes();
     if (Form->AddNewFileTab(nullptr, File.c_str(), 8) != 0 || !Source()) {
         Fail("opening", "the page did not open");
@@ -741,7 +802,7 @@ void ByteKeepingTest::RunDraw() {
         break;
     case TCommand::Template:
         SourceCommand = false;
-        E.Exactly(Original);
+        E = FillTemplate();
         ClickItem("ToolsTemplate");
         break;
     case TCommand::ReplaceAllCase:

@@ -372,6 +372,13 @@ std::string LineEndOf(int Choice) {
 
 } // namespace
 
+const char* const TemplateFileName = "part.tpl";
+
+const std::vector<std::string>& TemplateFileLines() {
+    static const std::vector<std::string> Lines = {"<P>Part One</P>", "<UL><LI>Part Two</UL>"};
+    return Lines;
+}
+
 bool IsLineEnd(uint32_t Code) {
     return Code == '\r' || Code == '\n';
 }
@@ -476,6 +483,18 @@ bool MakePage(const TPageKind& Kind, std::mt19937& Random, TPage& Page, std::str
             if (Kind.Charset && std::string(U.Charset) == Kind.Charset)
                 Middle.insert(Middle.begin() + std::ptrdiff_t(pick(Middle.size() + 1)),
                               ascii(("<p>" + U.Characters + "</p>").c_str()));
+    }
+    // A template, whose lines the template tool replaces with as many or more or fewer: the ends of
+    // the lines around them stay.
+    if (pick(3) == 0) {
+        std::vector<std::u32string> Block = {ascii("<!-- TEMPLATESTART"),
+                                             ascii((std::string("TEMPLATE=") + TemplateFileName).c_str()),
+                                             ascii("-->")};
+        for (size_t k = pick(4); k > 0; --k)
+            Block.push_back(ascii(("<p>Old part " + std::to_string(k) + "</p>").c_str()));
+        Block.push_back(ascii("<!-- TEMPLATEEND -->"));
+        Middle.insert(Middle.begin() + std::ptrdiff_t(pick(Middle.size() + 1)), Block.begin(), Block.end());
+        Page.HasTemplate = true;
     }
     Lines.insert(Lines.end(), Middle.begin(), Middle.end());
     Lines.push_back(ascii("</body></html>"));

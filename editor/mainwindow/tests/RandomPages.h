@@ -42,10 +42,16 @@ struct TPage {
     std::string Bom;
     TUnits Units;
     bool HasNul = false;
+    // A template the template tool fills from TemplateFileName, beside the page.
+    bool HasTemplate = false;
     std::string Material; // the manual page the text came from
     std::string Bytes() const;
     std::string BytesOf(const TUnits& Units) const;
 };
+
+// The template file a page may name, and its lines (ASCII, written with CR LF).
+extern const char* const TemplateFileName;
+const std::vector<std::string>& TemplateFileLines();
 
 // The bytes of a character in the page's form; false where the page's set lacks it (a round trip
 // through the platform's conversion does not give it back).
