@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string_view>
 
 #include "engine/ConfigClass.h"
 #include "engine/EngineContext.h"
@@ -66,12 +67,20 @@ public:
         }
         bool made;
         if (keepLineEnds_) {
+            // A line the tool added ends as the file's lines mostly do, as the editor ends one.
             std::string common = lineEnd_;
-            for (int32_t i = 0; i < form_->lineCount(); ++i)
-                if (*form_->loadedLineEnd(i)) {
-                    common = form_->loadedLineEnd(i);
-                    break;
+            if (lines_.lineCount() != form_->lineCount()) {
+                int32_t crLf = 0, lf = 0, cr = 0;
+                for (int32_t i = 0; i < form_->lineCount(); ++i) {
+                    const std::string_view end = form_->loadedLineEnd(i);
+                    crLf += end == "\r\n";
+                    lf += end == "\n";
+                    cr += end == "\r";
                 }
+                static const char* const ends[] = {"\r\n", "\n", "\r"};
+                if (crLf + lf + cr > 0)
+                    common = ends[UsualLineEnd(crLf, lf, cr)];
+            }
             const TOutputLineEnds ends(form_->lineCount(), lines_.lineCount(),
                                        [&](int32_t read, int32_t made) {
                                            const char* a = form_->lineAt(read);

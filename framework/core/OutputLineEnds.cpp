@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+int32_t UsualLineEnd(int32_t CrLf, int32_t Lf, int32_t Cr) {
+    if (CrLf >= Lf && CrLf >= Cr)
+        return 0;
+    return Lf >= Cr ? 1 : 2;
+}
+
 TOutputLineEnds::TOutputLineEnds(int32_t Read, int32_t Made,
                                  const std::function<bool(int32_t, int32_t)>& Same)
     : FRead(std::max(Read, 0)), FMade(std::max(Made, 0)) {

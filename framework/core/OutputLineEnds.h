@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <functional>
 
+// The end a text's lines mostly have, from how many end in CR LF, LF and CR: 0 CR LF, 1 LF, 2 CR.
+// Ties go to CR LF, then LF. A line a tool adds ends so, and so does a line the editor adds.
+int32_t UsualLineEnd(int32_t CrLf, int32_t Lf, int32_t Cr);
+
 class TOutputLineEnds {
 public:
     // Same(read, made) tells whether the read line and the output line hold the same text; it is

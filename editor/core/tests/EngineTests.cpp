@@ -463,10 +463,10 @@ TEST_F(EngineTest, AToolsOutputKeepsTheEndOfEveryLine) {
 }
 
 // A tool that changes how many lines there are (the template tool puts its file's lines where the
-// page's template stood; Strip takes tags that run over line ends) keeps the end of every line it
-// did not take away, in the editor's document and in a file it writes back. The lines it added end
-// as the page's lines mostly do; the last of those it put in place of others ends as the last of
-// those did.
+// page's template stood) keeps the end of every line it did not take away, in the editor's document
+// and in a file it writes back. The lines it added end as the page's lines mostly do; the last of
+// those it put in place of others ends as the last of those did. Strip takes a tag that runs over
+// line ends and leaves the line ends inside it.
 TEST_F(EngineTest, AToolThatChangesHowManyLinesThereAreKeepsTheEndsOfTheOthers) {
     Library lib("zelvalidatorliteV30.dll");
     ASSERT_NO_FATAL_FAILURE(bindWithConfiguration(lib));
@@ -489,6 +489,11 @@ TEST_F(EngineTest, AToolThatChangesHowManyLinesThereAreKeepsTheEndsOfTheOthers) 
          head + "one" + symbols + "<P>Only</P>\n<!-- TEMPLATEEND -->\r\n<P>Two</P>\r<P>Three</P>\r\n"},
         {"none.html", ToolTemplate, head + "one" + symbols + "<!-- TEMPLATEEND -->\n<P>Two</P>\r\n",
          head + "one" + symbols + "<P>Only</P>\r\n<!-- TEMPLATEEND -->\n<P>Two</P>\r\n"},
+        // The page's lines mostly end in LF, its first does not: an added line ends in LF.
+        {"usual.html", ToolTemplate,
+         "<P>One</P>\r\n<!-- TEMPLATESTART\nTEMPLATE=one.tpl\n-->\n<!-- TEMPLATEEND -->\n<P>Two</P>\r\n",
+         "<P>One</P>\r\n<!-- TEMPLATESTART\nTEMPLATE=one.tpl\n-->\n<P>Only</P>\n<!-- TEMPLATEEND "
+         "-->\n<P>Two</P>\r\n"},
         {"spanning.html", ToolStripTags, "<P\r\nCLASS=x>One</P>\n<B\rID=y\r\n>Two</B>\r\nend",
          "\r\nOne\n\r\r\nTwo\r\nend"},
     };

@@ -48,6 +48,15 @@ TEST(OutputLineEnds, EveryLineTheToolDidNotTakeAwayKeepsItsEnd) {
         EXPECT_EQ(KeptEnds(C.Read, C.Made), C.Want) << C.Read << " -> " << C.Made;
 }
 
+TEST(OutputLineEnds, TheUsualEndIsTheMostCommonAndTiesGoToCrLfThenLf) {
+    const struct {
+        int32_t CrLf, Lf, Cr, Want;
+    } Cases[] = {{5, 2, 1, 0}, {1, 4, 2, 1}, {1, 2, 3, 2}, {2, 2, 2, 0},
+                 {0, 3, 3, 1}, {0, 0, 1, 2}, {0, 0, 0, 0}};
+    for (const auto& C : Cases)
+        EXPECT_EQ(UsualLineEnd(C.CrLf, C.Lf, C.Cr), C.Want) << C.CrLf << " " << C.Lf << " " << C.Cr;
+}
+
 TEST(OutputLineEnds, LinesAreComparedOnlyWhereTheCountsDiffer) {
     int Asked = 0;
     const TOutputLineEnds Same(5, 5, [&](int32_t, int32_t) { return ++Asked, true; });
