@@ -40,7 +40,7 @@ void openFailedBox(const std::string& name, const std::string& cause) {
 // line end, as the file the tool read ended.
 // With a form (the file a tool read, written back), the text goes out in that file's own form;
 // with its line ends too (keepLineEnds): each line the tool did not take away keeps its end, and a
-// line it added ends as the file's first line ends.
+// line it added ends as the file's lines mostly end.
 class OutputText : public TSaveText {
 public:
     OutputText(const FileStore& lines, const std::string& lineEnd, bool finalLineEnd, const FileStore* form,
@@ -77,9 +77,9 @@ public:
                     lf += end == "\n";
                     cr += end == "\r";
                 }
-                static const char* const ends[] = {"\r\n", "\n", "\r"};
+                static const char* const endTexts[] = {"\r\n", "\n", "\r"};
                 if (crLf + lf + cr > 0)
-                    common = ends[UsualLineEnd(crLf, lf, cr)];
+                    common = endTexts[UsualLineEnd(crLf, lf, cr)];
             }
             const TOutputLineEnds ends(form_->lineCount(), lines_.lineCount(),
                                        [&](int32_t read, int32_t made) {
