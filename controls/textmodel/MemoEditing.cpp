@@ -324,13 +324,16 @@ void TCustomMemoSource::JoinLines() {
         item->TextStyle = next->TextStyle;
     if (!item->Marks().Object())
         item->Marks().SetObject(next->Marks().Object());
+    // The end the line had goes with the join; its undo gives it back.
+    const uint8_t joinedEnd = item->LineEnd;
     item->LineEnd = next->LineEnd;
     item->Set(isWasParsed, false);
     FStrings.Delete(line + 1);
     FBookMarks.CharChanged(line + 1, 0, col);
     FBookMarks.LineChanged(line, INT_MAX, -1);
     FVisibleLines.LineChanged(line, -1);
-    CreateNewUndoRecord(soJoinLines);
+    if (TUndoRecord* rec = CreateNewUndoRecord(soJoinLines))
+        rec->Value1 = joinedEnd;
     if (padBlock)
         EndUndoBlock();
     UpdatePositions(soJoinLines, 0);

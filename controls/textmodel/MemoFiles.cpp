@@ -18,6 +18,7 @@
 #include "controls/textmodel/TextEncoding.h"
 #include "controls/textmodel/TextLines.h"
 #include "controls/textmodel/TextLoading.h"
+#include "framework/core/OutputLineEnds.h"
 #include "framework/core/SafeSave.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
@@ -196,12 +197,8 @@ void TCustomMemoSource::StoreLoadedText(TLoadedLines& loaded) {
     const int32_t* counts = loaded.EndCounts;
     // A format the caller chose stays; every line then ends in it.
     if (!FOutFormatChosen && counts[leCRLF] + counts[leLF] + counts[leCR] > 0) {
-        if (counts[leCRLF] >= counts[leLF] && counts[leCRLF] >= counts[leCR])
-            FOutFormat = ofWindows;
-        else if (counts[leLF] >= counts[leCR])
-            FOutFormat = ofUnix;
-        else
-            FOutFormat = ofMac;
+        const int32_t usual = UsualLineEnd(counts[leCRLF], counts[leLF], counts[leCR]);
+        FOutFormat = usual == 0 ? ofWindows : usual == 1 ? ofUnix : ofMac;
     }
     const uint8_t dominant = FOutFormat == ofWindows ? leCRLF : FOutFormat == ofUnix ? leLF : leCR;
     FinalLineEnd = count > 0 && FStrings.Item(count - 1)->LineEnd != leDefault ? fleYes : fleNo;

@@ -673,7 +673,10 @@ bool TCustomMemoSource::ReplayRecord(const TUndoRecord& rec) {
         JoinLines();
         break;
     case soJoinLines:
+        // The line broken again ends as it did before the join, not as the page's lines mostly do.
         BreakLine();
+        if (FCaret.Line < GetStrCount())
+            FStrings.Item(FCaret.Line)->LineEnd = uint8_t(rec.Value1) & 3;
         break;
     case soDeleteRight:
         if (StoreColorData() && !rec.ColorData.empty())

@@ -1,6 +1,5 @@
 #include "editor/core/FileInfo.h"
 
-#include "controls/textmodel/CommandScope.h"
 #include "controls/textmodel/MemoSource.h"
 #include "controls/textmodel/TextEncoding.h"
 #include "editor/core/AppState.h"
@@ -10,6 +9,7 @@
 #include "editor/core/MessageInfo.h"
 #include "editor/core/PathHelpers.h"
 #include "editor/core/SaveLeftovers.h"
+#include "editor/core/ToolOutput.h"
 #include "editor/core/ViewSetup.h"
 #include "framework/core/CodePage.h"
 #include "framework/core/FileName.h"
@@ -710,26 +710,7 @@ int32_t fileinfoclass::LoadRunText(int32_t handle, int32_t f) {
         std::vector<std::string> lines;
         if (int32_t r = readRunLines(handle, ZELID_RESULT_LINES1, ZELID_RESULT_LINE1, lines); r < 0)
             return r;
-        TUndoStepScope step(*memoSource, ToolOutputReason);
-        if (static_cast<int32_t>(lines.size()) == memoSource->GetStrCount()) {
-            // Each line the tool changed is changed where it stands: the line ends are never taken
-            // out and put back, so each line keeps the end it has (a page may end its lines in
-            // several ways).
-            for (int32_t i = 0; i < memoSource->GetStrCount(); ++i) {
-                const std::string_view held = memoSource->Strings().GetRaw(i);
-                const std::string& text = lines[static_cast<size_t>(i)];
-                if (held == text)
-                    continue;
-                memoSource->JumpTo(0, i);
-                memoSource->DeleteRight(static_cast<int32_t>(held.size()));
-                if (!text.empty())
-                    memoSource->Insert(text);
-            }
-        } else {
-            memoSource->Clear();
-            memoSource->InsertLines(lines, {});
-        }
-        memoSource->JumpTo(0, 0);
+        PutToolOutput(*memoSource, lines, ToolOutputReason);
     }
     if (f & 1)
         SetModifiedState(10);

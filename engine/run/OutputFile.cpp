@@ -3,8 +3,10 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <string_view>
 
 #include "engine/ConfigClass.h"
 #include "engine/EngineContext.h"
@@ -17,6 +19,7 @@
 #include "engine/run/ValidateArgs.h"
 #include "framework/core/CodePage.h"
 #include "framework/core/FileName.h"
+#include "framework/core/OutputLineEnds.h"
 #include "framework/core/QuotedNames.h"
 #include "framework/core/SafeSave.h"
 
@@ -36,8 +39,8 @@ void openFailedBox(const std::string& name, const std::string& cause) {
 // it, and it never stands whole in memory. Without finalLineEnd the last line is written without a
 // line end, as the file the tool read ended.
 // With a form (the file a tool read, written back), the text goes out in that file's own form;
-// with its line ends too (keepLineEnds), when the tool changes what the lines hold and not how
-// they end: line for line where the lines are as many as the file's, else the file's first.
+// with its line ends too (keepLineEnds): each line the tool did not take away keeps its end, and a
+// line it added ends as the file's lines mostly end.
 class OutputText : public TSaveText {
 public:
     OutputText(const FileStore& lines, const std::string& lineEnd, bool finalLineEnd, const FileStore* form,
@@ -64,20 +67,34 @@ public:
         }
         bool made;
         if (keepLineEnds_) {
-            const bool lineForLine = lines_.lineCount() == form_->lineCount();
+            // A line the tool added ends as the file's lines mostly do, as the editor ends one.
             std::string common = lineEnd_;
-            for (int32_t i = 0; i < form_->lineCount(); ++i)
-                if (*form_->loadedLineEnd(i)) {
-                    common = form_->loadedLineEnd(i);
-                    break;
+            if (lines_.lineCount() != form_->lineCount()) {
+                int32_t crLf = 0, lf = 0, cr = 0;
+                for (int32_t i = 0; i < form_->lineCount(); ++i) {
+                    const std::string_view end = form_->loadedLineEnd(i);
+                    crLf += end == "\r\n";
+                    lf += end == "\n";
+                    cr += end == "\r";
                 }
+                static const char* const endTexts[] = {"\r\n", "\n", "\r"};
+                if (crLf + lf + cr > 0)
+                    common = endTexts[UsualLineEnd(crLf, lf, cr)];
+            }
+            const TOutputLineEnds ends(form_->lineCount(), lines_.lineCount(),
+                                       [&](int32_t read, int32_t made) {
+                                           const char* a = form_->lineAt(read);
+                                           const char* b = lines_.lineAt(made);
+                                           return a && b && std::strcmp(a, b) == 0;
+                                       });
             const int32_t last = lines_.lineCount() - 1;
             int32_t at = 0;
             made = lines_.write("", [&](const char* text, size_t length) {
                 if (!put(text, length))
                     return false;
                 const int32_t i = at++;
-                const std::string end = lineForLine                 ? form_->loadedLineEnd(i)
+                const int32_t kept = ends.KeptEndOf(i);
+                const std::string end = kept >= 0                   ? form_->loadedLineEnd(kept)
                                         : i < last || finalLineEnd_ ? common
                                                                     : std::string();
                 return end.empty() || put(end.data(), end.size());

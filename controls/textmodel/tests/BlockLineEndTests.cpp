@@ -35,6 +35,21 @@ void Select(TCustomMemoSource& s, TBlock block) {
     }
 }
 
+// The edit makes Expected of the mixed page; Undo gives the page back byte for byte, and Redo the
+// edit's bytes.
+void EditUndoneAndRedone(const std::function<void(TCustomMemoSource&)>& Edit, const std::string& Expected) {
+    TMemoSource s;
+    LoadFileBytes(s, kMixedPage);
+    s.SetBlockIndent(2);
+    ASSERT_EQ(s.SaveToString(), kMixedPage);
+    Edit(s);
+    EXPECT_EQ(s.SaveToString(), Expected);
+    s.Undo();
+    EXPECT_EQ(s.SaveToString(), kMixedPage) << "undo";
+    s.Redo();
+    EXPECT_EQ(s.SaveToString(), Expected) << "redo";
+}
+
 TEST(BlockLineEnds, EveryBlockCommandKeepsEachLinesEnd) {
     using TCommand = std::function<void(TCustomMemoSource&)>;
     const TCommand Upper = [](TCustomMemoSource& s) { s.UpperCaseBlock(); };
@@ -73,17 +88,12 @@ TEST(BlockLineEnds, EveryBlockCommandKeepsEachLinesEnd) {
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
-        TMemoSource s;
-        LoadFileBytes(s, kMixedPage);
-        s.SetBlockIndent(2);
-        ASSERT_EQ(s.SaveToString(), kMixedPage);
-        Select(s, C.Block);
-        C.Command(s);
-        EXPECT_EQ(s.SaveToString(), C.Expected);
-        s.Undo();
-        EXPECT_EQ(s.SaveToString(), kMixedPage) << "undo";
-        s.Redo();
-        EXPECT_EQ(s.SaveToString(), C.Expected) << "redo";
+        EditUndoneAndRedone(
+            [&](TCustomMemoSource& s) {
+                Select(s, C.Block);
+                C.Command(s);
+            },
+            C.Expected);
     }
 }
 
@@ -104,3 +114,45 @@ TEST(BlockLineEnds, TheChangedTextStaysSelected) {
 }
 
 } // namespace
+
+// Edits that take line ends out (a join, a deleted block) and Undo: each line gets back the end it
+// had, and Redo makes the edit again byte for byte.
+TEST(BlockLineEnds, UndoOfAnEditThatTookLineEndsGivesThemBack) {
+    using TEdit = std::function<void(TCustomMemoSource&)>;
+    const struct {
+        const char* Name;
+        TEdit Edit;
+        std::string Expected;
+    } Cases[] = {
+        {"Delete at the end of a line",
+         [](TCustomMemoSource& s) {
+             s.JumpTo(0, 3);
+             s.JumpToLineEnd();
+             s.DeleteCharRight();
+         },
+         "  alpha beta\r\nGamma\n\r  deltaEpsilon zeta\r\neta\n"},
+        {"Backspace at the start of a line",
+         [](TCustomMemoSource& s) {
+             s.JumpTo(0, 3);
+             s.DeleteCharLeft();
+         },
+         "  alpha beta\r\nGamma\n  delta\rEpsilon zeta\r\neta\n"},
+        {"a block over several lines deleted",
+         [](TCustomMemoSource& s) {
+             s.SetSelection(stStreamSel, 3, 0, 3, 4);
+             s.DeleteBlock();
+         },
+         "  ailon zeta\r\neta\n"},
+        {"a join of lines",
+         [](TCustomMemoSource& s) {
+             s.JumpTo(0, 1);
+             s.JumpToLineEnd();
+             s.JoinLines();
+         },
+         "  alpha beta\r\nGamma\r  delta\rEpsilon zeta\r\neta\n"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        EditUndoneAndRedone(C.Edit, C.Expected);
+    }
+}

@@ -462,6 +462,65 @@ TEST_F(EngineTest, AToolsOutputKeepsTheEndOfEveryLine) {
     p = nullptr;
 }
 
+// A tool that changes how many lines there are (the template tool puts its file's lines where the
+// page's template stood) keeps the end of every line it did not take away, in the editor's document
+// and in a file it writes back. The lines it added end as the page's lines mostly do; the last of
+// those it put in place of others ends as the last of those did. Strip takes a tag that runs over
+// line ends and leaves the line ends inside it.
+TEST_F(EngineTest, AToolThatChangesHowManyLinesThereAreKeepsTheEndsOfTheOthers) {
+    Library lib("zelvalidatorliteV30.dll");
+    ASSERT_NO_FATAL_FAILURE(bindWithConfiguration(lib));
+    WriteFile("two.tpl", "<P>New</P>\r\n<P>Newer</P>\r\n");
+    WriteFile("one.tpl", "<P>Only</P>\n");
+    const std::string head = "<P>One</P>\r\n<!-- TEMPLATESTART\nTEMPLATE=";
+    const std::string symbols = ".tpl\r-->\r\n";
+    const struct {
+        const char* name;
+        int32_t tool;
+        std::string page, want;
+    } cases[] = {
+        // One line in place of two: it ends as the second did.
+        {"more.html", ToolTemplate,
+         head + "two" + symbols + "old\n<!-- TEMPLATEEND -->\r\n<P>Two</P>\r<P>Three</P>\r\n",
+         head + "two" + symbols +
+             "<P>New</P>\r\n<P>Newer</P>\n<!-- TEMPLATEEND -->\r\n<P>Two</P>\r<P>Three</P>\r\n"},
+        {"fewer.html", ToolTemplate,
+         head + "one" + symbols + "a\rb\r\nc\n<!-- TEMPLATEEND -->\r\n<P>Two</P>\r<P>Three</P>\r\n",
+         head + "one" + symbols + "<P>Only</P>\n<!-- TEMPLATEEND -->\r\n<P>Two</P>\r<P>Three</P>\r\n"},
+        {"none.html", ToolTemplate, head + "one" + symbols + "<!-- TEMPLATEEND -->\n<P>Two</P>\r\n",
+         head + "one" + symbols + "<P>Only</P>\r\n<!-- TEMPLATEEND -->\n<P>Two</P>\r\n"},
+        // The page's lines mostly end in LF, its first does not: an added line ends in LF.
+        {"usual.html", ToolTemplate,
+         "<P>One</P>\r\n<!-- TEMPLATESTART\nTEMPLATE=one.tpl\n-->\n<!-- TEMPLATEEND -->\n<P>Two</P>\r\n",
+         "<P>One</P>\r\n<!-- TEMPLATESTART\nTEMPLATE=one.tpl\n-->\n<P>Only</P>\n<!-- TEMPLATEEND "
+         "-->\n<P>Two</P>\r\n"},
+        {"spanning.html", ToolStripTags, "<P\r\nCLASS=x>One</P>\n<B\rID=y\r\n>Two</B>\r\nend",
+         "\r\nOne\n\r\r\nTwo\r\nend"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteFile(c.name, c.page);
+        fileinfoclass* d = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openCurrentDocument(path, d));
+        ASSERT_EQ(d->memoSource->SaveToFileData(), c.page);
+        ASSERT_EQ(RunTool(c.tool, ToolTakeOutput), 0);
+        auto* now = static_cast<fileinfoclass*>(p->vol->documents.at(0));
+        EXPECT_EQ(now->memoSource->SaveToFileData(), c.want);
+        // One step: Undo gives the page back byte for byte.
+        now->memoSource->Undo();
+        EXPECT_EQ(now->memoSource->SaveToFileData(), c.page);
+        // The same tool on the file writes the same bytes.
+        p->vol->fileToValidate = path.c_str();
+        ASSERT_EQ(RunTool(c.tool, ToolOnFile), 0);
+        EXPECT_EQ(ReadFile(path), c.want);
+        delete p;
+        p = nullptr;
+        ASSERT_NO_FATAL_FAILURE(bindWithConfiguration(lib));
+    }
+    delete p;
+    p = nullptr;
+}
+
 // Convert over a file whose text it gives back byte for byte does not write it again: its time
 // stays, no backup is made, and the editor says that nothing changed rather than that the work was
 // done. A file it changes is written, and said to be.

@@ -17,16 +17,18 @@
 #include <random>
 
 #include "KeyInput.h"
-#include "ProgramWithEngine.h"
+#include "ProgramWithEngineTest.h"
 #include "RandomPages.h"
-#include "UiTestSupport.h"
 #include "controls/memo/Memo.h"
 #include "controls/textmodel/MemoOptions.h"
 #include "controls/textmodel/MemoSource.h"
+#include "editor/core/AppState.h"
 #include "editor/core/FileInfo.h"
 #include "editor/mainwindow/MainForm.h"
+#include "framework/core/Registry.h"
 #include "framework/ui/Clipbrd.h"
 #include "framework/ui/Menus.h"
+#include "shellcontrols/OpenDialogForm.h"
 
 namespace fs = std::filesystem;
 
@@ -104,6 +106,8 @@ enum class TCommand {
     Indent,
     Unindent,
     Paste,
+    Convert,
+    Comment,
 };
 // The second key of a Ctrl+K pair is pressed alone, as the menus leave a user no other way: with
 // Ctrl, N, O and U are the main window's New, Open and underline.
@@ -121,22 +125,27 @@ const char* const CommandNames[] = {"Ctrl+K N on lines",
                                     "Replace All",
                                     "Ctrl+K I",
                                     "Ctrl+K U",
-                                    "Ctrl+V"};
+                                    "Ctrl+V",
+                                    "Convert Text File Format",
+                                    "Alt+M (Tags > Comment)"};
 constexpr int CommandCount = int(std::size(CommandNames));
 
-class ByteKeepingTest : public UiTest {
+std::string EngineToolsKey() {
+    return std::string(ZelRegistryRoot) + "\\Validator DLL\\Tools";
+}
+
+class ByteKeepingTest : public TProgramWithEngineTest {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        Program = std::make_unique<TProgramWithEngine>();
-        ASSERT_TRUE(Program->EngineBound());
-        Form = Program->Form;
-        SavedClipboard = SetClipboard(std::make_unique<TMemoryClipboard>());
-    }
     void TearDown() override {
-        SetClipboard(std::move(SavedClipboard));
-        Program.reset();
-        UiTest::TearDown();
+        // The stored choice of Convert's line end is given back as it was.
+        TRegistry Reg;
+        if (LineEndChanged && Reg.OpenKey(EngineToolsKey(), false)) {
+            if (StoredLineEnd >= 0)
+                Reg.WriteInteger("ConvertToolFileType", StoredLineEnd);
+            else
+                Reg.DeleteValue("ConvertToolFileType");
+        }
+        TProgramWithEngineTest::TearDown();
     }
 
     TCustomMemoSource* Source() { return Form->ActiveEditorSource(); }
@@ -172,7 +181,9 @@ protected:
     }
 
     std::string Saved() {
-        Form->SaveFileTab(nullptr, -1, 4);
+        // A command that works on the file (Convert) is judged by the file it wrote.
+        if (!OnDisk)
+            Form->SaveFileTab(nullptr, -1, 4);
         return ReadFileBytes(File);
     }
 
@@ -263,10 +274,11 @@ protected:
     TExpectation ReplaceAll(bool MatchCase);
     TExpectation IndentLines(size_t First, size_t Last, bool In);
     TExpectation PasteAtLine(size_t Line);
+    TExpectation ConvertFile();
+    TExpectation FillTemplate();
+    TExpectation CommentLines(size_t First, size_t Last, bool Selected);
+    void PickLineEndOfConvert(int32_t Choice);
 
-    std::unique_ptr<TProgramWithEngine> Program;
-    TZELQEForm* Form = nullptr;
-    std::unique_ptr<TClipboard> SavedClipboard;
     uint64_t Seed = 0;
     std::mt19937 Random;
     int Draw = 0;
@@ -276,6 +288,10 @@ protected:
     std::string File, Kept;
     std::vector<size_t> Starts;
     size_t BoxesBefore = 0, EngineBoxesBefore = 0;
+    bool OnDisk = false;
+    // The stored choice of Convert's line end before the test changed it (-1: none was stored).
+    int32_t StoredLineEnd = -1;
+    bool LineEndChanged = false;
 };
 
 void ByteKeepingTest::SelectLines(size_t First, size_t Last) {
@@ -549,6 +565,148 @@ TExpectation ByteKeepingTest::PasteAtLine(size_t Line) {
     return E;
 }
 
+// Convert's line end is the engine's option, stored where its options dialog stores it and read by
+// the engine from there: 1 CR LF, 2 CR, 3 LF.
+void ByteKeepingTest::PickLineEndOfConvert(int32_t Choice) {
+    TRegistry Reg;
+    ASSERT_TRUE(Reg.OpenKey(EngineToolsKey(), true));
+    if (!LineEndChanged) {
+        StoredLineEnd = Reg.ValueExists("ConvertToolFileType") ? Reg.ReadInteger("ConvertToolFileType") : -1;
+        LineEndChanged = true;
+    }
+    Reg.WriteInteger("ConvertToolFileType", Choice);
+    Reg.CloseKey();
+    ASSERT_GE(Engine.ZELReadFromRegistry(p->vol->optionsHandle, 0), 0);
+}
+
+// Convert, on the file of the open page, chosen in its open dialog: every line end becomes the one
+// the options name, and nothing else changes (the character set, the mark, a last line without an
+// end). A file holding a NUL may be refused with a box that names it.
+TExpectation ByteKeepingTest::ConvertFile() {
+    const int32_t Choice = int32_t(1 + Pick(3));
+    PickLineEndOfConvert(Choice);
+    const std::string End = Choice == 1 ? "\r\n" : Choice == 2 ? "\r" : "\n";
+    TUnits Ends;
+    for (char C : End) {
+        TUnit U{std::string(), uint32_t(uint8_t(C))};
+        EncodeUnit(*Page.Kind, U.Code, U.Bytes);
+        Ends.push_back(U);
+    }
+    TUnits Out;
+    for (size_t L = 0; L + 1 < Starts.size(); ++L) {
+        const size_t Begin = Starts[L], Next = Starts[L + 1],
+                     ContentEnd = LineContentEnd(Page.Units, Begin, Next);
+        Out.insert(Out.end(), Page.Units.begin() + std::ptrdiff_t(Begin),
+                   Page.Units.begin() + std::ptrdiff_t(ContentEnd));
+        if (ContentEnd < Next)
+            Out.insert(Out.end(), Ends.begin(), Ends.end());
+    }
+    TExpectation E;
+    E.Exactly(Page.BytesOf(Out));
+    E.RefusalAllowed = Page.HasNul;
+    E.RefusalWord = "NUL";
+    OnDisk = true;
+    char Folder[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, Folder);
+    SetModalHook([&](TCustomForm& F) {
+        auto& D = static_cast<TNVFrmOpenDlg&>(F);
+        D.FileNameEdit()->SetText(File);
+        PostMessageA(D.Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(D.OpenButton()->Handle()), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(D.OpenButton()->Handle()));
+    });
+    // The editor may offer to read the converted file again: yes.
+    BoxAnswer = IDYES;
+    ClickItem("ToolsConvert");
+    BoxAnswer = IDOK;
+    SetModalHook(nullptr);
+    SetCurrentDirectoryA(Folder);
+    return E;
+}
+
+// The template tool: the lines between the end of the symbol list and the end marker become the
+// template file's lines; every other byte stays, the ends of the lines around them included. The
+// lines it puts in may end as any line of the page does. A page whose characters its bytes do not
+// tell, or that holds a NUL, is refused and kept.
+TExpectation ByteKeepingTest::FillTemplate() {
+    TExpectation E;
+    if (!Page.HasTemplate || Page.HasNul || Page.Kind->ReadOnly) {
+        E.Exactly(Page.Bytes());
+        return E;
+    }
+    auto text = [&](size_t L) {
+        std::string Out;
+        for (size_t k = Starts[L]; k < LineContentEnd(Page.Units, Starts[L], Starts[L + 1]); ++k)
+            Out += Page.Units[k].Code < 0x80 ? char(Page.Units[k].Code) : '?';
+        return Out;
+    };
+    auto bytes = [&](size_t From, size_t To) {
+        std::string Out;
+        for (size_t k = From; k < To; ++k)
+            Out += Page.Units[k].Bytes;
+        return Out;
+    };
+    auto encoded = [&](const std::string& Ascii) {
+        std::string Out, B;
+        for (char C : Ascii) {
+            EncodeUnit(*Page.Kind, uint8_t(C), B);
+            Out += B;
+        }
+        return Out;
+    };
+    const size_t Lines = Starts.size() - 1;
+    size_t Open = 0;
+    while (Open < Lines && text(Open).find("<!-- TEMPLATESTART") == std::string::npos)
+        ++Open;
+    size_t ListEnd = Open + 1;
+    while (ListEnd < Lines && text(ListEnd).rfind("-->", 0) != 0)
+        ++ListEnd;
+    size_t Close = ListEnd + 1;
+    while (Close < Lines && text(Close).find("<!-- TEMPLATEEND -->") == std::string::npos)
+        ++Close;
+    if (Close >= Lines) {
+        Fail("making the template's expectation", "the page's template block was not found");
+        return E;
+    }
+    TPattern P{{Page.Bom}, {bytes(0, Starts[ListEnd + 1])}};
+    const TPiece AnyEnd{encoded("\r\n"), encoded("\r"), encoded("\n")};
+    for (const std::string& Line : TemplateFileLines()) {
+        P.push_back({encoded(Line)});
+        P.push_back(AnyEnd);
+    }
+    P.push_back({bytes(Starts[Close], Page.Units.size())});
+    E.Patterns.push_back(P);
+    return E;
+}
+
+// Tags > Comment: "<!-- " and " -->" around the selected lines, or both at the caret where nothing
+// is selected; every other byte stays.
+TExpectation ByteKeepingTest::CommentLines(size_t First, size_t Last, bool Selected) {
+    TExpectation E;
+    if (Page.Kind->ReadOnly) {
+        E.RefusalAllowed = true;
+        E.RefusalWord = Page.Kind->Charset;
+        E.OtherRefusalWord = "read only";
+        return E;
+    }
+    auto units = [&](const char* Text) {
+        TUnits Out;
+        for (; *Text; ++Text) {
+            TUnit U{std::string(), uint32_t(uint8_t(*Text))};
+            EncodeUnit(*Page.Kind, U.Code, U.Bytes);
+            Out.push_back(U);
+        }
+        return Out;
+    };
+    const TUnits Open = units("<!-- "), Close = units(" -->");
+    TUnits Out = Page.Units;
+    const size_t Begin = Starts[First];
+    const size_t End = Selected ? LineContentEnd(Page.Units, Starts[Last], Starts[Last + 1]) : Begin;
+    Out.insert(Out.begin() + std::ptrdiff_t(End), Close.begin(), Close.end());
+    Out.insert(Out.begin() + std::ptrdiff_t(Begin), Open.begin(), Open.end());
+    E.Exactly(Page.BytesOf(Out));
+    return E;
+}
+
 void ByteKeepingTest::RunDraw() {
     const std::vector<TPageKind>& Kinds = PageKinds();
     const TPageKind& Kind = Kinds[Pick(Kinds.size())];
@@ -560,6 +718,7 @@ void ByteKeepingTest::RunDraw() {
         return;
     }
     const std::string Original = Page.Bytes();
+    OnDisk = false;
     printf("draw %d: %s, %s\n", Draw, Kind.Name, CommandNames[int(Command)]);
     fflush(stdout);
     File = (fs::path(OutputDir()) / ("draw-" + std::to_string(Draw) + ".html")).string();
@@ -567,6 +726,11 @@ void ByteKeepingTest::RunDraw() {
             ("seed-" + std::to_string(Seed) + "-draw-" + std::to_string(Draw) + ".html"))
                .string();
     std::ofstream(File, std::ios::binary) << Original;
+    if (Page.HasTemplate) {
+        std::ofstream Template(fs::path(File).parent_path() / TemplateFileName, std::ios::binary);
+        for (const std::string& Line : TemplateFileLines())
+            Template << Line << "\r\n";
+    }
     MarkBoxes();
     if (Form->AddNewFileTab(nullptr, File.c_str(), 8) != 0 || !Source()) {
         Fail("opening", "the page did not open");
@@ -638,7 +802,7 @@ void ByteKeepingTest::RunDraw() {
         break;
     case TCommand::Template:
         SourceCommand = false;
-        E.Exactly(Original);
+        E = FillTemplate();
         ClickItem("ToolsTemplate");
         break;
     case TCommand::ReplaceAllCase:
@@ -654,10 +818,37 @@ void ByteKeepingTest::RunDraw() {
     case TCommand::Paste:
         E = PasteAtLine(Pick(LineCount));
         break;
+    case TCommand::Convert:
+        SourceCommand = false;
+        E = ConvertFile();
+        break;
+    case TCommand::Comment: {
+        const bool Selected = Pick(4) != 0;
+        E = CommentLines(First, Last, Selected);
+        // The caret at the selection's end, as a selection made by the keys or the mouse leaves it
+        // (the keys themselves would stop at the end of a wrapped row).
+        Source()->ClearSelection();
+        if (Selected) {
+            Source()->JumpTo(0, int32_t(Last));
+            Source()->JumpToLineEnd();
+            Source()->SetSelection(stStreamSel, 0, int32_t(First), Source()->Caret().Char, int32_t(Last));
+        } else {
+            Source()->JumpTo(0, int32_t(First));
+        }
+        Keys({{'M', kmAlt}});
+        break;
+    }
     }
     const std::string After = Check("the command", E);
+    OnDisk = false;
     if (After == Original)
         return;
+    if (Command == TCommand::Convert) {
+        // The page in the editor is the file as Convert left it: a save keeps those bytes.
+        if (const std::string Again = Saved(); Again != After)
+            Fail("a save of the page after Convert", DescribeDifference(After, Again));
+        return;
+    }
     TExpectation Back;
     Back.Exactly(Original);
     TExpectation Again;
@@ -691,8 +882,12 @@ TEST_F(ByteKeepingTest, EveryCommandKeepsTheBytesItDoesNotMeanToChange) {
         // The page of a draw that failed is kept for a person to open; the others go.
         if (Failures > Before && Page.Kind)
             std::ofstream(Kept, std::ios::binary) << Page.Bytes();
+        // The page goes, with what a tool left beside it (Convert's backup).
         std::error_code Ignored;
-        fs::remove(File, Ignored);
+        const std::string Name = fs::path(File).filename().string();
+        for (const auto& Entry : fs::directory_iterator(fs::path(File).parent_path(), Ignored))
+            if (Entry.path().filename().string().rfind(Name, 0) == 0)
+                fs::remove(Entry.path(), Ignored);
     }
     printf("%d draws, %d failures, seed %llu\n", Draws, Failures, static_cast<unsigned long long>(Seed));
     EXPECT_EQ(Failures, 0) << "seed " << Seed;

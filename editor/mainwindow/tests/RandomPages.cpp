@@ -357,11 +357,27 @@ const char* const Fixtures[] = {
     "<Em>Mixed</eM> Case <bR/>",
 };
 
+// Tags that run over line ends, each a run of lines: every page has one.
+const std::vector<std::vector<const char*>> SpanningTags = {
+    {"<A HREF=\"guide.html\"", "   CLASS=Wide", "   TITLE='Over Lines'>Spanning</A>"},
+    {"<IMG SRC=\"logo.png\"", "ALT=\"Logo\">"},
+    {"<P>Ends Here</P", ">"},
+    {"<TABLE", "  BORDER=1 <?php echo $Width; ?>", "  <!-- Wide --> >Cells</TABLE>"},
+    {"<Div", "id=Main", "", "Class=\"Box\"/>"},
+};
+
 std::string LineEndOf(int Choice) {
     return Choice == 0 ? "\r\n" : Choice == 1 ? "\n" : "\r";
 }
 
 } // namespace
+
+const char* const TemplateFileName = "part.tpl";
+
+const std::vector<std::string>& TemplateFileLines() {
+    static const std::vector<std::string> Lines = {"<P>Part One</P>", "<UL><LI>Part Two</UL>"};
+    return Lines;
+}
 
 bool IsLineEnd(uint32_t Code) {
     return Code == '\r' || Code == '\n';
@@ -450,6 +466,10 @@ bool MakePage(const TPageKind& Kind, std::mt19937& Random, TPage& Page, std::str
     for (size_t k = 0; k < FixtureCount; ++k)
         Middle.insert(Middle.begin() + std::ptrdiff_t(pick(Middle.size() + 1)),
                       ascii(Fixtures[pick(std::size(Fixtures))]));
+    const std::vector<const char*>& Span = SpanningTags[pick(SpanningTags.size())];
+    const size_t SpanAt = pick(Middle.size() + 1);
+    for (size_t k = 0; k < Span.size(); ++k)
+        Middle.insert(Middle.begin() + std::ptrdiff_t(SpanAt + k), ascii(Span[k]));
     if (pick(3) == 0) {
         std::u32string Nul = ascii("<p>antes");
         Nul += char32_t(0);
@@ -463,6 +483,18 @@ bool MakePage(const TPageKind& Kind, std::mt19937& Random, TPage& Page, std::str
             if (Kind.Charset && std::string(U.Charset) == Kind.Charset)
                 Middle.insert(Middle.begin() + std::ptrdiff_t(pick(Middle.size() + 1)),
                               ascii(("<p>" + U.Characters + "</p>").c_str()));
+    }
+    // A template, whose lines the template tool replaces with as many or more or fewer: the ends of
+    // the lines around them stay.
+    if (pick(3) == 0) {
+        std::vector<std::u32string> Block = {ascii("<!-- TEMPLATESTART"),
+                                             ascii((std::string("TEMPLATE=") + TemplateFileName).c_str()),
+                                             ascii("-->")};
+        for (size_t k = pick(4); k > 0; --k)
+            Block.push_back(ascii(("<p>Old part " + std::to_string(k) + "</p>").c_str()));
+        Block.push_back(ascii("<!-- TEMPLATEEND -->"));
+        Middle.insert(Middle.begin() + std::ptrdiff_t(pick(Middle.size() + 1)), Block.begin(), Block.end());
+        Page.HasTemplate = true;
     }
     Lines.insert(Lines.end(), Middle.begin(), Middle.end());
     Lines.push_back(ascii("</body></html>"));

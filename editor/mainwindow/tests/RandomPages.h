@@ -2,9 +2,9 @@
 // Pages for the random byte-keeping test: every character set the editor holds, made from the
 // documentation pages of a Debian package through the platform's own conversion, with the bytes
 // that commands have been known to break (NULs, mixed line ends, server blocks and comments inside
-// tags, raw text, CDATA, a stray quote). Beside them, what each command may do to a page, worked
-// out apart from the product: case through the platform's conversion of the page's own set, tags
-// read by a scanner of this file's own.
+// tags, tags that run over line ends, raw text, CDATA, a stray quote). Beside them, what each
+// command may do to a page, worked out apart from the product: case through the platform's
+// conversion of the page's own set, tags read by a scanner of this file's own.
 #include <windows.h>
 
 #include <cstdint>
@@ -42,10 +42,16 @@ struct TPage {
     std::string Bom;
     TUnits Units;
     bool HasNul = false;
+    // A template the template tool fills from TemplateFileName, beside the page.
+    bool HasTemplate = false;
     std::string Material; // the manual page the text came from
     std::string Bytes() const;
     std::string BytesOf(const TUnits& Units) const;
 };
+
+// The template file a page may name, and its lines (ASCII, written with CR LF).
+extern const char* const TemplateFileName;
+const std::vector<std::string>& TemplateFileLines();
 
 // The bytes of a character in the page's form; false where the page's set lacks it (a round trip
 // through the platform's conversion does not give it back).

@@ -7,8 +7,7 @@
 #include <memory>
 #include <regex>
 
-#include "ProgramWithEngine.h"
-#include "UiTestSupport.h"
+#include "ProgramWithEngineTest.h"
 #include "controls/memo/Memo.h"
 #include "controls/textmodel/MemoSource.h"
 #include "editor/core/AppState.h"
@@ -88,13 +87,12 @@ void CALLBACK MenuTick(HWND, UINT, UINT_PTR, DWORD) {
     Visit->Done = true;
 }
 
-class ResultsPopupLinks : public UiTest {
+class ResultsPopupLinks : public TProgramWithEngineTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        Program = std::make_unique<TProgramWithEngine>();
-        ASSERT_TRUE(Program->EngineBound());
-        Form = Program->Form;
+        TProgramWithEngineTest::SetUp();
+        if (HasFatalFailure())
+            return;
         Engine.ZELHTMLConfiguration(nullptr, p->vol->optionsHandle, 1);
         SavedShell = SetShellExecuteFunc([this](const std::string& Verb, const std::string& File,
                                                 const std::string&, const std::string&, int) {
@@ -104,8 +102,7 @@ protected:
     }
     void TearDown() override {
         SetShellExecuteFunc(SavedShell);
-        Program.reset();
-        UiTest::TearDown();
+        TProgramWithEngineTest::TearDown();
     }
 
     // The page opened and validated, and the Links sheet in front.
@@ -168,8 +165,6 @@ protected:
         return Doc && Doc->fileName.getString() ? Doc->fileName.getString() : "";
     }
 
-    std::unique_ptr<TProgramWithEngine> Program;
-    TZELQEForm* Form = nullptr;
     TShellExecuteFunc SavedShell;
     std::vector<std::string> Started;
 };
