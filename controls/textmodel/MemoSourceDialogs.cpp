@@ -1,6 +1,7 @@
 #include <utility>
 
 #include "controls/textmodel/MemoSource.h"
+#include "controls/textmodel/SourceHooks.h"
 #include "framework/core/SysUtils.h"
 
 namespace {
