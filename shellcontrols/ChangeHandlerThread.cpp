@@ -137,11 +137,15 @@ bool TChangeHandlerThread::Add(const std::string& Path, DWORD Filter, int& Slot,
     if (!RunCommand(TCommand::Add))
         return false;
     Slot = FResultSlot;
-    return FResultSlot != -1;
+    if (FResultSlot == -1)
+        return false;
+    FWatches.push_back({Path, Filter, WatchSubtree});
+    return true;
 }
 
 void TChangeHandlerThread::RemoveAll() {
     RunCommand(TCommand::RemoveAll);
+    FWatches.clear();
 }
 
 int TChangeHandlerThread::WatchCount() {

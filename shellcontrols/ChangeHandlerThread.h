@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/core/Object.h"
 
@@ -32,6 +33,13 @@ public:
     void RemoveAll();
     // The number of watched handles (asks the worker).
     int WatchCount();
+    // What the watched handles were asked for, in the order they were added.
+    struct TWatch {
+        std::string Path;
+        DWORD Filter;
+        bool Subtree;
+    };
+    const std::vector<TWatch>& Watches() const { return FWatches; }
     bool Running() const { return FThread != nullptr; }
 
 private:
@@ -49,4 +57,5 @@ private:
     int32_t FResultSlot = -1;
     volatile TCommand FCommand = TCommand::None;
     HANDLE FThread = nullptr;
+    std::vector<TWatch> FWatches;
 };

@@ -672,20 +672,10 @@ void TNVCustomShellTree::InstallChangeHandlersForAllLocalDrives() {
         std::string Root = std::string(1, static_cast<char>('A' + I)) + ":\\";
         UINT Type = GetDriveTypeA(Root.c_str());
         if (Type == DRIVE_FIXED || Type == DRIVE_REMOTE || Type == DRIVE_RAMDISK) {
-            const bool Shallow = FShallowWatchDrives.find(Root[0]) != std::string::npos;
             int Slot = -1;
-            FThread->Add(Root, Filter, Slot, !Shallow);
+            FThread->Add(Root, Filter, Slot, true);
         }
     }
-}
-
-void TNVCustomShellTree::SetShallowWatchDrives(const std::string& Letters) {
-    std::string Upper = AnsiUpperCase(Letters);
-    if (Upper == FShallowWatchDrives)
-        return;
-    FShallowWatchDrives = Upper;
-    if (FThread && (FOptions & nvstoDynamicRefresh))
-        InstallChangeHandlersForAllLocalDrives();
 }
 
 // ---- Messages ----

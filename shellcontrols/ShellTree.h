@@ -69,11 +69,8 @@ public:
     void SetDragMode(TDragMode Value) override;
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool Value) { FReadOnly = Value; }
-    // Drive letters ("Z", "YZ") whose folders are not watched for changes below their root: a
-    // change there shows only after a refresh (F5) or when the drive's root itself changes. Under
-    // Wine, Z: is the whole Unix file system, too large to watch.
-    const std::string& ShallowWatchDrives() const { return FShallowWatchDrives; }
-    void SetShallowWatchDrives(const std::string& Letters);
+    // The thread that watches the drives for the tree (nil until the first watch is set up).
+    TChangeHandlerThread* ChangeThread() const { return FThread.get(); }
     TNVCustomShellList* ShellList() const { return FShellList; }
     TNVCustomShellCombo* ShellCombo() const { return FShellCombo; }
     void SetShellList(TNVCustomShellList* Value);
@@ -238,7 +235,6 @@ private:
     HTREEITEM FDropNode = nullptr;
     DWORD FDropKeyState = 0;
     TNVDragAutoScroll FAutoScroll;
-    std::string FShallowWatchDrives;
 };
 
 class TNVShellTree : public TNVCustomShellTree {

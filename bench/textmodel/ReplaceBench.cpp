@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "controls/textmodel/FindReplace.h"
+#include "controls/textmodel/SourceCommands.h"
 #include "controls/textmodel/MemoSource.h"
 #include "bench/BenchClock.h"
 
@@ -39,6 +40,7 @@ std::vector<std::string> MakeDocument(int lines, int marks) {
 
 int main() {
     const int kLines = 100000; // 50 bytes a line: 5 MB
+    RegisterSourceCommands();
     SetReplacePromptFunc([](const std::string&) { return raAll; });
     std::printf("%-12s %12s %14s %16s %14s\n", "replacements", "replace-all", "per replacement",
                 "baseline (string)", "ratio");

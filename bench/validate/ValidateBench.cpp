@@ -142,9 +142,15 @@ const char* lineText(const char* line) {
     return line;
 }
 
+// Every result read inside the page's time (ZEL_BENCH_READ=1 for every run, else only where asked).
+bool readingEveryResult() {
+    static const bool readAll = std::getenv("ZEL_BENCH_READ") != nullptr;
+    return readAll;
+}
+
 template <class Line>
 RunResult validate(Engine& e, int32_t options, const std::vector<Line>& lines, const char* name,
-                   bool fromFile = false, int32_t jobFlags = 0) {
+                   bool fromFile = false, int32_t jobFlags = 0, bool readResults = readingEveryResult()) {
     RunResult r;
     // ZEL_BENCH_MARKS=1: a debug string before the job's first call and after its last, for
     // bench/trace-server-calls --between.
@@ -174,8 +180,7 @@ RunResult validate(Engine& e, int32_t options, const std::vector<Line>& lines, c
     if (results >= 0) {
         r.errors = e.getIntegerEZ(results, ZELID_RESULT_ERRORS);
         r.warnings = e.getIntegerEZ(results, ZELID_RESULT_WARNINGS);
-        static const bool readAll = std::getenv("ZEL_BENCH_READ") != nullptr;
-        if (readAll && !zel::bench::readEveryResult(e, results))
+        if (readResults && !zel::bench::readEveryResult(e, results))
             r.errors = -1;
     }
     // The page's time runs to its counts read and its results and job freed, as Tidy's runs to its
@@ -476,29 +481,47 @@ int main(int argc, char** argv) {
                         warnings, clean);
         }
     };
-    std::vector<Totals> perGroup(groups.size());
-    Totals all;
+    // The pages twice: with their counts read, then with every result read as the editor reads
+    // them at F6, for the headline beside the first; once where every run reads them, and once,
+    // as asked, for a profiler (ZEL_BENCH_PAGES).
     double pageHolds = 0; // one hold timed after each page, as the page's own holds find the server
+    Totals all;
     PageLines pageLines;
-    for (size_t i = 0; i < texts.size() * static_cast<size_t>(rounds); ++i) {
-        const size_t page = i % texts.size();
-        const auto read = std::chrono::steady_clock::now();
-        if (!fromFiles && !readLines(paths[page], pageLines)) {
-            std::fprintf(stderr, "cannot read %s\n", paths[page].c_str());
-            return 1;
+    const std::vector<bool> passes = readingEveryResult() ? std::vector<bool>{true}
+                                     : pagesOnly          ? std::vector<bool>{false}
+                                                          : std::vector<bool>{false, true};
+    for (const bool read : passes) {
+        // The first pass is the one the other figures of the pages come from.
+        const bool first = read == passes.front();
+        std::vector<Totals> perGroup(groups.size());
+        Totals pass;
+        for (size_t i = 0; i < texts.size() * static_cast<size_t>(rounds); ++i) {
+            const size_t page = i % texts.size();
+            const auto start = std::chrono::steady_clock::now();
+            if (!fromFiles && !readLines(paths[page], pageLines)) {
+                std::fprintf(stderr, "cannot read %s\n", paths[page].c_str());
+                return 1;
+            }
+            const double reading =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            // In file mode the lines stay empty: the engine reads the page itself.
+            RunResult r = validate(e, options, pageLines.lines, paths[page].c_str(), fromFiles, 0, read);
+            r.seconds += reading;
+            if (first)
+                pageHolds += semaphoreHold(1);
+            perGroup[groupOf[page]].add(r, texts[page].size());
+            pass.add(r, texts[page].size());
         }
-        const double reading = std::chrono::duration<double>(std::chrono::steady_clock::now() - read).count();
-        // In file mode the lines stay empty: the engine reads the page itself.
-        RunResult r = validate(e, options, pageLines.lines, paths[page].c_str(), fromFiles);
-        r.seconds += reading;
-        pageHolds += semaphoreHold(1);
-        perGroup[groupOf[page]].add(r, texts[page].size());
-        all.add(r, texts[page].size());
+        // Lines read by bench/validate/compare.sh: "group <name> pages" and "pages", each with
+        // ", results read" after "pages" for the second pass.
+        const std::string what = first ? "pages" : "pages, results read";
+        for (size_t g = 0; g < groups.size(); ++g)
+            if (perGroup[g].pages > 0)
+                perGroup[g].print(("group " + groups[g] + " " + what).c_str());
+        pass.print(what.c_str());
+        if (first)
+            all = pass;
     }
-    for (size_t g = 0; g < groups.size(); ++g)
-        if (perGroup[g].pages > 0)
-            perGroup[g].print(("group " + groups[g] + " pages").c_str());
-    all.print("pages");
     if (const double hold = semaphoreHold(); hold > 0 && all.pages > 0) {
         // Estimated, not taken off the pages: a hold of the benchmark's own semaphore timed alone
         // after each page (the server as the page's next request finds it), three a job.

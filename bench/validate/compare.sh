@@ -107,6 +107,9 @@ zel_validate_compare() {
       bytes=$(xargs -a "$work/pages-$name.txt" -d '\n' cat | wc -c)
       t=$(sed -n "s/^group $name pages [0-9]* ([0-9.]* MB): \([0-9.]*\) s,.*/\1/p" "$work/engine-$round.txt")
       echo "$name zel $bytes $t" >>"$work/measured.txt"
+      # The same pages with every result read, as the editor reads them at F6.
+      t=$(sed -n "s/^group $name pages, results read [0-9]* ([0-9.]* MB): \([0-9.]*\) s,.*/\1/p" "$work/engine-$round.txt")
+      [ -n "$t" ] && echo "$name zelread $bytes $t" >>"$work/measured.txt"
       echo "$name tidy $bytes $(zel_validate_tidy_time "$work/pages-$name.txt")" >>"$work/measured.txt"
     done <<<"$ZEL_VALIDATE_PACKAGES"
     for kb in $ZEL_VALIDATE_ONELINE_KB; do
@@ -135,18 +138,28 @@ zel_validate_compare() {
       if (!($1 in seen)) { seen[$1] = 1; order[++n] = $1 } }
     function rate(k) { return best[k] > 0 ? size[k] / 1048576 / best[k] : 0 }
     END {
-      printf "%-22s %10s %12s %12s %8s\n", "input", "MB", "ZEL MB/s", "Tidy MB/s", "ratio"
+      printf "%-24s %10s %12s %12s %8s\n", "input", "MB", "ZEL MB/s", "Tidy MB/s", "ratio"
       for (i = 1; i <= n; ++i) {
         z = order[i] SUBSEP "zel"; y = order[i] SUBSEP "tidy"
-        if (order[i] !~ /^(oneline|file)-/) { zb += size[z]; zt += best[z]; yb += size[y]; yt += best[y] }
+        r = order[i] SUBSEP "zelread"
+        if (order[i] !~ /^(oneline|file)-/) {
+          zb += size[z]; zt += best[z]; yb += size[y]; yt += best[y]
+          if (r in best) { rb += size[r]; rt += best[r] }
+        }
         if (order[i] ~ /^(oneline|file)-/ && !shown) {
-          printf "%-22s %10.2f %12.2f %12.2f %8.2f\n", "all pages", zb / 1048576, zb / 1048576 / zt, yb / 1048576 / yt, (zb / zt) / (yb / yt)
+          allpages()
           shown = 1
         }
-        printf "%-22s %10.2f %12.2f %12.2f %8.2f\n", order[i], size[z] / 1048576, rate(z), rate(y), (rate(y) > 0 ? rate(z) / rate(y) : 0)
+        printf "%-24s %10.2f %12.2f %12.2f %8.2f\n", order[i], size[z] / 1048576, rate(z), rate(y), (rate(y) > 0 ? rate(z) / rate(y) : 0)
       }
       if (!shown)
-        printf "%-22s %10.2f %12.2f %12.2f %8.2f\n", "all pages", zb / 1048576, zb / 1048576 / zt, yb / 1048576 / yt, (zb / zt) / (yb / yt)
+        allpages()
+    }
+    # The headline: all pages with their counts read, and beside it with every result read.
+    function allpages() {
+      printf "%-24s %10.2f %12.2f %12.2f %8.2f\n", "all pages", zb / 1048576, zb / 1048576 / zt, yb / 1048576 / yt, (zb / zt) / (yb / yt)
+      if (rt > 0)
+        printf "%-24s %10.2f %12.2f %12.2f %8.2f\n", "all pages, results read", rb / 1048576, rb / 1048576 / rt, yb / 1048576 / yt, (rb / rt) / (yb / yt)
     }' "$work/measured.txt"
   # Each side's start, which its times above hold once a process: the engine's in its run, Tidy's
   # in every package's (one process reads all of a package's pages). The engine's pages are timed

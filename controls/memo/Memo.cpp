@@ -15,6 +15,7 @@
 #include "controls/textmodel/CodeTemplates.h"
 #include "controls/textmodel/MemoOptionNames.h"
 #include "controls/textmodel/SchemeParser.h"
+#include "controls/textmodel/SourceCommands.h"
 #include "controls/textmodel/dialogs/SourceDialogs.h"
 #include "framework/core/Properties.h"
 #include "framework/ui/Clipbrd.h"
@@ -397,6 +398,8 @@ const TSyntaxBlock* GetSyntaxBlockAtCursor(TCustomHSMemo& Memo) {
 // --- construction ---------------------------------------------------------------------------
 
 TCustomHSMemo::TCustomHSMemo(TComponent* AOwner) : THSCustomControl(AOwner) {
+    // A memo's keys run its sources' editing commands (Enter, the clipboard, find next).
+    RegisterSourceCommands();
     FDefaultSource = CreateDefaultMemoSource();
     SetColor(clWindow);
     SetParentColor(false);

@@ -178,7 +178,7 @@ void TCustomMemoSource::JumpWordLeft() {
 
 // ---------------------------------------------------------------- Enter, Tab, Shift+Tab
 
-void TCustomMemoSource::PressEnter() {
+void TCustomMemoSource::DoPressEnter() {
     if (GetReadOnly())
         return;
     TUndoStepScope scope(*this, 40);

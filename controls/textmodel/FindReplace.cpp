@@ -276,7 +276,7 @@ bool SearchinStrings(const TStrings* strings, TSearchOptions& o, TStrPos& point,
     return SearchinStrings(strings, o, o.TextToFind, point, len, delimiters);
 }
 
-bool TCustomMemoSource::Find() {
+bool TCustomMemoSource::DoFind() {
     TSearchOptions* o = ::GetSearchOptions();
     o->FirstSearch = true;
     o->InReplace = false;
@@ -285,7 +285,7 @@ bool TCustomMemoSource::Find() {
     return InternalFind(len);
 }
 
-bool TCustomMemoSource::Replace() {
+bool TCustomMemoSource::DoReplace() {
     TSearchOptions* o = ::GetSearchOptions();
     o->FirstSearch = true;
     o->InReplace = true;
@@ -293,7 +293,7 @@ bool TCustomMemoSource::Replace() {
     return InternalReplace();
 }
 
-bool TCustomMemoSource::FindNext() {
+bool TCustomMemoSource::DoFindNext() {
     TSearchOptions* o = ::GetSearchOptions();
     o->ShowNotFound = true;
     if (Selection().Count() == 0)

@@ -255,7 +255,7 @@ std::wstring TCustomMemoSource::UntoldBlockCharacters(const std::string& held) c
     return text;
 }
 
-void TCustomMemoSource::CopyBlock() {
+void TCustomMemoSource::DoCopyBlock() {
     if (!CanCopy())
         return;
     // Each line of a column block would begin in a state of the page's escapes of its own.
@@ -288,7 +288,7 @@ void TCustomMemoSource::CopyBlock() {
     ClipSelType = FSelectionType == stBlockSel ? 1 : 0;
 }
 
-void TCustomMemoSource::CutBlock() {
+void TCustomMemoSource::DoCutBlock() {
     if (!CanCopy())
         return;
     TCommandScope scope(*this, 20);
@@ -296,7 +296,7 @@ void TCustomMemoSource::CutBlock() {
     DeleteBlock();
 }
 
-void TCustomMemoSource::PasteBlock() {
+void TCustomMemoSource::DoPasteBlock() {
     if (GetReadOnly())
         return;
     if (!CanPaste()) {

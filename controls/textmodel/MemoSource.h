@@ -692,13 +692,16 @@ public:
     // Set while a command wants the selection kept over caret moves.
     int32_t& SelectionKeeping() { return KeepSelection; }
 
-    // --- find and replace (FindReplace.cpp, in zel_textmodel_cmds; not virtual, so that the core
-    // library links without it); the search options are shared by all sources
+    // --- find and replace; the search options are shared by all sources. The virtual members call
+    // the command library through its hooks (SourceHooks.h); the Do... bodies are its own.
     // The rectangle of the last match, as views mark it; cleared when an outer bracket opens.
     TMemoRect& FoundRect() { return FFoundRect; }
-    bool Find();
-    bool Replace();
-    bool FindNext();
+    virtual bool Find();
+    virtual bool Replace();
+    virtual bool FindNext();
+    bool DoFind();
+    bool DoReplace();
+    bool DoFindNext();
     void KeyFindNext() { FindNext(); }
     void KeyReplace() { Replace(); }
     static void ToggleCaseSensitiveSearch();
@@ -786,14 +789,18 @@ public:
     void DeleteBlock();
     // Deletes the whole text as one undoable step and puts the caret at 0,0.
     void Clear();
-    void CopyBlock();
+    // Copy, cut, paste and Enter are virtual, reached through the hooks as find is.
+    virtual void CopyBlock();
+    void DoCopyBlock();
     // The characters of the block, held as `held`, of a page whose characters are not told by
     // their bytes.
     std::wstring UntoldBlockCharacters(const std::string& held) const;
     // True while this source puts its own block on the clipboard (a collecting source skips it).
     bool CopyingToClipboard() const { return FCopyingToClipboard; }
-    void CutBlock();
-    void PasteBlock();
+    virtual void CutBlock();
+    virtual void PasteBlock();
+    void DoCutBlock();
+    void DoPasteBlock();
     // What every paste leaves marked: the pasted block where blocks are kept, else nothing.
     void SettlePastedBlock() {
         if (!HasOption(soPersistentBlocks))
@@ -843,7 +850,8 @@ public:
     void DeleteToLineEnd();
     void JumpWordRight();
     void JumpWordLeft();
-    void PressEnter();
+    virtual void PressEnter();
+    void DoPressEnter();
     void PressTab();
     void PressShiftTab();
     int32_t GetSmartTabPos(int32_t stopIndex, int32_t x, int32_t line);
@@ -984,16 +992,6 @@ public:
 
 // Chooses modal dialogs; also the default "handled" answer of HandleSearchException is its negation.
 extern bool ModalSearchAndReplace;
-
-// The dialog operations of every source, handed to this core by the dialogs library.
-struct TSourceDialogHooks {
-    std::function<TCustomForm*(TCustomMemoSource&source)> CreateSearchDialog, CreateReplaceDialog,
-        CreateNotModalSearchDialog;
-    std::function<void(TCustomMemoSource&source)> ShowSearchDialog, ShowReplaceDialog, ShowGoToLineDialog,
-        SmartSearchOptions;
-    std::function<bool(TCustomMemoSource& source, int32_t page)> CheckNotModalSearchRepl;
-};
-void RegisterSourceDialogHooks(const TSourceDialogHooks& hooks);
 
 // The clipboard's text as lines (cleared first; nothing when it holds no text); a text that ends
 // with a line break gets an empty last line.

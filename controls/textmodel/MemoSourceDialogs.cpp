@@ -1,6 +1,7 @@
 #include <utility>
 
 #include "controls/textmodel/MemoSource.h"
+#include "controls/textmodel/SourceHooks.h"
 #include "framework/core/SysUtils.h"
 
 namespace {
@@ -9,12 +10,20 @@ TSourceDialogHooks& DialogHooks() {
     return hooks;
 }
 
-// The hook, or an error that names the missing library: a source has no dialogs of its own.
-template <class F> const F& Need(const F& hook) {
+TSourceCommandHooks& CommandHooks() {
+    static TSourceCommandHooks hooks;
+    return hooks;
+}
+
+// The hook, or an error that names the missing library: the core has no dialogs and no editing
+// commands of its own, and a member that cannot run must not look as if it had.
+template <class F>
+const F& Need(const F& hook, const char* missing = "The find, replace and go-to dialogs are not registered") {
     if (!hook)
-        throw EComponentError("The find, replace and go-to dialogs are not registered");
+        throw EComponentError(missing);
     return hook;
 }
+const char* const kNoCommands = "The editing commands are not registered";
 } // namespace
 
 bool ModalSearchAndReplace = true;
@@ -65,4 +74,36 @@ bool TCustomMemoSource::CheckNotModalSearchRepl(int32_t page) {
 
 void TCustomMemoSource::SmartSearchOptions() {
     Need(DialogHooks().SmartSearchOptions)(*this);
+}
+
+void RegisterSourceCommandHooks(const TSourceCommandHooks& hooks) {
+    CommandHooks() = hooks;
+}
+
+void TCustomMemoSource::PressEnter() {
+    Need(CommandHooks().PressEnter, kNoCommands)(*this);
+}
+
+void TCustomMemoSource::CopyBlock() {
+    Need(CommandHooks().CopyBlock, kNoCommands)(*this);
+}
+
+void TCustomMemoSource::CutBlock() {
+    Need(CommandHooks().CutBlock, kNoCommands)(*this);
+}
+
+void TCustomMemoSource::PasteBlock() {
+    Need(CommandHooks().PasteBlock, kNoCommands)(*this);
+}
+
+bool TCustomMemoSource::Find() {
+    return Need(CommandHooks().Find, kNoCommands)(*this);
+}
+
+bool TCustomMemoSource::Replace() {
+    return Need(CommandHooks().Replace, kNoCommands)(*this);
+}
+
+bool TCustomMemoSource::FindNext() {
+    return Need(CommandHooks().FindNext, kNoCommands)(*this);
 }

@@ -47,9 +47,6 @@ void TZELQEForm::BuildShellPane() {
     HorzSplit2->OnChange = PublishedMethod("HorzSplit2Change");
     ShellTree = new TNVShellTree(this);
     ShellTree->SetName("ShellTree");
-    // Z:\ is the whole host file system under Wine, too large to watch below its root; the other
-    // drives follow the disk.
-    ShellTree->SetShallowWatchDrives("Z");
     ShellTree->SetParent(HorzSplit2->GetPane(0));
     ShellTree->SetAlign(TAlign::alClient);
     ShellListTopPanel = new TPanel(this);

@@ -1,6 +1,7 @@
 #include "engine/checks/StructureListing.h"
 
 #include <algorithm>
+#include <new>
 
 #include "engine/run/OutputWriter.h"
 
@@ -16,16 +17,19 @@ constexpr int32_t kMaxListedDepth = 32;
 // walked over before its own begin.
 constexpr int32_t kMarkEvery = 256;
 
+const char* const kNotMade = "The document structure could not be listed: there is not enough memory.";
+
 } // namespace
 
 StructureListing::StructureListing(std::shared_ptr<const run::StructureStore> store, int32_t flags)
     : store_(std::move(store)), flags_(flags) {}
 
 void StructureListing::countLines() const {
-    counted_ = true;
     State s;
     Count count;
+    // A walk that cannot finish (no memory for its marks) leaves the listing uncounted.
     this->count(s, count);
+    counted_ = true;
     marks_ = std::move(count.marks);
     deepest_ = count.deepest;
     // The line before the first break is listed when it holds an item or is the only line.
@@ -184,11 +188,22 @@ namespace {
 
 // The listing with the lines after it: a note when elements were listed at the deepest level drawn,
 // and an empty line. Counted when first asked: the listing's count is a walk over the structure.
+// A listing that cannot be counted for want of memory is one line that says so, never a listing
+// that is silently missing from the output.
 class ListingWithEnd : public LineSource {
 public:
     explicit ListingWithEnd(std::shared_ptr<const StructureListing> listing) : listing_(std::move(listing)) {}
-    int32_t count() const override { return listing_->lineCount() + (deep() ? 1 : 0) + 1; }
+    int32_t count() const override {
+        if (!made())
+            return 2;
+        return listing_->lineCount() + (deep() ? 1 : 0) + 1;
+    }
     void line(int32_t k, std::string& out) const override {
+        if (!made()) {
+            if (k == 0)
+                out.append(kNotMade);
+            return;
+        }
         const int32_t n = listing_->lineCount();
         if (k < n)
             listing_->line(k, out);
@@ -197,12 +212,23 @@ public:
     }
 
 private:
+    bool made() const {
+        if (!failed_) {
+            try {
+                (void)listing_->lineCount();
+            } catch (const std::bad_alloc&) {
+                failed_ = true;
+            }
+        }
+        return !failed_;
+    }
     bool deep() const { return listing_->deepest() > kMaxListedDepth; }
     static std::string deepNote() {
         return "Elements nested deeper than " + std::to_string(kMaxListedDepth) +
                " levels are listed at level " + std::to_string(kMaxListedDepth) + ".";
     }
     std::shared_ptr<const StructureListing> listing_;
+    mutable bool failed_ = false;
 };
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "controls/foundation/HSResStrings.h"
 #include "controls/foundation/InputDialogs.h"
 #include "controls/textmodel/MemoOptions.h"
+#include "controls/textmodel/SourceCommands.h"
+#include "controls/textmodel/SourceHooks.h"
 #include "controls/textmodel/dialogs/SearchDialogs.h"
 #include "framework/core/SysUtils.h"
 
@@ -211,6 +213,8 @@ void RegisterSourceDialogs() {
     Hooks.SmartSearchOptions = SmartSearchOptions;
     Hooks.CheckNotModalSearchRepl = CheckNotModalSearchRepl;
     RegisterSourceDialogHooks(Hooks);
+    // The dialogs run the sources' find and replace.
+    RegisterSourceCommands();
 }
 
 void SetCurrentFindSource(TCustomMemoSource* Source) {

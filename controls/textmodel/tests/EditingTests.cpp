@@ -629,3 +629,32 @@ TEST(Bookmarks, ListQueries) {
     EXPECT_TRUE(list.FindBookMark(4, rec));
     EXPECT_EQ(rec.Char, 9);
 }
+
+// This program links only the core model: the editing commands' library is not registered, so
+// each of its virtual members refuses with an error and leaves the text and caret as they
+// were, where a silent return would look like an edit that happened.
+TEST(SourceCommandsUnregistered, EachCommandRaisesAndChangesNothing) {
+    const struct {
+        const char* Name;
+        std::function<void(TCustomMemoSource&)> Run;
+    } Cases[] = {
+        {"PressEnter", [](TCustomMemoSource& s) { s.PressEnter(); }},
+        {"CopyBlock", [](TCustomMemoSource& s) { s.CopyBlock(); }},
+        {"CutBlock", [](TCustomMemoSource& s) { s.CutBlock(); }},
+        {"PasteBlock", [](TCustomMemoSource& s) { s.PasteBlock(); }},
+        {"Find", [](TCustomMemoSource& s) { (void)s.Find(); }},
+        {"Replace", [](TCustomMemoSource& s) { (void)s.Replace(); }},
+        {"FindNext", [](TCustomMemoSource& s) { (void)s.FindNext(); }},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TMemoSource s;
+        SetLines(s, {"alpha beta", "gamma"});
+        s.JumpTo(3, 1);
+        EXPECT_THROW(C.Run(s), EComponentError);
+        EXPECT_EQ(s.Lines().Text(), "alpha beta\r\ngamma");
+        EXPECT_EQ(s.GetCurChar(), 3);
+        EXPECT_EQ(s.GetCurLine(), 1);
+        EXPECT_FALSE(s.Modified());
+    }
+}

@@ -887,34 +887,6 @@ TEST_F(MainWindowTest, CloseStoresTheViewStateAndTheNextStartTakesItBack) {
     EXPECT_EQ(Height, 399);
 }
 
-TEST_F(MainWindowTest, ResourceWindowFollowsTheDiskButWatchesZOnlyAtItsRoot) {
-    EXPECT_EQ(Form->ShellTree->ShellList(), Form->ShellList);
-    EXPECT_EQ(Form->ShellTree->Options(), NVShellTreeDefaultOptions);
-    EXPECT_NE(Form->ShellTree->Options() & nvstoDynamicRefresh, 0);
-    EXPECT_EQ(Form->ShellTree->ShallowWatchDrives(), "Z");
-    ASSERT_GT(Form->ShellListFileFilterCombo->Items().Count(), 0);
-    int Html = -1;
-    for (int I = 0; I < Form->ShellListFileFilterCombo->Items().Count(); ++I)
-        if (Form->ShellListFileFilterCombo->Items().Strings(I).find("*.htm") != std::string::npos && Html < 0)
-            Html = I;
-    ASSERT_GE(Html, 0);
-    Form->ShellListFileFilterCombo->SetItemIndex(Html);
-    Form->ShellListFileFilterCombo->OnChange(Form->ShellListFileFilterCombo);
-    EXPECT_NE(Form->ShellList->FileFilter().find("*.htm"), std::string::npos)
-        << Form->ShellList->FileFilter() << " from " << Form->ShellListFileFilterCombo->Items().Strings(Html)
-        << " at " << Form->ShellListFileFilterCombo->ItemIndex() << " of " << Html;
-    EXPECT_EQ(Form->ShellList->FileFilter().find('('), std::string::npos);
-    EXPECT_EQ(p->iface->shellFilterIndex, Html);
-    // The next entry chosen with the keyboard is the one kept.
-    ASSERT_LT(Html + 1, Form->ShellListFileFilterCombo->Items().Count());
-    HWND Combo = Form->ShellListFileFilterCombo->Handle();
-    SetFocus(Combo);
-    SendMessageA(Combo, WM_KEYDOWN, VK_DOWN, 0);
-    SendMessageA(Combo, WM_KEYUP, VK_DOWN, 0);
-    EXPECT_EQ(Form->ShellListFileFilterCombo->ItemIndex(), Html + 1);
-    EXPECT_EQ(p->iface->shellFilterIndex, Html + 1);
-}
-
 TEST_F(MainWindowTest, LinkDetailsAreDecodedAndADoubleClickFindsTheLink) {
     Form->ActiveEditorSource()->LoadFromString(
         "<p>\n<a href=\"a%20b.html\">x</a>\n<a href=\"a%20b.html\">y</a>\n");

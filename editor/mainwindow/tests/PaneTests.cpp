@@ -3,6 +3,7 @@
 // handlers of their views and the hints of the menus.
 #include <algorithm>
 #include <functional>
+#include <set>
 
 #include "controls/memo/Memo.h"
 #include "editor/core/EngineFunctionTable.h"
@@ -789,3 +790,43 @@ TEST_F(MainWindowTest, EveryMenuHintNamesAMenuItem) {
 }
 
 } // namespace
+
+// The folder tree follows every fixed drive with all its folders below, Z: too, whatever the
+// drive holds; the file filter chosen is kept.
+TEST_F(MainWindowTest, TheResourceWindowWatchesEveryDriveWithItsSubtreeAndKeepsItsFilter) {
+    EXPECT_EQ(Form->ShellTree->ShellList(), Form->ShellList);
+    EXPECT_EQ(Form->ShellTree->Options(), NVShellTreeDefaultOptions);
+    EXPECT_NE(Form->ShellTree->Options() & nvstoDynamicRefresh, 0);
+    // The drives are watched once the tree is first filled, after its window is made.
+    (void)Form->ShellTree->Handle();
+    ASSERT_TRUE(PumpUntil([&] { return Form->ShellTree->ChangeThread() != nullptr; }));
+    std::set<std::string> Watched;
+    for (const TChangeHandlerThread::TWatch& W : Form->ShellTree->ChangeThread()->Watches()) {
+        EXPECT_TRUE(W.Subtree) << W.Path;
+        Watched.insert(W.Path);
+    }
+    if (GetDriveTypeA("Z:\\") == DRIVE_FIXED) {
+        EXPECT_EQ(Watched.count("Z:\\"), 1u);
+    }
+    ASSERT_GT(Form->ShellListFileFilterCombo->Items().Count(), 0);
+    int Html = -1;
+    for (int I = 0; I < Form->ShellListFileFilterCombo->Items().Count(); ++I)
+        if (Form->ShellListFileFilterCombo->Items().Strings(I).find("*.htm") != std::string::npos && Html < 0)
+            Html = I;
+    ASSERT_GE(Html, 0);
+    Form->ShellListFileFilterCombo->SetItemIndex(Html);
+    Form->ShellListFileFilterCombo->OnChange(Form->ShellListFileFilterCombo);
+    EXPECT_NE(Form->ShellList->FileFilter().find("*.htm"), std::string::npos)
+        << Form->ShellList->FileFilter() << " from " << Form->ShellListFileFilterCombo->Items().Strings(Html)
+        << " at " << Form->ShellListFileFilterCombo->ItemIndex() << " of " << Html;
+    EXPECT_EQ(Form->ShellList->FileFilter().find('('), std::string::npos);
+    EXPECT_EQ(p->iface->shellFilterIndex, Html);
+    // The next entry chosen with the keyboard is the one kept.
+    ASSERT_LT(Html + 1, Form->ShellListFileFilterCombo->Items().Count());
+    HWND Combo = Form->ShellListFileFilterCombo->Handle();
+    SetFocus(Combo);
+    SendMessageA(Combo, WM_KEYDOWN, VK_DOWN, 0);
+    SendMessageA(Combo, WM_KEYUP, VK_DOWN, 0);
+    EXPECT_EQ(Form->ShellListFileFilterCombo->ItemIndex(), Html + 1);
+    EXPECT_EQ(p->iface->shellFilterIndex, Html + 1);
+}

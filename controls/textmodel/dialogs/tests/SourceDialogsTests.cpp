@@ -5,6 +5,7 @@
 #include "DialogTestUtil.h"
 #include "KeyInput.h"
 #include "controls/foundation/InputDialogs.h"
+#include "controls/textmodel/SourceHooks.h"
 #include "controls/textmodel/dialogs/SearchDialogs.h"
 #include "controls/textmodel/dialogs/SourceDialogs.h"
 
