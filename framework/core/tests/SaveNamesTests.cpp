@@ -469,10 +469,11 @@ TEST_F(SaveFoundFromTheFile, ACutSaveUnderALaterSetOfSideNamesIsFoundByTheNextOp
         }
 }
 
-// A folder copied (not moved) after a cut save, across the length where the side names take their
-// short form or leave it: the copy's page is a file of its own, and its record stands under the
-// other form of the name. The copy's open finds that record by the name it gives, settles the copy,
-// and leaves the folder it was copied from as it was; that folder's own open still finds its save.
+// A folder of real pages (apache2-doc's manual) copied (not moved) after a cut save of one of them,
+// across the length where the side names take their short form or leave it: the copy's page is a
+// file of its own, and its record stands under the other form of the name. The copy's open finds
+// that record by the name it gives, settles the copy, leaves the copy's other page and the folder it
+// was copied from as they were; that folder's own open still finds its save.
 TEST_F(SaveFoundFromTheFile, InACopyOfItsFolderAcrossTheLengthOfTheShortSideNames) {
     const struct {
         size_t Before, After; // the page's full path
@@ -485,6 +486,13 @@ TEST_F(SaveFoundFromTheFile, InACopyOfItsFolderAcrossTheLengthOfTheShortSideName
             Out.push_back(N + ": " + ReadShared(Folder + "\\" + N));
         return Out;
     };
+    const std::string Manual = "Z:\\usr\\share\\doc\\apache2-doc\\manual\\";
+    const std::string Before = ReadShared(Manual + "en\\bind.html"),
+                      After = ReadShared(Manual + "fr\\bind.html"),
+                      Beside = ReadShared(Manual + "en\\dns-caveats.html");
+    ASSERT_NE(Before, "(none)") << "apache2-doc is missing";
+    ASSERT_NE(After, "(none)") << "apache2-doc is missing";
+    ASSERT_NE(Beside, "(none)") << "apache2-doc is missing";
     for (const auto& C : Cases) {
         SCOPED_TRACE(std::to_string(C.Before) + " -> " + std::to_string(C.After) +
                      (C.NewPage ? ", new" : ""));
@@ -493,13 +501,14 @@ TEST_F(SaveFoundFromTheFile, InACopyOfItsFolderAcrossTheLengthOfTheShortSideName
         const std::string Folder = MakeFolderOfLength(Base.Path(), C.Before - 10),
                           Page = Folder + "\\page.html";
         const std::string To = Base.Path() + "\\" + std::string(C.After - 10 - Base.Path().size() - 1, 'c');
-        const std::string Copy = To + "\\page.html";
+        const std::string Copy = To + "\\page.html", Other = Folder + "\\dns.htm";
         ASSERT_EQ(Copy.size(), C.After);
+        Write(Other, Beside);
         if (C.NewPage)
-            CutOnceWhole(Page, NewText);
+            CutOnceWhole(Page, After);
         else {
-            Write(Page, OldText);
-            CutWhileTheNewTextGoesIn(Page, NewText);
+            Write(Page, Before);
+            CutWhileTheNewTextGoesIn(Page, After);
         }
         // The copy, file by file, as a person's copy of the folder makes it.
         ASSERT_TRUE(CreateDirectoryW(wide(To).c_str(), nullptr));
@@ -513,14 +522,15 @@ TEST_F(SaveFoundFromTheFile, InACopyOfItsFolderAcrossTheLengthOfTheShortSideName
         TSaveFailure Failure;
         const TLeftoverChoice Choice = C.NewPage ? TLeftoverChoice::TakeNew : TLeftoverChoice::TakeOld;
         ASSERT_TRUE(SettleSaveLeftovers(Left, Choice, Failure)) << Failure.Text();
-        EXPECT_EQ(ReadShared(Copy), C.NewPage ? NewText : OldText);
+        EXPECT_TRUE(ReadShared(Copy) == (C.NewPage ? After : Before));
+        EXPECT_TRUE(ReadShared(To + "\\dns.htm") == Beside);
         EXPECT_FALSE(HasUnfinishedSave(Copy));
         ASSERT_EQ(SaveFileSafely(Copy, Others, "", Failure), TSaveOutcome::Saved) << Failure.Text();
         EXPECT_EQ(contents(Folder), Original);
         const TSaveLeftovers Its = FindSaveLeftovers(Page);
         ASSERT_TRUE(Its.Checked);
         ASSERT_TRUE(SettleSaveLeftovers(Its, Choice, Failure)) << Failure.Text();
-        EXPECT_EQ(ReadShared(Page), C.NewPage ? NewText : OldText);
+        EXPECT_TRUE(ReadShared(Page) == (C.NewPage ? After : Before));
         for (const std::string& F : {Folder, To}) {
             for (const std::string& N : TempFolder::NamesIn(F))
                 DeleteFileW(wide(F + "\\" + N).c_str());
