@@ -71,12 +71,30 @@ bool Readable(const std::string& Name) {
 // A copy is compared with the file a chunk at a time, so that a file of any length is checked and
 // costs two chunks of memory; a reader that settles before each read (the engine's tools) nearly
 // always finds no side file, and reads nothing.
-// Variant: the set of side names looked at.
+// Variant: the set of side names looked at. A side file that a record standing beside the file
+// names as its own is that record's, whatever file it is of (one under the other form of a name,
+// where the folder moved across the length of the short side names): its own open settles it.
 void CheckWithoutRecord(TSaveLeftovers& Found, int Variant = 0) {
     const std::string& Name = Found.Target;
+    std::optional<std::vector<std::string>> Named;
+    auto named = [&](const std::string& Side) {
+        if (!Named) {
+            Named.emplace();
+            for (const std::string& Record : RecordsNear(Name)) {
+                TSaveRecord R;
+                DWORD Error = 0;
+                if (SameFileName(ExtractFilePath(Record), ExtractFilePath(Name)) &&
+                    ParseRecord(Record, R, Error))
+                    for (const std::string& Its : R.Sides)
+                        Named->push_back(ExtractFilePath(Record) + ExtractFileName(Its));
+            }
+        }
+        return std::any_of(Named->begin(), Named->end(),
+                           [&](const std::string& N) { return SameFileName(N, Side); });
+    };
     for (const char* Suffix : kSides) {
         const std::string Side = SaveSideName(Name, Suffix, Variant);
-        if (!Exists(Side))
+        if (!Exists(Side) || named(Side))
             continue;
         // A second name of the file itself holds no text of its own; a copy of what the file holds
         // may be the person's own (a backup before editing), and no record says the save made it.

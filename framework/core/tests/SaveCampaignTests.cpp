@@ -175,8 +175,9 @@ struct TRound {
         if (below(5) == 0)
             R.LaterSets = 1 + below(2);
         // A copy of a folder holding a renamed page's record under the page's first set of side
-        // names cannot tell that record from the page's: no identity is carried into a copy.
-        R.CopiesFolder = R.MovesFolder && !R.LaterSets && below(2) == 0;
+        // names cannot tell that record from the page's: no identity is carried into a copy. Nor is
+        // a second name: the copy's is a file of its own, which no record names.
+        R.CopiesFolder = R.MovesFolder && !R.LaterSets && !R.Mirror && below(2) == 0;
         return R;
     }
     std::string Text() const {
@@ -871,6 +872,11 @@ TEST_F(SaveCampaign, RoundsThatReachedTheWindowsOnceOpenAreCasesOfTheGrid) {
     // and a kill as it made its record there left that record empty, which no open looked for, so
     // the set stayed taken for good.
     for (const uint64_t Seed : {80261213u})
+        Play(TRound::Drawn(Seed));
+    // Then the folder moved across the length of the short side names, where the page's ".~old"
+    // keeps its long name and its record takes the short one: the other page's copy there, named by
+    // that page's record under the long name, was taken for a file no record vouched for.
+    for (const uint64_t Seed : {91000096u})
         Play(TRound::Drawn(Seed));
 }
 
