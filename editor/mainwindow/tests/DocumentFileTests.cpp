@@ -40,6 +40,27 @@ protected:
         std::ifstream In(Name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(In), {});
     }
+    // File > Open on the test's folder, the name typed into the dialog and Open pressed; every box
+    // the open shows is answered with Answer.
+    void OpenThroughTheDialog(const char* Name, int Answer) {
+        char Current[MAX_PATH];
+        GetCurrentDirectoryA(MAX_PATH, Current);
+        Form->ShellTree->SetSelectedPathName(OutputDir());
+        static const char* Typed;
+        Typed = Name;
+        SetModalHook([](TCustomForm& F) {
+            auto& D = static_cast<TNVFrmOpenDlg&>(F);
+            D.FileNameEdit()->SetText(Typed);
+            PostMessageA(D.Handle(), WM_COMMAND,
+                         MAKEWPARAM(GetDlgCtrlID(D.OpenButton()->Handle()), BN_CLICKED),
+                         reinterpret_cast<LPARAM>(D.OpenButton()->Handle()));
+        });
+        Boxes.clear();
+        BoxAnswer = Answer;
+        Form->FileOpenClick(nullptr);
+        SetModalHook(nullptr);
+        SetCurrentDirectoryA(Current);
+    }
 };
 
 // A save that fails keeps the document changed and its file as it was. The box names the true
@@ -595,24 +616,11 @@ TEST_F(DocumentFileTest, OpeningAPageAfterAnUnfinishedSaveOffersTheWholeNewText)
 // by its name through the open dialog, the page is not offered to be made empty: the open puts the
 // whole text under the name and says what it found.
 TEST_F(DocumentFileTest, OpeningANewPageWhoseFirstSaveWasCutPutsItsWholeTextInPlace) {
-    char Current[MAX_PATH];
-    GetCurrentDirectoryA(MAX_PATH, Current);
     const std::string File = (fs::path(OutputDir()) / "first.html").string(),
                       New = "<p>the first text</p>\r\n";
     EXPECT_EQ(CutSaveOnceWhole(File, New), TSaveOutcome::Stopped);
     ASSERT_FALSE(fs::exists(File));
-    Form->ShellTree->SetSelectedPathName(OutputDir());
-    SetModalHook([](TCustomForm& F) {
-        auto& D = static_cast<TNVFrmOpenDlg&>(F);
-        D.FileNameEdit()->SetText("first.html");
-        PostMessageA(D.Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(D.OpenButton()->Handle()), BN_CLICKED),
-                     reinterpret_cast<LPARAM>(D.OpenButton()->Handle()));
-    });
-    Boxes.clear();
-    BoxAnswer = IDNO;
-    Form->FileOpenClick(nullptr);
-    SetModalHook(nullptr);
-    SetCurrentDirectoryA(Current);
+    OpenThroughTheDialog("first.html", IDNO);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Caption, "Orvalent: Unfinished Save") << Boxes[0].Text;
     EXPECT_EQ(Boxes[0].Text.rfind(
@@ -632,8 +640,6 @@ TEST_F(DocumentFileTest, OpeningANewPageWhoseFirstSaveWasCutPutsItsWholeTextInPl
 // page ends with the last text, the first kept whole beside it, and the renamed page's save is left
 // to that page.
 TEST_F(DocumentFileTest, OpeningAPageWhoseSavesTookLaterSideNamesNamesEachCopy) {
-    char Current[MAX_PATH];
-    GetCurrentDirectoryA(MAX_PATH, Current);
     const std::string File = (fs::path(OutputDir()) / "later.html").string(),
                       Renamed = (fs::path(OutputDir()) / "renamed.html").string();
     const std::string New1 = "<p>the first text of the new page</p>\r\n",
@@ -648,18 +654,7 @@ TEST_F(DocumentFileTest, OpeningAPageWhoseSavesTookLaterSideNamesNamesEachCopy) 
     ASSERT_TRUE(MoveFileA(Aside.c_str(), Record1.c_str()));
     ASSERT_EQ(ReadFile(SaveSideName(File, ".~new", 2)), New2);
     ASSERT_FALSE(fs::exists(File));
-    Form->ShellTree->SetSelectedPathName(OutputDir());
-    SetModalHook([](TCustomForm& F) {
-        auto& D = static_cast<TNVFrmOpenDlg&>(F);
-        D.FileNameEdit()->SetText("later.html");
-        PostMessageA(D.Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(D.OpenButton()->Handle()), BN_CLICKED),
-                     reinterpret_cast<LPARAM>(D.OpenButton()->Handle()));
-    });
-    Boxes.clear();
-    BoxAnswer = IDYES;
-    Form->FileOpenClick(nullptr);
-    SetModalHook(nullptr);
-    SetCurrentDirectoryA(Current);
+    OpenThroughTheDialog("later.html", IDYES);
     ASSERT_EQ(Boxes.size(), 2u);
     for (const auto& Box : Boxes)
         EXPECT_EQ(Box.Caption, "Orvalent: Unfinished Save") << Box.Text;
