@@ -404,69 +404,83 @@ std::vector<std::string> LaterSetNames(const std::string& Folder) {
 // name. A new page saved under that name takes the next set of side names and is cut there too,
 // once or twice (the second time as an earlier build left it, which passed a set it did not read).
 // The next open of the name, or the next save, finds every set that names the page, and settles
-// each as it settles the first; the renamed page's own save stays its own.
+// each as it settles the first, also once the renamed page has settled its own save and left the
+// first set free; the renamed page's own save stays its own.
 TEST_F(SaveFoundFromTheFile, ACutSaveUnderALaterSetOfSideNamesIsFoundByTheNextOpenAndSave) {
     const std::string New1 = "<p>the new page's first text, whole</p>\r\n",
                       New2 = "<p>the new page's second text, whole and longer</p>\r\n";
-    for (const bool TwoSets : {false, true})
-        for (const bool BySave : {false, true}) {
-            SCOPED_TRACE(std::string(TwoSets ? "two sets" : "one set") +
-                         (BySave ? ", the save" : ", the open"));
-            TempFolder::Remove(Base.Path());
-            CreateDirectoryA(Base.Path().c_str(), nullptr);
-            const std::string Page = Base.File("page.html"), Renamed = Base.File("renamed.html");
-            Write(Page, OldText);
-            CutWhileTheNewTextGoesIn(Page, NewText);
-            ASSERT_TRUE(MoveFileA(Page.c_str(), Renamed.c_str()));
-            CutOnceWhole(Page, New1);
-            ASSERT_EQ(ReadShared(SaveSideName(Page, ".~new", 1)), New1);
+    const struct {
+        bool TwoSets, BySave, FirstSettled;
+    } Cases[] = {{false, false, false}, {false, true, false}, {true, false, false},
+                 {true, true, false},   {false, false, true}, {true, true, true}};
+    for (const auto& [TwoSets, BySave, FirstSettled] : Cases) {
+        SCOPED_TRACE(std::string(TwoSets ? "two sets" : "one set") + (BySave ? ", the save" : ", the open") +
+                     (FirstSettled ? ", the first set settled" : ""));
+        TempFolder::Remove(Base.Path());
+        CreateDirectoryA(Base.Path().c_str(), nullptr);
+        const std::string Page = Base.File("page.html"), Renamed = Base.File("renamed.html");
+        Write(Page, OldText);
+        CutWhileTheNewTextGoesIn(Page, NewText);
+        ASSERT_TRUE(MoveFileA(Page.c_str(), Renamed.c_str()));
+        CutOnceWhole(Page, New1);
+        ASSERT_EQ(ReadShared(SaveSideName(Page, ".~new", 1)), New1);
+        if (TwoSets) {
+            const std::string Record = SaveSideName(Page, ".~save", 1), Aside = Base.File("aside");
+            ASSERT_TRUE(MoveFileA(Record.c_str(), Aside.c_str()));
+            CutOnceWhole(Page, New2);
+            ASSERT_TRUE(MoveFileA(Aside.c_str(), Record.c_str()));
+            ASSERT_EQ(ReadShared(SaveSideName(Page, ".~new", 2)), New2);
+        }
+        ASSERT_FALSE(Exists(Page));
+        TSaveFailure Failure;
+        if (FirstSettled) {
+            const TSaveLeftovers Its = FindSaveLeftovers(Renamed);
+            ASSERT_TRUE(Its.Checked);
+            ASSERT_TRUE(SettleSaveLeftovers(Its, TLeftoverChoice::TakeOld, Failure)) << Failure.Text();
+            ASSERT_FALSE(Exists(SaveSideName(Page, ".~save")));
+        }
+        EXPECT_TRUE(HasUnfinishedSave(Page));
+        if (BySave) {
+            // The first set puts its whole text under the free name; a second finds that text
+            // there and is left for the open, which asks, with the words saying so.
+            const TSaveOutcome Outcome = SaveFileSafely(Page, Others, "", Failure);
+            EXPECT_EQ(Outcome, TwoSets ? TSaveOutcome::Failed : TSaveOutcome::Saved) << Failure.Text();
             if (TwoSets) {
-                const std::string Record = SaveSideName(Page, ".~save", 1), Aside = Base.File("aside");
-                ASSERT_TRUE(MoveFileA(Record.c_str(), Aside.c_str()));
-                CutOnceWhole(Page, New2);
-                ASSERT_TRUE(MoveFileA(Aside.c_str(), Record.c_str()));
-                ASSERT_EQ(ReadShared(SaveSideName(Page, ".~new", 2)), New2);
+                EXPECT_NE(Failure.Text().find("open the file again to settle it"), std::string::npos)
+                    << Failure.Text();
+                EXPECT_EQ(ReadShared(Page), New1);
             }
-            ASSERT_FALSE(Exists(Page));
-            EXPECT_TRUE(HasUnfinishedSave(Page));
-            TSaveFailure Failure;
-            if (BySave) {
-                // The first set puts its whole text under the free name; a second finds that text
-                // there and is left for the open, which asks, with the words saying so.
-                const TSaveOutcome Outcome = SaveFileSafely(Page, Others, "", Failure);
-                EXPECT_EQ(Outcome, TwoSets ? TSaveOutcome::Failed : TSaveOutcome::Saved) << Failure.Text();
-                if (TwoSets) {
-                    EXPECT_NE(Failure.Text().find("open the file again to settle it"), std::string::npos)
-                        << Failure.Text();
-                    EXPECT_EQ(ReadShared(Page), New1);
-                }
-            }
-            // The open finds each set in turn and offers its text whole.
-            for (int Set = 0; Set < 3 && FindSaveLeftovers(Page).Any(); ++Set) {
-                const TSaveLeftovers Left = FindSaveLeftovers(Page);
-                ASSERT_TRUE(Left.Checked) << Left.Record;
-                ASSERT_FALSE(Left.NewText.empty()) << Left.Record;
-                const std::string Offered = ReadShared(Left.NewText);
-                EXPECT_TRUE(Offered == New1 || Offered == New2) << Left.NewText;
-                ASSERT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure)) << Failure.Text();
-                EXPECT_EQ(ReadShared(Page), Offered);
-            }
-            EXPECT_FALSE(FindSaveLeftovers(Page).Any());
-            EXPECT_EQ(LaterSetNames(Base.Path()), std::vector<std::string>{});
-            if (!BySave || TwoSets) {
-                EXPECT_TRUE(WholeIn(Base.Path(), New1));
-            }
-            if (TwoSets) {
-                EXPECT_TRUE(WholeIn(Base.Path(), New2));
-            }
-            // The renamed page's cut save is still found, whole, from that page.
+        }
+        // The open finds each set in turn and offers its text whole.
+        for (int Set = 0; Set < 3 && FindSaveLeftovers(Page).Any(); ++Set) {
+            const TSaveLeftovers Left = FindSaveLeftovers(Page);
+            ASSERT_TRUE(Left.Checked) << Left.Record;
+            ASSERT_FALSE(Left.NewText.empty()) << Left.Record;
+            const std::string Offered = ReadShared(Left.NewText);
+            EXPECT_TRUE(Offered == New1 || Offered == New2) << Left.NewText;
+            ASSERT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure)) << Failure.Text();
+            EXPECT_EQ(ReadShared(Page), Offered);
+        }
+        EXPECT_FALSE(FindSaveLeftovers(Page).Any());
+        EXPECT_EQ(LaterSetNames(Base.Path()), std::vector<std::string>{});
+        if (!BySave || TwoSets) {
+            EXPECT_TRUE(WholeIn(Base.Path(), New1));
+        }
+        if (TwoSets) {
+            EXPECT_TRUE(WholeIn(Base.Path(), New2));
+        }
+        // The renamed page's cut save is still found, whole, from that page.
+        if (FirstSettled) {
+            EXPECT_EQ(ReadShared(Renamed), OldText);
+        } else {
             const TSaveLeftovers Its = FindSaveLeftovers(Renamed);
             ASSERT_TRUE(Its.Checked);
             EXPECT_EQ(ReadShared(Its.OldText), OldText);
-            ASSERT_EQ(SaveFileSafely(Page, Others, "", Failure), TSaveOutcome::Saved) << Failure.Text();
-            EXPECT_EQ(ReadShared(Page), Others);
-            EXPECT_EQ(LaterSetNames(Base.Path()), std::vector<std::string>{});
         }
+        ASSERT_EQ(SaveFileSafely(Page, Others, "", Failure), TSaveOutcome::Saved) << Failure.Text();
+        EXPECT_EQ(ReadShared(Page), Others);
+        EXPECT_EQ(LaterSetNames(Base.Path()), std::vector<std::string>{});
+    }
 }
 
 // A folder of real pages (apache2-doc's manual) copied (not moved) after a cut save of one of them,
