@@ -202,9 +202,13 @@ bool KeepCopy(const std::string& Name, const std::string& Record, const TSaveRec
     if (const DWORD Attributes = AttributesOf(Keeping);
         Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         Error = ERROR_DIRECTORY;
+        // Where nothing beside the file can be changed, it cannot be moved either: no advice.
+        bool Denied = false;
+        const bool NoChanges = DiskIsReadOnly(Keeping, 0, true, &Denied);
         Why = "a folder stands at " + ShownFileName(Keeping) +
-              ", the name the editor writes a kept copy under; move or rename that folder, then open the "
-              "file again";
+              ", the name the editor writes a kept copy under" +
+              (NoChanges ? ", and " + NoChangesCause(Denied, Keeping)
+                         : "; move or rename that folder, then open the file again");
         return false;
     }
     // One an earlier settling of this save made, cut short before it took its kept name, goes.

@@ -81,7 +81,7 @@ const char* const kActNames[] = {"writes through its handle",
                                  "puts a file of its own under a side name",
                                  "makes a folder at .~keeping",
                                  "writes into .~keeping or links it",
-                                 "refuses every change as access denied from there on"};
+                                 "refuses every change as access denied, as a read-only share does,"};
 
 // What the open does with what it found.
 enum class TThen : uint8_t { TakeNew, TakeOld, KeepFile, EngineSettles, EditorSaves };
@@ -179,6 +179,11 @@ struct TRound {
             for (int I = 0, N = int(Later() % 3); I < N; ++I)
                 R.Actions.push_back({int(Later() % 2), int(Later() % 90),
                                      TAct(int(TAct::KeepingFolder) + int(Later() % 3)), TSide::Old});
+            // A share the user may only read refuses from the start of the save or of the open: the
+            // words are judged against what the platform answered when they were made.
+            for (TAction& A : R.Actions)
+                if (A.Act == TAct::DeniesChanges)
+                    A.Call = 0;
         }
         return R;
     }
@@ -470,7 +475,8 @@ void SaveCampaign::Play(const TRound& R) {
                 if (Says.find(Advice) != std::string::npos)
                     untrue(Road + " advises what cannot be done where every change is refused (" + Advice +
                            "): " + Says);
-        if (FolderMade && Says.find("you may not change the file, or it is in use") != std::string::npos)
+        if (FolderMade && Says.find("\"" + keeping() + "\"") != std::string::npos &&
+            Says.find("you may not change the file, or it is in use") != std::string::npos)
             untrue(Road + " takes the folder at .~keeping for a refusal: " + Says);
     };
 
