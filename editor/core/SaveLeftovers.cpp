@@ -7,6 +7,7 @@
 #include "framework/core/SafeSave.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <vector>
 
@@ -133,10 +134,14 @@ std::optional<TQuestion> QuestionFor(const TSaveLeftovers& left) {
     return std::nullopt;
 }
 
-// Where the disk is read-only, the open can only say so.
-const std::string ReadOnlyWords =
-    "The disk is read-only, so nothing that save left can be settled there: the "
-    "file is opened as it stands, and what that save left stays beside it as it is.";
+// Where nothing can be changed beside the file (a read-only disk, or a folder the user may only
+// read), the open can only say so.
+std::string ReadOnlyWords(bool denied, const std::string& fileName) {
+    std::string cause = NoChangesCause(denied, fileName);
+    cause[0] = char(std::toupper(uint8_t(cause[0])));
+    return cause + ", so nothing that save left can be settled there: the file is opened as it stands, and "
+                   "what that save left stays beside it as it is.";
+}
 
 std::string AnswerNotCarriedOut(const std::string& fileName) {
     return "While you were asked about the unfinished save of " + ShownFileName(fileName) +
@@ -195,7 +200,7 @@ int settleOneSave(const std::string& fileName, const std::string& backupName, TS
             if (road == TSettleRoad::Open)
                 EditorMessageBox(nullptr,
                                  lead + (left.Checked ? WhatWasFound(left) + " " : std::string()) +
-                                     ReadOnlyWords + UncheckedWords(left),
+                                     ReadOnlyWords(left.ChangesDenied, left.Target) + UncheckedWords(left),
                                  UnfinishedSaveCaption, ZelBoxInformation);
             return -1;
         }
@@ -247,7 +252,8 @@ int settleOneSave(const std::string& fileName, const std::string& backupName, TS
                     (now.Checked ? " " + WhatWasFound(now, TTold::Failed) : std::string()) + made +
                     UncheckedWords(now) +
                     // Nothing can be settled nor saved there: no save would keep anything.
-                    (failure.ReadOnlyDisk && road == TSettleRoad::Open ? " " + ReadOnlyWords
+                    (failure.ReadOnlyDisk && road == TSettleRoad::Open
+                         ? " " + ReadOnlyWords(failure.ChangesDenied, left.Target)
                      : road == TSettleRoad::Open
                          ? " The file is opened as it stands; saving it keeps what that save left "
                            "beside it."

@@ -68,6 +68,9 @@ enum class TAct : uint8_t {
     HoldsPage,           // a viewer opens the page without sharing writing or deletion
     PlantsLink,          // ".~own", a side name no save makes now, planted as a second name of another file
     PlantsSide,          // a file of the user's own put under a side name of the page
+    KeepingFolder,       // a folder made at ".~keeping", where the settling writes a kept copy
+    MeddlesKeeping,      // another program writes into ".~keeping", or gives it a second name
+    DeniesChanges,       // the share turns read-only for the user: every change refused, access denied
 };
 const char* const kActNames[] = {"writes through its handle",
                                  "renames its file over the page",
@@ -75,7 +78,10 @@ const char* const kActNames[] = {"writes through its handle",
                                  "holds a side file",
                                  "holds the page",
                                  "plants .~own as a link to index.html",
-                                 "puts a file of its own under a side name"};
+                                 "puts a file of its own under a side name",
+                                 "makes a folder at .~keeping",
+                                 "writes into .~keeping or links it",
+                                 "refuses every change as access denied, as a read-only share does,"};
 
 // What the open does with what it found.
 enum class TThen : uint8_t { TakeNew, TakeOld, KeepFile, EngineSettles, EditorSaves };
@@ -127,8 +133,12 @@ struct TRound {
 
     // Rounds of the first kind hold only ".~old" among the side files: the grid's earliest cases were
     // found so, and are played as they were found.
-    // Rounds of the grid (Grid) draw none of the acts added since they were found.
-    static TRound Drawn(uint64_t Seed, bool FirstKind = false, bool Grid = false) {
+    // Rounds of the grid (Grid) draw none of the acts added since they were found; nor do rounds
+    // played as found since, unless Latest: those draw the acts at ".~keeping" and the refusals
+    // too, from a draw of their own, so that every earlier round stays as it was found. Latest or
+    // Sets draw the pages that hold the page's first sets of side names and the copied folder.
+    static TRound Drawn(uint64_t Seed, bool FirstKind = false, bool Grid = false, bool Latest = false,
+                        bool Sets = false) {
         TRound R;
         R.Seed = Seed;
         std::mt19937_64 Draw(Seed);
@@ -172,12 +182,23 @@ struct TRound {
         // page's may then share.
         if (R.Sibling)
             R.PathLength = 256 + size_t(below(4));
-        if (below(5) == 0)
+        if ((Latest || Sets) && below(5) == 0)
             R.LaterSets = 1 + below(2);
         // A copy of a folder holding a renamed page's record under the page's first set of side
         // names cannot tell that record from the page's: no identity is carried into a copy. Nor is
         // a second name: the copy's is a file of its own, which no record names.
-        R.CopiesFolder = R.MovesFolder && !R.LaterSets && !R.Mirror && below(2) == 0;
+        R.CopiesFolder = (Latest || Sets) && R.MovesFolder && !R.LaterSets && !R.Mirror && below(2) == 0;
+        if (Latest) {
+            std::mt19937_64 Later(Seed ^ 0x6b656570696e67ull);
+            for (int I = 0, N = int(Later() % 3); I < N; ++I)
+                R.Actions.push_back({int(Later() % 2), int(Later() % 90),
+                                     TAct(int(TAct::KeepingFolder) + int(Later() % 3)), TSide::Old});
+            // A share the user may only read refuses from the start of the save or of the open: the
+            // words are judged against what the platform answered when they were made.
+            for (TAction& A : R.Actions)
+                if (A.Act == TAct::DeniesChanges)
+                    A.Call = 0;
+        }
         return R;
     }
     std::string Text() const {
@@ -374,7 +395,8 @@ void SaveCampaign::Play(const TRound& R) {
     };
     // A text that stood only in the files another program writes over goes with them: its doing.
     bool OldGoneByOther = false, NewGoneByOther = false, OtherWrote = false, PageTouched = false;
-    bool Planted = false, PlantedSide = false;
+    bool Planted = false, PlantedSide = false, FolderMade = false, PlantedKeeping = false, Denied = false;
+    auto keeping = [&] { return SaveSideName(Page, ".~keeping"); };
     // The previous text is what the save read under the page's name: another program may have
     // written it before.
     std::string Prev = Old;
@@ -448,11 +470,29 @@ void SaveCampaign::Play(const TRound& R) {
                 }
             }
             break;
+        case TAct::KeepingFolder:
+            FolderMade = CreateDirectoryA(keeping().c_str(), nullptr) || FolderMade;
+            break;
+        case TAct::MeddlesKeeping:
+            // The settling's own copy, never a file of the user's own put there.
+            if (!PlantedKeeping) {
+                THandleGuard H(CreateFileA(keeping().c_str(), GENERIC_WRITE, kShareAll, nullptr,
+                                           OPEN_EXISTING, 0, nullptr));
+                if (H.Valid())
+                    WriteLocked(H.Get(), Other);
+                else
+                    CreateHardLinkA(in("keeping-link.html").c_str(), keeping().c_str(), nullptr);
+            }
+            break;
+        case TAct::DeniesChanges:
+            Denied = true;
+            break;
         case TAct::PlantsSide:
             if (const std::string Side = SaveSideName(Page, kPlantedNames[int(A.Side)]);
                 !PlantedSide && !Exists(Side)) {
                 Write(Side, UsersFile);
                 PlantedSide = true;
+                PlantedKeeping = Side == keeping();
             }
             break;
         }
@@ -467,6 +507,19 @@ void SaveCampaign::Play(const TRound& R) {
         for (THandleGuard& Held : SideHeld)
             Held.Close();
         PageHeld.Close();
+    };
+    // Words that send the user to change something beside the page, which cannot be followed while
+    // every change is refused; and the words that took a folder at ".~keeping" for a refusal.
+    auto wordsFit = [&](const std::string& Road, const std::string& Says) {
+        if (Denied)
+            for (const char* Advice : {"open the file again", "move it", "move them", "move the copy",
+                                       "save again", "then save", "Move or rename"})
+                if (Says.find(Advice) != std::string::npos)
+                    untrue(Road + " advises what cannot be done where every change is refused (" + Advice +
+                           "): " + Says);
+        if (FolderMade && Says.find("\"" + keeping() + "\"") != std::string::npos &&
+            Says.find("you may not change the file, or it is in use") != std::string::npos)
+            untrue(Road + " takes the folder at .~keeping for a refusal: " + Says);
     };
 
     // Counts the file calls of a phase; kills and acts where the round says.
@@ -485,6 +538,7 @@ void SaveCampaign::Play(const TRound& R) {
                 act(A);
                 ActedInSave += Phase == 0;
             }
+        Seam.RefusesChanges = Denied ? ERROR_ACCESS_DENIED : 0;
         if (Phase == 0 && !PrevRead && Kind == TFileCall::Read &&
             lstrcmpiA(File.c_str(), Page.c_str()) == 0) {
             PrevRead = true;
@@ -519,6 +573,7 @@ void SaveCampaign::Play(const TRound& R) {
         Failure.Text().find("the path is longer than this program can use") != std::string::npos;
     if (Outcome == TSaveOutcome::Failed) {
         const std::string Says = Failure.Text();
+        wordsFit("the save", Says);
         EXPECT_TRUE(ActedInSave > 0 || TooLong) << "a save failed with no one else at the page: " << Says;
         for (const std::string& Wrong : FalseSentences(Says, Page, Prev, New, Other))
             untrue("the save's failure says what is not so (" + Wrong + "): " + Says);
@@ -546,6 +601,9 @@ void SaveCampaign::Play(const TRound& R) {
               "the backup holds no text the save allows");
     }
     const bool NewWhole = Outcome == TSaveOutcome::Saved || (Killed && NewWholeAtKill);
+    // The share refused changes for the save only: the open meets it writable again.
+    Denied = false;
+    Seam.RefusesChanges = 0;
 
     // The folder moved between the cut and the open: the open is of the page in its new place.
     // A copy leaves the folder it was copied from as it was.
@@ -642,6 +700,13 @@ void SaveCampaign::Play(const TRound& R) {
     letGo();
     // The open's own save replaced the page (a kill after its text was in place counts too).
     const bool SavedAgain = R.Then == TThen::EditorSaves && (Settled || ReadShared(Page) == Third);
+    if (!OpenKilled && !Settled)
+        wordsFit("the open", OpenFailure.Text());
+    // The share can be written again, and the folder at ".~keeping" is moved, as the words said.
+    Denied = false;
+    Seam.RefusesChanges = 0;
+    if (FolderMade)
+        RemoveDirectoryA(keeping().c_str());
     if (!OpenKilled && !Settled && R.Then != TThen::EditorSaves) {
         const std::string Says = OpenFailure.Text();
         for (const std::string& Wrong : FalseSentences(Says, Page, Prev, New, Other))
@@ -872,12 +937,12 @@ TEST_F(SaveCampaign, RoundsThatReachedTheWindowsOnceOpenAreCasesOfTheGrid) {
     // and a kill as it made its record there left that record empty, which no open looked for, so
     // the set stayed taken for good.
     for (const uint64_t Seed : {80261213u})
-        Play(TRound::Drawn(Seed));
+        Play(TRound::Drawn(Seed, false, false, false, true));
     // Then the folder moved across the length of the short side names, where the page's ".~old"
     // keeps its long name and its record takes the short one: the other page's copy there, named by
     // that page's record under the long name, was taken for a file no record vouched for.
     for (const uint64_t Seed : {91000096u})
-        Play(TRound::Drawn(Seed));
+        Play(TRound::Drawn(Seed, false, false, false, true));
 }
 
 // Every file call of a save and of the open that follows it (each create, open, read, write, cut,
@@ -893,7 +958,7 @@ TEST_F(SaveCampaign, ARandomCampaignLosesNoWholeText) {
     const auto Start = std::chrono::steady_clock::now();
     uint64_t Played = 0;
     for (; Played < Rounds && !HasFailure(); ++Played)
-        Play(TRound::Drawn(FirstSeed + Played));
+        Play(TRound::Drawn(FirstSeed + Played, false, false, true));
     const auto Seconds =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Start)
             .count() /
