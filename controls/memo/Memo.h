@@ -196,7 +196,7 @@ public:
     void LoadFromRtfFile(const std::string& Name);
     // The text model's file, read or written through it; the file's name becomes the text's name.
     void LoadFromFile(const std::string& Name);
-    void SaveToFile(const std::string& Name);
+    std::string SaveToFile(const std::string& Name);
     // The whole text replaced by the lines.
     void SetLines(TStrings* Strings) { GetSource()->SetLines(Strings); }
     bool GetReadOnly() const { return GetSource()->GetReadOnly(); }

@@ -411,8 +411,8 @@ void TCustomHSMemo::LoadFromFile(const std::string& Name) {
     GetSource()->SetObjectName(Name);
 }
 
-void TCustomHSMemo::SaveToFile(const std::string& Name) {
-    GetSource()->SaveToFile(Name);
+std::string TCustomHSMemo::SaveToFile(const std::string& Name) {
+    return GetSource()->SaveToFile(Name);
     GetSource()->SetObjectName(Name);
 }
 

@@ -27,17 +27,19 @@ namespace {
 // Writes the file through the program's one file writer (see SafeSave.h). An existing file is
 // written in place, after a whole copy of its previous text is on disk beside it: while the new
 // text goes in, the file holds part of it, and a cut there leaves that copy for the next open,
-// which puts a whole text back into the file. A new file takes its name only once whole.
-void WriteSafely(const std::string& fileName, const TSaveText& text, const std::string& backupName) {
+// which puts a whole text back into the file. A new file takes its name only once whole. Saved,
+// the sentences that name what the settling of an earlier cut save kept beside the file.
+std::string WriteSafely(const std::string& fileName, const TSaveText& text, const std::string& backupName) {
     TSaveFailure failure;
     switch (SaveFileSafely(fileName, text, backupName, failure)) {
     case TSaveOutcome::Saved:
-        return;
+        return failure.Note;
     case TSaveOutcome::Failed:
         throw EMemoSourceError(failure.Text());
     case TSaveOutcome::Stopped:
         throw EMemoSourceError("The save of \"" + fileName + "\" was stopped");
     }
+    return {};
 }
 
 const char* EolText(uint8_t lineEnd, TOutFormatType format) {
@@ -297,8 +299,8 @@ std::string TCustomMemoSource::SaveToString() const {
     return out;
 }
 
-void TCustomMemoSource::DoSaveToFile(const std::string& fileName) {
-    WriteSafely(fileName, TMemoFileText(*this), std::string());
+std::string TCustomMemoSource::DoSaveToFile(const std::string& fileName) {
+    return WriteSafely(fileName, TMemoFileText(*this), std::string());
 }
 
 bool TCustomMemoSource::PutFileData(const std::function<bool(const char* Data, size_t Size)>& Put) const {
@@ -338,12 +340,10 @@ void TCustomMemoSource::Save() {
     SetModified(false);
 }
 
-void TCustomMemoSource::SaveToFile(const std::string& fileName) {
-    if (!HasOption(soCreateBackups)) {
-        DoSaveToFile(fileName);
-        return;
-    }
-    WriteSafely(fileName, TMemoFileText(*this), GetBackupName(fileName));
+std::string TCustomMemoSource::SaveToFile(const std::string& fileName) {
+    if (!HasOption(soCreateBackups))
+        return DoSaveToFile(fileName);
+    return WriteSafely(fileName, TMemoFileText(*this), GetBackupName(fileName));
 }
 
 // ---------------------------------------------------------------- Lines view

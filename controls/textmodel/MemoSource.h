@@ -431,13 +431,13 @@ public:
     TFinalLineEnd FinalLineEnd = fleAuto;
     // Whether a save writes a line end after the last line, which no line of the text shows.
     bool WritesFinalLineEnd() const;
-    // Refuses a read-only file. An existing file is written in place and keeps its attributes,
-    // permissions and links (see SafeSave.h): a whole copy of its previous text stands beside it
-    // until the file holds the new text whole, so that a save cut while the new text goes in (the
-    // file then partly new) is put back to a whole text by the next open. With soCreateBackups the
-    // previous text replaces the backup once the file holds the new one. A failure leaves the file
-    // and its backup as they were, or says where each text is, and why.
-    void SaveToFile(const std::string& fileName);
+    // Refuses a read-only file. An existing file is written in place, keeping its attributes and
+    // links (see SafeSave.h): a whole copy of its previous text stands beside it until it holds the
+    // new text whole, which the next open puts back after a cut. With soCreateBackups the previous
+    // text replaces the backup. A failure leaves the file and its backup as they were, or says where
+    // each text is, and why. Saved, it gives the sentences naming what the settling of an earlier
+    // cut save kept beside the file (the caller tells the user), or nothing.
+    std::string SaveToFile(const std::string& fileName);
     // The text as the source holds it (code-page characters, or UTF-8 bytes; see FileEncoding).
     std::string SaveToString() const;
     // The text as its file's bytes.
@@ -510,7 +510,7 @@ public:
 protected:
     void Notification(TComponent* component, TOperation operation) override;
     virtual void DoLoadFromFile(const std::string& fileName);
-    virtual void DoSaveToFile(const std::string& fileName);
+    virtual std::string DoSaveToFile(const std::string& fileName);
     virtual void AfterParse(int32_t line, const std::string& text, std::string& colorData);
 
 private:

@@ -392,7 +392,9 @@ int32_t fileinfoclass::SaveToFile(const char* name, int32_t f) {
     SettleUnfinishedSave(name, memoSource->GetBackupName(name),
                          overUnsettled ? TSettleRoad::SaveOverUnsettled : TSettleRoad::Save);
     try {
-        memoSource->SaveToFile(name);
+        // What the settling of an earlier cut save kept beside the file is said with the save.
+        if (const std::string kept = memoSource->SaveToFile(name); !kept.empty())
+            saveNote += (saveNote.empty() ? "" : " ") + kept;
     } catch (const std::exception& e) {
         lastError = e.what();
         return -1;

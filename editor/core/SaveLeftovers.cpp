@@ -6,6 +6,8 @@
 #include "framework/core/QuotedNames.h"
 #include "framework/core/SafeSave.h"
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 #include <vector>
 
@@ -132,10 +134,14 @@ std::optional<TQuestion> QuestionFor(const TSaveLeftovers& left) {
     return std::nullopt;
 }
 
-// Where the disk is read-only, the open can only say so.
-const std::string ReadOnlyWords =
-    "The disk is read-only, so nothing that save left can be settled there: the "
-    "file is opened as it stands, and what that save left stays beside it as it is.";
+// Where nothing can be changed beside the file (a read-only disk, or a folder the user may only
+// read), the open can only say so.
+std::string ReadOnlyWords(bool denied, const std::string& fileName) {
+    std::string cause = NoChangesCause(denied, fileName);
+    cause[0] = char(std::toupper(uint8_t(cause[0])));
+    return cause + ", so nothing that save left can be settled there: the file is opened as it stands, and "
+                   "what that save left stays beside it as it is.";
+}
 
 std::string AnswerNotCarriedOut(const std::string& fileName) {
     return "While you were asked about the unfinished save of " + ShownFileName(fileName) +
@@ -143,16 +149,17 @@ std::string AnswerNotCarriedOut(const std::string& fileName) {
            "not carried out: the file is opened as that open left it.";
 }
 
-} // namespace
-
-int SettleUnfinishedSave(const std::string& fileName, const std::string& backupName, TSettleRoad road) {
-    if (!HasUnfinishedSave(fileName))
-        return 0;
+// Settles what one save that never ended left, the first FindSaveLeftovers finds, as
+// SettleUnfinishedSave says; record takes the record it found first, empty where there was none.
+int settleOneSave(const std::string& fileName, const std::string& backupName, TSettleRoad road,
+                  std::string& record) {
     // Another program that writes the file while the question stands has its text kept: the
     // settling then does nothing, and the user is asked again about what stands now.
     bool answered = false;
     for (int round = 0;; ++round) {
         TSaveLeftovers left = FindSaveLeftovers(fileName, backupName);
+        if (round == 0)
+            record = left.Record;
         if (!left.Any()) {
             // The user answered in an earlier round, and another open settled that save meanwhile.
             if (answered)
@@ -193,7 +200,7 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
             if (road == TSettleRoad::Open)
                 EditorMessageBox(nullptr,
                                  lead + (left.Checked ? WhatWasFound(left) + " " : std::string()) +
-                                     ReadOnlyWords + UncheckedWords(left),
+                                     ReadOnlyWords(left.ChangesDenied, left.Target) + UncheckedWords(left),
                                  UnfinishedSaveCaption, ZelBoxInformation);
             return -1;
         }
@@ -245,7 +252,8 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
                     (now.Checked ? " " + WhatWasFound(now, TTold::Failed) : std::string()) + made +
                     UncheckedWords(now) +
                     // Nothing can be settled nor saved there: no save would keep anything.
-                    (failure.ReadOnlyDisk && road == TSettleRoad::Open ? " " + ReadOnlyWords
+                    (failure.ReadOnlyDisk && road == TSettleRoad::Open
+                         ? " " + ReadOnlyWords(failure.ChangesDenied, left.Target)
                      : road == TSettleRoad::Open
                          ? " The file is opened as it stands; saving it keeps what that save left "
                            "beside it."
@@ -300,5 +308,24 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
         }
         EditorMessageBox(nullptr, text, UnfinishedSaveCaption, ZelBoxInformation);
         return 0;
+    }
+}
+
+} // namespace
+
+int SettleUnfinishedSave(const std::string& fileName, const std::string& backupName, TSettleRoad road) {
+    if (!HasUnfinishedSave(fileName))
+        return 0;
+    // Each set of side names a save of the file took holds a record of its own: each is settled, and
+    // named, in turn.
+    std::vector<std::string> settled;
+    for (;;) {
+        std::string record;
+        const int result = settleOneSave(fileName, backupName, road, record);
+        if (result != 0 || record.empty() || settled.size() > 16 ||
+            std::any_of(settled.begin(), settled.end(),
+                        [&](const std::string& r) { return SameFileName(r, record); }))
+            return result;
+        settled.push_back(record);
     }
 }

@@ -364,11 +364,11 @@ bool CfgWriter::writeFile(const CfgStore& store, int32_t version, const char* pa
     // Through the program's one file writer: a cut write never costs a whole configuration, and
     // what one left is settled by keeping the newest whole file, which is this writer's own.
     TSaveFailure failure;
-    if (SaveFileSafely(path ? path : "", std::string(bytes.begin(), bytes.end()), std::string(), failure,
-                       TEarlierSave::KeepNewest) == TSaveOutcome::Saved)
-        return true;
-    why = failure.Text();
-    return false;
+    const bool saved =
+        SaveFileSafely(path ? path : "", std::string(bytes.begin(), bytes.end()), std::string(), failure,
+                       TEarlierSave::KeepNewest) == TSaveOutcome::Saved;
+    why = saved ? failure.Note : failure.Text();
+    return saved;
 }
 
 int32_t CfgStore::loadFromBytes(const uint8_t* data, size_t size, const char* name) {

@@ -31,7 +31,8 @@ public:
     // Serialises the store in the given file version (1 to 6). Older versions drop what they
     // cannot hold. Returns an empty vector for a bad version.
     static std::vector<uint8_t> write(const CfgStore& store, int32_t version, CfgLayout* layout = nullptr);
-    // Writes the file; false with why in a user's words (the cause, and what was left where).
+    // Writes the file; false with why in a user's words (the cause, and what was left where). Saved,
+    // why names every file the settling of an earlier cut write kept beside it, or is empty.
     static bool writeFile(const CfgStore& store, int32_t version, const char* path, std::string& why);
 };
 

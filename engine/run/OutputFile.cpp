@@ -207,8 +207,12 @@ int32_t runOutputStep(ArgsClass& args, int32_t mode) {
     // stays as it is.
     const TSaveOutcome outcome =
         SaveFileSafely(name, text, keepBackup ? backup : std::string(), failure, TEarlierSave::KeepNewest);
-    if (outcome == TSaveOutcome::Saved)
+    if (outcome == TSaveOutcome::Saved) {
+        // What the settling of an earlier cut save kept beside the output is the user's to know.
+        if (!failure.Note.empty())
+            showRunBox(failure.Note, "Orvalent: Unfinished Save");
         return 0;
+    }
     // Stopped part-way (only a test stops a save): as after a killed run, nothing more is done.
     if (outcome == TSaveOutcome::Stopped)
         return -2;

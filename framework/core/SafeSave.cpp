@@ -44,7 +44,7 @@ private:
         F.Doing = Doing;
         F.File = File;
         F.InFolder = InFolder;
-        F.ReadOnlyDisk = Error != 0 && DiskIsReadOnly(File, Error);
+        F.ReadOnlyDisk = Error != 0 && DiskIsReadOnly(File, Error, false, &F.ChangesDenied);
         return TSaveOutcome::Failed;
     }
     TSaveOutcome Refuse(const std::string& Reason) {
@@ -196,11 +196,6 @@ std::optional<TSaveOutcome> TSaver::BeginRecord(TSaveWay Way) {
     // The new text is read once, as it is written: its mark comes before its last byte does.
     FRecord.New = kMarkToCome;
     DWORD Error = 0;
-    // The file saved in place is named by its identity too, so that its record is found from the
-    // file under any name or path it is opened by.
-    std::string Id;
-    if (Way == TSaveWay::InPlace && FileIdOf(FName, FRecord.Id) && FRecord.Id.Known())
-        Id = IdLine(FRecord.Id);
     const std::string Name = Side(kRecord);
     // Held for writing until the save ends: its readers share it with no writer, so that none of
     // them takes a running save for one that was cut off, and settles it under its feet.
@@ -209,10 +204,30 @@ std::optional<TSaveOutcome> TSaver::BeginRecord(TSaveWay Way) {
         Error = GetLastError();
         return Fail(Error, F.Existed ? CopyDoing() : WriteNewDoing(), Name, true);
     }
-    const std::string Head = RecordHead(FRecord) + kMarkOrder + "\r\n" + Id;
+    // The record's first write is the save's first: where the volume moves the record's creation time
+    // with it, a creation time there tells no file from another, and every identity the record
+    // gives leaves it out. The answer is the volume's own, read through the record's handle.
+    TFileId Made, Written;
+    const bool Before = FileIdOf(FRecordFile.Get(), Made);
+    std::string Head = RecordHead(FRecord) + kMarkOrder + "\r\n";
     DWORD Done = 0;
-    if (!WriteSome(FRecordFile.Get(), Head.data(), DWORD(Head.size()), Done) || Done != Head.size() ||
-        !Flush(FRecordFile.Get())) {
+    bool Down = WriteSome(FRecordFile.Get(), Head.data(), DWORD(Head.size()), Done) && Done == Head.size();
+    if (Down) {
+        FRecord.TimesMove =
+            !Before || !FileIdOf(FRecordFile.Get(), Written) || Written.Created != Made.Created;
+        // The file saved in place is named by its identity too, so that its record is found from the
+        // file under any name or path it is opened by.
+        Head = FRecord.TimesMove ? std::string(kTimesMove) + "\r\n" : std::string();
+        if (Way == TSaveWay::InPlace && FileIdOf(FName, FRecord.Id) && FRecord.Id.Known()) {
+            if (FRecord.TimesMove)
+                FRecord.Id.Created = 0;
+            Head += IdLine(FRecord.Id);
+        }
+        Done = 0;
+        Down = Head.empty() ||
+               (WriteSome(FRecordFile.Get(), Head.data(), DWORD(Head.size()), Done) && Done == Head.size());
+    }
+    if (!Down || !Flush(FRecordFile.Get())) {
         Error = Done != Head.size() && GetLastError() == 0 ? ERROR_DISK_FULL : GetLastError();
         DropRecord();
         return Fail(Error, F.Existed ? CopyDoing() : WriteNewDoing(), Name, true);
@@ -284,7 +299,7 @@ std::optional<TSaveOutcome> TSaver::MakeSide(const char* Suffix, const TSaveText
     }
     // The record names the file before a byte goes in: whatever a cut leaves in it, the next open
     // knows it for this save's, and a file another program put under the name for its own.
-    if (const std::string Id = FileIdText(H.Get()); !Id.empty()) {
+    if (const std::string Id = FRecord.IdOf(H.Get()); !Id.empty()) {
         AppendFlushed(MadeLine(Suffix, Id));
         FRecord.Made.emplace_back(Suffix, Id);
     }
@@ -313,7 +328,7 @@ bool TSaver::RemoveOwn(const char* Suffix, const TTextMark* Text) {
     // The file this save holds is removed through its hold, and goes as the hold ends.
     if (THeldFile& Held = HoldOf(Suffix); Held.Held()) {
         if (FRecord.MadeHere(Suffix, Held.Get()))
-            AppendFlushed(GoneLine(FileIdText(Held.Get())));
+            AppendFlushed(GoneLine(FRecord.IdOf(Held.Get())));
         else if (!Text || !Held.Holds(*Text))
             return false;
         if (!Held.RemoveName())
@@ -326,7 +341,7 @@ bool TSaver::RemoveOwn(const char* Suffix, const TTextMark* Text) {
         Side(Suffix),
         [&](const THeldFile& Held) {
             if (FRecord.MadeHere(Suffix, Held.Get())) {
-                AppendFlushed(GoneLine(FileIdText(Held.Get())));
+                AppendFlushed(GoneLine(FRecord.IdOf(Held.Get())));
                 return true;
             }
             return Text && Held.Holds(*Text);
@@ -559,12 +574,20 @@ const char* SaveStepName(TSaveStep Step) {
     return "?";
 }
 
+std::string NoChangesCause(bool Denied, const std::string& File) {
+    if (!Denied)
+        return "the disk is read-only";
+    const std::string Folder = ExtractFileDir(File);
+    return Folder.empty() ? "you may only read files there, not change them"
+                          : "you may only read the files in " + ShownFileName(Folder) + ", not change them";
+}
+
 std::string TSaveFailure::Cause() const {
     if (!Reason.empty())
         return Reason;
     // Whatever the call met, nothing can be written there: the disk is what the user has to know.
     if (ReadOnlyDisk)
-        return "the disk is read-only";
+        return NoChangesCause(ChangesDenied, File);
     // The name is the cause: it may be one of the save's side files, which no other words name.
     if (Error == ERROR_FILENAME_EXCED_RANGE && !File.empty())
         return "the path " + ShownFileName(File) + " is longer than this program can use (" +
@@ -658,9 +681,35 @@ std::string SaveBackupName(const std::string& FileName, const std::string& Backu
     return Backup;
 }
 
-bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveFailure& Failure,
-                       const std::string& Backup) {
+namespace {
+
+// Sentences that name every file the settling before a save kept beside the file, and where.
+std::string KeptNote(const std::string& FileName, const TSettleKept& Kept) {
+    std::string Note;
+    if (!Kept.StrayNames.empty() && Kept.StrayNames.size() == Kept.Strays.size()) {
+        const bool One = Kept.StrayNames.size() == 1;
+        Note = ShownFileNames(Kept.StrayNames) + " stood beside " + ShownFileName(FileName) +
+               " under a name that this program's saves use, and no save made " + (One ? "it" : "them") +
+               "; " + (One ? "it is" : "they are") + " kept whole in " + ShownFileNames(Kept.Strays) + ".";
+    }
+    auto add = [&](const std::string& Sentence) { Note += (Note.empty() ? "" : " ") + Sentence; };
+    if (!Kept.FileText.empty())
+        add(ShownFileName(FileName) +
+            " held neither text of its unfinished save; what it held is kept whole in " +
+            ShownFileName(Kept.FileText) + ".");
+    if (!Kept.Texts.empty())
+        add(std::string(Kept.Texts.size() == 1 ? "A text" : "Texts") + " of the unfinished save of " +
+            ShownFileName(FileName) + (Kept.Texts.size() == 1 ? " is" : " are") + " kept whole in " +
+            ShownFileNames(Kept.Texts) + ".");
+    return Note;
+}
+
+// Settles what one earlier save left, the first FindSaveLeftovers finds; Record takes the record it
+// settled, empty where there was none.
+bool SettleOneEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveFailure& Failure,
+                          const std::string& Backup, std::string& Record) {
     TSaveLeftovers Left = FindSaveLeftovers(FileName, Backup);
+    Record = Left.Record;
     if (!Left.Any())
         return true;
     if (Left.Running) {
@@ -675,11 +724,13 @@ bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveF
             return false;
         Failure.File = Left.Target;
         Failure.ReadOnlyDisk = true;
+        Failure.ChangesDenied = Left.ChangesDenied;
         return true;
     };
     if (!Left.InTheWay.empty()) {
         Failure.File = Left.InTheWay;
         Failure.ReadOnlyDisk = AskReadOnlyDisk(Left);
+        Failure.ChangesDenied = Left.ChangesDenied;
         Failure.Reason = Left.InTheWayText("save again");
         // A cause, as the failure's other causes are: lower case, no full stop.
         Failure.Reason = "a" + Failure.Reason.substr(1, Failure.Reason.size() - 2);
@@ -725,8 +776,13 @@ bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveF
     // The file is no longer under its name: a text of its save put there would be written over by
     // this save. The user learns where it is kept; a tool keeps every text whole beside the name.
     if (Left.FileGone && !Left.Finished && (!Left.OldText.empty() || !Left.NewText.empty())) {
-        if (Earlier == TEarlierSave::KeepNewest)
-            return SettleSaveLeftovers(Left, TLeftoverChoice::KeepFile, Failure);
+        if (Earlier == TEarlierSave::KeepNewest) {
+            TSettleKept Kept;
+            if (!SettleSaveLeftovers(Left, TLeftoverChoice::KeepFile, Failure, &Kept))
+                return false;
+            Failure.Note = KeptNote(Left.Target, Kept);
+            return true;
+        }
         if (readOnly())
             return false;
         const bool Old = !Left.OldText.empty();
@@ -763,16 +819,31 @@ bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveF
     TSettleKept Kept;
     if (!SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure, &Kept))
         return false;
-    // A file that no save made, met under a side name while the settling ran, was kept whole under a
-    // name of its own: the person is told where before anything is saved.
-    if (!Kept.StrayNames.empty()) {
-        const bool One = Kept.StrayNames.size() == 1;
-        Failure.Note = ShownFileNames(Kept.StrayNames) + " stood beside " + ShownFileName(Left.Target) +
-                       " under a name that this program's saves use, and no save made " +
-                       (One ? "it" : "them") + "; " + (One ? "it is" : "they are") + " kept whole in " +
-                       ShownFileNames(Kept.Strays) + ".";
-    }
+    // Whatever the settling kept beside the file, the person is told where before anything is saved.
+    Failure.Note = KeptNote(Left.Target, Kept);
     return true;
+}
+
+} // namespace
+
+bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveFailure& Failure,
+                       const std::string& Backup) {
+    // Each set of side names a save of the file took holds a record of its own: each is settled in
+    // turn, so that none stays for good under a set that the next save passes over.
+    std::vector<std::string> Settled;
+    std::string Note;
+    for (;;) {
+        std::string Record;
+        const bool Done = SettleOneEarlierSave(FileName, Earlier, Failure, Backup, Record);
+        if (!Failure.Note.empty() && Failure.Note != Note)
+            Note += (Note.empty() ? "" : " ") + Failure.Note;
+        Failure.Note = Note;
+        if (!Done || Record.empty() || Settled.size() > size_t(kSideVariants) ||
+            std::any_of(Settled.begin(), Settled.end(),
+                        [&](const std::string& R) { return SameFileName(R, Record); }))
+            return Done;
+        Settled.push_back(Record);
+    }
 }
 
 TSaveOutcome SaveFileSafely(const std::string& FileName, const TSaveText& Text, const std::string& BackupName,

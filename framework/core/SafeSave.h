@@ -200,14 +200,18 @@ struct TSaveFailure {
     bool OthersText = false; // the file holds what another program wrote while the save ran
     std::string KeptOld;     // where the previous text is kept whole when Kept holds the new one
     std::string Reason;      // set instead of Error where no platform call failed
-    // The disk is read-only (SaveFiles::DiskIsReadOnly): that is the cause, and nothing a user
-    // could do there (settle, move, save again) would help, so no text offers it.
+    // The disk is read-only, or the user may only read files in the file's folder (ChangesDenied)
+    // (SaveFiles::DiskIsReadOnly): that is the cause, and nothing a user could do there (settle,
+    // move, save again) would help, so no text offers it.
     bool ReadOnlyDisk = false;
+    bool ChangesDenied = false;
     // Where a settling failed after it had begun to put a text into the file: what the file holds
     // now, a whole sentence, said instead of what was left as it was.
     std::string FileNow;
     // Whole sentences that a save, or a settling before it, has to say whether it went through or
-    // not: files that no save made, met under a side name, and where each is kept.
+    // not: every file the settling kept beside the file (one no save made, met under a side name,
+    // what the file held, a text of the unfinished save), and where each is kept. A writer that
+    // saved says them wherever it tells its user of the save.
     std::string Note;
 
     // The cause in words a user understands, starting in lower case: "the disk is full".
@@ -215,6 +219,10 @@ struct TSaveFailure {
     // Whole sentences for a box: the cause, what could not be done, and what was left where.
     std::string Text() const;
 };
+
+// Why nothing can be changed beside File, in lower case: the disk is read-only, or (Denied) the
+// user may only read the files in its folder.
+std::string NoChangesCause(bool Denied, const std::string& File);
 
 // The platform's words for a file error, as TSaveFailure::Cause gives them, starting in lower
 // case. InFolder: the call made a new file, so that a refusal is the folder's.
@@ -315,8 +323,10 @@ struct TSaveLeftovers {
     bool Running = false; // a save holds the record: it is still running
     // The file's disk is read-only: nothing of the save can be settled there, and no answer of the
     // user could be carried out, until the disk can be written. FindSaveLeftovers sets it where the
-    // volume says so; AskReadOnlyDisk asks the disk itself where the volume says nothing.
+    // volume says so; AskReadOnlyDisk asks the disk itself where the volume says nothing. The same
+    // holds where the user may only read files in the file's folder (ChangesDenied also set).
     bool ReadOnlyDisk = false;
+    bool ChangesDenied = false;
     // A side name that holds a folder, a pipe or a device, which no save made and only the person
     // can move: while it stands nothing beside the file is opened, read, written or settled, and
     // every save of the file refuses (InTheWayText says why).

@@ -241,11 +241,35 @@ bool VolumeSaysReadOnly(const std::string& Name) {
 
 } // namespace
 
-bool DiskIsReadOnly(const std::string& Name, DWORD Error, bool Probe) {
+namespace {
+
+// Whether the folder that holds Name refuses the user every change, as a share or a folder they
+// may only read does: opened for making and removing files in it, which changes nothing, it
+// answers access denied.
+bool FolderRefusesChanges(const std::string& Name) {
+    const std::string Folder = ExtractFileDir(Name);
+    if (Folder.empty())
+        return false;
+    THandleGuard H(OpenFile(Folder, FILE_ADD_FILE | FILE_DELETE_CHILD, kShareAll, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS));
+    return !H.Valid() && GetLastError() == ERROR_ACCESS_DENIED;
+}
+
+} // namespace
+
+bool DiskIsReadOnly(const std::string& Name, DWORD Error, bool Probe, bool* Denied) {
+    if (Denied)
+        *Denied = false;
     if (Error == ERROR_WRITE_PROTECT)
         return true;
     if (VolumeSaysReadOnly(Name))
         return true;
+    // A refusal as access denied is the folder's where the folder refuses every change.
+    if ((Error == ERROR_ACCESS_DENIED || (Probe && Error == 0)) && FolderRefusesChanges(Name)) {
+        if (Denied)
+            *Denied = true;
+        return true;
+    }
     // A folder, a pipe or a device (which gives no attributes under some file systems) is not
     // opened: an open of a pipe may wait for ever.
     const DWORD Attributes = Probe && Error == 0 ? AttributesOf(Name) : INVALID_FILE_ATTRIBUTES;

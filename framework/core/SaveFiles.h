@@ -73,7 +73,9 @@ enum class TSaveWay : uint8_t { Link, InPlace, NewFile };
 // the next new file). A number of all zeros is no identity: a file system that gives every file
 // that one cannot tell two files apart by it. Only a whole identity is a file's: one read from a
 // record of an earlier build, which wrote no creation time (Whole false), is never equal to any
-// file's, and so never vouches for one.
+// file's, and so never vouches for one. A volume whose creation times move with every write tells
+// nothing by them: a save that sees its first write move one leaves them out of every identity it
+// writes (a creation time of 0), which then fits a file by its number (IsFileOf).
 struct TFileId {
     uint64_t Volume = 0;
     uint8_t Id[16] = {};
@@ -87,6 +89,9 @@ struct TFileId {
 };
 bool FileIdOf(HANDLE H, TFileId& Id);
 bool FileIdOf(const std::string& Name, TFileId& Id);
+// Whether the file of identity File is the one a record names as Recorded: the whole identity, or
+// its number where the record left the creation time out.
+bool IsFileOf(const TFileId& Recorded, TFileId File);
 
 // The sets of side names a save of one file may take (SaveSideName's Variant): the first whose
 // names no file has, so that two files of one folder whose short side names agree never share one.
@@ -120,11 +125,18 @@ struct TSaveRecord {
     // removed file's identity to the next file it makes, under any name: a file of such an identity
     // is never taken for one the save made.
     std::vector<std::string> Gone;
+    // The save saw its volume's creation times move with its first write: its identities leave them
+    // out (kTimesMove; a record of an earlier build that left every one out says so by its zeros).
+    bool TimesMove = false;
     // Whether the file held through H is one that the record names as made under the suffix.
     bool MadeHere(const char* Suffix, HANDLE H) const;
+    // The identity of the file held through H as this record writes it (FileIdText), or empty.
+    std::string IdOf(HANDLE H) const;
 };
 // The line, after the record's fixed part, of a save that marks its new text before its last byte.
 constexpr const char* kMarkOrder = "new text marked: before its last byte";
+// The line, before any identity, of a save whose volume moved a creation time with its first write.
+constexpr const char* kTimesMove = "creation times: move with writes";
 // The new text's mark in a record made before that text is written: a length no file has, so that
 // no file is taken for the new text until the save has put its mark in (see MarkBeforeLast).
 constexpr TTextMark kMarkToCome{9999999999999999999ull, 0};
@@ -134,8 +146,9 @@ std::string RecordHead(const TSaveRecord& Record);
 // The line that records a step, or a change of way.
 std::string StepLine(TSaveStep Step);
 std::string WayLine(TSaveWay Way);
-// The identity of the open file as the record writes it, or empty where it has none.
-std::string FileIdText(HANDLE H);
+// The identity of the open file as the record writes it, or empty where it has none; without its
+// creation time (0) where TimesMove.
+std::string FileIdText(HANDLE H, bool TimesMove = false);
 // The line that names a side file the save made: its suffix and its identity (FileIdText).
 std::string MadeLine(const char* Suffix, const std::string& Id);
 // The line, put in as a file the save made is about to be removed (held, checked), that takes its
@@ -190,13 +203,17 @@ bool Exists(const std::string& Name);
 // or the volume that holds Name says FILE_READ_ONLY_VOLUME. With Probe, where no call has failed,
 // Name, a file that stands, is opened for writing, which changes nothing: a disk that refuses that
 // with ERROR_WRITE_PROTECT is read-only whatever its volume says. Every save, every settling and
-// every word of theirs decides it here.
-bool DiskIsReadOnly(const std::string& Name, DWORD Error = 0, bool Probe = false);
+// every word of theirs decides it here. A place the user may only read (a share or a folder that
+// refuses them every change, as access denied) takes no change either: where the folder of Name
+// refuses to be opened for making and removing files, with Error access denied or with Probe, the
+// answer is true too, and Denied (when given) tells it from a read-only disk.
+bool DiskIsReadOnly(const std::string& Name, DWORD Error = 0, bool Probe = false, bool* Denied = nullptr);
 // Whether something stands under the name: a file or folder, or something the platform gives no
 // attributes for (a FIFO of the file system under it), which only an open tells apart.
 bool Taken(const std::string& Name);
 // Whether the record or a side file of a save stands beside the file of that (final) name, or a
-// record of a save of that file stands under another of its names or paths (RecordsNear).
+// record of a save of that file stands under another of its names or paths (RecordsNear), or one
+// in its folder names it (RecordsNamingFile).
 bool SidesExist(const std::string& Name);
 // The names in the folder (ending in a separator) that the pattern matches, files only.
 std::vector<std::string> FilesIn(const std::string& Folder, const char* Pattern);
@@ -204,6 +221,16 @@ std::vector<std::string> FilesIn(const std::string& Folder, const char* Pattern)
 // its names or paths: in its folder, and in the folder of every other name (link) it has. Each may
 // be any file's: only reading it tells whose.
 std::vector<std::string> RecordsNear(const std::string& Name);
+// The records in the folder of the file Name, besides the one under its first side name, that name
+// a file of its name and stand under the name their own save gave them: those of the later sets of
+// side names a save takes where the first set is another file's, and one that came with its folder,
+// copied or moved, under the other form (long or short) of that name. A record under a name of a
+// later set of the file's own that cannot be read (a running save holds it, or a save was cut while
+// it wrote it) is among them. Whose each is, only its reader decides (by the file's identity first).
+std::vector<std::string> RecordsNamingFile(const std::string& Name);
+// The later set of side names of the file Name (from 1) whose record's name, in the form the file's
+// path gives it now, is Record; 0 where it is none of them.
+int LaterSetOf(const std::string& Name, const std::string& Record);
 // Whether a file of identity Id stands in the folder (ending in a separator) under another name
 // than those given: a file the record of a save names, found under its new name. An identity that
 // is not whole is taken to stand wherever a file has its number.

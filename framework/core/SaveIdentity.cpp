@@ -11,20 +11,6 @@
 
 namespace SaveFiles {
 
-namespace {
-
-// Wine gives a file's last change as its creation time, which moves with every write: a creation
-// time it gives tells nothing, and a file there is told by its number alone.
-bool CreationTimesKept() {
-    static const bool Kept = [] {
-        const HMODULE Ntdll = GetModuleHandleA("ntdll.dll");
-        return !Ntdll || !GetProcAddress(Ntdll, "wine_get_version");
-    }();
-    return Kept;
-}
-
-} // namespace
-
 // The creation time after the number, so that the identity of a record of an earlier build, which
 // has none, is never the text of a file's.
 std::string IdText(const TFileId& Id) {
@@ -34,9 +20,19 @@ std::string IdText(const TFileId& Id) {
     return Out + "-" + Hex(Id.Created);
 }
 
-std::string FileIdText(HANDLE H) {
+std::string FileIdText(HANDLE H, bool TimesMove) {
     TFileId Id;
-    return FileIdOf(H, Id) && Id.Known() ? IdText(Id) : std::string();
+    if (!FileIdOf(H, Id) || !Id.Known())
+        return std::string();
+    if (TimesMove)
+        Id.Created = 0;
+    return IdText(Id);
+}
+
+bool IsFileOf(const TFileId& Recorded, TFileId File) {
+    if (Recorded.Whole && Recorded.Created == 0)
+        File.Created = 0;
+    return Recorded.Known() && Recorded == File;
 }
 bool TFileId::Known() const {
     const uint8_t None[16] = {};
@@ -57,8 +53,7 @@ bool FileIdOf(HANDLE H, TFileId& Id) {
     BY_HANDLE_FILE_INFORMATION Info{};
     if (!GetFileInformationByHandle(H, &Info))
         return false;
-    if (CreationTimesKept())
-        Id.Created = uint64_t(Info.ftCreationTime.dwHighDateTime) << 32 | Info.ftCreationTime.dwLowDateTime;
+    Id.Created = uint64_t(Info.ftCreationTime.dwHighDateTime) << 32 | Info.ftCreationTime.dwLowDateTime;
     // The platform's FILE_ID_INFO, asked for by its class's number, which the headers of the oldest
     // platform the program runs on do not name. A platform without it refuses the class; one that
     // answers without filling the number in gets the 64-bit one asked for instead.

@@ -143,8 +143,12 @@ std::string GoneLine(const std::string& Id) {
     return "gone: " + Id + "\r\n";
 }
 
+std::string TSaveRecord::IdOf(HANDLE H) const {
+    return FileIdText(H, TimesMove);
+}
+
 bool TSaveRecord::MadeHere(const char* Suffix, HANDLE H) const {
-    const std::string Text = FileIdText(H);
+    const std::string Text = IdOf(H);
     return !Text.empty() && std::find(Gone.begin(), Gone.end(), Text) == Gone.end() &&
            std::any_of(Made.begin(), Made.end(),
                        [&](const auto& M) { return M.first == Suffix && M.second == Text; });
@@ -261,6 +265,8 @@ bool ParseRecord(const std::string& Name, TSaveRecord& Record, DWORD& Error) {
             Record.Ended = true;
         else if (Lines[I] == kMarkOrder)
             Record.MarkBeforeLast = true;
+        else if (Lines[I] == kTimesMove)
+            Record.TimesMove = true;
         else if (field(I, kIdKey, Value) && !ParseId(Value, Record.Id))
             Record.Id = TFileId{};
         else if (field(I, "made: ", Value)) {
@@ -273,6 +279,11 @@ bool ParseRecord(const std::string& Name, TSaveRecord& Record, DWORD& Error) {
                 Record.Gone.push_back(Gone[0]);
         }
     }
+    // A record this build's earlier saves made under Wine left every creation time out unsaid.
+    const std::string None = "-" + Hex(0);
+    Record.TimesMove = Record.TimesMove || (Record.Id.Whole && Record.Id.Known() && Record.Id.Created == 0) ||
+                       std::any_of(Record.Made.begin(), Record.Made.end(),
+                                   [&](const auto& M) { return M.second.ends_with(None); });
     return true;
 }
 bool SidesExist(const std::string& Name) {
@@ -281,7 +292,8 @@ bool SidesExist(const std::string& Name) {
                     [&](const char* Suffix) { return Taken(SaveSideName(Name, Suffix)); }))
         return true;
     TFileId Id;
-    return FileIdOf(Name, Id) && Id.Known() && !RecordElsewhere(Name, Id).empty();
+    return (FileIdOf(Name, Id) && Id.Known() && !RecordElsewhere(Name, Id).empty()) ||
+           !RecordsNamingFile(Name).empty();
 }
 namespace {
 
@@ -350,6 +362,35 @@ std::vector<std::string> RecordsNear(const std::string& Name) {
     return Out;
 }
 
+int LaterSetOf(const std::string& Name, const std::string& Record) {
+    for (int V = 1; V < kSideVariants; ++V)
+        if (SameFileName(Record, SaveSideName(Name, kRecord, V)))
+            return V;
+    return 0;
+}
+
+std::vector<std::string> RecordsNamingFile(const std::string& Name) {
+    const std::string Folder = ExtractFilePath(Name), First = SaveSideName(Name, kRecord);
+    std::vector<std::string> Out;
+    for (const std::string& Found : RecordsNear(Name)) {
+        if (!SameFileName(ExtractFilePath(Found), Folder) || SameFileName(Found, First))
+            continue;
+        TSaveRecord R;
+        DWORD Error = 0;
+        if (!ParseRecord(Found, R, Error)) {
+            if (LaterSetOf(Name, Found) > 0)
+                Out.push_back(Found);
+            continue;
+        }
+        // By the record, not by its name alone: it names a file of this name, and stands under the
+        // name its own save gave it (in the form the path of that save gave it, long or short).
+        if (SameFileName(ExtractFileName(R.File), ExtractFileName(Name)) &&
+            SameFileName(ExtractFileName(Found), ExtractFileName(SaveSideName(R.File, kRecord, R.Variant))))
+            Out.push_back(Found);
+    }
+    return Out;
+}
+
 bool FileOfIdIn(const std::string& Folder, const TFileId& Id, const std::vector<std::string>& Not) {
     if (!Id.Known())
         return false;
@@ -357,7 +398,7 @@ bool FileOfIdIn(const std::string& Folder, const TFileId& Id, const std::vector<
         if (std::any_of(Not.begin(), Not.end(), [&](const std::string& N) { return SameFileName(N, Found); }))
             continue;
         TFileId Other;
-        if (FileIdOf(Found, Other) && (Id.Whole ? Other == Id : Other.SameNumber(Id)))
+        if (FileIdOf(Found, Other) && (Id.Whole ? IsFileOf(Id, Other) : Other.SameNumber(Id)))
             return true;
     }
     return false;
@@ -369,7 +410,7 @@ std::string RecordElsewhere(const std::string& Name, const TFileId& Id) {
     for (const std::string& Record : RecordsNear(Name)) {
         TSaveRecord R;
         DWORD Error = 0;
-        if (ParseRecord(Record, R, Error) && R.Id == Id)
+        if (ParseRecord(Record, R, Error) && IsFileOf(R.Id, Id))
             return Record;
     }
     return {};

@@ -71,11 +71,30 @@ bool Readable(const std::string& Name) {
 // A copy is compared with the file a chunk at a time, so that a file of any length is checked and
 // costs two chunks of memory; a reader that settles before each read (the engine's tools) nearly
 // always finds no side file, and reads nothing.
-void CheckWithoutRecord(TSaveLeftovers& Found) {
+// Variant: the set of side names looked at. A side file that a record standing beside the file
+// names as its own is that record's, whatever file it is of (one under the other form of a name,
+// where the folder moved across the length of the short side names): its own open settles it.
+void CheckWithoutRecord(TSaveLeftovers& Found, int Variant = 0) {
     const std::string& Name = Found.Target;
+    std::optional<std::vector<std::string>> Named;
+    auto named = [&](const std::string& Side) {
+        if (!Named) {
+            Named.emplace();
+            for (const std::string& Record : RecordsNear(Name)) {
+                TSaveRecord R;
+                DWORD Error = 0;
+                if (SameFileName(ExtractFilePath(Record), ExtractFilePath(Name)) &&
+                    ParseRecord(Record, R, Error))
+                    for (const std::string& Its : R.Sides)
+                        Named->push_back(ExtractFilePath(Record) + ExtractFileName(Its));
+            }
+        }
+        return std::any_of(Named->begin(), Named->end(),
+                           [&](const std::string& N) { return SameFileName(N, Side); });
+    };
     for (const char* Suffix : kSides) {
-        const std::string Side = SaveSideName(Name, Suffix);
-        if (!Exists(Side))
+        const std::string Side = SaveSideName(Name, Suffix, Variant);
+        if (!Exists(Side) || named(Side))
             continue;
         // A second name of the file itself holds no text of its own; a copy of what the file holds
         // may be the person's own (a backup before editing), and no record says the save made it.
@@ -105,7 +124,7 @@ std::string SideOf(const TSaveLeftovers& Left, const char* Suffix) {
 bool Owns(const TSaveRecord& R, const std::string& RecordName, const std::string& Name, bool HasId,
           const TFileId& Id) {
     if (R.Id.Known()) {
-        if (HasId && R.Id == Id)
+        if (HasId && IsFileOf(R.Id, Id))
             return true;
         std::vector<std::string> Not{Name, RecordName};
         for (const std::string& Side : R.Sides)
@@ -114,7 +133,7 @@ bool Owns(const TSaveRecord& R, const std::string& RecordName, const std::string
         // side file of the record itself (a name planted there) is no page of the record's.
         const bool ASide = std::any_of(Not.begin() + 2, Not.end(), [&](const std::string& Side) {
             TFileId Its;
-            return FileIdOf(Side, Its) && Its == R.Id;
+            return FileIdOf(Side, Its) && IsFileOf(R.Id, Its);
         });
         const std::string Here = ExtractFilePath(RecordName), There = ExtractFilePath(Name);
         if (!ASide &&
@@ -182,54 +201,71 @@ template <class F> bool PlaceKept(const std::string& Name, std::string Keep, F P
 // Copies the text of the file Name, read through the settling's hold on it where it has one
 // (Text), whole to the new file Keep (or the next free kept name, where another file took that one
 // meanwhile: Got takes the name); false, with Error, when it could not (nothing it made is then
-// left under either name). The copy is written beside the file under ".~keeping", named in the
-// save's record (Record) before a byte goes in, and takes its kept name only once whole, checked
-// against the mark the file had when the copy began. A file under ".~keeping" that the settling
-// did not make is in the way, and stays. At takes the file that the call which failed worked on,
-// which the failure names.
+// left under either name), and Why where the words of the error would not tell it. The copy is
+// written beside the file under ".~keeping", named in the save's record (Record) before a byte goes
+// in, and takes its kept name only once whole, checked against the mark the file had when the copy
+// began. It is held from its making, sharing reading only, and renamed or removed through that
+// hold, checked through it first: no other program writes it, renames it or puts another file under
+// its name meanwhile. A file under ".~keeping" that the settling did not make is in the way, and
+// stays. At takes the file that the call which failed worked on, which the failure names.
 bool KeepCopy(const std::string& Name, const std::string& Record, const TSaveRecord& R, const TSaveText& Text,
-              const std::string& Keep, DWORD& Error, bool& Changed, std::string& Got, std::string& At) {
+              const std::string& Keep, DWORD& Error, std::string& Why, std::string& Got, std::string& At) {
     TTextMark Mark;
     At = Name;
     if ((Error = MarkOfText(Text, Mark)) != 0)
         return false;
     const std::string Keeping = SaveSideName(Name, kKeeping);
     At = Keeping;
+    // A folder made there since the leftovers were looked at is the cause, and only the person can
+    // move it.
+    if (const DWORD Attributes = AttributesOf(Keeping);
+        Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        Error = ERROR_DIRECTORY;
+        // Where nothing beside the file can be changed, it cannot be moved either: no advice.
+        bool Denied = false;
+        const bool NoChanges = DiskIsReadOnly(Keeping, 0, true, &Denied);
+        Why = "a folder stands at " + ShownFileName(Keeping) +
+              ", the name the editor writes a kept copy under" +
+              (NoChanges ? ", and " + NoChangesCause(Denied, Keeping)
+                         : "; move or rename that folder, then open the file again");
+        return false;
+    }
     // One an earlier settling of this save made, cut short before it took its kept name, goes.
     if (RemoveProven(
             Keeping,
             [&](const THeldFile& Held) {
                 return R.MadeHere(kKeeping, Held.Get()) &&
-                       AppendToRecord(Record, GoneLine(FileIdText(Held.Get())));
+                       AppendToRecord(Record, GoneLine(R.IdOf(Held.Get())));
             },
             Error) == TRemoval::Failed)
         return false;
-    THandleGuard H(CreateNew(Keeping));
-    if (!H.Valid()) {
+    THeldFile Held;
+    Held.Adopt(CreateNew(Keeping, GENERIC_READ | GENERIC_WRITE | DELETE));
+    if (!Held.Held()) {
         Error = GetLastError();
         return false;
     }
-    const std::string Id = FileIdText(H.Get());
+    const std::string Id = R.IdOf(Held.Get());
     if (!Id.empty())
         AppendToRecord(Record, MadeLine(kKeeping, Id));
-    const TWrite Written = WriteWhole(H.Get(), Text, Mark, Error, false);
-    H.Close();
-    if (Written == TWrite::Ok &&
-        PlaceKept(
-            Name, Keep, [&](const std::string& To) { return MoveToFree(Keeping, To); }, Got))
-        return true;
+    const TWrite Written = WriteWhole(Held.Get(), Text, Mark, Error, false);
     if (Written == TWrite::Ok) {
+        // Under its one name only: a second name given to it would make the kept copy another file's.
+        if (Held.Holds(Mark) &&
+            PlaceKept(
+                Name, Keep, [&](const std::string& To) { return Held.RenameTo(To, false, true); }, Got))
+            return true;
         Error = GetLastError();
-        At = Keep;
+        if (Error == ERROR_FILE_INVALID)
+            Why = "another program gave the copy " + ShownFileName(Keeping) + " another name";
+        else
+            At = Keep;
     }
-    Changed = Written == TWrite::Changed;
-    DWORD Ignored = 0;
-    RemoveProven(
-        Keeping,
-        [&](const THeldFile& Held) {
-            return !Id.empty() && FileIdText(Held.Get()) == Id && AppendToRecord(Record, GoneLine(Id));
-        },
-        Ignored);
+    if (Written == TWrite::Changed)
+        Why = ShownFileName(Name) + " changed while it was copied";
+    // What this settling made goes, through its hold.
+    if (!Id.empty() && R.IdOf(Held.Get()) == Id && AppendToRecord(Record, GoneLine(Id)))
+        Held.RemoveName();
     return false;
 }
 
@@ -270,6 +306,7 @@ std::string TSaveLeftovers::InTheWayText(const std::string& Then) const {
         {kNew, "the new text of a file"},
         {kOwn, "the file while an earlier version saved it"},
         {kBak, "the previous text on its way to the backup"},
+        {kKeeping, "a kept copy"},
     };
     std::string Use = "the files of a save";
     for (const auto& Side : Sides)
@@ -280,7 +317,7 @@ std::string TSaveLeftovers::InTheWayText(const std::string& Then) const {
                                ", the name the editor writes " + Use + " under";
     // Nothing can be moved there, nor saved, until the disk can be written.
     if (ReadOnlyDisk)
-        return Stands + ", and the disk is read-only.";
+        return Stands + ", and " + NoChangesCause(ChangesDenied, InTheWay) + ".";
     return Stands + ". Move or rename that " + (InTheWayIsFolder ? "folder" : "item") + ", then " + Then +
            ".";
 }
@@ -323,13 +360,31 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
     TFileId Id;
     const bool HasId = FileIdOf(Name, Id) && Id.Known();
     bool Others = false;
+    int Set = 0; // the set of side names of a record that cannot be read
     if (Exists(Record)) {
         TSaveRecord Peek;
         DWORD PeekError = 0;
         Others = ParseRecord(Record, Peek, PeekError) && !Owns(Peek, Record, Name, HasId, Id);
     }
     if (Others || !Exists(Record)) {
-        if (std::string Elsewhere = HasId ? RecordElsewhere(Name, Id) : std::string(); !Elsewhere.empty())
+        std::string Elsewhere = HasId ? RecordElsewhere(Name, Id) : std::string();
+        // A save whose first side names another file's save held took a later set; a folder copied
+        // with its record carries it under the form of the name the save gave it. Each such record
+        // is the file's only as the record itself tells: it names this file, by identity or else by
+        // a name no other file beside it has taken over. One under a name of the file's own later
+        // sets that cannot be read is the file's as one under its first set's name is, and what
+        // stands under that set's names is looked at.
+        for (const std::string& Named :
+             Elsewhere.empty() ? RecordsNamingFile(Name) : std::vector<std::string>{}) {
+            TSaveRecord Its;
+            DWORD ItsError = 0;
+            if (ParseRecord(Named, Its, ItsError) ? Owns(Its, Named, Name, HasId, Id)
+                                                  : (Set = LaterSetOf(Name, Named)) > 0) {
+                Elsewhere = Named;
+                break;
+            }
+        }
+        if (!Elsewhere.empty())
             Record = Elsewhere;
         else if (Others)
             return Found; // what stands under the file's side names is another file's save
@@ -383,7 +438,7 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
         OwnBackupName = true;
     }
     if (!Read) {
-        CheckWithoutRecord(Found);
+        CheckWithoutRecord(Found, Set);
         // With no side file beside it, a record cut short names nothing that holds a text: the save
         // was cut off while it wrote the record, before it made a copy. A file of other bytes under
         // the record's name is not a save's.
@@ -473,8 +528,18 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
         }
         found(Side, Holds);
     }
-    if (const std::string Keeping = SaveSideName(Name, kKeeping); Exists(Keeping))
+    // The settling keeps a text under ".~keeping" on its way to its kept name: a folder, a pipe or
+    // a device there stops every settling of the save, and only the person can move it.
+    if (const std::string Keeping = SaveSideName(Name, kKeeping); Taken(Keeping)) {
+        const DWORD Attributes = AttributesOf(Keeping);
+        const bool Folder = Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_DIRECTORY);
+        if (Folder || NotADiskFile(Keeping) == SNotAFileDevice) {
+            Found.InTheWay = Keeping;
+            Found.InTheWayIsFolder = Folder;
+            return Found;
+        }
         (MadeBySave(R, kKeeping, Keeping) ? Found.Scratch : Found.Stray).push_back(Keeping);
+    }
     // A whole text under the file's name is named first; a copy beside it stands for it where the
     // file takes the other text.
     if (!Old.empty())
@@ -519,7 +584,8 @@ TSaveLeftovers FindSaveLeftovers(const std::string& FileName, const std::string&
             if (!theRecords(Side) && !Listed(Found.Unchecked, Side))
                 Found.Unchecked.push_back(Side);
     }
-    Found.ReadOnlyDisk = Found.Any() && !Found.Running && DiskIsReadOnly(Found.Target);
+    Found.ReadOnlyDisk =
+        Found.Any() && !Found.Running && DiskIsReadOnly(Found.Target, 0, false, &Found.ChangesDenied);
     return Found;
 }
 
@@ -529,7 +595,8 @@ bool AskReadOnlyDisk(TSaveLeftovers& Leftovers) {
     // Asked through the save's own record where it can be read, rather than the page, which another
     // program may hold.
     const bool ByRecord = !Leftovers.Record.empty() && !Listed(Leftovers.Unchecked, Leftovers.Record);
-    Leftovers.ReadOnlyDisk = DiskIsReadOnly(ByRecord ? Leftovers.Record : Leftovers.Target, 0, true);
+    Leftovers.ReadOnlyDisk =
+        DiskIsReadOnly(ByRecord ? Leftovers.Record : Leftovers.Target, 0, true, &Leftovers.ChangesDenied);
     return Leftovers.ReadOnlyDisk;
 }
 
@@ -552,7 +619,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         Failure.Doing = Doing;
         Failure.File = File;
         Failure.Kept.clear();
-        Failure.ReadOnlyDisk = Error != 0 && DiskIsReadOnly(File, Error);
+        Failure.ReadOnlyDisk = Error != 0 && DiskIsReadOnly(File, Error, false, &Failure.ChangesDenied);
         return false;
     };
     // What the save made, and what loses nothing when it goes, is removed while it is held and
@@ -611,6 +678,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         TSaveLeftovers Asked = Left;
         Failure.File = Left.InTheWay;
         Failure.ReadOnlyDisk = AskReadOnlyDisk(Asked);
+        Failure.ChangesDenied = Asked.ChangesDenied;
         Failure.Reason = Asked.InTheWayText("open the file again");
         // A cause, as the failure's other causes are: lower case, no full stop.
         Failure.Reason = "a" + Failure.Reason.substr(1, Failure.Reason.size() - 2);
@@ -624,6 +692,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         Failure.Doing = Settle;
         Failure.File = Name;
         Failure.ReadOnlyDisk = true;
+        Failure.ChangesDenied = Left.ChangesDenied;
         return false;
     }
     // What no record vouches for is kept whole, named, and out of the way of the next save.
@@ -721,11 +790,9 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     // The file under the name, which neither text of the record is, is kept whole before anything
     // writes over it.
     if (!NothingToKeep && !Left.Finished && !Left.Keep.empty()) {
-        bool Changed = false;
-        std::string At;
-        if (!KeepCopy(Name, Left.Record, R, *PageText(), Left.Keep, Error, Changed, Kept->FileText, At)) {
-            if (Changed)
-                Failure.Reason = ShownFileName(Name) + " changed while it was copied";
+        std::string Why, At;
+        if (!KeepCopy(Name, Left.Record, R, *PageText(), Left.Keep, Error, Why, Kept->FileText, At)) {
+            Failure.Reason = Why;
             return fail(Error, "keep the text of " + ShownFileName(Name) + " in " + ShownFileName(Left.Keep),
                         At);
         }
@@ -739,11 +806,12 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     if (TakeNew && !Left.Finished && !Left.OldText.empty()) {
         ToBackup = Left.OldCopy;
         if (ToBackup.empty()) {
-            bool Changed = false;
-            std::string Got, At;
-            if (!KeepCopy(Name, Left.Record, R, *PageText(), FreeKeepName(Name, kKept), Error, Changed, Got,
-                          At))
+            std::string Why, Got, At;
+            if (!KeepCopy(Name, Left.Record, R, *PageText(), FreeKeepName(Name, kKept), Error, Why, Got,
+                          At)) {
+                Failure.Reason = Why;
                 return fail(Error, "keep the previous text of " + ShownFileName(Name), At);
+            }
             Kept->Texts.push_back(Got);
         }
         if (Left.Backup.empty())
@@ -797,7 +865,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
                                 std::string("put the ") + Which + " of " + ShownFileName(Name) + " in place",
                                 Name);
                 }
-                const std::string Id = FileIdText(To.Get());
+                const std::string Id = R.IdOf(To.Get());
                 DWORD Refused = 0;
                 TWrite Put = WriteWhole(To.Get(), THandleText(Copy.Get()), Expected, Refused, false);
                 if (Put == TWrite::Ok && !TakeNew && !SetWritten(To.Get(), R.OldWritten)) {
@@ -809,8 +877,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
                     // What this settling made under the name goes again.
                     DWORD Ignored = 0;
                     RemoveProven(
-                        Name,
-                        [&](const THeldFile& Held) { return !Id.empty() && FileIdText(Held.Get()) == Id; },
+                        Name, [&](const THeldFile& Held) { return !Id.empty() && R.IdOf(Held.Get()) == Id; },
                         Ignored);
                     if (Put == TWrite::Changed)
                         Failure.Reason = ShownFileName(Source) + " has changed since it was checked";
@@ -842,11 +909,12 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
             return fail(Error, "make the backup " + ShownFileName(Left.Backup), ToBackup);
         std::string From = ToBackup;
         if (Copy.Names() != 1) {
-            bool Changed = false;
-            std::string At;
+            std::string Why, At;
             if (!KeepCopy(Name, Left.Record, R, THandleText(Copy.Get()), FreeKeepName(Name, kKept), Error,
-                          Changed, From, At))
+                          Why, From, At)) {
+                Failure.Reason = Why;
                 return fail(Error, "make the backup " + ShownFileName(Left.Backup), At);
+            }
         }
         Copy.Release();
         if (!MoveOver(From, Left.Backup))
@@ -861,7 +929,9 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     // held file, so it goes once the file is let go.
     std::vector<std::string> Copies, Names;
     sides(Copies, Names);
-    if (const std::string Keeping = SaveSideName(Name, kKeeping); Exists(Keeping))
+    // A folder there is no copy of the save's, and no text of it: it stays, as its owner left it.
+    if (const std::string Keeping = SaveSideName(Name, kKeeping);
+        Exists(Keeping) && !(AttributesOf(Keeping) & FILE_ATTRIBUTE_DIRECTORY))
         Copies.push_back(Keeping);
     reached(4);
     // A file the save made goes; one it did not make goes only where the file under its name now
@@ -872,7 +942,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
                                      PageNow) == 0;
     if (!removeAll(Copies, [&](const std::string&, const THeldFile& Held) {
             if (made(Held))
-                return AppendToRecord(Left.Record, GoneLine(FileIdText(Held.Get())));
+                return AppendToRecord(Left.Record, GoneLine(R.IdOf(Held.Get())));
             return PageRead && Held.Names() == 1 && Held.Holds(PageNow);
         }))
         return false;

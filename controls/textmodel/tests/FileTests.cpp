@@ -305,6 +305,39 @@ TEST_F(FileTest, BackupKeepsThePreviousText) {
     EXPECT_EQ(Files(), (std::vector<std::string>{"x.htm", "x.htm.old", "x.~ht"}));
 }
 
+// A save whose earlier save ended but could not remove its copy of the previous text finds, under
+// that copy's name, a file of the user's own holding that text: the settling before the save keeps
+// it whole under a name of its own, and the save says where, though it saves.
+TEST_F(FileTest, AFileTheSettlingKeptIsNamedBySaveThatSaves) {
+    const std::string file = Path("k.htm"), old = SaveSideName(file, ".~old"),
+                      kept = SaveSideName(file, ".~kept");
+    Write(file, "version 1");
+    {
+        TSaveSeam seam;
+        seam.OnStep = [](TSaveStep step) { return step != TSaveStep::Ended; };
+        TSaveSeamScope scope(seam);
+        TSaveFailure failure;
+        ASSERT_EQ(SaveFileSafely(file, "version 2", "", failure), TSaveOutcome::Stopped);
+    }
+    ASSERT_EQ(Read(old), "version 1");
+    // The user's own copy, a file of its own (made before the save's copy goes, so it never takes
+    // that copy's number).
+    Write(old + ".tmp", "version 1");
+    ASSERT_TRUE(DeleteFileA(old.c_str()));
+    ASSERT_TRUE(MoveFileA((old + ".tmp").c_str(), old.c_str()));
+    TMemoSource s;
+    s.LoadFromStrings({"version 3"});
+    const std::string note = s.SaveToFile(file);
+    EXPECT_EQ(Read(file), "version 3");
+    EXPECT_EQ(Read(kept), "version 1");
+    EXPECT_EQ(
+        note,
+        "\"" + old + "\" stood beside \"" + file +
+            "\" under a name that this program's saves use, and no save made it; it is kept whole in \"" +
+            kept + "\".");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"k.htm", "k.htm.~kept"}));
+}
+
 // A backup name or a target that is a folder's is refused with that reason, and nothing changes.
 TEST_F(FileTest, AFolderInTheWayIsNamedAndTheOriginalKept) {
     const std::string file = Path("y.htm");

@@ -10,6 +10,7 @@
 #include "framework/core/tests/WineUnixSide.h"
 #include "framework/ui/MessageBox.h"
 
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -412,16 +413,19 @@ TEST_F(UnfinishedSave, TwoOpensAnsweringOppositeWaysTellTheSecondWhyItsAnswerWas
 // nothing beside it is touched. A save of the document, and the engine's writer, refuse for the
 // same cause, and none of them sends the user to open the file again; nor does a save of a page
 // that no save left anything beside, nor of a new one. The disk tells it by its volume's flags, or
-// only by refusing every change as write-protected media do.
+// only by refusing every change as write-protected media do. A folder the user may only read (a
+// share that refuses every change as access denied) is told as that, the same way.
 TEST_F(UnfinishedSave, OnAReadOnlyDiskEveryWordSaysSoAndNoneSendsToOpenAgain) {
     const struct {
         const char* name;
         bool volumeSays;
         uint32_t refuses;
+        bool denied;
     } signs[] = {
-        {"the volume says read-only", true, 0},
-        {"write-protected media, their volume silent", false, ERROR_WRITE_PROTECT},
-        {"the volume says read-only and refuses as access denied", true, ERROR_ACCESS_DENIED},
+        {"the volume says read-only", true, 0, false},
+        {"write-protected media, their volume silent", false, ERROR_WRITE_PROTECT, false},
+        {"the volume says read-only and refuses as access denied", true, ERROR_ACCESS_DENIED, false},
+        {"a share the user may only read, refusing as access denied", false, ERROR_ACCESS_DENIED, true},
     };
     const std::string oldText = pageText("old", 20000), newText = pageText("new", 24000);
     CreateDirectoryA(folder().c_str(), nullptr);
@@ -429,6 +433,10 @@ TEST_F(UnfinishedSave, OnAReadOnlyDiskEveryWordSaysSoAndNoneSendsToOpenAgain) {
                       fresh = folder() + "\\fresh.html";
     for (const auto& sign : signs) {
         SCOPED_TRACE(sign.name);
+        const std::string cause = sign.denied
+                                      ? "you may only read the files in \"" + folder() + "\", not change them"
+                                      : "the disk is read-only",
+                          Cause = char(std::toupper(uint8_t(cause[0]))) + cause.substr(1);
         for (const std::string& n : TempFolder::NamesIn(folder()))
             DeleteFileA((folder() + "\\" + n).c_str());
         WriteFile("kill\\page.html", oldText);
@@ -453,28 +461,26 @@ TEST_F(UnfinishedSave, OnAReadOnlyDiskEveryWordSaysSoAndNoneSendsToOpenAgain) {
                   "The last save of \"" + page +
                       "\" did not finish. The file holds the new text of that save, whole. "
                       "The text it had before that save is kept whole in \"" +
-                      page +
-                      ".~old\". The disk is read-only, so nothing that save left can be settled "
-                      "there: the file is opened as it stands, and what that save left stays "
-                      "beside it as it is.");
+                      page + ".~old\". " + Cause +
+                      ", so nothing that save left can be settled there: the file is opened as it "
+                      "stands, and what that save left stays beside it as it is.");
         EXPECT_TRUE(doc.memoSource->SaveToFileData() == newText);
 
         boxes.clear();
         doc.memoSource->InsertText("edited ");
         EXPECT_EQ(doc.SaveToFile(page.c_str(), 0), -1);
         EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
-        EXPECT_EQ(doc.lastError, "The disk is read-only.");
+        EXPECT_EQ(doc.lastError, Cause + ".");
         TSaveFailure failure;
         // The engine's writer settles without asking: where only its first write tells the disk, it
         // says what it could not do.
         EXPECT_FALSE(SettleEarlierSave(page, TEarlierSave::KeepNewest, failure));
         EXPECT_EQ(failure.Text(), sign.volumeSays
-                                      ? "The disk is read-only."
+                                      ? Cause + "."
                                       : "Could not settle what the unfinished save of \"" + page +
-                                            "\" left: the disk is read-only. The file was left as it was.");
+                                            "\" left: " + cause + ". The file was left as it was.");
         EXPECT_FALSE(SettleSaveLeftovers(FindSaveLeftovers(page), TLeftoverChoice::TakeNew, failure));
-        EXPECT_NE(failure.Text().find(": the disk is read-only. The file was left as it was."),
-                  std::string::npos)
+        EXPECT_NE(failure.Text().find(": " + cause + ". The file was left as it was."), std::string::npos)
             << failure.Text();
 
         // A page with nothing beside it, and a new one, once the disk refuses what they write.
@@ -488,7 +494,7 @@ TEST_F(UnfinishedSave, OnAReadOnlyDiskEveryWordSaysSoAndNoneSendsToOpenAgain) {
                 EXPECT_EQ(saved.SaveToFile(name.c_str(), 0), -1) << name;
                 EXPECT_EQ(saved.lastError, (name == other ? "Could not make a copy of the previous text of \""
                                                           : "Could not write the new text into \"") +
-                                               name + "\": the disk is read-only." +
+                                               name + "\": " + cause + "." +
                                                (name == other ? " The file was left as it was." : ""));
             }
             EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);

@@ -8,7 +8,10 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -422,6 +425,45 @@ TEST_F(CfgFileTest, AWriteCutOffBlocksNoLaterWrite) {
         EXPECT_FALSE(FindSaveLeftovers(path).Any()) << SaveStepName(cut);
     }
     DeleteFileA(path.c_str());
+}
+
+// A write cut off while the new configuration went into the file leaves it mixed; the next write
+// keeps that mix whole beside the file before it writes, and its words name where.
+TEST_F(CfgFileTest, AWriteOverACutOneNamesWhatItKeptBesideTheFile) {
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    const std::string path = std::string(dir) + "zel_cfgfile_kept.cfg", kept = SaveSideName(path, ".~kept");
+    std::string why;
+    CfgStore empty;
+    ASSERT_TRUE(CfgWriter::writeFile(empty, 6, path.c_str(), why)) << why;
+    EXPECT_EQ(why, "");
+    // Cut one byte past the first byte in which the two configurations differ.
+    const std::vector<uint8_t> before = CfgWriter::write(empty, 6), after = CfgWriter::write(source, 6);
+    size_t differ = 0;
+    while (differ < before.size() && differ < after.size() && before[differ] == after[differ])
+        ++differ;
+    ASSERT_LT(differ + 1, std::min(before.size(), after.size()));
+    {
+        TSaveSeam seam;
+        seam.BytesLeft = int64_t(before.size() + differ + 1);
+        seam.StopAtLimit = true;
+        TSaveSeamScope useSeam(seam);
+        EXPECT_FALSE(CfgWriter::writeFile(source, 6, path.c_str(), why));
+    }
+    std::ifstream cut(path, std::ios::binary);
+    const std::string mixed((std::istreambuf_iterator<char>(cut)), std::istreambuf_iterator<char>());
+    cut.close();
+    ASSERT_TRUE(CfgWriter::writeFile(source, 6, path.c_str(), why)) << why;
+    EXPECT_NE(why.find("what it held is kept whole in \"" + kept + "\"."), std::string::npos) << why;
+    std::ifstream keptFile(kept, std::ios::binary);
+    EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(keptFile)), std::istreambuf_iterator<char>()) ==
+                mixed);
+    keptFile.close();
+    CfgStore loaded;
+    EXPECT_EQ(loaded.load(path.c_str()), CFG_LOAD_OK);
+    expectSameStore(source, loaded);
+    DeleteFileA(path.c_str());
+    DeleteFileA(kept.c_str());
 }
 
 } // namespace

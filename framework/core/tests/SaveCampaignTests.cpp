@@ -68,6 +68,9 @@ enum class TAct : uint8_t {
     HoldsPage,           // a viewer opens the page without sharing writing or deletion
     PlantsLink,          // ".~own", a side name no save makes now, planted as a second name of another file
     PlantsSide,          // a file of the user's own put under a side name of the page
+    KeepingFolder,       // a folder made at ".~keeping", where the settling writes a kept copy
+    MeddlesKeeping,      // another program writes into ".~keeping", or gives it a second name
+    DeniesChanges,       // the share turns read-only for the user: every change refused, access denied
 };
 const char* const kActNames[] = {"writes through its handle",
                                  "renames its file over the page",
@@ -75,7 +78,10 @@ const char* const kActNames[] = {"writes through its handle",
                                  "holds a side file",
                                  "holds the page",
                                  "plants .~own as a link to index.html",
-                                 "puts a file of its own under a side name"};
+                                 "puts a file of its own under a side name",
+                                 "makes a folder at .~keeping",
+                                 "writes into .~keeping or links it",
+                                 "refuses every change as access denied, as a read-only share does,"};
 
 // What the open does with what it found.
 enum class TThen : uint8_t { TakeNew, TakeOld, KeepFile, EngineSettles, EditorSaves };
@@ -118,11 +124,21 @@ struct TRound {
     // A second page of the folder, whose side names agree with the page's where they are short, with
     // a cut save of its own from before the round.
     bool Sibling = false;
+    // Pages saved under the page's name before the round, each cut and then renamed: their records
+    // hold the page's first sets of side names (0: none), so that the round's save takes a later one.
+    int LaterSets = 0;
+    // The folder is copied between the cut and the open, not moved: the open is of the copy, and the
+    // folder it was copied from stays as it was.
+    bool CopiesFolder = false;
 
     // Rounds of the first kind hold only ".~old" among the side files: the grid's earliest cases were
     // found so, and are played as they were found.
-    // Rounds of the grid (Grid) draw none of the acts added since they were found.
-    static TRound Drawn(uint64_t Seed, bool FirstKind = false, bool Grid = false) {
+    // Rounds of the grid (Grid) draw none of the acts added since they were found; nor do rounds
+    // played as found since, unless Latest: those draw the acts at ".~keeping" and the refusals
+    // too, from a draw of their own, so that every earlier round stays as it was found. Latest or
+    // Sets draw the pages that hold the page's first sets of side names and the copied folder.
+    static TRound Drawn(uint64_t Seed, bool FirstKind = false, bool Grid = false, bool Latest = false,
+                        bool Sets = false) {
         TRound R;
         R.Seed = Seed;
         std::mt19937_64 Draw(Seed);
@@ -166,6 +182,23 @@ struct TRound {
         // page's may then share.
         if (R.Sibling)
             R.PathLength = 256 + size_t(below(4));
+        if ((Latest || Sets) && below(5) == 0)
+            R.LaterSets = 1 + below(2);
+        // A copy of a folder holding a renamed page's record under the page's first set of side
+        // names cannot tell that record from the page's: no identity is carried into a copy. Nor is
+        // a second name: the copy's is a file of its own, which no record names.
+        R.CopiesFolder = (Latest || Sets) && R.MovesFolder && !R.LaterSets && !R.Mirror && below(2) == 0;
+        if (Latest) {
+            std::mt19937_64 Later(Seed ^ 0x6b656570696e67ull);
+            for (int I = 0, N = int(Later() % 3); I < N; ++I)
+                R.Actions.push_back({int(Later() % 2), int(Later() % 90),
+                                     TAct(int(TAct::KeepingFolder) + int(Later() % 3)), TSide::Old});
+            // A share the user may only read refuses from the start of the save or of the open: the
+            // words are judged against what the platform answered when they were made.
+            for (TAction& A : R.Actions)
+                if (A.Act == TAct::DeniesChanges)
+                    A.Call = 0;
+        }
         return R;
     }
     std::string Text() const {
@@ -184,8 +217,12 @@ struct TRound {
                     : A.Act == TAct::PlantsSide ? std::string(" (") + kPlantedNames[int(A.Side)] + ")"
                                                 : "") +
                    " at call " + std::to_string(A.Call) + (A.Phase ? " of the open" : " of the save");
+        if (LaterSets)
+            Out += ", the page's first " + std::string(LaterSets == 1 ? "set" : "two sets") +
+                   " of side names another page's, cut and renamed";
         if (MovesFolder)
-            Out += ", the folder moved before the open" +
+            Out += std::string(CopiesFolder ? ", the folder copied before the open (the copy opened)"
+                                            : ", the folder moved before the open") +
                    (MovedLength ? " (the page's path then " + std::to_string(MovedLength) + " characters)"
                                 : std::string());
         if (RenamesPage)
@@ -266,6 +303,28 @@ void SaveCampaign::Play(const TRound& R) {
     const std::string Fifth = PageText("fifth", 1100), UsersFile = PageText("the user's own", 600),
                       SiblingOld = PageText("sibling", 800), SiblingNew = PageText("sibling's new", 1300);
     const std::vector<std::string> Texts = {Old, New, Other, Third, Fourth, OldBackup, Fifth, UsersFile};
+    // The pages that held the page's name before the round, renamed after their cut saves, and the
+    // text each had before its save.
+    std::vector<std::string> Earlier;
+    auto earlierText = [](int I) {
+        return PageText(("earlier page " + std::to_string(I)).c_str(), 700 + 100 * I);
+    };
+    for (int I = 0; I < R.LaterSets; ++I) {
+        Write(Page, earlierText(I));
+        TSaveSeam Cut;
+        Cut.BytesLeft = int64_t(earlierText(I).size() + 400);
+        Cut.StopAtLimit = true;
+        TSaveFailure Failure;
+        {
+            TSaveSeamScope Scope(Cut);
+            ASSERT_EQ(SaveFileSafely(Page, PageText("its cut text", 1500), "", Failure),
+                      TSaveOutcome::Stopped)
+                << Failure.Text();
+        }
+        Earlier.push_back(
+            in(((Short ? "e" : "earlier") + std::to_string(I) + (Short ? ".ht" : ".html")).c_str()));
+        ASSERT_TRUE(MoveFileA(Page.c_str(), Earlier.back().c_str()));
+    }
     if (!NewFile)
         Write(Page, Old);
     if (R.Backup)
@@ -316,17 +375,19 @@ void SaveCampaign::Play(const TRound& R) {
         std::string Out;
         for (const std::string& N : TempFolder::NamesIn(Dir)) {
             const std::string Held = ReadShared(Dir + "\\" + N);
-            const char* What = Held == Old          ? "the previous text"
-                               : Held == New        ? "the new text"
-                               : Held == Other      ? "the other program's text"
-                               : Held == Third      ? "the open's save"
-                               : Held == Fourth     ? "the last save"
-                               : Held == OldBackup  ? "the backup before"
-                               : Held == Fifth      ? "the text saved under the old name"
-                               : Held == UsersFile  ? "the user's own file"
-                               : Held == SiblingOld ? "the second page's previous text"
-                               : Held == SiblingNew ? "the second page's new text"
-                                                    : nullptr;
+            const char* What = Held == Old                             ? "the previous text"
+                               : Held == New                           ? "the new text"
+                               : Held == Other                         ? "the other program's text"
+                               : Held == Third                         ? "the open's save"
+                               : Held == Fourth                        ? "the last save"
+                               : Held == OldBackup                     ? "the backup before"
+                               : Held == Fifth                         ? "the text saved under the old name"
+                               : Held == UsersFile                     ? "the user's own file"
+                               : Held == SiblingOld                    ? "the second page's previous text"
+                               : Held == SiblingNew                    ? "the second page's new text"
+                               : R.LaterSets && Held == earlierText(0) ? "the first earlier page's text"
+                               : R.LaterSets > 1 && Held == earlierText(1) ? "the second earlier page's text"
+                                                                           : nullptr;
             Out +=
                 "\n  " + N + ": " + (What ? What : std::to_string(Held.size()) + " bytes of no whole text");
         }
@@ -334,7 +395,8 @@ void SaveCampaign::Play(const TRound& R) {
     };
     // A text that stood only in the files another program writes over goes with them: its doing.
     bool OldGoneByOther = false, NewGoneByOther = false, OtherWrote = false, PageTouched = false;
-    bool Planted = false, PlantedSide = false;
+    bool Planted = false, PlantedSide = false, FolderMade = false, PlantedKeeping = false, Denied = false;
+    auto keeping = [&] { return SaveSideName(Page, ".~keeping"); };
     // The previous text is what the save read under the page's name: another program may have
     // written it before.
     std::string Prev = Old;
@@ -408,11 +470,29 @@ void SaveCampaign::Play(const TRound& R) {
                 }
             }
             break;
+        case TAct::KeepingFolder:
+            FolderMade = CreateDirectoryA(keeping().c_str(), nullptr) || FolderMade;
+            break;
+        case TAct::MeddlesKeeping:
+            // The settling's own copy, never a file of the user's own put there.
+            if (!PlantedKeeping) {
+                THandleGuard H(CreateFileA(keeping().c_str(), GENERIC_WRITE, kShareAll, nullptr,
+                                           OPEN_EXISTING, 0, nullptr));
+                if (H.Valid())
+                    WriteLocked(H.Get(), Other);
+                else
+                    CreateHardLinkA(in("keeping-link.html").c_str(), keeping().c_str(), nullptr);
+            }
+            break;
+        case TAct::DeniesChanges:
+            Denied = true;
+            break;
         case TAct::PlantsSide:
             if (const std::string Side = SaveSideName(Page, kPlantedNames[int(A.Side)]);
                 !PlantedSide && !Exists(Side)) {
                 Write(Side, UsersFile);
                 PlantedSide = true;
+                PlantedKeeping = Side == keeping();
             }
             break;
         }
@@ -427,6 +507,19 @@ void SaveCampaign::Play(const TRound& R) {
         for (THandleGuard& Held : SideHeld)
             Held.Close();
         PageHeld.Close();
+    };
+    // Words that send the user to change something beside the page, which cannot be followed while
+    // every change is refused; and the words that took a folder at ".~keeping" for a refusal.
+    auto wordsFit = [&](const std::string& Road, const std::string& Says) {
+        if (Denied)
+            for (const char* Advice : {"open the file again", "move it", "move them", "move the copy",
+                                       "save again", "then save", "Move or rename"})
+                if (Says.find(Advice) != std::string::npos)
+                    untrue(Road + " advises what cannot be done where every change is refused (" + Advice +
+                           "): " + Says);
+        if (FolderMade && Says.find("\"" + keeping() + "\"") != std::string::npos &&
+            Says.find("you may not change the file, or it is in use") != std::string::npos)
+            untrue(Road + " takes the folder at .~keeping for a refusal: " + Says);
     };
 
     // Counts the file calls of a phase; kills and acts where the round says.
@@ -445,6 +538,7 @@ void SaveCampaign::Play(const TRound& R) {
                 act(A);
                 ActedInSave += Phase == 0;
             }
+        Seam.RefusesChanges = Denied ? ERROR_ACCESS_DENIED : 0;
         if (Phase == 0 && !PrevRead && Kind == TFileCall::Read &&
             lstrcmpiA(File.c_str(), Page.c_str()) == 0) {
             PrevRead = true;
@@ -479,6 +573,7 @@ void SaveCampaign::Play(const TRound& R) {
         Failure.Text().find("the path is longer than this program can use") != std::string::npos;
     if (Outcome == TSaveOutcome::Failed) {
         const std::string Says = Failure.Text();
+        wordsFit("the save", Says);
         EXPECT_TRUE(ActedInSave > 0 || TooLong) << "a save failed with no one else at the page: " << Says;
         for (const std::string& Wrong : FalseSentences(Says, Page, Prev, New, Other))
             untrue("the save's failure says what is not so (" + Wrong + "): " + Says);
@@ -506,8 +601,20 @@ void SaveCampaign::Play(const TRound& R) {
               "the backup holds no text the save allows");
     }
     const bool NewWhole = Outcome == TSaveOutcome::Saved || (Killed && NewWholeAtKill);
+    // The share refused changes for the save only: the open meets it writable again.
+    Denied = false;
+    Seam.RefusesChanges = 0;
 
     // The folder moved between the cut and the open: the open is of the page in its new place.
+    // A copy leaves the folder it was copied from as it was.
+    std::string CopiedFrom;
+    std::vector<std::string> BeforeCopy;
+    auto contents = [](const std::string& Folder) {
+        std::vector<std::string> Out;
+        for (const std::string& N : TempFolder::NamesIn(Folder))
+            Out.push_back(N + ": " + ReadShared(Folder + "\\" + N));
+        return Out;
+    };
     if (R.MovesFolder && Killed) {
         Writer.Close();
         Reader.Close();
@@ -515,13 +622,25 @@ void SaveCampaign::Play(const TRound& R) {
         const std::string To =
             R.MovedLength ? Into + std::string(R.MovedLength - Into.size() - 1 - PageName.size(), 'p')
                           : Into + Dir.substr(Base.size());
-        if (MoveFileA(Dir.c_str(), To.c_str())) {
+        auto copy = [&] {
+            if (!CreateDirectoryW(LongForm(To).c_str(), nullptr))
+                return false;
+            for (const std::string& N : TempFolder::NamesIn(Dir))
+                if (!CopyFileW(LongForm(Dir + "\\" + N).c_str(), LongForm(To + "\\" + N).c_str(), TRUE))
+                    return false;
+            CopiedFrom = Dir;
+            BeforeCopy = contents(Dir);
+            return true;
+        };
+        if (R.CopiesFolder ? copy() : MoveFileA(Dir.c_str(), To.c_str()) != 0) {
             auto moved = [&](std::string& N) {
                 if (!N.empty())
                     N = To + N.substr(Dir.size());
             };
             for (std::string* N : {&Page, &Bak, &Mirror, &Index, &Sibling})
                 moved(*N);
+            for (std::string& N : Earlier)
+                moved(N);
             Dir = To;
             Own = SaveSideName(Page, ".~own");
         }
@@ -581,6 +700,13 @@ void SaveCampaign::Play(const TRound& R) {
     letGo();
     // The open's own save replaced the page (a kill after its text was in place counts too).
     const bool SavedAgain = R.Then == TThen::EditorSaves && (Settled || ReadShared(Page) == Third);
+    if (!OpenKilled && !Settled)
+        wordsFit("the open", OpenFailure.Text());
+    // The share can be written again, and the folder at ".~keeping" is moved, as the words said.
+    Denied = false;
+    Seam.RefusesChanges = 0;
+    if (FolderMade)
+        RemoveDirectoryA(keeping().c_str());
     if (!OpenKilled && !Settled && R.Then != TThen::EditorSaves) {
         const std::string Says = OpenFailure.Text();
         for (const std::string& Wrong : FalseSentences(Says, Page, Prev, New, Other))
@@ -700,6 +826,27 @@ void SaveCampaign::Play(const TRound& R) {
     }
     check(!Planted || !Exists(Index) || SameFile(Index, Page) != true,
           "index.html became a name of the page");
+    // Each page renamed after its cut save finds that save its own, untouched, and takes its text back.
+    for (size_t I = 0; I < Earlier.size(); ++I) {
+        const TSaveLeftovers Its = FindSaveLeftovers(Earlier[I]);
+        TSaveFailure Failure;
+        check(Its.Checked && SettleSaveLeftovers(Its, TLeftoverChoice::TakeOld, Failure) &&
+                  ReadShared(Earlier[I]) == earlierText(int(I)),
+              "the page renamed from the page's name does not take its own text back: " + Failure.Text() +
+                  listing());
+    }
+    // Once the page is opened and saved, and the renamed pages take their texts back, no set of the
+    // page's side names holds anything: no cut save of the page is left where no open finds it.
+    if (GoesThrough) {
+        for (int V = 0; V < 16; ++V)
+            for (const char* Suffix : {".~save", ".~own", ".~old", ".~new", ".~bak"})
+                check(!Exists(SaveSideName(Page, Suffix, V)),
+                      SaveSideName(Page, Suffix, V) + " is left beside the page:" + listing());
+    }
+    if (!CopiedFrom.empty()) {
+        check(contents(CopiedFrom) == BeforeCopy,
+              "the open of the copy changed the folder it was copied from");
+    }
     check(!PlantedSide || wholeSomewhere(UsersFile), "the file put under a side name is lost:" + listing());
 }
 
@@ -786,6 +933,16 @@ TEST_F(SaveCampaign, RoundsThatReachedTheWindowsOnceOpenAreCasesOfTheGrid) {
     // it is by the user's answer, was counted as a name that lost its whole text.
     for (const uint64_t Seed : {89400522u, 89402377u})
         Play(TRound::Drawn(Seed));
+    // A page whose first set of side names another page's cut save held: its save took the next set,
+    // and a kill as it made its record there left that record empty, which no open looked for, so
+    // the set stayed taken for good.
+    for (const uint64_t Seed : {80261213u})
+        Play(TRound::Drawn(Seed, false, false, false, true));
+    // Then the folder moved across the length of the short side names, where the page's ".~old"
+    // keeps its long name and its record takes the short one: the other page's copy there, named by
+    // that page's record under the long name, was taken for a file no record vouched for.
+    for (const uint64_t Seed : {91000096u})
+        Play(TRound::Drawn(Seed, false, false, false, true));
 }
 
 // Every file call of a save and of the open that follows it (each create, open, read, write, cut,
@@ -801,7 +958,7 @@ TEST_F(SaveCampaign, ARandomCampaignLosesNoWholeText) {
     const auto Start = std::chrono::steady_clock::now();
     uint64_t Played = 0;
     for (; Played < Rounds && !HasFailure(); ++Played)
-        Play(TRound::Drawn(FirstSeed + Played));
+        Play(TRound::Drawn(FirstSeed + Played, false, false, true));
     const auto Seconds =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Start)
             .count() /

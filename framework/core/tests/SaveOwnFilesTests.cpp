@@ -221,6 +221,73 @@ TEST_F(SaveOwnFiles, ARecordOfAnEarlierBuildVouchesForNoFileByNumberAlone) {
     EXPECT_TRUE(Named(Kept.Strays, Holding) || Named(Left.Stray, Holding)) << Holding;
 }
 
+// A volume whose creation times move with every write, as some file systems give the last change
+// as a file's creation time: a file keeps its number, and its creation time counts the writes into
+// it through the save's calls.
+struct TMovingTimes {
+    std::map<std::string, uint64_t> Writes;
+    TSaveSeam Seam;
+    static std::string PathOf(void* H) {
+        char Path[1024] = {};
+        const DWORD Length = GetFinalPathNameByHandleA(H, Path, sizeof Path, FILE_NAME_NORMALIZED);
+        const std::string Name(Path, Length < sizeof Path ? Length : 0);
+        return FileNameUpper(Name.starts_with("\\\\?\\") ? Name.substr(4) : Name);
+    }
+    TMovingTimes() {
+        Seam.FileNumbers = [this](void* H, uint64_t&, uint64_t& Created) {
+            Created = 1000 + Writes[PathOf(H)];
+        };
+        Seam.AtFileCall = [this](TFileCall Call, const std::string& File) {
+            if (Call == TFileCall::Write)
+                ++Writes[FileNameUpper(File)];
+        };
+    }
+};
+
+// On such a volume the save leaves creation times out of the identities it writes, where its first
+// write moved one: the next open knows a copy the cut save made for the save's own (and removes it,
+// rather than keeping it as a stranger's), and finds the cut save from the page after a rename.
+TEST_F(SaveOwnFiles, AVolumeWhoseCreationTimesMoveWithWritesIsToldByItsNumbers) {
+    TMovingTimes Moving;
+    TSaveSeamScope Scope(Moving.Seam);
+    {
+        // Cut while the copy of the previous text goes in.
+        Write(Page, Old);
+        TSaveSeam Cut = Moving.Seam;
+        Cut.BytesLeft = int64_t(Old.size()) / 2;
+        Cut.StopAtLimit = true;
+        TSaveSeamScope Stop(Cut);
+        TSaveFailure Failure;
+        ASSERT_EQ(SaveFileSafely(Page, New, Bak, Failure), TSaveOutcome::Stopped);
+    }
+    TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+    EXPECT_TRUE(Left.Stray.empty()) << "the cut copy was taken for a stranger's";
+    TSaveFailure Failure;
+    TSettleKept Kept;
+    EXPECT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure, &Kept)) << Failure.Text();
+    EXPECT_TRUE(Kept.Strays.empty());
+    EXPECT_EQ(Folder.Names(), std::vector<std::string>{"page.html"});
+    EXPECT_TRUE(ReadShared(Page) == Old);
+
+    {
+        // Cut while the new text goes into the page, which is then renamed.
+        TSaveSeam Cut = Moving.Seam;
+        Cut.BytesLeft = int64_t(Old.size() + New.size() / 2);
+        Cut.StopAtLimit = true;
+        TSaveSeamScope Stop(Cut);
+        ASSERT_EQ(SaveFileSafely(Page, New, Bak, Failure), TSaveOutcome::Stopped);
+    }
+    const std::string Mixed = ReadShared(Page), Moved = Folder.File("moved.html");
+    ASSERT_TRUE(MoveFileA(Page.c_str(), Moved.c_str()));
+    Left = FindSaveLeftovers(Moved, Bak);
+    ASSERT_FALSE(Left.Record.empty()) << "the cut save is not found from the renamed page";
+    EXPECT_TRUE(Left.Stray.empty());
+    EXPECT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeOld, Failure, &Kept)) << Failure.Text();
+    EXPECT_TRUE(ReadShared(Moved) == Old);
+    EXPECT_TRUE(ReadShared(Kept.FileText) == Mixed);
+    EXPECT_TRUE(Kept.Strays.empty());
+}
+
 // What another program does to a side file of a running save, through its name.
 enum class TAct { Write, Link, Rename, LinkOut };
 const char* ActName(TAct Act) {
@@ -329,6 +396,72 @@ TEST_F(SaveOwnFiles, ASideFileIsTheSavesOwnUntilItIsRenamedOrRemoved) {
                 if (HasFailure())
                     return;
             }
+        }
+}
+
+// The copy the settling keeps of a page that holds neither text of its cut save is written under
+// ".~keeping" and then takes its kept name. Another program acts on it through that name at each
+// file call from its making on: the settling holds it until it renames or removes it, so the act
+// is refused, or the settling does not say it kept the page's text where that text is not; the
+// other program's file never becomes the kept copy, and the page's text is never lost.
+TEST_F(SaveOwnFiles, TheSettlingsCopyIsItsOwnUntilItIsRenamedOrRemoved) {
+    const std::string Archive = Folder.File("archive.html"), Elsewhere = Folder.File("elsewhere.html");
+    const std::string ArchiveText = PageText("archive", 3000), Other = PageText("other", 2000);
+    const std::string Keeping = SaveSideName(Page, ".~keeping");
+    for (const TAct What : {TAct::Write, TAct::Link, TAct::Rename, TAct::LinkOut})
+        for (int At = 0;; ++At) {
+            SCOPED_TRACE(std::string(ActName(What)) + " at call " + std::to_string(At));
+            for (const std::string& N : Folder.Names())
+                DeleteFileA(Folder.File(N).c_str());
+            Write(Archive, ArchiveText);
+            Write(Page, Old);
+            {
+                TSaveSeam Cut;
+                Cut.BytesLeft = int64_t(Old.size()) + 2000;
+                Cut.StopAtLimit = true;
+                TSaveSeamScope Scope(Cut);
+                TSaveFailure Failure;
+                ASSERT_EQ(SaveFileSafely(Page, New, Bak, Failure), TSaveOutcome::Stopped);
+            }
+            const std::string Mixed = ReadShared(Page);
+            const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+            ASSERT_FALSE(Left.Keep.empty());
+            int Calls = 0, Made = -1;
+            bool Acted = false;
+            TSaveSeam Seam;
+            Seam.AtFileCall = [&](TFileCall Call, const std::string& File) {
+                if (Made < 0 && Call == TFileCall::Create && SameFileName(File, Keeping))
+                    Made = Calls;
+                if (Made >= 0 && Calls++ - Made == At && !Acted) {
+                    Acted = true;
+                    Act(What, Keeping, Archive, Elsewhere, Other);
+                }
+            };
+            TSaveFailure Failure;
+            TSettleKept Kept;
+            bool Settled = false;
+            {
+                TSaveSeamScope Scope(Seam);
+                Settled = SettleSaveLeftovers(Left, TLeftoverChoice::TakeOld, Failure, &Kept);
+            }
+            if (!Acted)
+                break;
+            EXPECT_TRUE(ReadShared(Archive) == ArchiveText);
+            EXPECT_EQ(NamesOf(Archive), 1u) << "archive.html took another name";
+            if (!Kept.FileText.empty()) {
+                EXPECT_TRUE(ReadShared(Kept.FileText) == Mixed) << "the kept copy is not the page's text";
+                EXPECT_EQ(NamesOf(Kept.FileText), 1u) << "the kept copy is a second name of another file";
+            }
+            if (Settled) {
+                EXPECT_TRUE(ReadShared(Page) == Old);
+                EXPECT_FALSE(Kept.FileText.empty());
+            }
+            bool Whole = false;
+            for (const std::string& N : Folder.Names())
+                Whole = Whole || ReadShared(Folder.File(N)) == Mixed;
+            EXPECT_TRUE(Whole) << "the page's text is in no file: " << Failure.Text();
+            if (HasFailure())
+                return;
         }
 }
 

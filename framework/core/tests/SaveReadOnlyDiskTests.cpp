@@ -2,7 +2,8 @@
 // with ERROR_WRITE_PROTECT whatever their volume says, and a volume mounted read-only says so in its
 // flags while its refusals may say no more than "access denied". Either way every road of the writer
 // and of the settling says that the disk is read-only, offers nothing that cannot be done there, and
-// leaves every file beside the page as it was.
+// leaves every file beside the page as it was. A folder the user may only read (a share that refuses
+// them every change as access denied) is told as such, and offers nothing either.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,13 +20,15 @@ struct TSign {
     const char* Name;
     uint32_t Refuses; // the error every change of a file is refused with
     bool VolumeSays;  // the volume says FILE_READ_ONLY_VOLUME
-    bool ReadOnly;    // what the writer is to tell from it
+    bool ReadOnly;    // nothing can be changed there, as the writer is to tell from it
+    bool Denied;      // because the user may only read the folder, not because of the disk
 };
 const TSign kSigns[] = {
-    {"write-protected media, their volume silent", ERROR_WRITE_PROTECT, false, true},
-    {"a volume that says it is read-only and refuses as access denied", ERROR_ACCESS_DENIED, true, true},
-    // Not a sign of a read-only disk: the words of the folder's refusal stay.
-    {"a folder the user may not write, on a disk that can be written", ERROR_ACCESS_DENIED, false, false},
+    {"write-protected media, their volume silent", ERROR_WRITE_PROTECT, false, true, false},
+    {"a volume that says it is read-only and refuses as access denied", ERROR_ACCESS_DENIED, true, true,
+     false},
+    {"a folder the user may only read, on a disk that can be written", ERROR_ACCESS_DENIED, false, true,
+     true},
 };
 
 // Words that send the user to do what cannot be done on a read-only disk.
@@ -109,6 +112,7 @@ TEST_F(SaveOnAReadOnlyDisk, EveryRoadSaysSoAndOffersNothingThatCannotBeDone) {
                 EXPECT_EQ(Found.ReadOnlyDisk, Sign.VolumeSays) << Case;
                 TSaveLeftovers Asked = Found;
                 EXPECT_EQ(AskReadOnlyDisk(Asked), Sign.ReadOnly) << Case;
+                EXPECT_EQ(Asked.ChangesDenied, Sign.Denied) << Case;
                 TSaveFailure Failure;
                 EXPECT_FALSE(SettleEarlierSave(Page, TEarlierSave::Refuse, Failure, Bak)) << Case;
                 Said.emplace_back("the settling before a tool reads the file", Failure);
@@ -119,11 +123,14 @@ TEST_F(SaveOnAReadOnlyDisk, EveryRoadSaysSoAndOffersNothingThatCannotBeDone) {
                     Said.emplace_back("the open's settling", Settled);
                 }
             }
+            const std::string Cause =
+                Sign.Denied ? "you may only read the files in \"" + Folder.Path() + "\", not change them"
+                            : "the disk is read-only";
             for (const auto& [Road, Failure] : Said) {
                 const std::string Text = Failure.Text(), What = Case + ", " + Road + ": " + Text;
                 EXPECT_EQ(Failure.ReadOnlyDisk, Sign.ReadOnly) << What;
-                EXPECT_EQ(Failure.Cause().find("the disk is read-only") != std::string::npos, Sign.ReadOnly)
-                    << What;
+                EXPECT_EQ(Failure.ChangesDenied, Sign.Denied) << What;
+                EXPECT_EQ(Failure.Cause(), Cause) << What;
                 if (Sign.ReadOnly) {
                     for (const char* Advice : kAdvice)
                         EXPECT_EQ(Text.find(Advice), std::string::npos) << What;
@@ -133,14 +140,14 @@ TEST_F(SaveOnAReadOnlyDisk, EveryRoadSaysSoAndOffersNothingThatCannotBeDone) {
             if (Sign.ReadOnly && Left == TLeft::Nothing) {
                 for (const auto& Road : Said)
                     EXPECT_EQ(Road.second.Text(), "Could not make a copy of the previous text of \"" + Page +
-                                                      "\": the disk is read-only. The file and its backup "
-                                                      "were left as they were.")
+                                                      "\": " + Cause +
+                                                      ". The file and its backup were left as they were.")
                         << Case;
             }
             if (Sign.ReadOnly && Left == TLeft::NewPage) {
                 for (const auto& Road : Said)
                     EXPECT_EQ(Road.second.Text(),
-                              "Could not write the new text into \"" + Page + "\": the disk is read-only.")
+                              "Could not write the new text into \"" + Page + "\": " + Cause + ".")
                         << Case;
             }
             EXPECT_TRUE(Files() == Before) << Case << ": a file beside the page changed";

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/core/FileName.h"
@@ -259,6 +260,47 @@ TEST_F(SaveSideFiles, AFileGivenTheIdentityOfACopyTheSaveRemovedIsNeverTakenForT
             EXPECT_EQ(Holding(Own).size(), 1u) << "the person's file is gone; " << Failure.Text();
             EXPECT_TRUE(ReadShared(Page) == New || ReadShared(Page) == Edit);
         }
+}
+
+// A folder under the name the settling writes its kept copies under (".~keeping") stops every
+// settling of a cut save that has a text to keep: each road names the folder as the cause and says
+// to move it, never that the file may not be changed nor to open the file again, which would meet
+// the same folder. Once it is moved, the next save settles and writes.
+TEST_F(SaveSideFiles, AFolderAtTheKeepingNameIsTheCauseTheWordsName) {
+    Write(Page, Old);
+    CutSave({}, int64_t(Old.size()) + 2000);
+    const std::string Mixed = ReadShared(Page), Keeping = SaveSideName(Page, ".~keeping");
+    ASSERT_TRUE(CreateDirectoryA(Keeping.c_str(), nullptr));
+    const std::string Named =
+        "A folder stands at \"" + Keeping + "\", the name the editor writes a kept copy under.";
+    std::vector<std::pair<std::string, std::string>> Said;
+    for (const TEarlierSave Earlier : {TEarlierSave::Refuse, TEarlierSave::KeepNewest}) {
+        TSaveFailure Failure;
+        EXPECT_EQ(SaveFileSafely(Page, Edit, Bak, Failure, Earlier), TSaveOutcome::Failed);
+        Said.emplace_back("then save again", Failure.Text());
+    }
+    TSaveFailure Failure;
+    EXPECT_FALSE(SettleEarlierSave(Page, TEarlierSave::KeepNewest, Failure, ToolBackupName(Page)));
+    Said.emplace_back("then save again", Failure.Text());
+    const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+    EXPECT_EQ(Left.InTheWay, Keeping);
+    for (const TLeftoverChoice Choice : {TLeftoverChoice::TakeOld, TLeftoverChoice::KeepFile}) {
+        TSaveFailure Settled;
+        EXPECT_FALSE(SettleSaveLeftovers(Left, Choice, Settled));
+        Said.emplace_back("then open the file again", Settled.Text());
+    }
+    for (const auto& [Then, Text] : Said) {
+        EXPECT_EQ(Text.rfind(Named, 0), 0u) << Text;
+        EXPECT_TRUE(Text.ends_with("Move or rename that folder, " + Then + ".")) << Text;
+        EXPECT_EQ(Text.find("may not change"), std::string::npos) << Text;
+    }
+    EXPECT_TRUE(ReadShared(Page) == Mixed);
+    ASSERT_TRUE(RemoveDirectoryA(Keeping.c_str()));
+    ASSERT_EQ(SaveFileSafely(Page, Edit, Bak, Failure, TEarlierSave::KeepNewest), TSaveOutcome::Saved)
+        << Failure.Text();
+    EXPECT_TRUE(ReadShared(Page) == Edit);
+    EXPECT_EQ(Holding(Mixed), std::vector<std::string>{"page.html.~kept"}) << Failure.Note;
+    EXPECT_NE(Failure.Note.find(ShownFileName(Page + ".~kept")), std::string::npos) << Failure.Note;
 }
 
 } // namespace
