@@ -6,6 +6,7 @@
 #include "framework/core/QuotedNames.h"
 #include "framework/core/SafeSave.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <vector>
@@ -148,16 +149,17 @@ std::string AnswerNotCarriedOut(const std::string& fileName) {
            "not carried out: the file is opened as that open left it.";
 }
 
-} // namespace
-
-int SettleUnfinishedSave(const std::string& fileName, const std::string& backupName, TSettleRoad road) {
-    if (!HasUnfinishedSave(fileName))
-        return 0;
+// Settles what one save that never ended left, the first FindSaveLeftovers finds, as
+// SettleUnfinishedSave says; record takes the record it found first, empty where there was none.
+int settleOneSave(const std::string& fileName, const std::string& backupName, TSettleRoad road,
+                  std::string& record) {
     // Another program that writes the file while the question stands has its text kept: the
     // settling then does nothing, and the user is asked again about what stands now.
     bool answered = false;
     for (int round = 0;; ++round) {
         TSaveLeftovers left = FindSaveLeftovers(fileName, backupName);
+        if (round == 0)
+            record = left.Record;
         if (!left.Any()) {
             // The user answered in an earlier round, and another open settled that save meanwhile.
             if (answered)
@@ -306,5 +308,24 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
         }
         EditorMessageBox(nullptr, text, UnfinishedSaveCaption, ZelBoxInformation);
         return 0;
+    }
+}
+
+} // namespace
+
+int SettleUnfinishedSave(const std::string& fileName, const std::string& backupName, TSettleRoad road) {
+    if (!HasUnfinishedSave(fileName))
+        return 0;
+    // Each set of side names a save of the file took holds a record of its own: each is settled, and
+    // named, in turn.
+    std::vector<std::string> settled;
+    for (;;) {
+        std::string record;
+        const int result = settleOneSave(fileName, backupName, road, record);
+        if (result != 0 || record.empty() || settled.size() > 16 ||
+            std::any_of(settled.begin(), settled.end(),
+                        [&](const std::string& r) { return SameFileName(r, record); }))
+            return result;
+        settled.push_back(record);
     }
 }

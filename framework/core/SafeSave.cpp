@@ -704,11 +704,12 @@ std::string KeptNote(const std::string& FileName, const TSettleKept& Kept) {
     return Note;
 }
 
-} // namespace
-
-bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveFailure& Failure,
-                       const std::string& Backup) {
+// Settles what one earlier save left, the first FindSaveLeftovers finds; Record takes the record it
+// settled, empty where there was none.
+bool SettleOneEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveFailure& Failure,
+                          const std::string& Backup, std::string& Record) {
     TSaveLeftovers Left = FindSaveLeftovers(FileName, Backup);
+    Record = Left.Record;
     if (!Left.Any())
         return true;
     if (Left.Running) {
@@ -821,6 +822,28 @@ bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveF
     // Whatever the settling kept beside the file, the person is told where before anything is saved.
     Failure.Note = KeptNote(Left.Target, Kept);
     return true;
+}
+
+} // namespace
+
+bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveFailure& Failure,
+                       const std::string& Backup) {
+    // Each set of side names a save of the file took holds a record of its own: each is settled in
+    // turn, so that none stays for good under a set that the next save passes over.
+    std::vector<std::string> Settled;
+    std::string Note;
+    for (;;) {
+        std::string Record;
+        const bool Done = SettleOneEarlierSave(FileName, Earlier, Failure, Backup, Record);
+        if (!Failure.Note.empty() && Failure.Note != Note)
+            Note += (Note.empty() ? "" : " ") + Failure.Note;
+        Failure.Note = Note;
+        if (!Done || Record.empty() || Settled.size() > size_t(kSideVariants) ||
+            std::any_of(Settled.begin(), Settled.end(),
+                        [&](const std::string& R) { return SameFileName(R, Record); }))
+            return Done;
+        Settled.push_back(Record);
+    }
 }
 
 TSaveOutcome SaveFileSafely(const std::string& FileName, const TSaveText& Text, const std::string& BackupName,

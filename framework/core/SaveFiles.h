@@ -212,7 +212,8 @@ bool DiskIsReadOnly(const std::string& Name, DWORD Error = 0, bool Probe = false
 // attributes for (a FIFO of the file system under it), which only an open tells apart.
 bool Taken(const std::string& Name);
 // Whether the record or a side file of a save stands beside the file of that (final) name, or a
-// record of a save of that file stands under another of its names or paths (RecordsNear).
+// record of a save of that file stands under another of its names or paths (RecordsNear), or one
+// in its folder names it (RecordsNamingFile).
 bool SidesExist(const std::string& Name);
 // The names in the folder (ending in a separator) that the pattern matches, files only.
 std::vector<std::string> FilesIn(const std::string& Folder, const char* Pattern);
@@ -220,6 +221,16 @@ std::vector<std::string> FilesIn(const std::string& Folder, const char* Pattern)
 // its names or paths: in its folder, and in the folder of every other name (link) it has. Each may
 // be any file's: only reading it tells whose.
 std::vector<std::string> RecordsNear(const std::string& Name);
+// The records in the folder of the file Name, besides the one under its first side name, that name
+// a file of its name and stand under the name their own save gave them: those of the later sets of
+// side names a save takes where the first set is another file's, and one that came with its folder,
+// copied or moved, under the other form (long or short) of that name. A record under a name of a
+// later set of the file's own that cannot be read (a running save holds it, or a save was cut while
+// it wrote it) is among them. Whose each is, only its reader decides (by the file's identity first).
+std::vector<std::string> RecordsNamingFile(const std::string& Name);
+// The later set of side names of the file Name (from 1) whose record's name, in the form the file's
+// path gives it now, is Record; 0 where it is none of them.
+int LaterSetOf(const std::string& Name, const std::string& Record);
 // Whether a file of identity Id stands in the folder (ending in a separator) under another name
 // than those given: a file the record of a save names, found under its new name. An identity that
 // is not whole is taken to stand wherever a file has its number.

@@ -292,7 +292,8 @@ bool SidesExist(const std::string& Name) {
                     [&](const char* Suffix) { return Taken(SaveSideName(Name, Suffix)); }))
         return true;
     TFileId Id;
-    return FileIdOf(Name, Id) && Id.Known() && !RecordElsewhere(Name, Id).empty();
+    return (FileIdOf(Name, Id) && Id.Known() && !RecordElsewhere(Name, Id).empty()) ||
+           !RecordsNamingFile(Name).empty();
 }
 namespace {
 
@@ -358,6 +359,35 @@ std::vector<std::string> RecordsNear(const std::string& Name) {
                         return SameFileName(N, Found);
                     }))
                     Out.push_back(Found);
+    return Out;
+}
+
+int LaterSetOf(const std::string& Name, const std::string& Record) {
+    for (int V = 1; V < kSideVariants; ++V)
+        if (SameFileName(Record, SaveSideName(Name, kRecord, V)))
+            return V;
+    return 0;
+}
+
+std::vector<std::string> RecordsNamingFile(const std::string& Name) {
+    const std::string Folder = ExtractFilePath(Name), First = SaveSideName(Name, kRecord);
+    std::vector<std::string> Out;
+    for (const std::string& Found : RecordsNear(Name)) {
+        if (!SameFileName(ExtractFilePath(Found), Folder) || SameFileName(Found, First))
+            continue;
+        TSaveRecord R;
+        DWORD Error = 0;
+        if (!ParseRecord(Found, R, Error)) {
+            if (LaterSetOf(Name, Found) > 0)
+                Out.push_back(Found);
+            continue;
+        }
+        // By the record, not by its name alone: it names a file of this name, and stands under the
+        // name its own save gave it (in the form the path of that save gave it, long or short).
+        if (SameFileName(ExtractFileName(R.File), ExtractFileName(Name)) &&
+            SameFileName(ExtractFileName(Found), ExtractFileName(SaveSideName(R.File, kRecord, R.Variant))))
+            Out.push_back(Found);
+    }
     return Out;
 }
 

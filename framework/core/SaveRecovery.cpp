@@ -71,11 +71,30 @@ bool Readable(const std::string& Name) {
 // A copy is compared with the file a chunk at a time, so that a file of any length is checked and
 // costs two chunks of memory; a reader that settles before each read (the engine's tools) nearly
 // always finds no side file, and reads nothing.
-void CheckWithoutRecord(TSaveLeftovers& Found) {
+// Variant: the set of side names looked at. A side file that a record standing beside the file
+// names as its own is that record's, whatever file it is of (one under the other form of a name,
+// where the folder moved across the length of the short side names): its own open settles it.
+void CheckWithoutRecord(TSaveLeftovers& Found, int Variant = 0) {
     const std::string& Name = Found.Target;
+    std::optional<std::vector<std::string>> Named;
+    auto named = [&](const std::string& Side) {
+        if (!Named) {
+            Named.emplace();
+            for (const std::string& Record : RecordsNear(Name)) {
+                TSaveRecord R;
+                DWORD Error = 0;
+                if (SameFileName(ExtractFilePath(Record), ExtractFilePath(Name)) &&
+                    ParseRecord(Record, R, Error))
+                    for (const std::string& Its : R.Sides)
+                        Named->push_back(ExtractFilePath(Record) + ExtractFileName(Its));
+            }
+        }
+        return std::any_of(Named->begin(), Named->end(),
+                           [&](const std::string& N) { return SameFileName(N, Side); });
+    };
     for (const char* Suffix : kSides) {
-        const std::string Side = SaveSideName(Name, Suffix);
-        if (!Exists(Side))
+        const std::string Side = SaveSideName(Name, Suffix, Variant);
+        if (!Exists(Side) || named(Side))
             continue;
         // A second name of the file itself holds no text of its own; a copy of what the file holds
         // may be the person's own (a backup before editing), and no record says the save made it.
@@ -341,13 +360,31 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
     TFileId Id;
     const bool HasId = FileIdOf(Name, Id) && Id.Known();
     bool Others = false;
+    int Set = 0; // the set of side names of a record that cannot be read
     if (Exists(Record)) {
         TSaveRecord Peek;
         DWORD PeekError = 0;
         Others = ParseRecord(Record, Peek, PeekError) && !Owns(Peek, Record, Name, HasId, Id);
     }
     if (Others || !Exists(Record)) {
-        if (std::string Elsewhere = HasId ? RecordElsewhere(Name, Id) : std::string(); !Elsewhere.empty())
+        std::string Elsewhere = HasId ? RecordElsewhere(Name, Id) : std::string();
+        // A save whose first side names another file's save held took a later set; a folder copied
+        // with its record carries it under the form of the name the save gave it. Each such record
+        // is the file's only as the record itself tells: it names this file, by identity or else by
+        // a name no other file beside it has taken over. One under a name of the file's own later
+        // sets that cannot be read is the file's as one under its first set's name is, and what
+        // stands under that set's names is looked at.
+        for (const std::string& Named :
+             Elsewhere.empty() ? RecordsNamingFile(Name) : std::vector<std::string>{}) {
+            TSaveRecord Its;
+            DWORD ItsError = 0;
+            if (ParseRecord(Named, Its, ItsError) ? Owns(Its, Named, Name, HasId, Id)
+                                                  : (Set = LaterSetOf(Name, Named)) > 0) {
+                Elsewhere = Named;
+                break;
+            }
+        }
+        if (!Elsewhere.empty())
             Record = Elsewhere;
         else if (Others)
             return Found; // what stands under the file's side names is another file's save
@@ -401,7 +438,7 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
         OwnBackupName = true;
     }
     if (!Read) {
-        CheckWithoutRecord(Found);
+        CheckWithoutRecord(Found, Set);
         // With no side file beside it, a record cut short names nothing that holds a text: the save
         // was cut off while it wrote the record, before it made a copy. A file of other bytes under
         // the record's name is not a save's.

@@ -40,6 +40,27 @@ protected:
         std::ifstream In(Name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(In), {});
     }
+    // File > Open on the test's folder, the name typed into the dialog and Open pressed; every box
+    // the open shows is answered with Answer.
+    void OpenThroughTheDialog(const char* Name, int Answer) {
+        char Current[MAX_PATH];
+        GetCurrentDirectoryA(MAX_PATH, Current);
+        Form->ShellTree->SetSelectedPathName(OutputDir());
+        static const char* Typed;
+        Typed = Name;
+        SetModalHook([](TCustomForm& F) {
+            auto& D = static_cast<TNVFrmOpenDlg&>(F);
+            D.FileNameEdit()->SetText(Typed);
+            PostMessageA(D.Handle(), WM_COMMAND,
+                         MAKEWPARAM(GetDlgCtrlID(D.OpenButton()->Handle()), BN_CLICKED),
+                         reinterpret_cast<LPARAM>(D.OpenButton()->Handle()));
+        });
+        Boxes.clear();
+        BoxAnswer = Answer;
+        Form->FileOpenClick(nullptr);
+        SetModalHook(nullptr);
+        SetCurrentDirectoryA(Current);
+    }
 };
 
 // A save that fails keeps the document changed and its file as it was. The box names the true
@@ -595,24 +616,11 @@ TEST_F(DocumentFileTest, OpeningAPageAfterAnUnfinishedSaveOffersTheWholeNewText)
 // by its name through the open dialog, the page is not offered to be made empty: the open puts the
 // whole text under the name and says what it found.
 TEST_F(DocumentFileTest, OpeningANewPageWhoseFirstSaveWasCutPutsItsWholeTextInPlace) {
-    char Current[MAX_PATH];
-    GetCurrentDirectoryA(MAX_PATH, Current);
     const std::string File = (fs::path(OutputDir()) / "first.html").string(),
                       New = "<p>the first text</p>\r\n";
     EXPECT_EQ(CutSaveOnceWhole(File, New), TSaveOutcome::Stopped);
     ASSERT_FALSE(fs::exists(File));
-    Form->ShellTree->SetSelectedPathName(OutputDir());
-    SetModalHook([](TCustomForm& F) {
-        auto& D = static_cast<TNVFrmOpenDlg&>(F);
-        D.FileNameEdit()->SetText("first.html");
-        PostMessageA(D.Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(D.OpenButton()->Handle()), BN_CLICKED),
-                     reinterpret_cast<LPARAM>(D.OpenButton()->Handle()));
-    });
-    Boxes.clear();
-    BoxAnswer = IDNO;
-    Form->FileOpenClick(nullptr);
-    SetModalHook(nullptr);
-    SetCurrentDirectoryA(Current);
+    OpenThroughTheDialog("first.html", IDNO);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Caption, "Orvalent: Unfinished Save") << Boxes[0].Text;
     EXPECT_EQ(Boxes[0].Text.rfind(
@@ -623,6 +631,47 @@ TEST_F(DocumentFileTest, OpeningANewPageWhoseFirstSaveWasCutPutsItsWholeTextInPl
     EXPECT_EQ(Form->ActiveEditorSource()->SaveToFileData(), New);
     for (const auto& Entry : fs::directory_iterator(OutputDir()))
         EXPECT_EQ(Entry.path().string().find(".~"), std::string::npos) << Entry.path();
+}
+
+// A page saved and cut, then renamed, leaves its record under the side names of its old name; a new
+// page saved under that name twice, cut each time, took the next sets of side names (the second time
+// as an earlier build did, passing the first). Opened through the open dialog, the page is not
+// offered to be made empty: each set is found, and each box names the copy that holds its text; the
+// page ends with the last text, the first kept whole beside it, and the renamed page's save is left
+// to that page.
+TEST_F(DocumentFileTest, OpeningAPageWhoseSavesTookLaterSideNamesNamesEachCopy) {
+    const std::string File = (fs::path(OutputDir()) / "later.html").string(),
+                      Renamed = (fs::path(OutputDir()) / "renamed.html").string();
+    const std::string New1 = "<p>the first text of the new page</p>\r\n",
+                      New2 = "<p>the second text of the new page, longer</p>\r\n";
+    WriteFile("later.html", "<p>the page before</p>\r\n");
+    EXPECT_EQ(CutSaveOnceWhole(File, "<p>its new text</p>\r\n"), TSaveOutcome::Stopped);
+    ASSERT_TRUE(MoveFileA(File.c_str(), Renamed.c_str()));
+    EXPECT_EQ(CutSaveOnceWhole(File, New1), TSaveOutcome::Stopped);
+    const std::string Record1 = SaveSideName(File, ".~save", 1), Aside = File + ".aside";
+    ASSERT_TRUE(MoveFileA(Record1.c_str(), Aside.c_str()));
+    EXPECT_EQ(CutSaveOnceWhole(File, New2), TSaveOutcome::Stopped);
+    ASSERT_TRUE(MoveFileA(Aside.c_str(), Record1.c_str()));
+    ASSERT_EQ(ReadFile(SaveSideName(File, ".~new", 2)), New2);
+    ASSERT_FALSE(fs::exists(File));
+    OpenThroughTheDialog("later.html", IDYES);
+    ASSERT_EQ(Boxes.size(), 2u);
+    for (const auto& Box : Boxes)
+        EXPECT_EQ(Box.Caption, "Orvalent: Unfinished Save") << Box.Text;
+    EXPECT_NE(Boxes[0].Text.find("\"" + SaveSideName(File, ".~new", 1) + "\""), std::string::npos)
+        << Boxes[0].Text;
+    EXPECT_NE(Boxes[1].Text.find("The new text of that save is kept whole in \"" +
+                                 SaveSideName(File, ".~new", 2) + "\""),
+              std::string::npos)
+        << Boxes[1].Text;
+    EXPECT_NE(Boxes[1].Text.find("kept whole in \"" + File + ".~kept\""), std::string::npos) << Boxes[1].Text;
+    EXPECT_EQ(ReadFile(File), New2);
+    EXPECT_EQ(ReadFile(File + ".~kept"), New1);
+    EXPECT_EQ(Form->ActiveEditorSource()->SaveToFileData(), New2);
+    for (const auto& Entry : fs::directory_iterator(OutputDir()))
+        for (const char* Set : {".~1.", ".~2."})
+            EXPECT_EQ(Entry.path().filename().string().find(Set), std::string::npos) << Entry.path();
+    EXPECT_TRUE(FindSaveLeftovers(Renamed).Checked);
 }
 
 } // namespace

@@ -160,6 +160,25 @@ THold UnfinishedSaveKeptBox() {
     });
 }
 
+// The box the next open of a new page shows when its first save was cut under the later side names
+// it took (a page renamed since its own cut save holds the first ones): the box names the copy that
+// holds its text.
+THold UnfinishedSaveLaterSetBox() {
+    const std::string Page = TestOutputFolder("gallery") + "\\unfinished3.html";
+    const std::string Renamed = TestOutputFolder("gallery") + "\\unfinished3-renamed.html";
+    std::ofstream(Page, std::ios::binary) << "<p>the page before</p>\r\n";
+    if (CutSaveOnceWhole(Page, "<p>its new text</p>\r\n") != TSaveOutcome::Stopped ||
+        !MoveFileA(Page.c_str(), Renamed.c_str()) ||
+        CutSaveOnceWhole(Page, "<p>the new page's text</p>\r\n") != TSaveOutcome::Stopped)
+        return nullptr;
+    SettleUnfinishedSave(Page, "");
+    return Then([Page, Renamed] {
+        for (const std::string& F :
+             {Page, Renamed, SaveSideName(Page, ".~save"), SaveSideName(Page, ".~old")})
+            fs::remove(F);
+    });
+}
+
 // The close's question when a scratch pad cannot be written (its folder is gone), answered No by
 // the gallery, so that nothing closes.
 THold ScratchPadNotSavedBox() {
@@ -338,6 +357,7 @@ const std::vector<TEntry>& Entries() {
         {"BoxQuestionCancel", [] { return Box(MB_YESNOCANCEL | MB_ICONQUESTION); }},
         {"UnfinishedSave", UnfinishedSaveBox},
         {"UnfinishedSaveKept", UnfinishedSaveKeptBox},
+        {"UnfinishedSaveLaterSet", UnfinishedSaveLaterSetBox},
         {"ScratchPadNotSaved", ScratchPadNotSavedBox},
         {"SettingsNotStored", [] {
             TellSettingsNotStored(nullptr, "The editor's settings",

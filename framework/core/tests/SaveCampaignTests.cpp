@@ -124,6 +124,12 @@ struct TRound {
     // A second page of the folder, whose side names agree with the page's where they are short, with
     // a cut save of its own from before the round.
     bool Sibling = false;
+    // Pages saved under the page's name before the round, each cut and then renamed: their records
+    // hold the page's first sets of side names (0: none), so that the round's save takes a later one.
+    int LaterSets = 0;
+    // The folder is copied between the cut and the open, not moved: the open is of the copy, and the
+    // folder it was copied from stays as it was.
+    bool CopiesFolder = false;
 
     // Rounds of the first kind hold only ".~old" among the side files: the grid's earliest cases were
     // found so, and are played as they were found.
@@ -174,6 +180,12 @@ struct TRound {
         // page's may then share.
         if (R.Sibling)
             R.PathLength = 256 + size_t(below(4));
+        if (below(5) == 0)
+            R.LaterSets = 1 + below(2);
+        // A copy of a folder holding a renamed page's record under the page's first set of side
+        // names cannot tell that record from the page's: no identity is carried into a copy. Nor is
+        // a second name: the copy's is a file of its own, which no record names.
+        R.CopiesFolder = R.MovesFolder && !R.LaterSets && !R.Mirror && below(2) == 0;
         if (Latest) {
             std::mt19937_64 Later(Seed ^ 0x6b656570696e67ull);
             for (int I = 0, N = int(Later() % 3); I < N; ++I)
@@ -203,8 +215,12 @@ struct TRound {
                     : A.Act == TAct::PlantsSide ? std::string(" (") + kPlantedNames[int(A.Side)] + ")"
                                                 : "") +
                    " at call " + std::to_string(A.Call) + (A.Phase ? " of the open" : " of the save");
+        if (LaterSets)
+            Out += ", the page's first " + std::string(LaterSets == 1 ? "set" : "two sets") +
+                   " of side names another page's, cut and renamed";
         if (MovesFolder)
-            Out += ", the folder moved before the open" +
+            Out += std::string(CopiesFolder ? ", the folder copied before the open (the copy opened)"
+                                            : ", the folder moved before the open") +
                    (MovedLength ? " (the page's path then " + std::to_string(MovedLength) + " characters)"
                                 : std::string());
         if (RenamesPage)
@@ -285,6 +301,28 @@ void SaveCampaign::Play(const TRound& R) {
     const std::string Fifth = PageText("fifth", 1100), UsersFile = PageText("the user's own", 600),
                       SiblingOld = PageText("sibling", 800), SiblingNew = PageText("sibling's new", 1300);
     const std::vector<std::string> Texts = {Old, New, Other, Third, Fourth, OldBackup, Fifth, UsersFile};
+    // The pages that held the page's name before the round, renamed after their cut saves, and the
+    // text each had before its save.
+    std::vector<std::string> Earlier;
+    auto earlierText = [](int I) {
+        return PageText(("earlier page " + std::to_string(I)).c_str(), 700 + 100 * I);
+    };
+    for (int I = 0; I < R.LaterSets; ++I) {
+        Write(Page, earlierText(I));
+        TSaveSeam Cut;
+        Cut.BytesLeft = int64_t(earlierText(I).size() + 400);
+        Cut.StopAtLimit = true;
+        TSaveFailure Failure;
+        {
+            TSaveSeamScope Scope(Cut);
+            ASSERT_EQ(SaveFileSafely(Page, PageText("its cut text", 1500), "", Failure),
+                      TSaveOutcome::Stopped)
+                << Failure.Text();
+        }
+        Earlier.push_back(
+            in(((Short ? "e" : "earlier") + std::to_string(I) + (Short ? ".ht" : ".html")).c_str()));
+        ASSERT_TRUE(MoveFileA(Page.c_str(), Earlier.back().c_str()));
+    }
     if (!NewFile)
         Write(Page, Old);
     if (R.Backup)
@@ -335,17 +373,19 @@ void SaveCampaign::Play(const TRound& R) {
         std::string Out;
         for (const std::string& N : TempFolder::NamesIn(Dir)) {
             const std::string Held = ReadShared(Dir + "\\" + N);
-            const char* What = Held == Old          ? "the previous text"
-                               : Held == New        ? "the new text"
-                               : Held == Other      ? "the other program's text"
-                               : Held == Third      ? "the open's save"
-                               : Held == Fourth     ? "the last save"
-                               : Held == OldBackup  ? "the backup before"
-                               : Held == Fifth      ? "the text saved under the old name"
-                               : Held == UsersFile  ? "the user's own file"
-                               : Held == SiblingOld ? "the second page's previous text"
-                               : Held == SiblingNew ? "the second page's new text"
-                                                    : nullptr;
+            const char* What = Held == Old                             ? "the previous text"
+                               : Held == New                           ? "the new text"
+                               : Held == Other                         ? "the other program's text"
+                               : Held == Third                         ? "the open's save"
+                               : Held == Fourth                        ? "the last save"
+                               : Held == OldBackup                     ? "the backup before"
+                               : Held == Fifth                         ? "the text saved under the old name"
+                               : Held == UsersFile                     ? "the user's own file"
+                               : Held == SiblingOld                    ? "the second page's previous text"
+                               : Held == SiblingNew                    ? "the second page's new text"
+                               : R.LaterSets && Held == earlierText(0) ? "the first earlier page's text"
+                               : R.LaterSets > 1 && Held == earlierText(1) ? "the second earlier page's text"
+                                                                           : nullptr;
             Out +=
                 "\n  " + N + ": " + (What ? What : std::to_string(Held.size()) + " bytes of no whole text");
         }
@@ -564,6 +604,15 @@ void SaveCampaign::Play(const TRound& R) {
     Seam.RefusesChanges = 0;
 
     // The folder moved between the cut and the open: the open is of the page in its new place.
+    // A copy leaves the folder it was copied from as it was.
+    std::string CopiedFrom;
+    std::vector<std::string> BeforeCopy;
+    auto contents = [](const std::string& Folder) {
+        std::vector<std::string> Out;
+        for (const std::string& N : TempFolder::NamesIn(Folder))
+            Out.push_back(N + ": " + ReadShared(Folder + "\\" + N));
+        return Out;
+    };
     if (R.MovesFolder && Killed) {
         Writer.Close();
         Reader.Close();
@@ -571,13 +620,28 @@ void SaveCampaign::Play(const TRound& R) {
         const std::string To =
             R.MovedLength ? Into + std::string(R.MovedLength - Into.size() - 1 - PageName.size(), 'p')
                           : Into + Dir.substr(Base.size());
-        if (MoveFileA(Dir.c_str(), To.c_str())) {
+        auto copy = [&] {
+            if (!CreateDirectoryW(LongForm(To).c_str(), nullptr))
+                return false;
+            // A folder in it (one made at ".~keeping") is copied as a folder.
+            for (const std::string& N : TempFolder::NamesIn(Dir))
+                if (GetFileAttributesW(LongForm(Dir + "\\" + N).c_str()) & FILE_ATTRIBUTE_DIRECTORY
+                        ? !CreateDirectoryW(LongForm(To + "\\" + N).c_str(), nullptr)
+                        : !CopyFileW(LongForm(Dir + "\\" + N).c_str(), LongForm(To + "\\" + N).c_str(), TRUE))
+                    return false;
+            CopiedFrom = Dir;
+            BeforeCopy = contents(Dir);
+            return true;
+        };
+        if (R.CopiesFolder ? copy() : MoveFileA(Dir.c_str(), To.c_str()) != 0) {
             auto moved = [&](std::string& N) {
                 if (!N.empty())
                     N = To + N.substr(Dir.size());
             };
             for (std::string* N : {&Page, &Bak, &Mirror, &Index, &Sibling})
                 moved(*N);
+            for (std::string& N : Earlier)
+                moved(N);
             Dir = To;
             Own = SaveSideName(Page, ".~own");
         }
@@ -763,6 +827,27 @@ void SaveCampaign::Play(const TRound& R) {
     }
     check(!Planted || !Exists(Index) || SameFile(Index, Page) != true,
           "index.html became a name of the page");
+    // Each page renamed after its cut save finds that save its own, untouched, and takes its text back.
+    for (size_t I = 0; I < Earlier.size(); ++I) {
+        const TSaveLeftovers Its = FindSaveLeftovers(Earlier[I]);
+        TSaveFailure Failure;
+        check(Its.Checked && SettleSaveLeftovers(Its, TLeftoverChoice::TakeOld, Failure) &&
+                  ReadShared(Earlier[I]) == earlierText(int(I)),
+              "the page renamed from the page's name does not take its own text back: " + Failure.Text() +
+                  listing());
+    }
+    // Once the page is opened and saved, and the renamed pages take their texts back, no set of the
+    // page's side names holds anything: no cut save of the page is left where no open finds it.
+    if (GoesThrough) {
+        for (int V = 0; V < 16; ++V)
+            for (const char* Suffix : {".~save", ".~own", ".~old", ".~new", ".~bak"})
+                check(!Exists(SaveSideName(Page, Suffix, V)),
+                      SaveSideName(Page, Suffix, V) + " is left beside the page:" + listing());
+    }
+    if (!CopiedFrom.empty()) {
+        check(contents(CopiedFrom) == BeforeCopy,
+              "the open of the copy changed the folder it was copied from");
+    }
     check(!PlantedSide || wholeSomewhere(UsersFile), "the file put under a side name is lost:" + listing());
 }
 
@@ -848,6 +933,16 @@ TEST_F(SaveCampaign, RoundsThatReachedTheWindowsOnceOpenAreCasesOfTheGrid) {
     // removed (SaveSideFiles holds the window itself). The page's second name, opened and left as
     // it is by the user's answer, was counted as a name that lost its whole text.
     for (const uint64_t Seed : {89400522u, 89402377u})
+        Play(TRound::Drawn(Seed));
+    // A page whose first set of side names another page's cut save held: its save took the next set,
+    // and a kill as it made its record there left that record empty, which no open looked for, so
+    // the set stayed taken for good.
+    for (const uint64_t Seed : {80261213u})
+        Play(TRound::Drawn(Seed));
+    // Then the folder moved across the length of the short side names, where the page's ".~old"
+    // keeps its long name and its record takes the short one: the other page's copy there, named by
+    // that page's record under the long name, was taken for a file no record vouched for.
+    for (const uint64_t Seed : {91000096u})
         Play(TRound::Drawn(Seed));
 }
 

@@ -381,4 +381,176 @@ TEST_F(SaveFoundFromTheFile, ASaveOfAPageGoneSinceItsCutKeepsThePreviousText) {
     }
 }
 
+// A save cut once its text was whole on disk, as a kill would cut it.
+void CutOnceWhole(const std::string& Page, const std::string& New) {
+    TSaveSeam Seam;
+    Seam.OnStep = [](TSaveStep Step) { return Step != TSaveStep::NewWritten; };
+    TSaveSeamScope Scope(Seam);
+    TSaveFailure Failure;
+    ASSERT_EQ(SaveFileSafely(Page, New, "", Failure), TSaveOutcome::Stopped) << Failure.Text();
+}
+
+// The names of the folder that belong to a later set of side names (".~1.", ".~2.", ...).
+std::vector<std::string> LaterSetNames(const std::string& Folder) {
+    std::vector<std::string> Out;
+    for (const std::string& N : TempFolder::NamesIn(Folder))
+        for (int V = 1; V < 16; ++V)
+            if (N.find(".~" + std::to_string(V) + ".~") != std::string::npos)
+                Out.push_back(N);
+    return Out;
+}
+
+// The page was saved and cut, then renamed: its record stands under the side names of its old
+// name. A new page saved under that name takes the next set of side names and is cut there too,
+// once or twice (the second time as an earlier build left it, which passed a set it did not read).
+// The next open of the name, or the next save, finds every set that names the page, and settles
+// each as it settles the first, also once the renamed page has settled its own save and left the
+// first set free; the renamed page's own save stays its own.
+TEST_F(SaveFoundFromTheFile, ACutSaveUnderALaterSetOfSideNamesIsFoundByTheNextOpenAndSave) {
+    const std::string New1 = "<p>the new page's first text, whole</p>\r\n",
+                      New2 = "<p>the new page's second text, whole and longer</p>\r\n";
+    const struct {
+        bool TwoSets, BySave, FirstSettled;
+    } Cases[] = {{false, false, false}, {false, true, false}, {true, false, false},
+                 {true, true, false},   {false, false, true}, {true, true, true}};
+    for (const auto& [TwoSets, BySave, FirstSettled] : Cases) {
+        SCOPED_TRACE(std::string(TwoSets ? "two sets" : "one set") + (BySave ? ", the save" : ", the open") +
+                     (FirstSettled ? ", the first set settled" : ""));
+        TempFolder::Remove(Base.Path());
+        CreateDirectoryA(Base.Path().c_str(), nullptr);
+        const std::string Page = Base.File("page.html"), Renamed = Base.File("renamed.html");
+        Write(Page, OldText);
+        CutWhileTheNewTextGoesIn(Page, NewText);
+        ASSERT_TRUE(MoveFileA(Page.c_str(), Renamed.c_str()));
+        CutOnceWhole(Page, New1);
+        ASSERT_EQ(ReadShared(SaveSideName(Page, ".~new", 1)), New1);
+        if (TwoSets) {
+            const std::string Record = SaveSideName(Page, ".~save", 1), Aside = Base.File("aside");
+            ASSERT_TRUE(MoveFileA(Record.c_str(), Aside.c_str()));
+            CutOnceWhole(Page, New2);
+            ASSERT_TRUE(MoveFileA(Aside.c_str(), Record.c_str()));
+            ASSERT_EQ(ReadShared(SaveSideName(Page, ".~new", 2)), New2);
+        }
+        ASSERT_FALSE(Exists(Page));
+        TSaveFailure Failure;
+        if (FirstSettled) {
+            const TSaveLeftovers Its = FindSaveLeftovers(Renamed);
+            ASSERT_TRUE(Its.Checked);
+            ASSERT_TRUE(SettleSaveLeftovers(Its, TLeftoverChoice::TakeOld, Failure)) << Failure.Text();
+            ASSERT_FALSE(Exists(SaveSideName(Page, ".~save")));
+        }
+        EXPECT_TRUE(HasUnfinishedSave(Page));
+        if (BySave) {
+            // The first set puts its whole text under the free name; a second finds that text
+            // there and is left for the open, which asks, with the words saying so.
+            const TSaveOutcome Outcome = SaveFileSafely(Page, Others, "", Failure);
+            EXPECT_EQ(Outcome, TwoSets ? TSaveOutcome::Failed : TSaveOutcome::Saved) << Failure.Text();
+            if (TwoSets) {
+                EXPECT_NE(Failure.Text().find("open the file again to settle it"), std::string::npos)
+                    << Failure.Text();
+                EXPECT_EQ(ReadShared(Page), New1);
+            }
+        }
+        // The open finds each set in turn and offers its text whole.
+        for (int Set = 0; Set < 3 && FindSaveLeftovers(Page).Any(); ++Set) {
+            const TSaveLeftovers Left = FindSaveLeftovers(Page);
+            ASSERT_TRUE(Left.Checked) << Left.Record;
+            ASSERT_FALSE(Left.NewText.empty()) << Left.Record;
+            const std::string Offered = ReadShared(Left.NewText);
+            EXPECT_TRUE(Offered == New1 || Offered == New2) << Left.NewText;
+            ASSERT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure)) << Failure.Text();
+            EXPECT_EQ(ReadShared(Page), Offered);
+        }
+        EXPECT_FALSE(FindSaveLeftovers(Page).Any());
+        EXPECT_EQ(LaterSetNames(Base.Path()), std::vector<std::string>{});
+        if (!BySave || TwoSets) {
+            EXPECT_TRUE(WholeIn(Base.Path(), New1));
+        }
+        if (TwoSets) {
+            EXPECT_TRUE(WholeIn(Base.Path(), New2));
+        }
+        // The renamed page's cut save is still found, whole, from that page.
+        if (FirstSettled) {
+            EXPECT_EQ(ReadShared(Renamed), OldText);
+        } else {
+            const TSaveLeftovers Its = FindSaveLeftovers(Renamed);
+            ASSERT_TRUE(Its.Checked);
+            EXPECT_EQ(ReadShared(Its.OldText), OldText);
+        }
+        ASSERT_EQ(SaveFileSafely(Page, Others, "", Failure), TSaveOutcome::Saved) << Failure.Text();
+        EXPECT_EQ(ReadShared(Page), Others);
+        EXPECT_EQ(LaterSetNames(Base.Path()), std::vector<std::string>{});
+    }
+}
+
+// A folder of real pages (apache2-doc's manual) copied (not moved) after a cut save of one of them,
+// across the length where the side names take their short form or leave it: the copy's page is a
+// file of its own, and its record stands under the other form of the name. The copy's open finds
+// that record by the name it gives, settles the copy, leaves the copy's other page and the folder it
+// was copied from as they were; that folder's own open still finds its save.
+TEST_F(SaveFoundFromTheFile, InACopyOfItsFolderAcrossTheLengthOfTheShortSideNames) {
+    const struct {
+        size_t Before, After; // the page's full path
+        bool NewPage;         // the save was the page's first
+    } Cases[] = {{250, 256, false}, {256, 250, false}, {250, 256, true}, {256, 250, true}};
+    auto wide = [](const std::string& S) { return L"\\\\?\\" + std::wstring(S.begin(), S.end()); };
+    auto contents = [&](const std::string& Folder) {
+        std::vector<std::string> Out;
+        for (const std::string& N : TempFolder::NamesIn(Folder))
+            Out.push_back(N + ": " + ReadShared(Folder + "\\" + N));
+        return Out;
+    };
+    const std::string Manual = "Z:\\usr\\share\\doc\\apache2-doc\\manual\\";
+    const std::string Before = ReadShared(Manual + "en\\bind.html"),
+                      After = ReadShared(Manual + "fr\\bind.html"),
+                      Beside = ReadShared(Manual + "en\\dns-caveats.html");
+    ASSERT_NE(Before, "(none)") << "apache2-doc is missing";
+    ASSERT_NE(After, "(none)") << "apache2-doc is missing";
+    ASSERT_NE(Beside, "(none)") << "apache2-doc is missing";
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::to_string(C.Before) + " -> " + std::to_string(C.After) +
+                     (C.NewPage ? ", new" : ""));
+        TempFolder::Remove(Base.Path());
+        CreateDirectoryA(Base.Path().c_str(), nullptr);
+        const std::string Folder = MakeFolderOfLength(Base.Path(), C.Before - 10),
+                          Page = Folder + "\\page.html";
+        const std::string To = Base.Path() + "\\" + std::string(C.After - 10 - Base.Path().size() - 1, 'c');
+        const std::string Copy = To + "\\page.html", Other = Folder + "\\dns.htm";
+        ASSERT_EQ(Copy.size(), C.After);
+        Write(Other, Beside);
+        if (C.NewPage)
+            CutOnceWhole(Page, After);
+        else {
+            Write(Page, Before);
+            CutWhileTheNewTextGoesIn(Page, After);
+        }
+        // The copy, file by file, as a person's copy of the folder makes it.
+        ASSERT_TRUE(CreateDirectoryW(wide(To).c_str(), nullptr));
+        for (const std::string& N : TempFolder::NamesIn(Folder))
+            ASSERT_TRUE(CopyFileW(wide(Folder + "\\" + N).c_str(), wide(To + "\\" + N).c_str(), TRUE)) << N;
+        const std::vector<std::string> Original = contents(Folder);
+        EXPECT_TRUE(HasUnfinishedSave(Copy));
+        const TSaveLeftovers Left = FindSaveLeftovers(Copy);
+        ASSERT_TRUE(Left.Checked);
+        EXPECT_EQ(ExtractFilePath(Left.Record), To + "\\");
+        TSaveFailure Failure;
+        const TLeftoverChoice Choice = C.NewPage ? TLeftoverChoice::TakeNew : TLeftoverChoice::TakeOld;
+        ASSERT_TRUE(SettleSaveLeftovers(Left, Choice, Failure)) << Failure.Text();
+        EXPECT_TRUE(ReadShared(Copy) == (C.NewPage ? After : Before));
+        EXPECT_TRUE(ReadShared(To + "\\dns.htm") == Beside);
+        EXPECT_FALSE(HasUnfinishedSave(Copy));
+        ASSERT_EQ(SaveFileSafely(Copy, Others, "", Failure), TSaveOutcome::Saved) << Failure.Text();
+        EXPECT_EQ(contents(Folder), Original);
+        const TSaveLeftovers Its = FindSaveLeftovers(Page);
+        ASSERT_TRUE(Its.Checked);
+        ASSERT_TRUE(SettleSaveLeftovers(Its, Choice, Failure)) << Failure.Text();
+        EXPECT_TRUE(ReadShared(Page) == (C.NewPage ? After : Before));
+        for (const std::string& F : {Folder, To}) {
+            for (const std::string& N : TempFolder::NamesIn(F))
+                DeleteFileW(wide(F + "\\" + N).c_str());
+            RemoveDirectoryW(wide(F).c_str());
+        }
+    }
+}
+
 } // namespace
