@@ -341,6 +341,27 @@ void Act(TAct What, const std::string& Side, const std::string& Archive, const s
     }
 }
 
+// Another program acting on the side file Side through its name (What), at the At-th file call from
+// the side file's making on; Acted once it did.
+struct TActOnSide {
+    int Calls = 0, Made = -1;
+    bool Acted = false;
+    TSaveSeam Seam;
+    TActOnSide(TAct What, const std::string& Side, int At, const std::string& Archive,
+               const std::string& Elsewhere, const std::string& Other) {
+        Seam.AtFileCall = [=, this](TFileCall Call, const std::string& File) {
+            if (Made < 0 && Call == TFileCall::Create && SameFileName(File, Side))
+                Made = Calls;
+            if (Made >= 0 && Calls++ - Made == At && !Acted) {
+                Acted = true;
+                Act(What, Side, Archive, Elsewhere, Other);
+            }
+        };
+    }
+    TActOnSide(const TActOnSide&) = delete;
+    TActOnSide& operator=(const TActOnSide&) = delete;
+};
+
 // Another program acts on the side file a save made at each of the save's file calls from its
 // making on, through the name: the save holds that file until it renames or removes it, so the act
 // is refused, or the save does not say "saved" over it; the other program's file is never the page
@@ -359,24 +380,14 @@ TEST_F(SaveOwnFiles, ASideFileIsTheSavesOwnUntilItIsRenamedOrRemoved) {
                 Write(Archive, ArchiveText);
                 if (Existed)
                     Write(Page, Old);
-                int Calls = 0, Made = -1;
-                bool Acted = false;
-                TSaveSeam Seam;
-                Seam.AtFileCall = [&](TFileCall Call, const std::string& File) {
-                    if (Made < 0 && Call == TFileCall::Create && SameFileName(File, Side))
-                        Made = Calls;
-                    if (Made >= 0 && Calls++ - Made == At && !Acted) {
-                        Acted = true;
-                        Act(What, Side, Archive, Elsewhere, Other);
-                    }
-                };
+                TActOnSide Another(What, Side, At, Archive, Elsewhere, Other);
                 TSaveFailure Failure;
                 TSaveOutcome Outcome;
                 {
-                    TSaveSeamScope Scope(Seam);
+                    TSaveSeamScope Scope(Another.Seam);
                     Outcome = SaveFileSafely(Page, New, Existed ? Bak : "", Failure);
                 }
-                if (!Acted)
+                if (!Another.Acted)
                     break;
                 EXPECT_TRUE(ReadShared(Archive) == ArchiveText);
                 EXPECT_EQ(NamesOf(Archive), 1u) << "archive.html took another name";
@@ -426,25 +437,15 @@ TEST_F(SaveOwnFiles, TheSettlingsCopyIsItsOwnUntilItIsRenamedOrRemoved) {
             const std::string Mixed = ReadShared(Page);
             const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
             ASSERT_FALSE(Left.Keep.empty());
-            int Calls = 0, Made = -1;
-            bool Acted = false;
-            TSaveSeam Seam;
-            Seam.AtFileCall = [&](TFileCall Call, const std::string& File) {
-                if (Made < 0 && Call == TFileCall::Create && SameFileName(File, Keeping))
-                    Made = Calls;
-                if (Made >= 0 && Calls++ - Made == At && !Acted) {
-                    Acted = true;
-                    Act(What, Keeping, Archive, Elsewhere, Other);
-                }
-            };
+            TActOnSide Another(What, Keeping, At, Archive, Elsewhere, Other);
             TSaveFailure Failure;
             TSettleKept Kept;
             bool Settled = false;
             {
-                TSaveSeamScope Scope(Seam);
+                TSaveSeamScope Scope(Another.Seam);
                 Settled = SettleSaveLeftovers(Left, TLeftoverChoice::TakeOld, Failure, &Kept);
             }
-            if (!Acted)
+            if (!Another.Acted)
                 break;
             EXPECT_TRUE(ReadShared(Archive) == ArchiveText);
             EXPECT_EQ(NamesOf(Archive), 1u) << "archive.html took another name";
