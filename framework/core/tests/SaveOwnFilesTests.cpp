@@ -23,6 +23,16 @@ protected:
     const std::string Page = Folder.File("page.html");
     const std::string Bak = Folder.File("page.~ht");
     const std::string Old = PageText("old", 5000), New = PageText("new", 7000);
+
+    // A save of the page over the volume On, stopped once BytesLeft bytes of its texts are down.
+    void CutSave(const TSaveSeam& On, int64_t BytesLeft) {
+        TSaveSeam Cut = On;
+        Cut.BytesLeft = BytesLeft;
+        Cut.StopAtLimit = true;
+        TSaveSeamScope Stop(Cut);
+        TSaveFailure Failure;
+        ASSERT_EQ(SaveFileSafely(Page, New, Bak, Failure), TSaveOutcome::Stopped);
+    }
 };
 
 // Every file call, in order, with the name it acts on.
@@ -155,14 +165,7 @@ TEST_F(SaveOwnFiles, AFileGivenTheNumberOfOneTheSaveMadeIsKeptAndNamed) {
     // The save is cut while its copy of the previous text goes in; the person then removes that
     // copy and puts a file of their own under its name.
     Write(Page, Old);
-    {
-        TSaveSeam Cut = Fat.Seam;
-        Cut.BytesLeft = int64_t(Old.size()) / 2;
-        Cut.StopAtLimit = true;
-        TSaveSeamScope Stop(Cut);
-        TSaveFailure Failure;
-        ASSERT_EQ(SaveFileSafely(Page, New, Bak, Failure), TSaveOutcome::Stopped);
-    }
+    CutSave(Fat.Seam, int64_t(Old.size()) / 2);
     ASSERT_TRUE(Exists(OldCopy));
     PutOwnFile(OldCopy, Own);
     TSaveFailure Failure;
@@ -250,16 +253,9 @@ struct TMovingTimes {
 TEST_F(SaveOwnFiles, AVolumeWhoseCreationTimesMoveWithWritesIsToldByItsNumbers) {
     TMovingTimes Moving;
     TSaveSeamScope Scope(Moving.Seam);
-    {
-        // Cut while the copy of the previous text goes in.
-        Write(Page, Old);
-        TSaveSeam Cut = Moving.Seam;
-        Cut.BytesLeft = int64_t(Old.size()) / 2;
-        Cut.StopAtLimit = true;
-        TSaveSeamScope Stop(Cut);
-        TSaveFailure Failure;
-        ASSERT_EQ(SaveFileSafely(Page, New, Bak, Failure), TSaveOutcome::Stopped);
-    }
+    // Cut while the copy of the previous text goes in.
+    Write(Page, Old);
+    CutSave(Moving.Seam, int64_t(Old.size()) / 2);
     TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
     EXPECT_TRUE(Left.Stray.empty()) << "the cut copy was taken for a stranger's";
     TSaveFailure Failure;
@@ -269,14 +265,8 @@ TEST_F(SaveOwnFiles, AVolumeWhoseCreationTimesMoveWithWritesIsToldByItsNumbers) 
     EXPECT_EQ(Folder.Names(), std::vector<std::string>{"page.html"});
     EXPECT_TRUE(ReadShared(Page) == Old);
 
-    {
-        // Cut while the new text goes into the page, which is then renamed.
-        TSaveSeam Cut = Moving.Seam;
-        Cut.BytesLeft = int64_t(Old.size() + New.size() / 2);
-        Cut.StopAtLimit = true;
-        TSaveSeamScope Stop(Cut);
-        ASSERT_EQ(SaveFileSafely(Page, New, Bak, Failure), TSaveOutcome::Stopped);
-    }
+    // Cut while the new text goes into the page, which is then renamed.
+    CutSave(Moving.Seam, int64_t(Old.size() + New.size() / 2));
     const std::string Mixed = ReadShared(Page), Moved = Folder.File("moved.html");
     ASSERT_TRUE(MoveFileA(Page.c_str(), Moved.c_str()));
     Left = FindSaveLeftovers(Moved, Bak);
@@ -426,14 +416,7 @@ TEST_F(SaveOwnFiles, TheSettlingsCopyIsItsOwnUntilItIsRenamedOrRemoved) {
                 DeleteFileA(Folder.File(N).c_str());
             Write(Archive, ArchiveText);
             Write(Page, Old);
-            {
-                TSaveSeam Cut;
-                Cut.BytesLeft = int64_t(Old.size()) + 2000;
-                Cut.StopAtLimit = true;
-                TSaveSeamScope Scope(Cut);
-                TSaveFailure Failure;
-                ASSERT_EQ(SaveFileSafely(Page, New, Bak, Failure), TSaveOutcome::Stopped);
-            }
+            CutSave(TSaveSeam{}, int64_t(Old.size()) + 2000);
             const std::string Mixed = ReadShared(Page);
             const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
             ASSERT_FALSE(Left.Keep.empty());
