@@ -397,6 +397,8 @@ void SaveCampaign::Play(const TRound& R) {
     bool OldGoneByOther = false, NewGoneByOther = false, OtherWrote = false, PageTouched = false;
     bool Planted = false, PlantedSide = false, FolderMade = false, PlantedKeeping = false, Denied = false;
     auto keeping = [&] { return SaveSideName(Page, ".~keeping"); };
+    // Where the folder was made: the page may be renamed or its folder moved since.
+    std::string FolderAt;
     // The previous text is what the save read under the page's name: another program may have
     // written it before.
     std::string Prev = Old;
@@ -471,7 +473,10 @@ void SaveCampaign::Play(const TRound& R) {
             }
             break;
         case TAct::KeepingFolder:
-            FolderMade = CreateDirectoryA(keeping().c_str(), nullptr) || FolderMade;
+            if (!FolderMade && CreateDirectoryA(keeping().c_str(), nullptr)) {
+                FolderMade = true;
+                FolderAt = keeping();
+            }
             break;
         case TAct::MeddlesKeeping:
             // The settling's own copy, never a file of the user's own put there.
@@ -517,7 +522,7 @@ void SaveCampaign::Play(const TRound& R) {
                 if (Says.find(Advice) != std::string::npos)
                     untrue(Road + " advises what cannot be done where every change is refused (" + Advice +
                            "): " + Says);
-        if (FolderMade && Says.find("\"" + keeping() + "\"") != std::string::npos &&
+        if (FolderMade && Says.find(ExtractFileName(FolderAt) + "\"") != std::string::npos &&
             Says.find("you may not change the file, or it is in use") != std::string::npos)
             untrue(Road + " takes the folder at .~keeping for a refusal: " + Says);
     };
@@ -625,8 +630,11 @@ void SaveCampaign::Play(const TRound& R) {
         auto copy = [&] {
             if (!CreateDirectoryW(LongForm(To).c_str(), nullptr))
                 return false;
+            // A folder in it (one made at ".~keeping") is copied as a folder.
             for (const std::string& N : TempFolder::NamesIn(Dir))
-                if (!CopyFileW(LongForm(Dir + "\\" + N).c_str(), LongForm(To + "\\" + N).c_str(), TRUE))
+                if (GetFileAttributesW(LongForm(Dir + "\\" + N).c_str()) & FILE_ATTRIBUTE_DIRECTORY
+                        ? !CreateDirectoryW(LongForm(To + "\\" + N).c_str(), nullptr)
+                        : !CopyFileW(LongForm(Dir + "\\" + N).c_str(), LongForm(To + "\\" + N).c_str(), TRUE))
                     return false;
             CopiedFrom = Dir;
             BeforeCopy = contents(Dir);
@@ -705,8 +713,8 @@ void SaveCampaign::Play(const TRound& R) {
     // The share can be written again, and the folder at ".~keeping" is moved, as the words said.
     Denied = false;
     Seam.RefusesChanges = 0;
-    if (FolderMade)
-        RemoveDirectoryA(keeping().c_str());
+    if (FolderMade && !RemoveDirectoryW(LongForm(Dir + "\\" + ExtractFileName(FolderAt)).c_str()))
+        RemoveDirectoryW(LongForm(FolderAt).c_str());
     if (!OpenKilled && !Settled && R.Then != TThen::EditorSaves) {
         const std::string Says = OpenFailure.Text();
         for (const std::string& Wrong : FalseSentences(Says, Page, Prev, New, Other))

@@ -23,6 +23,16 @@ protected:
     const std::string Page = Folder.File("page.html");
     const std::string Bak = Folder.File("page.~ht");
     const std::string Old = PageText("old", 5000), New = PageText("new", 7000);
+
+    // A save of the page over the volume On, stopped once BytesLeft bytes of its texts are down.
+    void CutSave(const TSaveSeam& On, int64_t BytesLeft) {
+        TSaveSeam Cut = On;
+        Cut.BytesLeft = BytesLeft;
+        Cut.StopAtLimit = true;
+        TSaveSeamScope Stop(Cut);
+        TSaveFailure Failure;
+        ASSERT_EQ(SaveFileSafely(Page, New, Bak, Failure), TSaveOutcome::Stopped);
+    }
 };
 
 // Every file call, in order, with the name it acts on.
@@ -155,14 +165,7 @@ TEST_F(SaveOwnFiles, AFileGivenTheNumberOfOneTheSaveMadeIsKeptAndNamed) {
     // The save is cut while its copy of the previous text goes in; the person then removes that
     // copy and puts a file of their own under its name.
     Write(Page, Old);
-    {
-        TSaveSeam Cut = Fat.Seam;
-        Cut.BytesLeft = int64_t(Old.size()) / 2;
-        Cut.StopAtLimit = true;
-        TSaveSeamScope Stop(Cut);
-        TSaveFailure Failure;
-        ASSERT_EQ(SaveFileSafely(Page, New, Bak, Failure), TSaveOutcome::Stopped);
-    }
+    CutSave(Fat.Seam, int64_t(Old.size()) / 2);
     ASSERT_TRUE(Exists(OldCopy));
     PutOwnFile(OldCopy, Own);
     TSaveFailure Failure;
@@ -250,16 +253,9 @@ struct TMovingTimes {
 TEST_F(SaveOwnFiles, AVolumeWhoseCreationTimesMoveWithWritesIsToldByItsNumbers) {
     TMovingTimes Moving;
     TSaveSeamScope Scope(Moving.Seam);
-    {
-        // Cut while the copy of the previous text goes in.
-        Write(Page, Old);
-        TSaveSeam Cut = Moving.Seam;
-        Cut.BytesLeft = int64_t(Old.size()) / 2;
-        Cut.StopAtLimit = true;
-        TSaveSeamScope Stop(Cut);
-        TSaveFailure Failure;
-        ASSERT_EQ(SaveFileSafely(Page, New, Bak, Failure), TSaveOutcome::Stopped);
-    }
+    // Cut while the copy of the previous text goes in.
+    Write(Page, Old);
+    CutSave(Moving.Seam, int64_t(Old.size()) / 2);
     TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
     EXPECT_TRUE(Left.Stray.empty()) << "the cut copy was taken for a stranger's";
     TSaveFailure Failure;
@@ -269,14 +265,8 @@ TEST_F(SaveOwnFiles, AVolumeWhoseCreationTimesMoveWithWritesIsToldByItsNumbers) 
     EXPECT_EQ(Folder.Names(), std::vector<std::string>{"page.html"});
     EXPECT_TRUE(ReadShared(Page) == Old);
 
-    {
-        // Cut while the new text goes into the page, which is then renamed.
-        TSaveSeam Cut = Moving.Seam;
-        Cut.BytesLeft = int64_t(Old.size() + New.size() / 2);
-        Cut.StopAtLimit = true;
-        TSaveSeamScope Stop(Cut);
-        ASSERT_EQ(SaveFileSafely(Page, New, Bak, Failure), TSaveOutcome::Stopped);
-    }
+    // Cut while the new text goes into the page, which is then renamed.
+    CutSave(Moving.Seam, int64_t(Old.size() + New.size() / 2));
     const std::string Mixed = ReadShared(Page), Moved = Folder.File("moved.html");
     ASSERT_TRUE(MoveFileA(Page.c_str(), Moved.c_str()));
     Left = FindSaveLeftovers(Moved, Bak);
@@ -341,6 +331,27 @@ void Act(TAct What, const std::string& Side, const std::string& Archive, const s
     }
 }
 
+// Another program acting on the side file Side through its name (What), at the At-th file call from
+// the side file's making on; Acted once it did.
+struct TActOnSide {
+    int Calls = 0, Made = -1;
+    bool Acted = false;
+    TSaveSeam Seam;
+    TActOnSide(TAct What, const std::string& Side, int At, const std::string& Archive,
+               const std::string& Elsewhere, const std::string& Other) {
+        Seam.AtFileCall = [=, this](TFileCall Call, const std::string& File) {
+            if (Made < 0 && Call == TFileCall::Create && SameFileName(File, Side))
+                Made = Calls;
+            if (Made >= 0 && Calls++ - Made == At && !Acted) {
+                Acted = true;
+                Act(What, Side, Archive, Elsewhere, Other);
+            }
+        };
+    }
+    TActOnSide(const TActOnSide&) = delete;
+    TActOnSide& operator=(const TActOnSide&) = delete;
+};
+
 // Another program acts on the side file a save made at each of the save's file calls from its
 // making on, through the name: the save holds that file until it renames or removes it, so the act
 // is refused, or the save does not say "saved" over it; the other program's file is never the page
@@ -359,24 +370,14 @@ TEST_F(SaveOwnFiles, ASideFileIsTheSavesOwnUntilItIsRenamedOrRemoved) {
                 Write(Archive, ArchiveText);
                 if (Existed)
                     Write(Page, Old);
-                int Calls = 0, Made = -1;
-                bool Acted = false;
-                TSaveSeam Seam;
-                Seam.AtFileCall = [&](TFileCall Call, const std::string& File) {
-                    if (Made < 0 && Call == TFileCall::Create && SameFileName(File, Side))
-                        Made = Calls;
-                    if (Made >= 0 && Calls++ - Made == At && !Acted) {
-                        Acted = true;
-                        Act(What, Side, Archive, Elsewhere, Other);
-                    }
-                };
+                TActOnSide Another(What, Side, At, Archive, Elsewhere, Other);
                 TSaveFailure Failure;
                 TSaveOutcome Outcome;
                 {
-                    TSaveSeamScope Scope(Seam);
+                    TSaveSeamScope Scope(Another.Seam);
                     Outcome = SaveFileSafely(Page, New, Existed ? Bak : "", Failure);
                 }
-                if (!Acted)
+                if (!Another.Acted)
                     break;
                 EXPECT_TRUE(ReadShared(Archive) == ArchiveText);
                 EXPECT_EQ(NamesOf(Archive), 1u) << "archive.html took another name";
@@ -415,36 +416,19 @@ TEST_F(SaveOwnFiles, TheSettlingsCopyIsItsOwnUntilItIsRenamedOrRemoved) {
                 DeleteFileA(Folder.File(N).c_str());
             Write(Archive, ArchiveText);
             Write(Page, Old);
-            {
-                TSaveSeam Cut;
-                Cut.BytesLeft = int64_t(Old.size()) + 2000;
-                Cut.StopAtLimit = true;
-                TSaveSeamScope Scope(Cut);
-                TSaveFailure Failure;
-                ASSERT_EQ(SaveFileSafely(Page, New, Bak, Failure), TSaveOutcome::Stopped);
-            }
+            CutSave(TSaveSeam{}, int64_t(Old.size()) + 2000);
             const std::string Mixed = ReadShared(Page);
             const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
             ASSERT_FALSE(Left.Keep.empty());
-            int Calls = 0, Made = -1;
-            bool Acted = false;
-            TSaveSeam Seam;
-            Seam.AtFileCall = [&](TFileCall Call, const std::string& File) {
-                if (Made < 0 && Call == TFileCall::Create && SameFileName(File, Keeping))
-                    Made = Calls;
-                if (Made >= 0 && Calls++ - Made == At && !Acted) {
-                    Acted = true;
-                    Act(What, Keeping, Archive, Elsewhere, Other);
-                }
-            };
+            TActOnSide Another(What, Keeping, At, Archive, Elsewhere, Other);
             TSaveFailure Failure;
             TSettleKept Kept;
             bool Settled = false;
             {
-                TSaveSeamScope Scope(Seam);
+                TSaveSeamScope Scope(Another.Seam);
                 Settled = SettleSaveLeftovers(Left, TLeftoverChoice::TakeOld, Failure, &Kept);
             }
-            if (!Acted)
+            if (!Another.Acted)
                 break;
             EXPECT_TRUE(ReadShared(Archive) == ArchiveText);
             EXPECT_EQ(NamesOf(Archive), 1u) << "archive.html took another name";
