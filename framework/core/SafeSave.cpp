@@ -805,6 +805,19 @@ bool SettleOneEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSa
                          " beside it; open the file again to settle it, or move the copy away";
         return false;
     }
+    // A new file's save was cut with its text whole beside the name and nothing under it: that
+    // text is in no file anyone has seen, and this save would settle it into the name only to write
+    // over it. The open of the name offers it first.
+    if (Earlier == TEarlierSave::Refuse && !Left.Finished && Left.File == TTextCheck::Missing &&
+        Left.OldText.empty() && !Left.NewText.empty()) {
+        if (readOnly())
+            return false;
+        Failure.File = Left.Target;
+        Failure.Reason = "an earlier save of this file did not finish and left its new text whole in " +
+                         ShownFileName(Left.NewText) +
+                         " beside it; open the file again to settle it, or move the copy away";
+        return false;
+    }
     // The file holds a text no mark knows: the cut write may have left it mixed, or another program
     // may have written it since, which nothing tells apart. The next open keeps it whole, asks, and
     // says where it is kept.

@@ -403,9 +403,9 @@ std::vector<std::string> LaterSetNames(const std::string& Folder) {
 // The page was saved and cut, then renamed: its record stands under the side names of its old
 // name. A new page saved under that name takes the next set of side names and is cut there too,
 // once or twice (the second time as an earlier build left it, which passed a set it did not read).
-// The next open of the name, or the next save, finds every set that names the page, and settles
-// each as it settles the first, also once the renamed page has settled its own save and left the
-// first set free; the renamed page's own save stays its own.
+// The next open of the name, or the next save, finds every set that names the page: the open
+// settles each as it settles the first, also once the renamed page has settled its own save and
+// left the first set free, and the save leaves them to it; the renamed page's own save stays its own.
 TEST_F(SaveFoundFromTheFile, ACutSaveUnderALaterSetOfSideNamesIsFoundByTheNextOpenAndSave) {
     const std::string New1 = "<p>the new page's first text, whole</p>\r\n",
                       New2 = "<p>the new page's second text, whole and longer</p>\r\n";
@@ -441,15 +441,14 @@ TEST_F(SaveFoundFromTheFile, ACutSaveUnderALaterSetOfSideNamesIsFoundByTheNextOp
         }
         EXPECT_TRUE(HasUnfinishedSave(Page));
         if (BySave) {
-            // The first set puts its whole text under the free name; a second finds that text
-            // there and is left for the open, which asks, with the words saying so.
+            // The cut text is whole beside a name that holds nothing: a save there would put it
+            // under the name only to write over it, a text nobody has seen. The save leaves it for
+            // the open, which offers it, with the words saying so.
             const TSaveOutcome Outcome = SaveFileSafely(Page, Others, "", Failure);
-            EXPECT_EQ(Outcome, TwoSets ? TSaveOutcome::Failed : TSaveOutcome::Saved) << Failure.Text();
-            if (TwoSets) {
-                EXPECT_NE(Failure.Text().find("open the file again to settle it"), std::string::npos)
-                    << Failure.Text();
-                EXPECT_EQ(ReadShared(Page), New1);
-            }
+            EXPECT_EQ(Outcome, TSaveOutcome::Failed) << Failure.Text();
+            EXPECT_NE(Failure.Text().find("open the file again to settle it"), std::string::npos)
+                << Failure.Text();
+            EXPECT_FALSE(Exists(Page));
         }
         // The open finds each set in turn and offers its text whole.
         for (int Set = 0; Set < 3 && FindSaveLeftovers(Page).Any(); ++Set) {
@@ -463,9 +462,7 @@ TEST_F(SaveFoundFromTheFile, ACutSaveUnderALaterSetOfSideNamesIsFoundByTheNextOp
         }
         EXPECT_FALSE(FindSaveLeftovers(Page).Any());
         EXPECT_EQ(LaterSetNames(Base.Path()), std::vector<std::string>{});
-        if (!BySave || TwoSets) {
-            EXPECT_TRUE(WholeIn(Base.Path(), New1));
-        }
+        EXPECT_TRUE(WholeIn(Base.Path(), New1));
         if (TwoSets) {
             EXPECT_TRUE(WholeIn(Base.Path(), New2));
         }
