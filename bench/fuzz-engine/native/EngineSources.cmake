@@ -10,6 +10,7 @@ set(zel_framework_sources
   ${ZEL_ROOT}/framework/core/FileName.cpp
   ${ZEL_ROOT}/framework/core/List.cpp
   ${ZEL_ROOT}/framework/core/Object.cpp
+  ${ZEL_ROOT}/framework/core/OutputLineEnds.cpp
   ${ZEL_ROOT}/framework/core/ProcessWatch.cpp
   ${ZEL_ROOT}/framework/core/Properties.cpp
   ${ZEL_ROOT}/framework/core/Registry.cpp

@@ -735,7 +735,8 @@ BOOL GetFileAttributesExA(LPCSTR path, GET_FILEEX_INFO_LEVELS level, void* data)
     return TRUE;
 }
 
-HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWORD disposition, DWORD, HANDLE) {
+HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWORD disposition,
+                   DWORD attributes, HANDLE) {
     if (!path || !*path) {
         fail(ERROR_PATH_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
@@ -772,7 +773,11 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWORD
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    // A folder opens only as the platform opens one, for its own sake; asked for making and removing
+    // files in it, it answers as the folder's permissions do.
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) &&
+        (!(attributes & FILE_FLAG_BACKUP_SEMANTICS) ||
+         ((access & (FILE_ADD_FILE | FILE_DELETE_CHILD)) && ::access(nativePath(path).c_str(), W_OK) != 0))) {
         ::close(fd);
         fail(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
