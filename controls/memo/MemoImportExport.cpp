@@ -412,8 +412,9 @@ void TCustomHSMemo::LoadFromFile(const std::string& Name) {
 }
 
 std::string TCustomHSMemo::SaveToFile(const std::string& Name) {
-    return GetSource()->SaveToFile(Name);
+    std::string Kept = GetSource()->SaveToFile(Name);
     GetSource()->SetObjectName(Name);
+    return Kept;
 }
 
 void TCustomHSMemo::ExportToStreamEx(TStream& Stream, TExporterClass ExporterClass, bool SelectionOnly) {
