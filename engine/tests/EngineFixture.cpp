@@ -1,14 +1,19 @@
 #include "EngineFixture.h"
 
+#include "engine/ConfigClass.h"
 #include "engine/EngineContext.h"
 #include "engine/EngineLifetime.h"
 #include "engine/EngineMessageBox.h"
 #include "engine/ValidatorBaseClass.h"
 #include "engine/include/ZelValidator.h"
 #include "engine/run/MessageCatalogue.h"
+#include "engine/OptionBits.h"
+#include "engine/config/CfgStore.h"
 #include "engine/run/MsgStore.h"
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -145,4 +150,22 @@ std::string shownMessageList(const zel::run::MsgStore& store) {
              std::to_string(m->location.character);
     }
     return s;
+}
+
+std::string readFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return "(missing)";
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+int32_t newOptionsWithDefaults() {
+    const int32_t options = ZELGetNewHandle(ZEL_HANDLE_OPTIONS);
+    ConfigClass* o = optionsObject(options);
+    o->log.Flags40 &= ~zel::bits::logging::EnableLogging;
+    o->cfgStore = new CfgStore();
+    o->cfgStore->setDefaults();
+    return options;
 }

@@ -46,6 +46,12 @@ private:
 // "id@line:char" of every shown message but comments, blank-separated.
 std::string shownMessageList(const zel::run::MsgStore& store);
 
+// A file's bytes whole, "(missing)" where it cannot be read.
+std::string readFileBytes(const std::string& path);
+
+// A new options handle as a run that writes files gets it: logging off, the default configuration.
+int32_t newOptionsWithDefaults();
+
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -16,13 +16,6 @@
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class OutputKept : public EngineTest {
 protected:
     int32_t options = -1;
@@ -30,12 +23,8 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        options = ZELGetNewHandle(ZEL_HANDLE_OPTIONS);
-        ConfigClass* o = optionsObject(options);
-        o->log.Flags40 &= ~zel::bits::logging::EnableLogging;
-        o->tools.Flags40 = 0;
-        o->cfgStore = new CfgStore();
-        o->cfgStore->setDefaults();
+        options = newOptionsWithDefaults();
+        optionsObject(options)->tools.Flags40 = 0;
     }
 };
 
@@ -94,8 +83,8 @@ TEST_F(OutputKept, WhatTheSettlingKeptBesideAnOutputIsNamedThoughTheRunWrites) {
         const int32_t results = convert();
         ASSERT_GE(results, 0);
         EXPECT_EQ(ZELGetFlag(results, ZELID_RESULT_FLAGS, ZEL_RESULT_OUTPUTFAILED), 0);
-        EXPECT_TRUE(readFile(out) == after);
-        EXPECT_TRUE(readFile(kept) == c.kept);
+        EXPECT_TRUE(readFileBytes(out) == after);
+        EXPECT_TRUE(readFileBytes(kept) == c.kept);
         const BoxRecord box = onlyBox();
         EXPECT_EQ(box.caption, "Orvalent: Unfinished Save");
         EXPECT_NE(box.text.find("kept whole in \"" + kept + "\"."), std::string::npos) << box.text;

@@ -27,15 +27,6 @@ namespace {
 namespace gb = zel::bits::general;
 namespace tb = zel::bits::tools;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return "(missing)";
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 bool exists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -326,11 +317,8 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        options = ZELGetNewHandle(ZEL_HANDLE_OPTIONS);
+        options = newOptionsWithDefaults();
         ConfigClass* o = optionsObject(options);
-        o->log.Flags40 &= ~lf::EnableLogging;
-        o->cfgStore = new CfgStore();
-        o->cfgStore->setDefaults();
         for (const char* name : {"p", "html", "body"}) {
             const int32_t props[5] = {1, -1, -1, -1, -1};
             const int32_t number = o->cfgStore->addRecord(CFG_TAGNAME, name, -1, 0, 0, props);
@@ -375,9 +363,9 @@ TEST_F(PathJobs, PathJobsWriteTheirLinesAndKeepABackupWhenAsked) {
         ASSERT_GE(results, 0);
         EXPECT_EQ(lines1(results), round == 0 ? "<p>One\n" : "<p>Two\n");
         EXPECT_EQ(ZELGetFlag(results, ZELID_RESULT_FLAGS, ZEL_RESULT_OUTPUTFAILED), 0);
-        EXPECT_EQ(readFile(out), round == 0 ? "<p>One\r\n" : "<p>Two\r\n");
+        EXPECT_EQ(readFileBytes(out), round == 0 ? "<p>One\r\n" : "<p>Two\r\n");
     }
-    EXPECT_EQ(readFile(out + ".bak"), "<p>One\r\n");
+    EXPECT_EQ(readFileBytes(out + ".bak"), "<p>One\r\n");
 
     // Without the option no backup is made, and a ".bak" file that stands there, the user's or an
     // earlier run's, stays as it is.
@@ -387,8 +375,8 @@ TEST_F(PathJobs, PathJobsWriteTheirLinesAndKeepABackupWhenAsked) {
     ZELSetString(job, ZELID_JOB_OUTPUTFILE, out.c_str());
     ZELSetInteger(job, ZELID_JOB_LINEEND, 2);
     ASSERT_GE(ZELRunJob(nullptr, options, job, 0), 0);
-    EXPECT_EQ(readFile(out), "x\n");
-    EXPECT_EQ(readFile(out + ".bak"), "<p>One\r\n");
+    EXPECT_EQ(readFileBytes(out), "x\n");
+    EXPECT_EQ(readFileBytes(out + ".bak"), "<p>One\r\n");
 }
 
 // The fault: a job that asked for its output file came back as a success with no file written.
@@ -403,7 +391,7 @@ TEST_F(PathJobs, OutputThatCannotBeWrittenIsReportedInTheResults) {
         ASSERT_GE(results, 0);
         if (name == good) {
             EXPECT_EQ(ZELGetFlag(results, ZELID_RESULT_FLAGS, ZEL_RESULT_OUTPUTFAILED), 0);
-            EXPECT_NE(readFile(good).find("0 errors"), std::string::npos) << readFile(good);
+            EXPECT_NE(readFileBytes(good).find("0 errors"), std::string::npos) << readFileBytes(good);
             EXPECT_TRUE(recordedBoxes().empty());
         } else {
             EXPECT_EQ(ZELGetFlag(results, ZELID_RESULT_FLAGS, ZEL_RESULT_OUTPUTFAILED), 1);
@@ -450,8 +438,8 @@ TEST_F(PathJobs, ToolOutputOverItsPageIsWholeWhateverStopsIt) {
         }
         ASSERT_GE(results, 0);
         EXPECT_EQ(ZELGetFlag(results, ZELID_RESULT_FLAGS, ZEL_RESULT_OUTPUTFAILED), 1) << byte;
-        EXPECT_EQ(readFile(page), before) << byte;
-        EXPECT_EQ(readFile(bak), "the backup before") << byte;
+        EXPECT_EQ(readFileBytes(page), before) << byte;
+        EXPECT_EQ(readFileBytes(bak), "the backup before") << byte;
         const BoxRecord box = onlyBox();
         EXPECT_EQ(box.caption, "Orvalent: Error Writing Output File");
         EXPECT_NE(
@@ -470,9 +458,9 @@ TEST_F(PathJobs, ToolOutputOverItsPageIsWholeWhateverStopsIt) {
             TSaveSeamScope useSeam(seam);
             ASSERT_GE(convert(), 0);
         }
-        const std::string now = readFile(page);
+        const std::string now = readFileBytes(page);
         EXPECT_TRUE(now == before || now == after) << SaveStepName(step);
-        const std::string backup = readFile(bak);
+        const std::string backup = readFileBytes(bak);
         EXPECT_TRUE(backup == "the backup before" || backup == before) << SaveStepName(step);
         ASSERT_TRUE(FindSaveLeftovers(page).Any()) << SaveStepName(step);
 
@@ -482,8 +470,8 @@ TEST_F(PathJobs, ToolOutputOverItsPageIsWholeWhateverStopsIt) {
         ASSERT_GE(results, 0);
         EXPECT_EQ(ZELGetFlag(results, ZELID_RESULT_FLAGS, ZEL_RESULT_OUTPUTFAILED), 0) << SaveStepName(step);
         EXPECT_TRUE(recordedBoxes().empty()) << SaveStepName(step);
-        EXPECT_EQ(readFile(page), after);
-        EXPECT_EQ(readFile(bak), step >= TSaveStep::NewWritten ? after : before) << SaveStepName(step);
+        EXPECT_EQ(readFileBytes(page), after);
+        EXPECT_EQ(readFileBytes(bak), step >= TSaveStep::NewWritten ? after : before) << SaveStepName(step);
         EXPECT_FALSE(FindSaveLeftovers(page).Any()) << SaveStepName(step);
     }
 }
@@ -529,7 +517,7 @@ TEST_F(PathJobs, AToolReadsTheWholeTextOfAFileWhoseLastWriteWasCut) {
                 TSaveSeamScope useSeam(seam);
                 ASSERT_GE(convert(""), 0);
             }
-            const std::string cut = readFile(page);
+            const std::string cut = readFileBytes(page);
             ASSERT_NE(cut, before);
             ASSERT_NE(cut, after);
             recordedBoxes().clear();
@@ -540,7 +528,7 @@ TEST_F(PathJobs, AToolReadsTheWholeTextOfAFileWhoseLastWriteWasCut) {
             const BoxRecord box = onlyBox();
             EXPECT_EQ(box.caption, "Orvalent: Unfinished Save");
             EXPECT_NE(box.text.find("Open the file in the editor first."), std::string::npos) << box.text;
-            EXPECT_TRUE(readFile(page) == cut) << backup;
+            EXPECT_TRUE(readFileBytes(page) == cut) << backup;
             ASSERT_TRUE(FindSaveLeftovers(page).Any()) << backup;
 
             // The editor's open settles it.
@@ -548,16 +536,16 @@ TEST_F(PathJobs, AToolReadsTheWholeTextOfAFileWhoseLastWriteWasCut) {
             ASSERT_FALSE(left.Keep.empty());
             TSaveFailure failure;
             ASSERT_TRUE(SettleSaveLeftovers(left, TLeftoverChoice::TakeNew, failure)) << failure.Text();
-            EXPECT_TRUE(readFile(left.Keep) == cut);
+            EXPECT_TRUE(readFileBytes(left.Keep) == cut);
             std::remove(left.Keep.c_str());
             recordedBoxes().clear();
             const int32_t results = convert(output);
             ASSERT_GE(results, 0);
             EXPECT_EQ(ZELGetFlag(results, ZELID_RESULT_FLAGS, ZEL_RESULT_OUTPUTFAILED), 0) << backup;
             EXPECT_TRUE(recordedBoxes().empty()) << backup;
-            EXPECT_TRUE(readFile(page) == after) << backup << ": " << readFile(page).substr(0, 200);
+            EXPECT_TRUE(readFileBytes(page) == after) << backup << ": " << readFileBytes(page).substr(0, 200);
             if (backup) {
-                EXPECT_TRUE(readFile(bak) == before);
+                EXPECT_TRUE(readFileBytes(bak) == before);
             } else {
                 EXPECT_FALSE(exists(bak));
             }
@@ -602,7 +590,7 @@ TEST_F(PathJobs, AToolOnAReadOnlyDiskSaysSoAndSendsNoOneToTheEditor) {
                 TSaveSeamScope useSeam(seam);
                 ASSERT_GE(convert(), 0);
             }
-            const std::string held = readFile(page);
+            const std::string held = readFileBytes(page);
             TSaveSeam disk;
             disk.ReadOnlyDisk = sign.volumeSays;
             disk.RefusesChanges = sign.refuses;
@@ -617,7 +605,7 @@ TEST_F(PathJobs, AToolOnAReadOnlyDiskSaysSoAndSendsNoOneToTheEditor) {
                                           "\": the disk is read-only. Orvalent cannot continue with this "
                                           "operation.");
             EXPECT_EQ(box.text.find("editor"), std::string::npos) << box.text;
-            EXPECT_TRUE(readFile(page) == held);
+            EXPECT_TRUE(readFileBytes(page) == held);
         }
 }
 
@@ -654,7 +642,7 @@ TEST_F(PathJobs, AToolOverAFileKeepsHowItsLastLineEnds) {
         const int32_t results = ZELRunJob(nullptr, options, job, 0);
         ASSERT_GE(results, 0);
         EXPECT_EQ(ZELGetFlag(results, ZELID_RESULT_FLAGS, ZEL_RESULT_OUTPUTFAILED), 0);
-        EXPECT_EQ(readFile(page), c.after);
+        EXPECT_EQ(readFileBytes(page), c.after);
     }
 }
 
@@ -737,14 +725,14 @@ TEST_F(PathJobs, AToolOverAFileWritesItBackInItsOwnFormOrLeavesIt) {
         const int32_t results = ZELRunJob(nullptr, options, job, 0);
         if (!c.after.empty()) {
             EXPECT_TRUE(recordedBoxes().empty()) << onlyBox().text;
-            EXPECT_EQ(readFile(page), c.after);
+            EXPECT_EQ(readFileBytes(page), c.after);
             continue;
         }
         // A refusal the user was told of is a stopped run, not a failed one: the caller says
         // nothing more.
         ASSERT_GE(results, 0);
         EXPECT_EQ(ZELGetFlag(results, ZELID_RESULT_FLAGS, ZEL_RESULT_STOPPED), 1);
-        EXPECT_EQ(readFile(page), c.before);
+        EXPECT_EQ(readFileBytes(page), c.before);
         const BoxRecord box = onlyBox();
         EXPECT_EQ(box.caption, c.caption);
         EXPECT_NE(box.text.find(page), std::string::npos) << box.text;
@@ -802,7 +790,7 @@ TEST_F(PathJobs, RealPagesInUtf16WithoutAMarkAreReadByTheirCharactersOnEveryRoad
         if (results >= 0) {
             EXPECT_EQ(ZELGetFlag(results, ZELID_RESULT_FLAGS, ZEL_RESULT_STOPPED), 0);
             made = type == ZEL_JOBTYPE_VALIDATE ? shownMessageList(*resultsObject(results)->messages)
-                                                : readFile(page);
+                                                : readFileBytes(page);
             ZELFreeHandle(results, 0);
         }
         ZELFreeHandle(job, 0);
@@ -813,7 +801,7 @@ TEST_F(PathJobs, RealPagesInUtf16WithoutAMarkAreReadByTheirCharactersOnEveryRoad
         return made;
     };
     for (const auto& p : pages) {
-        const std::string original = readFile(p.file);
+        const std::string original = readFileBytes(p.file);
         ASSERT_GT(original.size(), 1000u) << p.file << " is missing";
         const int n = MultiByteToWideChar(p.codePage, MB_ERR_INVALID_CHARS, original.data(),
                                           int(original.size()), nullptr, 0);
