@@ -266,7 +266,9 @@ protected:
     size_t Pick(size_t Count) { return size_t(std::uniform_int_distribution<size_t>(0, Count - 1)(Random)); }
 
     void RunDraw();
-    void SelectLines(size_t First, size_t Last);
+    bool DownToLine(size_t Line, unsigned Modifiers);
+    bool CaretToLine(size_t Line);
+    bool SelectLines(size_t First, size_t Last);
     TExpectation CaseOfLines(size_t First, size_t Last, bool Upper);
     bool ToolMayRefuse(TExpectation& E);
     TExpectation TagCase(bool Upper);
@@ -294,9 +296,71 @@ protected:
     bool LineEndChanged = false;
 };
 
-void ByteKeepingTest::SelectLines(size_t First, size_t Last) {
+// Down, with the modifiers given, until the caret stands on the line. With word wrap on a line
+// takes one row or more, and Down moves by rows: as many presses as lines are left never pass the
+// line, so they go in runs until it is reached. False when the caret stops short of it.
+bool ByteKeepingTest::DownToLine(size_t Line, unsigned Modifiers) {
+    for (;;) {
+        const TPosition Before = Source()->Caret();
+        if (size_t(Before.Line) >= Line)
+            return size_t(Before.Line) == Line;
+        Keys({{VK_DOWN, Modifiers, int(Line - size_t(Before.Line))}});
+        const TPosition& After = Source()->Caret();
+        if (After.Line == Before.Line && After.Char == Before.Char)
+            return false;
+    }
+}
+
+// The caret at a line's start, as a person puts it there with the keys: Ctrl+Home, then Down.
+bool ByteKeepingTest::CaretToLine(size_t Line) {
+    Keys({{VK_HOME, kmCtrl}});
+    const bool Reached = DownToLine(Line, 0);
+    const TPosition& C = Source()->Caret();
+    if (!Reached || C.Line != int32_t(Line) || C.Char != 0 || Source()->SelectionType() != stNotSelected) {
+        Fail("putting the caret on a line by the keys",
+             "meant the start of line " + std::to_string(Line) +
+                 " without a selection, the caret stands at line " + std::to_string(C.Line) + " character " +
+                 std::to_string(C.Char) +
+                 (Source()->SelectionType() != stNotSelected ? ", with a selection" : ""));
+        return false;
+    }
+    return true;
+}
+
+// Lines First to Last selected with the keys, from the first line's start to the last one's end,
+// the caret at the end: Shift+Down row by row to the start of the line after the last, Shift+Up to
+// the last one's last row and Shift+End; to the page's last line Ctrl+Shift+End. Fails the draw
+// when the selection the program reports is another.
+bool ByteKeepingTest::SelectLines(size_t First, size_t Last) {
+    if (!CaretToLine(First))
+        return false;
+    if (Last + 1 < Starts.size() - 1) {
+        // End goes to the end of a row, so it is pressed on the last line's last row, which Up
+        // reaches from the next line's start.
+        DownToLine(Last + 1, kmShift);
+        Keys({{VK_UP, kmShift}, {VK_END, kmShift}});
+    } else {
+        Keys({{VK_END, kmCtrl | kmShift}});
+    }
     const int32_t End = int32_t(Source()->Lines()[int(Last)].size());
-    Source()->SetSelection(stStreamSel, 0, int32_t(First), End, int32_t(Last));
+    TMemoRect R;
+    Source()->GetSelectionRect(R);
+    const TPosition& C = Source()->Caret();
+    const bool Empty = First == Last && End == 0;
+    const bool Meant = Empty ? Source()->SelectionType() == stNotSelected || Source()->IsBlockEmpty()
+                             : Source()->SelectionType() == stStreamSel &&
+                                   R == TMemoRect{0, int32_t(First), End, int32_t(Last)};
+    if (Meant && C.Line == int32_t(Last) && C.Char == End)
+        return true;
+    Fail("selecting lines by the keys",
+         "meant line " + std::to_string(First) + " character 0 to line " + std::to_string(Last) +
+             " character " + std::to_string(End) + " with the caret at its end; selected " +
+             (Source()->SelectionType() == stNotSelected
+                  ? std::string("nothing")
+                  : "line " + std::to_string(R.Top) + " character " + std::to_string(R.Left) + " to line " +
+                        std::to_string(R.Bottom) + " character " + std::to_string(R.Right)) +
+             ", the caret at line " + std::to_string(C.Line) + " character " + std::to_string(C.Char));
+    return false;
 }
 
 TExpectation ByteKeepingTest::CaseOfLines(size_t First, size_t Last, bool Upper) {
@@ -559,9 +623,8 @@ TExpectation ByteKeepingTest::PasteAtLine(size_t Line) {
         Out.insert(Out.begin() + std::ptrdiff_t(Starts[Line]), Pasted.begin(), Pasted.end());
         E.Exactly(Page.BytesOf(Out));
     }
-    Source()->ClearSelection();
-    Source()->JumpTo(0, int32_t(Line));
-    Keys({{'V', kmCtrl}});
+    if (CaretToLine(Line))
+        Keys({{'V', kmCtrl}});
     return E;
 }
 
@@ -771,11 +834,13 @@ void ByteKeepingTest::RunDraw() {
     MarkBoxes();
     TExpectation E;
     bool SourceCommand = true;
+    const int FailuresBefore = Failures;
     switch (Command) {
     case TCommand::UpperLines:
     case TCommand::LowerLines:
         E = CaseOfLines(First, Last, Command == TCommand::UpperLines);
-        SelectLines(First, Last);
+        if (!SelectLines(First, Last))
+            return;
         Keys({{'K', kmCtrl}, {Command == TCommand::UpperLines ? WORD('N') : WORD('O')}});
         break;
     case TCommand::UpperAll:
@@ -786,7 +851,8 @@ void ByteKeepingTest::RunDraw() {
     case TCommand::PopupUpper:
     case TCommand::PopupLower:
         E = CaseOfLines(First, Last, Command == TCommand::PopupUpper);
-        SelectLines(First, Last);
+        if (!SelectLines(First, Last))
+            return;
         ClickItem(Command == TCommand::PopupUpper ? "EditorPopupUppercase" : "EditorPopupLowercase");
         break;
     case TCommand::QuickUpper:
@@ -812,7 +878,8 @@ void ByteKeepingTest::RunDraw() {
     case TCommand::Indent:
     case TCommand::Unindent:
         E = IndentLines(First, Last, Command == TCommand::Indent);
-        SelectLines(First, Last);
+        if (!SelectLines(First, Last))
+            return;
         Keys({{'K', kmCtrl}, {Command == TCommand::Indent ? WORD('I') : WORD('U')}});
         break;
     case TCommand::Paste:
@@ -825,20 +892,15 @@ void ByteKeepingTest::RunDraw() {
     case TCommand::Comment: {
         const bool Selected = Pick(4) != 0;
         E = CommentLines(First, Last, Selected);
-        // The caret at the selection's end, as a selection made by the keys or the mouse leaves it
-        // (the keys themselves would stop at the end of a wrapped row).
-        Source()->ClearSelection();
-        if (Selected) {
-            Source()->JumpTo(0, int32_t(Last));
-            Source()->JumpToLineEnd();
-            Source()->SetSelection(stStreamSel, 0, int32_t(First), Source()->Caret().Char, int32_t(Last));
-        } else {
-            Source()->JumpTo(0, int32_t(First));
-        }
+        if (!(Selected ? SelectLines(First, Last) : CaretToLine(First)))
+            return;
         Keys({{'M', kmAlt}});
         break;
     }
     }
+    // The caret or the selection did not come where the command was to work.
+    if (Failures > FailuresBefore)
+        return;
     const std::string After = Check("the command", E);
     OnDisk = false;
     if (After == Original)
