@@ -115,6 +115,11 @@ bool NVRightButtonReleaseTaken(HWND Wnd) {
            !PeekMessageA(&M, Wnd, WM_RBUTTONUP, WM_RBUTTONUP, PM_NOREMOVE | PM_NOYIELD);
 }
 
+POINT NVMessagePoint() {
+    const DWORD At = GetMessagePos();
+    return POINT{static_cast<short>(LOWORD(At)), static_cast<short>(HIWORD(At))};
+}
+
 TNVShellKey NVMatchShellKey(WORD Key, TShiftState Shift) {
     if (!GKeysRead) {
         for (TKeyEntry& E : GKeys)

@@ -32,6 +32,10 @@ bool NVIsContextMenuKey(WORD Key, TShiftState Shift);
 // After a right button press was handled: the button is up again, but its release is not
 // waiting for Wnd (the common control's own loop took it).
 bool NVRightButtonReleaseTaken(HWND Wnd);
+// Where the mouse message being handled happened, in screen coordinates: for a click, where the
+// button was let go, wherever the mouse has gone since (the cursor may be elsewhere by the time a
+// busy program handles the click).
+POINT NVMessagePoint();
 
 // The folder's context menu for Items in a new popup menu (commands from FirstCommand on).
 // Raises ENVOleError when the menu cannot be filled; a folder that offers no menu answers its code.

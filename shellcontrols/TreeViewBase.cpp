@@ -286,12 +286,11 @@ void TNVCustomTreeView::DoPreNodeContextMenu() {
 }
 
 // The platform reports a right click (NM_RCLICK) before it asks for the menu (WM_CONTEXTMENU):
-// the node under the mouse gets its menu here, and the request that follows shows nothing more.
+// the node the click was made on gets its menu here, and the request that follows shows nothing
+// more.
 void TNVCustomTreeView::RightClick() {
-    POINT P{};
-    GetCursorPos(&P);
     TVHITTESTINFO Hit{};
-    Hit.pt = ScreenToClient(P);
+    Hit.pt = ScreenToClient(NVMessagePoint());
     HTREEITEM Node = TreeView_HitTest(FHandle, &Hit);
     if (!Node || !(Hit.flags & TVHT_ONITEM))
         return;

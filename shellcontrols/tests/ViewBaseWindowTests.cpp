@@ -353,6 +353,37 @@ TEST_F(ViewBaseTest, ARightClickOnANodeOpensOneMenuAndSelectsItOnlyWithRightClic
     }
 }
 
+// A busy program handles a click after the mouse has moved on: the menu is still for the node the
+// click was made on, and only that node is selected.
+TEST_F(ViewBaseTest, ARightClickIsForTheNodeItWasMadeOnThoughTheMouseMovedOnBeforeItWasHandled) {
+    for (bool RightClickSelect : {false, true}) {
+        SCOPED_TRACE(RightClickSelect);
+        Nodes.clear();
+        PopupsShown = 0;
+        auto* Tree = NewTree({"a", "b", "c"});
+        TScopeGuard Free([Tree] { delete Tree; });
+        Tree->SetRightClickSelect(RightClickSelect);
+        Tree->SetPopupMenu(Popup);
+        Tree->SelectNode(Nodes[0]);
+        std::vector<HTREEITEM> Seen;
+        Tree->OnNodeContextMenu = [&Seen](TObject*, HTREEITEM Node, POINT&, TPopupMenu*&) {
+            Seen.push_back(Node);
+        };
+        TMenuCloser Closer;
+        // Pressed and released on "b", then on to "c" before a message is handled.
+        RightClick(Tree->Handle(), NodeCentre(Tree, Nodes[1]));
+        POINT Later = NodeCentre(Tree, Nodes[2]);
+        ClientToScreen(Tree->Handle(), &Later);
+        SetCursorPos(Later.x, Later.y);
+        PumpUntil([this] { return PopupsShown > 0; }, 2000);
+        Settle();
+        ASSERT_EQ(Seen.size(), 1u);
+        EXPECT_EQ(Seen[0], Nodes[1]);
+        EXPECT_EQ(PopupsShown, 1);
+        EXPECT_EQ(Tree->Selected(), RightClickSelect ? Nodes[1] : Nodes[0]);
+    }
+}
+
 // A tree with nodes selects one when it gains the focus: only an empty one has none selected.
 TEST_F(ViewBaseTest, ARightClickInATreeWithoutSelectionOpensTheTreesMenu) {
     auto* Tree = NewTree({});
