@@ -397,11 +397,8 @@ void TNVCustomListView::WndProc(TMessage& Message) {
             CustomDraw(Message);
             return;
         case NM_RCLICK:
-            if (!Designing) {
-                POINT P{};
-                GetCursorPos(&P);
-                DoPreItemContextMenu(ScreenToClient(P));
-            }
+            if (!Designing)
+                DoPreItemContextMenu(ScreenToClient(NVMessagePoint()));
             Message.Result = 0;
             return;
         default:

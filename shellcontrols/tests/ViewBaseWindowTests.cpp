@@ -40,6 +40,17 @@ void RightClick(HWND Wnd, POINT Client) {
     SendInput(2, In, sizeof(INPUT));
 }
 
+// A popup menu that keeps the screen point it was last shown at.
+class TPointedPopup : public TPopupMenu {
+public:
+    using TPopupMenu::TPopupMenu;
+    void Popup(int X, int Y) override {
+        At = POINT{X, Y};
+        TPopupMenu::Popup(X, Y);
+    }
+    POINT At{-1, -1};
+};
+
 LPARAM ScreenParam(HWND Wnd, POINT Client) {
     ClientToScreen(Wnd, &Client);
     return MAKELPARAM(Client.x, Client.y);
@@ -421,6 +432,32 @@ TEST_F(ViewBaseTest, ARightClickInATreeWithoutSelectionOpensTheTreesMenu) {
     SendMessageA(Tree->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Tree->Handle()),
                  ScreenParam(Tree->Handle(), POINT{20, 250}));
     EXPECT_EQ(PopupsShown, 3);
+}
+
+// Without an item to open it for, the list's menu opens where the click was made, wherever the
+// mouse went before the click was handled.
+TEST_F(ViewBaseTest, ARightClickBesideTheItemsOfAListOpensItsMenuWhereTheClickWasMade) {
+    auto* List = NewList(3);
+    auto* Menu = new TPointedPopup(Form);
+    auto* Item = new TMenuItem(Menu);
+    Item->SetCaption("Own");
+    Menu->Items()->Add(Item);
+    int Shown = 0;
+    Menu->OnPopup = [&Shown](TObject*) { ++Shown; };
+    List->SetPopupMenu(Menu);
+    TMenuCloser Closer;
+    const POINT Click{60, 250};
+    RightClick(List->Handle(), Click);
+    POINT Later = ItemCentre(List, 0);
+    ClientToScreen(List->Handle(), &Later);
+    SetCursorPos(Later.x, Later.y);
+    PumpUntil([&] { return Shown > 0; }, 2000);
+    Settle();
+    EXPECT_EQ(Shown, 1);
+    POINT Expected = Click;
+    ClientToScreen(List->Handle(), &Expected);
+    EXPECT_EQ(Menu->At.x, Expected.x);
+    EXPECT_EQ(Menu->At.y, Expected.y);
 }
 
 TEST_F(ViewBaseTest, ARightClickOnAListItemOpensOneMenuAtItsIcon) {
