@@ -63,7 +63,7 @@ protected:
         Form = new TForm(Application);
         Form->SetBounds(60, 60, 560, 360);
         Form->Show();
-        Popup = new TPopupMenu(Form);
+        Popup = new TPointedPopup(Form);
         auto* Item = new TMenuItem(Popup);
         Item->SetCaption("Own");
         Popup->Items()->Add(Item);
@@ -122,7 +122,7 @@ protected:
     }
 
     TForm* Form = nullptr;
-    TPopupMenu* Popup = nullptr;
+    TPointedPopup* Popup = nullptr;
     int PopupsShown = 0;
     std::vector<HTREEITEM> Nodes;
 };
@@ -332,67 +332,45 @@ TEST_F(ViewBaseTest, ChangeDelayGathersARunOfSelectionChangesIntoOneNotification
     }
 }
 
+// A busy program may handle a click after the mouse has moved on: the menu is still for the node
+// the click was made on, and only that node may be selected.
 TEST_F(ViewBaseTest, ARightClickOnANodeOpensOneMenuAndSelectsItOnlyWithRightClickSelect) {
-    for (bool RightClickSelect : {false, true}) {
-        SCOPED_TRACE(RightClickSelect);
-        Nodes.clear();
-        PopupsShown = 0;
-        auto* Tree = NewTree({"a", "b"});
-        TScopeGuard Free([Tree] { delete Tree; });
-        Tree->SetRightClickSelect(RightClickSelect);
-        Tree->SetPopupMenu(Popup);
-        Tree->SelectNode(Nodes[0]);
-        std::vector<HTREEITEM> Seen;
-        Tree->OnNodeContextMenu = [&Seen](TObject*, HTREEITEM Node, POINT&, TPopupMenu*&) {
-            Seen.push_back(Node);
-        };
-        TMenuCloser Closer;
-        RightClick(Tree->Handle(), NodeCentre(Tree, Nodes[1]));
-        PumpUntil([this] { return PopupsShown > 0; }, 2000);
-        Settle();
-        ASSERT_EQ(Seen.size(), 1u) << "the menu request after the click opens nothing more";
-        EXPECT_EQ(Seen[0], Nodes[1]);
-        EXPECT_EQ(PopupsShown, 1);
-        EXPECT_EQ(Tree->Selected(), RightClickSelect ? Nodes[1] : Nodes[0]);
+    for (bool MovedOn : {false, true})
+        for (bool RightClickSelect : {false, true}) {
+            SCOPED_TRACE(std::string(MovedOn ? "moved on, " : "") + (RightClickSelect ? "selects" : "keeps"));
+            Nodes.clear();
+            PopupsShown = 0;
+            auto* Tree = NewTree({"a", "b", "c"});
+            TScopeGuard Free([Tree] { delete Tree; });
+            Tree->SetRightClickSelect(RightClickSelect);
+            Tree->SetPopupMenu(Popup);
+            Tree->SelectNode(Nodes[0]);
+            std::vector<HTREEITEM> Seen;
+            Tree->OnNodeContextMenu = [&Seen](TObject*, HTREEITEM Node, POINT&, TPopupMenu*&) {
+                Seen.push_back(Node);
+            };
+            TMenuCloser Closer;
+            RightClick(Tree->Handle(), NodeCentre(Tree, Nodes[1]));
+            if (MovedOn) {
+                // On to "c" before a message of the click is handled.
+                POINT Later = NodeCentre(Tree, Nodes[2]);
+                ClientToScreen(Tree->Handle(), &Later);
+                SetCursorPos(Later.x, Later.y);
+            }
+            PumpUntil([this] { return PopupsShown > 0; }, 2000);
+            Settle();
+            ASSERT_EQ(Seen.size(), 1u) << "the menu request after the click opens nothing more";
+            EXPECT_EQ(Seen[0], Nodes[1]);
+            EXPECT_EQ(PopupsShown, 1);
+            EXPECT_EQ(Tree->Selected(), RightClickSelect ? Nodes[1] : Nodes[0]);
 
-        // The click is over: a request from the mouse with a node selected shows nothing, not
-        // even the control's own menu.
-        SendMessageA(Tree->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Tree->Handle()),
-                     ScreenParam(Tree->Handle(), POINT{5, 280}));
-        EXPECT_EQ(Seen.size(), 1u);
-        EXPECT_EQ(PopupsShown, 1);
-    }
-}
-
-// A busy program handles a click after the mouse has moved on: the menu is still for the node the
-// click was made on, and only that node is selected.
-TEST_F(ViewBaseTest, ARightClickIsForTheNodeItWasMadeOnThoughTheMouseMovedOnBeforeItWasHandled) {
-    for (bool RightClickSelect : {false, true}) {
-        SCOPED_TRACE(RightClickSelect);
-        Nodes.clear();
-        PopupsShown = 0;
-        auto* Tree = NewTree({"a", "b", "c"});
-        TScopeGuard Free([Tree] { delete Tree; });
-        Tree->SetRightClickSelect(RightClickSelect);
-        Tree->SetPopupMenu(Popup);
-        Tree->SelectNode(Nodes[0]);
-        std::vector<HTREEITEM> Seen;
-        Tree->OnNodeContextMenu = [&Seen](TObject*, HTREEITEM Node, POINT&, TPopupMenu*&) {
-            Seen.push_back(Node);
-        };
-        TMenuCloser Closer;
-        // Pressed and released on "b", then on to "c" before a message is handled.
-        RightClick(Tree->Handle(), NodeCentre(Tree, Nodes[1]));
-        POINT Later = NodeCentre(Tree, Nodes[2]);
-        ClientToScreen(Tree->Handle(), &Later);
-        SetCursorPos(Later.x, Later.y);
-        PumpUntil([this] { return PopupsShown > 0; }, 2000);
-        Settle();
-        ASSERT_EQ(Seen.size(), 1u);
-        EXPECT_EQ(Seen[0], Nodes[1]);
-        EXPECT_EQ(PopupsShown, 1);
-        EXPECT_EQ(Tree->Selected(), RightClickSelect ? Nodes[1] : Nodes[0]);
-    }
+            // The click is over: a request from the mouse with a node selected shows nothing, not
+            // even the control's own menu.
+            SendMessageA(Tree->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Tree->Handle()),
+                         ScreenParam(Tree->Handle(), POINT{5, 280}));
+            EXPECT_EQ(Seen.size(), 1u);
+            EXPECT_EQ(PopupsShown, 1);
+        }
 }
 
 // A tree with nodes selects one when it gains the focus: only an empty one has none selected.
@@ -438,26 +416,20 @@ TEST_F(ViewBaseTest, ARightClickInATreeWithoutSelectionOpensTheTreesMenu) {
 // mouse went before the click was handled.
 TEST_F(ViewBaseTest, ARightClickBesideTheItemsOfAListOpensItsMenuWhereTheClickWasMade) {
     auto* List = NewList(3);
-    auto* Menu = new TPointedPopup(Form);
-    auto* Item = new TMenuItem(Menu);
-    Item->SetCaption("Own");
-    Menu->Items()->Add(Item);
-    int Shown = 0;
-    Menu->OnPopup = [&Shown](TObject*) { ++Shown; };
-    List->SetPopupMenu(Menu);
+    List->SetPopupMenu(Popup);
     TMenuCloser Closer;
     const POINT Click{60, 250};
     RightClick(List->Handle(), Click);
     POINT Later = ItemCentre(List, 0);
     ClientToScreen(List->Handle(), &Later);
     SetCursorPos(Later.x, Later.y);
-    PumpUntil([&] { return Shown > 0; }, 2000);
+    PumpUntil([this] { return PopupsShown > 0; }, 2000);
     Settle();
-    EXPECT_EQ(Shown, 1);
+    EXPECT_EQ(PopupsShown, 1);
     POINT Expected = Click;
     ClientToScreen(List->Handle(), &Expected);
-    EXPECT_EQ(Menu->At.x, Expected.x);
-    EXPECT_EQ(Menu->At.y, Expected.y);
+    EXPECT_EQ(Popup->At.x, Expected.x);
+    EXPECT_EQ(Popup->At.y, Expected.y);
 }
 
 TEST_F(ViewBaseTest, ARightClickOnAListItemOpensOneMenuAtItsIcon) {
