@@ -29,6 +29,9 @@
 //                                             with Ctrl+V into zel.exe showing an empty page: the
 //                                             memory the whole process of zel.exe adds, read from
 //                                             outside, as a ratio to the page)
+//   mainwindow_bench --tool <page>...        (a tag tool's key in zel.exe showing the page, to the
+//                                             changed document, beside the engine alone running the
+//                                             tool over the page's file; see ToolBench.cpp)
 //
 // zel.exe, the engine and its configuration are taken from this program's own folder.
 #include <windows.h>
@@ -49,48 +52,13 @@
 
 #include "ProcessDriver.h"
 #include "bench/BenchClipboard.h"
+#include "bench/mainwindow/ToolBench.h"
+#include "bench/mainwindow/ZelWindow.h"
 #include "engine/include/ZelValidator.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Since(Clock::time_point T) {
-    return std::chrono::duration<double>(Clock::now() - T).count();
-}
-
-std::string OwnFolder() {
-    char Path[MAX_PATH];
-    GetModuleFileNameA(nullptr, Path, MAX_PATH);
-    std::string S = Path;
-    return S.substr(0, S.find_last_of('\\'));
-}
-
-double Median(std::vector<double> V) {
-    std::sort(V.begin(), V.end());
-    return V.empty() ? 0 : V[V.size() / 2];
-}
-
-// Polls without the driver's pause between looks, so the time seen is the time taken.
-bool WaitClosely(const std::function<bool()>& Done, double Seconds) {
-    Clock::time_point Start = Clock::now();
-    while (!Done()) {
-        if (Since(Start) > Seconds)
-            return false;
-        Sleep(1);
-    }
-    return true;
-}
-
-std::string ReadPage(const std::string& Page) {
-    std::ifstream In(Page, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(In)), {});
-}
-
-template <typename Fn> bool Bind(HMODULE M, Fn& F, const char* Name) {
-    F = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(M, Name)));
-    return F != nullptr;
-}
+using namespace zelbench;
 
 // The engine alone, driven as the editor drives it: loaded with its options and configuration, the
 // page's lines handed over as zel.exe hands over its text, validated (unless Validate is false) and
@@ -211,46 +179,6 @@ int BareWindow(const std::string& Page) {
     return 0;
 }
 
-// Start of a windowed process until its visible window named Title and every window in it have
-// painted. Seconds, or a negative value on failure.
-double StartToPainted(const std::string& Program, const std::string& Arguments, const std::string& Folder,
-                      const std::string& Title, TProcessDriver& Driver, HWND& Main) {
-    Clock::time_point Start = Clock::now();
-    if (!Driver.Start(Program, Arguments, Folder))
-        return -1;
-    Main = nullptr;
-    WaitClosely(
-        [&] {
-            HWND W = FindWindowA(nullptr, Title.c_str());
-            if (W && IsWindowVisible(W))
-                Main = W;
-            return Main != nullptr;
-        },
-        600);
-    if (!Main)
-        return -1;
-    // The window answers once it has handled what came before; then nothing in it waits to paint.
-    SendMessageTimeoutA(Main, WM_NULL, 0, 0, SMTO_NORMAL, 600000, nullptr);
-    WaitClosely([&] { return TProcessDriver::NothingToPaint(Main); }, 600);
-    return Since(Start);
-}
-
-// zel.exe with the page, until its window has painted; false (said on stderr) when it did not come up.
-bool StartZel(const std::string& Page, TProcessDriver& Driver, HWND& Main, HWND& Memo, HWND& Status,
-              double& Opened) {
-    // The caption names the document in full, as it was given.
-    std::string Title = "ZEL Orvalent Lite v3.00 - " + Page;
-    std::string Folder = OwnFolder();
-    Opened = StartToPainted(Folder + "\\zel.exe", "\"" + Page + "\"", Folder, Title, Driver, Main);
-    Memo = Main ? TProcessDriver::LargestChild(Main, "THSMemo") : nullptr;
-    Status = Main ? TProcessDriver::LargestChild(Main, "TStatusBar") : nullptr;
-    if (Opened < 0 || !Memo || !Status) {
-        std::fprintf(stderr, "the window did not come up\n");
-        return false;
-    }
-    return true;
-}
-
 // F6 until the list holds rows, one of them is chosen and the counts stand in the status bar.
 bool F6Filled(TProcessDriver& Driver, HWND Main, HWND Memo, HWND Status, HWND& List) {
     TProcessDriver::PostKey(Memo, VK_F6);
@@ -294,23 +222,6 @@ int F6Twice(const std::string& Page) {
     DWORD Code = 0;
     Driver.WaitForExit(60000, Code);
     return Filled ? 0 : 1;
-}
-
-struct TProcessMemory {
-    double WorkingSet = 0, PeakWorkingSet = 0, Private = 0, PeakPrivate = 0; // MB
-};
-
-TProcessMemory MemoryOf(HANDLE Process) {
-    PROCESS_MEMORY_COUNTERS C{};
-    C.cb = sizeof C;
-    TProcessMemory M;
-    if (GetProcessMemoryInfo(Process, &C, sizeof C)) {
-        M.WorkingSet = double(C.WorkingSetSize) / 1048576.0;
-        M.PeakWorkingSet = double(C.PeakWorkingSetSize) / 1048576.0;
-        M.Private = double(C.PagefileUsage) / 1048576.0;
-        M.PeakPrivate = double(C.PeakPagefileUsage) / 1048576.0;
-    }
-    return M;
 }
 
 // The paste as a user makes it: the page's characters are on the clipboard from another program
@@ -447,10 +358,13 @@ int main(int argc, char** argv) {
     }
     if (argc == 3 && std::strcmp(argv[1], "--bare-window") == 0)
         return BareWindow(argv[2]);
+    if (argc == 5 && std::strcmp(argv[1], "--engine-tool") == 0)
+        return EngineToolProcess(std::atoi(argv[2]), argv[3], argv[4]);
+    const bool Tool = argc >= 3 && std::strcmp(argv[1], "--tool") == 0;
     const bool Traced = argc == 3 && std::strcmp(argv[1], "--f6") == 0;
     const bool Paste = argc == 3 && std::strcmp(argv[1], "--paste") == 0;
-    if (argc != 2 && !Traced && !Paste) {
-        std::fprintf(stderr, "usage: mainwindow_bench [--f6|--paste] <page>\n");
+    if (argc != 2 && !Traced && !Paste && !Tool) {
+        std::fprintf(stderr, "usage: mainwindow_bench [--f6|--paste|--tool] <page>\n");
         return 2;
     }
     std::string Page = argv[argc - 1];
@@ -489,6 +403,8 @@ int main(int argc, char** argv) {
         return F6Twice(Page);
     if (Paste)
         return PasteReport(Page, Text);
+    if (Tool)
+        return ToolReport(std::vector<std::string>(argv + 2, argv + argc));
 
     const int Rounds = 5;
     int32_t EngineMessages = 0;
