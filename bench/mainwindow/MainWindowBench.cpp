@@ -66,26 +66,9 @@ using namespace zelbench;
 // the freed results, or a negative value on failure.
 double EngineAlone(const std::string& Page, const std::string& Text, int32_t& Messages,
                    bool Validate = true) {
-    HMODULE M = LoadLibraryA("zelvalidatorliteV30.dll");
-    decltype(&ZELGetNewHandle) NewHandle;
-    decltype(&ZELFreeHandle) FreeHandle;
-    decltype(&ZELSetInteger) SetInteger;
-    decltype(&ZELSetString) SetString;
-    decltype(&ZELSetFlag) SetFlag;
-    decltype(&ZELRunJob) RunJob;
-    decltype(&ZELGetIntegerEZ) GetIntegerEZ;
-    decltype(&ZELHTMLConfiguration) Configuration;
-    decltype(&ZELGetInteger2EZ) GetInteger2EZ;
-    decltype(&ZELGetString2) GetString2;
-    if (!M || !Bind(M, NewHandle, "ZELGetNewHandle") || !Bind(M, FreeHandle, "ZELFreeHandle") ||
-        !Bind(M, SetInteger, "ZELSetInteger") || !Bind(M, SetString, "ZELSetString") ||
-        !Bind(M, SetFlag, "ZELSetFlag") || !Bind(M, RunJob, "ZELRunJob") ||
-        !Bind(M, GetIntegerEZ, "ZELGetIntegerEZ") || !Bind(M, Configuration, "ZELHTMLConfiguration") ||
-        !Bind(M, GetInteger2EZ, "ZELGetInteger2EZ") || !Bind(M, GetString2, "ZELGetString2"))
-        return -1;
-    int32_t Options = NewHandle(ZEL_HANDLE_OPTIONS | ZEL_HANDLE_READ_REGISTRY);
-    if (Options < 0 || Configuration(nullptr, Options, 1) < 0)
-        return -2;
+    TEngineAlone E;
+    if (const int32_t Failed = E.Load(); Failed < 0)
+        return Failed;
     std::vector<std::string> Lines;
     std::istringstream In(Text);
     for (std::string L; std::getline(In, L);) {
@@ -93,40 +76,35 @@ double EngineAlone(const std::string& Page, const std::string& Text, int32_t& Me
             L.pop_back();
         Lines.push_back(L);
     }
-    if (!Validate) {
-        FreeHandle(Options, 0);
-        FreeLibrary(M);
+    if (!Validate)
         return 0;
-    }
     Clock::time_point Start = Clock::now();
-    int32_t Job = NewHandle(ZEL_HANDLE_JOB);
-    SetInteger(Job, ZELID_JOB_TYPE, ZEL_JOBTYPE_VALIDATE);
-    SetFlag(Job, ZELID_JOB_FLAGS, 0x2000 | 0x4000 | 0x8000, 1);
+    int32_t Job = E.NewHandle(ZEL_HANDLE_JOB);
+    E.SetInteger(Job, ZELID_JOB_TYPE, ZEL_JOBTYPE_VALIDATE);
+    E.SetFlag(Job, ZELID_JOB_FLAGS, 0x2000 | 0x4000 | 0x8000, 1);
     for (const std::string& L : Lines)
-        SetString(Job, ZELID_JOB_ADDPATH, L.c_str());
-    SetString(Job, ZELID_JOB_INPUT, Page.c_str());
-    int32_t Results = RunJob(nullptr, Options, Job, 0);
+        E.SetString(Job, ZELID_JOB_ADDPATH, L.c_str());
+    E.SetString(Job, ZELID_JOB_INPUT, Page.c_str());
+    int32_t Results = E.RunJob(nullptr, E.Options, Job, 0);
     if (Results < 0)
         return -3;
     // Every message as the editor's list takes it: its numbers and both texts, copied.
-    Messages = GetIntegerEZ(Results, ZELID_RESULT_RECORDS);
+    Messages = E.GetIntegerEZ(Results, ZELID_RESULT_RECORDS);
     size_t Read = 0;
     for (int32_t I = 0; I < Messages; ++I) {
         for (int32_t Id : {ZELID_RESULT_MSGKIND, ZELID_RESULT_MSGLINE, ZELID_RESULT_MSGCHARACTER,
                            ZELID_RESULT_MSGLENGTH, 15013, ZELID_RESULT_MSGLEADING1, 15014})
-            Read += size_t(GetInteger2EZ(Results, Id, I) & 1);
+            Read += size_t(E.GetInteger2EZ(Results, Id, I) & 1);
         for (int32_t Id : {ZELID_RESULT_MSGTEXT, ZELID_RESULT_MSGTEXT2}) {
-            const char* T = GetString2(Results, Id, I);
+            const char* T = E.GetString2(Results, Id, I);
             Read += std::string(T ? T : "").size();
         }
     }
-    FreeHandle(Results, 0);
+    E.FreeHandle(Results, 0);
     double Seconds = Since(Start);
     if (Read == 0 && Messages > 0)
         return -4;
-    FreeHandle(Job, 0);
-    FreeHandle(Options, 0);
-    FreeLibrary(M);
+    E.FreeHandle(Job, 0);
     return Seconds;
 }
 

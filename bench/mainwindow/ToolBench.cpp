@@ -185,55 +185,38 @@ bool IsTemplatePage(const std::string& Text) {
 } // namespace
 
 int EngineToolProcess(int32_t JobType, const std::string& File, const std::string& Report) {
-    HMODULE M = LoadLibraryA("zelvalidatorliteV30.dll");
-    decltype(&ZELGetNewHandle) NewHandle;
-    decltype(&ZELFreeHandle) FreeHandle;
-    decltype(&ZELSetInteger) SetInteger;
-    decltype(&ZELSetString) SetString;
-    decltype(&ZELSetFlag) SetFlag;
-    decltype(&ZELGetFlag) GetFlag;
-    decltype(&ZELRunJob) RunJob;
-    decltype(&ZELHTMLConfiguration) Configuration;
-    if (!M || !Bind(M, NewHandle, "ZELGetNewHandle") || !Bind(M, FreeHandle, "ZELFreeHandle") ||
-        !Bind(M, SetInteger, "ZELSetInteger") || !Bind(M, SetString, "ZELSetString") ||
-        !Bind(M, SetFlag, "ZELSetFlag") || !Bind(M, GetFlag, "ZELGetFlag") || !Bind(M, RunJob, "ZELRunJob") ||
-        !Bind(M, Configuration, "ZELHTMLConfiguration"))
-        return 2;
-    const int32_t Options = NewHandle(ZEL_HANDLE_OPTIONS | ZEL_HANDLE_READ_REGISTRY);
-    if (Options < 0 || Configuration(nullptr, Options, 1) < 0)
-        return 3;
+    TEngineAlone E;
+    if (const int32_t Failed = E.Load(); Failed < 0)
+        return -Failed + 1;
     const TProcessMemory Before = MemoryOf(GetCurrentProcess());
     const Clock::time_point Start = Clock::now();
     // The job the editor makes for a tool over a file: the file named, no completion question.
-    const int32_t Job = NewHandle(ZEL_HANDLE_JOB);
-    SetInteger(Job, ZELID_JOB_TYPE, JobType);
-    SetString(Job, ZELID_JOB_INPUT, File.c_str());
+    const int32_t Job = E.NewHandle(ZEL_HANDLE_JOB);
+    E.SetInteger(Job, ZELID_JOB_TYPE, JobType);
+    E.SetString(Job, ZELID_JOB_INPUT, File.c_str());
     for (const uint32_t Flag : {ZEL_JOB_INPUTISFILE, 0x800u, 0x2u})
-        SetFlag(Job, ZELID_JOB_FLAGS, static_cast<int32_t>(Flag), 1);
-    const int32_t Results = RunJob(nullptr, Options, Job, 0);
+        E.SetFlag(Job, ZELID_JOB_FLAGS, static_cast<int32_t>(Flag), 1);
+    const int32_t Results = E.RunJob(nullptr, E.Options, Job, 0);
     const double Seconds = Since(Start);
     const TProcessMemory Peak = MemoryOf(GetCurrentProcess());
     if (Results < 0)
         return 4;
     // A run that stopped, or left the file as it was, did not do the work being timed.
-    if (GetFlag(Results, ZELID_RESULT_STATUS, 2) != 0 ||
-        GetFlag(Results, ZELID_RESULT_FLAGS, static_cast<int32_t>(ZEL_RESULT_FILEUNCHANGED)) != 0)
+    if (E.GetFlag(Results, ZELID_RESULT_STATUS, 2) != 0 ||
+        E.GetFlag(Results, ZELID_RESULT_FLAGS, static_cast<int32_t>(ZEL_RESULT_FILEUNCHANGED)) != 0)
         return 5;
-    FreeHandle(Results, 0);
-    FreeHandle(Job, 0);
-    FreeHandle(Options, 0);
+    E.FreeHandle(Results, 0);
+    E.FreeHandle(Job, 0);
     FILE* Out = std::fopen(Report.c_str(), "w");
     if (!Out)
         return 6;
     std::fprintf(Out, "%.6f %.3f %.3f %.3f %.3f\n", Seconds, Before.WorkingSet, Peak.PeakWorkingSet,
                  Before.Private, Peak.PeakPrivate);
     std::fclose(Out);
-    FreeLibrary(M);
     return 0;
 }
 
 int ToolReport(const std::vector<std::string>& Pages) {
-    const std::string Folder = OwnFolder();
     const char* LimitText = std::getenv("ZEL_BENCH_TOOL_LIMIT");
     const double Limit = LimitText ? std::atof(LimitText) : 600;
     bool Ok = true;
@@ -245,6 +228,9 @@ int ToolReport(const std::vector<std::string>& Pages) {
         }
         const double PageMB = double(Text.size()) / 1048576.0;
         const bool Templated = IsTemplatePage(Text);
+        // Rounds a side: ZEL_BENCH_RUNS, or three on pages under 20 MB and one on larger ones.
+        const char* RunsText = std::getenv("ZEL_BENCH_RUNS");
+        const int Rounds = RunsText ? std::max(1, std::atoi(RunsText)) : Text.size() < (20u << 20) ? 3 : 1;
         std::printf("page %s: %.1f MB, %zu lines\n", FileName(Page).c_str(), PageMB, LineCount(Text));
         std::vector<TTool> Tools;
         if (Templated)
@@ -264,41 +250,60 @@ int ToolReport(const std::vector<std::string>& Pages) {
                 std::fprintf(stderr, "cannot make the page for %s\n", Tool.Name);
                 return 1;
             }
-            if (!CopyPage(Input, EngineCopy) || !CopyPage(Input, EditorCopy)) {
-                std::fprintf(stderr, "cannot copy %s\n", Page.c_str());
-                return 1;
-            }
             // The engine keeps the file it writes over as a backup where its options say so.
-            if (Tool.Prepare) {
-                DeleteFileA(Input.c_str());
-                DeleteFileA((Input + ".bak").c_str());
+            DeleteFileA((Input + ".bak").c_str());
+            // Each side in turn, Rounds times, each round on fresh copies.
+            std::vector<double> EngineTimes, EditorTimes;
+            std::string Expected, Saved;
+            bool Finished = true, Same = true;
+            for (int Round = 0; Round < Rounds && Finished && Same; ++Round) {
+                if (!CopyPage(Input, EngineCopy) || !CopyPage(Input, EditorCopy)) {
+                    std::fprintf(stderr, "cannot copy %s\n", Page.c_str());
+                    return 1;
+                }
+                const bool EngineRan = RunEngineTool(Tool, EngineCopy, E);
+                DeleteFileA((EngineCopy + ".bak").c_str());
+                if (!EngineRan) {
+                    Finished = false;
+                    break;
+                }
+                EngineTimes.push_back(E.Seconds);
+                Expected = ReadPage(EngineCopy);
+                Finished = RunEditorTool(Tool, EditorCopy, Limit, Z);
+                if (Finished)
+                    EditorTimes.push_back(Z.Seconds);
+                Saved = Finished && Z.Saved ? ReadPage(EditorCopy) : std::string();
+                Same = Finished && Z.Saved && Saved == Expected;
+                // Both files stay where they differ, to be compared.
+                if (Same || !Z.Saved) {
+                    DeleteFileA(EditorCopy.c_str());
+                    DeleteFileA(EngineCopy.c_str());
+                }
             }
-            const bool EngineRan = RunEngineTool(Tool, EngineCopy, E);
-            DeleteFileA((EngineCopy + ".bak").c_str());
-            if (!EngineRan) {
+            if (Tool.Prepare)
+                DeleteFileA(Input.c_str());
+            std::printf("%s:\n", Tool.Name);
+            if (EngineTimes.empty()) {
                 Ok = false;
                 continue;
             }
-            const std::string Expected = ReadPage(EngineCopy);
-            const bool Finished = RunEditorTool(Tool, EditorCopy, Limit, Z);
-            const std::string Saved = Finished && Z.Saved ? ReadPage(EditorCopy) : std::string();
-            const bool Same = Finished && Z.Saved && Saved == Expected;
-            // Both files stay where they differ, to be compared.
-            if (Same || !Z.Saved) {
-                DeleteFileA(EditorCopy.c_str());
-                DeleteFileA(EngineCopy.c_str());
-            }
-            std::printf("%s:\n", Tool.Name);
-            std::printf("  %-40s %8.3f s  (%zu lines after)\n", "engine alone, over the file", E.Seconds,
-                        LineCount(Expected));
+            std::printf("  %-40s %8.3f s  (best of %zu, median %.3f s; %zu lines after)\n",
+                        "engine alone, over the file",
+                        *std::min_element(EngineTimes.begin(), EngineTimes.end()), EngineTimes.size(),
+                        Median(EngineTimes), LineCount(Expected));
             if (!Finished) {
                 std::printf("  %-40s over %.0f s: not finished\n", "zel.exe: key to the changed document",
                             Limit);
                 Ok = false;
                 continue;
             }
-            std::printf("  %-40s %8.3f s\n", "zel.exe: key to the changed document", Z.Seconds);
-            std::printf("  %-40s %8.2f\n", "  zel.exe / engine alone", Z.Seconds / E.Seconds);
+            const double EditorBest = *std::min_element(EditorTimes.begin(), EditorTimes.end()),
+                         EngineBest = *std::min_element(EngineTimes.begin(), EngineTimes.end());
+            std::printf("  %-40s %8.3f s  (best of %zu, median %.3f s)\n",
+                        "zel.exe: key to the changed document", EditorBest, EditorTimes.size(),
+                        Median(EditorTimes));
+            std::printf("  %-40s %8.2f  (medians %.2f)\n", "  zel.exe / engine alone",
+                        EditorBest / EngineBest, Median(EditorTimes) / Median(EngineTimes));
             std::printf("  %-40s %8.1f MB (private %.1f MB), %.2f of the page\n", "engine alone: peak added",
                         E.Peak.PeakWorkingSet - E.Before.WorkingSet, E.Peak.PeakPrivate - E.Before.Private,
                         (E.Peak.PeakWorkingSet - E.Before.WorkingSet) / PageMB);

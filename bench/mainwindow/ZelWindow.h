@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ProcessDriver.h"
+#include "engine/include/ZelValidator.h"
 
 namespace zelbench {
 
@@ -55,6 +56,44 @@ template <typename Fn> inline bool Bind(HMODULE M, Fn& F, const char* Name) {
     F = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(M, Name)));
     return F != nullptr;
 }
+
+// The engine loaded from this program's folder with the exports the benchmarks call, and an options
+// handle read from the registry with the configuration it names, as the editor makes at its start.
+struct TEngineAlone {
+    HMODULE M = nullptr;
+    int32_t Options = -1;
+    decltype(&ZELGetNewHandle) NewHandle = nullptr;
+    decltype(&ZELFreeHandle) FreeHandle = nullptr;
+    decltype(&ZELSetInteger) SetInteger = nullptr;
+    decltype(&ZELSetString) SetString = nullptr;
+    decltype(&ZELSetFlag) SetFlag = nullptr;
+    decltype(&ZELGetFlag) GetFlag = nullptr;
+    decltype(&ZELRunJob) RunJob = nullptr;
+    decltype(&ZELGetIntegerEZ) GetIntegerEZ = nullptr;
+    decltype(&ZELHTMLConfiguration) Configuration = nullptr;
+    decltype(&ZELGetInteger2EZ) GetInteger2EZ = nullptr;
+    decltype(&ZELGetString2) GetString2 = nullptr;
+
+    // -1 when the library or an export is missing, -2 when the options or configuration fail.
+    int32_t Load() {
+        M = LoadLibraryA("zelvalidatorliteV30.dll");
+        if (!M || !Bind(M, NewHandle, "ZELGetNewHandle") || !Bind(M, FreeHandle, "ZELFreeHandle") ||
+            !Bind(M, SetInteger, "ZELSetInteger") || !Bind(M, SetString, "ZELSetString") ||
+            !Bind(M, SetFlag, "ZELSetFlag") || !Bind(M, GetFlag, "ZELGetFlag") ||
+            !Bind(M, RunJob, "ZELRunJob") || !Bind(M, GetIntegerEZ, "ZELGetIntegerEZ") ||
+            !Bind(M, Configuration, "ZELHTMLConfiguration") || !Bind(M, GetInteger2EZ, "ZELGetInteger2EZ") ||
+            !Bind(M, GetString2, "ZELGetString2"))
+            return -1;
+        Options = NewHandle(ZEL_HANDLE_OPTIONS | ZEL_HANDLE_READ_REGISTRY);
+        return Options < 0 || Configuration(nullptr, Options, 1) < 0 ? -2 : 0;
+    }
+    ~TEngineAlone() {
+        if (Options >= 0)
+            FreeHandle(Options, 0);
+        if (M)
+            FreeLibrary(M);
+    }
+};
 
 // Start of a windowed process until its visible window named Title and every window in it have
 // painted. Seconds, or a negative value on failure.
