@@ -256,7 +256,7 @@ int ToolReport(const std::vector<std::string>& Pages) {
             std::vector<double> EngineTimes, EditorTimes;
             std::string Expected, Saved;
             bool Finished = true, Same = true;
-            for (int Round = 0; Round < Rounds && Finished && Same; ++Round) {
+            for (int Round = 0; Round < Rounds && Finished; ++Round) {
                 if (!CopyPage(Input, EngineCopy) || !CopyPage(Input, EditorCopy)) {
                     std::fprintf(stderr, "cannot copy %s\n", Page.c_str());
                     return 1;
@@ -273,9 +273,10 @@ int ToolReport(const std::vector<std::string>& Pages) {
                 if (Finished)
                     EditorTimes.push_back(Z.Seconds);
                 Saved = Finished && Z.Saved ? ReadPage(EditorCopy) : std::string();
-                Same = Finished && Z.Saved && Saved == Expected;
+                const bool SameNow = Finished && Z.Saved && Saved == Expected;
+                Same = Same && SameNow;
                 // Both files stay where they differ, to be compared.
-                if (Same || !Z.Saved) {
+                if (SameNow || !Z.Saved) {
                     DeleteFileA(EditorCopy.c_str());
                     DeleteFileA(EngineCopy.c_str());
                 }
