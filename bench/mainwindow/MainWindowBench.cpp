@@ -29,6 +29,9 @@
 //                                             with Ctrl+V into zel.exe showing an empty page: the
 //                                             memory the whole process of zel.exe adds, read from
 //                                             outside, as a ratio to the page)
+//   mainwindow_bench --tool <page>...        (a tag tool's key in zel.exe showing the page, to the
+//                                             changed document, beside the engine alone running the
+//                                             tool over the page's file; see ToolBench.cpp)
 //
 // zel.exe, the engine and its configuration are taken from this program's own folder.
 #include <windows.h>
@@ -49,48 +52,13 @@
 
 #include "ProcessDriver.h"
 #include "bench/BenchClipboard.h"
+#include "bench/mainwindow/ToolBench.h"
+#include "bench/mainwindow/ZelWindow.h"
 #include "engine/include/ZelValidator.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Since(Clock::time_point T) {
-    return std::chrono::duration<double>(Clock::now() - T).count();
-}
-
-std::string OwnFolder() {
-    char Path[MAX_PATH];
-    GetModuleFileNameA(nullptr, Path, MAX_PATH);
-    std::string S = Path;
-    return S.substr(0, S.find_last_of('\\'));
-}
-
-double Median(std::vector<double> V) {
-    std::sort(V.begin(), V.end());
-    return V.empty() ? 0 : V[V.size() / 2];
-}
-
-// Polls without the driver's pause between looks, so the time seen is the time taken.
-bool WaitClosely(const std::function<bool()>& Done, double Seconds) {
-    Clock::time_point Start = Clock::now();
-    while (!Done()) {
-        if (Since(Start) > Seconds)
-            return false;
-        Sleep(1);
-    }
-    return true;
-}
-
-std::string ReadPage(const std::string& Page) {
-    std::ifstream In(Page, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(In)), {});
-}
-
-template <typename Fn> bool Bind(HMODULE M, Fn& F, const char* Name) {
-    F = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(M, Name)));
-    return F != nullptr;
-}
+using namespace zelbench;
 
 // The engine alone, driven as the editor drives it: loaded with its options and configuration, the
 // page's lines handed over as zel.exe hands over its text, validated (unless Validate is false) and
@@ -98,26 +66,9 @@ template <typename Fn> bool Bind(HMODULE M, Fn& F, const char* Name) {
 // the freed results, or a negative value on failure.
 double EngineAlone(const std::string& Page, const std::string& Text, int32_t& Messages,
                    bool Validate = true) {
-    HMODULE M = LoadLibraryA("zelvalidatorliteV30.dll");
-    decltype(&ZELGetNewHandle) NewHandle;
-    decltype(&ZELFreeHandle) FreeHandle;
-    decltype(&ZELSetInteger) SetInteger;
-    decltype(&ZELSetString) SetString;
-    decltype(&ZELSetFlag) SetFlag;
-    decltype(&ZELRunJob) RunJob;
-    decltype(&ZELGetIntegerEZ) GetIntegerEZ;
-    decltype(&ZELHTMLConfiguration) Configuration;
-    decltype(&ZELGetInteger2EZ) GetInteger2EZ;
-    decltype(&ZELGetString2) GetString2;
-    if (!M || !Bind(M, NewHandle, "ZELGetNewHandle") || !Bind(M, FreeHandle, "ZELFreeHandle") ||
-        !Bind(M, SetInteger, "ZELSetInteger") || !Bind(M, SetString, "ZELSetString") ||
-        !Bind(M, SetFlag, "ZELSetFlag") || !Bind(M, RunJob, "ZELRunJob") ||
-        !Bind(M, GetIntegerEZ, "ZELGetIntegerEZ") || !Bind(M, Configuration, "ZELHTMLConfiguration") ||
-        !Bind(M, GetInteger2EZ, "ZELGetInteger2EZ") || !Bind(M, GetString2, "ZELGetString2"))
-        return -1;
-    int32_t Options = NewHandle(ZEL_HANDLE_OPTIONS | ZEL_HANDLE_READ_REGISTRY);
-    if (Options < 0 || Configuration(nullptr, Options, 1) < 0)
-        return -2;
+    TEngineAlone E;
+    if (const int32_t Failed = E.Load(); Failed < 0)
+        return Failed;
     std::vector<std::string> Lines;
     std::istringstream In(Text);
     for (std::string L; std::getline(In, L);) {
@@ -125,40 +76,35 @@ double EngineAlone(const std::string& Page, const std::string& Text, int32_t& Me
             L.pop_back();
         Lines.push_back(L);
     }
-    if (!Validate) {
-        FreeHandle(Options, 0);
-        FreeLibrary(M);
+    if (!Validate)
         return 0;
-    }
     Clock::time_point Start = Clock::now();
-    int32_t Job = NewHandle(ZEL_HANDLE_JOB);
-    SetInteger(Job, ZELID_JOB_TYPE, ZEL_JOBTYPE_VALIDATE);
-    SetFlag(Job, ZELID_JOB_FLAGS, 0x2000 | 0x4000 | 0x8000, 1);
+    int32_t Job = E.NewHandle(ZEL_HANDLE_JOB);
+    E.SetInteger(Job, ZELID_JOB_TYPE, ZEL_JOBTYPE_VALIDATE);
+    E.SetFlag(Job, ZELID_JOB_FLAGS, 0x2000 | 0x4000 | 0x8000, 1);
     for (const std::string& L : Lines)
-        SetString(Job, ZELID_JOB_ADDPATH, L.c_str());
-    SetString(Job, ZELID_JOB_INPUT, Page.c_str());
-    int32_t Results = RunJob(nullptr, Options, Job, 0);
+        E.SetString(Job, ZELID_JOB_ADDPATH, L.c_str());
+    E.SetString(Job, ZELID_JOB_INPUT, Page.c_str());
+    int32_t Results = E.RunJob(nullptr, E.Options, Job, 0);
     if (Results < 0)
         return -3;
     // Every message as the editor's list takes it: its numbers and both texts, copied.
-    Messages = GetIntegerEZ(Results, ZELID_RESULT_RECORDS);
+    Messages = E.GetIntegerEZ(Results, ZELID_RESULT_RECORDS);
     size_t Read = 0;
     for (int32_t I = 0; I < Messages; ++I) {
         for (int32_t Id : {ZELID_RESULT_MSGKIND, ZELID_RESULT_MSGLINE, ZELID_RESULT_MSGCHARACTER,
                            ZELID_RESULT_MSGLENGTH, 15013, ZELID_RESULT_MSGLEADING1, 15014})
-            Read += size_t(GetInteger2EZ(Results, Id, I) & 1);
+            Read += size_t(E.GetInteger2EZ(Results, Id, I) & 1);
         for (int32_t Id : {ZELID_RESULT_MSGTEXT, ZELID_RESULT_MSGTEXT2}) {
-            const char* T = GetString2(Results, Id, I);
+            const char* T = E.GetString2(Results, Id, I);
             Read += std::string(T ? T : "").size();
         }
     }
-    FreeHandle(Results, 0);
+    E.FreeHandle(Results, 0);
     double Seconds = Since(Start);
     if (Read == 0 && Messages > 0)
         return -4;
-    FreeHandle(Job, 0);
-    FreeHandle(Options, 0);
-    FreeLibrary(M);
+    E.FreeHandle(Job, 0);
     return Seconds;
 }
 
@@ -211,46 +157,6 @@ int BareWindow(const std::string& Page) {
     return 0;
 }
 
-// Start of a windowed process until its visible window named Title and every window in it have
-// painted. Seconds, or a negative value on failure.
-double StartToPainted(const std::string& Program, const std::string& Arguments, const std::string& Folder,
-                      const std::string& Title, TProcessDriver& Driver, HWND& Main) {
-    Clock::time_point Start = Clock::now();
-    if (!Driver.Start(Program, Arguments, Folder))
-        return -1;
-    Main = nullptr;
-    WaitClosely(
-        [&] {
-            HWND W = FindWindowA(nullptr, Title.c_str());
-            if (W && IsWindowVisible(W))
-                Main = W;
-            return Main != nullptr;
-        },
-        600);
-    if (!Main)
-        return -1;
-    // The window answers once it has handled what came before; then nothing in it waits to paint.
-    SendMessageTimeoutA(Main, WM_NULL, 0, 0, SMTO_NORMAL, 600000, nullptr);
-    WaitClosely([&] { return TProcessDriver::NothingToPaint(Main); }, 600);
-    return Since(Start);
-}
-
-// zel.exe with the page, until its window has painted; false (said on stderr) when it did not come up.
-bool StartZel(const std::string& Page, TProcessDriver& Driver, HWND& Main, HWND& Memo, HWND& Status,
-              double& Opened) {
-    // The caption names the document in full, as it was given.
-    std::string Title = "ZEL Orvalent Lite v3.00 - " + Page;
-    std::string Folder = OwnFolder();
-    Opened = StartToPainted(Folder + "\\zel.exe", "\"" + Page + "\"", Folder, Title, Driver, Main);
-    Memo = Main ? TProcessDriver::LargestChild(Main, "THSMemo") : nullptr;
-    Status = Main ? TProcessDriver::LargestChild(Main, "TStatusBar") : nullptr;
-    if (Opened < 0 || !Memo || !Status) {
-        std::fprintf(stderr, "the window did not come up\n");
-        return false;
-    }
-    return true;
-}
-
 // F6 until the list holds rows, one of them is chosen and the counts stand in the status bar.
 bool F6Filled(TProcessDriver& Driver, HWND Main, HWND Memo, HWND Status, HWND& List) {
     TProcessDriver::PostKey(Memo, VK_F6);
@@ -294,23 +200,6 @@ int F6Twice(const std::string& Page) {
     DWORD Code = 0;
     Driver.WaitForExit(60000, Code);
     return Filled ? 0 : 1;
-}
-
-struct TProcessMemory {
-    double WorkingSet = 0, PeakWorkingSet = 0, Private = 0, PeakPrivate = 0; // MB
-};
-
-TProcessMemory MemoryOf(HANDLE Process) {
-    PROCESS_MEMORY_COUNTERS C{};
-    C.cb = sizeof C;
-    TProcessMemory M;
-    if (GetProcessMemoryInfo(Process, &C, sizeof C)) {
-        M.WorkingSet = double(C.WorkingSetSize) / 1048576.0;
-        M.PeakWorkingSet = double(C.PeakWorkingSetSize) / 1048576.0;
-        M.Private = double(C.PagefileUsage) / 1048576.0;
-        M.PeakPrivate = double(C.PeakPagefileUsage) / 1048576.0;
-    }
-    return M;
 }
 
 // The paste as a user makes it: the page's characters are on the clipboard from another program
@@ -447,10 +336,13 @@ int main(int argc, char** argv) {
     }
     if (argc == 3 && std::strcmp(argv[1], "--bare-window") == 0)
         return BareWindow(argv[2]);
+    if (argc == 5 && std::strcmp(argv[1], "--engine-tool") == 0)
+        return EngineToolProcess(std::atoi(argv[2]), argv[3], argv[4]);
+    const bool Tool = argc >= 3 && std::strcmp(argv[1], "--tool") == 0;
     const bool Traced = argc == 3 && std::strcmp(argv[1], "--f6") == 0;
     const bool Paste = argc == 3 && std::strcmp(argv[1], "--paste") == 0;
-    if (argc != 2 && !Traced && !Paste) {
-        std::fprintf(stderr, "usage: mainwindow_bench [--f6|--paste] <page>\n");
+    if (argc != 2 && !Traced && !Paste && !Tool) {
+        std::fprintf(stderr, "usage: mainwindow_bench [--f6|--paste|--tool] <page>\n");
         return 2;
     }
     std::string Page = argv[argc - 1];
@@ -489,6 +381,8 @@ int main(int argc, char** argv) {
         return F6Twice(Page);
     if (Paste)
         return PasteReport(Page, Text);
+    if (Tool)
+        return ToolReport(std::vector<std::string>(argv + 2, argv + argc));
 
     const int Rounds = 5;
     int32_t EngineMessages = 0;

@@ -716,10 +716,16 @@ void TCustomMemoSource::DeleteLinesAtCaret(int32_t lineBreaks, int32_t lastCount
     const size_t cut = size_t(std::clamp(lastCount, 0, Len(last->Text)));
     const int32_t lastCol = FTabs.RelativeIndex(last->Text, int32_t(cut));
     std::string removed = item->Text.substr(idx);
+    // The end of each line joined (a TLineEnd a byte, in the record's ColorData, which this edit
+    // leaves unused), so that undo gives each its own back.
+    std::string ends(static_cast<size_t>(lineBreaks), static_cast<char>(leDefault));
+    ends[0] = char(item->LineEnd);
     for (int32_t i = 1; i <= lineBreaks; ++i) {
         TStringItem* gone = FStrings.Item(line + i);
         removed += '\n';
         removed.append(gone->Text, 0, i == lineBreaks ? cut : std::string::npos);
+        if (i < lineBreaks)
+            ends[size_t(i)] = char(gone->LineEnd);
         item->ImageBits |= gone->ImageBits;
         if (!item->TextStyle)
             item->TextStyle = gone->TextStyle;
@@ -743,8 +749,10 @@ void TCustomMemoSource::DeleteLinesAtCaret(int32_t lineBreaks, int32_t lastCount
             FVisibleLines.SetLineVisible(i, true);
         FVisibleLines.LineChanged(line, -lineBreaks);
     }
-    if (TUndoRecord* rec = CreateNewUndoRecord(soDeleteLines))
+    if (TUndoRecord* rec = CreateNewUndoRecord(soDeleteLines)) {
         rec->Text = std::move(removed);
+        rec->ColorData = std::move(ends);
+    }
     UpdateChanged(line, INT_MAX);
     UpdatePositions(soDeleteLines, lastCol, lineBreaks);
     if (FMaxLineEnabled) {

@@ -709,7 +709,14 @@ bool TCustomMemoSource::ReplayRecord(const TUndoRecord& rec) {
             parts.AddText(std::string_view(text).substr(at + 1, end - at - 1));
             at = end;
         }
+        const int32_t line = FCaret.Line, count = parts.GetCount();
         InsertLinesAtCaret(text.substr(0, firstEnd), parts);
+        // Each line broken again ends as it did before it was joined; the last keeps the end the
+        // joined line had.
+        if (rec.ColorData.size() == size_t(count))
+            for (int32_t i = 0; i < count; ++i)
+                if (TStringItem* item = FStrings.Item(line + i))
+                    item->LineEnd = uint8_t(rec.ColorData[size_t(i)]) & 3;
         break;
     }
     case soHeldForm:
