@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <thread>
 
@@ -145,6 +146,9 @@ TEST_F(PressRoad, ABoxOpenedByAPressFromAnotherWindowLeavesTheMouseAtRest) {
         Settle(Main);
         SendKeys({{'S', kmCtrl}});
         TProcessDriver::WaitUntil([&] { return ReadFile(Page) != Theirs; }, 10000);
+        // The save is over only when the editor has taken the saved file's time, after its bytes
+        // are in place; the next change on disk must come after that to be one.
+        Settle(Main);
         const std::string Saved = ReadFile(Page);
         ASSERT_TRUE(OneAdded(Saved, Theirs, 'Z')) << Difference(Saved, Theirs);
         Theirs = Saved;
@@ -167,6 +171,36 @@ TEST_F(PressRoad, ABoxOpenedByAPressFromAnotherWindowLeavesTheMouseAtRest) {
     EXPECT_TRUE(EqualRect(&Before, &After)) << "the window moved from (" << Before.left << "," << Before.top
                                             << ") to (" << After.left << "," << After.top << ")";
     Screenshot(GetDesktopWindow(), ShotFolder() / "press_from_another_window.png");
+}
+
+// A double click of the user's own, both presses read by the text, marks the word under the mouse:
+// the letter typed next replaces that word and nothing else.
+TEST_F(PressRoad, ADoubleClickInTheTextMarksTheWordUnderTheMouse) {
+    const std::string Real = ReadFile("/usr/share/doc/apache2-doc/manual/en/bind.html");
+    ASSERT_GT(Real.size(), 4000u) << "the page is missing";
+    const fs::path Page = Work / "bind.html";
+    ASSERT_TRUE(StartEditing(Page, Real));
+    RECT Text{};
+    GetWindowRect(Memo, &Text);
+    const POINT At{Text.left + 160, Text.top + 50};
+    TProcessDriver::Click(At);
+    TProcessDriver::Click(At);
+    Settle(Main);
+    ASSERT_TRUE(SendText("Z"));
+    Settle(Main);
+    SendKeys({{'S', kmCtrl}});
+    TProcessDriver::WaitUntil([&] { return ReadFile(Page) != Real; }, 10000);
+    const std::string Saved = ReadFile(Page);
+    ASSERT_LT(Saved.size(), Real.size()) << Difference(Saved, Real);
+    const size_t From = size_t(std::mismatch(Real.begin(), Real.end(), Saved.begin()).first - Real.begin());
+    const size_t To = Real.size() - (Saved.size() - From - 1);
+    ASSERT_EQ(Saved[From], 'Z');
+    EXPECT_EQ(Saved.compare(From + 1, std::string::npos, Real, To), 0) << Difference(Saved, Real);
+    const auto InWord = [](char C) { return std::isalnum(static_cast<unsigned char>(C)) != 0; };
+    const std::string Word = Real.substr(From, To - From);
+    EXPECT_TRUE(std::all_of(Word.begin(), Word.end(), InWord)) << "replaced \"" << Word << "\"";
+    EXPECT_FALSE(From > 0 && InWord(Real[From - 1])) << "replaced \"" << Word << "\"";
+    EXPECT_FALSE(To < Real.size() && InWord(Real[To])) << "replaced \"" << Word << "\"";
 }
 
 } // namespace
