@@ -200,6 +200,7 @@ TEST_F(PressRoad, ADoubleClickInTheTextMarksTheWordUnderTheMouse) {
     EXPECT_EQ(Saved.compare(From + 1, std::string::npos, Real, To), 0) << Difference(Saved, Real);
     const auto InWord = [](char C) { return std::isalnum(static_cast<unsigned char>(C)) != 0; };
     const std::string Word = Real.substr(From, To - From);
+    EXPECT_GE(Word.size(), 2u) << "replaced \"" << Word << "\"";
     EXPECT_TRUE(std::all_of(Word.begin(), Word.end(), InWord)) << "replaced \"" << Word << "\"";
     EXPECT_FALSE(From > 0 && InWord(Real[From - 1])) << "replaced \"" << Word << "\"";
     EXPECT_FALSE(To < Real.size() && InWord(Real[To])) << "replaced \"" << Word << "\"";
