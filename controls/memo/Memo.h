@@ -507,6 +507,8 @@ public:
     // captured it): the press, selection or block drag ends as a release would end it, without
     // selecting further and without moving the block, and the capture goes.
     void CancelMouseMode();
+    // Whether a double click at the client point pairs with the memo's own last press there.
+    bool PairsWithFirstPress(int32_t X, int32_t Y) const;
     // Caret to the client point; a point right of a line's end puts the caret there.
     void SetPosByMouse(int32_t X, int32_t Y);
     bool PosInBlock(int32_t Line, int32_t Char);
@@ -893,6 +895,13 @@ private:
     // it took the focus; the release of a press so ended is no click.
     uint32_t FMouseCancels = 0;
     bool FPressCancelled = false;
+    // The last left press the memo read as one, with the button still down: the only kind the
+    // platform's double click may pair with; none once a box or the release took the last one.
+    struct TFirstPress {
+        bool Live = false;
+        DWORD Time = 0;
+        POINT At{0, 0};
+    } FFirstPress;
     TCursor FSavedCursor = 0;
     bool FHandCursor = false;
     TCursor FDragShowCursor = crDefault;

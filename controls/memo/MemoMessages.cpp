@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include <windowsx.h>
+
 #include "controls/memo/Memo.h"
 #include "controls/textmodel/TextEncoding.h"
 
@@ -155,6 +157,13 @@ void TCustomHSMemo::WndProc(TMessage& Message) {
         Message.Result = LRESULT(GetText().size());
         return;
     case WM_LBUTTONDBLCLK:
+        // The platform pairs two presses in this window; a first press that a box or the
+        // activation's own work took before the memo could place the caret by it (the memo read it
+        // after its release) is no first click here, and this press is only a press.
+        if (!PairsWithFirstPress(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam))) {
+            Message.Msg = WM_LBUTTONDOWN;
+            break;
+        }
         // The source may take the double click (a jump to a message line); MouseDown marks.
         if (!NotifySource(WM_LBUTTONDBLCLK))
             return;

@@ -186,8 +186,16 @@ void TCustomHSMemo::DoClickGutter(int32_t Line, int32_t ImageIndex, TShiftState 
 
 // --- press, move, release ------------------------------------------------------------------------
 
+bool TCustomHSMemo::PairsWithFirstPress(int32_t X, int32_t Y) const {
+    return FFirstPress.Live && DWORD(GetMessageTime()) - FFirstPress.Time <= GetDoubleClickTime() &&
+           std::abs(X - FFirstPress.At.x) * 2 <= GetSystemMetrics(SM_CXDOUBLECLK) &&
+           std::abs(Y - FFirstPress.At.y) * 2 <= GetSystemMetrics(SM_CYDOUBLECLK);
+}
+
 void TCustomHSMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TCustomMemoSource* S = GetSource();
+    if (Button == TMouseButton::mbLeft)
+        FFirstPress = {};
     const int32_t OldWinLine = FWinLine, OldWinChar = FWinChar;
     FPressCancelled = false;
     const uint32_t Cancels = FMouseCancels;
@@ -302,6 +310,9 @@ void TCustomHSMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
         // one a box interrupts; nothing follows the mouse.
         CancelMouseMode();
     }
+    if (Button == TMouseButton::mbLeft && !(Shift & ssDouble) && !FPressCancelled &&
+        (KeyboardStateToShiftState() & ssLeft))
+        FFirstPress = {true, DWORD(GetMessageTime()), POINT{X, Y}};
     FPressOnHotString = MouseAtHotString(X, Y);
     FPressInGutter = X >= 0 && X < GetRealGutterWidth();
     THSCustomControl::MouseDown(Button, Shift, X, Y);
@@ -480,6 +491,7 @@ void TCustomHSMemo::KillTimer() {
 
 void TCustomHSMemo::CancelMouseMode() {
     ++FMouseCancels;
+    FFirstPress = {};
     if (FMouseState == msmIdle)
         return;
     const bool Selecting = FMouseState == msmSelecting;

@@ -406,6 +406,52 @@ TEST_F(MemoMouse, APressReadAfterItsReleaseSelectsNothing) {
     }
 }
 
+// The platform makes a double click of two presses at one point in this window, also where the
+// memo read the first only after its release (the box the press's activation opened read the
+// release and the click that answered it). The memo never placed the caret by that press, so the
+// second is a press of its own: it marks no word, and what is typed next replaces nothing.
+TEST_F(MemoMouse, ADoubleClickPairsOnlyWithAPressTheMemoReadAsOne) {
+    A->SetText("alpha beta gamma\r\nnext line");
+    Show();
+    const POINT At = Cell(A, 8, 0);
+    struct Case {
+        const char* Name;
+        std::function<void()> FirstPress;
+        const char* Selected;
+    } Cases[] = {
+        {"a first press read as one", [&] { Click(A, At); }, "beta"},
+        {"a first press read after its release",
+         [&] {
+             Post(B, WM_LBUTTONUP, 0, Cell(B, 1, 1));
+             Settle();
+             SendMessageA(A->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(At.x, At.y));
+         },
+         ""},
+        {"no first press", [] {}, ""},
+        {"a first press at another point", [&] { Click(A, Cell(A, 3, 1)); }, ""},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        SendMessageA(A->Handle(), WM_CANCELMODE, 0, 0);
+        A->GetSource()->ClearSelection();
+        A->GetSource()->JumpTo(4, 1);
+        C.FirstPress();
+        Post(A, WM_LBUTTONDBLCLK, MK_LBUTTON, At);
+        Post(A, WM_LBUTTONUP, 0, At);
+        Settle();
+        EXPECT_EQ(A->GetSelText(), C.Selected);
+        EXPECT_EQ(A->MouseState(), msmIdle);
+        if (*C.Selected)
+            continue;
+        EXPECT_EQ(A->CaretLine(), 0);
+        EXPECT_EQ(A->CaretChar(), 8);
+        PostMessageA(A->Handle(), WM_CHAR, 'Z', 0);
+        Settle();
+        EXPECT_EQ(A->GetText(), "alpha beZta gamma\r\nnext line");
+        A->GetSource()->Undo();
+    }
+}
+
 TEST_F(MemoMouse, DraggingABlockMovesItOrCopiesItWithCtrl) {
     struct Case {
         const char* Name;

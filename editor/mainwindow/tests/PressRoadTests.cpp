@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <thread>
 
@@ -81,14 +82,24 @@ protected:
         SetEnvironmentVariableA("ZEL_MESSAGE_BOX_LOG", nullptr);
         SetRegistryWord(kRegistryKey, "FirstTimeAfterInstall", 0);
     }
-    // Another program writes Text as the page while the user is in Other; the user comes back with
-    // the left button pressed at Press. The question about the change opens while the button is
+    // The editor on a copy of a page of apache2-doc's manual; Text is the screen rectangle of its
+    // text, Press a point on a word near its top.
+    void StartOnTheManualPage() {
+        Real = ReadFile("/usr/share/doc/apache2-doc/manual/en/bind.html");
+        ASSERT_GT(Real.size(), 4000u) << "the page is missing";
+        Page = Work / "bind.html";
+        ASSERT_TRUE(StartEditing(Page, Real));
+        GetWindowRect(Memo, &Text);
+        Press = POINT{Text.left + 160, Text.top + 50};
+    }
+    // Another program writes Bytes as the page while the user is in Other; the user comes back with
+    // the left button pressed at At. The question about the change opens while the button is
     // down, and the button is released while it shows. The box, or null when none opened.
-    HWND ComeBackWithAPress(TOtherWindow& Other, const fs::path& Page, const std::string& Text, POINT Press) {
+    HWND ComeBackWithAPress(TOtherWindow& Other, const std::string& Bytes, POINT At) {
         if (!Other.InFront())
             return nullptr;
-        WriteFile(Page, Text);
-        TProcessDriver::MoveMouse(Press);
+        WriteFile(Page, Bytes);
+        TProcessDriver::MoveMouse(At);
         TProcessDriver::LeftButton(true);
         const HWND Box = Driver.WaitForTopWindow(
             [](const std::string& Caption, const std::string& Class) {
@@ -105,6 +116,10 @@ protected:
             TProcessDriver::MoveMouse(POINT{From.x + Dx * Step / 8, From.y + Dy * Step / 8});
         }
     }
+    std::string Real;
+    fs::path Page;
+    RECT Text{};
+    POINT Press{};
 };
 
 // Another program changes the open page while the user is in another window; the user comes back
@@ -115,14 +130,8 @@ protected:
 // that letter added. Pressed on the title bar instead, the main window stays where it is when the
 // mouse moves on.
 TEST_F(PressRoad, ABoxOpenedByAPressFromAnotherWindowLeavesTheMouseAtRest) {
-    const std::string Real = ReadFile("/usr/share/doc/apache2-doc/manual/en/bind.html");
-    ASSERT_GT(Real.size(), 4000u) << "the page is missing";
-    const fs::path Page = Work / "bind.html";
-    ASSERT_TRUE(StartEditing(Page, Real));
-    RECT Text{};
-    GetWindowRect(Memo, &Text);
+    ASSERT_NO_FATAL_FAILURE(StartOnTheManualPage());
     TOtherWindow Other(RECT{Text.right - 340, Text.bottom - 220, Text.right - 40, Text.bottom - 40});
-    const POINT Press{Text.left + 160, Text.top + 50};
     std::string Theirs = Real;
     // Answered by a real click on Yes, the press still left two bytes selected in loaded runs
     // of the whole suite (never in 48 runs alone): that answer stays out until the cause is found.
@@ -130,7 +139,7 @@ TEST_F(PressRoad, ABoxOpenedByAPressFromAnotherWindowLeavesTheMouseAtRest) {
         SCOPED_TRACE(ByClick ? "Yes clicked" : "Yes by Enter");
         Theirs =
             "<!-- written by another program " + std::string(ByClick ? "again" : "first") + " -->\n" + Theirs;
-        const HWND Box = ComeBackWithAPress(Other, Page, Theirs, Press);
+        const HWND Box = ComeBackWithAPress(Other, Theirs, Press);
         ASSERT_NE(Box, nullptr);
         if (ByClick)
             TProcessDriver::Click(Center(GetDlgItem(Box, IDYES)));
@@ -145,6 +154,9 @@ TEST_F(PressRoad, ABoxOpenedByAPressFromAnotherWindowLeavesTheMouseAtRest) {
         Settle(Main);
         SendKeys({{'S', kmCtrl}});
         TProcessDriver::WaitUntil([&] { return ReadFile(Page) != Theirs; }, 10000);
+        // The save is over only when the editor has taken the saved file's time, after its bytes
+        // are in place; the next change on disk must come after that to be one.
+        Settle(Main);
         const std::string Saved = ReadFile(Page);
         ASSERT_TRUE(OneAdded(Saved, Theirs, 'Z')) << Difference(Saved, Theirs);
         Theirs = Saved;
@@ -156,7 +168,7 @@ TEST_F(PressRoad, ABoxOpenedByAPressFromAnotherWindowLeavesTheMouseAtRest) {
     const POINT Caption = FramePoint(Main, HTCAPTION);
     ASSERT_GE(Caption.x, 0);
     Theirs = "<!-- written by another program once more -->\n" + Theirs;
-    const HWND Box = ComeBackWithAPress(Other, Page, Theirs, Caption);
+    const HWND Box = ComeBackWithAPress(Other, Theirs, Caption);
     ASSERT_NE(Box, nullptr);
     TProcessDriver::SendKey(Box, VK_RETURN);
     ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindow(Box); }, 10000));
@@ -167,6 +179,31 @@ TEST_F(PressRoad, ABoxOpenedByAPressFromAnotherWindowLeavesTheMouseAtRest) {
     EXPECT_TRUE(EqualRect(&Before, &After)) << "the window moved from (" << Before.left << "," << Before.top
                                             << ") to (" << After.left << "," << After.top << ")";
     Screenshot(GetDesktopWindow(), ShotFolder() / "press_from_another_window.png");
+}
+
+// A double click of the user's own, both presses read by the text, marks the word under the mouse:
+// the letter typed next replaces that word and nothing else.
+TEST_F(PressRoad, ADoubleClickInTheTextMarksTheWordUnderTheMouse) {
+    ASSERT_NO_FATAL_FAILURE(StartOnTheManualPage());
+    TProcessDriver::Click(Press);
+    TProcessDriver::Click(Press);
+    Settle(Main);
+    ASSERT_TRUE(SendText("Z"));
+    Settle(Main);
+    SendKeys({{'S', kmCtrl}});
+    TProcessDriver::WaitUntil([&] { return ReadFile(Page) != Real; }, 10000);
+    const std::string Saved = ReadFile(Page);
+    ASSERT_LT(Saved.size(), Real.size()) << Difference(Saved, Real);
+    const size_t From = size_t(std::mismatch(Real.begin(), Real.end(), Saved.begin()).first - Real.begin());
+    const size_t To = Real.size() - (Saved.size() - From - 1);
+    ASSERT_EQ(Saved[From], 'Z');
+    EXPECT_EQ(Saved.compare(From + 1, std::string::npos, Real, To), 0) << Difference(Saved, Real);
+    const auto InWord = [](char C) { return std::isalnum(static_cast<unsigned char>(C)) != 0; };
+    const std::string Word = Real.substr(From, To - From);
+    EXPECT_GE(Word.size(), 2u) << "replaced \"" << Word << "\"";
+    EXPECT_TRUE(std::all_of(Word.begin(), Word.end(), InWord)) << "replaced \"" << Word << "\"";
+    EXPECT_FALSE(From > 0 && InWord(Real[From - 1])) << "replaced \"" << Word << "\"";
+    EXPECT_FALSE(To < Real.size() && InWord(Real[To])) << "replaced \"" << Word << "\"";
 }
 
 } // namespace
