@@ -158,10 +158,10 @@ void TCompFiler::SaveToStream(TStream& Stream, TComponent* Component, TCompForma
 
 // The form is made whole in memory first: a component that cannot be written, or a disk that
 // fills up, leaves the file with the form it held.
-void TCompFiler::SaveToFile(const std::string& FileName, TComponent* Component, TCompFormat Format) {
+std::string TCompFiler::SaveToFile(const std::string& FileName, TComponent* Component, TCompFormat Format) {
     TStringStream Stream;
     SaveToStream(Stream, Component, Format);
-    SaveStringToFile(Stream.DataString(), FileName);
+    return SaveStringToFile(Stream.DataString(), FileName);
 }
 
 TCompFormat TCompFiler::FormatOfStream(TStream& Stream) {

@@ -45,8 +45,9 @@ public:
     // own class when it has none). The events are named through BeginTrick's table.
     void SaveToStream(TStream& Stream, TComponent* Component, TCompFormat Format = cfResource,
                       const std::string& ClassName = "");
-    // Creates or truncates the file.
-    void SaveToFile(const std::string& FileName, TComponent* Component, TCompFormat Format = cfResource);
+    // Creates or truncates the file; answers what the write kept beside it (SaveStringToFile).
+    std::string SaveToFile(const std::string& FileName, TComponent* Component,
+                           TCompFormat Format = cfResource);
     // Reads a component of any of the three forms from the stream's position into Component,
     // whatever class the stream names; every handler read gets an identifier and is bound.
     // What cannot be read goes to ReaderErrorHandler, which may let the rest be read; without

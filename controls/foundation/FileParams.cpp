@@ -9,10 +9,11 @@
 #include "framework/core/SysUtils.h"
 
 // A failed write (a full disk) leaves the file with its previous text, never a part of the new one.
-void SaveStringToFile(const std::string& S, const std::string& FileName) {
+std::string SaveStringToFile(const std::string& S, const std::string& FileName) {
     TSaveFailure Failure;
     if (SaveFileSafely(FileName, S, "", Failure) != TSaveOutcome::Saved)
         throw EWriteError(Failure.Text());
+    return Failure.Note;
 }
 
 std::string ChangeParamsEx(const std::string& S, const TStrings* Params, const std::string& Delim) {
@@ -37,17 +38,29 @@ void ChangeParamsInStrings(TStrings* Strings, const TStrings* Params) {
     ChangeParamsInStringsEx(Strings, Params, "%");
 }
 
-void ChangeParamsInFile(const std::string& FileName, const TStrings* Params) {
+std::string ChangeParamsInFile(const std::string& FileName, const TStrings* Params) {
     TStringList Lines;
     Lines.LoadFromFile(FileName);
     ChangeParamsInStrings(&Lines, Params);
-    SaveStringToFile(Lines.Text(), FileName);
+    return SaveStringToFile(Lines.Text(), FileName);
 }
 
-void ChangeParamsInFiles(const std::string& Folder, const std::string& Masks, uint32_t Attr,
-                         const TStrings* Params, bool Recursive) {
+std::string ChangeParamsInFiles(const std::string& Folder, const std::string& Masks, uint32_t Attr,
+                                const TStrings* Params, bool Recursive) {
     TStringList Files;
     FindFilesEx(Folder, Masks, Attr, Recursive, &Files);
-    for (int I = 0; I < Files.Count(); ++I)
-        ChangeParamsInFile(Files[I], Params);
+    // Each file's note names its file, so they are told one after another; a file that cannot be
+    // changed stops the rest, and its error carries what the files before it kept.
+    std::string Notes;
+    for (int I = 0; I < Files.Count(); ++I) {
+        try {
+            if (const std::string Note = ChangeParamsInFile(Files[I], Params); !Note.empty())
+                Notes += (Notes.empty() ? "" : " ") + Note;
+        } catch (Exception& E) {
+            if (!Notes.empty())
+                E.SetMessage(E.Message() + " " + Notes);
+            throw;
+        }
+    }
+    return Notes;
 }

@@ -107,14 +107,19 @@ bool LoadLines(const std::string& FileName, TStringList& Lines) {
     }
 }
 
-// Through the safe writer: a write that fails half-way leaves the file as it was.
+// Through the safe writer: a write that fails half-way leaves the file as it was. A file the writer
+// kept beside it under a name of its own (one it found under a name its saves use) is the person's,
+// who is told where it went as the other setup checks tell them, in a box.
 bool SaveLines(const std::string& FileName, TStringList& Lines) {
+    std::string Kept;
     try {
-        SaveStringToFile(Lines.Text(), FileName);
-        return true;
+        Kept = SaveStringToFile(Lines.Text(), FileName);
     } catch (const Exception&) {
         return false;
     }
+    if (!Kept.empty())
+        ShowMessageBox(Kept, "Installation Warning", MB_OK | MB_ICONWARNING);
+    return true;
 }
 
 } // namespace

@@ -92,7 +92,8 @@ bool ChangeRegStrValue(HKEY Key, const std::string& Name, const std::string& Val
 
 // Removes the entry whose value part is HelpFile, then adds "Title =HelpFile" after the index
 // section's ":Index " lines (at the top when there are none). False when the file cannot be read
-// or written; the file is then unchanged.
+// or written; the file is then unchanged. A file the write keeps beside the contents file is named in
+// a box ("Installation Warning").
 bool AddHelpToCntFile(const std::string& CntFile, const std::string& HelpFile, const std::string& Title);
 bool RemoveHelpFromCntFile(const std::string& CntFile, const std::string& HelpFile);
 

@@ -83,6 +83,6 @@ void THSNamedItems::SaveToStream(TStream& Stream) {
     WriteObjToStream(Stream, this);
 }
 
-void THSNamedItems::SaveToFile(const std::string& FileName) {
-    WriteObjToFile(this, FileName);
+std::string THSNamedItems::SaveToFile(const std::string& FileName) {
+    return WriteObjToFile(this, FileName);
 }

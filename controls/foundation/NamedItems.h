@@ -71,5 +71,6 @@ public:
     void LoadFromFile(const std::string& FileName);
     void LoadFromStream(TStream& Stream);
     void SaveToStream(TStream& Stream);
-    void SaveToFile(const std::string& FileName);
+    // Answers what the write kept beside the file (WriteObjToFile), empty when nothing.
+    std::string SaveToFile(const std::string& FileName);
 };

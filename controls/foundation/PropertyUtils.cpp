@@ -304,16 +304,16 @@ void ReadObjFromTextStream(TStream& Stream, TPersistent* Obj) {
 
 // The image is made whole in memory first: an object that cannot be written, or a disk that
 // fills up, leaves the file with what it held.
-void WriteObjToFile(TPersistent* Obj, const std::string& FileName) {
+std::string WriteObjToFile(TPersistent* Obj, const std::string& FileName) {
     TStringStream Stream;
     WriteObjToStream(Stream, Obj);
-    SaveStringToFile(Stream.DataString(), FileName);
+    return SaveStringToFile(Stream.DataString(), FileName);
 }
 
-void WriteObjToTextFile(TPersistent* Obj, const std::string& FileName) {
+std::string WriteObjToTextFile(TPersistent* Obj, const std::string& FileName) {
     TStringStream Stream;
     WriteObjToTextStream(Stream, Obj);
-    SaveStringToFile(Stream.DataString(), FileName);
+    return SaveStringToFile(Stream.DataString(), FileName);
 }
 
 void ReadObjFromFile(TPersistent* Obj, const std::string& FileName) {

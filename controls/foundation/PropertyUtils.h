@@ -170,8 +170,9 @@ void WriteObjToStream(TStream& Stream, TPersistent* Obj);
 void ReadObjFromStream(TStream& Stream, TPersistent* Obj);
 void WriteObjToTextStream(TStream& Stream, TPersistent* Obj);
 void ReadObjFromTextStream(TStream& Stream, TPersistent* Obj);
-void WriteObjToFile(TPersistent* Obj, const std::string& FileName);
-void WriteObjToTextFile(TPersistent* Obj, const std::string& FileName);
+// Each answers what the write kept beside the file (SaveStringToFile), empty when nothing.
+std::string WriteObjToFile(TPersistent* Obj, const std::string& FileName);
+std::string WriteObjToTextFile(TPersistent* Obj, const std::string& FileName);
 void ReadObjFromFile(TPersistent* Obj, const std::string& FileName);
 void ReadObjFromTextFile(TPersistent* Obj, const std::string& FileName);
 

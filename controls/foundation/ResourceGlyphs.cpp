@@ -95,13 +95,13 @@ int AddBitmapFromResource(TImageList* ImageList, const std::string& Name, HMODUL
     return ImageList->AddMasked(Bitmap, static_cast<TColor>(Corner));
 }
 
-void ImageListSaveToFile(TImageList* ImageList, const std::string& FileName) {
+std::string ImageListSaveToFile(TImageList* ImageList, const std::string& FileName) {
     if (!ImageList)
-        return;
+        return std::string();
     TBitmap Strip;
     Strip.SetSize(ImageList->Width() * ImageList->Count(), ImageList->Height());
     for (int I = 0; I < ImageList->Count(); ++I)
         ImageList_DrawEx(ImageList->Handle(), I, Strip.Canvas().Handle(), I * ImageList->Width(), 0, 0, 0,
                          CLR_NONE, CLR_NONE, ILD_IMAGE);
-    Strip.SaveToFile(FileName);
+    return Strip.SaveToFile(FileName);
 }

@@ -32,4 +32,5 @@ int AddBitmapFromResource(TImageList* ImageList, const std::string& Name, HMODUL
 
 // Writes the list's images side by side, as the list holds them (without their masks), into one
 // bitmap file. Nothing for a nil list; a list without images raises, as an empty bitmap does.
-void ImageListSaveToFile(TImageList* ImageList, const std::string& FileName);
+// Answers what the writer kept beside the file (TGraphic::SaveToFile), empty when nothing.
+std::string ImageListSaveToFile(TImageList* ImageList, const std::string& FileName);

@@ -603,10 +603,12 @@ public:
     void DrawToMetaFile(TMetafile& Metafile, HDC Reference) { DrawToMetaFileEx(Metafile, Reference, 0); }
     // Paints the client area into the bitmap, which takes the client size.
     void DrawToBitmap(TBitmap& Bitmap);
-    void DrawToBMPFile(const std::string& FileName);
+    // The bitmap file's writer may keep a file it finds beside the file under a name of its own:
+    // these answer the sentences that name it (TGraphic::SaveToFile), empty when nothing was kept.
+    std::string DrawToBMPFile(const std::string& FileName);
     // Enhanced: an enhanced metafile; otherwise a plain (old-style) metafile.
     void DrawToEMFWMF(const std::string& FileName, bool Enhanced);
-    void DrawToFile(const std::string& FileName, THSGraphicsFormat Format);
+    std::string DrawToFile(const std::string& FileName, THSGraphicsFormat Format);
     // The picture on the clipboard as a device-independent bitmap.
     void DrawBitmapToClipboard();
     // The picture on the clipboard: an enhanced metafile, or a plain one in a METAFILEPICT.

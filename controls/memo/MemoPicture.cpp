@@ -34,10 +34,10 @@ void TCustomHSMemo::DrawToBitmap(TBitmap& Bitmap) {
     PaintTo(Sink, RECT{0, 0, W, H});
 }
 
-void TCustomHSMemo::DrawToBMPFile(const std::string& FileName) {
+std::string TCustomHSMemo::DrawToBMPFile(const std::string& FileName) {
     TBitmap B;
     DrawToBitmap(B);
-    B.SaveToFile(FileName);
+    return B.SaveToFile(FileName);
 }
 
 namespace {
@@ -73,11 +73,10 @@ void TCustomHSMemo::DrawToEMFWMF(const std::string& FileName, bool Enhanced) {
     DeleteMetaFile(Copy);
 }
 
-void TCustomHSMemo::DrawToFile(const std::string& FileName, THSGraphicsFormat Format) {
+std::string TCustomHSMemo::DrawToFile(const std::string& FileName, THSGraphicsFormat Format) {
     switch (Format) {
     case gfBitmap:
-        DrawToBMPFile(FileName);
-        break;
+        return DrawToBMPFile(FileName);
     case gfMetafile:
         DrawToEMFWMF(FileName, false);
         break;
@@ -85,6 +84,7 @@ void TCustomHSMemo::DrawToFile(const std::string& FileName, THSGraphicsFormat Fo
         DrawToEMFWMF(FileName, true);
         break;
     }
+    return std::string();
 }
 
 void TCustomHSMemo::DrawBitmapToClipboard() {

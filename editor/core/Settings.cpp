@@ -11,6 +11,7 @@
 #include "editor/core/FormHelpers.h"
 #include "editor/core/InserterConfig.h"
 #include "editor/core/PathHelpers.h"
+#include "editor/core/SaveLeftovers.h"
 #include "editor/core/UpdateCheck.h"
 #include "engine/utils/QXRegistryEx.h"
 #include "framework/core/CodePage.h"
@@ -28,25 +29,34 @@ namespace {
 std::string lastWriteFailure;
 
 // Writes each scratch pad to its file; true when all were written, or when the user, told which
-// could not be and why, chooses to close all the same.
+// could not be and why, chooses to close all the same. A file the save kept beside a pad's file under
+// a name of its own (one it found under a name its saves use) is named before the program closes:
+// the status line that names it after a save is gone with the window.
 bool scratchPadsSaved() {
-    std::string failures;
+    std::string failures, kept;
     for (const auto& [pad, file] : {std::pair{p->vol->scratchPad1, &p->config->scratchPad1File},
                                     std::pair{p->vol->scratchPad2, &p->config->scratchPad2File}}) {
         if (!pad || file->isEmpty())
             continue;
         try {
-            pad->SaveToFile(file->getString());
+            if (const std::string note = pad->SaveToFile(file->getString()); !note.empty())
+                kept += "\n" + note;
         } catch (const std::exception& e) {
             // The writer's own words name the file; others get its name before them.
             const std::string why = e.what(), quoted = ShownFileName(file->getString());
             failures += "\n" + (why.find(quoted) != std::string::npos ? why : quoted + ": " + why);
         }
     }
-    if (failures.empty())
+    // One box says all of it.
+    if (failures.empty()) {
+        if (!kept.empty())
+            EditorMessageBox(nullptr, "The scratch pads are saved." + kept, UnfinishedSaveCaption,
+                             ZelBoxInformation);
         return true;
+    }
     return EditorMessageBox(nullptr,
-                            "A scratch pad could not be saved:" + failures +
+                            "A scratch pad could not be saved:" + failures + (kept.empty() ? "" : "\n") +
+                                kept +
                                 "\n\nIf ZEL Orvalent Lite closes now, the text of that scratch pad is lost. "
                                 "Close anyway?",
                             "Orvalent: Scratch Pad Not Saved", ZelBoxQuestion) == IDYES;

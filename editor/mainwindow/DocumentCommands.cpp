@@ -39,6 +39,18 @@ tabinfoclass* BindingOf(TTabControl* Tabs) {
     return Tabs ? reinterpret_cast<tabinfoclass*>(Tabs->Tag()) : nullptr;
 }
 
+// What the saves of documents closed one after another kept beside their files: each close's status
+// line gives way to the next, so the closing of them all says these in one box.
+std::vector<std::string> KeptWhileClosing;
+
+// The words of several saves naming what each kept beside its file, for one box, after a blank line.
+std::string KeptLines(const std::vector<std::string>& Notes) {
+    std::string Lines = Notes.empty() ? "" : "\n";
+    for (const std::string& Note : Notes)
+        Lines += "\n" + Note;
+    return Lines;
+}
+
 fileinfoclass* DocumentAt(PointerArrayManager* List, int Index) {
     return List ? static_cast<fileinfoclass*>(List->at(Index)) : nullptr;
 }
@@ -410,6 +422,7 @@ int TZELQEForm::CloseFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
     fileinfoclass* Doc = DocumentAt(Binding->documents, Index);
     if (!Doc)
         return ShowEngineCallError(-2, "CloseFileTab", "getPointer() failed, bad index?");
+    std::string Kept;
     if (Doc->memoSource->Modified() && !(Flags & 2)) {
         int Changed = SelectTab(Tabs, Index, (Flags & 16) ? 1 : 1 | 2);
         std::string Text = "Save changes to " + ShownFileName(FullName(Doc)) + "?";
@@ -425,14 +438,19 @@ int TZELQEForm::CloseFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
             return 1;
         if (Answer == IDYES) {
             // The question named the change on disk: a Yes to it is the answer about that change.
+            Doc->saveNote.clear();
             int R = SaveFileTab(Tabs, Index, Changed == 1 ? 4 : 0);
             if (R == 1)
                 return 1;
             if (R < 0)
                 return -3;
+            Kept = Doc->saveNote;
         }
     }
-    std::string Status = "Closed " + FilePart(Doc) + ".";
+    // The save's status line gives way to the close's, which says what the save kept instead.
+    if (!Kept.empty() && (Flags & 16))
+        KeptWhileClosing.push_back(Kept);
+    std::string Status = "Closed " + FilePart(Doc) + "." + (Kept.empty() || (Flags & 16) ? "" : " " + Kept);
     if ((Flags & 8) && Doc->IsDiskFile())
         p->vol->openFiles.Add(FullName(Doc).c_str(), StringArrayStore::AddNoCut);
     // The memos must not keep showing a source that goes with its document.
@@ -467,6 +485,14 @@ int TZELQEForm::CloseAllTabFiles(TTabControl* Tabs, int32_t Flags) {
         return ShowEngineCallError(-1, "CloseAllTabFiles", "tabinfo is NULL");
     if (!Binding->documents)
         return ShowEngineCallError(-2, "CloseAllTabFiles", "filearray is NULL");
+    // Told before the program may close, also where a later document stops the closing.
+    KeptWhileClosing.clear();
+    TScopeGuard TellKeptOnce([this] {
+        if (!KeptWhileClosing.empty())
+            ShowMessageBox("Documents were saved as they closed." + KeptLines(KeptWhileClosing),
+                           "Orvalent: Unfinished Save", BoxInformation);
+        KeptWhileClosing.clear();
+    });
     for (int I = Binding->documents->count() - 1; I >= 0; --I) {
         int R = CloseFileTab(Tabs, I, 1 | 16 | ((Flags & 2) ? 8 : 0));
         if (R == 1)
@@ -625,7 +651,7 @@ int TZELQEForm::SaveAllTabFiles(TTabControl* Tabs) {
     // A document the user chose not to save, or whose save failed (its box said why), does not
     // keep the others from being saved; at the end a box names every one left unsaved (the status
     // line alone gives way to the next hint).
-    std::vector<std::string> NotSaved;
+    std::vector<std::string> NotSaved, Kept;
     std::vector<int> Tab;
     int Result = 0;
     for (int I = 0; I < Binding->documents->count(); ++I) {
@@ -633,7 +659,11 @@ int TZELQEForm::SaveAllTabFiles(TTabControl* Tabs) {
         // An untitled document nobody typed in has no changes to save.
         if (Doc && !Doc->IsDiskFile() && !Doc->memoSource->Modified())
             continue;
+        if (Doc)
+            Doc->saveNote.clear();
         int R = SaveFileTab(Tabs, I, 2);
+        if (R == 0 && Doc && !Doc->saveNote.empty())
+            Kept.push_back(Doc->saveNote);
         if (R == 0)
             continue;
         if (Doc) {
@@ -655,8 +685,13 @@ int TZELQEForm::SaveAllTabFiles(TTabControl* Tabs) {
         std::string List;
         for (size_t I = 0; I < NotSaved.size(); ++I)
             List += (I == 0 ? "" : I + 1 == NotSaved.size() ? " and " : ", ") + NotSaved[I];
-        ShowMessageBox("Not saved: " + List + ". Save All saved every other changed document.",
+        ShowMessageBox("Not saved: " + List + ". Save All saved every other changed document." +
+                           KeptLines(Kept),
                        "Orvalent: Save All", BoxInformation);
+    } else if (!Kept.empty()) {
+        // Each save's status line gave way to the next one's.
+        ShowMessageBox("Save All saved every changed document." + KeptLines(Kept),
+                       "Orvalent: Unfinished Save", BoxInformation);
     }
     return Result;
 }

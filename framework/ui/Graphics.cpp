@@ -827,7 +827,7 @@ void TBitmap::LoadFromBytes(const std::string& Image) {
     SetHandle(Section);
 }
 
-void TBitmap::SaveToFile(const std::string& FileName) {
+std::string TBitmap::SaveToFile(const std::string& FileName) {
     if (!FHandle)
         throw std::runtime_error("Cannot save an empty bitmap");
     // The whole image is made first and written by the safe writer: a disk that fills up leaves a
@@ -837,6 +837,7 @@ void TBitmap::SaveToFile(const std::string& FileName) {
     TSaveFailure Failure;
     if (SaveFileSafely(FileName, Image, "", Failure) != TSaveOutcome::Saved)
         throw std::runtime_error("Cannot write " + SystemText(FileName) + ": " + Failure.Cause());
+    return Failure.Note;
 }
 
 // --- TMetafile ----------------------------------------------------------------------------------
@@ -873,13 +874,15 @@ void TMetafile::LoadFromFile(const std::string& FileName) {
         throw std::runtime_error("Cannot load metafile " + FileName);
     SetHandle(H);
 }
-void TMetafile::SaveToFile(const std::string& FileName) {
+std::string TMetafile::SaveToFile(const std::string& FileName) {
     if (!FHandle)
         throw std::runtime_error("Cannot save an empty metafile");
     HENHMETAFILE Copy = CopyEnhMetaFileA(FHandle, FileName.c_str());
     if (!Copy)
         throw std::runtime_error("Cannot write " + FileName);
     DeleteEnhMetaFile(Copy);
+    // The platform writes the file itself, and keeps nothing beside it.
+    return std::string();
 }
 std::vector<uint8_t> TMetafile::Bits() const {
     std::vector<uint8_t> Result;

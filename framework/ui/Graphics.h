@@ -235,7 +235,9 @@ public:
     virtual int Height() const = 0;
     virtual bool Empty() const = 0;
     virtual void LoadFromFile(const std::string& FileName) = 0;
-    virtual void SaveToFile(const std::string& FileName) = 0;
+    // Raises when the file cannot be written. Answers the sentences naming what the writer kept
+    // beside the file (TSaveFailure::Note), empty when nothing: the caller tells its user.
+    virtual std::string SaveToFile(const std::string& FileName) = 0;
 };
 
 // A 24-bit device-independent bitmap with a memory-context canvas.
@@ -265,7 +267,7 @@ public:
 
     void Draw(TCanvas& Canvas, const RECT& Rect) override;
     void LoadFromFile(const std::string& FileName) override;
-    void SaveToFile(const std::string& FileName) override;
+    std::string SaveToFile(const std::string& FileName) override;
     // The picture as the bytes of a bitmap file (24 bits a pixel); empty for an empty bitmap.
     std::string ImageBytes() const;
     // Takes the picture from the bytes of an uncompressed bitmap file; empty bytes empty the bitmap.
@@ -311,7 +313,7 @@ public:
     bool Empty() const override { return FHandle == nullptr; }
     void Draw(TCanvas& Canvas, const RECT& Rect) override;
     void LoadFromFile(const std::string& FileName) override;
-    void SaveToFile(const std::string& FileName) override;
+    std::string SaveToFile(const std::string& FileName) override;
     // The platform's records of the metafile, for tests that look at what was drawn.
     std::vector<uint8_t> Bits() const;
 

@@ -86,9 +86,9 @@ TEST(FileUtils, ParametersInTextsAndFiles) {
     EXPECT_EQ(ChangeParamsEx("$x$", &Params, "$"), "1");
     TTestFolder F;
     WriteWholeFile(F / "t.ini", "a=%name%\r\nb=%X%\r\n");
-    ChangeParamsInFile(F / "t.ini", &Params);
+    EXPECT_EQ(ChangeParamsInFile(F / "t.ini", &Params), "");
     EXPECT_EQ(ReadWholeFile(F / "t.ini"), "a=World\r\nb=1\r\n");
-    SaveStringToFile("raw\nbytes", F / "s.txt");
+    EXPECT_EQ(SaveStringToFile("raw\nbytes", F / "s.txt"), "");
     EXPECT_EQ(ReadWholeFile(F / "s.txt"), "raw\nbytes");
 }
 
@@ -104,10 +104,10 @@ TEST(FileUtils, AFailedWriteKeepsThePreviousText) {
     {
         TSaveSeamScope UseSeam(Seam);
         EXPECT_THROW(ChangeParamsInFile(F / "t.ini", &Params), EWriteError);
-        EXPECT_THROW(SaveStringToFile(std::string(4000, 'y'), F / "t.ini"), EWriteError);
+        EXPECT_THROW((void)SaveStringToFile(std::string(4000, 'y'), F / "t.ini"), EWriteError);
     }
     EXPECT_EQ(ReadWholeFile(F / "t.ini"), Before);
-    SaveStringToFile("", F / "t.ini");
+    EXPECT_EQ(SaveStringToFile("", F / "t.ini"), "");
     EXPECT_EQ(ReadWholeFile(F / "t.ini"), "");
 }
 

@@ -13,6 +13,7 @@
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/Strings.h"
 #include "framework/core/SysUtils.h"
+#include "framework/core/tests/UnvouchedCopy.h"
 
 namespace {
 
@@ -262,6 +263,38 @@ TEST_F(InstallerTools, PreviousVersionAsksBeforeGoingOn) {
     EXPECT_TRUE(InstallCheckPrevVersion("Kit"));
     EXPECT_TRUE(InstallCheckRunningIDE("Kit")); // no design environment runs here
     EXPECT_EQ(Boxes.size(), 2u);
+}
+
+// A copy of the contents file that no save made, standing under a name the writer's saves use, is
+// kept whole under a name of its own as the file is written back, and a box tells the person where.
+TEST_F(InstallerTools, AHelpContentsCopyKeptBesideTheFileIsNamedInABox) {
+    const struct {
+        const char* Name;
+        bool (*Change)(const std::string& Cnt);
+    } Changes[] = {
+        {"adding", [](const std::string& Cnt) { return AddHelpToCntFile(Cnt, "kit.hlp", "Kit Help"); }},
+        {"removing", [](const std::string& Cnt) { return RemoveHelpFromCntFile(Cnt, "main.hlp"); }},
+    };
+    for (const auto& C : Changes) {
+        SCOPED_TRACE(C.Name);
+        TTestFolder Folder;
+        const std::string Cnt = Folder / "help.cnt";
+        WriteWholeFile(Cnt, ":Base main.hlp\r\n");
+        const std::string Written = ":Base main.hlp\r\n:Index Main=main.hlp\r\n";
+        const TUnvouchedCopy Copy = PlantUnvouchedCopy(Cnt, Written);
+        ASSERT_FALSE(Copy.Side.empty());
+        Boxes.clear();
+        EXPECT_TRUE(C.Change(Cnt));
+        EXPECT_NE(ReadWholeFile(Cnt), Written) << "not written";
+        EXPECT_EQ(ReadWholeFile(Copy.Kept), Copy.Text);
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].Caption, "Installation Warning");
+        EXPECT_EQ(Boxes[0].Text, UnvouchedCopyNote(Cnt, Copy));
+        // Written again with nothing beside it, it says nothing.
+        Boxes.clear();
+        EXPECT_TRUE(AddHelpToCntFile(Cnt, "other.hlp", "Other"));
+        EXPECT_TRUE(Boxes.empty());
+    }
 }
 
 TEST_F(InstallerTools, HelpContentsEntries) {

@@ -5,6 +5,7 @@
 #include "TestFolder.h"
 #include "framework/core/Component.h"
 #include "framework/ui/Graphics.h"
+#include "framework/core/tests/UnvouchedCopy.h"
 #include "framework/ui/ImgList.h"
 
 namespace {
@@ -126,7 +127,7 @@ TEST(ResourceGlyphs, AnImageListIsSavedAsOneStripOfItsImages) {
         Image.Canvas().SetPixel(0, 0, clWhite);
         List.Add(Image);
     }
-    ImageListSaveToFile(&List, Folder / "strip.bmp");
+    EXPECT_EQ(ImageListSaveToFile(&List, Folder / "strip.bmp"), "");
     TBitmap Strip;
     Strip.LoadFromFile(Folder / "strip.bmp");
     ASSERT_EQ(Strip.Width(), 12);
@@ -136,7 +137,19 @@ TEST(ResourceGlyphs, AnImageListIsSavedAsOneStripOfItsImages) {
     EXPECT_EQ(Strip.Canvas().Pixel(11, 2), clLime);
     EXPECT_EQ(Strip.Canvas().Pixel(8, 0), clWhite);
 
-    ImageListSaveToFile(nullptr, Folder / "none.bmp");
+    // A copy under a name the writer's saves use, which no save made, is kept whole under a name of
+    // its own, and the save answers where.
+    const TUnvouchedCopy Copy = PlantUnvouchedCopy(Folder / "strip.bmp", "BM of an earlier save");
+    ASSERT_FALSE(Copy.Side.empty());
+    List.Delete(2);
+    EXPECT_EQ(ImageListSaveToFile(&List, Folder / "strip.bmp"),
+              UnvouchedCopyNote(Folder / "strip.bmp", Copy));
+    Strip.LoadFromFile(Folder / "strip.bmp");
+    EXPECT_EQ(Strip.Width(), 8);
+    Strip.LoadFromFile(Copy.Kept);
+    EXPECT_EQ(Strip.Width(), 12);
+
+    EXPECT_EQ(ImageListSaveToFile(nullptr, Folder / "none.bmp"), "");
     EXPECT_EQ(GetFileAttributesA((Folder / "none.bmp").c_str()), INVALID_FILE_ATTRIBUTES);
     TImageList Empty(nullptr);
     EXPECT_THROW(ImageListSaveToFile(&Empty, Folder / "empty.bmp"), std::exception);

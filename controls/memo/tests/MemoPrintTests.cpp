@@ -22,6 +22,7 @@
 #include "controls/memo/MemoPrint.h"
 #include "controls/memo/MemoPrintForm.h"
 #include "controls/tree/MemoPrintProgress.h"
+#include "framework/core/tests/UnvouchedCopy.h"
 #include "framework/ui/Clipbrd.h"
 #include "framework/ui/tests/OtherProgramClipboard.h"
 #include "framework/ui/PngWriter.h"
@@ -609,7 +610,7 @@ TEST_F(MemoPrint, PicturesGoToFilesInEachFormat) {
     } Cases[] = {{gfBitmap, "view.bmp"}, {gfMetafile, "view.wmf"}, {gfEnhancedMetafile, "view.emf"}};
     for (const Case& C : Cases) {
         const std::string Path = Dir + "\\" + C.Name;
-        Memo->DrawToFile(Path, C.Format);
+        EXPECT_EQ(Memo->DrawToFile(Path, C.Format), "");
         std::ifstream In(Path, std::ios::binary);
         std::string Bytes((std::istreambuf_iterator<char>(In)), {});
         ASSERT_GT(Bytes.size(), 44u) << C.Name;
@@ -628,6 +629,34 @@ TEST_F(MemoPrint, PicturesGoToFilesInEachFormat) {
     TMetafile M;
     Memo->DrawToMetaFile(M, nullptr);
     EXPECT_TRUE(PageShows(M, RowName(1)));
+}
+
+} // namespace
+
+namespace {
+// A copy of the picture file that no save made, under a name the bitmap writer's saves use, is kept
+// whole under a name of its own as the view's picture is saved, and each road answers where.
+TEST_F(MemoPrint, ABitmapPictureAnswersWhereItKeptACopyBesideTheFile) {
+    Fill(5);
+    const struct {
+        const char* Name;
+        std::function<std::string(TCustomHSMemo&, const std::string&)> Draw;
+    } Roads[] = {
+        {"DrawToBMPFile", [](TCustomHSMemo& M, const std::string& F) { return M.DrawToBMPFile(F); }},
+        {"DrawToFile", [](TCustomHSMemo& M, const std::string& F) { return M.DrawToFile(F, gfBitmap); }},
+    };
+    for (const auto& R : Roads) {
+        SCOPED_TRACE(R.Name);
+        const std::string Path = OutputDir() + "\\" + R.Name + ".bmp";
+        std::ofstream(Path, std::ios::binary) << "BM the picture before";
+        const TUnvouchedCopy Copy = PlantUnvouchedCopy(Path, "BM of an earlier save");
+        ASSERT_FALSE(Copy.Side.empty());
+        EXPECT_EQ(R.Draw(*Memo, Path), UnvouchedCopyNote(Path, Copy));
+        std::ifstream Kept(Copy.Kept, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(Kept)), {}), Copy.Text);
+        std::ifstream Saved(Path, std::ios::binary);
+        EXPECT_GT(std::string((std::istreambuf_iterator<char>(Saved)), {}).size(), 44u);
+    }
 }
 
 } // namespace

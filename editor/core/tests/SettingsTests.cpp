@@ -9,6 +9,7 @@
 #include "editor/core/UpdateCheck.h"
 #include "engine/utils/QXRegistryEx.h"
 #include "framework/core/DiskFile.h"
+#include "framework/core/tests/UnvouchedCopy.h"
 #include "framework/core/tests/WineUnixSide.h"
 #include "framework/ui/Graphics.h"
 
@@ -557,6 +558,68 @@ TEST_F(SettingsTest, AScratchPadThatCannotBeSavedIsToldBeforeAnythingCloses) {
         EXPECT_EQ(boxes[0].text.find(written), std::string::npos) << boxes[0].text;
         EXPECT_EQ(boxes[0].style & MB_YESNO, UINT(MB_YESNO));
         EXPECT_EQ(ReadFile(written).rfind("first pad", 0), 0u);
+    }
+}
+
+// A scratch pad's save at close that keeps a file it found beside the pad's file (a copy of the pad
+// that no save made, under a name the saves use) names it, and where it is kept, in one box for
+// both pads before the program closes; beside a pad that cannot be saved, in the question.
+TEST_F(SettingsTest, AFileKeptBesideAScratchPadIsNamedBeforeTheProgramCloses) {
+    writeRootValues("C:\\ZEL");
+    p = new prgclass;
+    ASSERT_EQ(ReadSettings(), 1);
+    p->config->flags |= OptSaveScratchPads;
+    int closes = 0;
+    EditorLink().CloseALLFiles = [&] {
+        ++closes;
+        return true;
+    };
+    enum class Pad { Kept, Plain, Lost };
+    const struct {
+        const char* name;
+        Pad first, second;
+    } cases[] = {
+        {"one pad kept a file", Pad::Kept, Pad::Plain},
+        {"both pads kept a file", Pad::Kept, Pad::Kept},
+        {"one kept a file, the other cannot be saved", Pad::Kept, Pad::Lost},
+        {"nothing kept", Pad::Plain, Pad::Plain},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++round;
+        std::vector<std::string> notes;
+        auto padFile = [&](Pad pad, const char* name) {
+            if (pad == Pad::Lost)
+                return Folder() + "\\gone\\" + name;
+            const std::string file = WriteFile(std::to_string(round) + name, "the pad as it was");
+            if (pad == Pad::Kept) {
+                const TUnvouchedCopy copy = PlantUnvouchedCopy(file, "the pad as an earlier save left it");
+                EXPECT_FALSE(copy.Side.empty());
+                notes.push_back(UnvouchedCopyNote(file, copy));
+            }
+            return file;
+        };
+        p->config->scratchPad1File = padFile(c.first, "pad1.txt").c_str();
+        p->config->scratchPad2File = padFile(c.second, "pad2.txt").c_str();
+        p->vol->scratchPad1->LoadFromStrings({"first pad"});
+        p->vol->scratchPad2->LoadFromStrings({"second pad"});
+        boxes.clear();
+        boxAnswer = IDNO;
+        closes = 0;
+        const bool lost = c.second == Pad::Lost;
+        EXPECT_EQ(SaveSessionState(TSessionState()), lost ? 0 : 1);
+        EXPECT_EQ(closes, lost ? 0 : 1);
+        if (notes.empty()) {
+            EXPECT_TRUE(boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, lost ? "Orvalent: Scratch Pad Not Saved" : "Orvalent: Unfinished Save");
+        for (const std::string& note : notes)
+            EXPECT_NE(boxes[0].text.find(note), std::string::npos) << boxes[0].text;
+        EXPECT_EQ(ReadFile(std::string(p->config->scratchPad1File.getString())).rfind("first pad", 0), 0u);
+        p->vol->closing = 0;
     }
 }
 

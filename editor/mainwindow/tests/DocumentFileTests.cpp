@@ -22,6 +22,7 @@
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/FileName.h"
 #include "framework/core/HandleGuard.h"
+#include "framework/core/tests/UnvouchedCopy.h"
 #include "framework/core/tests/WineUnixSide.h"
 #include "framework/ui/MessageBox.h"
 #include "framework/ui/PngWriter.h"
@@ -672,6 +673,67 @@ TEST_F(DocumentFileTest, OpeningAPageWhoseSavesTookLaterSideNamesNamesEachCopy) 
         for (const char* Set : {".~1.", ".~2."})
             EXPECT_EQ(Entry.path().filename().string().find(Set), std::string::npos) << Entry.path();
     EXPECT_TRUE(FindSaveLeftovers(Renamed).Checked);
+}
+
+// A copy of a page, under a name the saves use that no record names, comes beside it while the
+// box of the save's own settling stands (another program's save of the page ended there, and the
+// person put a copy of their own in place of that save's copy); the save keeps it whole under a
+// name of its own. Where documents are saved one after another (Save All, closing them all, as the
+// program's close does), each status line gives way to the next: one box at the end names every
+// copy kept and where. A single close names it in the status line that follows the save's.
+TEST_F(DocumentFileTest, SavesOfDocumentsOneAfterAnotherNameEveryCopyKeptBesideThem) {
+    const struct {
+        const char* name;
+        int pages;
+        std::function<void()> run;
+        const char* caption; // of the box that names them, or none: the status line does
+    } roads[] = {
+        {"Save All", 2, [&] { Form->SaveALLFiles(); }, "Orvalent: Unfinished Save"},
+        {"closing them all", 2, [&] { Form->CloseALLFiles(0); }, "Orvalent: Unfinished Save"},
+        {"closing one", 1, [&] { Form->CloseFileTab(Form->TabControl1, -1, 1); }, nullptr},
+    };
+    int round = 0;
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        ++round;
+        std::vector<std::string> files;
+        std::vector<TUnvouchedCopy> later;
+        for (int i = 0; i < road.pages; ++i) {
+            files.push_back(
+                WriteFile(std::to_string(round) + "page" + std::to_string(i) + ".html", "<p>old</p>\r\n"));
+            ASSERT_EQ(Form->AddNewFileTab(nullptr, files.back().c_str(), 0), 0);
+            Form->ActiveEditorSource()->InsertText("new ");
+            // The person's own copy, with no record: the save's own settling keeps it, in a box.
+            std::ofstream(SaveSideName(files.back(), ".~new"), std::ios::binary) << "a copy of my own";
+        }
+        later.resize(files.size());
+        std::vector<TRecordedBox> seen;
+        const TMessageRequestFunc before = SetMessageRequestFunc([&](const TMessageBoxRequest& r) {
+            seen.push_back({r.Text, r.Caption, r.Flags});
+            for (size_t i = 0; i < files.size(); ++i)
+                if (later[i].Side.empty() &&
+                    r.Text.find("\"" + SaveSideName(files[i], ".~kept") + "\"") != std::string::npos)
+                    later[i] = PlantUnvouchedCopy(files[i], "<p>a later save</p>\r\n");
+            const UINT type = r.Flags & MB_TYPEMASK;
+            return type == MB_YESNO || type == MB_YESNOCANCEL ? IDYES : IDOK;
+        });
+        road.run();
+        SetMessageRequestFunc(before);
+        const std::string told = road.caption ? (seen.empty() ? "" : seen.back().Text) : Form->StatusText();
+        if (road.caption) {
+            ASSERT_FALSE(seen.empty());
+            EXPECT_EQ(seen.back().Caption, road.caption) << told;
+        } else {
+            EXPECT_EQ(told.rfind("Closed " + fs::path(files[0]).filename().string() + ". ", 0), 0u) << told;
+        }
+        for (size_t i = 0; i < files.size(); ++i) {
+            ASSERT_FALSE(later[i].Side.empty()) << files[i];
+            EXPECT_NE(told.find(UnvouchedCopyNote(files[i], later[i])), std::string::npos) << told;
+            EXPECT_EQ(ReadFile(later[i].Kept), later[i].Text);
+            EXPECT_EQ(ReadFile(files[i]), "new <p>old</p>\r\n");
+        }
+        Form->CloseALLFiles(0);
+    }
 }
 
 } // namespace

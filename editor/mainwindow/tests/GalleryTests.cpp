@@ -24,6 +24,7 @@
 #include "shellcontrols/FolderBrowseDialog.h"
 #include "framework/ui/Printers.h"
 #include "editor/core/AppState.h"
+#include "editor/core/EditorLink.h"
 #include "editor/core/SaveLeftovers.h"
 #include "editor/core/Settings.h"
 #include "editor/core/EngineFunctionTable.h"
@@ -36,6 +37,7 @@
 #include "editor/mainwindow/MySource.h"
 #include "editor/mainwindow/SplashForm.h"
 #include "framework/core/Registry.h"
+#include "framework/core/tests/UnvouchedCopy.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/MessageBox.h"
 
@@ -190,6 +192,30 @@ THold ScratchPadNotSavedBox() {
     p->config->flags = Flags;
     p->config->scratchPad1File = File;
     return nullptr;
+}
+
+// The close's word when the save of a scratch pad kept a copy of it that it found beside the pad's
+// file; the closing of the documents is then refused, so that nothing closes.
+THold ScratchPadKeptBox() {
+    const uint32_t Flags = p->config->flags;
+    const StrStore File = p->config->scratchPad1File;
+    const std::string Pad = TestOutputFolder("gallery") + "\\pad.txt";
+    std::ofstream(Pad, std::ios::binary) << "the pad as it was";
+    const TUnvouchedCopy Copy = PlantUnvouchedCopy(Pad, "the pad as an earlier save left it");
+    if (Copy.Side.empty())
+        return nullptr;
+    const auto Close = EditorLink().CloseALLFiles;
+    EditorLink().CloseALLFiles = [] { return false; };
+    p->config->flags |= OptSaveScratchPads;
+    p->config->scratchPad1File = Pad.c_str();
+    SaveSessionState(TSessionState());
+    p->config->flags = Flags;
+    p->config->scratchPad1File = File;
+    EditorLink().CloseALLFiles = Close;
+    return Then([Pad, Copy] {
+        fs::remove(Pad);
+        fs::remove(Copy.Kept);
+    });
 }
 
 // Runs Open on a document with a few lines (a misspelt word among them, for the spell check),
@@ -359,6 +385,7 @@ const std::vector<TEntry>& Entries() {
         {"UnfinishedSaveKept", UnfinishedSaveKeptBox},
         {"UnfinishedSaveLaterSet", UnfinishedSaveLaterSetBox},
         {"ScratchPadNotSaved", ScratchPadNotSavedBox},
+        {"ScratchPadKept", ScratchPadKeptBox},
         {"SettingsNotStored", [] {
             TellSettingsNotStored(nullptr, "The editor's settings",
                                   "the key HKEY_CURRENT_USER\\Software\\Nortavia\\ZEL Orvalent Lite v2\\Editor\\Tools "

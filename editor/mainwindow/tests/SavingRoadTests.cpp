@@ -11,6 +11,7 @@
 #include "MainRoadFixture.h"
 #include "framework/core/HandleGuard.h"
 #include "framework/core/FileName.h"
+#include "framework/core/tests/UnvouchedCopy.h"
 #include "tools/tests/SmallDisk.h"
 
 namespace {
@@ -498,6 +499,73 @@ TEST_F(SaveRoad, CtrlSAfterTheDocumentsOwnSaveWasCutSettlesItAndSaves) {
     EXPECT_EQ(Log.find("Orvalent: Error"), std::string::npos) << Log;
     for (const char* Side : {".~save", ".~own", ".~old", ".~new", ".~bak", ".~kept"})
         EXPECT_FALSE(fs::exists(Page.string() + Side)) << Side;
+    Driver.Kill();
+}
+
+// A copy of the page under a name the saves use, which no record names, comes beside it while the
+// user reads the box of the save's own settling (another program's save of the page ended there,
+// and the person put a copy of their own in place of that save's copy). The save, a real Ctrl+S, keeps that
+// copy whole under a name of its own and saves; the status line says where, and the copy is there.
+TEST_F(SaveRoad, AFileTheSaveKeptBesideThePageIsNamedInItsStatusLine) {
+    const fs::path Page = Work / "kept.html";
+    // Real boxes, answered from outside; the first start's greeting is behind this program.
+    SetRegistryWord(kRegistryKey, "FirstTimeAfterInstall", 0);
+    SetEnvironmentVariableA("ZEL_MESSAGE_BOX_LOG", nullptr);
+    const TEditor E = OpenOn(Page, kPage);
+    ASSERT_NE(E.Main, nullptr);
+    ASSERT_TRUE(E.Memo && E.Status);
+    TProcessDriver::SendText(E.Memo, L"x");
+    ASSERT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 2) == "CHANGED"; }, 10000));
+    // A copy of the person's own under a side name, with no record beside it: the save's own
+    // settling keeps it and says so in a box.
+    const std::string First = SaveSideName(Page.string(), ".~new"),
+                      FirstKept = SaveSideName(Page.string(), ".~kept");
+    WriteFile(First, "<p>a copy of my own</p>\r\n");
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
+    const HWND Box = Driver.WaitForTopWindow(IsBox, 30000);
+    ASSERT_NE(Box, nullptr);
+    const std::string Said = TProcessDriver::Caption(GetDlgItem(Box, 0xFFFF));
+    EXPECT_NE(Said.find(ShownFileName(FirstKept)), std::string::npos) << Said;
+    const TUnvouchedCopy Second = PlantUnvouchedCopy(Page.string(), "<!-- a later save -->\r\n" + kPage);
+    ASSERT_FALSE(Second.Side.empty());
+    // Answered as a person does, with the key, once the box is shown and painted.
+    TProcessDriver::WaitUntil([&] { return IsWindowVisible(Box) && TProcessDriver::NothingToPaint(Box); },
+                              5000);
+    TProcessDriver::SendKey(Box, VK_RETURN);
+    // The page changed on disk while the box stood: the editor, active again, asks whether to
+    // reload it; the person keeps the edit they are saving.
+    const HWND Reload = Driver.WaitForTopWindow(
+        [](const std::string& Caption, const std::string& Class) {
+            return Class == "#32770" && Caption == "Orvalent: Reload?";
+        },
+        5000);
+    if (Reload) {
+        TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Reload); }, 5000);
+        TProcessDriver::SendKey(Reload, 'N');
+        ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindow(Reload); }, 10000));
+    }
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == "x" + kPage; }, 10000));
+    const std::string Saved = "Saved \"kept.html\". ";
+    std::string Status;
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] { return (Status = Driver.StatusText(E.Status, 3)).rfind(Saved, 0) == 0; }, 10000))
+        << Status;
+    // The words name the copy by the name it stood under, and where it is kept now.
+    const std::string Note = Status.substr(std::min(Status.size(), Saved.size()));
+    EXPECT_EQ(Note.rfind(ShownFileName(Second.Side) + " stood beside " + ShownFileName(Page.string()), 0), 0u)
+        << Status;
+    const std::string Where = "kept whole in \"";
+    const size_t At = Note.find(Where);
+    ASSERT_NE(At, std::string::npos) << Status;
+    const size_t From = At + Where.size(), To = Note.find('"', From);
+    ASSERT_NE(To, std::string::npos) << Status;
+    EXPECT_EQ(Note.substr(From, To - From), Second.Kept) << Status;
+    EXPECT_TRUE(ReadFile(Second.Kept) == Second.Text) << Status;
+    EXPECT_EQ(ReadFile(FirstKept), "<p>a copy of my own</p>\r\n");
+    EXPECT_FALSE(fs::exists(Second.Side));
+    // What the person sees of it: the status line at the window's width.
+    Screenshot(E.Main, ShotFolder() / "saved_with_a_kept_copy.png");
     Driver.Kill();
 }
 

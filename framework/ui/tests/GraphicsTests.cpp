@@ -7,6 +7,7 @@
 
 #include "UiTestSupport.h"
 #include "framework/core/SafeSave.h"
+#include "framework/core/tests/UnvouchedCopy.h"
 #include "framework/ui/Graphics.h"
 #include "framework/ui/ImgList.h"
 #include "framework/ui/PngWriter.h"
@@ -111,7 +112,7 @@ TEST_F(GraphicsTest, BitmapSavesAndLoadsAsBmp) {
     B.Canvas().SetPixel(6, 4, clRed);
     B.Canvas().SetPixel(0, 0, clNavy);
     std::string File = OutputDir() + "\\pixels.bmp";
-    B.SaveToFile(File);
+    EXPECT_EQ(B.SaveToFile(File), "");
     TBitmap L;
     L.LoadFromFile(File);
     EXPECT_EQ(L.Width(), 7);
@@ -135,6 +136,25 @@ TEST_F(GraphicsTest, BitmapSavesAndLoadsAsBmp) {
         EXPECT_THROW(Large.SaveToFile(File), std::exception);
     }
     EXPECT_EQ(ReadFileBytes(File), Before);
+}
+
+// A copy of the picture that no save made, under a name the writer's saves use beside the file, is
+// kept whole under a name of its own as the bitmap is saved, and the save answers where.
+TEST_F(GraphicsTest, ABitmapSaveAnswersWhereItKeptACopyBesideTheFile) {
+    TBitmap Small, Other, Large;
+    Small.SetSize(3, 3);
+    Other.SetSize(5, 5);
+    Large.SetSize(9, 4);
+    const std::string File = OutputDir() + "\\kept.bmp";
+    ASSERT_EQ(Small.SaveToFile(File), "");
+    const TUnvouchedCopy Copy = PlantUnvouchedCopy(File, Other.ImageBytes());
+    ASSERT_FALSE(Copy.Side.empty());
+    EXPECT_EQ(Large.SaveToFile(File), UnvouchedCopyNote(File, Copy));
+    TBitmap Saved, Kept;
+    Saved.LoadFromFile(File);
+    EXPECT_EQ(Saved.Width(), 9);
+    Kept.LoadFromFile(Copy.Kept);
+    EXPECT_EQ(Kept.Width(), 3);
 }
 
 TEST_F(GraphicsTest, ABitmapDrawnOnStaysDrawableAndAddable) {
