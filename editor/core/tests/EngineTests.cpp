@@ -86,6 +86,17 @@ protected:
         d->sourceType = 1;
         EditorLink().GetCurrentFileInfo = [] { return static_cast<fileinfoclass*>(p->vol->documents.at(0)); };
     }
+    // The tool run on the file at `path`, which holds `page`: it is written as `want`, or left
+    // unwritten where that is the page. Then the editor's state afresh, with no document.
+    static void runOnTheFileAfresh(const Library& lib, int32_t tool, const std::string& path,
+                                   const std::string& page, const std::string& want) {
+        p->vol->fileToValidate = path.c_str();
+        ASSERT_EQ(RunTool(tool, ToolOnFile), want == page ? ToolLeftFileAsItWas : 0);
+        EXPECT_EQ(ReadFile(path), want);
+        delete p;
+        p = nullptr;
+        ASSERT_NO_FATAL_FAILURE(bindWithConfiguration(lib));
+    }
     // The editor's state with the library bound and its shipped configuration loaded.
     static void bindWithConfiguration(const Library& lib) {
         ASSERT_EQ(BindEngineFunctions(lib.module), 0);
@@ -510,12 +521,7 @@ TEST_F(EngineTest, AToolThatChangesHowManyLinesThereAreKeepsTheEndsOfTheOthers) 
         now->memoSource->Undo();
         EXPECT_EQ(now->memoSource->SaveToFileData(), c.page);
         // The same tool on the file writes the same bytes.
-        p->vol->fileToValidate = path.c_str();
-        ASSERT_EQ(RunTool(c.tool, ToolOnFile), 0);
-        EXPECT_EQ(ReadFile(path), c.want);
-        delete p;
-        p = nullptr;
-        ASSERT_NO_FATAL_FAILURE(bindWithConfiguration(lib));
+        ASSERT_NO_FATAL_FAILURE(runOnTheFileAfresh(lib, c.tool, path, c.page, c.want));
     }
     delete p;
     p = nullptr;
@@ -582,12 +588,7 @@ TEST_F(EngineTest, AToolOnAUtf8PageHeldInTheCodePageWritesWhatItWritesOverTheFil
             EXPECT_EQ(now->memoSource->SaveToFileData(), c.page);
             EXPECT_FALSE(now->memoSource->FileEncoding().HeldAsUtf8);
         }
-        p->vol->fileToValidate = path.c_str();
-        ASSERT_GE(RunTool(c.tool, ToolOnFile), 0);
-        EXPECT_EQ(ReadFile(path), c.want);
-        delete p;
-        p = nullptr;
-        ASSERT_NO_FATAL_FAILURE(bindWithConfiguration(lib));
+        ASSERT_NO_FATAL_FAILURE(runOnTheFileAfresh(lib, c.tool, path, c.page, c.want));
     }
     delete p;
     p = nullptr;
