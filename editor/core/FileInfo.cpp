@@ -1,6 +1,8 @@
 #include "editor/core/FileInfo.h"
 
+#include "controls/textmodel/CommandScope.h"
 #include "controls/textmodel/MemoSource.h"
+#include "controls/textmodel/TextCodePage.h"
 #include "controls/textmodel/TextEncoding.h"
 #include "editor/core/AppState.h"
 #include "editor/core/EditorLink.h"
@@ -710,8 +712,13 @@ int32_t fileinfoclass::LoadRunText(int32_t handle, int32_t f) {
     }
     if (f & 8) {
         std::vector<std::string> lines;
-        if (int32_t r = readRunLines(handle, ZELID_RESULT_LINES1, ZELID_RESULT_LINE1, lines); r < 0)
+        bool holdAsUtf8 = false;
+        if (int32_t r = ReadToolOutput(handle, lines, holdAsUtf8); r < 0)
             return r;
+        // The change of form and the output are one step: Undo takes both back.
+        TUndoStepScope step(*memoSource, ToolOutputReason);
+        if (holdAsUtf8 && !memoSource->HoldTextAsUtf8())
+            return -5;
         PutToolOutput(*memoSource, lines, ToolOutputReason);
     }
     if (f & 1)
@@ -729,11 +736,37 @@ int32_t fileinfoclass::LoadRunText(int32_t handle, int32_t f) {
     return 0;
 }
 
-int32_t fileinfoclass::RunTextIsText(int32_t handle) const {
-    std::vector<std::string> lines;
+bool fileinfoclass::ToolLinesGoAsUtf8() const {
+    return memoSource && memoSource->FileEncoding().Encoding == teUtf8 &&
+           !memoSource->FileEncoding().HeldAsUtf8;
+}
+
+int32_t fileinfoclass::ReadToolOutput(int32_t handle, std::vector<std::string>& lines,
+                                      bool& holdAsUtf8) const {
+    holdAsUtf8 = false;
     if (int32_t r = readRunLines(handle, ZELID_RESULT_LINES1, ZELID_RESULT_LINE1, lines); r < 0)
         return r;
-    if (!memoSource || static_cast<int32_t>(lines.size()) != memoSource->GetStrCount())
+    if (!ToolLinesGoAsUtf8())
+        return 0;
+    std::vector<std::string> held(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (!TextCodePage::FromUtf8(lines[i], held[i])) {
+            // A character the code page lacks, or a byte that is no UTF-8 (as the file would be
+            // written): the lines stay the file's bytes.
+            holdAsUtf8 = true;
+            return 0;
+        }
+    lines = std::move(held);
+    return 0;
+}
+
+int32_t fileinfoclass::RunTextIsText(int32_t handle) const {
+    std::vector<std::string> lines;
+    bool holdAsUtf8 = false;
+    if (int32_t r = ReadToolOutput(handle, lines, holdAsUtf8); r < 0)
+        return r;
+    // Text the code page cannot hold is no text of the document's.
+    if (!memoSource || holdAsUtf8 || static_cast<int32_t>(lines.size()) != memoSource->GetStrCount())
         return 0;
     for (int32_t i = 0; i < memoSource->GetStrCount(); ++i)
         if (memoSource->Strings().Get(i) != lines[static_cast<size_t>(i)])

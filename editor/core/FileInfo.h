@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TCustomMemoSource;
 class TTabControl;
@@ -163,6 +164,16 @@ public:
     // 1 when a run's output lines (results line store 1) are the document's text as it stands, 0 when
     // they differ, negative when they cannot be read.
     int32_t RunTextIsText(int32_t handle) const;
+    // A tool works on a page's bytes as its file holds them: the template it fills in is written in
+    // the page's own form, and its output must be what the same tool writes over the file. A page
+    // whose file is UTF-8 but whose characters all fit the program's code page is held in that code
+    // page, so its lines go to a tool as the file's UTF-8 (PassLinesToJob with asFileBytes) and the
+    // output comes back from it: as code-page text where every line fits, else as it is, with
+    // holdAsUtf8 set (the document must go over to UTF-8 to take it). Negative when the output
+    // cannot be read.
+    int32_t ReadToolOutput(int32_t handle, std::vector<std::string>& lines, bool& holdAsUtf8) const;
+    // The file is UTF-8 and the text held in the code page: a tool's lines go and come as UTF-8.
+    bool ToolLinesGoAsUtf8() const;
     int32_t SetResultsHandle(int32_t handle, int32_t flags);
     // The structure listing of the results (the run's second output), read from the engine the
     // first time it is asked for; null without results. A page's listing runs to a line for each
@@ -201,8 +212,9 @@ public:
     static int32_t UpdateBookmarkMenu(TCustomMemoSource* source, TMenuItem* toggleMenu, TMenuItem* goToMenu);
     // The document's lines into a job, each as the engine takes a line: a text that ends at its first
     // NUL. A document that holds one passes nothing (-1), rather than lines cut short; why says why,
-    // in the words every tool's refusal of a NUL uses, and is empty when the lines can go.
-    int32_t PassLinesToJob(int32_t job);
+    // in the words every tool's refusal of a NUL uses, and is empty when the lines can go. With
+    // asFileBytes the lines go as the file holds them (ReadToolOutput says when that differs).
+    int32_t PassLinesToJob(int32_t job, bool asFileBytes = false);
     std::string WhyLinesCannotGoToJob() const;
     int32_t MessageCount() const;
     msginfoclass* Message(int32_t i) const; // 0-based, or null

@@ -219,7 +219,7 @@ int32_t RunTool(int32_t tool, int32_t f) {
         failure = -2;
     if (!failure) {
         if (!(f & ToolOnFile)) {
-            if (old->PassLinesToJob(job.handle) < 0)
+            if (old->PassLinesToJob(job.handle, true) < 0)
                 failure = -6;
             else if (old->sourceType == 1)
                 Engine.ZELSetString(job.handle, ZELID_JOB_INPUT, old->fileName.getString());

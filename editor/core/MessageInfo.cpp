@@ -1,6 +1,7 @@
 #include "editor/core/MessageInfo.h"
 
 #include "controls/textmodel/MemoSource.h"
+#include "controls/textmodel/TextCodePage.h"
 #include "editor/core/AppState.h"
 #include "editor/core/EditorLink.h"
 #include "editor/core/EngineCalls.h"
@@ -376,9 +377,10 @@ std::string fileinfoclass::WhyLinesCannotGoToJob() const {
     return {};
 }
 
-int32_t fileinfoclass::PassLinesToJob(int32_t job) {
+int32_t fileinfoclass::PassLinesToJob(int32_t job, bool asFileBytes) {
     if (!memoSource || !WhyLinesCannotGoToJob().empty())
         return -1;
+    const bool utf8 = asFileBytes && ToolLinesGoAsUtf8();
     int32_t n = memoSource->GetStrCount();
     if (n < 0)
         return -1;
@@ -386,7 +388,11 @@ int32_t fileinfoclass::PassLinesToJob(int32_t job) {
         return -1;
     for (int32_t i = 0; i < n; ++i) {
         const TStringItem* item = memoSource->GetStringItem(i);
-        if (EngineSetString(job, ZELID_JOB_ADDPATH, item ? item->Text.c_str() : "") < 0)
+        std::string converted;
+        if (item && utf8)
+            converted = TextCodePage::ToUtf8(item->Text.view());
+        const char* text = !item ? "" : utf8 ? converted.c_str() : item->Text.c_str();
+        if (EngineSetString(job, ZELID_JOB_ADDPATH, text) < 0)
             return -1;
     }
     return 0;

@@ -86,6 +86,17 @@ protected:
         d->sourceType = 1;
         EditorLink().GetCurrentFileInfo = [] { return static_cast<fileinfoclass*>(p->vol->documents.at(0)); };
     }
+    // The tool run on the file at `path`, which holds `page`: it is written as `want`, or left
+    // unwritten where that is the page. Then the editor's state afresh, with no document.
+    static void runOnTheFileAfresh(const Library& lib, int32_t tool, const std::string& path,
+                                   const std::string& page, const std::string& want) {
+        p->vol->fileToValidate = path.c_str();
+        ASSERT_EQ(RunTool(tool, ToolOnFile), want == page ? ToolLeftFileAsItWas : 0);
+        EXPECT_EQ(ReadFile(path), want);
+        delete p;
+        p = nullptr;
+        ASSERT_NO_FATAL_FAILURE(bindWithConfiguration(lib));
+    }
     // The editor's state with the library bound and its shipped configuration loaded.
     static void bindWithConfiguration(const Library& lib) {
         ASSERT_EQ(BindEngineFunctions(lib.module), 0);
@@ -510,12 +521,74 @@ TEST_F(EngineTest, AToolThatChangesHowManyLinesThereAreKeepsTheEndsOfTheOthers) 
         now->memoSource->Undo();
         EXPECT_EQ(now->memoSource->SaveToFileData(), c.page);
         // The same tool on the file writes the same bytes.
-        p->vol->fileToValidate = path.c_str();
-        ASSERT_EQ(RunTool(c.tool, ToolOnFile), 0);
-        EXPECT_EQ(ReadFile(path), c.want);
-        delete p;
-        p = nullptr;
-        ASSERT_NO_FATAL_FAILURE(bindWithConfiguration(lib));
+        ASSERT_NO_FATAL_FAILURE(runOnTheFileAfresh(lib, c.tool, path, c.page, c.want));
+    }
+    delete p;
+    p = nullptr;
+}
+
+// A page whose file is UTF-8 and whose characters all fit the program's code page is held in that
+// code page, while its template is the page's bytes: a tool run on the document writes what the same
+// tool writes over the file, whatever the template brings (a no-break space, a letter the code page
+// lacks, which takes the document over to UTF-8, a byte that is no UTF-8) and wherever the page's
+// own letters go (a symbol's value). One step: Undo gives the page back, held as it was. A tool
+// whose output is the text it was given leaves the document alone.
+TEST_F(EngineTest, AToolOnAUtf8PageHeldInTheCodePageWritesWhatItWritesOverTheFile) {
+    Library lib("zelvalidatorliteV30.dll");
+    ASSERT_NO_FATAL_FAILURE(bindWithConfiguration(lib));
+    const std::string declared = "<html><head><meta charset=\"utf-8\"></head>\r\n";
+    const std::string body = "<P TITLE=\"Caf\xC3\xA9\">Caf\xC3\xA9 \xE2\x80\x94 \xC2\xBD</P>\r\n"
+                             "<!-- TEMPLATESTART\r\nTEMPLATE=t.tpl\r\nWORD=\xC3\xA9t\xC3\xA9\r\n-->\r\n";
+    const std::string end = "<!-- TEMPLATEEND -->\r\n</html>\r\n";
+    const struct {
+        const char* name;
+        int32_t tool;
+        std::string page, templ, want;
+        bool heldAsUtf8;
+    } cases[] = {
+        {"no-break space", ToolTemplate, declared + body + "old\r\n" + end,
+         "<p>a\xC2\xA0"
+         "b $\"WORD\"</p>\r\n",
+         declared + body +
+             "<p>a\xC2\xA0"
+             "b \xC3\xA9t\xC3\xA9</p>\r\n" +
+             end,
+         false},
+        {"with a mark, undeclared", ToolTemplate, "\xEF\xBB\xBF" + body + end, "<p>\xC2\xA0</p>\r\n",
+         "\xEF\xBB\xBF" + body + "<p>\xC2\xA0</p>\r\n" + end, false},
+        {"a letter beyond the code page", ToolTemplate, declared + body + "old\r\n" + end,
+         "<p>\xD0\x96 $\"WORD\"</p>\r\n", declared + body + "<p>\xD0\x96 \xC3\xA9t\xC3\xA9</p>\r\n" + end,
+         true},
+        {"a byte that is no UTF-8", ToolTemplate, declared + body + end, "<p>\xE9</p>\r\n",
+         declared + body + "<p>\xE9</p>\r\n" + end, true},
+        {"filled already", ToolTemplate, declared + body + "<p>\xC2\xA0</p>\r\n" + end, "<p>\xC2\xA0</p>\r\n",
+         declared + body + "<p>\xC2\xA0</p>\r\n" + end, false},
+        {"tags", ToolLowercase, declared + body + end, "",
+         declared + "<p title=\"Caf\xC3\xA9\">Caf\xC3\xA9 \xE2\x80\x94 \xC2\xBD</p>\r\n" +
+             body.substr(body.find("<!--")) + end,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile("t.tpl", c.templ);
+        const std::string path = WriteFile("held.html", c.page);
+        fileinfoclass* d = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openCurrentDocument(path, d));
+        ASSERT_EQ(d->memoSource->FileEncoding().Encoding, teUtf8);
+        ASSERT_FALSE(d->memoSource->FileEncoding().HeldAsUtf8);
+        ASSERT_EQ(RunTool(c.tool, ToolTakeOutput), 0);
+        auto* now = static_cast<fileinfoclass*>(p->vol->documents.at(0));
+        EXPECT_EQ(now->memoSource->SaveToFileData(), c.want);
+        EXPECT_EQ(now->memoSource->FileEncoding().HeldAsUtf8, c.heldAsUtf8);
+        if (c.want == c.page) {
+            EXPECT_EQ(now, d);
+            EXPECT_FALSE(now->memoSource->Modified());
+        } else {
+            now->memoSource->Undo();
+            EXPECT_EQ(now->memoSource->SaveToFileData(), c.page);
+            EXPECT_FALSE(now->memoSource->FileEncoding().HeldAsUtf8);
+        }
+        ASSERT_NO_FATAL_FAILURE(runOnTheFileAfresh(lib, c.tool, path, c.page, c.want));
     }
     delete p;
     p = nullptr;

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 
@@ -250,6 +251,38 @@ TEST_F(ToolRoad, QuickToolsLeaveAllAfterPlaintextAsWritten) {
         ASSERT_TRUE(Changed());
         ASSERT_TRUE(Saved() == Page);
     }
+    EXPECT_EQ(Boxes(), "");
+}
+
+// The template tool, Ctrl+F6, on a real UTF-8 page whose characters all fit the program's code page
+// (the sqlite documentation's page on INSERT, its first half a template block), filled from another
+// such page (its architecture page): the no-break spaces of both are saved as the UTF-8 they were,
+// byte for byte what the engine writes over the file, and one Ctrl+Z gives the page back.
+TEST_F(ToolRoad, TheTemplateToolKeepsTheBytesOfAUtf8PageHeldInTheCodePage) {
+    const std::string Real = ReadFile("Z:\\usr\\share\\doc\\sqlite3\\lang_insert.html");
+    const std::string Filling = ReadFile("Z:\\usr\\share\\doc\\sqlite3\\arch.html");
+    ASSERT_FALSE(Real.empty() || Filling.empty()) << "sqlite3-doc is missing";
+    ASSERT_NE(Real.find("\xC2\xA0"), std::string::npos);
+    ASSERT_NE(Filling.find("\xC2\xA0"), std::string::npos);
+    WriteFile(Work / "arch.tpl", Filling);
+    size_t Half = Real.size() / 2;
+    Half = Real.find('\n', Half) + 1;
+    const std::string Head = "<!-- TEMPLATESTART\nTEMPLATE=arch.tpl\n-->\n", End = "<!-- TEMPLATEEND -->\n";
+    const std::string Page = Head + Real.substr(0, Half) + End + Real.substr(Half);
+    ASSERT_TRUE(OpenPage("insert.html", Page)) << Boxes();
+    TProcessDriver::SendChord(Main, {VK_CONTROL, VK_F6});
+    ASSERT_TRUE(Changed()) << Boxes();
+    const std::string Want = Head + Filling + End + Real.substr(Half);
+    const std::string After = Saved();
+    EXPECT_TRUE(After == Want) << "the saved page differs at byte "
+                               << std::mismatch(After.begin(),
+                                                After.begin() + std::min(After.size(), Want.size()),
+                                                Want.begin())
+                                          .first -
+                                      After.begin();
+    TProcessDriver::SendChord(Main, {VK_CONTROL, 'Z'});
+    ASSERT_TRUE(Changed());
+    EXPECT_TRUE(Saved() == Page);
     EXPECT_EQ(Boxes(), "");
 }
 
