@@ -2,6 +2,7 @@
 // right click, the selection-change delay, system colour changes and the late header style.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,41 @@ void RightClick(HWND Wnd, POINT Client) {
     In[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
     SendInput(2, In, sizeof(INPUT));
 }
+
+// Moves the mouse to a screen point at the moment the window takes the release of a right click
+// out of its queue: the click is then handled with the mouse elsewhere, as in a busy program. Moved
+// any sooner, the view's own drag check could read the move before the release and take the click
+// for a drag.
+class TMoveOnAtRelease {
+public:
+    TMoveOnAtRelease(HWND Wnd, POINT Client)
+        : FHook(SetWindowsHookExA(WH_GETMESSAGE, &Take, nullptr, GetCurrentThreadId())) {
+        ClientToScreen(Wnd, &Client);
+        Window = Wnd;
+        To = Client;
+    }
+    ~TMoveOnAtRelease() {
+        UnhookWindowsHookEx(FHook);
+        Window = nullptr;
+    }
+    TMoveOnAtRelease(const TMoveOnAtRelease&) = delete;
+    TMoveOnAtRelease& operator=(const TMoveOnAtRelease&) = delete;
+    static bool Moved() { return Window == nullptr; }
+
+private:
+    static LRESULT CALLBACK Take(int Code, WPARAM Removed, LPARAM Param) {
+        const MSG* M = reinterpret_cast<const MSG*>(Param);
+        if (Code == HC_ACTION && Removed == PM_REMOVE && Window && M->hwnd == Window &&
+            M->message == WM_RBUTTONUP) {
+            SetCursorPos(To.x, To.y);
+            Window = nullptr;
+        }
+        return CallNextHookEx(nullptr, Code, Removed, Param);
+    }
+    static inline HWND Window = nullptr;
+    static inline POINT To{};
+    HHOOK FHook;
+};
 
 // A popup menu that keeps the screen point it was last shown at.
 class TPointedPopup : public TPopupMenu {
@@ -350,15 +386,16 @@ TEST_F(ViewBaseTest, ARightClickOnANodeOpensOneMenuAndSelectsItOnlyWithRightClic
                 Seen.push_back(Node);
             };
             TMenuCloser Closer;
+            // On to "c" once the click is over, before the view handles it.
+            std::optional<TMoveOnAtRelease> Later;
+            if (MovedOn)
+                Later.emplace(Tree->Handle(), NodeCentre(Tree, Nodes[2]));
             RightClick(Tree->Handle(), NodeCentre(Tree, Nodes[1]));
-            if (MovedOn) {
-                // On to "c" before a message of the click is handled.
-                POINT Later = NodeCentre(Tree, Nodes[2]);
-                ClientToScreen(Tree->Handle(), &Later);
-                SetCursorPos(Later.x, Later.y);
-            }
             PumpUntil([this] { return PopupsShown > 0; }, 2000);
             Settle();
+            if (MovedOn) {
+                EXPECT_TRUE(TMoveOnAtRelease::Moved());
+            }
             ASSERT_EQ(Seen.size(), 1u) << "the menu request after the click opens nothing more";
             EXPECT_EQ(Seen[0], Nodes[1]);
             EXPECT_EQ(PopupsShown, 1);
@@ -419,12 +456,11 @@ TEST_F(ViewBaseTest, ARightClickBesideTheItemsOfAListOpensItsMenuWhereTheClickWa
     List->SetPopupMenu(Popup);
     TMenuCloser Closer;
     const POINT Click{60, 250};
+    TMoveOnAtRelease Later(List->Handle(), ItemCentre(List, 0));
     RightClick(List->Handle(), Click);
-    POINT Later = ItemCentre(List, 0);
-    ClientToScreen(List->Handle(), &Later);
-    SetCursorPos(Later.x, Later.y);
     PumpUntil([this] { return PopupsShown > 0; }, 2000);
     Settle();
+    EXPECT_TRUE(TMoveOnAtRelease::Moved());
     EXPECT_EQ(PopupsShown, 1);
     POINT Expected = Click;
     ClientToScreen(List->Handle(), &Expected);
