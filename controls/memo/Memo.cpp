@@ -550,9 +550,8 @@ void TCustomHSMemo::SetSource(TCustomMemoSource* Value) {
         return;
     TCustomMemoSource* Old = GetSource();
     UnbindSource(Old);
+    // The memo stays told of the source it leaves: its stored position must go with it.
     FPositionStore->SavePosition(*this);
-    if (FMemoSource)
-        FMemoSource->RemoveFreeNotification(this);
     FMemoSource = Value;
     if (FMemoSource)
         FMemoSource->FreeNotification(this);
@@ -582,9 +581,9 @@ void TCustomHSMemo::Notification(TComponent* AComponent, TOperation Operation) {
     THSCustomControl::Notification(AComponent, Operation);
     if (Operation != opRemove)
         return;
+    FPositionStore->Forget(AComponent);
     if (AComponent == FMemoSource) {
         // The source is going: its notifier list goes with it, so only our references are dropped.
-        FPositionStore->Forget(FMemoSource);
         FMemoSource = nullptr;
         FWinLine = FWinChar = 0;
         BindSource(FDefaultSource, false);

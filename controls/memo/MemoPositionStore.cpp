@@ -7,8 +7,8 @@
 
 void TMemoPostionStore::SavePosition(TCustomHSMemo& Memo) {
     TCustomMemoSource* Source = Memo.GetSource();
-    auto It = std::lower_bound(FItems.begin(), FItems.end(), Source,
-                               [](const TStoredPosition& P, TCustomMemoSource* S) { return P.Source < S; });
+    auto It = std::lower_bound(FItems.begin(), FItems.end(), static_cast<const TComponent*>(Source),
+                               [](const TStoredPosition& P, const TComponent* S) { return P.Source < S; });
     const TStoredPosition Entry{Source, Memo.WinLine(), Memo.WinChar(), Memo.GetCaretPoint()};
     if (It != FItems.end() && It->Source == Source)
         *It = Entry;
@@ -18,8 +18,8 @@ void TMemoPostionStore::SavePosition(TCustomHSMemo& Memo) {
 
 void TMemoPostionStore::RestorePosition(TCustomHSMemo& Memo) {
     TCustomMemoSource* Source = Memo.GetSource();
-    auto It = std::lower_bound(FItems.begin(), FItems.end(), Source,
-                               [](const TStoredPosition& P, TCustomMemoSource* S) { return P.Source < S; });
+    auto It = std::lower_bound(FItems.begin(), FItems.end(), static_cast<const TComponent*>(Source),
+                               [](const TStoredPosition& P, const TComponent* S) { return P.Source < S; });
     if (It == FItems.end() || It->Source != Source)
         return;
     TSourceUpdate Update(*Source, 2);
@@ -28,7 +28,7 @@ void TMemoPostionStore::RestorePosition(TCustomHSMemo& Memo) {
     Source->JumpTo(It->Caret.x, It->Caret.y);
 }
 
-void TMemoPostionStore::Forget(TCustomMemoSource* Source) {
+void TMemoPostionStore::Forget(const TComponent* Source) {
     FItems.erase(std::remove_if(FItems.begin(), FItems.end(),
                                 [Source](const TStoredPosition& P) { return P.Source == Source; }),
                  FItems.end());

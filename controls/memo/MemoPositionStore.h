@@ -6,6 +6,7 @@
 
 #include "framework/core/Win.h"
 
+class TComponent;
 class TCustomHSMemo;
 class TCustomMemoSource;
 
@@ -14,12 +15,13 @@ public:
     void SavePosition(TCustomHSMemo& Memo);
     void RestorePosition(TCustomHSMemo& Memo);
     int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
-    // Drops the entry of a source that goes away.
-    void Forget(TCustomMemoSource* Source);
+    // Drops the entry of a source that goes away, whether shown or not: a source made later at the
+    // same address is another text, and starts where a new text starts.
+    void Forget(const TComponent* Source);
 
 private:
     struct TStoredPosition {
-        TCustomMemoSource* Source;
+        const TComponent* Source;
         int32_t WinLine, WinChar;
         POINT Caret;
     };

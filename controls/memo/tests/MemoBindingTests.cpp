@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
 
 #include "MemoTestSupport.h"
 #include "controls/textmodel/CodeTemplates.h"
@@ -180,6 +181,35 @@ TEST(MemoBinding, EachSourceComesBackWhereItWasLeft) {
     EXPECT_EQ(Memo.WinLine(), 35);
     EXPECT_EQ(Memo.CaretLine(), 40);
     EXPECT_EQ(Memo.CaretChar(), 2);
+}
+
+// A text closed while another is shown leaves nothing behind: a text made later at its address (the
+// heap gives a freed block out again) opens at the top, not at the caret the closed one had; typing
+// went in there.
+TEST(MemoBinding, ATextMadeWhereAClosedOneStoodStartsAtTheTop) {
+    THSMemo Memo(nullptr);
+    Memo.SetFixedMetrics(8, 16);
+    TMemoSource Shown(nullptr);
+    std::string Text;
+    for (int I = 0; I < 100; ++I)
+        Text += "line\r\n";
+    alignas(TMemoSource) unsigned char Place[sizeof(TMemoSource)];
+    auto* Closed = new (Place) TMemoSource(nullptr);
+    Closed->Lines().SetText(Text);
+    Memo.SetSource(Closed);
+    Memo.SetCaretPoint(POINT{4, 40});
+    Memo.SetWinLine(35);
+    Memo.SetSource(&Shown);
+    Closed->~TMemoSource();
+
+    auto* Later = new (Place) TMemoSource(nullptr);
+    Later->Lines().SetText(Text);
+    Memo.SetSource(Later);
+    EXPECT_EQ(Memo.WinLine(), 0);
+    EXPECT_EQ(Memo.CaretLine(), 0);
+    EXPECT_EQ(Memo.CaretChar(), 0);
+    Memo.SetSource(&Shown);
+    Later->~TMemoSource();
 }
 
 TEST(MemoBinding, AMemoReadFromAFormStartsCleanAtTheTop) {
