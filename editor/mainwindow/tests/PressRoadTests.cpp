@@ -133,9 +133,7 @@ TEST_F(PressRoad, ABoxOpenedByAPressFromAnotherWindowLeavesTheMouseAtRest) {
     ASSERT_NO_FATAL_FAILURE(StartOnTheManualPage());
     TOtherWindow Other(RECT{Text.right - 340, Text.bottom - 220, Text.right - 40, Text.bottom - 40});
     std::string Theirs = Real;
-    // Answered by a real click on Yes, the press still left two bytes selected in loaded runs
-    // of the whole suite (never in 48 runs alone): that answer stays out until the cause is found.
-    for (const bool ByClick : {false}) {
+    for (const bool ByClick : {false, true}) {
         SCOPED_TRACE(ByClick ? "Yes clicked" : "Yes by Enter");
         Theirs =
             "<!-- written by another program " + std::string(ByClick ? "again" : "first") + " -->\n" + Theirs;
