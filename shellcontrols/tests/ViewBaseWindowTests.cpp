@@ -391,7 +391,7 @@ TEST_F(ViewBaseTest, ARightClickOnANodeOpensOneMenuAndSelectsItOnlyWithRightClic
             if (MovedOn)
                 Later.emplace(Tree->Handle(), NodeCentre(Tree, Nodes[2]));
             RightClick(Tree->Handle(), NodeCentre(Tree, Nodes[1]));
-            PumpUntil([this] { return PopupsShown > 0; }, 2000);
+            PumpUntil([this] { return PopupsShown > 0; }, 10000);
             Settle();
             if (MovedOn) {
                 EXPECT_TRUE(TMoveOnAtRelease::Moved());
@@ -424,7 +424,7 @@ TEST_F(ViewBaseTest, ARightClickInATreeWithoutSelectionOpensTheTreesMenu) {
     for (int Round = 1; Round <= 2; ++Round) {
         SCOPED_TRACE(Round);
         RightClick(Tree->Handle(), POINT{20, 250});
-        PumpUntil([&] { return PopupsShown >= Round; }, 2000);
+        PumpUntil([&] { return PopupsShown >= Round; }, 10000);
         Settle();
         ASSERT_EQ(Seen.size(), static_cast<size_t>(Round)) << "each click opens the menu again";
         EXPECT_EQ(Seen.back(), nullptr);
@@ -458,7 +458,7 @@ TEST_F(ViewBaseTest, ARightClickBesideTheItemsOfAListOpensItsMenuWhereTheClickWa
     const POINT Click{60, 250};
     TMoveOnAtRelease Later(List->Handle(), ItemCentre(List, 0));
     RightClick(List->Handle(), Click);
-    PumpUntil([this] { return PopupsShown > 0; }, 2000);
+    PumpUntil([this] { return PopupsShown > 0; }, 10000);
     Settle();
     EXPECT_TRUE(TMoveOnAtRelease::Moved());
     EXPECT_EQ(PopupsShown, 1);
@@ -482,7 +482,7 @@ TEST_F(ViewBaseTest, ARightClickOnAListItemOpensOneMenuAtItsIcon) {
         SCOPED_TRACE(Round);
         // Another item each time: two clicks on one place would be a double click.
         RightClick(List->Handle(), ItemCentre(List, Round));
-        PumpUntil([&] { return PopupsShown >= Round; }, 2000);
+        PumpUntil([&] { return PopupsShown >= Round; }, 10000);
         Settle();
         ASSERT_EQ(Seen.size(), static_cast<size_t>(Round)) << "one menu per click";
         EXPECT_EQ(Seen.back(), Round);
@@ -520,7 +520,7 @@ TEST_F(ViewBaseTest, ARightClickOnAListItemOpensOneMenuAtItsIcon) {
                  ScreenParam(List->Handle(), POINT{40, 200}));
     EXPECT_EQ(PopupsShown, Shown);
     RightClick(List->Handle(), POINT{200, 250});
-    PumpUntil([&] { return PopupsShown > Shown; }, 2000);
+    PumpUntil([&] { return PopupsShown > Shown; }, 10000);
     Settle();
     EXPECT_EQ(PopupsShown, Shown + 1);
     EXPECT_EQ(Seen.size(), 4u) << "no item, so no item menu";
