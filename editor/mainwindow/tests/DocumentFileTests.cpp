@@ -42,13 +42,10 @@ protected:
         std::ifstream In(Name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(In), {});
     }
-    // File > Open on the test's folder, the name typed into the dialog and Open pressed; every box
-    // the open shows is answered with Answer.
-    void OpenThroughTheDialog(const char* Name, int Answer) {
-        char Current[MAX_PATH];
-        GetCurrentDirectoryA(MAX_PATH, Current);
-        Form->ShellTree->SetSelectedPathName(OutputDir());
-        static const char* Typed;
+    // Until the modal hook is taken away, every open or save dialog gets Name typed into it and its
+    // Open (or Save) button pressed.
+    static void TypeIntoFileDialogs(const std::string& Name) {
+        static std::string Typed;
         Typed = Name;
         SetModalHook([](TCustomForm& F) {
             auto& D = static_cast<TNVFrmOpenDlg&>(F);
@@ -57,6 +54,14 @@ protected:
                          MAKEWPARAM(GetDlgCtrlID(D.OpenButton()->Handle()), BN_CLICKED),
                          reinterpret_cast<LPARAM>(D.OpenButton()->Handle()));
         });
+    }
+    // File > Open on the test's folder, the name typed into the dialog and Open pressed; every box
+    // the open shows is answered with Answer.
+    void OpenThroughTheDialog(const char* Name, int Answer) {
+        char Current[MAX_PATH];
+        GetCurrentDirectoryA(MAX_PATH, Current);
+        Form->ShellTree->SetSelectedPathName(OutputDir());
+        TypeIntoFileDialogs(Name);
         Boxes.clear();
         BoxAnswer = Answer;
         Form->FileOpenClick(nullptr);
@@ -814,15 +819,7 @@ TEST_F(DocumentFileTest, AWriteJustAfterTheEditorsOwnReadOrSaveIsAChangeOnDisk) 
         {"save as", true,
          [&](const std::string& File) {
              Edit();
-             static std::string Typed;
-             Typed = File;
-             SetModalHook([](TCustomForm& F) {
-                 auto& D = static_cast<TNVFrmOpenDlg&>(F);
-                 D.FileNameEdit()->SetText(Typed);
-                 PostMessageA(D.Handle(), WM_COMMAND,
-                              MAKEWPARAM(GetDlgCtrlID(D.OpenButton()->Handle()), BN_CLICKED),
-                              reinterpret_cast<LPARAM>(D.OpenButton()->Handle()));
-             });
+             TypeIntoFileDialogs(File);
              Form->FileSaveAsClick(nullptr);
              SetModalHook(nullptr);
          }},
