@@ -28,10 +28,12 @@ namespace {
 // written in place, after a whole copy of its previous text is on disk beside it: while the new
 // text goes in, the file holds part of it, and a cut there leaves that copy for the next open,
 // which puts a whole text back into the file. A new file takes its name only once whole. Saved,
-// the sentences that name what the settling of an earlier cut save kept beside the file.
-std::string WriteSafely(const std::string& fileName, const TSaveText& text, const std::string& backupName) {
+// the sentences that name what the settling of an earlier cut save kept beside the file; `stamp`
+// takes the saved file's length and time, unknown when the save failed.
+std::string WriteSafely(const std::string& fileName, const TSaveText& text, const std::string& backupName,
+                        TFileStamp& stamp) {
     TSaveFailure failure;
-    switch (SaveFileSafely(fileName, text, backupName, failure)) {
+    switch (SaveFileSafely(fileName, text, backupName, failure, TEarlierSave::Refuse, &stamp)) {
     case TSaveOutcome::Saved:
         return failure.Note;
     case TSaveOutcome::Failed:
@@ -220,6 +222,7 @@ void TCustomMemoSource::LoadFromString(const std::string& data) {
 }
 
 void TCustomMemoSource::LoadLines(TLoadedLines& lines) {
+    FFileStamp = lines.Stamp;
     {
         TUpdateScope update(*this, 48);
         {
@@ -244,6 +247,7 @@ void TCustomMemoSource::LoadLines(TLoadedLines& lines) {
 }
 
 void TCustomMemoSource::LoadFromStrings(const std::vector<std::string>& list) {
+    FFileStamp = TFileStamp();
     BeginUpdate(48);
     ResetPositions();
     ClearUndoBuffer();
@@ -300,7 +304,7 @@ std::string TCustomMemoSource::SaveToString() const {
 }
 
 std::string TCustomMemoSource::DoSaveToFile(const std::string& fileName) {
-    return WriteSafely(fileName, TMemoFileText(*this), std::string());
+    return WriteSafely(fileName, TMemoFileText(*this), std::string(), FFileStamp);
 }
 
 bool TCustomMemoSource::PutFileData(const std::function<bool(const char* Data, size_t Size)>& Put) const {
@@ -343,7 +347,7 @@ void TCustomMemoSource::Save() {
 std::string TCustomMemoSource::SaveToFile(const std::string& fileName) {
     if (!HasOption(soCreateBackups))
         return DoSaveToFile(fileName);
-    return WriteSafely(fileName, TMemoFileText(*this), GetBackupName(fileName));
+    return WriteSafely(fileName, TMemoFileText(*this), GetBackupName(fileName), FFileStamp);
 }
 
 // ---------------------------------------------------------------- Lines view

@@ -24,6 +24,7 @@
 #include "controls/textmodel/TabRack.h"
 #include "controls/textmodel/TextEncoding.h"
 #include "controls/textmodel/UndoList.h"
+#include "framework/core/DiskFile.h"
 #include "framework/core/Streams.h"
 #include "framework/core/Strings.h"
 
@@ -449,6 +450,12 @@ public:
     // a text not loaded from a file is code-page text.
     const TFileEncoding& FileEncoding() const { return FFileEncoding; }
     void SetFileEncoding(const TFileEncoding& encoding) { FFileEncoding = encoding; }
+    // The length and last-write time of the file the text was last read from (before its bytes)
+    // or saved to (once the save's bytes were in place), taken through the reader's or the save's
+    // own hold on the file, so that another program's write just after is a change on disk, never
+    // taken for the source's own. Unknown after a load of text that is no file's and after a
+    // failed save.
+    const TFileStamp& FileStamp() const { return FFileStamp; }
     // The text is read from no file (a new document): while it is empty and held in the code
     // page, a text coming in that declares its character set in its head (a whole page pasted or
     // dropped) first gives it that set's form, where this source can hold it (FormOfCharset), as
@@ -661,6 +668,7 @@ private:
     bool FLoading = false;
     bool FLoadAltered = false;
     TFileEncoding FFileEncoding;
+    TFileStamp FFileStamp;
     bool FFormFollowsText = false;
     // The forms a text had before each recorded change of form (soFileForm names one by its index).
     std::vector<TFileEncoding> FFormsBefore;

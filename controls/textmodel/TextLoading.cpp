@@ -230,14 +230,6 @@ void SplitReadBytes(TFileBytes& bytes, TLoadedLines& out) {
     out.Encoding = form;
 }
 
-struct TFileStamp {
-    ULONGLONG Size = 0;
-    FILETIME Written{};
-    bool operator==(const TFileStamp& o) const {
-        return Size == o.Size && CompareFileTime(&Written, &o.Written) == 0;
-    }
-};
-
 // Reads the open file into the room `allocate` makes for its size.
 bool ReadOpenFile(HANDLE h, const std::string& fileName, const std::function<char*(size_t)>& allocate,
                   std::string& error, TFileStamp* stamp) {
@@ -251,8 +243,9 @@ bool ReadOpenFile(HANDLE h, const std::string& fileName, const std::function<cha
         error = "Cannot read file \"" + fileName + "\": it is too large to edit";
         return false;
     }
+    // Taken before the bytes, through the handle that shares no writing: what the bytes are.
     if (stamp)
-        *stamp = {size, info.ftLastWriteTime};
+        *stamp = {size, info.ftLastWriteTime, true};
     char* data = allocate(size_t(size));
     DWORD got = 0;
     if (size > 0 && !(ReadFile(h, data, DWORD(size), &got, nullptr) && got == size)) {
@@ -313,6 +306,7 @@ struct TPreloader {
                         total += stamp.Size;
                         lines = std::make_unique<TLoadedLines>();
                         SplitReadBytes(bytes, *lines);
+                        lines->Stamp = stamp;
                     }
                 } catch (...) {
                     // Out of memory, say: the file is read again when it is opened, and fails there
@@ -338,10 +332,12 @@ TPreloader& Preloader() {
 
 bool LoadTextFile(const std::string& fileName, TLoadedLines& out, std::string& error) {
     TFileBytes bytes;
+    TFileStamp stamp;
     if (!ReadFileWithStamp(
-            fileName, [&](size_t size) { return bytes.Allocate(size); }, error, nullptr))
+            fileName, [&](size_t size) { return bytes.Allocate(size); }, error, &stamp))
         return false;
     SplitReadBytes(bytes, out);
+    out.Stamp = stamp;
     return true;
 }
 
@@ -388,7 +384,8 @@ std::unique_ptr<TLoadedLines> TakePreloadedText(const std::string& fileName) {
     WIN32_FILE_ATTRIBUTE_DATA now{};
     if (!lines || !GetFileAttributesExA(full.c_str(), GetFileExInfoStandard, &now))
         return nullptr;
-    const TFileStamp current{(ULONGLONG(now.nFileSizeHigh) << 32) | now.nFileSizeLow, now.ftLastWriteTime};
+    const TFileStamp current{(uint64_t(now.nFileSizeHigh) << 32) | now.nFileSizeLow, now.ftLastWriteTime,
+                             true};
     return current == file->Stamp ? std::move(lines) : nullptr;
 }
 

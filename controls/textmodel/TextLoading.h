@@ -11,6 +11,7 @@
 
 #include "controls/textmodel/LineStore.h"
 #include "controls/textmodel/TextEncoding.h"
+#include "framework/core/DiskFile.h"
 
 struct TLoadedLines {
     // Each record holds its line's text as it stood and, in LineEnd, the end it had (leDefault for
@@ -21,6 +22,9 @@ struct TLoadedLines {
     bool AnyTrailingBlank = false;
     // How the text was decoded from the file's bytes, and so how to write it back.
     TFileEncoding Encoding;
+    // The file's length and last-write time as they were when its bytes were read, taken through
+    // the reader's handle; unknown for text that did not come from a file.
+    TFileStamp Stamp;
 };
 
 // Cuts at CR LF, CR or LF.

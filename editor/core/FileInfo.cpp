@@ -238,10 +238,19 @@ int32_t fileinfoclass::SetFileTime(const char* name) {
     int32_t size = 0;
     FILETIME t{};
     GetFileTimeAndSize(name, &t, &size, &ok);
+    TFileStamp stamp;
+    if (ok)
+        stamp = {uint32_t(size), t, true};
+    SetFileTime(stamp);
+    return ok;
+}
+
+int32_t fileinfoclass::SetFileTime(const TFileStamp& stamp) {
     toldValid = 0;
-    if (ok) {
-        fileTime = t;
-        fileSize = size;
+    if (stamp.Known) {
+        fileTime = stamp.Written;
+        // As GetFileTimeAndSize gives it, which CheckChangedOnDisk compares with: the low 32 bits.
+        fileSize = int32_t(uint32_t(stamp.Size));
         fileTimeValid = 1;
     } else {
         if (EditorLink().ShowMessageBox)
@@ -250,7 +259,7 @@ int32_t fileinfoclass::SetFileTime(const char* name) {
         fileSize = 0;
         fileTimeValid = 0;
     }
-    return ok;
+    return stamp.Known ? 1 : 0;
 }
 
 int32_t fileinfoclass::CheckChangedOnDisk(int32_t f) {
@@ -311,7 +320,9 @@ int32_t fileinfoclass::LoadFromFile(const char* name, int32_t f) {
     // make every character after it another. It is only shown, as a browser's page is.
     memoSource->SetROnly(memoSource->FileEncoding().Undecodable || (flags & 2));
     SetModifiedState(9);
-    SetFileTime(name);
+    // What the loader saw of the file before it read the bytes: a write by another program since
+    // is a change on disk.
+    SetFileTime(memoSource->FileStamp());
     return 0;
 }
 
@@ -404,7 +415,9 @@ int32_t fileinfoclass::SaveToFile(const char* name, int32_t f) {
     if (overUnsettled)
         openedUnsettled.clear();
     SetFlags(2, false);
-    SetFileTime(name);
+    // What the save saw of the file through its own hold, with its bytes in place: a write by
+    // another program after it is a change on disk, and the next save asks before it goes over it.
+    SetFileTime(memoSource->FileStamp());
     saved = true;
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class TCustomMemoSource;
+struct TFileStamp;
 class TTabControl;
 class TListView;
 class TMenuItem;
@@ -142,6 +143,9 @@ public:
     // failure (-1) the document keeps its old name and stays modified.
     int32_t SaveAs(const char* name);
     int32_t SetFileTime(const char* name);
+    // Stores the time and size that the memo source's load or save read through its own handle on
+    // the file (TCustomMemoSource::FileStamp), as SetFileTime stores those it reads by name.
+    int32_t SetFileTime(const TFileStamp& stamp);
     void SetFlags(uint32_t bits, bool on);
     void SetReadOnly(bool on);
     int32_t SetModifiedState(int32_t mode);

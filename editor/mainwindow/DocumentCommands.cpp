@@ -226,8 +226,8 @@ int TZELQEForm::AddNewFileTab(TTabControl* Tabs, const char* FileName, int32_t F
             return ShowEngineCallError(-2, "AddNewFileTab", "addPointerEx() failed");
         }
         if (!(Flags & 1)) {
+            // Its file time is the one the load read with the bytes, not one read again by name.
             Doc->sourceType = 1;
-            Doc->SetFileTime(Name.c_str());
             MarkTabUnchanged(Doc);
             Doc->UpdateSyntaxParser(0);
             p->iface->reopen.Add(Name.c_str(), StringArrayStore::AddRemoveEqual);

@@ -64,3 +64,14 @@ FILE* OpenDiskFileStream(const std::string& name, std::string& refusal, const ch
         errno = EINVAL;
     return f;
 }
+
+TFileStamp FileStampOf(HANDLE h) {
+    TFileStamp stamp;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (h == INVALID_HANDLE_VALUE || !h || !GetFileInformationByHandle(h, &info))
+        return stamp;
+    stamp.Size = (uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    stamp.Written = info.ftLastWriteTime;
+    stamp.Known = true;
+    return stamp;
+}

@@ -8,6 +8,7 @@
 #include "framework/core/FileName.h"
 #include "framework/core/Win.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -25,3 +26,19 @@ FILE* OpenDiskFileStream(const std::string& name, std::string& refusal, const ch
 // reading it; empty when it is a disk file, and when it cannot be opened at all (missing, or no
 // access), which the reader's own open then tells.
 std::string NotADiskFileReason(const std::string& name);
+
+// A file's length and last-write time, read through a handle open on it: what tells a later
+// change of the file by another program from the bytes that handle read or wrote. Read through
+// the reader's or writer's own handle, while it still keeps other writers out, so that no other
+// program's write can come between the bytes and their stamp. Known is false where the platform
+// could not tell them.
+struct TFileStamp {
+    uint64_t Size = 0;
+    FILETIME Written{};
+    bool Known = false;
+    bool operator==(const TFileStamp& o) const {
+        return Known == o.Known && Size == o.Size && Written.dwLowDateTime == o.Written.dwLowDateTime &&
+               Written.dwHighDateTime == o.Written.dwHighDateTime;
+    }
+};
+TFileStamp FileStampOf(HANDLE h);

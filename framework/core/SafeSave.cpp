@@ -37,6 +37,8 @@ public:
         : FName(Name), FText(Text), FBackup(Backup), F(Failure) {}
 
     TSaveOutcome Run(TEarlierSave Earlier);
+    // The saved file's length and time (TakeStamp); unknown until the save put its text in place.
+    const TFileStamp& Stamp() const { return FStamp; }
 
 private:
     TSaveOutcome Fail(DWORD Error, const std::string& Doing, const std::string& File, bool InFolder = false) {
@@ -114,6 +116,18 @@ private:
     TSaveOutcome OthersWrote(const std::string& New, const std::string& Previous);
     // The record says the save ended; its copy made in place and its record go.
     TSaveOutcome End(const std::string& Copy);
+    // The length and time of the file under the name, once it holds the new text, read through the
+    // hold H the save still has on it (no other program writes it meanwhile), before the read-back
+    // of End: a write that comes before the read-back fails the save, one after it moves the time
+    // away from this stamp. The time is then set to what was read, through the same hold: the
+    // platform may move the time of a file written through a handle again as that handle closes,
+    // and the save's own write would then look like another program's.
+    void TakeStamp(HANDLE H) {
+        FStamp = FileStampOf(H);
+        if (FStamp.Known)
+            SetWritten(H, FStamp.Written);
+    }
+    TFileStamp FStamp;
 
     const std::string& FName;
     const TSaveText& FText;
@@ -130,8 +144,10 @@ private:
     THeldFile& HoldOf(const char* Suffix) { return Suffix == kOld ? FOldHeld : FNewHeld; }
     // Gives the held side file the name To (over a file there where Replace), once checked through
     // the hold to hold Text whole under no other name; false with the error, kNotAsChecked
-    // where the check failed.
-    bool PlaceHeld(const char* Suffix, const std::string& To, bool Replace, const TTextMark& Text);
+    // where the check failed. With Stamped, the file's stamp is taken under its new name before the
+    // hold lets go (TakeStamp).
+    bool PlaceHeld(const char* Suffix, const std::string& To, bool Replace, const TTextMark& Text,
+                   bool Stamped = false);
 };
 
 TSaveOutcome TSaver::Run(TEarlierSave Earlier) {
@@ -312,7 +328,8 @@ std::optional<TSaveOutcome> TSaver::MakeSide(const char* Suffix, const TSaveText
     return WriteFailed(Written, Error, Doing, Name);
 }
 
-bool TSaver::PlaceHeld(const char* Suffix, const std::string& To, bool Replace, const TTextMark& Text) {
+bool TSaver::PlaceHeld(const char* Suffix, const std::string& To, bool Replace, const TTextMark& Text,
+                       bool Stamped) {
     THeldFile& Held = HoldOf(Suffix);
     if (!Held.Held() || !Held.Holds(Text)) {
         SetLastError(kNotAsChecked);
@@ -320,6 +337,8 @@ bool TSaver::PlaceHeld(const char* Suffix, const std::string& To, bool Replace, 
     }
     if (!Held.RenameTo(To, Replace, true))
         return false;
+    if (Stamped)
+        TakeStamp(Held.Get());
     Held.Release();
     return true;
 }
@@ -363,7 +382,7 @@ TSaveOutcome TSaver::SaveNewFile() {
     if (!Step(TSaveStep::NewWritten))
         return TSaveOutcome::Stopped;
     // Not over a file that appeared meanwhile: that one is someone else's.
-    if (!PlaceHeld(kNew, FName, false, FRecord.New)) {
+    if (!PlaceHeld(kNew, FName, false, FRecord.New, true)) {
         const DWORD Error = GetLastError();
         if (Error == ERROR_ALREADY_EXISTS || Error == ERROR_FILE_EXISTS || Error == kNotAsChecked)
             return OthersWrote(New, "");
@@ -479,8 +498,10 @@ TSaveOutcome TSaver::SaveInPlace() {
         }
         if (!Step(TSaveStep::BackupInPlace))
             return TSaveOutcome::Stopped;
+        TakeStamp(H.Get());
         return End("");
     }
+    TakeStamp(H.Get());
     return End(Old);
 }
 
@@ -860,7 +881,9 @@ bool SettleEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSaveF
 }
 
 TSaveOutcome SaveFileSafely(const std::string& FileName, const TSaveText& Text, const std::string& BackupName,
-                            TSaveFailure& Failure, TEarlierSave Earlier) {
+                            TSaveFailure& Failure, TEarlierSave Earlier, TFileStamp* Stamp) {
+    if (Stamp)
+        *Stamp = TFileStamp();
     Failure = TSaveFailure{};
     Failure.WithBackup = !BackupName.empty();
     // A device or a pipe can hold a save up for ever at its first open or write: such a name is
@@ -875,12 +898,21 @@ TSaveOutcome SaveFileSafely(const std::string& FileName, const TSaveText& Text, 
         }
     const std::string Name = FinalName(FileName);
     const std::string Backup = SaveBackupName(FileName, BackupName);
-    TSaver Saver(Name, Text, Backup, Failure);
-    return Saver.Run(Earlier);
+    TSaveOutcome Outcome;
+    {
+        TSaver Saver(Name, Text, Backup, Failure);
+        Outcome = Saver.Run(Earlier);
+        if (Outcome == TSaveOutcome::Saved && Stamp)
+            *Stamp = Saver.Stamp();
+    }
+    if (const TSaveSeam* S = Seam(); S && S->AfterSave && Outcome == TSaveOutcome::Saved)
+        S->AfterSave(Name);
+    return Outcome;
 }
 
 TSaveOutcome SaveFileSafely(const std::string& FileName, const std::string& Data,
-                            const std::string& BackupName, TSaveFailure& Failure, TEarlierSave Earlier) {
+                            const std::string& BackupName, TSaveFailure& Failure, TEarlierSave Earlier,
+                            TFileStamp* Stamp) {
     class TWholeText : public TSaveText {
     public:
         explicit TWholeText(const std::string& Data) : FData(Data) {}
@@ -892,5 +924,5 @@ TSaveOutcome SaveFileSafely(const std::string& FileName, const std::string& Data
     private:
         const std::string& FData;
     };
-    return SaveFileSafely(FileName, TWholeText(Data), BackupName, Failure, Earlier);
+    return SaveFileSafely(FileName, TWholeText(Data), BackupName, Failure, Earlier, Stamp);
 }

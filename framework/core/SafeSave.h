@@ -170,6 +170,9 @@ struct TSaveSeam {
     // writer holds nothing but handles, which close as a killed process's do, and tidies nothing up
     // on the way out.
     std::function<void(TFileCall Call, const std::string& File)> AtFileCall;
+    // Called as a save that saved returns, every hold it had on the file let go: the first moment
+    // another program can write the file.
+    std::function<void(const std::string& File)> AfterSave;
 };
 // Installs the seam (nullptr removes it) and returns the one it replaces.
 TSaveSeam* SetSaveSeam(TSaveSeam* Seam);
@@ -186,6 +189,8 @@ private:
 };
 
 enum class TSaveOutcome : uint8_t { Saved, Failed, Stopped };
+
+struct TFileStamp; // DiskFile.h
 
 // Why a save did not happen, and what it left.
 struct TSaveFailure {
@@ -253,13 +258,17 @@ public:
 // under the same name (SaveBackupName). The file keeps the letter case its name has on disk. The
 // previous text is copied from file to file a chunk at a time, never held whole in memory. Saved
 // means that the file was read back at the end and held the new text.
+// Stamp, when given, takes the length and last-write time of the file the save put in place, read
+// through the save's own hold on it before that hold lets go (so that no other program's write can
+// come between), and its time kept so as the hold closes; unknown where the save did not save.
 TSaveOutcome SaveFileSafely(const std::string& FileName, const std::string& Data,
                             const std::string& BackupName, TSaveFailure& Failure,
-                            TEarlierSave Earlier = TEarlierSave::Refuse);
+                            TEarlierSave Earlier = TEarlierSave::Refuse, TFileStamp* Stamp = nullptr);
 // The same for a text handed out in pieces: a save then costs a few chunks of memory, whatever
 // the length of the texts.
 TSaveOutcome SaveFileSafely(const std::string& FileName, const TSaveText& Text, const std::string& BackupName,
-                            TSaveFailure& Failure, TEarlierSave Earlier = TEarlierSave::Refuse);
+                            TSaveFailure& Failure, TEarlierSave Earlier = TEarlierSave::Refuse,
+                            TFileStamp* Stamp = nullptr);
 
 // Settles what an earlier save of FileName that never ended left, as a save does before it writes:
 // true when nothing was left or it is settled; false, with Failure, when the save would refuse

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "controls/foundation/FileSystem.h"
@@ -672,6 +673,78 @@ TEST_F(FileTest, PreloadServesOneLoadOfTheUnchangedFile) {
     EXPECT_EQ(TakePreloadedText(a), nullptr);
     DropPreloadedText();
     DeleteFileA(record.c_str());
+}
+
+// The source keeps the length and time of the file its text was last read from or saved to, as
+// the file shows them once that read or save is over: its own read or save is never taken for a
+// change on disk. Text that is no file's has none, and neither has a failed save.
+TEST_F(FileTest, TheFileStampIsThatOfTheLastReadOrSave) {
+    const std::string file = Path("stamped.txt");
+    auto now = [&] {
+        HANDLE h = CreateFileA(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+        const TFileStamp stamp = FileStampOf(h);
+        CloseHandle(h);
+        return stamp;
+    };
+    struct Road {
+        const char* name;
+        std::function<void(TMemoSource&)> run;
+        size_t size; // of the file the stamp is taken of; 0: no stamp
+    } roads[] = {
+        {"read", [&](TMemoSource& s) { s.LoadFromFile(file); }, 8},
+        {"read ahead at start",
+         [&](TMemoSource& s) {
+             PreloadTextFiles({file});
+             s.LoadFromFile(file);
+             DropPreloadedText();
+         },
+         8},
+        {"saved",
+         [&](TMemoSource& s) {
+             s.InsertText("new ");
+             s.SaveToFile(file);
+         },
+         12},
+        {"saved with a backup",
+         [&](TMemoSource& s) {
+             s.SetOptions(s.Options() | soCreateBackups);
+             s.InsertText("new ");
+             s.SaveToFile(file);
+         },
+         12},
+        {"saved as a new file",
+         [&](TMemoSource& s) {
+             DeleteFileA(file.c_str());
+             s.InsertText("new ");
+             s.SaveToFile(file);
+         },
+         12},
+        {"text from a string", [](TMemoSource& s) { s.LoadFromString("x"); }, 0},
+        {"text from lines", [](TMemoSource& s) { s.LoadFromStrings({"x"}); }, 0},
+        {"a save refused",
+         [&](TMemoSource& s) {
+             SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY);
+             EXPECT_THROW(s.SaveToFile(file), EMemoSourceError);
+             SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+         },
+         0},
+    };
+    for (const Road& road : roads) {
+        Write(file, "one\r\ntwo");
+        TMemoSource s;
+        s.LoadFromFile(file);
+        s.LoadFromStrings({"one", "two", "3"});
+        s.LoadFromFile(file);
+        road.run(s);
+        if (!road.size) {
+            EXPECT_FALSE(s.FileStamp().Known) << road.name;
+            continue;
+        }
+        ASSERT_TRUE(s.FileStamp().Known) << road.name;
+        EXPECT_EQ(s.FileStamp().Size, road.size) << road.name;
+        EXPECT_TRUE(s.FileStamp() == now()) << road.name;
+    }
 }
 
 TEST(BackupNames, ExtensionGetsATilde) {

@@ -3,6 +3,7 @@
 // once.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "KeyInput.h"
@@ -41,13 +42,10 @@ protected:
         std::ifstream In(Name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(In), {});
     }
-    // File > Open on the test's folder, the name typed into the dialog and Open pressed; every box
-    // the open shows is answered with Answer.
-    void OpenThroughTheDialog(const char* Name, int Answer) {
-        char Current[MAX_PATH];
-        GetCurrentDirectoryA(MAX_PATH, Current);
-        Form->ShellTree->SetSelectedPathName(OutputDir());
-        static const char* Typed;
+    // Until the modal hook is taken away, every open or save dialog gets Name typed into it and its
+    // Open (or Save) button pressed.
+    static void TypeIntoFileDialogs(const std::string& Name) {
+        static std::string Typed;
         Typed = Name;
         SetModalHook([](TCustomForm& F) {
             auto& D = static_cast<TNVFrmOpenDlg&>(F);
@@ -56,6 +54,14 @@ protected:
                          MAKEWPARAM(GetDlgCtrlID(D.OpenButton()->Handle()), BN_CLICKED),
                          reinterpret_cast<LPARAM>(D.OpenButton()->Handle()));
         });
+    }
+    // File > Open on the test's folder, the name typed into the dialog and Open pressed; every box
+    // the open shows is answered with Answer.
+    void OpenThroughTheDialog(const char* Name, int Answer) {
+        char Current[MAX_PATH];
+        GetCurrentDirectoryA(MAX_PATH, Current);
+        Form->ShellTree->SetSelectedPathName(OutputDir());
+        TypeIntoFileDialogs(Name);
         Boxes.clear();
         BoxAnswer = Answer;
         Form->FileOpenClick(nullptr);
@@ -733,6 +739,115 @@ TEST_F(DocumentFileTest, SavesOfDocumentsOneAfterAnotherNameEveryCopyKeptBesideT
             EXPECT_EQ(ReadFile(files[i]), "new <p>old</p>\r\n");
         }
         Form->CloseALLFiles(0);
+    }
+}
+
+// A document's text model whose loads let a test act the moment the loader has read the file's
+// bytes and let the file go, as another program may.
+class TSourceWrittenAfterRead : public TMySource {
+public:
+    TSourceWrittenAfterRead() : TMySource(nullptr) {}
+    static inline std::function<void(const std::string&)> AfterRead;
+
+protected:
+    void DoLoadFromFile(const std::string& fileName) override {
+        TMySource::DoLoadFromFile(fileName);
+        if (AfterRead)
+            AfterRead(fileName);
+    }
+};
+TCustomMemoSource* NewSourceWrittenAfterRead() {
+    return new TSourceWrittenAfterRead;
+}
+
+// Another program writes a page in the instant after the editor read its bytes or put a save's
+// bytes in place: that write is a change on disk, never taken for the editor's own. The window asks
+// "Reload?" when it next looks at the file, and a save over that change asks before it overwrites
+// the other program's text, whichever road read or wrote the page.
+TEST_F(DocumentFileTest, AWriteJustAfterTheEditorsOwnReadOrSaveIsAChangeOnDisk) {
+    SetMemoSourceFactory(&NewSourceWrittenAfterRead);
+    TScopeGuard Factory([] {
+        TSourceWrittenAfterRead::AfterRead = nullptr;
+        SetMemoSourceFactory(&NewMySource);
+    });
+    p->config->unstored[1] = 1;
+    // Longer than any text the editor writes here, so that its length alone tells it apart.
+    const std::string Theirs = "<p>written by another program just then</p>\r\n";
+    // The other program's one write, at the first moment it can make it.
+    std::string WriteOnce;
+    const auto Write = [&](const std::string& File) {
+        if (!WriteOnce.empty() && SameFileName(File, WriteOnce)) {
+            WriteOnce.clear();
+            std::ofstream(File, std::ios::binary) << Theirs;
+        }
+    };
+    TSourceWrittenAfterRead::AfterRead = Write;
+    TSaveSeam Seam;
+    Seam.AfterSave = Write;
+    TSaveSeamScope UseSeam(Seam);
+
+    std::vector<std::string> Asked;
+    TMessageRequestFunc Saved = SetMessageRequestFunc([&](const TMessageBoxRequest& R) {
+        Asked.push_back(R.Caption);
+        return IDNO;
+    });
+    TScopeGuard Boxes([&] { SetMessageRequestFunc(Saved); });
+    const auto Open = [&](const std::string& File) {
+        ASSERT_EQ(Form->AddNewFileTab(nullptr, File.c_str(), 0), 0);
+    };
+    const auto Edit = [&] { Form->ActiveEditorSource()->InsertText("mine "); };
+    struct Road {
+        const char* name;
+        bool savesAs;
+        std::function<void(const std::string& File)> run; // WriteOnce armed for File
+    };
+    int N = 0;
+    const Road Roads[] = {
+        {"open", false, [&](const std::string& File) { Open(File); }},
+        {"reload", false, [&](const std::string&) { Form->FileReloadClick(nullptr); }},
+        {"save", false,
+         [&](const std::string&) {
+             Edit();
+             Form->FileSaveClick(nullptr);
+         }},
+        {"save all", false,
+         [&](const std::string&) {
+             Edit();
+             EXPECT_EQ(Form->SaveALLFiles(), 0);
+         }},
+        // Save As to a name no file has: the save's new file takes that name.
+        {"save as", true,
+         [&](const std::string& File) {
+             Edit();
+             TypeIntoFileDialogs(File);
+             Form->FileSaveAsClick(nullptr);
+             SetModalHook(nullptr);
+         }},
+    };
+    for (const Road& road : Roads) {
+        const std::string Mine = "<p>mine</p>\r\n";
+        const std::string Page = WriteFile("road" + std::to_string(N++) + ".html", Mine);
+        const std::string File = road.savesAs ? fs::path(Page).replace_extension(".htm").string() : Page;
+        // The other roads take the page open.
+        if (std::string(road.name) != "open")
+            Open(Page);
+        Asked.clear();
+        WriteOnce = File;
+        road.run(File);
+        ASSERT_TRUE(WriteOnce.empty()) << road.name << ": the other program never wrote";
+        ASSERT_EQ(ReadFile(File), Theirs) << road.name;
+        ASSERT_TRUE(SameFileName(Form->GetCurrentFileInfo()->GetName(2 | 4), File)) << road.name;
+        // Coming back to the window: the change is told, once.
+        Form->CheckChangedOnDisk(0);
+        Form->CheckChangedOnDisk(0);
+        EXPECT_EQ(Asked, std::vector<std::string>{"Orvalent: Reload?"}) << road.name;
+        // The editor's next save asks first, and No keeps the other program's text.
+        Asked.clear();
+        Edit();
+        Form->FileSaveClick(nullptr);
+        EXPECT_EQ(Asked, std::vector<std::string>{"Orvalent: Overwrite Changes?"}) << road.name;
+        EXPECT_EQ(ReadFile(File), Theirs) << road.name;
+        Form->CloseFileTab(Form->TabControl1, -1, 2);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "framework/core/DiskFile.h"
 #include "framework/core/HandleGuard.h"
 #include "framework/core/SafeSave.h"
 #include "framework/core/tests/SaveTestFiles.h"
@@ -183,6 +184,75 @@ TEST_F(SaveWriterKeptOut, APuttingBackAfterAFailedBackupNeverWritesOverItsText) 
                 << Failure.Text();
         }
     }
+}
+
+// The length and time of the file under Name as any reader sees them now.
+TFileStamp StampNow(const std::string& Name) {
+    THandleGuard H(CreateFileA(Name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, 0, nullptr));
+    return FileStampOf(H.Get());
+}
+
+// The stamp a save gives back is its own text's: another program writes the page at any file call
+// of the save, or as the save returns, and the page then shows that stamp exactly while it holds the
+// save's text, so that a write after the save's is always told as a change, and the save's own never
+// is. Both ways of saving: in place, with the other program holding the page open for writing, and
+// a new file, which the other program opens by name as soon as it can.
+TEST_F(SaveWriterKeptOut, TheStampASaveGivesBackIsItsOwnTexts) {
+    for (const bool NewFile : {false, true})
+        for (int At = 0;; ++At) {
+            Prepare();
+            if (NewFile) {
+                Writer.Close();
+                DeleteFileA(Page.c_str());
+            }
+            const auto WriteOther = [&] {
+                if (!NewFile)
+                    return WriteThrough();
+                THandleGuard H(CreateFileA(Page.c_str(), GENERIC_WRITE,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, 0, nullptr));
+                return H.Valid() && WriteLocked(H.Get(), Other);
+            };
+            bool Reached = false, Wrote = false;
+            std::string Where;
+            TSaveFailure Failure;
+            TFileStamp Stamp;
+            Stamp.Known = true;
+            TSaveOutcome Outcome;
+            {
+                TSaveSeam Seam;
+                int Calls = 0;
+                const auto Point = [&](const std::string& What) {
+                    if (Calls++ != At || Wrote)
+                        return;
+                    Reached = true;
+                    Where = What;
+                    Wrote = WriteOther();
+                };
+                Seam.AtFileCall = [&](TFileCall Call, const std::string& File) {
+                    Point(std::string(FileCallName(Call)) + " " + File);
+                };
+                Seam.AfterSave = [&](const std::string&) { Point("as the save returns"); };
+                TSaveSeamScope Scope(Seam);
+                Outcome = SaveFileSafely(Page, New, Bak, Failure, TEarlierSave::Refuse, &Stamp);
+            }
+            SCOPED_TRACE(std::string(NewFile ? "a new file" : "in place") +
+                         ", the other program writes at call " + std::to_string(At) + " (" + Where + ")" +
+                         (Wrote ? "" : ", refused"));
+            if (Outcome != TSaveOutcome::Saved) {
+                EXPECT_FALSE(Stamp.Known) << "a save that did not save gave a stamp";
+            } else {
+                ASSERT_TRUE(Stamp.Known);
+                EXPECT_EQ(Stamp.Size, New.size());
+                const bool Holds = ReadShared(Page) == New;
+                EXPECT_EQ(Stamp == StampNow(Page), Holds)
+                    << (Holds ? "the save's own text looks like a change on disk"
+                              : "another program's text is taken for the save's own");
+            }
+            if (!Reached)
+                break;
+        }
 }
 
 // A program that locks the page itself cannot be kept out: the save says that another program is
