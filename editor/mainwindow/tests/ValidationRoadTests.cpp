@@ -286,6 +286,43 @@ TEST_F(ToolRoad, TheTemplateToolKeepsTheBytesOfAUtf8PageHeldInTheCodePage) {
     EXPECT_EQ(Boxes(), "");
 }
 
+// F6 on a UTF-8 page whose characters all fit the program's code page, in the words of the French
+// FAQ, with letters above ASCII before a fault on its line: the row F6 chooses puts the caret on the
+// fault's first character, and Alt+Down on the next fault's; a letter typed at each lands there, as
+// the saved bytes show. The check judges the page's own bytes, so the value of one character that
+// is two bytes in the file is a fault here as it is over the file.
+TEST_F(ToolRoad, F6OnAUtf8PageHeldInTheCodePageLandsOnEachFaultsCharacters) {
+    const std::string Head = "<html><head><meta charset=utf-8><title>La FAQ Debian</title></head><body>\r\n";
+    const std::string Before = "<p>Qu'est-ce que \xC2\xAB Debian \xC2\xBB ? \xE2\x80\x94 D\xC3\xA9"
+                               "finitions <font ",
+                      After = "colour=\"red\">x</font></p>\r\n",
+                      Before2 = "<table><tr><td>Num\xC3\xA9ro \xC2\xBD \xE2\x82\xAC</td><td char=",
+                      After2 = "\"\xC2\xB7\">1</td></tr></table>\r\n</body></html>\r\n";
+    ASSERT_TRUE(OpenPage("faq.html", Head + Before + After + Before2 + After2)) << Boxes();
+    HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
+    ASSERT_TRUE(Memo);
+    HWND List = nullptr;
+    auto Chosen = [&](int Row) {
+        return TProcessDriver::WaitUntil(
+            [&] {
+                List = TProcessDriver::LargestChild(Main, "TListView");
+                return List && Driver.ListCount(List) > 2 && Driver.ListSelected(List) == Row;
+            },
+            30000);
+    };
+    TProcessDriver::PostKey(Memo, VK_F6);
+    ASSERT_TRUE(Chosen(0)) << Boxes();
+    TProcessDriver::SendText(Memo, L"X");
+    ASSERT_TRUE(Changed());
+    TProcessDriver::SendChord(Main, {VK_MENU, VK_DOWN});
+    ASSERT_TRUE(Chosen(1)) << Boxes();
+    TProcessDriver::SendText(Memo, L"Y");
+    TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Main); }, 5000);
+    Screenshot(Main, ShotFolder() / "tool_road_utf8_page_validated.png");
+    EXPECT_EQ(Saved(), Head + Before + "X" + After + Before2 + "Y" + After2);
+    EXPECT_EQ(Boxes(), "");
+}
+
 // A tool that gives the page back as it was (the template tool on a page without a template)
 // changes nothing: the page stays unchanged, with nothing to undo, and the status line says so.
 TEST_F(MainRoad, ATemplateToolThatChangesNothingLeavesThePageUnchanged) {
