@@ -323,6 +323,43 @@ TEST_F(ToolRoad, F6OnAUtf8PageHeldInTheCodePageLandsOnEachFaultsCharacters) {
     EXPECT_EQ(Boxes(), "");
 }
 
+// The same on a real page no one here wrote: a chapter of the French FAQ, its head one long line with
+// accented words before the first fault (an attribute its meta element may not take). The letter
+// typed after F6 stands before that attribute, and nowhere else.
+TEST_F(ToolRoad, F6OnARealFrenchPageLandsOnItsFirstFault) {
+    const std::string Real = ReadFile("Z:\\usr\\share\\doc\\debian\\FAQ\\fr\\basic-defs.fr.html");
+    ASSERT_FALSE(Real.empty()) << "debian-faq-fr is missing";
+    const std::string Fault = "<meta xmlns=\"\"";
+    const size_t At = Real.find(Fault);
+    ASSERT_NE(At, std::string::npos);
+    ASSERT_NE(Real.find("\xC3", Real.find('\n')), std::string::npos);
+    ASSERT_LT(Real.find("\xC3", Real.find('\n')), At) << "no accented letter before the fault on its line";
+    ASSERT_TRUE(OpenPage("basic-defs.fr.html", Real)) << Boxes();
+    HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
+    ASSERT_TRUE(Memo);
+    TProcessDriver::PostKey(Memo, VK_F6);
+    ASSERT_TRUE(TProcessDriver::WaitUntil(
+        [&] {
+            HWND List = TProcessDriver::LargestChild(Main, "TListView");
+            return List && Driver.ListCount(List) > 0 && Driver.ListSelected(List) == 0;
+        },
+        30000))
+        << Boxes();
+    TProcessDriver::SendText(Memo, L"X");
+    ASSERT_TRUE(Changed());
+    std::string Want = Real;
+    Want.insert(At + std::string("<meta ").size(), "X");
+    const std::string After = Saved();
+    EXPECT_TRUE(After == Want) << "the saved page differs at byte "
+                               << std::mismatch(After.begin(),
+                                                After.begin() + std::min(After.size(), Want.size()),
+                                                Want.begin())
+                                          .first -
+                                      After.begin()
+                               << " where the letter belongs at " << At + 6;
+    EXPECT_EQ(Boxes(), "");
+}
+
 // A tool that gives the page back as it was (the template tool on a page without a template)
 // changes nothing: the page stays unchanged, with nothing to undo, and the status line says so.
 TEST_F(MainRoad, ATemplateToolThatChangesNothingLeavesThePageUnchanged) {
