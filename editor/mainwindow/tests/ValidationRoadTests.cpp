@@ -110,6 +110,11 @@ protected:
     bool Changed() {
         return TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "CHANGED"; }, 30000);
     }
+    // Where two pages part, for a failure's word (a page is too long to print whole).
+    static size_t FirstDifference(const std::string& A, const std::string& B) {
+        const size_t Common = std::min(A.size(), B.size());
+        return static_cast<size_t>(std::mismatch(A.begin(), A.begin() + Common, B.begin()).first - A.begin());
+    }
     fs::path Page;
     HWND Main = nullptr, Status = nullptr;
 };
@@ -274,12 +279,7 @@ TEST_F(ToolRoad, TheTemplateToolKeepsTheBytesOfAUtf8PageHeldInTheCodePage) {
     ASSERT_TRUE(Changed()) << Boxes();
     const std::string Want = Head + Filling + End + Real.substr(Half);
     const std::string After = Saved();
-    EXPECT_TRUE(After == Want) << "the saved page differs at byte "
-                               << std::mismatch(After.begin(),
-                                                After.begin() + std::min(After.size(), Want.size()),
-                                                Want.begin())
-                                          .first -
-                                      After.begin();
+    EXPECT_TRUE(After == Want) << "the saved page differs at byte " << FirstDifference(After, Want);
     TProcessDriver::SendChord(Main, {VK_CONTROL, 'Z'});
     ASSERT_TRUE(Changed());
     EXPECT_TRUE(Saved() == Page);
@@ -350,12 +350,7 @@ TEST_F(ToolRoad, F6OnARealFrenchPageLandsOnItsFirstFault) {
     std::string Want = Real;
     Want.insert(At + std::string("<meta ").size(), "X");
     const std::string After = Saved();
-    EXPECT_TRUE(After == Want) << "the saved page differs at byte "
-                               << std::mismatch(After.begin(),
-                                                After.begin() + std::min(After.size(), Want.size()),
-                                                Want.begin())
-                                          .first -
-                                      After.begin()
+    EXPECT_TRUE(After == Want) << "the saved page differs at byte " << FirstDifference(After, Want)
                                << " where the letter belongs at " << At + 6;
     EXPECT_EQ(Boxes(), "");
 }
