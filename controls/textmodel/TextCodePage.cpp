@@ -147,6 +147,16 @@ bool TextCodePage::FromUtf8(std::string_view utf8, std::string& text) {
     return true;
 }
 
+size_t TextCodePage::IndexOfUtf8Offset(std::string_view text, size_t offset) {
+    size_t bytes = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        bytes += Utf8Size(ToUnicode(static_cast<uint8_t>(text[i])));
+        if (offset < bytes)
+            return i;
+    }
+    return text.size() + (offset - bytes);
+}
+
 uint32_t TextCodePage::NextHeld(const std::string& held, bool utf8, size_t& i) {
     uint32_t cp;
     if (!utf8 || !NextUtf8(held, i, cp))

@@ -37,4 +37,7 @@ uint32_t NextHeld(const std::string& held, bool utf8, size_t& i);
 std::string ToUtf8(std::string_view text);
 void AppendUtf8Text(std::string& out, std::string_view text);
 bool FromUtf8(std::string_view utf8, std::string& text);
+// The index in code-page text of the character whose UTF-8 bytes hold the byte at `offset` of the
+// text's UTF-8 form; an offset past that form's end lies as far past the text's end.
+size_t IndexOfUtf8Offset(std::string_view text, size_t offset);
 } // namespace TextCodePage

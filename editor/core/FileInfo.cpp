@@ -698,11 +698,16 @@ int32_t readRunLines(int32_t handle, int32_t countId, int32_t lineId, std::vecto
     return 0;
 }
 
-// Fills a text model with the lines of one results store.
-int32_t fillFromRun(TCustomMemoSource* source, int32_t handle, int32_t countId, int32_t lineId) {
+// Fills a text model with the lines of one results store; with fromUtf8, each line that is UTF-8 of
+// code-page characters as those characters.
+int32_t fillFromRun(TCustomMemoSource* source, int32_t handle, int32_t countId, int32_t lineId,
+                    bool fromUtf8 = false) {
     std::vector<std::string> lines;
     if (int32_t r = readRunLines(handle, countId, lineId, lines); r < 0)
         return r;
+    if (fromUtf8)
+        for (std::string& line : lines)
+            TextCodePage::FromUtf8(line, line);
     bool readOnly = source->ReadOnly();
     source->SetROnly(false);
     source->LoadFromStrings(lines);
@@ -741,7 +746,9 @@ int32_t fileinfoclass::LoadRunText(int32_t handle, int32_t f) {
         outputSource = NewMemoSource();
         if (p)
             outputSource->SetSyntaxParser(p->vol->htmlParser.get());
-        int32_t r = fillFromRun(outputSource, handle, ZELID_RESULT_LINES2, ZELID_RESULT_LINE2);
+        // The listing quotes the page as its run was given it.
+        int32_t r = fillFromRun(outputSource, handle, ZELID_RESULT_LINES2, ZELID_RESULT_LINE2,
+                                handle == resultsHandle && resultsOfUtf8Lines);
         outputSource->SetROnly(true);
         if (r < 0)
             return r;
@@ -749,7 +756,7 @@ int32_t fileinfoclass::LoadRunText(int32_t handle, int32_t f) {
     return 0;
 }
 
-bool fileinfoclass::ToolLinesGoAsUtf8() const {
+bool fileinfoclass::LinesGoAsUtf8() const {
     return memoSource && memoSource->FileEncoding().Encoding == teUtf8 &&
            !memoSource->FileEncoding().HeldAsUtf8;
 }
@@ -759,7 +766,7 @@ int32_t fileinfoclass::ReadToolOutput(int32_t handle, std::vector<std::string>& 
     holdAsUtf8 = false;
     if (int32_t r = readRunLines(handle, ZELID_RESULT_LINES1, ZELID_RESULT_LINE1, lines); r < 0)
         return r;
-    if (!ToolLinesGoAsUtf8())
+    if (!LinesGoAsUtf8())
         return 0;
     std::vector<std::string> held(lines.size());
     for (size_t i = 0; i < lines.size(); ++i)
@@ -771,6 +778,34 @@ int32_t fileinfoclass::ReadToolOutput(int32_t handle, std::vector<std::string>& 
         }
     lines = std::move(held);
     return 0;
+}
+
+void fileinfoclass::ToHeldPlace(int32_t line, int32_t& character, int32_t& length) const {
+    if (character < 1 || (!resultsOfUtf8Lines && !resultsMarkSize))
+        return;
+    const bool first = line == 1 && resultsMarkSize > 0;
+    const int32_t mark = first ? resultsMarkSize : 0;
+    // A place inside the mark is the line's first character.
+    size_t from = static_cast<size_t>(std::max(character - 1 - mark, 0));
+    size_t to = static_cast<size_t>(std::max(character - 1 + std::max(length, 0) - mark, 0));
+    const TStringItem* item = memoSource && line >= 1 ? memoSource->GetStringItem(line - 1) : nullptr;
+    if (resultsOfUtf8Lines && item) {
+        const std::string_view held = item->Text.view();
+        from = TextCodePage::IndexOfUtf8Offset(held, from);
+        // The end lies after the character that holds the last byte of the span.
+        to = to > 0 ? TextCodePage::IndexOfUtf8Offset(held, to - 1) + 1 : 0;
+    }
+    character = static_cast<int32_t>(from) + 1;
+    if (length > 0)
+        length = static_cast<int32_t>(std::max(to, from + 1) - from);
+}
+
+std::string fileinfoclass::HeldRunText(const char* text) const {
+    std::string held = text ? text : "";
+    // A text that quotes bytes no code-page character makes stays as it came.
+    if (resultsOfUtf8Lines)
+        TextCodePage::FromUtf8(held, held);
+    return held;
 }
 
 int32_t fileinfoclass::RunTextIsText(int32_t handle) const {
@@ -793,6 +828,8 @@ int32_t fileinfoclass::SetResultsHandle(int32_t handle, int32_t f) {
     if ((f & 1) && handle != resultsHandle) {
         ClearResults(1);
         resultsHandle = handle;
+        resultsOfUtf8Lines = (f & 2) != 0;
+        resultsMarkSize = (f & 4) ? 3 : 0;
         UpdateSyntaxParser(0);
     }
     return 0;

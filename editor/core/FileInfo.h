@@ -82,6 +82,11 @@ public:
     PointerArrayManager* groupA = nullptr; // StrStore*, owned
     PointerArrayManager* groupB = nullptr;
     int32_t resultsHandle = -1;
+    // The run of resultsHandle was given the lines as the file's UTF-8 (LinesGoAsUtf8): its places
+    // count those bytes, and its texts quote the page in them. resultsMarkSize bytes of the file's
+    // byte-order mark stood before its first line.
+    bool resultsOfUtf8Lines = false;
+    int32_t resultsMarkSize = 0;
     FILETIME fileTime{};
     int32_t fileTimeValid = 0;
     int32_t fileSize = 0;
@@ -168,16 +173,24 @@ public:
     // 1 when a run's output lines (results line store 1) are the document's text as it stands, 0 when
     // they differ, negative when they cannot be read.
     int32_t RunTextIsText(int32_t handle) const;
-    // A tool works on a page's bytes as its file holds them: the template it fills in is written in
-    // the page's own form, and its output must be what the same tool writes over the file. A page
+    // The engine works on a page's bytes as its file holds them: a tool's template is written in the
+    // page's own form, and its output must be what the same tool writes over the file; a check
+    // judges values by their bytes and counts its places in them, as it does over the file. A page
     // whose file is UTF-8 but whose characters all fit the program's code page is held in that code
-    // page, so its lines go to a tool as the file's UTF-8 (PassLinesToJob with asFileBytes) and the
-    // output comes back from it: as code-page text where every line fits, else as it is, with
-    // holdAsUtf8 set (the document must go over to UTF-8 to take it). Negative when the output
-    // cannot be read.
+    // page, so its lines go to every job as the file's UTF-8 (PassLinesToJob), and what comes back
+    // is taken into the held text: a tool's output as code-page text where every line fits, else
+    // as it is, with holdAsUtf8 set (the document must go over to UTF-8 to take it); a check's
+    // places and texts by ToHeldPlace and HeldRunText. Negative when the output cannot be read.
     int32_t ReadToolOutput(int32_t handle, std::vector<std::string>& lines, bool& holdAsUtf8) const;
-    // The file is UTF-8 and the text held in the code page: a tool's lines go and come as UTF-8.
-    bool ToolLinesGoAsUtf8() const;
+    // The file is UTF-8 and the text held in the code page: a job's lines go and come as UTF-8.
+    bool LinesGoAsUtf8() const;
+    // A place of the results (a 1-based line, a 1-based character and a length, as the engine
+    // counts them in the lines it was given) as the character and length in the held line.
+    void ToHeldPlace(int32_t line, int32_t& character, int32_t& length) const;
+    // A text of the results as the held text has it.
+    std::string HeldRunText(const char* text) const;
+    // Flag 1 takes the handle as the document's results (freeing those it had); flags 2 and 4 say how
+    // its run was given the lines, as PassLinesToJob's answer 1 and 2 (shifted by one) tell.
     int32_t SetResultsHandle(int32_t handle, int32_t flags);
     // The structure listing of the results (the run's second output), read from the engine the
     // first time it is asked for; null without results. A page's listing runs to a line for each
@@ -216,9 +229,12 @@ public:
     static int32_t UpdateBookmarkMenu(TCustomMemoSource* source, TMenuItem* toggleMenu, TMenuItem* goToMenu);
     // The document's lines into a job, each as the engine takes a line: a text that ends at its first
     // NUL. A document that holds one passes nothing (-1), rather than lines cut short; why says why,
-    // in the words every tool's refusal of a NUL uses, and is empty when the lines can go. With
-    // asFileBytes the lines go as the file holds them (ReadToolOutput says when that differs).
-    int32_t PassLinesToJob(int32_t job, bool asFileBytes = false);
+    // in the words every tool's refusal of a NUL uses, and is empty when the lines can go. The lines
+    // go as the file holds them (LinesGoAsUtf8). With withMark the file's UTF-8 byte-order mark goes
+    // too, as the first bytes of the first line: a check then sees the bytes it sees over the file,
+    // where a tool's output takes its mark from the document's form. The answer's bits: 1 the lines
+    // went as UTF-8, 2 the mark went.
+    int32_t PassLinesToJob(int32_t job, bool withMark = false);
     std::string WhyLinesCannotGoToJob() const;
     int32_t MessageCount() const;
     msginfoclass* Message(int32_t i) const; // 0-based, or null

@@ -137,8 +137,11 @@ int32_t RunValidationJob(fileinfoclass* d, int32_t mode, int32_t f) {
                          EngineSetFlag(job.handle, ZELID_JOB_FLAGS, 0x8000, 1) < 0))
             failure = -6;
     }
+    // How the lines went, so that the places of the results land on the held text.
+    int32_t passed = 0;
     if (!failure && !(f & ValidateFile)) {
-        if (d->PassLinesToJob(job.handle) < 0 || EngineSetFlag(job.handle, ZELID_JOB_FLAGS, 0x2000, 1) < 0 ||
+        passed = d->PassLinesToJob(job.handle, true);
+        if (passed < 0 || EngineSetFlag(job.handle, ZELID_JOB_FLAGS, 0x2000, 1) < 0 ||
             EngineSetString(job.handle, ZELID_JOB_INPUT,
                             d->sourceType == 0 ? "[Untitled]" : d->fileName.getString()) < 0)
             failure = -6;
@@ -160,7 +163,7 @@ int32_t RunValidationJob(fileinfoclass* d, int32_t mode, int32_t f) {
         p->tools->lastValidateToolFilename = d->fileName;
     // Taking the new results chooses the document's syntax parser again.
     if (!(f & ValidateFile))
-        d->SetResultsHandle(results, 1);
+        d->SetResultsHandle(results, 1 | (passed << 1));
     else
         EngineFreeHandle(results, 0);
     if (!(f & (ValidateQuiet | ValidateNoCounts)) && EditorLink().ShowResultCounts)
@@ -219,7 +222,7 @@ int32_t RunTool(int32_t tool, int32_t f) {
         failure = -2;
     if (!failure) {
         if (!(f & ToolOnFile)) {
-            if (old->PassLinesToJob(job.handle, true) < 0)
+            if (old->PassLinesToJob(job.handle) < 0)
                 failure = -6;
             else if (old->sourceType == 1)
                 Engine.ZELSetString(job.handle, ZELID_JOB_INPUT, old->fileName.getString());

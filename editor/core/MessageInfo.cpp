@@ -116,9 +116,11 @@ int32_t fileinfoclass::BuildMessageList(int32_t f) {
         m->line = Engine.ZELGetInteger2EZ(h, ZELID_RESULT_MSGLINE, i);
         m->character = Engine.ZELGetInteger2EZ(h, ZELID_RESULT_MSGCHARACTER, i);
         m->length = Engine.ZELGetInteger2EZ(h, ZELID_RESULT_MSGLENGTH, i);
+        // The lines have not changed since the run: the list is built before the page is shown.
+        ToHeldPlace(m->line, m->character, m->length);
         m->groupWord = Engine.ZELGetInteger2EZ(h, 15013, i);
-        m->text = text(Engine.ZELGetString2(h, ZELID_RESULT_MSGTEXT, i));
-        m->groupText = text(Engine.ZELGetString2(h, ZELID_RESULT_MSGTEXT2, i));
+        m->text = HeldRunText(Engine.ZELGetString2(h, ZELID_RESULT_MSGTEXT, i)).c_str();
+        m->groupText = HeldRunText(Engine.ZELGetString2(h, ZELID_RESULT_MSGTEXT2, i)).c_str();
         m->kindName = text(Engine.ZELGetString6(27000, m->kind));
         m->flagWord = Engine.ZELGetInteger2EZ(h, ZELID_RESULT_MSGLEADING1, i);
         m->extraWord = Engine.ZELGetInteger2EZ(h, 15014, i);
@@ -274,8 +276,13 @@ int32_t fileinfoclass::GetStructureTarget(int32_t index, int32_t f) {
     // the tag-count table, another list altogether.
     if (f & 1)
         return Engine.ZELGetInteger2EZ(resultsHandle, ZELID_RESULT_STRUCTURELINE, index);
-    if (f & 2)
-        return Engine.ZELGetInteger2EZ(resultsHandle, ZELID_RESULT_STRUCTURECHAR, index);
+    if (f & 2) {
+        int32_t character = Engine.ZELGetInteger2EZ(resultsHandle, ZELID_RESULT_STRUCTURECHAR, index),
+                length = 0;
+        ToHeldPlace(Engine.ZELGetInteger2EZ(resultsHandle, ZELID_RESULT_STRUCTURELINE, index), character,
+                    length);
+        return character;
+    }
     return -1;
 }
 
@@ -377,25 +384,33 @@ std::string fileinfoclass::WhyLinesCannotGoToJob() const {
     return {};
 }
 
-int32_t fileinfoclass::PassLinesToJob(int32_t job, bool asFileBytes) {
+int32_t fileinfoclass::PassLinesToJob(int32_t job, bool withMark) {
     if (!memoSource || !WhyLinesCannotGoToJob().empty())
         return -1;
-    const bool utf8 = asFileBytes && ToolLinesGoAsUtf8();
+    const bool utf8 = LinesGoAsUtf8();
+    const TFileEncoding& form = memoSource->FileEncoding();
+    const bool mark = withMark && form.Encoding == teUtf8 && form.Bom;
     int32_t n = memoSource->GetStrCount();
     if (n < 0)
         return -1;
     if (EngineSetInteger(job, ZELID_JOB_CLEARPATHS, 0) < 0)
         return -1;
+    std::string converted;
     for (int32_t i = 0; i < n; ++i) {
         const TStringItem* item = memoSource->GetStringItem(i);
-        std::string converted;
-        if (item && utf8)
-            converted = TextCodePage::ToUtf8(item->Text.view());
-        const char* text = !item ? "" : utf8 ? converted.c_str() : item->Text.c_str();
+        const char* text = item ? item->Text.c_str() : "";
+        if (utf8 || (mark && i == 0)) {
+            converted = mark && i == 0 ? "\xEF\xBB\xBF" : "";
+            if (utf8)
+                TextCodePage::AppendUtf8Text(converted, text);
+            else
+                converted += text;
+            text = converted.c_str();
+        }
         if (EngineSetString(job, ZELID_JOB_ADDPATH, text) < 0)
             return -1;
     }
-    return 0;
+    return (utf8 ? 1 : 0) | (mark ? 2 : 0);
 }
 
 int32_t MessageKindFromName(const char* t) {

@@ -401,6 +401,23 @@ TEST(EncodingTest, CodePageTableAgreesWithThePlatform) {
         EXPECT_FALSE(TextCodePage::FromUnicode(cp, none)) << cp;
 }
 
+// A place counted in the UTF-8 bytes of code-page text (as the engine counts a page given to it as
+// its file's UTF-8) is the character whose bytes hold it: a byte inside a character of two or three
+// bytes is that character, and a place past the end lies as far past the text's end.
+TEST(EncodingTest, AByteOfTheUtf8FormIsTheCharacterThatHoldsIt) {
+    // "a", e-acute (2 bytes), "b", the euro sign (3 bytes), "c": bytes a=0, e=1-2, b=3, euro=4-6, c=7.
+    const std::string text = "a\xE9"
+                             "b\x80"
+                             "c";
+    ASSERT_EQ(TextCodePage::ToUtf8(text).size(), 8u);
+    const struct {
+        size_t offset, index;
+    } cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 3}, {5, 3}, {6, 3}, {7, 4}, {8, 5}, {11, 8}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TextCodePage::IndexOfUtf8Offset(text, c.offset), c.index) << c.offset;
+    EXPECT_EQ(TextCodePage::IndexOfUtf8Offset("", 2), 2u);
+}
+
 // A pasted text is taken a run of plain ASCII at a time: whatever the length of a run and wherever
 // a character outside ASCII falls, the text comes out as its characters taken one by one do, up to
 // a closing zero, and a character the code page lacks still refuses the whole text.

@@ -2,6 +2,7 @@
 #include "CoreTestSupport.h"
 
 #include "controls/textmodel/MemoSource.h"
+#include "controls/textmodel/TextCodePage.h"
 #include "editor/core/EditorLink.h"
 #include "editor/core/EngineCalls.h"
 #include "editor/core/FileInfo.h"
@@ -642,6 +643,142 @@ TEST_F(EngineTest, AToolThatLeavesAFileAsItWasDoesNotWriteIt) {
                                       : "Tool processing completed successfully.");
         EXPECT_EQ(lib.boxes(), "");
     }
+    delete p;
+    p = nullptr;
+}
+
+namespace {
+
+// One message as the engine gives it.
+struct RunMessage {
+    int32_t kind, number, line, character, length;
+    std::string text;
+    bool operator==(const RunMessage&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const RunMessage& m) {
+    return out << m.kind << " " << m.number << " " << m.line << ":" << m.character << "+" << m.length << " "
+               << m.text;
+}
+
+std::vector<RunMessage> runMessages(int32_t results) {
+    std::vector<RunMessage> messages;
+    const int32_t n = Engine.ZELGetIntegerEZ(results, ZELID_RESULT_RECORDS);
+    for (int32_t i = 1; i <= n; ++i) {
+        const char* text = Engine.ZELGetString2(results, ZELID_RESULT_MSGTEXT, i);
+        messages.push_back({Engine.ZELGetInteger2EZ(results, ZELID_RESULT_MSGKIND, i),
+                            Engine.ZELGetInteger2EZ(results, ZELID_RESULT_MSGNUMBER, i),
+                            Engine.ZELGetInteger2EZ(results, ZELID_RESULT_MSGLINE, i),
+                            Engine.ZELGetInteger2EZ(results, ZELID_RESULT_MSGCHARACTER, i),
+                            Engine.ZELGetInteger2EZ(results, ZELID_RESULT_MSGLENGTH, i), text ? text : ""});
+    }
+    return messages;
+}
+
+// The engine run on the file itself, as the drop window has it validated.
+std::vector<RunMessage> fileMessages(const std::string& path) {
+    const int32_t job = Engine.ZELGetNewHandle(ZEL_HANDLE_JOB);
+    Engine.ZELSetInteger(job, ZELID_JOB_TYPE, ZEL_JOBTYPE_VALIDATE);
+    Engine.ZELSetString(job, ZELID_JOB_INPUT, path.c_str());
+    for (const int32_t bit : {0x10, 0x800, 2, 0x4000, 0x8000})
+        Engine.ZELSetFlag(job, ZELID_JOB_FLAGS, bit, 1);
+    const int32_t results = Engine.ZELRunJob(nullptr, p->vol->optionsHandle, job, 0);
+    std::vector<RunMessage> messages = results >= 0 ? runMessages(results) : std::vector<RunMessage>{};
+    Engine.ZELFreeHandle(results, 0);
+    Engine.ZELFreeHandle(job, 0);
+    return messages;
+}
+
+} // namespace
+
+// A UTF-8 page whose characters all fit the program's code page is held in it, yet F6 gives the check
+// the page's bytes: the same messages as the engine gives over the file, where a value of one letter
+// is judged by its bytes and places are counted in them. Each message then lands on its characters
+// in the held text: its column and length cover the bytes the engine named, and its text quotes the
+// page as the editor shows it. Pages made here (a byte-order mark, letters before the faults on
+// their line) and real ones (the French FAQ, Python's policy with its <meta charset=utf-8>).
+TEST_F(EngineTest, AValidationOfAUtf8PageHeldInTheCodePageSeesTheBytesOfItsFile) {
+    Library lib("zelvalidatorliteV30.dll");
+    ASSERT_NO_FATAL_FAILURE(bindWithConfiguration(lib));
+    // Lines with characters above ASCII are told too: one more message placed on such a character.
+    Engine.ZELSetFlag(p->vol->optionsHandle, ZELID_OPT_VALIDATORFLAGS, 0x20, 1);
+    const std::string faults =
+        "<p>D\xC3\xA9j\xC3\xA0 \xE2\x80\x94 <blink2>x</blink2></p>\r\n"
+        "<table><tr><td>\xC2\xBD \xE2\x82\xAC</td><td char=\"\xC2\xB7\">1</td></tr></table>\r\n";
+    const struct {
+        const char* name;
+        std::string path;
+        // What the held line shows at the place of each message with these words, in order.
+        std::vector<std::pair<std::string, std::string>> marked;
+    } cases[] = {
+        {"made, with a mark",
+         WriteFile("marked.html", "\xEF\xBB\xBF<html><head><meta charset=\"utf-8\"></head>\r\n" + faults),
+         {{"High ASCII", "<"},
+          {"High ASCII", "\xE9"},
+          {"\"blink2\" element", "blink2"},
+          {"High ASCII", "\xBD"},
+          {"invalid attribute value \"\xB7\"", "\"\xB7\""}}},
+        {"made, declared",
+         WriteFile("declared.html", "<meta charset=utf-8>\r\n" + faults),
+         {{"High ASCII", "\xE9"},
+          {"\"blink2\" element", "blink2"},
+          {"High ASCII", "\xBD"},
+          {"invalid attribute value \"\xB7\"", "\"\xB7\""}}},
+        {"python-policy", "Z:\\usr\\share\\doc\\python3\\python-policy.html", {}},
+        {"basic-defs.fr", "Z:\\usr\\share\\doc\\debian\\FAQ\\fr\\basic-defs.fr.html", {}},
+        {"index.fr", "Z:\\usr\\share\\doc\\debian\\FAQ\\fr\\index.fr.html", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!CanOpenFile(c.path.c_str())) {
+            ADD_FAILURE() << c.path << " is missing: its package is named in tools/packages.txt";
+            continue;
+        }
+        fileinfoclass* d = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openCurrentDocument(c.path, d));
+        ASSERT_EQ(d->memoSource->FileEncoding().Encoding, teUtf8);
+        ASSERT_FALSE(d->memoSource->FileEncoding().HeldAsUtf8);
+        ASSERT_EQ(RunValidationJob(d, -1, ValidateQuiet), 0);
+        const std::vector<RunMessage> run = runMessages(d->resultsHandle), file = fileMessages(c.path);
+        EXPECT_EQ(run, file);
+
+        // The file's lines as the engine reads them, the mark with the first.
+        std::vector<std::string> fileLines;
+        std::istringstream bytes(ReadFile(c.path));
+        for (std::string line; std::getline(bytes, line);)
+            fileLines.push_back(line.ends_with('\r') ? line.substr(0, line.size() - 1) : line);
+        ASSERT_EQ(d->BuildMessageList(8), 0);
+        ASSERT_EQ(d->MessageCount(), static_cast<int32_t>(run.size()));
+        size_t marked = 0;
+        for (int32_t i = 0; i < d->MessageCount(); ++i) {
+            const msginfoclass* m = d->Message(i);
+            const RunMessage& e = run[static_cast<size_t>(i)];
+            std::string text;
+            ASSERT_TRUE(TextCodePage::FromUtf8(e.text, text)) << e;
+            EXPECT_EQ(m->text.getString(), text);
+            if (m->line < 1 || m->character < 1)
+                continue;
+            const std::string held = d->memoSource->Strings().Get(m->line - 1);
+            ASSERT_LE(m->character - 1 + std::max(m->length, 0), static_cast<int32_t>(held.size())) << e;
+            const std::string shown = held.substr(static_cast<size_t>(m->character - 1),
+                                                  static_cast<size_t>(std::max(m->length, 1)));
+            const std::string& line = fileLines.at(static_cast<size_t>(e.line - 1));
+            if (e.line == 1 && line.starts_with("\xEF\xBB\xBF") && e.character <= 3) {
+                // The mark is no character of the text: a place on it is the line's start.
+                EXPECT_EQ(m->character, 1) << e;
+            } else {
+                // The characters marked are those whose bytes the engine named, or, for a
+                // character named by its first byte, that character.
+                const std::string named = line.substr(static_cast<size_t>(e.character - 1),
+                                                      static_cast<size_t>(std::max(e.length, 1)));
+                EXPECT_EQ(TextCodePage::ToUtf8(shown).substr(0, named.size()), named) << e;
+            }
+            if (marked < c.marked.size() && text.find(c.marked[marked].first) != std::string::npos) {
+                EXPECT_EQ(shown, c.marked[marked++].second) << e;
+            }
+        }
+        EXPECT_EQ(marked, c.marked.size());
+    }
+    EXPECT_EQ(lib.boxes(), "");
     delete p;
     p = nullptr;
 }

@@ -110,6 +110,11 @@ protected:
     bool Changed() {
         return TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "CHANGED"; }, 30000);
     }
+    // Where two pages part, for a failure's word (a page is too long to print whole).
+    static size_t FirstDifference(const std::string& A, const std::string& B) {
+        const size_t Common = std::min(A.size(), B.size());
+        return static_cast<size_t>(std::mismatch(A.begin(), A.begin() + Common, B.begin()).first - A.begin());
+    }
     fs::path Page;
     HWND Main = nullptr, Status = nullptr;
 };
@@ -274,15 +279,79 @@ TEST_F(ToolRoad, TheTemplateToolKeepsTheBytesOfAUtf8PageHeldInTheCodePage) {
     ASSERT_TRUE(Changed()) << Boxes();
     const std::string Want = Head + Filling + End + Real.substr(Half);
     const std::string After = Saved();
-    EXPECT_TRUE(After == Want) << "the saved page differs at byte "
-                               << std::mismatch(After.begin(),
-                                                After.begin() + std::min(After.size(), Want.size()),
-                                                Want.begin())
-                                          .first -
-                                      After.begin();
+    EXPECT_TRUE(After == Want) << "the saved page differs at byte " << FirstDifference(After, Want);
     TProcessDriver::SendChord(Main, {VK_CONTROL, 'Z'});
     ASSERT_TRUE(Changed());
     EXPECT_TRUE(Saved() == Page);
+    EXPECT_EQ(Boxes(), "");
+}
+
+// F6 on a UTF-8 page whose characters all fit the program's code page, in the words of the French
+// FAQ, with letters above ASCII before a fault on its line: the row F6 chooses puts the caret on the
+// fault's first character, and Alt+Down on the next fault's; a letter typed at each lands there, as
+// the saved bytes show. The check judges the page's own bytes, so the value of one character that
+// is two bytes in the file is a fault here as it is over the file.
+TEST_F(ToolRoad, F6OnAUtf8PageHeldInTheCodePageLandsOnEachFaultsCharacters) {
+    const std::string Head = "<html><head><meta charset=utf-8><title>La FAQ Debian</title></head><body>\r\n";
+    const std::string Before = "<p>Qu'est-ce que \xC2\xAB Debian \xC2\xBB ? \xE2\x80\x94 D\xC3\xA9"
+                               "finitions <font ",
+                      After = "colour=\"red\">x</font></p>\r\n",
+                      Before2 = "<table><tr><td>Num\xC3\xA9ro \xC2\xBD \xE2\x82\xAC</td><td char=",
+                      After2 = "\"\xC2\xB7\">1</td></tr></table>\r\n</body></html>\r\n";
+    ASSERT_TRUE(OpenPage("faq.html", Head + Before + After + Before2 + After2)) << Boxes();
+    HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
+    ASSERT_TRUE(Memo);
+    HWND List = nullptr;
+    auto Chosen = [&](int Row) {
+        return TProcessDriver::WaitUntil(
+            [&] {
+                List = TProcessDriver::LargestChild(Main, "TListView");
+                return List && Driver.ListCount(List) > 2 && Driver.ListSelected(List) == Row;
+            },
+            30000);
+    };
+    TProcessDriver::PostKey(Memo, VK_F6);
+    ASSERT_TRUE(Chosen(0)) << Boxes();
+    TProcessDriver::SendText(Memo, L"X");
+    ASSERT_TRUE(Changed());
+    TProcessDriver::SendChord(Main, {VK_MENU, VK_DOWN});
+    ASSERT_TRUE(Chosen(1)) << Boxes();
+    TProcessDriver::SendText(Memo, L"Y");
+    TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Main); }, 5000);
+    Screenshot(Main, ShotFolder() / "tool_road_utf8_page_validated.png");
+    EXPECT_EQ(Saved(), Head + Before + "X" + After + Before2 + "Y" + After2);
+    EXPECT_EQ(Boxes(), "");
+}
+
+// The same on a real page no one here wrote: a chapter of the French FAQ, its head one long line with
+// accented words before the first fault (an attribute its meta element may not take). The letter
+// typed after F6 stands before that attribute, and nowhere else.
+TEST_F(ToolRoad, F6OnARealFrenchPageLandsOnItsFirstFault) {
+    const std::string Real = ReadFile("Z:\\usr\\share\\doc\\debian\\FAQ\\fr\\basic-defs.fr.html");
+    ASSERT_FALSE(Real.empty()) << "debian-faq-fr is missing";
+    const std::string Fault = "<meta xmlns=\"\"";
+    const size_t At = Real.find(Fault);
+    ASSERT_NE(At, std::string::npos);
+    ASSERT_NE(Real.find("\xC3", Real.find('\n')), std::string::npos);
+    ASSERT_LT(Real.find("\xC3", Real.find('\n')), At) << "no accented letter before the fault on its line";
+    ASSERT_TRUE(OpenPage("basic-defs.fr.html", Real)) << Boxes();
+    HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
+    ASSERT_TRUE(Memo);
+    TProcessDriver::PostKey(Memo, VK_F6);
+    ASSERT_TRUE(TProcessDriver::WaitUntil(
+        [&] {
+            HWND List = TProcessDriver::LargestChild(Main, "TListView");
+            return List && Driver.ListCount(List) > 0 && Driver.ListSelected(List) == 0;
+        },
+        30000))
+        << Boxes();
+    TProcessDriver::SendText(Memo, L"X");
+    ASSERT_TRUE(Changed());
+    std::string Want = Real;
+    Want.insert(At + std::string("<meta ").size(), "X");
+    const std::string After = Saved();
+    EXPECT_TRUE(After == Want) << "the saved page differs at byte " << FirstDifference(After, Want)
+                               << " where the letter belongs at " << At + 6;
     EXPECT_EQ(Boxes(), "");
 }
 
