@@ -264,9 +264,19 @@ void TProcessDriver::RightClick(POINT Screen) {
 
 void TProcessDriver::Drag(POINT From, POINT To) {
     MoveTo(From);
+    const DWORD Thread = GetWindowThreadProcessId(WindowFromPoint(From), nullptr);
     SendButton(MOUSEEVENTF_LEFTDOWN);
-    // At a hand's pace through the points between: a window that sizes or moves in a loop of its
-    // own starts that loop on the press and follows only the moves that come after it.
+    // A window that sizes or moves in a loop of its own starts that loop on the press and follows
+    // only the moves that come after it: a busy program may read the press late, so the moves wait
+    // until the pressed window has taken the mouse (its loop, or its capture), as a hand would
+    // see the drag begin. Then on at a hand's pace through the points between.
+    WaitUntil(
+        [Thread] {
+            GUITHREADINFO Info{};
+            Info.cbSize = sizeof Info;
+            return GetGUIThreadInfo(Thread, &Info) && (Info.hwndCapture || (Info.flags & GUI_INMOVESIZE));
+        },
+        3000);
     for (int Step = 1; Step <= 8; ++Step) {
         Sleep(30);
         MoveTo(POINT{From.x + (To.x - From.x) * Step / 8, From.y + (To.y - From.y) * Step / 8});
