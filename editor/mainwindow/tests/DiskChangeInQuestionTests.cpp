@@ -25,10 +25,6 @@ namespace {
 
 class DiskChangeInQuestionTest : public MainWindowTest {
 protected:
-    static std::string ReadFile(const std::string& Name) {
-        std::ifstream In(Name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(In), {});
-    }
     // Every box shown, by caption, with a mark where it came inside another box.
     struct TAsked {
         std::string Caption, Text;

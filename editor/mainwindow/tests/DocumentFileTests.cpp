@@ -37,10 +37,6 @@ namespace {
 
 class DocumentFileTest : public MainWindowTest {
 protected:
-    static std::string ReadFile(const std::string& Name) {
-        std::ifstream In(Name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(In), {});
-    }
     // File > Open on the test's folder, the name typed into the dialog and Open pressed; every box
     // the open shows is answered with Answer.
     void OpenThroughTheDialog(const char* Name, int Answer) {

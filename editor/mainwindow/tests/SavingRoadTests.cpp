@@ -578,7 +578,11 @@ TEST_F(SaveRoad, AFileTheSaveKeptBesideThePageIsNamedInItsStatusLine) {
 TEST_F(SaveRoad, AChangeWhileTheSavesBoxStandsIsAskedAboutBeforeTheSaveWrites) {
     SetRegistryWord(kRegistryKey, "FirstTimeAfterInstall", 0);
     SetEnvironmentVariableA("ZEL_MESSAGE_BOX_LOG", nullptr);
-    const std::string Theirs = "<p>written by another program</p>\r\n";
+    // Real pages: the user's is apache2-doc's English bind.html, and the other program writes the
+    // German one over it.
+    const std::string Mine = ReadFile("Z:\\usr\\share\\doc\\apache2-doc\\manual\\en\\bind.html"),
+                      Theirs = ReadFile("Z:\\usr\\share\\doc\\apache2-doc\\manual\\de\\bind.html");
+    ASSERT_FALSE(Mine.empty() || Theirs.empty()) << "apache2-doc is missing";
     auto BoxCaptioned = [](const char* Wanted) {
         return [Wanted](const std::string& Caption, const std::string& Class) {
             return Class == "#32770" && Caption == Wanted;
@@ -613,7 +617,7 @@ TEST_F(SaveRoad, AChangeWhileTheSavesBoxStandsIsAskedAboutBeforeTheSaveWrites) {
     for (const bool Overwrite : {true, false}) {
         SCOPED_TRACE(Overwrite ? "Yes to the save's question" : "No to the save's question");
         const fs::path Page = Work / (Overwrite ? "overwritten.html" : "kept.html");
-        const TEditor E = OpenOn(Page, kPage);
+        const TEditor E = OpenOn(Page, Mine);
         ASSERT_NE(E.Main, nullptr);
         ASSERT_TRUE(E.Memo && E.Status);
         TProcessDriver::SendText(E.Memo, L"x");
@@ -635,9 +639,12 @@ TEST_F(SaveRoad, AChangeWhileTheSavesBoxStandsIsAskedAboutBeforeTheSaveWrites) {
         const HWND Ask = Driver.WaitForTopWindow(BoxCaptioned("Orvalent: Overwrite Changes?"), 10000);
         ASSERT_NE(Ask, nullptr);
         TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Ask); }, 5000);
+        // What the person sees: the save's own question, with no other box over it.
+        if (Overwrite)
+            Screenshot(Ask, ShotFolder() / "asked_over_a_change_made_in_the_save.png");
         TProcessDriver::SendKey(Ask, Overwrite ? 'Y' : 'N');
         ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindow(Ask); }, 10000));
-        const std::string Expected = Overwrite ? "x" + kPage : Theirs;
+        const std::string Expected = Overwrite ? "x" + Mine : Theirs;
         EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Expected; }, 10000))
             << ReadFile(Page);
         EXPECT_TRUE(TProcessDriver::WaitUntil(
