@@ -138,6 +138,16 @@ bool TakeDeclaredForm(TCustomMemoSource& source, std::string& note) {
     source.SetFileEncoding(form);
     return true;
 }
+
+// A file's last-write time and size read by its name, as a save compares them to tell that someone
+// wrote it; no file has none.
+TFileStamp StampOf(const char* name) {
+    int32_t ok = 0, size = 0;
+    FILETIME time{};
+    if (GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES)
+        GetFileTimeAndSize(name, &time, &size, &ok);
+    return ok ? TFileStamp{uint32_t(size), time, true} : TFileStamp{};
+}
 } // namespace
 
 fileinfoclass::fileinfoclass(PointerArrayManager* shared, PointerArrayManager* docs)
@@ -234,15 +244,7 @@ bool fileinfoclass::IsReadOnly() const {
 }
 
 int32_t fileinfoclass::SetFileTime(const char* name) {
-    int32_t ok = 0;
-    int32_t size = 0;
-    FILETIME t{};
-    GetFileTimeAndSize(name, &t, &size, &ok);
-    TFileStamp stamp;
-    if (ok)
-        stamp = {uint32_t(size), t, true};
-    SetFileTime(stamp);
-    return ok;
+    return SetFileTime(StampOf(name));
 }
 
 int32_t fileinfoclass::SetFileTime(const TFileStamp& stamp) {
@@ -341,7 +343,7 @@ int32_t fileinfoclass::Reload(int32_t f) {
     return r;
 }
 
-int32_t fileinfoclass::SaveToFile(const char* name, int32_t f) {
+int32_t fileinfoclass::SaveToFile(const char* name, int32_t f, const std::function<bool()>& overChange) {
     if (!memoSource)
         return -1;
     // A document that came from a file keeps that file's own line ends; the chosen format is for
@@ -402,8 +404,14 @@ int32_t fileinfoclass::SaveToFile(const char* name, int32_t f) {
     // of that save: the texts of that save are kept beside the file, so that no save takes the only
     // copy of one away.
     const bool overUnsettled = !openedUnsettled.empty() && SameFileName(openedUnsettled, name);
+    // The file as the save found it, or as the settling's own write left it: any other change came
+    // from another program while a box of the settling stood, and is not written over unasked.
+    TFileStamp seen = StampOf(name);
     SettleUnfinishedSave(name, memoSource->GetBackupName(name),
-                         overUnsettled ? TSettleRoad::SaveOverUnsettled : TSettleRoad::Save);
+                         overUnsettled ? TSettleRoad::SaveOverUnsettled : TSettleRoad::Save,
+                         [&] { seen = StampOf(name); });
+    if (overChange && !(StampOf(name) == seen) && !overChange())
+        return 1;
     try {
         // What the settling of an earlier cut save kept beside the file is said with the save.
         if (const std::string kept = memoSource->SaveToFile(name); !kept.empty())

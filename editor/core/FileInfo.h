@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,8 +141,10 @@ public:
     int32_t LoadFromFile(const char* name, int32_t flags);
     int32_t Reload(int32_t flags);
     // Writes the text. 0 on success; -1 when the write failed (lastError says why; the document,
-    // its names and its modified state are as they were).
-    int32_t SaveToFile(const char* name, int32_t flags);
+    // its names and its modified state are as they were). overChange, when given, is asked before
+    // the write when another program wrote the file while the save's own boxes stood (the settling
+    // of an earlier cut save): false leaves the file and the document as they are, and gives 1.
+    int32_t SaveToFile(const char* name, int32_t flags, const std::function<bool()>& overChange = {});
     // Saves under the document's own name and marks it unchanged; -1 as SaveToFile.
     int32_t Save();
     // Saves under a new name and only then takes that name and marks the document unchanged; on

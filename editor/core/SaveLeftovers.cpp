@@ -152,7 +152,7 @@ std::string AnswerNotCarriedOut(const std::string& fileName) {
 // Settles what one save that never ended left, the first FindSaveLeftovers finds, as
 // SettleUnfinishedSave says; record takes the record it found first, empty where there was none.
 int settleOneSave(const std::string& fileName, const std::string& backupName, TSettleRoad road,
-                  std::string& record) {
+                  std::string& record, const std::function<void()>& textPut) {
     // Another program that writes the file while the question stands has its text kept: the
     // settling then does nothing, and the user is asked again about what stands now.
     bool answered = false;
@@ -261,6 +261,9 @@ int settleOneSave(const std::string& fileName, const std::string& backupName, TS
                 UnfinishedSaveCaption, ZelBoxError);
             return -1;
         }
+        // Kept beside the file, the texts left it as it was.
+        if (textPut && choice != TLeftoverChoice::KeepFile && kept.Texts.empty())
+            textPut();
         const std::string strays = StrayWords(left, kept);
         if (!kept.Texts.empty()) {
             EditorMessageBox(nullptr,
@@ -313,7 +316,8 @@ int settleOneSave(const std::string& fileName, const std::string& backupName, TS
 
 } // namespace
 
-int SettleUnfinishedSave(const std::string& fileName, const std::string& backupName, TSettleRoad road) {
+int SettleUnfinishedSave(const std::string& fileName, const std::string& backupName, TSettleRoad road,
+                         const std::function<void()>& textPut) {
     if (!HasUnfinishedSave(fileName))
         return 0;
     // Each set of side names a save of the file took holds a record of its own: each is settled, and
@@ -321,7 +325,7 @@ int SettleUnfinishedSave(const std::string& fileName, const std::string& backupN
     std::vector<std::string> settled;
     for (;;) {
         std::string record;
-        const int result = settleOneSave(fileName, backupName, road, record);
+        const int result = settleOneSave(fileName, backupName, road, record, textPut);
         if (result != 0 || record.empty() || settled.size() > 16 ||
             std::any_of(settled.begin(), settled.end(),
                         [&](const std::string& r) { return SameFileName(r, record); }))

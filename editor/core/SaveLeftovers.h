@@ -5,6 +5,7 @@
 // keeps when both are whole, and the copies are settled; a file that could not be checked is only
 // named.
 
+#include <functional>
 #include <string>
 
 constexpr const char* UnfinishedSaveCaption = "Orvalent: Unfinished Save";
@@ -18,6 +19,8 @@ enum class TSettleRoad { Open, Save, SaveOverUnsettled };
 // 0 when nothing was left or it was settled, -1 when the copies could not be settled, a save of
 // the file is still running, or a folder, a pipe or a device stands at a side name (the user was
 // told why, on the open; the file is opened as it stands). backupName is the backup the editor
-// makes for the file: a record that names another is not followed there.
+// makes for the file: a record that names another is not followed there. textPut, when given, is
+// called each time the settling has put a text of that save into the file, before it says anything:
+// a save tells the settling's own write from another program's by the file as it stood then.
 int SettleUnfinishedSave(const std::string& fileName, const std::string& backupName,
-                         TSettleRoad road = TSettleRoad::Open);
+                         TSettleRoad road = TSettleRoad::Open, const std::function<void()>& textPut = {});

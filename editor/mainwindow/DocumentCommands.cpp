@@ -1,5 +1,5 @@
-// Documents in tabs: opening, selecting, saving, reloading and closing, the recent-file menu and
-// the changed-on-disk check. Both panes show the one document list; tab i is document i everywhere.
+// Documents in tabs: opening, selecting, saving, reloading and closing, and the recent-file menu.
+// Both panes show the one document list; tab i is document i everywhere.
 #include <algorithm>
 #include <cstdio>
 
@@ -18,6 +18,7 @@
 #include "editor/mainwindow/MemoPrinting.h"
 #include "editor/mainwindow/DragDropForms.h"
 #include "editor/mainwindow/DocumentFailureTexts.h"
+#include "editor/mainwindow/FileCommandScope.h"
 #include "editor/mainwindow/MainForm.h"
 #include "shellcontrols/FileDialogs.h"
 #include "shellcontrols/OpenDialogForm.h"
@@ -88,9 +89,6 @@ std::string UnshownCharactersNote(fileinfoclass* Doc) {
                 ".";
     return Text;
 }
-
-// Set while the changed-on-disk check asks: its box lets the window's activation run the check again.
-bool AskingAboutDisk = false;
 
 // A name without an extension whose file does not exist gets the editor's default extension.
 std::string WithDefaultExtension(std::string Name, const char* Extension) {
@@ -422,6 +420,7 @@ int TZELQEForm::CloseFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
     fileinfoclass* Doc = DocumentAt(Binding->documents, Index);
     if (!Doc)
         return ShowEngineCallError(-2, "CloseFileTab", "getPointer() failed, bad index?");
+    TFileCommandScope Command(*this);
     std::string Kept;
     if (Doc->memoSource->Modified() && !(Flags & 2)) {
         int Changed = SelectTab(Tabs, Index, (Flags & 16) ? 1 : 1 | 2);
@@ -439,7 +438,8 @@ int TZELQEForm::CloseFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
         if (Answer == IDYES) {
             // The question named the change on disk: a Yes to it is the answer about that change.
             Doc->saveNote.clear();
-            int R = SaveFileTab(Tabs, Index, Changed == 1 ? 4 : 0);
+            // Another change while the question stood was not named in it: the save asks about that.
+            int R = SaveFileTab(Tabs, Index, Changed == 1 && Doc->DiskChangeTold() ? 4 : 0);
             if (R == 1)
                 return 1;
             if (R < 0)
@@ -485,6 +485,7 @@ int TZELQEForm::CloseAllTabFiles(TTabControl* Tabs, int32_t Flags) {
         return ShowEngineCallError(-1, "CloseAllTabFiles", "tabinfo is NULL");
     if (!Binding->documents)
         return ShowEngineCallError(-2, "CloseAllTabFiles", "filearray is NULL");
+    TFileCommandScope Command(*this);
     // Told before the program may close, also where a later document stops the closing.
     KeptWhileClosing.clear();
     TScopeGuard TellKeptOnce([this] {
@@ -538,6 +539,7 @@ int TZELQEForm::SaveFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
     fileinfoclass* Doc = DocumentAt(Binding->documents, Index);
     if (!Doc)
         return ShowEngineCallError(-1, "SaveFileTab", "file is NULL, bad index?");
+    TFileCommandScope Command(*this);
     if ((Flags & 2) && Doc->IsDiskFile() && !Doc->memoSource->Modified()) {
         UpdateTab(Tabs, Index);
         return 0;
@@ -550,22 +552,33 @@ int TZELQEForm::SaveFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
         UpdateTab(Tabs, Index);
         return 0;
     }
-    if (!(Flags & 4) && Doc->IsDiskFile() && Doc->CheckChangedOnDisk(0) == 1) {
-        // This question is the one for this change: the window's activation as the box closes does
-        // not ask to reload it.
-        Doc->NoteDiskChangeTold();
-        int Answer =
-            ShowMessageBox(ShownFileName(FullName(Doc)) +
-                               " has changed on disk. Are you sure that you want to save this file and "
-                               "overwrite the changes on disk?\n\nYes: the file takes the editor's text, and "
-                               "the changes on disk are lost.\nNo: nothing is saved; the file keeps the "
-                               "changes on disk, the editor keeps its text, and the next save asks again.",
-                           "Orvalent: Overwrite Changes?", BoxQuestion | BoxNotInStatus);
-        if (Answer != IDYES)
-            return 1;
-    }
+    // Asked once the file changed on disk: true to write over the change.
+    auto OverChange = [&] {
+        for (;;) {
+            // This question is the one for this change: the check after the command does not ask
+            // to reload it.
+            Doc->NoteDiskChangeTold();
+            int Answer = ShowMessageBox(
+                ShownFileName(FullName(Doc)) +
+                    " has changed on disk. Are you sure that you want to save this file and "
+                    "overwrite the changes on disk?\n\nYes: the file takes the editor's text, and "
+                    "the changes on disk are lost.\nNo: nothing is saved; the file keeps the "
+                    "changes on disk, the editor keeps its text, and the next save asks again.",
+                "Orvalent: Overwrite Changes?", BoxQuestion | BoxNotInStatus);
+            if (Answer != IDYES)
+                return false;
+            // Another change while the question stood is one the answer did not see.
+            if (Doc->DiskChangeTold() || Doc->CheckChangedOnDisk(0) != 1)
+                return true;
+        }
+    };
+    if (!(Flags & 4) && Doc->IsDiskFile() && Doc->CheckChangedOnDisk(0) == 1 && !OverChange())
+        return 1;
     if (Doc->IsDiskFile() && !(Flags & 1)) {
-        if (Doc->SaveToFile(FullName(Doc).c_str(), 0) == 0) {
+        const int32_t Written = Doc->SaveToFile(FullName(Doc).c_str(), 0, OverChange);
+        if (Written == 1)
+            return 1;
+        if (Written == 0) {
             MarkTabUnchanged(Doc);
             Doc->flags &= ~AutomaticDocument;
             SetStatusText("Saved " + ShownFileName(FilePart(Doc)) + "." +
@@ -648,6 +661,7 @@ int TZELQEForm::SaveAllTabFiles(TTabControl* Tabs) {
         return ShowEngineCallError(-1, "SaveAllTabFiles", "tabinfo is NULL");
     if (!Binding->documents)
         return ShowEngineCallError(-2, "SaveAllTabFiles", "filearray is NULL");
+    TFileCommandScope Command(*this);
     // A document the user chose not to save, or whose save failed (its box said why), does not
     // keep the others from being saved; at the end a box names every one left unsaved (the status
     // line alone gives way to the next hint).
@@ -748,6 +762,7 @@ int TZELQEForm::MarkTabChanged(fileinfoclass* Document) {
 int TZELQEForm::ReloadDocument(fileinfoclass* Doc, bool Agreed) {
     if (!Doc)
         return 1;
+    TFileCommandScope Command(*this);
     if (!Doc->IsDiskFile()) {
         ::ShowMessageBox("This document cannot be reloaded.", "Orvalent: Can't Reload",
                          MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
@@ -775,58 +790,6 @@ int TZELQEForm::ReloadDocument(fileinfoclass* Doc, bool Agreed) {
     if (Index >= 0)
         UpdateTabCaption(Index, Doc->documentList);
     return 0;
-}
-
-int TZELQEForm::CheckChangedOnDisk(int32_t Flags) {
-    if (Closing())
-        return 3;
-    if (AskingAboutDisk)
-        return 0;
-    fileinfoclass* Doc = GetCurrentFileInfo();
-    if (!Doc || !Doc->IsDiskFile())
-        return 0;
-    AskingAboutDisk = true;
-    TScopeGuard Asked([] { AskingAboutDisk = false; });
-    int32_t R = Doc->CheckChangedOnDisk(0);
-    if (R == 2) {
-        // Each document is told once that its file has gone: the record forgets the file's time
-        // before the box shows, and a record without it has been told.
-        if (!Doc->KnowsFileTime())
-            return 0;
-        Doc->CheckChangedOnDisk(1);
-        ::ShowMessageBox(
-            "Warning! Document " + ShownFileName(FullName(Doc)) +
-                " no longer exists on disk. It may have been deleted, renamed, moved, or, if this is a "
-                "document on a networked drive, the network connection may have failed.",
-            "Orvalent: Warning", MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
-        return 0;
-    }
-    if (R != 1)
-        return 0;
-    if (Flags & 1)
-        return 1;
-    // One question for one change. Only the question is remembered: the editor's text still
-    // stems from the file as it was read, so a save over the change asks first.
-    if (Doc->DiskChangeTold())
-        return 0;
-    Doc->NoteDiskChangeTold();
-    const int32_t Reaction = p && p->config ? p->config->unstored[1] : 1;
-    if (Reaction == 3)
-        return 0;
-    // The text in the editor is replaced only when the user agrees, even when it has no changes.
-    // The question says what each answer keeps, so its Yes needs no second question.
-    const bool Edited = Doc->memoSource->Modified();
-    if (Reaction == 1 &&
-        ShowMessageBox("Document " + ShownFileName(FullName(Doc)) + " has changed on disk. Reload?\n\n" +
-                           (Edited ? "Yes: the editor shows the text on disk, and your changes in the editor "
-                                     "are lost.\nNo: the editor keeps your changes; "
-                                   : "Yes: the editor shows the text on disk.\nNo: the editor keeps the text "
-                                     "it shows; ") +
-                           "the file keeps the text on disk until you save, and saving asks before it "
-                           "replaces it.",
-                       "Orvalent: Reload?", BoxQuestion | BoxNotInStatus) != IDYES)
-        return 0;
-    return ReloadDocument(Doc, Reaction == 1) == 0 ? 2 : 0;
 }
 
 void TZELQEForm::BuildReopenMenu(StringArrayStore& Reopen) {

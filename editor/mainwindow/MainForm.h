@@ -101,6 +101,9 @@ public:
     fileinfoclass* FindOpenDocument(const std::string& FileName, TTabControl** TabsOut = nullptr);
     // Agreed: the user has agreed to lose the document's changes already.
     int ReloadDocument(fileinfoclass* Document, bool Agreed = false);
+    // While a file command runs (FileCommandsRunning), the check asks nothing: its questions would
+    // come inside that command's own, and act on the document midway. A change it finds then is
+    // checked again at the first idle pass after the command.
     int CheckChangedOnDisk(int32_t Flags);
     void BuildReopenMenu(StringArrayStore& Reopen);
     int MarkTabUnchanged(fileinfoclass* Document);
@@ -435,6 +438,10 @@ public:
     int32_t ViewsPrepared = 0;
     int32_t WindowShown = 0;
     int32_t SelectionGuard = 0;
+    // File commands under way that may ask about a document: a save, a close, a reload, and the
+    // changed-on-disk check's own question. A check they held back is due once none runs.
+    int32_t FileCommandsRunning = 0;
+    bool DiskCheckHeldBack = false;
     // The Open sheet's list no longer shows the open documents.
     bool OpenedListStale = true;
     int LastSelectedListItem = -1;

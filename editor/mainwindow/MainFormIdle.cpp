@@ -94,7 +94,16 @@ void TZELQEForm::AppIdle(TObject*, bool& Done) {
         SplashForm = nullptr;
         delete S;
     }
-    if (Closing() || !ActiveControl())
+    if (Closing())
+        return;
+    // A change on disk found while a file command ran is asked about now that none runs.
+    if (DiskCheckHeldBack && FileCommandsRunning == 0) {
+        DiskCheckHeldBack = false;
+        CheckChangedOnDisk(0);
+        if (Closing())
+            return;
+    }
+    if (!ActiveControl())
         return;
     auto* Focused = dynamic_cast<THSMemo*>(ActiveControl());
     THSMemo* Judged = Focused ? Focused : ActiveEditorMemo;

@@ -38,10 +38,6 @@ namespace {
 
 class DocumentFileTest : public MainWindowTest {
 protected:
-    static std::string ReadFile(const std::string& Name) {
-        std::ifstream In(Name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(In), {});
-    }
     // Until the modal hook is taken away, every open or save dialog gets Name typed into it and its
     // Open (or Save) button pressed.
     static void TypeIntoFileDialogs(const std::string& Name) {

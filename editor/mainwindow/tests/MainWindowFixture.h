@@ -37,6 +37,10 @@ protected:
         std::ofstream(F, std::ios::binary) << Text;
         return F.string();
     }
+    static std::string ReadFile(const std::string& Name) {
+        std::ifstream In(Name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(In), {});
+    }
     std::vector<std::string> TabTexts() { return Form->TabControl1->Tabs(); }
     TZELQEForm* Form = nullptr;
 };

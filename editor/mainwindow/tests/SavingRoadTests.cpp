@@ -249,7 +249,8 @@ protected:
                 [&] { return IsWindowVisible(Box) && TProcessDriver::NothingToPaint(Box); }, 5000);
             RECT R{};
             GetWindowRect(Button, &R);
-            TProcessDriver::Click({(R.left + R.right) / 2, (R.top + R.bottom) / 2});
+            // Near its first line, where no box of the editor stands.
+            TProcessDriver::Click({R.left + 40, R.top + 12});
             if (TProcessDriver::WaitUntil([&] { return !IsWindow(Box); }, 5000))
                 return true;
         }
@@ -504,8 +505,9 @@ TEST_F(SaveRoad, CtrlSAfterTheDocumentsOwnSaveWasCutSettlesItAndSaves) {
 
 // A copy of the page under a name the saves use, which no record names, comes beside it while the
 // user reads the box of the save's own settling (another program's save of the page ended there,
-// and the person put a copy of their own in place of that save's copy). The save, a real Ctrl+S, keeps that
-// copy whole under a name of its own and saves; the status line says where, and the copy is there.
+// and the person put a copy of their own in place of that save's copy). The save, a real Ctrl+S, asks
+// before it writes over what that other save wrote, keeps that copy whole under a name of its own
+// and saves; the status line says where, and the copy is there.
 TEST_F(SaveRoad, AFileTheSaveKeptBesideThePageIsNamedInItsStatusLine) {
     const fs::path Page = Work / "kept.html";
     // Real boxes, answered from outside; the first start's greeting is behind this program.
@@ -533,18 +535,17 @@ TEST_F(SaveRoad, AFileTheSaveKeptBesideThePageIsNamedInItsStatusLine) {
     TProcessDriver::WaitUntil([&] { return IsWindowVisible(Box) && TProcessDriver::NothingToPaint(Box); },
                               5000);
     TProcessDriver::SendKey(Box, VK_RETURN);
-    // The page changed on disk while the box stood: the editor, active again, asks whether to
-    // reload it; the person keeps the edit they are saving.
-    const HWND Reload = Driver.WaitForTopWindow(
+    // The page changed on disk while the box stood: the save asks before it writes over that change,
+    // and the person keeps the edit they are saving. Nothing asks to reload it.
+    const HWND Overwrite = Driver.WaitForTopWindow(
         [](const std::string& Caption, const std::string& Class) {
-            return Class == "#32770" && Caption == "Orvalent: Reload?";
+            return Class == "#32770" && Caption == "Orvalent: Overwrite Changes?";
         },
-        5000);
-    if (Reload) {
-        TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Reload); }, 5000);
-        TProcessDriver::SendKey(Reload, 'N');
-        ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindow(Reload); }, 10000));
-    }
+        10000);
+    ASSERT_NE(Overwrite, nullptr);
+    TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Overwrite); }, 5000);
+    TProcessDriver::SendKey(Overwrite, 'Y');
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindow(Overwrite); }, 10000));
     EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == "x" + kPage; }, 10000));
     const std::string Saved = "Saved \"kept.html\". ";
     std::string Status;
@@ -567,6 +568,94 @@ TEST_F(SaveRoad, AFileTheSaveKeptBesideThePageIsNamedInItsStatusLine) {
     // What the person sees of it: the status line at the window's width.
     Screenshot(E.Main, ShotFolder() / "saved_with_a_kept_copy.png");
     Driver.Kill();
+}
+
+// Another program writes an open page while the box of the save's own settling stands (a real Ctrl+S,
+// a copy of the user's own beside the page), and the user clicks back into the editor's text from
+// another program's window: no "Reload?" comes inside the save. The box answered with Enter, the save
+// asks before it writes over that change: Yes writes the editor's text, No keeps the other
+// program's. Neither is followed by a "Reload?", also when the editor is activated again.
+TEST_F(SaveRoad, AChangeWhileTheSavesBoxStandsIsAskedAboutBeforeTheSaveWrites) {
+    SetRegistryWord(kRegistryKey, "FirstTimeAfterInstall", 0);
+    SetEnvironmentVariableA("ZEL_MESSAGE_BOX_LOG", nullptr);
+    // Real pages: the user's is apache2-doc's English bind.html, and the other program writes the
+    // German one over it.
+    const std::string Mine = ReadFile("Z:\\usr\\share\\doc\\apache2-doc\\manual\\en\\bind.html"),
+                      Theirs = ReadFile("Z:\\usr\\share\\doc\\apache2-doc\\manual\\de\\bind.html");
+    ASSERT_FALSE(Mine.empty() || Theirs.empty()) << "apache2-doc is missing";
+    auto BoxCaptioned = [](const char* Wanted) {
+        return [Wanted](const std::string& Caption, const std::string& Class) {
+            return Class == "#32770" && Caption == Wanted;
+        };
+    };
+    // Another program's window takes the front, then the user comes back to the editor with a click
+    // at a point of the editor's window On: its text, or while a box stands over it (which alone takes
+    // input then), that box. A virtual display without a window manager may leave the front where it
+    // was after a click into another program's window: the user then switches to it as the task
+    // switcher does.
+    auto ComeBack = [&](HWND On, POINT At) {
+        // Away from the editor, at the screen's right end.
+        const HWND Other = CreateWindowExA(0, "STATIC", "another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                           GetSystemMetrics(SM_CXSCREEN) - 260, 0, 240, 120, nullptr, nullptr,
+                                           nullptr, nullptr);
+        SetForegroundWindow(Other);
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == Other; }, 5000));
+        auto EditorInFront = [&] {
+            DWORD Process = 0;
+            GetWindowThreadProcessId(GetForegroundWindow(), &Process);
+            return Process == GetProcessId(Driver.Process());
+        };
+        RECT R{};
+        GetWindowRect(On, &R);
+        TProcessDriver::Click({R.left + At.x, R.top + At.y});
+        if (!TProcessDriver::WaitUntil(EditorInFront, 2000))
+            SetForegroundWindow(GetAncestor(On, GA_ROOT));
+        EXPECT_TRUE(TProcessDriver::WaitUntil(EditorInFront, 5000))
+            << "the editor did not come back to the front";
+        DestroyWindow(Other);
+    };
+    for (const bool Overwrite : {true, false}) {
+        SCOPED_TRACE(Overwrite ? "Yes to the save's question" : "No to the save's question");
+        const fs::path Page = Work / (Overwrite ? "overwritten.html" : "kept.html");
+        const TEditor E = OpenOn(Page, Mine);
+        ASSERT_NE(E.Main, nullptr);
+        ASSERT_TRUE(E.Memo && E.Status);
+        TProcessDriver::SendText(E.Memo, L"x");
+        ASSERT_TRUE(
+            TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 2) == "CHANGED"; }, 10000));
+        WriteFile(SaveSideName(Page.string(), ".~new"), "<p>a copy of my own</p>\r\n");
+        TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'S'});
+        const HWND Box = Driver.WaitForTopWindow(BoxCaptioned("Orvalent: Unfinished Save"), 30000);
+        ASSERT_NE(Box, nullptr);
+        TProcessDriver::WaitUntil([&] { return IsWindowVisible(Box) && TProcessDriver::NothingToPaint(Box); },
+                                  5000);
+        WriteFile(Page, Theirs);
+        // On the box's words.
+        ComeBack(GetDlgItem(Box, 0xFFFF), {8, 8});
+        EXPECT_EQ(Driver.WaitForTopWindow(BoxCaptioned("Orvalent: Reload?"), 2000), nullptr)
+            << "asked to reload inside the save";
+        ASSERT_TRUE(IsWindow(Box));
+        TProcessDriver::SendKey(Box, VK_RETURN);
+        const HWND Ask = Driver.WaitForTopWindow(BoxCaptioned("Orvalent: Overwrite Changes?"), 10000);
+        ASSERT_NE(Ask, nullptr);
+        TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Ask); }, 5000);
+        // What the person sees: the save's own question, with no other box over it.
+        if (Overwrite)
+            Screenshot(Ask, ShotFolder() / "asked_over_a_change_made_in_the_save.png");
+        TProcessDriver::SendKey(Ask, Overwrite ? 'Y' : 'N');
+        ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindow(Ask); }, 10000));
+        const std::string Expected = Overwrite ? "x" + Mine : Theirs;
+        EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == Expected; }, 10000))
+            << ReadFile(Page);
+        EXPECT_TRUE(TProcessDriver::WaitUntil(
+            [&] { return Driver.StatusText(E.Status, 2) == (Overwrite ? "UNCHANGED" : "CHANGED"); }, 10000));
+        // Back in the editor's text after the save: the change was asked about once, by the save.
+        ComeBack(E.Memo, {40, 12});
+        EXPECT_EQ(Driver.WaitForTopWindow(BoxCaptioned("Orvalent: Reload?"), 2000), nullptr)
+            << "asked to reload after the save";
+        EXPECT_EQ(ReadFile(Page), Expected);
+        Driver.Kill();
+    }
 }
 
 // The program's own save of the page, killed by its process id once the new text is whole. On the
