@@ -269,11 +269,7 @@ void TCustomForm::SetMenu(TMainMenu* Value) {
 void TCustomForm::SetActiveControl(TWinControl* Value) {
     if (Value == FActiveControl)
         return;
-    if (FActiveControl)
-        FActiveControl->RemoveFreeNotification(this);
-    FActiveControl = Value;
-    if (Value)
-        Value->FreeNotification(this);
+    RememberActiveControl(Value);
     if (Value && FActive && Value->CanFocus() && Value->HandleAllocated() && GetFocus() != Value->Handle())
         ::SetFocus(Value->Handle());
 }
@@ -284,12 +280,24 @@ void TCustomForm::FocusControl(TWinControl* Control) {
         ::SetFocus(Control->Handle());
 }
 
+// The form is told when the control it keeps goes, wherever that control is owned: it is followed
+// again when the form is next active.
+void TCustomForm::RememberActiveControl(TWinControl* Control) {
+    if (Control == FActiveControl)
+        return;
+    if (FActiveControl)
+        FActiveControl->RemoveFreeNotification(this);
+    FActiveControl = Control;
+    if (Control)
+        Control->FreeNotification(this);
+}
+
 void TCustomForm::SetActiveFocus() {
     TWinControl* C = FActiveControl;
     if (!C || !C->CanFocus())
         C = FindNextControl(nullptr, true, true);
     if (C && C->CanFocus() && C->HandleAllocated()) {
-        FActiveControl = C;
+        RememberActiveControl(C);
         ::SetFocus(C->Handle());
     } else if (FHandle) {
         ::SetFocus(FHandle);
@@ -688,14 +696,8 @@ void TCustomForm::WndProc(TMessage& Message) {
         break;
     case CM_FOCUSCHANGED: {
         auto* C = reinterpret_cast<TWinControl*>(Message.LParam);
-        if (C && C != this) {
-            if (FActiveControl != C) {
-                if (FActiveControl)
-                    FActiveControl->RemoveFreeNotification(this);
-                FActiveControl = C;
-                C->FreeNotification(this);
-            }
-        }
+        if (C && C != this)
+            RememberActiveControl(C);
         if (Screen && C != this)
             Screen->SetActiveControl(C);
         // The focus moved inside us: on a display without a window manager our frame now covers
