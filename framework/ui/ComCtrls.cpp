@@ -136,12 +136,23 @@ void TCustomTabControl::SetHotTrack(bool Value) {
 }
 
 void TCustomTabControl::SetImages(TImageList* Value) {
+    if (FImages)
+        FImages->RemoveFreeNotification(this);
     FImages = Value;
+    if (Value)
+        Value->FreeNotification(this);
     if (FHandle) {
         SendMessageA(FHandle, TCM_SETIMAGELIST, 0,
                      reinterpret_cast<LPARAM>(Value ? Value->Handle() : nullptr));
         Realign();
     }
+}
+
+// The list is another component's: when it goes, the window lets go of its pictures too.
+void TCustomTabControl::Notification(TComponent* AComponent, TOperation Operation) {
+    TWinControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FImages)
+        SetImages(nullptr);
 }
 
 void TCustomTabControl::CreateHandleDone() {
