@@ -71,13 +71,26 @@ void TListView::SetColumns(const std::vector<TListColumn>& Columns) {
 }
 
 void TListView::SetSmallImages(TImageList* Images) {
+    if (FSmallImages)
+        FSmallImages->RemoveFreeNotification(this);
     FSmallImages = Images;
+    if (Images)
+        Images->FreeNotification(this);
     if (FHandle)
         SendMessageA(FHandle, LVM_SETIMAGELIST, LVSIL_SMALL,
                      reinterpret_cast<LPARAM>(Images ? Images->Handle() : nullptr));
 }
 
+// The list is another component's: when it goes, the window lets go of its pictures too.
+void TListView::Notification(TComponent* AComponent, TOperation Operation) {
+    TWinControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FSmallImages)
+        SetSmallImages(nullptr);
+}
+
 void TListView::SetSmallImageHandle(HIMAGELIST Images) {
+    if (FSmallImages)
+        FSmallImages->RemoveFreeNotification(this);
     FSmallImages = nullptr;
     FSmallImageHandle = Images;
     if (FHandle) {
