@@ -8,6 +8,7 @@
 
 #include "editor/core/DrawingHold.h"
 #include "framework/core/CodePage.h"
+#include "framework/core/WatchedReference.h"
 #include "framework/ui/ImgList.h"
 
 ZEL_DEFINE_CLASS(TListView, TWinControl, {})
@@ -71,11 +72,7 @@ void TListView::SetColumns(const std::vector<TListColumn>& Columns) {
 }
 
 void TListView::SetSmallImages(TImageList* Images) {
-    if (FSmallImages)
-        FSmallImages->RemoveFreeNotification(this);
-    FSmallImages = Images;
-    if (Images)
-        Images->FreeNotification(this);
+    ReplaceWatched(this, FSmallImages, Images);
     if (FHandle)
         SendMessageA(FHandle, LVM_SETIMAGELIST, LVSIL_SMALL,
                      reinterpret_cast<LPARAM>(Images ? Images->Handle() : nullptr));
@@ -89,9 +86,7 @@ void TListView::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TListView::SetSmallImageHandle(HIMAGELIST Images) {
-    if (FSmallImages)
-        FSmallImages->RemoveFreeNotification(this);
-    FSmallImages = nullptr;
+    ReplaceWatched(this, FSmallImages, static_cast<TImageList*>(nullptr));
     FSmallImageHandle = Images;
     if (FHandle) {
         // A list the window does not own must survive the window.

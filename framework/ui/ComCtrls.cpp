@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "framework/core/CodePage.h"
+#include "framework/core/WatchedReference.h"
 #include "framework/ui/ImgList.h"
 
 ZEL_DEFINE_CLASS(
@@ -136,11 +137,7 @@ void TCustomTabControl::SetHotTrack(bool Value) {
 }
 
 void TCustomTabControl::SetImages(TImageList* Value) {
-    if (FImages)
-        FImages->RemoveFreeNotification(this);
-    FImages = Value;
-    if (Value)
-        Value->FreeNotification(this);
+    ReplaceWatched(this, FImages, Value);
     if (FHandle) {
         SendMessageA(FHandle, TCM_SETIMAGELIST, 0,
                      reinterpret_cast<LPARAM>(Value ? Value->Handle() : nullptr));

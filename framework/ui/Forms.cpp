@@ -11,6 +11,7 @@
 #include "framework/core/CodePage.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
+#include "framework/core/WatchedReference.h"
 #include "framework/ui/Menus.h"
 #include "framework/ui/MessageBox.h"
 
@@ -269,7 +270,7 @@ void TCustomForm::SetMenu(TMainMenu* Value) {
 void TCustomForm::SetActiveControl(TWinControl* Value) {
     if (Value == FActiveControl)
         return;
-    RememberActiveControl(Value);
+    ReplaceWatched(this, FActiveControl, Value);
     if (Value && FActive && Value->CanFocus() && Value->HandleAllocated() && GetFocus() != Value->Handle())
         ::SetFocus(Value->Handle());
 }
@@ -280,24 +281,14 @@ void TCustomForm::FocusControl(TWinControl* Control) {
         ::SetFocus(Control->Handle());
 }
 
-// The form is told when the control it keeps goes, wherever that control is owned: it is followed
-// again when the form is next active.
-void TCustomForm::RememberActiveControl(TWinControl* Control) {
-    if (Control == FActiveControl)
-        return;
-    if (FActiveControl)
-        FActiveControl->RemoveFreeNotification(this);
-    FActiveControl = Control;
-    if (Control)
-        Control->FreeNotification(this);
-}
-
 void TCustomForm::SetActiveFocus() {
     TWinControl* C = FActiveControl;
     if (!C || !C->CanFocus())
         C = FindNextControl(nullptr, true, true);
     if (C && C->CanFocus() && C->HandleAllocated()) {
-        RememberActiveControl(C);
+        // Followed again when the form is next active: the form hears when it goes, wherever it
+        // is owned.
+        ReplaceWatched(this, FActiveControl, C);
         ::SetFocus(C->Handle());
     } else if (FHandle) {
         ::SetFocus(FHandle);
@@ -697,7 +688,7 @@ void TCustomForm::WndProc(TMessage& Message) {
     case CM_FOCUSCHANGED: {
         auto* C = reinterpret_cast<TWinControl*>(Message.LParam);
         if (C && C != this)
-            RememberActiveControl(C);
+            ReplaceWatched(this, FActiveControl, C);
         if (Screen && C != this)
             Screen->SetActiveControl(C);
         // The focus moved inside us: on a display without a window manager our frame now covers

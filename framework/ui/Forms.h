@@ -135,7 +135,6 @@ protected:
 private:
     void ModalLoop();
     void SetActiveFocus();
-    void RememberActiveControl(TWinControl* Control);
     // The visible windows this form owns go back over it, keeping their order among themselves.
     void RaiseOwnedWindows();
     std::unique_ptr<TCanvas> FCanvas;
