@@ -734,12 +734,11 @@ TNVDeviceChangeHandler::~TNVDeviceChangeHandler() {
 }
 
 void TNVDeviceChangeHandler::Add(const void* Key, TNVDeviceChangeEvent Handler) {
-    FHandlers.emplace_back(Key, std::move(Handler));
+    FHandlers.push_back({Key, std::move(Handler), FNextSerial++});
 }
 
 void TNVDeviceChangeHandler::Remove(const void* Key) {
-    auto It =
-        std::find_if(FHandlers.begin(), FHandlers.end(), [Key](const auto& P) { return P.first == Key; });
+    auto It = std::find_if(FHandlers.begin(), FHandlers.end(), [Key](const auto& R) { return R.Key == Key; });
     if (It != FHandlers.end())
         FHandlers.erase(It);
 }
@@ -753,12 +752,16 @@ LRESULT CALLBACK TNVDeviceChangeHandler::WndProc(HWND Wnd, UINT Msg, WPARAM WPar
     if (Msg == NVDeviceChangeMessage && Self) {
         if (Self->Enabled) {
             TMessage M{NVDeviceChangeMessage, WParam, LParam, 0};
-            // A copy: a handler may remove itself.
-            auto Handlers = Self->FHandlers;
-            for (auto& H : Handlers) {
+            // A copy: a handler may remove itself, or free another control, whose registration goes
+            // with it and is not called any more.
+            const auto Handlers = Self->FHandlers;
+            for (const auto& H : Handlers) {
+                const bool Live = std::any_of(Self->FHandlers.begin(), Self->FHandlers.end(),
+                                              [&](const TRegistration& R) { return R.Serial == H.Serial; });
+                if (!Live || !H.Handler)
+                    continue;
                 try {
-                    if (H.second)
-                        H.second(Self, M);
+                    H.Handler(Self, M);
                 } catch (...) {
                     HandleUiException(Self);
                 }

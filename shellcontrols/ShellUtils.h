@@ -343,8 +343,14 @@ public:
 
 private:
     static LRESULT CALLBACK WndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
+    struct TRegistration {
+        const void* Key;
+        TNVDeviceChangeEvent Handler;
+        uint64_t Serial; // tells a registration from a later one under the same key
+    };
     HWND FWnd = nullptr;
-    std::vector<std::pair<const void*, TNVDeviceChangeEvent>> FHandlers;
+    std::vector<TRegistration> FHandlers;
+    uint64_t FNextSerial = 1;
 };
 // The single handler of the process, created on first call (freed by NVShellUtilsEnd).
 TNVDeviceChangeHandler* NVDeviceChangeHandler();

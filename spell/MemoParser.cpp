@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "controls/foundation/FreeNotifications.h"
 #include "controls/memo/Memo.h"
 #include "controls/textmodel/MemoSource.h"
 
@@ -22,6 +23,7 @@ void THSMemoParser::BeginCheck() {
     if (FCheckDepth == 0) {
         FUndoSource = src;
         FUndoSource->BeginUndoBlock();
+        dcAddFreeNotification(FUndoSource, TFreeNotifyProc(this, &THSMemoParser::UndoSourceFreed));
     }
     ++FCheckDepth;
 }
@@ -31,8 +33,16 @@ void THSMemoParser::EndCheck() {
         return;
     if (--FCheckDepth > 0)
         return;
+    dcRemoveFreeNotification(FUndoSource, TFreeNotifyProc(this, &THSMemoParser::UndoSourceFreed));
     FUndoSource->EndUndoBlock();
     FUndoSource = nullptr;
+}
+
+// A text closed while a check waits for the user takes its open blocks with it; a text made later
+// in its place is another, whose undo the check has not opened.
+void THSMemoParser::UndoSourceFreed(TObject*) {
+    FUndoSource = nullptr;
+    FCheckDepth = 0;
 }
 
 void THSMemoParser::CloseCheckBlocks() {

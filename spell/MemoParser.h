@@ -54,6 +54,7 @@ private:
     // The line as the checker sees it, made once while the line stays the same.
     const TCodePageLine& LineView(int Line) const;
     void CloseCheckBlocks();
+    void UndoSourceFreed(TObject* Source);
     // The selection (or the caret) in the text model's own columns.
     void SourceSelection(int& X1, int& Y1, int& X2, int& Y2) const;
     TCustomMemoSource* FUndoSource = nullptr;

@@ -6,6 +6,7 @@
 #include <climits>
 #include <exception>
 
+#include "controls/foundation/FreeNotifications.h"
 #include "controls/foundation/PropertyUtils.h"
 #include "controls/foundation/RegistryStorage.h"
 #include "controls/memo/KeyMapTables.h"
@@ -28,6 +29,22 @@ std::vector<TCustomHSMemo*>& Memos() {
     return List;
 }
 TCustomMemoSource* GLastFocusedSource = nullptr;
+
+void LastFocusedSourceFreed(TObject*) {
+    GLastFocusedSource = nullptr;
+}
+
+// The text last worked in is forgotten when it goes, whichever memo showed it and whenever.
+void SetLastFocusedSource(TCustomMemoSource* Source) {
+    if (Source == GLastFocusedSource)
+        return;
+    const TFreeNotifyProc Forget(&LastFocusedSourceFreed);
+    if (GLastFocusedSource)
+        dcRemoveFreeNotification(GLastFocusedSource, Forget);
+    GLastFocusedSource = Source;
+    if (Source)
+        dcAddFreeNotification(Source, Forget);
+}
 
 template <class V>
 TPropInfo MemoObject(const char* Name, V* (*Get)(TCustomHSMemo*), void (*Set)(TCustomHSMemo*, V*)) {
@@ -377,7 +394,7 @@ void InitMemoUnit() {
 
 void DoneMemoUnit() {
     // Memos still alive leave their lists on their own; only references to them are dropped here.
-    GLastFocusedSource = nullptr;
+    SetLastFocusedSource(nullptr);
 }
 
 UINT MemoRtfClipboardFormat() {
@@ -479,7 +496,7 @@ TCustomHSMemo::~TCustomHSMemo() {
     TCustomMemoSource* Source = GetSource();
     UnbindSource(Source);
     if (GLastFocusedSource == Source)
-        GLastFocusedSource = nullptr;
+        SetLastFocusedSource(nullptr);
     UnRegisterMemoEnvOptObject(this);
     auto& List = Memos();
     List.erase(std::remove(List.begin(), List.end(), this), List.end());
@@ -690,7 +707,7 @@ bool TCustomHSMemo::HasFocus() {
 void TCustomHSMemo::DoSetFocus() {
     TCustomMemoSource* S = GetSource();
     InstallViewHandlers(S);
-    GLastFocusedSource = S;
+    SetLastFocusedSource(S);
     // The shared find and replace window acts on the text the user works in.
     SetCurrentFindSource(S);
     if (FHideSelection && S->SelectionType() != stNotSelected)

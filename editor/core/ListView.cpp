@@ -8,6 +8,7 @@
 
 #include "editor/core/DrawingHold.h"
 #include "framework/core/CodePage.h"
+#include "framework/core/WatchedReference.h"
 #include "framework/ui/ImgList.h"
 
 ZEL_DEFINE_CLASS(TListView, TWinControl, {})
@@ -71,14 +72,21 @@ void TListView::SetColumns(const std::vector<TListColumn>& Columns) {
 }
 
 void TListView::SetSmallImages(TImageList* Images) {
-    FSmallImages = Images;
+    ReplaceWatched(this, FSmallImages, Images);
     if (FHandle)
         SendMessageA(FHandle, LVM_SETIMAGELIST, LVSIL_SMALL,
                      reinterpret_cast<LPARAM>(Images ? Images->Handle() : nullptr));
 }
 
+// The list is another component's: when it goes, the window lets go of its pictures too.
+void TListView::Notification(TComponent* AComponent, TOperation Operation) {
+    TWinControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FSmallImages)
+        SetSmallImages(nullptr);
+}
+
 void TListView::SetSmallImageHandle(HIMAGELIST Images) {
-    FSmallImages = nullptr;
+    ReplaceWatched(this, FSmallImages, static_cast<TImageList*>(nullptr));
     FSmallImageHandle = Images;
     if (FHandle) {
         // A list the window does not own must survive the window.

@@ -72,6 +72,7 @@ public:
 protected:
     void CreateParams(TCreateParams& Params) override;
     void CreateHandleDone() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     // The selected row in the highlight colour whether or not the list has the focus.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "framework/core/CodePage.h"
+#include "framework/core/WatchedReference.h"
 #include "framework/ui/ImgList.h"
 
 ZEL_DEFINE_CLASS(
@@ -136,12 +137,19 @@ void TCustomTabControl::SetHotTrack(bool Value) {
 }
 
 void TCustomTabControl::SetImages(TImageList* Value) {
-    FImages = Value;
+    ReplaceWatched(this, FImages, Value);
     if (FHandle) {
         SendMessageA(FHandle, TCM_SETIMAGELIST, 0,
                      reinterpret_cast<LPARAM>(Value ? Value->Handle() : nullptr));
         Realign();
     }
+}
+
+// The list is another component's: when it goes, the window lets go of its pictures too.
+void TCustomTabControl::Notification(TComponent* AComponent, TOperation Operation) {
+    TWinControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FImages)
+        SetImages(nullptr);
 }
 
 void TCustomTabControl::CreateHandleDone() {

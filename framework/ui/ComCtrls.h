@@ -65,6 +65,7 @@ protected:
     void SelectTab(int Index);
     void SetTabImage(int Index, int Image);
     void CreateHandleDone() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     bool FHotTrack = false;

@@ -11,6 +11,7 @@
 #include "framework/core/CodePage.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
+#include "framework/core/WatchedReference.h"
 #include "framework/ui/Menus.h"
 #include "framework/ui/MessageBox.h"
 
@@ -269,11 +270,7 @@ void TCustomForm::SetMenu(TMainMenu* Value) {
 void TCustomForm::SetActiveControl(TWinControl* Value) {
     if (Value == FActiveControl)
         return;
-    if (FActiveControl)
-        FActiveControl->RemoveFreeNotification(this);
-    FActiveControl = Value;
-    if (Value)
-        Value->FreeNotification(this);
+    ReplaceWatched(this, FActiveControl, Value);
     if (Value && FActive && Value->CanFocus() && Value->HandleAllocated() && GetFocus() != Value->Handle())
         ::SetFocus(Value->Handle());
 }
@@ -289,7 +286,9 @@ void TCustomForm::SetActiveFocus() {
     if (!C || !C->CanFocus())
         C = FindNextControl(nullptr, true, true);
     if (C && C->CanFocus() && C->HandleAllocated()) {
-        FActiveControl = C;
+        // Followed again when the form is next active: the form hears when it goes, wherever it
+        // is owned.
+        ReplaceWatched(this, FActiveControl, C);
         ::SetFocus(C->Handle());
     } else if (FHandle) {
         ::SetFocus(FHandle);
@@ -688,14 +687,8 @@ void TCustomForm::WndProc(TMessage& Message) {
         break;
     case CM_FOCUSCHANGED: {
         auto* C = reinterpret_cast<TWinControl*>(Message.LParam);
-        if (C && C != this) {
-            if (FActiveControl != C) {
-                if (FActiveControl)
-                    FActiveControl->RemoveFreeNotification(this);
-                FActiveControl = C;
-                C->FreeNotification(this);
-            }
-        }
+        if (C && C != this)
+            ReplaceWatched(this, FActiveControl, C);
         if (Screen && C != this)
             Screen->SetActiveControl(C);
         // The focus moved inside us: on a display without a window manager our frame now covers

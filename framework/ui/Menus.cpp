@@ -32,6 +32,20 @@ std::map<HMENU, TMenuItem*>& SubMenuMap() {
 }
 UINT NextCommand = 100;
 
+// The platform hands a chosen item back as 16 bits of the command message: numbers are taken round
+// that range, skipping those of living items, so that a late item never answers for an earlier one
+// whose number it would share in those bits.
+UINT TakeCommand() {
+    constexpr UINT First = 100, Last = 0xFFFE;
+    for (UINT Tried = First; Tried <= Last; ++Tried) {
+        const UINT Command = NextCommand;
+        NextCommand = NextCommand >= Last ? First : NextCommand + 1;
+        if (!CommandMap().count(Command))
+            return Command;
+    }
+    throw EInvalidOperation("Too many menu items");
+}
+
 struct TKeyName {
     WORD Key;
     const char* Name;
@@ -175,7 +189,7 @@ LRESULT MenuCharAnswer(HMENU Menu, const std::vector<char>& Keys, char Key) {
 // --- TMenuItem ----------------------------------------------------------------------------------
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {
-    FCommand = NextCommand++;
+    FCommand = TakeCommand();
     CommandMap()[FCommand] = this;
     LiveItems().insert(this);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/core/SysUtils.h"
+#include "framework/core/WatchedReference.h"
 
 ZEL_DEFINE_CLASS(TScreen, TComponent, {})
 
@@ -108,21 +109,13 @@ void TScreen::Notification(TComponent* AComponent, TOperation Operation) {
 void TScreen::SetActiveForm(TCustomForm* Form) {
     if (Form == FActiveForm)
         return;
-    if (FActiveForm)
-        FActiveForm->RemoveFreeNotification(this);
-    FActiveForm = Form;
-    if (Form)
-        Form->FreeNotification(this);
+    ReplaceWatched(this, FActiveForm, Form);
     DoEvent(OnActiveFormChange, this);
 }
 
 void TScreen::SetActiveControl(TWinControl* Control) {
     if (Control == FActiveControl)
         return;
-    if (FActiveControl)
-        FActiveControl->RemoveFreeNotification(this);
-    FActiveControl = Control;
-    if (Control)
-        Control->FreeNotification(this);
+    ReplaceWatched(this, FActiveControl, Control);
     DoEvent(OnActiveControlChange, this);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "ShellTestFolder.h"
 #include "framework/core/Strings.h"
@@ -202,6 +204,27 @@ TEST(ShellShortcuts, CreateAndResolve) {
     ShellMemFree(D.IdList);
     TLinkData Missing;
     EXPECT_TRUE(FAILED(ResolveShortcut(Dir.Path("none.lnk"), Missing, false)));
+}
+
+// A handler's work may free another control (a tree's refresh runs the program's events): the
+// control's registration goes with it, and its handler is not called for the change being handled.
+TEST(ShellDeviceChange, AHandlerRemovedByAnEarlierOneIsNotCalled) {
+    TNVDeviceChangeHandler* H = NVDeviceChangeHandler();
+    int First = 0, Second = 0, Third = 0;
+    std::vector<std::string> Ran;
+    H->Add(&First, [&](TObject*, const TMessage&) {
+        Ran.push_back("first");
+        H->Remove(&Second);
+    });
+    H->Add(&Second, [&](TObject*, const TMessage&) { Ran.push_back("second"); });
+    H->Add(&Third, [&](TObject*, const TMessage&) { Ran.push_back("third"); });
+    SendMessageA(H->Handle(), WM_DEVICECHANGE, 0x8000, 0);
+    MSG Msg;
+    while (PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&Msg);
+    EXPECT_EQ(Ran, (std::vector<std::string>{"first", "third"}));
+    H->Remove(&First);
+    H->Remove(&Third);
 }
 
 TEST(ShellDeviceChange, HandlersRunAfterTheBroadcastAndOnlyWhenEnabled) {

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <functional>
 #include <string>
 #include <vector>
@@ -335,6 +337,57 @@ TEST_F(MemoParserTest, BlocksStillOpenWhenTheParserGoesAreClosed) {
     EXPECT_EQ(Text(), "uno two");
     UndoUntilTheTextChanges();
     EXPECT_EQ(Text(), "one two");
+}
+
+// A check that waits for the user (a modeless dialog) while its text is closed leaves that text
+// alone: it neither closes a block in the freed text nor takes a text made later in its storage for
+// the one whose undo it opened.
+TEST_F(MemoParserTest, ATextClosedDuringACheckIsLeftAlone) {
+    alignas(TMemoSource) unsigned char Place[sizeof(TMemoSource)];
+    THSMemoParser p;
+    auto* Closed = new (Place) TMemoSource(nullptr);
+    Closed->Lines().SetText("one two");
+    Memo->SetSource(Closed);
+    p.Initialize(Memo);
+    p.BeginCheck();
+    Memo->SetSource(nullptr);
+    Closed->~TMemoSource();
+    std::memset(Place, 0x5A, sizeof Place);
+    p.EndCheck();
+    EXPECT_TRUE(std::all_of(std::begin(Place), std::end(Place), [](unsigned char b) { return b == 0x5A; }))
+        << "the check wrote into the freed text";
+
+    // A check of two parts (both ways from the caret) whose text is closed between them, and a
+    // text made in the same storage: the second part is a check of that text, and the user's
+    // typing after it is an undo step of its own, not part of the check's.
+    Closed = new (Place) TMemoSource(nullptr);
+    Closed->Lines().SetText("one two");
+    Memo->SetSource(Closed);
+    p.Initialize(Memo);
+    p.BeginCheck();
+    p.BeginCheck();
+    Memo->SetSource(nullptr);
+    Closed->~TMemoSource();
+    auto* Later = new (Place) TMemoSource(nullptr);
+    Later->Lines().SetText("one two");
+    Memo->SetSource(Later);
+    Later->ClearUndoBuffer();
+    p.EndCheck();
+    p.BeginCheck();
+    p.SetPosition(4, 0, ptCurrent);
+    p.SelectWord(3);
+    p.ReplaceWord("uno", 0);
+    p.EndCheck();
+    Later->JumpTo(7, 0);
+    Later->InsertString("!");
+    p.EndCheck();
+    EXPECT_EQ(Text(), "uno two!");
+    UndoUntilTheTextChanges();
+    EXPECT_EQ(Text(), "uno two");
+    UndoUntilTheTextChanges();
+    EXPECT_EQ(Text(), "one two");
+    Memo->SetSource(nullptr);
+    Later->~TMemoSource();
 }
 
 TEST_F(MemoParserTest, HtmlParserStepsOverMarkup) {

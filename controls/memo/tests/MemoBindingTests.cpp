@@ -8,6 +8,7 @@
 #include <new>
 
 #include "MemoTestSupport.h"
+#include "controls/memo/MemoUnit.h"
 #include "controls/textmodel/CodeTemplates.h"
 #include "controls/textmodel/MemoOptions.h"
 #include "TestRegistryKey.h"
@@ -128,6 +129,26 @@ TEST(MemoBinding, DoSetFocusMakesTheViewTheActiveOneOfItsSource) {
     static_cast<TCustomHSMemo&>(Measuring).DoSetFocus();
     EXPECT_EQ(Source.ActiveView, &Measuring);
     EXPECT_TRUE(bool(Source.LineMeasureHandler));
+    SetCurrentFindSource(nullptr);
+}
+
+// The text the user last worked in is forgotten when it goes, also once the memo has moved on to
+// another: a text made later in its storage is not taken for it.
+TEST(MemoBinding, TheLastFocusedTextIsForgottenWhenItGoes) {
+    THSMemo Memo(nullptr);
+    Memo.SetFixedMetrics(8, 16);
+    TMemoSource Shown(nullptr);
+    alignas(TMemoSource) unsigned char Place[sizeof(TMemoSource)];
+    auto* Closed = new (Place) TMemoSource(nullptr);
+    Memo.SetSource(Closed);
+    static_cast<TCustomHSMemo&>(Memo).DoSetFocus();
+    ASSERT_EQ(LastFocusedMemoSource(), Closed);
+    Memo.SetSource(&Shown);
+    Closed->~TMemoSource();
+    EXPECT_EQ(LastFocusedMemoSource(), nullptr);
+    auto* Later = new (Place) TMemoSource(nullptr);
+    EXPECT_NE(LastFocusedMemoSource(), Later);
+    Later->~TMemoSource();
     SetCurrentFindSource(nullptr);
 }
 

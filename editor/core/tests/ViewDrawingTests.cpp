@@ -6,11 +6,13 @@
 #include "editor/core/ListView.h"
 #include "framework/ui/ExtCtrls.h"
 #include "framework/ui/Forms.h"
+#include "framework/ui/ImgList.h"
 #include "framework/ui/PngWriter.h"
 
 #include <commctrl.h>
 
 #include <filesystem>
+#include <new>
 #include <string>
 
 namespace {
@@ -210,6 +212,35 @@ TEST_F(ViewDrawingTest, TheSelectedRowIsHighlightedWithAndWithoutTheFocus) {
         EXPECT_EQ(Pixel((Row.top + Row.bottom) / 2), ColorToRGB(clHighlight));
         EXPECT_EQ(Pixel(Row.bottom + 4), ColorToRGB(clWindow));
     }
+}
+
+// The pictures of the rows are another component's: when it goes, the rows show none, and a list
+// made later in its storage is not taken for it when the window is made again.
+TEST_F(ViewDrawingTest, TheRowsForgetTheirPicturesWhenTheListGoes) {
+    TForm Form(nullptr);
+    Form.SetBounds(0, 0, 320, 200);
+    auto* L = new TListView(&Form);
+    L->SetParent(&Form);
+    L->SetAlign(TAlign::alClient);
+    L->SetColumns({{"Type", 75}, {"Message", 200}});
+    alignas(TImageList) unsigned char Place[sizeof(TImageList)];
+    auto* Gone = new (Place) TImageList(nullptr);
+    L->SetSmallImages(Gone);
+    ASSERT_TRUE(ShowWith(Form, *L));
+    auto Shown = [&] {
+        return reinterpret_cast<HIMAGELIST>(SendMessageA(L->Handle(), LVM_GETIMAGELIST, LVSIL_SMALL, 0));
+    };
+    ASSERT_EQ(Shown(), Gone->Handle());
+    Gone->~TImageList();
+    EXPECT_EQ(L->SmallImages(), nullptr);
+    EXPECT_EQ(Shown(), nullptr);
+
+    auto* Later = new (Place) TImageList(nullptr);
+    L->RecreateWnd();
+    L->HandleNeeded();
+    EXPECT_EQ(Shown(), nullptr);
+    Form.Hide();
+    Later->~TImageList();
 }
 
 // The messages list shows the program's own letters on every system, in its rows and its column

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 #include "KeyInput.h"
 #include "UiTestSupport.h"
@@ -372,6 +373,42 @@ TEST_F(FormTest, FocusMovesAndActivationKeepAFormsOwnedWindowsOverItWhereTheySto
         std::erase_if(After, [&](const auto& W) { return W.first == Other.Handle(); });
         EXPECT_EQ(After, Before);
     }
+}
+
+// A form keeps the control that had its focus, to give it back when the form is active again. One
+// owned elsewhere (here by nobody) tells the form when it goes: a control made later in its storage,
+// in another window, must not take the focus when the form comes back.
+TEST_F(FormTest, AFocusedControlOwnedElsewhereIsForgottenWhenItGoes) {
+    TForm Form(nullptr);
+    Form.SetBounds(40, 40, 300, 150);
+    TForm Other(nullptr);
+    Other.SetBounds(380, 40, 300, 150);
+    alignas(TEdit) unsigned char Place[sizeof(TEdit)];
+    auto* Gone = new (Place) TEdit(nullptr);
+    Gone->SetParent(&Form);
+    Gone->SetBounds(10, 10, 150, 21);
+    auto* Button = new TButton(&Form);
+    Button->SetParent(&Form);
+    Button->SetBounds(10, 50, 75, 25);
+    Form.Show();
+    SetForegroundWindow(Form.Handle());
+    ASSERT_TRUE(PumpUntil([&] { return Gone->HandleAllocated() && GetFocus() == Gone->Handle(); }));
+    ASSERT_EQ(Form.ActiveControl(), Gone);
+    Gone->~TEdit();
+    EXPECT_EQ(Form.ActiveControl(), nullptr);
+
+    auto* Later = new (Place) TEdit(nullptr);
+    Later->SetParent(&Other);
+    Later->SetBounds(10, 10, 150, 21);
+    Other.Show();
+    SetForegroundWindow(Other.Handle());
+    PumpUntil([&] { return GetForegroundWindow() == Other.Handle(); });
+    SetForegroundWindow(Form.Handle());
+    PumpUntil([&] { return GetFocus() && GetFocus() != Other.Handle(); });
+    EXPECT_EQ(GetFocus(), Button->Handle());
+    Other.Hide();
+    Form.Hide();
+    Later->~TEdit();
 }
 
 TEST_F(FormTest, LayoutIsScaledFromItsPixelsPerInch) {
