@@ -31,13 +31,19 @@ private:
 };
 
 // A real right click (press and release) at a client point of Wnd.
+// The press and release each carry their point, as a mouse's do: a move the window system reports
+// late (a busy machine's) cannot put the click elsewhere.
 void RightClick(HWND Wnd, POINT Client) {
     ClientToScreen(Wnd, &Client);
     SetCursorPos(Client.x, Client.y);
     INPUT In[2] = {};
-    In[0].type = In[1].type = INPUT_MOUSE;
-    In[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-    In[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+    for (INPUT& I : In) {
+        I.type = INPUT_MOUSE;
+        I.mi.dx = MulDiv(Client.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        I.mi.dy = MulDiv(Client.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    }
+    In[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_RIGHTDOWN;
+    In[1].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_RIGHTUP;
     SendInput(2, In, sizeof(INPUT));
 }
 

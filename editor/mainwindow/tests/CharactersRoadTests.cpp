@@ -111,6 +111,9 @@ TEST_F(CharactersRoad, CharactersTheCodePageLacksAreKeptInUtf8PagesAndRefusedWit
         EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == C.bytes; }, 10000))
             << C.name << ": " << ReadFile(Page);
         EXPECT_EQ(Boxes(), "");
+        // The save is over only once the program has gone idle after it: killed sooner, it leaves
+        // its record beside the page, and the next start on the page finds a cut save.
+        Settle(Main);
         Driver.Kill();
     }
     // A new document is stored in the code page: it refuses such a character too, and says so.
@@ -626,6 +629,9 @@ TEST_F(MainRoad, PagesOfEveryCharacterSetKeepTheirCharactersUnderEveryCommand) {
                 10000))
                 << Driver.StatusText(Status, 3);
         }
+        // The save is over only once the program has gone idle after it: killed sooner, it leaves
+        // its record beside the page, and the next start on the page finds a cut save.
+        Settle(Main);
         Driver.Kill();
         std::error_code Ec;
         fs::remove(BoxLog, Ec);

@@ -100,12 +100,12 @@ public:
         SetWindowPos(Main, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     // Goes to a line (from 1) through Go To Line, keeping the caret's column.
-    bool GoToLine(int Line) {
+    testing::AssertionResult GoToLine(int Line) {
         SendKeys({{'G', kmCtrl}});
         HWND GoTo = Driver.WaitForTopWindow(
             [](const std::string& C, const std::string&) { return C == "Go To Line"; }, 10000);
         if (!GoTo)
-            return false;
+            return testing::AssertionFailure() << "no Go To Line box came";
         // The box's state is waited for between the keys, so that no key loses its Shift.
         HWND Edit = TProcessDriver::LargestChild(GoTo, "TEdit");
         const auto Text = [&] { return TProcessDriver::Caption(Edit); };
@@ -116,13 +116,16 @@ public:
                              return LOWORD(Sel) == 0 && size_t(HIWORD(Sel)) == Text().size();
                          },
                          10000))
-            return false;
+            return testing::AssertionFailure() << "the box's number was not marked: \"" << Text() << "\"";
         SendText(std::to_string(Line));
         if (!TProcessDriver::WaitUntil([&] { return Text() == std::to_string(Line); }, 10000))
-            return false;
+            return testing::AssertionFailure() << "the box holds \"" << Text() << "\"";
         SendKeys({{VK_RETURN}});
-        return TProcessDriver::WaitUntil([&] { return !IsWindowVisible(GoTo); }, 5000) &&
-               TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == Main; }, 5000);
+        if (!TProcessDriver::WaitUntil([&] { return !IsWindowVisible(GoTo); }, 5000))
+            return testing::AssertionFailure() << "the box stayed after Enter";
+        if (!TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == Main; }, 5000))
+            return testing::AssertionFailure() << "the main window did not come back to the front";
+        return testing::AssertionSuccess();
     }
 };
 

@@ -89,6 +89,8 @@ void UiTest::MouseAt(TControl* Control, int X, int Y, DWORD ButtonFlags) {
     In.type = INPUT_MOUSE;
     In.mi.dwFlags = MOUSEEVENTF_MOVE | ButtonFlags;
     SendInput(1, &In, sizeof(INPUT));
+    // A loaded machine may hand the event over late: it is taken before the test looks.
+    PumpUntil([] { return HIWORD(GetQueueStatus(QS_MOUSE)) == 0; }, 2000);
     PumpUntil([] { return false; }, 30);
 }
 
