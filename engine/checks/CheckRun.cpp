@@ -7,6 +7,7 @@
 
 #include "engine/ConfigClass.h"
 #include "engine/config/CfgLanguage.h"
+#include "engine/utils/UnicodeText.h"
 #include "framework/core/SysUtils.h"
 
 namespace zel::checks {
@@ -135,6 +136,37 @@ CheckRun::CheckRun(ValidateArgsClass& a, CfgStore* store)
         usable_[k].assign(order ? order->size() : 0, -1);
     }
     a.emitter.prepend112 = tables_->prepend112;
+}
+
+namespace {
+
+// The code page of a page's bytes that are no UTF-8: the system's where it has characters of two
+// bytes (a page written there is written in it), else the program's.
+uint32_t systemOrProgramPage() {
+    const uint32_t system = GetACP();
+    return text::isDoubleBytePage(system) ? system : ProgramCodePage;
+}
+
+} // namespace
+
+uint32_t CheckRun::textPageOf(const run::DocumentLines& lines) {
+    if (const uint32_t held = lines.heldPage())
+        return held;
+    // Text the editor hands over as UTF-8, and a file of UTF-8 bytes, are told by their bytes.
+    bool beyondAscii = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (i == 0 && line.substr(0, 3) == "\xEF\xBB\xBF")
+            return CP_UTF8;
+        const auto high = std::find_if(line.begin(), line.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        if (high == line.end())
+            continue;
+        if (!text::isUtf8(line.substr(static_cast<size_t>(high - line.begin()))))
+            return systemOrProgramPage();
+        beyondAscii = true;
+    }
+    return beyondAscii ? CP_UTF8 : systemOrProgramPage();
 }
 
 size_t CheckRun::placeholderWordAt(const std::string& text, size_t pos) const {

@@ -316,6 +316,19 @@ public:
     }
 
     KindOptions kindOptions;
+    // Settles kindOptions.codePage before the first value of a kind that counts characters: it
+    // may read the whole page, which most runs never need.
+    void settleTextPage() {
+        if (!textPageSettled_) {
+            kindOptions.codePage = textPageOf(args.input.lines);
+            textPageSettled_ = true;
+        }
+    }
+    // The code page the document's text is in: the one its Unicode form was decoded into; UTF-8
+    // where it begins with UTF-8's byte-order mark or its bytes are UTF-8 throughout, beyond ASCII
+    // somewhere; else the system's code page where that has characters of two bytes, or the
+    // program's.
+    static uint32_t textPageOf(const run::DocumentLines& lines);
     QuotingOptions quotingOptions;
     std::vector<size_t> positions;          // scratch of the attribute match
     std::vector<char> scratchKeep;          // scratch of the placement check
@@ -365,6 +378,7 @@ private:
     std::shared_ptr<CfgTables> tables_;
     std::vector<std::string> placeholders_;
     bool placeholderStarts_[256] = {}; // the first characters of the placeholder words
+    bool textPageSettled_ = false;
     RecentNames<const std::vector<int32_t>> recentTagRecords_; // of the tables' tagRecords
     size_t placeholderWordAt(const std::string& text, size_t pos) const;
     std::vector<int8_t> usable_[CFG_KINDS]; // -1 not yet known, 0 no, 1 yes

@@ -55,6 +55,8 @@ void checkValue(CheckRun& run, TagEntry& entry, const AttributeInfo& attribute) 
         candidates.push_back(v.number);
         bool accepted = false;
         if (v.code != 0) {
+            if (v.code == 18 || v.code == 19)
+                run.settleTextPage();
             int32_t nearMatch = 0;
             bool known = true;
             accepted = kindAccepts(v.code, entry.decodedValue(), entry.hasValue, ko, nearMatch, known);

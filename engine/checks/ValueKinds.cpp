@@ -9,6 +9,7 @@
 
 #include "engine/run/MessageIds.h"
 #include "engine/utils/CharClasses.h"
+#include "engine/utils/UnicodeText.h"
 #include "framework/core/SysUtils.h"
 
 namespace zel::checks {
@@ -286,9 +287,9 @@ bool test(int32_t code, const std::string& v, const KindOptions& o, int32_t& mes
         return v.size() >= 3 && v[0] == '#' && std::isalpha(static_cast<unsigned char>(v[1])) &&
                v.back() == '#';
     case 18:
-        return v.size() == 1;
+        return text::isOneCharacter(v, o.codePage);
     case 19:
-        return v.size() == 1 && alphanumeric(v, o.underscore);
+        return text::isOneCharacter(v, o.codePage) && alphanumeric(v, o.underscore);
     case 20:
         return v == "*" || (v.size() > 1 && v.back() == '*' && positiveInteger(v.substr(0, v.size() - 1)));
     default:

@@ -6,12 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/CodePage.h"
+
 namespace zel::checks {
 
 struct KindOptions {
     bool cfml = false;                     // values of code 17 begin with the CFML placeholder
     bool underscore = false;               // code 11 also takes "_"
     std::vector<std::string> placeholders; // removed for a second try of the codes marked so
+    // The code page of the page's text, which says how many bytes one character of codes 18 and
+    // 19 is (CP_UTF8 for UTF-8).
+    uint32_t codePage = ProgramCodePage;
 };
 
 // Whether the built-in kind accepts the value (hasValue false: the attribute was written

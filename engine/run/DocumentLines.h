@@ -34,6 +34,9 @@ public:
     bool empty() const { return size() == 0; }
     // The lines were read from a file (not handed over one by one).
     bool readFromFile() const { return store_ && store_->property(FileStore::FileSize) >= 0; }
+    // The code page the store's file of a Unicode form was decoded into; 0 where the lines are the
+    // bytes as they came.
+    uint32_t heldPage() const { return store_ ? store_->heldPage() : 0; }
     // A view that stays valid while the lines are kept.
     std::string_view operator[](size_t i) const;
     // The store's lines as the run read them, for a reader that keeps them; none for lines of

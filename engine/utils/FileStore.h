@@ -149,6 +149,9 @@ public:
         int32_t character;
     };
     const std::vector<Position>& nulCharacters() const { return nulCharacters_; }
+    // The code page a loaded file of a Unicode form was decoded into (the program's or CP_UTF8); 0
+    // for a file of bytes as they are and for lines that were added.
+    uint32_t heldPage() const { return heldPage_; }
     // How a refusal names a NUL character at a position: every tool that cannot carry one says it
     // in these words, whether it read the text from a file or from the editor.
     static std::string nulCharacterCause(Position at);

@@ -195,4 +195,41 @@ bool appendUnicode(std::string& out, const char* text, size_t length, unsigned h
     }
 }
 
+bool isOneCharacter(std::string_view text, unsigned codePage) {
+    // A character is at most four bytes in every code page the engine holds text in.
+    if (text.empty() || text.size() > 4)
+        return false;
+    const auto first = static_cast<BYTE>(text[0]);
+    const bool utf8 = codePage == CP_UTF8;
+    if (text.size() == 1)
+        return utf8 ? first < 0x80 : !IsDBCSLeadByteEx(codePage, first);
+    if (!utf8 && !IsDBCSLeadByteEx(codePage, first))
+        return false;
+    // The platform tells broken sequences (MB_ERR_INVALID_CHARS): overlong forms, surrogates, a
+    // trail byte that belongs to no lead byte convert to nothing.
+    wchar_t units[4];
+    const int n = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(),
+                                      static_cast<int>(text.size()), units, 4);
+    return n == 1 ||
+           (n == 2 && units[0] >= 0xD800 && units[0] <= 0xDBFF && units[1] >= 0xDC00 && units[1] <= 0xDFFF);
+}
+
+bool isUtf8(std::string_view text) {
+    if (text.empty())
+        return true;
+    if (text.size() > 0x7FFFFFFF)
+        return false;
+    return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
+                               nullptr, 0) > 0;
+}
+
+bool isDoubleBytePage(unsigned codePage) {
+    if (codePage == CP_UTF8)
+        return false;
+    for (int b = 0x80; b <= 0xFF; ++b)
+        if (IsDBCSLeadByteEx(codePage, static_cast<BYTE>(b)))
+            return true;
+    return false;
+}
+
 } // namespace zel::text

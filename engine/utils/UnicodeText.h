@@ -5,6 +5,7 @@
 // positions are the characters the user sees), else UTF-8.
 
 #include <string>
+#include <string_view>
 
 namespace zel::text {
 
@@ -34,5 +35,14 @@ std::string unicodeMark(UnicodeForm form);
 // mark. A piece must end between characters. False, out as it was, where the text holds bytes that
 // are no character of that page, or memory runs out.
 bool appendUnicode(std::string& out, const char* text, size_t length, unsigned heldPage, UnicodeForm form);
+
+// Whether text is exactly one character of the code page: one whole UTF-8 sequence in CP_UTF8, a
+// lead byte and its trail byte or one byte that leads nothing in a double-byte code page, one byte
+// in a code page of one byte a character. Broken or cut-off bytes are no character.
+bool isOneCharacter(std::string_view text, unsigned codePage);
+// Whether text holds only whole UTF-8 sequences (plain ASCII does).
+bool isUtf8(std::string_view text);
+// Whether the code page has characters of two bytes.
+bool isDoubleBytePage(unsigned codePage);
 
 } // namespace zel::text

@@ -692,10 +692,10 @@ std::vector<RunMessage> fileMessages(const std::string& path) {
 
 // A UTF-8 page whose characters all fit the program's code page is held in it, yet F6 gives the check
 // the page's bytes: the same messages as the engine gives over the file, where a value of one letter
-// is judged by its bytes and places are counted in them. Each message then lands on its characters
-// in the held text: its column and length cover the bytes the engine named, and its text quotes the
-// page as the editor shows it. Pages made here (a byte-order mark, letters before the faults on
-// their line) and real ones (the French FAQ, Python's policy with its <meta charset=utf-8>).
+// is judged as a character of UTF-8 and places are counted in bytes. Each message then lands on its
+// characters in the held text: its column and length cover the bytes the engine named, and its text quotes
+// the page as the editor shows it. Pages made here (a byte-order mark, letters before the faults on their
+// line) and real ones (the French FAQ, Python's policy with its <meta charset=utf-8>).
 TEST_F(EngineTest, AValidationOfAUtf8PageHeldInTheCodePageSeesTheBytesOfItsFile) {
     Library lib("zelvalidatorliteV30.dll");
     ASSERT_NO_FATAL_FAILURE(bindWithConfiguration(lib));
@@ -703,7 +703,7 @@ TEST_F(EngineTest, AValidationOfAUtf8PageHeldInTheCodePageSeesTheBytesOfItsFile)
     Engine.ZELSetFlag(p->vol->optionsHandle, ZELID_OPT_VALIDATORFLAGS, 0x20, 1);
     const std::string faults =
         "<p>D\xC3\xA9j\xC3\xA0 \xE2\x80\x94 <blink2>x</blink2></p>\r\n"
-        "<table><tr><td>\xC2\xBD \xE2\x82\xAC</td><td char=\"\xC2\xB7\">1</td></tr></table>\r\n";
+        "<table><tr><td>\xC2\xBD \xE2\x82\xAC</td><td char=\"\xC2\xB7\xC2\xB7\">1</td></tr></table>\r\n";
     const struct {
         const char* name;
         std::string path;
@@ -716,13 +716,13 @@ TEST_F(EngineTest, AValidationOfAUtf8PageHeldInTheCodePageSeesTheBytesOfItsFile)
           {"High ASCII", "\xE9"},
           {"\"blink2\" element", "blink2"},
           {"High ASCII", "\xBD"},
-          {"invalid attribute value \"\xB7\"", "\"\xB7\""}}},
+          {"invalid attribute value \"\xB7\xB7\"", "\"\xB7\xB7\""}}},
         {"made, declared",
          WriteFile("declared.html", "<meta charset=utf-8>\r\n" + faults),
          {{"High ASCII", "\xE9"},
           {"\"blink2\" element", "blink2"},
           {"High ASCII", "\xBD"},
-          {"invalid attribute value \"\xB7\"", "\"\xB7\""}}},
+          {"invalid attribute value \"\xB7\xB7\"", "\"\xB7\xB7\""}}},
         {"python-policy", "Z:\\usr\\share\\doc\\python3\\python-policy.html", {}},
         {"basic-defs.fr", "Z:\\usr\\share\\doc\\debian\\FAQ\\fr\\basic-defs.fr.html", {}},
         {"index.fr", "Z:\\usr\\share\\doc\\debian\\FAQ\\fr\\index.fr.html", {}},

@@ -289,15 +289,15 @@ TEST_F(ToolRoad, TheTemplateToolKeepsTheBytesOfAUtf8PageHeldInTheCodePage) {
 // F6 on a UTF-8 page whose characters all fit the program's code page, in the words of the French
 // FAQ, with letters above ASCII before a fault on its line: the row F6 chooses puts the caret on the
 // fault's first character, and Alt+Down on the next fault's; a letter typed at each lands there, as
-// the saved bytes show. The check judges the page's own bytes, so the value of one character that
-// is two bytes in the file is a fault here as it is over the file.
+// the saved bytes show. The check judges the page's own bytes as UTF-8, so a value of two characters
+// of two bytes each is a fault here as it is over the file.
 TEST_F(ToolRoad, F6OnAUtf8PageHeldInTheCodePageLandsOnEachFaultsCharacters) {
     const std::string Head = "<html><head><meta charset=utf-8><title>La FAQ Debian</title></head><body>\r\n";
     const std::string Before = "<p>Qu'est-ce que \xC2\xAB Debian \xC2\xBB ? \xE2\x80\x94 D\xC3\xA9"
                                "finitions <font ",
                       After = "colour=\"red\">x</font></p>\r\n",
                       Before2 = "<table><tr><td>Num\xC3\xA9ro \xC2\xBD \xE2\x82\xAC</td><td char=",
-                      After2 = "\"\xC2\xB7\">1</td></tr></table>\r\n</body></html>\r\n";
+                      After2 = "\"\xC2\xB7\xC2\xB7\">1</td></tr></table>\r\n</body></html>\r\n";
     ASSERT_TRUE(OpenPage("faq.html", Head + Before + After + Before2 + After2)) << Boxes();
     HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
     ASSERT_TRUE(Memo);
