@@ -198,6 +198,38 @@ void TCustomMemoSource::UnivMark(const std::function<void()>& move, TSelectionTy
     FSelectionType = selType;
 }
 
+// The shift-marking moves: the block follows the caret the key moves.
+void TCustomMemoSource::MarkLeft() {
+    UnivMark([this] { CursorLeft(); }, stStreamSel);
+}
+void TCustomMemoSource::MarkRight() {
+    UnivMark([this] { CursorRight(); }, stStreamSel);
+}
+void TCustomMemoSource::MarkUp() {
+    UnivMark([this] { CursorUp(); }, stStreamSel);
+}
+void TCustomMemoSource::MarkDown() {
+    UnivMark([this] { CursorDown(); }, stStreamSel);
+}
+void TCustomMemoSource::MarkColLeft() {
+    UnivMark([this] { CursorLeft(); }, stBlockSel);
+}
+void TCustomMemoSource::MarkColRight() {
+    UnivMark([this] { CursorRight(); }, stBlockSel);
+}
+void TCustomMemoSource::MarkColUp() {
+    UnivMark([this] { CursorUp(); }, stBlockSel);
+}
+void TCustomMemoSource::MarkColDown() {
+    UnivMark([this] { CursorDown(); }, stBlockSel);
+}
+void TCustomMemoSource::MarkBriefRight() {
+    UnivMark([] {}, stStreamSel);
+}
+void TCustomMemoSource::MarkBriefColRight() {
+    UnivMark([] {}, stBlockSel);
+}
+
 // ---------------------------------------------------------------- words
 
 void TCustomMemoSource::SetDelimeters(const std::string& text) {

@@ -201,36 +201,16 @@ public:
     // --- shift-marking: the block follows the caret
     void UnivMark(const std::function<void()>& move, TSelectionType selType);
     bool IsValidBlockPos(int32_t chr, int32_t line) const;
-    void MarkLeft() {
-        UnivMark([this] { CursorLeft(); }, stStreamSel);
-    }
-    void MarkRight() {
-        UnivMark([this] { CursorRight(); }, stStreamSel);
-    }
-    void MarkUp() {
-        UnivMark([this] { CursorUp(); }, stStreamSel);
-    }
-    void MarkDown() {
-        UnivMark([this] { CursorDown(); }, stStreamSel);
-    }
-    void MarkColLeft() {
-        UnivMark([this] { CursorLeft(); }, stBlockSel);
-    }
-    void MarkColRight() {
-        UnivMark([this] { CursorRight(); }, stBlockSel);
-    }
-    void MarkColUp() {
-        UnivMark([this] { CursorUp(); }, stBlockSel);
-    }
-    void MarkColDown() {
-        UnivMark([this] { CursorDown(); }, stBlockSel);
-    }
-    void MarkBriefRight() {
-        UnivMark([] {}, stStreamSel);
-    }
-    void MarkBriefColRight() {
-        UnivMark([] {}, stBlockSel);
-    }
+    void MarkLeft();
+    void MarkRight();
+    void MarkUp();
+    void MarkDown();
+    void MarkColLeft();
+    void MarkColRight();
+    void MarkColUp();
+    void MarkColDown();
+    void MarkBriefRight();
+    void MarkBriefColRight();
 
     // --- words
     const std::string& Delimeters() const { return FDelimeters; }
