@@ -675,12 +675,17 @@ std::vector<RunMessage> runMessages(int32_t results) {
 }
 
 // The engine run on the file itself, as the drop window has it validated.
-std::vector<RunMessage> fileMessages(const std::string& path) {
+std::vector<RunMessage> fileMessages(const std::string& path, const std::string& output) {
     const int32_t job = Engine.ZELGetNewHandle(ZEL_HANDLE_JOB);
     Engine.ZELSetInteger(job, ZELID_JOB_TYPE, ZEL_JOBTYPE_VALIDATE);
     Engine.ZELSetString(job, ZELID_JOB_INPUT, path.c_str());
-    for (const int32_t bit : {0x10, 0x800, 2, 0x4000, 0x8000})
-        Engine.ZELSetFlag(job, ZELID_JOB_FLAGS, bit, 1);
+    // The results go to a file of the test's own, never beside the page (which may be the system's),
+    // and no viewer is started over them: a program left on the screen takes the input of every
+    // test after this one.
+    Engine.ZELSetString(job, ZELID_JOB_OUTPUTFILE, output.c_str());
+    for (const uint32_t bit :
+         {0x10u, 0x800u, 2u, 0x4000u, 0x8000u, ZEL_JOB_VALCHOICESET, ZEL_JOB_VALCHOICE, 0x80u, 0x100u})
+        Engine.ZELSetFlag(job, ZELID_JOB_FLAGS, static_cast<int32_t>(bit), 1);
     const int32_t results = Engine.ZELRunJob(nullptr, p->vol->optionsHandle, job, 0);
     std::vector<RunMessage> messages = results >= 0 ? runMessages(results) : std::vector<RunMessage>{};
     Engine.ZELFreeHandle(results, 0);
@@ -738,7 +743,8 @@ TEST_F(EngineTest, AValidationOfAUtf8PageHeldInTheCodePageSeesTheBytesOfItsFile)
         ASSERT_EQ(d->memoSource->FileEncoding().Encoding, teUtf8);
         ASSERT_FALSE(d->memoSource->FileEncoding().HeldAsUtf8);
         ASSERT_EQ(RunValidationJob(d, -1, ValidateQuiet), 0);
-        const std::vector<RunMessage> run = runMessages(d->resultsHandle), file = fileMessages(c.path);
+        const std::vector<RunMessage> run = runMessages(d->resultsHandle),
+                                      file = fileMessages(c.path, Folder() + "\\file-messages.val");
         EXPECT_EQ(run, file);
 
         // The file's lines as the engine reads them, the mark with the first.
