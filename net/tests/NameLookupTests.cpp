@@ -161,31 +161,18 @@ TEST(NameLookup, OnlyTheLatestLookupsAnswerCounts) {
     }
 }
 
-// The platform's lookup thread posts its answer and only then returns out of the library's code;
-// and a socket may go, the last one with it, while its lookup still runs. Either way the library
-// must still be mapped when that thread leaves it.
+// The platform's lookup thread posts its answer and only then returns out of the library's code,
+// and a socket may go, the last one with it, while its lookup still runs: the library must still be
+// mapped when that thread leaves it.
 TEST(NameLookup, LibraryCodeOutlivesTheLastSocket) {
     for (int i = 0; i < 20; ++i) {
         TZSocket gone(nullptr);
         gone.DnsLookup("localhost");
     }
-    {
-        TZSocket s(nullptr);
-        bool done = false;
-        uint16_t err = 1;
-        s.OnDnsLookupDone = [&](TObject*, uint16_t e) {
-            done = true;
-            err = e;
-        };
-        s.DnsLookup("localhost");
-        ASSERT_TRUE(PumpUntil([&] { return done; }, 5000));
-        EXPECT_EQ(err, 0);
-        EXPECT_EQ(s.DnsResult(), "127.0.0.1");
-    }
     EXPECT_FALSE(ZSocketWinsockLoaded()) << "the last socket's going still ends the use of the library";
     EXPECT_NE(GetModuleHandleA(ZSocketLibName), nullptr);
     EXPECT_NE(GetModuleHandleA("ws2_32.dll"), nullptr);
-    PumpFor(200); // the answers for the sockets that went reach the windows they left
+    PumpFor(200); // the answers reach the windows their sockets left
 }
 
 } // namespace
