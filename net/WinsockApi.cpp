@@ -11,6 +11,8 @@ HMODULE gLib = nullptr;
 WSADATA gData{};
 int gUsers = 0;
 bool gForced = false;
+bool gCodeKept = false;
+const TZSocketLookupSeam* gLookupSeam = nullptr;
 
 // Every cached entry point registers here so that unloading can forget them all.
 constexpr int MaxProcs = 40;
@@ -84,6 +86,24 @@ void ZSocketUnloadWinsock() {
     gForced = false;
 }
 
+void ZSocketKeepCodeForLookups() {
+    if (gCodeKept)
+        return;
+    ZSocketLoadWinsock();
+    // A reference of its own that nothing releases: the library's imports stay with it.
+    HMODULE kept = nullptr;
+    gCodeKept = GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_PIN, ZSocketLibName, &kept) != 0;
+    if (!gCodeKept)
+        throw ESocketException(std::string("Unable to keep ") + ZSocketLibName + " loaded Error #" +
+                               IntToStr(GetLastError()));
+}
+
+const TZSocketLookupSeam* ZSocketSetLookupSeam(const TZSocketLookupSeam* Seam) {
+    const TZSocketLookupSeam* previous = gLookupSeam;
+    gLookupSeam = Seam;
+    return previous;
+}
+
 void ZSocketForceLoadWinsock() {
     if (gForced)
         return;
@@ -128,12 +148,24 @@ ZSOCKET_THUNK(int, WSAStartup, (WORD version, LPWSADATA data), (version, data))
 ZSOCKET_THUNK(int, WSACleanup, (), ())
 ZSOCKET_THUNK(void, WSASetLastError, (int error), (error))
 ZSOCKET_THUNK(int, WSAGetLastError, (), ())
-ZSOCKET_THUNK(int, WSACancelAsyncRequest, (HANDLE request), (request))
-ZSOCKET_THUNK(HANDLE, WSAAsyncGetHostByName, (HWND wnd, u_int msg, const char* name, char* buf, int buflen),
-              (wnd, msg, name, buf, buflen))
-ZSOCKET_THUNK(HANDLE, WSAAsyncGetHostByAddr,
-              (HWND wnd, u_int msg, const char* addr, int len, int type, char* buf, int buflen),
-              (wnd, msg, addr, len, type, buf, buflen))
+
+// The lookups go to the seam where a test installed one.
+#define ZSOCKET_LOOKUP_THUNK(Ret, Name, Member, Params, Args)                                                \
+    Ret ZSocket_##Name Params {                                                                              \
+        if (gLookupSeam && gLookupSeam->Member)                                                              \
+            return gLookupSeam->Member Args;                                                                 \
+        static FARPROC slot = nullptr;                                                                       \
+        using Fn = Ret(WINAPI*) Params;                                                                      \
+        return Bind<Fn>(#Name, slot) Args;                                                                   \
+    }
+
+ZSOCKET_LOOKUP_THUNK(int, WSACancelAsyncRequest, CancelRequest, (HANDLE request), (request))
+ZSOCKET_LOOKUP_THUNK(HANDLE, WSAAsyncGetHostByName, GetHostByName,
+                     (HWND wnd, u_int msg, const char* name, char* buf, int buflen),
+                     (wnd, msg, name, buf, buflen))
+ZSOCKET_LOOKUP_THUNK(HANDLE, WSAAsyncGetHostByAddr, GetHostByAddr,
+                     (HWND wnd, u_int msg, const char* addr, int len, int type, char* buf, int buflen),
+                     (wnd, msg, addr, len, type, buf, buflen))
 ZSOCKET_THUNK(int, WSAAsyncSelect, (SOCKET s, HWND wnd, u_int msg, long events), (s, wnd, msg, events))
 ZSOCKET_THUNK(struct servent*, getservbyname, (const char* name, const char* proto), (name, proto))
 ZSOCKET_THUNK(struct protoent*, getprotobyname, (const char* name), (name))

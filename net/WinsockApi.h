@@ -7,6 +7,7 @@
 #include <winsock2.h>
 
 #include <cstdint>
+#include <functional>
 
 #include "framework/core/Exceptions.h"
 
@@ -27,6 +28,23 @@ void ZSocketAddUser();
 void ZSocketReleaseUser();
 // Loads the library if needed and returns a copy of its start-up record.
 WSADATA WinsockInfo();
+
+// The platform's asynchronous lookups run on a thread of the library's own, which posts the answer
+// and only then leaves the library's code: nothing tells when it has left. Once a lookup has
+// started, the library's code therefore stays mapped for the rest of the process (unloading still
+// ends the use of the library and forgets its entry points).
+void ZSocketKeepCodeForLookups();
+
+// Seam for the asynchronous lookups: a test plays the platform, answering when it chooses into the
+// buffer and with the message it was given. Empty members fall back to the platform.
+struct TZSocketLookupSeam {
+    std::function<HANDLE(HWND wnd, u_int msg, const char* name, char* buf, int buflen)> GetHostByName;
+    std::function<HANDLE(HWND wnd, u_int msg, const char* addr, int len, int type, char* buf, int buflen)>
+        GetHostByAddr;
+    std::function<int(HANDLE request)> CancelRequest;
+};
+// Installs Seam (nullptr: the platform again); answers the one it replaces.
+const TZSocketLookupSeam* ZSocketSetLookupSeam(const TZSocketLookupSeam* Seam);
 
 int ZSocket_WSAStartup(WORD version, LPWSADATA data);
 int ZSocket_WSACleanup();

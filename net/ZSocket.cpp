@@ -14,10 +14,34 @@ namespace {
 constexpr const char* SocketWindowClass = "XSocketWindowClass";
 constexpr long AllSessionEvents = FD_READ | FD_WRITE | FD_ACCEPT | FD_CONNECT | FD_CLOSE; // 59
 
+// The window's extra bytes: its socket, and the lookups it holds for a socket that has gone.
+constexpr int SocketSlot = 0;
+constexpr int OrphanSlot = sizeof(LONG_PTR);
+
+using TOrphanedLookups = std::vector<TDnsRequest>;
+
+// A window whose socket has gone frees each buffer once its answer has come, and itself after
+// the last.
+void OrphanAnswerCame(HWND wnd, HANDLE request) {
+    auto* orphans = reinterpret_cast<TOrphanedLookups*>(GetWindowLongPtrA(wnd, OrphanSlot));
+    if (!orphans)
+        return;
+    std::erase_if(*orphans, [request](const TDnsRequest& r) { return r.Handle == request; });
+    if (!orphans->empty())
+        return;
+    SetWindowLongPtrA(wnd, OrphanSlot, 0);
+    delete orphans;
+    DestroyWindow(wnd);
+}
+
 LRESULT CALLBACK XSocketWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-    auto* obj = reinterpret_cast<TObject*>(GetWindowLongPtrA(wnd, 0));
+    auto* obj = reinterpret_cast<TObject*>(GetWindowLongPtrA(wnd, SocketSlot));
     if (obj && Is<TCustomZSocket>(obj))
         return static_cast<TCustomZSocket*>(obj)->DispatchWindowMessage(msg, wp, lp);
+    if (msg == WM_ASYNCGETHOSTBYNAME || msg == WM_ASYNCGETHOSTBYADDR) {
+        OrphanAnswerCame(wnd, reinterpret_cast<HANDLE>(wp));
+        return 0;
+    }
     return DefWindowProcA(wnd, msg, wp, lp);
 }
 
@@ -27,7 +51,7 @@ HWND XSocketAllocateHWnd(TObject* Obj) {
     if (!GetClassInfoA(inst, SocketWindowClass, &probe)) {
         WNDCLASSA wc{};
         wc.lpfnWndProc = XSocketWindowProc;
-        wc.cbWndExtra = sizeof(LONG_PTR);
+        wc.cbWndExtra = 2 * sizeof(LONG_PTR);
         wc.hInstance = inst;
         wc.lpszClassName = SocketWindowClass;
         if (!RegisterClassA(&wc))
@@ -38,15 +62,21 @@ HWND XSocketAllocateHWnd(TObject* Obj) {
                                nullptr, inst, nullptr);
     if (!wnd)
         throw ESocketException("Unable to create the socket's hidden window");
-    SetWindowLongPtrA(wnd, 0, reinterpret_cast<LONG_PTR>(Obj));
+    SetWindowLongPtrA(wnd, SocketSlot, reinterpret_cast<LONG_PTR>(Obj));
     return wnd;
 }
 
-void XSocketDeallocateHWnd(HWND wnd) {
+// Unanswered lookups keep the window, without its socket, until their answers have come.
+void XSocketDeallocateHWnd(HWND wnd, std::vector<TDnsRequest> Unanswered) {
     if (!wnd)
         return;
-    SetWindowLongPtrA(wnd, 0, 0);
-    DestroyWindow(wnd);
+    SetWindowLongPtrA(wnd, SocketSlot, 0);
+    if (Unanswered.empty()) {
+        DestroyWindow(wnd);
+        return;
+    }
+    auto* orphans = new TOrphanedLookups(std::move(Unanswered));
+    SetWindowLongPtrA(wnd, OrphanSlot, reinterpret_cast<LONG_PTR>(orphans));
 }
 
 } // namespace
@@ -71,7 +101,7 @@ TCustomZSocket::~TCustomZSocket() {
         // A destructor reports nothing; the socket is gone either way.
     }
     FBufList.clear();
-    XSocketDeallocateHWnd(FWindowHandle);
+    XSocketDeallocateHWnd(FWindowHandle, std::move(FDnsRequests));
     FWindowHandle = nullptr;
     ZSocketReleaseUser();
 }

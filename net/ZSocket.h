@@ -55,6 +55,14 @@ struct TTimeVal {
     int32_t USec = 0;
 };
 
+// One asynchronous lookup and the buffer the library writes its answer into. The library may write
+// until the answer's message has come, even after a cancel, so the buffer lives as long: when the
+// socket goes first, its window stays behind, holding the buffers, until their messages have come.
+struct TDnsRequest {
+    HANDLE Handle = nullptr;
+    std::unique_ptr<char[]> Buffer;
+};
+
 class TCustomZSocket : public TComponent {
     ZEL_DECLARE_CLASS(TCustomZSocket)
 public:
@@ -197,6 +205,10 @@ protected:
     void Do_FD_CLOSE(uint16_t Error);
     void WMAsyncGetHostByName(WPARAM WParam, LPARAM LParam);
     void WMAsyncGetHostByAddr(WPARAM WParam, LPARAM LParam);
+    // Records a lookup the library accepted, with the buffer it writes that lookup's answer into.
+    void AddDnsRequest(HANDLE Handle, std::unique_ptr<char[]> Buffer);
+    // The buffer of the lookup Handle names, no longer outstanding; null for one not started here.
+    std::unique_ptr<char[]> TakeDnsRequest(HANDLE Handle);
     bool Destroying() const { return HasState(csDestroying); }
 
     std::string FDnsResult;
@@ -207,7 +219,9 @@ protected:
     int FSendFlags = 0;
     int32_t FLastError = 0;
     HWND FWindowHandle = nullptr;
-    char FDnsLookupBuffer[MAXGETHOSTSTRUCT]{};
+    // Every lookup started whose answer has not come, each with the buffer the library writes that
+    // answer into; FDnsLookupHandle is the one whose answer counts.
+    std::vector<TDnsRequest> FDnsRequests;
     HANDLE FDnsLookupHandle = nullptr;
     bool FDnsLookupCheckMsg = false;
     MSG FDnsLookupTempMsg{};

@@ -9,6 +9,28 @@
 // ---------------------------------------------------------------------------------------------
 // Name lookups
 
+namespace {
+
+std::unique_ptr<char[]> NewHostEntryBuffer() {
+    return std::make_unique<char[]>(MAXGETHOSTSTRUCT);
+}
+
+} // namespace
+
+void TCustomZSocket::AddDnsRequest(HANDLE Handle, std::unique_ptr<char[]> Buffer) {
+    FDnsRequests.push_back(TDnsRequest{Handle, std::move(Buffer)});
+}
+
+std::unique_ptr<char[]> TCustomZSocket::TakeDnsRequest(HANDLE Handle) {
+    for (auto it = FDnsRequests.begin(); it != FDnsRequests.end(); ++it)
+        if (it->Handle == Handle) {
+            std::unique_ptr<char[]> buffer = std::move(it->Buffer);
+            FDnsRequests.erase(it);
+            return buffer;
+        }
+    return nullptr;
+}
+
 void TCustomZSocket::DnsLookup(const std::string& HostName) {
     if (HostName.empty()) {
         RaiseException("DNS lookup: invalid host name.");
@@ -26,13 +48,16 @@ void TCustomZSocket::DnsLookup(const std::string& HostName) {
         return;
     }
     FDnsLookupCheckMsg = false;
+    ZSocketKeepCodeForLookups();
+    std::unique_ptr<char[]> buffer = NewHostEntryBuffer();
     HANDLE h = ZSocket_WSAAsyncGetHostByName(FWindowHandle, WM_ASYNCGETHOSTBYNAME, HostName.c_str(),
-                                             FDnsLookupBuffer, sizeof(FDnsLookupBuffer));
+                                             buffer.get(), MAXGETHOSTSTRUCT);
     if (!h) {
         RaiseExceptionFmt(
             Format("%s: can't start DNS lookup, error #%d", HostName.c_str(), ZSocket_WSAGetLastError()));
         return;
     }
+    AddDnsRequest(h, std::move(buffer));
     FDnsLookupHandle = h;
     if (FDnsLookupCheckMsg) {
         FDnsLookupCheckMsg = false;
@@ -50,20 +75,24 @@ void TCustomZSocket::ReverseDnsLookup(const std::string& HostAddr) {
     FDnsResult.clear();
     FDnsResultList->Clear();
     uint32_t a = static_cast<uint32_t>(ZSocket_inet_addr(HostAddr.c_str()));
+    ZSocketKeepCodeForLookups();
+    std::unique_ptr<char[]> buffer = NewHostEntryBuffer();
     HANDLE h =
         ZSocket_WSAAsyncGetHostByAddr(FWindowHandle, WM_ASYNCGETHOSTBYADDR, reinterpret_cast<const char*>(&a),
-                                      4, AF_INET, FDnsLookupBuffer, sizeof(FDnsLookupBuffer));
+                                      4, AF_INET, buffer.get(), MAXGETHOSTSTRUCT);
     if (!h) {
         RaiseExceptionFmt(
             Format("%s: can't start DNS lookup, error #%d", HostAddr.c_str(), ZSocket_WSAGetLastError()));
         return;
     }
+    AddDnsRequest(h, std::move(buffer));
     FDnsLookupHandle = h;
 }
 
 void TCustomZSocket::CancelDnsLookup() {
     if (!FDnsLookupHandle)
         return;
+    // Its buffer stays in FDnsRequests: a cancelled lookup may still write its answer.
     if (ZSocket_WSACancelAsyncRequest(FDnsLookupHandle) != 0) {
         FDnsLookupHandle = nullptr;
         SocketError("WSACancelAsyncRequest");
@@ -75,19 +104,21 @@ void TCustomZSocket::CancelDnsLookup() {
 }
 
 void TCustomZSocket::WMAsyncGetHostByName(WPARAM WParam, LPARAM LParam) {
-    if (!FDnsLookupHandle) {
+    const HANDLE h = reinterpret_cast<HANDLE>(WParam);
+    std::unique_ptr<char[]> buffer = TakeDnsRequest(h);
+    if (!buffer) {
         // The answer can come before the request's handle was stored.
         FDnsLookupCheckMsg = true;
         FDnsLookupTempMsg.wParam = WParam;
         FDnsLookupTempMsg.lParam = LParam;
         return;
     }
-    if (reinterpret_cast<HANDLE>(WParam) != FDnsLookupHandle)
-        return;
+    if (h != FDnsLookupHandle)
+        return; // a cancelled lookup's answer
     FDnsLookupHandle = nullptr;
     uint16_t err = WSAGETASYNCERROR(LParam);
     if (err == 0) {
-        auto* he = reinterpret_cast<hostent*>(FDnsLookupBuffer);
+        auto* he = reinterpret_cast<hostent*>(buffer.get());
         for (int i = 0; he->h_addr_list && he->h_addr_list[i]; ++i) {
             uint32_t a;
             std::memcpy(&a, he->h_addr_list[i], 4);
@@ -100,12 +131,14 @@ void TCustomZSocket::WMAsyncGetHostByName(WPARAM WParam, LPARAM LParam) {
 }
 
 void TCustomZSocket::WMAsyncGetHostByAddr(WPARAM WParam, LPARAM LParam) {
-    if (reinterpret_cast<HANDLE>(WParam) != FDnsLookupHandle)
+    const HANDLE h = reinterpret_cast<HANDLE>(WParam);
+    std::unique_ptr<char[]> buffer = TakeDnsRequest(h);
+    if (!buffer || h != FDnsLookupHandle)
         return;
     FDnsLookupHandle = nullptr;
     uint16_t err = WSAGETASYNCERROR(LParam);
     if (err == 0) {
-        auto* he = reinterpret_cast<hostent*>(FDnsLookupBuffer);
+        auto* he = reinterpret_cast<hostent*>(buffer.get());
         FDnsResult = he->h_name ? he->h_name : "";
         FDnsResultList->Add(FDnsResult);
     }
