@@ -10,10 +10,12 @@
 #include "editor/core/MessageInfo.h"
 #include "editor/core/PathHelpers.h"
 #include "framework/core/HandleGuard.h"
+#include "framework/core/tests/ChildProgram.h"
 #include "framework/core/tests/HolderProcess.h"
 
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -679,7 +681,9 @@ std::vector<RunMessage> fileMessages(const std::string& path) {
     const int32_t job = Engine.ZELGetNewHandle(ZEL_HANDLE_JOB);
     Engine.ZELSetInteger(job, ZELID_JOB_TYPE, ZEL_JOBTYPE_VALIDATE);
     Engine.ZELSetString(job, ZELID_JOB_INPUT, path.c_str());
-    for (const int32_t bit : {0x10, 0x800, 2, 0x4000, 0x8000})
+    // The record goes into a ".val" file (0x200, 0x400) and no viewer opens over it (0x80, 0x100): a
+    // viewer left open would stand on the desktop of every later test of the run.
+    for (const int32_t bit : {0x10, 0x800, 2, 0x4000, 0x8000, 0x200, 0x400, 0x80, 0x100})
         Engine.ZELSetFlag(job, ZELID_JOB_FLAGS, bit, 1);
     const int32_t results = Engine.ZELRunJob(nullptr, p->vol->optionsHandle, job, 0);
     std::vector<RunMessage> messages = results >= 0 ? runMessages(results) : std::vector<RunMessage>{};
@@ -697,6 +701,7 @@ std::vector<RunMessage> fileMessages(const std::string& path) {
 // the page as the editor shows it. Pages made here (a byte-order mark, letters before the faults on their
 // line) and real ones (the French FAQ, Python's policy with its <meta charset=utf-8>).
 TEST_F(EngineTest, AValidationOfAUtf8PageHeldInTheCodePageSeesTheBytesOfItsFile) {
+    const std::map<DWORD, std::string> runningBefore = RunningChildPrograms();
     Library lib("zelvalidatorliteV30.dll");
     ASSERT_NO_FATAL_FAILURE(bindWithConfiguration(lib));
     // Lines with characters above ASCII are told too: one more message placed on such a character.
@@ -779,6 +784,8 @@ TEST_F(EngineTest, AValidationOfAUtf8PageHeldInTheCodePageSeesTheBytesOfItsFile)
         EXPECT_EQ(marked, c.marked.size());
     }
     EXPECT_EQ(lib.boxes(), "");
+    // No viewer was left open over a record.
+    EXPECT_EQ(RunningChildPrograms(), runningBefore);
     delete p;
     p = nullptr;
 }

@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <tlhelp32.h>
+
+#include <map>
 #include <string>
 #include <type_traits>
 
@@ -73,4 +76,21 @@ bool StartChildProgram(const std::basic_string<TChar>& CommandLine, PROCESS_INFO
     Info = PROCESS_INFORMATION{};
     Why = ChildStartFailure(Error, ChildProgramDetail::Shown(CommandLine));
     return false;
+}
+
+// The programs this one started that are still running, their file names by process id: a test that
+// means to leave none behind compares them before and after (one left over stays on the desktop
+// every later test of the run shares).
+inline std::map<DWORD, std::string> RunningChildPrograms() {
+    std::map<DWORD, std::string> Running;
+    const HANDLE Snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (Snapshot == INVALID_HANDLE_VALUE)
+        return Running;
+    PROCESSENTRY32 Entry{};
+    Entry.dwSize = sizeof Entry;
+    for (BOOL More = Process32First(Snapshot, &Entry); More; More = Process32Next(Snapshot, &Entry))
+        if (Entry.th32ParentProcessID == GetCurrentProcessId())
+            Running[Entry.th32ProcessID] = Entry.szExeFile;
+    CloseHandle(Snapshot);
+    return Running;
 }
