@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellTestFolder.h"
+#include "framework/core/tests/ChildProgram.h"
 #include "shellcontrols/ChangeHandlerThread.h"
 
 namespace {
@@ -29,12 +30,10 @@ public:
 
 // Makes a file from another process, as another program would.
 void MakeFileFromOutside(const std::string& Path) {
-    std::string Cmd = "cmd.exe /c echo outside> \"" + Path + "\"";
-    STARTUPINFOA Si{};
-    Si.cb = sizeof(Si);
     PROCESS_INFORMATION Pi{};
-    ASSERT_TRUE(CreateProcessA(nullptr, Cmd.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                               nullptr, &Si, &Pi));
+    std::string Why;
+    ASSERT_TRUE(StartChildProgram("cmd.exe /c echo outside> \"" + Path + "\"", Pi, Why, CREATE_NO_WINDOW))
+        << Why;
     WaitForSingleObject(Pi.hProcess, 20000);
     CloseHandle(Pi.hProcess);
     CloseHandle(Pi.hThread);

@@ -6,6 +6,7 @@
 #include "ShellTestFolder.h"
 #include "UiTestSupport.h"
 #include "framework/core/SysUtils.h"
+#include "framework/core/tests/ChildProgram.h"
 #include "framework/ui/Menus.h"
 #include "framework/ui/PngWriter.h"
 #include "shellcontrols/ColumnWidthStore.h"
@@ -17,12 +18,10 @@ namespace {
 
 // Makes a file from another process, as another program would.
 void MakeFileFromOutside(const std::string& Path) {
-    std::string Cmd = "cmd.exe /c echo outside> \"" + Path + "\"";
-    STARTUPINFOA Si{};
-    Si.cb = sizeof(Si);
     PROCESS_INFORMATION Pi{};
-    ASSERT_TRUE(CreateProcessA(nullptr, Cmd.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                               nullptr, &Si, &Pi));
+    std::string Why;
+    ASSERT_TRUE(StartChildProgram("cmd.exe /c echo outside> \"" + Path + "\"", Pi, Why, CREATE_NO_WINDOW))
+        << Why;
     while (WaitForSingleObject(Pi.hProcess, 20) == WAIT_TIMEOUT)
         Application->ProcessMessages();
     CloseHandle(Pi.hProcess);

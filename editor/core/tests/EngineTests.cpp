@@ -10,10 +10,12 @@
 #include "editor/core/MessageInfo.h"
 #include "editor/core/PathHelpers.h"
 #include "framework/core/HandleGuard.h"
+#include "framework/core/tests/ChildProgram.h"
 #include "framework/core/tests/HolderProcess.h"
 
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -702,6 +704,7 @@ std::vector<RunMessage> fileMessages(const std::string& path, const std::string&
 // the page as the editor shows it. Pages made here (a byte-order mark, letters before the faults on their
 // line) and real ones (the French FAQ, Python's policy with its <meta charset=utf-8>).
 TEST_F(EngineTest, AValidationOfAUtf8PageHeldInTheCodePageSeesTheBytesOfItsFile) {
+    const std::map<DWORD, std::string> runningBefore = RunningChildPrograms();
     Library lib("zelvalidatorliteV30.dll");
     ASSERT_NO_FATAL_FAILURE(bindWithConfiguration(lib));
     // Lines with characters above ASCII are told too: one more message placed on such a character.
@@ -785,6 +788,8 @@ TEST_F(EngineTest, AValidationOfAUtf8PageHeldInTheCodePageSeesTheBytesOfItsFile)
         EXPECT_EQ(marked, c.marked.size());
     }
     EXPECT_EQ(lib.boxes(), "");
+    // No viewer was left open over a record.
+    EXPECT_EQ(RunningChildPrograms(), runningBefore);
     delete p;
     p = nullptr;
 }

@@ -6,6 +6,7 @@
 #include "editor/core/FileInfo.h"
 #include "editor/core/SaveLeftovers.h"
 #include "framework/core/SafeSave.h"
+#include "framework/core/tests/ChildProgram.h"
 #include "framework/core/tests/TempFolder.h"
 #include "framework/core/tests/WineUnixSide.h"
 #include "framework/ui/MessageBox.h"
@@ -127,12 +128,9 @@ TEST_F(UnfinishedSave, ASaveKilledFromOutsideLeavesThePageWholeAndTheNextOpenSay
         ASSERT_NE(reached, nullptr);
         std::string line = "\"" + ProgramFolder() + "\\zel_save_kill_child.exe\" \"" + page + "\" \"" + text +
                            "\" \"" + c.point + "\" " + eventName + " " + c.options;
-        STARTUPINFOA si{};
-        si.cb = sizeof si;
         PROCESS_INFORMATION pi{};
-        ASSERT_TRUE(
-            CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-            << line;
+        std::string why;
+        ASSERT_TRUE(StartChildProgram(line, pi, why)) << c.name << ": " << why;
         HANDLE both[2] = {reached, pi.hProcess};
         const DWORD woke = WaitForMultipleObjects(2, both, FALSE, 120000);
         DWORD code = 0;

@@ -5,6 +5,7 @@
 
 #include "editor/core/CommandLine.h"
 #include "editor/core/FileAssociations.h"
+#include "framework/core/tests/ChildProgram.h"
 
 #include <algorithm>
 #include <sstream>
@@ -48,12 +49,9 @@ protected:
         SetEnvironmentVariableA("ZEL_TESTHOST_LOG", (dir_ + "\\host" + tag + ".log").c_str());
         SetEnvironmentVariableA("ZEL_TESTHOST_CLOSE_MS", std::to_string(closeMs).c_str());
         std::string line = "\"" + dir_ + "\\zel.exe\"" + (arguments.empty() ? "" : " " + arguments);
-        STARTUPINFOA si{};
-        si.cb = sizeof si;
         PROCESS_INFORMATION pi{};
-        EXPECT_TRUE(
-            CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, dir_.c_str(), &si, &pi))
-            << "error " << GetLastError();
+        std::string why;
+        EXPECT_TRUE(StartChildProgram(line, pi, why, 0, dir_)) << why;
         SetEnvironmentVariableA("ZEL_TESTHOST_LOG", nullptr);
         SetEnvironmentVariableA("ZEL_MESSAGE_BOX_LOG", nullptr);
         SetEnvironmentVariableA("ZEL_TESTHOST_CLOSE_MS", nullptr);

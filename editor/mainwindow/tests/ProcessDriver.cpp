@@ -1,33 +1,38 @@
 #include "ProcessDriver.h"
+#include "framework/core/tests/ChildProgram.h"
 #include "framework/ui/tests/KeyInput.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 TProcessDriver::~TProcessDriver() {
     Kill();
 }
 
+// Every caller takes a start that failed for a failure of its own; the platform's reason goes into
+// the output just before it (the benchmarks drive the program too, without a test framework).
+static bool Told(bool Started, const std::string& Why) {
+    if (!Started) {
+        std::printf("%s\n", Why.c_str());
+        std::fflush(stdout);
+    }
+    return Started;
+}
+
 bool TProcessDriver::Start(const std::string& Exe, const std::string& Arguments, const std::string& Folder) {
-    std::string Line = "\"" + Exe + "\" " + Arguments;
-    std::vector<char> Buffer(Line.begin(), Line.end());
-    Buffer.push_back('\0');
-    STARTUPINFOA SI{};
-    SI.cb = sizeof SI;
-    return CreateProcessA(Exe.c_str(), Buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, Folder.c_str(),
-                          &SI, &FInfo) != 0;
+    std::string Why;
+    return Told(StartChildProgram("\"" + Exe + "\" " + Arguments, FInfo, Why, 0, Folder, Exe), Why);
 }
 
 bool TProcessDriver::Start(const std::string& Exe, const std::wstring& Arguments, const std::string& Folder) {
     const std::wstring WideExe(Exe.begin(), Exe.end());
     const std::wstring WideFolder(Folder.begin(), Folder.end());
-    std::wstring Line = L"\"" + WideExe + L"\" " + Arguments;
-    STARTUPINFOW SI{};
-    SI.cb = sizeof SI;
-    return CreateProcessW(WideExe.c_str(), Line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                          WideFolder.c_str(), &SI, &FInfo) != 0;
+    std::string Why;
+    return Told(StartChildProgram(L"\"" + WideExe + L"\" " + Arguments, FInfo, Why, 0, WideFolder, WideExe),
+                Why);
 }
 
 bool TProcessDriver::WaitForExit(DWORD Milliseconds, DWORD& Code) {

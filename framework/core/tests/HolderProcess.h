@@ -4,6 +4,9 @@
 // program beside the test program, started as
 //   <program> <event to set when held> <event that lets go> <argument>
 
+#include "framework/core/tests/ChildProgram.h"
+
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdint>
@@ -24,10 +27,11 @@ public:
         Folder.erase(Folder.find_last_of('\\') + 1);
         std::string CommandLine =
             "\"" + Folder + Program + "\" " + HeldName + " " + LetGoName + " \"" + Argument + "\"";
-        STARTUPINFOA Info{};
-        Info.cb = sizeof Info;
-        FStarted = CreateProcessA(nullptr, CommandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                  &Info, &FProcess) != FALSE;
+        std::string Why;
+        FStarted = StartChildProgram(CommandLine, FProcess, Why);
+        // A holder that did not start is never what a test means to show, unlike one that could not hold.
+        if (!FStarted)
+            ADD_FAILURE() << Why;
         FHolding = FStarted && Wait(FHeld);
     }
     ~THolderProcess() {

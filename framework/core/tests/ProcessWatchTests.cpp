@@ -1,4 +1,5 @@
 #include "framework/core/ProcessWatch.h"
+#include "framework/core/tests/ChildProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,12 @@ HANDLE StartProgram(int Code) {
     GetSystemDirectoryA(System, MAX_PATH);
     std::string Line =
         std::string("\"") + System + "\\cmd.exe\" /c exit " + std::to_string(Code < 0 ? 0 : Code);
-    STARTUPINFOA SI{};
-    SI.cb = sizeof SI;
     PROCESS_INFORMATION PI{};
-    if (!CreateProcessA(nullptr, Line.data(), nullptr, nullptr, FALSE,
-                        CREATE_NO_WINDOW | (Code < 0 ? CREATE_SUSPENDED : 0), nullptr, nullptr, &SI, &PI))
+    std::string Why;
+    if (!StartChildProgram(Line, PI, Why, CREATE_NO_WINDOW | (Code < 0 ? CREATE_SUSPENDED : 0))) {
+        ADD_FAILURE() << Why;
         return nullptr;
+    }
     CloseHandle(PI.hThread);
     return PI.hProcess;
 }

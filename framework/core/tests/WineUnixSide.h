@@ -3,6 +3,7 @@
 // holds): a file's Unix name, and Unix commands started through the shell.
 
 #include "framework/core/Win.h"
+#include "framework/core/tests/ChildProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -30,11 +31,9 @@ inline std::string UnixName(const std::string& name) {
 // ignores the low two bits). Closed, the desktop goes, and the next timer without a window
 // (SetTimer(nullptr, ...)) takes the Wine server down. So they are left as they are.
 inline void StartShell(const std::string& command) {
-    std::string line = "/bin/sh -c \"" + command + "\"";
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    std::string why;
+    ASSERT_TRUE(StartChildProgram("/bin/sh -c \"" + command + "\"", pi, why)) << why;
 }
 
 // Runs a Unix command that works on the file Name and waits for it, through a mark made beside
