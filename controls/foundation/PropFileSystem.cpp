@@ -9,6 +9,7 @@
 #include "framework/core/Properties.h"
 #include "framework/core/Strings.h"
 #include "framework/core/SysUtils.h"
+#include "framework/core/WatchedReference.h"
 
 namespace {
 
@@ -116,13 +117,7 @@ TPropFileSystem::~TPropFileSystem() {
 }
 
 void TPropFileSystem::SetComponent(TComponent* Value) {
-    if (Value == FComponent)
-        return;
-    if (FComponent)
-        FComponent->RemoveFreeNotification(this);
-    FComponent = Value;
-    if (FComponent)
-        FComponent->FreeNotification(this);
+    ReplaceWatched(this, FComponent, Value);
 }
 
 void TPropFileSystem::Notification(TComponent* AComponent, TOperation Operation) {

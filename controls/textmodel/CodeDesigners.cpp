@@ -9,6 +9,7 @@
 #include "framework/core/Properties.h"
 #include "framework/core/Strings.h"
 #include "framework/core/SysUtils.h"
+#include "framework/core/WatchedReference.h"
 
 ZEL_DEFINE_CLASS(TCodeDesigner, TComponent, {})
 ZEL_DEFINE_CLASS(TStringsCodeDesigner, TCodeDesigner, {})
@@ -55,11 +56,7 @@ bool TStringsCodeDesigner::IdentsEqual(const std::string& a, const std::string& 
 void TStringsCodeDesigner::SetLink(TComponent* link) {
     if (link == FLink)
         return;
-    if (FLink)
-        FLink->RemoveFreeNotification(this);
-    FLink = link;
-    if (FLink)
-        FLink->FreeNotification(this);
+    ReplaceWatched(this, FLink, link);
     RefreshStrings();
 }
 

@@ -8,6 +8,7 @@
 
 #include "controls/tree/HSToolTip.h"
 #include "framework/core/Modules.h"
+#include "framework/core/WatchedReference.h"
 
 // --- properties -------------------------------------------------------------------------------
 
@@ -162,22 +163,14 @@ void THSCustomTreeView::SetSortOrder(THSSortOrder Value) {
 void THSCustomTreeView::SetImages(TImageList* Value) {
     if (Value == FImages)
         return;
-    if (FImages)
-        FImages->RemoveFreeNotification(this);
-    FImages = Value;
-    if (FImages)
-        FImages->FreeNotification(this);
+    ReplaceWatched(this, FImages, Value);
     ImagesChanged();
 }
 
 void THSCustomTreeView::SetStateImages(TImageList* Value) {
     if (Value == FStateImages)
         return;
-    if (FStateImages)
-        FStateImages->RemoveFreeNotification(this);
-    FStateImages = Value;
-    if (FStateImages)
-        FStateImages->FreeNotification(this);
+    ReplaceWatched(this, FStateImages, Value);
     ImagesChanged();
 }
 

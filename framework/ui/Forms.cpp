@@ -256,11 +256,7 @@ void TCustomForm::SetWindowState(TWindowState Value) {
 }
 
 void TCustomForm::SetMenu(TMainMenu* Value) {
-    if (FMenu)
-        FMenu->RemoveFreeNotification(this);
-    FMenu = Value;
-    if (Value)
-        Value->FreeNotification(this);
+    ReplaceWatched(this, FMenu, Value);
     if (FHandle) {
         ::SetMenu(FHandle, Value ? Value->Handle() : nullptr);
         Realign();
