@@ -281,15 +281,20 @@ inline POINT FramePoint(HWND Wnd, LRESULT Part) {
     return POINT{-1, -1};
 }
 
+inline std::string LayoutKey() {
+    return std::string(kRegistryKey) + "\\Editor\\Interface";
+}
+
 // The layout settings of a test start from the defaults and go with the test, so the programs
 // that follow do not inherit its window.
 struct TFreshLayout {
     TProcessDriver& Program;
-    const std::string Key = std::string(kRegistryKey) + "\\Editor\\Interface";
-    explicit TFreshLayout(TProcessDriver& P) : Program(P) { RegDeleteTreeA(HKEY_CURRENT_USER, Key.c_str()); }
+    explicit TFreshLayout(TProcessDriver& P) : Program(P) {
+        RegDeleteTreeA(HKEY_CURRENT_USER, LayoutKey().c_str());
+    }
     ~TFreshLayout() {
         Program.Kill();
-        RegDeleteTreeA(HKEY_CURRENT_USER, Key.c_str());
+        RegDeleteTreeA(HKEY_CURRENT_USER, LayoutKey().c_str());
     }
 };
 
@@ -314,6 +319,10 @@ protected:
         SetRegistryString(kRegistryKey, "InstallDirV30", Program.string());
         SetRegistryString(kRegistryKey, "EditorEXE", (Program / "zel.exe").string());
         RegDeleteTreeA(HKEY_CURRENT_USER, (std::string(kRegistryKey) + "\\Editor\\Reopen").c_str());
+        // Every test starts the window at its first size and layout, whatever a test before it
+        // (of this program or another in the same prefix) left: where a test presses is then
+        // where it meant to.
+        RegDeleteTreeA(HKEY_CURRENT_USER, LayoutKey().c_str());
         BoxLog = Work / "boxes.log";
         SetEnvironmentVariableA("ZEL_MESSAGE_BOX_LOG", BoxLog.string().c_str());
         SetEnvironmentVariableA("ZEL_MESSAGE_BOX_ANSWER", "yes");
@@ -322,6 +331,7 @@ protected:
         SetEnvironmentVariableA("ZEL_MESSAGE_BOX_LOG", nullptr);
         SetEnvironmentVariableA("ZEL_MESSAGE_BOX_ANSWER", nullptr);
         Driver.Kill();
+        RegDeleteTreeA(HKEY_CURRENT_USER, LayoutKey().c_str());
     }
     std::string Boxes() { return ReadFile(BoxLog); }
     // Starts the program on one page; its main window, or none when it did not come up named

@@ -98,6 +98,13 @@ protected:
     HWND ComeBackWithAPress(TOtherWindow& Other, const std::string& Bytes, POINT At) {
         if (!Other.InFront())
             return nullptr;
+        // A press that lands on the other window brings nothing back, and no question comes.
+        DWORD Editor = 0, Under = 0;
+        GetWindowThreadProcessId(Main, &Editor);
+        GetWindowThreadProcessId(WindowFromPoint(At), &Under);
+        EXPECT_EQ(Under, Editor) << "the point (" << At.x << "," << At.y << ") shows no window of the editor";
+        if (Under != Editor)
+            return nullptr;
         WriteFile(Page, Bytes);
         TProcessDriver::MoveMouse(At);
         TProcessDriver::LeftButton(true);
@@ -116,6 +123,9 @@ protected:
             TProcessDriver::MoveMouse(POINT{From.x + Dx * Step / 8, From.y + Dy * Step / 8});
         }
     }
+    // The window where the user works stands below and to the right of the press, clear of it
+    // and of the title bar.
+    RECT OtherPlace() const { return RECT{Press.x + 60, Press.y + 60, Press.x + 360, Press.y + 240}; }
     std::string Real;
     fs::path Page;
     RECT Text{};
@@ -131,7 +141,7 @@ protected:
 // mouse moves on.
 TEST_F(PressRoad, ABoxOpenedByAPressFromAnotherWindowLeavesTheMouseAtRest) {
     ASSERT_NO_FATAL_FAILURE(StartOnTheManualPage());
-    TOtherWindow Other(RECT{Text.right - 340, Text.bottom - 220, Text.right - 40, Text.bottom - 40});
+    TOtherWindow Other(OtherPlace());
     std::string Theirs = Real;
     for (const bool ByClick : {false, true}) {
         SCOPED_TRACE(ByClick ? "Yes clicked" : "Yes by Enter");

@@ -177,8 +177,8 @@ TEST_F(StartRoad, AnInserterComesBackWhereTheUserLeftIt) {
         5000))
         << "moved to " << Moved.left << "," << Moved.top << " from " << Before.left << "," << Before.top;
     ASSERT_TRUE(CloseProgram(Main)) << Boxes();
-    EXPECT_EQ(RegistryWord(Fresh.Key, "TagInserterLeft"), static_cast<DWORD>(Moved.left));
-    EXPECT_EQ(RegistryWord(Fresh.Key, "TagInserterTop"), static_cast<DWORD>(Moved.top));
+    EXPECT_EQ(RegistryWord(LayoutKey(), "TagInserterLeft"), static_cast<DWORD>(Moved.left));
+    EXPECT_EQ(RegistryWord(LayoutKey(), "TagInserterTop"), static_cast<DWORD>(Moved.top));
 
     ASSERT_TRUE(StartWith({Page.string()}, Page)) << Boxes();
     Tool = Inserter();

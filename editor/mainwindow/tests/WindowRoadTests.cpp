@@ -80,7 +80,7 @@ int EditorHeight(const TOuterSplit& S) {
 TEST_F(MainRoad, ToolWindowsStayOverTheMainWindowAndCloseWithTheirButtons) {
     TFreshLayout Fresh(Driver);
     const DWORD DropWindowShown = 0x2FC2038F | 0x1000;
-    SetRegistryWord(Fresh.Key, "Flags40", DropWindowShown);
+    SetRegistryWord(LayoutKey(), "Flags40", DropWindowShown);
     fs::path Page = Work / "page.html";
     WriteFile(Page, kPage);
     HWND Main = StartOn(Page);
@@ -182,8 +182,9 @@ TEST_F(MainRoad, ToolWindowsStayOverTheMainWindowAndCloseWithTheirButtons) {
     DWORD Code = 1234;
     ASSERT_TRUE(Driver.WaitForExit(30000, Code)) << Boxes();
     Driver.Kill();
-    EXPECT_EQ(RegistryWord(Fresh.Key, "Flags2V45") & 0x4400000, 0x4000000u) << "only the CSS inserter stays";
-    EXPECT_EQ(RegistryWord(Fresh.Key, "Flags40") & 0x1000, 0u) << "the drop window stays hidden";
+    EXPECT_EQ(RegistryWord(LayoutKey(), "Flags2V45") & 0x4400000, 0x4000000u)
+        << "only the CSS inserter stays";
+    EXPECT_EQ(RegistryWord(LayoutKey(), "Flags40") & 0x1000, 0u) << "the drop window stays hidden";
 }
 
 // Places stored far beyond each of the screen's edges (within what the settings take) bring the
@@ -204,10 +205,10 @@ TEST_F(MainRoad, WindowsStoredFarOffTheScreenComeBackOntoIt) {
     for (const auto& Place : Places) {
         SCOPED_TRACE(std::to_string(Place.Left) + "," + std::to_string(Place.Top));
         TFreshLayout Fresh(Driver);
-        SetRegistryWord(Fresh.Key, "Flags40", 0x2FC2038F & ~0x1000u);
+        SetRegistryWord(LayoutKey(), "Flags40", 0x2FC2038F & ~0x1000u);
         for (const char* Prefix : {"MainForm", "TagInserter", "CSSInserter", "DragDropWindow"}) {
-            SetRegistryWord(Fresh.Key, (std::string(Prefix) + "Left").c_str(), DWORD(Place.Left));
-            SetRegistryWord(Fresh.Key, (std::string(Prefix) + "Top").c_str(), DWORD(Place.Top));
+            SetRegistryWord(LayoutKey(), (std::string(Prefix) + "Left").c_str(), DWORD(Place.Left));
+            SetRegistryWord(LayoutKey(), (std::string(Prefix) + "Top").c_str(), DWORD(Place.Top));
         }
         HWND Main = StartOn(Page);
         ASSERT_NE(Main, nullptr) << Boxes();
@@ -278,7 +279,7 @@ TEST_F(MainRoad, AWindowStoredOnTheSecondMonitorOpensThere) {
     } Bounds[] = {
         {"MainFormLeft", Left}, {"MainFormTop", Top}, {"MainFormWidth", Width}, {"MainFormHeight", Height}};
     for (const auto& B : Bounds)
-        SetRegistryWord(Fresh.Key, B.Name, DWORD(B.Value));
+        SetRegistryWord(LayoutKey(), B.Name, DWORD(B.Value));
     const fs::path Page = Work / "page.html";
     WriteFile(Page, kPage);
     HWND Main = StartOn(Page);
@@ -305,7 +306,7 @@ TEST_F(MainRoad, ValidatorOptionsOpenOverTheMainWindow) {
     } Bounds[] = {
         {"MainFormLeft", 300}, {"MainFormTop", 200}, {"MainFormWidth", 800}, {"MainFormHeight", 640}};
     for (const auto& B : Bounds)
-        SetRegistryWord(Fresh.Key, B.Name, B.Value);
+        SetRegistryWord(LayoutKey(), B.Name, B.Value);
     fs::path Page = Work / "page.html";
     WriteFile(Page, kPage);
     HWND Main = StartOn(Page);
@@ -338,7 +339,7 @@ TEST_F(MainRoad, AStoredLayoutThatShowsTheResourceWindowShowsIt) {
         SCOPED_TRACE(Shown ? "shown by the stored layout" : "by default");
         TFreshLayout Fresh(Driver);
         if (Shown)
-            SetRegistryWord(Fresh.Key, "Flags40", 0x2FC2038F | 0x10);
+            SetRegistryWord(LayoutKey(), "Flags40", 0x2FC2038F | 0x10);
         HWND Main = StartOn(Page);
         ASSERT_NE(Main, nullptr) << Boxes();
         TProcessDriver::WaitUntil([&] { return PaintedAll(Main); }, 10000);
@@ -349,7 +350,8 @@ TEST_F(MainRoad, AStoredLayoutThatShowsTheResourceWindowShowsIt) {
         if (Shown)
             Screenshot(Main, ShotFolder() / "resource_window_from_stored_layout.png");
         ASSERT_TRUE(CloseProgram(Main)) << Boxes();
-        EXPECT_EQ(RegistryWord(Fresh.Key, "Flags40") & 0x10, Shown ? 0x10u : 0u) << "kept for the next start";
+        EXPECT_EQ(RegistryWord(LayoutKey(), "Flags40") & 0x10, Shown ? 0x10u : 0u)
+            << "kept for the next start";
     }
 }
 
@@ -445,13 +447,13 @@ TEST_F(MainRoad, RestartBringsTheWindowBackAsLeftWithAUsableEditor) {
 // back as they were; and the next start brings both back.
 TEST_F(MainRoad, DraggedPanesKeepTheirPixelsThroughResizesAndRestarts) {
     TFreshLayout Fresh(Driver);
-    SetRegistryWord(Fresh.Key, "Flags40", 0x2FC2038F | 0x400); // the results shown
+    SetRegistryWord(LayoutKey(), "Flags40", 0x2FC2038F | 0x400); // the results shown
     const struct {
         const char* Name;
         DWORD Value;
     } Bounds[] = {{"MainFormLeft", 40}, {"MainFormTop", 30}, {"MainFormWidth", 820}, {"MainFormHeight", 640}};
     for (const auto& B : Bounds)
-        SetRegistryWord(Fresh.Key, B.Name, B.Value);
+        SetRegistryWord(LayoutKey(), B.Name, B.Value);
     fs::path Page = Work / "page.html";
     WriteFile(Page, kPage);
     const fs::path Shots = ShotFolder();
