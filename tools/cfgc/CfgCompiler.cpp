@@ -86,6 +86,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cfgc: cannot write %s: %s\n", output, why.c_str());
         return 1;
     }
+    // A file an earlier cut write left beside the output was kept, not removed: say where.
+    if (!why.empty())
+        std::fprintf(stderr, "cfgc: %s\n", why.c_str());
     std::printf("cfgc: %s: %d elements, %d attributes, %d values, %d categories, %d entities\n", output,
                 store.getCount(CFG_TAGNAME), store.getCount(CFG_ATTRIBUTE), store.getCount(CFG_ATTVALUE),
                 store.getCount(CFG_CATEGORY), store.getCount(CFG_ENTITY));
