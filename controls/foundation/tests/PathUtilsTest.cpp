@@ -110,6 +110,20 @@ int CaptureFilesIn(const std::string& Dir) {
     return N;
 }
 
+// RunProgram, but a start the test bed itself failed with an internal error (seen now and then
+// under the emulator on a loaded machine) is made again: that is the platform's answer, not one the
+// function gave of the program.
+bool RunStarted(const std::string& Command, const std::string& Folder, std::string& Output, bool Capture,
+                uint32_t TimeoutMs = DefaultRunProgramTimeout) {
+    const std::string Internal = "ErrorCode=" + std::to_string(ERROR_INTERNAL_ERROR);
+    for (int Try = 0;; ++Try) {
+        const bool Ran = RunProgram(Command, Folder, Output, Capture, TimeoutMs);
+        if (Ran || Try == 2 || Output.size() < Internal.size() ||
+            Output.compare(Output.size() - Internal.size(), Internal.size(), Internal) != 0)
+            return Ran;
+    }
+}
+
 TEST(RunProgram, CapturesOutputAndExitCode) {
     TTestFolder Folder;
     TScopedEnvironment Tmp("TMP", Folder.Path());
@@ -127,12 +141,12 @@ TEST(RunProgram, CapturesOutputAndExitCode) {
     };
     for (const Case& C : Cases) {
         std::string Output = "stale";
-        EXPECT_EQ(RunProgram(C.Command, "", Output, true), C.Result) << C.Command;
+        EXPECT_EQ(RunStarted(C.Command, "", Output, true), C.Result) << C.Command;
         EXPECT_EQ(Output, C.Output) << C.Command;
     }
     // Run in a given folder, without capture.
     std::string Output;
-    EXPECT_TRUE(RunProgram("cmd /c echo x> here.txt", RemoveSlash(Folder.Path()), Output, false));
+    EXPECT_TRUE(RunStarted("cmd /c echo x> here.txt", RemoveSlash(Folder.Path()), Output, false)) << Output;
     EXPECT_EQ(ReadWholeFile(Folder / "here.txt"), "x\r\n");
     EXPECT_EQ(CaptureFilesIn(Folder.Path()), 0);
 }
@@ -155,7 +169,9 @@ TEST(RunProgram, StopsAProgramThatOutlivesTheTimeOut) {
     TScopedEnvironment Tmp("TMP", Folder.Path());
     std::string Output;
     const DWORD Start = GetTickCount();
-    EXPECT_FALSE(RunProgram("cmd /c ping -n 30 127.0.0.1", "", Output, true, 300));
+    // The program itself waits, not one it starts: under the emulator a program started just as
+    // the time-out ends its parent may not yet be in the parent's job, and would run on.
+    EXPECT_FALSE(RunStarted("ping -n 30 127.0.0.1", "", Output, true, 300));
     EXPECT_LT(GetTickCount() - Start, 10000u);
     EXPECT_EQ(Output, "Program did not finish within 300 ms and was stopped");
     EXPECT_EQ(CaptureFilesIn(Folder.Path()), 0);

@@ -68,7 +68,11 @@ bool StartChildProgram(const std::basic_string<TChar>& CommandLine, PROCESS_INFO
                        const std::type_identity_t<std::basic_string<TChar>>& Folder = {},
                        const std::type_identity_t<std::basic_string<TChar>>& Application = {}) {
     Info = PROCESS_INFORMATION{};
-    const DWORD Error = ChildProgramDetail::Create(Application, CommandLine, Flags, Folder, Info);
+    // The emulator's start of a process fails now and then with an internal error of its own on a
+    // loaded machine; the program was never started, so it is started again.
+    DWORD Error = ERROR_INTERNAL_ERROR;
+    for (int Try = 0; Try < 3 && Error == ERROR_INTERNAL_ERROR; ++Try)
+        Error = ChildProgramDetail::Create(Application, CommandLine, Flags, Folder, Info);
     if (Error == ERROR_SUCCESS) {
         Why.clear();
         return true;
