@@ -7,6 +7,7 @@
 #include "controls/foundation/ProgramRunner.h"
 #include "framework/core/Strings.h"
 #include "framework/core/SysUtils.h"
+#include "framework/core/tests/ChildProgram.h"
 
 namespace {
 
@@ -110,12 +111,11 @@ int CaptureFilesIn(const std::string& Dir) {
     return N;
 }
 
-// RunProgram, but a start the test bed itself failed with an internal error (seen now and then
-// under the emulator on a loaded machine) is made again: that is the platform's answer, not one the
-// function gave of the program.
+// RunProgram, but a start the emulator itself failed (EmulatorStartFault) is made again: that is the
+// test bed's answer, not one the function gave of the program.
 bool RunStarted(const std::string& Command, const std::string& Folder, std::string& Output, bool Capture,
                 uint32_t TimeoutMs = DefaultRunProgramTimeout) {
-    const std::string Internal = "ErrorCode=" + std::to_string(ERROR_INTERNAL_ERROR);
+    const std::string Internal = "ErrorCode=" + std::to_string(EmulatorStartFault);
     for (int Try = 0;; ++Try) {
         const bool Ran = RunProgram(Command, Folder, Output, Capture, TimeoutMs);
         if (Ran || Try == 2 || Output.size() < Internal.size() ||

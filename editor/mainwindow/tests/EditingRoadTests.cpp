@@ -132,18 +132,7 @@ TEST_F(EditingRoad, SelectAllCopyAndPasteUnderAHeldClipboardNameTheHolder) {
 // character and a paste keeps the clipboard's text as it is; with it off, blanks reach the tab stop
 // the page is shown with (3, 6, 9, 12 and on every 3 columns), so nothing moves on screen. Ctrl+Tab
 // stays the window's key and types nothing. Backspace takes a tab whole.
-class TabsRoad : public EditingRoad {
-protected:
-    const std::string InterfaceKey = std::string(kRegistryKey) + "\\Editor\\Interface";
-    void SetUp() override {
-        EditingRoad::SetUp();
-        RegDeleteTreeA(HKEY_CURRENT_USER, InterfaceKey.c_str());
-    }
-    void TearDown() override {
-        EditingRoad::TearDown();
-        RegDeleteTreeA(HKEY_CURRENT_USER, InterfaceKey.c_str());
-    }
-};
+class TabsRoad : public EditingRoad {};
 
 const char* const kTabbedPage = "/usr/share/doc/apache2-doc/manual/fr/caching.html";
 
@@ -214,10 +203,10 @@ TEST_F(TabsRoad, TabKeysAndPastesOverATabbedPageFollowUseTabCharacter) {
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
         // Word wrap off, so that Down goes by the page's lines.
-        SetRegistryWord(InterfaceKey, "Flags40",
+        SetRegistryWord(LayoutKey(), "Flags40",
                         0x2FC2038Fu & ~0x2u & ~(C.TabCharacters ? 0u : 0x20000000u) & ~C.FlagsOff);
         // The tool windows closed, so nothing stands over the editor.
-        SetRegistryWord(InterfaceKey, "Flags2V45", 0x3FF78000u & ~0x4400000u);
+        SetRegistryWord(LayoutKey(), "Flags2V45", 0x3FF78000u & ~0x4400000u);
         const fs::path File = Work / (std::string(C.Name) + ".html");
         ASSERT_TRUE(StartEditing(File, Page)) << Boxes();
         if (C.PasteWhole) {

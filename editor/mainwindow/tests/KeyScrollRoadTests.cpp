@@ -11,21 +11,14 @@ namespace {
 
 using namespace MainRoadSupport;
 
-const std::string kInterfaceKey = std::string(kRegistryKey) + "\\Editor\\Interface";
-
 class KeyScrollRoad : public MainRoad {
 protected:
     void SetUp() override {
         MainRoad::SetUp();
         // The default layout with word wrap off and the tool windows closed, so nothing covers
         // the editor.
-        RegDeleteTreeA(HKEY_CURRENT_USER, kInterfaceKey.c_str());
-        SetRegistryWord(kInterfaceKey, "Flags40", 0x2FC2038Fu & ~0x2u);
-        SetRegistryWord(kInterfaceKey, "Flags2V45", 0x3FF78000u & ~0x4400000u);
-    }
-    void TearDown() override {
-        MainRoad::TearDown();
-        RegDeleteTreeA(HKEY_CURRENT_USER, kInterfaceKey.c_str());
+        SetRegistryWord(LayoutKey(), "Flags40", 0x2FC2038Fu & ~0x2u);
+        SetRegistryWord(LayoutKey(), "Flags2V45", 0x3FF78000u & ~0x4400000u);
     }
 };
 

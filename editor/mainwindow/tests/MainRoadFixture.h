@@ -285,8 +285,8 @@ inline std::string LayoutKey() {
     return std::string(kRegistryKey) + "\\Editor\\Interface";
 }
 
-// The layout settings of a test start from the defaults and go with the test, so the programs
-// that follow do not inherit its window.
+// Every test starts from the default layout (MainRoad's set-up); a round of a test that starts the
+// program again from the defaults ends the program of the round before and removes what it kept.
 struct TFreshLayout {
     TProcessDriver& Program;
     explicit TFreshLayout(TProcessDriver& P) : Program(P) {

@@ -437,12 +437,11 @@ TEST_F(SpellCheckRoad, TheDialogStandsBelowTheTextOrElsewhereOnTheScreen) {
         {"far_down", 0x2FC2038Fu, 60},
         {"maximised", 0x2FC2038Fu | 0x4000u, 20},
     };
-    const std::string Interface = std::string(kRegistryKey) + "\\Editor\\Interface";
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
         RegDeleteTreeA(HKEY_CURRENT_USER, (std::string(kRegistryKey) + "\\Dictionary").c_str());
-        RegDeleteTreeA(HKEY_CURRENT_USER, Interface.c_str());
-        SetRegistryWord(Interface, "Flags40", C.Flags);
+        RegDeleteTreeA(HKEY_CURRENT_USER, LayoutKey().c_str());
+        SetRegistryWord(LayoutKey(), "Flags40", C.Flags);
         std::string Text;
         for (int L = 0; L < 80; ++L)
             Text += L == C.Line ? "<p>the word teh here</p>\r\n" : "<p>the text of a line</p>\r\n";
@@ -514,7 +513,6 @@ TEST_F(SpellCheckRoad, TheDialogStandsBelowTheTextOrElsewhereOnTheScreen) {
         EXPECT_TRUE(EndBoxSays("The spell check was cancelled."));
         ASSERT_TRUE(CloseProgram(E.Main)) << Windows();
     }
-    RegDeleteTreeA(HKEY_CURRENT_USER, Interface.c_str());
 }
 
 // The place the spell dialog had when it last closed is where it opens again, but only where the

@@ -154,7 +154,6 @@ TEST_F(StartRoad, NamesOfDevicesPipesAndFoldersNeverHoldTheStartUp) {
 
 // A Tag Inserter the user drags elsewhere comes back there at the next start.
 TEST_F(StartRoad, AnInserterComesBackWhereTheUserLeftIt) {
-    TFreshLayout Fresh(Driver);
     const fs::path Page = Work / "page.html";
     WriteFile(Page, kPage);
     auto Inserter = [&] {

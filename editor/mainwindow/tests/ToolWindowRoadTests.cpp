@@ -17,7 +17,6 @@ namespace {
 
 using namespace MainRoadSupport;
 
-const std::string kInterfaceKey = std::string(kRegistryKey) + "\\Editor\\Interface";
 constexpr DWORD kLayout = 0x2FC2038Fu, kMaximised = 0x4000u;
 constexpr DWORD kViews = 0x3FF78000u, kTagInserter = 0x400000u, kCssInserter = 0x4000000u;
 constexpr DWORD kDropWindow = 0x1000u;
@@ -128,16 +127,11 @@ protected:
     void SetUp() override {
         MainRoad::SetUp();
         // The default layout, maximised, with both inserters shown.
-        RegDeleteTreeA(HKEY_CURRENT_USER, kInterfaceKey.c_str());
         SetLayout(kLayout | kMaximised, kViews | kTagInserter | kCssInserter);
     }
-    void TearDown() override {
-        MainRoad::TearDown();
-        RegDeleteTreeA(HKEY_CURRENT_USER, kInterfaceKey.c_str());
-    }
     static void SetLayout(DWORD Flags, DWORD Views) {
-        SetRegistryWord(kInterfaceKey, "Flags40", Flags);
-        SetRegistryWord(kInterfaceKey, "Flags2V45", Views);
+        SetRegistryWord(LayoutKey(), "Flags40", Flags);
+        SetRegistryWord(LayoutKey(), "Flags2V45", Views);
     }
 
     // The shown top-level windows of the program's thread from the top of the order down.
@@ -401,13 +395,8 @@ protected:
     void SetUp() override {
         EditorRoad::SetUp();
         SetRegistryWord(kRegistryKey, "FirstTimeAfterInstall", 0);
-        RegDeleteTreeA(HKEY_CURRENT_USER, kInterfaceKey.c_str());
-        SetRegistryWord(kInterfaceKey, "Flags40", kLayout | kDropWindow);
-        SetRegistryWord(kInterfaceKey, "Flags2V45", kViews | kTagInserter | kCssInserter);
-    }
-    void TearDown() override {
-        EditorRoad::TearDown();
-        RegDeleteTreeA(HKEY_CURRENT_USER, kInterfaceKey.c_str());
+        SetRegistryWord(LayoutKey(), "Flags40", kLayout | kDropWindow);
+        SetRegistryWord(LayoutKey(), "Flags2V45", kViews | kTagInserter | kCssInserter);
     }
     HWND Tool(const char* Caption) {
         return Driver.WaitForTopWindow([&](const std::string& C, const std::string&) { return C == Caption; },
@@ -503,7 +492,7 @@ TEST_F(ToolWindowRoad, AtAFirstStartTheToolWindowsLeaveTheMenusAndTheFirstLinesI
     WriteFile(Page, kPage);
     for (const bool Maximised : {false, true}) {
         SCOPED_TRACE(Maximised ? "maximised" : "normal");
-        RegDeleteTreeA(HKEY_CURRENT_USER, kInterfaceKey.c_str());
+        RegDeleteTreeA(HKEY_CURRENT_USER, LayoutKey().c_str());
         SetLayout(kLayout | 0x1000 | (Maximised ? kMaximised : 0), kViews | kTagInserter | kCssInserter);
         HWND Main = StartOn(Page);
         ASSERT_NE(Main, nullptr) << Boxes();

@@ -78,7 +78,6 @@ int EditorHeight(const TOuterSplit& S) {
 // in the editor leaves them over it, they go while it is minimised and come back with it, and their
 // own close buttons hide them as the menus do, for the next start too.
 TEST_F(MainRoad, ToolWindowsStayOverTheMainWindowAndCloseWithTheirButtons) {
-    TFreshLayout Fresh(Driver);
     const DWORD DropWindowShown = 0x2FC2038F | 0x1000;
     SetRegistryWord(LayoutKey(), "Flags40", DropWindowShown);
     fs::path Page = Work / "page.html";
@@ -271,7 +270,6 @@ TEST_F(MainRoad, AWindowStoredOnTheSecondMonitorOpensThere) {
     if (Areas.size() < 2)
         GTEST_SKIP() << "the display has " << Areas.size() << " monitor(s); tools/two-monitors gives it two";
     const RECT Second = Areas[1];
-    TFreshLayout Fresh(Driver);
     const LONG Left = Second.left + 60, Top = Second.top + 40, Width = 760, Height = 600;
     const struct {
         const char* Name;
@@ -299,7 +297,6 @@ TEST_F(MainRoad, AWindowStoredOnTheSecondMonitorOpensThere) {
 
 // The engine's options dialog, opened with its shortcut, stands over the middle of the main window.
 TEST_F(MainRoad, ValidatorOptionsOpenOverTheMainWindow) {
-    TFreshLayout Fresh(Driver);
     const struct {
         const char* Name;
         DWORD Value;
@@ -361,7 +358,6 @@ TEST_F(MainRoad, AStoredLayoutThatShowsTheResourceWindowShowsIt) {
 // program ends: the next start is maximised, and the window restored to its normal size keeps the
 // editor in sight.
 TEST_F(MainRoad, RestartBringsTheWindowBackAsLeftWithAUsableEditor) {
-    TFreshLayout Fresh(Driver);
     fs::path Page = Work / "page.html";
     WriteFile(Page, kPage);
     const fs::path Shots = ShotFolder();
@@ -446,7 +442,6 @@ TEST_F(MainRoad, RestartBringsTheWindowBackAsLeftWithAUsableEditor) {
 // their height, the memo its width); the results hidden with F9 stay hidden at any size and come
 // back as they were; and the next start brings both back.
 TEST_F(MainRoad, DraggedPanesKeepTheirPixelsThroughResizesAndRestarts) {
-    TFreshLayout Fresh(Driver);
     SetRegistryWord(LayoutKey(), "Flags40", 0x2FC2038F | 0x400); // the results shown
     const struct {
         const char* Name;

@@ -18,6 +18,10 @@ inline std::string ChildStartFailure(DWORD Error, const std::string& CommandLine
            ") for " + CommandLine;
 }
 
+// The error the emulator's start of a process gives now and then on a loaded machine, a fault of its
+// own: the program never started, so a start again is no different from the first.
+constexpr DWORD EmulatorStartFault = ERROR_INTERNAL_ERROR;
+
 namespace ChildProgramDetail {
 
 // The platform's start, and the error it gave, taken at once (none when the program started).
@@ -68,10 +72,8 @@ bool StartChildProgram(const std::basic_string<TChar>& CommandLine, PROCESS_INFO
                        const std::type_identity_t<std::basic_string<TChar>>& Folder = {},
                        const std::type_identity_t<std::basic_string<TChar>>& Application = {}) {
     Info = PROCESS_INFORMATION{};
-    // The emulator's start of a process fails now and then with an internal error of its own on a
-    // loaded machine; the program was never started, so it is started again.
-    DWORD Error = ERROR_INTERNAL_ERROR;
-    for (int Try = 0; Try < 3 && Error == ERROR_INTERNAL_ERROR; ++Try)
+    DWORD Error = EmulatorStartFault;
+    for (int Try = 0; Try < 3 && Error == EmulatorStartFault; ++Try)
         Error = ChildProgramDetail::Create(Application, CommandLine, Flags, Folder, Info);
     if (Error == ERROR_SUCCESS) {
         Why.clear();
