@@ -28,6 +28,7 @@
 #include "controls/memo/MemoWordWrap.h"
 #include "controls/memo/TextStyles.h"
 #include "controls/textmodel/MemoSource.h"
+#include "controls/textmodel/ShownCharacters.h"
 #include "controls/textmodel/dialogs/SourceDialogs.h"
 
 class TStream;
@@ -717,6 +718,15 @@ private:
                   bool LastRow, std::string_view S, std::string_view ColorS, int32_t Y, int32_t H,
                   int32_t Ascent, int32_t MarginX);
     int32_t StyleAt(std::string_view ColorS, int32_t Index, int32_t Line);
+    // Shown characters (MemoShownText.cpp): the line's bytes are painted as characters of the
+    // page's own set, not as the program's code page; the characters of its painted text's columns
+    // From to To (Known: a column where one begins); the run of columns I to J of them as glyphs
+    // (FShownUnits, FShownAdvances), with the room before I that its first glyph begins at.
+    bool PaintsShownChars(int32_t Line);
+    void ReadShownChars(int32_t Line, std::string_view Painted, int32_t From, int32_t To, int32_t Known,
+                        std::vector<TShownChar>& Out);
+    int32_t MakeShownRun(const std::vector<TShownChar>& Chars, size_t& Next, std::string_view S, int32_t I,
+                         int32_t J, TFont& F, bool Upper);
     // Fills with a colour, or, where the colour is the memo's and a picture is shown, with the picture.
     void FillBack(TMemoDrawSink& Sink, const RECT& R, TColor Color);
     // The part of a row after its text, offered to OnCustomDraw before and after it is filled.
@@ -927,6 +937,9 @@ private:
     TBlockOption FSavedBlockOption = bkBoth;
     bool FRewrapOnParserChange = true;
     std::vector<int32_t> FCharSp;
+    std::vector<TShownChar> FShownChars;
+    std::wstring FShownUnits;
+    std::vector<int> FShownAdvances;
 };
 
 // The published form; adds nothing but the class name that forms and other programs see.

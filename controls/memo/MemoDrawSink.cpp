@@ -52,6 +52,65 @@ void TCanvasDrawSink::TextOut(const RECT& Cell, int X, int Y, const std::string&
     SetBkMode(DC, OPAQUE);
 }
 
+namespace {
+// A unit the platform draws in its place within a run of others: of a left-to-right or neutral
+// direction, and no mark that combines with the character before it.
+bool StandsInRun(WORD Type2, WORD Type3) {
+    switch (Type2) {
+    case C2_RIGHTTOLEFT:
+    case C2_ARABICNUMBER:
+        return false;
+    default:
+        return !(Type3 & (C3_NONSPACING | C3_VOWELMARK));
+    }
+}
+} // namespace
+
+void TCanvasDrawSink::ShownTextOut(const RECT& Cell, int X, int Y, const std::string& Text,
+                                   const TShownRun& Shown, TFont& Font, TColor FontColor, TColor BackColor,
+                                   bool Transparent) {
+    (void)Text;
+    UseFont(Font);
+    HDC DC = FCanvas.Handle();
+    FCanvas.TextExtent("");
+    SetTextColor(DC, ColorToRGB(FontColor));
+    SetBkColor(DC, ColorToRGB(BackColor));
+    if (!Transparent)
+        ExtTextOutW(DC, Cell.left, Cell.top, ETO_OPAQUE, &Cell, L"", 0, nullptr);
+    // The glyphs are drawn over the filled cell, so that one reaching into its neighbour's place
+    // (a mark, a wide letter) does not wipe it.
+    SetBkMode(DC, TRANSPARENT);
+    const int Count = int(Shown.Units.size());
+    FTypes2.resize(size_t(Count));
+    FTypes3.resize(size_t(Count));
+    if (Count > 0) {
+        GetStringTypeW(CT_CTYPE2, Shown.Units.data(), Count, FTypes2.data());
+        GetStringTypeW(CT_CTYPE3, Shown.Units.data(), Count, FTypes3.data());
+    }
+    const wchar_t* Units = Shown.Units.data();
+    int At = X;
+    for (int I = 0; I < Count;) {
+        const bool Pair = I + 1 < Count && Units[I] >= 0xD800 && Units[I] < 0xDC00 &&
+                          Units[I + 1] >= 0xDC00 && Units[I + 1] < 0xE000;
+        if (Pair || !StandsInRun(FTypes2[size_t(I)], FTypes3[size_t(I)])) {
+            const int N = Pair ? 2 : 1;
+            ExtTextOutW(DC, At, Y, ETO_CLIPPED, &Cell, Units + I, UINT(N), nullptr);
+            At += Shown.Advances[I] + (Pair ? Shown.Advances[I + 1] : 0);
+            I += N;
+            continue;
+        }
+        int J = I + 1;
+        int Width = Shown.Advances[I];
+        while (J < Count && !(Units[J] >= 0xD800 && Units[J] < 0xE000) &&
+               StandsInRun(FTypes2[size_t(J)], FTypes3[size_t(J)]))
+            Width += Shown.Advances[J++];
+        ExtTextOutW(DC, At, Y, ETO_CLIPPED, &Cell, Units + I, UINT(J - I), Shown.Advances + I);
+        At += Width;
+        I = J;
+    }
+    SetBkMode(DC, OPAQUE);
+}
+
 void TCanvasDrawSink::Line(int X1, int Y1, int X2, int Y2, TColor Color, int Width) {
     FCanvas.Pen().SetColor(Color);
     FCanvas.Pen().SetWidth(Width);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "framework/ui/Graphics.h"
 
@@ -17,6 +19,16 @@ enum TDrawState : uint8_t {
 };
 using TDrawStates = uint8_t;
 
+// The characters a run of a page's text shows where they are not its bytes read in the program's
+// code page (a page in a set of its own, or one held as UTF-8): their UTF-16, one glyph a
+// character in the page's order, and for each unit the room from its glyph's place to the next
+// glyph's (the glyph's columns; 0 for the second unit of a pair). The first glyph stands at the
+// run's X, which lies before its cell where the run begins inside a character.
+struct TShownRun {
+    std::wstring_view Units;
+    const int* Advances;
+};
+
 class TMemoDrawSink {
 public:
     virtual ~TMemoDrawSink() = default;
@@ -25,6 +37,12 @@ public:
     // Transparent. Advances (when given) holds one advance width per character.
     virtual void TextOut(const RECT& Cell, int X, int Y, const std::string& Text, TFont& Font,
                          TColor FontColor, TColor BackColor, bool Transparent, const int* Advances) = 0;
+    // The same run shown as its characters. Sinks that record no characters take the bytes.
+    virtual void ShownTextOut(const RECT& Cell, int X, int Y, const std::string& Text, const TShownRun& Shown,
+                              TFont& Font, TColor FontColor, TColor BackColor, bool Transparent) {
+        (void)Shown;
+        TextOut(Cell, X, Y, Text, Font, FontColor, BackColor, Transparent, nullptr);
+    }
     virtual void Line(int X1, int Y1, int X2, int Y2, TColor Color, int Width) = 0;
     virtual void Triangle(const POINT (&Points)[3], TColor Color) = 0;
     virtual void DrawBitmap(TBitmap& Bitmap, const RECT& Dest, TColor TransparentColor) = 0;
@@ -49,6 +67,11 @@ public:
     void FillRect(const RECT& R, TColor Color) override;
     void TextOut(const RECT& Cell, int X, int Y, const std::string& Text, TFont& Font, TColor FontColor,
                  TColor BackColor, bool Transparent, const int* Advances) override;
+    // Each glyph at its own place: characters that the platform would reorder or join with their
+    // neighbours (right-to-left letters, combining marks, pairs of units) are drawn one by one,
+    // the rest of the run in one call.
+    void ShownTextOut(const RECT& Cell, int X, int Y, const std::string& Text, const TShownRun& Shown,
+                      TFont& Font, TColor FontColor, TColor BackColor, bool Transparent) override;
     void Line(int X1, int Y1, int X2, int Y2, TColor Color, int Width) override;
     void Triangle(const POINT (&Points)[3], TColor Color) override;
     void DrawBitmap(TBitmap& Bitmap, const RECT& Dest, TColor TransparentColor) override;
@@ -68,4 +91,6 @@ private:
     TFontStyles FFontStyle = 0;
     uint8_t FFontCharset = 0;
     bool FFontSet = false;
+    // The kinds of a shown run's units, kept between runs.
+    std::vector<WORD> FTypes2, FTypes3;
 };

@@ -65,20 +65,23 @@ void TCustomHSMemo::ExportToEx(THSExporter& E, bool SelectionOnly) {
         if (Type == stNotSelected)
             EL = SL - 1; // an empty document
     }
-    // A text held as UTF-8 reaches the writer as code-page text, and each character the code page
-    // lacks in the writer's own escape.
+    // A page held as UTF-8 or in a set of its own reaches the writer as the characters the view
+    // shows: those of the code page as its text, each other in the writer's own escape.
     const TFileEncoding& Held = S->FileEncoding();
+    std::vector<TShownChar> Chars;
     auto Translate = [&](const std::string& Text) {
-        if (!Held.HeldAsUtf8)
+        if (ShownCharacters::ShownAsProgramText(Held))
             return E.TranslateString(Text);
         std::string Out, Run;
-        for (uint32_t C : Held.Characters(Text)) {
+        Chars.clear();
+        ShownCharacters::Read(Held, Text, 0, int32_t(Text.size()), Chars);
+        for (const TShownChar& C : Chars) {
             char B;
-            if (TextCodePage::FromUnicode(C, B)) {
+            if (TextCodePage::FromUnicode(C.Char, B)) {
                 Run += B;
                 continue;
             }
-            Out += E.TranslateString(Run) + E.TranslateCharacter(C);
+            Out += E.TranslateString(Run) + E.TranslateCharacter(C.Char);
             Run.clear();
         }
         return Out + E.TranslateString(Run);

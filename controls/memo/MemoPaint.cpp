@@ -664,6 +664,11 @@ void TCustomHSMemo::PaintRow(TMemoDrawSink& Sink, const RECT& Area, int32_t Line
         To = std::min<int32_t>(RowEnd, RowStart + LastCol);
         X = PaintX + (From - RowStart - FWinChar) * CW;
     }
+    // A page in a set of its own shows its characters, read once for the row's visible columns.
+    const bool Shown = PaintsShownChars(Line);
+    size_t NextShown = 0;
+    if (Shown)
+        ReadShownChars(Line, S, From, To, RowStart, FShownChars);
     int32_t I = From;
     bool PastRight = false;
     while (I < To) {
@@ -726,7 +731,14 @@ void TCustomHSMemo::PaintRow(TMemoDrawSink& Sink, const RECT& Area, int32_t Line
                 // Runs of smaller fonts stand on the line's base line.
                 const int32_t TextY =
                     Mono || Ascent == 0 ? Y : Y + Ascent - FontManager().GetFontInfo(F->Handle()).Ascent;
-                Sink.TextOut(Cell, X, TextY, Run, *F, FC, BC, OnPicture, Advances);
+                if (Shown) {
+                    const int32_t Lead =
+                        MakeShownRun(FShownChars, NextShown, S, I, J, *F, IsUpperCaseStyle(Style));
+                    Sink.ShownTextOut(Cell, X - Lead, TextY, Run,
+                                      TShownRun{FShownUnits, FShownAdvances.data()}, *F, FC, BC, OnPicture);
+                } else {
+                    Sink.TextOut(Cell, X, TextY, Run, *F, FC, BC, OnPicture, Advances);
+                }
                 if (OnCustomDraw)
                     CustomDraw(Sink, Cell, Run, Line, I, TDrawStates(State | dsAfterPaint));
             }

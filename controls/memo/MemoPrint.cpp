@@ -32,6 +32,11 @@ public:
         if (Cell.bottom <= FLimit)
             FTarget.TextOut(Cell, X, Y, Text, Font, FontColor, BackColor, Transparent, Advances);
     }
+    void ShownTextOut(const RECT& Cell, int X, int Y, const std::string& Text, const TShownRun& Shown,
+                      TFont& Font, TColor FontColor, TColor BackColor, bool Transparent) override {
+        if (Cell.bottom <= FLimit)
+            FTarget.ShownTextOut(Cell, X, Y, Text, Shown, Font, FontColor, BackColor, Transparent);
+    }
     void Line(int X1, int Y1, int X2, int Y2, TColor Color, int Width) override {
         if (std::max(Y1, Y2) <= FLimit)
             FTarget.Line(X1, Y1, X2, Y2, Color, Width);

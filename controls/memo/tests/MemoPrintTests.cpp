@@ -23,6 +23,7 @@
 #include "controls/memo/MemoPrintForm.h"
 #include "controls/tree/MemoPrintProgress.h"
 #include "framework/core/tests/UnvouchedCopy.h"
+#include "framework/core/Streams.h"
 #include "framework/ui/Clipbrd.h"
 #include "framework/ui/tests/OtherProgramClipboard.h"
 #include "framework/ui/PngWriter.h"
@@ -175,6 +176,26 @@ TEST_F(MemoPrint, ThreePagesCarryTheirRowsHeaderAndPageNumbers) {
         EXPECT_TRUE(PageShows(*Recorder->Pages[P], "Page " + std::to_string(P + 1) + "/3"));
     }
     EXPECT_EQ(Printer_->Progress(), nullptr) << "the progress window lives only while printing";
+}
+
+// A page in a set of its own (windows-1251) prints its characters, as the view shows them, not
+// its bytes read in the program's code page ("\u00CF\u00F0\u00E8...").
+TEST_F(MemoPrint, APageInASetOfItsOwnPrintsItsCharacters) {
+    TMemoryStream Stream;
+    Stream.WriteString("<meta charset=\"windows-1251\">\r\n\xCF\xF0\xE8\xE2\xE5\xF2 \xEC\xE8\xF0\r\n");
+    Stream.SetPosition(0);
+    Memo->GetSource()->LoadFromStream(Stream);
+    ASSERT_EQ(Memo->GetSource()->FileEncoding().LeadBytePage, 1251u);
+    UsePage(10, false);
+    Printer_->PrintOptions = 0;
+    Printer_->Print();
+    ASSERT_EQ(Recorder->Pages.size(), 1u);
+    const std::wstring Letters = L"\u041F\u0440\u0438\u0432\u0435\u0442 \u043C\u0438\u0440";
+    const std::vector<uint8_t> Bits = Recorder->Pages[0]->Bits();
+    const std::string Raw(Bits.begin(), Bits.end());
+    const std::string Wide(reinterpret_cast<const char*>(Letters.data()), Letters.size() * sizeof(wchar_t));
+    EXPECT_NE(Raw.find(Wide), std::string::npos);
+    SavePageShot(*Recorder->Pages[0], "MemoPrintedInItsOwnSet.png");
 }
 
 TEST_F(MemoPrint, AMonospacedViewPrintsWholeLinesPerPage) {

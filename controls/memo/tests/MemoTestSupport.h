@@ -36,6 +36,11 @@ struct TRecordedOp {
     TColor FontColor = 0, BackColor = 0;
     TFontStyles Style = 0;
     int TextY = 0; // where a run's text was put (its cell is R)
+    // A run shown as the page's characters: their UTF-16, where the first glyph stands, and the
+    // room of each unit.
+    std::wstring Shown = {};
+    int ShownX = 0;
+    std::vector<int> Advances = {};
 };
 
 class TRecordingSink : public TMemoDrawSink {
@@ -46,6 +51,12 @@ public:
     void TextOut(const RECT& Cell, int, int Y, const std::string& Text, TFont& Font, TColor FontColor,
                  TColor BackColor, bool, const int*) override {
         Ops.push_back({TRecordedOp::opText, Cell, Text, FontColor, BackColor, Font.Style(), Y});
+    }
+    void ShownTextOut(const RECT& Cell, int X, int Y, const std::string& Text, const TShownRun& Shown,
+                      TFont& Font, TColor FontColor, TColor BackColor, bool) override {
+        Ops.push_back({TRecordedOp::opText, Cell, Text, FontColor, BackColor, Font.Style(), Y,
+                       std::wstring(Shown.Units), X,
+                       std::vector<int>(Shown.Advances, Shown.Advances + Shown.Units.size())});
     }
     void Line(int X1, int Y1, int X2, int Y2, TColor Color, int) override {
         Ops.push_back({TRecordedOp::opLine, RECT{X1, Y1, X2, Y2}, "", Color, 0, 0});
