@@ -55,7 +55,11 @@ void TCanvasDrawSink::TextOut(const RECT& Cell, int X, int Y, const std::string&
 namespace {
 // A unit the platform draws in its place within a run of others: of a left-to-right or neutral
 // direction, and no mark that combines with the character before it.
-bool StandsInRun(WORD Type2, WORD Type3) {
+bool StandsInRun(wchar_t Unit, WORD Type2, WORD Type3) {
+    // The controls of direction and joining act on the characters around them within a call.
+    if ((Unit >= 0x200B && Unit <= 0x200F) || (Unit >= 0x202A && Unit <= 0x202E) ||
+        (Unit >= 0x2060 && Unit <= 0x206F) || Unit == 0x061C || Unit == 0xFEFF)
+        return false;
     switch (Type2) {
     case C2_RIGHTTOLEFT:
     case C2_ARABICNUMBER:
@@ -92,7 +96,7 @@ void TCanvasDrawSink::ShownTextOut(const RECT& Cell, int X, int Y, const std::st
     for (int I = 0; I < Count;) {
         const bool Pair = I + 1 < Count && Units[I] >= 0xD800 && Units[I] < 0xDC00 &&
                           Units[I + 1] >= 0xDC00 && Units[I + 1] < 0xE000;
-        if (Pair || !StandsInRun(FTypes2[size_t(I)], FTypes3[size_t(I)])) {
+        if (Pair || !StandsInRun(Units[I], FTypes2[size_t(I)], FTypes3[size_t(I)])) {
             const int N = Pair ? 2 : 1;
             ExtTextOutW(DC, At, Y, ETO_CLIPPED, &Cell, Units + I, UINT(N), nullptr);
             At += Shown.Advances[I] + (Pair ? Shown.Advances[I + 1] : 0);
@@ -102,7 +106,7 @@ void TCanvasDrawSink::ShownTextOut(const RECT& Cell, int X, int Y, const std::st
         int J = I + 1;
         int Width = Shown.Advances[I];
         while (J < Count && !(Units[J] >= 0xD800 && Units[J] < 0xE000) &&
-               StandsInRun(FTypes2[size_t(J)], FTypes3[size_t(J)]))
+               StandsInRun(Units[J], FTypes2[size_t(J)], FTypes3[size_t(J)]))
             Width += Shown.Advances[J++];
         ExtTextOutW(DC, At, Y, ETO_CLIPPED, &Cell, Units + I, UINT(J - I), Shown.Advances + I);
         At += Width;

@@ -261,6 +261,8 @@ std::unique_ptr<THSMemo> TMemoPrinter::BuildPrintView(std::string& Header) {
     PrintSource->SetOptions(ViewSource->Options());
     PrintSource->SetDelimeters(ViewSource->Delimeters());
     PrintSource->SetHighlightUrls(ViewSource->HighlightUrls());
+    // The paper shows the page's characters as the screen does: its bytes are read in its own set.
+    PrintSource->SetFileEncoding(ViewSource->FileEncoding());
     PV->SetLineNumColor(FView.LineNumColor());
     PV->SetLineNumAlign(FView.LineNumAlign());
     PV->SetSelColor(FView.SelColor());
