@@ -293,8 +293,8 @@ TEST_F(MemoShownChars, AByteThatIsNoCharacterOfTheSetIsAMark) {
     }
 }
 
-// The exports write the characters the view shows: RTF each beyond the code page as its \\uN
-// escape, HTML as a character reference, for a page in windows-1251 and one in UTF-8.
+// The exports write the characters the view shows: RTF each beyond the code page as its escape of
+// its number, HTML as a character reference, for a page in windows-1251 and one in UTF-8.
 TEST_F(MemoShownChars, ExportsWriteThePagesCharacters) {
     for (const std::string& Path :
          {kData + "\\russian-windows-1251.html", kManual + "ru\\getting-started.html"}) {
