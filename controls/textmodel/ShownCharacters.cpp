@@ -2,10 +2,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "controls/textmodel/HeldForm.h"
 #include "controls/textmodel/LeadBytePages.h"
@@ -39,6 +41,8 @@ struct TPageCharacters {
     uint32_t codePage;
     std::array<uint32_t, 256> single;
     std::unique_ptr<std::array<uint32_t, 0x10000>> pairs;
+    // Characters of three and four bytes, by their bytes.
+    std::unordered_map<uint32_t, uint32_t> longer;
 };
 
 TPageCharacters& CharactersOf(uint32_t codePage) {
@@ -127,8 +131,15 @@ void ShownCharacters::Read(const TFileEncoding& form, std::string_view held, int
             c = page.single[uint8_t(bytes[at])];
         else if (length == 2)
             c = PairCharacter(page, bytes + at);
-        else
-            c = LongCharacter(form, held.substr(size_t(at), size_t(length)));
+        else {
+            uint32_t key = 0;
+            for (int32_t k = 0; k < length; ++k)
+                key = key << 8 | uint8_t(bytes[at + k]);
+            const auto [it, added] = page.longer.try_emplace(key, 0);
+            if (added)
+                it->second = LongCharacter(form, held.substr(size_t(at), size_t(length)));
+            c = it->second;
+        }
         out.push_back({at, length, c});
         at += length;
     }
