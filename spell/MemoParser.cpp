@@ -8,6 +8,7 @@
 #include "controls/foundation/FreeNotifications.h"
 #include "controls/memo/Memo.h"
 #include "controls/textmodel/MemoSource.h"
+#include "framework/core/LetterCase.h"
 
 THSMemoParser::~THSMemoParser() {
     CloseCheckBlocks();
@@ -83,7 +84,24 @@ bool THSMemoParser::EnsureLineCurrent() {
     bool result = FLine >= 0 && FLine < FLineCount;
     if (result) {
         FReload = false;
-        FHeld = LineView(FLine).Text() + "\r\n";
+        const TCodePageLine& view = LineView(FLine);
+        FHeld = view.Text();
+        // A letter of the page that the program's code page lacks is a letter all the same: the
+        // word runs on through it, as the page's own set has its letters.
+        if (FHeld.find(TextCodePage::kLacked) != std::string::npos) {
+            const std::string line = FMemo->GetLines()->Get(FLine);
+            const TFileEncoding& encoding = FMemo->GetSource()->FileEncoding();
+            for (size_t k = 0; k < FHeld.size(); ++k) {
+                if (FHeld[k] != TextCodePage::kLacked)
+                    continue;
+                const int32_t from = view.ToHeld(int32_t(k)), to = view.ToHeld(int32_t(k + 1));
+                const std::u32string chars =
+                    encoding.Characters(line.substr(size_t(from), size_t(to - from)));
+                if (chars.size() == 1 && IsLetterChar(chars[0]))
+                    FHeld[k] = TextCodePage::kLackedLetter;
+            }
+        }
+        FHeld += "\r\n";
         FHeldLength = static_cast<int>(FHeld.size());
         FHeldLine = FLine;
         FLineCount = FMemo->GetLines()->Count();

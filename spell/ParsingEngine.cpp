@@ -1,5 +1,7 @@
 #include "spell/ParsingEngine.h"
 
+#include "controls/textmodel/TextCodePage.h"
+
 std::string TMainParsingEngine::DefaultCharSet() {
     std::string s = "\x92"
                     "1234567890&'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -24,6 +26,8 @@ void TMainParsingEngine::Rebuild() {
     }
     for (unsigned char c : FForbidEnd)
         FForbidden[c] = true;
+    // A letter of the page that the program's code page lacks is one of every language's.
+    FStart[uint8_t(TextCodePage::kLackedLetter)] = FContinue[uint8_t(TextCodePage::kLackedLetter)] = true;
 }
 
 void TMainParsingEngine::SetCharSet(const std::string& S) {

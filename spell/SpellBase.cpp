@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "controls/textmodel/TextCodePage.h"
 #include "framework/core/CodePage.h"
 #include "framework/core/FileName.h"
 #include "framework/core/Exceptions.h"
@@ -734,7 +735,8 @@ bool TOrthosSpell3Base::ValidRepeatedWord(const std::string& Word, TControlParse
         // The earlier copy must be a whole word, not the end of a longer one.
         if (repeat && Parser->MovePrevious()) {
             unsigned char before = static_cast<unsigned char>(Parser->GetChar());
-            if (std::isalnum(before) || before >= 0xC0 || before == '\'')
+            if (std::isalnum(before) || before >= 0xC0 || before == '\'' ||
+                before == uint8_t(TextCodePage::kLackedLetter))
                 repeat = false;
         }
     }

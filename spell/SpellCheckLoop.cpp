@@ -2,6 +2,8 @@
 // control, sequences of checks, the user's answers to an error and their undo.
 #include "spell/SpellBase.h"
 
+#include "controls/textmodel/TextCodePage.h"
+
 #include <algorithm>
 
 #include "framework/core/ScopeGuard.h"
@@ -113,6 +115,10 @@ void TOrthosSpell3Base::ContinueCheck() {
         }
         const std::string& word = FCurrentWord;
         ++FWordCounter;
+        // No dictionary of the program's code page holds a word with a letter that code page
+        // lacks: such a word is the page's own, passed over whole, never cut at that letter.
+        if (word.find(TextCodePage::kLackedLetter) != std::string::npos)
+            continue;
         if (--FCountdown <= 0) {
             OptimizeMainDictionaryOrder();
             FCountdown = 100;

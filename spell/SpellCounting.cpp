@@ -1,5 +1,7 @@
 // The checker's counting of words and errors over a text source, without prompting.
 #include "spell/SpellBase.h"
+
+#include "controls/textmodel/TextCodePage.h"
 #include "spell/StringParser.h"
 #include "spell/WinApiControlParser.h"
 
@@ -23,7 +25,7 @@ void TOrthosSpell3Base::GetWordCountParserInternal(TControlParser* Parser, TChec
     std::string word, last;
     while (finder.NextWord(word)) {
         ++Words;
-        if (!CountErrors)
+        if (!CountErrors || word.find(TextCodePage::kLackedLetter) != std::string::npos)
             continue;
         bool acceptable = WordAcceptable(word);
         if (!acceptable || (UseExcludeWords && WordExcluded(word)) ||

@@ -223,8 +223,10 @@ std::string checkViews(const TFileEncoding& e, const std::string& held) {
         if (line.ToView(offsets[k]) != int32_t(k) || line.ToHeld(int32_t(k)) != offsets[k])
             return "a place does not come back through the view";
     }
-    if (e.ChangeCodePageText(held, [](uint32_t, const std::string& s) { return s; }) != held)
-        return "an unchanging routine changes the line";
+    // A capital's capital is itself: a change of case changes nothing a second time.
+    if (const std::string upper = e.ChangeCase(held, TCaseChange::Upper, {});
+        e.ChangeCase(upper, TCaseChange::Upper, {}) != upper)
+        return "a second change to capitals changes the line";
     std::string platform = held;
     if (e.LeadBytePage && (e.LeadBytePage != 20932 || platformEucJp(held, platform)) &&
         platformRoundTrip(e.LeadBytePage, platform)) {

@@ -24,21 +24,6 @@ int32_t Indentation(const std::string& s) {
     return i == std::string::npos ? int32_t(s.size()) : int32_t(i);
 }
 
-std::string UpperRoutine(uint32_t codePage, const std::string& s) {
-    return UpperCaseIn(codePage, s);
-}
-std::string LowerRoutine(uint32_t codePage, const std::string& s) {
-    return LowerCaseIn(codePage, s);
-}
-std::string ToggleRoutine(uint32_t codePage, const std::string& s) {
-    const std::string up = UpperCaseIn(codePage, s);
-    std::string out = LowerCaseIn(codePage, s);
-    for (size_t i = 0; i < s.size(); ++i)
-        if (up[i] != s[i])
-            out[i] = up[i];
-    return out;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- deleting
@@ -355,36 +340,26 @@ void TCustomMemoSource::OutDentBlock() {
     });
 }
 
-// The case routines know the characters of one code page: text held as UTF-8 changes character by
-// character, never byte by byte, and a page held in a set of its own by that set.
-void TCustomMemoSource::ChangeBlockCase(
-    uint8_t reason, const std::function<std::string(uint32_t codePage, const std::string&)>& routine) {
+// The page's characters change case as its own set has them: text held as UTF-8 character by
+// character, a page held in a set of its own by that set, never byte by byte in another.
+void TCustomMemoSource::ChangeBlockCase(uint8_t reason, TCaseChange change) {
     if (const std::string refusal = UntoldCharactersRefusal(FFileEncoding, "change the case of");
         !refusal.empty())
         throw EMemoSourceError(refusal + " Nothing was changed.");
     DoWithBlockStr(reason, true,
-                   [&](const std::string& s) { return FFileEncoding.ChangeCodePageText(s, routine); });
+                   [&](const std::string& s) { return FFileEncoding.ChangeCase(s, change, FDelimSet); });
 }
 void TCustomMemoSource::UpperCaseBlock() {
-    ChangeBlockCase(25, UpperRoutine);
+    ChangeBlockCase(25, TCaseChange::Upper);
 }
 void TCustomMemoSource::LowerCaseBlock() {
-    ChangeBlockCase(26, LowerRoutine);
+    ChangeBlockCase(26, TCaseChange::Lower);
 }
 void TCustomMemoSource::ToggleBlockCase() {
-    ChangeBlockCase(27, ToggleRoutine);
+    ChangeBlockCase(27, TCaseChange::Toggle);
 }
 void TCustomMemoSource::CapitalizeBlock() {
-    // The routine sees code-page characters, one byte each, so a byte is a delimiter by itself.
-    ChangeBlockCase(64, [this](uint32_t codePage, const std::string& s) {
-        std::string out = LowerCaseIn(codePage, s);
-        const std::string up = UpperCaseIn(codePage, out);
-        const auto delimiter = [this](char c) { return FDelimSet[uint8_t(c)]; };
-        for (size_t i = 0; i < out.size(); ++i)
-            if (!delimiter(out[i]) && (i == 0 || delimiter(out[i - 1])))
-                out[i] = up[i];
-        return out;
-    });
+    ChangeBlockCase(64, TCaseChange::Capitalize);
 }
 
 namespace {

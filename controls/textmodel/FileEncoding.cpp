@@ -182,39 +182,55 @@ std::string TFileEncoding::CodePageView(const std::string& held, char unknown,
     return out;
 }
 
-std::string TFileEncoding::ChangeCodePageText(
-    const std::string& held,
-    const std::function<std::string(uint32_t codePage, const std::string&)>& routine) const {
+std::string TFileEncoding::ChangeCase(const std::string& held, TCaseChange change,
+                                      const std::bitset<256>& delimiters) const {
     if (!HasMultiByteChars())
-        return routine(ProgramCodePage, held);
+        return ChangeCaseIn(ProgramCodePage, held, change, &delimiters);
     if (!HeldAsUtf8 && LeadBytePages::IsOneBytePage(LeadBytePage)) {
         // The page's bytes are its characters: its letters change case by its own set, never
         // into the letter the program's code page has at the same byte.
-        std::string changed = routine(LeadBytePage, held);
+        std::string changed = ChangeCaseIn(LeadBytePage, held, change, &delimiters);
         return changed.size() == held.size() ? changed : held;
     }
-    // Each character outside the code page stands in the view as a byte no routine changes, and
-    // no word delimiter.
-    std::vector<int32_t> offsets;
-    const std::string view = CodePageView(held, TextCodePage::kLacked, &offsets);
-    const std::string changed = routine(ProgramCodePage, view);
-    if (changed.size() != view.size())
-        return held;
+    if (!HeldAsUtf8) {
+        // Each character as the page's own rules cut it, which hold also where the platform has
+        // no code page of the set (its letters of ASCII then change, and no byte ending another
+        // character): one of one or two bytes by the set, a longer one as it is.
+        std::string out = held;
+        bool afterDelimiter = true;
+        for (int32_t i = 0; i < int32_t(held.size());) {
+            const int32_t n = std::max(HeldChars::LengthAt(held, *this, i), 1);
+            const bool delimiter = n == 1 && delimiters.test(uint8_t(held[size_t(i)]));
+            TCaseChange kind = change;
+            if (change == TCaseChange::Capitalize)
+                kind = !delimiter && afterDelimiter ? TCaseChange::Upper : TCaseChange::Lower;
+            afterDelimiter = delimiter;
+            if (n <= 2) {
+                const std::string one = held.substr(size_t(i), size_t(n));
+                if (const std::string changed = ChangeCaseIn(LeadBytePage, one, kind);
+                    changed.size() == one.size())
+                    out.replace(size_t(i), size_t(n), changed);
+            }
+            i += n;
+        }
+        return out;
+    }
     std::string out;
     out.reserve(held.size());
-    for (size_t k = 0; k < view.size(); ++k) {
-        if (changed[k] == view[k])
-            out.append(held, size_t(offsets[k]), size_t(offsets[k + 1] - offsets[k]));
-        else if (HeldAsUtf8)
-            TextCodePage::AppendUtf8(out, TextCodePage::ToUnicode(uint8_t(changed[k])));
-        // A character the page holds in no byte of its own, or only in a lead byte (which would
-        // swallow the byte after it), stays as it was.
-        else if (const int16_t own =
-                     LeadBytePages::SingleBytesOf(LeadBytePage).fromProgram[uint8_t(changed[k])];
-                 own >= 0)
-            out += char(own);
+    bool afterDelimiter = true;
+    for (size_t i = 0; i < held.size();) {
+        const size_t from = i;
+        const uint32_t c = NextHeld(held, true, i);
+        char b;
+        const bool delimiter = TextCodePage::FromUnicode(c, b) && delimiters.test(uint8_t(b));
+        TCaseChange kind = change;
+        if (change == TCaseChange::Capitalize)
+            kind = !delimiter && afterDelimiter ? TCaseChange::Upper : TCaseChange::Lower;
+        afterDelimiter = delimiter;
+        if (const uint32_t changed = CaseChangeOf(kind, c); changed != c)
+            TextCodePage::AppendUtf8(out, changed);
         else
-            out.append(held, size_t(offsets[k]), size_t(offsets[k + 1] - offsets[k]));
+            out.append(held, from, i - from);
     }
     return out;
 }

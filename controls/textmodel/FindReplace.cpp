@@ -96,11 +96,20 @@ struct TViewNeedle {
     // The held bytes of each such character, and the byte standing for it.
     std::map<std::string, char, std::less<>> chars;
     std::bitset<256> standIns;
-    // A search blind to case on a page held in a one-byte set of its own: its letters stand in by
-    // their capital in that set, so that a letter of either case is found (0: by their bytes).
-    uint32_t foldPage = 0;
+    // A search blind to case on a page whose characters are not all the program's: each of them
+    // stands in by its capital as the page holds it (TFileEncoding::ChangeCase), so that a letter
+    // of either case is found, and a capital the program's code page has is that byte of the view
+    // (the Turkish ı is found as I). None: by their bytes.
+    const TFileEncoding* fold = nullptr;
     std::string Key(std::string_view held) const {
-        return foldPage ? UpperCaseIn(foldPage, std::string(held)) : std::string(held);
+        return fold ? fold->ChangeCase(std::string(held), TCaseChange::Upper, {}) : std::string(held);
+    }
+    bool ProgramByte(const std::string& key, char& byte) const {
+        if (!fold)
+            return false;
+        const std::string view = fold->CodePageView(key, TextCodePage::kLacked);
+        byte = view.empty() ? TextCodePage::kLacked : view[0];
+        return view.size() == 1 && byte != TextCodePage::kLacked;
     }
 };
 
@@ -132,7 +141,12 @@ TNeedleResult MakeViewNeedle(const TFileEncoding& encoding, const std::wstring& 
             missing = c;
             return encoding.CanHoldAsUtf8() ? nrAbsent : nrNotInPage;
         }
-        parts.emplace_back(needle.Key(held));
+        std::string key = needle.Key(held);
+        if (char b; needle.ProgramByte(key, b)) {
+            parts.emplace_back(b);
+            used.set(uint8_t(b));
+        } else
+            parts.emplace_back(std::move(key));
     }
     const uint8_t* next = std::begin(kStandIns);
     for (auto& part : parts) {
@@ -167,16 +181,22 @@ public:
         : FLines(lines), FEncoding(encoding), FNeedle(needle) {}
     std::string Get(int index) const override {
         const std::string held = FLines.Get(index);
-        if (FNeedle.chars.empty())
+        if (FNeedle.chars.empty() && !FNeedle.fold)
             return FEncoding.CodePageView(held, TextCodePage::kLacked);
         std::vector<int32_t> offsets;
         std::string view = FEncoding.CodePageView(held, TextCodePage::kLacked, &offsets);
         for (size_t k = 0; k < view.size(); ++k) {
-            const std::string_view c(held.data() + offsets[k], size_t(offsets[k + 1] - offsets[k]));
-            if (auto at = FNeedle.chars.find(FNeedle.Key(c)); at != FNeedle.chars.end())
+            const bool lacked = view[k] == TextCodePage::kLacked;
+            if (!lacked && FNeedle.chars.empty())
+                continue;
+            const std::string key =
+                FNeedle.Key(std::string_view(held.data() + offsets[k], size_t(offsets[k + 1] - offsets[k])));
+            if (auto at = FNeedle.chars.find(key); at != FNeedle.chars.end())
                 view[k] = at->second;
             else if (FNeedle.standIns.test(uint8_t(view[k])))
                 view[k] = TextCodePage::kLacked;
+            else if (char b; lacked && FNeedle.ProgramByte(key, b))
+                view[k] = b;
         }
         return view;
     }
@@ -341,9 +361,8 @@ bool TCustomMemoSource::InternalFind(int32_t& len) {
                 stop(refusal);
         // The text to find as the user gave it, every character whole, in the page's own terms.
         TViewNeedle needle;
-        if (!o.CaseSensitive && !FFileEncoding.HeldAsUtf8 &&
-            LeadBytePages::IsOneBytePage(FFileEncoding.LeadBytePage))
-            needle.foldPage = FFileEncoding.LeadBytePage;
+        if (!o.CaseSensitive && FFileEncoding.HasMultiByteChars())
+            needle.fold = &FFileEncoding;
         uint32_t missing = 0;
         const TNeedleResult made = MakeViewNeedle(FFileEncoding, o.FindChars(), needle, missing);
         switch (made) {

@@ -579,8 +579,7 @@ private:
     void ChangeFileForm(TFileEncoding form);
     // A stream block's ends go out to whole characters (HeldForm.cpp).
     void KeepBlockOnCharacters();
-    void ChangeBlockCase(uint8_t reason,
-                         const std::function<std::string(uint32_t codePage, const std::string&)>& routine);
+    void ChangeBlockCase(uint8_t reason, TCaseChange change);
 
     TInternalStrings FStrings;
     TExternalStrings FLines{*this};

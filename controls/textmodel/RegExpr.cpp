@@ -1,5 +1,6 @@
 #include "controls/textmodel/RegExpr.h"
 
+#include "framework/core/CodePage.h"
 #include "framework/core/SysUtils.h"
 
 // A compiled element: an atom, an anchor or a brace group, possibly repeated.
@@ -44,11 +45,14 @@ struct TRegExpr::Choice {
 
 namespace {
 
-char UpperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+// A letter's other case is the program's code page's, as every command blind to case has it.
+char UpperByte(char c) {
+    static const std::array<char, 256>& upper = UpperBytesOf(ProgramCodePage);
+    return upper[static_cast<unsigned char>(c)];
 }
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+char LowerByte(char c) {
+    static const std::array<char, 256>& lower = LowerBytesOf(ProgramCodePage);
+    return lower[static_cast<unsigned char>(c)];
 }
 
 bool IsSetSpecial(char c) {
@@ -161,7 +165,7 @@ void TRegExpr::Compile() {
             if (i + 1 >= n)
                 fail(i + 1);
             Node a;
-            a.ch = FCaseSensitive ? m[static_cast<size_t>(i + 1)] : UpperAscii(m[static_cast<size_t>(i + 1)]);
+            a.ch = FCaseSensitive ? m[static_cast<size_t>(i + 1)] : UpperByte(m[static_cast<size_t>(i + 1)]);
             seq.push_back(std::move(a));
             repeatable = true;
             i += 2;
@@ -220,7 +224,7 @@ void TRegExpr::Compile() {
         }
         default: {
             Node a;
-            a.ch = FCaseSensitive ? c : UpperAscii(c);
+            a.ch = FCaseSensitive ? c : UpperByte(c);
             seq.push_back(std::move(a));
             repeatable = true;
             ++i;
@@ -245,14 +249,14 @@ bool TRegExpr::AtomMatches(const Node& n, int32_t pos) const {
     case Node::Any:
         return true;
     case Node::Literal:
-        return (FCaseSensitive ? c : UpperAscii(c)) == n.ch;
+        return (FCaseSensitive ? c : UpperByte(c)) == n.ch;
     case Node::Set: {
         // Case-blind sets test both cases of the text's character, so that ranges keep every
         // character between their ends.
         bool in = n.set.test(static_cast<unsigned char>(c));
         if (!in && !FCaseSensitive)
-            in = n.set.test(static_cast<unsigned char>(UpperAscii(c))) ||
-                 n.set.test(static_cast<unsigned char>(LowerAscii(c)));
+            in = n.set.test(static_cast<unsigned char>(UpperByte(c))) ||
+                 n.set.test(static_cast<unsigned char>(LowerByte(c)));
         return in != n.negated;
     }
     default:

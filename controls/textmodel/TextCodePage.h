@@ -10,6 +10,10 @@ namespace TextCodePage {
 // Stands for a character the code page lacks where held text is seen as code-page characters (a
 // search, the spell checker): the byte of a control character no one types.
 constexpr char kLacked = '\x81';
+// Stands for such a character where the page's own set counts it a letter (or a mark on one), so
+// that the spell checker's word runs through it; no dictionary of the program's code page holds
+// a word with it. Another byte the code page leaves undefined.
+constexpr char kLackedLetter = '\x8F';
 // The character of a code-page byte. The five bytes the code page leaves undefined stand for the
 // control characters of the same number, so every byte has one character and back.
 uint32_t ToUnicode(uint8_t byte);

@@ -5,6 +5,7 @@
 // that way: it keeps its characters as UTF-8 bytes, shown byte for byte as before, and text typed
 // into it is held as UTF-8 too, so the file is never damaged.
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "controls/textmodel/TextCodePage.h"
 #include "controls/textmodel/UntoldCharacters.h"
+#include "framework/core/LetterCase.h"
 
 enum TTextEncoding : uint8_t { teCodePage, teUtf8, teUtf16LE, teUtf16BE, teUtf32LE, teUtf32BE };
 
@@ -68,13 +70,14 @@ struct TFileEncoding {
     // one more entry gives held.size().
     std::string CodePageView(const std::string& held, char unknown,
                              std::vector<int32_t>* offsets = nullptr) const;
-    // Held text with `routine` applied to its characters; `routine` takes text of the code page it
-    // is given, one byte a character, and gives back as many characters (a change of case). A page
-    // of one-byte characters held in its own set is given to it in that set; other text as the
-    // program's code-page characters, and characters that code page lacks stay as they are.
-    std::string ChangeCodePageText(
-        const std::string& held,
-        const std::function<std::string(uint32_t codePage, const std::string&)>& routine) const;
+    // Held text with the case of its characters changed (LetterCase.h), as the page holds them:
+    // text of the program's code page and a page held in a set of its own by that set (every
+    // character stays its bytes' length), held UTF-8 by its characters, where a letter changes
+    // whenever it has another case, and may change its length. A byte that begins no UTF-8
+    // character is its code-page character. The delimiters (bytes of the program's code page, or
+    // of the page's own set) end the words that Capitalize begins with a capital.
+    std::string ChangeCase(const std::string& held, TCaseChange change,
+                           const std::bitset<256>& delimiters) const;
     bool operator==(const TFileEncoding&) const = default;
 };
 

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/core/LetterCase.h"
+
 inline constexpr uint32_t ProgramCodePage = 1252;
 
 // Text in a code page as UTF-16, through the platform.
@@ -18,14 +20,7 @@ std::wstring CodePageToWide(uint32_t CodePage, const std::string& Text);
 // many marks its two units would make). UTF-8 takes every character.
 std::string WideToCodePage(uint32_t CodePage, std::wstring Text);
 
-// Case of text held in a code page, through the platform's wide case calls: each character of one
-// byte is read in that code page, mapped, and written back. A byte stays as it is when its mapped
-// character is not one byte of that code page, or would be a lead byte there (it would swallow the
-// byte after it); the bytes of a character of two bytes stay as they are. The system's own code
-// page plays no part, so a text reads the same on every system: AnsiUpperCase and AnsiLowerCase
-// (SysUtils.h) are these of ProgramCodePage, and AnsiCompareText reads its texts in it.
-std::string UpperCaseIn(uint32_t CodePage, const std::string& Text);
-std::string LowerCaseIn(uint32_t CodePage, const std::string& Text);
+// The case of text held in a code page has its home in LetterCase.h (included here).
 
 // The platform's comparison of two texts of the program's code page in the user's locale
 // (CompareStringW with Flags, NORM_IGNORECASE and so on): CSTR_LESS_THAN, CSTR_EQUAL or

@@ -437,6 +437,36 @@ TEST_F(MemoParserTest, APageHeldAsUtf8IsCheckedInWords) {
                       "e\r\n\xE2\x86\x92test clich\xC3\xA9.");
 }
 
+// A Turkish page in windows-1254: its ş and ı are letters of its words, though the program's code
+// page lacks them. No word is cut at one, and a word holding one is the page's own, which no
+// dictionary of the program's code page holds: the check passes over it whole, so it neither shows
+// "Kurulu" out of "Kurulu\u015F" nor lets a Change leave "\u015F" behind another word.
+TEST_F(MemoParserTest, APagesOwnLettersAreLettersOfItsWords) {
+    if (!HaveBuildDictionary())
+        GTEST_SKIP() << "American.wdm was not compiled in this build";
+    TCustomMemoSource* src = Memo->GetSource();
+    TFileEncoding turkish;
+    turkish.LeadBytePage = 1254;
+    src->SetFileEncoding(turkish);
+    const std::string Before = "Kurulu\xFE the \xFD\xFE\xFDk tset\r\nthe \xFE"
+                               "ey";
+    Memo->GetLines()->SetText(Before);
+    TempFolder tmp;
+    TOrthosSpell3Base spell(nullptr);
+    UseDictionaries(spell, BuildDictionaryFolder(), tmp);
+    std::vector<std::string> prompted;
+    spell.OnPromptWord = [&](TObject*, const std::string& word, bool) {
+        prompted.push_back(word);
+        spell.Check_Change("test");
+    };
+    auto* parser = new THSMemoHTMLParser();
+    parser->Initialize(Memo);
+    spell.CheckParser(parser, ctAll);
+    EXPECT_EQ(prompted, (std::vector<std::string>{"tset"}));
+    EXPECT_EQ(Text(), "Kurulu\xFE the \xFD\xFE\xFDk test\r\nthe \xFE"
+                      "ey");
+}
+
 // A real Korean page in EUC-KR is checked in its Latin words: each word the checker shows is
 // marked whole in the page, its Korean characters part words and are never split, marked or
 // changed. A replacement goes in where the word stood; one with a letter EUC-KR lacks leaves the

@@ -325,8 +325,8 @@ TEST(HeldText, APasteThatNeedsUtf8IsOneStepOrRefusedWhole) {
     EXPECT_EQ(told, (TTold{{0x142, false}}));
 }
 
-// Case changes in a page held as UTF-8 change characters of the code page, never single bytes of
-// a character, and leave characters outside it as they are.
+// Case changes in a page held as UTF-8 change its characters, never single bytes of one: those the
+// code page lacks (Ł, Ź) as well as its own.
 TEST(HeldText, CaseChangesWorkOnCharacters) {
     TMemoSource s;
     LoadFileBytes(s, kMeta + "CAF\xC3\x89 \xC5\x81\xC3\x93"
@@ -334,15 +334,15 @@ TEST(HeldText, CaseChangesWorkOnCharacters) {
     ASSERT_TRUE(s.FileEncoding().HeldAsUtf8);
     s.JumpTo(0, 1);
     s.LowerCaseLine();
-    EXPECT_EQ(s.SaveToFileData(), kMeta + "caf\xC3\xA9 \xC5\x81\xC3\xB3"
-                                          "d\xC5\xB9");
+    EXPECT_EQ(s.SaveToFileData(), kMeta + "caf\xC3\xA9 \xC5\x82\xC3\xB3"
+                                          "d\xC5\xBA");
     s.UpperCaseLine();
     EXPECT_EQ(s.SaveToFileData(), kMeta + "CAF\xC3\x89 \xC5\x81\xC3\x93"
                                           "D\xC5\xB9");
     s.ToggleLineCase();
     s.CapitalizeWord();
-    EXPECT_EQ(s.SaveToFileData(), kMeta + "Caf\xC3\xA9 \xC5\x81\xC3\xB3"
-                                          "d\xC5\xB9");
+    EXPECT_EQ(s.SaveToFileData(), kMeta + "Caf\xC3\xA9 \xC5\x82\xC3\xB3"
+                                          "d\xC5\xBA");
 }
 
 // Where characters begin in held text: a byte that begins no UTF-8 character, and a continuation

@@ -25,13 +25,17 @@ std::string InPage(const std::wstring& text, UINT codePage) {
 }
 
 // The page's bytes with every letter in its other case where the set holds it, each character
-// through the platform's conversion of that set.
+// through the platform's conversion of that set and its casing of one character to one (with
+// which the final ς has Σ for its capital).
 std::string CaseOf(const std::string& bytes, UINT codePage, bool upper) {
     std::string out;
     for (const char b : bytes) {
         wchar_t c = 0;
         MultiByteToWideChar(codePage, 0, &b, 1, &c, 1);
-        upper ? CharUpperBuffW(&c, 1) : CharLowerBuffW(&c, 1);
+        const wchar_t given = c;
+        LCMapStringEx(LOCALE_NAME_INVARIANT,
+                      (upper ? LCMAP_UPPERCASE : LCMAP_LOWERCASE) | LCMAP_LINGUISTIC_CASING, &given, 1, &c, 1,
+                      nullptr, nullptr, 0);
         char back[4];
         BOOL lacked = FALSE;
         const int n = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, &c, 1, back, int(sizeof back),
