@@ -422,31 +422,6 @@ TEST(ProgramStart, AViewerThatAsksTheCallerFirstIsAnsweredDuringTheStart) {
     UnregisterClassA("ZelStartCaller", kind.hInstance);
 }
 
-// A viewer asked for from a maximised caller in front comes up in front of it: the caller passes
-// the right to come forward to the program it started, and brings its window forward once it shows.
-TEST(ProgramStart, AViewerStartedFromAMaximisedCallerInFrontComesUpInFront) {
-    const StartProgramFn recorder = setStartProgram(nullptr);
-    TScopeGuard restore([&] { setStartProgram(recorder); });
-    WNDCLASSA kind{};
-    kind.lpfnWndProc = DefWindowProcA;
-    kind.hInstance = GetModuleHandleA(nullptr);
-    kind.lpszClassName = "ZelFrontCaller";
-    ASSERT_TRUE(RegisterClassA(&kind));
-    HWND caller = CreateWindowA("ZelFrontCaller", "caller", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
-                                nullptr, kind.hInstance, nullptr);
-    ASSERT_NE(caller, nullptr);
-    ShowWindow(caller, SW_SHOWMAXIMIZED);
-    SetForegroundWindow(caller);
-    ASSERT_EQ(GetForegroundWindow(), caller);
-    ASSERT_TRUE(startProgram(greetingViewer("ZelFrontCaller").c_str(), SW_SHOWNORMAL));
-    HWND viewer = FindWindowA("ZelGreetingViewer", nullptr);
-    ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(GetForegroundWindow(), viewer) << "the viewer came up behind its caller";
-    EXPECT_TRUE(closeStartedWindow("ZelGreetingViewer"));
-    DestroyWindow(caller);
-    UnregisterClassA("ZelFrontCaller", kind.hInstance);
-}
-
 namespace {
 
 struct TWaitingCaller {

@@ -59,13 +59,14 @@ int Ink(HWND Wnd, int Height) {
     return Dark;
 }
 
-// The rows of a window's picture that hold a dark pixel, counted in runs: the lines of text it shows.
+// The rows of a window's picture that hold a dark pixel, counted in runs: the lines of text it shows
+// (its scroll bars left out).
 int TextLines(HWND Wnd) {
     int W = 0, H = 0;
     const std::vector<uint8_t> Bgra = SteadyPixels(Wnd, W, H);
     int Lines = 0;
     bool Before = false;
-    for (int Y = 0; Y < H; ++Y) {
+    for (int Y = 0; Y < H - 24; ++Y) {
         bool Dark = false;
         for (int X = 2; X < W - 24 && !Dark; ++X) {
             const uint8_t* P = &Bgra[(static_cast<size_t>(Y) * W + X) * 4];
