@@ -58,15 +58,17 @@ void reportUnopened(HWND owner, const std::string& document) {
 
 struct SoughtWindow {
     DWORD process;
-    bool found;
+    HWND found;
 };
 
 BOOL CALLBACK isShownWindowOf(HWND window, LPARAM data) {
     auto& sought = *reinterpret_cast<SoughtWindow*>(data);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    sought.found = owner == sought.process && IsWindowVisible(window);
-    return sought.found ? FALSE : TRUE;
+    if (owner != sought.process || !IsWindowVisible(window))
+        return TRUE;
+    sought.found = window;
+    return FALSE;
 }
 
 // Returns once the started program shows a window, has ended (a viewer that hands the document to
@@ -78,14 +80,15 @@ BOOL CALLBACK isShownWindowOf(HWND window, LPARAM data) {
 // window whether the document is open already, and waits for each answer before it shows its own.
 // A viewer may never show a window (hidden, minimised, a console program): meanwhile the caller's
 // windows are painted and show the wait cursor, so that the wait is not taken for a hang.
-void awaitFirstWindow(const PROCESS_INFORMATION& started) {
+HWND awaitFirstWindow(const PROCESS_INFORMATION& started) {
     const DWORD start = GetTickCount();
     HCURSOR before = nullptr;
     bool waiting = false;
+    HWND shown = nullptr;
     for (;;) {
-        SoughtWindow sought{started.dwProcessId, false};
+        SoughtWindow sought{started.dwProcessId, nullptr};
         EnumWindows(isShownWindowOf, reinterpret_cast<LPARAM>(&sought));
-        if (sought.found)
+        if ((shown = sought.found) != nullptr)
             break;
         const DWORD waited = GetTickCount() - start;
         if (waited >= kViewerStartWait)
@@ -108,6 +111,7 @@ void awaitFirstWindow(const PROCESS_INFORMATION& started) {
     }
     if (waiting)
         SetCursor(before);
+    return shown;
 }
 
 bool startProcess(const char* commandLine, int show) {
@@ -119,7 +123,15 @@ bool startProcess(const char* commandLine, int show) {
     std::string line = commandLine ? commandLine : "";
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return false;
-    awaitFirstWindow(pi);
+    // The person asked for the viewer, from the program in front: the platform lets a program in
+    // front pass that right to one it started, and bring that one's window forward itself. Without
+    // it the viewer may open behind a maximised caller, and nothing seems to happen.
+    const bool activates = show == SW_SHOWNORMAL || show == SW_SHOWMAXIMIZED || show == SW_SHOW;
+    if (activates)
+        AllowSetForegroundWindow(pi.dwProcessId);
+    HWND shown = awaitFirstWindow(pi);
+    if (shown && activates)
+        SetForegroundWindow(shown);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     return true;

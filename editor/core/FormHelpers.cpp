@@ -5,6 +5,7 @@
 #include "controls/foundation/HSCommon.h"
 #include "editor/core/AppState.h"
 #include "editor/core/EditorLink.h"
+#include "framework/core/ScreenPlaces.h"
 #include "framework/ui/Forms.h"
 #include "framework/ui/Menus.h"
 
@@ -44,47 +45,14 @@ HWND GetMainFormHandle(void*, int32_t flags) {
 }
 
 void FitRectToWorkArea(int32_t& left, int32_t& top, int32_t width, int32_t height, const RECT& work) {
-    if (top < work.top)
-        top = work.top;
-    else if (top >= work.bottom)
-        top = work.bottom - height;
-    if (left < work.left)
-        left = work.left;
-    else if (left >= work.right)
-        left = work.right - width;
-    // A window larger than the area keeps its caption and its system menu on it.
-    top = std::max<int32_t>(top, work.top);
-    left = std::max<int32_t>(left, work.left);
+    const RECT fitted = FitRectInWorkArea(RECT{left, top, left + width, top + height}, work);
+    left = fitted.left;
+    top = fitted.top;
 }
 
 void FitRectToScreen(int32_t& left, int32_t& top, int32_t width, int32_t height, int32_t screenWidth,
                      int32_t screenHeight) {
     FitRectToWorkArea(left, top, width, height, RECT{0, 0, screenWidth, screenHeight});
-}
-
-namespace {
-TWorkAreaFinder& workAreaFinder() {
-    static TWorkAreaFinder finder;
-    return finder;
-}
-} // namespace
-
-bool NearestWorkArea(const RECT& place, RECT& work) {
-    if (workAreaFinder())
-        return workAreaFinder()(place, work);
-    HMONITOR on = MonitorFromRect(&place, MONITOR_DEFAULTTONULL);
-    HMONITOR nearest = on ? on : MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST);
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    if (nearest && GetMonitorInfoA(nearest, &info))
-        work = info.rcWork;
-    else
-        work = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    return on != nullptr;
-}
-
-void SetWorkAreaFinder(TWorkAreaFinder finder) {
-    workAreaFinder() = std::move(finder);
 }
 
 int32_t FitFormToScreen(TCustomForm* form, const int32_t* left, const int32_t* top, const int32_t* width,
@@ -93,9 +61,14 @@ int32_t FitFormToScreen(TCustomForm* form, const int32_t* left, const int32_t* t
         return 0;
     int32_t l = left ? *left : form->Left();
     int32_t t = top ? *top : form->Top();
+    // No larger than the work area of the monitor of its place, before the platform sees the size:
+    // it keeps a window up to a frame's width larger than its monitor, past the area's edges.
     const int32_t w = width ? *width : form->Width();
     const int32_t h = height ? *height : form->Height();
-    form->SetBounds(l, t, w, h);
+    RECT work{};
+    NearestWorkArea(RECT{l, t, l + w, t + h}, work);
+    const RECT shrunk = FitRectInWorkArea(RECT{l, t, l + w, t + h}, work);
+    form->SetBounds(l, t, shrunk.right - shrunk.left, shrunk.bottom - shrunk.top);
     if (settle)
         settle();
     // The size the window has come to, as the screen has it: the platform may have kept it larger
@@ -112,7 +85,6 @@ int32_t FitFormToScreen(TCustomForm* form, const int32_t* left, const int32_t* t
     // has the width it will keep.
     const int32_t fitW =
         form->HandleAllocated() ? finalW : std::max(finalW, int32_t(GetSystemMetrics(SM_CXMINTRACK)));
-    RECT work{};
     NearestWorkArea(RECT{l, t, l + fitW, t + finalH}, work);
     FitRectToWorkArea(l, t, fitW, finalH, work);
     form->SetBounds(l, t, form->Width(), form->Height());

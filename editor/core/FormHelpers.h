@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "framework/core/ScreenPlaces.h"
+
 class TCustomForm;
 class TWinControl;
 class TFont;
@@ -19,21 +21,17 @@ HWND GetMainFormHandle(void* ignored, int32_t flags);
 // (`settle`, for a form whose size follows from its contents, such as a menu bar that wraps), and
 // then brings it onto the work area of the monitor nearest that place, at the size it has come to
 // (a window fitted before it grows would stand past the edge by as much as it grew), its caption
-// first. A place on no monitor at all (a monitor since removed, a place far off) is brought onto
-// the monitor nearest it, against the edge it went past, as the platform's nearest monitor says.
+// first. A size larger than that work area is shrunk to it first. A place on no monitor at all (a monitor
+// since removed, a place far off) is brought onto the monitor nearest it, against the edge it went past, as
+// the platform's nearest monitor says.
 int32_t FitFormToScreen(TCustomForm* form, const int32_t* left, const int32_t* top, const int32_t* width,
                         const int32_t* height, const std::function<void()>& settle = {});
-// The placement FitFormToScreen makes within a work area: a corner outside it comes in, and the
-// caption is never above or left of it, however large the window.
+// The placement FitFormToScreen makes within a work area: the window whole on it, and its caption
+// never above or left of it, however large the window.
 void FitRectToWorkArea(int32_t& left, int32_t& top, int32_t width, int32_t height, const RECT& work);
 // The same for a screen of the given size with no task bar.
 void FitRectToScreen(int32_t& left, int32_t& top, int32_t width, int32_t height, int32_t screenWidth,
                      int32_t screenHeight);
-// The work area of the monitor nearest a place on the virtual screen; false when the place touches
-// no monitor. The platform's monitors, unless a test gives others (an empty finder restores them).
-using TWorkAreaFinder = std::function<bool(const RECT& place, RECT& work)>;
-bool NearestWorkArea(const RECT& place, RECT& work);
-void SetWorkAreaFinder(TWorkAreaFinder finder);
 int32_t SafeSetFocus(TWinControl* control);
 int32_t SetFormWindowState(TCustomForm* form, int32_t state);
 bool FontWidthsDiffer(TFont& a, TFont& b);

@@ -4,6 +4,7 @@
 #include "editor/core/AppState.h"
 #include "editor/core/EditorLink.h"
 #include "editor/core/EngineCalls.h"
+#include "editor/core/EngineFunctionTable.h"
 #include "editor/core/FileInfo.h"
 #include "editor/core/PathHelpers.h"
 #include "framework/core/FileName.h"
@@ -84,6 +85,18 @@ std::string unreadableCharset(fileinfoclass* d, int32_t f) {
     return FileBytesAreText(head, form, from) ? form.UntoldCharset : std::string();
 }
 
+std::string counted(int32_t count, const char* word) {
+    return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
+}
+
+std::string validatedFileText(const std::string& name, int32_t results) {
+    std::string text = "Validated " + ShownFileName(name);
+    if (Engine.ZELGetIntegerEZ)
+        text += ": " + counted(Engine.ZELGetIntegerEZ(results, 6000), "error") + ", " +
+                counted(Engine.ZELGetIntegerEZ(results, 6001), "warning");
+    return text + ". The results are in its output file.";
+}
+
 } // namespace
 
 int32_t RunValidationJob(fileinfoclass* d, int32_t mode, int32_t f) {
@@ -162,11 +175,16 @@ int32_t RunValidationJob(fileinfoclass* d, int32_t mode, int32_t f) {
     else if (d->sourceType != 0)
         p->tools->lastValidateToolFilename = d->fileName;
     // Taking the new results chooses the document's syntax parser again.
-    if (!(f & ValidateFile))
+    if (!(f & ValidateFile)) {
         d->SetResultsHandle(results, 1 | (passed << 1));
-    else
+    } else {
+        // The results of a file went to its output file and the viewer; the status line says so,
+        // where the current document's counts would say nothing of this run.
+        if (!(f & ValidateQuiet))
+            setStatus(validatedFileText(name, results));
         EngineFreeHandle(results, 0);
-    if (!(f & (ValidateQuiet | ValidateNoCounts)) && EditorLink().ShowResultCounts)
+    }
+    if (!(f & (ValidateQuiet | ValidateNoCounts | ValidateFile)) && EditorLink().ShowResultCounts)
         EditorLink().ShowResultCounts(d);
     return 0;
 }

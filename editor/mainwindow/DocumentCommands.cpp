@@ -250,6 +250,8 @@ int TZELQEForm::AddNewFileTab(TTabControl* Tabs, const char* FileName, int32_t F
         return ShowEngineCallError(-4, "AddNewFileTab", "addindex index mismatch");
     if (!(Flags & 0x200) && SelectTab(Tabs, TabIndex, 0) < 0)
         return -3;
+    // The split view's pane shows its tab's document from the first, not only once clicked.
+    ShowSecondPaneDocument();
     if (Out)
         *Out = Doc;
     if (static_cast<int>(Tabs->Tabs().size()) == 2) {
@@ -471,6 +473,8 @@ int TZELQEForm::CloseFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
         else
             SelectTab(Tabs, std::min<int>(Index, Binding->documents->count() - 1), 0);
     }
+    // The other pane, where it showed the closed document, shows a document of its own tabs again.
+    ShowSecondPaneDocument();
     if (!(Flags & 4))
         SetStatusText(Status);
     ApplySettingsToControls(16);

@@ -419,8 +419,12 @@ void TMainCommands::UpdateDropWindow() {
     const bool Wanted = p->iface->flags & FDropWindow;
     if (Wanted && !DropWindow) {
         DropWindow = new TDragDropForm(this);
-        const bool FirstPlace = p->iface->dragDropWindowLeft == interfaceclass::DragDropWindowHome.x &&
-                                p->iface->dragDropWindowTop == interfaceclass::DragDropWindowHome.y;
+        // A place on no monitor is as good as none, as for the inserters.
+        const int32_t L = p->iface->dragDropWindowLeft, T = p->iface->dragDropWindowTop;
+        RECT Ignored;
+        const bool FirstPlace =
+            (L == interfaceclass::DragDropWindowHome.x && T == interfaceclass::DragDropWindowHome.y) ||
+            !NearestWorkArea(RECT{L, T, L + DropWindow->Width(), T + DropWindow->Height()}, Ignored);
         // Made before it is fitted, so that the size it is fitted at is the one the platform gives it.
         FitFormToScreen(DropWindow, &p->iface->dragDropWindowLeft, &p->iface->dragDropWindowTop, nullptr,
                         nullptr, [this] { DropWindow->HandleNeeded(); });

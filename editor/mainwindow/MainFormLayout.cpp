@@ -46,9 +46,15 @@ int TZELQEForm::ArrangePanels(int32_t Flags) {
     SetOption(O, moBreakWordAtMargin, Bit(F(), 21));
     SetOption(O, moDrawSpecialSymbols, Bit(F2(), 3));
     O |= moNotePadCursorStyle;
+    TSeparatorOptions Separators = 0;
+    if (Bit(F(), 28))
+        Separators |= moDrawLineSeparator;
+    if (Bit(F(), 18))
+        Separators |= moWrappedLineSeparator;
     for (THSMemo* M : {HSMemo, HSMemo2}) {
         M->SetOptions(O);
         M->SetWordWrap(Bit(F(), 1));
+        M->LineSeparator().SetOptions(Separators);
     }
     if (Flags & 4) {
         UpdateMenuChecks();

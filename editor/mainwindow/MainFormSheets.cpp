@@ -73,6 +73,7 @@ void TZELQEForm::BuildResourceSheets() {
     OpenedListView->OnColumnClick = PublishedTypedMethod<int>("OpenedListViewColumnClick");
     StructureMemo2 =
         AddMemo(Structure2Sheet, "StructureMemo2", p && p->vol ? p->vol->structureSource : nullptr);
+    StructureMemo2->SetWordWrap(true);
     StructureMemo2->OnMouseUp =
         PublishedTypedMethod<TMouseButton, TShiftState, int, int>("StructureMemo2MouseUp");
     StructureTree = new THSTree(this);
@@ -123,6 +124,9 @@ void TZELQEForm::ShowStructure(fileinfoclass* Doc) {
     for (THSMemo* M : {StructureMemo, StructureMemo2})
         if (M->GetSource() != Listing)
             M->SetSource(Listing);
+    // The hint is words, which the resource window's narrow sheet would cut; the listing keeps the
+    // lines of the page's tree.
+    StructureMemo2->SetWordWrap(Listing == p->vol->structureSource);
     StructurePanel->SetVisible(!Validated);
     // The tag counts are read from the engine only for a sheet in sight; out of sight the list
     // forgets what it showed, as the engine may give the same handle to later results.

@@ -258,7 +258,13 @@ int TMainCommands::UpdateInserter(inserterclass* Rec, int32_t Flags) {
                 Window->LoadMenu();
                 int Width = Rec->width > 0 ? Rec->width : Window->Width();
                 // A window never placed by the user stands at a first place of its own.
-                const bool FirstPlace = Rec->top == Rec->defaultTop && Rec->left == Rec->defaultLeft;
+                // A place on no monitor (a monitor since removed, a hand edit) is as good as none: the
+                // window comes back where a first place would be, clear of the others.
+                RECT Ignored;
+                const bool FirstPlace =
+                    (Rec->top == Rec->defaultTop && Rec->left == Rec->defaultLeft) ||
+                    !NearestWorkArea(
+                        RECT{Rec->left, Rec->top, Rec->left + Width, Rec->top + Window->Height()}, Ignored);
                 // Its height follows from its menu bar's rows at that width.
                 FitFormToScreen(Window, &Rec->left, &Rec->top, &Width, nullptr,
                                 [Window] { Window->LayOutMenuBar(); });

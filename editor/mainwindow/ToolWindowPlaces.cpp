@@ -1,8 +1,11 @@
 // Where the tool windows (the two inserters and the drop window) stand before the user has put them
-// anywhere: beside the main window's menus and text, never over them, and inside the work area.
+// anywhere, or when the place they had is on no monitor: beside the main window's menus and text,
+// never over them, clear of one another, and inside the work area.
 #include <windows.h>
 
 #include <vector>
+
+#include "framework/core/ScreenPlaces.h"
 
 #include "editor/core/AppState.h"
 #include "editor/core/FormHelpers.h"
@@ -50,28 +53,15 @@ void TMainCommands::PlaceAtFirstPlace(TCustomForm* Window) {
         X = Work.right - W, Y = Work.bottom - H;
         Down = false;
     }
-    std::vector<TCustomForm*> Others;
+    std::vector<RECT> Others;
     if (DropWindow && DropWindow != Window)
-        Others.push_back(DropWindow);
+        Others.push_back(Frame(DropWindow));
     for (const auto& [Record, Other] : Inserters)
         if (Other && Other != Window)
-            Others.push_back(Other);
+            Others.push_back(Frame(Other));
     // Clear of the tool windows already standing, so that no row of another's menu is hidden.
-    for (size_t Tries = 0; Tries <= Others.size(); ++Tries) {
-        const RECT Mine{X, Y, X + W, Y + H};
-        bool Moved = false;
-        for (TCustomForm* Other : Others) {
-            const RECT Theirs = Frame(Other);
-            RECT Common;
-            if (IntersectRect(&Common, &Mine, &Theirs)) {
-                Y = Down ? Theirs.bottom : Theirs.top - H;
-                Moved = true;
-                break;
-            }
-        }
-        if (!Moved)
-            break;
-    }
-    FitRectToWorkArea(X, Y, W, H, Work);
+    const RECT Place = PlaceClearOf(RECT{X, Y, X + W, Y + H}, Others, Work, Down);
+    X = Place.left;
+    Y = Place.top;
     Window->SetBounds(X, Y, Window->Width(), Window->Height());
 }

@@ -17,6 +17,7 @@
 #include "engine/include/ZelValidator.h"
 #include "framework/core/CommonDialogs.h"
 #include "framework/core/ScopeGuard.h"
+#include "framework/core/ScreenPlaces.h"
 #include "framework/core/TabSteps.h"
 
 namespace {
@@ -483,21 +484,15 @@ void TValOptionsForm::placeOverOwner() {
     // Over the middle of the window that opened it, as dialogs stand, and whole on its screen; a
     // popup window would otherwise open at the screen's corner.
     const HWND around = owner_ && IsWindowVisible(owner_) && !IsIconic(owner_) ? owner_ : nullptr;
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    if (!GetMonitorInfoA(MonitorFromWindow(around ? around : window_, MONITOR_DEFAULTTOPRIMARY), &monitor))
-        return;
-    const RECT work = monitor.rcWork;
-    RECT mine, centreOf = work;
+    RECT mine, centreOf;
     GetWindowRect(window_, &mine);
-    if (around)
-        GetWindowRect(around, &centreOf);
+    if (!around || !GetWindowRect(around, &centreOf))
+        NearestWorkArea(mine, centreOf);
     const int w = mine.right - mine.left, h = mine.bottom - mine.top;
-    const int x =
-        std::max<int>(work.left, std::min<int>((centreOf.left + centreOf.right - w) / 2, work.right - w));
-    const int y =
-        std::max<int>(work.top, std::min<int>((centreOf.top + centreOf.bottom - h) / 2, work.bottom - h));
-    SetWindowPos(window_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int x = (centreOf.left + centreOf.right - w) / 2, y = (centreOf.top + centreOf.bottom - h) / 2;
+    const RECT place = BringRectOnScreen(RECT{x, y, x + w, y + h});
+    SetWindowPos(window_, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HWND TValOptionsForm::control(const std::string& name) const {

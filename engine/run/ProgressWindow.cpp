@@ -2,9 +2,11 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/CommonControls.h"
+#include "framework/core/ScreenPlaces.h"
 
 namespace zel::run {
 
@@ -79,8 +81,14 @@ bool ProgressWindow::create(int32_t left, int32_t top) {
     // Owned by the desktop window and a tool window: no taskbar button, above other windows.
     const DWORD exStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
-    window_ = CreateWindowExA(exStyle, kClassName, "ProgressForm", style, left, top, kWidth, kHeight,
-                              GetDesktopWindow(), nullptr, module, nullptr);
+    // Whole on a screen wherever the stored place is, as the program's other windows.
+    // (Drawn in from the ends of the range first, so that its far corner is still a number.)
+    const LONG x = std::clamp<int32_t>(left, -0x1000000, 0x1000000);
+    const LONG y = std::clamp<int32_t>(top, -0x1000000, 0x1000000);
+    const RECT place = BringRectOnScreen(RECT{x, y, x + kWidth, y + kHeight});
+    window_ = CreateWindowExA(exStyle, kClassName, "ProgressForm", style, place.left, place.top,
+                              place.right - place.left, place.bottom - place.top, GetDesktopWindow(), nullptr,
+                              module, nullptr);
     if (!window_)
         return false;
     RECT client{};

@@ -10,6 +10,7 @@
 
 #include "framework/core/CodePage.h"
 #include "framework/core/ScopeGuard.h"
+#include "framework/core/ScreenPlaces.h"
 #include "framework/core/SysUtils.h"
 #include "framework/core/WatchedReference.h"
 #include "framework/ui/Menus.h"
@@ -85,16 +86,7 @@ TModalHook SetModalHook(TModalHook Hook) {
 }
 
 RECT FitRectToWorkArea(const RECT& Rect, int MinWidth, int MinHeight) {
-    RECT Work{0, 0, 800, 600};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &Work, 0);
-    int WorkW = Work.right - Work.left, WorkH = Work.bottom - Work.top;
-    int W = std::clamp(static_cast<int>(Rect.right - Rect.left), std::min(MinWidth, WorkW), WorkW);
-    int H = std::clamp(static_cast<int>(Rect.bottom - Rect.top), std::min(MinHeight, WorkH), WorkH);
-    int L = std::clamp(static_cast<int>(Rect.left), static_cast<int>(Work.left),
-                       static_cast<int>(Work.right) - W);
-    int T =
-        std::clamp(static_cast<int>(Rect.top), static_cast<int>(Work.top), static_cast<int>(Work.bottom) - H);
-    return RECT{L, T, L + W, T + H};
+    return BringRectOnScreen(Rect, MinWidth, MinHeight);
 }
 
 // --- TCustomForm --------------------------------------------------------------------------------

@@ -185,8 +185,9 @@ public:
 using TModalHook = std::function<void(TCustomForm& Form)>;
 TModalHook SetModalHook(TModalHook Hook);
 
-// Keeps a window rectangle on the work area and at a sensible size: at least MinWidth × MinHeight,
-// at most the work area, moved inside it when it lies partly or wholly outside.
+// Keeps a window rectangle on the work area of the monitor it is on (or nearest it) and at a
+// sensible size: at least MinWidth × MinHeight, at most that work area, moved inside it when it
+// lies partly or wholly outside.
 RECT FitRectToWorkArea(const RECT& Rect, int MinWidth = 100, int MinHeight = 50);
 
 // Registers the framework's control classes with the class registry (idempotent).

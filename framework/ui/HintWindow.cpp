@@ -1,5 +1,6 @@
 #include "framework/ui/HintWindow.h"
 
+#include "framework/core/ScreenPlaces.h"
 #include "framework/ui/Application.h"
 #include "framework/ui/Screen.h"
 
@@ -33,7 +34,11 @@ RECT THintWindow::CalcHintRect(int MaxWidth, const std::string& Text) {
 
 void THintWindow::ActivateHint(RECT Rect, const std::string& Text) {
     SetCaption(Text);
-    RECT R = FitRectToWorkArea(Rect, 0, 0);
+    // On the monitor of its point, where the pointer or the control it speaks for is, though the
+    // text would run onto another.
+    RECT Work{};
+    NearestWorkArea(RECT{Rect.left, Rect.top, Rect.left + 1, Rect.top + 1}, Work);
+    RECT R = FitRectInWorkArea(Rect, Work);
     SetBounds(R.left, R.top, R.right - R.left, R.bottom - R.top);
     HandleNeeded();
     SetWindowPos(FHandle, HWND_TOPMOST, R.left, R.top, R.right - R.left, R.bottom - R.top,

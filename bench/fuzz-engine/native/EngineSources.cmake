@@ -20,6 +20,7 @@ set(zel_framework_sources
   ${ZEL_ROOT}/framework/core/SaveRecord.cpp
   ${ZEL_ROOT}/framework/core/SaveTexts.cpp
   ${ZEL_ROOT}/framework/core/SaveRecovery.cpp
+  ${ZEL_ROOT}/framework/core/ScreenPlaces.cpp
   ${ZEL_ROOT}/framework/core/ShellExec.cpp
   ${ZEL_ROOT}/framework/core/Streams.cpp
   ${ZEL_ROOT}/framework/core/Strings.cpp

@@ -1919,6 +1919,27 @@ BOOL noWindow() {
 }
 } // namespace
 
+HMONITOR MonitorFromRect(const RECT*, DWORD) {
+    return nullptr;
+}
+
+BOOL GetMonitorInfoA(HMONITOR, MONITORINFO*) {
+    fail(ERROR_CALL_NOT_IMPLEMENTED);
+    return FALSE;
+}
+
+BOOL AllowSetForegroundWindow(DWORD) {
+    return TRUE;
+}
+
+BOOL SetForegroundWindow(HWND) {
+    return noWindow();
+}
+
+int GetSystemMetrics(int index) {
+    return index == SM_CXSCREEN ? 1024 : index == SM_CYSCREEN ? 768 : 0;
+}
+
 BOOL DestroyWindow(HWND) {
     return noWindow();
 }

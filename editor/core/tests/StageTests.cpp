@@ -120,7 +120,7 @@ TEST_F(StageTest, FormsAreFittedToTheMonitorNearestTheirPlace) {
         {"on the second monitor", -900, 100, 400, 300, -900, 100},
         {"below the second monitor's work area", -900, 2000, 400, 300, -900, 684},
         {"taller than the second monitor", -900, 2000, 400, 1200, -900, 0},
-        {"taller than the first, its caption on it", 100, 700, 400, 1000, 100, 700},
+        {"taller than the first, shrunk to it", 100, 700, 400, 1000, 100, 0},
         {"right of both, nearest the first", 1500, 100, 400, 300, 624, 100},
         {"below the first, at its foot", 300, 5000, 400, 300, 300, 468},
         {"above and left of both, nearest the second", -31000, -31000, 400, 300, -1280, 0},
@@ -132,6 +132,14 @@ TEST_F(StageTest, FormsAreFittedToTheMonitorNearestTheirPlace) {
         FitFormToScreen(&F, &c.left, &c.top, &c.width, &c.height);
         EXPECT_EQ(F.Left(), c.wantLeft);
         EXPECT_EQ(F.Top(), c.wantTop);
+        // Whole on one monitor's work area, no larger than it.
+        const RECT Frame{F.Left(), F.Top(), F.Left() + F.Width(), F.Top() + F.Height()};
+        EXPECT_TRUE(std::any_of(Works.begin(), Works.end(),
+                                [&](const RECT& W) {
+                                    return Frame.left >= W.left && Frame.top >= W.top &&
+                                           Frame.right <= W.right && Frame.bottom <= W.bottom;
+                                }))
+            << F.Width() << " by " << F.Height();
     }
     SetWorkAreaFinder(nullptr);
 }

@@ -29,6 +29,7 @@
 #include "editor/mainwindow/MainForm.h"
 #include "editor/mainwindow/MySource.h"
 #include "editor/mainwindow/TagInserterForm.h"
+#include "framework/core/FileName.h"
 #include "framework/core/Registry.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/ShellExec.h"
@@ -995,6 +996,34 @@ int32_t ZELAPI RoadRun(HWND, int32_t, int32_t, int32_t) {
     std::ofstream(R.Input, std::ios::binary | std::ios::trunc) << "<!-- tool -->\n" << Old;
     R.Events.push_back("tool");
     return 31;
+}
+
+int32_t ZELAPI RoadCounts(int32_t, int32_t Id) {
+    return Id == 6000 ? 2 : Id == 6001 ? 1 : 0;
+}
+
+// F12 validates the last file validated, whose results go to its output file and the viewer: the
+// status line says what was done, and not the current document's counts as they were before.
+TEST_F(CommandsTest, RevalidateLastDocumentSaysWhatItDid) {
+    EngineFunctionTable Saved = Engine;
+    TScopeGuard Restore([&] { Engine = Saved; });
+    Engine.ZELGetNewHandle = &RoadNewHandle;
+    Engine.ZELSetInteger = &RoadSetInteger;
+    Engine.ZELSetString = &RoadSetString;
+    Engine.ZELSetFlag = &RoadSetFlag;
+    Engine.ZELGetFlag = &RoadGetFlag;
+    Engine.ZELFreeHandle = &RoadFree;
+    Engine.ZELRunJob = &RoadRun;
+    Engine.ZELGetIntegerEZ = &RoadCounts;
+    const std::string Page = WriteFile("last.html", "<P>Last</P>\n");
+    p->tools->lastValidateToolFilename = Page.c_str();
+    ViewerRoad() = {};
+    Click("RevalidateLastDocument1");
+    EXPECT_EQ(ViewerRoad().Events, std::vector<std::string>{"viewer"});
+    EXPECT_EQ(ViewerRoad().Input, Page);
+    EXPECT_EQ(Form->StatusBar->Panels[kTextPanel].Text,
+              "Validated " + ShownFileName(Page) +
+                  ": 2 errors, 1 warning. The results are in its output file.");
 }
 
 // A file dropped on the drop window for the tool and the validator while it is open in the editor:

@@ -350,6 +350,37 @@ TEST_F(PaneTest, SplitViewKeepsItsFirstPaneThroughResizesAndComesBackAtItsShare)
     EXPECT_EQ(Split->GetPane(0)->Height(), Dragged) << "the window as high as when the bar was dropped";
 }
 
+// The stored view bits of the separators reach the option of both editor memos they name, as the
+// layout is made at start and as View > Line Separators flips its bit; nothing else sets them.
+TEST_F(PaneTest, EachStoredSeparatorBitReachesTheMemosOptionItNames) {
+    constexpr uint32_t Lines = 1u << 28, Wrapped = 1u << 18;
+    const struct {
+        uint32_t Bits;
+        TSeparatorOptions Want;
+    } Cases[] = {{0, 0},
+                 {Lines, moDrawLineSeparator},
+                 {Wrapped, moWrappedLineSeparator},
+                 {Lines | Wrapped, moDrawLineSeparator | moWrappedLineSeparator}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Bits);
+        p->iface->flags = (p->iface->flags & ~(Lines | Wrapped)) | C.Bits;
+        Form->ArrangePanels(0);
+        for (THSMemo* M : {Form->HSMemo, Form->HSMemo2})
+            EXPECT_EQ(M->LineSeparator().Options(), C.Want) << M->Name();
+    }
+    // The menu flips bit 28 and the memos follow at once, the wrapped lines' bit kept.
+    p->iface->flags = (p->iface->flags & ~(Lines | Wrapped)) | Wrapped;
+    Form->ArrangePanels(0);
+    Form->Item("ViewLineSeparators")->Click();
+    EXPECT_TRUE(p->iface->flags & Lines);
+    EXPECT_TRUE(Form->Item("ViewLineSeparators")->Checked());
+    for (THSMemo* M : {Form->HSMemo, Form->HSMemo2})
+        EXPECT_EQ(M->LineSeparator().Options(), moDrawLineSeparator | moWrappedLineSeparator) << M->Name();
+    Form->Item("ViewLineSeparators")->Click();
+    for (THSMemo* M : {Form->HSMemo, Form->HSMemo2})
+        EXPECT_EQ(M->LineSeparator().Options(), moWrappedLineSeparator) << M->Name();
+}
+
 // A tall editor pane made in a maximised window: restored to a smaller size, the window keeps the
 // results pane and the bar above it inside, and the bar can be grabbed; maximised again, the
 // editor pane has the height the user gave it. The window is never made lower than its panes need.
@@ -664,6 +695,8 @@ TEST_F(PaneTest, StructureViewsShowTheLastValidationsListingAndTagCounts) {
         EXPECT_EQ(M->GetSource(), p->vol->structureSource) << M->Name();
     EXPECT_TRUE(Form->StructurePanel->Visible());
     EXPECT_TRUE(Rows().empty());
+    // The hint's words wrap at the resource window's narrow sheet; the listing keeps its lines.
+    EXPECT_TRUE(Form->StructureMemo2->WordWrap());
     // Validated again with only the resource window's Structure sheet chosen: its memo shows the
     // new listing.
     Form->ResultsPageControl->SetActivePage(Form->MessagesSheet);
@@ -672,6 +705,7 @@ TEST_F(PaneTest, StructureViewsShowTheLastValidationsListingAndTagCounts) {
     ASSERT_EQ(Doc->SetResultsHandle(8, 1), 0);
     Form->RefreshResults(Doc, 0);
     ShowListing(Form->StructureMemo2);
+    EXPECT_FALSE(Form->StructureMemo2->WordWrap());
     EXPECT_EQ(ListingReads, 4);
     Form->ResourcePageControl->SetActivePage(Form->ShellTabSheet);
     Doc->ClearResults(1 | 8);

@@ -188,8 +188,8 @@ TEST_F(MainRoad, ToolWindowsStayOverTheMainWindowAndCloseWithTheirButtons) {
 
 // Places stored far beyond each of the screen's edges (within what the settings take) bring the
 // main window, both inserters and the drop window, shown by its View command, back onto the screen
-// whole, by one rule: a left or top beyond an edge puts the window against it, at the size its own
-// layout has given it.
+// whole: the main window against the edges it went past, the tool windows where a first place would
+// be, off the main window's menus and clear of one another.
 TEST_F(MainRoad, WindowsStoredFarOffTheScreenComeBackOntoIt) {
     const struct {
         int32_t Left, Top;
@@ -233,18 +233,65 @@ TEST_F(MainRoad, WindowsStoredFarOffTheScreenComeBackOntoIt) {
         Windows.emplace_back("the drop window", Drop);
         RECT Work;
         SystemParametersInfoA(SPI_GETWORKAREA, 0, &Work, 0);
-        for (const auto& [Name, W] : Windows) {
+        // The main window's menu bar, between its caption and its client area.
+        WINDOWINFO Info{};
+        Info.cbSize = sizeof Info;
+        ASSERT_TRUE(GetWindowInfo(Main, &Info));
+        const RECT Menus{Info.rcClient.left, Info.rcWindow.top, Info.rcClient.right, Info.rcClient.top};
+        for (size_t I = 0; I < Windows.size(); ++I) {
+            const auto& [Name, W] = Windows[I];
             TProcessDriver::WaitUntil([&] { return PaintedAll(W); }, 5000);
-            RECT R;
+            RECT R, Common;
             GetWindowRect(W, &R);
-            EXPECT_TRUE(R.left >= 0 && R.top >= 0 && R.right <= ScreenW && R.bottom <= ScreenH)
-                << Name << " stands at " << R.left << "," << R.top << " to " << R.right << "," << R.bottom;
-            // Against the edges it went past, not back at a first place.
-            EXPECT_EQ(Place.Left > 0 ? R.right : R.left, Place.Left > 0 ? Work.right : Work.left) << Name;
-            EXPECT_EQ(Place.Top > 0 ? R.bottom : R.top, Place.Top > 0 ? Work.bottom : Work.top) << Name;
+            const std::string At = Name + " at " + std::to_string(R.left) + "," + std::to_string(R.top) +
+                                   " to " + std::to_string(R.right) + "," + std::to_string(R.bottom);
+            EXPECT_TRUE(R.left >= 0 && R.top >= 0 && R.right <= ScreenW && R.bottom <= ScreenH) << At;
+            if (I == 0) {
+                // The main window against the edges it went past.
+                EXPECT_EQ(Place.Left > 0 ? R.right : R.left, Place.Left > 0 ? Work.right : Work.left) << At;
+                EXPECT_EQ(Place.Top > 0 ? R.bottom : R.top, Place.Top > 0 ? Work.bottom : Work.top) << At;
+                continue;
+            }
+            // A tool window where a first place would be: off the main window's menus and clear of
+            // the other tool windows.
+            EXPECT_FALSE(IntersectRect(&Common, &R, &Menus)) << At << " covers the main window's menus";
+            for (size_t J = 1; J < I; ++J) {
+                RECT Other;
+                GetWindowRect(Windows[J].second, &Other);
+                EXPECT_FALSE(IntersectRect(&Common, &R, &Other)) << At << " covers " << Windows[J].first;
+            }
         }
         Screenshot(GetDesktopWindow(), ShotFolder() / (std::string("windows_stored_") + Place.Shot + ".png"));
     }
+}
+
+// Sizes stored larger than the screen (a main window 31000 by 31000 and not maximised, a Tag
+// Inserter 31000 wide) come back no larger than the work area, whole on it, so that the status line,
+// the close button and the inserter's last menu stay in reach.
+TEST_F(MainRoad, SizesStoredLargerThanTheScreenAreShrunkToIt) {
+    SetRegistryWord(LayoutKey(), "Flags40", 0x2FC2038F & ~0x1000u);
+    for (const char* Name : {"MainFormWidth", "MainFormHeight", "TagInserterWidth"})
+        SetRegistryWord(LayoutKey(), Name, 31000);
+    fs::path Page = Work / "page.html";
+    WriteFile(Page, kPage);
+    HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    HWND Tag = Driver.WaitForTopWindow(
+        [](const std::string& C, const std::string&) { return C == "Tag Inserter"; }, 10000);
+    ASSERT_NE(Tag, nullptr);
+    RECT Work;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &Work, 0);
+    for (HWND W : {Main, Tag}) {
+        TProcessDriver::WaitUntil([&] { return PaintedAll(W); }, 5000);
+        RECT R;
+        GetWindowRect(W, &R);
+        EXPECT_TRUE(R.left >= Work.left && R.top >= Work.top && R.right <= Work.right &&
+                    R.bottom <= Work.bottom)
+            << TProcessDriver::Caption(W) << " at " << R.left << "," << R.top << " to " << R.right << ","
+            << R.bottom << " on a work area to " << Work.right << "," << Work.bottom;
+    }
+    EXPECT_FALSE(IsZoomed(Main));
+    Screenshot(GetDesktopWindow(), ShotFolder() / "windows_stored_larger_than_the_screen.png");
 }
 
 // The monitors' work areas, the primary monitor's first.

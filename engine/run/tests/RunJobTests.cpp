@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "engine/run/RunOptions.h"
 #include "engine/run/ValidateArgs.h"
 #include "engine/tests/EngineFixture.h"
+#include "framework/core/ScreenPlaces.h"
 #include "engine/utils/TextArena.h"
 
 using namespace zel::run;
@@ -604,6 +606,49 @@ TEST_F(RunJob, ProgressWindowOpensDuringTheRunAndHidesAfter) {
     ASSERT_GE(ZELRunJob(nullptr, options, keep, 0), 0);
     EXPECT_FALSE(IsWindowVisible(window));
     EXPECT_EQ(jobObject(keep)->progressWindow, nullptr);
+}
+
+// A stored place far off, on no monitor, or past an edge: the window comes up whole on the work
+// area of the monitor nearest it, as the editor's own windows do. Two monitors side by side, the
+// second left of the first.
+TEST_F(RunJob, ProgressWindowStoredFarOffComesUpWholeOnTheNearestMonitor) {
+    const std::vector<RECT> works = {{0, 0, 1024, 738}, {-1280, 0, 0, 984}};
+    SetWorkAreaFinder([&](const RECT& place, RECT& work) {
+        long best = LONG_MAX;
+        for (const RECT& w : works) {
+            const long dx = std::max({w.left - place.right, place.left - w.right, 0L});
+            const long dy = std::max({w.top - place.bottom, place.top - w.bottom, 0L});
+            if (dx + dy < best)
+                best = dx + dy, work = w;
+        }
+        return best == 0;
+    });
+    struct Case {
+        const char* what;
+        int32_t left, top, wantLeft, wantTop;
+    } cases[] = {
+        {"far right and above", 31000, -5000, 1024 - 500, 0},
+        {"far left and below", -31000, 31000, -1280, 984 - 40},
+        {"across the right edge", 900, 100, 1024 - 500, 100},
+        {"on the second monitor", -900, 500, -900, 500},
+        {"at the ends of the range", INT32_MAX - 10, INT32_MIN + 10, 1024 - 500, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        destroyProgressWindow();
+        optionsObject(options)->window.ProgressBarLeft = c.left;
+        optionsObject(options)->window.ProgressBarTop = c.top;
+        const int32_t job = newJob("<p>");
+        ZELSetFlag(job, ZELID_JOB_FLAGS, ZEL_JOB_SHOWPROGRESS, 1);
+        ASSERT_GE(ZELRunJob(nullptr, options, job, 0), 0);
+        ASSERT_TRUE(progressWindowExists());
+        RECT frame{};
+        GetWindowRect(progressWindow().handle(), &frame);
+        EXPECT_EQ(frame.left, c.wantLeft);
+        EXPECT_EQ(frame.top, c.wantTop);
+        EXPECT_EQ(frame.right - frame.left, 500);
+    }
+    SetWorkAreaFinder(nullptr);
 }
 
 int32_t freedJob = -1;

@@ -587,6 +587,24 @@ HWND GetDesktopWindow();
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// ---- monitors: none; the screen's size is a plain one ----
+using HMONITOR = struct NativeMonitorTag*;
+#define MONITOR_DEFAULTTONULL 0x00000000u
+#define MONITOR_DEFAULTTONEAREST 0x00000002u
+#define SM_CXSCREEN 0
+#define SM_CYSCREEN 1
+typedef struct tagMONITORINFO {
+    DWORD cbSize;
+    RECT rcMonitor;
+    RECT rcWork;
+    DWORD dwFlags;
+} MONITORINFO;
+HMONITOR MonitorFromRect(const RECT* rect, DWORD flags);
+BOOL AllowSetForegroundWindow(DWORD process);
+BOOL SetForegroundWindow(HWND window);
+BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info);
+int GetSystemMetrics(int index);
+
 // ---- message boxes: nobody is there to answer ----
 #define MB_OK 0x00000000u
 #define MB_OKCANCEL 0x00000001u
