@@ -30,6 +30,7 @@ public:
     uint32_t flags = ZEL_JOB_DEFAULTFLAGS; // 2000
     int32_t lineEnd = 4;                   // 5002
     int32_t jobInteger = -1;               // 5004
+    uint32_t codePage = 0;                 // 5005
     int32_t inputLines = -1;               // taken when a validation starts
     HWND progressWindow = nullptr;
     // The answer of 8003, made again only when the input's extension is another, so that an

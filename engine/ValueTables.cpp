@@ -207,6 +207,19 @@ const ValueRow kValues[] = {
      .kind = ZEL_KIND_JOB,
      .getInteger = [](Object& b, int32_t& v) { return v = job(b).jobInteger, 0; },
      .setInteger = [](Object& b, int32_t v) { return job(b).jobInteger = v, 0; }},
+    {.id = ZELID_JOB_CODEPAGE,
+     .kind = ZEL_KIND_JOB,
+     .getInteger = [](Object& b, int32_t& v) { return v = static_cast<int32_t>(job(b).codePage), 0; },
+     .setInteger =
+         [](Object& b, int32_t v) {
+             // A code page the system cannot read would count no value right, and the system's own
+             // (CP_OEMCP, CP_MACCP, CP_THREAD_ACP) names none: refused, and the job keeps the
+             // one it had.
+             if (v != 0 && (v <= CP_THREAD_ACP || !IsValidCodePage(static_cast<UINT>(v))))
+                 return ZELError(-6, "ZELSetInteger", kBadFlag);
+             job(b).codePage = static_cast<uint32_t>(v);
+             return 0;
+         }},
     {.id = ZELID_JOB_INPUT,
      .kind = ZEL_KIND_JOB,
      .getString = [](Object& b) { return job(b).input.getString(); },

@@ -383,6 +383,12 @@ uint32_t LeadBytePageOf(const std::string& charset) {
         {"iso8859-15", 28605},
         {"iso_8859-15", 28605},
         {"latin9", 28605},
+        {"macintosh", 10000},
+        {"csmacintosh", 10000},
+        {"mac", 10000},
+        {"x-mac-roman", 10000},
+        {"x-mac-cyrillic", 10007},
+        {"x-mac-ukrainian", 10007},
     };
     for (const auto& p : pages)
         if (charset == p.name)

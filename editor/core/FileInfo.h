@@ -15,6 +15,7 @@
 
 class TCustomMemoSource;
 struct TFileStamp;
+struct TFileEncoding;
 class TTabControl;
 class TListView;
 class TMenuItem;
@@ -238,6 +239,9 @@ public:
     // where a tool's output takes its mark from the document's form. The answer's bits: 1 the lines
     // went as UTF-8, 2 the mark went.
     int32_t PassLinesToJob(int32_t job, bool withMark = false);
+    // The code page a job is told its lines are in, for text held in `form` (UTF-8 where they go
+    // as UTF-8): the engine counts a value's characters in it, which the bytes alone do not tell.
+    static uint32_t JobCodePage(const TFileEncoding& form, bool linesGoAsUtf8);
     std::string WhyLinesCannotGoToJob() const;
     int32_t MessageCount() const;
     msginfoclass* Message(int32_t i) const; // 0-based, or null

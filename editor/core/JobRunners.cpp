@@ -34,7 +34,34 @@ struct JobHandle {
     ~JobHandle() { EngineFreeHandle(handle, 0); }
 };
 
+// How a file's text would be held when opened, judged by its head: false where its bytes are not
+// that text as they are (a Unicode form the engine decodes itself, or UTF-8 held in the code page).
+bool heldFormOfFile(const char* name, TFileEncoding& form) {
+    if (!name || !*name)
+        return false;
+    HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    std::string head(1024, '\0');
+    DWORD got = 0;
+    const bool read = ReadFile(file, head.data(), DWORD(head.size()), &got, nullptr) != 0;
+    CloseHandle(file);
+    if (!read)
+        return false;
+    head.resize(got);
+    size_t from = 0;
+    return FileBytesAreText(head, form, from);
+}
+
 int32_t describeFileJob(int32_t job, const char* fileName) {
+    // The engine reads the file itself; it is told the set the editor would hold the page in where
+    // the head names one. A head of ASCII alone says nothing of the bytes after it: the engine
+    // then tells them itself.
+    if (TFileEncoding form; heldFormOfFile(fileName, form) && (form.LeadBytePage || form.Encoding == teUtf8))
+        if (const uint32_t page = fileinfoclass::JobCodePage(form, form.Encoding == teUtf8);
+            page && EngineSetInteger(job, ZELID_JOB_CODEPAGE, static_cast<int32_t>(page)) < 0)
+            return -1;
     if (EngineSetString(job, ZELID_JOB_INPUT, fileName) < 0 ||
         EngineSetFlag(job, ZELID_JOB_FLAGS, 0x10, 1) < 0 ||
         EngineSetFlag(job, ZELID_JOB_FLAGS, 0x800, 1) < 0 || EngineSetFlag(job, ZELID_JOB_FLAGS, 2, 1) < 0)
@@ -66,23 +93,8 @@ void copyTextAndFormat(TCustomMemoSource& from, TCustomMemoSource& to) {
 std::string unreadableCharset(fileinfoclass* d, int32_t f) {
     if (!(f & ValidateFile))
         return d && d->memoSource ? d->memoSource->FileEncoding().UntoldCharset : std::string();
-    const char* name = p->vol->fileToValidate.getString();
-    if (!name || !*name)
-        return {};
-    HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return {};
-    std::string head(1024, '\0');
-    DWORD got = 0;
-    const bool read = ReadFile(file, head.data(), DWORD(head.size()), &got, nullptr) != 0;
-    CloseHandle(file);
-    if (!read)
-        return {};
-    head.resize(got);
     TFileEncoding form;
-    size_t from = 0;
-    return FileBytesAreText(head, form, from) ? form.UntoldCharset : std::string();
+    return heldFormOfFile(p->vol->fileToValidate.getString(), form) ? form.UntoldCharset : std::string();
 }
 
 std::string counted(int32_t count, const char* word) {

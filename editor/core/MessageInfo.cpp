@@ -8,6 +8,7 @@
 #include "editor/core/FileInfo.h"
 #include "editor/core/ListView.h"
 #include "engine/utils/FileStore.h"
+#include "framework/core/CodePage.h"
 #include "framework/ui/Menus.h"
 
 #include <cstdlib>
@@ -384,6 +385,15 @@ std::string fileinfoclass::WhyLinesCannotGoToJob() const {
     return {};
 }
 
+uint32_t fileinfoclass::JobCodePage(const TFileEncoding& form, bool linesGoAsUtf8) {
+    // A page of Shift_JIS and one of windows-1252 can hold the same bytes.
+    if (linesGoAsUtf8 || form.HeldAsUtf8)
+        return CP_UTF8;
+    const uint32_t page = form.LeadBytePage ? form.LeadBytePage : ProgramCodePage;
+    // The engine refuses a code page the system cannot read; the run then tells it by the bytes.
+    return IsValidCodePage(page) ? page : 0;
+}
+
 int32_t fileinfoclass::PassLinesToJob(int32_t job, bool withMark) {
     if (!memoSource || !WhyLinesCannotGoToJob().empty())
         return -1;
@@ -394,6 +404,9 @@ int32_t fileinfoclass::PassLinesToJob(int32_t job, bool withMark) {
     if (n < 0)
         return -1;
     if (EngineSetInteger(job, ZELID_JOB_CLEARPATHS, 0) < 0)
+        return -1;
+    if (const uint32_t page = JobCodePage(form, utf8);
+        page && EngineSetInteger(job, ZELID_JOB_CODEPAGE, static_cast<int32_t>(page)) < 0)
         return -1;
     std::string converted;
     for (int32_t i = 0; i < n; ++i) {

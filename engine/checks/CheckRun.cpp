@@ -149,9 +149,13 @@ uint32_t systemOrProgramPage() {
 
 } // namespace
 
-uint32_t CheckRun::textPageOf(const run::DocumentLines& lines) {
+uint32_t CheckRun::textPageOf(const run::DocumentLines& lines, uint32_t told) {
     if (const uint32_t held = lines.heldPage())
         return held;
+    // The caller knows the set of the page it holds; its bytes alone cannot tell a page of
+    // Shift_JIS from one of windows-1252.
+    if (told)
+        return told;
     // Text the editor hands over as UTF-8, and a file of UTF-8 bytes, are told by their bytes.
     bool beyondAscii = false;
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -320,15 +320,16 @@ public:
     // may read the whole page, which most runs never need.
     void settleTextPage() {
         if (!textPageSettled_) {
-            kindOptions.codePage = textPageOf(args.input.lines);
+            kindOptions.codePage = textPageOf(args.input.lines, args.input.codePage);
             textPageSettled_ = true;
         }
     }
-    // The code page the document's text is in: the one its Unicode form was decoded into; UTF-8
-    // where it begins with UTF-8's byte-order mark or its bytes are UTF-8 throughout, beyond ASCII
-    // somewhere; else the system's code page where that has characters of two bytes, or the
+    // The code page the document's text is in: the one its Unicode form was decoded into; else the
+    // one the job's caller says it holds the lines in (told, 0 where it said none); else UTF-8
+    // where they begin with UTF-8's byte-order mark or their bytes are UTF-8 throughout, beyond
+    // ASCII somewhere; else the system's code page where that has characters of two bytes, or the
     // program's.
-    static uint32_t textPageOf(const run::DocumentLines& lines);
+    static uint32_t textPageOf(const run::DocumentLines& lines, uint32_t told = 0);
     QuotingOptions quotingOptions;
     std::vector<size_t> positions;          // scratch of the attribute match
     std::vector<char> scratchKeep;          // scratch of the placement check

@@ -138,6 +138,9 @@ constexpr int32_t ZELID_JOB_TYPE = 5001;       // 1-5 path jobs, 6 validation
 constexpr int32_t ZELID_JOB_LINEEND = 5002;    // set only
 constexpr int32_t ZELID_JOB_CLEARPATHS = 5003; // set only, value 0
 constexpr int32_t ZELID_JOB_INTEGER = 5004;
+// The code page the job's lines are in, as the caller holds them (CP_UTF8 for UTF-8); 0, the
+// default, has the run tell it from their bytes.
+constexpr int32_t ZELID_JOB_CODEPAGE = 5005;
 constexpr int32_t ZELID_RESULT_ERRORS = 6000;
 constexpr int32_t ZELID_RESULT_WARNINGS = 6001;
 constexpr int32_t ZELID_RESULT_LINES1 = 6002;

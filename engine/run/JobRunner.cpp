@@ -190,6 +190,7 @@ int32_t runValidation(ArgsClass& run) {
     in.outputName = job.outputFile.getString();
     in.jobType = job.jobType;
     in.jobFlags = job.flags;
+    in.codePage = job.codePage;
     // Only a document read from its file has a file date to show: text handed over as lines is
     // not looked for on disk under its name (what it holds may not be what that file holds).
     in.inputIsFile = job.inputMode == 1;

@@ -155,6 +155,7 @@ struct RunInput {
     std::string outputName; // job string 8001
     int32_t jobType = 6;
     uint32_t jobFlags = 0; // job word 2000
+    uint32_t codePage = 0; // job integer 5005: the code page the caller holds the lines in
     int64_t byteSize = 0;
     bool inputIsFile = false;
     HWND progress = nullptr;

@@ -113,6 +113,20 @@ TEST_F(Values, OptionWordsAndSwitches) {
     }
 }
 
+TEST_F(Values, TheJobsCodePageIsOneTheSystemReads) {
+    EXPECT_EQ(ZELGetIntegerEZ(job, ZELID_JOB_CODEPAGE), 0);
+    for (int32_t page : {932, 65001, 1251})
+        EXPECT_EQ(ZELSetInteger(job, ZELID_JOB_CODEPAGE, page), 0) << page;
+    for (int32_t bad : {-1, 1, 3, 12345}) {
+        EXPECT_EQ(ZELSetInteger(job, ZELID_JOB_CODEPAGE, bad), -6) << bad;
+        expectBox("ZELSetInteger", "bad flag for value identifier parameter passed to function");
+    }
+    // A refused page leaves the one the job had.
+    EXPECT_EQ(ZELGetIntegerEZ(job, ZELID_JOB_CODEPAGE), 1251);
+    EXPECT_EQ(ZELSetInteger(job, ZELID_JOB_CODEPAGE, 0), 0);
+    EXPECT_EQ(ZELGetIntegerEZ(job, ZELID_JOB_CODEPAGE), 0);
+}
+
 TEST_F(Values, IntegersOfEachObject) {
     struct Case {
         int32_t* handle;

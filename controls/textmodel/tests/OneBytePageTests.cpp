@@ -53,7 +53,7 @@ struct TOneByteSet {
 };
 
 // "Создание" and "яблоко" (1251's я is 0xFF, 1252's ÿ), Ukrainian, Czech and Polish, Greek with
-// its final sigma, Lithuanian.
+// its final sigma, Lithuanian, and the Mac sets browsers read (Russian, French).
 const TOneByteSet kSets[] = {
     {"windows-1251", 1251, L"\u0421\u043E\u0437\u0434\u0430\u043D\u0438\u0435",
      L" \u044F\u0431\u043B\u043E\u043A\u043E \u0401\u0436 \u0447"},
@@ -68,6 +68,9 @@ const TOneByteSet kSets[] = {
     {"iso-8859-7", 28597, L"\u0394\u03B7\u03BC\u03B9\u03BF\u03C5\u03C1\u03B3\u03AF\u03B1",
      L" \u03C3\u03B5\u03BB\u03AF\u03B4\u03B1\u03C2"},
     {"windows-1257", 1257, L"\u0104\u017Euolas", L" \u0117gl\u0117"},
+    {"x-mac-cyrillic", 10007, L"\u0421\u043E\u0437\u0434\u0430\u043D\u0438\u0435",
+     L" \u044F\u0431\u043B\u043E"},
+    {"macintosh", 10000, L"\u00C9t\u00E9", L" \u00E8 \u00FC"},
 };
 
 } // namespace

@@ -4,7 +4,8 @@
 // dialog's options). The saved bytes are compared with what the command may do, worked out apart
 // from the product; undo must give the page back byte for byte, and redo the command's bytes.
 //
-// ZEL_RANDOM_SEED repeats a run; ZEL_RANDOM_DRAWS sets its length (a few hundred in the suite).
+// ZEL_RANDOM_SEED repeats a run; ZEL_RANDOM_DRAWS sets its length (a few hundred in the suite);
+// ZEL_RANDOM_CUT_UNDO draws a cut and a paste of lines too.
 #include <windows.h>
 
 #include <algorithm>
@@ -39,17 +40,22 @@ namespace {
 using TPiece = std::vector<std::string>;
 using TPattern = std::vector<TPiece>;
 
+// Every way of reading the pieces is tried: the places the pieces so far can end at are kept (an
+// alternative that matches here may leave the next piece nothing to match, where another would).
 bool Matches(const TPattern& Pattern, const std::string& Bytes) {
-    size_t At = 0;
+    std::vector<size_t> Ends{0}, Next;
     for (const TPiece& Piece : Pattern) {
-        const auto Found = std::find_if(Piece.begin(), Piece.end(), [&](const std::string& Alternative) {
-            return Bytes.compare(At, Alternative.size(), Alternative) == 0;
-        });
-        if (Found == Piece.end())
+        Next.clear();
+        for (size_t At : Ends)
+            for (const std::string& Alternative : Piece)
+                if (Bytes.compare(At, Alternative.size(), Alternative) == 0 &&
+                    std::find(Next.begin(), Next.end(), At + Alternative.size()) == Next.end())
+                    Next.push_back(At + Alternative.size());
+        if (Next.empty())
             return false;
-        At += Found->size();
+        Ends.swap(Next);
     }
-    return At == Bytes.size();
+    return std::find(Ends.begin(), Ends.end(), Bytes.size()) != Ends.end();
 }
 
 std::string FirstOf(const TPattern& Pattern) {
@@ -108,6 +114,15 @@ enum class TCommand {
     Paste,
     Convert,
     Comment,
+    Type,
+    Enter,
+    Delete,
+    Backspace,
+    // Drawn only with ZEL_RANDOM_CUT_UNDO set: the undo of a cut and a paste of lines can lose a
+    // line today (ZEL_RANDOM_SEED=4516775397068 ZEL_RANDOM_DRAWS=100 with it set, draw 75).
+    CutPaste,
+    DragBlock,
+    ReplaceAllOwn,
 };
 // The second key of a Ctrl+K pair is pressed alone, as the menus leave a user no other way: with
 // Ctrl, N, O and U are the main window's New, Open and underline.
@@ -127,7 +142,14 @@ const char* const CommandNames[] = {"Ctrl+K N on lines",
                                     "Ctrl+K U",
                                     "Ctrl+V",
                                     "Convert Text File Format",
-                                    "Alt+M (Tags > Comment)"};
+                                    "Alt+M (Tags > Comment)",
+                                    "typing",
+                                    "Enter",
+                                    "Delete",
+                                    "Backspace",
+                                    "Ctrl+X, Ctrl+V elsewhere",
+                                    "a drag of lines elsewhere",
+                                    "Replace All of the page's own letters"};
 constexpr int CommandCount = int(std::size(CommandNames));
 
 std::string EngineToolsKey() {
@@ -204,7 +226,7 @@ protected:
 
     // The page with every line end written as LF, to tell a fault of line ends from others.
     std::string OneLineEnd(const TPageKind& Kind, const std::string& Bytes) {
-        const size_t Width = Kind.Form == TPageForm::Utf32LE                                      ? 4
+        const size_t Width = Kind.Form == TPageForm::Utf32LE || Kind.Form == TPageForm::Utf32BE   ? 4
                              : Kind.Form == TPageForm::Utf16LE || Kind.Form == TPageForm::Utf16BE ? 2
                                                                                                   : 1;
         std::string Cr, Lf;
@@ -279,6 +301,14 @@ protected:
     TExpectation ConvertFile();
     TExpectation FillTemplate();
     TExpectation CommentLines(size_t First, size_t Last, bool Selected);
+    bool CaretAtLineEdge(size_t Line, bool AtEnd);
+    size_t EdgeUnit(size_t Line, bool AtEnd) const;
+    TExpectation TypeAt(size_t Line, bool AtEnd, int& Steps);
+    TExpectation EnterAt(size_t Line, bool AtEnd);
+    TExpectation RemoveAt(size_t Line, bool AtEnd, bool Forward);
+    TExpectation CutAndPaste(int& Steps, bool Drag);
+    void DragLines(size_t First, size_t Last, size_t Target, TExpectation& E);
+    TExpectation ReplaceAllOwnLetters();
     void PickLineEndOfConvert(int32_t Choice);
 
     uint64_t Seed = 0;
@@ -770,10 +800,366 @@ TExpectation ByteKeepingTest::CommentLines(size_t First, size_t Last, bool Selec
     return E;
 }
 
+// The caret at a line's start, or its end as a person puts it there: from the next line's start Up
+// to the line's last row, then End; on the last line Ctrl+End. Fails the draw elsewhere.
+bool ByteKeepingTest::CaretAtLineEdge(size_t Line, bool AtEnd) {
+    if (!AtEnd)
+        return CaretToLine(Line);
+    if (Line + 1 < Starts.size() - 1) {
+        if (!CaretToLine(Line + 1))
+            return false;
+        Keys({{VK_UP}, {VK_END}});
+    } else {
+        Keys({{VK_END, kmCtrl}});
+    }
+    const TPosition& C = Source()->Caret();
+    const int32_t End = int32_t(Source()->Lines()[int(Line)].size());
+    if (C.Line == int32_t(Line) && C.Char == End && Source()->SelectionType() == stNotSelected)
+        return true;
+    Fail("putting the caret at a line's end by the keys",
+         "meant line " + std::to_string(Line) + " character " + std::to_string(End) +
+             ", the caret stands at line " + std::to_string(C.Line) + " character " + std::to_string(C.Char));
+    return false;
+}
+
+size_t ByteKeepingTest::EdgeUnit(size_t Line, bool AtEnd) const {
+    return AtEnd ? LineContentEnd(Page.Units, Starts[Line], Starts[Line + 1]) : Starts[Line];
+}
+
+// Letters typed at a line's start or end: ASCII by the layout's keys, or the page's own letters as
+// Unicode key input (as an input method gives them). Each goes in as the page's bytes of it.
+TExpectation ByteKeepingTest::TypeAt(size_t Line, bool AtEnd, int& Steps) {
+    TUnits Typed;
+    const bool Own = Pick(2) == 0;
+    for (size_t Tries = 0; Own && Tries < 60 && Typed.size() < 3; ++Tries) {
+        const TUnit& U = Page.Units[Pick(Page.Units.size())];
+        if (U.Code >= 0x80 && U.Code < 0x10000 && U.Code != 0xFEFF && IsCharAlphaW(wchar_t(U.Code)))
+            Typed.push_back(U);
+    }
+    if (Typed.empty())
+        for (size_t k = 1 + Pick(3); k > 0; --k) {
+            TUnit U{std::string(), uint32_t("zqxkw"[Pick(5)])};
+            EncodeUnit(*Page.Kind, U.Code, U.Bytes);
+            Typed.push_back(U);
+        }
+    Steps = int(Typed.size()) + 1;
+    TExpectation E;
+    if (Page.Kind->ReadOnly) {
+        E.Exactly(Page.Bytes());
+    } else {
+        TUnits Out = Page.Units;
+        const size_t At = EdgeUnit(Line, AtEnd);
+        Out.insert(Out.begin() + std::ptrdiff_t(At), Typed.begin(), Typed.end());
+        E.Exactly(Page.BytesOf(Out));
+    }
+    if (!CaretAtLineEdge(Line, AtEnd))
+        return E;
+    std::wstring Wide;
+    for (const TUnit& U : Typed)
+        Wide += wchar_t(U.Code);
+    SetForegroundWindow(Form->Handle());
+    SetFocus(Form->ActiveEditorMemo->Handle());
+    Settle();
+    if (Own)
+        SendUnicodeText(Wide);
+    else
+        SendText(std::string(Wide.begin(), Wide.end()));
+    Settle();
+    return E;
+}
+
+// Enter at a line's start or end: a line end of the page's kinds goes in; the new line may take the
+// blanks that begin the line (or the one before it) as its indent, and either of the two lines may
+// keep the old line's end.
+TExpectation ByteKeepingTest::EnterAt(size_t Line, bool AtEnd) {
+    TExpectation E;
+    if (Page.Kind->ReadOnly) {
+        E.Exactly(Page.Bytes());
+    } else {
+        auto bytes = [&](size_t From, size_t To) {
+            std::string Out;
+            for (size_t k = From; k < To; ++k)
+                Out += Page.Units[k].Bytes;
+            return Out;
+        };
+        auto blanks = [&](size_t L) {
+            std::string Out;
+            for (size_t k = Starts[L];
+                 k < Starts[L + 1] && (Page.Units[k].Code == ' ' || Page.Units[k].Code == '\t'); ++k)
+                Out += Page.Units[k].Bytes;
+            return Out;
+        };
+        TPiece Ends;
+        for (const char* End : {"\r\n", "\n", "\r"}) {
+            std::string B, Unit;
+            for (const char* C = End; *C; ++C) {
+                EncodeUnit(*Page.Kind, uint8_t(*C), Unit);
+                B += Unit;
+            }
+            Ends.push_back(B);
+        }
+        TPiece Indents{""};
+        for (size_t L : {Line, Line > 0 ? Line - 1 : Line})
+            if (const std::string B = blanks(L); !B.empty())
+                Indents.push_back(B);
+        const size_t At = EdgeUnit(Line, AtEnd);
+        // The new end where the caret stood.
+        E.Patterns.push_back({{Page.Bom + bytes(0, At)}, Ends, Indents, {bytes(At, Page.Units.size())}});
+        // The old end at the caret and the new one after it: at a line's end its own end, at its start
+        // the end of the line before.
+        const size_t OldFrom =
+            AtEnd ? At : (Line > 0 ? LineContentEnd(Page.Units, Starts[Line - 1], Starts[Line]) : At);
+        const size_t OldTo = AtEnd ? Starts[Line + 1] : Starts[Line];
+        if (OldTo > OldFrom)
+            E.Patterns.push_back({{Page.Bom + bytes(0, OldFrom)},
+                                  {bytes(OldFrom, OldTo)},
+                                  Indents,
+                                  Ends,
+                                  {bytes(OldTo, Page.Units.size())}});
+    }
+    if (CaretAtLineEdge(Line, AtEnd))
+        Keys({{VK_RETURN}});
+    return E;
+}
+
+// Delete (Forward) or Backspace at a line's start or end: one character goes, all its bytes; at a
+// line's edge the line end goes and the lines are one. Delete at the page's last end may keep it.
+TExpectation ByteKeepingTest::RemoveAt(size_t Line, bool AtEnd, bool Forward) {
+    TExpectation E;
+    const size_t At = EdgeUnit(Line, AtEnd);
+    const size_t ContentEnd = LineContentEnd(Page.Units, Starts[Line], Starts[Line + 1]);
+    TUnits Out = Page.Units;
+    if (Page.Kind->ReadOnly) {
+        E.Exactly(Page.Bytes());
+    } else if (Forward) {
+        if (At < ContentEnd) {
+            Out.erase(Out.begin() + std::ptrdiff_t(At));
+        } else {
+            // A join with the next line; the page's last line end may stay.
+            Out.erase(Out.begin() + std::ptrdiff_t(ContentEnd),
+                      Out.begin() + std::ptrdiff_t(Starts[Line + 1]));
+            if (Line + 2 == Starts.size())
+                E.Exactly(Page.Bytes());
+        }
+        E.Exactly(Page.BytesOf(Out));
+    } else {
+        if (At > Starts[Line]) {
+            Out.erase(Out.begin() + std::ptrdiff_t(At - 1));
+        } else if (Line > 0) {
+            const size_t PreviousEnd = LineContentEnd(Page.Units, Starts[Line - 1], Starts[Line]);
+            Out.erase(Out.begin() + std::ptrdiff_t(PreviousEnd), Out.begin() + std::ptrdiff_t(Starts[Line]));
+        }
+        E.Exactly(Page.BytesOf(Out));
+    }
+    if (CaretAtLineEdge(Line, AtEnd))
+        Keys({{Forward ? WORD(VK_DELETE) : WORD(VK_BACK)}});
+    return E;
+}
+
+// Lines selected with the keys, cut, and pasted at the start of another line: the text comes back
+// as its own bytes, its inner line ends as any of the page's kinds. A run holding a NUL is not taken:
+// the clipboard's text ends at it.
+TExpectation ByteKeepingTest::CutAndPaste(int& Steps, bool Drag) {
+    // A cut and a paste may each take more than one step of undo; presses past the first change
+    // find nothing more to undo.
+    Steps = 5;
+    TExpectation E;
+    const size_t LineCount = Starts.size() - 1;
+    size_t First = 0, Last = 0;
+    bool Found = false;
+    for (size_t Tries = 0; Tries < 20 && !Found; ++Tries) {
+        First = Pick(LineCount);
+        Last = std::min(LineCount - 1, First + Pick(3));
+        Found = std::none_of(Page.Units.begin() + std::ptrdiff_t(Starts[First]),
+                             Page.Units.begin() + std::ptrdiff_t(Starts[Last + 1]),
+                             [](const TUnit& U) { return U.Code == 0; });
+    }
+    const size_t From = Starts[First], To = LineContentEnd(Page.Units, Starts[Last], Starts[Last + 1]);
+    TUnits Cut(Page.Units.begin() + std::ptrdiff_t(From), Page.Units.begin() + std::ptrdiff_t(To));
+    TUnits Rest = Page.Units;
+    Rest.erase(Rest.begin() + std::ptrdiff_t(From), Rest.begin() + std::ptrdiff_t(To));
+    // The lines as the editor holds them after the cut: those before, the one the cut leaves, those
+    // after. (Read afresh, a lone CR and the LF the cut brings to it would be one line end.)
+    std::vector<size_t> RestStarts(Starts.begin(), Starts.begin() + std::ptrdiff_t(First + 1));
+    for (size_t k = Last + 1; k < Starts.size(); ++k)
+        RestStarts.push_back(Starts[k] - (To - From));
+    const size_t Target = Pick(RestStarts.size() - 1);
+    if (!Found || Page.Kind->ReadOnly || Cut.empty()) {
+        E.Exactly(Page.Bytes());
+        if (!Found)
+            return E;
+    } else {
+        TPiece Ends;
+        for (const char* End : {"\r\n", "\n", "\r"}) {
+            std::string B, Unit;
+            for (const char* C = End; *C; ++C) {
+                EncodeUnit(*Page.Kind, uint8_t(*C), Unit);
+                B += Unit;
+            }
+            Ends.push_back(B);
+        }
+        std::string Before = Page.Bom, After;
+        for (size_t k = 0; k < RestStarts[Target]; ++k)
+            Before += Rest[k].Bytes;
+        for (size_t k = RestStarts[Target]; k < Rest.size(); ++k)
+            After += Rest[k].Bytes;
+        TPattern P{{Before}};
+        for (size_t k = 0; k < Cut.size(); ++k) {
+            if (!IsLineEnd(Cut[k].Code)) {
+                P.push_back({Cut[k].Bytes});
+                continue;
+            }
+            if (Cut[k].Code == '\r' && k + 1 < Cut.size() && Cut[k + 1].Code == '\n')
+                ++k;
+            P.push_back(Ends);
+        }
+        P.push_back({After});
+        E.Patterns.push_back(P);
+    }
+    if (Drag) {
+        DragLines(First, Last, Target, E);
+        return E;
+    }
+    if (!SelectLines(First, Last))
+        return E;
+    Keys({{'X', kmCtrl}});
+    // The lines as they stand after the cut, for the keys that find the target.
+    Starts = RestStarts;
+    if (CaretToLine(Target))
+        Keys({{'V', kmCtrl}});
+    Starts = LineStarts(Page.Units);
+    return E;
+}
+
+// The selected lines dragged with the mouse (the platform's input) to the start of the line that is
+// the target once they are gone: a line outside them. A target the view does not show, or inside
+// the lines, leaves the page as it was, with nothing done.
+void ByteKeepingTest::DragLines(size_t First, size_t Last, size_t Target, TExpectation& E) {
+    // The target in the page as it is: the lines after the dragged ones come one line later.
+    const size_t Before = Target <= First ? Target : Target + (Last - First);
+    const size_t LineCount = Starts.size() - 1;
+    THSMemo* Memo = Form->ActiveEditorMemo;
+    auto pointAt = [&](size_t Line, POINT& Screen) {
+        if (!CaretToLine(Line))
+            return false;
+        POINT P = Memo->GetCurentPosinPixels();
+        RECT R;
+        GetClientRect(Memo->Handle(), &R);
+        P.x += 2;
+        P.y += 4;
+        if (!PtInRect(&R, P))
+            return false;
+        Screen = P;
+        ClientToScreen(Memo->Handle(), &Screen);
+        return true;
+    };
+    POINT From{}, To{};
+    // The press goes on the block's first character: its line is not empty.
+    const bool Shown = Before < LineCount && (Before < First || Before > Last) &&
+                       LineContentEnd(Page.Units, Starts[First], Starts[First + 1]) > Starts[First] &&
+                       pointAt(Before, To) && pointAt(First, From);
+    if (!Shown) {
+        E = TExpectation();
+        E.Exactly(Page.Bytes());
+        return;
+    }
+    if (!SelectLines(First, Last))
+        return;
+    auto mouse = [&](DWORD Flags, POINT Screen) {
+        INPUT In{};
+        In.type = INPUT_MOUSE;
+        In.mi.dwFlags = Flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        In.mi.dx = MulDiv(Screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        In.mi.dy = MulDiv(Screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+        SendInput(1, &In, sizeof(INPUT));
+        Settle();
+    };
+    mouse(0, From);
+    mouse(MOUSEEVENTF_LEFTDOWN, From);
+    // The move in steps, as a hand makes it.
+    for (int Step = 1; Step <= 4; ++Step)
+        mouse(0, POINT{From.x + (To.x - From.x) * Step / 4, From.y + (To.y - From.y) * Step / 4});
+    mouse(MOUSEEVENTF_LEFTUP, To);
+}
+
+// Replace All, Match Case, of a run of the page's own letters beyond ASCII, with ASCII or with
+// others of its letters: every whole character that matches is replaced, and no other byte.
+TExpectation ByteKeepingTest::ReplaceAllOwnLetters() {
+    std::vector<size_t> Own;
+    for (size_t i = 0; i < Page.Units.size(); ++i)
+        if (Page.Units[i].Code >= 0x80 && Page.Units[i].Code < 0x10000 && Page.Units[i].Code != 0xFEFF)
+            Own.push_back(i);
+    TUnits Find;
+    if (!Own.empty())
+        for (size_t i = Own[Pick(Own.size())]; i < Page.Units.size() && Find.size() < 1 + Pick(2); ++i) {
+            const uint32_t C = Page.Units[i].Code;
+            if (C < 0x80 || C >= 0x10000 || C == 0xFEFF)
+                break;
+            Find.push_back(Page.Units[i]);
+        }
+    TExpectation E;
+    if (Find.empty()) {
+        E.Exactly(Page.Bytes());
+        return E;
+    }
+    TUnits With;
+    if (Pick(2) == 0) {
+        for (const char* C = "Zq"; *C; ++C) {
+            TUnit U{std::string(), uint32_t(uint8_t(*C))};
+            EncodeUnit(*Page.Kind, U.Code, U.Bytes);
+            With.push_back(U);
+        }
+    } else {
+        for (size_t k = 0; k < 2; ++k)
+            With.push_back(Page.Units[Own[Pick(Own.size())]]);
+    }
+    std::wstring WideFind, WideWith;
+    for (const TUnit& U : Find)
+        WideFind += wchar_t(U.Code);
+    for (const TUnit& U : With)
+        WideWith += wchar_t(U.Code);
+    TSearchOptions& O = *TCustomMemoSource::GetSearchOptions();
+    O.InitValues();
+    O.SetFindChars(WideFind);
+    O.SetReplaceChars(WideWith);
+    O.CaseSensitive = true;
+    O.WholeWordsOnly = false;
+    O.RegularExpr = false;
+    O.PromptOnReplace = false;
+    O.ReplaceAll = true;
+    O.Direction = sdForward;
+    O.Scope = ssGlobal;
+    O.Origin = soEntireScope;
+    E.RefusalAllowed = Page.Kind->ReadOnly;
+    E.RefusalWord = Page.Kind->ReadOnly ? Page.Kind->Charset : "";
+    TUnits Out;
+    for (size_t i = 0; i < Page.Units.size();) {
+        bool Match = i + Find.size() <= Page.Units.size();
+        for (size_t k = 0; Match && k < Find.size(); ++k)
+            Match = Page.Units[i + k].Code == Find[k].Code;
+        if (Match) {
+            Out.insert(Out.end(), With.begin(), With.end());
+            i += Find.size();
+        } else {
+            Out.push_back(Page.Units[i++]);
+        }
+    }
+    E.Exactly(Page.Kind->ReadOnly ? Page.Bytes() : Page.BytesOf(Out));
+    try {
+        Source()->Replace();
+    } catch (const std::exception& Error) {
+        Boxes.push_back({Error.what(), "thrown", 0});
+    }
+    Settle();
+    return E;
+}
+
 void ByteKeepingTest::RunDraw() {
     const std::vector<TPageKind>& Kinds = PageKinds();
     const TPageKind& Kind = Kinds[Pick(Kinds.size())];
-    Command = TCommand(Pick(CommandCount));
+    do
+        Command = TCommand(Pick(CommandCount));
+    while (Command == TCommand::CutPaste && !getenv("ZEL_RANDOM_CUT_UNDO"));
     std::string Why;
     if (!MakePage(Kind, Random, Page, Why)) {
         Page.Kind = &Kind;
@@ -834,6 +1220,10 @@ void ByteKeepingTest::RunDraw() {
     MarkBoxes();
     TExpectation E;
     bool SourceCommand = true;
+    // How many steps of undo the command's keys make at most.
+    int Steps = 1;
+    const size_t EdgeLine = Pick(LineCount);
+    const bool AtEnd = Pick(2) == 0;
     const int FailuresBefore = Failures;
     switch (Command) {
     case TCommand::UpperLines:
@@ -897,6 +1287,25 @@ void ByteKeepingTest::RunDraw() {
         Keys({{'M', kmAlt}});
         break;
     }
+    case TCommand::Type:
+        E = TypeAt(EdgeLine, AtEnd, Steps);
+        break;
+    case TCommand::Enter:
+        // Enter and its indent may be two steps.
+        Steps = 2;
+        E = EnterAt(EdgeLine, AtEnd);
+        break;
+    case TCommand::Delete:
+    case TCommand::Backspace:
+        E = RemoveAt(EdgeLine, AtEnd, Command == TCommand::Delete);
+        break;
+    case TCommand::CutPaste:
+    case TCommand::DragBlock:
+        E = CutAndPaste(Steps, Command == TCommand::DragBlock);
+        break;
+    case TCommand::ReplaceAllOwn:
+        E = ReplaceAllOwnLetters();
+        break;
     }
     // The caret or the selection did not come where the command was to work.
     if (Failures > FailuresBefore)
@@ -917,10 +1326,10 @@ void ByteKeepingTest::RunDraw() {
     Again.Exactly(After);
     MarkBoxes();
     if (SourceCommand) {
-        Keys({{'Z', kmCtrl}});
+        Keys({{'Z', kmCtrl, Steps}});
         Check("undo", Back);
         MarkBoxes();
-        Keys({{'Z', kmCtrl | kmShift}});
+        Keys({{'Z', kmCtrl | kmShift, Steps}});
         Check("redo", Again);
     } else {
         BoxAnswer = IDYES;

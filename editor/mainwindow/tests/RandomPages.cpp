@@ -40,8 +40,51 @@ const std::vector<TPageKind>& PageKinds() {
         {"ISO-2022-JP", "iso-2022-jp", 50220, F::Bytes, false, "ja", C::None, true},
         {"HZ", "hz-gb-2312", 52936, F::Bytes, false, "zh-cn", C::None, true},
         {"UTF-7", "utf-7", 65000, F::Bytes, false, "ru", C::None, true},
+        {"UTF-32LE without a mark", nullptr, 12000, F::Utf32LE, false, "ru", C::Cp1252, false},
+        {"UTF-32BE with a mark", nullptr, 12001, F::Utf32BE, true, "ja", C::Cp1252, false},
+        {"UTF-32BE without a mark", nullptr, 12001, F::Utf32BE, false, "tr", C::Cp1252, false},
     };
-    return Kinds;
+    static const std::vector<TPageKind> All = [] {
+        std::vector<TPageKind> Out = Kinds;
+        for (const TPageKind& K : OneByteSetsOfTheSystem())
+            if (std::none_of(Out.begin(), Out.end(), [&](const TPageKind& Known) {
+                    return Known.Form == TPageForm::Bytes && Known.CodePage == K.CodePage;
+                }))
+                Out.push_back(K);
+        return Out;
+    }();
+    return All;
+}
+
+const std::vector<TPageKind>& OneByteSetsOfTheSystem() {
+    // The names browsers give the one-byte sets they read (each the code page of its own bytes),
+    // and the manual's language whose letters the set holds most of.
+    static const struct {
+        UINT CodePage;
+        const char* Charset;
+        const char* Language;
+    } Named[] = {
+        {866, "ibm866", "ru"},        {874, "windows-874", "en"},    {1250, "windows-1250", "de"},
+        {1251, "windows-1251", "ru"}, {1252, "windows-1252", "fr"},  {1253, "windows-1253", "es"},
+        {1254, "windows-1254", "tr"}, {1255, "windows-1255", "en"},  {1256, "windows-1256", "fr"},
+        {1257, "windows-1257", "de"}, {1258, "windows-1258", "fr"},  {20866, "koi8-r", "ru"},
+        {21866, "koi8-u", "ru"},      {28592, "iso-8859-2", "de"},   {28593, "iso-8859-3", "tr"},
+        {28594, "iso-8859-4", "da"},  {28595, "iso-8859-5", "ru"},   {28596, "iso-8859-6", "en"},
+        {28597, "iso-8859-7", "es"},  {28598, "iso-8859-8", "en"},   {28603, "iso-8859-13", "de"},
+        {28605, "iso-8859-15", "fr"}, {10000, "macintosh", "pt-br"}, {10007, "x-mac-cyrillic", "ru"},
+    };
+    static const std::vector<TPageKind> Sets = [] {
+        std::vector<TPageKind> Out;
+        for (const auto& N : Named) {
+            CPINFO Info{};
+            if (!IsValidCodePage(N.CodePage) || !GetCPInfo(N.CodePage, &Info) || Info.MaxCharSize != 1)
+                continue;
+            Out.push_back({N.Charset, N.Charset, N.CodePage, TPageForm::Bytes, false, N.Language,
+                           TCaseScope::Set, false});
+        }
+        return Out;
+    }();
+    return Sets;
 }
 
 namespace {
@@ -396,8 +439,9 @@ bool EncodeUnit(const TPageKind& Kind, uint32_t Code, std::string& Bytes) {
         }
         return true;
     case TPageForm::Utf32LE:
+    case TPageForm::Utf32BE:
         for (int k = 0; k < 4; ++k)
-            Bytes += char((Code >> (8 * k)) & 0xFF);
+            Bytes += char((Code >> (8 * (Kind.Form == TPageForm::Utf32LE ? k : 3 - k))) & 0xFF);
         return true;
     case TPageForm::Bytes:
         // Every set here that is not read-only keeps ASCII as it is.
@@ -476,6 +520,19 @@ bool MakePage(const TPageKind& Kind, std::mt19937& Random, TPage& Page, std::str
         Nul += ascii("despues</p>");
         Middle.insert(Middle.begin() + std::ptrdiff_t(pick(Middle.size() + 1)), Nul);
         Page.HasNul = true;
+    }
+    if (Kind.Form == TPageForm::Bytes && Kind.Case == TCaseScope::Set) {
+        // The set's own letters beyond ASCII, read by the platform: a manual in the set's language
+        // is not there for every set.
+        std::u32string Own = ascii("<p>");
+        for (size_t k = 0; k < 12; ++k) {
+            const char Byte = char(0x80 + pick(0x80));
+            wchar_t W = 0;
+            if (MultiByteToWideChar(Kind.CodePage, MB_ERR_INVALID_CHARS, &Byte, 1, &W, 1) == 1 &&
+                IsCharAlphaW(W))
+                Own += char32_t(W);
+        }
+        Middle.insert(Middle.begin() + std::ptrdiff_t(pick(Middle.size() + 1)), Own + ascii("</p>"));
     }
     if (Kind.ReadOnly) {
         // Characters of the set written with its escapes, beside the text of the manual.

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-enum class TPageForm { Bytes, Utf8, Utf16LE, Utf16BE, Utf32LE };
+enum class TPageForm { Bytes, Utf8, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
 // Which letters a change of case changes on a page: every letter of its one-byte set, only those
 // of ASCII (a set of one- and two-byte characters), those code page 1252 holds (a Unicode page,
 // whose text the editor holds in that code page), none (a page it cannot tell the characters of).
@@ -29,6 +29,8 @@ struct TPageKind {
     bool ReadOnly; // characters not told by their bytes
 };
 const std::vector<TPageKind>& PageKinds();
+// The one-byte sets among them that the system has a code page for and browsers have a name for.
+const std::vector<TPageKind>& OneByteSetsOfTheSystem();
 
 // One character of a page: its bytes in the page and its code point.
 struct TUnit {

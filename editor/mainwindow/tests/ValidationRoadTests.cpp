@@ -323,6 +323,43 @@ TEST_F(ToolRoad, F6OnAUtf8PageHeldInTheCodePageLandsOnEachFaultsCharacters) {
     EXPECT_EQ(Boxes(), "");
 }
 
+// F6 on a Shift_JIS page, whatever the system's code page: the check counts a value's characters
+// in Shift_JIS, so a kanji (whose two bytes are two letters of windows-1252) is one character and
+// no fault, and two kanji are. Japanese before each fault on its line, its trail bytes "\" among
+// them: the row F6 chooses puts the caret on the fault's first character, and Alt+Down on the
+// next fault's, as the letters typed there show in the saved bytes.
+TEST_F(ToolRoad, F6OnAShiftJisPageCountsItsCharactersAndLandsOnEachFault) {
+    const std::string Head = "<html><head><meta charset=\"Shift_JIS\"><title>\x93\xFA\x96\x7B\x8C\xEA</title>"
+                             "</head><body>\r\n";
+    const std::string Before = "<p>\x83\x5C\x83\x74\x83\x67\x82\xCC\x95\x5C\x8E\xA6 <font ",
+                      After = "colour=\"red\">x</font></p>\r\n",
+                      Before2 = "<table><tr><td char=\"\x8A\xBF\">\x95\x5C</td><td char=",
+                      After2 = "\"\x8A\xBF\x8E\x9A\">1</td></tr></table>\r\n</body></html>\r\n";
+    ASSERT_TRUE(OpenPage("sjis.html", Head + Before + After + Before2 + After2)) << Boxes();
+    HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
+    ASSERT_TRUE(Memo);
+    HWND List = nullptr;
+    auto Chosen = [&](int Row) {
+        return TProcessDriver::WaitUntil(
+            [&] {
+                List = TProcessDriver::LargestChild(Main, "TListView");
+                return List && Driver.ListCount(List) > 2 && Driver.ListSelected(List) == Row;
+            },
+            30000);
+    };
+    TProcessDriver::PostKey(Memo, VK_F6);
+    ASSERT_TRUE(Chosen(0)) << Boxes();
+    TProcessDriver::SendText(Memo, L"X");
+    ASSERT_TRUE(Changed());
+    TProcessDriver::SendChord(Main, {VK_MENU, VK_DOWN});
+    ASSERT_TRUE(Chosen(1)) << Boxes();
+    TProcessDriver::SendText(Memo, L"Y");
+    TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Main); }, 5000);
+    Screenshot(Main, ShotFolder() / "tool_road_shift_jis_page_validated.png");
+    EXPECT_EQ(Saved(), Head + Before + "X" + After + Before2 + "Y" + After2);
+    EXPECT_EQ(Boxes(), "");
+}
+
 // The same on a real page no one here wrote: a chapter of the French FAQ, its head one long line with
 // accented words before the first fault (an attribute its meta element may not take). The letter
 // typed after F6 stands before that attribute, and nowhere else.

@@ -6,8 +6,13 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/ConfigClass.h"
+#include "engine/EngineContext.h"
+#include "engine/OptionBits.h"
+#include "engine/ResultClass.h"
 #include "engine/checks/ValueKinds.h"
 #include "engine/checks/tests/CheckFixture.h"
+#include "engine/include/ZelValidator.h"
 #include "engine/utils/FileStore.h"
 
 using namespace zel::run;
@@ -156,6 +161,63 @@ TEST_F(CharacterValues, AUnicodeFileCountsInTheCodePageItWasHeldIn) {
     args->output1 = &out;
     ASSERT_EQ(validate(*args), 0);
     EXPECT_EQ(messages(), "86@2:10");
+}
+
+// Validates the page through the engine's handles, as the editor does, telling the job the code
+// page of its lines (0: telling none). The places of the messages, "line:character".
+std::string messagesOfJob(const std::string& page, int32_t codePage) {
+    const int32_t options = ZELGetNewHandle(ZEL_HANDLE_OPTIONS);
+    EXPECT_GE(options, 0);
+    ConfigClass* o = optionsObject(options);
+    o->log.Flags40 &= ~lf::EnableLogging;
+    o->cfgStore = compileConfiguration(kConfiguration);
+    const int32_t job = ZELGetNewHandle(ZEL_HANDLE_JOB);
+    EXPECT_EQ(ZELSetInteger(job, ZELID_JOB_TYPE, ZEL_JOBTYPE_VALIDATE), 0);
+    for (const std::string& line : documentLines(page))
+        EXPECT_EQ(ZELSetString(job, ZELID_JOB_ADDPATH, line.c_str()), 0);
+    ZELSetFlag(job, ZELID_JOB_FLAGS, ZEL_JOB_TEXTFROMEDITOR, 1);
+    ZELSetFlag(job, ZELID_JOB_FLAGS, ZEL_JOB_SHOWPROGRESS, 0);
+    ZELSetString(job, ZELID_JOB_INPUT, "page.html");
+    if (codePage) {
+        EXPECT_EQ(ZELSetInteger(job, ZELID_JOB_CODEPAGE, codePage), 0);
+    }
+    const int32_t results = ZELRunJob(nullptr, options, job, 0);
+    std::string places;
+    for (int32_t i = 1; results >= 0 && i <= ZELGetIntegerEZ(results, ZELID_RESULT_RECORDS); ++i)
+        if (ZELGetInteger2EZ(results, ZELID_RESULT_MSGKIND, i) == 1)
+            places += (places.empty() ? "" : " ") +
+                      std::to_string(ZELGetInteger2EZ(results, ZELID_RESULT_MSGLINE, i)) + ":" +
+                      std::to_string(ZELGetInteger2EZ(results, ZELID_RESULT_MSGCHARACTER, i));
+    EXPECT_GE(results, 0);
+    ZELFreeHandle(results, 0);
+    ZELFreeHandle(job, 0);
+    ZELFreeHandle(options, 0);
+    return places;
+}
+
+TEST_F(CharacterValues, AJobCountsInTheSetItsCallerHoldsThePageIn) {
+    // One character of each set, and two; the same bytes mean other characters in other sets, and
+    // several of them are two characters of windows-1252 (or one and a half of another set).
+    struct Case {
+        int32_t page;
+        const char* one;
+        const char* two;
+    } cases[] = {
+        {932, "\x8A\xBF", "\x8A\xBF\x8E\x9A"},                 // Shift_JIS: kanji, kanji and ji
+        {932, "\x83\x5C", "\x83\x5C\xB1"},                     // a trail byte that is a backslash
+        {949, "\xC7\xD1", "\xC7\xD1\xB1\xB9"},                 // EUC-KR: han, hanguk
+        {936, "\xBA\xBA", "\xBA\xBA\xD7\xD6"},                 // GBK: han, hanzi
+        {950, "\xBA\x7E", "\xBA\x7E\xA6\x72"},                 // Big5: a trail byte that is "~"
+        {1252, "\xE9", "\xC3\xA9"},                            // e acute; UTF-8's two bytes of it
+        {1251, "\xE6", "\xE6\xE6"},                            // windows-1251: zhe
+        {CP_UTF8, "\xE6\xBC\xA2", "\xE6\xBC\xA2\xE5\xAD\x97"}, // UTF-8: kanji, kanji and ji
+    };
+    for (const Case& c : cases) {
+        const std::string page = "<html><body><table><tr>\n<td char=\"" + std::string(c.one) +
+                                 "\">\n<td char=\"" + std::string(c.two) + "\">\n</table>";
+        // Only the value of two characters is refused, at its place on the third line.
+        EXPECT_EQ(messagesOfJob(page, c.page), "3:10") << c.page << ": " << c.one;
+    }
 }
 
 } // namespace

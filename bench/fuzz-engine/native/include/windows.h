@@ -400,8 +400,13 @@ inline LONG64 InterlockedExchange64(volatile LONG64* target, LONG64 value) {
 #define CP_UTF8 65001
 // The system's code page is 1252 here.
 #define CP_ACP 0
+#define CP_THREAD_ACP 3
 inline UINT GetACP() {
     return 1252;
+}
+// The code pages this platform reads.
+inline BOOL IsValidCodePage(UINT codePage) {
+    return codePage == 1252 || codePage == CP_UTF8;
 }
 #define WC_NO_BEST_FIT_CHARS 0x00000400
 int WideCharToMultiByte(UINT codePage, DWORD flags, const wchar_t* wide, int wideLength, LPSTR out,
