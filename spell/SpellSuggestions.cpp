@@ -64,6 +64,9 @@ void TOrthosSpell3Base::InternalSuggest(const std::string& Word, int Max, TStrin
         // word being checked would otherwise come first, at distance 0.
         if (UseExcludeWords && WordExcluded(work[i]))
             continue;
+        // The generator and the phonetic search may both reach one word: it is offered once.
+        if (std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.first == work[i]; }))
+            continue;
         int d = GetEditDistance(Word, work[i]);
         if (i < n || FPhonetics->AcceptableDistance(Word, d))
             entries.emplace_back(work[i], d);

@@ -134,17 +134,21 @@ bool TSuggestionsGenerator::CheckWord(const std::string& Candidate) {
         if (!WordIsLowerCase(rest) && !WordIsUpperCase(rest))
             return false;
     }
+    AddOnce(Candidate);
+    return false;
+}
+
+void TSuggestionsGenerator::AddOnce(const std::string& Candidate) {
     int i = FResults->IndexOf(Candidate);
     if (i >= 0 && FResults->Get(i) == Candidate)
-        return false;
+        return;
     if (i >= 0) {
         // IndexOf ignores case: look for an exact twin further on.
         for (int k = 0; k < FResults->Count(); ++k)
             if (FResults->Get(k) == Candidate)
-                return false;
+                return;
     }
     FResults->Add(Candidate);
-    return false;
 }
 
 bool TSuggestionsGenerator::Generate_SingleDeletion() {
@@ -221,7 +225,7 @@ bool TSuggestionsGenerator::Generate_SplitWord() {
             if (Exists(a) && Exists(b)) {
                 if (Full())
                     return true;
-                FResults->Add(a + " " + b);
+                AddOnce(a + " " + b);
             }
         }
     }
@@ -231,7 +235,7 @@ bool TSuggestionsGenerator::Generate_SplitWord() {
         if (after == WordUpperCase(after)) {
             std::string a = FWord.substr(0, dot), b = FWord.substr(dot + 1);
             if (Exists(a) && Exists(b) && !Full())
-                FResults->Add(FWord.substr(0, dot + 1) + "  " + b);
+                AddOnce(FWord.substr(0, dot + 1) + "  " + b);
         }
     }
     return false;

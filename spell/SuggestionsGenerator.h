@@ -52,6 +52,9 @@ protected:
 private:
     bool Exists(const std::string& w) const;
     bool Full() const;
+    // Adds a candidate not listed yet in exactly this form; one word reached by two edits is
+    // offered once.
+    void AddOnce(const std::string& Candidate);
 
     std::string FWord;
     int FLength = 0;

@@ -163,14 +163,14 @@ void THSCustomTreeView::SetSortOrder(THSSortOrder Value) {
 void THSCustomTreeView::SetImages(TImageList* Value) {
     if (Value == FImages)
         return;
-    ReplaceWatched(this, FImages, Value);
+    ReplaceWatched(this, FImages, Value, {&FStateImages});
     ImagesChanged();
 }
 
 void THSCustomTreeView::SetStateImages(TImageList* Value) {
     if (Value == FStateImages)
         return;
-    ReplaceWatched(this, FStateImages, Value);
+    ReplaceWatched(this, FStateImages, Value, {&FImages});
     ImagesChanged();
 }
 

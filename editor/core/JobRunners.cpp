@@ -218,6 +218,23 @@ int32_t EngineJobTypeOfTool(int32_t tool) {
     }
 }
 
+std::string ToolTitle(int32_t tool) {
+    switch (tool) {
+    case ToolLowercase:
+        return "Quick Lowercase";
+    case ToolUppercase:
+        return "Quick Uppercase";
+    case ToolStripTags:
+        return "Quick Strip HTML Tags";
+    case ToolTemplate:
+        return "Template";
+    case ToolConvert:
+        return "Convert File Format";
+    default:
+        return "Tool";
+    }
+}
+
 int32_t RunTool(int32_t tool, int32_t f) {
     if (!p)
         return -5;
@@ -229,7 +246,8 @@ int32_t RunTool(int32_t tool, int32_t f) {
     fileinfoclass* old = link.GetCurrentFileInfo ? link.GetCurrentFileInfo() : nullptr;
     if (!old)
         return -5;
-    // The same refusal, in the same box, as a tool run on the file says for its NUL.
+    // The same refusal as a tool run on the file says for its NUL; the page's tool writes no file,
+    // and its box names the tool refused.
     if (!(f & ToolOnFile))
         if (const std::string why = old->WhyLinesCannotGoToJob(); !why.empty()) {
             const std::string text = "Orvalent cannot work on " + ShownFileName(old->GetName(14)) + ": " +
@@ -239,7 +257,7 @@ int32_t RunTool(int32_t tool, int32_t f) {
             if (!(f & ToolQuiet)) {
                 setStatus(text);
                 if (link.ShowMessageBox)
-                    link.ShowMessageBox(text, "Orvalent: Cannot Write File Back", 1);
+                    link.ShowMessageBox(text, "Orvalent: Cannot Use " + ToolTitle(tool), 1);
             }
             return ToolRefused;
         }

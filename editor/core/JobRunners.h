@@ -4,6 +4,7 @@
 #include "editor/core/EngineNetwork.h"
 
 #include <cstdint>
+#include <string>
 
 class fileinfoclass;
 
@@ -24,6 +25,8 @@ enum ToolNumber : int32_t {
 };
 // The engine's job type that does what the tool's name says.
 int32_t EngineJobTypeOfTool(int32_t tool);
+// The tool's name as the Tools menu gives it, without its access letter.
+std::string ToolTitle(int32_t tool);
 
 // The answer of RunValidationJob when the user gave up waiting for another program's hold on the
 // engine: the status line already says so, and no failure is to be told.

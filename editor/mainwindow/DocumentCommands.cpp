@@ -426,6 +426,10 @@ int TZELQEForm::CloseFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
     std::string Kept;
     if (Doc->memoSource->Modified() && !(Flags & 2)) {
         int Changed = SelectTab(Tabs, Index, (Flags & 16) ? 1 : 1 | 2);
+        // The tab already shown is not looked at again by its selection: its file is, here, so that
+        // every road to this question names a change on disk.
+        if (Changed == 2 && Doc->IsDiskFile() && Doc->CheckChangedOnDisk(0) == 1)
+            Changed = 1;
         std::string Text = "Save changes to " + ShownFileName(FullName(Doc)) + "?";
         // Told of here, the change is not asked about again as the box hands back the activation.
         if (Changed == 1) {
@@ -933,7 +937,7 @@ void TZELQEForm::FileExitClick(TObject*) {
 void TZELQEForm::FilePrintClick(TObject*) {
     if (Closing())
         return;
-    auto* Memo = dynamic_cast<THSMemo*>(ActiveControl());
+    auto* Memo = dynamic_cast<THSMemo*>(PageCommandTarget());
     TCustomMemoSource* Source = Memo ? Memo->GetSource() : nullptr;
     if (!Source)
         return;

@@ -18,6 +18,7 @@
 #include "framework/core/FileName.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Dialogs.h"
+#include "framework/ui/ProgramWindows.h"
 
 namespace {
 TMethodTable DragDropFormMethods() {
@@ -259,6 +260,16 @@ void TDragDropForm::DropFiles(HDROP Drop) {
     if ((Actions & OptDropTool) && (p->tools->flags & 1) && ShowDragDropToolDialog(0, 0, 2) == mrCancel)
         return;
     TZELQEForm* Main = ZELQEForm;
+    RunOverFiles(Names, Actions);
+    if (Main && !ProgramClosing())
+        Main->CheckChangedOnDisk(0);
+}
+
+void TDragDropForm::RunOverFiles(const std::vector<std::string>& Names, uint32_t Actions) {
+    TZELQEForm* Main = ZELQEForm;
+    // The run and its boxes are modal to the whole program, as a dialog is: a key or a click
+    // meant for a box must not reach the page the run may be rewriting.
+    TProgramWindowsDisabled Modal(Handle());
     WindowControl Status(0, Main, Main ? Main->StatusBar : nullptr);
     const size_t N = Names.size();
     for (size_t I = 0; I < N && !ProgramClosing(); ++I) {
@@ -307,8 +318,6 @@ void TDragDropForm::DropFiles(HDROP Drop) {
             Engine.ZELGetFlag(p->vol->optionsHandle, 1003, 1) <= 0)
             Sleep(1500);
     }
-    if (Main && !ProgramClosing())
-        Main->CheckChangedOnDisk(0);
 }
 
 // --- the tool dialog ------------------------------------------------------------------------------------

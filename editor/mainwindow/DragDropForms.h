@@ -58,6 +58,10 @@ protected:
     void CreateParams(TCreateParams& Params) override;
     // The main window's shortcuts (TZELQEForm::ToolWindowShortCut).
     bool IsShortCut(WORD Key, TShiftState Shift) override;
+
+private:
+    // Runs the chosen actions on each dropped file in turn.
+    void RunOverFiles(const std::vector<std::string>& Names, uint32_t Actions);
 };
 
 class TDragDropToolForm : public TForm {

@@ -1,5 +1,7 @@
 // Edit and search commands act on whichever control has the focus: the code editor's text model,
-// or the edit field of a combo box; anything else ignores them.
+// or the edit field of a combo box. Cut, copy, paste and select all ignore any other control, whose
+// own keys they are; undo, redo, find and replace then act on the current page, as they do when
+// pressed in a tool window.
 #include "controls/memo/Memo.h"
 #include "editor/core/AppState.h"
 #include "editor/core/FileInfo.h"
@@ -28,8 +30,15 @@ TCustomMemoSource* SourceOf(TWinControl* Active) {
 
 } // namespace
 
-void TZELQEForm::EditUndoClick(TObject*) {
+TWinControl* TZELQEForm::PageCommandTarget() {
     TWinControl* A = ActiveControl();
+    if (TargetOf(A) != TTarget::None)
+        return A;
+    return ActiveEditorMemo;
+}
+
+void TZELQEForm::EditUndoClick(TObject*) {
+    TWinControl* A = PageCommandTarget();
     switch (TargetOf(A)) {
     case TTarget::Memo:
         SourceOf(A)->Undo();
@@ -43,7 +52,7 @@ void TZELQEForm::EditUndoClick(TObject*) {
 }
 
 void TZELQEForm::EditRedoClick(TObject*) {
-    TWinControl* A = ActiveControl();
+    TWinControl* A = PageCommandTarget();
     if (TargetOf(A) == TTarget::Memo)
         SourceOf(A)->Redo();
 }
@@ -81,13 +90,13 @@ void TZELQEForm::EditSelectAllClick(TObject*) {
 }
 
 void TZELQEForm::SearchFindClick(TObject*) {
-    TWinControl* A = ActiveControl();
+    TWinControl* A = PageCommandTarget();
     if (TargetOf(A) == TTarget::Memo && SourceOf(A))
         SourceOf(A)->ShowSearchDialog();
 }
 
 void TZELQEForm::SearchReplaceClick(TObject*) {
-    TWinControl* A = ActiveControl();
+    TWinControl* A = PageCommandTarget();
     if (TargetOf(A) == TTarget::Memo && SourceOf(A))
         SourceOf(A)->ShowReplaceDialog();
 }

@@ -11,7 +11,6 @@
 #include "editor/core/EngineDialogs.h"
 #include "editor/mainwindow/MainForm.h"
 #include "framework/core/SysUtils.h"
-#include "framework/core/TabSteps.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/Graphics.h"
 
@@ -298,18 +297,6 @@ void TEditorOptionsForm::CreateParams(TCreateParams& Params) {
     Params.ExStyle &= ~static_cast<DWORD>(WS_EX_APPWINDOW);
     if (ZELQEForm && ZELQEForm->HandleAllocated())
         Params.WndParent = ZELQEForm->Handle();
-}
-
-void TEditorOptionsForm::WndProc(TMessage& Message) {
-    if (Message.Msg == CM_DIALOGKEY && EditorOptionsPageControl &&
-        EditorOptionsPageControl->HandleAllocated()) {
-        if (const int Step = TabStepOfKey(Message.WParam)) {
-            StepTabs(EditorOptionsPageControl->Handle(), Step);
-            Message.Result = 1;
-            return;
-        }
-    }
-    TForm::WndProc(Message);
 }
 
 uint32_t& TEditorOptionsForm::WordOf(TWord Word) {

@@ -59,8 +59,6 @@ public:
 
 protected:
     void CreateParams(TCreateParams& Params) override;
-    // Ctrl+Tab and Ctrl+Shift+Tab step the sheets from anywhere in the dialog (TabSteps.h).
-    void WndProc(TMessage& Message) override;
 
 private:
     uint32_t& WordOf(TWord Word);

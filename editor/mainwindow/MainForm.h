@@ -186,6 +186,9 @@ public:
     // -1 with neither flag.
     int CanSpellCheck(THSMemo* Memo, int32_t Flags);
     THSMemo* MemoToSpellCheck();
+    // The control a page command (undo, redo, find, replace, print) works on: the focused memo or
+    // combo box; from any other pane (a file list, a results list) the current page.
+    TWinControl* PageCommandTarget();
     void LinksListViewSelectItem(TObject* Sender, int Index, bool Selected);
     void LinksListViewDblClick(TObject* Sender);
     // The link information panel's button and menu item for the engine's network options, and its

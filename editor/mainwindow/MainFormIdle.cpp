@@ -108,6 +108,8 @@ void TZELQEForm::AppIdle(TObject*, bool& Done) {
     auto* Focused = dynamic_cast<THSMemo*>(ActiveControl());
     THSMemo* Judged = Focused ? Focused : ActiveEditorMemo;
     bool NotMemo = Focused == nullptr;
+    // Undo in a combo box undoes its field; from any other pane it undoes the page.
+    const bool InCombo = NotMemo && PageCommandTarget() != ActiveEditorMemo;
     const bool FirstPass = !IdleHasRun;
     IdleHasRun = 1;
     // Where the first passes stand: the first opens the files, the next ones follow their paint.
@@ -159,7 +161,7 @@ void TZELQEForm::AppIdle(TObject*, bool& Done) {
     bool DocLines = Doc && Doc->memoSource && Doc->memoSource->GetStrCount() > 0;
     Both("ToolsValidate", "ValidateBigBtn", DocLines);
     Both("EditRedo", "EditRedoBtn", S->RedoAvailable());
-    Both("EditUndo", "EditUndoBtn", S->UndoAvailable() || NotMemo);
+    Both("EditUndo", "EditUndoBtn", S->UndoAvailable() || InCombo);
     Both("FileReload", "EditorPopupReload", Doc && Doc->IsDiskFile());
     Both("FileSave", "FileSaveBtn", Doc && Doc->IsEditable());
     Both("EditorPopupSelection", nullptr, HasSel);

@@ -111,7 +111,7 @@ void TMainCommands::ValidateStyleSheetwithStylewright1Click() {
         Form->ShowMessageBox("This feature requires Stylewright Pro 2.0 or greater. A compatible version of "
                              "Stylewright was not found on this system. Please see the Kestrel web site "
                              "(http://www.kestrel-software.com/) for more information.",
-                             "Orvalent: ", BoxInformation);
+                             "Orvalent: Stylewright Not Found", BoxInformation);
         return;
     }
     if (!ShellExecuteSeam("open", Program, "/v \"" + Path + "\"", "", SW_SHOWDEFAULT))

@@ -12,9 +12,12 @@
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/ScreenPlaces.h"
 #include "framework/core/SysUtils.h"
+#include "framework/core/TabSteps.h"
 #include "framework/core/WatchedReference.h"
+#include "framework/ui/ComCtrls.h"
 #include "framework/ui/Menus.h"
 #include "framework/ui/MessageBox.h"
+#include "framework/ui/ProgramWindows.h"
 
 namespace {
 const TEnumInfo FormBorderStyleInfo{
@@ -51,11 +54,6 @@ TModalHook& ModalHook() {
     return Hook;
 }
 
-struct TDisabledWindows {
-    DWORD Except;
-    std::vector<HWND> Windows;
-};
-
 // The platform tells the active window when a box, a menu or another window takes the mouse and
 // the keyboard (WM_CANCELMODE); the press, drag or selection under way belongs to the control that
 // holds the mouse or the focus, which is told in turn.
@@ -65,16 +63,6 @@ void CancelControlModes(HWND Form) {
         SendMessageA(Capture, WM_CANCELMODE, 0, 0);
     if (Focus && Focus != Capture && Focus != Form && IsChild(Form, Focus))
         SendMessageA(Focus, WM_CANCELMODE, 0, 0);
-}
-
-BOOL CALLBACK DisableTaskWindow(HWND Wnd, LPARAM Data) {
-    auto* D = reinterpret_cast<TDisabledWindows*>(Data);
-    if (reinterpret_cast<HWND>(static_cast<intptr_t>(D->Except)) != Wnd && IsWindowVisible(Wnd) &&
-        IsWindowEnabled(Wnd)) {
-        D->Windows.push_back(Wnd);
-        EnableWindow(Wnd, FALSE);
-    }
-    return TRUE;
 }
 
 } // namespace
@@ -269,6 +257,34 @@ void TCustomForm::FocusControl(TWinControl* Control) {
         ::SetFocus(Control->Handle());
 }
 
+namespace {
+
+// The shown tabbed controls among Parent's children at any depth; the search stops at the second.
+void CollectTabs(const TWinControl& Parent, std::vector<TCustomTabControl*>& Found) {
+    for (int I = 0; I < Parent.ControlCount() && Found.size() < 2; ++I)
+        if (auto* W = dynamic_cast<TWinControl*>(Parent.Controls(I)); W && W->Visible()) {
+            if (auto* Tabs = dynamic_cast<TCustomTabControl*>(W))
+                Found.push_back(Tabs);
+            CollectTabs(*W, Found);
+        }
+}
+
+// The tabbed pages Ctrl+Tab steps in Form: those holding the focus, else a modal dialog's only ones.
+HWND TabsToStep(const TCustomForm& Form, TWinControl* Active) {
+    for (TWinControl* C = Active; C && C != &Form; C = C->Parent())
+        if (auto* Tabs = dynamic_cast<TCustomTabControl*>(C))
+            return Tabs->HandleAllocated() ? Tabs->Handle() : nullptr;
+    // A dialog's keys are its own, wherever its focus stands; a window of several panes steps
+    // only the pages the user works in.
+    if (!Form.ShowingModal())
+        return nullptr;
+    std::vector<TCustomTabControl*> Found;
+    CollectTabs(Form, Found);
+    return Found.size() == 1 && Found[0]->HandleAllocated() ? Found[0]->Handle() : nullptr;
+}
+
+} // namespace
+
 void TCustomForm::SetActiveFocus() {
     TWinControl* C = FActiveControl;
     if (!C || !C->CanFocus())
@@ -454,16 +470,13 @@ TModalResult TCustomForm::ShowModal() {
         ReleaseCapture();
     HWND PrevActive = GetActiveWindow();
     HandleNeeded();
-    TDisabledWindows Disabled{0, {}};
-    Disabled.Except = static_cast<DWORD>(reinterpret_cast<intptr_t>(FHandle));
-    EnumThreadWindows(GetCurrentThreadId(), DisableTaskWindow, reinterpret_cast<LPARAM>(&Disabled));
+    TProgramWindowsDisabled Disabled(FHandle);
     FShowingModal = true;
     FModalResult = mrNone;
     TModalResult Result = mrNone;
     {
         TScopeGuard Restore([&] {
-            for (HWND W : Disabled.Windows)
-                EnableWindow(W, TRUE);
+            Disabled.Restore();
             Hide();
             FShowingModal = false;
         });
@@ -691,6 +704,12 @@ void TCustomForm::WndProc(TMessage& Message) {
             Message.Result = 1;
             return;
         }
+        if (const int Step = TabStepOfKey(Message.WParam))
+            if (const HWND Tabs = TabsToStep(*this, FActiveControl)) {
+                StepTabs(Tabs, Step);
+                Message.Result = 1;
+                return;
+            }
         break;
     case CM_RELEASE:
         delete this;

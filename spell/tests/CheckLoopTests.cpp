@@ -196,6 +196,20 @@ TEST_F(CheckLoop, SuggestionsRankTheIntendedWordFirst) {
     EXPECT_EQ(list.Count(), 0);
 }
 
+// A word reached by several edits, by the split into two words and by the phonetic search is
+// listed once.
+TEST_F(CheckLoop, EachSuggestionIsListedOnce) {
+    for (const char* word : {"Changelog", "ChangeLog", "changelog", "Filesystem", "teh", "recieve", "wrod"}) {
+        TStringList list;
+        spell->Suggest(word, &list);
+        std::vector<std::string> seen;
+        for (int i = 0; i < list.Count(); ++i) {
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), list[i]), 0) << word << ": \"" << list[i] << "\"";
+            seen.push_back(list[i]);
+        }
+    }
+}
+
 // A word the user excluded is stopped at though the dictionary knows it, and is never offered back
 // as its own correction, nor is another excluded word.
 TEST_F(CheckLoop, AnExcludedWordIsNotAmongTheSuggestions) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "KeyInput.h"
 #include "UiTestSupport.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/PngWriter.h"
@@ -436,4 +437,33 @@ TEST_F(DictionaryEditDialogTest, AWordAddedInACheckAndDeletedInTheEditorIsGone) 
     delete spell;
     spell = nullptr;
     EXPECT_FALSE(fileHolds("zorblax"));
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab from the keyboard turn the editor's three pages, wrapping round,
+// from a field of a page as from its tabs.
+TEST_F(DictionaryEditDialogTest, CtrlTabTurnsThePagesFromTheKeyboard) {
+    Edit(&dict, [&](TCustomDictionaryEditDialog& d) {
+        SetForegroundWindow(d.Handle());
+        ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == d.Handle(); }));
+        TPageControl& pc = *d.PageControl;
+        ASSERT_EQ(pc.ActivePageIndex(), 0);
+        d.IgnoreEdit->SetFocus();
+        PumpUntil([] { return false; }, 50);
+        const struct {
+            bool Back;
+            int Page;
+        } Steps[] = {{false, 1}, {false, 2}, {false, 0}, {true, 2}, {true, 1}, {true, 0}, {true, 2}};
+        for (const auto& Step : Steps) {
+            SCOPED_TRACE(std::string(Step.Back ? "Ctrl+Shift+Tab to page " : "Ctrl+Tab to page ") +
+                         std::to_string(Step.Page));
+            if (Step.Back)
+                ASSERT_TRUE(SendChord({VK_CONTROL, VK_SHIFT, VK_TAB}));
+            else
+                ASSERT_TRUE(SendChord({VK_CONTROL, VK_TAB}));
+            EXPECT_TRUE(PumpUntil([&] { return pc.ActivePageIndex() == Step.Page; })) << pc.ActivePageIndex();
+            // The page shown is the one the tabs name, filled as a click on its tab fills it.
+            EXPECT_EQ(SendMessageA(pc.Handle(), TCM_GETCURSEL, 0, 0), Step.Page);
+        }
+        EXPECT_EQ(Items(*d.ExcludeList), std::vector<std::string>{"wrongly"});
+    });
 }

@@ -125,6 +125,47 @@ TEST_F(TreeWindow, PublishedPropertiesSetTheTreeByName) {
     EXPECT_EQ(GetObjectProp(Tree, GetPropInfo(Tree, "PrintOptions")), &Tree->PrintOptions());
 }
 
+// One picture list shown as both the pictures and the states, owned elsewhere: letting either
+// property go of it (or on to another list) must leave the tree told when the list is freed, or the
+// next paint draws through the freed list.
+TEST_F(TreeWindow, AListHeldByBothPicturePropertiesStillClearsThemWhenFreed) {
+    THSTreeNode* Node = Tree->Items().Add(nullptr, "pictured");
+    Node->SetImageIndex(0);
+    Node->SetStateIndex(0);
+    ShowForm();
+    TImageList Other(nullptr);
+    struct Case {
+        const char* Name;
+        std::function<void()> Change;
+        TImageList* Images; // what each property holds once the shared list is gone
+        TImageList* States;
+    } Cases[] = {
+        {"state pictures cleared", [&] { Tree->SetStateImages(nullptr); }, nullptr, nullptr},
+        {"pictures cleared", [&] { Tree->SetImages(nullptr); }, nullptr, nullptr},
+        {"state pictures moved on", [&] { Tree->SetStateImages(&Other); }, nullptr, &Other},
+        {"pictures moved on", [&] { Tree->SetImages(&Other); }, &Other, nullptr},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Tree->SetImages(nullptr);
+        Tree->SetStateImages(nullptr);
+        auto* Shared = new TImageList(nullptr);
+        Shared->SetWidth(16);
+        Shared->SetHeight(16);
+        TBitmap Picture;
+        Picture.SetSize(16, 16);
+        Shared->Add(Picture);
+        Tree->SetImages(Shared);
+        Tree->SetStateImages(Shared);
+        C.Change();
+        delete Shared;
+        EXPECT_EQ(Tree->Images(), C.Images);
+        EXPECT_EQ(Tree->StateImages(), C.States);
+        Tree->Invalidate();
+        UpdateWindow(TreeWnd());
+    }
+}
+
 TEST_F(TreeWindow, EveryScrollBarStyleKeepsTheBarsInStep) {
     Fill();
     Tree->Items().Item(0)->Expand(false);

@@ -424,7 +424,8 @@ TEST_F(EngineTest, APageHoldingANulIsRefusedByEveryToolRatherThanCut) {
         told.clear();
         EXPECT_EQ(RunTool(tool, ToolTakeOutput), ToolRefused);
         ASSERT_EQ(told.size(), 1u);
-        EXPECT_EQ(told[0], "Orvalent: Cannot Write File Back|Orvalent cannot work on " + where +
+        // The page's tool writes no file: its box names the tool refused.
+        EXPECT_EQ(told[0], "Orvalent: Cannot Use " + ToolTitle(tool) + "|Orvalent cannot work on " + where +
                                ", which the tools cannot take: the text after it would be lost. The document "
                                "was not changed.");
         EXPECT_EQ(status.back(), told[0].substr(told[0].find('|') + 1));

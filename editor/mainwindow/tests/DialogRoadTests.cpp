@@ -1,13 +1,14 @@
 // The real zel.exe's dialogs driven with real keys and clicks, their boxes shown by the system (no
 // box log): a box opened from a dialog belongs to that dialog, and once it is closed the dialog has
 // the keyboard again, above the main window it keeps disabled; Ctrl+Tab steps a tabbed dialog's
-// pages.
+// pages; the page's commands reach the page from a pane that holds no text.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,72 @@ TEST_F(DialogRoad, CtrlTabStepsTheTabbedDialogsPages) {
         SendKeys({{VK_ESCAPE}});
         ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Dialog); }, 5000));
     }
+}
+
+// With the resource window's file list holding the keyboard, Find, Replace (Ctrl+F, Ctrl+R, and
+// Search > Find... from the menu bar's keys) open their dialogs on the page, and Ctrl+Z undoes the
+// page's last edit, as from the tool windows.
+TEST_F(DialogRoad, ThePagesCommandsReachItFromTheFileList) {
+    SetRegistryWord(LayoutKey(), "Flags40", 0x2FC2038Fu | 0x10u);
+    const TEditor E = OpenOn(Work / "page.html", kPage);
+    ASSERT_NE(E.Main, nullptr);
+    ASSERT_TRUE(E.Memo && E.Status);
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return PaintedAll(E.Main); }, 10000));
+    TProcessDriver::SendText(E.Memo, L"x");
+    ASSERT_TRUE(
+        TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 2) == "CHANGED"; }, 10000));
+    const HWND List = TProcessDriver::LargestChild(E.Main, "TNVShellList");
+    ASSERT_NE(List, nullptr);
+    const auto InList = [&] {
+        const HWND Focus = FocusOf(E.Main);
+        return Focus == List || IsChild(List, Focus);
+    };
+    const auto FocusList = [&] {
+        if (!InList())
+            TProcessDriver::Click(Middle(List));
+        return TProcessDriver::WaitUntil(InList, 5000);
+    };
+    struct TCase {
+        const char* Name;
+        std::function<void()> Press;
+        const char* Dialog;
+    };
+    const TCase Cases[] = {
+        {"Ctrl+F",
+         [&] {
+             TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'F'});
+         },
+         "Find Text"},
+        {"Ctrl+R",
+         [&] {
+             TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'R'});
+         },
+         "Replace Text"},
+        {"Search > Find...",
+         [&] {
+             TProcessDriver::SendChord(E.Main, {VK_MENU, 'S'});
+             TProcessDriver::Type("F");
+         },
+         "Find Text"},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        ASSERT_TRUE(FocusList());
+        C.Press();
+        const HWND Dialog = WaitForCaption(C.Dialog);
+        ASSERT_NE(Dialog, nullptr) << "\"" << TProcessDriver::Caption(GetForegroundWindow())
+                                   << "\" is in front";
+        TProcessDriver::WaitUntil([&] { return PaintedAll(Dialog); }, 5000);
+        if (&C == Cases)
+            Screenshot(GetDesktopWindow(), ShotFolder() / "find_from_the_file_list.png");
+        SendKeys({{VK_ESCAPE}});
+        ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindowVisible(Dialog); }, 5000));
+    }
+    ASSERT_TRUE(FocusList());
+    TProcessDriver::SendChord(E.Main, {VK_CONTROL, 'Z'});
+    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.StatusText(E.Status, 2) != "CHANGED"; }, 10000))
+        << Driver.StatusText(E.Status, 2);
+    EXPECT_TRUE(InList()) << "the keyboard stays in the file list";
 }
 
 } // namespace

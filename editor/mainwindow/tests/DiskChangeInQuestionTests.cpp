@@ -145,6 +145,10 @@ TEST_F(DiskChangeInQuestionTest, AChangeWhileTheEditorAsksIsAskedAboutAfterItNev
         {"the close question, then No", Edit, Close,
          "Orvalent: Save Changes?", "", IDNO,
          {SaveChanges, Overwrite}, Theirs, Edited, true, 1, {}},
+        // Close on the tab already shown names the change as Close All does.
+        {"the close question of the shown tab after an earlier change, then No", EditAndChangeEarlier, Close,
+         "Orvalent: Save Changes?", "NOTE: This file has also changed on disk.", IDNO,
+         {SaveChanges, Overwrite}, Theirs, Edited, true, 1, {}},
         {"the close question after an earlier change, then No", EditAndChangeEarlier, CloseAll,
          "Orvalent: Save Changes?", "NOTE: This file has also changed on disk.", IDNO,
          {SaveChanges, Overwrite}, Theirs, Edited, true, 1, {}},

@@ -7,11 +7,15 @@
 #include <dlgs.h>
 
 #include <algorithm>
+#include <cctype>
+#include <functional>
+#include <map>
 #include <climits>
 #include <iterator>
 #include <filesystem>
 #include <fstream>
 
+#include "KeyInput.h"
 #include "UiTestSupport.h"
 #include "controls/foundation/FormDesigner.h"
 #include "controls/memo/Memo.h"
@@ -950,6 +954,75 @@ TEST_F(CommandsTest, TheDropWindowsToolAsksBeforeItRewritesAnOpenChangedPage) {
     Click("DragDropViewDragDropWindow");
 }
 
+// In each menu of the menu bar an access letter opens or runs one item: no two items shown side by
+// side share one, so a letter never only steps between them.
+TEST_F(CommandsTest, EachMenuGivesAnAccessLetterToOneItem) {
+    std::function<void(TMenuItem*, const std::string&)> Walk = [&](TMenuItem* Menu, const std::string& Path) {
+        std::map<char, std::string> Owner;
+        for (int I = 0; I < Menu->Count(); ++I) {
+            TMenuItem* It = Menu->Items(I);
+            if (!It->Visible() || It->Caption() == "-")
+                continue;
+            const std::string& C = It->Caption();
+            for (size_t At = C.find('&'); At != std::string::npos && At + 1 < C.size();
+                 At = C.find('&', At + 2)) {
+                if (C[At + 1] == '&')
+                    continue;
+                const char Letter = static_cast<char>(std::tolower(static_cast<unsigned char>(C[At + 1])));
+                const auto [Where, Fresh] = Owner.emplace(Letter, C);
+                EXPECT_TRUE(Fresh) << Path << ": \"" << C << "\" and \"" << Where->second << "\" share "
+                                   << Letter;
+                break;
+            }
+            if (It->Count() > 0)
+                Walk(It, Path + " > " + C);
+        }
+    };
+    Walk(Form->MainMenu1->Items(), "menu bar");
+}
+
+// While a box of the drop window's run over files stands, the rest of the program takes no keys and
+// no clicks, as under the program's other boxes: a click on the page and a letter typed, through
+// the platform's input, change nothing in it.
+TEST_F(CommandsTest, TheDropRunsBoxesHoldTheWholeProgram) {
+    p->config->flags = (p->config->flags & ~3u) | 2u;
+    p->tools->flags &= ~1u;
+    const std::string Bytes = "<p>the page</p>\r\n";
+    const std::string Page = WriteFile("open.html", Bytes);
+    ASSERT_EQ(Form->AddNewFileTab(nullptr, Page.c_str(), 0), 0);
+    Form->Show();
+    Click("DragDropViewDragDropWindow");
+    ASSERT_NE(Form->Commands->DropWindow, nullptr);
+    PumpUntil([] { return false; }, 100);
+    const TPosition Caret = Source()->Caret();
+    const std::string Text = Source()->Lines().GetText();
+    // No engine: the tool fails on the dropped file, and its boxes stand.
+    std::vector<std::string> Captions;
+    std::vector<bool> MainTookInput;
+    const TMessageRequestFunc Saved = SetMessageRequestFunc([&](const TMessageBoxRequest& R) {
+        Captions.push_back(R.Caption);
+        MainTookInput.push_back(IsWindowEnabled(Form->Handle()) != FALSE);
+        ClickOn(Form->HSMemo);
+        SendKeys({{'Q'}});
+        PumpUntil([] { return false; }, 200);
+        return IDOK;
+    });
+    Form->Commands->DropWindow->DropFiles(
+        static_cast<HDROP>(MakeDrop({WriteFile("dropped.html", "<p>x</p>")})));
+    SetMessageRequestFunc(Saved);
+    // The engine's own word on the failed job comes first; each box holds the program.
+    ASSERT_FALSE(Captions.empty());
+    EXPECT_EQ(Captions.back(), "Orvalent: Error Using Tool On Dropped File");
+    for (size_t I = 0; I < Captions.size(); ++I)
+        EXPECT_FALSE(MainTookInput[I]) << Captions[I];
+    EXPECT_EQ(Source()->Lines().GetText(), Text);
+    EXPECT_EQ(Source()->Caret().Line, Caret.Line);
+    EXPECT_EQ(Source()->Caret().Char, Caret.Char);
+    // The run over, the program takes input again.
+    EXPECT_TRUE(IsWindowEnabled(Form->Handle()));
+    Click("DragDropViewDragDropWindow");
+}
+
 // An engine whose tool job puts a line in front of its file, and whose validation of a file ends by
 // starting the viewer with the results, as the engine's does once a check is complete; both are
 // written down in the order they come, with the boxes the editor shows between them.
@@ -1378,7 +1451,7 @@ TEST_F(CommandsTest, StyleSheetEditorIsFoundByItsRegistryKeysOrSaidMissing) {
     Click("ValidateStyleSheetwithStylewright1");
     EXPECT_TRUE(Calls.empty());
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].Caption, "Orvalent: ");
+    EXPECT_EQ(Boxes[0].Caption, "Orvalent: Stylewright Not Found");
     EXPECT_EQ(Boxes[0].Text.rfind("This feature requires Stylewright Pro 2.0 or greater.", 0), 0u);
 
     {

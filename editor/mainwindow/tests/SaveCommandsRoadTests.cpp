@@ -558,14 +558,20 @@ TEST_F(SaveCommandsRoad, TheTagToolsRefuseAPageWithANulAndKeepEveryByte) {
     const TEditor E = OpenOn(Page, Bytes);
     ASSERT_NE(E.Main, nullptr) << Boxes();
     ASSERT_TRUE(E.Memo && E.Status);
-    const std::string Refusal = "Orvalent: Cannot Write File Back\tOrvalent cannot work on \"" +
-                                Page.string() + "\": it holds a NUL character (line 34, character 9)";
-    size_t Refused = 0;
-    for (const WORD Key : {VK_F5, VK_F7, VK_F6}) {
-        SCOPED_TRACE(Key);
-        TProcessDriver::SendChord(E.Main, {VK_CONTROL, Key});
-        ++Refused;
-        ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Count(Refusal) == Refused; }, 10000)) << Boxes();
+    const std::string Refusal = "\tOrvalent cannot work on \"" + Page.string() +
+                                "\": it holds a NUL character (line 34, character 9)";
+    // The page's tools write no file: each box names the tool refused.
+    const struct {
+        WORD Key;
+        const char* Caption;
+    } Tools[] = {{VK_F5, "Orvalent: Cannot Use Quick Lowercase"},
+                 {VK_F7, "Orvalent: Cannot Use Quick Strip HTML Tags"},
+                 {VK_F6, "Orvalent: Cannot Use Template"}};
+    for (const auto& Tool : Tools) {
+        SCOPED_TRACE(Tool.Caption);
+        TProcessDriver::SendChord(E.Main, {VK_CONTROL, Tool.Key});
+        ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Count(Tool.Caption + Refusal) == 1; }, 10000))
+            << Boxes();
         Settle(E.Main);
         EXPECT_NE(Driver.StatusText(E.Status, 2), "CHANGED");
     }
@@ -573,9 +579,13 @@ TEST_F(SaveCommandsRoad, TheTagToolsRefuseAPageWithANulAndKeepEveryByte) {
                               "was not changed.\n"),
               3u)
         << Boxes();
+    EXPECT_EQ(Count("Cannot Write File Back"), 0u) << Boxes();
     Screenshot(E.Main, ShotFolder() / "tag_tool_refused_a_nul.png");
+    // Convert writes the file back, and says it cannot.
     ASSERT_TRUE(Convert(E.Main, Page)) << Boxes();
-    EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return Count(Refusal) == 4; }, 10000)) << Boxes();
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] { return Count("Orvalent: Cannot Write File Back" + Refusal) == 1; }, 10000))
+        << Boxes();
     Settle(E.Main);
     TProcessDriver::SendText(E.Memo, L"x");
     ASSERT_TRUE(
