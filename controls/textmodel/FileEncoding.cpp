@@ -187,7 +187,10 @@ std::string TFileEncoding::ChangeCodePageText(
     const std::function<std::string(uint32_t codePage, const std::string&)>& routine) const {
     if (!HasMultiByteChars())
         return routine(ProgramCodePage, held);
-    if (!HeldAsUtf8 && LeadBytePages::IsOneBytePage(LeadBytePage)) {
+    // A set the system lacks goes the way of the program's code page below: its bytes beyond ASCII
+    // stand in its view as characters no routine changes.
+    if (!HeldAsUtf8 && LeadBytePages::IsOneBytePage(LeadBytePage) &&
+        !LeadBytePages::SystemLacks(LeadBytePage)) {
         // The page's bytes are its characters: its letters change case by its own set, never
         // into the letter the program's code page has at the same byte.
         std::string changed = routine(LeadBytePage, held);

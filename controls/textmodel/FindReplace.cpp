@@ -122,7 +122,13 @@ TNeedleResult MakeViewNeedle(const TFileEncoding& encoding, const std::wstring& 
         if (c >= 0xD800 && c <= 0xDBFF && i < wide.size() && uint16_t(wide[i]) >= 0xDC00 &&
             uint16_t(wide[i]) <= 0xDFFF)
             c = 0x10000 + ((c - 0xD800) << 10) + (uint16_t(wide[i++]) - 0xDC00);
-        if (char b; TextCodePage::FromUnicode(c, b)) {
+        // A page of one byte a character may hold a letter and the tone marks after it as other
+        // bytes than each alone (windows-1258's "\u00E2" for "a" and U+0302): they go together.
+        const bool oneByte = !encoding.HeldAsUtf8 && LeadBytePages::IsOneBytePage(encoding.LeadBytePage);
+        const size_t base = i;
+        while (oneByte && i < wide.size() && uint16_t(wide[i]) >= 0x0300 && uint16_t(wide[i]) <= 0x036F)
+            ++i;
+        if (char b; i == base && TextCodePage::FromUnicode(c, b)) {
             parts.emplace_back(b);
             used.set(uint8_t(b));
             continue;
@@ -131,6 +137,20 @@ TNeedleResult MakeViewNeedle(const TFileEncoding& encoding, const std::wstring& 
         if (!encoding.FromWideText(std::wstring_view(wide).substr(from, i - from), held, missing)) {
             missing = c;
             return encoding.CanHoldAsUtf8() ? nrAbsent : nrNotInPage;
+        }
+        // A page of one byte a character may hold one character as several (windows-1258's letter
+        // and its tone mark): each byte is a character of the page's view of its own.
+        if (oneByte) {
+            const LeadBytePages::TSingleBytes& single = LeadBytePages::SingleBytesOf(encoding.LeadBytePage);
+            for (const char b : held) {
+                if (const int16_t own = single.toProgram[uint8_t(b)]; own >= 0) {
+                    parts.emplace_back(char(own));
+                    used.set(uint8_t(own));
+                } else {
+                    parts.emplace_back(needle.Key(std::string(1, b)));
+                }
+            }
+            continue;
         }
         parts.emplace_back(needle.Key(held));
     }
@@ -342,7 +362,8 @@ bool TCustomMemoSource::InternalFind(int32_t& len) {
         // The text to find as the user gave it, every character whole, in the page's own terms.
         TViewNeedle needle;
         if (!o.CaseSensitive && !FFileEncoding.HeldAsUtf8 &&
-            LeadBytePages::IsOneBytePage(FFileEncoding.LeadBytePage))
+            LeadBytePages::IsOneBytePage(FFileEncoding.LeadBytePage) &&
+            !LeadBytePages::SystemLacks(FFileEncoding.LeadBytePage))
             needle.foldPage = FFileEncoding.LeadBytePage;
         uint32_t missing = 0;
         const TNeedleResult made = MakeViewNeedle(FFileEncoding, o.FindChars(), needle, missing);

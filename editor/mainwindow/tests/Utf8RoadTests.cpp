@@ -581,8 +581,8 @@ TEST_F(Utf8Road, ARealKoreanPageCopiesAndPastesItsOwnCharacters) {
     EXPECT_TRUE(TProcessDriver::WaitUntil(
         [&] {
             return Driver.StatusText(Status, 3) ==
-                   "Cannot paste the character U+0E01: this document is saved in code page 949, which has "
-                   "no such character. Nothing was pasted.";
+                   "Cannot paste the character U+0E01: this document is saved in the character set EUC-KR, "
+                   "which has no such character. Nothing was pasted.";
         },
         10000))
         << Driver.StatusText(Status, 3);
