@@ -498,6 +498,9 @@ TEST_F(Utf8Road, Utf16PagesTakeKeysAsCharactersOrNone) {
             EXPECT_EQ(Saved == Expected, true) << Difference(Saved, Expected);
         }
         EXPECT_EQ(Boxes(), "");
+        // The save is over only once the program has gone idle after it: killed sooner, it leaves
+        // its record beside the page, and the next case's start on the page finds a cut save.
+        Settle(Main);
         Driver.Kill();
     }
 }
