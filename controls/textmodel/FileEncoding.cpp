@@ -186,7 +186,10 @@ std::string TFileEncoding::ChangeCase(const std::string& held, TCaseChange chang
                                       const std::bitset<256>& delimiters) const {
     if (!HasMultiByteChars())
         return ChangeCaseIn(ProgramCodePage, held, change, &delimiters);
-    if (!HeldAsUtf8 && LeadBytePages::IsOneBytePage(LeadBytePage)) {
+    // A set the system lacks goes the way of the sets of several bytes below: its letters of ASCII
+    // change, and its bytes beyond ASCII stay as they are.
+    if (!HeldAsUtf8 && LeadBytePages::IsOneBytePage(LeadBytePage) &&
+        !LeadBytePages::SystemLacks(LeadBytePage)) {
         // The page's bytes are its characters: its letters change case by its own set, never
         // into the letter the program's code page has at the same byte.
         std::string changed = ChangeCaseIn(LeadBytePage, held, change, &delimiters);

@@ -125,13 +125,27 @@ TNeedleResult MakeViewNeedle(const TFileEncoding& encoding, const std::wstring& 
                              uint32_t& missing) {
     std::vector<std::variant<char, std::string>> parts;
     std::bitset<256> used;
+    const auto addHeld = [&](const std::string& held) {
+        std::string key = needle.Key(held);
+        if (char b; needle.ProgramByte(key, b)) {
+            parts.emplace_back(b);
+            used.set(uint8_t(b));
+        } else
+            parts.emplace_back(std::move(key));
+    };
     for (size_t i = 0; i < wide.size();) {
         const size_t from = i;
         uint32_t c = uint16_t(wide[i++]);
         if (c >= 0xD800 && c <= 0xDBFF && i < wide.size() && uint16_t(wide[i]) >= 0xDC00 &&
             uint16_t(wide[i]) <= 0xDFFF)
             c = 0x10000 + ((c - 0xD800) << 10) + (uint16_t(wide[i++]) - 0xDC00);
-        if (char b; TextCodePage::FromUnicode(c, b)) {
+        // A page of one byte a character may hold a letter and the tone marks after it as other
+        // bytes than each alone (windows-1258's "\u00E2" for "a" and U+0302): they go together.
+        const bool oneByte = !encoding.HeldAsUtf8 && LeadBytePages::IsOneBytePage(encoding.LeadBytePage);
+        const size_t base = i;
+        while (oneByte && i < wide.size() && uint16_t(wide[i]) >= 0x0300 && uint16_t(wide[i]) <= 0x036F)
+            ++i;
+        if (char b; i == base && TextCodePage::FromUnicode(c, b)) {
             parts.emplace_back(b);
             used.set(uint8_t(b));
             continue;
@@ -141,12 +155,21 @@ TNeedleResult MakeViewNeedle(const TFileEncoding& encoding, const std::wstring& 
             missing = c;
             return encoding.CanHoldAsUtf8() ? nrAbsent : nrNotInPage;
         }
-        std::string key = needle.Key(held);
-        if (char b; needle.ProgramByte(key, b)) {
-            parts.emplace_back(b);
-            used.set(uint8_t(b));
-        } else
-            parts.emplace_back(std::move(key));
+        // A page of one byte a character may hold one character as several (windows-1258's letter
+        // and its tone mark): each byte is a character of the page's view of its own.
+        if (oneByte) {
+            const LeadBytePages::TSingleBytes& single = LeadBytePages::SingleBytesOf(encoding.LeadBytePage);
+            for (const char b : held) {
+                if (const int16_t own = single.toProgram[uint8_t(b)]; own >= 0) {
+                    parts.emplace_back(char(own));
+                    used.set(uint8_t(own));
+                } else {
+                    addHeld(std::string(1, b));
+                }
+            }
+            continue;
+        }
+        addHeld(held);
     }
     const uint8_t* next = std::begin(kStandIns);
     for (auto& part : parts) {

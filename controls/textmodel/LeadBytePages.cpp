@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,8 @@
 
 #include "controls/textmodel/HeldForm.h"
 #include "controls/textmodel/TextEncoding.h"
+#include "framework/core/CharsetLabels.h"
+#include "framework/core/CodePage.h"
 
 using TextCodePage::NextWide;
 
@@ -82,6 +85,97 @@ bool InLeadBytePage(uint32_t codePage, const wchar_t* units, int count, std::str
     return true;
 }
 
+// One character in a code page by the platform, neither a look-alike nor a question mark.
+bool OneInPage(uint32_t codePage, wchar_t c, std::string& out) {
+    char b[8];
+    BOOL usedDefault = FALSE;
+    const int n =
+        WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, &c, 1, b, int(sizeof b), nullptr, &usedDefault);
+    if (n <= 0 || usedDefault)
+        return false;
+    out.append(b, size_t(n));
+    return true;
+}
+
+bool IsCombiningMark(uint32_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF);
+}
+
+// windows-1258 holds a Vietnamese letter with its tone as a letter it has and a combining mark
+// after it ("\u1EA1" as "a" and 0xF2, "\u1EBF" as "\u00EA" and 0xEC), as the platform's own
+// conversion of that code page writes it; the platform turns a whole letter it lacks into a
+// question mark, so the letter is taken apart here: its canonical decomposition, of which the
+// marks the set has no letter with are written as their own combining bytes. `cluster` is a
+// character and the combining marks after it; false where the set cannot hold it so.
+bool InVietnamesePage(std::wstring_view cluster, std::string& out) {
+    wchar_t nfd[16];
+    const int n =
+        NormalizeString(NormalizationD, cluster.data(), int(cluster.size()), nfd, int(std::size(nfd)));
+    if (n < 1 || n > 5)
+        return false;
+    const int marks = n - 1;
+    // The letter with as many of its marks as the set has such a letter for, in their order, then
+    // the others.
+    for (int size = marks; size >= 0; --size) {
+        for (int chosen = (1 << marks) - 1; chosen >= 0; --chosen) {
+            if (std::popcount(unsigned(chosen)) != size)
+                continue;
+            std::wstring joined(1, nfd[0]), rest;
+            for (int k = 0; k < marks; ++k)
+                ((chosen >> k) & 1 ? joined : rest) += nfd[1 + k];
+            wchar_t nfc[8];
+            const int m =
+                NormalizeString(NormalizationC, joined.data(), int(joined.size()), nfc, int(std::size(nfc)));
+            std::string bytes;
+            if (m != 1 || !OneInPage(1258, nfc[0], bytes))
+                continue;
+            bool all = true;
+            for (const wchar_t mark : rest)
+                all = all && OneInPage(1258, mark, bytes);
+            if (all) {
+                out += bytes;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Text in windows-1258, letter by letter (InVietnamesePage); false, with `missing` the first
+// character it cannot hold.
+bool InVietnamesePage(std::wstring_view wide, size_t end, std::string& held, uint32_t& missing) {
+    std::string out;
+    for (size_t i = 0; i < end;) {
+        const size_t from = i;
+        const uint32_t cp = NextWide(wide, end, i);
+        while (i < end && IsCombiningMark(uint16_t(wide[i])))
+            ++i;
+        const bool lone = cp == 0xFFFD && wide[from] != 0xFFFD;
+        if (lone || !InVietnamesePage(wide.substr(from, i - from), out)) {
+            missing = cp;
+            return false;
+        }
+    }
+    held = std::move(out);
+    return true;
+}
+
+// A page in a set of one byte a character that the system has no code page for is held as its
+// bytes: only ASCII, whose bytes are the same in every such set, is known to be a character there.
+bool InLackedPage(std::wstring_view wide, size_t end, std::string& held, uint32_t& missing) {
+    std::string out;
+    out.reserve(end);
+    for (size_t i = 0; i < end; ++i) {
+        if (uint16_t(wide[i]) >= 0x80) {
+            missing = NextWide(wide, end, i);
+            return false;
+        }
+        out += char(wide[i]);
+    }
+    held = std::move(out);
+    return true;
+}
+
 // The platform's code page 20932 writes a character of JIS X 0212 as its two bytes with the
 // second one's top bit clear (0xAB 0x31 for "\u00E9"). In EUC-JP it is 0x8F and both bytes with
 // the top bit set (0x8F 0xAB 0xB1): the form other programs read, and the one every key here steps
@@ -106,15 +200,12 @@ std::string EucJpOfPlatform(const std::string& platform) {
     return out;
 }
 
-// The code page where the platform has it, 0 where not.
-uint32_t PlatformHas(uint32_t codePage) {
-    return IsValidCodePage(codePage) ? codePage : 0;
-}
-
 } // namespace
 
 bool LeadBytePages::FromWide(uint32_t codePage, std::wstring_view wide, size_t end, std::string& held,
                              uint32_t& missing) {
+    if (SystemLacks(codePage))
+        return InLackedPage(wide, end, held, missing);
     std::string out;
     // Without the platform's GB18030 its characters are made one at a time.
     if (codePage == HeldChars::kGb18030Page && !PlatformHasGb18030()) {
@@ -143,6 +234,8 @@ bool LeadBytePages::FromWide(uint32_t codePage, std::wstring_view wide, size_t e
             out.resize(size_t(n));
             WideCharToMultiByte(codePage, flags, wide.data(), int(end), out.data(), n, nullptr, lacked);
         }
+        if ((n <= 0 || usedDefault) && codePage == 1258)
+            return InVietnamesePage(wide, end, held, missing);
         if (n <= 0 || usedDefault) {
             for (size_t i = 0; i < end;) {
                 const size_t from = i;
@@ -190,6 +283,13 @@ std::wstring LeadBytePages::ToWide(const std::string& held, const TFileEncoding&
         gbk(from, held.size());
         return out;
     }
+    if (SystemLacks(form.LeadBytePage)) {
+        // Its bytes beyond ASCII are characters this system cannot tell.
+        out.reserve(held.size());
+        for (const char b : held)
+            out += uint8_t(b) < 0x80 ? wchar_t(b) : L'\xFFFD';
+        return out;
+    }
     // The page's bytes are characters of its own code page, not of the program's.
     const auto convert = [&form, &out](const char* bytes, size_t size) {
         if (size == 0)
@@ -233,6 +333,10 @@ bool LeadBytePages::IsOneBytePage(uint32_t codePage) {
            std::find(std::begin(kMultiByte), std::end(kMultiByte), codePage) == std::end(kMultiByte);
 }
 
+bool LeadBytePages::SystemLacks(uint32_t codePage) {
+    return IsOneBytePage(codePage) && !IsValidCodePage(codePage);
+}
+
 const LeadBytePages::TSingleBytes& LeadBytePages::SingleBytesOf(uint32_t codePage) {
     // Read once a page: a view maps every byte of every line it shows.
     static std::mutex guard;
@@ -263,136 +367,12 @@ const LeadBytePages::TSingleBytes& LeadBytePages::SingleBytesOf(uint32_t codePag
 }
 
 uint32_t LeadBytePageOf(const std::string& charset) {
-    static const struct {
-        const char* name;
-        uint32_t codePage;
-    } pages[] = {
-        {"euc-kr", 949},
-        {"cseuckr", 949},
-        {"csksc56011987", 949},
-        {"iso-ir-149", 949},
-        {"korean", 949},
-        {"ks_c_5601-1987", 949},
-        {"ks_c_5601-1989", 949},
-        {"ksc5601", 949},
-        {"ksc_5601", 949},
-        {"windows-949", 949},
-        {"cp949", 949},
-        {"uhc", 949},
-        {"euc-jp", 20932},
-        {"x-euc-jp", 20932},
-        {"cseucpkdfmtjapanese", 20932},
-        {"shift_jis", 932},
-        {"shift-jis", 932},
-        {"sjis", 932},
-        {"x-sjis", 932},
-        {"ms_kanji", 932},
-        {"ms932", 932},
-        {"csshiftjis", 932},
-        {"windows-31j", 932},
-        {"cp932", 932},
-        {"gbk", 936},
-        {"x-gbk", 936},
-        {"gb2312", 936},
-        {"csgb2312", 936},
-        {"gb_2312", 936},
-        {"gb_2312-80", 936},
-        {"csiso58gb231280", 936},
-        {"iso-ir-58", 936},
-        {"chinese", 936},
-        {"euc-cn", 936},
-        {"x-euc-cn", 936},
-        {"cp936", 936},
-        {"windows-936", 936},
-        {"gb18030", HeldChars::kGb18030Page},
-        {"big5", 950},
-        {"csbig5", 950},
-        {"cn-big5", 950},
-        {"x-x-big5", 950},
-        {"big5-hkscs", 950},
-        {"cp950", 950},
-        // Sets of one byte a character, under the names browsers read them by.
-        {"windows-1250", 1250},
-        {"cp1250", 1250},
-        {"x-cp1250", 1250},
-        {"windows-1251", 1251},
-        {"cp1251", 1251},
-        {"x-cp1251", 1251},
-        {"windows-1253", 1253},
-        {"cp1253", 1253},
-        {"x-cp1253", 1253},
-        {"windows-1254", 1254},
-        {"cp1254", 1254},
-        {"x-cp1254", 1254},
-        {"iso-8859-9", 1254},
-        {"iso8859-9", 1254},
-        {"iso_8859-9", 1254},
-        {"latin5", 1254},
-        {"windows-1255", 1255},
-        {"cp1255", 1255},
-        {"windows-1256", 1256},
-        {"cp1256", 1256},
-        {"windows-1257", 1257},
-        {"cp1257", 1257},
-        {"windows-1258", 1258},
-        {"cp1258", 1258},
-        {"windows-874", 874},
-        {"tis-620", 874},
-        {"iso-8859-11", 874},
-        {"ibm866", 866},
-        {"cp866", 866},
-        {"866", 866},
-        {"koi8-r", 20866},
-        {"koi8_r", 20866},
-        {"koi8", 20866},
-        {"koi", 20866},
-        {"cskoi8r", 20866},
-        {"koi8-u", 21866},
-        {"koi8-ru", 21866},
-        {"iso-8859-2", 28592},
-        {"iso8859-2", 28592},
-        {"iso_8859-2", 28592},
-        {"latin2", 28592},
-        {"l2", 28592},
-        {"csisolatin2", 28592},
-        {"iso-8859-3", 28593},
-        {"iso8859-3", 28593},
-        {"latin3", 28593},
-        {"iso-8859-4", 28594},
-        {"iso8859-4", 28594},
-        {"latin4", 28594},
-        {"iso-8859-5", 28595},
-        {"iso8859-5", 28595},
-        {"iso_8859-5", 28595},
-        {"cyrillic", 28595},
-        {"csisolatincyrillic", 28595},
-        {"iso-8859-6", 28596},
-        {"iso8859-6", 28596},
-        {"arabic", 28596},
-        {"iso-8859-7", 28597},
-        {"iso8859-7", 28597},
-        {"iso_8859-7", 28597},
-        {"greek", 28597},
-        {"greek8", 28597},
-        {"iso-8859-8", 28598},
-        {"iso8859-8", 28598},
-        {"hebrew", 28598},
-        {"iso-8859-13", 28603},
-        {"iso8859-13", 28603},
-        {"iso-8859-15", 28605},
-        {"iso8859-15", 28605},
-        {"iso_8859-15", 28605},
-        {"latin9", 28605},
-        {"macintosh", 10000},
-        {"csmacintosh", 10000},
-        {"mac", 10000},
-        {"x-mac-roman", 10000},
-        {"x-mac-cyrillic", 10007},
-        {"x-mac-ukrainian", 10007},
-    };
-    for (const auto& p : pages)
-        if (charset == p.name)
-            // A one-byte set the platform lacks stays in the program's code page, as before.
-            return LeadBytePages::IsOneBytePage(p.codePage) ? PlatformHas(p.codePage) : p.codePage;
-    return 0;
+    const TCharsetOfLabel* set = CharsetOfLabel(charset);
+    // The program's code page, the Unicode forms and the sets of no code page are none. A set of
+    // one byte a character that the system lacks is held in it all the same: its bytes are kept
+    // as they are, and only ASCII goes into it (LeadBytePages::SystemLacks).
+    if (!set || set->codePage == 0 || set->codePage == ProgramCodePage || set->codePage == CP_UTF8 ||
+        set->codePage == 1200 || set->codePage == 1201)
+        return 0;
+    return set->codePage;
 }

@@ -28,4 +28,8 @@ const TSingleBytes& SingleBytesOf(uint32_t codePage);
 // Every character of the page is one byte (windows-1251, KOI8-R, ...): its bytes are its
 // characters, and a change of case is made in its own code page.
 bool IsOneBytePage(uint32_t codePage);
+// A set of one byte a character whose code page this system lacks (ISO-8859-10, -14 and -16 on
+// Windows): a page in it is held as its bytes, takes ASCII and nothing else, hands other programs
+// U+FFFD for each byte it cannot read, and a change of case changes its ASCII letters only.
+bool SystemLacks(uint32_t codePage);
 } // namespace LeadBytePages

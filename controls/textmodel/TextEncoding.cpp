@@ -5,9 +5,17 @@
 #include <cstring>
 #include <iterator>
 
+#include "framework/core/CharsetLabels.h"
+#include "framework/core/CodePage.h"
 #include "framework/core/DeclaredCharset.h"
 
 namespace {
+
+// The set a page names is UTF-8, under any of its names.
+bool NamesUtf8(const std::string& charset) {
+    const TCharsetOfLabel* set = CharsetOfLabel(charset);
+    return set && set->codePage == 65001;
+}
 
 bool IsUnicodeForm(TTextEncoding e) {
     return e != teCodePage;
@@ -132,16 +140,12 @@ bool Utf8ToCodePage(const std::string& bytes, size_t from, std::string& out, boo
 
 bool FormOfCharset(const std::string& charset, TFileEncoding& form) {
     form = TFileEncoding();
-    if (charset == "utf-8" || charset == "utf8") {
+    if (NamesUtf8(charset)) {
         form.Encoding = teUtf8;
         return true;
     }
     // The names browsers read as the code page itself.
-    static const char* const codePage[] = {
-        "windows-1252", "cp1252",          "x-cp1252", "iso-8859-1", "iso8859-1",     "iso88591",
-        "iso_8859-1",   "iso_8859-1:1987", "latin1",   "l1",         "cp819",         "ibm819",
-        "iso-ir-100",   "csisolatin1",     "us-ascii", "ascii",      "ansi_x3.4-1968"};
-    if (std::find(std::begin(codePage), std::end(codePage), charset) != std::end(codePage))
+    if (const TCharsetOfLabel* set = CharsetOfLabel(charset); set && set->codePage == ProgramCodePage)
         return true;
     form.LeadBytePage = LeadBytePageOf(charset);
     return form.LeadBytePage != 0;
@@ -219,7 +223,7 @@ bool FileBytesAreText(std::string_view bytes, TFileEncoding& form, size_t& from)
     from = mark ? mark->size : 0;
     const bool multiByte = FindHighByte(bytes, from) < bytes.size();
     const std::string declared = mark ? std::string() : DeclaredCharset(bytes);
-    const bool declaredUtf8 = declared == "utf-8" || declared == "utf8";
+    const bool declaredUtf8 = NamesUtf8(declared);
     form = TFileEncoding();
     // A page that names another character set is that set, whatever its bytes look like.
     if (!mark && !declaredUtf8 && (!declared.empty() || !multiByte)) {
@@ -272,7 +276,7 @@ TFileEncoding DecodeFileText(std::string bytes, std::string& text) {
     // may be: held as code-page characters where they all fit.
     const size_t from = mark ? mark->size : 0;
     const std::string declared = mark ? std::string() : DeclaredCharset(bytes);
-    const bool named = mark || declared == "utf-8" || declared == "utf8";
+    const bool named = mark || NamesUtf8(declared);
     bool valid = true;
     std::string converted;
     const bool fits = Utf8ToCodePage(bytes, from, converted, valid);

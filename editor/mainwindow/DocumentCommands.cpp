@@ -5,6 +5,7 @@
 
 #include "controls/memo/Memo.h"
 #include "controls/textmodel/HeldForm.h"
+#include "controls/textmodel/LeadBytePages.h"
 #include "controls/textmodel/MemoSource.h"
 #include "editor/core/AppState.h"
 #include "editor/core/EditorLink.h"
@@ -30,6 +31,7 @@
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Dialogs.h"
+#include "framework/core/CharsetLabels.h"
 #include "framework/core/CodePage.h"
 
 namespace {
@@ -346,14 +348,19 @@ void TZELQEForm::SourceOutsideCodePage(TCustomMemoSource* Source, uint32_t CodeP
                       LeftOut);
         return;
     }
-    // A page of a double-byte character set is saved in that set's code page, not the program's.
-    const uint32_t Page = Form.LeadBytePage ? Form.LeadBytePage : 1252;
+    // A page that names its set is saved in that set, named as pages name it; another in the
+    // program's code page.
+    const uint32_t Page = Form.LeadBytePage;
     // GB18030 has a character for every code point: what lacks one is the table this system has
     // for it (none of its own, GBK's in its place).
-    const std::string Lacks = Page == HeldChars::kGb18030Page
-                                  ? "GB18030 (code page 54936), which has it, but this system's table for "
-                                    "that code page lacks it."
-                                  : "code page " + std::to_string(Page) + ", which has no such character.";
+    const std::string Lacks =
+        Page == 0 ? "code page 1252, which has no such character."
+        : Page == HeldChars::kGb18030Page
+            ? "GB18030 (code page 54936), which has it, but this system's table for that code page lacks it."
+        : LeadBytePages::SystemLacks(Page)
+            ? "the character set " + CharsetNameOfPage(Page) +
+                  ", which this system has no table for: only ASCII goes into it."
+            : "the character set " + CharsetNameOfPage(Page) + ", which has no such character.";
     SetStatusText(std::string("Cannot ") + Action + " the character " + Code +
                   ": this document is saved in " + Lacks + LeftOut);
 }

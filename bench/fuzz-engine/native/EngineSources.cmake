@@ -4,6 +4,7 @@
 file(GLOB zel_engine_sources CONFIGURE_DEPENDS ${ZEL_ROOT}/engine/*.cpp ${ZEL_ROOT}/engine/*/*.cpp)
 list(FILTER zel_engine_sources EXCLUDE REGEX "/tests/|/dialog/|/DllMain\\.cpp$")
 set(zel_framework_sources
+  ${ZEL_ROOT}/framework/core/CharsetLabels.cpp
   ${ZEL_ROOT}/framework/core/CommonDialogs.cpp
   ${ZEL_ROOT}/framework/core/DeclaredCharset.cpp
   ${ZEL_ROOT}/framework/core/DiskFile.cpp

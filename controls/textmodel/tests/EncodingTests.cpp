@@ -336,6 +336,46 @@ TEST(EncodingTest, APageThatOnlyLooksLikeUtf16IsNotHeldAsIt) {
     EXPECT_EQ(text, latin + latin);
 }
 
+// Japanese text of a real page in UTF-16LE without a mark (made by iconv) has few characters of
+// the first 256, so few NUL bytes, but all but a few in the high half of a unit: it is held by its
+// characters, and a letter typed into it is written as a unit of two bytes, every character after
+// it as it was. Cut short by a byte it is held read-only, never edited as bytes. A page of one
+// byte a character holding NUL bytes that happen to stand so is held as its bytes, as before.
+TEST(EncodingTest, AnUnmarkedUtf16PageOfFewNulBytesIsHeldByItsCharacters) {
+    const std::string page = ReadData("ja-utf16le-unmarked.txt");
+    ASSERT_GT(page.size(), 1000u);
+    ASSERT_EQ(UnmarkedUtf16(page), TUnmarkedUtf16::LittleEndian);
+    TMemoSource s;
+    LoadFileBytes(s, page);
+    ASSERT_EQ(s.FileEncoding().Encoding, teUtf16LE);
+    EXPECT_FALSE(s.FileEncoding().Bom);
+    EXPECT_EQ(Saved(s), page);
+    s.JumpTo(0, 0);
+    s.Insert(Typed(s, L"x"));
+    EXPECT_EQ(Saved(s), std::string("x\0", 2) + page);
+    s.JumpTo(0, 3);
+    s.Insert(Typed(s, L"\u65E5"));
+    const std::string edited = Saved(s);
+    EXPECT_EQ(edited.size() % 2, 0u);
+    EXPECT_EQ(UnmarkedUtf16(edited), TUnmarkedUtf16::LittleEndian);
+
+    std::string text;
+    const TFileEncoding cut = DecodeFileText(page.substr(0, page.size() - 1), text);
+    EXPECT_TRUE(cut.Undecodable);
+    EXPECT_EQ(text, page.substr(0, page.size() - 1));
+
+    // Latin lines with two NUL bytes, both at odd places: its line ends are no units.
+    const std::string latin =
+        std::string("<p>caf\xE9 one\0</p>\r\n<p>twoo\0 three</p>\r\n<p>fours</p>\r\n", 52);
+    ASSERT_EQ(latin[11], '\0');
+    ASSERT_EQ(latin[25], '\0');
+    EXPECT_EQ(UnmarkedUtf16(latin), TUnmarkedUtf16::None);
+    const TFileEncoding bytes = DecodeFileText(latin, text);
+    EXPECT_EQ(bytes.Encoding, teCodePage);
+    EXPECT_FALSE(bytes.Undecodable);
+    EXPECT_EQ(text, latin);
+}
+
 // A new text, held in the code page, is written in the set its head declares: the file reads back
 // as the same text in the same form, as a page opened with that declaration. A set other than the
 // code page's and UTF-8 takes only plain ASCII; otherwise the text stays in the code page and the

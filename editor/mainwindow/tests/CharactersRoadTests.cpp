@@ -156,8 +156,8 @@ TEST_F(CharactersRoad, UnicodeKeyInputIsSavedAsThePagesOwnCharacters) {
          "\xE6\x97\xA5\xE6\x9C\xAC\xC3\xA9<meta charset=\"utf-8\"><p>\xE4\xB8\xAD</p>\r\n", ""},
         {"sjis.html", "<meta charset=\"Shift_JIS\"><p>\x92\x86</p>\r\n",
          "\x93\xFA\x96\x7B<meta charset=\"Shift_JIS\"><p>\x92\x86</p>\r\n",
-         "Cannot type the character U+00E9: this document is saved in code page 932, which has no such "
-         "character."},
+         "Cannot type the character U+00E9: this document is saved in the character set Shift_JIS, which "
+         "has no such character."},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.name);
@@ -165,6 +165,40 @@ TEST_F(CharactersRoad, UnicodeKeyInputIsSavedAsThePagesOwnCharacters) {
         if (!C.status.empty())
             Refused(L"\u00E9", C.status);
         EXPECT_EQ(Boxes(), "");
+        Driver.Kill();
+    }
+}
+
+// A KOI8-R page whose comment once named windows-1251 is held in KOI8-R: Russian typed into it
+// through the platform's key input is saved as KOI8-R's bytes, never 1251's. A page in ISO-8859-14,
+// a set this system has no table for, takes ASCII and refuses "\u00E9" with a word that names the
+// set; its bytes are saved as they were.
+TEST_F(CharactersRoad, APageIsHeldInTheSetItsMetaNamesAndOneTheSystemLacksKeepsItsBytes) {
+    const std::string Koi = "<!-- saved as charset=windows-1251 once -->\r\n<meta charset=\"koi8-r\">\r\n"
+                            "<p>\xED\xC9\xD2</p>\r\n";
+    const std::string Celtic = "<meta charset=\"iso-8859-14\">\r\n<p>\xA1\xA2 \xD0\xF7</p>\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::wstring typed;
+        std::string saved;
+        std::string status;
+    } Cases[] = {
+        // "Привет " in KOI8-R; 1251 would be "\xCF\xF0\xE8\xE2\xE5\xF2".
+        {"koi8.html", Koi, L"\u041F\u0440\u0438\u0432\u0435\u0442 ", "\xF0\xD2\xC9\xD7\xC5\xD4 " + Koi,
+         "Cannot type the character U+00E9: this document is saved in the character set KOI8-R, which has "
+         "no such character."},
+        {"celtic.html", Celtic, L"Caf", "Caf" + Celtic,
+         "Cannot type the character U+00E9: this document is saved in the character set ISO-8859-14, which "
+         "this system has no table for: only ASCII goes into it."},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.name);
+        ASSERT_NO_FATAL_FAILURE(TypeAndSave(C.name, C.bytes, C.typed, C.saved));
+        Refused(L"\u00E9", C.status);
+        EXPECT_EQ(Boxes(), "");
+        Screenshot(E.Main, ShotFolder() / (std::string("main_road_set_") + C.name + ".png"));
+        Settle(E.Main);
         Driver.Kill();
     }
 }
@@ -297,8 +331,8 @@ TEST_F(MainRoad, FindAndReplaceHoldTheJapaneseAndKoreanTypedOrPastedIntoThem) {
     EXPECT_TRUE(TProcessDriver::WaitUntil(
         [&] {
             return Driver.StatusText(E.Status, 3) ==
-                   "Cannot replace with the character U+00E9: this document is saved in code page 932, which "
-                   "has no such character. Nothing was replaced.";
+                   "Cannot replace with the character U+00E9: this document is saved in the character set "
+                   "Shift_JIS, which has no such character. Nothing was replaced.";
         },
         10000))
         << Driver.StatusText(E.Status, 3);

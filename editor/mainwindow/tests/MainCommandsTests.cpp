@@ -255,7 +255,8 @@ TEST_F(CommandsTest, ATagThePageCannotHoldIsRefusedWhole) {
         TFileEncoding Encoding;
         const char* Reason;
     } Pages[] = {
-        {TFileEncoding{teCodePage, false, false, false, 949}, "code page 949, which has no such character."},
+        {TFileEncoding{teCodePage, false, false, false, 949},
+         "the character set EUC-KR, which has no such character."},
     };
     for (const auto& P : Pages) {
         SCOPED_TRACE(P.Reason);

@@ -498,6 +498,9 @@ TEST_F(Utf8Road, Utf16PagesTakeKeysAsCharactersOrNone) {
             EXPECT_EQ(Saved == Expected, true) << Difference(Saved, Expected);
         }
         EXPECT_EQ(Boxes(), "");
+        // The save is over only once the program has gone idle after it: killed sooner, it leaves
+        // its record beside the page, and the next case's start on the page finds a cut save.
+        Settle(Main);
         Driver.Kill();
     }
 }
@@ -581,8 +584,8 @@ TEST_F(Utf8Road, ARealKoreanPageCopiesAndPastesItsOwnCharacters) {
     EXPECT_TRUE(TProcessDriver::WaitUntil(
         [&] {
             return Driver.StatusText(Status, 3) ==
-                   "Cannot paste the character U+0E01: this document is saved in code page 949, which has "
-                   "no such character. Nothing was pasted.";
+                   "Cannot paste the character U+0E01: this document is saved in the character set EUC-KR, "
+                   "which has no such character. Nothing was pasted.";
         },
         10000))
         << Driver.StatusText(Status, 3);
