@@ -4,6 +4,7 @@
 
 #include "framework/core/HandleGuard.h"
 #include "framework/core/DiskFile.h"
+#include "framework/core/SafeSave.h"
 #include "spell/SpellUtils.h"
 
 const char kUserDictionaryBanner[120] = "Orthos User Dictionary, Version 4.0\r\n"
@@ -34,17 +35,6 @@ bool readAll(HANDLE h, uint8_t* data, size_t n) {
             return false;
         data += got;
         n -= got;
-    }
-    return true;
-}
-
-bool writeAll(HANDLE h, const uint8_t* data, size_t n) {
-    while (n > 0) {
-        DWORD chunk = n > 0x10000000 ? 0x10000000 : static_cast<DWORD>(n), put = 0;
-        if (!WriteFile(h, data, chunk, &put, nullptr) || put == 0)
-            return false;
-        data += put;
-        n -= put;
     }
     return true;
 }
@@ -292,23 +282,17 @@ bool TCustomDictionary::SaveDictionary(const std::string& Name) {
     putLE32(out, static_cast<int32_t>(FBuffer.size()));
     out.insert(out.end(), FBuffer.begin(), FBuffer.end());
 
-    // The old file stays until the new one is completely on disk.
-    std::string temp = Name + ".new~";
-    HANDLE h =
-        CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        FLastError = "\"" + temp + "\" cannot be created.";
+    // Through the program's one file writer: a failed write leaves the old file whole, its other
+    // names stay its names, and a file of the person's beside it is never written over.
+    TSaveFailure failure;
+    const TSaveOutcome outcome =
+        SaveFileSafely(Name, std::string(out.begin(), out.end()), std::string(), failure);
+    if (outcome != TSaveOutcome::Saved) {
+        FLastError = outcome == TSaveOutcome::Failed ? failure.Text() : "\"" + Name + "\" cannot be written.";
         return false;
     }
-    bool ok = writeAll(h, out.data(), out.size()) && FlushFileBuffers(h);
-    ok = CloseHandle(h) && ok;
-    if (ok)
-        ok = MoveFileExA(temp.c_str(), Name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    if (!ok) {
-        DeleteFileA(temp.c_str());
-        FLastError = "\"" + Name + "\" cannot be written.";
-        return false;
-    }
+    if (!failure.Note.empty())
+        FLastKept += (FLastKept.empty() ? "" : " ") + failure.Note;
     return true;
 }
 
@@ -493,6 +477,7 @@ TCustomDictionary* TCustomDictionary::CreateInstance() {
 }
 
 bool TCustomDictionary::Save() {
+    FLastKept.clear();
     if (FModified && !FFilename.empty()) {
         HANDLE h = INVALID_HANDLE_VALUE;
         if (!IsCustomDictionary(FFilename, true, h))
@@ -529,6 +514,8 @@ bool TCustomDictionary::Save() {
             }
             if (!ok)
                 FLastError = fresh->LastError();
+            if (!fresh->LastKept().empty())
+                FLastKept += (FLastKept.empty() ? "" : " ") + fresh->LastKept();
             fresh->FModified = false; // its destructor must not write a second time
             delete fresh;
             if (!ok)
@@ -553,6 +540,7 @@ bool TCustomDictionary::SaveAs(const std::string& Name) {
         WriteLoaded(true);
     if (!FLoaded)
         return false;
+    FLastKept.clear();
     return SaveDictionary(Name);
 }
 

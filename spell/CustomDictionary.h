@@ -35,6 +35,9 @@ public:
     int AutoCorrectCount() { return ReadAutoCorrectCount(); }
     // Why the last load or save failed (empty after a success).
     const std::string& LastError() const { return FLastError; }
+    // What the last Save or SaveAs kept beside the file (TSaveFailure::Note): whole sentences for
+    // the person, empty when it kept nothing.
+    const std::string& LastKept() const { return FLastKept; }
 
     virtual int ReadIgnoreCount();
     virtual int ReadExcludeCount();
@@ -115,4 +118,5 @@ private:
     TStringList FAddedIgnore, FAddedExclude;
     TStringList FAddedAutoCorrectWords, FAddedAutoCorrectReplacements;
     std::string FLastError;
+    std::string FLastKept;
 };

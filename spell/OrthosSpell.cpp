@@ -74,8 +74,11 @@ void TOrthosSpell3::InternalSetup(TComponent* Owner) {
     SetupFormFonts(&dialog, false);
     SetupDialogControl(&dialog, nullptr);
     dialog.SetHelpContext(HelpCtxConfigDialog);
-    if (dialog.ShowModal() == mrOk)
-        Configuration().SaveConfiguration();
+    if (dialog.ShowModal() != mrOk)
+        return;
+    // The person saved the settings here, so here they learn what the save kept beside the file.
+    if (const std::string kept = Configuration().SaveConfiguration(); !kept.empty())
+        MessageDlg(kept, TMsgDlgType::mtInformation, mbOK);
 }
 
 void TOrthosSpell3::InternalSetupCustomDictionaries(TComponent* Owner) {

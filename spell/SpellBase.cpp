@@ -196,8 +196,13 @@ TOrthosSpell3Base::~TOrthosSpell3Base() {
     FChecking = false;
     FKeepDictionariesActive = false;
     UnloadDictionaries();
-    // Saved while the component's settings still exist; the configuration outlives this body.
-    FConfig.SaveConfiguration();
+    // Saved while the component's settings still exist; the configuration outlives this body. A
+    // save that fails here has no one left to tell, and must not end the program: an owner that
+    // wants to know saves before it lets the component go.
+    try {
+        (void)FConfig.SaveConfiguration();
+    } catch (const std::exception&) {
+    }
     FConfig.Owner = nullptr;
 }
 

@@ -67,8 +67,13 @@ TOrthosConfig::TOrthosConfig() {
 
 TOrthosConfig::~TOrthosConfig() {
     // The owner may already be gone; without one there is no store to write to.
-    if (Owner)
-        SaveConfiguration();
+    if (Owner) {
+        // As the component's own end: nothing is left to tell of a failed save.
+        try {
+            (void)SaveConfiguration();
+        } catch (const std::exception&) {
+        }
+    }
     MainDictionaries.OnChange = nullptr;
     CustomDictionaries.OnChange = nullptr;
     MSWordCustomDictionaries.OnChange = nullptr;
@@ -223,7 +228,10 @@ void TOrthosConfig::WriteString(const std::string& Key, const std::string& Value
 void TOrthosConfig::OpenStore() {
     CloseStore();
     if (StorageKind == TConfigStorage::csFile) {
-        FStore = std::make_unique<TIniFile>(IniFileName);
+        // Held in memory and written whole through the program's one file writer when saved, so
+        // that a failed write leaves the file as it was and no file of the person's beside it is
+        // written over.
+        FStore = std::make_unique<TMemIniFile>(IniFileName);
         IniFile = FStore.get();
     } else if (StorageKind == TConfigStorage::csRegistry) {
         FStore = std::make_unique<TRegistryIniFile>(RegistryKey);
@@ -232,8 +240,6 @@ void TOrthosConfig::OpenStore() {
 }
 
 void TOrthosConfig::CloseStore() {
-    if (IniFile)
-        IniFile->UpdateFile();
     IniFile = nullptr;
     RegIniFile = nullptr;
     FStore.reset();
@@ -351,9 +357,9 @@ void TOrthosConfig::ReloadConfiguration() {
     LoadConfiguration();
 }
 
-void TOrthosConfig::SaveConfiguration() {
+std::string TOrthosConfig::SaveConfiguration() {
     if (!Changed || !Loaded || !Owner || Owner->HasState(csDesigning))
-        return;
+        return std::string();
     struct Closer {
         TOrthosConfig* c;
         ~Closer() { c->CloseStore(); }
@@ -374,7 +380,9 @@ void TOrthosConfig::SaveConfiguration() {
         for (int i = 0; i < UserDataValues.Count() && i < UserDataNames.Count(); ++i)
             WriteString("User_" + UserDataNames[i], UserDataValues[i]);
     }
+    const std::string kept = IniFile ? IniFile->UpdateFile() : std::string();
     Changed = false;
     CloseStore();
     Owner->FireConfigSaved();
+    return kept;
 }

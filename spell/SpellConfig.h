@@ -87,7 +87,9 @@ public:
     virtual void SetConfigurationData(const std::string& Name, const std::string& Value);
     virtual void ResetConfigurationDefaults();
     virtual void ReloadConfiguration();
-    virtual void SaveConfiguration();
+    // Writes the configuration where it changed; answers what the save of a configuration file kept
+    // beside it (TSaveFailure::Note), or nothing.
+    virtual std::string SaveConfiguration();
 
 private:
     void OpenStore();

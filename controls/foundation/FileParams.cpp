@@ -10,10 +10,7 @@
 
 // A failed write (a full disk) leaves the file with its previous text, never a part of the new one.
 std::string SaveStringToFile(const std::string& S, const std::string& FileName) {
-    TSaveFailure Failure;
-    if (SaveFileSafely(FileName, S, "", Failure) != TSaveOutcome::Saved)
-        throw EWriteError(Failure.Text());
-    return Failure.Note;
+    return SaveBytesToFile(FileName, S);
 }
 
 std::string ChangeParamsEx(const std::string& S, const TStrings* Params, const std::string& Delim) {

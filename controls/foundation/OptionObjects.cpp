@@ -161,12 +161,14 @@ void TOptionExt::LoadConfig() {
     }
 }
 
-void TOptionExt::SaveConfig() {
+std::string TOptionExt::SaveConfig() {
+    std::string Note;
     if (StoreOptionsInFile) {
-        if (!SaveComponentToIniFile(GetOptionControl(), GetKey()))
+        if (!SaveComponentToIniFile(GetOptionControl(), GetKey(), &Note))
             throw EWriteError("Can't save the options " + GetKey() + " to " + OptionsFileName);
     } else
         WalkRegistry(GetOptionControl(), GetKey(), false);
+    return Note;
 }
 
 void TOptionExt::ApplyOptions() {
@@ -232,13 +234,17 @@ void UnRegisterOptionsInitializator(TOptionsInitializator Proc) {
         L.erase(It);
 }
 
-void SaveGlobalOptions() {
+std::string SaveGlobalOptions() {
     // One area that cannot be saved must not keep the others from being saved.
     std::exception_ptr First;
+    std::string Notes;
     const std::vector<TOptionExt*> List = GlobalInstances();
     for (TOptionExt* O : List) {
         try {
-            O->SaveConfig();
+            // One file holds every area: what its save kept beside it is told once.
+            if (const std::string Note = O->SaveConfig();
+                !Note.empty() && Notes.find(Note) == std::string::npos)
+                Notes += (Notes.empty() ? "" : " ") + Note;
         } catch (...) {
             if (!First)
                 First = std::current_exception();
@@ -246,12 +252,15 @@ void SaveGlobalOptions() {
     }
     if (First)
         std::rethrow_exception(First);
+    return Notes;
 }
 
 void FreeGlobalOptions() {
     std::exception_ptr Failure;
     try {
-        SaveGlobalOptions();
+        // The program ends here, with no window left to tell what the save kept beside the file;
+        // an earlier SaveGlobalOptions tells it.
+        (void)SaveGlobalOptions();
     } catch (...) {
         Failure = std::current_exception();
     }
@@ -302,7 +311,7 @@ bool FindSection(const std::vector<std::string>& Lines, const std::string& Secti
 
 // The body lines hold no "=", which the platform's profile functions do not all keep, so the
 // section is read and written here.
-bool SaveComponentToIniFile(TPersistent* Object, const std::string& Section) {
+bool SaveComponentToIniFile(TPersistent* Object, const std::string& Section, std::string* Note) {
     TStringStream Stream;
     WriteObjToStream(Stream, Object);
     const std::string Image = Stream.DataString();
@@ -331,13 +340,11 @@ bool SaveComponentToIniFile(TPersistent* Object, const std::string& Section) {
         TStringList Out;
         for (const std::string& L : Lines)
             Out.Add(L);
-        // Written beside the file first, so a failed write leaves the old file whole.
-        const std::string Temp = OptionsFileName + ".new";
-        Out.SaveToFile(Temp);
-        if (!MoveFileExA(Temp.c_str(), OptionsFileName.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-            DeleteFileA(Temp.c_str());
-            return false;
-        }
+        // Through the one file writer: a failed write leaves the old file whole, and a file of the
+        // person's beside it is never written over.
+        const std::string Kept = Out.SaveToFile(OptionsFileName);
+        if (Note)
+            *Note = Kept;
     } catch (const Exception&) {
         return false;
     }

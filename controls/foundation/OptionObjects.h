@@ -27,7 +27,8 @@ public:
 
     void Assign(TPersistent* Source) override;
     virtual void LoadConfig();
-    virtual void SaveConfig();
+    // Answers what the save kept beside the options file (TSaveFailure::Note), or nothing.
+    virtual std::string SaveConfig();
     // The storage key; by default the class name without its first letter.
     virtual std::string GetKey() const;
     virtual void InitValues() {}
@@ -69,8 +70,9 @@ using TOptionsInitializator = void (*)(TOptionExt* Options);
 void RegisterOptionsInitializator(TOptionsInitializator Proc);
 void UnRegisterOptionsInitializator(TOptionsInitializator Proc);
 
-// Saves every global instance, in the order they were made.
-void SaveGlobalOptions();
+// Saves every global instance, in the order they were made; answers what the saves kept beside
+// the options file.
+std::string SaveGlobalOptions();
 // Program end: saves and frees every global instance.
 void FreeGlobalOptions();
 
@@ -82,8 +84,9 @@ extern bool StoreOptionsInFile;
 extern std::string OptionsFileName;
 
 // An object's published properties as a section of hexadecimal lines (32 bytes a line).
-// Saving first empties the section and writes nothing when that fails (answering false).
-bool SaveComponentToIniFile(TPersistent* Object, const std::string& Section);
+// Saving first empties the section and writes nothing when that fails (answering false). The file
+// is written through the one file writer; Note, when given, takes what it kept beside the file.
+bool SaveComponentToIniFile(TPersistent* Object, const std::string& Section, std::string* Note = nullptr);
 // An empty or missing section leaves the object as it was.
 void LoadComponentFromIniFile(TPersistent* Object, const std::string& Section);
 

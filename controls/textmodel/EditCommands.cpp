@@ -760,9 +760,10 @@ void TCustomMemoSource::ReadBlockFromStreamEx(TStream& stream, bool columnBlock)
     InsertStrings(lines, columnBlock);
 }
 
-void TCustomMemoSource::WriteBlockToFile(const std::string& fileName) {
-    TFileStream f(fileName, fmCreate);
-    WriteBlockToStream(f);
+std::string TCustomMemoSource::WriteBlockToFile(const std::string& fileName) {
+    TMemoryStream block;
+    WriteBlockToStream(block);
+    return block.SaveToFile(fileName);
 }
 
 void TCustomMemoSource::ReadBlockFromFile(const std::string& fileName) {

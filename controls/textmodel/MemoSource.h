@@ -929,7 +929,8 @@ public:
     void WriteBlockToStream(TStream& stream);
     void ReadBlockFromStream(TStream& stream) { ReadBlockFromStreamEx(stream, false); }
     void ReadBlockFromStreamEx(TStream& stream, bool columnBlock);
-    void WriteBlockToFile(const std::string& fileName);
+    // Through the one file writer (SaveBytesToFile); answers what the save kept beside the file.
+    std::string WriteBlockToFile(const std::string& fileName);
     void ReadBlockFromFile(const std::string& fileName);
     // Marks from the caret up to the next word's start (on delimiters), else to the end of the word
     // under the caret with one following blank, or through the following delimiters.

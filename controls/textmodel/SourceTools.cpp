@@ -276,7 +276,7 @@ struct TConstantSearcher {
 } // namespace
 
 bool SearchNotResourcedStrings(const std::string& folder, const std::string& resultFile,
-                               const std::string& excludedFile, bool recursive) {
+                               const std::string& excludedFile, bool recursive, std::string* kept) {
     TConstantSearcher searcher;
     searcher.Recursive = recursive;
     searcher.Result = {"", "Directory :  " + folder};
@@ -309,7 +309,9 @@ bool SearchNotResourcedStrings(const std::string& folder, const std::string& res
     TStringList lines;
     for (const auto& l : searcher.Result)
         lines.Add(l);
-    lines.SaveToFile(target);
+    const std::string note = lines.SaveToFile(target);
+    if (kept)
+        *kept = note;
     return true;
 }
 

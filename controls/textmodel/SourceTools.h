@@ -40,9 +40,10 @@ void CreateINTsForDir(const std::string& folder);
 
 // Lists the string literals of the "*.pas" files in `folder` (and below it when `recursive`)
 // that are not yet resource strings, into `resultFile` (in the program's folder when it names
-// no folder). `excludedFile`, when it exists, lists file names to leave out.
+// no folder). `excludedFile`, when it exists, lists file names to leave out. The list is written
+// through the one file writer; `kept`, when given, takes what its save kept beside the file.
 bool SearchNotResourcedStrings(const std::string& folder, const std::string& resultFile,
-                               const std::string& excludedFile, bool recursive);
+                               const std::string& excludedFile, bool recursive, std::string* kept = nullptr);
 
 // (var file name, var consider empty): asked when an include file is not found.
 using TIfDefFileCallback = std::function<void(std::string& fileName, bool& considerEmpty)>;

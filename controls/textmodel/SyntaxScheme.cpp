@@ -761,11 +761,8 @@ void TSyntaxScheme::LoadFromFile(const std::string& fileName) {
     }
 }
 
-void TSyntaxScheme::SaveToFile(const std::string& fileName) {
-    const std::string text = SaveToText();
-    TFileStream f(fileName, fmCreate);
-    if (!text.empty())
-        f.WriteBuffer(text.data(), static_cast<int32_t>(text.size()));
+std::string TSyntaxScheme::SaveToFile(const std::string& fileName) {
+    return SaveBytesToFile(fileName, SaveToText());
 }
 
 void TSyntaxScheme::LoadFromStream(TStream& stream) {

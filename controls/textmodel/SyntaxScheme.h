@@ -345,7 +345,9 @@ public:
     // Loading checks the whole scheme first: a scheme that cannot be read or validated raises
     // ESyntaxSchemeError and this scheme keeps its contents.
     void LoadFromFile(const std::string& fileName);
-    void SaveToFile(const std::string& fileName);
+    // Through the one file writer (SaveBytesToFile): a failure raises EWriteError and leaves the
+    // file whole; answers what the save kept beside the file.
+    std::string SaveToFile(const std::string& fileName);
     void LoadFromStream(TStream& stream);
     void SaveToStream(TStream& stream);
     void LoadFromText(const std::string& text);

@@ -186,7 +186,8 @@ public:
     THSTreeToolTip* ToolTip() const { return FToolTip; }
 
     // --- files and streams (nodes and their published properties)
-    void SaveToFile(const std::string& FileName);
+    // Answers what the save kept beside the file (SaveBytesToFile).
+    std::string SaveToFile(const std::string& FileName);
     void SaveToStream(TStream& Stream);
     void LoadFromFile(const std::string& FileName);
     void LoadFromStream(TStream& Stream);

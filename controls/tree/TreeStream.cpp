@@ -290,26 +290,12 @@ void THSCustomTreeView::SaveToStream(TStream& Stream) {
     WriteData(Stream);
 }
 
-void THSCustomTreeView::SaveToFile(const std::string& FileName) {
-    // The old file is replaced only once the new one is completely written.
-    std::string Temp = FileName + ".~tmp";
-    struct Cleanup {
-        std::string Name;
-        bool Armed = true;
-        ~Cleanup() {
-            if (Armed)
-                DeleteFileA(Name.c_str());
-        }
-    } Guard{Temp};
-    {
-        TFileStream F(Temp, fmCreate);
-        WriteData(F);
-        if (!FlushFileBuffers(F.Handle()))
-            throw EWriteError(Format("Cannot write file %s", Temp.c_str()));
-    }
-    if (!MoveFileExA(Temp.c_str(), FileName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        throw EFCreateError(Format("Cannot create file %s", FileName.c_str()));
-    Guard.Armed = false;
+std::string THSCustomTreeView::SaveToFile(const std::string& FileName) {
+    // The whole block is made first and written through the one file writer: a failed write
+    // leaves the old file whole.
+    TMemoryStream Data;
+    WriteData(Data);
+    return Data.SaveToFile(FileName);
 }
 
 // --- reading ----------------------------------------------------------------------------------

@@ -147,13 +147,21 @@ void TIniFile::DeleteKey(const std::string& Section, const std::string& Ident) {
     WritePrivateProfileStringA(Section.c_str(), Ident.c_str(), nullptr, FileName().c_str());
 }
 
-void TIniFile::UpdateFile() {
-    if (!FRefusal.empty())
-        return;
-    WritePrivateProfileStringA(nullptr, nullptr, nullptr, FileName().c_str());
+std::string TIniFile::UpdateFile() {
+    if (FRefusal.empty())
+        WritePrivateProfileStringA(nullptr, nullptr, nullptr, FileName().c_str());
+    return std::string();
 }
 
 // ---- TMemIniFile ----
+
+namespace {
+// A comment line is held among its section's values, under itself as the key, so that it is
+// written back where it stood; the readers of keys pass over it.
+bool IsCommentLine(const std::string& Line) {
+    return !Line.empty() && Line[0] == ';';
+}
+} // namespace
 
 TMemIniFile::TMemIniFile(const std::string& FileName) : TCustomIniFile(FileName) {
     if (!FileName.empty() && FileExists(FileName)) {
@@ -199,7 +207,8 @@ void TMemIniFile::ReadSection(const std::string& Section, TStrings* Strings) {
     Strings->Clear();
     if (auto* s = FindSection(Section))
         for (auto& kv : s->Values)
-            Strings->Add(kv.first);
+            if (!IsCommentLine(kv.first))
+                Strings->Add(kv.first);
     Strings->EndUpdate();
 }
 
@@ -216,7 +225,8 @@ void TMemIniFile::ReadSectionValues(const std::string& Section, TStrings* String
     Strings->Clear();
     if (auto* s = FindSection(Section))
         for (auto& kv : s->Values)
-            Strings->Add(kv.first + "=" + kv.second);
+            if (!IsCommentLine(kv.first))
+                Strings->Add(kv.first + "=" + kv.second);
     Strings->EndUpdate();
 }
 
@@ -247,15 +257,18 @@ bool TMemIniFile::ValueExists(const std::string& Section, const std::string& Ide
 
 void TMemIniFile::Clear() {
     FSections.clear();
+    FPrelude.clear();
 }
 
 void TMemIniFile::GetStrings(TStrings* List) const {
     List->BeginUpdate();
     List->Clear();
+    for (const std::string& line : FPrelude)
+        List->Add(line);
     for (size_t i = 0; i < FSections.size(); ++i) {
         List->Add("[" + FSections[i].Name + "]");
         for (auto& kv : FSections[i].Values)
-            List->Add(kv.first + "=" + kv.second);
+            List->Add(IsCommentLine(kv.first) ? kv.first : kv.first + "=" + kv.second);
         if (i + 1 < FSections.size())
             List->Add("");
     }
@@ -264,11 +277,18 @@ void TMemIniFile::GetStrings(TStrings* List) const {
 
 void TMemIniFile::SetStrings(const TStrings* List) {
     std::vector<Section> sections;
+    std::vector<std::string> prelude;
     Section* cur = nullptr;
     for (int i = 0; i < List->Count(); ++i) {
         std::string line = Trim(List->Get(i));
-        if (line.empty() || line[0] == ';')
+        if (line.empty())
             continue;
+        // A person's comments stay where they wrote them; whatever stands before the first section
+        // stays there.
+        if (IsCommentLine(line) && cur) {
+            cur->Values.emplace_back(line, "");
+            continue;
+        }
         if (line.front() == '[' && line.back() == ']') {
             sections.push_back({line.substr(1, line.size() - 2), {}});
             cur = &sections.back();
@@ -278,23 +298,20 @@ void TMemIniFile::SetStrings(const TStrings* List) {
                 cur->Values.emplace_back(line, "");
             else
                 cur->Values.emplace_back(TrimRight(line.substr(0, p)), TrimLeft(line.substr(p + 1)));
+        } else {
+            prelude.push_back(line);
         }
     }
     FSections.swap(sections);
+    FPrelude.swap(prelude);
 }
 
-void TMemIniFile::UpdateFile() {
+std::string TMemIniFile::UpdateFile() {
     TStringList lines;
     GetStrings(&lines);
-    std::string tmp = FileName() + ".tmp";
     try {
-        lines.SaveToFile(tmp);
-    } catch (const EStreamError&) {
-        DeleteFile(tmp);
-        throw EIniFileException(Format(SIniFileWriteError, FileName().c_str()));
-    }
-    if (!MoveFileExA(tmp.c_str(), FileName().c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        DeleteFile(tmp);
-        throw EIniFileException(Format(SIniFileWriteError, FileName().c_str()));
+        return lines.SaveToFile(FileName());
+    } catch (const EStreamError& e) {
+        throw EIniFileException(Format(SIniFileWriteError, FileName().c_str()) + ". " + e.Message());
     }
 }

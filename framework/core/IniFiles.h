@@ -35,7 +35,9 @@ public:
     virtual void ReadSectionValues(const std::string& Section, TStrings* Strings) = 0; // KEY=VALUE lines
     virtual void EraseSection(const std::string& Section) = 0;
     virtual void DeleteKey(const std::string& Section, const std::string& Ident) = 0;
-    virtual void UpdateFile() = 0;
+    // Puts what was written on disk; answers what the save kept beside the file (the sentences of
+    // TSaveFailure::Note), for the caller to tell its user.
+    virtual std::string UpdateFile() = 0;
     bool SectionExists(const std::string& Section);
     virtual bool ValueExists(const std::string& Section, const std::string& Ident);
 
@@ -60,7 +62,7 @@ public:
     void ReadSectionValues(const std::string& Section, TStrings* Strings) override;
     void EraseSection(const std::string& Section) override;
     void DeleteKey(const std::string& Section, const std::string& Ident) override;
-    void UpdateFile() override; // flushes the platform's cache
+    std::string UpdateFile() override; // flushes the platform's cache
 
 private:
     void RefuseWrite() const;
@@ -83,8 +85,9 @@ public:
     void EraseSection(const std::string& Section) override;
     void DeleteKey(const std::string& Section, const std::string& Ident) override;
     bool ValueExists(const std::string& Section, const std::string& Ident) override;
-    // Writes the whole file (to a temporary name first, then into place).
-    void UpdateFile() override;
+    // Writes the whole file through the program's one file writer (SaveBytesToFile, Streams.h);
+    // raises EIniFileException "Unable to write to %s", followed by why.
+    std::string UpdateFile() override;
     void Clear();
     void GetStrings(TStrings* List) const;
     void SetStrings(const TStrings* List);
@@ -96,4 +99,5 @@ private:
     };
     Section* FindSection(const std::string& Name);
     std::vector<Section> FSections;
+    std::vector<std::string> FPrelude; // the lines before the first section, kept as they are
 };

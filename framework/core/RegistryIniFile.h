@@ -33,7 +33,7 @@ public:
     void EraseSection(const std::string& Section) override;
     void DeleteKey(const std::string& Section, const std::string& Ident) override;
     bool ValueExists(const std::string& Section, const std::string& Ident) override;
-    void UpdateFile() override {}
+    std::string UpdateFile() override { return std::string(); }
 
 private:
     bool OpenSection(const std::string& Section, bool CanCreate);

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "framework/core/DiskFile.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/SafeSave.h"
 #include "framework/core/SysUtils.h"
 
 ZEL_DEFINE_CLASS(TStream, TObject, {})
@@ -157,9 +159,8 @@ void TCustomMemoryStream::SaveToStream(TStream& Stream) {
         Stream.WriteBuffer(FData.data(), static_cast<int32_t>(FData.size()));
 }
 
-void TCustomMemoryStream::SaveToFile(const std::string& FileName) {
-    TFileStream f(FileName, fmCreate);
-    SaveToStream(f);
+std::string TCustomMemoryStream::SaveToFile(const std::string& FileName) {
+    return SaveBytesToFile(FileName, std::string(FData.begin(), FData.end()));
 }
 
 int32_t TMemoryStream::Write(const void* Buffer, int32_t Count) {
@@ -223,4 +224,17 @@ std::string TStringStream::ReadString(int32_t Count) {
     std::string s(static_cast<size_t>(Count > 0 ? Count : 0), '\0');
     s.resize(static_cast<size_t>(Read(s.data(), Count)));
     return s;
+}
+
+std::string SaveBytesToFile(const std::string& FileName, const std::string& Data) {
+    TSaveFailure Failure;
+    switch (SaveFileSafely(FileName, Data, std::string(), Failure)) {
+    case TSaveOutcome::Saved:
+        return Failure.Note;
+    case TSaveOutcome::Failed:
+        throw EWriteError(Failure.Text());
+    case TSaveOutcome::Stopped:
+        break;
+    }
+    throw EWriteError("The save of \"" + FileName + "\" was stopped.");
 }

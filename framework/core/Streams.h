@@ -88,7 +88,8 @@ public:
     int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
     int64_t Size() override { return static_cast<int64_t>(FData.size()); }
     void SaveToStream(TStream& Stream);
-    void SaveToFile(const std::string& FileName);
+    // Through SaveBytesToFile: answers what the save kept beside the file.
+    std::string SaveToFile(const std::string& FileName);
     char* Memory() { return FData.data(); }
     const char* Memory() const { return FData.data(); }
 
@@ -117,3 +118,10 @@ public:
     std::string DataString() const { return std::string(FData.begin(), FData.end()); }
     std::string ReadString(int32_t Count);
 };
+
+// Writes Data as the file FileName through the program's one file writer (SafeSave.h): an existing
+// file is written in place, so it keeps its other names (links) and a failed write leaves it whole,
+// and no file beside it is written over or moved but one a save of this file left. Raises
+// EWriteError with the failure's words; answers the sentences naming what the save kept beside the
+// file (a file a person put under a side name the saves use), which its caller tells its user.
+std::string SaveBytesToFile(const std::string& FileName, const std::string& Data);

@@ -281,9 +281,12 @@ void TStrings::LoadFromFile(const std::string& FileName) {
     LoadFromStream(f);
 }
 
-void TStrings::SaveToFile(const std::string& FileName) const {
-    TFileStream f(FileName, fmCreate);
-    SaveToStream(f);
+std::string TStrings::SaveToFile(const std::string& FileName) const {
+    // The whole text is made first, as the list writes it, so that nothing of it reaches the file
+    // unless all of it does.
+    TStringStream Text;
+    SaveToStream(Text);
+    return SaveBytesToFile(FileName, Text.DataString());
 }
 
 void TStrings::LoadFromStream(TStream& Stream) {

@@ -71,7 +71,8 @@ public:
     int UpdateCount() const { return FUpdateCount; }
 
     void LoadFromFile(const std::string& FileName);
-    void SaveToFile(const std::string& FileName) const;
+    // Through SaveBytesToFile (Streams.h): answers what the save kept beside the file.
+    std::string SaveToFile(const std::string& FileName) const;
     virtual void LoadFromStream(TStream& Stream);
     virtual void SaveToStream(TStream& Stream) const;
 

@@ -827,17 +827,24 @@ void TBitmap::LoadFromBytes(const std::string& Image) {
     SetHandle(Section);
 }
 
+namespace {
+// A picture's file, its bytes made whole first, through the one file writer: answers what the save
+// kept beside the file.
+std::string WriteImageFile(const std::string& FileName, const std::string& Image) {
+    TSaveFailure Failure;
+    if (SaveFileSafely(FileName, Image, "", Failure) != TSaveOutcome::Saved)
+        throw std::runtime_error("Cannot write " + SystemText(FileName) + ": " + Failure.Cause());
+    return Failure.Note;
+}
+} // namespace
+
 std::string TBitmap::SaveToFile(const std::string& FileName) {
     if (!FHandle)
         throw std::runtime_error("Cannot save an empty bitmap");
     // The whole image is made first and written by the safe writer: a disk that fills up leaves a
     // file that was there as it was, and the failure is told (a stream's last bytes would only
     // fail, unheard, when it is closed).
-    const std::string Image = ImageBytes();
-    TSaveFailure Failure;
-    if (SaveFileSafely(FileName, Image, "", Failure) != TSaveOutcome::Saved)
-        throw std::runtime_error("Cannot write " + SystemText(FileName) + ": " + Failure.Cause());
-    return Failure.Note;
+    return WriteImageFile(FileName, ImageBytes());
 }
 
 // --- TMetafile ----------------------------------------------------------------------------------
@@ -877,12 +884,14 @@ void TMetafile::LoadFromFile(const std::string& FileName) {
 std::string TMetafile::SaveToFile(const std::string& FileName) {
     if (!FHandle)
         throw std::runtime_error("Cannot save an empty metafile");
-    HENHMETAFILE Copy = CopyEnhMetaFileA(FHandle, FileName.c_str());
-    if (!Copy)
-        throw std::runtime_error("Cannot write " + FileName);
-    DeleteEnhMetaFile(Copy);
-    // The platform writes the file itself, and keeps nothing beside it.
-    return std::string();
+    // The platform would write the file itself, straight over it: the records are taken into
+    // memory and written as the bitmap's bytes are.
+    const UINT Size = GetEnhMetaFileBits(FHandle, 0, nullptr);
+    std::string Records(Size, '\0');
+    if (!Size || GetEnhMetaFileBits(FHandle, Size, reinterpret_cast<BYTE*>(Records.data())) != Size)
+        throw std::runtime_error("Cannot write " + SystemText(FileName) +
+                                 ": the metafile's records cannot be read");
+    return WriteImageFile(FileName, Records);
 }
 std::vector<uint8_t> TMetafile::Bits() const {
     std::vector<uint8_t> Result;

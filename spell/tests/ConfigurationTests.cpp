@@ -8,6 +8,7 @@
 #include "framework/core/IniFiles.h"
 #include "framework/core/Registry.h"
 #include "spell/SpellBase.h"
+#include "framework/core/tests/WriterCases.h"
 #include "spell/tests/SpellTestSupport.h"
 
 namespace {
@@ -261,4 +262,31 @@ TEST(SpellConfiguration, IniFileStoreCreatesItsFolder) {
     EXPECT_EQ(ini.ReadString("Someone", "_soUpcase", ""), "-");
     DeleteFileA(file.c_str());
     RemoveDirectoryA(tmp.File("sub").c_str());
+}
+
+// A configuration file is written through the one file writer (see WriterCases.h): files of the
+// person's beside it stay whole, a second name of it stays its name, a failed write leaves it as it
+// was, and what the save kept beside it is answered.
+TEST(SpellConfiguration, TheConfigurationFileIsWrittenThroughTheOneWriter) {
+    TempFolder tmp;
+    CheckWriterCases({"TOrthosConfig::SaveConfiguration",
+                      [](const std::string& file) {
+                          TOrthosSpell3Base spell(nullptr);
+                          spell.ConfigStorage = TConfigStorage::csFile;
+                          spell.ConfigFilename = file;
+                          spell.ConfigID = "Someone";
+                          TOrthosConfig& c = spell.Configuration();
+                          c.WriteSpellOptions(SpellOptionBit(soRepeated));
+                          try {
+                              return c.SaveConfiguration();
+                          } catch (...) {
+                              c.Changed = false; // nothing more to write as the component goes
+                              throw;
+                          }
+                      }},
+                     tmp.Path(), "Spell.cfg");
+    // What was written reads back through the platform's own profile functions.
+    const std::string file = tmp.Path() + "\\2-beside\\Spell.cfg";
+    TIniFile ini(file);
+    EXPECT_EQ(ini.ReadString("Someone", "_soRepeated", ""), "+");
 }

@@ -3,9 +3,11 @@
 #include <windows.h>
 
 #include <cstring>
+#include <stdexcept>
 
 #include "spell/CustomDictionary.h"
 #include "spell/SpellUtils.h"
+#include "framework/core/tests/WriterCases.h"
 #include "spell/tests/SpellTestSupport.h"
 
 namespace {
@@ -282,12 +284,15 @@ TEST(UserDictionary, FailedSaveKeepsOldFileAndChanges) {
     TCustomDictionary d;
     d.WriteFilename(path);
     ASSERT_TRUE(d.AddIgnore("world"));
-    // The temporary file cannot be made: a folder has its name.
-    ASSERT_TRUE(CreateDirectoryA((path + ".new~").c_str(), nullptr));
-    EXPECT_FALSE(d.Save());
+    {
+        // The disk fills up as the new words go in.
+        TSaveSeam seam;
+        seam.BytesLeft = 10;
+        TSaveSeamScope useSeam(seam);
+        EXPECT_FALSE(d.Save());
+    }
     EXPECT_TRUE(d.Modified());
     EXPECT_EQ(ReadBytes(path), handMadeHello());
-    RemoveDirectoryA((path + ".new~").c_str());
     EXPECT_TRUE(d.Save());
     EXPECT_FALSE(d.Modified());
     TCustomDictionary again;
@@ -391,4 +396,27 @@ TEST(UserDictionary, UnloadSavesAndFilenameRefusesForeignFiles) {
     again.WriteFilename(path);
     EXPECT_TRUE(again.ExcludeExists("colour"));
     EXPECT_EQ(ReadBytes(foreign), std::vector<uint8_t>(200, 'x'));
+}
+
+// A user dictionary is written through the one file writer (see WriterCases.h): no more a scratch
+// file of its own beside it, moved over it.
+TEST(UserDictionary, IsWrittenThroughTheOneWriter) {
+    TempFolder tmp, written;
+    TCustomDictionary d;
+    d.WriteFilename(tmp.File("user.wdu"));
+    d.WriteLoaded(true);
+    ASSERT_TRUE(d.AddIgnore("hello"));
+    CheckWriterCases({"TCustomDictionary::SaveAs",
+                      [&](const std::string& file) {
+                          if (!d.SaveAs(file))
+                              throw std::runtime_error(d.LastError());
+                          return d.LastKept();
+                      }},
+                     written.Path(), "words.wdu");
+    // A failed write says why.
+    TSaveSeam seam;
+    seam.BytesLeft = 10;
+    TSaveSeamScope useSeam(seam);
+    EXPECT_FALSE(d.SaveAs(written.File("full.wdu")));
+    EXPECT_NE(d.LastError().find("the disk is full"), std::string::npos) << d.LastError();
 }

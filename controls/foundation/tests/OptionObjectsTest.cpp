@@ -13,6 +13,7 @@
 #include "controls/foundation/NamedItems.h"
 #include "controls/foundation/RegistryStorage.h"
 #include "framework/core/Strings.h"
+#include "framework/core/tests/WriterCases.h"
 
 namespace {
 
@@ -270,6 +271,39 @@ TEST(OptionObjects, IniStoreKeepsAHexImageOfThePublishedValues) {
     EXPECT_EQ(ReadWholeFile(OptionsFileName).find("[Other]\r\nkey=value\r\n[TestOptions]\r\n"), 0u);
     OptionsFileName = Folder / "missing\\options.ini";
     EXPECT_THROW(SaveGlobalOptions(), EWriteError);
+    StoreOptionsInFile = false;
+    OptionsFileName.clear();
+}
+
+// The options file is written through the one file writer, and what its save kept beside the file
+// reaches whoever saved the options.
+TEST(OptionObjects, TheOptionsFileIsWrittenThroughTheOneWriter) {
+    TTestRegistryKey Key;
+    TTestFolder Folder;
+    StoreOptionsInFile = true;
+    const TWriterUnderTest Writers[] = {
+        {"SaveGlobalOptions",
+         [](const std::string& F) {
+             GlobalsScope Globals;
+             OptionsFileName = F;
+             CreateOptions<TTestOptions>()->SetTabSize(6);
+             return SaveGlobalOptions();
+         }},
+        {"SaveComponentToIniFile",
+         [](const std::string& F) {
+             OptionsFileName = F;
+             TTestOptions Plain;
+             std::string Note;
+             if (!SaveComponentToIniFile(&Plain, "Plain", &Note))
+                 throw EWriteError("not saved");
+             return Note;
+         }},
+    };
+    for (const TWriterUnderTest& W : Writers) {
+        const std::string Dir = Folder / W.Name;
+        CreateDirectoryA(Dir.c_str(), nullptr);
+        CheckWriterCases(W, Dir, "options.ini");
+    }
     StoreOptionsInFile = false;
     OptionsFileName.clear();
 }

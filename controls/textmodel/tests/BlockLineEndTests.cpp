@@ -7,6 +7,8 @@
 
 #include "controls/textmodel/MemoSource.h"
 #include "controls/textmodel/tests/SourceTestUtil.h"
+#include "framework/core/tests/TempFolder.h"
+#include "framework/core/tests/WriterCases.h"
 
 namespace {
 
@@ -155,4 +157,14 @@ TEST(BlockLineEnds, UndoOfAnEditThatTookLineEndsGivesThemBack) {
         SCOPED_TRACE(C.Name);
         EditUndoneAndRedone(C.Edit, C.Expected);
     }
+}
+
+// The block written to a file goes through the one file writer (see WriterCases.h).
+TEST(BlockLineEnds, TheBlockIsWrittenToAFileThroughTheOneWriter) {
+    TMemoSource s;
+    LoadFileBytes(s, kMixedPage);
+    Select(s, TBlock::Stream);
+    TempFolder folder;
+    CheckWriterCases({"WriteBlockToFile", [&](const std::string& f) { return s.WriteBlockToFile(f); }},
+                     folder.Path(), "block.txt");
 }

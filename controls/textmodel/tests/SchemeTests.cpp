@@ -13,6 +13,7 @@
 #include "controls/textmodel/SyntaxScheme.h"
 #include "framework/core/Streams.h"
 #include "framework/core/tests/TempFolder.h"
+#include "framework/core/tests/WriterCases.h"
 
 namespace {
 
@@ -377,6 +378,16 @@ TEST(SyntaxScheme, SavedSchemeLoadsBackEqual) {
     TSyntaxScheme fromBinary;
     fromBinary.LoadFromStream(stream);
     EXPECT_EQ(text, fromBinary.SaveToText());
+}
+
+// The scheme's file goes through the one file writer (see WriterCases.h).
+TEST(SyntaxScheme, SaveToFileWritesThroughTheOneWriter) {
+    TSyntaxScheme scheme;
+    TSyntaxScheme::FillStyleSheetScheme(scheme);
+    TempFolder folder;
+    CheckWriterCases(
+        {"TSyntaxScheme::SaveToFile", [&](const std::string& f) { return scheme.SaveToFile(f); }},
+        folder.Path(), "styles.scheme");
 }
 
 TEST(SyntaxScheme, CharacterSetText) {

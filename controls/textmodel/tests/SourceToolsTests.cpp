@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "controls/foundation/tests/TestFolder.h"
@@ -7,6 +8,7 @@
 #include "controls/textmodel/ModuleParser.h"
 #include "framework/core/SysUtils.h"
 #include "framework/core/Win.h"
+#include "framework/core/tests/WriterCases.h"
 
 TEST(SourceTools, IdentifierNumbers) {
     THSIDStringConvert ids;
@@ -125,6 +127,20 @@ TEST(SourceTools, SearchNotResourcedStrings) {
     EXPECT_NE(all.find(dir / "sub\\b.pas  Line 1 'Below'\r\n \r\n"), std::string::npos) << all;
     EXPECT_NE(all.find(dir / "skip.pas  Line 1 'Excluded'"), std::string::npos) << all;
     EXPECT_EQ(all.find("Not processed"), std::string::npos);
+}
+
+// The list is written through the one file writer (see WriterCases.h).
+TEST(SourceTools, TheListOfStringsIsWrittenThroughTheOneWriter) {
+    TTestFolder sources, results;
+    WriteWholeFile(sources / "a.pas", "const A = 'Hello';\r\n");
+    CheckWriterCases({"SearchNotResourcedStrings",
+                      [&](const std::string& f) {
+                          std::string kept;
+                          if (!SearchNotResourcedStrings(sources.Path(), f, "", false, &kept))
+                              throw std::runtime_error("not written");
+                          return kept;
+                      }},
+                     results.Path(), "strings.txt");
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "controls/tree/HSTree.h"
 #include "framework/core/ObjectText.h"
 #include "framework/core/tests/PublishedChecks.h"
+#include "framework/core/tests/WriterCases.h"
 
 // A node class of a user of the tree, carrying data of its own after its properties.
 class TPayloadNode : public THSTreeNode {
@@ -231,6 +232,15 @@ TEST_F(TreeStream, SaveToFileReplacesTheOldFileOnlyOnSuccess) {
     BuildSample(*Tree);
     Tree->SaveToFile(Name);
     EXPECT_EQ(ReadFile(Name), ReadFile(FixturePath("sample.tree")));
+}
+
+// The file goes through the one file writer: files of the person's beside it stay, a second name of
+// it stays its name, a failed write leaves it whole, and what the save kept beside it is answered.
+TEST_F(TreeStream, SaveToFileWritesThroughTheOneWriter) {
+    BuildSample(*Tree);
+    CheckWriterCases(
+        {"THSCustomTreeView::SaveToFile", [&](const std::string& F) { return Tree->SaveToFile(F); }},
+        OutputDir(), "nodes.tree");
 }
 
 } // namespace

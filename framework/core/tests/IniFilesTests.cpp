@@ -82,7 +82,8 @@ TEST(IniFiles, HexIntegersAndWriteFailure) {
         bad.UpdateFile();
         ADD_FAILURE();
     } catch (const EIniFileException& e) {
-        EXPECT_EQ(e.Message(), "Unable to write to " + tmp.File("no\\such\\dir\\x.ini"));
+        const std::string Start = "Unable to write to " + tmp.File("no\\such\\dir\\x.ini") + ". ";
+        EXPECT_EQ(e.Message().rfind(Start, 0), 0u) << e.Message();
     }
 }
 

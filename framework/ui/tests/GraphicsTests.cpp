@@ -8,6 +8,7 @@
 #include "UiTestSupport.h"
 #include "framework/core/SafeSave.h"
 #include "framework/core/tests/UnvouchedCopy.h"
+#include "framework/core/tests/WriterCases.h"
 #include "framework/ui/Graphics.h"
 #include "framework/ui/ImgList.h"
 #include "framework/ui/PngWriter.h"
@@ -328,6 +329,26 @@ TEST_F(GraphicsTest, MetafileRecordsWhatIsDrawnAndPlaysItBack) {
     B.Canvas().Draw(0, 0, M);
     B.Canvas().StretchDraw(RECT{0, 0, 100, 50}, M);
     EXPECT_EQ(B.Canvas().Pixel(50, 25), clGreen);
+}
+
+// The platform would write a metafile straight over the file: its records go through the one file
+// writer instead (see WriterCases.h), as the bytes the platform's own copy to a file writes.
+TEST_F(GraphicsTest, AMetafileIsWrittenThroughTheOneWriter) {
+    TMetafile M;
+    {
+        TMetafileCanvas C(M, nullptr, 100, 50);
+        C.Brush().SetColor(clGreen);
+        C.FillRect(RECT{0, 0, 100, 50});
+    }
+    CheckWriterCases({"TMetafile::SaveToFile", [&](const std::string& F) { return M.SaveToFile(F); }},
+                     OutputDir(), "picture.emf");
+    const std::string Ours = OutputDir() + "\\ours.emf", Platform = OutputDir() + "\\platform.emf";
+    EXPECT_EQ(M.SaveToFile(Ours), "");
+    DeleteEnhMetaFile(CopyEnhMetaFileA(M.Handle(), Platform.c_str()));
+    EXPECT_EQ(WriterCaseBytes(Ours), WriterCaseBytes(Platform));
+    TMetafile Back;
+    Back.LoadFromFile(Ours);
+    EXPECT_EQ(Back.Bits(), M.Bits());
 }
 
 TEST_F(GraphicsTest, PngEncoderWritesValidChunks) {
