@@ -26,6 +26,61 @@ bool ReadAll(const std::string& Name, std::string& Data) {
     return Ok;
 }
 
+// Makes Name a file of Size bytes that holds nothing but its length (sparse where the disk allows):
+// a video or an archive beside a page, whose name a look at the folder meets.
+bool MakeLargeFile(const std::string& Name, int64_t Size) {
+    HANDLE H = CreateFileA(Name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (H == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER At{};
+    At.QuadPart = Size;
+    const bool Ok = SetFilePointerEx(H, At, nullptr, FILE_BEGIN) && SetEndOfFile(H);
+    CloseHandle(H);
+    return Ok;
+}
+
+// A small page saved, and its folder looked at for a cut save as an open does, in an empty folder
+// and beside a 400 MB file whose name a short side name could have had: the look at the folder
+// reads no file that is no record, so both cost the same.
+bool SaveBesideLargeFile(const std::string& TempDir, const std::string& Small) {
+    const std::string Empty = TempDir + "zel_save_bench_empty", Beside = TempDir + "zel_save_bench_beside";
+    const std::string Large = Beside + "\\~holiday.vids";
+    CreateDirectoryA(Empty.c_str(), nullptr);
+    CreateDirectoryA(Beside.c_str(), nullptr);
+    if (!MakeLargeFile(Large, int64_t(400) << 20)) {
+        std::fprintf(stderr, "cannot make %s\n", Large.c_str());
+        return false;
+    }
+    std::printf("\na 2 KB page, in an empty folder and beside a 400 MB file (~holiday.vids):\n");
+    bool Ok = true;
+    const int Runs = 15;
+    for (const std::string& Folder : {Empty, Beside}) {
+        const std::string Page = Folder + "\\page.html", Backup = Folder + "\\page.~ht";
+        WritePlainFile(Page, Small);
+        const double Save = BenchBest(Runs, [&](int) {
+            TSaveFailure Failure;
+            if (SaveFileSafely(Page, Small, Backup, Failure) != TSaveOutcome::Saved) {
+                std::fprintf(stderr, "save beside: %s\n", Failure.Text().c_str());
+                Ok = false;
+            }
+        });
+        const double Look = BenchBest(Runs, [&](int) {
+            if (FindSaveLeftovers(Page, Backup).Any()) {
+                std::fprintf(stderr, "the look found leftovers in %s\n", Folder.c_str());
+                Ok = false;
+            }
+        });
+        std::printf("%-45s: save %8.2f ms, look at the folder %8.2f ms\n",
+                    Folder == Empty ? "in an empty folder" : "beside a 400 MB file", Save * 1e3, Look * 1e3);
+        DeleteFileA(Page.c_str());
+        DeleteFileA(Backup.c_str());
+    }
+    DeleteFileA(Large.c_str());
+    RemoveDirectoryA(Empty.c_str());
+    RemoveDirectoryA(Beside.c_str());
+    return Ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -96,5 +151,5 @@ int main(int argc, char** argv) {
     for (const char* Name : {Page.c_str(), Backup.c_str(), Plain.c_str()})
         DeleteFileA(Name);
     RemoveDirectoryA(Folder.c_str());
-    return 0;
+    return SaveBesideLargeFile(TempDir, Text[0].substr(0, 2048)) ? 0 : 1;
 }

@@ -66,11 +66,19 @@ std::string WhatWasFound(const TSaveLeftovers& left, TTold told = TTold::Asking)
 }
 
 // Where each file that no record vouched for is kept, once the settling has kept it.
-std::string StrayWords(const TSaveLeftovers&, const TSettleKept& kept) {
+std::string StrayWords(const TSaveLeftovers& left, const TSettleKept& kept) {
     if (kept.Strays.empty() || kept.StrayNames.size() != kept.Strays.size())
         return "";
     const std::vector<std::string>& stood = kept.StrayNames;
     const bool one = kept.Strays.size() == 1;
+    // A record found by the file's name or number, whose texts the file does not hold.
+    if (!left.ApartRecord.empty())
+        return " " + ShownFileNames(stood) + " stood beside it: the record of an unfinished save" +
+               (one ? "" : " and what it names") + ". The file holds no text of that save, so " +
+               (one ? "it is" : "they are") +
+               " not the file's (another program wrote the file since, or the file took the place of "
+               "the one saved); " +
+               (one ? "it is" : "they are") + " kept whole in " + ShownFileNames(kept.Strays) + ".";
     return " " + ShownFileNames(stood) + (one ? ", under a name" : ", under names") +
            " that this program's saves use and that no record of a save vouches for, stood beside it; " +
            (one ? "it is" : "they are") + " kept whole in " + ShownFileNames(kept.Strays) + ".";
@@ -143,6 +151,29 @@ std::string ReadOnlyWords(bool denied, const std::string& fileName) {
                    "what that save left stays beside it as it is.";
 }
 
+// A folder, a pipe or a device stands at a side name, so nothing of the save can be settled: the
+// open says what that save left, as checked (the file part-written, where each whole text is kept),
+// and that the file is opened as it stands, before it says what to move.
+std::string InTheWayWords(const TSaveLeftovers& left, const std::string& fileName) {
+    const bool cut = left.Checked && !left.Finished;
+    std::string out;
+    if (cut) {
+        TSaveLeftovers shown = left;
+        // Nothing is kept before the settling, which cannot be done now.
+        shown.Keep.clear();
+        out = "The last save of " + ShownFileName(fileName) + " did not finish. " + WhatWasFound(shown) + " ";
+    }
+    const bool part = cut && left.File == TTextCheck::Damaged;
+    const bool choice = cut && (!left.OldText.empty() || !left.NewText.empty());
+    out += ShownFileName(fileName) + " is opened as it stands" +
+           (part ? ", part-written, and neither text of that save is put back: OK opens it so," : ",") +
+           " and it cannot be saved under its name for now. ";
+    if (left.ReadOnlyDisk)
+        return out + left.InTheWayText("") + " Save the file elsewhere with File > Save As.";
+    return out +
+           left.InTheWayText(choice ? "open the file again to choose which text it keeps" : "save the file");
+}
+
 std::string AnswerNotCarriedOut(const std::string& fileName) {
     return "While you were asked about the unfinished save of " + ShownFileName(fileName) +
            ", another open of the file settled it, in another window or another program. Your answer was "
@@ -172,13 +203,8 @@ int settleOneSave(const std::string& fileName, const std::string& backupName, TS
         AskReadOnlyDisk(left);
         if (!left.InTheWay.empty()) {
             if (road == TSettleRoad::Open)
-                EditorMessageBox(
-                    nullptr,
-                    ShownFileName(fileName) +
-                        " is opened as it stands, and cannot be saved under its name for now. " +
-                        left.InTheWayText("save the file") +
-                        (left.ReadOnlyDisk ? " Save the file elsewhere with File > Save As." : ""),
-                    "Orvalent: Cannot Save", MB_OK | MB_ICONEXCLAMATION | MB_SETFOREGROUND);
+                EditorMessageBox(nullptr, InTheWayWords(left, fileName), "Orvalent: Cannot Save",
+                                 MB_OK | MB_ICONEXCLAMATION | MB_SETFOREGROUND);
             return -1;
         }
         if (left.Running) {

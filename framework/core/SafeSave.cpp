@@ -135,6 +135,12 @@ private:
     TSaveFailure& F;
     TSaveRecord FRecord;
     THandleGuard FRecordFile;
+    // A save in place marks its new text (strong, and block by block) before the record is made, so
+    // that a cut write into the file leaves a mix the next open tells by its bytes.
+    bool FNewMarked = false;
+    std::vector<uint64_t> FNewBlocks;
+    // Reads the new text once for its marks; 0 or the code of what kept it from being read.
+    uint32_t MarkNewText();
     // A side file of this save stays that could not be removed: the record that names it stays too.
     bool FKeepRecord = false;
     // The side files this save made (".~old", ".~new"), each held from its making, sharing reading
@@ -196,9 +202,12 @@ TSaveOutcome TSaver::Run(TEarlierSave Earlier) {
         }
     }
 
-    if (const DWORD Error = MarkOfText(TFileText(FName, &FRecord.OldWritten), FRecord.Old))
+    // Strong: the record names the copy of it by its bytes.
+    if (const DWORD Error = MarkOfText(TFileText(FName, &FRecord.OldWritten), FRecord.Old, true))
         return Fail(Error, "read the previous text of " + ShownFileName(FName), FName);
     FRecord.HasOld = true;
+    if (const DWORD Error = MarkNewText())
+        return Fail(Error, WriteNewDoing(), FName);
     if (const auto Outcome = BeginRecord(TSaveWay::InPlace))
         return *Outcome;
     return SaveInPlace();
@@ -209,13 +218,15 @@ std::optional<TSaveOutcome> TSaver::BeginRecord(TSaveWay Way) {
     FRecord.File = FName;
     // A file that did not exist has no previous text to keep.
     FRecord.Backup = Way == TSaveWay::NewFile ? std::string() : FBackup;
-    // The new text is read once, as it is written: its mark comes before its last byte does.
-    FRecord.New = kMarkToCome;
+    // Marked before (MarkNewText); a saver that did not mark it names its mark before its last byte.
+    if (!FNewMarked)
+        FRecord.New = kMarkToCome;
     DWORD Error = 0;
     const std::string Name = Side(kRecord);
     // Held for writing until the save ends: its readers share it with no writer, so that none of
     // them takes a running save for one that was cut off, and settles it under its feet.
-    FRecordFile.Reset(CreateNew(Name));
+    // With delete access: the record goes through this hold, never by its name once let go.
+    FRecordFile.Reset(CreateNew(Name, GENERIC_WRITE | DELETE));
     if (!FRecordFile.Valid()) {
         Error = GetLastError();
         return Fail(Error, F.Existed ? CopyDoing() : WriteNewDoing(), Name, true);
@@ -239,6 +250,8 @@ std::optional<TSaveOutcome> TSaver::BeginRecord(TSaveWay Way) {
                 FRecord.Id.Created = 0;
             Head += IdLine(FRecord.Id);
         }
+        if (FNewMarked)
+            Head += NewBytesLine(FRecord.New, NewBlockSize(FRecord.New.Length), FNewBlocks);
         Done = 0;
         Down = Head.empty() ||
                (WriteSome(FRecordFile.Get(), Head.data(), DWORD(Head.size()), Done) && Done == Head.size());
@@ -278,27 +291,58 @@ bool TSaver::Step(TSaveStep Step) {
 }
 
 void TSaver::DropRecord() {
+    // Through the save's own hold on it: a file another program put under the record's name after
+    // the hold let go is never removed.
+    if (!FKeepRecord && FRecordFile.Valid())
+        RemoveHeldName(FRecordFile.Get());
     FRecordFile.Close();
-    if (!FKeepRecord)
-        DeleteName(Side(kRecord));
+}
+
+uint32_t TSaver::MarkNewText() {
+    TMarker Marker(true);
+    TPageMarker Pages;
+    const uint32_t Error = FText.Read([&](const char* Data, size_t Size) {
+        Marker.Add(Data, Size);
+        Pages.Add(Data, Size);
+        return true;
+    });
+    if (Error)
+        return Error;
+    FRecord.New = Marker.Mark();
+    FNewBlocks = BlockSums(Pages.Pages(), NewBlockSize(FRecord.New.Length));
+    FNewMarked = true;
+    return 0;
 }
 
 TWrite TSaver::WriteNew(HANDLE H, DWORD& Error) {
-    const TWrite Written =
-        WriteMarking(H, FText, FRecord.New, Error, true, [&](const TTextMark& Mark, DWORD& Failed) {
+    // Marked before: the text written must be the one marked.
+    if (FNewMarked) {
+        const TWrite Written = WriteWhole(H, FText, FRecord.New, Error, true);
+        return Written == TWrite::Ok && !NewTextDown() ? TWrite::Stopped : Written;
+    }
+    std::vector<uint64_t> Pages;
+    const TWrite Written = WriteMarking(
+        H, FText, FRecord.New, Error, true,
+        [&](const TTextMark& Mark, DWORD& Failed) {
             FRecord.New = Mark;
-            // The head keeps its length, so the lines after it stay as they are.
+            // The head keeps its length, so the lines after it stay as they are; the new text's bytes
+            // and blocks follow the lines already there.
             const std::string Head = RecordHead(FRecord);
+            const uint64_t Block = NewBlockSize(Mark.Length);
+            const std::string Bytes = NewBytesLine(Mark, Block, BlockSums(Pages, Block));
             const LARGE_INTEGER Start{};
-            DWORD Done = 0;
+            DWORD Done = 0, Added = 0;
             if (!SetFilePointerEx(FRecordFile.Get(), Start, nullptr, FILE_BEGIN) ||
                 !WriteSome(FRecordFile.Get(), Head.data(), DWORD(Head.size()), Done) || Done != Head.size() ||
-                !SetFilePointerEx(FRecordFile.Get(), Start, nullptr, FILE_END) || !Flush(FRecordFile.Get())) {
+                !SetFilePointerEx(FRecordFile.Get(), Start, nullptr, FILE_END) ||
+                !WriteSome(FRecordFile.Get(), Bytes.data(), DWORD(Bytes.size()), Added) ||
+                Added != Bytes.size() || !Flush(FRecordFile.Get())) {
                 Failed = GetLastError() ? GetLastError() : DWORD(ERROR_DISK_FULL);
                 return false;
             }
             return true;
-        });
+        },
+        &Pages);
     return Written == TWrite::Ok && !NewTextDown() ? TWrite::Stopped : Written;
 }
 
@@ -316,8 +360,9 @@ std::optional<TSaveOutcome> TSaver::MakeSide(const char* Suffix, const TSaveText
     // The record names the file before a byte goes in: whatever a cut leaves in it, the next open
     // knows it for this save's, and a file another program put under the name for its own.
     if (const std::string Id = FRecord.IdOf(H.Get()); !Id.empty()) {
-        AppendFlushed(MadeLine(Suffix, Id));
-        FRecord.Made.emplace_back(Suffix, Id);
+        AppendFlushed(MadeLine(Suffix, Id, Mark));
+        FRecord.Made.push_back({Suffix, Id, Mark && Mark->HasStrong, Mark ? Mark->Length : 0,
+                                Mark ? Mark->StrongHex() : std::string()});
     }
     const TWrite Written = Mark ? WriteWhole(H.Get(), Text, *Mark, Error, true) : WriteNew(H.Get(), Error);
     if (Written == TWrite::Ok)
@@ -345,9 +390,13 @@ bool TSaver::PlaceHeld(const char* Suffix, const std::string& To, bool Replace, 
 
 bool TSaver::RemoveOwn(const char* Suffix, const TTextMark* Text) {
     // The file this save holds is removed through its hold, and goes as the hold ends.
+    // Held since this save made it, shared with no writer: the hold is the proof that it holds
+    // nothing but what this save wrote.
     if (THeldFile& Held = HoldOf(Suffix); Held.Held()) {
-        if (FRecord.MadeHere(Suffix, Held.Get()))
-            AppendFlushed(GoneLine(FRecord.IdOf(Held.Get())));
+        const std::string Id = FRecord.IdOf(Held.Get());
+        if (!Id.empty() && std::any_of(FRecord.Made.begin(), FRecord.Made.end(),
+                                       [&](const auto& M) { return M.Suffix == Suffix && M.Id == Id; }))
+            AppendFlushed(GoneLine(Id));
         else if (!Text || !Held.Holds(*Text))
             return false;
         if (!Held.RemoveName())
@@ -371,6 +420,8 @@ bool TSaver::RemoveOwn(const char* Suffix, const TTextMark* Text) {
 
 TSaveOutcome TSaver::SaveNewFile() {
     F.Existed = false;
+    if (const DWORD Error = MarkNewText())
+        return Fail(Error, WriteNewDoing(), FName);
     if (const auto Outcome = BeginRecord(TSaveWay::NewFile))
         return *Outcome;
     const std::string New = Side(kNew);
@@ -765,6 +816,16 @@ bool SettleOneEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSa
         if (readOnly())
             return false;
         Failure.File = Left.Stray.front();
+        if (!Left.ApartRecord.empty()) {
+            Failure.Reason = ShownFileNames(Left.Stray) + (Left.Stray.size() == 1 ? " stands" : " stand") +
+                             " beside the file: the record of an unfinished save" +
+                             (Left.Stray.size() == 1 ? "" : " and what it names") +
+                             ", but the file holds no text of that save; open the file again to keep " +
+                             (Left.Stray.size() == 1 ? "it" : "them") + " whole under a name of " +
+                             (Left.Stray.size() == 1 ? "its" : "their") + " own, or move " +
+                             (Left.Stray.size() == 1 ? "it" : "them") + " away";
+            return false;
+        }
         Failure.Reason = ShownFileNames(Left.Stray) + (Left.Stray.size() == 1 ? " stands" : " stand") +
                          " beside the file under a name that this program's saves use, and no record of a "
                          "save vouches for " +

@@ -26,44 +26,55 @@
 // settled over another program's text.
 //
 // The record. Before a save touches any file it writes and flushes a small record beside the file
-// (SaveSideName with ".~save"): the way of saving, the names of its side files, and the length and
-// checksum of the previous and the new text. Each side file a save or a settling makes is named in
-// the record by its identity before a byte goes into it: the settling removes a file under a side
-// name only while, held, it is one the record names so, or holds the very text the file under its
-// name now holds; any other file there, whatever it holds, is kept whole under a name of its own
-// and named. The new text is read once, as it is written; its last
-// bytes are held back until it has been read whole, and its mark goes into the record (flushed)
-// before they are written, so no file holds the whole new text while the record cannot name it,
-// and while the mark is still to come no file holds it whole. The save adds each step it reaches, flushes the
-// line that says it ended before it reports the file saved, and removes the record when it ends. While it
-// runs it holds its record open for writing, so that no one else can read it: a record that cannot be read
-// for that reason is a save still running, and is never settled. A save that never ended (the program killed,
-// the machine stopped) is found from its record when the file is next opened or saved (FindSaveLeftovers),
-// and only what could be checked against the record is acted on. The record names the file saved in place
-// by its identity on its volume, and is found from the file itself: under another name (link) of it, after
-// the file was renamed, and where its folder was moved or copied with it, also across the length where the
-// side names take their short form (a record under such a name is read where it stands, and its side files
-// by the names it gives them). A record that names another file is that file's, whatever name it stands
-// under: a save whose side names another file's save holds takes the next set of them (SaveSideName's
-// Variant), so that no two files of a folder share one. Where the file saved is no longer under its name
-// nor found beside it, no text of the save is put under that name for a save to write over. A file that
-// cannot be read is never touched, only named; a file beside the page under a side file's name that no record
-// vouches for (a record that does not hold together, a file no save of this build makes, a text no mark knows
-// from a record of an earlier build that wrote no new mark before its text, a file no record names as made
-// that holds no text of it whole) is kept whole under a name of its own and named, and the page can be saved
-// again; a file under the page's name that holds neither text of the record (another program wrote it since,
-// or the cut write left it mixed) is kept whole under a name of its own before the page takes a whole text
-// back.
+// (SaveSideName with ".~save"): the way of saving, the names of its side files, the length and
+// checksum of the previous text, and the new text's length, its strong checksum (SHA-256) and the
+// checksums of its blocks, which the save reads the new text once for before it makes the record:
+// no file holds a byte of the new text while the record cannot name it. (A record of an earlier
+// build named the new text only before its last bytes, with "new text marked: before its last
+// byte".) A file cut short while the new text went into it is proven by those blocks: its whole
+// blocks are the new text's; the bytes past its last whole block (fewer than a block, 4 KB for a
+// text under a megabyte) are told by nothing but the file's identity. The save adds each step it
+// reaches, flushes the line that says it ended before it reports the file saved, and removes the
+// record through its own hold on it (opened with delete access) when it ends; it never removes a
+// record by its name. While it runs it holds its record open for writing, so that no one else can
+// read it: a record that cannot be read for that reason is a save still running, and is never
+// settled. A file no longer than a record (16 KB) and under a name the save gives records is read
+// as one; no other file beside the page is read by a look for records.
 //
+// The proof is by bytes. Each side file a save or a settling makes is named in the record before a
+// byte goes into it ("made:"): its identity on the volume, and the length and strong checksum of
+// the text it is made to hold (the previous text for ".~old" and ".~keeping"; the new text of
+// ".~new" is named by the record's own line for it). A file's number, creation time and name only
+// say where to look: volumes give a removed file's number to the next file made, and move creation
+// times with writes. The next open acts on a file (removes it, renames it, puts it under the page's
+// name, makes the backup from it, takes it for a cut save's page) only while, held, its bytes prove
+// it: the whole text its line names, or, cut short, the first bytes of a whole copy of that text on
+// disk; a record of an earlier build, whose lines name no bytes, proves a file by the marks of its
+// texts. Any other file under a side name, whatever it holds (a copy of the page's own bytes too),
+// is kept whole under a name of its own and named, and the page can be saved again. A file killed
+// between its "gone:" line and its removal still proves itself by its bytes, and is the save's own.
+// The file under the page's name is the record's page only where it holds the previous text, the
+// new text, or a cut write of the save (the new text's blocks up to a place, the previous text
+// after it, which a whole copy beside it proves); a record found by a number or a name whose page
+// holds anything else is not that page's: the page is opened as it is, never written, and what the
+// record names is kept whole and named. A record that names another file is that file's, whatever
+// name it stands under: a save whose side names another file's save holds takes the next set of
+// them (SaveSideName's Variant), so that no two files of a folder share one. Where the file saved is
+// no longer under its name nor found beside it, no text of the save is put under that name for a
+// save to write over. A file that cannot be read is never touched, only named; a folder, a pipe or
+// a device at a side name is never opened, and stops every settling until the person moves it,
+// while the open still says what the file holds and where each whole text is.
+
 // The ways of saving, and what holds at every moment of each:
 // - In place, for a file that exists. Record, then a whole copy of the previous text beside the
 //   file (".~old", step CopyMade), then the new text written into the file itself (NewWritten),
 //   then the copy becomes the backup (BackupInPlace) or goes (Ended). Invariant: the file under
-//   its name is the file's own body throughout; until it holds the new text whole, ".~old" holds
-//   the previous text whole (checked by its mark); once it does, the previous text is in ".~old"
-//   or the backup. A cut while the new text goes in leaves the body partly new (and so every other
-//   name of it), with the whole previous text beside it: the next open keeps that mix whole
-//   beside the file and puts a whole text back into the body, so that every name of the file
+//   its name is the file's own body throughout, and holds the previous text, the new text, or the
+//   new text's blocks up to a place and the previous text after it; until it holds the new text
+//   whole, ".~old" holds the previous text whole (checked by its mark, named by its bytes); once it
+//   does, the previous text is in ".~old" or the backup. A cut while the new text goes in leaves the body
+//   partly new (and so every other name of it), with the whole previous text beside it: the next open keeps
+//   that mix whole beside the file and puts a whole text back into the body, so that every name of the file
 //   shows one whole text and the file stays one file. A program that already holds the file open
 //   for writing stays open, but a lock over the whole file keeps its writes out while the save (or
 //   the settling of a cut one) checks the file and writes it; where that lock cannot be taken,
@@ -73,7 +84,13 @@
 //   ".~old" goes only once the file, read back, holds that text whole.
 // - A file that does not exist yet. Record, then the new text written beside its name (".~new",
 //   NewWritten), which takes the free name once whole (Replaced). Invariant: the name holds no
-//   file, or the whole new text; a file another program put there meanwhile is never replaced.
+//   file, or the whole new text; ".~new" holds a beginning of the new text, or all of it once the
+//   record names its bytes; a file another program put there meanwhile is never replaced.
+// - The settling of a cut save. Invariant: every text of the save whole on disk stays whole under
+//   some name until the page holds it; each side file goes only through a hold on it, proven by
+//   its bytes; the backup is made from a copy held with delete access, checked, and renamed
+//   through that hold (copied first where it has another name); the record goes last, through a
+//   hold with delete access.
 // The steps FileHeld, CopyInPlace and BackupMade belong to a way of saving through a second name
 // that earlier builds took; no save reaches them now, and a record of such a save is read with its
 // ".~own" taken for a stray (kept whole, never for the file's body).
@@ -239,7 +256,10 @@ std::string FileErrorWords(uint32_t Error, bool InFolder);
 enum class TEarlierSave : uint8_t { Refuse, KeepNewest };
 
 // A text handed to the writer in pieces, so that a long one never needs to stand whole in memory
-// (an output's lines, written one after another). The writer reads it once, as it writes it.
+// (an output's lines, written one after another). The writer reads it twice: once for its marks,
+// which the record names before a file takes a byte of it, and once as it writes it. A text that
+// reads otherwise the second time fails the save ("the text changed while it was read"), the file
+// left as it was.
 class TSaveText {
 public:
     using TPut = std::function<bool(const char* Data, size_t Size)>;
@@ -329,6 +349,10 @@ struct TSaveLeftovers {
     // Files under side names that no record vouches for (see the header): the settling keeps each
     // whole under a name of its own, renamed as it is, never written into, and names it.
     std::vector<std::string> Stray;
+    // A record found by the file's name or number whose file under the name holds neither of its
+    // texts nor a cut write of them: it is not this file's (another program wrote the file since, or
+    // the file took the saved one's name or number). It is among Stray, with the files it names.
+    std::string ApartRecord;
     bool Running = false; // a save holds the record: it is still running
     // The file's disk is read-only: nothing of the save can be settled there, and no answer of the
     // user could be carried out, until the disk can be written. FindSaveLeftovers sets it where the
@@ -341,6 +365,10 @@ struct TSaveLeftovers {
     // every save of the file refuses (InTheWayText says why).
     std::string InTheWay;
     bool InTheWayIsFolder = false;
+    // Every side name a folder, a pipe or a device stands at (InTheWay the first): none is ever
+    // opened. What else stands beside the file, the record too, is still checked, so that the open
+    // can say what the file holds and where each whole text is.
+    std::vector<std::string> Blocked;
     // Copies that earlier settlings kept beside the file (".~kept", ".~kept2", ...), standing when
     // it was checked: whole or cut, they are not this save's, and stay as they are.
     std::vector<std::string> EarlierKept;

@@ -302,14 +302,6 @@ std::vector<std::string> FilesIn(const std::string& Folder, const char* Pattern)
     FindClose(Find);
     return Out;
 }
-bool MoveOver(const std::string& From, const std::string& To) {
-    return Retrying([&] { return MoveName(From, To, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH); });
-}
-
-bool MoveToFree(const std::string& From, const std::string& To) {
-    return Retrying([&] { return MoveName(From, To, MOVEFILE_WRITE_THROUGH); });
-}
-
 HANDLE CreateNew(const std::string& Name, DWORD Access) {
     HANDLE H = INVALID_HANDLE_VALUE;
     Retrying([&] {
@@ -331,16 +323,19 @@ HANDLE CreateNew(const std::string& Name, DWORD Access) {
     return H;
 }
 
-bool Remove(const std::string& Name) {
-    return Retrying([&] { return DeleteName(Name) || GetLastError() == ERROR_FILE_NOT_FOUND; });
-}
-
-bool ReadWhole(const std::string& Name, std::string& Data, DWORD& Error) {
+bool ReadWhole(const std::string& Name, std::string& Data, DWORD& Error, uint64_t Limit) {
     // Shared with no writer: a save that still writes the file keeps it from being read.
     THandleGuard H(OpenExisting(Name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE));
     LARGE_INTEGER Size{};
     if (!H.Valid() || !GetFileSizeEx(H.Get(), &Size)) {
         Error = GetLastError();
+        return false;
+    }
+    // Longer than the caller takes: not read at all, so that a look costs the same beside a file
+    // of any length.
+    if (uint64_t(Size.QuadPart) > Limit) {
+        Data.clear();
+        Error = 0;
         return false;
     }
     if (Size.QuadPart >= 0x7FFFFFFF) {
@@ -423,7 +418,8 @@ bool THeldFile::RenameTo(const std::string& To, bool Replace, bool OneName) {
     Rename->RootDirectory = nullptr;
     Rename->FileNameLength = DWORD(Length) * sizeof(WCHAR);
     MultiByteToWideChar(CP_ACP, 0, Part.c_str(), int(Part.size()), Rename->FileName, Length);
-    // A program that reads the file under To for a moment holds the rename off, as it does MoveOver.
+    // A program that reads the file under To for a moment holds the rename off: tried again for a
+    // second.
     return Retrying([&] {
         AtCall(TFileCall::Rename, FH.Get());
         if (Refused())
@@ -437,12 +433,16 @@ bool THeldFile::RenameTo(const std::string& To, bool Replace, bool OneName) {
     });
 }
 
-bool THeldFile::RemoveName() {
+bool RemoveHeldName(HANDLE H) {
     FILE_DISPOSITION_INFO Dispose{TRUE};
-    AtCall(TFileCall::Remove, FH.Get());
+    AtCall(TFileCall::Remove, H);
     if (Refused())
         return false;
-    return SetFileInformationByHandle(FH.Get(), FileDispositionInfo, &Dispose, sizeof Dispose) != 0;
+    return SetFileInformationByHandle(H, FileDispositionInfo, &Dispose, sizeof Dispose) != 0;
+}
+
+bool THeldFile::RemoveName() {
+    return RemoveHeldName(FH.Get());
 }
 
 TRemoval RemoveProven(const std::string& Name, const std::function<bool(const THeldFile& Held)>& Proof,

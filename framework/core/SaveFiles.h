@@ -3,6 +3,7 @@
 // (SaveRecovery.cpp) share: the save's record, the mark of a text, and the file calls both make.
 // Only those two use it; everyone else goes through SafeSave.h.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -13,24 +14,33 @@
 #include "framework/core/HandleGuard.h"
 #include "framework/core/SafeSave.h"
 #include "framework/core/SaveSideNames.h"
+#include "framework/core/Sha256.h"
 #include "framework/core/Win.h"
 
 namespace SaveFiles {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// The length and checksum of a text: enough to tell a whole copy from a cut or mixed one.
+// The length and checksum of a text: enough to tell a whole copy from a cut or mixed one while a
+// save checks its own files. Where a mark is taken strong too (Strong, a SHA-256 of the bytes), the
+// record names the file's bytes by it, and the next open proves a file the save's by it alone.
 struct TTextMark {
     uint64_t Length = 0;
     uint64_t Sum = 0;
-    bool operator==(const TTextMark&) const = default;
+    bool HasStrong = false;
+    std::array<uint8_t, 32> Strong{};
+    // The length and quick checksum: a strong mark is compared where both are strong (SameBytes).
+    bool operator==(const TTextMark& Other) const { return Length == Other.Length && Sum == Other.Sum; }
+    // The strong checksum in 64 hex digits, or empty where it was not taken.
+    std::string StrongHex() const;
 };
 TTextMark MarkOf(const std::string& Text);
 
-// Takes the mark of a text piece by piece: the same mark as MarkOf of the pieces joined.
+// Takes the mark of a text piece by piece: the same mark as MarkOf of the pieces joined; with
+// Strong, the strong checksum too (a pass that costs more than the quick one).
 class TMarker {
 public:
-    TMarker();
+    explicit TMarker(bool Strong = false);
     void Add(const char* Data, size_t Size);
     TTextMark Mark() const;
 
@@ -39,6 +49,7 @@ private:
     char FStripe[32];
     size_t FHeld = 0; // bytes waiting in FStripe
     uint64_t FLength = 0;
+    std::optional<TSha256> FStrong;
 };
 
 // A file's text, read in chunks; its last-write time goes to Written when one is given.
@@ -63,8 +74,9 @@ private:
     HANDLE FH;
 };
 
-// The mark of a text, read through once. 0, or the code of what kept it from being read.
-uint32_t MarkOfText(const TSaveText& Text, TTextMark& Mark);
+// The mark of a text, read through once (with Strong, its strong checksum too). 0, or the code of
+// what kept it from being read.
+uint32_t MarkOfText(const TSaveText& Text, TTextMark& Mark, bool Strong = false);
 
 enum class TSaveWay : uint8_t { Link, InPlace, NewFile };
 
@@ -117,19 +129,38 @@ struct TSaveRecord {
     // order), as they were when the save began.
     int Variant = 0;
     std::string Sides[4];
-    // The side files the save (or a settling of it) made, each by its suffix and identity, put in
-    // before a byte of it was written: a file under a side name is the save's own only while it is
-    // the one named here.
-    std::vector<std::pair<std::string, std::string>> Made;
-    // The identities of made files that the save or a settling removed. A file system may give a
-    // removed file's identity to the next file it makes, under any name: a file of such an identity
-    // is never taken for one the save made.
+    // The side files the save (or a settling of it) made, each by its suffix, its identity and the
+    // length and strong checksum of the text it was made to hold, put in before a byte of it was
+    // written. The identity only says where to look: a file under a side name is the save's own
+    // only where its bytes, read through a hold, prove it (MadeHere).
+    struct TMade {
+        std::string Suffix, Id;
+        bool HasBytes = false; // an earlier build's line, or the new text's file, names no bytes
+        uint64_t Length = 0;
+        std::string Strong;
+    };
+    std::vector<TMade> Made;
+    // The identities of made files that the save or a settling is removing or removed. A file of
+    // such an identity is the save's only as its bytes prove, as any other.
     std::vector<std::string> Gone;
+    // The new text's length and strong checksum, put in (with its blocks' checksums) before its last
+    // byte is written; not known in a record of an earlier build, nor before that moment.
+    bool NewBytesKnown = false;
+    uint64_t NewLength = 0;
+    std::string NewStrong;
+    // The new text's checksums block by block (NewBlock bytes each, the last block shorter), so that
+    // a file cut while the new text went into it is told as the new text's blocks up to a place and
+    // the previous text after it.
+    uint64_t NewBlock = 0;
+    std::vector<uint64_t> NewBlocks;
     // The save saw its volume's creation times move with its first write: its identities leave them
     // out (kTimesMove; a record of an earlier build that left every one out says so by its zeros).
     bool TimesMove = false;
-    // Whether the file held through H is one that the record names as made under the suffix.
-    bool MadeHere(const char* Suffix, HANDLE H) const;
+    // Whether the file held through H is one that the record names as made under the suffix, proven
+    // by its bytes: the whole text the record names it by (its strong checksum, or in a record of an
+    // earlier build the mark of the text its suffix holds), or, cut short, the first bytes of a whole
+    // copy of that text that one of Wholes holds (each checked by its mark first).
+    bool MadeHere(const char* Suffix, HANDLE H, const std::vector<std::string>& Wholes = {}) const;
     // The identity of the file held through H as this record writes it (FileIdText), or empty.
     std::string IdOf(HANDLE H) const;
 };
@@ -149,11 +180,21 @@ std::string WayLine(TSaveWay Way);
 // The identity of the open file as the record writes it, or empty where it has none; without its
 // creation time (0) where TimesMove.
 std::string FileIdText(HANDLE H, bool TimesMove = false);
-// The line that names a side file the save made: its suffix and its identity (FileIdText).
-std::string MadeLine(const char* Suffix, const std::string& Id);
+// The line that names a side file the save made: its suffix and its identity (FileIdText), and,
+// where Text is given with its strong checksum, the length and strong checksum of the text it is
+// made to hold.
+std::string MadeLine(const char* Suffix, const std::string& Id, const TTextMark* Text = nullptr);
+// The line, put in before the new text's last byte is written, that names the new text's bytes: its
+// length, strong checksum, and the checksums of its blocks.
+std::string NewBytesLine(const TTextMark& Mark, uint64_t Block, const std::vector<uint64_t>& Blocks);
+// The size of the blocks the new text of Length bytes is marked in: small enough to tell where a
+// cut write stopped, few enough that the record stays short.
+uint64_t NewBlockSize(uint64_t Length);
 // The line, put in as a file the save made is about to be removed (held, checked), that takes its
 // identity out of the record's vouching for good (TSaveRecord::Gone).
 std::string GoneLine(const std::string& Id);
+// The longest a record may be: a file longer than this is no record, and is not read as one.
+constexpr uint64_t kLongestRecord = 16384;
 // Whether the bytes are those of a record, or of one cut short while it was written: the record's
 // title, or a beginning of it.
 bool RecordBytes(const std::string& Text);
@@ -238,13 +279,6 @@ bool FileOfIdIn(const std::string& Folder, const TFileId& Id, const std::vector<
 // The record of a save of the file Name (of identity Id) that stands under another of its names or
 // paths, and reads whole; empty where there is none.
 std::string RecordElsewhere(const std::string& Name, const TFileId& Id);
-// Moves a whole file over a name. A program that reads the file under that name for a moment
-// (an indexer, a virus checker, a viewer) without sharing its deletion holds the move off until it
-// is done, so a refusal is tried again for a second before it counts.
-bool MoveOver(const std::string& From, const std::string& To);
-// Moves a whole file to a name no file has, trying again for a second as MoveOver does; a file that
-// appeared under that name meanwhile is someone else's and stays.
-bool MoveToFree(const std::string& From, const std::string& To);
 // Makes the new file Name for writing, shared for reading only; never over a file that stands
 // there. A name whose file was removed while a program still held it stays taken until that
 // program lets go, so a refusal is tried again for a second; one that still stands is told as the
@@ -252,11 +286,9 @@ bool MoveToFree(const std::string& From, const std::string& To);
 // (ERROR_DELETE_PENDING), not as a folder that refuses new files.
 // Access: GENERIC_WRITE, or more for a side file the save holds until it renames or removes it.
 HANDLE CreateNew(const std::string& Name, DWORD Access = GENERIC_WRITE);
-// Removes a side file, trying again for a second while a program holds it for a moment; a file
-// that is not there counts as removed.
-bool Remove(const std::string& Name);
-// Reads a whole file, waiting a second for a program that holds it for a moment.
-bool ReadWhole(const std::string& Name, std::string& Data, DWORD& Error);
+// Reads a whole file, waiting a second for a program that holds it for a moment. A file longer
+// than Limit is not read: false, with Error 0.
+bool ReadWhole(const std::string& Name, std::string& Data, DWORD& Error, uint64_t Limit = UINT64_MAX);
 // Changed: what was written is not the text marked (a file copied changed while it was read).
 enum class TWrite : uint8_t { Ok, Failed, Stopped, Changed };
 // Writes the whole of Text at the start of the open file, a chunk at a time, cuts the file there
@@ -269,16 +301,27 @@ TWrite WriteWhole(HANDLE H, const TSaveText& Text, const TTextMark& Expected, DW
 // last bytes of the text are held back until it has been read whole: BeforeLast, when given, then
 // takes the whole text's mark before they are written (false fails the write, with Error set), so
 // that no file holds the whole text before BeforeLast has taken its mark.
+// Mark takes the strong checksum too, and Pages (when given) the checksum of every page of
+// kPageBytes of the text, in order, before BeforeLast is called.
 TWrite WriteMarking(HANDLE H, const TSaveText& Text, TTextMark& Mark, DWORD& Error, bool Counted,
-                    const std::function<bool(const TTextMark& Mark, DWORD& Error)>& BeforeLast = {});
-// Puts Text, of the mark Expected, into the existing file Name (its body, attributes and links
-// stay), with its last-write time when one is given, so that nothing takes the text for a change
-// made on disk.
-TWrite RewriteFile(const std::string& Name, const TSaveText& Text, const TTextMark& Expected,
-                   const FILETIME* Written, DWORD& Error);
-// Whether two files hold the same bytes, compared a chunk at a time whatever their length; false
-// when either cannot be read.
-bool SameBytes(const std::string& A, const std::string& B);
+                    const std::function<bool(const TTextMark& Mark, DWORD& Error)>& BeforeLast = {},
+                    std::vector<uint64_t>* Pages = nullptr);
+// The pages a text's blocks are made of: a block's checksum is that of its pages' checksums.
+constexpr uint64_t kPageBytes = 4096;
+// Takes the checksums of a text's pages piece by piece.
+class TPageMarker {
+public:
+    void Add(const char* Data, size_t Size);
+    // The checksum of every page, the last one shorter where the text ends inside it.
+    std::vector<uint64_t> Pages();
+
+private:
+    std::vector<uint64_t> FPages;
+    TMarker FPage;
+    uint64_t FInPage = 0;
+};
+// The checksums of the blocks of Block bytes (a whole number of pages) made of those pages.
+std::vector<uint64_t> BlockSums(const std::vector<uint64_t>& Pages, uint64_t Block);
 // What a file is and holds, as a step saw it: its identity, length and checksum, read through
 // the handle; empty when it cannot be told (no identity, or the file cannot be read).
 // Mark, when given, takes the mark read.
@@ -342,6 +385,15 @@ private:
 enum class TRemoval : uint8_t { Removed, Missing, NotProven, Failed };
 TRemoval RemoveProven(const std::string& Name, const std::function<bool(const THeldFile& Held)>& Proof,
                       DWORD& Error);
+
+// Whether the file held through Page holds a cut write in place of the save of record R: the new
+// text's blocks (as the record names them) up to a place, and from there the previous text, which
+// OldCopy (checked by its mark) holds whole. A cut inside a block leaves the first bytes of that
+// block told by nothing but the previous text after them.
+bool HoldsMix(HANDLE Page, const TSaveRecord& R, HANDLE OldCopy);
+
+// Removes the name of the file open through H (opened with delete access) as that handle closes.
+bool RemoveHeldName(HANDLE H);
 
 // The file a name leads to: a symbolic link's target, with the letter case it has on disk.
 std::string FinalName(const std::string& Name);

@@ -125,7 +125,7 @@ bool ParseId(const std::string& Text, TFileId& Id) {
 
 bool RecordBytes(const std::string& Text) {
     const std::string Title = std::string(kTitle) + "\r\n";
-    return Text.size() <= 16384 && (Text.starts_with(Title) || Title.starts_with(Text));
+    return Text.size() <= kLongestRecord && (Text.starts_with(Title) || Title.starts_with(Text));
 }
 
 bool AppendToRecord(const std::string& Record, const std::string& Line) {
@@ -135,8 +135,27 @@ bool AppendToRecord(const std::string& Record, const std::string& Line) {
     return H.Valid() && SetFilePointerEx(H.Get(), None, nullptr, FILE_END) &&
            WriteSome(H.Get(), Line.data(), DWORD(Line.size()), Done) && Done == Line.size() && Flush(H.Get());
 }
-std::string MadeLine(const char* Suffix, const std::string& Id) {
-    return std::string("made: ") + Suffix + " " + Id + "\r\n";
+std::string MadeLine(const char* Suffix, const std::string& Id, const TTextMark* Text) {
+    std::string Line = std::string("made: ") + Suffix + " " + Id;
+    if (Text && Text->HasStrong)
+        Line += " " + std::to_string(Text->Length) + " " + Text->StrongHex();
+    return Line + "\r\n";
+}
+
+constexpr const char* kNewBytesKey = "new text bytes: ";
+
+std::string NewBytesLine(const TTextMark& Mark, uint64_t Block, const std::vector<uint64_t>& Blocks) {
+    std::string Line = std::string(kNewBytesKey) + std::to_string(Mark.Length) + " " + Mark.StrongHex() +
+                       " " + std::to_string(Block);
+    for (uint64_t Sum : Blocks)
+        Line += " " + Hex(Sum);
+    return Line + "\r\n";
+}
+
+uint64_t NewBlockSize(uint64_t Length) {
+    constexpr uint64_t kPage = 4096, kMostBlocks = 256;
+    const uint64_t Pages = (Length + kPage * kMostBlocks - 1) / (kPage * kMostBlocks);
+    return std::max<uint64_t>(1, Pages) * kPage;
 }
 
 std::string GoneLine(const std::string& Id) {
@@ -147,11 +166,116 @@ std::string TSaveRecord::IdOf(HANDLE H) const {
     return FileIdText(H, TimesMove);
 }
 
-bool TSaveRecord::MadeHere(const char* Suffix, HANDLE H) const {
+namespace {
+
+// Whether the bytes of the file held through H are the first bytes of the file Whole, which holds
+// Text whole (checked by its mark, strong where Text is), and fewer.
+bool FirstBytesOf(HANDLE H, const std::string& Whole, const TTextMark& Text) {
+    THandleGuard W(OpenFile(Whole, GENERIC_READ, kShareAll, OPEN_EXISTING));
+    TTextMark Its;
+    LARGE_INTEGER Size{};
+    if (!W.Valid() || !GetFileSizeEx(H, &Size) || uint64_t(Size.QuadPart) >= Text.Length ||
+        MarkOfText(THandleText(W.Get()), Its, Text.HasStrong) != 0 || Its.Length != Text.Length ||
+        (Text.HasStrong ? Its.Strong != Text.Strong : Its.Sum != Text.Sum))
+        return false;
+    const LARGE_INTEGER Start{};
+    if (!SetFilePointerEx(W.Get(), Start, nullptr, FILE_BEGIN))
+        return false;
+    std::string Other;
+    bool Same = true;
+    const uint32_t Error = THandleText(H).Read([&](const char* Data, size_t Size) {
+        Other.resize(Size);
+        DWORD Got = 0;
+        Same = ReadSome(W.Get(), Other.data(), DWORD(Size), Got) && Got == Size &&
+               std::memcmp(Other.data(), Data, Size) == 0;
+        return Same;
+    });
+    return Error == 0 && Same;
+}
+
+} // namespace
+
+// Whether every whole block of the file held through H (shorter than the new text) is the new
+// text's block there, as the record names it: the file is the new text cut short. The bytes past its
+// last whole block, fewer than a block, are told by nothing else.
+bool FirstBlocksOf(HANDLE H, const TSaveRecord& R) {
+    TPageMarker Pages;
+    const uint32_t Error = THandleText(H).Read([&](const char* Data, size_t Size) {
+        Pages.Add(Data, Size);
+        return true;
+    });
+    if (Error || R.NewBlock == 0 || R.NewBlock % kPageBytes != 0)
+        return false;
+    std::vector<uint64_t> Mine = Pages.Pages();
+    const size_t PerBlock = size_t(R.NewBlock / kPageBytes);
+    LARGE_INTEGER Size{};
+    if (!GetFileSizeEx(H, &Size))
+        return false;
+    const size_t Whole = size_t(uint64_t(Size.QuadPart) / R.NewBlock);
+    Mine.resize(std::min(Mine.size(), Whole * PerBlock));
+    const std::vector<uint64_t> Blocks = BlockSums(Mine, R.NewBlock);
+    if (Blocks.size() != Whole || Whole > R.NewBlocks.size())
+        return false;
+    return std::equal(Blocks.begin(), Blocks.end(), R.NewBlocks.begin());
+}
+
+bool TSaveRecord::MadeHere(const char* Suffix, HANDLE H, const std::vector<std::string>& Wholes) const {
     const std::string Text = IdOf(H);
-    return !Text.empty() && std::find(Gone.begin(), Gone.end(), Text) == Gone.end() &&
-           std::any_of(Made.begin(), Made.end(),
-                       [&](const auto& M) { return M.first == Suffix && M.second == Text; });
+    const auto M = std::find_if(Made.begin(), Made.end(),
+                                [&](const TMade& M) { return M.Suffix == Suffix && M.Id == Text; });
+    if (Text.empty() || M == Made.end())
+        return false;
+    // The text the file was made to hold: named by the line itself, or by the record's texts.
+    TTextMark Want;
+    std::vector<TTextMark> Wants;
+    if (M->HasBytes) {
+        Want.Length = M->Length;
+        Want.HasStrong = M->Strong.size() == 64;
+        for (size_t I = 0; Want.HasStrong && I < 32; ++I) {
+            uint64_t Byte = 0;
+            Want.HasStrong = ParseHex(std::string(14, '0') + M->Strong.substr(2 * I, 2), Byte);
+            Want.Strong[I] = uint8_t(Byte);
+        }
+        if (!Want.HasStrong)
+            return false;
+    }
+    const bool IsNew = std::string(Suffix) == kNew, IsOld = std::string(Suffix) == kOld;
+    TTextMark Mine;
+    if (MarkOfText(THandleText(H), Mine, true) != 0)
+        return false;
+    // Cut before its first byte: it holds nothing, so nothing is lost with it.
+    if (Mine.Length == 0)
+        return true;
+    if (M->HasBytes) {
+        if (Mine.Length == Want.Length && Mine.Strong == Want.Strong)
+            return true;
+        // A made file's weak mark is known only where the text is one of the record's.
+        if (HasOld && Want.Length == Old.Length)
+            Want.Sum = Old.Sum;
+        else if (Want.Length == New.Length)
+            Want.Sum = New.Sum;
+        Wants.push_back(Want);
+    } else {
+        // The new text's file, or an earlier build's line: the record's own texts tell its bytes.
+        if (IsNew && NewBytesKnown && Mine.Length == NewLength && Mine.StrongHex() == NewStrong)
+            return true;
+        // The new text's file cut short while it was written: its whole blocks are the new text's.
+        if (IsNew && NewBytesKnown && Mine.Length < NewLength && FirstBlocksOf(H, *this))
+            return true;
+        if (!IsNew && HasOld)
+            Wants.push_back(Old);
+        if (!IsOld && !(New == kMarkToCome))
+            Wants.push_back(New);
+        for (const TTextMark& W : Wants)
+            if (Mine == W)
+                return true;
+    }
+    // Cut short while it was written: its bytes are the first of a whole copy of its text.
+    for (const TTextMark& W : Wants)
+        for (const std::string& Whole : Wholes)
+            if (FirstBytesOf(H, Whole, W))
+                return true;
+    return false;
 }
 
 std::string StepLine(TSaveStep Step) {
@@ -182,10 +306,9 @@ bool ParseRecord(const std::string& Name, TSaveRecord& Record, DWORD& Error) {
     Error = 0;
     Record = TSaveRecord{};
     std::string Text;
-    if (!ReadWhole(Name, Text, Error))
-        return false;
-    // A record is a few hundred bytes; anything much longer is not one.
-    if (Text.size() > 16384)
+    // A record is a few hundred bytes, a few kilobytes at most; anything longer is not one, and is
+    // not read.
+    if (!ReadWhole(Name, Text, Error, kLongestRecord))
         return false;
     std::vector<std::string> Lines;
     for (size_t At = 0;;) {
@@ -271,8 +394,31 @@ bool ParseRecord(const std::string& Name, TSaveRecord& Record, DWORD& Error) {
             Record.Id = TFileId{};
         else if (field(I, "made: ", Value)) {
             const std::vector<std::string> Made = Words(Value);
-            if (Made.size() == 2)
-                Record.Made.emplace_back(Made[0], Made[1]);
+            TSaveRecord::TMade M;
+            if (Made.size() == 4 && ParseCount(Made[2], M.Length) && Made[3].size() == 64) {
+                M.HasBytes = true;
+                M.Strong = Made[3];
+            }
+            if (Made.size() == 2 || M.HasBytes) {
+                M.Suffix = Made[0];
+                M.Id = Made[1];
+                Record.Made.push_back(M);
+            }
+        } else if (field(I, kNewBytesKey, Value)) {
+            const std::vector<std::string> Bytes = Words(Value);
+            uint64_t Block = 0;
+            std::vector<uint64_t> Blocks;
+            bool Whole = Bytes.size() >= 3 && ParseCount(Bytes[0], Record.NewLength) &&
+                         Bytes[1].size() == 64 && ParseCount(Bytes[2], Block) && Block > 0;
+            for (size_t B = 3; Whole && B < Bytes.size(); ++B)
+                Whole = ParseHex(Bytes[B], Blocks.emplace_back());
+            // Every block of the text, or none of them.
+            if (Whole && (Record.NewLength + Block - 1) / Block == Blocks.size()) {
+                Record.NewBytesKnown = true;
+                Record.NewStrong = Bytes[1];
+                Record.NewBlock = Block;
+                Record.NewBlocks = std::move(Blocks);
+            }
         } else if (field(I, "gone: ", Value)) {
             const std::vector<std::string> Gone = Words(Value);
             if (Gone.size() == 1)
@@ -283,7 +429,7 @@ bool ParseRecord(const std::string& Name, TSaveRecord& Record, DWORD& Error) {
     const std::string None = "-" + Hex(0);
     Record.TimesMove = Record.TimesMove || (Record.Id.Whole && Record.Id.Known() && Record.Id.Created == 0) ||
                        std::any_of(Record.Made.begin(), Record.Made.end(),
-                                   [&](const auto& M) { return M.second.ends_with(None); });
+                                   [&](const auto& M) { return M.Id.ends_with(None); });
     return true;
 }
 bool SidesExist(const std::string& Name) {
@@ -298,10 +444,16 @@ bool SidesExist(const std::string& Name) {
 namespace {
 
 // Whether the name is one a record of a save may have: "<name>.~save" (".~<n>.~save"), or a short
-// one, "~<hash>.~save" or "~<hash>s".
+// one, "~<hash>.~save" or, near the longest path, "~" and one to eight digits of the hash and "s".
+// No other name is read as a record, whatever its file holds.
 bool RecordShaped(const std::string& Path) {
     const std::string Name = FileNameUpper(ExtractFileName(Path));
-    return Name.ends_with(".~SAVE") || (Name.starts_with("~") && Name.ends_with("S"));
+    if (Name.ends_with(".~SAVE"))
+        return Name.size() > 6;
+    if (Name.size() < 3 || Name.size() > 10 || Name.front() != '~' || Name.back() != 'S')
+        return false;
+    return std::all_of(Name.begin() + 1, Name.end() - 1,
+                       [](char C) { return (C >= '0' && C <= '9') || (C >= 'A' && C <= 'F'); });
 }
 
 // The other names (links) of the file, where the platform lists them: a second name in another

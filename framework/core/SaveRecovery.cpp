@@ -66,6 +66,13 @@ bool Readable(const std::string& Name) {
     return H.Valid();
 }
 
+// Whether a folder, a pipe or a device stands under the side name (TSaveLeftovers::Blocked): it is
+// never opened, read or settled.
+bool IsBlocked(const TSaveLeftovers& Found, const std::string& Side) {
+    return std::any_of(Found.Blocked.begin(), Found.Blocked.end(),
+                       [&](const std::string& B) { return SameFileName(B, Side); });
+}
+
 // Without a record that holds together, only what needs none can be checked: a second name of
 // the file itself, or a copy of exactly the text the file holds, loses nothing when it goes.
 // A copy is compared with the file a chunk at a time, so that a file of any length is checked and
@@ -94,7 +101,7 @@ void CheckWithoutRecord(TSaveLeftovers& Found, int Variant = 0) {
     };
     for (const char* Suffix : kSides) {
         const std::string Side = SaveSideName(Name, Suffix, Variant);
-        if (!Exists(Side) || named(Side))
+        if (IsBlocked(Found, Side) || !Exists(Side) || named(Side))
             continue;
         // A second name of the file itself holds no text of its own; a copy of what the file holds
         // may be the person's own (a backup before editing), and no record says the save made it.
@@ -212,7 +219,8 @@ bool KeepCopy(const std::string& Name, const std::string& Record, const TSaveRec
               const std::string& Keep, DWORD& Error, std::string& Why, std::string& Got, std::string& At) {
     TTextMark Mark;
     At = Name;
-    if ((Error = MarkOfText(Text, Mark)) != 0)
+    // Strong: the record names the copy by its bytes.
+    if ((Error = MarkOfText(Text, Mark, true)) != 0)
         return false;
     const std::string Keeping = SaveSideName(Name, kKeeping);
     At = Keeping;
@@ -234,7 +242,7 @@ bool KeepCopy(const std::string& Name, const std::string& Record, const TSaveRec
     if (RemoveProven(
             Keeping,
             [&](const THeldFile& Held) {
-                return R.MadeHere(kKeeping, Held.Get()) &&
+                return R.MadeHere(kKeeping, Held.Get(), {Name}) &&
                        AppendToRecord(Record, GoneLine(R.IdOf(Held.Get())));
             },
             Error) == TRemoval::Failed)
@@ -247,7 +255,7 @@ bool KeepCopy(const std::string& Name, const std::string& Record, const TSaveRec
     }
     const std::string Id = R.IdOf(Held.Get());
     if (!Id.empty())
-        AppendToRecord(Record, MadeLine(kKeeping, Id));
+        AppendToRecord(Record, MadeLine(kKeeping, Id, &Mark));
     const TWrite Written = WriteWhole(Held.Get(), Text, Mark, Error, false);
     if (Written == TWrite::Ok) {
         // Under its one name only: a second name given to it would make the kept copy another file's.
@@ -269,62 +277,33 @@ bool KeepCopy(const std::string& Name, const std::string& Record, const TSaveRec
     return false;
 }
 
-// Whether the file opened under Name is one the record names as made under the suffix.
-bool MadeBySave(const TSaveRecord& Record, const char* Suffix, const std::string& Name) {
-    THandleGuard H(OpenFile(Name, 0, kShareAll, OPEN_EXISTING));
-    return H.Valid() && Record.MadeHere(Suffix, H.Get());
+// Whether the file opened under Name is one the record names as made under the suffix, proven by
+// its bytes (TSaveRecord::MadeHere).
+bool MadeBySave(const TSaveRecord& Record, const char* Suffix, const std::string& Name,
+                const std::vector<std::string>& Wholes = {}) {
+    THandleGuard H(OpenFile(Name, GENERIC_READ, kShareAll, OPEN_EXISTING));
+    return H.Valid() && Record.MadeHere(Suffix, H.Get(), Wholes);
+}
+
+// Whether the file under Name holds the save's cut write in place (HoldsMix), with OldCopy the
+// previous text whole.
+bool CutWriteOf(const std::string& Name, const TSaveRecord& R, const std::string& OldCopy) {
+    THandleGuard Page(OpenFile(Name, GENERIC_READ, kShareAll, OPEN_EXISTING));
+    THandleGuard Old(OpenFile(OldCopy, GENERIC_READ, kShareAll, OPEN_EXISTING));
+    return Page.Valid() && Old.Valid() && HoldsMix(Page.Get(), R, Old.Get());
 }
 
 // Whether the file under Name holds the bytes of a record, or of one cut short while it was made.
 bool RecordShapedFile(HANDLE H) {
     std::string Text;
     const uint32_t Error = THandleText(H).Read([&](const char* Data, size_t Size) {
-        Text.append(Data, std::min<size_t>(Size, 16385));
-        return Text.size() <= 16384;
+        Text.append(Data, std::min<size_t>(Size, kLongestRecord + 1));
+        return Text.size() <= kLongestRecord;
     });
     return Error == 0 && RecordBytes(Text);
 }
 
 } // namespace
-
-std::string TSaveLeftovers::CopyOf(TTextCheck Text) const {
-    const std::string& Where = Text == TTextCheck::OldText   ? OldText
-                               : Text == TTextCheck::NewText ? NewText
-                                                             : Target;
-    return File == Text ? std::string() : Where;
-}
-
-std::string TSaveLeftovers::InTheWayText(const std::string& Then) const {
-    if (InTheWay.empty())
-        return {};
-    const struct {
-        const char* Suffix;
-        const char* Use;
-    } Sides[] = {
-        {kRecord, "the record of a save"},
-        {kOld, "the copy of the previous text"},
-        {kNew, "the new text of a file"},
-        {kOwn, "the file while an earlier version saved it"},
-        {kBak, "the previous text on its way to the backup"},
-        {kKeeping, "a kept copy"},
-    };
-    std::string Use = "the files of a save";
-    for (const auto& Side : Sides)
-        if (SameFileName(InTheWay, SaveSideName(Target, Side.Suffix)))
-            Use = Side.Use;
-    const char* What = InTheWayIsFolder ? "folder" : "pipe or device";
-    const std::string Stands = std::string("A ") + What + " stands at " + ShownFileName(InTheWay) +
-                               ", the name the editor writes " + Use + " under";
-    // Nothing can be moved there, nor saved, until the disk can be written.
-    if (ReadOnlyDisk)
-        return Stands + ", and " + NoChangesCause(ChangesDenied, InTheWay) + ".";
-    return Stands + ". Move or rename that " + (InTheWayIsFolder ? "folder" : "item") + ", then " + Then +
-           ".";
-}
-
-std::string TSaveLeftovers::UncheckedNames() const {
-    return ShownFileNames(Unchecked);
-}
 
 bool HasUnfinishedSave(const std::string& FileName) {
     return SidesExist(FinalName(FileName));
@@ -342,19 +321,27 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
     const std::string& Name = Found.Target;
     std::string Record = SaveSideName(Name, kRecord);
     // A folder, a pipe or a device under a side name is told before anything is opened: a read
-    // from a pipe may wait for ever, and no save made it, so nothing of it is settled.
-    for (const char* Suffix : {kRecord, kOwn, kOld, kNew, kBak}) {
+    // from a pipe may wait for ever, and no save made it, so nothing of it is settled, and it is
+    // never opened. Where the record is a file, it is still read, so that the open can say what the
+    // file holds and where each whole text is.
+    std::vector<std::string> Blocked;
+    for (const char* Suffix : {kRecord, kOwn, kOld, kNew, kBak, kKeeping}) {
         const std::string Side = SaveSideName(Name, Suffix);
         const DWORD Attributes = AttributesOf(Side);
         if (Attributes == INVALID_FILE_ATTRIBUTES && !Taken(Side))
             continue;
         const bool Folder = Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_DIRECTORY);
         if (Folder || NotADiskFile(Side) == SNotAFileDevice) {
-            Found.InTheWay = Side;
-            Found.InTheWayIsFolder = Folder;
-            return Found;
+            if (Found.InTheWay.empty()) {
+                Found.InTheWay = Side;
+                Found.InTheWayIsFolder = Folder;
+            }
+            Blocked.push_back(Side);
+            if (Suffix == kRecord)
+                return Found;
         }
     }
+    Found.Blocked = Blocked;
     // The record of the file's save is found from the file itself: under its own side name, unless
     // another file's record stands there, or else under another name or path of the file.
     TFileId Id;
@@ -464,7 +451,7 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
         // Nothing can be decided while the file itself cannot be read.
         Found.Unchecked.push_back(Record);
         for (const char* Suffix : kSides)
-            if (const std::string Side = SideOf(Found, Suffix); Exists(Side))
+            if (const std::string Side = SideOf(Found, Suffix); !IsBlocked(Found, Side) && Exists(Side))
                 Found.Unchecked.push_back(Side);
         return Found;
     }
@@ -479,10 +466,6 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
     // since): only its copies and its record are left to go, and the file is not touched.
     Found.Finished = R.Ended;
     Found.FileGone = R.HasOld && Found.File == TTextCheck::Missing;
-    // A text no mark of the record knows is not the save's to write over: another program wrote it
-    // since the save was cut (or the cut write left it mixed, which no reading can tell apart).
-    if (Found.File == TTextCheck::Damaged && !Found.Finished)
-        Found.Keep = FreeKeepName(Name, kKept);
     Found.EarlierKept = KeptBeside(Name);
     // A record an earlier build made before the new text was written does not know that text: a
     // side file that holds neither known text may then be it, whole, and is kept, not removed.
@@ -490,6 +473,7 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
     // The places each whole text was found in, the file under its name first: a text already
     // there need not be written again.
     std::vector<std::string> Old, New;
+    std::vector<std::pair<const char*, std::string>> Cut;
     auto found = [&](const std::string& Where, TTextCheck Holds) {
         if (Holds == TTextCheck::OldText)
             Old.push_back(Where);
@@ -500,7 +484,7 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
     // The file's body never stands aside: a ".~own" (which only an earlier build's save through a
     // second name made) is never taken for the file. A second name of the file itself goes; any
     // other is kept whole under a name of its own, never written into.
-    if (const std::string Own = SideOf(Found, kOwn); Exists(Own)) {
+    if (const std::string Own = SideOf(Found, kOwn); !IsBlocked(Found, Own) && Exists(Own)) {
         const std::optional<bool> Same = SameFile(Own, Name);
         if (Same == true)
             Found.Scratch.push_back(Own);
@@ -511,6 +495,8 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
     }
     for (const char* Suffix : {kOld, kNew, kBak}) {
         const std::string Side = SideOf(Found, Suffix);
+        if (IsBlocked(Found, Side))
+            continue;
         std::string Cause;
         const TTextCheck Holds = CheckText(Side, R, Cause);
         if (Holds == TTextCheck::Missing)
@@ -520,25 +506,62 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
             Found.Cause = Cause;
             continue;
         }
-        // A copy cut short is the save's only where its record names the file: any other file
-        // under the name is someone's own.
         if (Holds == TTextCheck::Damaged) {
-            (NewKnown && MadeBySave(R, Suffix, Side) ? Found.Scratch : Found.Stray).push_back(Side);
+            Cut.emplace_back(Suffix, Side);
             continue;
         }
         found(Side, Holds);
     }
-    // The settling keeps a text under ".~keeping" on its way to its kept name: a folder, a pipe or
-    // a device there stops every settling of the save, and only the person can move it.
-    if (const std::string Keeping = SaveSideName(Name, kKeeping); Taken(Keeping)) {
+    // A copy cut short is the save's only where its record names the file as made, and its bytes
+    // are the first of a whole copy of its text: any other file under the name is someone's own.
+    std::vector<std::string> Wholes = Old;
+    Wholes.insert(Wholes.end(), New.begin(), New.end());
+    for (const auto& [Suffix, Side] : Cut)
+        (NewKnown && MadeBySave(R, Suffix, Side, Wholes) ? Found.Scratch : Found.Stray).push_back(Side);
+    // A file under the name that holds neither text: the save's cut write (the new text's blocks up
+    // to a place, the previous text after it) is kept whole beside it before a whole text goes back.
+    // Any other text is not this record's page: the record was found by a number or a name another
+    // file took (a page made after the saved one was removed). The file is left as it is, and what
+    // the record names is kept whole under names of its own, and named.
+    if (Found.File == TTextCheck::Damaged && !Found.Finished) {
+        if (!Old.empty() && CutWriteOf(Name, R, Old.front())) {
+            Found.Keep = FreeKeepName(Name, kKept);
+        } else {
+            TSaveLeftovers Apart;
+            Apart.Target = Name;
+            Apart.Stray.push_back(Record);
+            Apart.ApartRecord = Record;
+            for (const char* Suffix : {kOwn, kOld, kNew, kBak, kKeeping})
+                if (const std::string Side =
+                        Suffix == kKeeping ? SaveSideName(Name, kKeeping) : SideOf(Found, Suffix);
+                    !IsBlocked(Found, Side) && !Listed(Found.Unchecked, Side) &&
+                    AttributesOf(Side) != INVALID_FILE_ATTRIBUTES &&
+                    !(AttributesOf(Side) & FILE_ATTRIBUTE_DIRECTORY))
+                    Apart.Stray.push_back(Side);
+            Apart.InTheWay = Found.InTheWay;
+            Apart.InTheWayIsFolder = Found.InTheWayIsFolder;
+            Apart.Blocked = Found.Blocked;
+            Apart.Unchecked = Found.Unchecked;
+            Apart.Cause = Found.Cause;
+            return Apart;
+        }
+    }
+    // The settling keeps a text under ".~keeping" on its way to its kept name: a folder, a pipe or a
+    // device there (made since the first look too) stops every settling of the save, and only the
+    // person can move it.
+    if (const std::string Keeping = SaveSideName(Name, kKeeping);
+        !IsBlocked(Found, Keeping) && Taken(Keeping)) {
         const DWORD Attributes = AttributesOf(Keeping);
         const bool Folder = Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_DIRECTORY);
         if (Folder || NotADiskFile(Keeping) == SNotAFileDevice) {
-            Found.InTheWay = Keeping;
-            Found.InTheWayIsFolder = Folder;
-            return Found;
+            if (Found.InTheWay.empty()) {
+                Found.InTheWay = Keeping;
+                Found.InTheWayIsFolder = Folder;
+            }
+            Found.Blocked.push_back(Keeping);
+        } else {
+            (MadeBySave(R, kKeeping, Keeping, {Name}) ? Found.Scratch : Found.Stray).push_back(Keeping);
         }
-        (MadeBySave(R, kKeeping, Keeping) ? Found.Scratch : Found.Stray).push_back(Keeping);
     }
     // A whole text under the file's name is named first; a copy beside it stands for it where the
     // file takes the other text.
@@ -569,6 +592,7 @@ TSaveLeftovers FindSaveLeftovers(const std::string& FileName, const std::string&
         !Found.Running && !Found.Record.empty() && !SameFileName(Found.Record, Own) && !Exists(Own)) {
         TSaveLeftovers Here;
         Here.Target = Found.Target;
+        Here.Blocked = Found.Blocked;
         CheckWithoutRecord(Here);
         // A name the record gives one of its own files (the same where only the record's name
         // changed form) is the record's.
@@ -731,9 +755,10 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     };
     // A file the record names as made by the save or by a settling of it.
     auto made = [&](const THeldFile& Held) {
+        const std::vector<std::string> Wholes{Name, Left.Backup};
         return std::any_of(std::begin(kSides), std::end(kSides),
-                           [&](const char* Suffix) { return R.MadeHere(Suffix, Held.Get()); }) ||
-               R.MadeHere(kKeeping, Held.Get());
+                           [&](const char* Suffix) { return R.MadeHere(Suffix, Held.Get(), Wholes); }) ||
+               R.MadeHere(kKeeping, Held.Get(), Wholes);
     };
     auto finish = [&](std::vector<std::string>& Names) {
         if (!removeAll(Names, [&](const std::string&, const THeldFile& Held) { return isPage(Held); }))
@@ -904,21 +929,29 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     if (!ToBackup.empty()) {
         // A copy with another name is copied on its way to the backup, so that the backup is never
         // another file's name.
+        // Held with delete access from its check to its rename, and renamed through that hold: no
+        // other program's file becomes the backup, and the backup never becomes a second name of one.
+        const std::string Doing = "make the backup " + ShownFileName(Left.Backup);
         THeldFile Copy;
-        if (!Copy.Hold(ToBackup, GENERIC_READ, Error))
-            return fail(Error, "make the backup " + ShownFileName(Left.Backup), ToBackup);
-        std::string From = ToBackup;
+        if (!Copy.Hold(ToBackup, DELETE, Error))
+            return fail(Error, Doing, ToBackup);
+        if (!Copy.Holds(R.Old))
+            return changed(ToBackup);
         if (Copy.Names() != 1) {
-            std::string Why, At;
+            std::string Why, At, From;
             if (!KeepCopy(Name, Left.Record, R, THandleText(Copy.Get()), FreeKeepName(Name, kKept), Error,
                           Why, From, At)) {
                 Failure.Reason = Why;
-                return fail(Error, "make the backup " + ShownFileName(Left.Backup), At);
+                return fail(Error, Doing, At);
             }
+            if (!Copy.Hold(From, DELETE, Error))
+                return fail(Error, Doing, From);
+            if (!Copy.Holds(R.Old))
+                return changed(From);
         }
+        if (!Copy.RenameTo(Left.Backup, true, true))
+            return fail(GetLastError(), Doing, Left.Backup);
         Copy.Release();
-        if (!MoveOver(From, Left.Backup))
-            return fail(GetLastError(), "make the backup " + ShownFileName(Left.Backup), Left.Backup);
         Kept->Backup = Left.Backup;
     }
 

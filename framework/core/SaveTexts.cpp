@@ -51,11 +51,27 @@ TTextMark MarkOf(const std::string& Text) {
     return {Text.size(), Checksum(Text.data(), Text.size())};
 }
 
-TMarker::TMarker() : FLanes{kP1 + kP2, kP2, 0, 0 - kP1} {}
+TMarker::TMarker(bool Strong) : FLanes{kP1 + kP2, kP2, 0, 0 - kP1} {
+    if (Strong)
+        FStrong.emplace();
+}
+
+std::string TTextMark::StrongHex() const {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string Out;
+    if (HasStrong)
+        for (uint8_t B : Strong) {
+            Out += kDigits[B >> 4];
+            Out += kDigits[B & 15];
+        }
+    return Out;
+}
 
 // Four lanes take eight bytes each of every whole stripe of 32; what is left of the text past its
 // last whole stripe is taken at the end.
 void TMarker::Add(const char* Data, size_t Size) {
+    if (FStrong)
+        FStrong->Add(Data, Size);
     FLength += Size;
     if (FHeld + Size < sizeof FStripe) {
         if (Size)
@@ -104,11 +120,51 @@ TTextMark TMarker::Mark() const {
     H *= kP2;
     H ^= H >> 29;
     H *= kP3;
-    return {FLength, H ^ (H >> 32)};
+    TTextMark Out{FLength, H ^ (H >> 32)};
+    if (FStrong) {
+        TSha256 Copy = *FStrong;
+        Out.Strong = Copy.Digest();
+        Out.HasStrong = true;
+    }
+    return Out;
 }
 
-uint32_t MarkOfText(const TSaveText& Text, TTextMark& Mark) {
-    TMarker Marker;
+void TPageMarker::Add(const char* Data, size_t Size) {
+    while (Size > 0) {
+        const size_t Take = size_t(std::min<uint64_t>(Size, kPageBytes - FInPage));
+        FPage.Add(Data, Take);
+        FInPage += Take;
+        Data += Take;
+        Size -= Take;
+        if (FInPage == kPageBytes) {
+            FPages.push_back(FPage.Mark().Sum);
+            FPage = TMarker();
+            FInPage = 0;
+        }
+    }
+}
+
+std::vector<uint64_t> TPageMarker::Pages() {
+    if (FInPage > 0) {
+        FPages.push_back(FPage.Mark().Sum);
+        FPage = TMarker();
+        FInPage = 0;
+    }
+    return FPages;
+}
+
+std::vector<uint64_t> BlockSums(const std::vector<uint64_t>& Pages, uint64_t Block) {
+    const size_t PerBlock = size_t(std::max<uint64_t>(1, Block / kPageBytes));
+    std::vector<uint64_t> Out;
+    for (size_t At = 0; At < Pages.size(); At += PerBlock) {
+        const size_t Count = std::min(PerBlock, Pages.size() - At);
+        Out.push_back(Checksum(reinterpret_cast<const char*>(Pages.data() + At), Count * sizeof(uint64_t)));
+    }
+    return Out;
+}
+
+uint32_t MarkOfText(const TSaveText& Text, TTextMark& Mark, bool Strong) {
+    TMarker Marker(Strong);
     const uint32_t Error = Text.Read([&](const char* Data, size_t Size) {
         Marker.Add(Data, Size);
         return true;
@@ -207,7 +263,8 @@ namespace {
 // Marked takes the mark of what was written. The last bytes read are held back until the text has
 // been read whole, and BeforeLast (when given) takes its mark before they are written.
 TWrite WriteText(HANDLE H, const TSaveText& Text, const TTextMark* Expected, TTextMark& Marked, DWORD& Error,
-                 bool Counted, const std::function<bool(const TTextMark&, DWORD&)>* BeforeLast = nullptr) {
+                 bool Counted, const std::function<bool(const TTextMark&, DWORD&)>* BeforeLast = nullptr,
+                 bool Strong = false, std::vector<uint64_t>* Pages = nullptr) {
     LARGE_INTEGER Start{};
     if (!SetFilePointerEx(H, Start, nullptr, FILE_BEGIN)) {
         Error = GetLastError();
@@ -223,7 +280,8 @@ TWrite WriteText(HANDLE H, const TSaveText& Text, const TTextMark* Expected, TTe
         return TWrite::Failed;
     }
     size_t Used = 0;
-    TMarker Marker;
+    TMarker Marker(Strong);
+    TPageMarker PageMarker;
     TWrite State = TWrite::Ok;
     auto write = [&](const char* Data, size_t Size) {
         State = WriteBytes(H, Data, Size, Error, Seam);
@@ -231,6 +289,8 @@ TWrite WriteText(HANDLE H, const TSaveText& Text, const TTextMark* Expected, TTe
     };
     const uint32_t NotMade = Text.Read([&](const char* Data, size_t Size) {
         Marker.Add(Data, Size);
+        if (Pages)
+            PageMarker.Add(Data, Size);
         // No room: the text is to be empty, and any byte of it makes it another.
         if (Room == 0)
             return write(Data, Size);
@@ -262,6 +322,8 @@ TWrite WriteText(HANDLE H, const TSaveText& Text, const TTextMark* Expected, TTe
     if (State != TWrite::Ok)
         return State;
     Marked = Marker.Mark();
+    if (Pages)
+        *Pages = PageMarker.Pages();
     if (Expected && !(Marked == *Expected))
         return TWrite::Changed;
     if (BeforeLast && *BeforeLast && !(*BeforeLast)(Marked, Error))
@@ -283,52 +345,13 @@ TWrite WriteWhole(HANDLE H, const TSaveText& Text, const TTextMark& Expected, DW
 }
 
 TWrite WriteMarking(HANDLE H, const TSaveText& Text, TTextMark& Mark, DWORD& Error, bool Counted,
-                    const std::function<bool(const TTextMark&, DWORD&)>& BeforeLast) {
+                    const std::function<bool(const TTextMark&, DWORD&)>& BeforeLast,
+                    std::vector<uint64_t>* Pages) {
     TTextMark Marked;
-    const TWrite Written = WriteText(H, Text, nullptr, Marked, Error, Counted, &BeforeLast);
+    const TWrite Written = WriteText(H, Text, nullptr, Marked, Error, Counted, &BeforeLast, true, Pages);
     if (Written == TWrite::Ok)
         Mark = Marked;
     return Written;
 }
 
-TWrite RewriteFile(const std::string& Name, const TSaveText& Text, const TTextMark& Expected,
-                   const FILETIME* Written, DWORD& Error) {
-    THandleGuard H(OpenExisting(Name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE));
-    if (!H.Valid()) {
-        Error = GetLastError();
-        return TWrite::Failed;
-    }
-    if (const TWrite Done = WriteWhole(H.Get(), Text, Expected, Error, false); Done != TWrite::Ok)
-        return Done;
-    if (Written && !SetWritten(H.Get(), *Written)) {
-        Error = GetLastError();
-        return TWrite::Failed;
-    }
-    return TWrite::Ok;
-}
-
-bool SameBytes(const std::string& A, const std::string& B) {
-    THandleGuard HB(OpenExisting(B, GENERIC_READ, kShareAll));
-    WIN32_FILE_ATTRIBUTE_DATA InfoA{};
-    LARGE_INTEGER SizeB{};
-    if (!HB.Valid() || !GetFileSizeEx(HB.Get(), &SizeB) || !AttributesOf(A, InfoA) ||
-        ((uint64_t(InfoA.nFileSizeHigh) << 32) | InfoA.nFileSizeLow) != uint64_t(SizeB.QuadPart))
-        return false;
-    // A's chunks, as its reader hands them out (never more than a chunk), each against as many
-    // bytes of B.
-    const size_t Room = size_t(std::min<uint64_t>(uint64_t(SizeB.QuadPart), kChunk));
-    std::unique_ptr<char[]> Other(new (std::nothrow) char[Room]);
-    if (!Other)
-        return false;
-    uint64_t Compared = 0;
-    bool Same = true;
-    const uint32_t NotRead = TFileText(A).Read([&](const char* Data, size_t Size) {
-        DWORD Got = 0;
-        Same = Size <= Room && ReadSome(HB.Get(), Other.get(), DWORD(Size), Got) && Got == Size &&
-               std::memcmp(Other.get(), Data, Size) == 0;
-        Compared += Size;
-        return Same;
-    });
-    return NotRead == 0 && Same && Compared == uint64_t(SizeB.QuadPart);
-}
 } // namespace SaveFiles

@@ -21,6 +21,9 @@ set(zel_framework_sources
   ${ZEL_ROOT}/framework/core/SaveRecord.cpp
   ${ZEL_ROOT}/framework/core/SaveTexts.cpp
   ${ZEL_ROOT}/framework/core/SaveRecovery.cpp
+  ${ZEL_ROOT}/framework/core/SaveLeftoverWords.cpp
+  ${ZEL_ROOT}/framework/core/SaveProof.cpp
+  ${ZEL_ROOT}/framework/core/Sha256.cpp
   ${ZEL_ROOT}/framework/core/ScreenPlaces.cpp
   ${ZEL_ROOT}/framework/core/ShellExec.cpp
   ${ZEL_ROOT}/framework/core/Streams.cpp

@@ -270,15 +270,18 @@ TEST_F(UnfinishedSave, AnotherProgramWritingWhileTheQuestionStandsLosesNothing) 
             EXPECT_EQ(asked.size(), 1u) << what;
             continue;
         }
-        // Asked again about what stands now: the page holds neither text of the save.
+        // Told what stands now: the page holds no text of the save, which is then not the page's;
+        // the page stays as the other program left it, and what the save left is kept whole.
         ASSERT_GE(asked.size(), 2u) << what;
-        EXPECT_NE(asked[1].text.find("The file holds neither"), std::string::npos) << asked[1].text;
+        EXPECT_NE(asked[1].text.find("The file holds no text of that save"), std::string::npos)
+            << asked[1].text;
+        EXPECT_TRUE(ReadFile(page) == other) << what;
         // (The other program wrote over the only copy of the new text, in the page: that was its to do.)
         EXPECT_TRUE(wholeIn(folder(), oldText)) << what << ": the previous text is lost";
         // Every file a box names as kept is there.
         for (const RecordedBox& box : asked)
             if ((box.style & MB_TYPEMASK) == MB_OK)
-                for (const std::string& name : quotedNames(box.text))
+                for (const std::string& name : quotedNames(box.text.substr(box.text.rfind("kept whole in"))))
                     if (name != page) {
                         EXPECT_NE(GetFileAttributesA(name.c_str()), INVALID_FILE_ATTRIBUTES)
                             << what << ": " << box.text;
@@ -379,6 +382,60 @@ TEST_F(UnfinishedSave, AFolderOrAPipeAtASideNameIsNamedByTheOpenAndTheSave) {
             if (isFolder) {
                 EXPECT_TRUE(RemoveDirectoryA(side.c_str()));
             }
+        }
+}
+
+// After a save cut while its new text went into the page, a folder or a FIFO at a side name the
+// settling writes under stops the settling; the open still says that the page is part-written,
+// where the whole previous text is, and what OK does, and the page is opened as it stands.
+TEST_F(UnfinishedSave, AFolderOrAPipeBesideACutSaveStillLetsTheOpenSayThePageIsPartWritten) {
+    CreateDirectoryA(folder().c_str(), nullptr);
+    const std::string page = folder() + "\\part.html", old = page + ".~old";
+    const std::string oldText = pageText("old", 20000), newText = pageText("new", 24000);
+    for (const char* suffix : {".~keeping", ".~new"})
+        for (const bool isFolder : {true, false}) {
+            const std::string side = page + suffix;
+            const std::string what = std::string(isFolder ? "folder" : "FIFO") + " at " + suffix;
+            for (const std::string& n : TempFolder::NamesIn(folder()))
+                DeleteFileA((folder() + "\\" + n).c_str());
+            RemoveDirectoryA(side.c_str());
+            WriteFile("kill\\part.html", oldText);
+            {
+                TSaveSeam cut;
+                cut.BytesLeft = int64_t(oldText.size() + newText.size() / 2);
+                cut.StopAtLimit = true;
+                TSaveSeamScope scope(cut);
+                TSaveFailure failure;
+                ASSERT_EQ(SaveFileSafely(page, newText, "", failure), TSaveOutcome::Stopped);
+            }
+            const std::string mixed = ReadFile(page);
+            ASSERT_TRUE(mixed != oldText && mixed != newText);
+            std::optional<TFifo> fifo;
+            if (isFolder) {
+                ASSERT_TRUE(CreateDirectoryA(side.c_str(), nullptr));
+            } else {
+                fifo.emplace(side);
+                ASSERT_TRUE(fifo->Made);
+            }
+            boxes.clear();
+            fileinfoclass doc(nullptr, &p->vol->documents);
+            ASSERT_EQ(doc.LoadFromFile(page.c_str(), 1), 0) << what;
+            ASSERT_EQ(boxes.size(), 1u) << what;
+            const std::string& says = boxes[0].text;
+            for (const std::string& sentence : std::vector<std::string>{
+                     "The last save of \"" + page + "\" did not finish.",
+                     "The file holds neither the text it had before that save nor the new one whole.",
+                     "The text it had before that save is kept whole in \"" + old + "\".",
+                     "is opened as it stands, part-written, and neither text of that save is put back: OK "
+                     "opens it so,",
+                     std::string(isFolder ? "A folder" : "A pipe or device") + " stands at \"" + side + "\"",
+                     "then open the file again to choose which text it keeps."})
+                EXPECT_NE(says.find(sentence), std::string::npos)
+                    << what << ": no \"" << sentence << "\" in: " << says;
+            EXPECT_TRUE(ReadFile(page) == mixed) << what;
+            EXPECT_TRUE(ReadFile(old) == oldText) << what;
+            fifo.reset();
+            RemoveDirectoryA(side.c_str());
         }
 }
 
@@ -507,10 +564,10 @@ TEST_F(UnfinishedSave, OnAReadOnlyDiskEveryWordSaysSoAndNoneSendsToOpenAgain) {
 
 // A save that finds, as it reads the page back, that another program wrote its own whole text
 // into it meanwhile (in place, the other program holding the page open for writing) fails and says
-// so, leaving its record. The next open keeps that newest text unless the user says otherwise: it
-// asks before it puts the text from before the save back; No leaves the page as it is, Yes keeps
-// the other program's text whole beside it. Where the previous text is already the backup, nothing
-// is put back, and the page stays as the other program left it.
+// so, leaving its record. The page then holds no text of that save, so the record is not the
+// page's: whatever the answer, the next open leaves the page as the other program left it, and keeps
+// what the save left whole beside it, saying where. Where the previous text is already the backup,
+// nothing is left to keep.
 TEST_F(UnfinishedSave, ASaveThatFoundAnotherProgramsTextIsNotUndoneWithoutAsking) {
     const std::string oldText = pageText("old", 20000), newText = pageText("new", 24000),
                       other = pageText("another program's", 22000);
@@ -558,32 +615,26 @@ TEST_F(UnfinishedSave, ASaveThatFoundAnotherProgramsTextIsNotUndoneWithoutAsking
             ASSERT_FALSE(boxes.empty()) << what;
             EXPECT_EQ(boxes[0].caption, UnfinishedSaveCaption) << what;
             if (backup) {
-                // Nothing of the save is left to put back: nothing is asked, and nothing changes.
+                // Nothing of the save is left to put back but its record, which is not the page's:
+                // nothing is asked, the page and its backup stay, and the record is kept and named.
                 EXPECT_EQ(boxes[0].style & MB_TYPEMASK, UINT(MB_OK)) << what << ": " << boxes[0].text;
                 EXPECT_TRUE(ReadFile(page) == other) << what;
                 EXPECT_TRUE(ReadFile(bak) == oldText) << what;
-                EXPECT_FALSE(GetFileAttributesA(kept.c_str()) != INVALID_FILE_ATTRIBUTES) << what;
-            } else {
-                EXPECT_EQ(boxes[0].style & MB_TYPEMASK, UINT(MB_YESNO)) << what << ": " << boxes[0].text;
-                EXPECT_NE(
-                    boxes[0].text.find("Put the text it had before that save back in the file's place?"),
-                    std::string::npos)
+                EXPECT_NE(boxes[0].text.find("kept whole in \"" + kept + "\""), std::string::npos)
                     << what << ": " << boxes[0].text;
-                if (answer == IDNO) {
-                    EXPECT_TRUE(ReadFile(page) == other) << what << ": the newest text was demoted";
-                    EXPECT_TRUE(ReadFile(kept) == oldText) << what;
-                } else {
-                    EXPECT_TRUE(ReadFile(page) == oldText) << what;
-                    EXPECT_TRUE(ReadFile(kept) == other) << what;
-                }
-                // Every box after the answer names the copy made, and no other.
-                for (const RecordedBox& box : boxes)
-                    for (const std::string& name : (box.style & MB_TYPEMASK) == MB_OK
-                                                       ? quotedNames(box.text)
-                                                       : std::vector<std::string>{})
-                        if (name != page && name != bak) {
-                            EXPECT_EQ(name, kept) << what << ": " << box.text;
-                        }
+            } else {
+                // The page holds no text of the save: the record is not the page's. Nothing is
+                // asked, the page stays as the other program left it, and the previous text is kept
+                // whole beside it, where the box says.
+                EXPECT_EQ(boxes[0].style & MB_TYPEMASK, UINT(MB_OK)) << what << ": " << boxes[0].text;
+                EXPECT_NE(boxes[0].text.find("The file holds no text of that save"), std::string::npos)
+                    << what << ": " << boxes[0].text;
+                EXPECT_TRUE(ReadFile(page) == other) << what << ": the newest text was demoted";
+                bool keptOld = false;
+                for (const std::string& name :
+                     quotedNames(boxes[0].text.substr(boxes[0].text.rfind("kept whole in"))))
+                    keptOld = keptOld || ReadFile(name) == oldText;
+                EXPECT_TRUE(keptOld) << what << ": " << boxes[0].text;
             }
             EXPECT_TRUE(doc.memoSource->SaveToFileData() == ReadFile(page)) << what;
             EXPECT_FALSE(FindSaveLeftovers(page).Any()) << what;
@@ -616,8 +667,16 @@ TEST_F(UnfinishedSave, EveryKeptCopyBesideThePageIsNamedAndOnlyCopiesMadeAre) {
         for (const std::string& n : TempFolder::NamesIn(folder()))
             DeleteFileA((folder() + "\\" + n).c_str());
         WriteFile("kill\\page.html", oldText);
-        cutSave(page, newText, "", TSaveStep::NewWritten, c.noLinks);
-        writeAsAnotherProgram(page, other);
+        {
+            TSaveSeam cut;
+            cut.BytesLeft = int64_t(oldText.size() + newText.size() / 2);
+            cut.StopAtLimit = true;
+            cut.NoLinks = c.noLinks;
+            TSaveSeamScope scope(cut);
+            TSaveFailure failure;
+            ASSERT_EQ(SaveFileSafely(page, newText, "", failure), TSaveOutcome::Stopped);
+        }
+        const std::string mixed = ReadFile(page);
         if (c.earlier)
             WriteFile("kill\\page.html.~kept", *c.earlier);
         const TOpen open = openAnswering(page, IDYES, [&] {
@@ -631,8 +690,8 @@ TEST_F(UnfinishedSave, EveryKeptCopyBesideThePageIsNamedAndOnlyCopiesMadeAre) {
         for (const RecordedBox& box : asked)
             all += box.text + "\n";
         // What the page held is whole in the copy made, the next name free; the page takes a text back.
-        EXPECT_TRUE(ReadFile(kept2) == other) << c.name << ": " << all;
-        // (Written in place every way, the new text stood only in the page the other program wrote.)
+        EXPECT_TRUE(ReadFile(kept2) == mixed) << c.name << ": " << all;
+        // (Written in place every way, the new text stood only in the page, part-written.)
         EXPECT_TRUE(ReadFile(page) == oldText) << c.name;
         EXPECT_NE(asked.back().text.find("kept whole in \"" + kept2 + "\""), std::string::npos)
             << c.name << ": " << all;

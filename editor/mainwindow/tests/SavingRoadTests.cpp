@@ -729,7 +729,9 @@ TEST_F(SaveRoad, AnotherProgramWritingWhileTheQuestionStandsLosesNoText) {
         for (const std::string& Text : Said)
             All += Text + "\n";
         ASSERT_GE(Said.size(), 2u) << What << ": asked once only: " << All;
-        EXPECT_NE(Said[1].find("The file holds neither"), std::string::npos) << What << ": " << All;
+        // The page holds no text of the save now: the record is not the page's, and the box says so.
+        EXPECT_NE(Said[1].find("The file holds no text of that save"), std::string::npos)
+            << What << ": " << All;
         bool TheirsKept = false;
         for (const auto& Entry : fs::directory_iterator(Work))
             if (Entry.path().filename().string().rfind("standing.html", 0) == 0) {

@@ -937,15 +937,15 @@ TEST_F(SafeSave, ASideNamePendingDeletionIsWaitedForAndToldAsSuch) {
 // Texts longer than the writer's chunk of a megabyte, given in pieces and copied in chunks, are
 // saved whole every way, and the marks the record takes of them piece by piece are the marks of
 // the files that hold them: a save cut once its new text is whole leaves both texts found whole
-// by the next open. The new text is read once, as it is written (a text that a second reading
-// would give otherwise is saved as the first reading gave it).
+// by the next open. The text is read twice: once for the marks the record names it by before a
+// file takes a byte of it, and once as it is written.
 TEST_F(SafeSave, LongTextsInPiecesAreSavedWholeAndFoundWholeAfterACut) {
     const std::string LongOld = PageText("old", 1200000), LongNew = PageText("new", 1500000);
     for (const TWay& Way : kWays) {
         for (bool Cut : {false, true}) {
             const std::string Where = std::string(Way.Name) + (Cut ? ", cut" : "");
             TPieces Text;
-            Text.TextOf = [&](int Reading) { return Reading == 1 ? LongNew : ThirdText; };
+            Text.TextOf = [&](int) { return LongNew; };
             Clear();
             if (!Way.NewFile)
                 Write(Page, LongOld);
@@ -958,7 +958,8 @@ TEST_F(SafeSave, LongTextsInPiecesAreSavedWholeAndFoundWholeAfterACut) {
             ASSERT_EQ(SaveFileSafely(Page, Text, Bak, Failure),
                       Cut ? TSaveOutcome::Stopped : TSaveOutcome::Saved)
                 << Where << ": " << Failure.Text();
-            EXPECT_EQ(Text.Readings(), 1) << Where;
+            // Once for its marks before a byte of it is written, and once as it is written.
+            EXPECT_EQ(Text.Readings(), 2) << Where;
             if (!Cut) {
                 EXPECT_TRUE(Read(Page) == LongNew) << Where;
                 EXPECT_TRUE(Read(Bak) == (Way.NewFile ? OldBackup : LongOld)) << Where;
@@ -1150,11 +1151,11 @@ TEST_F(SafeSave, APageAtTheLengthLimitGetsShortSideNames) {
 }
 
 // Another program saves the page between a cut save and the next open: it writes its text into
-// the page, or renames a file of its own over it. The page then holds a text no mark of the record
-// knows. Whatever the answer (the new text, the previous one, or the engine's own settling), that
-// text is first kept whole under a name of its own, which the open names beforehand, and the
-// page takes the whole text the save left. The editor's next save, which may not choose, refuses
-// and leaves it all as it is.
+// the page, or renames a file of its own over it. The page then holds no text of the record, nor a
+// cut write of it: the record is not the page's (as for a page that took a removed page's name or
+// number). Whatever the answer (or the engine's own settling), the page stays as it is, and what the
+// record names is kept whole under names of its own. The editor's next save refuses until an open
+// has kept them; the engine keeps them and saves.
 TEST_F(SafeSave, APageAnotherProgramSavedAfterTheCutIsKeptWholeWhateverTheAnswer) {
     const std::string Other = PageText("another program's", 4500);
     const struct {
@@ -1191,41 +1192,41 @@ TEST_F(SafeSave, APageAnotherProgramSavedAfterTheCutIsKeptWholeWhateverTheAnswer
                     ASSERT_TRUE(MoveFileExA(Own.c_str(), Page.c_str(), MOVEFILE_REPLACE_EXISTING)) << What;
                 }
 
+                // The page holds no text of the record: the record is not the page's. Nothing is
+                // offered, the page is never written, and every text of the save is kept whole.
                 const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
-                ASSERT_TRUE(Left.Checked) << What;
-                EXPECT_EQ(int(Left.File), int(TTextCheck::Damaged)) << What;
-                const std::string Keep = Folder.File("page.html.~kept");
-                EXPECT_EQ(Left.Keep, Keep) << What;
-                EXPECT_FALSE(Exists(Keep)) << What;
+                EXPECT_FALSE(Left.Checked) << What;
+                EXPECT_FALSE(Left.Offers()) << What;
+                EXPECT_FALSE(Left.ApartRecord.empty()) << What;
                 TSaveFailure Failure;
                 if (Then == TThen::EditorSaves) {
                     EXPECT_EQ(SaveFileSafely(Page, ThirdText, Bak, Failure), TSaveOutcome::Failed) << What;
-                    EXPECT_NE(
-                        Failure.Text().find("holds neither the text it had before that save nor the new one"),
-                        std::string::npos)
+                    EXPECT_NE(Failure.Text().find("open the file again to keep them whole"),
+                              std::string::npos)
                         << What << ": " << Failure.Text();
                     EXPECT_TRUE(Read(Page) == Other) << What;
-                    EXPECT_FALSE(Exists(Keep)) << What;
                     continue;
                 }
                 if (Then == TThen::EngineSettles) {
-                    ASSERT_TRUE(SettleEarlierSave(Page, TEarlierSave::KeepNewest, Failure, Bak))
+                    // The engine asks no one: it refuses, naming them, and changes nothing.
+                    EXPECT_FALSE(SettleEarlierSave(Page, TEarlierSave::KeepNewest, Failure, Bak)) << What;
+                    EXPECT_NE(Failure.Text().find("the file holds no text of that save"), std::string::npos)
                         << What << ": " << Failure.Text();
-                } else {
-                    ASSERT_TRUE(SettleSaveLeftovers(
-                        Left, Then == TThen::TakeOld ? TLeftoverChoice::TakeOld : TLeftoverChoice::TakeNew,
-                        Failure))
-                        << What << ": " << Failure.Text();
+                    EXPECT_TRUE(Read(Page) == Other) << What;
+                    Failure = TSaveFailure{};
                 }
-                EXPECT_TRUE(Read(Keep) == Other) << What << ": the other program's text is lost";
-                EXPECT_TRUE(Read(Page) == *C.Takes) << What;
+                ASSERT_TRUE(SettleSaveLeftovers(
+                    Left, Then == TThen::TakeOld ? TLeftoverChoice::TakeOld : TLeftoverChoice::TakeNew,
+                    Failure))
+                    << What << ": " << Failure.Text();
+                EXPECT_TRUE(Read(Page) == Other) << What << ": the other program's text is lost";
+                EXPECT_FALSE(Holding(*C.Takes).empty()) << What << ": the save's whole text is lost";
                 EXPECT_TRUE(Read(Bak) == OldBackup) << What;
                 EXPECT_FALSE(FindSaveLeftovers(Page, Bak).Any()) << What;
-                // The kept text is the user's: a next save leaves it where it is.
                 ASSERT_EQ(SaveFileSafely(Page, ThirdText, Bak, Failure), TSaveOutcome::Saved)
                     << What << ": " << Failure.Text();
-                EXPECT_TRUE(Read(Keep) == Other) << What;
-                EXPECT_EQ(Folder.Names(), Expected(true, true)) << What;
+                EXPECT_TRUE(Read(Bak) == Other) << What;
+                EXPECT_FALSE(Holding(*C.Takes).empty()) << What << ": the save's whole text is lost";
             }
 }
 
@@ -1505,7 +1506,6 @@ TEST_F(SafeSave, AnotherProgramsSaveDuringOursIsNeverWrittenOver) {
 // the page can be saved again.
 TEST_F(SafeSave, TheSettlingActsOnlyOnWhatItChecked) {
     const std::string Other = PageText("another program's", 4500);
-    const std::string Keep = Folder.File("page.html.~kept");
     for (const TWay& Way : {kWays[0], kWays[1]})
         for (const bool Rename : {false, true})
             for (const TLeftoverChoice Choice :
@@ -1534,26 +1534,21 @@ TEST_F(SafeSave, TheSettlingActsOnlyOnWhatItChecked) {
                     After.emplace_back(N, Read(Folder.File(N)));
                 EXPECT_TRUE(After == Before) << What << ": a settling that stopped changed files";
 
-                // Looked at anew: the page holds neither text.
+                // Looked at anew: the page holds no text of the record, which is then not the page's;
+                // whatever the answer, the page stays, and what the record names is kept whole.
                 const TSaveLeftovers Now = FindSaveLeftovers(Page, Bak);
-                ASSERT_TRUE(Now.Checked) << What;
-                EXPECT_EQ(int(Now.File), int(TTextCheck::Damaged)) << What;
+                EXPECT_FALSE(Now.Checked) << What;
+                EXPECT_FALSE(Now.ApartRecord.empty()) << What;
                 TSettleKept Kept;
                 Failure = TSaveFailure{};
                 ASSERT_TRUE(SettleSaveLeftovers(Now, Choice, Failure, &Kept))
                     << What << ": " << Failure.Text();
-                EXPECT_FALSE(Holding(Other).empty()) << What << ": the other program's text is lost";
+                EXPECT_TRUE(Read(Page) == Other) << What;
                 EXPECT_TRUE(Read(Bak) == OldBackup || Read(Bak) == OldText) << What;
-                if (Choice == TLeftoverChoice::KeepFile) {
-                    EXPECT_TRUE(Read(Page) == Other) << What;
-                    EXPECT_FALSE(Kept.Texts.empty()) << What;
-                    for (const std::string& K : Kept.Texts)
-                        EXPECT_TRUE(Exists(K)) << What << ": " << K;
-                    // (Written in place, the new text stood only in the page the other program wrote.)
-                } else {
-                    EXPECT_TRUE(Read(Keep) == Other) << What;
-                    EXPECT_EQ(Kept.FileText, Keep) << What;
-                }
+                EXPECT_FALSE(Holding(OldText).empty()) << What << ": the previous text is lost";
+                EXPECT_FALSE(Kept.Strays.empty()) << What;
+                for (const std::string& K : Kept.Strays)
+                    EXPECT_TRUE(Exists(K)) << What << ": " << K;
                 EXPECT_FALSE(FindSaveLeftovers(Page, Bak).Any()) << What;
                 ASSERT_EQ(SaveFileSafely(Page, ThirdText, Bak, Failure), TSaveOutcome::Saved)
                     << What << ": " << Failure.Text();
@@ -1570,9 +1565,8 @@ TEST_F(SafeSave, TheSettlingActsOnlyOnWhatItChecked) {
     TSettleKept Kept;
     ASSERT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure, &Kept)) << Failure.Text();
     EXPECT_TRUE(Read(Page) == Other);
-    ASSERT_EQ(Kept.Texts, std::vector<std::string>{Keep});
     EXPECT_EQ(Kept.FileText, "");
-    EXPECT_EQ(Read(Keep), "scribbled over");
+    EXPECT_FALSE(Holding("scribbled over").empty());
     EXPECT_FALSE(FindSaveLeftovers(Page).Any());
     EXPECT_EQ(SaveFileSafely(Page, ThirdText, "", Failure), TSaveOutcome::Saved) << Failure.Text();
 }

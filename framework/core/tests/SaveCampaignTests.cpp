@@ -962,7 +962,11 @@ TEST_F(SaveCampaign, RoundsThatReachedTheWindowsOnceOpenAreCasesOfTheGrid) {
 // number of rounds (120 by default, 3000 for a long run), ZEL_SAVE_SEED the first.
 TEST_F(SaveCampaign, ARandomCampaignLosesNoWholeText) {
     const uint64_t Rounds = FromEnvironment("ZEL_SAVE_ROUNDS", 120);
-    const uint64_t FirstSeed = FromEnvironment("ZEL_SAVE_SEED", 80261212);
+    // A new first seed every run, printed before the first round: ZEL_SAVE_SEED replays that run.
+    const uint64_t FirstSeed = FromEnvironment("ZEL_SAVE_SEED", std::random_device{}() % 1000000000u);
+    std::printf("campaign seed %llu (ZEL_SAVE_SEED=%llu replays it)\n", (unsigned long long)FirstSeed,
+                (unsigned long long)FirstSeed);
+    std::fflush(stdout);
     const auto Start = std::chrono::steady_clock::now();
     uint64_t Played = 0;
     for (; Played < Rounds && !HasFailure(); ++Played)

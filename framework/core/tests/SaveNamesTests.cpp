@@ -132,9 +132,9 @@ TEST_F(SaveNearTheLimit, APageWithinTheLimitIsSaved) {
         }
 }
 
-// A save cut off in place, then another program's write: the next open keeps
-// what that program wrote in a copy of its own beside the page before the page
-// takes its previous text back. The copy goes through a name of its own on its
+// A save cut off in place while its new text went in: the next open keeps what
+// the page holds in a copy of its own beside the page before the page takes its
+// previous text back. The copy goes through a name of its own on its
 // way, which must fit the limit too.
 TEST_F(SaveNearTheLimit, ACutSaveAndAnotherProgramsWriteAreSettled) {
     for (const std::string Leaf : {"page.html", "a.htm"})
@@ -145,14 +145,16 @@ TEST_F(SaveNearTheLimit, ACutSaveAndAnotherProgramsWriteAreSettled) {
             Write(Page, OldText);
             TSaveSeam Seam;
             Seam.NoLinks = true;
-            Seam.OnStep = [](TSaveStep S) { return S != TSaveStep::NewWritten; };
+            Seam.BytesLeft = int64_t(OldText.size() + NewText.size() / 2);
+            Seam.StopAtLimit = true;
             {
                 TSaveSeamScope Scope(Seam);
                 TSaveFailure Failure;
                 ASSERT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Stopped)
                     << Failure.Text();
             }
-            Write(Page, Others);
+            // The cut write: the new text's first bytes, the previous text after them.
+            const std::string Mixed = Read(Page);
             const TSaveLeftovers Left = FindSaveLeftovers(Page);
             ASSERT_FALSE(Left.Keep.empty());
             EXPECT_LE(Left.Keep.size(), LongestMadePath);
@@ -161,35 +163,35 @@ TEST_F(SaveNearTheLimit, ACutSaveAndAnotherProgramsWriteAreSettled) {
             ASSERT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeOld, Failure, &Kept))
                 << Failure.Text();
             EXPECT_EQ(Read(Page), OldText);
-            EXPECT_EQ(Read(Kept.FileText), Others);
+            EXPECT_EQ(Read(Kept.FileText), Mixed);
             EXPECT_EQ(TempFolder::NamesIn(Folder).size(), 2u);
             ASSERT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Saved) << Failure.Text();
             TempFolder::Remove(Folder);
         }
 }
 
-// The copy of what the other program wrote cannot be made on its way (its name
-// is still taken by a removed file another program holds open): the failure
-// names that name, not the one the copy was to have, and the page keeps what
-// that program wrote.
+// The copy of the cut write cannot be made on its way (its name is still taken
+// by a removed file another program holds open): the failure names that name,
+// not the one the copy was to have, and the page keeps what it holds.
 TEST_F(SaveNearTheLimit, ACopyThatCannotBeMadeIsNamedByTheNameThatFailed) {
     const std::string Page = Base.File("page.html"), Keeping = SaveSideName(Page, ".~keeping");
     Write(Page, OldText);
     TSaveSeam Seam;
     Seam.NoLinks = true;
-    Seam.OnStep = [](TSaveStep S) { return S != TSaveStep::NewWritten; };
+    Seam.BytesLeft = int64_t(OldText.size() + NewText.size() / 2);
+    Seam.StopAtLimit = true;
     TSaveSeamScope Scope(Seam);
     TSaveFailure Failure;
     ASSERT_EQ(SaveFileSafely(Page, NewText, "", Failure), TSaveOutcome::Stopped) << Failure.Text();
-    Seam.OnStep = nullptr;
+    Seam.BytesLeft = -1;
     Seam.DeletePending = [&](const std::string& Name) { return SameFileName(Name, Keeping); };
-    Write(Page, Others);
+    const std::string Mixed = Read(Page);
     const TSaveLeftovers Left = FindSaveLeftovers(Page);
     ASSERT_FALSE(Left.Keep.empty());
     EXPECT_FALSE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeOld, Failure));
     const std::string Text = PlainText(Failure.Text());
     EXPECT_NE(Text.find("the name \"" + Keeping + "\" is still taken"), std::string::npos) << Text;
-    EXPECT_EQ(Read(Page), Others);
+    EXPECT_EQ(Read(Page), Mixed);
 }
 
 // A name so short, at the very limit, that no side name fits beside it: the
@@ -450,9 +452,15 @@ TEST_F(SaveFoundFromTheFile, ACutSaveUnderALaterSetOfSideNamesIsFoundByTheNextOp
                 << Failure.Text();
             EXPECT_FALSE(Exists(Page));
         }
-        // The open finds each set in turn and offers its text whole.
+        // The open finds each set in turn and offers its text whole. Once the page holds one set's
+        // text, a later set's record, whose texts the page does not hold, is not the page's: what it
+        // names is kept whole under a name of its own.
         for (int Set = 0; Set < 3 && FindSaveLeftovers(Page).Any(); ++Set) {
             const TSaveLeftovers Left = FindSaveLeftovers(Page);
+            if (Set > 0 && !Left.ApartRecord.empty()) {
+                ASSERT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure)) << Failure.Text();
+                continue;
+            }
             ASSERT_TRUE(Left.Checked) << Left.Record;
             ASSERT_FALSE(Left.NewText.empty()) << Left.Record;
             const std::string Offered = ReadShared(Left.NewText);

@@ -1,0 +1,238 @@
+// The save proves its files by their bytes: a file's number, creation time and name say only where
+// to look. On a volume that gives a removed file's number to the next file made, with creation
+// times that move with every write (as ext4 under the emulator does), no file is removed, renamed
+// or written over for a number it shares, and no page takes another page's record.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "framework/core/FileName.h"
+#include "framework/core/SafeSave.h"
+#include "framework/core/Sha256.h"
+#include "framework/core/tests/SaveTestFiles.h"
+#include "framework/core/tests/TempFolder.h"
+
+namespace {
+
+std::string UpperPath(void* H) {
+    char Path[1024] = {};
+    const DWORD Length = GetFinalPathNameByHandleA(H, Path, sizeof Path, FILE_NAME_NORMALIZED);
+    const std::string Name(Path, Length < sizeof Path ? Length : 0);
+    return FileNameUpper(Name.starts_with("\\\\?\\") ? Name.substr(4) : Name);
+}
+
+// A volume that numbers a file by the name it was made under (a file made where one was removed
+// takes its number), or by the name whose number it was given (Takes: a page made after another was
+// removed), and whose creation times move with every write.
+struct TReusingVolume {
+    std::map<std::string, std::string> Takes;
+    std::map<std::string, uint64_t> Writes;
+    TSaveSeam Seam;
+    TReusingVolume() {
+        Seam.FileNumbers = [this](void* H, uint64_t& Number, uint64_t& Created) {
+            std::string Path = UpperPath(H);
+            if (const auto It = Takes.find(Path); It != Takes.end())
+                Path = It->second;
+            Number = 1469598103934665603ull;
+            for (char C : Path)
+                Number = (Number ^ uint8_t(C)) * 1099511628211ull;
+            Created = 1000 + Writes[UpperPath(H)];
+        };
+        Seam.AtFileCall = [this](TFileCall Call, const std::string& File) {
+            if (Call == TFileCall::Write)
+                ++Writes[FileNameUpper(File)];
+        };
+    }
+    void Take(const std::string& Name, const std::string& Of) {
+        Takes[FileNameUpper(Name)] = FileNameUpper(Of);
+    }
+};
+
+class SaveProof : public ::testing::Test {
+protected:
+    TempFolder Folder;
+    const std::string Page = Folder.File("page.html"), Bak = Folder.File("page.~ht");
+    const std::string Old = PageText("old", 9000), New = PageText("new", 12000);
+    TReusingVolume Volume;
+
+    // A save of Name cut (as a kill) once BytesLeft bytes of its texts are down.
+    void CutSave(const std::string& Name, const std::string& Backup, int64_t BytesLeft) {
+        TSaveSeam Cut = Volume.Seam;
+        Cut.BytesLeft = BytesLeft;
+        Cut.StopAtLimit = true;
+        TSaveSeamScope Stop(Cut);
+        TSaveFailure Failure;
+        ASSERT_EQ(SaveFileSafely(Name, New, Backup, Failure), TSaveOutcome::Stopped);
+    }
+    // The files of the folder that hold Text, byte for byte.
+    std::vector<std::string> Holding(const std::string& Text) {
+        std::vector<std::string> Out;
+        for (const std::string& N : Folder.Names())
+            if (ReadShared(Folder.File(N)) == Text)
+                Out.push_back(Folder.File(N));
+        return Out;
+    }
+};
+
+bool Named(const std::vector<std::string>& Names, const std::string& Name) {
+    return std::any_of(Names.begin(), Names.end(),
+                       [&](const std::string& N) { return SameFileName(N, Name); });
+}
+
+// A person's own file put under ".~old" after a cut save gets the removed copy's number: it is kept
+// whole under a name of its own and named, whatever answer settles the save.
+TEST_F(SaveProof, APersonsFileWithTheNumberOfTheSavesCopyIsKeptAndNamed) {
+    const std::string Own = PageText("the person's own", 3000), OldCopy = SaveSideName(Page, ".~old");
+    TSaveSeamScope Scope(Volume.Seam);
+    for (const TLeftoverChoice Choice : {TLeftoverChoice::TakeOld, TLeftoverChoice::TakeNew}) {
+        SCOPED_TRACE(Choice == TLeftoverChoice::TakeOld ? "the previous text" : "the new text");
+        for (const std::string& N : Folder.Names())
+            DeleteFileA(Folder.File(N).c_str());
+        Write(Page, Old);
+        // Cut with the copy whole and the new text partly in the page.
+        CutSave(Page, Bak, int64_t(Old.size() + New.size() / 2));
+        ASSERT_TRUE(ReadShared(OldCopy) == Old);
+        ASSERT_TRUE(DeleteFileA(OldCopy.c_str()));
+        Write(OldCopy, Own);
+        TSaveFailure Failure;
+        TSettleKept Kept;
+        const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+        SettleSaveLeftovers(Left, Choice, Failure, &Kept);
+        const std::vector<std::string> Files = Holding(Own);
+        ASSERT_EQ(Files.size(), 1u) << "the person's file was removed";
+        EXPECT_TRUE(Named(Kept.Strays, Files[0]) || Named(Left.Stray, Files[0]))
+            << Files[0] << " is named nowhere";
+        EXPECT_FALSE(SameFileName(Files[0], Page)) << "the person's file became the page";
+    }
+}
+
+// A page made after another page was removed takes that page's number, and a page made under a
+// removed page's name takes its name (and, here, its number too): a cut save of the removed page is
+// not the new page's. The new page opens as it is, is never written, and what the cut save left is
+// kept whole and named; the engine's writer, which settles without asking, leaves it so too.
+TEST_F(SaveProof, ARemovedPagesCutSaveIsNotTheSaveOfAPageThatTookItsNumberOrName) {
+    const std::string Other = Folder.File("other.html"), Fresh = PageText("a page of its own", 5000);
+    TSaveSeamScope Scope(Volume.Seam);
+    for (const bool ByName : {false, true})
+        for (const int64_t Cut : {int64_t(Old.size()) + 100, int64_t(Old.size() + New.size() / 2)}) {
+            SCOPED_TRACE(std::string(ByName ? "under its name" : "by its number") + ", cut at " +
+                         std::to_string(Cut));
+            for (const std::string& N : Folder.Names())
+                DeleteFileA(Folder.File(N).c_str());
+            Write(Other, Old);
+            CutSave(Other, ToolBackupName(Other), Cut);
+            ASSERT_TRUE(DeleteFileA(Other.c_str()));
+            const std::string Made = ByName ? Other : Page;
+            if (!ByName)
+                Volume.Take(Page, Other);
+            Write(Made, Fresh);
+            const TSaveLeftovers Left = FindSaveLeftovers(Made, ToolBackupName(Made));
+            EXPECT_FALSE(Left.Offers()) << "the new page is offered the removed page's texts";
+            TSaveFailure Failure;
+            TSettleKept Kept;
+            SettleSaveLeftovers(Left, TLeftoverChoice::TakeOld, Failure, &Kept);
+            EXPECT_TRUE(ReadShared(Made) == Fresh) << "the new page was written";
+            EXPECT_FALSE(Holding(Old).empty()) << "the removed page's previous text is in no file";
+            // The engine's writer settles by itself before it writes, and backs the page up.
+            const std::string Output = PageText("output", 4000);
+            ASSERT_EQ(SaveFileSafely(Made, Output, ToolBackupName(Made), Failure, TEarlierSave::KeepNewest),
+                      TSaveOutcome::Saved)
+                << Failure.Text();
+            EXPECT_TRUE(ReadShared(Made) == Output);
+            EXPECT_TRUE(ReadShared(ToolBackupName(Made)) == Fresh) << "the backup holds another page's text";
+            EXPECT_FALSE(Holding(Old).empty()) << "the removed page's previous text is in no file";
+            Volume.Takes.clear();
+            if (HasFailure())
+                return;
+        }
+}
+
+// Killed between the record's line that the copy goes and its removal: the next open knows the
+// copy for the save's own by its bytes and removes it, saying nothing of a stranger's file.
+TEST_F(SaveProof, ACopyLeftByAKillBetweenItsGoneLineAndItsRemovalIsTheSavesOwn) {
+    const std::string OldCopy = SaveSideName(Page, ".~old");
+    Write(Page, Old);
+    struct TKill {};
+    TSaveSeam Kill = Volume.Seam;
+    Kill.AtFileCall = [&](TFileCall Call, const std::string& File) {
+        Volume.Seam.AtFileCall(Call, File);
+        if (Call == TFileCall::Remove && SameFileName(File, OldCopy))
+            throw TKill{};
+    };
+    {
+        TSaveSeamScope Scope(Kill);
+        TSaveFailure Failure;
+        EXPECT_THROW(SaveFileSafely(Page, New, "", Failure), TKill);
+    }
+    TSaveSeamScope Scope(Volume.Seam);
+    ASSERT_TRUE(ReadShared(OldCopy) == Old);
+    const TSaveLeftovers Left = FindSaveLeftovers(Page, "");
+    EXPECT_FALSE(Named(Left.Stray, OldCopy)) << "the save's own copy is taken for a stranger's";
+    TSaveFailure Failure;
+    TSettleKept Kept;
+    EXPECT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure, &Kept)) << Failure.Text();
+    EXPECT_TRUE(Kept.Strays.empty());
+    EXPECT_TRUE(ReadShared(Page) == New);
+    EXPECT_EQ(Folder.Names(), std::vector<std::string>{"page.html"});
+}
+
+// A file beside the page whose name merely looks like a short side name is never read, and a file
+// under a record's name that is longer than a record is not read as one: a save and an open beside
+// them read nothing of them.
+TEST_F(SaveProof, FilesThatAreNoRecordsAreNotRead) {
+    const std::string Video = Folder.File("~holiday.vids"), Long = Folder.File("~0123ABCDs");
+    for (const std::string& Name : {Video, Long}) {
+        const HANDLE H = CreateFileA(Name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        ASSERT_NE(H, INVALID_HANDLE_VALUE);
+        const std::string Head = "ZEL save record\r\n";
+        DWORD Done = 0;
+        WriteFile(H, Head.data(), DWORD(Head.size()), &Done, nullptr);
+        LARGE_INTEGER End{};
+        End.QuadPart = 64 << 20;
+        SetFilePointerEx(H, End, nullptr, FILE_BEGIN);
+        SetEndOfFile(H);
+        CloseHandle(H);
+    }
+    Write(Page, Old);
+    std::vector<std::string> Reads;
+    TSaveSeam Seam;
+    Seam.AtFileCall = [&](TFileCall Call, const std::string& File) {
+        if (Call == TFileCall::Read && (SameFileName(File, Video) || SameFileName(File, Long)))
+            Reads.push_back(File);
+    };
+    {
+        TSaveSeamScope Scope(Seam);
+        TSaveFailure Failure;
+        ASSERT_EQ(SaveFileSafely(Page, New, Bak, Failure), TSaveOutcome::Saved) << Failure.Text();
+        EXPECT_FALSE(FindSaveLeftovers(Page, Bak).Any());
+    }
+    EXPECT_TRUE(Reads.empty()) << Reads.size() << " reads, the first of " << Reads.front();
+    EXPECT_TRUE(ReadShared(Page) == New);
+}
+
+// The strong checksum is SHA-256: the standard's own examples, fed whole and a byte at a time.
+TEST(SaveStrongChecksum, IsSha256) {
+    const struct {
+        std::string Text, Digest;
+    } Cases[] = {
+        {"", "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855"},
+        {"abc", "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248D6A61D20638B8E5C026930C3E6039A33CE45964FF2167F6ECEDD419DB06C1"},
+        {std::string(1000000, 'a'), "CDC76E5C9914FB9281A1C7E284D73E67F1809A48A497200E046D39CCC7112CD0"},
+    };
+    for (const auto& C : Cases) {
+        TSha256 Whole, Bytes;
+        Whole.Add(C.Text.data(), C.Text.size());
+        for (char B : C.Text)
+            Bytes.Add(&B, 1);
+        EXPECT_EQ(Whole.HexDigest(), C.Digest) << C.Text.size();
+        EXPECT_EQ(Bytes.HexDigest(), C.Digest) << C.Text.size();
+    }
+}
+
+} // namespace
