@@ -10,6 +10,7 @@ set(zel_framework_sources
   ${ZEL_ROOT}/framework/core/DiskFile.cpp
   ${ZEL_ROOT}/framework/core/FileName.cpp
   ${ZEL_ROOT}/framework/core/List.cpp
+  ${ZEL_ROOT}/framework/core/LetterCase.cpp
   ${ZEL_ROOT}/framework/core/Object.cpp
   ${ZEL_ROOT}/framework/core/OutputLineEnds.cpp
   ${ZEL_ROOT}/framework/core/ProcessWatch.cpp

@@ -1729,7 +1729,8 @@ int LCMapStringEx(const wchar_t*, DWORD flags, const wchar_t* source, int source
         sourceLength = static_cast<int>(wcslen(source)) + 1;
     if (outSize == 0)
         return sourceLength;
-    if (outSize < sourceLength || (flags & ~DWORD(LCMAP_UPPERCASE | LCMAP_LOWERCASE)) != 0) {
+    if (outSize < sourceLength ||
+        (flags & ~DWORD(LCMAP_UPPERCASE | LCMAP_LOWERCASE | LCMAP_LINGUISTIC_CASING)) != 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
@@ -1739,6 +1740,36 @@ int LCMapStringEx(const wchar_t*, DWORD flags, const wchar_t* source, int source
     else if (flags & LCMAP_LOWERCASE)
         CharLowerBuffW(out, DWORD(sourceLength));
     return sourceLength;
+}
+
+BOOL GetStringTypeW(DWORD infoType, const wchar_t* text, int length, WORD* types) {
+    if (!text || !types || (infoType != CT_CTYPE1 && infoType != CT_CTYPE3)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const size_t n = length < 0 ? std::wcslen(text) + 1 : static_cast<size_t>(length);
+    for (size_t i = 0; i < n; ++i) {
+        types[i] = 0;
+        const int b = cp1252Byte(static_cast<char32_t>(text[i]) & 0xFFFF);
+        if (infoType == CT_CTYPE1 && b >= 0) {
+            const unsigned char c = static_cast<unsigned char>(b);
+            if (upper1252(c) != c || lower1252(c) != c || c == 0xDF || c == 0xAA || c == 0xBA || c == 0x83)
+                types[i] = C1_ALPHA;
+        }
+    }
+    return TRUE;
+}
+
+BOOL GetCPInfo(UINT codePage, CPINFO* info) {
+    codePage = codePage == CP_ACP ? 1252 : codePage;
+    if (!info || (codePage != 1252 && codePage != CP_UTF8)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *info = CPINFO{};
+    info->MaxCharSize = codePage == CP_UTF8 ? 4 : 1;
+    info->DefaultChar[0] = '?';
+    return TRUE;
 }
 
 int CompareStringW(LCID locale, DWORD flags, const wchar_t* a, int aLength, const wchar_t* b, int bLength) {

@@ -420,10 +420,25 @@ BOOL IsDBCSLeadByteEx(UINT codePage, BYTE byte);
 DWORD CharUpperBuffW(wchar_t* text, DWORD length);
 DWORD CharLowerBuffW(wchar_t* text, DWORD length);
 int CompareStringW(LCID locale, DWORD flags, const wchar_t* a, int aLength, const wchar_t* b, int bLength);
-// Only LCMAP_UPPERCASE and LCMAP_LOWERCASE, by the same table as CharUpperBuffW.
+// Only LCMAP_UPPERCASE and LCMAP_LOWERCASE, by the same table as CharUpperBuffW (linguistic casing
+// is that table too).
 #define LOCALE_NAME_INVARIANT L""
 #define LCMAP_LOWERCASE 0x00000100
 #define LCMAP_UPPERCASE 0x00000200
+#define LCMAP_LINGUISTIC_CASING 0x01000000
+// The letters of code page 1252 (C1_ALPHA); no character here is a mark (C3_NONSPACING).
+#define CT_CTYPE1 0x0001
+#define CT_CTYPE3 0x0004
+#define C1_ALPHA 0x0100
+#define C3_NONSPACING 0x0001
+BOOL GetStringTypeW(DWORD infoType, const wchar_t* text, int length, WORD* types);
+typedef struct _cpinfo {
+    UINT MaxCharSize;
+    BYTE DefaultChar[2];
+    BYTE LeadByte[12];
+} CPINFO;
+// Code page 1252 and UTF-8 only.
+BOOL GetCPInfo(UINT codePage, CPINFO* info);
 int LCMapStringEx(const wchar_t* locale, DWORD flags, const wchar_t* source, int sourceLength, wchar_t* out,
                   int outSize, void* version, void* reserved, LPARAM sortHandle);
 
