@@ -401,8 +401,9 @@ TExpectation ByteKeepingTest::CaseOfLines(size_t First, size_t Last, bool Upper)
         return E;
     }
     TUnits Out = Page.Units;
+    const bool HeldByCharacters = HoldsBeyond1252(Page.Units);
     for (size_t i = Starts[First]; i < Starts[Last + 1]; ++i) {
-        const uint32_t To = CaseOf(*Page.Kind, Out[i].Code, Upper);
+        const uint32_t To = CaseOf(*Page.Kind, Out[i].Code, Upper, HeldByCharacters);
         std::string Bytes;
         if (To != Out[i].Code && EncodeUnit(*Page.Kind, To, Bytes))
             Out[i] = {Bytes, To};

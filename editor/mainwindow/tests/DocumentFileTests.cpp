@@ -639,9 +639,11 @@ TEST_F(DocumentFileTest, OpeningANewPageWhoseFirstSaveWasCutPutsItsWholeTextInPl
 // A page saved and cut, then renamed, leaves its record under the side names of its old name; a new
 // page saved under that name twice, cut each time, took the next sets of side names (the second time
 // as an earlier build did, passing the first). Opened through the open dialog, the page is not
-// offered to be made empty: each set is found, and each box names the copy that holds its text; the
-// page ends with the last text, the first kept whole beside it, and the renamed page's save is left
-// to that page.
+// offered to be made empty: the first set puts its whole text under the name, and its box names the
+// copy that held it. The second set's record, of a save of a page that did not exist, then finds a
+// page that holds none of its texts: it is not that page's record, so the page is left as it is and
+// the record and its text are kept whole beside it and named. The renamed page's save is left to that
+// page.
 TEST_F(DocumentFileTest, OpeningAPageWhoseSavesTookLaterSideNamesNamesEachCopy) {
     const std::string File = (fs::path(OutputDir()) / "later.html").string(),
                       Renamed = (fs::path(OutputDir()) / "renamed.html").string();
@@ -663,14 +665,14 @@ TEST_F(DocumentFileTest, OpeningAPageWhoseSavesTookLaterSideNamesNamesEachCopy) 
         EXPECT_EQ(Box.Caption, "Orvalent: Unfinished Save") << Box.Text;
     EXPECT_NE(Boxes[0].Text.find("\"" + SaveSideName(File, ".~new", 1) + "\""), std::string::npos)
         << Boxes[0].Text;
-    EXPECT_NE(Boxes[1].Text.find("The new text of that save is kept whole in \"" +
-                                 SaveSideName(File, ".~new", 2) + "\""),
+    EXPECT_NE(Boxes[1].Text.find("\"" + File + "\" was left as it is."), std::string::npos) << Boxes[1].Text;
+    EXPECT_NE(Boxes[1].Text.find("they are kept whole in \"" + File + ".~kept\" and \"" + File + ".~kept2\""),
               std::string::npos)
         << Boxes[1].Text;
-    EXPECT_NE(Boxes[1].Text.find("kept whole in \"" + File + ".~kept\""), std::string::npos) << Boxes[1].Text;
-    EXPECT_EQ(ReadFile(File), New2);
-    EXPECT_EQ(ReadFile(File + ".~kept"), New1);
-    EXPECT_EQ(Form->ActiveEditorSource()->SaveToFileData(), New2);
+    EXPECT_EQ(ReadFile(File), New1);
+    EXPECT_EQ(ReadFile(File + ".~kept2"), New2);
+    EXPECT_EQ(ReadFile(File + ".~kept").rfind("ZEL save record\r\n", 0), 0u);
+    EXPECT_EQ(Form->ActiveEditorSource()->SaveToFileData(), New1);
     for (const auto& Entry : fs::directory_iterator(OutputDir()))
         for (const char* Set : {".~1.", ".~2."})
             EXPECT_EQ(Entry.path().filename().string().find(Set), std::string::npos) << Entry.path();

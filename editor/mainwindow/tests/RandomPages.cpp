@@ -620,7 +620,29 @@ size_t LineContentEnd(const TUnits& U, size_t Begin, size_t End) {
     return End;
 }
 
-uint32_t CaseOf(const TPageKind& Kind, uint32_t Code, bool Upper) {
+namespace {
+
+// The platform's mapping of one character to one other (the invariant locale's, with its linguistic
+// rules, which give ı, ς and µ their capitals). A small letter counts only where its capital is the
+// character itself again: İ and the Kelvin sign keep their bytes.
+uint32_t OtherCase(uint32_t Code, bool Upper) {
+    if (Code == 0 || Code >= 0x10000 || (Code >= 0xD800 && Code <= 0xDFFF))
+        return Code;
+    auto map = [](wchar_t C, bool Up) {
+        wchar_t Out = C;
+        const DWORD Flags = (Up ? LCMAP_UPPERCASE : LCMAP_LOWERCASE) | LCMAP_LINGUISTIC_CASING;
+        return LCMapStringEx(LOCALE_NAME_INVARIANT, Flags, &C, 1, &Out, 1, nullptr, nullptr, 0) == 1 ? Out
+                                                                                                     : C;
+    };
+    const wchar_t W = map(wchar_t(Code), Upper);
+    if ((W >= 0xD800 && W <= 0xDFFF) || (!Upper && map(W, true) != wchar_t(Code)))
+        return Code;
+    return uint32_t(W);
+}
+
+} // namespace
+
+uint32_t CaseOf(const TPageKind& Kind, uint32_t Code, bool Upper, bool HeldByCharacters) {
     switch (Kind.Case) {
     case TCaseScope::None:
         return Code;
@@ -632,21 +654,24 @@ uint32_t CaseOf(const TPageKind& Kind, uint32_t Code, bool Upper) {
     case TCaseScope::Cp1252: {
         if (Code == 0 || Code >= 0x10000)
             return Code;
+        const uint32_t To = OtherCase(Code, Upper);
+        if (Kind.Case == TCaseScope::Cp1252 && HeldByCharacters)
+            return To;
         const UINT Page = Kind.Case == TCaseScope::Set ? Kind.CodePage : 1252;
         std::string Ignored;
-        if (!PlatformBytes(Page, WideOf(Code), Ignored))
+        if (To == Code || !PlatformBytes(Page, WideOf(Code), Ignored) ||
+            !PlatformBytes(Page, WideOf(To), Ignored))
             return Code;
-        wchar_t W = wchar_t(Code);
-        if (Upper)
-            CharUpperBuffW(&W, 1);
-        else
-            CharLowerBuffW(&W, 1);
-        if (W == wchar_t(Code) || !PlatformBytes(Page, std::wstring(1, W), Ignored))
-            return Code;
-        return uint32_t(W);
+        return To;
     }
     }
     return Code;
+}
+
+bool HoldsBeyond1252(const TUnits& Units) {
+    std::string Ignored;
+    return std::any_of(Units.begin(), Units.end(),
+                       [&](const TUnit& U) { return !PlatformBytes(1252, WideOf(U.Code), Ignored); });
 }
 
 TTagReading ReadTags(const TUnits& Units) {

@@ -69,8 +69,10 @@ size_t LineContentEnd(const TUnits& Units, size_t Begin, size_t End);
 bool IsLineEnd(uint32_t Code);
 
 // The other case of a character as a change of case on that page makes it; the character itself
-// where the page's rules leave it.
-uint32_t CaseOf(const TPageKind& Kind, uint32_t Code, bool Upper);
+// where the page's rules leave it. A page of Unicode characters that holds one beyond code page 1252
+// is held by its characters, and then every letter with one other case of one character changes.
+uint32_t CaseOf(const TPageKind& Kind, uint32_t Code, bool Upper, bool HeldByCharacters);
+bool HoldsBeyond1252(const TUnits& Units);
 
 // What the tag tools may do to each unit of a page.
 enum class TTagRole : uint8_t {
