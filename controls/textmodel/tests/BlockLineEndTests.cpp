@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "controls/textmodel/MemoSource.h"
 #include "controls/textmodel/tests/SourceTestUtil.h"
 #include "framework/core/tests/TempFolder.h"
 #include "framework/core/tests/WriterCases.h"
+#include "framework/ui/Clipbrd.h"
 
 namespace {
 
@@ -167,4 +169,50 @@ TEST(BlockLineEnds, TheBlockIsWrittenToAFileThroughTheOneWriter) {
     TempFolder folder;
     CheckWriterCases({"WriteBlockToFile", [&](const std::string& f) { return s.WriteBlockToFile(f); }},
                      folder.Path(), "block.txt");
+}
+
+// Lines cut, the caret moved down to another line key by key, the lines pasted there: with group
+// undo off (as the editor has it) every caret move between is a step of undo of its own, and undo
+// taken back through them all gives the page byte for byte, lone CR and all; redo gives the paste.
+TEST(BlockLineEnds, LinesCutAndPastedElsewhereComeBackByUndo) {
+    const std::string Page = "<STYLE>P { COLOR: Red }</STYLE>\n"
+                             "\r\n"
+                             "<A HREF=\"guide.html\"\r"
+                             "   CLASS=Wide\r\n"
+                             "   TITLE='Over Lines'>Spanning</A>\r\n"
+                             "\n"
+                             "<TEXTAREA><B>Keep</B> This</TEXTAREA>\r\n";
+    auto Old = SetClipboard(std::make_unique<TMemoryClipboard>());
+    TMemoSource s;
+    LoadFileBytes(s, Page);
+    s.SetOptions(s.Options() & ~static_cast<uint32_t>(soGroupUndo));
+    s.KeepTrailingBlanks = true;
+    const int32_t Mark = s.CurrentUndoList().Count();
+    // The empty line and the one after it, to that line's end.
+    s.SetSelection(stStreamSel, 0, 1, 20, 2);
+    s.CutBlock();
+    const std::string AfterCut = s.SaveToString();
+    EXPECT_EQ(AfterCut.size() + 22, Page.size());
+    s.JumpTo(0, 0);
+    for (int i = 0; i < 4; ++i)
+        s.CursorDown();
+    s.PasteBlock();
+    const std::string Pasted = s.SaveToString();
+    EXPECT_NE(Pasted, AfterCut);
+    EXPECT_NE(Pasted.find("<A HREF=\"guide.html\""), std::string::npos) << Pasted;
+    // One press at a time: the paste goes first, then the caret moves one by one with the text as
+    // the cut left it (no line lost on the way), then the cut.
+    int Steps = 0;
+    for (; Steps < 20 && s.CurrentUndoList().Count() > Mark; ++Steps) {
+        s.Undo();
+        if (const std::string Now = s.SaveToString(); Now != Page) {
+            EXPECT_EQ(Now, AfterCut) << "undo " << Steps + 1;
+        }
+    }
+    EXPECT_GT(Steps, 2);
+    EXPECT_EQ(s.SaveToString(), Page);
+    for (int i = 0; i < Steps; ++i)
+        s.Redo();
+    EXPECT_EQ(s.SaveToString(), Pasted);
+    SetClipboard(std::move(Old));
 }

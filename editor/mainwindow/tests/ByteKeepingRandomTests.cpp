@@ -4,8 +4,7 @@
 // dialog's options). The saved bytes are compared with what the command may do, worked out apart
 // from the product; undo must give the page back byte for byte, and redo the command's bytes.
 //
-// ZEL_RANDOM_SEED repeats a run; ZEL_RANDOM_DRAWS sets its length (a few hundred in the suite);
-// ZEL_RANDOM_CUT_UNDO draws a cut and a paste of lines too.
+// ZEL_RANDOM_SEED repeats a run; ZEL_RANDOM_DRAWS sets its length (a few hundred in the suite).
 #include <windows.h>
 
 #include <algorithm>
@@ -118,8 +117,6 @@ enum class TCommand {
     Enter,
     Delete,
     Backspace,
-    // Drawn only with ZEL_RANDOM_CUT_UNDO set: the undo of a cut and a paste of lines can lose a
-    // line today (ZEL_RANDOM_SEED=4516775397068 ZEL_RANDOM_DRAWS=100 with it set, draw 75).
     CutPaste,
     DragBlock,
     ReplaceAllOwn,
@@ -324,6 +321,9 @@ protected:
     // The stored choice of Convert's line end before the test changed it (-1: none was stored).
     int32_t StoredLineEnd = -1;
     bool LineEndChanged = false;
+    // The number of undo records before a command whose steps of undo are not known in advance
+    // (-1: none): undo goes on until the list is back to it.
+    int32_t UndoMark = -1;
 };
 
 // Down, with the modifiers given, until the caret stands on the line. With word wrap on a line
@@ -961,8 +961,8 @@ TExpectation ByteKeepingTest::RemoveAt(size_t Line, bool AtEnd, bool Forward) {
 // as its own bytes, its inner line ends as any of the page's kinds. A run holding a NUL is not taken:
 // the clipboard's text ends at it.
 TExpectation ByteKeepingTest::CutAndPaste(int& Steps, bool Drag) {
-    // A cut and a paste may each take more than one step of undo; presses past the first change
-    // find nothing more to undo.
+    // A drag may take more than one step of undo; presses past it find nothing more to undo. (A cut
+    // and a paste are undone until the list is back to its mark.)
     Steps = 5;
     TExpectation E;
     const size_t LineCount = Starts.size() - 1;
@@ -1023,6 +1023,9 @@ TExpectation ByteKeepingTest::CutAndPaste(int& Steps, bool Drag) {
     }
     if (!SelectLines(First, Last))
         return E;
+    // Group undo is off in the editor, so every caret move to the target is a step of undo of its
+    // own: how many come between the cut and the paste depends on the page's rows.
+    UndoMark = Source()->CurrentUndoList().Count();
     Keys({{'X', kmCtrl}});
     // The lines as they stand after the cut, for the keys that find the target.
     Starts = RestStarts;
@@ -1158,9 +1161,8 @@ TExpectation ByteKeepingTest::ReplaceAllOwnLetters() {
 void ByteKeepingTest::RunDraw() {
     const std::vector<TPageKind>& Kinds = PageKinds();
     const TPageKind& Kind = Kinds[Pick(Kinds.size())];
-    do
-        Command = TCommand(Pick(CommandCount));
-    while (Command == TCommand::CutPaste && !getenv("ZEL_RANDOM_CUT_UNDO"));
+    Command = TCommand(Pick(CommandCount));
+    UndoMark = -1;
     std::string Why;
     if (!MakePage(Kind, Random, Page, Why)) {
         Page.Kind = &Kind;
@@ -1327,7 +1329,14 @@ void ByteKeepingTest::RunDraw() {
     Again.Exactly(After);
     MarkBoxes();
     if (SourceCommand) {
-        Keys({{'Z', kmCtrl, Steps}});
+        if (UndoMark >= 0) {
+            // Pressed one at a time as a person does, until the text is where it was before the
+            // command (a bound, so that an undo that never gets there fails by the bytes).
+            for (Steps = 0; Steps < 200 && Source()->CurrentUndoList().Count() > UndoMark; ++Steps)
+                Keys({{'Z', kmCtrl}});
+        } else {
+            Keys({{'Z', kmCtrl, Steps}});
+        }
         Check("undo", Back);
         MarkBoxes();
         Keys({{'Z', kmCtrl | kmShift, Steps}});
