@@ -225,14 +225,39 @@ TEST(SaveStrongChecksum, IsSha256) {
          "248D6A61D20638B8E5C026930C3E6039A33CE45964FF2167F6ECEDD419DB06C1"},
         {std::string(1000000, 'a'), "CDC76E5C9914FB9281A1C7E284D73E67F1809A48A497200E046D39CCC7112CD0"},
     };
-    for (const auto& C : Cases) {
-        TSha256 Whole, Bytes;
-        Whole.Add(C.Text.data(), C.Text.size());
-        for (char B : C.Text)
-            Bytes.Add(&B, 1);
-        EXPECT_EQ(Whole.HexDigest(), C.Digest) << C.Text.size();
-        EXPECT_EQ(Bytes.HexDigest(), C.Digest) << C.Text.size();
+    for (const bool Portable : {false, true})
+        for (const auto& C : Cases) {
+            TSha256 Whole(Portable), Bytes(Portable);
+            Whole.Add(C.Text.data(), C.Text.size());
+            for (char B : C.Text)
+                Bytes.Add(&B, 1);
+            EXPECT_EQ(Whole.HexDigest(), C.Digest) << C.Text.size() << (Portable ? " portable" : "");
+            EXPECT_EQ(Bytes.HexDigest(), C.Digest) << C.Text.size() << (Portable ? " portable" : "");
+        }
+}
+
+// The processor's instructions and the portable code agree on every length around a block's edges
+// and on a long text fed in uneven pieces; the test machine has the instructions.
+TEST(SaveStrongChecksum, InstructionsAgreeWithPortableCode) {
+    ASSERT_TRUE(TSha256::HasInstructions());
+    std::string Text(300000, '\0');
+    uint32_t Seed = 2463534242u;
+    for (char& C : Text) {
+        Seed ^= Seed << 13, Seed ^= Seed >> 17, Seed ^= Seed << 5;
+        C = char(Seed);
     }
+    for (size_t Length = 0; Length <= 200; ++Length) {
+        TSha256 Fast, Portable(true);
+        Fast.Add(Text.data(), Length);
+        Portable.Add(Text.data(), Length);
+        ASSERT_EQ(Fast.HexDigest(), Portable.HexDigest()) << Length;
+    }
+    TSha256 Fast, Portable(true);
+    for (size_t At = 0, Step = 1; At < Text.size(); At += Step, Step = Step * 7 % 1999 + 1) {
+        Fast.Add(Text.data() + At, std::min(Step, Text.size() - At));
+        Portable.Add(Text.data() + At, std::min(Step, Text.size() - At));
+    }
+    EXPECT_EQ(Fast.HexDigest(), Portable.HexDigest());
 }
 
 } // namespace
