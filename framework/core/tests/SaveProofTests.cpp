@@ -214,6 +214,33 @@ TEST_F(SaveProof, FilesThatAreNoRecordsAreNotRead) {
     EXPECT_TRUE(ReadShared(Page) == New);
 }
 
+// A side file is a second name of the page only where, both open at once, they are one file with
+// more than one name and the same bytes: a person's copy of the page's own bytes that the volume
+// gives the page's number is kept whole and named, while a true second name goes.
+TEST_F(SaveProof, ACopyWithThePagesNumberIsNoSecondNameOfIt) {
+    const std::string Copy = SaveSideName(Page, ".~old"), Link = SaveSideName(Page, ".~new");
+    Write(Page, Old);
+    Write(Copy, Old);
+    ASSERT_TRUE(CreateHardLinkA(Link.c_str(), Page.c_str(), nullptr));
+    Volume.Take(Copy, Page);
+    Volume.Take(Link, Page);
+    TSaveSeamScope Scope(Volume.Seam);
+    const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+    EXPECT_TRUE(Named(Left.Stray, Copy)) << "the copy was taken for the page";
+    EXPECT_FALSE(Named(Left.Scratch, Copy));
+    EXPECT_TRUE(Named(Left.Scratch, Link)) << "the second name was not taken for the page";
+    TSaveFailure Failure;
+    TSettleKept Kept;
+    SettleSaveLeftovers(Left, TLeftoverChoice::KeepFile, Failure, &Kept);
+    EXPECT_FALSE(Exists(Link)) << "the second name stays";
+    const std::vector<std::string> Files = Holding(Old);
+    ASSERT_EQ(Files.size(), 2u) << "the person's copy was removed";
+    EXPECT_TRUE(Named(Files, Page));
+    const std::string Kept0 = SameFileName(Files[0], Page) ? Files[1] : Files[0];
+    EXPECT_TRUE(Named(Kept.Strays, Kept0)) << Kept0 << " is named nowhere";
+    EXPECT_TRUE(ReadShared(Page) == Old);
+}
+
 // The strong checksum is SHA-256: the standard's own examples, fed whole and a byte at a time.
 TEST(SaveStrongChecksum, IsSha256) {
     const struct {
