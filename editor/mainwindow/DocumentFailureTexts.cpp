@@ -42,7 +42,9 @@ std::string SaveAdvice(const std::string& Cause) {
     // path may be.
     if (Said.find(" longer than this program can use") != std::string::npos)
         return "Save the file under a shorter path with File > Save As.";
-    if (Says("the disk is read-only"))
+    // Nothing can be changed there: a read-only disk, or a share or folder the user may only read.
+    if (Says("the disk is read-only") || Said.find(" you may only read the files in ") != std::string::npos ||
+        Says("you may only read files there, not change them"))
         return "Save the file elsewhere with File > Save As.";
     if (Says("a removed file that another program holds open"))
         return "Close the program that still holds it, or wait a moment, then save again.";

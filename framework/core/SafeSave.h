@@ -51,7 +51,9 @@
 // it: the whole text its line names, or, cut short, the first bytes of a whole copy of that text on
 // disk; a record of an earlier build, whose lines name no bytes, proves a file by the marks of its
 // texts. Any other file under a side name, whatever it holds (a copy of the page's own bytes too),
-// is kept whole under a name of its own and named, and the page can be saved again. A file killed
+// is kept whole under a name of its own and named, and the page can be saved again. A side file is
+// a second name of the page (which goes with nothing lost) only where, both held open at once, the
+// platform gives them one identity, each has more than one name, and their bytes agree. A file killed
 // between its "gone:" line and its removal still proves itself by its bytes, and is the save's own.
 // The file under the page's name is the record's page only where it holds the previous text, the
 // new text, or a cut write of the save (the new text's blocks up to a place, the previous text

@@ -245,14 +245,29 @@ namespace {
 
 // Whether the folder that holds Name refuses the user every change, as a share or a folder they
 // may only read does: opened for making and removing files in it, which changes nothing, it
-// answers access denied.
+// answers access denied. A share may let that open be and refuse each change itself: there, a new
+// file is refused (tried under a name nothing else uses, with no access for anyone else, and gone
+// as its handle closes), and so is a write into Name where it stands.
 bool FolderRefusesChanges(const std::string& Name) {
     const std::string Folder = ExtractFileDir(Name);
     if (Folder.empty())
         return false;
     THandleGuard H(OpenFile(Folder, FILE_ADD_FILE | FILE_DELETE_CHILD, kShareAll, OPEN_EXISTING,
                             FILE_FLAG_BACKUP_SEMANTICS));
-    return !H.Valid() && GetLastError() == ERROR_ACCESS_DENIED;
+    if (!H.Valid())
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    const std::string Probe = Folder + (Folder.back() == '\\' ? "" : "\\") + "~" +
+                              Hex(uint64_t(GetCurrentProcessId()) << 32 ^ GetTickCount64()) + ".~try";
+    THandleGuard Made(CreateFileW(WideName(Probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    if (Made.Valid() || GetLastError() != ERROR_ACCESS_DENIED)
+        return false;
+    const DWORD Attributes = GetFileAttributesW(WideName(Name).c_str());
+    if (Attributes == INVALID_FILE_ATTRIBUTES || (Attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return Attributes == INVALID_FILE_ATTRIBUTES;
+    THandleGuard File(
+        CreateFileW(WideName(Name).c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+    return !File.Valid() && GetLastError() == ERROR_ACCESS_DENIED;
 }
 
 } // namespace

@@ -104,6 +104,14 @@ bool FileIdOf(const std::string& Name, TFileId& Id);
 // Whether the file of identity File is the one a record names as Recorded: the whole identity, or
 // its number where the record left the creation time out.
 bool IsFileOf(const TFileId& Recorded, TFileId File);
+// Whether the open file Side is a second name of the open file Page: both held open at once (so
+// that neither number can pass to another file meanwhile), one known identity, more than one name
+// each, and the same bytes. A number alone proves nothing: a volume may reuse a removed file's
+// number, or give a copy the page's.
+bool SecondNameOf(HANDLE Side, HANDLE Page);
+// The same for two names, each opened for reading while the other is; nothing when either cannot
+// be opened.
+std::optional<bool> SecondName(const std::string& Side, const std::string& Page);
 
 // The sets of side names a save of one file may take (SaveSideName's Variant): the first whose
 // names no file has, so that two files of one folder whose short side names agree never share one.

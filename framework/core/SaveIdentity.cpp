@@ -113,12 +113,46 @@ bool THeldFile::Holds(const TTextMark& Mark) const {
     return FH.Valid() && MarkOfText(THandleText(FH.Get()), Mine) == 0 && Mine == Mark;
 }
 
+namespace {
+
+DWORD LinksOf(HANDLE H) {
+    BY_HANDLE_FILE_INFORMATION Info{};
+    return GetFileInformationByHandle(H, &Info) ? Info.nNumberOfLinks : 0;
+}
+
+// Whether the two open files hold the same bytes, compared a chunk at a time.
+bool SameBytes(HANDLE A, HANDLE B) {
+    TTextMark MarkA, MarkB;
+    return MarkOfText(THandleText(A), MarkA) == 0 && MarkOfText(THandleText(B), MarkB) == 0 && MarkA == MarkB;
+}
+
+} // namespace
+
+bool SecondNameOf(HANDLE Side, HANDLE Page) {
+    TFileId SideId, PageId;
+    return FileIdOf(Side, SideId) && FileIdOf(Page, PageId) && SideId.Known() && SideId == PageId &&
+           LinksOf(Side) > 1 && LinksOf(Page) > 1 && SameBytes(Side, Page);
+}
+
+std::optional<bool> SecondName(const std::string& Side, const std::string& Page) {
+    THandleGuard S(OpenFile(Side, GENERIC_READ, kShareAll, OPEN_EXISTING));
+    THandleGuard P(OpenFile(Page, GENERIC_READ, kShareAll, OPEN_EXISTING));
+    if (!S.Valid() || !P.Valid())
+        return std::nullopt;
+    return SecondNameOf(S.Get(), P.Get());
+}
+
 } // namespace SaveFiles
 
 std::optional<bool> SameFile(const std::string& A, const std::string& B) {
+    // Both open at once: a number equal on a volume that gives a removed file's number to the
+    // next file made proves nothing of a file that was let go before the other was opened.
+    THandleGuard HA(SaveFiles::OpenFile(A, 0, SaveFiles::kShareAll, OPEN_EXISTING));
+    THandleGuard HB(SaveFiles::OpenFile(B, 0, SaveFiles::kShareAll, OPEN_EXISTING));
     SaveFiles::TFileId IdA, IdB;
     // An identity of all zeros tells nothing: a file system may give it to every file.
-    if (!SaveFiles::FileIdOf(A, IdA) || !SaveFiles::FileIdOf(B, IdB) || !IdA.Known() || !IdB.Known())
+    if (!HA.Valid() || !HB.Valid() || !SaveFiles::FileIdOf(HA.Get(), IdA) ||
+        !SaveFiles::FileIdOf(HB.Get(), IdB) || !IdA.Known() || !IdB.Known())
         return std::nullopt;
     return IdA == IdB;
 }

@@ -105,7 +105,7 @@ void CheckWithoutRecord(TSaveLeftovers& Found, int Variant = 0) {
             continue;
         // A second name of the file itself holds no text of its own; a copy of what the file holds
         // may be the person's own (a backup before editing), and no record says the save made it.
-        if (SameFile(Side, Name) == true)
+        if (SecondName(Side, Name) == true)
             Found.Scratch.push_back(Side);
         else if (Readable(Side))
             Found.Stray.push_back(Side);
@@ -485,8 +485,7 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
     // second name made) is never taken for the file. A second name of the file itself goes; any
     // other is kept whole under a name of its own, never written into.
     if (const std::string Own = SideOf(Found, kOwn); !IsBlocked(Found, Own) && Exists(Own)) {
-        const std::optional<bool> Same = SameFile(Own, Name);
-        if (Same == true)
+        if (SecondName(Own, Name) == true)
             Found.Scratch.push_back(Own);
         else if (Readable(Own))
             Found.Stray.push_back(Own);
@@ -664,8 +663,8 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     };
     // The file under its name, as it is when a side file is checked against it.
     auto isPage = [&](const THeldFile& Held) {
-        TFileId Page;
-        return FileIdOf(Name, Page) && Held.Is(Page);
+        THandleGuard Page(OpenFile(Name, GENERIC_READ, kShareAll, OPEN_EXISTING));
+        return Page.Valid() && SecondNameOf(Held.Get(), Page.Get());
     };
     // A file that is no longer what was checked: nothing more is done, and what stands is kept.
     auto changed = [&](const std::string& File) {
@@ -751,7 +750,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     auto sides = [&](std::vector<std::string>& Copies, std::vector<std::string>& Names) {
         for (const char* Suffix : kSides)
             if (const std::string Side = SideOf(Left, Suffix); !Listed(Left.Unchecked, Side) && Exists(Side))
-                (SameFile(Side, Name).value_or(false) ? Names : Copies).push_back(Side);
+                (SecondName(Side, Name).value_or(false) ? Names : Copies).push_back(Side);
     };
     // A file the record names as made by the save or by a settling of it.
     auto made = [&](const THeldFile& Held) {

@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#include <immintrin.h>
+#define ZEL_SHA_INSTRUCTIONS 1
+#endif
+
 namespace {
 
 constexpr uint32_t kK[64] = {
@@ -19,13 +25,7 @@ inline uint32_t Rotr(uint32_t X, int N) {
     return (X >> N) | (X << (32 - N));
 }
 
-} // namespace
-
-TSha256::TSha256()
-    : FState{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {
-}
-
-void TSha256::Block(const uint8_t* P) {
+void PortableBlock(uint32_t* State, const uint8_t* P) {
     uint32_t W[64];
     for (int I = 0; I < 16; ++I)
         W[I] = uint32_t(P[4 * I]) << 24 | uint32_t(P[4 * I + 1]) << 16 | uint32_t(P[4 * I + 2]) << 8 |
@@ -35,8 +35,8 @@ void TSha256::Block(const uint8_t* P) {
         const uint32_t S1 = Rotr(W[I - 2], 17) ^ Rotr(W[I - 2], 19) ^ (W[I - 2] >> 10);
         W[I] = W[I - 16] + S0 + W[I - 7] + S1;
     }
-    uint32_t A = FState[0], B = FState[1], C = FState[2], D = FState[3], E = FState[4], F = FState[5],
-             G = FState[6], H = FState[7];
+    uint32_t A = State[0], B = State[1], C = State[2], D = State[3], E = State[4], F = State[5], G = State[6],
+             H = State[7];
     for (int I = 0; I < 64; ++I) {
         const uint32_t T1 =
             H + (Rotr(E, 6) ^ Rotr(E, 11) ^ Rotr(E, 25)) + ((E & F) ^ (~E & G)) + kK[I] + W[I];
@@ -50,8 +50,86 @@ void TSha256::Block(const uint8_t* P) {
         B = A;
         A = T1 + T2;
     }
-    FState[0] += A, FState[1] += B, FState[2] += C, FState[3] += D;
-    FState[4] += E, FState[5] += F, FState[6] += G, FState[7] += H;
+    State[0] += A, State[1] += B, State[2] += C, State[3] += D;
+    State[4] += E, State[5] += F, State[6] += G, State[7] += H;
+}
+
+#ifdef ZEL_SHA_INSTRUCTIONS
+bool ProcessorHasSha() {
+    unsigned A = 0, B = 0, C = 0, D = 0;
+    if (!__get_cpuid(1, &A, &B, &C, &D))
+        return false;
+    const bool Ssse3 = C & (1u << 9), Sse41 = C & (1u << 19);
+    if (!Ssse3 || !Sse41 || __get_cpuid_max(0, nullptr) < 7)
+        return false;
+    __cpuid_count(7, 0, A, B, C, D);
+    return B & (1u << 29);
+}
+
+// The blocks through the processor's SHA instructions: the state is held as ABEF and CDGH, two
+// rounds an instruction, and the message words four at a time.
+__attribute__((target("sha,sse4.1,ssse3"))) void FastBlocks(uint32_t* State, const uint8_t* P, size_t Count) {
+    const __m128i Swap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+    __m128i Tmp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(State));
+    __m128i State1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(State + 4));
+    Tmp = _mm_shuffle_epi32(Tmp, 0xB1);               // CDAB
+    State1 = _mm_shuffle_epi32(State1, 0x1B);         // EFGH
+    __m128i State0 = _mm_alignr_epi8(Tmp, State1, 8); // ABEF
+    State1 = _mm_blend_epi16(State1, Tmp, 0xF0);      // CDGH
+    for (; Count > 0; --Count, P += 64) {
+        const __m128i Abef = State0, Cdgh = State1;
+        __m128i M[4];
+        for (int I = 0; I < 4; ++I)
+            M[I] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 16 * I)), Swap);
+        for (int I = 0; I < 16; ++I) {
+            __m128i Msg =
+                _mm_add_epi32(M[I & 3], _mm_loadu_si128(reinterpret_cast<const __m128i*>(kK + 4 * I)));
+            State1 = _mm_sha256rnds2_epu32(State1, State0, Msg);
+            Msg = _mm_shuffle_epi32(Msg, 0x0E);
+            State0 = _mm_sha256rnds2_epu32(State0, State1, Msg);
+            if (I < 12) {
+                // The next four words: W[t-16] + s0(W[t-15]), then W[t-7], then s1(W[t-2]).
+                __m128i Next = _mm_sha256msg1_epu32(M[I & 3], M[(I + 1) & 3]);
+                Next = _mm_add_epi32(Next, _mm_alignr_epi8(M[(I + 3) & 3], M[(I + 2) & 3], 4));
+                M[I & 3] = _mm_sha256msg2_epu32(Next, M[(I + 3) & 3]);
+            }
+        }
+        State0 = _mm_add_epi32(State0, Abef);
+        State1 = _mm_add_epi32(State1, Cdgh);
+    }
+    Tmp = _mm_shuffle_epi32(State0, 0x1B);       // FEBA
+    State1 = _mm_shuffle_epi32(State1, 0xB1);    // DCHG
+    State0 = _mm_blend_epi16(Tmp, State1, 0xF0); // DCBA
+    State1 = _mm_alignr_epi8(State1, Tmp, 8);    // HGFE
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(State), State0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(State + 4), State1);
+}
+#endif
+
+} // namespace
+
+bool TSha256::HasInstructions() {
+#ifdef ZEL_SHA_INSTRUCTIONS
+    static const bool Has = ProcessorHasSha();
+    return Has;
+#else
+    return false;
+#endif
+}
+
+TSha256::TSha256(bool Portable)
+    : FState{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19},
+      FFast(!Portable && HasInstructions()) {}
+
+void TSha256::Blocks(const uint8_t* P, size_t Count) {
+#ifdef ZEL_SHA_INSTRUCTIONS
+    if (FFast) {
+        FastBlocks(FState, P, Count);
+        return;
+    }
+#endif
+    for (; Count > 0; --Count, P += 64)
+        PortableBlock(FState, P);
 }
 
 void TSha256::Add(const void* Data, size_t Size) {
@@ -65,11 +143,12 @@ void TSha256::Add(const void* Data, size_t Size) {
         Size -= Fill;
         if (FHeld < sizeof FBuffer)
             return;
-        Block(FBuffer);
+        Blocks(FBuffer, 1);
         FHeld = 0;
     }
-    for (; Size >= 64; P += 64, Size -= 64)
-        Block(P);
+    Blocks(P, Size / 64);
+    P += Size / 64 * 64;
+    Size %= 64;
     if (Size)
         std::memcpy(FBuffer, P, Size);
     FHeld = Size;

@@ -161,9 +161,12 @@ template <class T> T* lookup(HANDLE h) {
 
 struct FileObject : NativeObject {
     int fd = -1;
+    std::string deleteOnClose; // the file's native name, made with FILE_FLAG_DELETE_ON_CLOSE
     ~FileObject() override {
         if (fd >= 0)
             ::close(fd);
+        if (!deleteOnClose.empty())
+            ::unlink(deleteOnClose.c_str());
     }
 };
 
@@ -784,6 +787,8 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWORD
     }
     auto* file = new FileObject;
     file->fd = fd;
+    if (attributes & FILE_FLAG_DELETE_ON_CLOSE)
+        file->deleteOnClose = nativePath(path);
     return publish(file);
 }
 

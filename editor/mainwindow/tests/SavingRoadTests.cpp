@@ -6,12 +6,16 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "CutSave.h"
 #include "MainRoadFixture.h"
 #include "framework/core/HandleGuard.h"
 #include "framework/core/FileName.h"
 #include "framework/core/tests/UnvouchedCopy.h"
+#include "framework/core/tests/WineUnixSide.h"
 #include "tools/tests/SmallDisk.h"
 
 namespace {
@@ -472,6 +476,187 @@ TEST_F(SaveRoad, KilledWhileSavingThenAnotherProgramSavesThePageItsTextStaysOnDi
     EXPECT_TRUE(ReadFile(Kept) == Theirs) << Box;
     EXPECT_TRUE(ReadFile(Page) == Old) << Box;
     Driver.Kill();
+}
+
+// A folder where nothing can be made, written, renamed or removed, as a read-only share is, holds a
+// page whose last save was cut. The open says that nothing there can be changed, in every sentence
+// that speaks of doing, asks nothing, and opens the page as it stands; Ctrl+S then says why it
+// cannot save and what to do instead. Every file stays byte for byte as the cut left it.
+TEST_F(SaveRoad, OnAFolderNothingCanChangeTheOpenAndCtrlSSaySoAndOfferOnlyWhatCanBeDone) {
+    const fs::path Share = Work / "share", Page = Share / "page.html";
+    fs::create_directories(Share);
+    const std::string New = "<!-- the new text -->\r\n" + kPage;
+    WriteFile(Page, kPage);
+    ASSERT_EQ(CutSaveOnceWhole(Page.string(), New), TSaveOutcome::Stopped);
+    std::map<fs::path, std::string> Cut;
+    for (const auto& Entry : fs::directory_iterator(Share))
+        Cut[Entry.path()] = ReadFile(Entry.path());
+    ASSERT_GE(Cut.size(), 3u);
+    // The files and the folder made unchangeable on the Unix side, even for its administrator.
+    std::string Files;
+    for (const auto& [Name, Bytes] : Cut)
+        Files += " '" + UnixName(Name.string()) + "'";
+    const std::string Mark = (Work / "chattr").string();
+    struct TUnlock {
+        std::string Mark, Files;
+        ~TUnlock() { RunShellOn(Mark, "chattr -i" + Files); }
+    } Unlock{Mark, Files + " '" + UnixName(Share.string()) + "'"};
+    if (!RunShellOn(Mark, "chattr +i" + Unlock.Files))
+        GTEST_SKIP() << "files cannot be made unchangeable here";
+    {
+        THandleGuard Made(CreateFileA((Share / "try.txt").string().c_str(), GENERIC_WRITE, 0, nullptr,
+                                      CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        if (Made.Valid())
+            GTEST_SKIP() << "the folder still takes new files";
+    }
+
+    const HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    const std::string NoChange = "You may only read the files in \"" + Share.string() + "\", not change them";
+    const std::string Open = Boxes();
+    EXPECT_NE(Open.find("Orvalent: Unfinished Save\tThe last save of \"" + Page.string() +
+                        "\" did not finish. The file holds the new text of that save, whole. The text it had "
+                        "before that save is kept whole in \"" +
+                        Page.string() + ".~old\". " + NoChange +
+                        ", so nothing that save left can be settled there: the file is opened as it stands, "
+                        "and what that save left stays beside it as it is."),
+              std::string::npos)
+        << Open;
+    // The only box of the save's: no question, and no word of a thing to do there.
+    const size_t From = Open.find("Orvalent: Unfinished Save");
+    ASSERT_NE(From, std::string::npos) << Open;
+    const std::string Box = Open.substr(From, Open.find('\n', From) - From);
+    EXPECT_EQ(Open.find("Orvalent: Unfinished Save", From + 1), std::string::npos) << Open;
+    // The box's style, logged before its caption: its buttons are OK alone.
+    ASSERT_GE(From, 2u);
+    EXPECT_EQ(Open[From - 2], '0') << "a question: " << Open.substr(From - 9, 9) << Box;
+    for (const char* Wrong :
+         {"in use", "Yes", "No ", "Cancel", "could not be settled", "saving it keeps", "?"})
+        EXPECT_EQ(Box.find(Wrong), std::string::npos) << Wrong << ": " << Box;
+    Screenshot(Main, ShotFolder() / "main_road_read_only_share_open.png");
+
+    const HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
+    const HWND Status = TProcessDriver::LargestChild(Main, "TStatusBar");
+    ASSERT_TRUE(Memo && Status);
+    fs::remove(BoxLog);
+    TProcessDriver::SendText(Memo, L"x");
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "CHANGED"; }, 10000));
+    TProcessDriver::SendChord(Main, {VK_CONTROL, 'S'});
+    ASSERT_TRUE(TProcessDriver::WaitUntil(
+        [&] { return Boxes().find("Orvalent: Error") != std::string::npos; }, 10000))
+        << Boxes();
+    const std::string Save = Boxes();
+    EXPECT_NE(Save.find("Orvalent: Error\tError saving \"page.html\"."), std::string::npos) << Save;
+    EXPECT_NE(Save.find("Error saving \"page.html\". You may only read the files in \"" + Share.string() +
+                        "\", not change them. Save the file elsewhere with File > Save As."),
+              std::string::npos)
+        << Save;
+    EXPECT_NE(Save.find("Save the file elsewhere with File > Save As."), std::string::npos) << Save;
+    EXPECT_EQ(Save.find("in use"), std::string::npos) << Save;
+    EXPECT_EQ(Driver.StatusText(Status, 2), "CHANGED");
+    Screenshot(Main, ShotFolder() / "main_road_read_only_share_save.png");
+    Driver.Kill();
+    size_t Left = 0;
+    for (const auto& Entry : fs::directory_iterator(Share)) {
+        ++Left;
+        EXPECT_TRUE(Cut.count(Entry.path()) && ReadFile(Entry.path()) == Cut[Entry.path()]) << Entry.path();
+    }
+    EXPECT_EQ(Left, Cut.size());
+}
+
+// After a cut save, a file that is not the save's stands where the save looked: a person's own file
+// put under the name of the save's copy once that copy was removed (on ext4 it takes the removed
+// copy's number), or a new page under the name of a removed page whose save was cut. The program
+// started on the page keeps that file whole, names it in its box, and writes no other text over it;
+// the page that took the name opens as it is and its bytes stay as they are.
+TEST_F(SaveRoad, AFileThatIsNotTheCutSavesIsKeptWholeAndNamedWhereverItStands) {
+    const struct {
+        const char* Name;
+        bool PageTookTheName;
+    } Cases[] = {{"a person's file under the copy's name", false},
+                 {"a new page under a removed page's name", true}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const fs::path Folder = Work / (C.PageTookTheName ? "took" : "own"), Page = Folder / "page.html";
+        fs::create_directories(Folder);
+        const std::string New = "<!-- the new text -->\r\n" + kPage,
+                          Theirs = "<p>" + std::string(C.Name) + ", none of the save's</p>\r\n";
+        WriteFile(Page, kPage);
+        ASSERT_EQ(CutSaveOnceWhole(Page.string(), New), TSaveOutcome::Stopped);
+        const fs::path At = C.PageTookTheName ? Page : fs::path(Page.string() + ".~old");
+        ASSERT_TRUE(fs::remove(At));
+        WriteFile(At, Theirs);
+        fs::remove(BoxLog);
+        const HWND Main = StartOn(Page);
+        ASSERT_NE(Main, nullptr) << Boxes();
+        const std::string Told = Boxes();
+        // Their bytes stay whole in one file, which a box names, and no text of the save was put
+        // over them.
+        std::vector<fs::path> Holding;
+        for (const auto& Entry : fs::directory_iterator(Folder))
+            if (ReadFile(Entry.path()) == Theirs)
+                Holding.push_back(Entry.path());
+        ASSERT_EQ(Holding.size(), 1u) << Told;
+        if (C.PageTookTheName) {
+            EXPECT_EQ(Holding[0], Page) << Told;
+            EXPECT_EQ(Told.find("did not finish. The file holds"), std::string::npos) << Told;
+            // What the removed page's save left is kept whole beside it, and named.
+            std::vector<fs::path> Old;
+            for (const auto& Entry : fs::directory_iterator(Folder))
+                if (ReadFile(Entry.path()) == kPage)
+                    Old.push_back(Entry.path());
+            ASSERT_EQ(Old.size(), 1u) << Told;
+            EXPECT_NE(Told.find("\"" + Old[0].string() + "\""), std::string::npos) << Told;
+        } else {
+            EXPECT_NE(Told.find("\"" + Holding[0].string() + "\""), std::string::npos) << Told;
+            EXPECT_TRUE(ReadFile(Page) == New) << Told;
+        }
+        Driver.Kill();
+    }
+}
+
+// A save cut while its new text went into the page leaves the page part-written, the previous text
+// whole beside it; a folder then stands at the name the settling keeps a copy under. The program
+// started on the page says that the page is part-written, where the whole previous text is, and what
+// OK does; it opens the page as it stands and writes nothing.
+TEST_F(SaveRoad, AFolderAtASideNameOfACutSaveStillLetsTheOpenSayThePageIsPartWritten) {
+    const fs::path Page = Work / "part.html", Old = Page.string() + ".~old",
+                   Side = Page.string() + ".~keeping";
+    std::string OldText, NewText;
+    for (int I = 0; OldText.size() < 20000; ++I)
+        OldText += "<p>old " + std::to_string(I) + "</p>\r\n";
+    for (int I = 0; NewText.size() < 24000; ++I)
+        NewText += "<p>new " + std::to_string(I) + "</p>\r\n";
+    WriteFile(Page, OldText);
+    {
+        TSaveSeam Cut;
+        Cut.BytesLeft = int64_t(OldText.size() + NewText.size() / 2);
+        Cut.StopAtLimit = true;
+        TSaveSeamScope Scope(Cut);
+        TSaveFailure Failure;
+        ASSERT_EQ(SaveFileSafely(Page.string(), NewText, "", Failure), TSaveOutcome::Stopped);
+    }
+    const std::string Mixed = ReadFile(Page);
+    ASSERT_TRUE(Mixed != OldText && Mixed != NewText);
+    fs::create_directory(Side);
+    fs::remove(BoxLog);
+    const HWND Main = StartOn(Page);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    const std::string Says = Boxes();
+    for (const std::string& Sentence : std::vector<std::string>{
+             "The last save of \"" + Page.string() + "\" did not finish.",
+             "The file holds neither the text it had before that save nor the new one whole.",
+             "The text it had before that save is kept whole in \"" + Old.string() + "\".",
+             "is opened as it stands, part-written, and neither text of that save is put back: OK opens it "
+             "so,",
+             "A folder stands at \"" + Side.string() + "\"",
+             "then open the file again to choose which text it keeps."})
+        EXPECT_NE(Says.find(Sentence), std::string::npos) << "no \"" << Sentence << "\" in: " << Says;
+    Screenshot(Main, ShotFolder() / "main_road_part_written_folder_in_the_way.png");
+    Driver.Kill();
+    EXPECT_TRUE(ReadFile(Page) == Mixed);
+    EXPECT_TRUE(ReadFile(Old) == OldText);
+    fs::remove(Side);
 }
 
 // The editor's own save of the page was cut (a program held the page for a moment) and left its

@@ -214,6 +214,33 @@ TEST_F(SaveProof, FilesThatAreNoRecordsAreNotRead) {
     EXPECT_TRUE(ReadShared(Page) == New);
 }
 
+// A side file is a second name of the page only where, both open at once, they are one file with
+// more than one name and the same bytes: a person's copy of the page's own bytes that the volume
+// gives the page's number is kept whole and named, while a true second name goes.
+TEST_F(SaveProof, ACopyWithThePagesNumberIsNoSecondNameOfIt) {
+    const std::string Copy = SaveSideName(Page, ".~old"), Link = SaveSideName(Page, ".~new");
+    Write(Page, Old);
+    Write(Copy, Old);
+    ASSERT_TRUE(CreateHardLinkA(Link.c_str(), Page.c_str(), nullptr));
+    Volume.Take(Copy, Page);
+    Volume.Take(Link, Page);
+    TSaveSeamScope Scope(Volume.Seam);
+    const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+    EXPECT_TRUE(Named(Left.Stray, Copy)) << "the copy was taken for the page";
+    EXPECT_FALSE(Named(Left.Scratch, Copy));
+    EXPECT_TRUE(Named(Left.Scratch, Link)) << "the second name was not taken for the page";
+    TSaveFailure Failure;
+    TSettleKept Kept;
+    SettleSaveLeftovers(Left, TLeftoverChoice::KeepFile, Failure, &Kept);
+    EXPECT_FALSE(Exists(Link)) << "the second name stays";
+    const std::vector<std::string> Files = Holding(Old);
+    ASSERT_EQ(Files.size(), 2u) << "the person's copy was removed";
+    EXPECT_TRUE(Named(Files, Page));
+    const std::string Kept0 = SameFileName(Files[0], Page) ? Files[1] : Files[0];
+    EXPECT_TRUE(Named(Kept.Strays, Kept0)) << Kept0 << " is named nowhere";
+    EXPECT_TRUE(ReadShared(Page) == Old);
+}
+
 // The strong checksum is SHA-256: the standard's own examples, fed whole and a byte at a time.
 TEST(SaveStrongChecksum, IsSha256) {
     const struct {
@@ -225,14 +252,39 @@ TEST(SaveStrongChecksum, IsSha256) {
          "248D6A61D20638B8E5C026930C3E6039A33CE45964FF2167F6ECEDD419DB06C1"},
         {std::string(1000000, 'a'), "CDC76E5C9914FB9281A1C7E284D73E67F1809A48A497200E046D39CCC7112CD0"},
     };
-    for (const auto& C : Cases) {
-        TSha256 Whole, Bytes;
-        Whole.Add(C.Text.data(), C.Text.size());
-        for (char B : C.Text)
-            Bytes.Add(&B, 1);
-        EXPECT_EQ(Whole.HexDigest(), C.Digest) << C.Text.size();
-        EXPECT_EQ(Bytes.HexDigest(), C.Digest) << C.Text.size();
+    for (const bool Portable : {false, true})
+        for (const auto& C : Cases) {
+            TSha256 Whole(Portable), Bytes(Portable);
+            Whole.Add(C.Text.data(), C.Text.size());
+            for (char B : C.Text)
+                Bytes.Add(&B, 1);
+            EXPECT_EQ(Whole.HexDigest(), C.Digest) << C.Text.size() << (Portable ? " portable" : "");
+            EXPECT_EQ(Bytes.HexDigest(), C.Digest) << C.Text.size() << (Portable ? " portable" : "");
+        }
+}
+
+// The processor's instructions and the portable code agree on every length around a block's edges
+// and on a long text fed in uneven pieces; the test machine has the instructions.
+TEST(SaveStrongChecksum, InstructionsAgreeWithPortableCode) {
+    ASSERT_TRUE(TSha256::HasInstructions());
+    std::string Text(300000, '\0');
+    uint32_t Seed = 2463534242u;
+    for (char& C : Text) {
+        Seed ^= Seed << 13, Seed ^= Seed >> 17, Seed ^= Seed << 5;
+        C = char(Seed);
     }
+    for (size_t Length = 0; Length <= 200; ++Length) {
+        TSha256 Fast, Portable(true);
+        Fast.Add(Text.data(), Length);
+        Portable.Add(Text.data(), Length);
+        ASSERT_EQ(Fast.HexDigest(), Portable.HexDigest()) << Length;
+    }
+    TSha256 Fast, Portable(true);
+    for (size_t At = 0, Step = 1; At < Text.size(); At += Step, Step = Step * 7 % 1999 + 1) {
+        Fast.Add(Text.data() + At, std::min(Step, Text.size() - At));
+        Portable.Add(Text.data() + At, std::min(Step, Text.size() - At));
+    }
+    EXPECT_EQ(Fast.HexDigest(), Portable.HexDigest());
 }
 
 } // namespace
