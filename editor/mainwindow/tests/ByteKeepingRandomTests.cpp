@@ -177,6 +177,20 @@ bool InWord(uint32_t Code) {
     return IsCharAlphaW(W) || (GetStringTypeW(CT_CTYPE3, &W, 1, &Type) && (Type & C3_NONSPACING));
 }
 
+// Where a word stands whole in the units: no letter (or a mark of one) right before or after it.
+std::vector<size_t> WholeWordsAt(const TUnits& U, const std::u32string& Word) {
+    std::vector<size_t> At;
+    for (size_t i = 0; !Word.empty() && i + Word.size() <= U.size() && At.size() < 64; ++i) {
+        bool Match = (i == 0 || !InWord(U[i - 1].Code)) &&
+                     (i + Word.size() == U.size() || !InWord(U[i + Word.size()].Code));
+        for (size_t k = 0; Match && k < Word.size(); ++k)
+            Match = U[i + k].Code == Word[k];
+        if (Match)
+            At.push_back(i);
+    }
+    return At;
+}
+
 // The spell check runs its own modal loop: a thread timer gives the test its turns inside it.
 std::function<void()> SpellTurn;
 void CALLBACK SpellTimer(HWND, UINT, UINT_PTR, DWORD) {
@@ -285,7 +299,7 @@ protected:
             return;
         ADD_FAILURE() << "seed " << Seed << ", draw " << Draw << ": " << Page.Kind->Name << " page from "
                       << Page.Material << ", " << CommandNames[int(Command)] << ", " << Step << ": " << What
-                      << "\n  boxes: " << BoxesSince() << "\n  status: " << Form->StatusText()
+                      << "\n  boxes: " << BoxesSince() << "\n  status after the command: " << Status
                       << "\n  page kept in " << Kept;
     }
 
@@ -298,7 +312,7 @@ protected:
         const std::string Original = Page.Bytes();
         if (E.RefusalAllowed && Bytes == Original) {
             // Said in a box, or on the status line where a key's refusal is told.
-            const std::string Said = Lower(BoxesSince() + "\n" + Form->StatusText());
+            const std::string Said = Lower(BoxesSince() + "\n" + Status);
             if (Said.find(Lower(E.RefusalWord)) == std::string::npos &&
                 (E.OtherRefusalWord.empty() || Said.find(Lower(E.OtherRefusalWord)) == std::string::npos))
                 Fail(Step, "refused without a box that says why (\"" + E.RefusalWord + "\")");
@@ -314,6 +328,8 @@ protected:
             else if (WantLf != Want || BytesLf != Bytes)
                 What += "\n  every line end made LF, " + DescribeDifference(WantLf, BytesLf);
         }
+        // The saved bytes beside the page, to compare.
+        std::ofstream(Kept + "." + Step.substr(Step.rfind(' ') + 1) + ".saved", std::ios::binary) << Bytes;
         Fail(Step, What);
         return Bytes;
     }
@@ -351,6 +367,8 @@ protected:
     int Failures = 0;
     TPage Page;
     TCommand Command = TCommand::UpperLines;
+    // What the status line said after the command, before a save put its own word there.
+    std::string Status;
     std::string File, Kept;
     std::vector<size_t> Starts;
     size_t BoxesBefore = 0, EngineBoxesBefore = 0;
@@ -1031,6 +1049,7 @@ TExpectation ByteKeepingTest::CutAndPaste(int& Steps, bool Drag) {
     for (size_t k = Last + 1; k < Starts.size(); ++k)
         RestStarts.push_back(Starts[k] - (To - From));
     const size_t Target = Pick(RestStarts.size() - 1);
+    printf("  lines %zu to %zu, to line %zu of the rest\n", First, Last, Target);
     if (!Found || Page.Kind->ReadOnly || Cut.empty()) {
         E.Exactly(Page.Bytes());
         if (!Found)
@@ -1069,6 +1088,9 @@ TExpectation ByteKeepingTest::CutAndPaste(int& Steps, bool Drag) {
     }
     if (!SelectLines(First, Last))
         return E;
+    // What an earlier draw left on the clipboard is no part of this one: an empty line cuts nothing,
+    // and its paste then has nothing to bring.
+    Clipboard().Clear();
     // Group undo is off in the editor, so every caret move to the target is a step of undo of its
     // own: how many come between the cut and the paste depends on the page's rows.
     UndoMark = Source()->CurrentUndoList().Count();
@@ -1219,6 +1241,7 @@ TExpectation ByteKeepingTest::SpellChange() {
         Keys({{VK_F7}});
         return E;
     }
+    const int FailuresBefore = Failures;
     TOrthosSpell3* Checker = Form->SpellChecker;
     if (!Checker) {
         Fail("starting the spell check", "the window has no spell checker");
@@ -1237,6 +1260,13 @@ TExpectation ByteKeepingTest::SpellChange() {
                : Offered.empty() ? Word + "s"
                                  : Offered;
     };
+    D.Where = [this] {
+        TMemoRect R;
+        if (Source()->SelectionType() == stNotSelected || Source()->IsBlockEmpty())
+            return std::string();
+        Source()->GetSelectionRect(R);
+        return std::to_string(R.Top) + ":" + std::to_string(R.Left);
+    };
     SpellTurn = [&] { TakeSpellTurn(Checker, D); };
     Keys({{VK_HOME, kmCtrl}});
     // Each change is a step of undo, and so is every move of the check's selection between.
@@ -1249,8 +1279,28 @@ TExpectation ByteKeepingTest::SpellChange() {
         Fail("the spell check", "the check did not end; the dialog showed \"" + D.Word + "\"");
         return E;
     }
-    printf("  the dialog showed \"%s\", Change with \"%s\"\n", D.Word.c_str(), D.Replacement.c_str());
+    printf("  the dialog showed \"%s\", Change with \"%s\"", D.Word.c_str(), D.Replacement.c_str());
+    for (const std::string& W : D.Later)
+        printf(", then \"%s\"", W.c_str());
+    printf("\n");
     fflush(stdout);
+    auto codes = [](const std::string& Text) {
+        std::u32string Out;
+        for (wchar_t C : WideOf1252(Text))
+            Out += char32_t(C);
+        return Out;
+    };
+    // Every word the check stops at is a whole word of the page: never a part of one cut where a
+    // letter the program's code page lacks stands.
+    std::vector<std::string> Shown = D.Later;
+    if (!D.Word.empty())
+        Shown.insert(Shown.begin(), D.Word);
+    for (const std::string& W : Shown)
+        if (WholeWordsAt(Page.Units, codes(W)).empty() && W != D.Replacement)
+            Fail("the spell check",
+                 "the dialog showed \"" + W + "\", which stands nowhere in the page as a whole word");
+    if (Failures > FailuresBefore)
+        return E;
     if (!D.Changed) {
         // Every page holds a word no dictionary has; only a word twice over ends the check first.
         if (D.Word.empty())
@@ -1258,9 +1308,7 @@ TExpectation ByteKeepingTest::SpellChange() {
         E.Exactly(Page.Bytes());
         return E;
     }
-    std::u32string Word;
-    for (wchar_t C : WideOf1252(D.Word))
-        Word += char32_t(C);
+    const std::u32string Word = codes(D.Word);
     TUnits With;
     bool Holds = true;
     for (wchar_t C : WideOf1252(D.Replacement)) {
@@ -1274,21 +1322,12 @@ TExpectation ByteKeepingTest::SpellChange() {
         return E;
     }
     const TUnits& U = Page.Units;
-    for (size_t i = 0; i + Word.size() <= U.size() && E.Patterns.size() < 64; ++i) {
-        bool Match = (i == 0 || !InWord(U[i - 1].Code)) &&
-                     (i + Word.size() == U.size() || !InWord(U[i + Word.size()].Code));
-        for (size_t k = 0; Match && k < Word.size(); ++k)
-            Match = U[i + k].Code == Word[k];
-        if (!Match)
-            continue;
+    for (size_t i : WholeWordsAt(U, Word)) {
         TUnits Out(U.begin(), U.begin() + std::ptrdiff_t(i));
         Out.insert(Out.end(), With.begin(), With.end());
         Out.insert(Out.end(), U.begin() + std::ptrdiff_t(i + Word.size()), U.end());
         E.Exactly(Page.BytesOf(Out));
     }
-    if (E.Patterns.empty())
-        Fail("the spell check",
-             "the dialog showed \"" + D.Word + "\", which stands nowhere in the page as a whole word");
     return E;
 }
 
@@ -1355,6 +1394,7 @@ void ByteKeepingTest::RunDraw() {
         std::swap(First, Last);
 
     MarkBoxes();
+    Status.clear();
     TExpectation E;
     bool SourceCommand = true;
     // How many steps of undo the command's keys make at most.
@@ -1450,6 +1490,8 @@ void ByteKeepingTest::RunDraw() {
     // The caret or the selection did not come where the command was to work.
     if (Failures > FailuresBefore)
         return;
+    // The status line as the command left it (a save says so there).
+    Status = Form->StatusText();
     const std::string After = Check("the command", E);
     OnDisk = false;
     if (After == Original)

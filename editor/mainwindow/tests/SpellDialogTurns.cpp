@@ -68,11 +68,26 @@ void TakeSpellTurn(TOrthosSpell3* Checker, TSpellAnswers& A) {
             return;
         ClickOn(Dialog->ChangeButton);
         A.Changed = true;
-        A.ChangedAt = A.Ticks;
+        A.AnsweredAt = A.Ticks;
+        A.AnsweredWhere = A.Where();
         A.State = 2;
-    } else if (A.State == 2 && A.Ticks - A.ChangedAt >= 6) {
-        ClickOn(Dialog->CancelButton);
-        A.State = 3;
+    } else if (A.State == 2) {
+        // The next word once the check has selected it; a check that shows none in a while is
+        // ended.
+        const std::string Now = A.Where();
+        const bool Shown = !Now.empty() && Now != A.AnsweredWhere && !Dialog->NotFoundEdit->Text().empty();
+        if (!Shown && A.Ticks - A.AnsweredAt < 40)
+            return;
+        if (Shown)
+            A.Later.push_back(Dialog->NotFoundEdit->Text());
+        if (!Shown || A.Later.size() >= 4) {
+            ClickOn(Dialog->CancelButton);
+            A.State = 3;
+            return;
+        }
+        ClickOn(Dialog->IgnoreButton);
+        A.AnsweredAt = A.Ticks;
+        A.AnsweredWhere = Now;
     }
 }
 
