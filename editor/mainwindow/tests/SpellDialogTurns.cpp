@@ -75,6 +75,14 @@ void TakeSpellTurn(TOrthosSpell3* Checker, TSpellAnswers& A) {
         // The next word once the check has selected it; a check that shows none in a while is
         // ended.
         const std::string Now = A.Where();
+        // A replacement the dictionary lacks is checked again where it now stands: passed over.
+        if (!A.Rechecked && !Now.empty() && Now == A.AnsweredWhere &&
+            Dialog->NotFoundEdit->Text() == A.Replacement) {
+            A.Rechecked = true;
+            ClickOn(Dialog->IgnoreButton);
+            A.AnsweredAt = A.Ticks;
+            return;
+        }
         const bool Shown = !Now.empty() && Now != A.AnsweredWhere && !Dialog->NotFoundEdit->Text().empty();
         if (!Shown && A.Ticks - A.AnsweredAt < 40)
             return;

@@ -20,6 +20,8 @@ struct TSpellAnswers {
     std::string Word, Replacement;
     std::vector<std::string> Later;
     bool Changed = false;
+    // The replacement was shown again in its place (the checker checks what it put in).
+    bool Rechecked = false;
     // The check did not come to its end in time and was stopped.
     bool TimedOut = false;
     int State = 0, Ticks = 0, AnsweredAt = 0;
