@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <random>
@@ -19,6 +20,7 @@
 #include "KeyInput.h"
 #include "ProgramWithEngineTest.h"
 #include "RandomPages.h"
+#include "SpellDialogTurns.h"
 #include "controls/memo/Memo.h"
 #include "controls/textmodel/MemoOptions.h"
 #include "controls/textmodel/MemoSource.h"
@@ -120,6 +122,7 @@ enum class TCommand {
     CutPaste,
     DragBlock,
     ReplaceAllOwn,
+    SpellChange,
 };
 // The second key of a Ctrl+K pair is pressed alone, as the menus leave a user no other way: with
 // Ctrl, N, O and U are the main window's New, Open and underline.
@@ -146,8 +149,54 @@ const char* const CommandNames[] = {"Ctrl+K N on lines",
                                     "Backspace",
                                     "Ctrl+X, Ctrl+V elsewhere",
                                     "a drag of lines elsewhere",
-                                    "Replace All of the page's own letters"};
+                                    "Replace All of the page's own letters",
+                                    "F7, Change"};
 constexpr int CommandCount = int(std::size(CommandNames));
+
+// The spell dialog's text is the program's code page (1252): a character of it, and back.
+bool CharOf1252(uint32_t Code, char& Byte) {
+    if (Code >= 0x10000)
+        return false;
+    const wchar_t W = wchar_t(Code);
+    BOOL Lossy = FALSE;
+    return WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, &W, 1, &Byte, 1, nullptr, &Lossy) == 1 && !Lossy;
+}
+std::wstring WideOf1252(const std::string& Text) {
+    std::wstring W(Text.size(), L'\0');
+    const int N = MultiByteToWideChar(1252, 0, Text.data(), int(Text.size()), W.data(), int(W.size()));
+    W.resize(size_t(std::max(N, 0)));
+    return W;
+}
+
+// What stands inside a word: a letter, or a mark that goes with the letter before it.
+bool InWord(uint32_t Code) {
+    if (Code >= 0x10000)
+        return false;
+    const wchar_t W = wchar_t(Code);
+    WORD Type = 0;
+    return IsCharAlphaW(W) || (GetStringTypeW(CT_CTYPE3, &W, 1, &Type) && (Type & C3_NONSPACING));
+}
+
+// Where a word stands whole in the units: no letter (or a mark of one) right before or after it.
+std::vector<size_t> WholeWordsAt(const TUnits& U, const std::u32string& Word) {
+    std::vector<size_t> At;
+    for (size_t i = 0; !Word.empty() && i + Word.size() <= U.size() && At.size() < 64; ++i) {
+        bool Match = (i == 0 || !InWord(U[i - 1].Code)) &&
+                     (i + Word.size() == U.size() || !InWord(U[i + Word.size()].Code));
+        for (size_t k = 0; Match && k < Word.size(); ++k)
+            Match = U[i + k].Code == Word[k];
+        if (Match)
+            At.push_back(i);
+    }
+    return At;
+}
+
+// The spell check runs its own modal loop: a thread timer gives the test its turns inside it.
+std::function<void()> SpellTurn;
+void CALLBACK SpellTimer(HWND, UINT, UINT_PTR, DWORD) {
+    if (SpellTurn)
+        SpellTurn();
+}
 
 std::string EngineToolsKey() {
     return std::string(ZelRegistryRoot) + "\\Validator DLL\\Tools";
@@ -250,7 +299,7 @@ protected:
             return;
         ADD_FAILURE() << "seed " << Seed << ", draw " << Draw << ": " << Page.Kind->Name << " page from "
                       << Page.Material << ", " << CommandNames[int(Command)] << ", " << Step << ": " << What
-                      << "\n  boxes: " << BoxesSince() << "\n  status: " << Form->StatusText()
+                      << "\n  boxes: " << BoxesSince() << "\n  status after the command: " << Status
                       << "\n  page kept in " << Kept;
     }
 
@@ -262,7 +311,8 @@ protected:
                 return Bytes;
         const std::string Original = Page.Bytes();
         if (E.RefusalAllowed && Bytes == Original) {
-            const std::string Said = Lower(BoxesSince());
+            // Said in a box, or on the status line where a key's refusal is told.
+            const std::string Said = Lower(BoxesSince() + "\n" + Status);
             if (Said.find(Lower(E.RefusalWord)) == std::string::npos &&
                 (E.OtherRefusalWord.empty() || Said.find(Lower(E.OtherRefusalWord)) == std::string::npos))
                 Fail(Step, "refused without a box that says why (\"" + E.RefusalWord + "\")");
@@ -278,6 +328,8 @@ protected:
             else if (WantLf != Want || BytesLf != Bytes)
                 What += "\n  every line end made LF, " + DescribeDifference(WantLf, BytesLf);
         }
+        // The saved bytes beside the page, to compare.
+        std::ofstream(Kept + "." + Step.substr(Step.rfind(' ') + 1) + ".saved", std::ios::binary) << Bytes;
         Fail(Step, What);
         return Bytes;
     }
@@ -306,6 +358,7 @@ protected:
     TExpectation CutAndPaste(int& Steps, bool Drag);
     void DragLines(size_t First, size_t Last, size_t Target, TExpectation& E);
     TExpectation ReplaceAllOwnLetters();
+    TExpectation SpellChange();
     void PickLineEndOfConvert(int32_t Choice);
 
     uint64_t Seed = 0;
@@ -314,6 +367,8 @@ protected:
     int Failures = 0;
     TPage Page;
     TCommand Command = TCommand::UpperLines;
+    // What the status line said after the command, before a save put its own word there.
+    std::string Status;
     std::string File, Kept;
     std::vector<size_t> Starts;
     size_t BoxesBefore = 0, EngineBoxesBefore = 0;
@@ -401,9 +456,8 @@ TExpectation ByteKeepingTest::CaseOfLines(size_t First, size_t Last, bool Upper)
         return E;
     }
     TUnits Out = Page.Units;
-    const bool HeldByCharacters = HoldsBeyond1252(Page.Units);
     for (size_t i = Starts[First]; i < Starts[Last + 1]; ++i) {
-        const uint32_t To = CaseOf(*Page.Kind, Out[i].Code, Upper, HeldByCharacters);
+        const uint32_t To = CaseOf(*Page.Kind, Out[i].Code, Upper);
         std::string Bytes;
         if (To != Out[i].Code && EncodeUnit(*Page.Kind, To, Bytes))
             Out[i] = {Bytes, To};
@@ -647,7 +701,10 @@ TExpectation ByteKeepingTest::PasteAtLine(size_t Line) {
         Pasted.push_back(U);
     }
     TExpectation E;
-    if (!Holds) {
+    if (!Holds && Page.Kind->AsciiOnly) {
+        E.RefusalAllowed = true;
+        E.RefusalWord = Page.Kind->Charset;
+    } else if (!Holds) {
         E.Exactly(Page.Bytes());
     } else {
         TUnits Out = Page.Units;
@@ -845,8 +902,15 @@ TExpectation ByteKeepingTest::TypeAt(size_t Line, bool AtEnd, int& Steps) {
         }
     Steps = int(Typed.size()) + 1;
     TExpectation E;
+    std::string Ignored;
     if (Page.Kind->ReadOnly) {
         E.Exactly(Page.Bytes());
+    } else if (std::any_of(Typed.begin(), Typed.end(),
+                           [&](const TUnit& U) { return !EncodeUnit(*Page.Kind, U.Code, Ignored); })) {
+        // A letter the page cannot take (a set the system has no table for) is refused, and the
+        // refusal names the set.
+        E.RefusalAllowed = true;
+        E.RefusalWord = Page.Kind->Charset;
     } else {
         TUnits Out = Page.Units;
         const size_t At = EdgeUnit(Line, AtEnd);
@@ -985,6 +1049,7 @@ TExpectation ByteKeepingTest::CutAndPaste(int& Steps, bool Drag) {
     for (size_t k = Last + 1; k < Starts.size(); ++k)
         RestStarts.push_back(Starts[k] - (To - From));
     const size_t Target = Pick(RestStarts.size() - 1);
+    printf("  lines %zu to %zu, to line %zu of the rest\n", First, Last, Target);
     if (!Found || Page.Kind->ReadOnly || Cut.empty()) {
         E.Exactly(Page.Bytes());
         if (!Found)
@@ -1023,6 +1088,9 @@ TExpectation ByteKeepingTest::CutAndPaste(int& Steps, bool Drag) {
     }
     if (!SelectLines(First, Last))
         return E;
+    // What an earlier draw left on the clipboard is no part of this one: an empty line cuts nothing,
+    // and its paste then has nothing to bring.
+    Clipboard().Clear();
     // Group undo is off in the editor, so every caret move to the target is a step of undo of its
     // own: how many come between the cut and the paste depends on the page's rows.
     UndoMark = Source()->CurrentUndoList().Count();
@@ -1148,13 +1216,118 @@ TExpectation ByteKeepingTest::ReplaceAllOwnLetters() {
             Out.push_back(Page.Units[i++]);
         }
     }
-    E.Exactly(Page.Kind->ReadOnly ? Page.Bytes() : Page.BytesOf(Out));
+    // A page whose set the system has no table for cannot tell where such letters stand.
+    E.Exactly(Page.Kind->ReadOnly || Page.Kind->AsciiOnly ? Page.Bytes() : Page.BytesOf(Out));
     try {
         Source()->Replace();
     } catch (const std::exception& Error) {
         Boxes.push_back({Error.what(), "thrown", 0});
     }
     Settle();
+    return E;
+}
+
+// The spell check as a user runs it: F7 at the page's start. The dialog shows the first word the
+// checker does not know, with the replacement it offers; the user may type another over it (the word
+// with one of the page's own letters, or with a letter the page's set may lack) and clicks Change;
+// the next word the check stops at is answered with Cancel. The word shown is a whole word of the
+// page; one place where it stands becomes the replacement in the page's own set (or stays, where the
+// set cannot take a letter of it), and no other byte changes.
+TExpectation ByteKeepingTest::SpellChange() {
+    TExpectation E;
+    if (Page.Kind->ReadOnly) {
+        E.RefusalAllowed = true;
+        E.RefusalWord = Page.Kind->Charset;
+        Keys({{VK_F7}});
+        return E;
+    }
+    const int FailuresBefore = Failures;
+    TOrthosSpell3* Checker = Form->SpellChecker;
+    if (!Checker) {
+        Fail("starting the spell check", "the window has no spell checker");
+        return E;
+    }
+    std::string Own;
+    for (const TUnit& U : Page.Units)
+        if (char B; U.Code >= 0x80 && IsCharAlphaW(wchar_t(U.Code)) && CharOf1252(U.Code, B))
+            Own += B;
+    const size_t How = Pick(3);
+    const char OwnLetter = Own.empty() ? 'e' : Own[Pick(Own.size())];
+    TSpellAnswers D;
+    D.Choose = [&](const std::string& Word, const std::string& Offered) {
+        return How == 1          ? Word + OwnLetter
+               : How == 2        ? Word + "\xE9"
+               : Offered.empty() ? Word + "s"
+                                 : Offered;
+    };
+    D.Where = [this] {
+        TMemoRect R;
+        if (Source()->SelectionType() == stNotSelected || Source()->IsBlockEmpty())
+            return std::string();
+        Source()->GetSelectionRect(R);
+        return std::to_string(R.Top) + ":" + std::to_string(R.Left);
+    };
+    SpellTurn = [&] { TakeSpellTurn(Checker, D); };
+    Keys({{VK_HOME, kmCtrl}});
+    // Each change is a step of undo, and so is every move of the check's selection between.
+    UndoMark = Source()->CurrentUndoList().Count();
+    const UINT_PTR Timer = SetTimer(nullptr, 0, 50, SpellTimer);
+    Keys({{VK_F7}});
+    KillTimer(nullptr, Timer);
+    SpellTurn = nullptr;
+    if (D.TimedOut || SpellCheckRuns(Checker)) {
+        Fail("the spell check", "the check did not end; the dialog showed \"" + D.Word + "\"");
+        return E;
+    }
+    printf("  the dialog showed \"%s\", Change with \"%s\"", D.Word.c_str(), D.Replacement.c_str());
+    for (const std::string& W : D.Later)
+        printf(", then \"%s\"", W.c_str());
+    printf("\n");
+    fflush(stdout);
+    auto codes = [](const std::string& Text) {
+        std::u32string Out;
+        for (wchar_t C : WideOf1252(Text))
+            Out += char32_t(C);
+        return Out;
+    };
+    // Every word the check stops at is a whole word of the page: never a part of one cut where a
+    // letter the program's code page lacks stands.
+    std::vector<std::string> Shown = D.Later;
+    if (!D.Word.empty())
+        Shown.insert(Shown.begin(), D.Word);
+    for (const std::string& W : Shown)
+        if (WholeWordsAt(Page.Units, codes(W)).empty() && W != D.Replacement)
+            Fail("the spell check",
+                 "the dialog showed \"" + W + "\", which stands nowhere in the page as a whole word");
+    if (Failures > FailuresBefore)
+        return E;
+    if (!D.Changed) {
+        // Every page holds a word no dictionary has; only a word twice over ends the check first.
+        if (D.Word.empty())
+            Fail("the spell check", "the check ended without showing a word");
+        E.Exactly(Page.Bytes());
+        return E;
+    }
+    const std::u32string Word = codes(D.Word);
+    TUnits With;
+    bool Holds = true;
+    for (wchar_t C : WideOf1252(D.Replacement)) {
+        TUnit U{std::string(), uint32_t(C)};
+        Holds = Holds && EncodeUnit(*Page.Kind, U.Code, U.Bytes);
+        With.push_back(U);
+    }
+    if (!Holds) {
+        // The page's set cannot take the replacement: the word stays as it is.
+        E.Exactly(Page.Bytes());
+        return E;
+    }
+    const TUnits& U = Page.Units;
+    for (size_t i : WholeWordsAt(U, Word)) {
+        TUnits Out(U.begin(), U.begin() + std::ptrdiff_t(i));
+        Out.insert(Out.end(), With.begin(), With.end());
+        Out.insert(Out.end(), U.begin() + std::ptrdiff_t(i + Word.size()), U.end());
+        E.Exactly(Page.BytesOf(Out));
+    }
     return E;
 }
 
@@ -1221,6 +1394,7 @@ void ByteKeepingTest::RunDraw() {
         std::swap(First, Last);
 
     MarkBoxes();
+    Status.clear();
     TExpectation E;
     bool SourceCommand = true;
     // How many steps of undo the command's keys make at most.
@@ -1309,10 +1483,15 @@ void ByteKeepingTest::RunDraw() {
     case TCommand::ReplaceAllOwn:
         E = ReplaceAllOwnLetters();
         break;
+    case TCommand::SpellChange:
+        E = SpellChange();
+        break;
     }
     // The caret or the selection did not come where the command was to work.
     if (Failures > FailuresBefore)
         return;
+    // The status line as the command left it (a save says so there).
+    Status = Form->StatusText();
     const std::string After = Check("the command", E);
     OnDisk = false;
     if (After == Original)

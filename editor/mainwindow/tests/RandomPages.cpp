@@ -11,6 +11,49 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+struct TLetterByte {
+    uint8_t Byte;
+    uint32_t Code;
+};
+
+// Letters of the one-byte sets a system may have no code page for, by their published tables: the
+// pages of such a set are made with them, and the test knows what the bytes stand for where the
+// editor cannot.
+const std::vector<TLetterByte>& LackedSetLetters(UINT CodePage) {
+    static const std::vector<TLetterByte> Latin6 = {
+        {0xC1, 0xC1},  {0xC4, 0xC4},  {0xC5, 0xC5},  {0xC6, 0xC6},  {0xC9, 0xC9},  {0xD3, 0xD3},
+        {0xD6, 0xD6},  {0xD8, 0xD8},  {0xDA, 0xDA},  {0xDC, 0xDC},  {0xE1, 0xE1},  {0xE4, 0xE4},
+        {0xE5, 0xE5},  {0xE6, 0xE6},  {0xE9, 0xE9},  {0xF3, 0xF3},  {0xF6, 0xF6},  {0xF8, 0xF8},
+        {0xFA, 0xFA},  {0xFC, 0xFC},  {0xC8, 0x10C}, {0xE8, 0x10D}, {0xAA, 0x160}, {0xBA, 0x161},
+        {0xAC, 0x17D}, {0xBC, 0x17E}, {0xD0, 0xD0},  {0xF0, 0xF0},  {0xDE, 0xDE},  {0xFE, 0xFE},
+        {0xDF, 0xDF}};
+    static const std::vector<TLetterByte> Latin8 = {
+        {0xC1, 0xC1},  {0xC4, 0xC4},  {0xC7, 0xC7},  {0xC9, 0xC9},  {0xD6, 0xD6}, {0xDC, 0xDC},
+        {0xE1, 0xE1},  {0xE4, 0xE4},  {0xE7, 0xE7},  {0xE9, 0xE9},  {0xF6, 0xF6}, {0xFC, 0xFC},
+        {0xD0, 0x174}, {0xF0, 0x175}, {0xDE, 0x176}, {0xFE, 0x177}, {0xFF, 0xFF}};
+    static const std::vector<TLetterByte> Latin10 = {
+        {0xC0, 0xC0}, {0xC1, 0xC1},  {0xC2, 0xC2},  {0xC3, 0x102}, {0xC4, 0xC4},  {0xC6, 0xC6},
+        {0xC7, 0xC7}, {0xC8, 0xC8},  {0xC9, 0xC9},  {0xCE, 0xCE},  {0xE0, 0xE0},  {0xE1, 0xE1},
+        {0xE2, 0xE2}, {0xE3, 0x103}, {0xE4, 0xE4},  {0xE6, 0xE6},  {0xE7, 0xE7},  {0xE8, 0xE8},
+        {0xE9, 0xE9}, {0xEE, 0xEE},  {0xDE, 0x21A}, {0xFE, 0x21B}, {0xAA, 0x218}, {0xBA, 0x219}};
+    static const std::vector<TLetterByte> None;
+    return CodePage == 28600 ? Latin6 : CodePage == 28604 ? Latin8 : CodePage == 28606 ? Latin10 : None;
+}
+
+// A character of a set the system lacks, as the page's byte; false where the table above has none.
+bool LackedSetByte(const TPageKind& Kind, uint32_t Code, std::string& Bytes) {
+    for (const TLetterByte& L : LackedSetLetters(Kind.CodePage))
+        if (L.Code == Code) {
+            Bytes.assign(1, char(L.Byte));
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
 const std::vector<TPageKind>& PageKinds() {
     using F = TPageForm;
     using C = TCaseScope;
@@ -22,15 +65,16 @@ const std::vector<TPageKind>& PageKinds() {
         {"ISO-8859-2", "iso-8859-2", 28592, F::Bytes, false, "tr", C::Set, false},
         {"ISO-8859-5", "iso-8859-5", 28595, F::Bytes, false, "ru", C::Set, false},
         {"ISO-8859-7", "iso-8859-7", 28597, F::Bytes, false, "es", C::Set, false},
-        {"UTF-8 Russian", "utf-8", CP_UTF8, F::Utf8, false, "ru", C::Cp1252, false},
-        {"UTF-8 Japanese", "utf-8", CP_UTF8, F::Utf8, false, "ja", C::Cp1252, false},
-        {"UTF-8 Turkish", "utf-8", CP_UTF8, F::Utf8, false, "tr", C::Cp1252, false},
-        {"UTF-8 Korean", "utf-8", CP_UTF8, F::Utf8, false, "ko", C::Cp1252, false},
-        {"UTF-16LE with a mark", nullptr, 1200, F::Utf16LE, true, "tr", C::Cp1252, false},
-        {"UTF-16LE without a mark", nullptr, 1200, F::Utf16LE, false, "ru", C::Cp1252, false},
-        {"UTF-16BE with a mark", nullptr, 1201, F::Utf16BE, true, "ru", C::Cp1252, false},
-        {"UTF-16BE without a mark", nullptr, 1201, F::Utf16BE, false, "ja", C::Cp1252, false},
-        {"UTF-32LE with a mark", nullptr, 12000, F::Utf32LE, true, "tr", C::Cp1252, false},
+        {"UTF-8 Russian", "utf-8", CP_UTF8, F::Utf8, false, "ru", C::Characters, false},
+        {"UTF-8 Japanese", "utf-8", CP_UTF8, F::Utf8, false, "ja", C::Characters, false},
+        {"UTF-8 Turkish", "utf-8", CP_UTF8, F::Utf8, false, "tr", C::Characters, false},
+        {"UTF-8 Korean", "utf-8", CP_UTF8, F::Utf8, false, "ko", C::Characters, false},
+        {"UTF-8 with a mark", "utf-8", CP_UTF8, F::Utf8, true, "fr", C::Characters, false},
+        {"UTF-16LE with a mark", nullptr, 1200, F::Utf16LE, true, "tr", C::Characters, false},
+        {"UTF-16LE without a mark", nullptr, 1200, F::Utf16LE, false, "ru", C::Characters, false},
+        {"UTF-16BE with a mark", nullptr, 1201, F::Utf16BE, true, "ru", C::Characters, false},
+        {"UTF-16BE without a mark", nullptr, 1201, F::Utf16BE, false, "ja", C::Characters, false},
+        {"UTF-32LE with a mark", nullptr, 12000, F::Utf32LE, true, "tr", C::Characters, false},
         {"Shift_JIS", "shift_jis", 932, F::Bytes, false, "ja", C::Ascii, false},
         {"EUC-JP", "euc-jp", 20932, F::Bytes, false, "ja", C::Ascii, false},
         {"EUC-KR", "euc-kr", 949, F::Bytes, false, "ko", C::Ascii, false},
@@ -40,9 +84,9 @@ const std::vector<TPageKind>& PageKinds() {
         {"ISO-2022-JP", "iso-2022-jp", 50220, F::Bytes, false, "ja", C::None, true},
         {"HZ", "hz-gb-2312", 52936, F::Bytes, false, "zh-cn", C::None, true},
         {"UTF-7", "utf-7", 65000, F::Bytes, false, "ru", C::None, true},
-        {"UTF-32LE without a mark", nullptr, 12000, F::Utf32LE, false, "ru", C::Cp1252, false},
-        {"UTF-32BE with a mark", nullptr, 12001, F::Utf32BE, true, "ja", C::Cp1252, false},
-        {"UTF-32BE without a mark", nullptr, 12001, F::Utf32BE, false, "tr", C::Cp1252, false},
+        {"UTF-32LE without a mark", nullptr, 12000, F::Utf32LE, false, "ru", C::Characters, false},
+        {"UTF-32BE with a mark", nullptr, 12001, F::Utf32BE, true, "ja", C::Characters, false},
+        {"UTF-32BE without a mark", nullptr, 12001, F::Utf32BE, false, "tr", C::Characters, false},
     };
     static const std::vector<TPageKind> All = [] {
         std::vector<TPageKind> Out = Kinds;
@@ -72,15 +116,20 @@ const std::vector<TPageKind>& OneByteSetsOfTheSystem() {
         {28594, "iso-8859-4", "da"},  {28595, "iso-8859-5", "ru"},   {28596, "iso-8859-6", "en"},
         {28597, "iso-8859-7", "es"},  {28598, "iso-8859-8", "en"},   {28603, "iso-8859-13", "de"},
         {28605, "iso-8859-15", "fr"}, {10000, "macintosh", "pt-br"}, {10007, "x-mac-cyrillic", "ru"},
+        {28600, "iso-8859-10", "da"}, {28604, "iso-8859-14", "fr"},  {28606, "iso-8859-16", "fr"},
     };
     static const std::vector<TPageKind> Sets = [] {
         std::vector<TPageKind> Out;
         for (const auto& N : Named) {
             CPINFO Info{};
-            if (!IsValidCodePage(N.CodePage) || !GetCPInfo(N.CodePage, &Info) || Info.MaxCharSize != 1)
-                continue;
-            Out.push_back({N.Charset, N.Charset, N.CodePage, TPageForm::Bytes, false, N.Language,
-                           TCaseScope::Set, false});
+            if (IsValidCodePage(N.CodePage)) {
+                if (GetCPInfo(N.CodePage, &Info) && Info.MaxCharSize == 1)
+                    Out.push_back({N.Charset, N.Charset, N.CodePage, TPageForm::Bytes, false, N.Language,
+                                   TCaseScope::Set, false});
+            } else if (!LackedSetLetters(N.CodePage).empty()) {
+                Out.push_back({N.Charset, N.Charset, N.CodePage, TPageForm::Bytes, false, N.Language,
+                               TCaseScope::Ascii, false, true});
+            }
         }
         return Out;
     }();
@@ -449,6 +498,8 @@ bool EncodeUnit(const TPageKind& Kind, uint32_t Code, std::string& Bytes) {
             Bytes.assign(1, char(Code));
             return true;
         }
+        if (Kind.AsciiOnly)
+            return false;
         if (PlatformBytes(Kind.CodePage, WideOf(Code), Bytes)) {
             // The platform's code page for EUC-JP writes a JIS X 0212 character as two bytes, the
             // second below 0x80; in EUC-JP it is 0x8F and both bytes with their top bit set.
@@ -521,7 +572,16 @@ bool MakePage(const TPageKind& Kind, std::mt19937& Random, TPage& Page, std::str
         Middle.insert(Middle.begin() + std::ptrdiff_t(pick(Middle.size() + 1)), Nul);
         Page.HasNul = true;
     }
-    if (Kind.Form == TPageForm::Bytes && Kind.Case == TCaseScope::Set) {
+    // A word no dictionary holds, so that a spell check always has one to stop at.
+    Middle.insert(Middle.begin() + std::ptrdiff_t(pick(Middle.size() + 1)), ascii("<p>We recieve it.</p>"));
+    if (Kind.AsciiOnly) {
+        // Letters of the set beyond ASCII, which the editor can only keep.
+        const std::vector<TLetterByte>& Letters = LackedSetLetters(Kind.CodePage);
+        std::u32string Own = ascii("<p>");
+        for (size_t k = 0; k < 12; ++k)
+            Own += char32_t(Letters[pick(Letters.size())].Code);
+        Middle.insert(Middle.begin() + std::ptrdiff_t(pick(Middle.size() + 1)), Own + ascii("</p>"));
+    } else if (Kind.Form == TPageForm::Bytes && Kind.Case == TCaseScope::Set) {
         // The set's own letters beyond ASCII, read by the platform: a manual in the set's language
         // is not there for every set.
         std::u32string Own = ascii("<p>");
@@ -580,7 +640,8 @@ bool MakePage(const TPageKind& Kind, std::mt19937& Random, TPage& Page, std::str
         } else {
             for (char32_t C : L) {
                 TUnit U{std::string(), uint32_t(C)};
-                if (EncodeUnit(Kind, U.Code, U.Bytes))
+                if (EncodeUnit(Kind, U.Code, U.Bytes) ||
+                    (Kind.AsciiOnly && LackedSetByte(Kind, U.Code, U.Bytes)))
                     Page.Units.push_back(U);
             }
         }
@@ -642,7 +703,7 @@ uint32_t OtherCase(uint32_t Code, bool Upper) {
 
 } // namespace
 
-uint32_t CaseOf(const TPageKind& Kind, uint32_t Code, bool Upper, bool HeldByCharacters) {
+uint32_t CaseOf(const TPageKind& Kind, uint32_t Code, bool Upper) {
     switch (Kind.Case) {
     case TCaseScope::None:
         return Code;
@@ -650,28 +711,20 @@ uint32_t CaseOf(const TPageKind& Kind, uint32_t Code, bool Upper, bool HeldByCha
         if (!Letter(Code))
             return Code;
         return Upper ? (Code >= 'a' ? Code - 32 : Code) : LowerAscii(Code);
-    case TCaseScope::Set:
-    case TCaseScope::Cp1252: {
+    case TCaseScope::Characters:
+        return Code == 0 || Code >= 0x10000 ? Code : OtherCase(Code, Upper);
+    case TCaseScope::Set: {
         if (Code == 0 || Code >= 0x10000)
             return Code;
         const uint32_t To = OtherCase(Code, Upper);
-        if (Kind.Case == TCaseScope::Cp1252 && HeldByCharacters)
-            return To;
-        const UINT Page = Kind.Case == TCaseScope::Set ? Kind.CodePage : 1252;
         std::string Ignored;
-        if (To == Code || !PlatformBytes(Page, WideOf(Code), Ignored) ||
-            !PlatformBytes(Page, WideOf(To), Ignored))
+        if (To == Code || !PlatformBytes(Kind.CodePage, WideOf(Code), Ignored) ||
+            !PlatformBytes(Kind.CodePage, WideOf(To), Ignored))
             return Code;
         return To;
     }
     }
     return Code;
-}
-
-bool HoldsBeyond1252(const TUnits& Units) {
-    std::string Ignored;
-    return std::any_of(Units.begin(), Units.end(),
-                       [&](const TUnit& U) { return !PlatformBytes(1252, WideOf(U.Code), Ignored); });
 }
 
 TTagReading ReadTags(const TUnits& Units) {

@@ -14,9 +14,10 @@
 
 enum class TPageForm { Bytes, Utf8, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
 // Which letters a change of case changes on a page: every letter of its one-byte set, only those
-// of ASCII (a set of one- and two-byte characters), those code page 1252 holds (a Unicode page,
-// whose text the editor holds in that code page), none (a page it cannot tell the characters of).
-enum class TCaseScope { Set, Ascii, Cp1252, None };
+// of ASCII (a set of one- and two-byte characters, or one the system has no table for), every
+// letter with one other case of one character (a page of Unicode characters, held by them), none
+// (a page the editor cannot tell the characters of).
+enum class TCaseScope { Set, Ascii, Characters, None };
 
 struct TPageKind {
     const char* Name;    // for the report
@@ -27,9 +28,13 @@ struct TPageKind {
     const char* Language; // the manual's folder the text comes from
     TCaseScope Case;
     bool ReadOnly; // characters not told by their bytes
+    // A one-byte set the system has no table for: its bytes beyond ASCII are kept as they are, and
+    // nothing but ASCII goes into it.
+    bool AsciiOnly = false;
 };
 const std::vector<TPageKind>& PageKinds();
-// The one-byte sets among them that the system has a code page for and browsers have a name for.
+// The one-byte sets among them that browsers have a name for: those the system has a code page
+// for, and those it lacks (held as their bytes, AsciiOnly).
 const std::vector<TPageKind>& OneByteSetsOfTheSystem();
 
 // One character of a page: its bytes in the page and its code point.
@@ -55,8 +60,9 @@ struct TPage {
 extern const char* const TemplateFileName;
 const std::vector<std::string>& TemplateFileLines();
 
-// The bytes of a character in the page's form; false where the page's set lacks it (a round trip
-// through the platform's conversion does not give it back).
+// The bytes of a character in the page's form; false where it cannot go into the page: the set lacks
+// it (a round trip through the platform's conversion does not give it back), or the system has no
+// table for the set and the character is beyond ASCII.
 bool EncodeUnit(const TPageKind& Kind, uint32_t Code, std::string& Bytes);
 // A page of that kind with a slice of a real manual page; false when no material was found.
 bool MakePage(const TPageKind& Kind, std::mt19937& Random, TPage& Page, std::string& Why);
@@ -69,10 +75,9 @@ size_t LineContentEnd(const TUnits& Units, size_t Begin, size_t End);
 bool IsLineEnd(uint32_t Code);
 
 // The other case of a character as a change of case on that page makes it; the character itself
-// where the page's rules leave it. A page of Unicode characters that holds one beyond code page 1252
-// is held by its characters, and then every letter with one other case of one character changes.
-uint32_t CaseOf(const TPageKind& Kind, uint32_t Code, bool Upper, bool HeldByCharacters);
-bool HoldsBeyond1252(const TUnits& Units);
+// where the page's rules leave it. A page of Unicode characters is held by its characters, whatever
+// they are: every letter with one other case of one character changes.
+uint32_t CaseOf(const TPageKind& Kind, uint32_t Code, bool Upper);
 
 // What the tag tools may do to each unit of a page.
 enum class TTagRole : uint8_t {
