@@ -77,7 +77,7 @@ std::vector<TMessageGroup> GroupMessages(fileinfoclass* Doc, bool GroupB) {
 
 std::string NodeText(const msginfoclass* M) {
     std::string Line = Str(M->lineText);
-    return Str(M->kindName) + (Line.empty() ? "" : " (line " + Line + ")") + ": " + Str(M->text);
+    return Str(M->kindName) + (Line.empty() ? "" : " (line " + Line + ")") + ": " + M->ShownMessage();
 }
 
 std::string WithoutAmpersands(std::string S) {
@@ -361,6 +361,9 @@ int TZELQEForm::ShowMessageItem(msginfoclass* Message, int32_t Flags) {
         TDrawingHold Held(ResultsMessageMemo), Held2(ResultsMessageMemo2), Held3(ResultsMessageMemo3);
         MessageSource->SetROnly(false);
         MessageSource->LoadFromString(Message->text.getString() ? Message->text.getString() : "");
+        // The program's own notice is its own text; an engine's message quotes the page.
+        MessageSource->SetFileEncoding(Message == StyleSheetNotice.get() ? TFileEncoding{}
+                                                                         : Message->QuotedForm());
         MessageSource->SetModified(false);
         MessageSource->SetROnly(true);
         for (THSMemo* M : {ResultsMessageMemo, ResultsMessageMemo2, ResultsMessageMemo3})
