@@ -3,6 +3,7 @@
 // window's notice boxes.
 #include "controls/memo/Memo.h"
 #include "controls/textmodel/CommandScope.h"
+#include "controls/textmodel/ShownCharacters.h"
 #include "editor/core/AppState.h"
 #include "editor/core/DrawingHold.h"
 #include "editor/core/EngineCalls.h"
@@ -153,7 +154,13 @@ void TZELQEForm::FillResultsTree(THSTree* Tree, fileinfoclass* Doc) {
         THSTreeUpdateGuard Batch(Items);
         Items.Clear();
         for (const TMessageGroup& G : Groups) {
-            THSTreeNode* Parent = G.Text.empty() ? nullptr : Items.AddChildObject(nullptr, G.Text, nullptr);
+            // A group text may quote the page too (a style sheet's selector).
+            THSTreeNode* Parent =
+                G.Text.empty()
+                    ? nullptr
+                    : Items.AddChildObject(nullptr,
+                                           ShownCharacters::ProgramShown(G.Messages[0]->QuotedForm(), G.Text),
+                                           nullptr);
             for (msginfoclass* M : G.Messages)
                 Items.AddChildObject(Parent, NodeText(M), M);
         }

@@ -61,10 +61,11 @@ int32_t ZELAPI FakeInteger2(int32_t, int32_t Id, int32_t I) {
         return 0;
     }
 }
-// The first message's text where a test sets it: the engine quotes the page's held bytes.
+// The first message's text and the second's group where a test sets them: the engine quotes the
+// page's held bytes.
 const char* QuotedText = nullptr;
 const char* ZELAPI FakeString2(int32_t, int32_t Id, int32_t I) {
-    if (Id == 12001 && I == 1 && QuotedText)
+    if (I == 1 + (Id == 12004) && QuotedText)
         return QuotedText;
     return Id == 12001 ? Fake(I).Text : Fake(I).Group;
 }
@@ -427,6 +428,9 @@ TEST_F(ResultsTreeTest, QuotedWordsShowInThePagesOwnCharactersInTheListTreeAndMe
         THSTreeNode* Node = Form->ResultsTreeView->Items().Item(1);
         ASSERT_TRUE(Node && Node->Data() == Doc->Message(0));
         EXPECT_EQ(ShownText(Node->Text()), L"Error (line 2): " + Message);
+        THSTreeNode* Group = Form->ResultsTreeView->Items().Item(2);
+        ASSERT_TRUE(Group && !Group->Data());
+        EXPECT_EQ(ShownText(Group->Text()), Message);
         Form->ResultsTreeView->SetSelected(Node);
         Screenshot(std::string("results_quoted_tree_") + C.Name);
     }
