@@ -576,11 +576,14 @@ bool TCustomHSMemo::IsUpperCaseStyle(int32_t Style) {
 }
 
 void TCustomHSMemo::UpperCaseRun(std::string& Run) const {
-    if (!GetSource()->FileEncoding().HasMultiByteChars()) {
-        Run = AnsiUpperCase(Run);
+    // The capitals as the page's set holds them, each in as many bytes as its letter, so the run
+    // keeps its columns; where a capital takes other bytes (held UTF-8's ı and I), only the letters
+    // of ASCII change in the bytes measured, and the characters drawn are the capitals still.
+    const TFileEncoding& Form = GetSource()->FileEncoding();
+    if (std::string Upper = Form.ChangeCase(Run, TCaseChange::Upper, {}); Upper.size() == Run.size()) {
+        Run = std::move(Upper);
         return;
     }
-    // The bytes of a character of several bytes may look like letters of the code page.
     for (char& C : Run)
         if (C >= 'a' && C <= 'z')
             C = char(C - 'a' + 'A');

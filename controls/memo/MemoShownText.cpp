@@ -56,10 +56,7 @@ int32_t TCustomHSMemo::MakeShownRun(const std::vector<TShownChar>& Chars, size_t
         const TShownChar& C = Chars[K];
         if (K == Next)
             Lead = Room(C.Column, I);
-        uint32_t Ch = C.Char;
-        // A style drawn in capitals changes only the letters of ASCII on such a page, as its bytes.
-        if (Upper && Ch >= 'a' && Ch <= 'z')
-            Ch -= 'a' - 'A';
+        const uint32_t Ch = Upper ? ShownCharacters::Capital(GetSource()->FileEncoding(), C.Char) : C.Char;
         const size_t At = FShownUnits.size();
         TextCodePage::AppendUtf16(FShownUnits, Ch);
         FShownAdvances.resize(FShownUnits.size(), 0);

@@ -168,8 +168,19 @@ std::string TFileEncoding::CodePageView(const std::string& held, char unknown,
             // A double-byte character is no character of the program's code page; a byte alone is
             // a character of the page's code page, which the program's may hold under another byte.
             const int32_t n = HeldChars::LengthAt(held, *this, int32_t(i));
-            const int16_t own =
-                n > 1 ? -1 : LeadBytePages::SingleBytesOf(LeadBytePage).toProgram[uint8_t(held[i])];
+            const LeadBytePages::TSingleBytes& single = LeadBytePages::SingleBytesOf(LeadBytePage);
+            // A Vietnamese letter written as its letter and its tone is the whole letter, as
+            // the set may write it too: a search finds it in either form.
+            if (const int whole =
+                    LeadBytePage == 1258 && i + 1 < held.size()
+                        ? LeadBytePages::WholeVietnameseLetter(uint8_t(held[i]), uint8_t(held[i + 1]))
+                        : -1;
+                whole >= 0 && single.toProgram[size_t(whole)] >= 0) {
+                out += char(single.toProgram[size_t(whole)]);
+                i += 2;
+                continue;
+            }
+            const int16_t own = n > 1 ? -1 : single.toProgram[uint8_t(held[i])];
             out += own < 0 ? unknown : char(own);
             i += size_t(n);
             continue;
@@ -195,45 +206,43 @@ std::string TFileEncoding::ChangeCase(const std::string& held, TCaseChange chang
         std::string changed = ChangeCaseIn(LeadBytePage, held, change, &delimiters);
         return changed.size() == held.size() ? changed : held;
     }
-    if (!HeldAsUtf8) {
-        // Each character as the page's own rules cut it, which hold also where the platform has
-        // no code page of the set (its letters of ASCII then change, and no byte ending another
-        // character): one of one or two bytes by the set, a longer one as it is.
-        std::string out = held;
-        bool afterDelimiter = true;
-        for (int32_t i = 0; i < int32_t(held.size());) {
-            const int32_t n = std::max(HeldChars::LengthAt(held, *this, i), 1);
-            const bool delimiter = n == 1 && delimiters.test(uint8_t(held[size_t(i)]));
-            TCaseChange kind = change;
-            if (change == TCaseChange::Capitalize)
-                kind = !delimiter && afterDelimiter ? TCaseChange::Upper : TCaseChange::Lower;
-            afterDelimiter = delimiter;
-            if (n <= 2) {
-                const std::string one = held.substr(size_t(i), size_t(n));
-                if (const std::string changed = ChangeCaseIn(LeadBytePage, one, kind);
-                    changed.size() == one.size())
-                    out.replace(size_t(i), size_t(n), changed);
-            }
-            i += n;
-        }
-        return out;
-    }
+    // Each character as the page's own rules cut it, which hold also where the platform has no
+    // code page of the set (its letters of ASCII then change, and no byte ending another
+    // character): in a page's own set one of one or two bytes by the set, a longer one as it is;
+    // in held UTF-8 each by its characters, where a letter may change its length.
     std::string out;
     out.reserve(held.size());
     bool afterDelimiter = true;
     for (size_t i = 0; i < held.size();) {
         const size_t from = i;
-        const uint32_t c = NextHeld(held, true, i);
-        char b;
-        const bool delimiter = TextCodePage::FromUnicode(c, b) && delimiters.test(uint8_t(b));
+        uint32_t c = 0;
+        bool delimiter = false;
+        if (HeldAsUtf8) {
+            c = NextHeld(held, true, i);
+            char b;
+            delimiter = TextCodePage::FromUnicode(c, b) && delimiters.test(uint8_t(b));
+        } else {
+            i += size_t(std::max(HeldChars::LengthAt(held, *this, int32_t(i)), 1));
+            delimiter = i - from == 1 && delimiters.test(uint8_t(held[from]));
+        }
         TCaseChange kind = change;
         if (change == TCaseChange::Capitalize)
             kind = !delimiter && afterDelimiter ? TCaseChange::Upper : TCaseChange::Lower;
         afterDelimiter = delimiter;
-        if (const uint32_t changed = CaseChangeOf(kind, c); changed != c)
-            TextCodePage::AppendUtf8(out, changed);
-        else
-            out.append(held, from, i - from);
+        const std::string_view one(held.data() + from, i - from);
+        if (HeldAsUtf8) {
+            if (const uint32_t changed = CaseChangeOf(kind, c); changed != c)
+                TextCodePage::AppendUtf8(out, changed);
+            else
+                out += one;
+        } else if (const std::string changed = one.size() <= 2
+                                                   ? ChangeCaseIn(LeadBytePage, std::string(one), kind)
+                                                   : std::string(one);
+                   changed.size() == one.size()) {
+            out += changed;
+        } else {
+            out += one;
+        }
     }
     return out;
 }

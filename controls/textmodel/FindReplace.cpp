@@ -156,15 +156,22 @@ TNeedleResult MakeViewNeedle(const TFileEncoding& encoding, const std::wstring& 
             return encoding.CanHoldAsUtf8() ? nrAbsent : nrNotInPage;
         }
         // A page of one byte a character may hold one character as several (windows-1258's letter
-        // and its tone mark): each byte is a character of the page's view of its own.
+        // and its tone mark): each is a character of the page's view of its own, as the page's
+        // lines are seen (a letter and a tone the set has whole are that letter).
         if (oneByte) {
-            const LeadBytePages::TSingleBytes& single = LeadBytePages::SingleBytesOf(encoding.LeadBytePage);
-            for (const char b : held) {
-                if (const int16_t own = single.toProgram[uint8_t(b)]; own >= 0) {
+            std::vector<int32_t> offsets;
+            const std::string view = encoding.CodePageView(held, TextCodePage::kLacked, &offsets);
+            for (size_t k = 0; k < view.size(); ++k) {
+                const size_t from = size_t(offsets[k]), size = size_t(offsets[k + 1]) - from;
+                const int16_t own =
+                    size == 1
+                        ? LeadBytePages::SingleBytesOf(encoding.LeadBytePage).toProgram[uint8_t(held[from])]
+                        : int16_t(uint8_t(view[k]));
+                if (own >= 0) {
                     parts.emplace_back(char(own));
                     used.set(uint8_t(own));
                 } else {
-                    addHeld(std::string(1, b));
+                    addHeld(held.substr(from, size));
                 }
             }
             continue;

@@ -19,15 +19,6 @@ using TextCodePage::NextWide;
 
 namespace {
 
-// GB18030 through the platform's code page 54936 where it has one. Without it, its characters of
-// one and two bytes are read as GBK (code page 936) and those of four bytes beyond the first
-// plane by their rule of numbers; one of four bytes in the first plane, whose numbers only a
-// table gives, is U+FFFD there.
-bool PlatformHasGb18030() {
-    static const bool has = IsValidCodePage(HeldChars::kGb18030Page) != 0;
-    return has;
-}
-
 // The code point of GB18030's character of four bytes beyond the first plane (0x90308130 is
 // U+10000, each byte counted from its least); 0 for one in the first plane or none.
 uint32_t Gb18030FourByteCode(const char* b) {
@@ -56,7 +47,7 @@ bool InLeadBytePage(uint32_t codePage, const wchar_t* units, int count, std::str
     char bytes[8];
     if (codePage == HeldChars::kGb18030Page) {
         // Every character has bytes in GB18030, and the platform takes no flag but this one for it.
-        if (PlatformHasGb18030()) {
+        if (LeadBytePages::PlatformHasGb18030()) {
             const int n = WideCharToMultiByte(codePage, WC_ERR_INVALID_CHARS, units, count, bytes,
                                               int(sizeof bytes), nullptr, nullptr);
             if (n <= 0)
@@ -201,6 +192,38 @@ std::string EucJpOfPlatform(const std::string& platform) {
 }
 
 } // namespace
+
+// GB18030 through the platform's code page 54936 where it has one. Without it, its characters of
+// one and two bytes are read as GBK (code page 936) and those of four bytes beyond the first
+// plane by their rule of numbers; one of four bytes in the first plane, whose numbers only a
+// table gives, is U+FFFD there.
+bool LeadBytePages::PlatformHasGb18030() {
+    static const bool has = IsValidCodePage(HeldChars::kGb18030Page) != 0;
+    return has;
+}
+
+int LeadBytePages::WholeVietnameseLetter(uint8_t letter, uint8_t tone) {
+    // Each whole letter of the set taken apart by the platform, once: where its letter and its
+    // mark are bytes of the set too, they make it.
+    static const auto wholes = [] {
+        std::vector<std::array<uint8_t, 3>> found;
+        for (int b = 0x80; b < 0x100; ++b) {
+            const char byte = char(b);
+            wchar_t whole = 0, nfd[8];
+            if (MultiByteToWideChar(1258, MB_ERR_INVALID_CHARS, &byte, 1, &whole, 1) != 1 ||
+                NormalizeString(NormalizationD, &whole, 1, nfd, int(std::size(nfd))) != 2)
+                continue;
+            std::string apart;
+            if (OneInPage(1258, nfd[0], apart) && OneInPage(1258, nfd[1], apart) && apart.size() == 2)
+                found.push_back({uint8_t(apart[0]), uint8_t(apart[1]), uint8_t(b)});
+        }
+        return found;
+    }();
+    for (const auto& w : wholes)
+        if (w[0] == letter && w[1] == tone)
+            return w[2];
+    return -1;
+}
 
 bool LeadBytePages::FromWide(uint32_t codePage, std::wstring_view wide, size_t end, std::string& held,
                              uint32_t& missing) {

@@ -32,4 +32,11 @@ bool IsOneBytePage(uint32_t codePage);
 // Windows): a page in it is held as its bytes, takes ASCII and nothing else, hands other programs
 // U+FFFD for each byte it cannot read, and a change of case changes its ASCII letters only.
 bool SystemLacks(uint32_t codePage);
+// The platform has a code page of GB18030 (else its characters are read through GBK's and the
+// rule of numbers of its four-byte ones).
+bool PlatformHasGb18030();
+// windows-1258 writes a letter with its tone whole where the set has that letter ("\xE1" for
+// "\u00E1") or as the letter and the tone's combining byte ("a\xEC"), as programs differ: the
+// byte of the whole letter that `letter` and `tone` make, or -1 where they make none.
+int WholeVietnameseLetter(uint8_t letter, uint8_t tone);
 } // namespace LeadBytePages

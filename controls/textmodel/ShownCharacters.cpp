@@ -11,6 +11,7 @@
 
 #include "controls/textmodel/HeldForm.h"
 #include "controls/textmodel/LeadBytePages.h"
+#include "framework/core/CodePage.h"
 
 namespace {
 
@@ -31,8 +32,7 @@ uint32_t PlatformCharacter(uint32_t codePage, const char* bytes, int count) {
 // The code page the platform reads a page's characters of one and two bytes in: GB18030's are
 // GBK's where the platform has no GB18030.
 uint32_t ReadingPage(uint32_t codePage) {
-    static const bool hasGb18030 = IsValidCodePage(HeldChars::kGb18030Page) != 0;
-    return codePage == HeldChars::kGb18030Page && !hasGb18030 ? 936 : codePage;
+    return codePage == HeldChars::kGb18030Page && !LeadBytePages::PlatformHasGb18030() ? 936 : codePage;
 }
 
 // What the platform makes of a page's bytes, read once a byte (and a pair of bytes) and kept: a
@@ -145,6 +145,25 @@ void ShownCharacters::Read(const TFileEncoding& form, std::string_view held, int
     }
 }
 
+uint32_t ShownCharacters::Capital(const TFileEncoding& form, uint32_t c) {
+    if (c < 0x80)
+        return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+    if (c == kShownMark)
+        return c;
+    std::wstring wide;
+    TextCodePage::AppendUtf16(wide, c);
+    std::string held;
+    uint32_t missing = 0;
+    if (!form.FromWideText(wide, held, missing))
+        return c;
+    const std::string upper = form.ChangeCase(held, TCaseChange::Upper, {});
+    if (upper == held)
+        return c;
+    std::vector<TShownChar> chars;
+    Read(form, upper, 0, int32_t(upper.size()), chars);
+    return chars.size() == 1 && chars[0].Char != kShownMark ? chars[0].Char : c;
+}
+
 std::wstring ShownCharacters::Wide(const TFileEncoding& form, std::string_view held) {
     std::vector<TShownChar> chars;
     Read(form, held, 0, int32_t(held.size()), chars);
@@ -153,4 +172,10 @@ std::wstring ShownCharacters::Wide(const TFileEncoding& form, std::string_view h
     for (const TShownChar& c : chars)
         TextCodePage::AppendUtf16(wide, c.Char);
     return wide;
+}
+
+std::string ShownCharacters::ProgramShown(const TFileEncoding& form, std::string_view held) {
+    if (ShownAsProgramText(form))
+        return std::string(held);
+    return EnteredText(WideToCodePage(CP_UTF8, Wide(form, held)));
 }

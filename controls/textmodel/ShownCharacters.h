@@ -29,6 +29,12 @@ bool ShownAsProgramText(const TFileEncoding& form);
 // page's order. `known` is a place at or before `from` where a character begins.
 void Read(const TFileEncoding& form, std::string_view held, int32_t from, int32_t to,
           std::vector<TShownChar>& out, int32_t known = 0);
+// A shown character's capital as the page's own set holds it (TFileEncoding::ChangeCase): itself
+// where the set has none, or where the capital is no one character of the set.
+uint32_t Capital(const TFileEncoding& form, uint32_t c);
 // A line's characters as UTF-16 (each mark as kShownMark), for a list or a hint that quotes it.
 std::wstring Wide(const TFileEncoding& form, std::string_view held);
+// The same within a text the program shows (ShownText, CodePage.h): the held bytes themselves
+// where they are the program's own characters, else the characters enclosed as entered text.
+std::string ProgramShown(const TFileEncoding& form, std::string_view held);
 } // namespace ShownCharacters

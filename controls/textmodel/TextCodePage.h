@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "framework/core/Utf8Chars.h"
+
 namespace TextCodePage {
 // Stands for a character the code page lacks where held text is seen as code-page characters (a
 // search, the spell checker): the byte of a control character no one types.
@@ -19,15 +21,13 @@ constexpr char kLackedLetter = '\x8F';
 uint32_t ToUnicode(uint8_t byte);
 // The byte of a character; false when the code page has none.
 bool FromUnicode(uint32_t codePoint, char& byte);
-void AppendUtf8(std::string& out, uint32_t codePoint);
+using Utf8Chars::AppendUtf8;
 // One UTF-16 unit, or a surrogate pair above the first plane.
 void AppendUtf16(std::wstring& out, uint32_t codePoint);
 // The number of bytes of the strict UTF-8 character that begins at `i` (no overlong forms, no
 // surrogates, nothing past U+10FFFF); 0 when none begins there.
 size_t Utf8Length(std::string_view s, size_t i);
-// The code point of strict UTF-8 at `i`, moving `i` past it; false, with `i` unchanged, when the
-// bytes there are not UTF-8.
-bool NextUtf8(std::string_view s, size_t& i, uint32_t& codePoint);
+using Utf8Chars::NextUtf8;
 // The bytes of a code point in UTF-8.
 size_t Utf8Size(uint32_t codePoint);
 // The code point of UTF-16 at `i` (up to `end`), moving `i` past it; a lone surrogate is no

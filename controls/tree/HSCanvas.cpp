@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "framework/core/CodePage.h"
 #include "framework/core/Exceptions.h"
 
 THSCanvas::THSCanvas() = default;
@@ -188,7 +189,9 @@ void THSCanvas::DrawText(const std::string& Text, RECT& R, TDrawTextFlags Flags)
     if (!(Flags & DrawTextFlag(dftPrefix)))
         Format |= DT_NOPREFIX;
     RECT T = R;
-    DrawTextA(Handle(), Text.c_str(), static_cast<int>(Text.size()), &T, Format | DT_CALCRECT);
+    // Shown text, as the canvas draws and measures it (ShownText).
+    const std::wstring Shown = ShownText(Text);
+    DrawTextW(Handle(), Shown.c_str(), static_cast<int>(Shown.size()), &T, Format | DT_CALCRECT);
     if (T.right - T.left > R.right - R.left)
         T.right = T.left + (R.right - R.left);
     int W = T.right - T.left, H = T.bottom - T.top;
@@ -221,7 +224,7 @@ void THSCanvas::DrawText(const std::string& Text, RECT& R, TDrawTextFlags Flags)
         return;
     }
     if (!Text.empty())
-        DrawTextA(Handle(), Text.c_str(), static_cast<int>(Text.size()), &T, Format);
+        DrawTextW(Handle(), Shown.c_str(), static_cast<int>(Shown.size()), &T, Format);
     else
         T = RECT{T.left, T.top, T.left, T.top};
     if (!(this->Flags & (1u << cfNoTextFill)))

@@ -758,6 +758,9 @@ int32_t fileinfoclass::LoadRunText(int32_t handle, int32_t f) {
         int32_t r = fillFromRun(outputSource, handle, ZELID_RESULT_LINES2, ZELID_RESULT_LINE2,
                                 handle == resultsHandle && resultsOfUtf8Lines);
         outputSource->SetROnly(true);
+        // Its quotes are the page's held bytes, shown in the page's characters.
+        if (memoSource)
+            outputSource->SetFileEncoding(memoSource->FileEncoding());
         if (r < 0)
             return r;
     }

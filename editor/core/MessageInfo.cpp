@@ -1,6 +1,7 @@
 #include "editor/core/MessageInfo.h"
 
 #include "controls/textmodel/MemoSource.h"
+#include "controls/textmodel/ShownCharacters.h"
 #include "controls/textmodel/TextCodePage.h"
 #include "editor/core/AppState.h"
 #include "editor/core/EditorLink.h"
@@ -16,6 +17,14 @@
 #include <new>
 
 bool BookmarkWarningShown = false;
+
+TFileEncoding msginfoclass::QuotedForm() const {
+    return owner && owner->memoSource ? owner->memoSource->FileEncoding() : TFileEncoding{};
+}
+
+std::string msginfoclass::ShownMessage() const {
+    return ShownCharacters::ProgramShown(QuotedForm(), text.getString() ? text.getString() : "");
+}
 
 namespace {
 

@@ -4,6 +4,9 @@
 #include "engine/utils/StrStore.h"
 
 #include <cstdint>
+#include <string>
+
+#include "controls/textmodel/TextEncoding.h"
 
 class fileinfoclass;
 
@@ -33,6 +36,12 @@ public:
     int32_t groupWord = 0; // 15013
 
     bool IsErrorOrWarning() const { return kind == 1 || kind == 2; }
+    // The engine's words are ASCII, and what they quote of the page is the page's held bytes: the
+    // form the owner's text holds them in, by which they are read wherever the message is shown.
+    TFileEncoding QuotedForm() const;
+    // The message text as a text the program shows (ShownText): the page's quotes in their own
+    // characters.
+    std::string ShownMessage() const;
 };
 
 // Bookmarks 100 to 255 are the messages'; the user's own are 1 to 10.

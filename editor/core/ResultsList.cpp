@@ -45,7 +45,7 @@ int32_t fileinfoclass::FillMessagesList(int32_t f) {
         for (int32_t i = 0; i < MessageCount(); ++i) {
             msginfoclass* m = Message(i);
             if (m && m->listed)
-                list->Add({text(m->kindName), text(m->lineText), text(m->text)}, m,
+                list->Add({text(m->kindName), text(m->lineText), m->ShownMessage()}, m,
                           m->image >= 0 ? m->image : -1);
         }
         list->SetTag(reinterpret_cast<intptr_t>(this));

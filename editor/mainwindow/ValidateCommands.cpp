@@ -3,6 +3,7 @@
 // window's notice boxes.
 #include "controls/memo/Memo.h"
 #include "controls/textmodel/CommandScope.h"
+#include "controls/textmodel/ShownCharacters.h"
 #include "editor/core/AppState.h"
 #include "editor/core/DrawingHold.h"
 #include "editor/core/EngineCalls.h"
@@ -77,7 +78,7 @@ std::vector<TMessageGroup> GroupMessages(fileinfoclass* Doc, bool GroupB) {
 
 std::string NodeText(const msginfoclass* M) {
     std::string Line = Str(M->lineText);
-    return Str(M->kindName) + (Line.empty() ? "" : " (line " + Line + ")") + ": " + Str(M->text);
+    return Str(M->kindName) + (Line.empty() ? "" : " (line " + Line + ")") + ": " + M->ShownMessage();
 }
 
 std::string WithoutAmpersands(std::string S) {
@@ -153,7 +154,13 @@ void TZELQEForm::FillResultsTree(THSTree* Tree, fileinfoclass* Doc) {
         THSTreeUpdateGuard Batch(Items);
         Items.Clear();
         for (const TMessageGroup& G : Groups) {
-            THSTreeNode* Parent = G.Text.empty() ? nullptr : Items.AddChildObject(nullptr, G.Text, nullptr);
+            // A group text may quote the page too (a style sheet's selector).
+            THSTreeNode* Parent =
+                G.Text.empty()
+                    ? nullptr
+                    : Items.AddChildObject(nullptr,
+                                           ShownCharacters::ProgramShown(G.Messages[0]->QuotedForm(), G.Text),
+                                           nullptr);
             for (msginfoclass* M : G.Messages)
                 Items.AddChildObject(Parent, NodeText(M), M);
         }
@@ -361,6 +368,9 @@ int TZELQEForm::ShowMessageItem(msginfoclass* Message, int32_t Flags) {
         TDrawingHold Held(ResultsMessageMemo), Held2(ResultsMessageMemo2), Held3(ResultsMessageMemo3);
         MessageSource->SetROnly(false);
         MessageSource->LoadFromString(Message->text.getString() ? Message->text.getString() : "");
+        // The program's own notice is its own text; an engine's message quotes the page.
+        MessageSource->SetFileEncoding(Message == StyleSheetNotice.get() ? TFileEncoding{}
+                                                                         : Message->QuotedForm());
         MessageSource->SetModified(false);
         MessageSource->SetROnly(true);
         for (THSMemo* M : {ResultsMessageMemo, ResultsMessageMemo2, ResultsMessageMemo3})

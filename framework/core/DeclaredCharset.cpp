@@ -324,6 +324,15 @@ bool EverySignAgrees(std::string_view bytes, size_t size, bool little) {
     return stray <= ends;
 }
 
+// No byte of a line end stands in the high half of a unit, where no line end of UTF-16 stands (nor
+// the low byte of a CJK letter): a page of one byte a character with a CR LF has one there.
+bool NoLineEndInHighHalf(std::string_view bytes, bool little) {
+    for (size_t at = little ? 1 : 0; at < bytes.size(); at += 2)
+        if (bytes[at] == '\n' || bytes[at] == '\r')
+            return false;
+    return true;
+}
+
 // The text holds line ends that are units of UTF-16 (CR or LF with its NUL byte), no byte of a
 // line end in the high half of a unit, and no more in the low half of another character (a letter
 // such as U+4E0A) than in such units.
@@ -385,6 +394,11 @@ TUnmarkedUtf16 UnmarkedUtf16(std::string_view bytes) {
             continue;
         if (EverySignAgrees(bytes, 2, little))
             return little ? TUnmarkedUtf16::LittleEndian : TUnmarkedUtf16::BigEndian;
+        // NUL bytes all in the high half, none in the low, are as strong a sign as many of them
+        // where no byte of a line end stands in the high half either (as one of a CR LF of a page
+        // of one byte a character does): such a page of one line cut short is that form broken.
+        if (low == 0 && NoLineEndInHighHalf(bytes.substr(0, size), little))
+            return TUnmarkedUtf16::Unholdable;
         if (LineEndsAreUnits(bytes.substr(0, size), little))
             return TUnmarkedUtf16::Unholdable;
     }

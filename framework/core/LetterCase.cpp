@@ -1,5 +1,6 @@
 #include "framework/core/LetterCase.h"
 
+#include "framework/core/Utf8Chars.h"
 #include "framework/core/Win.h"
 
 #include <array>
@@ -172,50 +173,22 @@ std::string ChangeCaseUtf8(const std::string& s, TCaseChange change, const std::
     out.reserve(s.size());
     bool afterDelimiter = true;
     for (size_t i = 0; i < s.size();) {
-        const uint8_t b = uint8_t(s[i]);
-        const size_t n = b < 0x80                 ? 1
-                         : b >= 0xF0 && b <= 0xF4 ? 4
-                         : b >= 0xE0              ? 3
-                         : b >= 0xC2 && b < 0xE0  ? 2
-                                                  : 0;
-        uint32_t c = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
-        bool whole = n > 0 && i + n <= s.size();
-        for (size_t k = 1; whole && k < n; ++k) {
-            whole = (uint8_t(s[i + k]) & 0xC0) == 0x80;
-            c = c << 6 | (uint8_t(s[i + k]) & 0x3F);
-        }
-        if (whole && ((n == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) ||
-                      (n == 4 && (c < 0x10000 || c > 0x10FFFF))))
-            whole = false;
-        if (!whole) {
+        const size_t from = i;
+        uint32_t c = 0;
+        if (!Utf8Chars::NextUtf8(s, i, c)) {
             out += s[i++];
             afterDelimiter = false;
             continue;
         }
-        const bool delimiter = n == 1 && IsDelimiter(delimiters, c);
+        const bool delimiter = c < 0x80 && IsDelimiter(delimiters, c);
         TCaseChange kind = change;
         if (change == TCaseChange::Capitalize)
             kind = !delimiter && afterDelimiter ? TCaseChange::Upper : TCaseChange::Lower;
         afterDelimiter = delimiter;
-        const uint32_t m = CaseChangeOf(kind, c);
-        if (m == c) {
-            out.append(s, i, n);
-        } else if (m < 0x80) {
-            out += char(m);
-        } else if (m < 0x800) {
-            out += char(0xC0 | (m >> 6));
-            out += char(0x80 | (m & 0x3F));
-        } else if (m < 0x10000) {
-            out += char(0xE0 | (m >> 12));
-            out += char(0x80 | ((m >> 6) & 0x3F));
-            out += char(0x80 | (m & 0x3F));
-        } else {
-            out += char(0xF0 | (m >> 18));
-            out += char(0x80 | ((m >> 12) & 0x3F));
-            out += char(0x80 | ((m >> 6) & 0x3F));
-            out += char(0x80 | (m & 0x3F));
-        }
-        i += n;
+        if (const uint32_t m = CaseChangeOf(kind, c); m != c)
+            Utf8Chars::AppendUtf8(out, m);
+        else
+            out.append(s, from, i - from);
     }
     return out;
 }

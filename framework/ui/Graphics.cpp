@@ -470,27 +470,31 @@ void TCanvas::DrawFocusRect(const RECT& R) {
     ::DrawFocusRect(Handle(), &R);
     Changed();
 }
+// Text drawn and measured on a canvas is shown text, as DrawText's below: the program's letters,
+// names in the system's, and what the user entered (a page's quoted characters) as its characters.
+// The narrow calls would read every byte in the system's code page.
 void TCanvas::TextOut(int X, int Y, const std::string& Text) {
     RequireState(true, false, true);
-    ::TextOutA(Handle(), X, Y, Text.data(), static_cast<int>(Text.size()));
+    const std::wstring Shown = ShownText(Text);
+    ::TextOutW(Handle(), X, Y, Shown.data(), static_cast<int>(Shown.size()));
     Changed();
 }
 void TCanvas::TextRect(const RECT& R, int X, int Y, const std::string& Text) {
     RequireState(true, false, true);
     UINT Options = ETO_CLIPPED | (FBrush.Style() != TBrushStyle::bsClear ? ETO_OPAQUE : 0);
-    ::ExtTextOutA(Handle(), X, Y, Options, &R, Text.data(), static_cast<UINT>(Text.size()), nullptr);
+    const std::wstring Shown = ShownText(Text);
+    ::ExtTextOutW(Handle(), X, Y, Options, &R, Shown.data(), static_cast<UINT>(Shown.size()), nullptr);
     Changed();
 }
 SIZE TCanvas::TextExtent(const std::string& Text) {
     RequireState(true, false, false);
     SIZE S{};
-    ::GetTextExtentPoint32A(Handle(), Text.data(), static_cast<int>(Text.size()), &S);
+    const std::wstring Shown = ShownText(Text);
+    ::GetTextExtentPoint32W(Handle(), Shown.data(), static_cast<int>(Shown.size()), &S);
     return S;
 }
 int TCanvas::DrawText(const std::string& Text, RECT& R, UINT Format) {
     RequireState(true, false, true);
-    // Captions and labels are shown text: the program's letters, and names in the system's
-    // (ShownText). The narrow call would read the program's in the system's code page.
     const std::wstring Shown = ShownText(Text);
     const int Height = ::DrawTextW(Handle(), Shown.data(), static_cast<int>(Shown.size()), &R, Format);
     if (!(Format & DT_CALCRECT))

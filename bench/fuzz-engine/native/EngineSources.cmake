@@ -29,4 +29,5 @@ set(zel_framework_sources
   ${ZEL_ROOT}/framework/core/ShellExec.cpp
   ${ZEL_ROOT}/framework/core/Streams.cpp
   ${ZEL_ROOT}/framework/core/Strings.cpp
-  ${ZEL_ROOT}/framework/core/SysUtils.cpp)
+  ${ZEL_ROOT}/framework/core/SysUtils.cpp
+  ${ZEL_ROOT}/framework/core/Utf8Chars.cpp)

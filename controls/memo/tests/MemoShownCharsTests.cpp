@@ -293,6 +293,41 @@ TEST_F(MemoShownChars, AByteThatIsNoCharacterOfTheSetIsAMark) {
     }
 }
 
+// A style drawn in capitals shows each letter's capital as the page's own set holds it: the
+// Turkish dotless ı as I, the Greek final ς as Σ, Cyrillic and Polish letters as theirs, never the
+// letter the program's code page has at the same byte; the text keeps its letters.
+TEST_F(MemoShownChars, AStyleInCapitalsShowsThePagesOwnCapitals) {
+    TDigitParser Digits;
+    Memo->SetOptions(moColorSyntax);
+    Memo->TextStyles().GetItem(0)->SetUpperCase(true);
+    Memo->TextStyles().GetItem(6)->SetUpperCase(true);
+    struct TCase {
+        const char* Charset;
+        std::string Line;
+        std::wstring Shown;
+    } Cases[] = {
+        {"windows-1254", "\xFDl\xFDk \xFEi\xFE", L"ILIK \u015EI\u015E"},
+        {"windows-1253", "\xEB\xE1\xF2", L"\u039B\u0391\u03A3"},
+        {"windows-1251", "\xEF\xF0\xE8\xE2\xE5\xF2", L"\u041F\u0420\u0418\u0412\u0415\u0422"},
+        {"iso-8859-2", "b\xEA\x64\xB1", L"B\u0118D\u0104"},
+        {"utf-8", "b\xC4\x99\x64\xC4\x85 \xC3\xBF", L"B\u0118D\u0104 \u0178"},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Charset);
+        Load(std::string("<meta charset=\"") + C.Charset + "\">\n" + C.Line + "\n");
+        Memo->GetSource()->SetSyntaxParser(&Digits);
+        TRecordingSink Sink;
+        Memo->PaintTo(Sink, RECT{0, 0, Memo->ClientWidth(), Memo->ClientHeight()});
+        std::wstring Shown;
+        for (const TRecordedOp& Op : Sink.Ops)
+            if (Op.Kind == TRecordedOp::opText && Op.R.top == LH)
+                Shown += Op.Shown;
+        EXPECT_EQ(Shown, C.Shown);
+        EXPECT_EQ(Memo->GetSource()->Lines().Get(1), C.Line);
+        Memo->GetSource()->SetSyntaxParser(nullptr);
+    }
+}
+
 // The exports write the characters the view shows: RTF each beyond the code page as its escape of
 // its number, HTML as a character reference, for a page in windows-1251 and one in UTF-8.
 TEST_F(MemoShownChars, ExportsWriteThePagesCharacters) {

@@ -364,6 +364,34 @@ TEST(EncodingTest, AnUnmarkedUtf16PageOfFewNulBytesIsHeldByItsCharacters) {
     EXPECT_TRUE(cut.Undecodable);
     EXPECT_EQ(text, page.substr(0, page.size() - 1));
 
+    // Its lines that hold no character whose low byte reads as NUL or a line end (U+4E00, U+4E0A),
+    // joined by blanks into one line with no line end to tell: every NUL byte stands in the high
+    // half of a unit, which says it is UTF-16: held by its characters whole, and read-only cut
+    // short by a byte.
+    std::string line, unitsOfLine;
+    bool kept = true;
+    for (size_t i = 0; i + 1 < page.size(); i += 2) {
+        const bool end = page[i + 1] == '\0' && (page[i] == '\n' || page[i] == '\r');
+        if (!end) {
+            kept = kept && (page[i + 1] == '\0' || (page[i] != '\0' && page[i] != '\n' && page[i] != '\r'));
+            unitsOfLine += page.substr(i, 2);
+            continue;
+        }
+        if (kept && !unitsOfLine.empty())
+            line += (line.empty() ? "" : std::string(" \0", 2)) + unitsOfLine;
+        unitsOfLine.clear();
+        kept = true;
+    }
+    ASSERT_GT(line.size(), 1000u);
+    EXPECT_EQ(UnmarkedUtf16(line), TUnmarkedUtf16::LittleEndian);
+    for (const size_t cut : {size_t(1), size_t(3)}) {
+        SCOPED_TRACE(cut);
+        const std::string shortened = line.substr(0, line.size() - cut);
+        const TFileEncoding oneLine = DecodeFileText(shortened, text);
+        EXPECT_TRUE(oneLine.Undecodable);
+        EXPECT_EQ(text == shortened, true);
+    }
+
     // Latin lines with two NUL bytes, both at odd places: its line ends are no units.
     const std::string latin =
         std::string("<p>caf\xE9 one\0</p>\r\n<p>twoo\0 three</p>\r\n<p>fours</p>\r\n", 52);

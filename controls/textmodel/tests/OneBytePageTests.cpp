@@ -407,3 +407,37 @@ TEST(OneBytePage, AVietnameseLetterGoesInAsTheSetHoldsIt) {
         }
     }
 }
+
+// A page in windows-1258 may hold a letter whose tone the set has it with whole ("\xE0") or as
+// the letter and the tone's combining byte after it ("a\xCC"), as programs write it: Find finds it
+// in either form, whether the text to find holds it whole or taken apart, and of either case.
+TEST(OneBytePage, FindFindsAVietnameseLetterWholeOrWithItsToneApart) {
+    const std::string meta = "<meta charset=\"windows-1258\"> ";
+    for (const std::string& line :
+         {std::string("Nh\xE0 m\xE1y \xF0i\xEA\xF2n"), std::string("Nha\xCC ma\xECy \xF0i\xEA\xF2n")}) {
+        for (const wchar_t* sought : {L"h\u00E0 m\u00E1y", L"ha\u0300 ma\u0301y", L"H\u00C0 M\u00C1Y"}) {
+            for (const bool matchCase : {true, false}) {
+                if (matchCase && sought[0] == L'H')
+                    continue;
+                SCOPED_TRACE(Utf8Of(sought) + (matchCase ? ", match case" : ", blind to case") + " in " +
+                             line);
+                TMemoSource s;
+                LoadFileBytes(s, meta + line);
+                ASSERT_EQ(s.FileEncoding().LeadBytePage, 1258u);
+                TSearchOptions& o = *GetSearchOptions();
+                o.InitValues();
+                o.Origin = soEntireScope;
+                o.PromptOnReplace = false;
+                o.ReplaceAll = true;
+                o.CaseSensitive = matchCase;
+                o.SetFindChars(sought);
+                o.SetReplaceChars(L"x");
+                SetOnSearchException(
+                    s, [](TCustomMemoSource&, const std::string&, bool& handled) { handled = true; });
+                s.Replace();
+                EXPECT_EQ(s.SaveToFileData(), meta + "Nx \xF0i\xEA\xF2n");
+                o.InitValues();
+            }
+        }
+    }
+}

@@ -335,6 +335,21 @@ std::string TProcessDriver::ListText(HWND List, int Row, int Column) {
     return Text;
 }
 
+std::wstring TProcessDriver::ListWideText(HWND List, int Row, int Column) {
+    constexpr size_t TextSize = 1024;
+    TRemote Mem(FInfo.hProcess, sizeof(LVITEMW) + TextSize * sizeof(wchar_t));
+    LVITEMW Item{};
+    Item.iSubItem = Column;
+    Item.cchTextMax = TextSize;
+    Item.pszText = reinterpret_cast<wchar_t*>(static_cast<char*>(Mem.Address) + sizeof(LVITEMW));
+    if (!Mem.Write(&Item, sizeof Item))
+        return {};
+    SendMessageW(List, LVM_GETITEMTEXTW, static_cast<WPARAM>(Row), reinterpret_cast<LPARAM>(Mem.Address));
+    wchar_t Text[TextSize] = {};
+    Mem.Read(Text, (TextSize - 1) * sizeof(wchar_t), sizeof(LVITEMW));
+    return Text;
+}
+
 int TProcessDriver::ListSelected(HWND List) {
     return static_cast<int>(SendMessageA(List, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }

@@ -69,6 +69,8 @@ public:
     // Cross-process reading of standard controls.
     int ListCount(HWND List);
     std::string ListText(HWND List, int Row, int Column);
+    // The same as the window shows it, in UTF-16.
+    std::wstring ListWideText(HWND List, int Row, int Column);
     int ListSelected(HWND List);
     bool ListSelect(HWND List, int Row);
     // The row's rectangle on the screen.

@@ -10,6 +10,11 @@
 #include "editor/mainwindow/tests/MainWindowFixture.h"
 #include "framework/ui/ComCtrls.h"
 #include "framework/ui/ImgList.h"
+#include "framework/ui/PngWriter.h"
+#include "controls/textmodel/ShownCharacters.h"
+#include "framework/core/CodePage.h"
+
+#include <commctrl.h>
 
 namespace {
 
@@ -56,7 +61,12 @@ int32_t ZELAPI FakeInteger2(int32_t, int32_t Id, int32_t I) {
         return 0;
     }
 }
+// The first message's text and the second's group where a test sets them: the engine quotes the
+// page's held bytes.
+const char* QuotedText = nullptr;
 const char* ZELAPI FakeString2(int32_t, int32_t Id, int32_t I) {
+    if (I == 1 + (Id == 12004) && QuotedText)
+        return QuotedText;
     return Id == 12001 ? Fake(I).Text : Fake(I).Group;
 }
 int32_t SetFlagCalls = 0;
@@ -90,6 +100,7 @@ protected:
         Doc->messagesValid = false;
     }
     void TearDown() override {
+        QuotedText = nullptr;
         Doc->ClearResults(1 | 8);
         Engine = Saved;
         MainWindowTest::TearDown();
@@ -118,6 +129,12 @@ protected:
         return T->Selected() ? static_cast<msginfoclass*>(T->Selected()->Data()) : nullptr;
     }
     std::string Shown() { return Form->MessageSource->Lines().Text(); }
+    void Screenshot(const std::string& Name) {
+        Form->Repaint();
+        TBitmap Shot;
+        CaptureClient(*Form, Shot);
+        SavePng(Shot, TestOutputFolder() + "\\" + Name + ".png");
+    }
     EngineFunctionTable Saved;
     fileinfoclass* Doc = nullptr;
 };
@@ -344,6 +361,81 @@ TEST_F(ResultsTreeTest, AClickOnTheChosenRowMovesTheEditorToItsMessageAgain) {
 // The message memo under the results list keeps its width: it comes back from the settings at the
 // next start, stays when the window changes size, and dragging the divider of one results
 // splitter moves the other two with it.
+// A message quotes the page's bytes, and the page is in a set of its own: the list, the grouped
+// tree and the message memo show the quoted words in the page's characters, read from real Debian
+// pages of the web server's manual and held as each set holds them.
+TEST_F(ResultsTreeTest, QuotedWordsShowInThePagesOwnCharactersInTheListTreeAndMemo) {
+    const auto TitleOf = [](const char* File) {
+        const std::string Page = ReadFile(std::string("Z:\\usr\\share\\doc\\apache2-doc\\manual\\") + File);
+        const size_t From = Page.find("<title>"), To = Page.find(" - ", From);
+        return From == std::string::npos || To == std::string::npos
+                   ? std::wstring()
+                   : CodePageToWide(CP_UTF8, Page.substr(From + 7, To - From - 7));
+    };
+    const std::wstring Russian = TitleOf("ru\\getting-started.html"), Japanese = TitleOf("ja\\bind.html");
+    ASSERT_FALSE(Russian.empty() || Japanese.empty()) << "apache2-doc is missing";
+    TFileEncoding Cyrillic, Utf8, ShiftJis;
+    Cyrillic.LeadBytePage = 1251;
+    Utf8.Encoding = teUtf8;
+    Utf8.HeldAsUtf8 = true;
+    ShiftJis.LeadBytePage = 932;
+    const struct {
+        const char* Name;
+        const TFileEncoding& Form;
+        uint32_t CodePage;
+        std::wstring Words;
+    } Cases[] = {
+        {"windows-1251", Cyrillic, 1251, Russian},
+        {"utf-8", Utf8, CP_UTF8, Russian},
+        {"shift_jis", ShiftJis, 932, Japanese},
+    };
+    Form->SetBounds(0, 0, 1000, 700);
+    Form->Show();
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const std::wstring Message = L"The title \"" + C.Words + L"\" is too long.";
+        const std::string Held = WideToCodePage(C.CodePage, Message);
+        ASSERT_EQ(CodePageToWide(C.CodePage, Held), Message);
+        QuotedText = Held.c_str();
+        Form->ActiveEditorSource()->SetFileEncoding(C.Form);
+        Doc->ClearResults(1 | 8);
+        Doc->resultsHandle = 7;
+        Doc->messagesValid = false;
+        ShowSheet(Form->MessagesSheet);
+        ASSERT_EQ(Form->RefreshResults(Doc, 4), 0);
+
+        // The list's row as the window draws it and other programs read it.
+        TListView* List = Form->ResultsListView;
+        const int Row = List->IndexOfData(Doc->Message(0));
+        ASSERT_GE(Row, 0);
+        wchar_t Text[512] = {};
+        LVITEMW Item{};
+        Item.iSubItem = 2;
+        Item.pszText = Text;
+        Item.cchTextMax = 512;
+        SendMessageW(List->Handle(), LVM_GETITEMTEXTW, WPARAM(Row), LPARAM(&Item));
+        EXPECT_EQ(std::wstring(Text), Message);
+
+        // The memo under the list, when the row is chosen.
+        List->SetSelected(Row);
+        const TFileEncoding& Shown = Form->MessageSource->FileEncoding();
+        EXPECT_EQ(Shown.WideText(Form->MessageSource->Strings().Get(0)), Message);
+        EXPECT_FALSE(ShownCharacters::ShownAsProgramText(Shown));
+        Screenshot(std::string("results_quoted_") + C.Name);
+
+        // The grouped tree's node, as its canvas draws it.
+        ShowSheet(Form->TreeViewSheet);
+        THSTreeNode* Node = Form->ResultsTreeView->Items().Item(1);
+        ASSERT_TRUE(Node && Node->Data() == Doc->Message(0));
+        EXPECT_EQ(ShownText(Node->Text()), L"Error (line 2): " + Message);
+        THSTreeNode* Group = Form->ResultsTreeView->Items().Item(2);
+        ASSERT_TRUE(Group && !Group->Data());
+        EXPECT_EQ(ShownText(Group->Text()), Message);
+        Form->ResultsTreeView->SetSelected(Node);
+        Screenshot(std::string("results_quoted_tree_") + C.Name);
+    }
+}
+
 TEST_F(MainWindowTest, MessageMemoWidthComesBackAndOneDragMovesEveryResultsSplitter) {
     delete Form;
     p->iface->resultsMessageSplitPosition = 300;

@@ -360,6 +360,45 @@ TEST_F(ToolRoad, F6OnAShiftJisPageCountsItsCharactersAndLandsOnEachFault) {
     EXPECT_EQ(Boxes(), "");
 }
 
+// F6 on the Russian page of the server's manual made windows-1251, with a value that quotes its
+// first words where one character belongs: the messages list shows the quoted words in their own
+// letters, as the page holds them, never as the letters 1252 has at their bytes.
+TEST_F(ToolRoad, F6OnAWindows1251PageShowsTheQuotedWordsInTheirOwnLetters) {
+    const std::string Manual = ReadFile("Z:\\usr\\share\\doc\\apache2-doc\\manual\\ru\\getting-started.html");
+    const size_t From = Manual.find("<title>"), To = Manual.find(" - ", From);
+    ASSERT_TRUE(From != std::string::npos && To != std::string::npos) << "apache2-doc is missing";
+    const std::string Utf8Words = Manual.substr(From + 7, To - From - 7);
+    std::wstring Words(Utf8Words.size(), L'\0');
+    Words.resize(size_t(MultiByteToWideChar(CP_UTF8, 0, Utf8Words.data(), int(Utf8Words.size()), Words.data(),
+                                            int(Words.size()))));
+    std::string Held(Words.size() * 2, '\0');
+    Held.resize(size_t(WideCharToMultiByte(1251, 0, Words.data(), int(Words.size()), Held.data(),
+                                           int(Held.size()), nullptr, nullptr)));
+    ASSERT_EQ(Held.size(), Words.size());
+    ASSERT_TRUE(OpenPage("ru.html", "<html><head><meta charset=\"windows-1251\"><title>" + Held +
+                                        "</title></head><body>\r\n<table><tr><td char=\"" + Held +
+                                        "\">1</td></tr></table>\r\n</body></html>\r\n"))
+        << Boxes();
+    HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
+    ASSERT_TRUE(Memo);
+    HWND List = nullptr;
+    std::wstring Listed;
+    TProcessDriver::PostKey(Memo, VK_F6);
+    EXPECT_TRUE(TProcessDriver::WaitUntil(
+        [&] {
+            List = TProcessDriver::LargestChild(Main, "TListView");
+            Listed.clear();
+            for (int Row = 0, N = List ? Driver.ListCount(List) : 0; Row < N; ++Row)
+                Listed += Driver.ListWideText(List, Row, 2) + L"\n";
+            return Listed.find(L"\"" + Words + L"\"") != std::wstring::npos;
+        },
+        30000))
+        << Listed.size() << " characters listed; " << Boxes();
+    TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Main); }, 5000);
+    Screenshot(Main, ShotFolder() / "tool_road_windows_1251_page_validated.png");
+    EXPECT_EQ(Boxes(), "");
+}
+
 // The same on a real page no one here wrote: a chapter of the French FAQ, its head one long line with
 // accented words before the first fault (an attribute its meta element may not take). The letter
 // typed after F6 stands before that attribute, and nowhere else.
