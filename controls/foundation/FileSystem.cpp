@@ -159,10 +159,8 @@ std::string FileBakName(const std::string& Name) {
 bool RenameToBak(const std::string& Name) {
     if (!::FileExists(Name))
         return true;
-    const std::string Bak = FileBakName(Name);
-    if (::FileExists(Bak))
-        DeleteFileA(Bak.c_str());
-    return MoveFileA(Name.c_str(), Bak.c_str()) != 0;
+    // One rename that replaces the older backup: a rename that fails leaves that backup as it was.
+    return MoveFileExA(Name.c_str(), FileBakName(Name).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
 std::string ExpandRelativeFileName(const std::string& FileName, const std::string& RelName,

@@ -70,7 +70,7 @@ std::string TempFileName(const std::string& Name);
 // (a.html -> a.~ht, a.c -> a.~c, a -> a.~).
 std::string FileBakName(const std::string& Name);
 // Renames an existing file to its backup name, replacing an older backup; true when done
-// (or when there was no file).
+// (or when there was no file). A rename that fails leaves the older backup as it was.
 bool RenameToBak(const std::string& Name);
 // RelName expanded against the folder of FileName; empty when RelName is empty.
 std::string ExpandRelativeFileName(const std::string& FileName, const std::string& RelName,

@@ -7,11 +7,11 @@
 #include "controls/foundation/FileSearch.h"
 #include "controls/foundation/FileSystem.h"
 #include "controls/foundation/FormServices.h"
-#include "controls/foundation/HSResStrings.h"
 #include "controls/foundation/FoundationErrors.h"
 #include "controls/foundation/LogFile.h"
 #include "controls/foundation/PropertyStreams.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/SafeSave.h"
 #include "framework/core/Streams.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Forms.h"
@@ -31,26 +31,20 @@ std::string ReadFileBytes(const std::string& FileName) {
     return Stream.ReadRemaining();
 }
 
-// The new bytes take the file's place; the old file keeps its backup name. Nothing is lost when
-// a step fails: the new bytes are whole on disk before the old file moves.
-void ReplaceFile(const std::string& FileName, const std::string& Bytes) {
-    const std::string Temp = TempFileName(FileName);
-    try {
-        {
-            TFileStream Out(Temp, fmCreate);
-            Out.WriteString(Bytes);
-        }
-        if (!RenameToBak(FileName))
-            throw EHSError(Format(LoadResString(SErrRenameFile).c_str(), FileName.c_str(),
-                                  FileBakName(FileName).c_str()));
-        if (!RenameFile(Temp, FileName)) {
-            RenameFile(FileBakName(FileName), FileName);
-            throw EHSError(Format(LoadResString(SErrRenameFile).c_str(), Temp.c_str(), FileName.c_str()));
-        }
-    } catch (...) {
-        DeleteFile(Temp);
-        throw;
+// The new bytes take the file's place through the program's one file writer, the old text kept
+// under the backup name: the file keeps its other names (links), a failed write leaves it whole, and
+// no file of the person's beside it is written over. Answers what the save kept beside the file.
+std::string ReplaceFile(const std::string& FileName, const std::string& Bytes) {
+    TSaveFailure Failure;
+    switch (SaveFileSafely(FileName, Bytes, FileBakName(FileName), Failure)) {
+    case TSaveOutcome::Saved:
+        return Failure.Note;
+    case TSaveOutcome::Failed:
+        throw EHSError(Failure.Text());
+    case TSaveOutcome::Stopped:
+        break;
     }
+    throw EHSError("The save of \"" + FileName + "\" was stopped.");
 }
 
 int32_t ConvertFolderFiles(const std::vector<std::string>& FileNames) {
@@ -91,8 +85,11 @@ int32_t ConvertFolderFiles(const std::vector<std::string>& FileNames) {
             const std::string Bytes(Out.Memory(), static_cast<size_t>(Out.Size()));
             if (Bytes == F.Bytes)
                 continue;
-            ReplaceFile(F.FileName, Bytes);
+            const std::string Kept = ReplaceFile(F.FileName, Bytes);
             WriteToLog(Format("Form %s converted", F.FileName.c_str()));
+            // The log is where this tool tells its user what it did, so also what it kept.
+            if (!Kept.empty())
+                WriteToLog(Kept);
             ++Converted;
         } catch (const Exception& E) {
             WriteToLog(Format("Form %s not converted: %s", F.FileName.c_str(), E.Message().c_str()));

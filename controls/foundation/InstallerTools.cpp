@@ -11,8 +11,10 @@
 #include "controls/foundation/PathUtils.h"
 #include "controls/foundation/ProgramRunner.h"
 #include "controls/foundation/RegistryStorage.h"
+#include "framework/core/Exceptions.h"
 #include "framework/core/Registry.h"
 #include "framework/core/ScopeGuard.h"
+#include "framework/core/Streams.h"
 #include "framework/core/Strings.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/MessageBox.h"
@@ -315,11 +317,22 @@ bool CompileFile(TIDEVersion Version, const std::string& FileName, const std::st
     const std::string Target = IncludeTrailingBackslash(DestFolder) + ExtractFileName(Product);
     if (SameText(Target, Product))
         return true;
-    DeleteFileA(Target.c_str());
-    if (!MoveFileExA(Product.c_str(), Target.c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_REPLACE_EXISTING)) {
-        Out->Add("Cannot move " + Product + " to " + Target + ": " + SysErrorMessage(GetLastError()));
+    // The product's bytes take the place of the file there through the program's one file writer:
+    // it keeps its other names (links), a failed write leaves it whole, and no file of the person's
+    // beside it is written over. Only then does the product go from beside the source.
+    try {
+        std::string Bytes;
+        {
+            TFileStream In(Product, fmOpenRead | fmShareDenyWrite);
+            Bytes = In.ReadRemaining();
+        }
+        if (const std::string Kept = SaveBytesToFile(Target, Bytes); !Kept.empty())
+            Out->Add(Kept);
+    } catch (const Exception& E) {
+        Out->Add("Cannot move " + Product + " to " + Target + ": " + E.Message());
         return false;
     }
+    DeleteFileA(Product.c_str());
     return true;
 }
 

@@ -79,10 +79,11 @@ std::string IDEPackageExtension(TIDEVersion Version);
 // Compiles FileName with the version's command-line tool, in the file's folder: line A's compiler
 // ("-q -b"), or line B's compiler for a ".pas" ("-q -b -JPHN") and its "make.exe" for any other file
 // ("-B -f"). On success the product (the ".dcu" of a ".pas", the ".exe" of a ".dpr", the package of
-// a ".dpk", ".bpk" or ".mak") is moved into DestFolder, replacing a file there, and the
-// by-products of a package are deleted. False when the version is not installed, the tool fails
-// (Output then holds the compiler's error lines, or why it could not start) or the product cannot
-// be moved (Output says so). Output receives what the tool wrote.
+// a ".dpk", ".bpk" or ".mak") is moved into DestFolder, written over a file there through the one
+// file writer (SaveBytesToFile), and the by-products of a package are deleted. False when the
+// version is not installed, the tool fails (Output then holds the compiler's error lines, or why it
+// could not start) or the product cannot be moved (Output says so, and the file there is left as it
+// was). Output receives what the tool wrote, then what the product's save kept beside the file.
 bool CompileFile(TIDEVersion Version, const std::string& FileName, const std::string& DestFolder,
                  TStrings* Output);
 

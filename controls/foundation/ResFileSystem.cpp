@@ -7,6 +7,7 @@
 #include "controls/foundation/HSResStrings.h"
 #include "controls/foundation/ModuleResources.h"
 #include "controls/foundation/ResourceWriter.h"
+#include "framework/core/Exceptions.h"
 #include "framework/core/Modules.h"
 #include "framework/core/Properties.h"
 #include "framework/core/SysUtils.h"
@@ -339,16 +340,18 @@ uint32_t ResTypeFromString(const std::string& TypePart) {
 }
 
 bool ResourceUpdate(const std::string& FileName, const std::string& Type, const std::string& Name,
-                    uint16_t Language, const void* Data, uint32_t Size) {
+                    uint16_t Language, const void* Data, uint32_t Size, std::string* Kept) {
     // The platform rewrites the module in place and may stop half-way; it follows the resource
     // tree without bounds checks; and where the loader and the update read a broken module
     // differently, it reports success for a module whose resources the loader no longer reads as
     // before. So the update goes into a copy beside the module, of a module whose tree was checked
     // first; the copy must give the bytes written and every other resource as the module gave
-    // it; and only then does the copy take the module's place.
-    const std::string Folder = ExtractFilePath(FileName);
-    char Copy[MAX_PATH];
-    if (!GetTempFileNameA(Folder.empty() ? "." : Folder.c_str(), "res", 0, Copy))
+    // it; and only then are the copy's bytes written as the module, through the program's one file
+    // writer, so that the module keeps its other names and a failed write leaves it whole. The copy
+    // is the program's own scratch file, made under a new name in the temporary folder.
+    char Folder[MAX_PATH], Copy[MAX_PATH];
+    const DWORD FolderLength = GetTempPathA(MAX_PATH, Folder);
+    if (FolderLength == 0 || FolderLength >= MAX_PATH || !GetTempFileNameA(Folder, "res", 0, Copy))
         return false;
     std::string Bytes;
     bool Ok = CopyFileA(FileName.c_str(), Copy, FALSE) && ReadWholeFile(Copy, Bytes);
@@ -386,11 +389,17 @@ bool ResourceUpdate(const std::string& FileName, const std::string& Type, const 
             Ok = LoadedBytes(Updated.Handle, Key, Now) && Now == Before[I].second;
         }
     }
-    if (Ok)
-        Ok = MoveFileExA(Copy, FileName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    DeleteFileA(Copy);
     if (!Ok)
-        DeleteFileA(Copy);
-    return Ok;
+        return false;
+    try {
+        const std::string Note = SaveBytesToFile(FileName, Written);
+        if (Kept)
+            *Kept = Note;
+    } catch (const Exception&) {
+        return false;
+    }
+    return true;
 }
 
 bool IsFormInResource(const std::string& FileName, const std::string& ResName, const std::string& ResType) {
@@ -434,7 +443,7 @@ int32_t TResWriteStream::Write(const void* Buffer, int32_t Count) {
 void TResWriteStream::Flush() {
     if (!FModified && Size() == FFoundSize)
         return;
-    if (!ResourceUpdate(FFileName, FType, FName, 0, Memory(), static_cast<uint32_t>(Size())))
+    if (!ResourceUpdate(FFileName, FType, FName, 0, Memory(), static_cast<uint32_t>(Size()), &FKept))
         throw EHSError(LoadResString(SErrUpdateRes));
     FModified = false;
     FFoundSize = Size();

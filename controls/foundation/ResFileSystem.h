@@ -15,9 +15,11 @@ std::string StringFromRName(uint32_t Name);
 // The numeric type of a type part ("RCDATA" -> 10), or 0 when it is a type name of its own.
 uint32_t ResTypeFromString(const std::string& TypePart);
 
-// Replaces or adds one resource of a module file; true when the update was committed.
+// Replaces or adds one resource of a module file; true when the update was committed. The module is
+// written through the one file writer (SaveBytesToFile); Kept, when given, takes what that save kept
+// beside the file.
 bool ResourceUpdate(const std::string& FileName, const std::string& Type, const std::string& Name,
-                    uint16_t Language, const void* Data, uint32_t Size);
+                    uint16_t Language, const void* Data, uint32_t Size, std::string* Kept = nullptr);
 // Whether the resource begins with the component-stream signature "TPF0". Raises
 // "Can't open module %s\r\nError code : %d" (EHSError) when the module cannot be loaded.
 bool IsFormInResource(const std::string& FileName, const std::string& ResName, const std::string& ResType);
@@ -32,9 +34,11 @@ public:
     ~TResWriteStream() override;
     int32_t Write(const void* Buffer, int32_t Count) override;
     void Flush();
+    // What the last write of the module kept beside it, for its user to learn (ResourceUpdate).
+    const std::string& Kept() const { return FKept; }
 
 private:
-    std::string FFileName, FType, FName;
+    std::string FFileName, FType, FName, FKept;
     int64_t FFoundSize = -1;
     bool FModified = false;
 };

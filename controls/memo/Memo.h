@@ -180,10 +180,11 @@ public:
     void ExportToHtmlStream(TStream& Stream) { ExportToHtmlStreamEx(Stream, false); }
     void ExportToHtmlStreamEx(TStream& Stream, bool SelectionOnly);
     // The file is written only once the whole document is made.
-    void ExportToHtmlFileEx(const std::string& Name, bool SelectionOnly);
-    void ExportToRtfFileEx(const std::string& Name, bool SelectionOnly);
-    void ExportToHtmlFile(const std::string& Name) { ExportToHtmlFileEx(Name, false); }
-    void ExportToRtfFile(const std::string& Name) { ExportToRtfFileEx(Name, false); }
+    // These answer what the file's save kept beside it (ExportToFileEx).
+    std::string ExportToHtmlFileEx(const std::string& Name, bool SelectionOnly);
+    std::string ExportToRtfFileEx(const std::string& Name, bool SelectionOnly);
+    std::string ExportToHtmlFile(const std::string& Name) { return ExportToHtmlFileEx(Name, false); }
+    std::string ExportToRtfFile(const std::string& Name) { return ExportToRtfFileEx(Name, false); }
     // Formatted text inserted at the caret as one undoable step; text the importer does not
     // accept goes in as plain lines.
     void PasteFromImportStream(TStream& Stream, THSImporter& Importer);
@@ -210,11 +211,12 @@ public:
         ExportToStreamEx(Stream, ExporterClass, false);
     }
     void ExportToStreamEx(TStream& Stream, TExporterClass ExporterClass, bool SelectionOnly);
-    void ExportToFile(const std::string& Name, TExporterClass ExporterClass) {
-        ExportToFileEx(Name, ExporterClass, false);
+    std::string ExportToFile(const std::string& Name, TExporterClass ExporterClass) {
+        return ExportToFileEx(Name, ExporterClass, false);
     }
-    // The file is written only once the whole document is made.
-    void ExportToFileEx(const std::string& Name, TExporterClass ExporterClass, bool SelectionOnly);
+    // The whole document is made first, then written through the one file writer
+    // (SaveBytesToFile): a failure leaves the file as it was. Answers what the save kept beside it.
+    std::string ExportToFileEx(const std::string& Name, TExporterClass ExporterClass, bool SelectionOnly);
     // One clipboard format copied into the stream (rewound; nothing when the format is absent),
     // and a block of memory put on the clipboard under a format.
     static void GetClipboardBuffer(UINT Format, TStream& Stream);
@@ -608,7 +610,7 @@ public:
     // these answer the sentences that name it (TGraphic::SaveToFile), empty when nothing was kept.
     std::string DrawToBMPFile(const std::string& FileName);
     // Enhanced: an enhanced metafile; otherwise a plain (old-style) metafile.
-    void DrawToEMFWMF(const std::string& FileName, bool Enhanced);
+    std::string DrawToEMFWMF(const std::string& FileName, bool Enhanced);
     std::string DrawToFile(const std::string& FileName, THSGraphicsFormat Format);
     // The picture on the clipboard as a device-independent bitmap.
     void DrawBitmapToClipboard();

@@ -227,12 +227,12 @@ void TCustomHSMemo::ExportToHtmlStreamEx(TStream& Stream, bool SelectionOnly) {
     ExportToEx(E, SelectionOnly);
 }
 
-void TCustomHSMemo::ExportToHtmlFileEx(const std::string& Name, bool SelectionOnly) {
-    ExportToFileEx(Name, &ExporterClassOf<THSHTMLExporter>, SelectionOnly);
+std::string TCustomHSMemo::ExportToHtmlFileEx(const std::string& Name, bool SelectionOnly) {
+    return ExportToFileEx(Name, &ExporterClassOf<THSHTMLExporter>, SelectionOnly);
 }
 
-void TCustomHSMemo::ExportToRtfFileEx(const std::string& Name, bool SelectionOnly) {
-    ExportToFileEx(Name, &ExporterClassOf<THSRTFExporter>, SelectionOnly);
+std::string TCustomHSMemo::ExportToRtfFileEx(const std::string& Name, bool SelectionOnly) {
+    return ExportToFileEx(Name, &ExporterClassOf<THSRTFExporter>, SelectionOnly);
 }
 
 void TCustomHSMemo::PasteFromImportStream(TStream& Stream, THSImporter& Importer) {
@@ -425,14 +425,12 @@ void TCustomHSMemo::ExportToStreamEx(TStream& Stream, TExporterClass ExporterCla
     ExportToEx(*E, SelectionOnly);
 }
 
-void TCustomHSMemo::ExportToFileEx(const std::string& Name, TExporterClass ExporterClass,
-                                   bool SelectionOnly) {
+std::string TCustomHSMemo::ExportToFileEx(const std::string& Name, TExporterClass ExporterClass,
+                                          bool SelectionOnly) {
     // Made in memory first, so that a failed export leaves no half-written file.
     TMemoryStream Data;
     ExportToStreamEx(Data, ExporterClass, SelectionOnly);
-    TFileStream File(Name, fmCreate);
-    if (Data.Size() > 0)
-        File.WriteBuffer(Data.Memory(), int32_t(Data.Size()));
+    return Data.SaveToFile(Name);
 }
 
 void TCustomHSMemo::ImportText(TObject*, const std::string& Text, TFont& F, TColor BackColor) {

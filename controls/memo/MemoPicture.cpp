@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "framework/core/Exceptions.h"
+#include "framework/core/Streams.h"
 #include "framework/ui/Clipbrd.h"
 #include "framework/ui/Graphics.h"
 
@@ -58,19 +60,27 @@ HMETAFILE PlainMetafile(TMetafile& M) {
 
 } // namespace
 
-void TCustomHSMemo::DrawToEMFWMF(const std::string& FileName, bool Enhanced) {
+std::string TCustomHSMemo::DrawToEMFWMF(const std::string& FileName, bool Enhanced) {
     TMetafile M;
     DrawToMetaFile(M, nullptr);
-    if (Enhanced) {
-        M.SaveToFile(FileName);
-        return;
-    }
+    if (Enhanced)
+        return M.SaveToFile(FileName);
+    // The platform's copy to a file would write straight over it: the records are taken into
+    // memory and written through the one file writer. A metafile file holds them as they are, its
+    // header marked as a metafile in memory: that is what the platform writes and what it reads.
     HMETAFILE WMF = PlainMetafile(M);
-    HMETAFILE Copy = CopyMetaFileA(WMF, FileName.c_str());
+    const UINT Size = GetMetaFileBitsEx(WMF, 0, nullptr);
+    std::string Records(Size, '\0');
+    const bool Ok = Size >= sizeof(METAHEADER) &&
+                    GetMetaFileBitsEx(WMF, Size, reinterpret_cast<BYTE*>(Records.data())) == Size;
     DeleteMetaFile(WMF);
-    if (!Copy)
-        throw EMemoPrintError("Cannot write \"" + FileName + "\".");
-    DeleteMetaFile(Copy);
+    if (!Ok)
+        throw EMemoPrintError("Cannot write \"" + FileName + "\": the metafile's records cannot be read.");
+    try {
+        return SaveBytesToFile(FileName, Records);
+    } catch (const Exception& E) {
+        throw EMemoPrintError("Cannot write \"" + FileName + "\". " + E.Message());
+    }
 }
 
 std::string TCustomHSMemo::DrawToFile(const std::string& FileName, THSGraphicsFormat Format) {
@@ -78,11 +88,9 @@ std::string TCustomHSMemo::DrawToFile(const std::string& FileName, THSGraphicsFo
     case gfBitmap:
         return DrawToBMPFile(FileName);
     case gfMetafile:
-        DrawToEMFWMF(FileName, false);
-        break;
+        return DrawToEMFWMF(FileName, false);
     case gfEnhancedMetafile:
-        DrawToEMFWMF(FileName, true);
-        break;
+        return DrawToEMFWMF(FileName, true);
     }
     return std::string();
 }

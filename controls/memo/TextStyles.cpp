@@ -7,8 +7,10 @@
 #include "controls/foundation/HSCommon.h"
 #include "controls/foundation/PropertyUtils.h"
 #include "framework/core/DiskFile.h"
+#include "framework/core/Exceptions.h"
 #include "framework/core/ObjectText.h"
 #include "framework/core/Properties.h"
+#include "framework/core/Streams.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Dialogs.h"
 
@@ -364,25 +366,14 @@ int TTextStyles::GetMaxCharHeight() {
     return Result;
 }
 
-void TTextStyles::SaveToFile(const std::string& FileName) {
+std::string TTextStyles::SaveToFile(const std::string& FileName) {
     TPersHolder Holder;
     Holder.SetP(this);
     const std::string Text = ObjectToText(&Holder);
-    // Written beside the target and moved over it, so a failed write never leaves half a file.
-    const std::string Temp = FileName + ".tmp";
-    {
-        std::ofstream Out(Temp, std::ios::binary | std::ios::trunc);
-        Out.write(Text.data(), static_cast<std::streamsize>(Text.size()));
-        Out.flush();
-        if (!Out) {
-            Out.close();
-            DeleteFile(Temp);
-            throw EHSError("Cannot write color styles to " + FileName);
-        }
-    }
-    if (!MoveFileExA(Temp.c_str(), FileName.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        DeleteFile(Temp);
-        throw EHSError("Cannot write color styles to " + FileName);
+    try {
+        return SaveBytesToFile(FileName, Text);
+    } catch (const Exception& E) {
+        throw EHSError("Cannot write color styles to " + FileName + ". " + E.Message());
     }
 }
 
@@ -428,7 +419,9 @@ bool TTextStyles::SaveColorStyles() {
     Dialog.Options = ofHideReadOnly;
     if (!Dialog.Execute())
         return false;
-    SaveToFile(ChangeFileExt(Dialog.FileName, ".RGB"));
+    // The person chose the file here, so here they learn what its save kept beside it.
+    if (const std::string Note = SaveToFile(ChangeFileExt(Dialog.FileName, ".RGB")); !Note.empty())
+        MessageDlg(Note, TMsgDlgType::mtInformation, mbOK);
     return true;
 }
 

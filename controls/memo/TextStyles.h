@@ -108,9 +108,11 @@ public:
     int GetMaxCharHeight();
 
     // The colour-style file: the table in the text form of objects, wrapped in a holder.
-    // Saving replaces the file only once the whole text is written. Loading reads and checks the
-    // whole file first: a corrupt or truncated file raises EHSError and leaves the table as it was.
-    void SaveToFile(const std::string& FileName);
+    // Saving goes through the one file writer (SaveBytesToFile): a failure raises EHSError and
+    // leaves the file as it was; it answers what the save kept beside the file. Loading reads and
+    // checks the whole file first: a corrupt or truncated file raises EHSError and leaves the table
+    // as it was.
+    std::string SaveToFile(const std::string& FileName);
     void LoadFromFile(const std::string& FileName);
     // With the file dialogs; false when cancelled. Saving forces the extension ".RGB".
     bool LoadColorStyles();

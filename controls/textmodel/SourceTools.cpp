@@ -149,7 +149,7 @@ TCharSet ParseCharSetDef(const std::string& text) {
 
 // ---------------------------------------------------------------- interface files
 
-void CreateIntFile(const std::string& fileName) {
+std::string CreateIntFile(const std::string& fileName) {
     const std::string text = ReadFileText(fileName);
     TOffsetParser parser;
     parser.SetText(text);
@@ -163,8 +163,7 @@ void CreateIntFile(const std::string& fileName) {
     if (!found)
         throw EParserError(Format("No implementation section in %s", fileName.c_str()));
     const std::string head = text.substr(0, parser.Offset());
-    TFileStream out(ChangeFileExt(fileName, ".INT"), fmCreate);
-    out.WriteString(head);
+    return SaveBytesToFile(ChangeFileExt(fileName, ".INT"), head);
 }
 
 void CreateINTsForDir(const std::string& folder) {
@@ -185,7 +184,9 @@ void CreateINTsForDir(const std::string& folder) {
             continue;
         std::printf("%s\n", fd.cFileName);
         try {
-            CreateIntFile(dir + fd.cFileName);
+            // The console is where the walk tells its user what it did, so also what it kept.
+            if (const std::string kept = CreateIntFile(dir + fd.cFileName); !kept.empty())
+                std::printf("%s\n", kept.c_str());
         } catch (const EParserError&) {
             leftOut += (leftOut.empty() ? "" : ", ") + std::string(fd.cFileName);
         }

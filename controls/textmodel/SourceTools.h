@@ -32,10 +32,13 @@ double GetFloatFromString(const std::string& text);
 TCharSet ParseCharSetDef(const std::string& text);
 
 // Writes the unit's text up to and including its "implementation" to the same name with the
-// extension ".INT". EParserError when the unit has no implementation section.
-void CreateIntFile(const std::string& fileName);
-// The same for every "*.pas" of the folder; EParserError naming the units that had no
-// implementation section, once the others are written.
+// extension ".INT", through the one file writer (SaveBytesToFile): a failure raises EWriteError and
+// leaves the file as it was. EParserError when the unit has no implementation section. Answers what
+// the save kept beside the file.
+std::string CreateIntFile(const std::string& fileName);
+// The same for every "*.pas" of the folder, each name and what its save kept beside the file on the
+// console output; EParserError naming the units that had no implementation section, once the
+// others are written.
 void CreateINTsForDir(const std::string& folder);
 
 // Lists the string literals of the "*.pas" files in `folder` (and below it when `recursive`)

@@ -65,45 +65,65 @@ TOutFormatType formatOf(int32_t fileFormat) {
     }
 }
 
-// Writes the text's file bytes into an open file a piece at a time: a long text is never made
-// whole in memory for a copy of it. False when a write failed or the text could not be made.
-bool WriteTextInto(HANDLE out, const TCustomMemoSource& source) {
-    bool written = true;
-    try {
-        source.PutFileData([&](const char* data, size_t size) {
-            DWORD wrote = 0;
-            written = WriteFile(out, data, static_cast<DWORD>(size), &wrote, nullptr) && wrote == size;
-            return written;
-        });
-    } catch (const std::bad_alloc&) {
-        return false;
+// The text's file bytes handed to the one file writer a piece at a time: a long text is never made
+// whole in memory for a copy of it.
+class TSourceText : public TSaveText {
+public:
+    explicit TSourceText(const TCustomMemoSource& source) : FSource(source) {}
+    uint32_t Read(const TPut& put) const override {
+        try {
+            FSource.PutFileData(put);
+        } catch (const std::bad_alloc&) {
+            return ERROR_NOT_ENOUGH_MEMORY;
+        }
+        return 0;
     }
-    return written;
+
+private:
+    const TCustomMemoSource& FSource;
+};
+
+// A copy of the text written as target through the program's one file writer: a file there keeps
+// its other names and is left whole when the write fails. note takes what the save kept beside it.
+bool WriteCopy(const std::string& target, const TCustomMemoSource& source, std::string& note,
+               std::string& error) {
+    TSaveFailure failure;
+    switch (SaveFileSafely(target, TSourceText(source), std::string(), failure)) {
+    case TSaveOutcome::Saved:
+        note = failure.Note;
+        return true;
+    case TSaveOutcome::Failed:
+        error = failure.Text();
+        return false;
+    case TSaveOutcome::Stopped:
+        break;
+    }
+    error = "The save of " + ShownFileName(target) + " was stopped.";
+    return false;
 }
 
-// The preview copy goes beside the document, where the user's own files are: it is created only
-// under a name nothing holds yet ("~zel_page.html", else "~zel_2_page.html" and on), so that a file
-// of the user's that happens to bear the name is neither replaced now nor deleted with the record.
+// The preview copy goes beside the document, where the user's own files are: its name is taken
+// only where nothing holds it yet ("~zel_page.html", else "~zel_2_page.html" and on), so that a
+// file of the user's that happens to bear the name is neither replaced now nor deleted with the
+// record. The copy is the program's own file, yet written as every file is, by the one writer.
 bool WritePreviewCopy(const std::string& folder, const std::string& part, const TCustomMemoSource& source,
-                      std::string& written, std::string& error) {
+                      std::string& written, std::string& note, std::string& error) {
     constexpr int MaxTries = 100;
     for (int i = 1; i <= MaxTries; ++i) {
         std::string target =
             folder + PreviewPrefix + (i == 1 ? std::string() : std::to_string(i) + "_") + part;
-        HANDLE out = CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                 nullptr);
-        if (out == INVALID_HANDLE_VALUE) {
+        HANDLE made = CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (made == INVALID_HANDLE_VALUE) {
             const DWORD why = GetLastError();
             if (why == ERROR_FILE_EXISTS || why == ERROR_ALREADY_EXISTS)
                 continue;
             error = "\"" + target + "\": cannot create the file";
             return false;
         }
-        bool ok = WriteTextInto(out, source);
-        ok = CloseHandle(out) && ok;
-        if (!ok) {
+        CloseHandle(made);
+        if (!WriteCopy(target, source, note, error)) {
             DeleteFileA(target.c_str());
-            error = "\"" + target + "\": cannot write the file";
             return false;
         }
         written = target;
@@ -367,19 +387,10 @@ int32_t fileinfoclass::SaveToFile(const char* name, int32_t f, const std::functi
             DeleteFileA(tempFile.getString());
         tempFile.clear();
         if (name && *name) {
-            // A name the caller chose is the caller's to replace.
-            HANDLE out =
-                CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-            const bool made = out != INVALID_HANDLE_VALUE;
-            bool ok = made && WriteTextInto(out, *memoSource);
-            ok = made && CloseHandle(out) && ok;
-            if (!ok) {
-                if (made)
-                    DeleteFileA(name);
-                lastError = std::string("\"") + name +
-                            "\": " + (made ? "cannot write the file" : "cannot create the file");
+            // A name the caller chose is the caller's to replace, and the caller's file is
+            // written as any: through the one writer, so a failed write leaves it as it was.
+            if (!WriteCopy(name, *memoSource, saveNote, lastError))
                 return -1;
-            }
             tempFile = name;
             return 0;
         }
@@ -388,7 +399,8 @@ int32_t fileinfoclass::SaveToFile(const char* name, int32_t f, const std::functi
         const StrStore part = ExtractFileNamePart(fileName.getString());
         std::string written;
         if (!WritePreviewCopy(folder.getString() ? folder.getString() : "",
-                              part.getString() ? part.getString() : "", *memoSource, written, lastError))
+                              part.getString() ? part.getString() : "", *memoSource, written, saveNote,
+                              lastError))
             return -1;
         tempFile = written.c_str();
         return 0;

@@ -48,6 +48,16 @@ TEST(FileSystem, TemporaryNamesAndBackupRenames) {
     EXPECT_TRUE(RenameToBak(Doc)); // no file: nothing to do
     WriteWholeFile(Doc, "new");
     WriteWholeFile(Folder / "page.~ht", "old backup");
+    {
+        // The file cannot be renamed while another program holds it so: the older backup stays.
+        HANDLE Held = CreateFileA(Doc.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(Held, INVALID_HANDLE_VALUE);
+        EXPECT_FALSE(RenameToBak(Doc));
+        CloseHandle(Held);
+        EXPECT_EQ(ReadWholeFile(Folder / "page.~ht"), "old backup");
+        EXPECT_EQ(ReadWholeFile(Doc), "new");
+    }
     EXPECT_TRUE(RenameToBak(Doc));
     EXPECT_FALSE(FileExists(Doc));
     EXPECT_EQ(ReadWholeFile(Folder / "page.~ht"), "new");

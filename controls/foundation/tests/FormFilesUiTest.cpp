@@ -11,10 +11,12 @@
 #include "controls/foundation/LogFile.h"
 #include "controls/foundation/PropStore.h"
 #include "framework/core/ObjectText.h"
+#include "framework/core/SafeSave.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/Streams.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Forms.h"
+#include "framework/core/tests/UnvouchedCopy.h"
 
 namespace {
 
@@ -170,6 +172,55 @@ TEST_F(FormFiles, EachFormKeepsItsOwnFormat) {
         EXPECT_EQ(CorrectFormFiles(Here / "Data.dfm", false), 1);
         EXPECT_EQ(Asked.size(), 1u);
         EXPECT_EQ(ReadWholeFile(Here / "Data.dfm"), Canonical);
+    }
+}
+
+// The form goes back through the program's one file writer: a second name of the file shows the
+// converted form, a file of the person's beside it stays whole, a write that fails leaves the file
+// and its backup as they were, and what the save kept beside the file goes to the log.
+TEST_F(FormFiles, AFormIsWrittenBackThroughTheOneWriter) {
+    WriteWholeFile(Dir / "Data.dfm", DataForm(cfText));
+    WriteWholeFile(Dir / "Main.dfm", kMain);
+    ASSERT_TRUE(CreateHardLinkA((Dir / "Main second name").c_str(), (Dir / "Main.dfm").c_str(), nullptr));
+    const std::string Own = "the person's own scratch file\r\n";
+    for (const char* Side : {"Main.dfm.tmp", "Main.dfm.new", "Main.dfm.~tmp"})
+        WriteWholeFile(Dir / Side, Own);
+    EXPECT_EQ(CorrectFormFiles(Dir.Path(), false), 1);
+    const std::string NewMain = ReadWholeFile(Dir / "Main.dfm");
+    EXPECT_NE(NewMain, kMain);
+    EXPECT_EQ(ReadWholeFile(Dir / "Main second name"), NewMain) << "the file under its name was replaced";
+    EXPECT_EQ(ReadWholeFile(Dir / "Main.~df"), kMain);
+    for (const char* Side : {"Main.dfm.tmp", "Main.dfm.new", "Main.dfm.~tmp"})
+        EXPECT_EQ(ReadWholeFile(Dir / Side), Own) << Side;
+
+    {
+        SCOPED_TRACE("a write that fails");
+        WriteWholeFile(Dir / "Main.dfm", kMain);
+        WriteWholeFile(Dir / "Main.~df", "the backup before\r\n");
+        Log.clear();
+        TSaveSeam Seam;
+        Seam.BytesLeft = 10;
+        {
+            TSaveSeamScope UseSeam(Seam);
+            EXPECT_EQ(CorrectFormFiles(Dir / "Main.dfm", false) + CorrectFormFiles(Dir.Path(), false), 0);
+        }
+        EXPECT_EQ(ReadWholeFile(Dir / "Main.dfm"), kMain);
+        EXPECT_EQ(ReadWholeFile(Dir / "Main.~df"), "the backup before\r\n");
+        ASSERT_FALSE(Log.empty());
+        EXPECT_EQ(Log.back().rfind("Form " + Dir / "Main.dfm" + " not converted: ", 0), 0u) << Log.back();
+        EXPECT_NE(Log.back().find("the disk is full"), std::string::npos) << Log.back();
+    }
+
+    {
+        SCOPED_TRACE("what the save kept beside the file");
+        // An earlier save put the form there and left its copy of what the file held before.
+        WriteWholeFile(Dir / "Main.dfm", "the text before\r\n");
+        const TUnvouchedCopy Copy = PlantUnvouchedCopy(Dir / "Main.dfm", kMain);
+        ASSERT_FALSE(Copy.Side.empty());
+        Log.clear();
+        EXPECT_EQ(CorrectFormFiles(Dir.Path(), false), 1);
+        EXPECT_TRUE(Logged(UnvouchedCopyNote(Dir / "Main.dfm", Copy))) << ::testing::PrintToString(Log);
+        EXPECT_EQ(ReadWholeFile(Copy.Kept), Copy.Text);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <stdexcept>
 #include <vector>
 
 #include "TestFolder.h"
@@ -14,6 +15,7 @@
 #include "framework/core/Strings.h"
 #include "framework/core/SysUtils.h"
 #include "framework/core/tests/UnvouchedCopy.h"
+#include "framework/core/tests/WriterCases.h"
 
 namespace {
 
@@ -213,6 +215,17 @@ TEST_F(InstallerTools, CompileFileRunsTheToolAndMovesTheProduct) {
     Write(Src + "\\unit3.pas", "good source");
     EXPECT_FALSE(CompileFile(ideA5, Src + "\\unit3.pas", Dest + "\\missing", &Output));
     EXPECT_NE(Output.Text().find("Cannot move"), std::string::npos) << Output.Text();
+
+    // The product goes over the file there through the one file writer (see WriterCases.h).
+    CheckWriterCases({"CompileFile",
+                      [&](const std::string& F) {
+                          Write(Src + "\\unit4.pas", "good source");
+                          if (!CompileFile(ideA5, Src + "\\unit4.pas", ExtractFilePath(F), &Output))
+                              throw std::runtime_error(Output.Text());
+                          // After the tool's own line, what the product's save kept.
+                          return Output.Count() > 1 ? Output.Get(Output.Count() - 1) : std::string();
+                      }},
+                     Dest, "unit4.dcu");
 }
 
 TEST_F(InstallerTools, VersionsByTheirCodes) {

@@ -6,12 +6,17 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "TestFolder.h"
 #include "controls/foundation/FoundationErrors.h"
 #include "controls/foundation/HSResStrings.h"
 #include "controls/foundation/ModuleResources.h"
 #include "controls/foundation/ResFileSystem.h"
+#include "framework/core/SafeSave.h"
+#include "framework/core/tests/UnvouchedCopy.h"
+#include "framework/core/tests/WriterCases.h"
 
 namespace {
 
@@ -277,6 +282,59 @@ TEST_F(ResModuleCases, BrokenModulesRefuseEveryWrite) {
         SCOPED_TRACE(C.Why);
         SetUp();
         ExpectWritesRefused(Break(C.Change), C.Why);
+    }
+}
+
+// The updated module is written through the program's one file writer: a second name of the
+// module sees the update, files of the person's beside it stay whole, a write that fails leaves the
+// module and its folder as they were, and the writer hands on what the save kept beside the module.
+TEST_F(ResModuleCases, TheModuleIsWrittenThroughTheOneWriter) {
+    const std::string Second = Folder / "second name.exe";
+    ASSERT_TRUE(CreateHardLinkA(Second.c_str(), Module.c_str(), nullptr));
+    const std::vector<std::string> Sides = {Module + ".tmp", Module + ".new", Module + ".~tmp"};
+    for (const std::string& Side : Sides)
+        WriteWholeFile(Side, "the person's own " + Side);
+    std::string Kept = "not answered";
+    ASSERT_TRUE(ResourceUpdate(Module, "#10", "#503", 0, "third", 5, &Kept));
+    EXPECT_EQ(Kept, "");
+    EXPECT_EQ(SameFile(Module, Second), std::optional<bool>(true))
+        << "the module under its name was replaced";
+    {
+        HMODULE Data = LoadLibraryExA(Second.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_TRUE(Data);
+        EXPECT_EQ(LoadStringFromRCData("#503", Data), "third");
+        FreeLibrary(Data);
+    }
+    for (const std::string& Side : Sides)
+        EXPECT_EQ(ReadWholeFile(Side), "the person's own " + Side) << "not kept whole";
+
+    {
+        SCOPED_TRACE("a write that fails");
+        const std::string Before = ReadWholeFile(Module);
+        const std::vector<std::string> Names = WriterCaseNames(Folder.Path());
+        TSaveSeam Seam;
+        Seam.BytesLeft = 100;
+        TSaveSeamScope UseSeam(Seam);
+        EXPECT_FALSE(ResourceUpdate(Module, "#10", "#504", 0, "fourth", 6));
+        EXPECT_TRUE(ReadWholeFile(Module) == Before) << "the module was not left whole";
+        EXPECT_EQ(WriterCaseNames(Folder.Path()), Names) << "files left beside the module";
+    }
+
+    {
+        SCOPED_TRACE("what the save kept beside the module");
+        // An earlier save put the module there and left its copy of what the file held before.
+        const std::string Sound = ReadWholeFile(Module);
+        WriteWholeFile(Module, "what the file held before");
+        const TUnvouchedCopy Copy = PlantUnvouchedCopy(Module, Sound);
+        ASSERT_FALSE(Copy.Side.empty());
+        TResFileSystem Store;
+        Store.SetFileName(Module);
+        std::unique_ptr<TStream> S(Store.GetFileStream("RCDATA\\#505", fmCreate));
+        S->WriteString("fifth");
+        auto* Stream = static_cast<TResWriteStream*>(S.get());
+        Stream->Flush();
+        EXPECT_EQ(Stream->Kept(), UnvouchedCopyNote(Module, Copy));
+        EXPECT_TRUE(ReadWholeFile(Copy.Kept) == Copy.Text) << "not where the words say";
     }
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <new>
+#include <vector>
 
 #include "MemoTestSupport.h"
 #include "controls/memo/MemoUnit.h"
@@ -16,6 +17,9 @@
 #include "controls/foundation/OptionObjects.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Dialogs.h"
+#include "framework/ui/MessageBox.h"
+#include "framework/core/tests/TempFolder.h"
+#include "framework/core/tests/WriterCases.h"
 #include "controls/textmodel/SchemeParser.h"
 
 namespace {
@@ -640,6 +644,40 @@ TEST(TextStyles, SavingThroughTheDialogForcesTheRgbExtension) {
     EXPECT_TRUE(FileExists(Written));
     EXPECT_FALSE(FileExists(Chosen));
     DeleteFile(Written);
+}
+
+// The colour-style file goes through the one file writer (see WriterCases.h).
+TEST(TextStyles, TheColourStyleFileIsWrittenThroughTheOneWriter) {
+    THSMemo Memo(nullptr);
+    TempFolder Folder;
+    CheckWriterCases(
+        {"TTextStyles::SaveToFile", [&](const std::string& F) { return Memo.TextStyles().SaveToFile(F); }},
+        Folder.Path(), "colors.ini");
+}
+
+// Saved through the dialog, the person is told in a box what the save kept beside the file.
+TEST(TextStyles, SavingThroughTheDialogTellsWhatWasKeptBesideTheFile) {
+    TempFolder Folder;
+    const std::string Written = Folder.File("scheme.RGB");
+    WriteFile(Written, "object TPersHolder\r\nend\r\n");
+    const TUnvouchedCopy Copy = PlantUnvouchedCopy(Written, "an earlier save\r\n");
+    ASSERT_FALSE(Copy.Side.empty());
+    TCommonDialogHook Old = SetCommonDialogHook([&](TCommonDialog& D) {
+        static_cast<TSaveDialog&>(D).FileName = Written;
+        return true;
+    });
+    std::vector<std::string> Told;
+    TMessageBoxFunc OldBox = SetMessageBoxFunc([&](const std::string& Text, const std::string&, UINT) {
+        Told.push_back(Text);
+        return IDOK;
+    });
+    THSMemo Memo(nullptr);
+    EXPECT_TRUE(Memo.TextStyles().SaveColorStyles());
+    SetMessageBoxFunc(OldBox);
+    SetCommonDialogHook(Old);
+    EXPECT_EQ(Told, std::vector<std::string>{UnvouchedCopyNote(Written, Copy)});
+    EXPECT_EQ(ReadFile(Copy.Kept), Copy.Text);
+    EXPECT_EQ(ReadFile(Written).rfind("object TPersHolder", 0), 0u);
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "framework/core/SysUtils.h"
 #include "framework/core/Streams.h"
 #include "framework/ui/Clipbrd.h"
+#include "framework/core/tests/TempFolder.h"
+#include "framework/core/tests/WriterCases.h"
 
 namespace {
 
@@ -204,6 +206,25 @@ TEST_F(MemoImportExport, FileLinesAndExporterClassMembersGoThroughTheTextModel) 
     // A folder that does not exist: the export raises and no file is left.
     EXPECT_ANY_THROW(
         Memo.ExportToFile(TempName("zel_no_dir_") + "\\x.html", &ExporterClassOf<THSHTMLExporter>));
+}
+
+// Each export to a file goes through the one file writer (see WriterCases.h).
+TEST_F(MemoImportExport, EachExportToAFileGoesThroughTheOneWriter) {
+    Memo.SetText("file text\r\nsecond line");
+    const TWriterUnderTest Writers[] = {
+        {"ExportToHtmlFile", [&](const std::string& F) { return Memo.ExportToHtmlFile(F); }},
+        {"ExportToRtfFile", [&](const std::string& F) { return Memo.ExportToRtfFile(F); }},
+        {"ExportToFileEx",
+         [&](const std::string& F) {
+             return Memo.ExportToFileEx(F, &ExporterClassOf<THSHTMLExporter>, false);
+         }},
+    };
+    TempFolder Folder;
+    for (const TWriterUnderTest& W : Writers) {
+        const std::string Dir = Folder.File(W.Name);
+        CreateDirectoryA(Dir.c_str(), nullptr);
+        CheckWriterCases(W, Dir, "page.export");
+    }
 }
 
 TEST_F(MemoImportExport, ImportTextRunByRunBuildsWhatThePasteBuilds) {

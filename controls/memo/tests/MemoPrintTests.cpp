@@ -24,6 +24,7 @@
 #include "controls/tree/MemoPrintProgress.h"
 #include "framework/core/tests/UnvouchedCopy.h"
 #include "framework/core/Streams.h"
+#include "framework/core/tests/WriterCases.h"
 #include "framework/ui/Clipbrd.h"
 #include "framework/ui/tests/OtherProgramClipboard.h"
 #include "framework/ui/PngWriter.h"
@@ -678,6 +679,41 @@ TEST_F(MemoPrint, ABitmapPictureAnswersWhereItKeptACopyBesideTheFile) {
         std::ifstream Saved(Path, std::ios::binary);
         EXPECT_GT(std::string((std::istreambuf_iterator<char>(Saved)), {}).size(), 44u);
     }
+}
+
+// The metafiles, which the platform would write straight over the file, go through the one file
+// writer as the bitmap does (see WriterCases.h).
+TEST_F(MemoPrint, TheMetafilePicturesAreWrittenThroughTheOneWriter) {
+    Fill(5);
+    const TWriterUnderTest Roads[] = {
+        {"DrawToEMFWMF enhanced", [&](const std::string& F) { return Memo->DrawToEMFWMF(F, true); }},
+        {"DrawToEMFWMF plain", [&](const std::string& F) { return Memo->DrawToEMFWMF(F, false); }},
+        {"DrawToFile enhanced",
+         [&](const std::string& F) { return Memo->DrawToFile(F, gfEnhancedMetafile); }},
+        {"DrawToFile plain", [&](const std::string& F) { return Memo->DrawToFile(F, gfMetafile); }},
+    };
+    for (const TWriterUnderTest& R : Roads) {
+        const std::string Dir = OutputDir() + "\\" + R.Name;
+        CreateDirectoryA(Dir.c_str(), nullptr);
+        CheckWriterCases(R, Dir, "view.emf");
+    }
+
+    // The bytes are those the platform's own copy to a file writes, and it reads them back.
+    TMetafile M;
+    Memo->DrawToMetaFile(M, nullptr);
+    const std::string Ours = OutputDir() + "\\ours.emf", Platform = OutputDir() + "\\platform.emf";
+    M.SaveToFile(Ours);
+    DeleteEnhMetaFile(CopyEnhMetaFileA(M.Handle(), Platform.c_str()));
+    EXPECT_EQ(WriterCaseBytes(Ours), WriterCaseBytes(Platform));
+    const std::string Plain = OutputDir() + "\\plain.wmf";
+    Memo->DrawToEMFWMF(Plain, false);
+    HMETAFILE Back = GetMetaFileA(Plain.c_str());
+    ASSERT_NE(Back, nullptr) << "the plain metafile does not read back";
+    EXPECT_EQ(GetMetaFileBitsEx(Back, 0, nullptr), WriterCaseBytes(Plain).size());
+    const std::string PlatformPlain = OutputDir() + "\\platform.wmf";
+    DeleteMetaFile(CopyMetaFileA(Back, PlatformPlain.c_str()));
+    DeleteMetaFile(Back);
+    EXPECT_EQ(WriterCaseBytes(Plain), WriterCaseBytes(PlatformPlain));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "controls/textmodel/ModuleParser.h"
 #include "framework/core/SysUtils.h"
 #include "framework/core/Win.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/core/tests/WriterCases.h"
 
 TEST(SourceTools, IdentifierNumbers) {
@@ -141,6 +142,20 @@ TEST(SourceTools, TheListOfStringsIsWrittenThroughTheOneWriter) {
                           return kept;
                       }},
                      results.Path(), "strings.txt");
+}
+
+// The interface file is written through the one file writer (see WriterCases.h).
+TEST(SourceTools, TheInterfaceFileIsWrittenThroughTheOneWriter) {
+    TTestFolder folder;
+    CheckWriterCases({"CreateIntFile",
+                      [](const std::string& f) {
+                          // The unit stands beside its interface file only while it is written.
+                          const std::string unit = ChangeFileExt(f, ".pas");
+                          WriteWholeFile(unit, "unit U;\r\ninterface\r\nimplementation\r\nend.\r\n");
+                          TScopeGuard removeUnit([&] { DeleteFileA(unit.c_str()); });
+                          return CreateIntFile(unit);
+                      }},
+                     folder.Path(), "unit.INT");
 }
 
 namespace {

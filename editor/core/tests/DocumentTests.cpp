@@ -12,11 +12,14 @@
 #include "editor/core/PathHelpers.h"
 #include "framework/core/FileName.h"
 #include "framework/core/Streams.h"
+#include "framework/core/tests/WriterCases.h"
 #include "editor/core/ListView.h"
 #include "framework/ui/ComCtrls.h"
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -478,6 +481,34 @@ TEST_F(DocumentTest, APreviewCopyLeavesAUsersFileOfItsNameAlone) {
     EXPECT_EQ(CanOpenFile(copy.c_str()), 0);
     EXPECT_EQ(ReadFile(users), "the user's own notes\r\n");
     EXPECT_EQ(ReadFile(taken2), "more notes\r\n");
+}
+
+// A preview copy under a name the caller chose goes through the one file writer (see
+// WriterCases.h), and so does one under a name of its own: a write that fails leaves nothing.
+TEST_F(DocumentTest, APreviewCopyIsWrittenThroughTheOneWriter) {
+    fileinfoclass* d = documentFromFile("page.html", "<p>page</p>\r\n");
+    CheckWriterCases({"a preview copy under a chosen name",
+                      [&](const std::string& f) {
+                          if (d->SaveToFile(f.c_str(), 1) != 0)
+                              throw std::runtime_error(d->lastError);
+                          return d->saveNote;
+                      }},
+                     Folder(), "preview.html");
+
+    const std::string own = Folder() + "\\own";
+    CreateDirectoryA(own.c_str(), nullptr);
+    fileinfoclass* e = documentFromFile("own\\mine.html", "<p>mine</p>\r\n");
+    const std::vector<std::string> names = WriterCaseNames(own);
+    TSaveSeam seam;
+    seam.BytesLeft = 4;
+    {
+        TSaveSeamScope useSeam(seam);
+        EXPECT_EQ(e->SaveToFile(nullptr, 1), -1) << "a failed write answered as written";
+    }
+    EXPECT_NE(e->lastError.find("the disk is full"), std::string::npos) << e->lastError;
+    EXPECT_EQ(WriterCaseNames(own), names) << "files left beside the document";
+    ASSERT_EQ(e->SaveToFile(nullptr, 1), 0) << e->lastError;
+    EXPECT_EQ(ReadFile(own + "\\~zel_mine.html"), "<p>mine</p>\r\n");
 }
 
 // A results sheet's picture is the gravest kind it holds (errors, then warnings, messages and
