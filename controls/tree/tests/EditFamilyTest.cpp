@@ -8,6 +8,7 @@
 #include <string>
 
 #include "UiTestSupport.h"
+#include "framework/core/tests/GivenMonitors.h"
 #include "controls/foundation/FolderDialog.h"
 #include "controls/foundation/PackagedRegistries.h"
 #include "controls/tree/EditFamily.h"
@@ -138,6 +139,30 @@ TEST_F(EditFamily, ClassNamesChooseTheDropDownEditorAndBinding) {
     E->Loaded();
     EXPECT_TRUE(Is<TColorEdit>(E->Edit()));
     EXPECT_TRUE(Is<TPopupPenBox>(E->PopupControl()));
+}
+
+// Two monitors, the second left of the primary and taller, each with a task bar at its foot: an
+// edit low on the second drops its list below itself, where the second has room though the primary
+// would not; at the second's foot the list opens above the edit.
+TEST_F(EditFamily, ADropDownOnASecondMonitorTurnsOnlyAtThatMonitorsFoot) {
+    const RECT Second{-1280, 0, 0, 984};
+    GivenMonitors Two({{0, 0, 1024, 738}, Second});
+    THSColorEdit* Colour = Place<THSColorEdit>(20);
+    for (const int FormTop : {560, 880}) {
+        SCOPED_TRACE(FormTop);
+        Form->SetBounds(-700, FormTop, 420, 100);
+        ShowAndFocus(Colour);
+        Colour->Drop();
+        Pump();
+        ASSERT_TRUE(Colour->DroppedDown());
+        RECT Me, List;
+        GetWindowRect(Colour->Handle(), &Me);
+        GetWindowRect(Colour->PopupWindow()->Handle(), &List);
+        const bool Below = Me.bottom + (List.bottom - List.top) <= Second.bottom;
+        EXPECT_EQ(List.top, Below ? Me.bottom : Me.top - (List.bottom - List.top));
+        EXPECT_EQ(Below, FormTop == 560) << "the list is " << List.bottom - List.top << " high";
+        Colour->CloseDropped(false);
+    }
 }
 
 TEST_F(EditFamily, PickersReadAndTakeTheirValues) {
