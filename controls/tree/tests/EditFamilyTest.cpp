@@ -141,14 +141,16 @@ TEST_F(EditFamily, ClassNamesChooseTheDropDownEditorAndBinding) {
     EXPECT_TRUE(Is<TPopupPenBox>(E->PopupControl()));
 }
 
-// Two monitors, the second left of the primary and taller, each with a task bar at its foot: an
-// edit low on the second drops its list below itself, where the second has room though the primary
-// would not; at the second's foot the list opens above the edit.
+// Two monitors, the second left of the primary and taller than the screen the platform has, each
+// with a task bar at its foot: an edit low on the second drops its list below itself, where the
+// second has room though the platform's screen would not; at the second's foot the list opens above
+// the edit.
 TEST_F(EditFamily, ADropDownOnASecondMonitorTurnsOnlyAtThatMonitorsFoot) {
-    const RECT Second{-1280, 0, 0, 984};
+    const int Tall = GetSystemMetrics(SM_CYSCREEN) + 400;
+    const RECT Second{-1280, 0, 0, Tall - 30};
     GivenMonitors Two({{0, 0, 1024, 738}, Second});
     THSColorEdit* Colour = Place<THSColorEdit>(20);
-    for (const int FormTop : {560, 880}) {
+    for (const int FormTop : {Tall - 500, Tall - 120}) {
         SCOPED_TRACE(FormTop);
         Form->SetBounds(-700, FormTop, 420, 100);
         ShowAndFocus(Colour);
@@ -158,9 +160,9 @@ TEST_F(EditFamily, ADropDownOnASecondMonitorTurnsOnlyAtThatMonitorsFoot) {
         RECT Me, List;
         GetWindowRect(Colour->Handle(), &Me);
         GetWindowRect(Colour->PopupWindow()->Handle(), &List);
-        const bool Below = Me.bottom + (List.bottom - List.top) <= Second.bottom;
-        EXPECT_EQ(List.top, Below ? Me.bottom : Me.top - (List.bottom - List.top));
-        EXPECT_EQ(Below, FormTop == 560) << "the list is " << List.bottom - List.top << " high";
+        const int H = List.bottom - List.top;
+        const bool Below = FormTop == Tall - 500;
+        EXPECT_EQ(List.top, Below ? Me.bottom : Me.top - H) << "the list is " << H << " high";
         Colour->CloseDropped(false);
     }
 }
