@@ -2,6 +2,7 @@
 
 #include "UiTestSupport.h"
 #include "controls/foundation/HSHints.h"
+#include "framework/ui/PngWriter.h"
 #include "framework/core/tests/GivenMonitors.h"
 
 namespace {
@@ -57,6 +58,16 @@ TEST_F(HSHintTest, AHintStaysOnTheWorkAreaOfTheMonitorOfItsPoint) {
         EXPECT_TRUE(IntersectRect(&Inside, &R, &C.Work) && EqualRect(&Inside, &R))
             << C.At.x << "," << C.At.y << ": " << R.left << "," << R.top << " to " << R.right << ","
             << R.bottom;
+        if (EqualRect(&C.Work, &Primary)) { // the one on the display the test has: pictured
+            PumpUntil([] { return false; }, 150);
+            TBitmap Shot;
+            Shot.SetSize(R.right - R.left + 80, R.bottom - R.top + 60);
+            HDC Screen = GetDC(nullptr);
+            BitBlt(Shot.Canvas().Handle(), 0, 0, Shot.Width(), Shot.Height(), Screen, R.left - 60, R.top - 40,
+                   SRCCOPY);
+            ReleaseDC(nullptr, Screen);
+            SavePng(Shot, TestOutputFolder() + "\\hint_at_the_work_areas_corner.png");
+        }
         Hint.CancelHint();
     }
 }

@@ -828,6 +828,15 @@ TEST_F(TreeWindow, APopupStandsOnTheWorkAreaOfTheMonitorOfItsPoint) {
         Pending = [&] {
             if (THSPopupWindow* W = THSPopupWindow::ShowingPopupWindow()) {
                 GetWindowRect(W->Handle(), &Shown);
+                if (EqualRect(&C.Work, &Primary)) { // the one on the display the test has: pictured
+                    TBitmap Shot;
+                    Shot.SetSize(Shown.right - Shown.left + 40, Shown.bottom - Shown.top + 40);
+                    HDC Screen = GetDC(nullptr);
+                    BitBlt(Shot.Canvas().Handle(), 0, 0, Shot.Width(), Shot.Height(), Screen, Shown.left - 20,
+                           Shown.top - 20, SRCCOPY);
+                    ReleaseDC(nullptr, Screen);
+                    SavePng(Shot, ShotFolder() + "\\popup-at-the-work-areas-corner.png");
+                }
                 W->PopupHide(mrCancel);
             }
         };
