@@ -114,6 +114,15 @@ HWND awaitFirstWindow(const PROCESS_INFORMATION& started) {
     return shown;
 }
 
+ForegroundCalls platformForeground() {
+    ForegroundCalls calls;
+    calls.allow = AllowSetForegroundWindow;
+    calls.bring = SetForegroundWindow;
+    return calls;
+}
+
+ForegroundCalls currentForeground = platformForeground();
+
 bool startProcess(const char* commandLine, int show) {
     STARTUPINFOA si{};
     si.cb = sizeof si;
@@ -128,10 +137,10 @@ bool startProcess(const char* commandLine, int show) {
     // it the viewer may open behind a maximised caller, and nothing seems to happen.
     const bool activates = show == SW_SHOWNORMAL || show == SW_SHOWMAXIMIZED || show == SW_SHOW;
     if (activates)
-        AllowSetForegroundWindow(pi.dwProcessId);
+        currentForeground.allow(pi.dwProcessId);
     HWND shown = awaitFirstWindow(pi);
     if (shown && activates)
-        SetForegroundWindow(shown);
+        currentForeground.bring(shown);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     return true;
@@ -338,6 +347,14 @@ int32_t ZELError(int32_t code, const char* function, int32_t reason) {
 StartProgramFn setStartProgram(StartProgramFn fn) {
     StartProgramFn old = currentStartProgram;
     currentStartProgram = fn ? fn : startProcess;
+    return old;
+}
+
+ForegroundCalls setForegroundCalls(ForegroundCalls calls) {
+    const ForegroundCalls old = currentForeground;
+    const ForegroundCalls platform = platformForeground();
+    currentForeground.allow = calls.allow ? calls.allow : platform.allow;
+    currentForeground.bring = calls.bring ? calls.bring : platform.bring;
     return old;
 }
 

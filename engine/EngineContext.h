@@ -117,3 +117,11 @@ int32_t openDocument(const char* document, HWND owner);
 using StartProgramFn = bool (*)(const char* commandLine, int show);
 StartProgramFn setStartProgram(StartProgramFn fn);
 bool startProgram(const char* commandLine, int show);
+// The platform's calls by which a program the person asked for comes forward: the caller in front
+// lets the started process take the front, then brings that process's first window there. Tests
+// record them; a call left null is the platform's. Returns the calls in place before.
+struct ForegroundCalls {
+    BOOL(WINAPI* allow)(DWORD processId) = nullptr;
+    BOOL(WINAPI* bring)(HWND window) = nullptr;
+};
+ForegroundCalls setForegroundCalls(ForegroundCalls calls);

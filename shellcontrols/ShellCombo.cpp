@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/core/PublishedFields.h"
+#include "framework/core/ScreenPlaces.h"
 #include "framework/ui/Forms.h"
 #include "shellcontrols/ShellList.h"
 #include "shellcontrols/ShellScopeGuards.h"
@@ -251,11 +252,8 @@ void TNVCustomShellCombo::DropDown() {
             // The rows that fit below the box on its own monitor; a box at or below that bottom edge
             // has its list opened upwards by the platform, so the rows above it count then. At least
             // one row always shows.
-            RECT Work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-            MONITORINFO Info{};
-            Info.cbSize = sizeof(Info);
-            if (GetMonitorInfoA(MonitorFromWindow(FHandle, MONITOR_DEFAULTTONEAREST), &Info))
-                Work = Info.rcWork;
+            RECT Work{};
+            NearestWorkArea(R, Work);
             const int Below = (Work.bottom - R.bottom - 1) / Row;
             const int Above = (R.top - Work.top - 2) / Row;
             SetDropDownCount(std::max(1, Below >= 1 ? Below : Above));

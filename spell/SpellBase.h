@@ -592,7 +592,8 @@ private:
     // own (the end box, the handlers' reports), and nothing arriving there may go on checking.
     bool FCompleting = false;
     std::optional<Pending> FPending;
-    RECT DialogMonitorArea() const;
+    // The work area of the monitor of the control being checked, or of the primary monitor.
+    RECT CheckedControlWorkArea();
     void MoveDialog(int X, int Y);
     // Whether the dialog, moved to X, Y, would stand wholly on one screen.
     bool DialogFitsAScreenAt(int X, int Y);

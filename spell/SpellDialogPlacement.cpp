@@ -2,6 +2,7 @@
 // checker does with any spell dialog, its own or one a program supplies.
 #include <cstdint>
 
+#include "framework/core/ScreenPlaces.h"
 #include "framework/ui/Forms.h"
 #include "spell/ConfigurationDialogCtrl.h"
 #include "spell/SpellBase.h"
@@ -19,17 +20,6 @@ TConfigurationDialogCtrl* TOrthosSpell3Base::SetupDialogControl(TForm* Form, TCu
     return nullptr;
 }
 
-RECT TOrthosSpell3Base::DialogMonitorArea() const {
-    MONITORINFO mi{};
-    mi.cbSize = sizeof(mi);
-    HMONITOR m = MonitorFromWindow(FDialog && FDialog->HandleAllocated() ? FDialog->Handle() : nullptr,
-                                   MONITOR_DEFAULTTONEAREST);
-    if (m && GetMonitorInfoA(m, &mi))
-        return mi.rcWork;
-    RECT r{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    return r;
-}
-
 bool TOrthosSpell3Base::DialogFitsAScreenAt(int X, int Y) {
     FDialog->HandleNeeded();
     RECT now{};
@@ -39,13 +29,21 @@ bool TOrthosSpell3Base::DialogFitsAScreenAt(int X, int Y) {
     if (Right > INT32_MAX || Bottom > INT32_MAX)
         return false;
     const RECT at{X, Y, static_cast<LONG>(Right), static_cast<LONG>(Bottom)};
-    MONITORINFO mi{};
-    mi.cbSize = sizeof(mi);
-    HMONITOR m = MonitorFromRect(&at, MONITOR_DEFAULTTONULL);
-    if (!m || !GetMonitorInfoA(m, &mi))
+    RECT work{};
+    if (!NearestWorkArea(at, work))
         return false;
-    return at.left >= mi.rcMonitor.left && at.top >= mi.rcMonitor.top && at.right <= mi.rcMonitor.right &&
-           at.bottom <= mi.rcMonitor.bottom;
+    return at.left >= work.left && at.top >= work.top && at.right <= work.right && at.bottom <= work.bottom;
+}
+
+RECT TOrthosSpell3Base::CheckedControlWorkArea() {
+    RECT c{-1, -1, -1, -1};
+    if (TControlParser* parser = CurrentParser())
+        parser->GetControlScreenPosition(c);
+    if (c.left == -1 && c.top == -1 && c.right == -1 && c.bottom == -1)
+        c = RECT{0, 0, 1, 1}; // no control to measure: the primary monitor
+    RECT work{};
+    NearestWorkArea(c, work);
+    return work;
 }
 
 void TOrthosSpell3Base::MoveDialog(int X, int Y) {
@@ -59,7 +57,7 @@ void TOrthosSpell3Base::SetInitialPosition() {
         return;
     switch (DialogInitialPos) {
     case ipScreenCenter: {
-        RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        const RECT screen = CheckedControlWorkArea();
         MoveDialog(screen.left + (screen.right - screen.left - FDialog->Width()) / 2,
                    screen.top + (screen.bottom - screen.top - FDialog->Height()) / 2);
         break;
@@ -113,7 +111,8 @@ void TOrthosSpell3Base::AdjustDialogToControl() {
     if (c.left == -1 && c.top == -1 && c.right == -1 && c.bottom == -1)
         return;
     FDialog->HandleNeeded();
-    RECT mon = DialogMonitorArea();
+    RECT mon{};
+    NearestWorkArea(c, mon);
     RECT clipped{};
     if (IntersectRect(&clipped, &c, &mon))
         c = clipped;

@@ -7,6 +7,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/FileVersion.h"
 #include "framework/core/Properties.h"
+#include "framework/core/ScreenPlaces.h"
 #include "framework/core/SysUtils.h"
 
 TEventList::~TEventList() {
@@ -302,11 +303,9 @@ bool GetFileVersion(const std::string& FileName, uint32_t& MS, uint32_t& LS) {
 
 namespace {
 
-RECT monitorRect(HWND wnd) {
-    MONITORINFO mi{};
-    mi.cbSize = sizeof(mi);
-    GetMonitorInfoA(MonitorFromWindow(wnd, MONITOR_DEFAULTTONEAREST), &mi);
-    return mi.rcMonitor;
+// A place far beyond any screen, pulled near enough that its far edges cannot wrap round.
+LONG Reasonable(int64_t V) {
+    return static_cast<LONG>(std::clamp<int64_t>(V, -(int64_t{1} << 28), int64_t{1} << 28));
 }
 
 } // namespace
@@ -314,24 +313,22 @@ RECT monitorRect(HWND wnd) {
 void AdjustDialogPosition(HWND Form, int X, int Y) {
     if (!Form)
         return;
-    RECT mon = monitorRect(Form);
     RECT wr{};
     GetWindowRect(Form, &wr);
-    const int64_t w = wr.right - wr.left, h = wr.bottom - wr.top;
-    // In 64 bits, so that a place near the ends of the range is pulled onto the monitor too.
-    int64_t x = std::max<int64_t>(X, mon.left), y = std::max<int64_t>(Y, mon.top);
-    if (mon.right < x + w)
-        x = mon.right - w;
-    if (mon.bottom < y + h)
-        y = mon.bottom - h;
-    SetWindowPos(Form, nullptr, static_cast<int>(x), static_cast<int>(y), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const LONG x = Reasonable(X), y = Reasonable(Y);
+    const RECT at{x, y, x + (wr.right - wr.left), y + (wr.bottom - wr.top)};
+    // On the monitor of the place asked for, not the one the window stands on now.
+    const RECT r = BringRectOnScreen(at);
+    SetWindowPos(Form, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void AdjustDialogToRect(HWND Form, const RECT& Rect, bool Horizontal, bool Vertical) {
     if (!Form)
         return;
-    RECT mon = monitorRect(Form);
+    // The monitor of the rectangle the window goes beside.
+    RECT mon{};
+    NearestWorkArea(Rect, mon);
     RECT wr{};
     GetWindowRect(Form, &wr);
     int w = wr.right - wr.left, h = wr.bottom - wr.top;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/foundation/DrawingUtils.h"
+#include "framework/core/ScreenPlaces.h"
 
 ZEL_DEFINE_CLASS(THSHintWindow, THintWindow, {})
 ZEL_DEFINE_CLASS(THSHint, TComponent, {})
@@ -64,35 +65,17 @@ void THSHintWindow::TextChanged() {
     Invalidate();
 }
 
-namespace {
-THintScreenFinder& HintScreenFinder() {
-    static THintScreenFinder Finder;
-    return Finder;
-}
-} // namespace
-
-RECT HintScreenAt(POINT Point) {
-    if (HintScreenFinder())
-        return HintScreenFinder()(Point);
-    MONITORINFO Info{};
-    Info.cbSize = sizeof Info;
-    if (GetMonitorInfoA(MonitorFromPoint(Point, MONITOR_DEFAULTTONEAREST), &Info))
-        return Info.rcMonitor;
-    return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-}
-
-void SetHintScreenFinder(THintScreenFinder Finder) {
-    HintScreenFinder() = std::move(Finder);
-}
-
 void THSHintWindow::ActivateHint(RECT Rect, const std::string& Text) {
     FSameText = Text == Caption();
     SetCaption(Text);
     FSameText = false;
     Rect.right += 4;
-    int W = Rect.right - Rect.left, H = Rect.bottom - Rect.top;
-    // Kept on the monitor of its point, where the pointer or the control it speaks for is.
-    CorrectRectByRect(Rect, HintScreenAt(POINT{Rect.left, Rect.top}));
+    // On the work area of the monitor of its point, where the pointer or the control it speaks for
+    // is, though the text would run onto another.
+    RECT Work{};
+    NearestWorkArea(RECT{Rect.left, Rect.top, Rect.left + 1, Rect.top + 1}, Work);
+    Rect = FitRectInWorkArea(Rect, Work);
+    const int W = Rect.right - Rect.left, H = Rect.bottom - Rect.top;
     SetBounds(Rect.left, Rect.top, W, H);
     HandleNeeded();
     SetWindowPos(Handle(), HWND_TOPMOST, Rect.left, Rect.top, W, H, SWP_SHOWWINDOW | SWP_NOACTIVATE);

@@ -33,12 +33,6 @@ private:
     bool FSameText = false;
 };
 
-// The screen a hint whose corner is at a point is kept on: the monitor nearest that point, unless a
-// test gives other monitors (an empty finder restores the platform's).
-using THintScreenFinder = std::function<RECT(POINT)>;
-RECT HintScreenAt(POINT Point);
-void SetHintScreenFinder(THintScreenFinder Finder);
-
 enum class THSHintState { Shown, Hidden, Pending };
 
 class THSHint : public TComponent {

@@ -1,6 +1,7 @@
 #include "controls/foundation/WindowPlacement.h"
 
 #include "controls/foundation/RegistryStorage.h"
+#include "framework/core/ScreenPlaces.h"
 #include "framework/ui/Forms.h"
 
 void WriteWinPosToReg(TWinControl* Control, const std::string& Name) {
@@ -39,21 +40,27 @@ void ReadWinPosFromReg(TWinControl* Control, const std::string& Name) {
 
 void CalcEditorMinMaxInfo(TMessage& Msg, TControl* Form, bool Flag) {
     auto* Info = reinterpret_cast<MINMAXINFO*>(Msg.LParam);
-    RECT Work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &Work, 0);
-    int FrameW = GetSystemMetrics(SM_CXFRAME), FrameH = GetSystemMetrics(SM_CYFRAME);
-    int W = Work.right - Work.left, H = Work.bottom - Work.top;
     Info->ptMinTrackSize = POINT{320, 240};
     Msg.Result = 0;
     if (!Form)
         return;
-    int Bottom = Form->Top() + Form->Height();
-    Info->ptMaxPosition.x = Work.left - FrameW;
-    if (!Flag && Form->Top() < H - Bottom) {
-        Info->ptMaxPosition.y = Bottom;
+    // The platform reads these as on the primary monitor and moves them to the window's own, where
+    // a size of the primary's work area becomes that monitor's: so the whole area is given as the
+    // primary's, and the part below the window from the window's place on its own monitor.
+    RECT Work{}, Primary{};
+    NearestWorkArea(
+        RECT{Form->Left(), Form->Top(), Form->Left() + Form->Width(), Form->Top() + Form->Height()}, Work);
+    NearestWorkArea(RECT{0, 0, 1, 1}, Primary);
+    const int FrameW = GetSystemMetrics(SM_CXFRAME), FrameH = GetSystemMetrics(SM_CYFRAME);
+    const int H = Work.bottom - Work.top;
+    const int Top = Form->Top() - Work.top, Bottom = Top + Form->Height();
+    Info->ptMaxPosition.x = Primary.left - FrameW;
+    if (!Flag && Top < H - Bottom) {
+        Info->ptMaxPosition.y = Primary.top + Bottom;
         Info->ptMaxSize.y = FrameH + H - Bottom;
     } else {
-        Info->ptMaxPosition.y = Work.top - FrameH;
-        Info->ptMaxSize = POINT{W + 2 * FrameW, H + 2 * FrameH};
+        Info->ptMaxPosition.y = Primary.top - FrameH;
+        Info->ptMaxSize =
+            POINT{Primary.right - Primary.left + 2 * FrameW, Primary.bottom - Primary.top + 2 * FrameH};
     }
 }

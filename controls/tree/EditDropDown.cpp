@@ -5,6 +5,7 @@
 
 #include "controls/foundation/WindowHooks.h"
 #include "controls/tree/EditButtons.h"
+#include "framework/core/ScreenPlaces.h"
 #include "framework/ui/Forms.h"
 
 TPopupListBox* TCustomHSEdit::PopupWindow() const {
@@ -66,9 +67,12 @@ void TCustomHSEdit::Drop() {
         X -= W - MyWidth; // right edges aligned
     else
         W = MyWidth;
-    if (X < 0)
+    // Turned only at the edges of the work area of the monitor the edit stands on.
+    RECT Work{};
+    NearestWorkArea(Me, Work);
+    if (X < Work.left)
         X = Me.left;
-    if (Y + H > GetSystemMetrics(SM_CYSCREEN))
+    if (Y + H > Work.bottom)
         Y = Me.top - H;
     if (auto* L = dynamic_cast<TPopupListBox*>(FPopup)) {
         L->ShowDropDown(X, Y, W, H);

@@ -1,6 +1,7 @@
 #include "controls/tree/HSPopup.h"
 
 #include "framework/core/ScopeGuard.h"
+#include "framework/core/ScreenPlaces.h"
 
 #include <algorithm>
 
@@ -177,12 +178,11 @@ void THSPopupWindow::PopupShow(POINT P) {
         PopupMouseHookHandle = SetWindowsHookExA(WH_MOUSE, &MouseHook, nullptr, GetCurrentThreadId());
         AddWndHook(this, [this](TMessage& M) { AppHook(M); });
     }
-    RECT W{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &W, 0);
-    int X = std::max<int>(P.x, W.left), Y = std::max<int>(P.y, W.top);
-    X = std::min<int>(X, W.right - Width());
-    Y = std::min<int>(Y, W.bottom - Height());
-    SetBounds(X, Y, Width(), Height());
+    // On the work area of the monitor of its point, where the control it drops from is.
+    RECT Work{};
+    NearestWorkArea(RECT{P.x, P.y, P.x + 1, P.y + 1}, Work);
+    const RECT R = FitRectInWorkArea(RECT{P.x, P.y, P.x + Width(), P.y + Height()}, Work);
+    SetBounds(R.left, R.top, R.right - R.left, R.bottom - R.top);
     TScopeGuard done([this] {
         RemoveHooks();
         if (ShowingPopup == this)

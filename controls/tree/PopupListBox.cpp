@@ -2,6 +2,7 @@
 
 #include "framework/core/Properties.h"
 #include "framework/core/ScopeGuard.h"
+#include "framework/core/ScreenPlaces.h"
 
 #include <algorithm>
 
@@ -526,14 +527,20 @@ void THSPopupListBox::Popup(int X, int Y) {
         W = std::min(W, static_cast<int>(MaxWidth));
     SetClientWidth(std::max(W, ClientWidth()));
     AdjustHeight();
-    if (Y + Height() > GetSystemMetrics(SM_CYSCREEN))
+    // Turned above or left of its point only at the edges of the work area of the monitor of that
+    // point, and whole on that area.
+    RECT Work{};
+    NearestWorkArea(RECT{X, Y, X + 1, Y + 1}, Work);
+    if (Y + Height() > Work.bottom)
         Y -= Height();
-    if (X + Width() > GetSystemMetrics(SM_CXSCREEN))
+    if (X + Width() > Work.right)
         X -= Width();
+    const RECT R = FitRectInWorkArea(RECT{X, Y, X + Width(), Y + Height()}, Work);
     if (Items().Count() > 0)
         SetItemIndex(0);
-    SetBounds(X, Y, Width(), Height());
-    SetWindowPos(FHandle, HWND_TOPMOST, X, Y, Width(), Height(), SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SetBounds(R.left, R.top, R.right - R.left, R.bottom - R.top);
+    SetWindowPos(FHandle, HWND_TOPMOST, R.left, R.top, R.right - R.left, R.bottom - R.top,
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
     FVisible = true;
     BeginDropDown(this, nullptr);
     if (!FAppHooked) {

@@ -463,7 +463,7 @@ int TZELQEForm::CloseFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
     // The save's status line gives way to the close's, which says what the save kept instead.
     if (!Kept.empty() && (Flags & 16))
         KeptWhileClosing.push_back(Kept);
-    std::string Status = "Closed " + FilePart(Doc) + "." + (Kept.empty() || (Flags & 16) ? "" : " " + Kept);
+    const std::string Status = "Closed " + FilePart(Doc) + ".", StatusNote = (Flags & 16) ? "" : Kept;
     if ((Flags & 8) && Doc->IsDiskFile())
         p->vol->openFiles.Add(FullName(Doc).c_str(), StringArrayStore::AddNoCut);
     // The memos must not keep showing a source that goes with its document.
@@ -487,7 +487,7 @@ int TZELQEForm::CloseFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
     // The other pane, where it showed the closed document, shows a document of its own tabs again.
     ShowSecondPaneDocument();
     if (!(Flags & 4))
-        SetStatusText(Status);
+        SetStatusText(Status, StatusNote);
     ApplySettingsToControls(16);
     return 0;
 }
@@ -596,8 +596,7 @@ int TZELQEForm::SaveFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
         if (Written == 0) {
             MarkTabUnchanged(Doc);
             Doc->flags &= ~AutomaticDocument;
-            SetStatusText("Saved " + ShownFileName(FilePart(Doc)) + "." +
-                          (Doc->saveNote.empty() ? "" : " " + Doc->saveNote));
+            SetStatusText("Saved " + ShownFileName(FilePart(Doc)) + ".", Doc->saveNote);
         } else {
             MarkTabChanged(Doc);
             std::string Text = SaveErrorText(FilePart(Doc), Doc);
@@ -660,8 +659,7 @@ int TZELQEForm::SaveFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
             p->iface->reopen.Add(Name.c_str(), StringArrayStore::AddRemoveEqual);
             BuildReopenMenu(p->iface->reopen);
             Doc->UpdateSyntaxParser(0);
-            SetStatusText("Saved " + ShownFileName(FilePart(Doc)) + "." +
-                          (Doc->saveNote.empty() ? "" : " " + Doc->saveNote));
+            SetStatusText("Saved " + ShownFileName(FilePart(Doc)) + ".", Doc->saveNote);
             break;
         }
     }

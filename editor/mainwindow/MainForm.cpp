@@ -557,7 +557,16 @@ TTabControl* TZELQEForm::GetActiveTabControl() {
 }
 
 int TZELQEForm::SetStatusText(const std::string& Text) {
-    StatusBar->SetPanelText(kTextPanel, Text);
+    return SetStatusText(Text, std::string());
+}
+
+int TZELQEForm::SetStatusText(const std::string& Done, const std::string& KeptNote) {
+    const std::string Line = KeptNote.empty() ? Done : Done + " Copies kept beside it: point here for where.";
+    // The hint window shows the part before the bar, the status line the part after it: the line
+    // keeps its own words while the pointer rests on it.
+    StatusBar->SetHint(KeptNote.empty() ? std::string() : Done + " " + KeptNote + "|" + Line);
+    StatusBar->SetShowHint(!KeptNote.empty());
+    StatusBar->SetPanelText(kTextPanel, Line);
     StatusBar->Update();
     return 1;
 }

@@ -81,6 +81,9 @@ public:
     void ApplySettingsToControls(int32_t Flags);
     fileinfoclass* GetCurrentFileInfo();
     int SetStatusText(const std::string& Text);
+    // A command's words on the status line, and the note of what its save kept beside the file:
+    // too long for the line, the note is the status bar's hint, and the line says where it is.
+    int SetStatusText(const std::string& Done, const std::string& KeptNote);
     std::string StatusText() const;
     int RefreshResults(fileinfoclass* Document, int32_t Flags);
     // Start-up's pictures of the results sheets: the page control's own list from the program's

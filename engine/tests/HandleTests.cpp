@@ -475,3 +475,63 @@ TEST(ProgramStart, AWindowlessViewersWaitPaintsTheCallerUnderTheWaitCursor) {
     DestroyWindow(caller);
     UnregisterClassA("ZelWaitingCaller", kind.hInstance);
 }
+
+namespace {
+
+struct TForegroundRecord {
+    std::vector<DWORD> allowed;
+    std::vector<HWND> brought;
+};
+TForegroundRecord foregroundRecord;
+
+BOOL WINAPI recordAllow(DWORD processId) {
+    foregroundRecord.allowed.push_back(processId);
+    return TRUE;
+}
+
+BOOL WINAPI recordBring(HWND window) {
+    foregroundRecord.brought.push_back(window);
+    return TRUE;
+}
+
+} // namespace
+
+// A viewer the person asked for comes up in front, as the platform lets it: the caller lets the
+// started process take the front before its window comes, then brings that window there. A start
+// that is not to take the front (a viewer opened beside the work) does neither.
+TEST(ProgramStart, AViewerAskedForIsLetComeToTheFront) {
+    const StartProgramFn recorder = setStartProgram(nullptr);
+    TScopeGuard restore([&] { setStartProgram(recorder); });
+    ForegroundCalls record;
+    record.allow = recordAllow;
+    record.bring = recordBring;
+    const ForegroundCalls platform = setForegroundCalls(record);
+    TScopeGuard restoreForeground([&] { setForegroundCalls(platform); });
+    WNDCLASSA kind{};
+    kind.lpfnWndProc = DefWindowProcA;
+    kind.hInstance = GetModuleHandleA(nullptr);
+    kind.lpszClassName = "ZelForegroundCaller";
+    ASSERT_TRUE(RegisterClassA(&kind));
+    HWND caller = CreateWindowA("ZelForegroundCaller", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                                kind.hInstance, nullptr);
+    ASSERT_NE(caller, nullptr);
+    for (const int show : {SW_SHOWNORMAL, SW_SHOWMAXIMIZED, SW_SHOWNOACTIVATE}) {
+        SCOPED_TRACE(show);
+        foregroundRecord = {};
+        ASSERT_TRUE(startProgram(greetingViewer("ZelForegroundCaller").c_str(), show));
+        const HWND viewer = FindWindowA("ZelGreetingViewer", nullptr);
+        ASSERT_NE(viewer, nullptr);
+        DWORD viewerProcess = 0;
+        GetWindowThreadProcessId(viewer, &viewerProcess);
+        if (show != SW_SHOWNOACTIVATE) {
+            EXPECT_EQ(foregroundRecord.allowed, std::vector<DWORD>{viewerProcess});
+            EXPECT_EQ(foregroundRecord.brought, std::vector<HWND>{viewer});
+        } else {
+            EXPECT_TRUE(foregroundRecord.allowed.empty());
+            EXPECT_TRUE(foregroundRecord.brought.empty());
+        }
+        EXPECT_TRUE(closeStartedWindow("ZelGreetingViewer"));
+    }
+    DestroyWindow(caller);
+    UnregisterClassA("ZelForegroundCaller", kind.hInstance);
+}

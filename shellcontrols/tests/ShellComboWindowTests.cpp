@@ -8,6 +8,7 @@
 #include "UiTestSupport.h"
 #include "framework/ui/PngWriter.h"
 #include "framework/core/SysUtils.h"
+#include "framework/core/tests/GivenMonitors.h"
 #include "shellcontrols/ImageCombo.h"
 #include "shellcontrols/ShellCombo.h"
 #include "shellcontrols/ShellList.h"
@@ -268,6 +269,23 @@ TEST_F(ShellComboTest, TheListOpensAsLongAsTheScreenBelowAllows) {
     Combo->SetDropDownCount(5);
     Combo->Perform(CN_COMMAND, MAKEWPARAM(0, CBN_DROPDOWN), reinterpret_cast<LPARAM>(Combo->Handle()));
     EXPECT_EQ(Combo->DropDownCount(), 5);
+}
+
+// The rows below the box are counted on the work area of the box's own monitor, here one whose task
+// bar leaves four rows' room below the box.
+TEST_F(ShellComboTest, TheListCountsTheRowsOfItsOwnMonitorsWorkArea) {
+    auto* Combo = new TNVShellCombo(Form);
+    Combo->SetParent(Form);
+    Combo->SetWidth(300);
+    Application->ProcessMessages();
+    ASSERT_GT(Combo->ItemCount(), 0);
+    RECT Box{};
+    GetWindowRect(Combo->Handle(), &Box);
+    const int Row = Combo->ItemHeight();
+    ASSERT_GT(Row, 0);
+    GivenMonitors One({{Box.left - 100, Box.top - 100, Box.right + 100, Box.bottom + 1 + 4 * Row + Row / 2}});
+    Combo->Perform(CN_COMMAND, MAKEWPARAM(0, CBN_DROPDOWN), reinterpret_cast<LPARAM>(Combo->Handle()));
+    EXPECT_EQ(Combo->DropDownCount(), 4);
 }
 
 TEST_F(ShellComboTest, AtTheScreensBottomTheListStillShowsRowsOnScreen) {

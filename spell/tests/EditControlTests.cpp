@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "framework/core/tests/GivenMonitors.h"
 #include "spell/SpellBase.h"
 #include "spell/SpellUtils.h"
 #include "spell/WinApiControlParser.h"
@@ -111,4 +112,26 @@ TEST(DialogPlacement, FormBelowTheMonitorMovesUpOntoIt) {
     GetWindowRect(w.h, &r);
     EXPECT_EQ(r.left, 100);
     EXPECT_EQ(r.bottom, mi.rcMonitor.bottom);
+}
+
+// Two monitors, the second left of the primary and taller, each with a task bar at its foot: a
+// window asked to stand on the second, or beside a word shown there, stays on the second's work
+// area, though it stands on the primary now.
+TEST(DialogPlacement, APlaceOnASecondMonitorStaysOnIt) {
+    Window w("Edit");
+    ASSERT_TRUE(w.h);
+    GivenMonitors Two({{0, 0, 1024, 738}, {-1280, 0, 0, 984}});
+    AdjustDialogPosition(w.h, -900, 970);
+    RECT r{};
+    GetWindowRect(w.h, &r);
+    EXPECT_EQ(r.left, -900);
+    EXPECT_EQ(r.bottom, 984) << "kept above the second's task bar";
+    EXPECT_EQ(r.right - r.left, 400);
+
+    SetWindowPos(w.h, nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT word{-700, 900, -650, 920};
+    AdjustDialogToRect(w.h, word, true, true);
+    GetWindowRect(w.h, &r);
+    EXPECT_EQ(r.left, -700);
+    EXPECT_EQ(r.bottom, 900) << "above the word, no room below it";
 }

@@ -23,6 +23,7 @@
 #include "spell/WinApiControlParser.h"
 #include "framework/core/ObjectText.h"
 #include "framework/core/Registry.h"
+#include "framework/core/tests/GivenMonitors.h"
 #include "framework/core/tests/PublishedChecks.h"
 #include "spell/CustomDictionaryEditDialog.h"
 #include "spell/tests/SpellTestSupport.h"
@@ -794,6 +795,40 @@ TEST_F(SpellDialogTest, DialogPlacementFollowsTheInitialPosition) {
         }
         EXPECT_EQ(spell->Configuration().ReadDialogX(), c.remembers ? at.left : c.storedX);
         EXPECT_EQ(spell->Configuration().ReadDialogY(), c.remembers ? at.top : c.storedY);
+    }
+}
+
+// A second monitor left of the primary, taller, its task bar at its foot: a place stored there is
+// kept while the dialog stands whole on that monitor's work area, and counts as none where it does
+// not.
+TEST_F(SpellDialogTest, AStoredPlaceOnASecondMonitorIsKept) {
+    if (!haveDictionary)
+        GTEST_SKIP() << "American.wdm was not compiled in this build";
+    RECT primary{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &primary, 0);
+    GivenMonitors two({primary, {-1280, 0, 0, 984}});
+    TWinAPIControlParser probe;
+    probe.Initialize(edit);
+    RECT control{};
+    probe.GetControlScreenPosition(control);
+    struct Case {
+        int storedX, storedY;
+        POINT want;
+    } cases[] = {{-900, 100, {-900, 100}}, {-900, 970, {control.left, control.bottom}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.storedY);
+        SetWindowTextA(edit, "One tpyo here.");
+        spell->DialogInitialPos = ipLastUserPos;
+        spell->DialogSelectionAvoid = saNone;
+        spell->Configuration().WriteDialogX(c.storedX);
+        spell->Configuration().WriteDialogY(c.storedY);
+        RECT at{};
+        RunCheck([&](TSpellDialog& d) {
+            at = WindowRect(d);
+            Click(d.CancelButton);
+        });
+        EXPECT_EQ(at.left, c.want.x);
+        EXPECT_EQ(at.top, c.want.y);
     }
 }
 

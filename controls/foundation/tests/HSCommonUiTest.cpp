@@ -6,6 +6,7 @@
 #include "UiTestSupport.h"
 #include "controls/foundation/HSCommon.h"
 #include "framework/core/ShellExec.h"
+#include "framework/core/tests/GivenMonitors.h"
 
 #include <shellapi.h>
 #include <shlobj.h>
@@ -191,6 +192,42 @@ TEST(EditorWindowTest, SizeLimitsOfAnEditorWindow) {
     UpdateParamsWithBorderStyle(N, TBorderStyle::bsNone, true);
     EXPECT_EQ(N.Style, 0u);
     EXPECT_EQ(N.ExStyle, 0u);
+}
+
+// Two monitors, the second left of the primary and taller, each with a task bar at its foot. The
+// part below a window is measured on the window's own monitor; the whole area is given as the
+// primary's, which the platform makes the window's own monitor's.
+TEST(EditorWindowTest, SizeLimitsOfAnEditorWindowOnASecondMonitor) {
+    GivenMonitors Two({{0, 0, 1024, 738}, {-1280, 0, 0, 984}});
+    const int FW = GetSystemMetrics(SM_CXFRAME), FH = GetSystemMetrics(SM_CYFRAME);
+    struct Case {
+        const char* what;
+        RECT form;
+        bool flag;
+        POINT maxPos, maxSize; // maxSize.x -1: left as it was
+    } Cases[] = {
+        {"on the second, near its top", {-900, 300, -500, 400}, false, {-FW, 400}, {-1, FH + 984 - 400}},
+        {"on the second, low", {-900, 700, -500, 800}, false, {-FW, -FH}, {1024 + 2 * FW, 738 + 2 * FH}},
+        {"on the second, whole area",
+         {-900, 300, -500, 400},
+         true,
+         {-FW, -FH},
+         {1024 + 2 * FW, 738 + 2 * FH}},
+        {"on the primary, near its top", {10, 300, 400, 350}, false, {-FW, 350}, {-1, FH + 738 - 350}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.what);
+        MINMAXINFO Info{};
+        Info.ptMaxSize = POINT{-1, -1};
+        TMessage Msg{WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&Info), 5};
+        TControl Form(nullptr);
+        Form.SetBounds(C.form.left, C.form.top, C.form.right - C.form.left, C.form.bottom - C.form.top);
+        CalcEditorMinMaxInfo(Msg, &Form, C.flag);
+        EXPECT_EQ(Info.ptMaxPosition.x, C.maxPos.x);
+        EXPECT_EQ(Info.ptMaxPosition.y, C.maxPos.y);
+        EXPECT_EQ(Info.ptMaxSize.x, C.maxSize.x);
+        EXPECT_EQ(Info.ptMaxSize.y, C.maxSize.y);
+    }
 }
 
 // A bar is set only when its thumb would move. The thumb stays inside the range, so a place past

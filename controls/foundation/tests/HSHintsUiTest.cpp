@@ -2,6 +2,8 @@
 
 #include "UiTestSupport.h"
 #include "controls/foundation/HSHints.h"
+#include "framework/ui/PngWriter.h"
+#include "framework/core/tests/GivenMonitors.h"
 
 namespace {
 
@@ -35,29 +37,39 @@ TEST_F(HSHintTest, ImmediateHintShowsAtOnceAndStaysOnTheScreen) {
     EXPECT_FALSE(Hint.Visible());
 }
 
-// Two monitors, the second left of the primary: a hint whose point is on the second, near its
-// bottom right corner, is kept whole on the second, not moved onto the primary.
-TEST_F(HSHintTest, AHintStaysOnTheMonitorOfItsPoint) {
-    const RECT Primary{0, 0, 1024, 768}, Second{-1280, 0, 0, 1024};
-    SetHintScreenFinder([&](POINT P) { return P.x < 0 ? Second : Primary; });
+// Two monitors, the second left of the primary and taller, each with a task bar at its foot: a hint
+// whose point is on the second, near its bottom right corner, is kept whole on the second's work
+// area, not moved onto the primary nor over a task bar.
+TEST_F(HSHintTest, AHintStaysOnTheWorkAreaOfTheMonitorOfItsPoint) {
+    const RECT Primary{0, 0, 1024, 738}, Second{-1280, 0, 0, 984};
+    GivenMonitors Two({Primary, Second});
     THSHint Hint(nullptr);
     Hint.AutoHide = false;
     struct Case {
         POINT At;
-        RECT Screen;
-    } Cases[] = {{{-5, 1019}, Second}, {{-1400, -40}, Second}, {{1020, 760}, Primary}};
+        RECT Work;
+    } Cases[] = {{{-5, 980}, Second}, {{-1400, -40}, Second}, {{1020, 760}, Primary}, {{-3, 500}, Second}};
     for (const Case& C : Cases) {
         Hint.ActivateHintAtPos(C.At, "Press ~F1~ for help");
         ASSERT_TRUE(Hint.Visible());
         RECT R;
         GetWindowRect(Hint.Window().Handle(), &R);
         RECT Inside;
-        EXPECT_TRUE(IntersectRect(&Inside, &R, &C.Screen) && EqualRect(&Inside, &R))
+        EXPECT_TRUE(IntersectRect(&Inside, &R, &C.Work) && EqualRect(&Inside, &R))
             << C.At.x << "," << C.At.y << ": " << R.left << "," << R.top << " to " << R.right << ","
             << R.bottom;
+        if (EqualRect(&C.Work, &Primary)) { // the one on the display the test has: pictured
+            PumpUntil([] { return false; }, 150);
+            TBitmap Shot;
+            Shot.SetSize(R.right - R.left + 80, R.bottom - R.top + 60);
+            HDC Screen = GetDC(nullptr);
+            BitBlt(Shot.Canvas().Handle(), 0, 0, Shot.Width(), Shot.Height(), Screen, R.left - 60, R.top - 40,
+                   SRCCOPY);
+            ReleaseDC(nullptr, Screen);
+            SavePng(Shot, TestOutputFolder() + "\\hint_at_the_work_areas_corner.png");
+        }
         Hint.CancelHint();
     }
-    SetHintScreenFinder(nullptr);
 }
 
 TEST_F(HSHintTest, HintAtThePointerIsPlacedBelowIt) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "UiTestSupport.h"
+#include "framework/core/tests/GivenMonitors.h"
 #include "controls/foundation/FolderDialog.h"
 #include "controls/foundation/PackagedRegistries.h"
 #include "controls/tree/EditFamily.h"
@@ -138,6 +139,32 @@ TEST_F(EditFamily, ClassNamesChooseTheDropDownEditorAndBinding) {
     E->Loaded();
     EXPECT_TRUE(Is<TColorEdit>(E->Edit()));
     EXPECT_TRUE(Is<TPopupPenBox>(E->PopupControl()));
+}
+
+// Two monitors, the second left of the primary and taller than the screen the platform has, each
+// with a task bar at its foot: an edit low on the second drops its list below itself, where the
+// second has room though the platform's screen would not; at the second's foot the list opens above
+// the edit.
+TEST_F(EditFamily, ADropDownOnASecondMonitorTurnsOnlyAtThatMonitorsFoot) {
+    const int Tall = GetSystemMetrics(SM_CYSCREEN) + 400;
+    const RECT Second{-1280, 0, 0, Tall - 30};
+    GivenMonitors Two({{0, 0, 1024, 738}, Second});
+    THSColorEdit* Colour = Place<THSColorEdit>(20);
+    for (const int FormTop : {Tall - 500, Tall - 120}) {
+        SCOPED_TRACE(FormTop);
+        Form->SetBounds(-700, FormTop, 420, 100);
+        ShowAndFocus(Colour);
+        Colour->Drop();
+        Pump();
+        ASSERT_TRUE(Colour->DroppedDown());
+        RECT Me, List;
+        GetWindowRect(Colour->Handle(), &Me);
+        GetWindowRect(Colour->PopupWindow()->Handle(), &List);
+        const int H = List.bottom - List.top;
+        const bool Below = FormTop == Tall - 500;
+        EXPECT_EQ(List.top, Below ? Me.bottom : Me.top - H) << "the list is " << H << " high";
+        Colour->CloseDropped(false);
+    }
 }
 
 TEST_F(EditFamily, PickersReadAndTakeTheirValues) {

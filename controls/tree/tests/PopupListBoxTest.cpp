@@ -9,6 +9,7 @@
 
 #include "UiTestSupport.h"
 #include "controls/tree/PopupListBox.h"
+#include "framework/core/tests/GivenMonitors.h"
 #include "framework/ui/PngWriter.h"
 
 namespace {
@@ -106,6 +107,32 @@ TEST_F(PopupListWindow, OpensUnderThePointWithOneToSevenRowsAndTheFirstItemSelec
         EXPECT_EQ(Below.y, R.top);
         // The list never takes the focus from the editor it serves.
         EXPECT_EQ(Edit->Handle(), GetFocus());
+        List->Close(false);
+    }
+}
+
+// Two monitors, the second left of the primary and taller, each with a task bar at its foot: a list
+// opened at a point on the second opens below it where the second has room, though the primary
+// would not, and turns left at the second's right edge; it stands whole on the second's work area.
+TEST_F(PopupListWindow, OnASecondMonitorItTurnsOnlyAtThatMonitorsEdges) {
+    const RECT Second{-1280, 0, 0, 984};
+    GivenMonitors Two({{0, 0, 1024, 738}, Second});
+    const POINT Origin = Edit->ClientToScreen(POINT{0, 0});
+    struct Case {
+        POINT At; // on the screen
+        bool Left;
+    } Cases[] = {{{-700, 700}, false}, {{-30, 700}, true}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.At.x);
+        Open(Numbered(7), {}, 0, POINT{C.At.x - Origin.x, C.At.y - Origin.y});
+        ASSERT_TRUE(ListShowing());
+        RECT R;
+        GetWindowRect(List->Handle(), &R);
+        EXPECT_EQ(R.top, C.At.y) << "below its point";
+        EXPECT_EQ(C.Left ? R.right : R.left, C.At.x);
+        RECT Inside;
+        EXPECT_TRUE(IntersectRect(&Inside, &R, &Second) && EqualRect(&Inside, &R))
+            << R.left << "," << R.top << " to " << R.right << "," << R.bottom;
         List->Close(false);
     }
 }

@@ -14,6 +14,7 @@
 #include "framework/core/Modules.h"
 #include "framework/core/Properties.h"
 #include "framework/core/SysUtils.h"
+#include "framework/core/tests/GivenMonitors.h"
 #include "framework/ui/ImgList.h"
 #include "framework/ui/PngWriter.h"
 
@@ -807,6 +808,47 @@ TEST_F(TreeWindow, PopupShowsTheTreeAsADropDownAndGivesItBack) {
     EXPECT_EQ(Form.get(), Tree->Parent()) << "the tree is back in its form";
     EXPECT_EQ(10, Tree->Left());
     EXPECT_EQ(200, Tree->Width());
+}
+
+// Two monitors, the second left of the primary and taller, each with a task bar at its foot: a
+// popup dropped from a point on the second near its corner stands whole on the second's work area.
+TEST_F(TreeWindow, APopupStandsOnTheWorkAreaOfTheMonitorOfItsPoint) {
+    Fill();
+    Tree->SetAlign(TAlign::alNone);
+    Tree->SetBounds(10, 10, 200, 150);
+    ShowForm();
+    const RECT Primary{0, 0, 1024, 738}, Second{-1280, 0, 0, 984};
+    GivenMonitors Two({Primary, Second});
+    struct Case {
+        POINT At;
+        RECT Work;
+    } Cases[] = {{{-5, 980}, Second}, {{-1400, -40}, Second}, {{1020, 730}, Primary}};
+    for (const Case& C : Cases) {
+        RECT Shown{};
+        Pending = [&] {
+            if (THSPopupWindow* W = THSPopupWindow::ShowingPopupWindow()) {
+                GetWindowRect(W->Handle(), &Shown);
+                if (EqualRect(&C.Work, &Primary)) { // the one on the display the test has: pictured
+                    TBitmap Shot;
+                    Shot.SetSize(Shown.right - Shown.left + 40, Shown.bottom - Shown.top + 40);
+                    HDC Screen = GetDC(nullptr);
+                    BitBlt(Shot.Canvas().Handle(), 0, 0, Shot.Width(), Shot.Height(), Screen, Shown.left - 20,
+                           Shown.top - 20, SRCCOPY);
+                    ReleaseDC(nullptr, Screen);
+                    SavePng(Shot, ShotFolder() + "\\popup-at-the-work-areas-corner.png");
+                }
+                W->PopupHide(mrCancel);
+            }
+        };
+        SetTimer(nullptr, 0, 120, &RunPending);
+        SizeablePopup(Tree, nullptr, C.At.x, C.At.y, true);
+        RECT Inside;
+        EXPECT_TRUE(!IsRectEmpty(&Shown) && IntersectRect(&Inside, &Shown, &C.Work) &&
+                    EqualRect(&Inside, &Shown))
+            << C.At.x << "," << C.At.y << ": " << Shown.left << "," << Shown.top << " to " << Shown.right
+            << "," << Shown.bottom;
+    }
+    EXPECT_EQ(Form.get(), Tree->Parent()) << "the tree is back in its form";
 }
 
 TEST_F(TreeWindow, TheTipShowsAClippedTextOnlyWhereItIsCut) {

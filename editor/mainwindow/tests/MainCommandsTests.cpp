@@ -108,6 +108,32 @@ protected:
         ASSERT_NE(I, nullptr) << Name;
         I->Click();
     }
+    // The drop window, shown by its View item (which another click hides again); null, and the test
+    // failed, when it did not come.
+    TDragDropForm* ShowDropWindow() {
+        Click("DragDropViewDragDropWindow");
+        TDragDropForm* Drop = Form->Commands->DropWindow;
+        EXPECT_NE(Drop, nullptr) << "the drop window did not come";
+        return Drop;
+    }
+    // The drop window's menu item of this caption, wherever the menu puts it; null when none.
+    static TMenuItem* DropMenuItem(TDragDropForm* Drop, const std::string& Caption) {
+        TMenuItem* Root = Drop->DragPopupMenu->Items();
+        for (int I = 0; I < Root->Count(); ++I)
+            if (Root->Items(I)->Caption() == Caption)
+                return Root->Items(I);
+        return nullptr;
+    }
+    // The editor's pop-up menu opened: of its bookmark items only Set's is checked, and only Set's
+    // Go To is offered (-1: none set).
+    void ExpectPopupBookmarks(int Set) {
+        Form->EditorPopupMenu->OnPopup(Form->EditorPopupMenu);
+        for (int Digit = 0; Digit <= 9; ++Digit) {
+            const std::string D = std::to_string(Digit);
+            EXPECT_EQ(Form->Item("EditorPopupToggleBookmark" + D)->Checked(), Digit == Set) << D;
+            EXPECT_EQ(Form->Item("EditorPopupGotoBookmark" + D)->Enabled(), Digit == Set) << D;
+        }
+    }
     std::string WriteFile(const std::string& Name, const std::string& Content) {
         fs::path F = fs::path(OutputDir()) / Name;
         std::ofstream(F, std::ios::binary) << Content;
@@ -895,8 +921,7 @@ TEST_F(CommandsTest, DroppedNamesAreReadWhateverTheirLength) {
 
 TEST_F(CommandsTest, DropWindowRefusesADropWithoutAnAction) {
     p->config->flags &= ~3u;
-    Click("DragDropViewDragDropWindow");
-    ASSERT_NE(Form->Commands->DropWindow, nullptr);
+    ASSERT_NE(ShowDropWindow(), nullptr);
     EXPECT_TRUE(Form->Item("DragDropViewDragDropWindow")->Checked());
     const std::string A = WriteFile("drop.html", "<p>a</p>");
     Form->Commands->DropWindow->DropFiles(static_cast<HDROP>(MakeDrop({A})));
@@ -935,8 +960,7 @@ TEST_F(CommandsTest, DropWindowRefusesADropWithoutAnAction) {
 TEST_F(CommandsTest, TheDropWindowsToolAsksBeforeItRewritesAnOpenChangedPage) {
     p->config->flags = (p->config->flags & ~3u) | 2u;
     p->tools->flags &= ~1u;
-    Click("DragDropViewDragDropWindow");
-    ASSERT_NE(Form->Commands->DropWindow, nullptr);
+    ASSERT_NE(ShowDropWindow(), nullptr);
     const std::string Bytes = "<P>Open</P>\n";
     const std::string A = WriteFile("open-changed.html", Bytes);
     ASSERT_EQ(Form->AddNewFileTab(nullptr, A.c_str(), 0), 0);
@@ -992,8 +1016,7 @@ TEST_F(CommandsTest, TheDropRunsBoxesHoldTheWholeProgram) {
     const std::string Page = WriteFile("open.html", Bytes);
     ASSERT_EQ(Form->AddNewFileTab(nullptr, Page.c_str(), 0), 0);
     Form->Show();
-    Click("DragDropViewDragDropWindow");
-    ASSERT_NE(Form->Commands->DropWindow, nullptr);
+    ASSERT_NE(ShowDropWindow(), nullptr);
     PumpUntil([] { return false; }, 100);
     const TPosition Caret = Source()->Caret();
     const std::string Text = Source()->Lines().GetText();
@@ -1120,8 +1143,7 @@ TEST_F(CommandsTest, DropWindowToolAsksItsQuestionsBeforeTheViewerStarts) {
     p->tools->defaultDragAndDropTool = ToolUppercase;
     p->tools->flags &= ~1u;
     Form->Show();
-    Click("DragDropViewDragDropWindow");
-    ASSERT_NE(Form->Commands->DropWindow, nullptr);
+    ASSERT_NE(ShowDropWindow(), nullptr);
     const struct {
         const char* Name;
         bool Edited;                // the page holds changes not saved when it is dropped
@@ -1236,8 +1258,7 @@ TEST_F(CommandsTest, WindowsBindTheirHandlersByName) {
         EXPECT_TRUE(Resize);
     }
 
-    Click("DragDropViewDragDropWindow");
-    TDragDropForm* Drop = Form->Commands->DropWindow;
+    TDragDropForm* Drop = ShowDropWindow();
     ASSERT_NE(Drop, nullptr);
     const struct {
         TMenuItem* Item;
@@ -1274,14 +1295,9 @@ TEST_F(CommandsTest, WindowsBindTheirHandlersByName) {
 
 // There is no batch wizard: the drop window's item says so instead of doing nothing.
 TEST_F(CommandsTest, BatchWizardItemsSayThereIsNoWizard) {
-    Click("DragDropViewDragDropWindow");
-    TDragDropForm* Drop = Form->Commands->DropWindow;
+    TDragDropForm* Drop = ShowDropWindow();
     ASSERT_NE(Drop, nullptr);
-    TMenuItem* Root = Drop->DragPopupMenu->Items();
-    TMenuItem* Wizard = nullptr;
-    for (int I = 0; I < Root->Count(); ++I)
-        if (Root->Items(I)->Caption() == "&Batch Wizard")
-            Wizard = Root->Items(I);
+    TMenuItem* Wizard = DropMenuItem(Drop, "&Batch Wizard");
     ASSERT_NE(Wizard, nullptr);
     EXPECT_TRUE(Wizard->Visible() && Wizard->Enabled());
     EXPECT_EQ(Wizard->ShortCut(), TextToShortCut("F2"));
@@ -1300,8 +1316,7 @@ TEST_F(CommandsTest, BatchWizardItemsSayThereIsNoWizard) {
 // A right click on the drop window (its picture covers it whole) opens the window's menu, as the
 // Apps key does.
 TEST_F(CommandsTest, ARightClickOnTheDropWindowOpensItsMenu) {
-    Click("DragDropViewDragDropWindow");
-    TDragDropForm* Drop = Form->Commands->DropWindow;
+    TDragDropForm* Drop = ShowDropWindow();
     ASSERT_NE(Drop, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return Drop->HandleAllocated() && IsWindowVisible(Drop->Handle()); }));
     SetForegroundWindow(Drop->Handle());
@@ -1325,19 +1340,11 @@ TEST_F(CommandsTest, ARightClickOnTheDropWindowOpensItsMenu) {
 // The drop window's menu shows the drop actions and offers revalidation only with a document to
 // revalidate, each on its own item whatever the order of the menu.
 TEST_F(CommandsTest, DropWindowMenuShowsTheDropActions) {
-    Click("DragDropViewDragDropWindow");
-    TDragDropForm* Drop = Form->Commands->DropWindow;
+    TDragDropForm* Drop = ShowDropWindow();
     ASSERT_NE(Drop, nullptr);
-    auto Captioned = [Drop](const std::string& Caption) {
-        TMenuItem* Root = Drop->DragPopupMenu->Items();
-        for (int I = 0; I < Root->Count(); ++I)
-            if (Root->Items(I)->Caption() == Caption)
-                return Root->Items(I);
-        return static_cast<TMenuItem*>(nullptr);
-    };
-    TMenuItem* Revalidate = Captioned("&Revalidate Last Document");
-    TMenuItem* UseTool = Captioned("Use Selected &Tool on Dropped Files");
-    TMenuItem* UseValidator = Captioned("Use &Validator on Dropped Files");
+    TMenuItem* Revalidate = DropMenuItem(Drop, "&Revalidate Last Document");
+    TMenuItem* UseTool = DropMenuItem(Drop, "Use Selected &Tool on Dropped Files");
+    TMenuItem* UseValidator = DropMenuItem(Drop, "Use &Validator on Dropped Files");
     ASSERT_TRUE(Revalidate && UseTool && UseValidator);
     const struct {
         uint32_t Actions;
@@ -1611,18 +1618,12 @@ namespace {
 TEST_F(CommandsTest, PopupBookmarkItemsFollowTheDocument) {
     Load("one\ntwo\n|three");
     Form->Item("EditorPopupToggleBookmark3")->Click();
-    Form->EditorPopupMenu->OnPopup(Form->EditorPopupMenu);
-    for (int Digit = 0; Digit <= 9; ++Digit) {
-        const std::string D = std::to_string(Digit);
-        EXPECT_EQ(Form->Item("EditorPopupToggleBookmark" + D)->Checked(), Digit == 3) << D;
-        EXPECT_EQ(Form->Item("EditorPopupGotoBookmark" + D)->Enabled(), Digit == 3) << D;
-    }
+    ExpectPopupBookmarks(3);
     Source()->JumpTo(0, 0);
     Form->Item("EditorPopupGotoBookmark3")->Click();
     EXPECT_EQ(Source()->GetCurLine(), 2);
     Form->Item("EditorPopupToggleBookmark3")->Click();
-    Form->EditorPopupMenu->OnPopup(Form->EditorPopupMenu);
-    EXPECT_FALSE(Form->Item("EditorPopupToggleBookmark3")->Checked());
+    ExpectPopupBookmarks(-1);
 }
 
 // A designer over the real windows finds the handlers their menus, buttons and events are bound to
@@ -1851,9 +1852,7 @@ TEST_F(CommandsTest, BookmarkItemsNumberAsTheKeysAndTheGutter) {
     }
     Load("one\ntwo\nthree");
     Form->HSMemoClickGutter(Form->HSMemo, 1, -1, ssLeft);
-    Form->EditorPopupMenu->OnPopup(Form->EditorPopupMenu);
-    EXPECT_TRUE(Form->Item("EditorPopupToggleBookmark0")->Checked());
-    EXPECT_FALSE(Form->Item("EditorPopupToggleBookmark1")->Checked());
+    ExpectPopupBookmarks(0);
     Source()->JumpTo(0, 0);
     Form->Item("EditorPopupGotoBookmark0")->Click();
     EXPECT_EQ(Source()->GetCurLine(), 1);

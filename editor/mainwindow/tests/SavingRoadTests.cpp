@@ -732,26 +732,40 @@ TEST_F(SaveRoad, AFileTheSaveKeptBesideThePageIsNamedInItsStatusLine) {
     TProcessDriver::SendKey(Overwrite, 'Y');
     ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return !IsWindow(Overwrite); }, 10000));
     EXPECT_TRUE(TProcessDriver::WaitUntil([&] { return ReadFile(Page) == "x" + kPage; }, 10000));
+    // The status line says it in a sentence whole at the window's width; its hint says all of it.
     const std::string Saved = "Saved \"kept.html\". ";
     std::string Status;
     EXPECT_TRUE(TProcessDriver::WaitUntil(
         [&] { return (Status = Driver.StatusText(E.Status, 3)).rfind(Saved, 0) == 0; }, 10000))
         << Status;
+    EXPECT_EQ(Status, Saved + "Copies kept beside it: point here for where.");
+    Screenshot(E.Main, ShotFolder() / "saved_with_a_kept_copy.png");
+    RECT Bar{};
+    GetWindowRect(E.Status, &Bar);
+    TProcessDriver::MoveMouse(POINT{Bar.left + 260, (Bar.top + Bar.bottom) / 2});
+    const HWND Hint = Driver.WaitForTopWindow(
+        [](const std::string& Caption, const std::string& Class) {
+            return Class == "THintWindow" && !Caption.empty();
+        },
+        10000);
+    ASSERT_NE(Hint, nullptr);
+    const std::string Whole = TProcessDriver::Caption(Hint);
+    Screenshot(Hint, ShotFolder() / "saved_with_a_kept_copy_hint.png");
+    ASSERT_EQ(Whole.rfind(Saved, 0), 0u) << Whole;
+    EXPECT_EQ(Driver.StatusText(E.Status, 3), Status) << "the line keeps its words under the pointer";
     // The words name the copy by the name it stood under, and where it is kept now.
-    const std::string Note = Status.substr(std::min(Status.size(), Saved.size()));
+    const std::string Note = Whole.substr(Saved.size());
     EXPECT_EQ(Note.rfind(ShownFileName(Second.Side) + " stood beside " + ShownFileName(Page.string()), 0), 0u)
-        << Status;
+        << Whole;
     const std::string Where = "kept whole in \"";
     const size_t At = Note.find(Where);
-    ASSERT_NE(At, std::string::npos) << Status;
+    ASSERT_NE(At, std::string::npos) << Whole;
     const size_t From = At + Where.size(), To = Note.find('"', From);
-    ASSERT_NE(To, std::string::npos) << Status;
-    EXPECT_EQ(Note.substr(From, To - From), Second.Kept) << Status;
-    EXPECT_TRUE(ReadFile(Second.Kept) == Second.Text) << Status;
+    ASSERT_NE(To, std::string::npos) << Whole;
+    EXPECT_EQ(Note.substr(From, To - From), Second.Kept) << Whole;
+    EXPECT_TRUE(ReadFile(Second.Kept) == Second.Text) << Whole;
     EXPECT_EQ(ReadFile(FirstKept), "<p>a copy of my own</p>\r\n");
     EXPECT_FALSE(fs::exists(Second.Side));
-    // What the person sees of it: the status line at the window's width.
-    Screenshot(E.Main, ShotFolder() / "saved_with_a_kept_copy.png");
     Driver.Kill();
 }
 

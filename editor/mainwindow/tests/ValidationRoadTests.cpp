@@ -110,6 +110,37 @@ protected:
     bool Changed() {
         return TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "CHANGED"; }, 30000);
     }
+    // Row Row of the messages list, holding more than AtLeast rows, is the chosen one.
+    bool RowChosen(int Row, int AtLeast) {
+        return TProcessDriver::WaitUntil(
+            [&] {
+                const HWND List = TProcessDriver::LargestChild(Main, "TListView");
+                return List && Driver.ListCount(List) > AtLeast && Driver.ListSelected(List) == Row;
+            },
+            30000);
+    }
+    // F6 on a page of two faults, each with characters of more than one byte before it on its line
+    // (Head, then Before + After and Before2 + After2, the faults at the starts of After and After2):
+    // the row F6 chooses puts the caret on the first fault's first character and Alt+Down on the
+    // next's; a letter typed at each lands there, as the saved bytes show. Shot names the picture.
+    void ExpectF6LandsOnEachFault(const std::string& Name, const std::string& Head, const std::string& Before,
+                                  const std::string& After, const std::string& Before2,
+                                  const std::string& After2, const std::string& Shot) {
+        ASSERT_TRUE(OpenPage(Name, Head + Before + After + Before2 + After2)) << Boxes();
+        const HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
+        ASSERT_TRUE(Memo);
+        TProcessDriver::PostKey(Memo, VK_F6);
+        ASSERT_TRUE(RowChosen(0, 2)) << Boxes();
+        TProcessDriver::SendText(Memo, L"X");
+        ASSERT_TRUE(Changed());
+        TProcessDriver::SendChord(Main, {VK_MENU, VK_DOWN});
+        ASSERT_TRUE(RowChosen(1, 2)) << Boxes();
+        TProcessDriver::SendText(Memo, L"Y");
+        TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Main); }, 5000);
+        Screenshot(Main, ShotFolder() / Shot);
+        EXPECT_EQ(Saved(), Head + Before + "X" + After + Before2 + "Y" + After2);
+        EXPECT_EQ(Boxes(), "");
+    }
     // Where two pages part, for a failure's word (a page is too long to print whole).
     static size_t FirstDifference(const std::string& A, const std::string& B) {
         const size_t Common = std::min(A.size(), B.size());
@@ -298,29 +329,8 @@ TEST_F(ToolRoad, F6OnAUtf8PageHeldInTheCodePageLandsOnEachFaultsCharacters) {
                       After = "colour=\"red\">x</font></p>\r\n",
                       Before2 = "<table><tr><td>Num\xC3\xA9ro \xC2\xBD \xE2\x82\xAC</td><td char=",
                       After2 = "\"\xC2\xB7\xC2\xB7\">1</td></tr></table>\r\n</body></html>\r\n";
-    ASSERT_TRUE(OpenPage("faq.html", Head + Before + After + Before2 + After2)) << Boxes();
-    HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
-    ASSERT_TRUE(Memo);
-    HWND List = nullptr;
-    auto Chosen = [&](int Row) {
-        return TProcessDriver::WaitUntil(
-            [&] {
-                List = TProcessDriver::LargestChild(Main, "TListView");
-                return List && Driver.ListCount(List) > 2 && Driver.ListSelected(List) == Row;
-            },
-            30000);
-    };
-    TProcessDriver::PostKey(Memo, VK_F6);
-    ASSERT_TRUE(Chosen(0)) << Boxes();
-    TProcessDriver::SendText(Memo, L"X");
-    ASSERT_TRUE(Changed());
-    TProcessDriver::SendChord(Main, {VK_MENU, VK_DOWN});
-    ASSERT_TRUE(Chosen(1)) << Boxes();
-    TProcessDriver::SendText(Memo, L"Y");
-    TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Main); }, 5000);
-    Screenshot(Main, ShotFolder() / "tool_road_utf8_page_validated.png");
-    EXPECT_EQ(Saved(), Head + Before + "X" + After + Before2 + "Y" + After2);
-    EXPECT_EQ(Boxes(), "");
+    ExpectF6LandsOnEachFault("faq.html", Head, Before, After, Before2, After2,
+                             "tool_road_utf8_page_validated.png");
 }
 
 // F6 on a Shift_JIS page, whatever the system's code page: the check counts a value's characters
@@ -335,29 +345,8 @@ TEST_F(ToolRoad, F6OnAShiftJisPageCountsItsCharactersAndLandsOnEachFault) {
                       After = "colour=\"red\">x</font></p>\r\n",
                       Before2 = "<table><tr><td char=\"\x8A\xBF\">\x95\x5C</td><td char=",
                       After2 = "\"\x8A\xBF\x8E\x9A\">1</td></tr></table>\r\n</body></html>\r\n";
-    ASSERT_TRUE(OpenPage("sjis.html", Head + Before + After + Before2 + After2)) << Boxes();
-    HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
-    ASSERT_TRUE(Memo);
-    HWND List = nullptr;
-    auto Chosen = [&](int Row) {
-        return TProcessDriver::WaitUntil(
-            [&] {
-                List = TProcessDriver::LargestChild(Main, "TListView");
-                return List && Driver.ListCount(List) > 2 && Driver.ListSelected(List) == Row;
-            },
-            30000);
-    };
-    TProcessDriver::PostKey(Memo, VK_F6);
-    ASSERT_TRUE(Chosen(0)) << Boxes();
-    TProcessDriver::SendText(Memo, L"X");
-    ASSERT_TRUE(Changed());
-    TProcessDriver::SendChord(Main, {VK_MENU, VK_DOWN});
-    ASSERT_TRUE(Chosen(1)) << Boxes();
-    TProcessDriver::SendText(Memo, L"Y");
-    TProcessDriver::WaitUntil([&] { return TProcessDriver::NothingToPaint(Main); }, 5000);
-    Screenshot(Main, ShotFolder() / "tool_road_shift_jis_page_validated.png");
-    EXPECT_EQ(Saved(), Head + Before + "X" + After + Before2 + "Y" + After2);
-    EXPECT_EQ(Boxes(), "");
+    ExpectF6LandsOnEachFault("sjis.html", Head, Before, After, Before2, After2,
+                             "tool_road_shift_jis_page_validated.png");
 }
 
 // F6 on the Russian page of the server's manual made windows-1251, with a value that quotes its
@@ -414,13 +403,7 @@ TEST_F(ToolRoad, F6OnARealFrenchPageLandsOnItsFirstFault) {
     HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo");
     ASSERT_TRUE(Memo);
     TProcessDriver::PostKey(Memo, VK_F6);
-    ASSERT_TRUE(TProcessDriver::WaitUntil(
-        [&] {
-            HWND List = TProcessDriver::LargestChild(Main, "TListView");
-            return List && Driver.ListCount(List) > 0 && Driver.ListSelected(List) == 0;
-        },
-        30000))
-        << Boxes();
+    ASSERT_TRUE(RowChosen(0, 0)) << Boxes();
     TProcessDriver::SendText(Memo, L"X");
     ASSERT_TRUE(Changed());
     std::string Want = Real;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/core/ScreenPlaces.h"
+#include "framework/core/tests/GivenMonitors.h"
 
 namespace {
 
@@ -19,28 +20,6 @@ std::string Text(const RECT& R) {
 bool Same(const RECT& A, const RECT& B) {
     return A.left == B.left && A.top == B.top && A.right == B.right && A.bottom == B.bottom;
 }
-
-// Monitors given by a test, the nearest found as the platform finds it: the least distance from
-// the place to the monitor.
-class GivenMonitors {
-public:
-    explicit GivenMonitors(std::vector<RECT> Works) : Works(std::move(Works)) {
-        SetWorkAreaFinder([this](const RECT& Place, RECT& Work) {
-            long Best = LONG_MAX;
-            for (const RECT& W : this->Works) {
-                const long Dx = std::max({W.left - Place.right, Place.left - W.right, 0L});
-                const long Dy = std::max({W.top - Place.bottom, Place.top - W.bottom, 0L});
-                if (Dx + Dy < Best)
-                    Best = Dx + Dy, Work = W;
-            }
-            return Best == 0;
-        });
-    }
-    ~GivenMonitors() { SetWorkAreaFinder(nullptr); }
-
-private:
-    std::vector<RECT> Works;
-};
 
 TEST(ScreenPlaces, AFrameIsShrunkToTheWorkAreaAndThenMovedWholeOntoIt) {
     const RECT Work{0, 0, 1600, 1170}; // a task bar at the foot
