@@ -340,12 +340,35 @@ void TCustomMemoSource::OutDentBlock() {
     });
 }
 
+bool TCustomMemoSource::BlockCaseLeavesCodePage(TCaseChange change) const {
+    const auto leaves = [](TCaseChange kind, uint32_t c) {
+        const uint32_t other = CaseChangeOf(kind, c);
+        char byte;
+        return other != c && !TextCodePage::FromUnicode(other, byte);
+    };
+    for (const std::string& line : BlockLines())
+        for (const char b : line) {
+            const uint32_t c = TextCodePage::ToUnicode(uint8_t(b));
+            if (change == TCaseChange::Capitalize
+                    ? leaves(TCaseChange::Upper, c) || leaves(TCaseChange::Lower, c)
+                    : leaves(change, c))
+                return true;
+        }
+    return false;
+}
+
 // The page's characters change case as its own set has them: text held as UTF-8 character by
 // character, a page held in a set of its own by that set, never byte by byte in another.
 void TCustomMemoSource::ChangeBlockCase(uint8_t reason, TCaseChange change) {
     if (const std::string refusal = UntoldCharactersRefusal(FFileEncoding, "change the case of");
         !refusal.empty())
         throw EMemoSourceError(refusal + " Nothing was changed.");
+    // A page of Unicode characters held as code-page text goes over to UTF-8 where a letter's
+    // other case is no code-page character (µ's capital Μ, ƒ's Ƒ), as it does for a typed one.
+    TCommandScope scope(*this, reason);
+    if (!FFileEncoding.HeldAsUtf8 && FFileEncoding.CanHoldAsUtf8() && CanCopy() &&
+        BlockCaseLeavesCodePage(change))
+        HoldTextAsUtf8();
     DoWithBlockStr(reason, true,
                    [&](const std::string& s) { return FFileEncoding.ChangeCase(s, change, FDelimSet); });
 }

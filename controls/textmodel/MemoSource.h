@@ -809,6 +809,8 @@ public:
     // As PasteBlockFromStrings, with tabs expanded first unless tab characters are in use.
     void InsertStrings(const std::vector<std::string>& lines, bool columnBlock);
     void QuoteBlock();
+    // A change of case of the block makes a character the program's code page lacks.
+    bool BlockCaseLeavesCodePage(TCaseChange change) const;
     std::vector<std::string> BlockLines() const;
     // Applies `routine` to every line of the block and puts the lines back as the block.
     void DoWithBlockStr(uint8_t reason, bool restoreCaret,

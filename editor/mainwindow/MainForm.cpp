@@ -561,7 +561,8 @@ int TZELQEForm::SetStatusText(const std::string& Text) {
 }
 
 int TZELQEForm::SetStatusText(const std::string& Done, const std::string& KeptNote) {
-    const std::string Line = KeptNote.empty() ? Done : Done + " Copies kept beside it: point here for where.";
+    const std::string Line =
+        KeptNote.empty() ? Done : Done + " Files kept beside it: point here to see them.";
     // The hint window shows the part before the bar, the status line the part after it: the line
     // keeps its own words while the pointer rests on it.
     StatusBar->SetHint(KeptNote.empty() ? std::string() : Done + " " + KeptNote + "|" + Line);

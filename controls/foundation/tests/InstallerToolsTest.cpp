@@ -206,6 +206,26 @@ TEST(FileRemoval, DeletesAtOnceOrOnceTheFileIsFree) {
     EXPECT_EQ(ReadWholeFile(Other), "keep");
 }
 
+// A file of that name already in the folder (a person's own, or the batch of a removal still
+// waiting) is never written over: the batch takes the next free name.
+TEST(FileRemoval, ABatchOfThatNameStandingIsNeverWrittenOver) {
+    TTestFolder Folder;
+    WriteWholeFile(Folder / "$delme.bat", "a person's own batch");
+    const std::string Busy = Folder / "busy.txt";
+    WriteWholeFile(Busy, "x");
+    HANDLE Lock = CreateFileA(Busy.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(Lock, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(RemoveFile(Busy));
+    const std::string Batch = Folder / "$delme2.bat";
+    EXPECT_NE(ReadWholeFile(Batch).find("del \"" + Busy + "\""), std::string::npos);
+    CloseHandle(Lock);
+    for (int I = 0; I < 200 && (Exists(Busy) || Exists(Batch)); ++I)
+        Sleep(50);
+    EXPECT_FALSE(Exists(Busy));
+    EXPECT_FALSE(Exists(Batch));
+    EXPECT_EQ(ReadWholeFile(Folder / "$delme.bat"), "a person's own batch");
+}
+
 // ---- associations
 
 class Associations : public ::testing::Test {

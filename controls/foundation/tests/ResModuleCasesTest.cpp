@@ -74,7 +74,9 @@ struct TModuleLayout {
     }
 };
 
-// A copy of this test program with two raw-data resources of its own: #501 a form, #502 text.
+// A copy of a small program built beside this one with two raw-data resources of its own: #501 a
+// form, #502 text. (This test program itself is a hundred times larger, and every case rewrites
+// its copy several times.)
 class ResModuleCases : public ::testing::Test {
 protected:
     TTestFolder Folder;
@@ -84,7 +86,9 @@ protected:
     void SetUp() override {
         char Self[MAX_PATH];
         GetModuleFileNameA(nullptr, Self, MAX_PATH);
-        ASSERT_TRUE(CopyFileA(Self, Module.c_str(), FALSE));
+        std::string Small = Self;
+        Small = Small.substr(0, Small.find_last_of("\\/") + 1) + "zel_fake_compiler.exe";
+        ASSERT_TRUE(CopyFileA(Small.c_str(), Module.c_str(), FALSE)) << Small;
         ASSERT_TRUE(ResourceUpdate(Module, "#10", "#501", 0, Form.data(), uint32_t(Form.size())));
         ASSERT_TRUE(AddStringResource(Module, "#502", "some text"));
     }

@@ -62,6 +62,11 @@ const TPageCase kPages[] = {
     {"utf-32le", kPolish + kTurkish + L" \U00010428", kPolishUpper + kTurkishUpper + L" \U00010400",
      L"nie b\u0119dziemy ukrywa\u0107 problem\u00F3w. kizil i\u015Fik \U00010428",
      L"nIE B\u0118DZIEMY UKRYWA\u0106 PROBLEM\u00D3W. kIZIL I\u015EIK \U00010400"},
+    // Every character is one of code page 1252, but the capitals of µ and ƒ are not.
+    {"utf-8", L"\u00B5 \u0192 \u00FFe", L"\u039C \u0191 \u0178E", L"\u03BC \u0192 \u00FFe",
+     L"\u039C \u0191 \u0178E"},
+    {"utf-16le", L"\u00B5 \u0192 \u00FFe", L"\u039C \u0191 \u0178E", L"\u03BC \u0192 \u00FFe",
+     L"\u039C \u0191 \u0178E"},
     {"windows-1254", L"<meta charset=\"windows-1254\">" + kTurkish + L" \u0130i",
      L"<META CHARSET=\"WINDOWS-1254\">" + kTurkishUpper + L" \u0130I",
      L"<meta charset=\"windows-1254\"> kizil i\u015Fik \u0130i",

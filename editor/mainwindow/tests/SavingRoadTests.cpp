@@ -738,7 +738,7 @@ TEST_F(SaveRoad, AFileTheSaveKeptBesideThePageIsNamedInItsStatusLine) {
     EXPECT_TRUE(TProcessDriver::WaitUntil(
         [&] { return (Status = Driver.StatusText(E.Status, 3)).rfind(Saved, 0) == 0; }, 10000))
         << Status;
-    EXPECT_EQ(Status, Saved + "Copies kept beside it: point here for where.");
+    EXPECT_EQ(Status, Saved + "Files kept beside it: point here to see them.");
     Screenshot(E.Main, ShotFolder() / "saved_with_a_kept_copy.png");
     RECT Bar{};
     GetWindowRect(E.Status, &Bar);
