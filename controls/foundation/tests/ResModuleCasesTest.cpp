@@ -83,12 +83,19 @@ protected:
     std::string Module = Folder / "module.exe";
     const std::string Form = std::string("TPF0\x05TForm\x00\x00\x00", 13);
 
-    void SetUp() override {
+    // The program the module is a copy of.
+    virtual std::string Source() const {
+        const std::string Self = ThisProgram();
+        return Self.substr(0, Self.find_last_of("\\/") + 1) + "zel_fake_compiler.exe";
+    }
+    static std::string ThisProgram() {
         char Self[MAX_PATH];
         GetModuleFileNameA(nullptr, Self, MAX_PATH);
-        std::string Small = Self;
-        Small = Small.substr(0, Small.find_last_of("\\/") + 1) + "zel_fake_compiler.exe";
-        ASSERT_TRUE(CopyFileA(Small.c_str(), Module.c_str(), FALSE)) << Small;
+        return Self;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(CopyFileA(Source().c_str(), Module.c_str(), FALSE)) << Source();
         ASSERT_TRUE(ResourceUpdate(Module, "#10", "#501", 0, Form.data(), uint32_t(Form.size())));
         ASSERT_TRUE(AddStringResource(Module, "#502", "some text"));
     }
@@ -121,7 +128,13 @@ protected:
     }
 };
 
-TEST_F(ResModuleCases, SoundModuleTakesWritesAndKeepsItsOtherResources) {
+// This test program, whose resources hold the family's own strings.
+class ResModuleCasesOfThisProgram : public ResModuleCases {
+protected:
+    std::string Source() const override { return ThisProgram(); }
+};
+
+TEST_F(ResModuleCasesOfThisProgram, SoundModuleTakesWritesAndKeepsItsOtherResources) {
     ASSERT_TRUE(ResourceUpdate(Module, "#10", "#503", 0, "third", 5));
     TResFileSystem Store;
     Store.SetFileName(Module);
