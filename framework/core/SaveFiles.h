@@ -281,9 +281,10 @@ std::vector<std::string> RecordsNamingFile(const std::string& Name);
 // path gives it now, is Record; 0 where it is none of them.
 int LaterSetOf(const std::string& Name, const std::string& Record);
 // Whether a file of identity Id stands in the folder (ending in a separator) under another name
-// than those given: a file the record of a save names, found under its new name. An identity that
-// is not whole is taken to stand wherever a file has its number.
-bool FileOfIdIn(const std::string& Folder, const TFileId& Id, const std::vector<std::string>& Not);
+// than those given, and Proves it: a file the record of a save names, found under its new name. An
+// identity that is not whole is taken to stand wherever a file has its number.
+bool FileOfIdIn(const std::string& Folder, const TFileId& Id, const std::vector<std::string>& Not,
+                const std::function<bool(const std::string& Name)>& Proves);
 // The record of a save of the file Name (of identity Id) that stands under another of its names or
 // paths, and reads whole; empty where there is none.
 std::string RecordElsewhere(const std::string& Name, const TFileId& Id);

@@ -543,14 +543,16 @@ std::vector<std::string> RecordsNamingFile(const std::string& Name) {
     return Out;
 }
 
-bool FileOfIdIn(const std::string& Folder, const TFileId& Id, const std::vector<std::string>& Not) {
+bool FileOfIdIn(const std::string& Folder, const TFileId& Id, const std::vector<std::string>& Not,
+                const std::function<bool(const std::string& Name)>& Proves) {
     if (!Id.Known())
         return false;
     for (const std::string& Found : FilesIn(Folder, "*")) {
         if (std::any_of(Not.begin(), Not.end(), [&](const std::string& N) { return SameFileName(N, Found); }))
             continue;
         TFileId Other;
-        if (FileIdOf(Found, Other) && (Id.Whole ? IsFileOf(Id, Other) : Other.SameNumber(Id)))
+        if (FileIdOf(Found, Other) && (Id.Whole ? IsFileOf(Id, Other) : Other.SameNumber(Id)) &&
+            Proves(Found))
             return true;
     }
     return false;

@@ -122,6 +122,14 @@ std::string SideOf(const TSaveLeftovers& Left, const char* Suffix) {
     return SaveSideName(Left.Target, Suffix);
 }
 
+// Whether the file under Name holds the save's cut write in place (HoldsMix), with OldCopy the
+// previous text whole.
+bool CutWriteOf(const std::string& Name, const TSaveRecord& R, const std::string& OldCopy) {
+    THandleGuard Page(OpenFile(Name, GENERIC_READ, kShareAll, OPEN_EXISTING));
+    THandleGuard Old(OpenFile(OldCopy, GENERIC_READ, kShareAll, OPEN_EXISTING));
+    return Page.Valid() && Old.Valid() && HoldsMix(Page.Get(), R, Old.Get());
+}
+
 // Whether the record R, standing as RecordName, is of the file under Name (of identity Id, where
 // HasId). A record that names its file by identity is that file's wherever the file is: under
 // another name, or in a moved folder. A file of another identity (or none) under the name is that
@@ -142,9 +150,21 @@ bool Owns(const TSaveRecord& R, const std::string& RecordName, const std::string
             TFileId Its;
             return FileIdOf(Side, Its) && IsFileOf(R.Id, Its);
         });
-        const std::string Here = ExtractFilePath(RecordName), There = ExtractFilePath(Name);
-        if (!ASide &&
-            (FileOfIdIn(Here, R.Id, Not) || (!SameFileName(Here, There) && FileOfIdIn(There, R.Id, Not))))
+        // The identity only says where to look: a file found by it is the record's only where it
+        // cannot be read, or its bytes are a text of the record or a cut write of one; any other was
+        // made since, and given the identity of a file removed.
+        const std::string Here = ExtractFilePath(RecordName), There = ExtractFilePath(Name),
+                          Old = Here +
+                                ExtractFileName(R.Sides[std::find(kSides, std::end(kSides), kOld) - kSides]);
+        auto proves = [&](const std::string& File) {
+            std::string Cause;
+            const TTextCheck Holds = CheckText(File, R, Cause);
+            return Holds == TTextCheck::Damaged
+                       ? CheckText(Old, R, Cause) == TTextCheck::OldText && CutWriteOf(File, R, Old)
+                       : Holds != TTextCheck::Missing;
+        };
+        if (!ASide && (FileOfIdIn(Here, R.Id, Not, proves) ||
+                       (!SameFileName(Here, There) && FileOfIdIn(There, R.Id, Not, proves))))
             return false;
     }
     return SameFileName(R.File, Name) || SameFileName(ExtractFileName(R.File), ExtractFileName(Name));
@@ -283,14 +303,6 @@ bool MadeBySave(const TSaveRecord& Record, const char* Suffix, const std::string
                 const std::vector<std::string>& Wholes = {}) {
     THandleGuard H(OpenFile(Name, GENERIC_READ, kShareAll, OPEN_EXISTING));
     return H.Valid() && Record.MadeHere(Suffix, H.Get(), Wholes);
-}
-
-// Whether the file under Name holds the save's cut write in place (HoldsMix), with OldCopy the
-// previous text whole.
-bool CutWriteOf(const std::string& Name, const TSaveRecord& R, const std::string& OldCopy) {
-    THandleGuard Page(OpenFile(Name, GENERIC_READ, kShareAll, OPEN_EXISTING));
-    THandleGuard Old(OpenFile(OldCopy, GENERIC_READ, kShareAll, OPEN_EXISTING));
-    return Page.Valid() && Old.Valid() && HoldsMix(Page.Get(), R, Old.Get());
 }
 
 // Whether the file under Name holds the bytes of a record, or of one cut short while it was made.

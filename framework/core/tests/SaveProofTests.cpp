@@ -151,6 +151,42 @@ TEST_F(SaveProof, ARemovedPagesCutSaveIsNotTheSaveOfAPageThatTookItsNumberOrName
         }
 }
 
+// A cut save's page is replaced by another program's file, and a file made since gets the removed
+// page's number: that number makes the record no other file's. The next open keeps what the record
+// names whole and named, and the page's next save leaves nothing under its side names.
+TEST_F(SaveProof, AFileGivenAReplacedPagesNumberDoesNotTakeItsCutSave) {
+    const std::string Theirs = Folder.File("theirs.tmp"), Since = Folder.File("since.html"),
+                      Other = PageText("another program's", 6000), Later = PageText("later", 4000);
+    TSaveSeamScope Scope(Volume.Seam);
+    for (const int64_t Cut : {int64_t(Old.size()) + 100, int64_t(Old.size() + New.size() / 2)}) {
+        SCOPED_TRACE("cut at " + std::to_string(Cut));
+        for (const std::string& N : Folder.Names())
+            DeleteFileA(Folder.File(N).c_str());
+        Volume.Takes.clear();
+        Write(Page, Old);
+        CutSave(Page, Bak, Cut);
+        Write(Theirs, Other);
+        Volume.Take(Page, Theirs);
+        ASSERT_TRUE(MoveFileExA(Theirs.c_str(), Page.c_str(), MOVEFILE_REPLACE_EXISTING));
+        Volume.Take(Since, Page);
+        Write(Since, Other);
+        const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+        EXPECT_TRUE(Named(Left.Stray, SaveSideName(Page, ".~save"))) << "the cut save is left to no one";
+        TSaveFailure Failure;
+        SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure);
+        ASSERT_EQ(SaveFileSafely(Page, Later, Bak, Failure), TSaveOutcome::Saved) << Failure.Text();
+        for (int V = 0; V < 4; ++V)
+            for (const char* Suffix : {".~save", ".~own", ".~old", ".~new", ".~bak"})
+                EXPECT_FALSE(Exists(SaveSideName(Page, Suffix, V)))
+                    << SaveSideName(Page, Suffix, V) << " is left";
+        EXPECT_TRUE(ReadShared(Page) == Later);
+        EXPECT_TRUE(ReadShared(Since) == Other);
+        EXPECT_FALSE(Holding(Old).empty()) << "the previous text is in no file";
+        if (HasFailure())
+            return;
+    }
+}
+
 // Killed between the record's line that the copy goes and its removal: the next open knows the
 // copy for the save's own by its bytes and removes it, saying nothing of a stranger's file.
 TEST_F(SaveProof, ACopyLeftByAKillBetweenItsGoneLineAndItsRemovalIsTheSavesOwn) {
