@@ -11,7 +11,6 @@
 #include "controls/foundation/LogFile.h"
 #include "controls/foundation/PropertyStreams.h"
 #include "framework/core/Exceptions.h"
-#include "framework/core/SafeSave.h"
 #include "framework/core/Streams.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Forms.h"
@@ -35,16 +34,11 @@ std::string ReadFileBytes(const std::string& FileName) {
 // under the backup name: the file keeps its other names (links), a failed write leaves it whole, and
 // no file of the person's beside it is written over. Answers what the save kept beside the file.
 std::string ReplaceFile(const std::string& FileName, const std::string& Bytes) {
-    TSaveFailure Failure;
-    switch (SaveFileSafely(FileName, Bytes, FileBakName(FileName), Failure)) {
-    case TSaveOutcome::Saved:
-        return Failure.Note;
-    case TSaveOutcome::Failed:
-        throw EHSError(Failure.Text());
-    case TSaveOutcome::Stopped:
-        break;
+    try {
+        return SaveBytesToFile(FileName, Bytes, FileBakName(FileName));
+    } catch (const EWriteError& E) {
+        throw EHSError(E.Message());
     }
-    throw EHSError("The save of \"" + FileName + "\" was stopped.");
 }
 
 int32_t ConvertFolderFiles(const std::vector<std::string>& FileNames) {

@@ -226,9 +226,10 @@ std::string TStringStream::ReadString(int32_t Count) {
     return s;
 }
 
-std::string SaveBytesToFile(const std::string& FileName, const std::string& Data) {
+std::string SaveBytesToFile(const std::string& FileName, const std::string& Data,
+                            const std::string& BackupName) {
     TSaveFailure Failure;
-    switch (SaveFileSafely(FileName, Data, std::string(), Failure)) {
+    switch (SaveFileSafely(FileName, Data, BackupName, Failure)) {
     case TSaveOutcome::Saved:
         return Failure.Note;
     case TSaveOutcome::Failed:

@@ -124,4 +124,6 @@ public:
 // and no file beside it is written over or moved but one a save of this file left. Raises
 // EWriteError with the failure's words; answers the sentences naming what the save kept beside the
 // file (a file a person put under a side name the saves use), which its caller tells its user.
-std::string SaveBytesToFile(const std::string& FileName, const std::string& Data);
+// With a backup name, the old text is kept under it.
+std::string SaveBytesToFile(const std::string& FileName, const std::string& Data,
+                            const std::string& BackupName = std::string());

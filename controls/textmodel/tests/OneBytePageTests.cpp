@@ -391,19 +391,8 @@ TEST(OneBytePage, AVietnameseLetterGoesInAsTheSetHoldsIt) {
                 continue;
             SCOPED_TRACE(Utf8Of(sought) + (matchCase ? ", match case" : ", blind to case"));
             LoadFileBytes(s, meta + line);
-            TSearchOptions& o = *GetSearchOptions();
-            o.InitValues();
-            o.Origin = soEntireScope;
-            o.PromptOnReplace = false;
-            o.ReplaceAll = true;
-            o.CaseSensitive = matchCase;
-            o.SetFindChars(sought);
-            o.SetReplaceChars(L"\u0111i\u1EC7n");
-            SetOnSearchException(
-                s, [](TCustomMemoSource&, const std::string&, bool& handled) { handled = true; });
-            s.Replace();
+            ReplaceAllOver(s, sought, L"\u0111i\u1EC7n", matchCase);
             EXPECT_EQ(s.SaveToFileData(), meta + "Nh\xE0 m\xE1y \xF0i\xEA\xF2n \xF0i\xEA\xF2n");
-            o.InitValues();
         }
     }
 }
@@ -424,19 +413,8 @@ TEST(OneBytePage, FindFindsAVietnameseLetterWholeOrWithItsToneApart) {
                 TMemoSource s;
                 LoadFileBytes(s, meta + line);
                 ASSERT_EQ(s.FileEncoding().LeadBytePage, 1258u);
-                TSearchOptions& o = *GetSearchOptions();
-                o.InitValues();
-                o.Origin = soEntireScope;
-                o.PromptOnReplace = false;
-                o.ReplaceAll = true;
-                o.CaseSensitive = matchCase;
-                o.SetFindChars(sought);
-                o.SetReplaceChars(L"x");
-                SetOnSearchException(
-                    s, [](TCustomMemoSource&, const std::string&, bool& handled) { handled = true; });
-                s.Replace();
+                ReplaceAllOver(s, sought, L"x", matchCase);
                 EXPECT_EQ(s.SaveToFileData(), meta + "Nx \xF0i\xEA\xF2n");
-                o.InitValues();
             }
         }
     }

@@ -127,18 +127,7 @@ TEST(PageCase, ASearchBlindToCaseFindsEveryCaseOfThePagesLetters) {
         SCOPED_TRACE(std::string(row.form) + " " + std::to_string(&row - rows));
         TMemoSource s;
         LoadFileBytes(s, FileOf(row.head + row.text, row.form));
-        TSearchOptions& o = *GetSearchOptions();
-        o.InitValues();
-        o.Origin = soEntireScope;
-        o.PromptOnReplace = false;
-        o.ReplaceAll = true;
-        o.CaseSensitive = false;
-        o.SetFindChars(row.sought);
-        o.SetReplaceChars(L"mavi");
-        SetOnSearchException(s,
-                             [](TCustomMemoSource&, const std::string&, bool& handled) { handled = true; });
-        s.Replace();
+        ReplaceAllOver(s, row.sought, L"mavi", false);
         EXPECT_EQ(s.SaveToFileData(), FileOf(row.head + row.replaced, row.form));
-        o.InitValues();
     }
 }

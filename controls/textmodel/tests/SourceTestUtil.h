@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "controls/textmodel/FindReplace.h"
+#include "controls/textmodel/MemoOptions.h"
 #include "controls/textmodel/MemoSource.h"
 #include "framework/core/Streams.h"
 
@@ -111,3 +113,21 @@ protected:
 private:
     TCustomMemoSource* FSource = nullptr;
 };
+
+// Replace All of `find` by `with` over the whole text, asking nothing and telling no error (as the
+// search options' defaults but for these); answers what Replace answers.
+inline bool ReplaceAllOver(TCustomMemoSource& s, const std::wstring& find, const std::wstring& with,
+                           bool matchCase) {
+    TSearchOptions& o = *GetSearchOptions();
+    o.InitValues();
+    o.Origin = soEntireScope;
+    o.PromptOnReplace = false;
+    o.ReplaceAll = true;
+    o.CaseSensitive = matchCase;
+    o.SetFindChars(find);
+    o.SetReplaceChars(with);
+    SetOnSearchException(s, [](TCustomMemoSource&, const std::string&, bool& handled) { handled = true; });
+    const bool replaced = s.Replace();
+    o.InitValues();
+    return replaced;
+}
