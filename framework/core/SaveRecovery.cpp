@@ -521,7 +521,12 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
             Cut.emplace_back(Suffix, Side);
             continue;
         }
-        found(Side, Holds);
+        // Under a name the record made nothing under, a whole text is a person's own copy (of the
+        // page too): it is kept whole and named. (A record of an earlier build names nothing made.)
+        const bool Unmade = !R.Made.empty() && std::none_of(R.Made.begin(), R.Made.end(), [&](const auto& M) {
+            return M.Suffix == Suffix;
+        });
+        (Unmade ? Found.Stray.push_back(Side) : found(Side, Holds));
     }
     // A copy cut short is the save's only where its record names the file as made, and its bytes
     // are the first of a whole copy of its text: any other file under the name is someone's own.

@@ -116,10 +116,11 @@ struct TAction {
 };
 
 // The side names a copy of the page is put under, in sets 0 to 2: none a save or a settling makes
-// its own copy under. (A whole copy of a text of the save under ".~bak", or under the one of ".~old"
-// and ".~new" the save did not make, is still taken by its bytes for the save's own, and goes: not
-// drawn yet.)
-const char* const kCopyNames[] = {".~own", ".~kept", ".~kept2", ".~kept3"};
+// its own copy under, then the one of ".~old" and ".~new" the round's save does not make (CopyName).
+const char* const kCopyNames[] = {".~own", ".~kept", ".~kept2", ".~kept3", ".~bak"};
+const char* CopyName(int Pick, bool NewFile) {
+    return Pick % 6 < 5 ? kCopyNames[Pick % 6] : NewFile ? ".~old" : ".~new";
+}
 // The later names a user's file is put under: sets 1 and 2 of the save's names, or later kept names.
 const char* const kLaterNames[] = {".~save", ".~old", ".~new", ".~bak", ".~keeping", ".~kept2", ".~kept3"};
 const char* const kStepDeeds[] = {"writes into it", "renames its own file over it", "removes it",
@@ -247,11 +248,11 @@ struct TRound {
         }
         return R;
     }
-    static std::string Picked(const TAction& A) {
+    static std::string Picked(const TAction& A, bool NewFile) {
         const std::string Set = " (set " + std::to_string(A.Pick / 8 % 3) + ")";
         switch (A.Act) {
         case TAct::CopiesPage:
-            return std::string(" ") + kCopyNames[A.Pick % 4] + Set;
+            return std::string(" ") + CopyName(A.Pick, NewFile) + Set;
         case TAct::PlantsLater:
             return std::string(" ") + kLaterNames[A.Pick % 7] +
                    (A.Pick % 7 < 5 ? " (set " + std::to_string(1 + A.Pick / 8 % 2) + ")" : "");
@@ -281,7 +282,8 @@ struct TRound {
         if (Reuse)
             Out += ", the volume gives a removed file's number and creation time to the next file made";
         for (const TAction& A : Actions)
-            Out += std::string(", another program ") + kActNames[int(A.Act)] + Picked(A) +
+            Out += std::string(", another program ") + kActNames[int(A.Act)] +
+                   Picked(A, Way == TWay::NewFile) +
                    (A.Act == TAct::HoldsCopy    ? std::string(" (") + kSideNames[int(A.Side)] + ")"
                     : A.Act == TAct::PlantsSide ? std::string(" (") + kPlantedNames[int(A.Side)] + ")"
                                                 : "") +
@@ -512,6 +514,8 @@ void SaveCampaign::Play(const TRound& R) {
     std::vector<std::string> Plants, Copies;
     // Where each was put, by the file's name: one that still stands there as it was put is kept.
     std::map<std::string, std::string> PlantedAt;
+    // The names the copies of the page were put under (as PlantedAt has them).
+    std::vector<std::string> CopiedTo;
     std::string Large;
     int LargeReads = 0;
     // Deeds waiting for the next rename or removal of a side file, and the name a file of another
@@ -626,11 +630,12 @@ void SaveCampaign::Play(const TRound& R) {
     auto act = [&](const TAction& A) {
         switch (A.Act) {
         case TAct::CopiesPage: {
-            const std::string Side = SaveSideName(Page, kCopyNames[A.Pick % 4], A.Pick / 8 % 3);
+            const std::string Side = SaveSideName(Page, CopyName(A.Pick, NewFile), A.Pick / 8 % 3);
             if (const std::string Bytes = ReadShared(Page); Bytes != "(none)" && !Exists(Side)) {
                 Write(Side, Bytes);
                 Copies.push_back(Bytes);
                 PlantedAt[FileNameUpper(ExtractFileName(Side))] = Bytes;
+                CopiedTo.push_back(FileNameUpper(ExtractFileName(Side)));
             }
             break;
         }
@@ -1023,6 +1028,16 @@ void SaveCampaign::Play(const TRound& R) {
                       "the open moved a file another program put beside the page and named it nowhere:" +
                           listing());
             }
+    // A copy of the page put under a side name is no save's, whatever it holds: a settling that
+    // moves it keeps it as one, named by the name it stood under.
+    if (!OpenKilled && !OthersActedInOpen && Settled &&
+        (R.Then == TThen::TakeNew || R.Then == TThen::TakeOld || R.Then == TThen::KeepFile))
+        for (const std::string& N : CopiedTo)
+            if (const auto Was = BeforeOpen.find(N); Was != BeforeOpen.end() && Was->second == PlantedAt[N] &&
+                                                     ReadShared(Dir + "\\" + N) != Was->second)
+                check(std::any_of(OpenKept.StrayNames.begin(), OpenKept.StrayNames.end(),
+                                  [&](const std::string& K) { return sameName(K, N); }),
+                      "the open took a copy of the page under " + N + " for the save's own:" + listing());
     // The open's own save replaced the page (a kill after its text was in place counts too).
     const bool SavedAgain = R.Then == TThen::EditorSaves && (Settled || ReadShared(Page) == Third);
     if (!OpenKilled && !Settled)
