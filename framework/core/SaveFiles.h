@@ -407,4 +407,20 @@ bool RemoveHeldName(HANDLE H);
 // The file a name leads to: a symbolic link's target, with the letter case it has on disk.
 std::string FinalName(const std::string& Name);
 
+// The I-th name (from 1) of a text kept beside the file under the suffix: ".~kept", ".~kept2", ...
+std::string KeptName(const std::string& Name, const std::string& Suffix, int I);
+// A name beside the file that no file has, for a text of its own to be kept under.
+std::string FreeKeepName(const std::string& Name, const std::string& Suffix);
+// The copies that earlier settlings kept beside the file, up to the first name FreeKeepName gives.
+std::vector<std::string> KeptBeside(const std::string& Name);
+// Gives a copy the kept name Keep through Place, which puts it under a name no file has; where
+// another file took that name since it was chosen, the next free one is taken. Got takes the name.
+bool PlaceKept(const std::string& Name, std::string Keep,
+               const std::function<bool(const std::string&)>& Place, std::string& Got);
+// Copies the text of the file Name whole to a kept name beside it, under the save's record Record
+// (R): false, with Error (and Why where its words would not tell it, At the file it failed on),
+// when it could not, leaving nothing it made. Got takes the kept name.
+bool KeepCopy(const std::string& Name, const std::string& Record, const TSaveRecord& R, const TSaveText& Text,
+              const std::string& Keep, DWORD& Error, std::string& Why, std::string& Got, std::string& At);
+
 } // namespace SaveFiles

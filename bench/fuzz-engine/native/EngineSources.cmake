@@ -21,6 +21,7 @@ set(zel_framework_sources
   ${ZEL_ROOT}/framework/core/SaveIdentity.cpp
   ${ZEL_ROOT}/framework/core/SaveRecord.cpp
   ${ZEL_ROOT}/framework/core/SaveTexts.cpp
+  ${ZEL_ROOT}/framework/core/SaveKeptCopies.cpp
   ${ZEL_ROOT}/framework/core/SaveRecovery.cpp
   ${ZEL_ROOT}/framework/core/SaveLeftoverWords.cpp
   ${ZEL_ROOT}/framework/core/SaveProof.cpp
