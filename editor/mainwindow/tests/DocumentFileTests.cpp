@@ -723,7 +723,10 @@ TEST_F(DocumentFileTest, SavesOfDocumentsOneAfterAnotherNameEveryCopyKeptBesideT
         });
         road.run();
         SetMessageRequestFunc(before);
-        const std::string told = road.caption ? (seen.empty() ? "" : seen.back().Text) : Form->StatusText();
+        // The status line names the kept files in its hint, whole, before the bar.
+        const std::string told = road.caption
+                                     ? (seen.empty() ? "" : seen.back().Text)
+                                     : Form->StatusBar->Hint().substr(0, Form->StatusBar->Hint().find('|'));
         if (road.caption) {
             ASSERT_FALSE(seen.empty());
             EXPECT_EQ(seen.back().Caption, road.caption) << told;
