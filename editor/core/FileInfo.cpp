@@ -371,12 +371,13 @@ int32_t fileinfoclass::SaveToFile(const char* name, int32_t f, const std::functi
     if (sourceType == 0 && p)
         memoSource->SetOutFormat(formatOf(p->config->fileFormat));
     saveNote.clear();
+    formNote.clear();
     // A new document goes to its file in the character set its text declares, as a page opened with
     // that declaration is kept; a preview copy or a failed save leaves it in the form it had.
     const TFileEncoding formBefore = memoSource->FileEncoding();
     bool formTaken = false;
     if (sourceType == 0 && formBefore == TFileEncoding())
-        formTaken = TakeDeclaredForm(*memoSource, saveNote);
+        formTaken = TakeDeclaredForm(*memoSource, formNote);
     bool saved = false;
     TScopeGuard keepForm([&] {
         if (formTaken && !saved)

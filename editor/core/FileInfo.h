@@ -107,9 +107,14 @@ public:
     // The file this document was loaded from as it stood, while what a cut save of it left could not
     // be settled: its next save keeps that save's texts beside it, unasked, before writing over it.
     std::string openedUnsettled;
-    // What the last successful save has to say beside it (a character set it could not write);
-    // empty when nothing.
+    // What the last successful save has to say beside it: the files it kept beside the file
+    // (saveNote), and a character set it could not write (formNote); empty when nothing.
     std::string saveNote;
+    std::string formNote;
+    // Both, as one text.
+    std::string SaveNotes() const {
+        return formNote.empty() ? saveNote : saveNote.empty() ? formNote : formNote + " " + saveNote;
+    }
     // The messages list matches the results handle (any change of the list clears it).
     bool messagesValid = false;
     // The results handle whose messages the list view shows while its Tag names this record.

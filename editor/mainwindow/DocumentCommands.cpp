@@ -457,7 +457,7 @@ int TZELQEForm::CloseFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
                 return 1;
             if (R < 0)
                 return -3;
-            Kept = Doc->saveNote;
+            Kept = Doc->SaveNotes();
         }
     }
     // The save's status line gives way to the close's, which says what the save kept instead.
@@ -596,7 +596,9 @@ int TZELQEForm::SaveFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
         if (Written == 0) {
             MarkTabUnchanged(Doc);
             Doc->flags &= ~AutomaticDocument;
-            SetStatusText("Saved " + ShownFileName(FilePart(Doc)) + ".", Doc->saveNote);
+            SetStatusText("Saved " + ShownFileName(FilePart(Doc)) + "." +
+                              (Doc->formNote.empty() ? "" : " " + Doc->formNote),
+                          Doc->saveNote);
         } else {
             MarkTabChanged(Doc);
             std::string Text = SaveErrorText(FilePart(Doc), Doc);
@@ -659,7 +661,9 @@ int TZELQEForm::SaveFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
             p->iface->reopen.Add(Name.c_str(), StringArrayStore::AddRemoveEqual);
             BuildReopenMenu(p->iface->reopen);
             Doc->UpdateSyntaxParser(0);
-            SetStatusText("Saved " + ShownFileName(FilePart(Doc)) + ".", Doc->saveNote);
+            SetStatusText("Saved " + ShownFileName(FilePart(Doc)) + "." +
+                              (Doc->formNote.empty() ? "" : " " + Doc->formNote),
+                          Doc->saveNote);
             break;
         }
     }
@@ -689,8 +693,8 @@ int TZELQEForm::SaveAllTabFiles(TTabControl* Tabs) {
         if (Doc)
             Doc->saveNote.clear();
         int R = SaveFileTab(Tabs, I, 2);
-        if (R == 0 && Doc && !Doc->saveNote.empty())
-            Kept.push_back(Doc->saveNote);
+        if (R == 0 && Doc && !Doc->SaveNotes().empty())
+            Kept.push_back(Doc->SaveNotes());
         if (R == 0)
             continue;
         if (Doc) {
