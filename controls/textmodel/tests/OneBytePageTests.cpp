@@ -156,20 +156,9 @@ TEST(OneBytePage, FindAndReplaceTakeTheSetsWordsNotTheProgramsLetters) {
             std::wstring sought = set.word;
             if (!matchCase)
                 CharUpperBuffW(sought.data(), DWORD(sought.size()));
-            TSearchOptions& o = *GetSearchOptions();
-            o.InitValues();
-            o.Origin = soEntireScope;
-            o.PromptOnReplace = false;
-            o.ReplaceAll = true;
-            o.CaseSensitive = matchCase;
-            o.SetFindChars(sought);
-            o.SetReplaceChars(set.rest.substr(1));
-            SetOnSearchException(
-                s, [](TCustomMemoSource&, const std::string&, bool& handled) { handled = true; });
-            s.Replace();
+            ReplaceAllOver(s, sought, set.rest.substr(1), matchCase);
             const std::string with = rest.substr(1);
             EXPECT_EQ(s.SaveToFileData(), meta + with + rest + "\r\n" + rest + with);
-            o.InitValues();
         }
     }
 }
