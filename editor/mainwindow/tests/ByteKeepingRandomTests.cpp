@@ -178,11 +178,17 @@ bool InWord(uint32_t Code) {
 }
 
 // Where a word stands whole in the units: no letter (or a mark of one) right before or after it.
-std::vector<size_t> WholeWordsAt(const TUnits& U, const std::u32string& Word) {
+// A letter of the program's code page goes on a word only where the check's language has it among
+// its letters (a spacing accent such as U+02C6 is a letter to the platform, not to a language).
+std::vector<size_t> WholeWordsAt(const TUnits& U, const std::u32string& Word, const std::string& Letters) {
+    const auto Joins = [&](uint32_t Code) {
+        char B;
+        return InWord(Code) && (!CharOf1252(Code, B) || Letters.find(B) != std::string::npos);
+    };
     std::vector<size_t> At;
     for (size_t i = 0; !Word.empty() && i + Word.size() <= U.size() && At.size() < 64; ++i) {
-        bool Match = (i == 0 || !InWord(U[i - 1].Code)) &&
-                     (i + Word.size() == U.size() || !InWord(U[i + Word.size()].Code));
+        bool Match = (i == 0 || !Joins(U[i - 1].Code)) &&
+                     (i + Word.size() == U.size() || !Joins(U[i + Word.size()].Code));
         for (size_t k = 0; Match && k < Word.size(); ++k)
             Match = U[i + k].Code == Word[k];
         if (Match)
@@ -1296,7 +1302,7 @@ TExpectation ByteKeepingTest::SpellChange() {
     if (!D.Word.empty())
         Shown.insert(Shown.begin(), D.Word);
     for (const std::string& W : Shown)
-        if (WholeWordsAt(Page.Units, codes(W)).empty() && W != D.Replacement)
+        if (WholeWordsAt(Page.Units, codes(W), SpellLetters(Checker)).empty() && W != D.Replacement)
             Fail("the spell check",
                  "the dialog showed \"" + W + "\", which stands nowhere in the page as a whole word");
     if (Failures > FailuresBefore)
@@ -1322,7 +1328,7 @@ TExpectation ByteKeepingTest::SpellChange() {
         return E;
     }
     const TUnits& U = Page.Units;
-    for (size_t i : WholeWordsAt(U, Word)) {
+    for (size_t i : WholeWordsAt(U, Word, SpellLetters(Checker))) {
         TUnits Out(U.begin(), U.begin() + std::ptrdiff_t(i));
         Out.insert(Out.end(), With.begin(), With.end());
         Out.insert(Out.end(), U.begin() + std::ptrdiff_t(i + Word.size()), U.end());

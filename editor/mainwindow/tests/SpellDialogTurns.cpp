@@ -102,3 +102,7 @@ void TakeSpellTurn(TOrthosSpell3* Checker, TSpellAnswers& A) {
 bool SpellCheckRuns(TOrthosSpell3* Checker) {
     return Checker && Checker->Checking();
 }
+
+std::string SpellLetters(TOrthosSpell3* Checker) {
+    return Checker ? Checker->ParsingEngine().CharSet() : std::string();
+}

@@ -34,3 +34,5 @@ struct TSpellAnswers {
 void TakeSpellTurn(TOrthosSpell3* Checker, TSpellAnswers& Answers);
 // A check still runs.
 bool SpellCheckRuns(TOrthosSpell3* Checker);
+// The code-page characters the check's language takes for letters of a word.
+std::string SpellLetters(TOrthosSpell3* Checker);
