@@ -35,12 +35,12 @@ TSaveSeam* TestSeam() {
 
 // Tells the test's seam of a file call about to be made; the platform's last error is the call's.
 void AtCall(TFileCall Call, const std::string& Name) {
-    if (GSeam && GSeam->AtFileCall)
-        GSeam->AtFileCall(Call, Name);
+    if (const TSaveSeam* S = Seam(); S && S->AtFileCall)
+        S->AtFileCall(Call, Name);
 }
 void AtCall(TFileCall Call, HANDLE H) {
-    if (GSeam && GSeam->AtFileCall)
-        GSeam->AtFileCall(Call, NameOf(H));
+    if (const TSaveSeam* S = Seam(); S && S->AtFileCall)
+        S->AtFileCall(Call, NameOf(H));
 }
 
 // A call that would change a file, refused as a test's disk refuses it (TSaveSeam::RefusesChanges),
@@ -175,9 +175,11 @@ bool LockWhole(HANDLE H) {
 
 namespace {
 
-// A program a test starts with ZEL_SAVE_STOP naming a step (SaveStepName) stops at that step of
-// every save, once it has set the event ZEL_SAVE_STOP_EVENT names, and waits there to be killed
-// by its process id, as a crash or a power cut stops a program. Without both, nothing is stopped.
+// A program a test starts with ZEL_SAVE_STOP naming a step (SaveStepName), or "removing a copy"
+// (the moment the copy of the previous text is to go, its record's line saying so already down),
+// stops there in every save, once it has set the event ZEL_SAVE_STOP_EVENT names, and waits there
+// to be killed by its process id, as a crash or a power cut stops a program. Without both, nothing
+// is stopped.
 TSaveSeam* StopFromEnvironment() {
     static TSaveSeam Stop;
     static const bool On = [] {
@@ -186,14 +188,26 @@ TSaveSeam* StopFromEnvironment() {
         const DWORD EventLength = GetEnvironmentVariableA("ZEL_SAVE_STOP_EVENT", Event, sizeof Event);
         if (StepLength == 0 || StepLength >= sizeof Step || EventLength == 0 || EventLength >= sizeof Event)
             return false;
-        Stop.OnStep = [At = std::string(Step), Name = std::string(Event)](TSaveStep Reached) {
-            if (At != SaveStepName(Reached))
-                return true;
+        const auto StopHere = [Name = std::string(Event)] {
             if (HANDLE Reach = OpenEventA(EVENT_MODIFY_STATE, FALSE, Name.c_str())) {
                 SetEvent(Reach);
                 CloseHandle(Reach);
             }
             Sleep(INFINITE);
+        };
+        if (std::string(Step) == "removing a copy") {
+            Stop.AtFileCall = [StopHere](TFileCall Call, const std::string& File) {
+                const std::string Copy = ".~old";
+                if (Call == TFileCall::Remove && File.size() > Copy.size() &&
+                    File.compare(File.size() - Copy.size(), Copy.size(), Copy) == 0)
+                    StopHere();
+            };
+            return true;
+        }
+        Stop.OnStep = [At = std::string(Step), StopHere](TSaveStep Reached) {
+            if (At != SaveStepName(Reached))
+                return true;
+            StopHere();
             return false;
         };
         return true;

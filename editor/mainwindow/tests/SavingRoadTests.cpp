@@ -958,6 +958,48 @@ TEST_F(SaveRoad, AnotherProgramWritingWhileTheQuestionStandsLosesNoText) {
     }
 }
 
+// The program's own save, killed by its process id once its record says the copy of the previous
+// text goes, before the copy has gone. Started again on the page, the program knows the copy for
+// its save's own by its bytes: it takes it away, or keeps it and names it, and never calls it a
+// file no save made. The page keeps the text the save wrote, and the editor saves it.
+TEST_F(SaveRoad, KilledAsItsCopyWentTheNextStartKnowsTheCopyForTheSavesOwn) {
+    const fs::path Page = Work / "going.html", Copy = Work / "going.html.~old";
+    const std::string Old = kPage, New = "x" + kPage;
+    WriteFile(Page, Old);
+    THandleGuard Reached;
+    ASSERT_TRUE(StartStopping("\"" + Page.string() + "\"", "removing a copy", Reached));
+    const HWND Main = Driver.WaitForTopWindow(
+        [&](const std::string& Caption, const std::string&) {
+            return Caption == "ZEL Orvalent Lite v3.00 - " + Page.string();
+        },
+        30000);
+    ASSERT_NE(Main, nullptr) << Boxes();
+    const HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo"),
+               Status = TProcessDriver::LargestChild(Main, "TStatusBar");
+    ASSERT_TRUE(Memo && Status);
+    TProcessDriver::PostChars(Memo, "x");
+    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "CHANGED"; }, 10000));
+    TProcessDriver::SendChord(Main, {VK_CONTROL, 'S'});
+    ASSERT_TRUE(KillAtStop(Reached)) << "the save never came to remove its copy. " << Boxes();
+    ASSERT_TRUE(ReadFile(Copy) == Old) << "the kill left no copy of the previous text";
+    ASSERT_NE(ReadFile(Page.string() + ".~save").find("\r\ngone: "), std::string::npos)
+        << ReadFile(Page.string() + ".~save");
+    ASSERT_TRUE(ReadFile(Page) == New);
+
+    fs::remove(BoxLog);
+    ASSERT_NE(StartOn(Page), nullptr) << Boxes();
+    const std::string Box = Boxes();
+    EXPECT_EQ(Box.find("no save made"), std::string::npos) << Box;
+    EXPECT_TRUE(ReadFile(Page) == New) << Box;
+    if (fs::exists(Copy)) {
+        EXPECT_TRUE(ReadFile(Copy) == Old) << Box;
+        EXPECT_NE(Box.find("\"" + Copy.string() + "\""), std::string::npos) << "kept without a word: " << Box;
+        fs::remove(Copy);
+    }
+    ExpectTheEditorSaves(Page, "after the kill");
+    Driver.Kill();
+}
+
 // A save cut while its new text went in left the page mixed. A viewer holds the page, sharing
 // reading only, while the program opens it: the open cannot settle, says so and what the page
 // holds, and opens it as it stands. The viewer gone, a key and Ctrl+S save the page: the text it
