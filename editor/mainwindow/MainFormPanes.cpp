@@ -194,8 +194,8 @@ void TZELQEForm::CreateSpellChecker() {
     std::string Folder =
         p && p->vol && p->vol->programFolder.getString() ? p->vol->programFolder.getString() : "";
     SpellChecker = CreateEditorSpellChecker(this, Folder);
-    BindEditorSpellEvents(SpellChecker, [this](const std::string& Text) {
-        ShowMessageBox(Text, "Orvalent: Spell Check", BoxStop);
+    BindEditorSpellEvents(SpellChecker, [this](const std::string& Text, bool Failed) {
+        ShowMessageBox(Text, "Orvalent: Spell Check", Failed ? BoxStop : BoxInformation);
     });
 }
 

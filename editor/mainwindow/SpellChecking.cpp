@@ -78,7 +78,8 @@ bool SpellCheckCancelled(TOrthosSpell3* Checker) {
     return Checker && Checker->Cancelled();
 }
 
-void BindEditorSpellEvents(TOrthosSpell3* Checker, std::function<void(const std::string&)> Report) {
+void BindEditorSpellEvents(TOrthosSpell3* Checker,
+                           std::function<void(const std::string& Text, bool Failed)> Report) {
     if (!Checker)
         return;
     Checker->OnGetString = [Checker](TObject*, TSpellLanguageString Id, std::string& Text) {
@@ -87,21 +88,34 @@ void BindEditorSpellEvents(TOrthosSpell3* Checker, std::function<void(const std:
     };
     Checker->OnCompleteCheck = [Checker, Report](TObject*) {
         // Words added during the check are written at once, not only when the program ends.
-        std::string Failed;
+        std::string Failed, Kept;
+        auto KeptToo = [&](const std::string& Note) {
+            if (!Note.empty() && Kept.find(Note) == std::string::npos)
+                Kept += (Kept.empty() ? "" : " ") + Note;
+        };
         try {
-            Checker->Configuration().SaveConfiguration();
+            KeptToo(Checker->Configuration().SaveConfiguration());
         } catch (const std::exception& E) {
             Failed += std::string("\nThe spelling configuration: ") + E.what();
         }
         auto Save = [&](TCustomDictionary* D) {
-            if (D && !D->Save())
+            if (!D)
+                return;
+            if (!D->Save())
                 Failed += "\n" + D->GetFilename() + (D->LastError().empty() ? "" : ": " + D->LastError());
+            KeptToo(D->LastKept());
         };
         Save(Checker->ActiveCustomDictionary());
         for (int I = 0; I < Checker->CustomDictionaryCount(); ++I)
             Save(Checker->CustomDictionary(I));
-        if (!Failed.empty() && Report)
-            Report("These could not be saved; their changes stay only until the program ends:" + Failed);
+        if (!Report)
+            return;
+        if (!Failed.empty())
+            Report("These could not be saved; their changes stay only until the program ends:" + Failed,
+                   true);
+        // What a save kept beside a file it wrote is told, as a save of a page tells it.
+        if (!Kept.empty())
+            Report(Kept, false);
     };
 }
 

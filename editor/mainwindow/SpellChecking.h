@@ -21,8 +21,9 @@ bool ShowRunningSpellCheck(TOrthosSpell3* Checker);
 bool SpellCheckCancelled(TOrthosSpell3* Checker);
 // The editor's texts at the end of a check, and what a check leaves behind: the checker's
 // configuration and its user dictionaries are stored after every check; what cannot be stored is
-// told through Report.
-void BindEditorSpellEvents(TOrthosSpell3* Checker, std::function<void(const std::string&)> Report);
+// told through Report (Failed), and so are the files a store kept beside them (not Failed).
+void BindEditorSpellEvents(TOrthosSpell3* Checker,
+                           std::function<void(const std::string& Text, bool Failed)> Report);
 // Stores the checker's configuration now (the checker's end stores it again); empty when stored
 // or there is no checker, else why it could not be.
 std::string StoreSpellCheckerSettings(TOrthosSpell3* Checker);
