@@ -159,6 +159,8 @@ struct TRound {
     bool CopiesFolder = false;
     // The volume gives a removed file's number, and the creation time it showed, to the next file made.
     int Reuse = 0;
+    // A file's creation time is its last write's, as a volume that moves it with every write shows it.
+    bool TimesMove = false;
     // A kill falls as soon as a file of another program's takes the name the save's own file left.
     bool KillsAfterGone = false;
 
@@ -252,6 +254,8 @@ struct TRound {
                        (A.Act == TAct::LargeRecord && A.Pick % 4 >= 1 && A.Pick % 4 < 3);
             });
             R.KillsAfterGone = D() % 2 == 0;
+            // From a draw of its own, so that every round drawn before stays as it was found.
+            R.TimesMove = std::mt19937_64(Seed ^ 0x74696d65736d6f76ull)() % 2 == 0;
         }
         return R;
     }
@@ -288,6 +292,8 @@ struct TRound {
             Out += ", killed once a file of another program's takes a name the save's own file left";
         if (Reuse)
             Out += ", the volume gives a removed file's number and creation time to the next file made";
+        if (TimesMove)
+            Out += ", a file's creation time moves with every write";
         for (const TAction& A : Actions)
             Out += std::string(", another program ") + kActNames[int(A.Act)] +
                    Picked(A, Way == TWay::NewFile) +
@@ -412,7 +418,14 @@ void SaveCampaign::Play(const TRound& R) {
                 }
         return Out;
     };
-    auto numbers = [&](void*, uint64_t& Number, uint64_t& Created) {
+    auto numbers = [&](void* H, uint64_t& Number, uint64_t& Created) {
+        if (R.TimesMove) {
+            FILETIME Written{};
+            if (GetFileTime(H, nullptr, nullptr, &Written))
+                Created = uint64_t(Written.dwHighDateTime) << 32 | Written.dwLowDateTime;
+            if (!R.Reuse)
+                return;
+        }
         auto It = Given.find(Number);
         if (It == Given.end()) {
             // A file new to the volume: the numbers of the files removed since are free.
@@ -438,7 +451,7 @@ void SaveCampaign::Play(const TRound& R) {
         It->second.Shown = Created;
     };
     auto numbered = [&](TSaveSeam& S) {
-        if (R.Reuse)
+        if (R.Reuse || R.TimesMove)
             S.FileNumbers = numbers;
     };
     // The other names the round gives are no longer than the page's, so that they fit beside it.
