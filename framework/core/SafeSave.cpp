@@ -517,6 +517,23 @@ TSaveOutcome TSaver::SaveInPlace() {
         restore(false);
         return WriteFailed(Written, Error, WriteNewDoing(), FName);
     }
+    // A file system that does not keep the lock (some network shares do not) lets the other
+    // program's writes in with the new text's: before the lock goes, the file read back through the
+    // hold tells so. Nothing more is written over what that program wrote, and the words say what
+    // the file holds, as its bytes show it, not that it holds that program's text.
+    if (H.Locked()) {
+        TTextMark Holds;
+        const DWORD Unread = MarkOfText(THandleText(H.Get()), Holds);
+        if (Unread != 0 || !(Holds == FRecord.New)) {
+            H.Release();
+            OthersWrote("", Old);
+            F.FileNow = Unread != 0 ? "The file could not be read back to tell what it holds."
+                        : Holds == FRecord.Old
+                            ? "The file holds its previous text."
+                            : "The file holds neither its previous text nor the new text whole.";
+            return TSaveOutcome::Failed;
+        }
+    }
     H.Unlock();
     if (!Step(TSaveStep::NewWritten))
         return TSaveOutcome::Stopped;

@@ -116,14 +116,15 @@ std::string TSaveFailure::Cause() const {
 std::string TSaveFailure::Text() const {
     std::string Out =
         Doing.empty() ? Capitalised(Cause()) + "." : "Could not " + Doing + ": " + Cause() + ".";
-    if (!FileNow.empty()) {
-        Out += " " + FileNow;
-    } else if (OthersText) {
-        Out += " The file holds what the other program wrote.";
+    // What the file holds is said as its bytes showed it, where they were read (FileNow).
+    if (OthersText) {
+        Out += FileNow.empty() ? std::string(" The file holds what the other program wrote.") : " " + FileNow;
         if (!Kept.empty())
             Out += " The new text is kept whole in " + ShownFileName(Kept) + ".";
         if (!KeptOld.empty())
             Out += " The previous text is kept whole in " + ShownFileName(KeptOld) + ".";
+    } else if (!FileNow.empty()) {
+        Out += " " + FileNow;
     } else if (!FileKept && !KeptOld.empty()) {
         Out += " The file may not hold its previous text; that text is kept whole in " +
                ShownFileName(KeptOld) +

@@ -358,6 +358,8 @@ public:
     // A hold that shares no writing needs no lock: true.
     bool Relock();
     bool Held() const { return FH.Valid(); }
+    // Whether the hold shares writing and keeps the other program's writes out with its lock now.
+    bool Locked() const { return FLocked; }
     HANDLE Get() const { return FH.Get(); }
     // Whether the held file is the one of identity Id (false where either is unknown) and holds
     // the text of the mark Mark, read through the hold.
