@@ -432,6 +432,13 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
     if (Found.File == TTextCheck::Damaged && !Found.Finished) {
         if (!Old.empty() && CutWriteOf(Name, R, Old.front())) {
             Found.Keep = FreeKeepName(Name, kKept);
+        } else if (TFileId Now; !Owns(R, Record, Name, FileIdOf(Name, Now) && Now.Known(), Now)) {
+            // Another program put a file of its own under the name since its identity was read: the
+            // record's file, which its bytes prove under another name of it, is the record's, and so
+            // is the record, which the open of that name settles.
+            TSaveLeftovers None;
+            None.Target = Name;
+            return None;
         } else {
             TSaveLeftovers Apart;
             Apart.Target = Name;
