@@ -880,8 +880,10 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         Exists(Keeping) && !(AttributesOf(Keeping) & FILE_ATTRIBUTE_DIRECTORY))
         Copies.push_back(Keeping);
     reached(4);
-    // A file the save made goes; one it did not make goes only where the file under its name now
-    // holds its very text, so that nothing is lost with it; every other is kept whole and named.
+    // A file the save made goes; every other is kept whole and named, whatever it holds (a copy of
+    // the page put there after the look too). Only a record that names no file as made (an earlier
+    // build's, or one on a file system that tells no files apart) lets a copy go for its text: where
+    // the file under its name now holds that very text, nothing is lost with it.
     TTextMark PageNow;
     const bool PageRead = MarkOfText(Page.Held() ? static_cast<const TSaveText&>(THandleText(Page.Get()))
                                                  : static_cast<const TSaveText&>(TFileText(Name)),
@@ -889,7 +891,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     if (!removeAll(Copies, [&](const std::string&, const THeldFile& Held) {
             if (made(Held))
                 return AppendToRecord(Left.Record, GoneLine(R.IdOf(Held.Get())));
-            return PageRead && Held.Names() == 1 && Held.Holds(PageNow);
+            return R.Made.empty() && PageRead && Held.Names() == 1 && Held.Holds(PageNow);
         }))
         return false;
     Page.Release();
