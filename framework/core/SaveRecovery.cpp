@@ -361,8 +361,18 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
     if (Found.File != TTextCheck::Missing) {
         // What the file holds is told from the one reading the settling checks it against.
         TTextMark Mark;
-        Found.FileSeen = SeenOf(Name, &Mark);
+        TFileId Now;
+        Found.FileSeen = SeenOf(Name, &Mark, &Now);
         Found.File = Found.FileSeen.empty() ? TTextCheck::Damaged : Verdict(Mark, R);
+        // Another program may have put a file of its own under the name since the file's identity
+        // was read, whatever it holds (the previous text too): where the record's file, which its
+        // bytes prove, stands under another name of it, the record is that file's, and the open of
+        // that name settles it.
+        if (!Found.FileSeen.empty() && !(HasId && Now == Id) && !Owns(R, Record, Name, Now.Known(), Now)) {
+            TSaveLeftovers None;
+            None.Target = Name;
+            return None;
+        }
     }
     // A save that ended is done, whatever the file holds now (another program may have written it
     // since): only its copies and its record are left to go, and the file is not touched.
@@ -432,13 +442,6 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
     if (Found.File == TTextCheck::Damaged && !Found.Finished) {
         if (!Old.empty() && CutWriteOf(Name, R, Old.front())) {
             Found.Keep = FreeKeepName(Name, kKept);
-        } else if (TFileId Now; !Owns(R, Record, Name, FileIdOf(Name, Now) && Now.Known(), Now)) {
-            // Another program put a file of its own under the name since its identity was read: the
-            // record's file, which its bytes prove under another name of it, is the record's, and so
-            // is the record, which the open of that name settles.
-            TSaveLeftovers None;
-            None.Target = Name;
-            return None;
         } else {
             TSaveLeftovers Apart;
             Apart.Target = Name;

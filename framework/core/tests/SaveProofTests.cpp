@@ -237,43 +237,49 @@ TEST_F(SaveProof, AFileGivenAReplacedPagesNumberDoesNotTakeItsCutSave) {
 }
 
 // A cut save's page has a second name, and another program renames its own file over the page
-// while the open looks at the record: the page is then another file, and the record's file, which
-// its bytes prove (the cut write), stands under the second name. The record is that name's: the
-// open of the page takes nothing of it, and the open of the second name puts a whole text back.
+// while the open looks at the record: the page is then another file, whatever it holds (a text of
+// its own, or the save's previous text), and the record's file, which its bytes prove (the cut
+// write), stands under the second name. The record is that name's: the open of the page takes
+// nothing of it, and the open of the second name puts a whole text back.
 TEST_F(SaveProof, ARecordWhosePageIsReplacedDuringTheLookStaysWithThePagesOtherName) {
-    const std::string Mirror = Folder.File("mirror.html"), Theirs = Folder.File("theirs.tmp"),
-                      Other = PageText("another program's", 6000);
-    Write(Page, Old);
-    ASSERT_TRUE(CreateHardLinkA(Mirror.c_str(), Page.c_str(), nullptr));
-    {
-        // On the volume as it numbers files: a second name has the page's number.
-        TSaveSeam Cut;
-        Cut.BytesLeft = int64_t(Old.size() + New.size() / 2);
-        Cut.StopAtLimit = true;
-        TSaveSeamScope Stop(Cut);
+    const std::string Mirror = Folder.File("mirror.html"), Theirs = Folder.File("theirs.tmp");
+    for (const std::string& Other : {PageText("another program's", 6000), Old}) {
+        SCOPED_TRACE(Other == Old ? "their file holds the previous text"
+                                  : "their file holds a text of its own");
+        for (const std::string& N : Folder.Names())
+            DeleteFileA(Folder.File(N).c_str());
+        Write(Page, Old);
+        ASSERT_TRUE(CreateHardLinkA(Mirror.c_str(), Page.c_str(), nullptr));
+        {
+            // On the volume as it numbers files: a second name has the page's number.
+            TSaveSeam Cut;
+            Cut.BytesLeft = int64_t(Old.size() + New.size() / 2);
+            Cut.StopAtLimit = true;
+            TSaveSeamScope Stop(Cut);
+            TSaveFailure Failure;
+            ASSERT_EQ(SaveFileSafely(Page, New, Bak, Failure), TSaveOutcome::Stopped);
+        }
+        TSaveSeam Replaces;
+        Replaces.BeforeRecordRead = [&] {
+            Write(Theirs, Other);
+            MoveFileExA(Theirs.c_str(), Page.c_str(), MOVEFILE_REPLACE_EXISTING);
+        };
+        TSaveLeftovers Left;
+        {
+            TSaveSeamScope Scope(Replaces);
+            Left = FindSaveLeftovers(Page, Bak);
+        }
+        ASSERT_TRUE(ReadShared(Page) == Other);
+        EXPECT_FALSE(Named(Left.Stray, SaveSideName(Page, ".~save")))
+            << "the second name's record taken for a stray";
         TSaveFailure Failure;
-        ASSERT_EQ(SaveFileSafely(Page, New, Bak, Failure), TSaveOutcome::Stopped);
+        EXPECT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure)) << Failure.Text();
+        EXPECT_TRUE(ReadShared(Page) == Other) << "the other program's file was touched";
+        const TSaveLeftovers Its = FindSaveLeftovers(Mirror, Bak);
+        EXPECT_TRUE(Its.Checked) << "the second name finds no record of its cut save";
+        EXPECT_TRUE(SettleSaveLeftovers(Its, TLeftoverChoice::TakeOld, Failure)) << Failure.Text();
+        EXPECT_TRUE(ReadShared(Mirror) == Old) << "the second name holds no whole text";
     }
-    TSaveSeam Replaces;
-    Replaces.BeforeRecordRead = [&] {
-        Write(Theirs, Other);
-        MoveFileExA(Theirs.c_str(), Page.c_str(), MOVEFILE_REPLACE_EXISTING);
-    };
-    TSaveLeftovers Left;
-    {
-        TSaveSeamScope Scope(Replaces);
-        Left = FindSaveLeftovers(Page, Bak);
-    }
-    ASSERT_TRUE(ReadShared(Page) == Other);
-    EXPECT_FALSE(Named(Left.Stray, SaveSideName(Page, ".~save")))
-        << "the second name's record taken for a stray";
-    TSaveFailure Failure;
-    EXPECT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure)) << Failure.Text();
-    EXPECT_TRUE(ReadShared(Page) == Other) << "the other program's file was touched";
-    const TSaveLeftovers Its = FindSaveLeftovers(Mirror, Bak);
-    ASSERT_TRUE(Its.Checked) << "the second name finds no record of its cut save";
-    EXPECT_TRUE(SettleSaveLeftovers(Its, TLeftoverChoice::TakeOld, Failure)) << Failure.Text();
-    EXPECT_TRUE(ReadShared(Mirror) == Old) << "the second name holds no whole text";
 }
 
 // Killed between the record's line that the copy goes and its removal: the next open knows the
