@@ -159,6 +159,26 @@ TEST_F(SaveProof, APersonsCopyOfThePageUnderASideNameTheSaveDidNotMakeIsKeptAndN
             }
 }
 
+// A new page's save is cut with a few bytes of its text in ".~new", and a person's file put under
+// ".~keeping" after the open looked has the number of that copy: the settling removes the save's
+// copy, proven by its record, and keeps the person's file whole and named, since no copy of the
+// save's stood under its name.
+TEST_F(SaveProof, APersonsFileWithTheNumberOfACopyUnderAnotherSideNameIsKept) {
+    const std::string Own = PageText("the person's own", 600), Keeping = SaveSideName(Page, ".~keeping");
+    TSaveSeamScope Scope(Volume.Seam);
+    CutSave(Page, Bak, 120);
+    ASSERT_FALSE(Exists(Page));
+    const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+    Volume.Take(Keeping, SaveSideName(Page, ".~new"));
+    Write(Keeping, Own);
+    TSaveFailure Failure;
+    TSettleKept Kept;
+    EXPECT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure, &Kept)) << Failure.Text();
+    const std::vector<std::string> Files = Holding(Own);
+    ASSERT_EQ(Files.size(), 1u) << "the person's file was removed";
+    EXPECT_TRUE(Named(Kept.Strays, Files[0])) << Files[0] << " is named nowhere";
+}
+
 // A page made after another page was removed takes that page's number, and a page made under a
 // removed page's name takes its name (and, here, its number too): a cut save of the removed page is
 // not the new page's. The new page opens as it is, is never written, and what the cut save left is
