@@ -80,7 +80,10 @@
 //   shows one whole text and the file stays one file. A program that already holds the file open
 //   for writing stays open, but a lock over the whole file keeps its writes out while the save (or
 //   the settling of a cut one) checks the file and writes it; where that lock cannot be taken,
-//   nothing is written and the failure says that another program is writing the file. The lock
+//   nothing is written and the failure says that another program is writing the file; where the
+//   file system does not keep it (some network shares do not), the file read back through the hold
+//   before the lock goes tells so: nothing more is written, and the failure says what the file
+//   holds, as read. The lock
 //   goes once the new text is in; where the backup then cannot be made, it is taken again, and the
 //   file checked through it to hold the new text whole, before the previous text is put back, and
 //   ".~old" goes only once the file, read back, holds that text whole.
@@ -221,7 +224,7 @@ struct TSaveFailure {
     bool WithBackup = false; // the save was to keep a backup
     bool Existed = true;     // there was a file to keep
     std::string Kept;        // a copy kept beside the file for the user, or empty
-    bool OthersText = false; // the file holds what another program wrote while the save ran
+    bool OthersText = false; // another program wrote the file while the save ran (FileNow: what it holds)
     std::string KeptOld;     // where the previous text is kept whole when Kept holds the new one
     std::string Reason;      // set instead of Error where no platform call failed
     // The disk is read-only, or the user may only read files in the file's folder (ChangesDenied)
@@ -229,8 +232,9 @@ struct TSaveFailure {
     // move, save again) would help, so no text offers it.
     bool ReadOnlyDisk = false;
     bool ChangesDenied = false;
-    // Where a settling failed after it had begun to put a text into the file: what the file holds
-    // now, a whole sentence, said instead of what was left as it was.
+    // Where a settling failed after it had begun to put a text into the file, or a save found
+    // another program's writes gone in with its own: what the file holds now, as its bytes showed
+    // it, a whole sentence, said instead of what was left as it was.
     std::string FileNow;
     // Whole sentences that a save, or a settling before it, has to say whether it went through or
     // not: every file the settling kept beside the file (one no save made, met under a side name,

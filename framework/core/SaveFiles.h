@@ -335,7 +335,8 @@ std::vector<uint64_t> BlockSums(const std::vector<uint64_t>& Pages, uint64_t Blo
 // the handle; empty when it cannot be told (no identity, or the file cannot be read).
 // Mark, when given, takes the mark read.
 std::string SeenOf(HANDLE H, TTextMark* Mark = nullptr);
-std::string SeenOf(const std::string& Name, TTextMark* Mark = nullptr);
+// Id, when given, takes the identity of the file read (unknown where it gives none).
+std::string SeenOf(const std::string& Name, TTextMark* Mark = nullptr, TFileId* Id = nullptr);
 
 // A file held while a step checks it and acts on it: shared for reading only, so that no other
 // program writes it, renames it, renames another file over it or removes it between the check
@@ -358,6 +359,8 @@ public:
     // A hold that shares no writing needs no lock: true.
     bool Relock();
     bool Held() const { return FH.Valid(); }
+    // Whether the hold shares writing and keeps the other program's writes out with its lock now.
+    bool Locked() const { return FLocked; }
     HANDLE Get() const { return FH.Get(); }
     // Whether the held file is the one of identity Id (false where either is unknown) and holds
     // the text of the mark Mark, read through the hold.

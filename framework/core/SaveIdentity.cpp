@@ -99,8 +99,10 @@ std::string SeenOf(HANDLE H, TTextMark* Mark) {
     return Out + " " + std::to_string(Read.Length) + " " + Hex(Read.Sum);
 }
 
-std::string SeenOf(const std::string& Name, TTextMark* Mark) {
+std::string SeenOf(const std::string& Name, TTextMark* Mark, TFileId* Id) {
     THandleGuard H(OpenExisting(Name, GENERIC_READ, kShareAll));
+    if (Id && !(H.Valid() && FileIdOf(H.Get(), *Id)))
+        *Id = TFileId();
     return H.Valid() ? SeenOf(H.Get(), Mark) : std::string();
 }
 bool THeldFile::Is(const TFileId& Id) const {

@@ -361,8 +361,18 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
     if (Found.File != TTextCheck::Missing) {
         // What the file holds is told from the one reading the settling checks it against.
         TTextMark Mark;
-        Found.FileSeen = SeenOf(Name, &Mark);
+        TFileId Now;
+        Found.FileSeen = SeenOf(Name, &Mark, &Now);
         Found.File = Found.FileSeen.empty() ? TTextCheck::Damaged : Verdict(Mark, R);
+        // Another program may have put a file of its own under the name since the file's identity
+        // was read, whatever it holds (the previous text too): where the record's file, which its
+        // bytes prove, stands under another name of it, the record is that file's, and the open of
+        // that name settles it.
+        if (!Found.FileSeen.empty() && !(HasId && Now == Id) && !Owns(R, Record, Name, Now.Known(), Now)) {
+            TSaveLeftovers None;
+            None.Target = Name;
+            return None;
+        }
     }
     // A save that ended is done, whatever the file holds now (another program may have written it
     // since): only its copies and its record are left to go, and the file is not touched.
@@ -659,12 +669,16 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
             if (const std::string Side = SideOf(Left, Suffix); !Listed(Left.Unchecked, Side) && Exists(Side))
                 (SecondName(Side, Name).value_or(false) ? Names : Copies).push_back(Side);
     };
-    // A file the record names as made by the save or by a settling of it.
-    auto made = [&](const THeldFile& Held) {
+    // A file the record names as made by the save or by a settling of it, under the name it stands
+    // under: a file under another side name that took the number of one the save made (a volume
+    // gives a removed file's number to the next file made) is not that file.
+    auto made = [&](const std::string& Side, const THeldFile& Held) {
         const std::vector<std::string> Wholes{Name, Left.Backup};
-        return std::any_of(std::begin(kSides), std::end(kSides),
-                           [&](const char* Suffix) { return R.MadeHere(Suffix, Held.Get(), Wholes); }) ||
-               R.MadeHere(kKeeping, Held.Get(), Wholes);
+        if (SameFileName(Side, SaveSideName(Name, kKeeping)))
+            return R.MadeHere(kKeeping, Held.Get(), Wholes);
+        return std::any_of(std::begin(kSides), std::end(kSides), [&](const char* Suffix) {
+            return SameFileName(Side, SideOf(Left, Suffix)) && R.MadeHere(Suffix, Held.Get(), Wholes);
+        });
     };
     auto finish = [&](std::vector<std::string>& Names) {
         if (!removeAll(Names, [&](const std::string&, const THeldFile& Held) { return isPage(Held); }))
@@ -873,16 +887,18 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         Exists(Keeping) && !(AttributesOf(Keeping) & FILE_ATTRIBUTE_DIRECTORY))
         Copies.push_back(Keeping);
     reached(4);
-    // A file the save made goes; one it did not make goes only where the file under its name now
-    // holds its very text, so that nothing is lost with it; every other is kept whole and named.
+    // A file the save made goes; every other is kept whole and named, whatever it holds (a copy of
+    // the page put there after the look too). Only a record that names no file as made (an earlier
+    // build's, or one on a file system that tells no files apart) lets a copy go for its text: where
+    // the file under its name now holds that very text, nothing is lost with it.
     TTextMark PageNow;
     const bool PageRead = MarkOfText(Page.Held() ? static_cast<const TSaveText&>(THandleText(Page.Get()))
                                                  : static_cast<const TSaveText&>(TFileText(Name)),
                                      PageNow) == 0;
-    if (!removeAll(Copies, [&](const std::string&, const THeldFile& Held) {
-            if (made(Held))
+    if (!removeAll(Copies, [&](const std::string& Side, const THeldFile& Held) {
+            if (made(Side, Held))
                 return AppendToRecord(Left.Record, GoneLine(R.IdOf(Held.Get())));
-            return PageRead && Held.Names() == 1 && Held.Holds(PageNow);
+            return R.Made.empty() && PageRead && Held.Names() == 1 && Held.Holds(PageNow);
         }))
         return false;
     Page.Release();

@@ -24,6 +24,7 @@ set(zel_framework_sources
   ${ZEL_ROOT}/framework/core/SaveKeptCopies.cpp
   ${ZEL_ROOT}/framework/core/SaveRecovery.cpp
   ${ZEL_ROOT}/framework/core/SaveLeftoverWords.cpp
+  ${ZEL_ROOT}/framework/core/SaveFailureWords.cpp
   ${ZEL_ROOT}/framework/core/SaveProof.cpp
   ${ZEL_ROOT}/framework/core/Sha256.cpp
   ${ZEL_ROOT}/framework/core/ScreenPlaces.cpp

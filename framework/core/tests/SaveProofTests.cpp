@@ -113,35 +113,70 @@ TEST_F(SaveProof, APersonsFileWithTheNumberOfTheSavesCopyIsKeptAndNamed) {
 // A person's own copy of the page, byte for byte, under a side name the cut save's record does not
 // name as made (".~new" beside a save in place, ".~bak" which no save makes now) is no copy of the
 // save's, though it holds the save's previous text: it is kept whole and named, whatever answer
-// settles the save.
+// settles the save. So is one put there after the open looked, before the settling.
 TEST_F(SaveProof, APersonsCopyOfThePageUnderASideNameTheSaveDidNotMakeIsKeptAndNamed) {
-    for (const char* Suffix : {".~new", ".~bak"})
-        for (const TLeftoverChoice Choice :
-             {TLeftoverChoice::TakeOld, TLeftoverChoice::TakeNew, TLeftoverChoice::KeepFile}) {
-            SCOPED_TRACE(std::string(Suffix) + ", answer " + std::to_string(int(Choice)));
-            for (const std::string& N : Folder.Names())
-                DeleteFileA(Folder.File(N).c_str());
-            Write(Page, Old);
-            // Cut with the previous text whole in ".~old" and the page not yet written.
-            CutSave(Page, Bak, int64_t(Old.size()));
-            ASSERT_TRUE(ReadShared(Page) == Old);
-            const std::string Copy = SaveSideName(Page, Suffix);
-            ASSERT_FALSE(Exists(Copy));
-            Write(Copy, Old);
-            TSaveFailure Failure;
-            TSettleKept Kept;
-            const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
-            EXPECT_TRUE(SettleSaveLeftovers(Left, Choice, Failure, &Kept)) << Failure.Text();
-            EXPECT_TRUE(ReadShared(Page) == Old);
-            // The copy is named by the name it stood under, and kept whole under the name it got.
-            std::string KeptAs;
-            for (size_t I = 0; I < Kept.StrayNames.size() && I < Kept.Strays.size(); ++I)
-                if (SameFileName(Kept.StrayNames[I], Copy))
-                    KeptAs = Kept.Strays[I];
-            EXPECT_TRUE(Named(Left.Stray, Copy)) << "the person's copy was taken for the save's";
-            EXPECT_FALSE(KeptAs.empty()) << "the person's copy is named nowhere";
-            EXPECT_TRUE(KeptAs.empty() || ReadShared(KeptAs) == Old) << "the person's copy is not kept whole";
-        }
+    for (const bool AfterLook : {false, true})
+        for (const char* Suffix : {".~new", ".~bak"})
+            for (const TLeftoverChoice Choice :
+                 {TLeftoverChoice::TakeOld, TLeftoverChoice::TakeNew, TLeftoverChoice::KeepFile}) {
+                SCOPED_TRACE(std::string(Suffix) + ", answer " + std::to_string(int(Choice)) +
+                             (AfterLook ? ", put there after the look" : ""));
+                for (const std::string& N : Folder.Names())
+                    DeleteFileA(Folder.File(N).c_str());
+                Write(Page, Old);
+                // Cut with the previous text whole in ".~old" and the page not yet written.
+                CutSave(Page, Bak, int64_t(Old.size()));
+                ASSERT_TRUE(ReadShared(Page) == Old);
+                const std::string Copy = SaveSideName(Page, Suffix);
+                ASSERT_FALSE(Exists(Copy));
+                if (!AfterLook)
+                    Write(Copy, Old);
+                TSaveFailure Failure;
+                TSettleKept Kept;
+                const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+                if (AfterLook)
+                    Write(Copy, Old);
+                EXPECT_TRUE(SettleSaveLeftovers(Left, Choice, Failure, &Kept)) << Failure.Text();
+                EXPECT_TRUE(ReadShared(Page) == Old);
+                if (AfterLook) {
+                    // Met by the settling alone: kept whole under a name the settling names.
+                    std::vector<std::string> Named = Kept.Strays;
+                    Named.insert(Named.end(), Kept.Texts.begin(), Kept.Texts.end());
+                    EXPECT_TRUE(std::any_of(Named.begin(), Named.end(), [&](const std::string& N) {
+                        return ReadShared(N) == Old;
+                    })) << "the person's copy is lost or named nowhere";
+                    continue;
+                }
+                // The copy is named by the name it stood under, and kept whole under the name it got.
+                std::string KeptAs;
+                for (size_t I = 0; I < Kept.StrayNames.size() && I < Kept.Strays.size(); ++I)
+                    if (SameFileName(Kept.StrayNames[I], Copy))
+                        KeptAs = Kept.Strays[I];
+                EXPECT_TRUE(Named(Left.Stray, Copy)) << "the person's copy was taken for the save's";
+                EXPECT_FALSE(KeptAs.empty()) << "the person's copy is named nowhere";
+                EXPECT_TRUE(KeptAs.empty() || ReadShared(KeptAs) == Old)
+                    << "the person's copy is not kept whole";
+            }
+}
+
+// A new page's save is cut with a few bytes of its text in ".~new", and a person's file put under
+// ".~keeping" after the open looked has the number of that copy: the settling removes the save's
+// copy, proven by its record, and keeps the person's file whole and named, since no copy of the
+// save's stood under its name.
+TEST_F(SaveProof, APersonsFileWithTheNumberOfACopyUnderAnotherSideNameIsKept) {
+    const std::string Own = PageText("the person's own", 600), Keeping = SaveSideName(Page, ".~keeping");
+    TSaveSeamScope Scope(Volume.Seam);
+    CutSave(Page, Bak, 120);
+    ASSERT_FALSE(Exists(Page));
+    const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+    Volume.Take(Keeping, SaveSideName(Page, ".~new"));
+    Write(Keeping, Own);
+    TSaveFailure Failure;
+    TSettleKept Kept;
+    EXPECT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure, &Kept)) << Failure.Text();
+    const std::vector<std::string> Files = Holding(Own);
+    ASSERT_EQ(Files.size(), 1u) << "the person's file was removed";
+    EXPECT_TRUE(Named(Kept.Strays, Files[0])) << Files[0] << " is named nowhere";
 }
 
 // A page made after another page was removed takes that page's number, and a page made under a
@@ -218,6 +253,52 @@ TEST_F(SaveProof, AFileGivenAReplacedPagesNumberDoesNotTakeItsCutSave) {
         EXPECT_FALSE(Holding(Old).empty()) << "the previous text is in no file";
         if (HasFailure())
             return;
+    }
+}
+
+// A cut save's page has a second name, and another program renames its own file over the page
+// while the open looks at the record: the page is then another file, whatever it holds (a text of
+// its own, or the save's previous text), and the record's file, which its bytes prove (the cut
+// write), stands under the second name. The record is that name's: the open of the page takes
+// nothing of it, and the open of the second name puts a whole text back.
+TEST_F(SaveProof, ARecordWhosePageIsReplacedDuringTheLookStaysWithThePagesOtherName) {
+    const std::string Mirror = Folder.File("mirror.html"), Theirs = Folder.File("theirs.tmp");
+    for (const std::string& Other : {PageText("another program's", 6000), Old}) {
+        SCOPED_TRACE(Other == Old ? "their file holds the previous text"
+                                  : "their file holds a text of its own");
+        for (const std::string& N : Folder.Names())
+            DeleteFileA(Folder.File(N).c_str());
+        Write(Page, Old);
+        ASSERT_TRUE(CreateHardLinkA(Mirror.c_str(), Page.c_str(), nullptr));
+        {
+            // On the volume as it numbers files: a second name has the page's number.
+            TSaveSeam Cut;
+            Cut.BytesLeft = int64_t(Old.size() + New.size() / 2);
+            Cut.StopAtLimit = true;
+            TSaveSeamScope Stop(Cut);
+            TSaveFailure Failure;
+            ASSERT_EQ(SaveFileSafely(Page, New, Bak, Failure), TSaveOutcome::Stopped);
+        }
+        TSaveSeam Replaces;
+        Replaces.BeforeRecordRead = [&] {
+            Write(Theirs, Other);
+            MoveFileExA(Theirs.c_str(), Page.c_str(), MOVEFILE_REPLACE_EXISTING);
+        };
+        TSaveLeftovers Left;
+        {
+            TSaveSeamScope Scope(Replaces);
+            Left = FindSaveLeftovers(Page, Bak);
+        }
+        ASSERT_TRUE(ReadShared(Page) == Other);
+        EXPECT_FALSE(Named(Left.Stray, SaveSideName(Page, ".~save")))
+            << "the second name's record taken for a stray";
+        TSaveFailure Failure;
+        EXPECT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure)) << Failure.Text();
+        EXPECT_TRUE(ReadShared(Page) == Other) << "the other program's file was touched";
+        const TSaveLeftovers Its = FindSaveLeftovers(Mirror, Bak);
+        EXPECT_TRUE(Its.Checked) << "the second name finds no record of its cut save";
+        EXPECT_TRUE(SettleSaveLeftovers(Its, TLeftoverChoice::TakeOld, Failure)) << Failure.Text();
+        EXPECT_TRUE(ReadShared(Mirror) == Old) << "the second name holds no whole text";
     }
 }
 

@@ -132,6 +132,68 @@ TEST_F(SaveWriterKeptOut, TheSettlingNeverWritesOverItsText) {
         }
 }
 
+// A file system that does not keep the save's lock (some network shares do not, nor does Wine) lets
+// a plain write through a second name of the page in while the save writes: at whatever file call
+// it falls, every sentence of the save's failure about what the page holds is true of its bytes,
+// and the copy it names holds the previous text whole. (Where the lock is kept, the write is
+// refused and the save goes through.)
+TEST_F(SaveWriterKeptOut, WordsOfAWriteThatPassesTheLockAreTrueOfThePage) {
+    const std::string Mirror = Folder.File("mirror.html");
+    for (int At = 0;; ++At) {
+        Prepare();
+        DeleteFileA(Mirror.c_str());
+        ASSERT_TRUE(CreateHardLinkA(Mirror.c_str(), Page.c_str(), nullptr));
+        bool Reached = false, Wrote = false;
+        std::string Where;
+        TSaveFailure Failure;
+        TSaveOutcome Outcome;
+        {
+            TSaveSeam Seam;
+            Seam.AtFileCall = [&, Calls = 0](TFileCall Call, const std::string& File) mutable {
+                if (Calls++ != At)
+                    return;
+                Reached = true;
+                Where = std::string(FileCallName(Call)) + " " + File;
+                THandleGuard H(CreateFileA(Mirror.c_str(), GENERIC_WRITE,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, 0, nullptr));
+                DWORD Done = 0;
+                Wrote = H.Valid() && WriteFile(H.Get(), Other.data(), DWORD(Other.size()), &Done, nullptr) &&
+                        SetEndOfFile(H.Get());
+            };
+            TSaveSeamScope Scope(Seam);
+            Outcome = SaveFileSafely(Page, New, Bak, Failure);
+        }
+        if (!Reached)
+            break;
+        SCOPED_TRACE("a plain write through a second name at call " + std::to_string(At) + " (" + Where +
+                     ")" + (Wrote ? "" : ", refused"));
+        const std::string Now = ReadShared(Page), Says = Failure.Text();
+        // Saved: the write was refused, or went in once the save had read its text back.
+        if (Outcome == TSaveOutcome::Saved) {
+            EXPECT_TRUE(Now == New || (Wrote && Now == Other)) << "saved, but the page holds neither";
+            continue;
+        }
+        // Written before the save read the page, the other program's text is the previous one.
+        const std::string Previous = ReadShared(SaveSideName(Page, ".~old")) == Other ? Other : Old;
+        struct TSaid {
+            const char* Sentence;
+            bool True;
+        };
+        for (const TSaid& Said : {TSaid{"The file holds what the other program wrote.", Now == Other},
+                                  TSaid{"The file holds its previous text", Now == Previous},
+                                  TSaid{"The file holds neither its previous text nor the new text whole.",
+                                        Now != Previous && Now != New}})
+            EXPECT_TRUE(Says.find(Said.Sentence) == std::string::npos || Said.True)
+                << "untrue of the page: " << Says;
+        if (const std::string Lead = "The previous text is kept whole in \"";
+            Says.find(Lead) != std::string::npos) {
+            const size_t From = Says.find(Lead) + Lead.size();
+            EXPECT_EQ(ReadShared(Says.substr(From, Says.find('"', From) - From)), Previous) << Says;
+        }
+    }
+}
+
 // The new text is in, and a viewer that holds the backup keeps the copy of the previous text from
 // becoming it: the save puts that text back into the page. The other program writes at any file
 // call from there on: its write is refused while the save writes, or its text stays in the page
