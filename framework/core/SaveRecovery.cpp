@@ -187,6 +187,14 @@ bool Listed(const std::vector<std::string>& Files, const std::string& Name) {
     return std::find(Files.begin(), Files.end(), Name) != Files.end();
 }
 
+// Whether the record names files its save made, and none under the suffix: a file under that side
+// name is then someone's own, whatever it holds (a copy of the page too). A record of an earlier
+// build, or of a volume that gives files no identity, names nothing made: its texts' marks tell.
+bool MadeNothingUnder(const TSaveRecord& R, const char* Suffix) {
+    return !R.Made.empty() &&
+           std::none_of(R.Made.begin(), R.Made.end(), [&](const auto& M) { return M.Suffix == Suffix; });
+}
+
 // Whether the file opened under Name is one the record names as made under the suffix, proven by
 // its bytes (TSaveRecord::MadeHere).
 bool MadeBySave(const TSaveRecord& Record, const char* Suffix, const std::string& Name,
@@ -421,12 +429,9 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
             Cut.emplace_back(Suffix, Side);
             continue;
         }
-        // Under a name the record made nothing under, a whole text is a person's own copy (of the
-        // page too): it is kept whole and named. (A record of an earlier build names nothing made.)
-        const bool Unmade = !R.Made.empty() && std::none_of(R.Made.begin(), R.Made.end(), [&](const auto& M) {
-            return M.Suffix == Suffix;
-        });
-        (Unmade ? Found.Stray.push_back(Side) : found(Side, Holds));
+        // Under a name the record made nothing under, a whole text is a person's own copy: it is
+        // kept whole and named.
+        (MadeNothingUnder(R, Suffix) ? Found.Stray.push_back(Side) : found(Side, Holds));
     }
     // A copy cut short is the save's only where its record names the file as made, and its bytes
     // are the first of a whole copy of its text: any other file under the name is someone's own.
@@ -669,16 +674,17 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
             if (const std::string Side = SideOf(Left, Suffix); !Listed(Left.Unchecked, Side) && Exists(Side))
                 (SecondName(Side, Name).value_or(false) ? Names : Copies).push_back(Side);
     };
-    // A file the record names as made by the save or by a settling of it, under the name it stands
-    // under: a file under another side name that took the number of one the save made (a volume
-    // gives a removed file's number to the next file made) is not that file.
+    // The suffix of the side name Side stands under: one of the record's, or the settling's own.
+    auto suffixOf = [&](const std::string& Side) {
+        for (const char* Suffix : kSides)
+            if (SameFileName(SideOf(Left, Suffix), Side))
+                return Suffix;
+        return kKeeping;
+    };
+    // A file the record names as made by the save or by a settling of it under the side name it
+    // stands under: a volume gives a removed file's number to the next file made, under any name.
     auto made = [&](const std::string& Side, const THeldFile& Held) {
-        const std::vector<std::string> Wholes{Name, Left.Backup};
-        if (SameFileName(Side, SaveSideName(Name, kKeeping)))
-            return R.MadeHere(kKeeping, Held.Get(), Wholes);
-        return std::any_of(std::begin(kSides), std::end(kSides), [&](const char* Suffix) {
-            return SameFileName(Side, SideOf(Left, Suffix)) && R.MadeHere(Suffix, Held.Get(), Wholes);
-        });
+        return R.MadeHere(suffixOf(Side), Held.Get(), {Name, Left.Backup});
     };
     auto finish = [&](std::vector<std::string>& Names) {
         if (!removeAll(Names, [&](const std::string&, const THeldFile& Held) { return isPage(Held); }))

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <tuple>
 #include <string>
 #include <utility>
 #include <vector>
@@ -260,6 +262,95 @@ TEST_F(SaveSideFiles, AFileGivenTheIdentityOfACopyTheSaveRemovedIsNeverTakenForT
             EXPECT_EQ(Holding(Own).size(), 1u) << "the person's file is gone; " << Failure.Text();
             EXPECT_TRUE(ReadShared(Page) == New || ReadShared(Page) == Edit);
         }
+}
+
+// The path of the file held through H, in upper case, as the volume's numbering below tells files.
+std::string PathOf(void* H) {
+    char Path[1024] = {};
+    const DWORD Length = GetFinalPathNameByHandleA(H, Path, sizeof Path, FILE_NAME_NORMALIZED);
+    const std::string Name(Path, Length < sizeof Path ? Length : 0);
+    return FileNameUpper(Name.starts_with("\\\\?\\") ? Name.substr(4) : Name);
+}
+
+// A save that failed as its copy of the previous text went in removed that copy, and was killed as
+// it removed its record: the page holds its previous text and the record names the removed copy as
+// made. While the open settles that record, a person copies the page's bytes under a side name the
+// save made nothing under; the volume gives the copy the removed copy's number and creation time, or
+// a number of its own. The copy holds the very text the page is left with, and the number the record
+// names: neither makes it the save's. Every road keeps it whole under a name of its own and names it.
+TEST_F(SaveSideFiles, APersonsCopyOfThePageMadeWhileTheOpenSettlesIsKeptWholeAndNamed) {
+    struct TKill {};
+    const std::string Record = SaveSideName(Page, ".~save"), OldCopy = SaveSideName(Page, ".~old");
+    for (const bool Reused : {true, false})
+        for (const char* Suffix : {".~bak", ".~new", ".~own", ".~keeping"})
+            for (const TRoad Road : {TRoad::Open, TRoad::Save, TRoad::Tool}) {
+                SCOPED_TRACE(std::string(Suffix) + (Reused ? " with the removed copy's number" : "") +
+                             ", settled by the " + RoadName(Road));
+                Clear();
+                Write(Page, Old);
+                const std::string Side = SaveSideName(Page, Suffix);
+                // The volume: the save's copy, and later the person's copy, by their paths.
+                std::map<std::string, std::pair<uint64_t, uint64_t>> Given;
+                TSaveSeam Volume;
+                Volume.FileNumbers = [&](void* H, uint64_t& Number, uint64_t& Created) {
+                    const std::string Path = PathOf(H);
+                    if (Path.ends_with(FileNameUpper(ExtractFileName(OldCopy))))
+                        Given.emplace(OldCopy, std::pair(Number, Created));
+                    else if (Reused && Path.ends_with(FileNameUpper(ExtractFileName(Side))) &&
+                             Given.contains(OldCopy))
+                        std::tie(Number, Created) = Given[OldCopy];
+                };
+                {
+                    TSaveSeam Full = Volume;
+                    Full.BytesLeft = int64_t(Old.size()) / 2;
+                    Full.AtFileCall = [&](TFileCall Call, const std::string& File) {
+                        if (Call == TFileCall::Remove && SameFileName(File, Record))
+                            throw TKill{};
+                    };
+                    TSaveSeamScope Scope(Full);
+                    TSaveFailure Failure;
+                    EXPECT_THROW(SaveFileSafely(Page, New, Bak, Failure), TKill);
+                }
+                ASSERT_TRUE(Exists(Record));
+                ASSERT_FALSE(Exists(OldCopy));
+                ASSERT_TRUE(Given.contains(OldCopy));
+                ASSERT_EQ(ReadShared(Page), Old);
+                TSaveSeam Settling = Volume;
+                Settling.OnSettleStep = [&](int Step) {
+                    if (Step == 0 && !Exists(Side))
+                        Write(Side, Old);
+                };
+                TSaveSeamScope Scope(Settling);
+                TSaveFailure Failure;
+                std::string Told;
+                if (Road == TRoad::Open) {
+                    TSettleKept Kept;
+                    EXPECT_TRUE(SettleSaveLeftovers(FindSaveLeftovers(Page, Bak), TLeftoverChoice::TakeOld,
+                                                    Failure, &Kept))
+                        << Failure.Text();
+                    for (size_t I = 0; I < Kept.Strays.size() && I < Kept.StrayNames.size(); ++I)
+                        if (SameFileName(Kept.StrayNames[I], Side))
+                            Told += ShownFileName(Kept.Strays[I]);
+                } else if (Road == TRoad::Save) {
+                    const bool Saved = SaveFileSafely(Page, Edit, Bak, Failure) == TSaveOutcome::Saved;
+                    Told = Saved ? Failure.Note : Failure.Text();
+                    EXPECT_TRUE(Saved || ReadShared(Page) == Old) << Told;
+                } else {
+                    SettleEarlierSave(Page, TEarlierSave::Refuse, Failure, ToolBackupName(Page));
+                    Told = Failure.Text() + Failure.Note;
+                    EXPECT_EQ(ReadShared(Page), Old) << Told;
+                }
+                // Whole beside the page and its backup, where it stood or under a name the words give.
+                std::vector<std::string> Where;
+                for (const std::string& N : Holding(Old))
+                    if (!SameFileName(Folder.File(N), Page) && !SameFileName(Folder.File(N), Bak))
+                        Where.push_back(Folder.File(N));
+                EXPECT_EQ(Where.size(), 1u) << "the copy of the page is gone; " << Told;
+                if (Where.size() == 1 && !SameFileName(Where.front(), Side)) {
+                    EXPECT_NE(Told.find(ShownFileName(Where.front())), std::string::npos)
+                        << Where.front() << " is named nowhere: " << Told;
+                }
+            }
 }
 
 // A folder under the name the settling writes its kept copies under (".~keeping") stops every
