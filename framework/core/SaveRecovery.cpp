@@ -144,6 +144,11 @@ bool Owns(const TSaveRecord& R, const std::string& RecordName, const std::string
         std::vector<std::string> Not{Name, RecordName};
         for (const std::string& Side : R.Sides)
             Not.push_back(ExtractFilePath(RecordName) + ExtractFileName(Side));
+        // The settling's own side name too, where it keeps a text on its way to its kept name: no
+        // save or settling ever moves the page there.
+        Not.push_back(ExtractFilePath(RecordName) +
+                      ExtractFileName(SaveSideName(R.File, kKeeping, R.Variant)));
+        Not.push_back(SaveSideName(Name, kKeeping));
         // A file system may give a removed file's identity to the next file it makes: one that is a
         // side file of the record itself (a name planted there) is no page of the record's.
         const bool ASide = std::any_of(Not.begin() + 2, Not.end(), [&](const std::string& Side) {

@@ -299,6 +299,52 @@ TEST_F(SaveProof, ARecordWhosePageIsReplacedDuringTheLookStaysWithThePagesOtherN
         EXPECT_TRUE(Its.Checked) << "the second name finds no record of its cut save";
         EXPECT_TRUE(SettleSaveLeftovers(Its, TLeftoverChoice::TakeOld, Failure)) << Failure.Text();
         EXPECT_TRUE(ReadShared(Mirror) == Old) << "the second name holds no whole text";
+
+// The same where the page's texts are shorter than a block, and the file given the replaced page's
+// number is a person's, put under the page's ".~keeping": no shorter than the previous text and no
+// longer than the new one, its bytes pass for a cut in the first block, which nothing checks. A file
+// under a side name is no page of the record's, moved: the page's next open still finds the cut
+// save and keeps what it names, and the page's next save leaves nothing under its side names.
+TEST_F(SaveProof, AFileUnderASideNameGivenAReplacedPagesNumberIsNoPageOfItsCutSave) {
+    const std::string Theirs = Folder.File("theirs.tmp"), Prev = PageText("old", 529),
+                      Next = PageText("new", 4603), Other = PageText("another program's", 1073),
+                      Own = PageText("the user's own", 600), Later = PageText("later", 900);
+    TSaveSeamScope Scope(Volume.Seam);
+    for (const std::string& Since : {SaveSideName(Page, ".~keeping")}) {
+        for (const std::string& N : Folder.Names())
+            DeleteFileA(Folder.File(N).c_str());
+        Volume.Takes.clear();
+        Write(Page, Prev);
+        {
+            // Cut with the previous text whole in ".~old" and the page not yet written.
+            TSaveSeam Cut = Volume.Seam;
+            Cut.BytesLeft = int64_t(Prev.size());
+            Cut.StopAtLimit = true;
+            TSaveSeamScope Stop(Cut);
+            TSaveFailure Failure;
+            ASSERT_EQ(SaveFileSafely(Page, Next, Bak, Failure), TSaveOutcome::Stopped);
+        }
+        Write(Theirs, Other);
+        Volume.Take(Page, Theirs);
+        ASSERT_TRUE(MoveFileExA(Theirs.c_str(), Page.c_str(), MOVEFILE_REPLACE_EXISTING));
+        Volume.Take(Since, Page);
+        Write(Since, Own);
+        const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+        EXPECT_TRUE(SameFileName(Left.Record, SaveSideName(Page, ".~save")))
+            << "the cut save is left to no one";
+        TSaveFailure Failure;
+        SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure);
+        ASSERT_EQ(SaveFileSafely(Page, Later, Bak, Failure), TSaveOutcome::Saved) << Failure.Text();
+        for (int V = 0; V < 4; ++V)
+            for (const char* Suffix : {".~save", ".~own", ".~old", ".~new", ".~bak"})
+                EXPECT_FALSE(Exists(SaveSideName(Page, Suffix, V)))
+                    << SaveSideName(Page, Suffix, V) << " is left";
+        EXPECT_TRUE(ReadShared(Page) == Later);
+        EXPECT_FALSE(Holding(Own).empty()) << "the user's file is in no file";
+        EXPECT_FALSE(Holding(Other).empty()) << "the other program's text is in no file";
+        EXPECT_FALSE(Holding(Prev).empty()) << "the previous text is in no file";
+        if (HasFailure())
+            return;
     }
 }
 
