@@ -299,6 +299,8 @@ TEST_F(SaveProof, ARecordWhosePageIsReplacedDuringTheLookStaysWithThePagesOtherN
         EXPECT_TRUE(Its.Checked) << "the second name finds no record of its cut save";
         EXPECT_TRUE(SettleSaveLeftovers(Its, TLeftoverChoice::TakeOld, Failure)) << Failure.Text();
         EXPECT_TRUE(ReadShared(Mirror) == Old) << "the second name holds no whole text";
+    }
+}
 
 // The same where the page's texts are shorter than a block, and the file given the replaced page's
 // number is a person's, put under the page's ".~keeping": no shorter than the previous text and no
