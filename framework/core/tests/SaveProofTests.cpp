@@ -302,11 +302,11 @@ TEST_F(SaveProof, ARecordWhosePageIsReplacedDuringTheLookStaysWithThePagesOtherN
     }
 }
 
-// The same where the page's texts are shorter than a block, and the file given the replaced page's
-// number is a person's, put under the page's ".~keeping": no shorter than the previous text and no
-// longer than the new one, its bytes pass for a cut in the first block, which nothing checks. A file
-// under a side name is no page of the record's, moved: the page's next open still finds the cut
-// save and keeps what it names, and the page's next save leaves nothing under its side names.
+// As where a file is given a replaced page's number (above), but the page's texts are shorter than
+// a block, and the file given the number is a person's, put under the page's ".~keeping": no shorter than the
+// previous text and no longer than the new one, its bytes pass for a cut in the first block, which nothing
+// checks. A file under a side name is no page of the record's, moved: the page's next open still finds the
+// cut save and keeps what it names, and the page's next save leaves nothing under its side names.
 TEST_F(SaveProof, AFileUnderASideNameGivenAReplacedPagesNumberIsNoPageOfItsCutSave) {
     const std::string Theirs = Folder.File("theirs.tmp"), Prev = PageText("old", 529),
                       Next = PageText("new", 4603), Other = PageText("another program's", 1073),
