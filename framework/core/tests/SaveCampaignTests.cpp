@@ -244,13 +244,6 @@ struct TRound {
             // that does not hold the text it says.
             if (R.RenamesPage || R.LaterSets)
                 R.Reuse = 0;
-            // Nor yet a file of another program's under a record's name of a later set (a plant, or a
-            // large file shaped as a record): the save then refuses a record it cannot vouch for that
-            // the next open does not keep (ZEL_SAVE_SEED=137559789).
-            std::erase_if(R.Actions, [](const TAction& A) {
-                return (A.Act == TAct::PlantsLater && A.Pick % 7 == 0) ||
-                       (A.Act == TAct::LargeRecord && A.Pick % 4 >= 1 && A.Pick % 4 < 3);
-            });
             R.KillsAfterGone = D() % 2 == 0;
         }
         return R;
