@@ -896,8 +896,10 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         Exists(Keeping) && !(AttributesOf(Keeping) & FILE_ATTRIBUTE_DIRECTORY))
         Copies.push_back(Keeping);
     reached(4);
-    // A file the save made goes; one it did not make goes only where the file under its name now
-    // holds its very text, so that nothing is lost with it; every other is kept whole and named.
+    // A file the save made goes; any other is kept whole and named, whatever it holds (a copy of
+    // the file's own bytes too, which another program may have put there meanwhile). Only a record
+    // of an earlier build, which names nothing it made, lets a file go that the file under its name
+    // now holds the very text of, so that nothing is lost with it.
     TTextMark PageNow;
     const bool PageRead = MarkOfText(Page.Held() ? static_cast<const TSaveText&>(THandleText(Page.Get()))
                                                  : static_cast<const TSaveText&>(TFileText(Name)),
@@ -905,7 +907,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     if (!removeAll(Copies, [&](const std::string&, const THeldFile& Held) {
             if (made(Held))
                 return AppendToRecord(Left.Record, GoneLine(R.IdOf(Held.Get())));
-            return PageRead && Held.Names() == 1 && Held.Holds(PageNow);
+            return R.Made.empty() && PageRead && Held.Names() == 1 && Held.Holds(PageNow);
         }))
         return false;
     Page.Release();

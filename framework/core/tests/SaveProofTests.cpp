@@ -113,35 +113,52 @@ TEST_F(SaveProof, APersonsFileWithTheNumberOfTheSavesCopyIsKeptAndNamed) {
 // A person's own copy of the page, byte for byte, under a side name the cut save's record does not
 // name as made (".~new" beside a save in place, ".~bak" which no save makes now) is no copy of the
 // save's, though it holds the save's previous text: it is kept whole and named, whatever answer
-// settles the save.
+// settles the save. So it is where another program puts it there while the settling runs, after
+// its look, once the page holds the text chosen: the page then holds the copy's very bytes, and
+// the copy is still no file of the save's.
 TEST_F(SaveProof, APersonsCopyOfThePageUnderASideNameTheSaveDidNotMakeIsKeptAndNamed) {
-    for (const char* Suffix : {".~new", ".~bak"})
-        for (const TLeftoverChoice Choice :
-             {TLeftoverChoice::TakeOld, TLeftoverChoice::TakeNew, TLeftoverChoice::KeepFile}) {
-            SCOPED_TRACE(std::string(Suffix) + ", answer " + std::to_string(int(Choice)));
-            for (const std::string& N : Folder.Names())
-                DeleteFileA(Folder.File(N).c_str());
-            Write(Page, Old);
-            // Cut with the previous text whole in ".~old" and the page not yet written.
-            CutSave(Page, Bak, int64_t(Old.size()));
-            ASSERT_TRUE(ReadShared(Page) == Old);
-            const std::string Copy = SaveSideName(Page, Suffix);
-            ASSERT_FALSE(Exists(Copy));
-            Write(Copy, Old);
-            TSaveFailure Failure;
-            TSettleKept Kept;
-            const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
-            EXPECT_TRUE(SettleSaveLeftovers(Left, Choice, Failure, &Kept)) << Failure.Text();
-            EXPECT_TRUE(ReadShared(Page) == Old);
-            // The copy is named by the name it stood under, and kept whole under the name it got.
-            std::string KeptAs;
-            for (size_t I = 0; I < Kept.StrayNames.size() && I < Kept.Strays.size(); ++I)
-                if (SameFileName(Kept.StrayNames[I], Copy))
-                    KeptAs = Kept.Strays[I];
-            EXPECT_TRUE(Named(Left.Stray, Copy)) << "the person's copy was taken for the save's";
-            EXPECT_FALSE(KeptAs.empty()) << "the person's copy is named nowhere";
-            EXPECT_TRUE(KeptAs.empty() || ReadShared(KeptAs) == Old) << "the person's copy is not kept whole";
-        }
+    for (const bool Meanwhile : {false, true})
+        for (const char* Suffix : {".~new", ".~bak"})
+            for (const TLeftoverChoice Choice :
+                 {TLeftoverChoice::TakeOld, TLeftoverChoice::TakeNew, TLeftoverChoice::KeepFile}) {
+                if (Meanwhile && Choice == TLeftoverChoice::KeepFile)
+                    continue;
+                SCOPED_TRACE(std::string(Suffix) + ", answer " + std::to_string(int(Choice)) +
+                             (Meanwhile ? ", put there while the settling runs" : ""));
+                for (const std::string& N : Folder.Names())
+                    DeleteFileA(Folder.File(N).c_str());
+                Write(Page, Old);
+                // Cut with the previous text whole in ".~old" and the page not yet written.
+                CutSave(Page, Bak, int64_t(Old.size()));
+                ASSERT_TRUE(ReadShared(Page) == Old);
+                const std::string Copy = SaveSideName(Page, Suffix);
+                ASSERT_FALSE(Exists(Copy));
+                if (!Meanwhile)
+                    Write(Copy, Old);
+                TSaveSeam Other;
+                Other.OnSettleStep = [&](int Step) {
+                    if (Meanwhile && Step == 2)
+                        Write(Copy, Old);
+                };
+                TSaveFailure Failure;
+                TSettleKept Kept;
+                const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+                {
+                    TSaveSeamScope Scope(Other);
+                    EXPECT_TRUE(SettleSaveLeftovers(Left, Choice, Failure, &Kept)) << Failure.Text();
+                }
+                EXPECT_TRUE(ReadShared(Page) == Old);
+                // The copy is named by the name it stood under, and kept whole under the name it got.
+                std::string KeptAs;
+                for (size_t I = 0; I < Kept.StrayNames.size() && I < Kept.Strays.size(); ++I)
+                    if (SameFileName(Kept.StrayNames[I], Copy))
+                        KeptAs = Kept.Strays[I];
+                EXPECT_TRUE(Meanwhile || Named(Left.Stray, Copy))
+                    << "the person's copy was taken for the save's";
+                EXPECT_FALSE(KeptAs.empty()) << "the person's copy is named nowhere";
+                EXPECT_TRUE(KeptAs.empty() || ReadShared(KeptAs) == Old)
+                    << "the person's copy is not kept whole";
+            }
 }
 
 // A page made after another page was removed takes that page's number, and a page made under a
