@@ -239,11 +239,6 @@ struct TRound {
             for (int I = 0, N = int(D() % 4); I < N; ++I)
                 R.Actions.push_back({int(D() % 2), int(D() % 90), TAct(int(TAct::CopiesPage) + int(D() % 4)),
                                      TSide::Old, int(D() % 1024)});
-            // Not drawn yet, as the save still fails them: reused numbers with a page renamed or a
-            // page's earlier sets of side names, where the save under the old name names a copy
-            // that does not hold the text it says.
-            if (R.RenamesPage || R.LaterSets)
-                R.Reuse = 0;
             R.KillsAfterGone = D() % 2 == 0;
         }
         return R;
@@ -1074,6 +1069,10 @@ void SaveCampaign::Play(const TRound& R) {
     }
     // Another document saved under the renamed page's old name takes nothing of the page's.
     if (!OldName.empty()) {
+        // On the round's volume, which numbers files as it did in the round.
+        TSaveSeam AsVolume;
+        numbered(AsVolume);
+        TSaveSeamScope AsScope(AsVolume);
         TSaveFailure AsFailure;
         if (SaveFileSafely(OldName, Fifth, "", AsFailure) == TSaveOutcome::Saved) {
             check(ReadShared(OldName) == Fifth, "saved under the old name, but it does not hold that text");
