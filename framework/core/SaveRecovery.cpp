@@ -359,9 +359,21 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
     }
     Found.Checked = true;
     if (Found.File != TTextCheck::Missing) {
-        // What the file holds is told from the one reading the settling checks it against.
+        // What the file holds is told from the one reading the settling checks it against, and so is
+        // whose the record is: a file another program put under the name since the record was found
+        // (renamed over the page, whose body may still stand under another name) is asked anew, by
+        // the identity of the file read, never taken for the page by what it held a moment before.
         TTextMark Mark;
-        Found.FileSeen = SeenOf(Name, &Mark);
+        THandleGuard Seen(OpenFile(Name, GENERIC_READ, kShareAll, OPEN_EXISTING));
+        Found.FileSeen = Seen.Valid() ? SeenOf(Seen.Get(), &Mark) : SeenOf(Name, &Mark);
+        TFileId Now;
+        const bool HasNow = Seen.Valid() && FileIdOf(Seen.Get(), Now) && Now.Known();
+        if (Seen.Valid() && (HasNow != HasId || (HasNow && !(Now == Id))) &&
+            !Owns(R, Record, Name, HasNow, Now)) {
+            TSaveLeftovers None;
+            None.Target = Name;
+            return None;
+        }
         Found.File = Found.FileSeen.empty() ? TTextCheck::Damaged : Verdict(Mark, R);
     }
     // A save that ended is done, whatever the file holds now (another program may have written it
