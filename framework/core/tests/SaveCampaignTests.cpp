@@ -724,8 +724,10 @@ void SaveCampaign::Play(const TRound& R) {
             }
             break;
         case TAct::MeddlesKeeping:
-            // The settling's own copy, never a file of the user's own put there.
-            if (!PlantedKeeping) {
+            // The settling's own copy, never a file of the user's own put there, nor one another
+            // program put there as it stands.
+            if (const auto Put = PlantedAt.find(FileNameUpper(ExtractFileName(keeping())));
+                !PlantedKeeping && !(Put != PlantedAt.end() && ReadShared(keeping()) == Put->second)) {
                 THandleGuard H(CreateFileA(keeping().c_str(), GENERIC_WRITE, kShareAll, nullptr,
                                            OPEN_EXISTING, 0, nullptr));
                 if (H.Valid())
