@@ -695,11 +695,15 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
                 (SecondName(Side, Name).value_or(false) ? Names : Copies).push_back(Side);
     };
     // A file the record names as made by the save or by a settling of it.
-    auto made = [&](const THeldFile& Held) {
+    // Asked only as the file the record made under the name it stands under: a volume may give a
+    // file it removed's number to a file under another side name, which no line names.
+    auto made = [&](const std::string& Side, const THeldFile& Held) {
         const std::vector<std::string> Wholes{Name, Left.Backup};
-        return std::any_of(std::begin(kSides), std::end(kSides),
-                           [&](const char* Suffix) { return R.MadeHere(Suffix, Held.Get(), Wholes); }) ||
-               R.MadeHere(kKeeping, Held.Get(), Wholes);
+        if (SameFileName(Side, SaveSideName(Name, kKeeping)))
+            return R.MadeHere(kKeeping, Held.Get(), Wholes);
+        return std::any_of(std::begin(kSides), std::end(kSides), [&](const char* Suffix) {
+            return SameFileName(Side, SideOf(Left, Suffix)) && R.MadeHere(Suffix, Held.Get(), Wholes);
+        });
     };
     auto finish = [&](std::vector<std::string>& Names) {
         if (!removeAll(Names, [&](const std::string&, const THeldFile& Held) { return isPage(Held); }))
@@ -916,8 +920,8 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     const bool PageRead = MarkOfText(Page.Held() ? static_cast<const TSaveText&>(THandleText(Page.Get()))
                                                  : static_cast<const TSaveText&>(TFileText(Name)),
                                      PageNow) == 0;
-    if (!removeAll(Copies, [&](const std::string&, const THeldFile& Held) {
-            if (made(Held))
+    if (!removeAll(Copies, [&](const std::string& Side, const THeldFile& Held) {
+            if (made(Side, Held))
                 return AppendToRecord(Left.Record, GoneLine(R.IdOf(Held.Get())));
             return R.Made.empty() && PageRead && Held.Names() == 1 && Held.Holds(PageNow);
         }))

@@ -328,6 +328,33 @@ TEST_F(SaveProof, ACopyWithThePagesNumberIsNoSecondNameOfIt) {
     EXPECT_TRUE(ReadShared(Page) == Old);
 }
 
+// A new page's save cut while its text went into ".~new", fewer bytes than a block, whose tail only
+// the file's identity tells. As the open settles it, another program puts a file of its own under
+// ".~keeping", and the volume gives that file the number of ".~new": it is no file the record made
+// there, whatever number it has, and is kept whole and named.
+TEST_F(SaveProof, AFileGivenTheNumberOfTheSavesNewTextUnderAnotherSideNameIsKept) {
+    const std::string NewCopy = SaveSideName(Page, ".~new"), Keeping = SaveSideName(Page, ".~keeping"),
+                      Theirs = PageText("another program's own", 600);
+    CutSave(Page, "", 2000);
+    ASSERT_TRUE(Exists(NewCopy));
+    ASSERT_FALSE(Exists(Page));
+    TSaveSeam Others = Volume.Seam;
+    Others.OnSettleStep = [&](int Step) {
+        if (Step == 2 && !Exists(Keeping)) {
+            Write(Keeping, Theirs);
+            Volume.Take(Keeping, NewCopy);
+        }
+    };
+    TSaveSeamScope Scope(Others);
+    const TSaveLeftovers Left = FindSaveLeftovers(Page, "");
+    TSaveFailure Failure;
+    TSettleKept Kept;
+    EXPECT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure, &Kept)) << Failure.Text();
+    const std::vector<std::string> Files = Holding(Theirs);
+    ASSERT_EQ(Files.size(), 1u) << "the other program's file was removed as the save's new text";
+    EXPECT_TRUE(Named(Kept.Strays, Files[0])) << Files[0] << " is named nowhere";
+}
+
 // Another program renames its file over a page cut while its new text went in, as the open looks
 // for the cut save, and the page's body stays under its second name. The record is not the file
 // that now stands under the page's name, whatever that file holds (here, a text no longer than the
