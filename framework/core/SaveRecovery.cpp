@@ -372,7 +372,8 @@ TSaveLeftovers FindLeftovers(const std::string& FileName, const std::string& Bac
     }
     Found.Checked = true;
     if (Found.File != TTextCheck::Missing) {
-        // What the file holds is told from the one reading the settling checks it against.
+        // What the file holds is told from the one reading the settling checks it against, and so is
+        // the identity of the file read.
         TTextMark Mark;
         TFileId Now;
         Found.FileSeen = SeenOf(Name, &Mark, &Now);
@@ -534,6 +535,29 @@ TSaveLeftovers FindSaveLeftovers(const std::string& FileName, const std::string&
             if (!theRecords(Side) && !Listed(Found.Unchecked, Side))
                 Found.Unchecked.push_back(Side);
     }
+    // A file under a record's name of a later set of the file's side names whose bytes are no
+    // record's, whole or cut short as it was written, is no save's: it is kept whole and named with
+    // the rest, so that the one open a save's words send the user to keeps every such file, not the
+    // first alone. A record there, whoever's, is left to its own look; so is a file that cannot be
+    // read now. A record found apart from the file names only its own files in its words.
+    if (Found.Any() && !Found.Running && Found.ApartRecord.empty())
+        for (int V = 1; V < kSideVariants; ++V) {
+            const std::string Later = SaveSideName(Found.Target, kRecord, V);
+            auto named = [&](const std::vector<std::string>& Files) {
+                return std::any_of(Files.begin(), Files.end(),
+                                   [&](const std::string& F) { return SameFileName(F, Later); });
+            };
+            if (SameFileName(Later, Found.Record) || named(Found.Stray) || named(Found.Scratch) ||
+                named(Found.Unchecked) || IsBlocked(Found, Later))
+                continue;
+            const DWORD Attributes = AttributesOf(Later);
+            if (Attributes == INVALID_FILE_ATTRIBUTES || (Attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+                NotADiskFile(Later) == SNotAFileDevice)
+                continue;
+            THandleGuard H(OpenFile(Later, GENERIC_READ, kShareAll, OPEN_EXISTING));
+            if (H.Valid() && !RecordShapedFile(H.Get()))
+                Found.Stray.push_back(Later);
+        }
     Found.ReadOnlyDisk =
         Found.Any() && !Found.Running && DiskIsReadOnly(Found.Target, 0, false, &Found.ChangesDenied);
     return Found;

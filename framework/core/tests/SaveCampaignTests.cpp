@@ -241,18 +241,6 @@ struct TRound {
             for (int I = 0, N = int(D() % 4); I < N; ++I)
                 R.Actions.push_back({int(D() % 2), int(D() % 90), TAct(int(TAct::CopiesPage) + int(D() % 4)),
                                      TSide::Old, int(D() % 1024)});
-            // Not drawn yet, as the save still fails them: reused numbers with a page renamed or a
-            // page's earlier sets of side names, where the save under the old name names a copy
-            // that does not hold the text it says.
-            if (R.RenamesPage || R.LaterSets)
-                R.Reuse = 0;
-            // Nor yet a file of another program's under a record's name of a later set (a plant, or a
-            // large file shaped as a record): the save then refuses a record it cannot vouch for that
-            // the next open does not keep (ZEL_SAVE_SEED=137559789).
-            std::erase_if(R.Actions, [](const TAction& A) {
-                return (A.Act == TAct::PlantsLater && A.Pick % 7 == 0) ||
-                       (A.Act == TAct::LargeRecord && A.Pick % 4 >= 1 && A.Pick % 4 < 3);
-            });
             R.KillsAfterGone = D() % 2 == 0;
             // From a draw of its own, so that every round drawn before stays as it was found.
             R.TimesMove = std::mt19937_64(Seed ^ 0x74696d65736d6f76ull)() % 2 == 0;
@@ -749,8 +737,10 @@ void SaveCampaign::Play(const TRound& R) {
             }
             break;
         case TAct::MeddlesKeeping:
-            // The settling's own copy, never a file of the user's own put there.
-            if (!PlantedKeeping) {
+            // The settling's own copy, never a file of the user's own put there, nor one another
+            // program put there as it stands.
+            if (const auto Put = PlantedAt.find(FileNameUpper(ExtractFileName(keeping())));
+                !PlantedKeeping && !(Put != PlantedAt.end() && ReadShared(keeping()) == Put->second)) {
                 THandleGuard H(CreateFileA(keeping().c_str(), GENERIC_WRITE, kShareAll, nullptr,
                                            OPEN_EXISTING, 0, nullptr));
                 if (H.Valid())
@@ -1094,6 +1084,10 @@ void SaveCampaign::Play(const TRound& R) {
     }
     // Another document saved under the renamed page's old name takes nothing of the page's.
     if (!OldName.empty()) {
+        // On the round's volume, which numbers files as it did in the round.
+        TSaveSeam AsVolume;
+        numbered(AsVolume);
+        TSaveSeamScope AsScope(AsVolume);
         TSaveFailure AsFailure;
         if (SaveFileSafely(OldName, Fifth, "", AsFailure) == TSaveOutcome::Saved) {
             check(ReadShared(OldName) == Fifth, "saved under the old name, but it does not hold that text");

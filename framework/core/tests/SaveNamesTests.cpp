@@ -488,6 +488,56 @@ TEST_F(SaveFoundFromTheFile, ACutSaveUnderALaterSetOfSideNamesIsFoundByTheNextOp
     }
 }
 
+// Files of other programs under the record's names of later sets of side names, one of them the
+// bytes of a page, the other beginning as a record does and running past a record's size: the save
+// names every one of them, and the one open its words send the user to keeps each whole under a
+// name of its own, and names it by the name it stood under; the save then goes through. Beside a
+// cut save of the page too, which that open settles with them.
+TEST_F(SaveFoundFromTheFile, FilesOfOthersUnderLaterRecordNamesAreAllKeptByOneOpen) {
+    for (const bool CutSave : {false, true}) {
+        SCOPED_TRACE(CutSave ? "beside a cut save of the page" : "beside the page alone");
+        TempFolder::Remove(Base.Path());
+        CreateDirectoryA(Base.Path().c_str(), nullptr);
+        const std::string Page = Base.File("page.html");
+        Write(Page, OldText);
+        if (CutSave)
+            CutWhileTheNewTextGoesIn(Page, NewText);
+        std::string Large = "ZEL save record\r\n";
+        while (Large.size() < 20000)
+            Large += "seen: a line of a file that goes on and on\r\n";
+        const std::vector<std::pair<std::string, std::string>> Plants{
+            {SaveSideName(Page, ".~save", 1), "<p>a page another program put here</p>\r\n"},
+            {SaveSideName(Page, ".~save", 2), Large}};
+        for (const auto& [Name, Text] : Plants)
+            Write(Name, Text);
+        TSaveFailure Failure;
+        if (!CutSave) {
+            ASSERT_EQ(SaveFileSafely(Page, Others, "", Failure), TSaveOutcome::Failed);
+            for (const auto& [Name, Text] : Plants)
+                EXPECT_NE(Failure.Text().find(ExtractFileName(Name) + "\""), std::string::npos)
+                    << Failure.Text();
+            EXPECT_NE(Failure.Text().find("open the file again"), std::string::npos) << Failure.Text();
+            EXPECT_EQ(ReadShared(Page), OldText);
+        }
+        const TSaveLeftovers Left = FindSaveLeftovers(Page);
+        TSettleKept Kept;
+        ASSERT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeOld, Failure, &Kept)) << Failure.Text();
+        ASSERT_EQ(Kept.Strays.size(), Kept.StrayNames.size());
+        for (const auto& [Name, Text] : Plants) {
+            size_t At = 0;
+            while (At < Kept.StrayNames.size() && !SameFileName(Kept.StrayNames[At], Name))
+                ++At;
+            ASSERT_LT(At, Kept.StrayNames.size()) << Name << " is not named as kept";
+            EXPECT_EQ(ReadShared(Kept.Strays[At]), Text) << Kept.Strays[At];
+            EXPECT_FALSE(Exists(Name));
+        }
+        EXPECT_EQ(ReadShared(Page), OldText);
+        ASSERT_EQ(SaveFileSafely(Page, Others, "", Failure), TSaveOutcome::Saved) << Failure.Text();
+        EXPECT_EQ(ReadShared(Page), Others);
+        EXPECT_EQ(LaterSetNames(Base.Path()), std::vector<std::string>{});
+    }
+}
+
 // A folder of real pages (apache2-doc's manual) copied (not moved) after a cut save of one of them,
 // across the length where the side names take their short form or leave it: the copy's page is a
 // file of its own, and its record stands under the other form of the name. The copy's open finds

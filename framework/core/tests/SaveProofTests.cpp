@@ -440,6 +440,77 @@ TEST_F(SaveProof, ACopyWithThePagesNumberIsNoSecondNameOfIt) {
     EXPECT_TRUE(ReadShared(Page) == Old);
 }
 
+// A new page's save cut while its text went into ".~new", fewer bytes than a block, whose tail only
+// the file's identity tells. As the open settles it, another program puts a file of its own under
+// ".~keeping", and the volume gives that file the number of ".~new": it is no file the record made
+// there, whatever number it has, and is kept whole and named.
+TEST_F(SaveProof, AFileGivenTheNumberOfTheSavesNewTextUnderAnotherSideNameIsKept) {
+    const std::string NewCopy = SaveSideName(Page, ".~new"), Keeping = SaveSideName(Page, ".~keeping"),
+                      Theirs = PageText("another program's own", 600);
+    CutSave(Page, "", 2000);
+    ASSERT_TRUE(Exists(NewCopy));
+    ASSERT_FALSE(Exists(Page));
+    TSaveSeam Others = Volume.Seam;
+    Others.OnSettleStep = [&](int Step) {
+        if (Step == 2 && !Exists(Keeping)) {
+            Write(Keeping, Theirs);
+            Volume.Take(Keeping, NewCopy);
+        }
+    };
+    TSaveSeamScope Scope(Others);
+    const TSaveLeftovers Left = FindSaveLeftovers(Page, "");
+    TSaveFailure Failure;
+    TSettleKept Kept;
+    EXPECT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure, &Kept)) << Failure.Text();
+    const std::vector<std::string> Files = Holding(Theirs);
+    ASSERT_EQ(Files.size(), 1u) << "the other program's file was removed as the save's new text";
+    EXPECT_TRUE(Named(Kept.Strays, Files[0])) << Files[0] << " is named nowhere";
+}
+
+// Another program renames its file over a page cut while its new text went in, as the open looks
+// for the cut save, and the page's body stays under its second name. The record is not the file
+// that now stands under the page's name, whatever that file holds (here, a text no longer than the
+// block in which a cut write is told by nothing but the file's identity): that file is never
+// written, and the open of the second name finds the save and puts the previous text back there.
+TEST_F(SaveProof, AFileRenamedOverThePageAsTheOpenLooksIsNotTakenForItsCutWrite) {
+    const std::string Mirror = Folder.File("mirror.html"), Theirs = Folder.File("theirs.tmp");
+    const std::string Small = PageText("old", 1000), Longer = PageText("new", 3000),
+                      Other = PageText("other", 2000);
+    Write(Page, Small);
+    ASSERT_TRUE(CreateHardLinkA(Mirror.c_str(), Page.c_str(), nullptr));
+    {
+        TSaveSeam Cut;
+        Cut.BytesLeft = int64_t(Small.size() + 1500);
+        Cut.StopAtLimit = true;
+        TSaveSeamScope Scope(Cut);
+        TSaveFailure Failure;
+        ASSERT_EQ(SaveFileSafely(Page, Longer, "", Failure), TSaveOutcome::Stopped);
+    }
+    ASSERT_TRUE(ReadShared(Mirror) != Small && ReadShared(Mirror) != Longer);
+    TSaveSeam Others;
+    bool Renamed = false;
+    Others.BeforeRecordRead = [&] {
+        if (Renamed)
+            return;
+        Write(Theirs, Other);
+        Renamed = MoveFileExA(Theirs.c_str(), Page.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    };
+    TSaveLeftovers Left;
+    {
+        TSaveSeamScope Scope(Others);
+        Left = FindSaveLeftovers(Page);
+    }
+    ASSERT_TRUE(Renamed);
+    TSaveFailure Failure;
+    SettleSaveLeftovers(Left, TLeftoverChoice::TakeOld, Failure);
+    EXPECT_TRUE(ReadShared(Page) == Other) << "the other program's file was written as the page";
+    const TSaveLeftovers Its = FindSaveLeftovers(Mirror);
+    ASSERT_TRUE(Its.Checked) << "the page's body under its second name does not find its save";
+    EXPECT_TRUE(SettleSaveLeftovers(Its, TLeftoverChoice::TakeOld, Failure)) << Failure.Text();
+    EXPECT_TRUE(ReadShared(Mirror) == Small);
+    EXPECT_TRUE(ReadShared(Page) == Other);
+}
+
 // The strong checksum is SHA-256: the standard's own examples, fed whole and a byte at a time.
 TEST(SaveStrongChecksum, IsSha256) {
     const struct {
