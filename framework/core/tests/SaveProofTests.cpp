@@ -159,24 +159,42 @@ TEST_F(SaveProof, APersonsCopyOfThePageUnderASideNameTheSaveDidNotMakeIsKeptAndN
             }
 }
 
-// A new page's save is cut with a few bytes of its text in ".~new", and a person's file put under
-// ".~keeping" after the open looked has the number of that copy: the settling removes the save's
-// copy, proven by its record, and keeps the person's file whole and named, since no copy of the
-// save's stood under its name.
+// A new page's save is cut with a few bytes of its text in ".~new" (fewer than a block, whose tail
+// only the file's identity tells), and a person's file put under ".~keeping", after the open looked
+// or while it settles, has the number of that copy: the settling removes the save's copy, proven by
+// its record, and keeps the person's file whole and named, since no copy of the save's stood under
+// its name.
 TEST_F(SaveProof, APersonsFileWithTheNumberOfACopyUnderAnotherSideNameIsKept) {
-    const std::string Own = PageText("the person's own", 600), Keeping = SaveSideName(Page, ".~keeping");
-    TSaveSeamScope Scope(Volume.Seam);
-    CutSave(Page, Bak, 120);
-    ASSERT_FALSE(Exists(Page));
-    const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
-    Volume.Take(Keeping, SaveSideName(Page, ".~new"));
-    Write(Keeping, Own);
-    TSaveFailure Failure;
-    TSettleKept Kept;
-    EXPECT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure, &Kept)) << Failure.Text();
-    const std::vector<std::string> Files = Holding(Own);
-    ASSERT_EQ(Files.size(), 1u) << "the person's file was removed";
-    EXPECT_TRUE(Named(Kept.Strays, Files[0])) << Files[0] << " is named nowhere";
+    const std::string Own = PageText("the person's own", 600), Keeping = SaveSideName(Page, ".~keeping"),
+                      NewCopy = SaveSideName(Page, ".~new");
+    for (const bool Meanwhile : {false, true}) {
+        SCOPED_TRACE(Meanwhile ? "put there while the open settles" : "put there after the open looked");
+        for (const std::string& N : Folder.Names())
+            DeleteFileA(Folder.File(N).c_str());
+        Volume.Takes.clear();
+        auto put = [&] {
+            Write(Keeping, Own);
+            Volume.Take(Keeping, NewCopy);
+        };
+        TSaveSeam Others = Volume.Seam;
+        Others.OnSettleStep = [&](int Step) {
+            if (Meanwhile && Step == 2 && !Exists(Keeping))
+                put();
+        };
+        TSaveSeamScope Scope(Others);
+        CutSave(Page, Bak, 120);
+        ASSERT_TRUE(Exists(NewCopy));
+        ASSERT_FALSE(Exists(Page));
+        const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+        if (!Meanwhile)
+            put();
+        TSaveFailure Failure;
+        TSettleKept Kept;
+        EXPECT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure, &Kept)) << Failure.Text();
+        const std::vector<std::string> Files = Holding(Own);
+        ASSERT_EQ(Files.size(), 1u) << "the person's file was removed";
+        EXPECT_TRUE(Named(Kept.Strays, Files[0])) << Files[0] << " is named nowhere";
+    }
 }
 
 // A page made after another page was removed takes that page's number, and a page made under a
@@ -438,33 +456,6 @@ TEST_F(SaveProof, ACopyWithThePagesNumberIsNoSecondNameOfIt) {
     const std::string Kept0 = SameFileName(Files[0], Page) ? Files[1] : Files[0];
     EXPECT_TRUE(Named(Kept.Strays, Kept0)) << Kept0 << " is named nowhere";
     EXPECT_TRUE(ReadShared(Page) == Old);
-}
-
-// A new page's save cut while its text went into ".~new", fewer bytes than a block, whose tail only
-// the file's identity tells. As the open settles it, another program puts a file of its own under
-// ".~keeping", and the volume gives that file the number of ".~new": it is no file the record made
-// there, whatever number it has, and is kept whole and named.
-TEST_F(SaveProof, AFileGivenTheNumberOfTheSavesNewTextUnderAnotherSideNameIsKept) {
-    const std::string NewCopy = SaveSideName(Page, ".~new"), Keeping = SaveSideName(Page, ".~keeping"),
-                      Theirs = PageText("another program's own", 600);
-    CutSave(Page, "", 2000);
-    ASSERT_TRUE(Exists(NewCopy));
-    ASSERT_FALSE(Exists(Page));
-    TSaveSeam Others = Volume.Seam;
-    Others.OnSettleStep = [&](int Step) {
-        if (Step == 2 && !Exists(Keeping)) {
-            Write(Keeping, Theirs);
-            Volume.Take(Keeping, NewCopy);
-        }
-    };
-    TSaveSeamScope Scope(Others);
-    const TSaveLeftovers Left = FindSaveLeftovers(Page, "");
-    TSaveFailure Failure;
-    TSettleKept Kept;
-    EXPECT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure, &Kept)) << Failure.Text();
-    const std::vector<std::string> Files = Holding(Theirs);
-    ASSERT_EQ(Files.size(), 1u) << "the other program's file was removed as the save's new text";
-    EXPECT_TRUE(Named(Kept.Strays, Files[0])) << Files[0] << " is named nowhere";
 }
 
 // Another program renames its file over a page cut while its new text went in, as the open looks
