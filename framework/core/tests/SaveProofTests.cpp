@@ -68,6 +68,23 @@ protected:
         TSaveFailure Failure;
         ASSERT_EQ(SaveFileSafely(Name, New, Backup, Failure), TSaveOutcome::Stopped);
     }
+    // Another program renames its own file, holding Text, over the page, and the volume gives the
+    // number the page had to the next file made, Since, which then holds SinceText.
+    void ReplacePage(const std::string& Text, const std::string& Since, const std::string& SinceText) {
+        const std::string Theirs = Folder.File("theirs.tmp");
+        Write(Theirs, Text);
+        Volume.Take(Page, Theirs);
+        ASSERT_TRUE(MoveFileExA(Theirs.c_str(), Page.c_str(), MOVEFILE_REPLACE_EXISTING));
+        Volume.Take(Since, Page);
+        Write(Since, SinceText);
+    }
+    // No set of the page's side names holds a file.
+    void ExpectNoSideFiles() {
+        for (int V = 0; V < 4; ++V)
+            for (const char* Suffix : {".~save", ".~own", ".~old", ".~new", ".~bak"})
+                EXPECT_FALSE(Exists(SaveSideName(Page, Suffix, V)))
+                    << SaveSideName(Page, Suffix, V) << " is left";
+    }
     // The files of the folder that hold Text, byte for byte.
     std::vector<std::string> Holding(const std::string& Text) {
         std::vector<std::string> Out;
@@ -242,8 +259,8 @@ TEST_F(SaveProof, ARemovedPagesCutSaveIsNotTheSaveOfAPageThatTookItsNumberOrName
 // page's number: that number makes the record no other file's. The next open keeps what the record
 // names whole and named, and the page's next save leaves nothing under its side names.
 TEST_F(SaveProof, AFileGivenAReplacedPagesNumberDoesNotTakeItsCutSave) {
-    const std::string Theirs = Folder.File("theirs.tmp"), Since = Folder.File("since.html"),
-                      Other = PageText("another program's", 6000), Later = PageText("later", 4000);
+    const std::string Since = Folder.File("since.html"), Other = PageText("another program's", 6000),
+                      Later = PageText("later", 4000);
     TSaveSeamScope Scope(Volume.Seam);
     for (const int64_t Cut : {int64_t(Old.size()) + 100, int64_t(Old.size() + New.size() / 2)}) {
         SCOPED_TRACE("cut at " + std::to_string(Cut));
@@ -252,20 +269,13 @@ TEST_F(SaveProof, AFileGivenAReplacedPagesNumberDoesNotTakeItsCutSave) {
         Volume.Takes.clear();
         Write(Page, Old);
         CutSave(Page, Bak, Cut);
-        Write(Theirs, Other);
-        Volume.Take(Page, Theirs);
-        ASSERT_TRUE(MoveFileExA(Theirs.c_str(), Page.c_str(), MOVEFILE_REPLACE_EXISTING));
-        Volume.Take(Since, Page);
-        Write(Since, Other);
+        ASSERT_NO_FATAL_FAILURE(ReplacePage(Other, Since, Other));
         const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
         EXPECT_TRUE(Named(Left.Stray, SaveSideName(Page, ".~save"))) << "the cut save is left to no one";
         TSaveFailure Failure;
         SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure);
         ASSERT_EQ(SaveFileSafely(Page, Later, Bak, Failure), TSaveOutcome::Saved) << Failure.Text();
-        for (int V = 0; V < 4; ++V)
-            for (const char* Suffix : {".~save", ".~own", ".~old", ".~new", ".~bak"})
-                EXPECT_FALSE(Exists(SaveSideName(Page, Suffix, V)))
-                    << SaveSideName(Page, Suffix, V) << " is left";
+        ExpectNoSideFiles();
         EXPECT_TRUE(ReadShared(Page) == Later);
         EXPECT_TRUE(ReadShared(Since) == Other);
         EXPECT_FALSE(Holding(Old).empty()) << "the previous text is in no file";
@@ -326,9 +336,9 @@ TEST_F(SaveProof, ARecordWhosePageIsReplacedDuringTheLookStaysWithThePagesOtherN
 // checks. A file under a side name is no page of the record's, moved: the page's next open still finds the
 // cut save and keeps what it names, and the page's next save leaves nothing under its side names.
 TEST_F(SaveProof, AFileUnderASideNameGivenAReplacedPagesNumberIsNoPageOfItsCutSave) {
-    const std::string Theirs = Folder.File("theirs.tmp"), Prev = PageText("old", 529),
-                      Next = PageText("new", 4603), Other = PageText("another program's", 1073),
-                      Own = PageText("the user's own", 600), Later = PageText("later", 900);
+    const std::string Prev = PageText("old", 529), Next = PageText("new", 4603),
+                      Other = PageText("another program's", 1073), Own = PageText("the user's own", 600),
+                      Later = PageText("later", 900);
     TSaveSeamScope Scope(Volume.Seam);
     for (const std::string& Since : {SaveSideName(Page, ".~keeping")}) {
         for (const std::string& N : Folder.Names())
@@ -344,21 +354,14 @@ TEST_F(SaveProof, AFileUnderASideNameGivenAReplacedPagesNumberIsNoPageOfItsCutSa
             TSaveFailure Failure;
             ASSERT_EQ(SaveFileSafely(Page, Next, Bak, Failure), TSaveOutcome::Stopped);
         }
-        Write(Theirs, Other);
-        Volume.Take(Page, Theirs);
-        ASSERT_TRUE(MoveFileExA(Theirs.c_str(), Page.c_str(), MOVEFILE_REPLACE_EXISTING));
-        Volume.Take(Since, Page);
-        Write(Since, Own);
+        ASSERT_NO_FATAL_FAILURE(ReplacePage(Other, Since, Own));
         const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
         EXPECT_TRUE(SameFileName(Left.Record, SaveSideName(Page, ".~save")))
             << "the cut save is left to no one";
         TSaveFailure Failure;
         SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure);
         ASSERT_EQ(SaveFileSafely(Page, Later, Bak, Failure), TSaveOutcome::Saved) << Failure.Text();
-        for (int V = 0; V < 4; ++V)
-            for (const char* Suffix : {".~save", ".~own", ".~old", ".~new", ".~bak"})
-                EXPECT_FALSE(Exists(SaveSideName(Page, Suffix, V)))
-                    << SaveSideName(Page, Suffix, V) << " is left";
+        ExpectNoSideFiles();
         EXPECT_TRUE(ReadShared(Page) == Later);
         EXPECT_FALSE(Holding(Own).empty()) << "the user's file is in no file";
         EXPECT_FALSE(Holding(Other).empty()) << "the other program's text is in no file";
