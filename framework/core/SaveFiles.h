@@ -126,6 +126,7 @@ struct TSaveRecord {
     TTextMark Old, New;    // the previous and the new text
     FILETIME OldWritten{}; // the previous text's last-write time, given back with it
     bool Ended = false;    // the save reached its end
+    bool Stepped = false;  // the record names a step the save reached (it made a side file)
     // The save puts the new text's mark in before that text's last byte is written (kMarkOrder):
     // while the mark is still to come, no file holds the new text whole. A record an earlier build
     // made says nothing of it, and its new text may be whole with the mark still to come.

@@ -385,7 +385,9 @@ bool ParseRecord(const std::string& Name, TSaveRecord& Record, DWORD& Error) {
         if (field(I, "way: ", Value))
             wayOf(Value, Record.Way);
         else if (Lines[I] + "\r\n" == StepLine(TSaveStep::Ended))
-            Record.Ended = true;
+            Record.Ended = Record.Stepped = true;
+        else if (Lines[I].rfind("step: ", 0) == 0)
+            Record.Stepped = true;
         else if (Lines[I] == kMarkOrder)
             Record.MarkBeforeLast = true;
         else if (Lines[I] == kTimesMove)

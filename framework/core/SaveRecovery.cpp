@@ -192,11 +192,19 @@ bool Listed(const std::vector<std::string>& Files, const std::string& Name) {
     return std::find(Files.begin(), Files.end(), Name) != Files.end();
 }
 
-// Whether the record names files its save made, and none under the suffix: a file under that side
-// name is then someone's own, whatever it holds (a copy of the page too). A record of an earlier
-// build, or of a volume that gives files no identity, names nothing made: its texts' marks tell.
+// Whether the record names every file its save made: so does one that names a file made; one that
+// names no step its save reached, whose save made no side file whole (its head may be all a cut
+// left of it); and one of a build that names them (it names the new text's bytes) of a page on a
+// volume that gives files an identity. A record of an earlier build, or of a volume that tells no
+// files apart, names nothing made though its save made copies: there the texts' marks tell.
+bool NamesItsFiles(const TSaveRecord& R) {
+    return !R.Made.empty() || !R.Stepped || (R.NewBytesKnown && R.Id.Known());
+}
+
+// Whether the record names what its save made, and nothing under the suffix: a file under that side
+// name is then someone's own, whatever it holds (a copy of the page too).
 bool MadeNothingUnder(const TSaveRecord& R, const char* Suffix) {
-    return !R.Made.empty() &&
+    return NamesItsFiles(R) &&
            std::none_of(R.Made.begin(), R.Made.end(), [&](const auto& M) { return M.Suffix == Suffix; });
 }
 
@@ -923,7 +931,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         Copies.push_back(Keeping);
     reached(4);
     // A file the save made goes; every other is kept whole and named, whatever it holds (a copy of
-    // the page put there after the look too). Only a record that names no file as made (an earlier
+    // the page put there after the look too). Only a record that names nothing made (an earlier
     // build's, or one on a file system that tells no files apart) lets a copy go for its text: where
     // the file under its name now holds that very text, nothing is lost with it.
     TTextMark PageNow;
@@ -933,7 +941,7 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
     if (!removeAll(Copies, [&](const std::string& Side, const THeldFile& Held) {
             if (made(Side, Held))
                 return AppendToRecord(Left.Record, GoneLine(R.IdOf(Held.Get())));
-            return R.Made.empty() && PageRead && Held.Names() == 1 && Held.Holds(PageNow);
+            return !NamesItsFiles(R) && PageRead && Held.Names() == 1 && Held.Holds(PageNow);
         }))
         return false;
     Page.Release();

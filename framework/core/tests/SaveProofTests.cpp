@@ -176,6 +176,53 @@ TEST_F(SaveProof, APersonsCopyOfThePageUnderASideNameTheSaveDidNotMakeIsKeptAndN
             }
 }
 
+// A save cut before it made any file names nothing made: cut after its record, which names every
+// file its save makes, or as the record went down, with its head alone on disk (which names no file
+// and no step, as an earlier build's does). A person's copy of the page's text under a side name is
+// then no file of the save's, and is kept whole and named, whatever answer settles the save.
+TEST_F(SaveProof, APersonsCopyBesideASaveCutBeforeItMadeAnyFileIsKept) {
+    struct TKill {};
+    for (const bool HeadOnly : {false, true})
+        for (const char* Suffix : {".~old", ".~bak"})
+            for (const TLeftoverChoice Choice :
+                 {TLeftoverChoice::TakeOld, TLeftoverChoice::TakeNew, TLeftoverChoice::KeepFile}) {
+                SCOPED_TRACE(std::string(HeadOnly ? "the record's head alone, " : "") + Suffix + ", answer " +
+                             std::to_string(int(Choice)));
+                for (const std::string& N : Folder.Names())
+                    DeleteFileA(Folder.File(N).c_str());
+                Write(Page, Old);
+                const std::string Record = SaveSideName(Page, ".~save"), Copy = SaveSideName(Page, Suffix);
+                {
+                    int RecordWrites = 0;
+                    TSaveSeam Kill;
+                    Kill.AtFileCall = [&](TFileCall Call, const std::string& File) {
+                        if (HeadOnly ? Call == TFileCall::Write && SameFileName(File, Record) &&
+                                           ++RecordWrites == 2
+                                     : Call == TFileCall::Create && !SameFileName(File, Record))
+                            throw TKill{};
+                    };
+                    TSaveSeamScope Scope(Kill);
+                    TSaveFailure Failure;
+                    EXPECT_THROW(SaveFileSafely(Page, New, Bak, Failure), TKill);
+                }
+                ASSERT_TRUE(Exists(Record));
+                ASSERT_FALSE(Exists(Copy));
+                Write(Copy, Old);
+                const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+                TSaveFailure Failure;
+                TSettleKept Kept;
+                EXPECT_TRUE(SettleSaveLeftovers(Left, Choice, Failure, &Kept)) << Failure.Text();
+                EXPECT_TRUE(ReadShared(Page) == Old);
+                std::string KeptAs;
+                for (const std::string& File : Holding(Old))
+                    if (!SameFileName(File, Page) && !SameFileName(File, Bak))
+                        KeptAs = File;
+                ASSERT_FALSE(KeptAs.empty()) << "the person's copy is gone";
+                EXPECT_TRUE(SameFileName(KeptAs, Copy) || Named(Kept.Strays, KeptAs))
+                    << KeptAs << " is named nowhere";
+            }
+}
+
 // A new page's save is cut with a few bytes of its text in ".~new" (fewer than a block, whose tail
 // only the file's identity tells), and a person's file put under ".~keeping", after the open looked
 // or while it settles, has the number of that copy: the settling removes the save's copy, proven by
