@@ -181,7 +181,6 @@ TEST_F(SaveProof, APersonsCopyOfThePageUnderASideNameTheSaveDidNotMakeIsKeptAndN
 // and no step, as an earlier build's does). A person's copy of the page's text under a side name is
 // then no file of the save's, and is kept whole and named, whatever answer settles the save.
 TEST_F(SaveProof, APersonsCopyBesideASaveCutBeforeItMadeAnyFileIsKept) {
-    struct TKill {};
     for (const bool HeadOnly : {false, true})
         for (const char* Suffix : {".~old", ".~bak"})
             for (const TLeftoverChoice Choice :
@@ -192,19 +191,13 @@ TEST_F(SaveProof, APersonsCopyBesideASaveCutBeforeItMadeAnyFileIsKept) {
                     DeleteFileA(Folder.File(N).c_str());
                 Write(Page, Old);
                 const std::string Record = SaveSideName(Page, ".~save"), Copy = SaveSideName(Page, Suffix);
-                {
-                    int RecordWrites = 0;
-                    TSaveSeam Kill;
-                    Kill.AtFileCall = [&](TFileCall Call, const std::string& File) {
-                        if (HeadOnly ? Call == TFileCall::Write && SameFileName(File, Record) &&
-                                           ++RecordWrites == 2
-                                     : Call == TFileCall::Create && !SameFileName(File, Record))
-                            throw TKill{};
-                    };
-                    TSaveSeamScope Scope(Kill);
-                    TSaveFailure Failure;
-                    EXPECT_THROW(SaveFileSafely(Page, New, Bak, Failure), TKill);
-                }
+                int RecordWrites = 0;
+                ASSERT_TRUE(
+                    SaveKilledAt(Page, New, Bak, TSaveSeam{}, [&](TFileCall Call, const std::string& File) {
+                        return HeadOnly ? Call == TFileCall::Write && SameFileName(File, Record) &&
+                                              ++RecordWrites == 2
+                                        : Call == TFileCall::Create && !SameFileName(File, Record);
+                    }));
                 ASSERT_TRUE(Exists(Record));
                 ASSERT_FALSE(Exists(Copy));
                 Write(Copy, Old);
@@ -423,18 +416,9 @@ TEST_F(SaveProof, AFileUnderASideNameGivenAReplacedPagesNumberIsNoPageOfItsCutSa
 TEST_F(SaveProof, ACopyLeftByAKillBetweenItsGoneLineAndItsRemovalIsTheSavesOwn) {
     const std::string OldCopy = SaveSideName(Page, ".~old");
     Write(Page, Old);
-    struct TKill {};
-    TSaveSeam Kill = Volume.Seam;
-    Kill.AtFileCall = [&](TFileCall Call, const std::string& File) {
-        Volume.Seam.AtFileCall(Call, File);
-        if (Call == TFileCall::Remove && SameFileName(File, OldCopy))
-            throw TKill{};
-    };
-    {
-        TSaveSeamScope Scope(Kill);
-        TSaveFailure Failure;
-        EXPECT_THROW(SaveFileSafely(Page, New, "", Failure), TKill);
-    }
+    ASSERT_TRUE(SaveKilledAt(Page, New, "", Volume.Seam, [&](TFileCall Call, const std::string& File) {
+        return Call == TFileCall::Remove && SameFileName(File, OldCopy);
+    }));
     TSaveSeamScope Scope(Volume.Seam);
     ASSERT_TRUE(ReadShared(OldCopy) == Old);
     const TSaveLeftovers Left = FindSaveLeftovers(Page, "");

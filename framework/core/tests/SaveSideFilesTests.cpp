@@ -227,23 +227,16 @@ TEST_F(SaveSideFiles, AnotherPagesNamePlantedAsASideFileNeverBecomesThePage) {
 // file put under a side name then has the identity that the record names as the save's own copy.
 // Every road that settles what the save left keeps that file whole and names it; none removes it.
 TEST_F(SaveSideFiles, AFileGivenTheIdentityOfACopyTheSaveRemovedIsNeverTakenForThatCopy) {
-    struct TKill {};
     const std::string Record = SaveSideName(Page, ".~save");
     for (const char* Suffix : {".~old", ".~new"})
         for (const TRoad Road : {TRoad::Open, TRoad::Save, TRoad::Tool}) {
             SCOPED_TRACE(std::string(Suffix) + ", settled by the " + RoadName(Road));
             Clear();
             Write(Page, Old);
-            {
-                TSaveSeam Kill;
-                Kill.AtFileCall = [&](TFileCall Call, const std::string& File) {
-                    if (Call == TFileCall::Remove && lstrcmpiA(File.c_str(), Record.c_str()) == 0)
-                        throw TKill{};
-                };
-                TSaveSeamScope Scope(Kill);
-                TSaveFailure Failure;
-                EXPECT_THROW(SaveFileSafely(Page, New, "", Failure), TKill);
-            }
+            ASSERT_TRUE(
+                SaveKilledAt(Page, New, "", TSaveSeam{}, [&](TFileCall Call, const std::string& File) {
+                    return Call == TFileCall::Remove && SameFileName(File, Record);
+                }));
             ASSERT_TRUE(Exists(Record));
             ASSERT_FALSE(Exists(SaveSideName(Page, ".~old")));
             Write(SaveSideName(Page, Suffix), Own);
@@ -279,7 +272,6 @@ std::string PathOf(void* H) {
 // a number of its own. The copy holds the very text the page is left with, and the number the record
 // names: neither makes it the save's. Every road keeps it whole under a name of its own and names it.
 TEST_F(SaveSideFiles, APersonsCopyOfThePageMadeWhileTheOpenSettlesIsKeptWholeAndNamed) {
-    struct TKill {};
     const std::string Record = SaveSideName(Page, ".~save"), OldCopy = SaveSideName(Page, ".~old");
     for (const bool Reused : {true, false})
         for (const char* Suffix : {".~bak", ".~new", ".~own", ".~keeping"})
@@ -300,17 +292,11 @@ TEST_F(SaveSideFiles, APersonsCopyOfThePageMadeWhileTheOpenSettlesIsKeptWholeAnd
                              Given.contains(OldCopy))
                         std::tie(Number, Created) = Given[OldCopy];
                 };
-                {
-                    TSaveSeam Full = Volume;
-                    Full.BytesLeft = int64_t(Old.size()) / 2;
-                    Full.AtFileCall = [&](TFileCall Call, const std::string& File) {
-                        if (Call == TFileCall::Remove && SameFileName(File, Record))
-                            throw TKill{};
-                    };
-                    TSaveSeamScope Scope(Full);
-                    TSaveFailure Failure;
-                    EXPECT_THROW(SaveFileSafely(Page, New, Bak, Failure), TKill);
-                }
+                TSaveSeam Full = Volume;
+                Full.BytesLeft = int64_t(Old.size()) / 2;
+                ASSERT_TRUE(SaveKilledAt(Page, New, Bak, Full, [&](TFileCall Call, const std::string& File) {
+                    return Call == TFileCall::Remove && SameFileName(File, Record);
+                }));
                 ASSERT_TRUE(Exists(Record));
                 ASSERT_FALSE(Exists(OldCopy));
                 ASSERT_TRUE(Given.contains(OldCopy));

@@ -2,9 +2,11 @@
 // Files as the save tests set them up and look at them: whole, byte for byte, with no translation
 // of line ends.
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
+#include "framework/core/SafeSave.h"
 #include "framework/core/Win.h"
 
 inline void Write(const std::string& Name, const std::string& Data) {
@@ -76,4 +78,28 @@ inline bool WriteLocked(HANDLE H, const std::string& Text) {
     OVERLAPPED From{};
     UnlockFileEx(H, 0, ~DWORD(0), ~DWORD(0), &From);
     return Wrote;
+}
+
+// A save of Text as File under the seam Base, cut as a kill cuts it at the first file call that At
+// answers true for (Base sees each call first): whether the kill came there. The writer holds
+// nothing but handles, which close as a killed process's do.
+inline bool SaveKilledAt(const std::string& File, const std::string& Text, const std::string& Backup,
+                         const TSaveSeam& Base,
+                         const std::function<bool(TFileCall, const std::string&)>& At) {
+    struct TKill {};
+    TSaveSeam Kill = Base;
+    Kill.AtFileCall = [&](TFileCall Call, const std::string& Name) {
+        if (Base.AtFileCall)
+            Base.AtFileCall(Call, Name);
+        if (At(Call, Name))
+            throw TKill{};
+    };
+    TSaveSeamScope Scope(Kill);
+    TSaveFailure Failure;
+    try {
+        SaveFileSafely(File, Text, Backup, Failure);
+    } catch (const TKill&) {
+        return true;
+    }
+    return false;
 }
