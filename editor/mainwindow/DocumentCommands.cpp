@@ -67,6 +67,11 @@ std::string FilePart(fileinfoclass* Doc) {
     return N ? N : "";
 }
 
+// The status line after a save went through; the files it kept beside the page are its hint.
+std::string SavedText(fileinfoclass* Doc) {
+    return "Saved " + ShownFileName(FilePart(Doc)) + "." + (Doc->formNote.empty() ? "" : " " + Doc->formNote);
+}
+
 std::string FullName(fileinfoclass* Doc) {
     const char* N = Doc->GetName(2 | 4);
     return N ? N : "";
@@ -596,9 +601,7 @@ int TZELQEForm::SaveFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
         if (Written == 0) {
             MarkTabUnchanged(Doc);
             Doc->flags &= ~AutomaticDocument;
-            SetStatusText("Saved " + ShownFileName(FilePart(Doc)) + "." +
-                              (Doc->formNote.empty() ? "" : " " + Doc->formNote),
-                          Doc->saveNote);
+            SetStatusText(SavedText(Doc), Doc->saveNote);
         } else {
             MarkTabChanged(Doc);
             std::string Text = SaveErrorText(FilePart(Doc), Doc);
@@ -661,9 +664,7 @@ int TZELQEForm::SaveFileTab(TTabControl* Tabs, int Index, int32_t Flags) {
             p->iface->reopen.Add(Name.c_str(), StringArrayStore::AddRemoveEqual);
             BuildReopenMenu(p->iface->reopen);
             Doc->UpdateSyntaxParser(0);
-            SetStatusText("Saved " + ShownFileName(FilePart(Doc)) + "." +
-                              (Doc->formNote.empty() ? "" : " " + Doc->formNote),
-                          Doc->saveNote);
+            SetStatusText(SavedText(Doc), Doc->saveNote);
             break;
         }
     }

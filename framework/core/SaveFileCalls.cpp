@@ -197,9 +197,7 @@ TSaveSeam* StopFromEnvironment() {
         };
         if (std::string(Step) == "removing a copy") {
             Stop.AtFileCall = [StopHere](TFileCall Call, const std::string& File) {
-                const std::string Copy = ".~old";
-                if (Call == TFileCall::Remove && File.size() > Copy.size() &&
-                    File.compare(File.size() - Copy.size(), Copy.size(), Copy) == 0)
+                if (Call == TFileCall::Remove && File.ends_with(kOld))
                     StopHere();
             };
             return true;

@@ -384,11 +384,10 @@ bool ParseRecord(const std::string& Name, TSaveRecord& Record, DWORD& Error) {
         std::string Value;
         if (field(I, "way: ", Value))
             wayOf(Value, Record.Way);
-        else if (Lines[I] + "\r\n" == StepLine(TSaveStep::Ended))
-            Record.Ended = Record.Stepped = true;
-        else if (Lines[I].rfind("step: ", 0) == 0)
+        else if (Lines[I].starts_with("step: ")) {
             Record.Stepped = true;
-        else if (Lines[I] == kMarkOrder)
+            Record.Ended = Record.Ended || Lines[I] + "\r\n" == StepLine(TSaveStep::Ended);
+        } else if (Lines[I] == kMarkOrder)
             Record.MarkBeforeLast = true;
         else if (Lines[I] == kTimesMove)
             Record.TimesMove = true;

@@ -677,20 +677,10 @@ TEST(HeldText, CaseCommandsAndCaseBlindSearchOnAShiftJisPageKeepItsKatakanaAndPr
     // lead byte and "\uFF80".
     TMemoSource s;
     LoadFileBytes(s, meta + line);
-    for (const char* find : {"\xE0", "\xC0"}) {
-        SCOPED_TRACE(find);
-        TSearchOptions& o = *GetSearchOptions();
-        o.InitValues();
-        o.Origin = soEntireScope;
-        o.PromptOnReplace = false;
-        o.ReplaceAll = true;
-        o.TextToFind = find;
-        o.ReplaceWith = "X";
-        SetOnSearchException(s,
-                             [](TCustomMemoSource&, const std::string&, bool& handled) { handled = true; });
-        EXPECT_FALSE(s.Replace());
+    for (const wchar_t* find : {L"\u00E0", L"\u00C0"}) {
+        SCOPED_TRACE(int(find[0]));
+        EXPECT_FALSE(ReplaceAllOver(s, find, L"X", false));
         EXPECT_EQ(s.SaveToFileData(), meta + line);
-        o.InitValues();
     }
 }
 
