@@ -51,8 +51,9 @@ public:
     // The user works here: true once it is the window in front.
     bool InFront() {
         SetForegroundWindow(FWnd);
-        return FWnd && TProcessDriver::WaitUntil([&] { return GetForegroundWindow() == FWnd; }, 5000);
+        return FWnd && TProcessDriver::WaitUntil([&] { return StillInFront(); }, 5000);
     }
+    bool StillInFront() const { return FWnd && GetForegroundWindow() == FWnd; }
 
 private:
     std::thread FThread;
@@ -89,6 +90,13 @@ protected:
         ASSERT_GT(Real.size(), 4000u) << "the page is missing";
         Page = Work / "bind.html";
         ASSERT_TRUE(StartEditing(Page, Real));
+        // The editor's start ends with its tool windows, which come forward as they show: the user
+        // goes to the other program only after that, or its coming forward is the editor's own.
+        for (const char* Tool : {"Tag Inserter", "CSS Inserter"})
+            ASSERT_TRUE(Driver.WaitForTopWindow(
+                [&](const std::string& C, const std::string&) { return C == Tool; }, 30000))
+                << Tool << " did not show";
+        Settle(Main);
         GetWindowRect(Memo, &Text);
         Press = POINT{Text.left + 160, Text.top + 50};
     }
@@ -96,7 +104,16 @@ protected:
     // the left button pressed at At. The question about the change opens while the button is
     // down, and the button is released while it shows. The box, or null when none opened.
     HWND ComeBackWithAPress(TOtherWindow& Other, const std::string& Bytes, POINT At) {
-        if (!Other.InFront())
+        // The editor has seen itself go behind before the page changes: once it has taken its
+        // messages, the other window is still the one in front.
+        bool Behind = false;
+        for (int Try = 0; Try < 3 && !Behind; ++Try) {
+            Behind = Other.InFront();
+            Settle(Main);
+            Behind = Behind && Other.StillInFront();
+        }
+        EXPECT_TRUE(Behind) << "the other window does not stay in front";
+        if (!Behind)
             return nullptr;
         // A press that lands on the other window brings nothing back, and no question comes.
         DWORD Editor = 0, Under = 0;
@@ -114,6 +131,11 @@ protected:
             },
             10000);
         TProcessDriver::LeftButton(false);
+        if (!Box) {
+            char Caption[256] = "";
+            GetWindowTextA(GetForegroundWindow(), Caption, sizeof Caption);
+            ADD_FAILURE() << "no question came; the window in front is \"" << Caption << "\"";
+        }
         return Box;
     }
     // The mouse goes on from From, with no button down, a step at a time as a hand moves it.
