@@ -14,6 +14,7 @@
 #include "controls/textmodel/RegExpr.h"
 #include "controls/textmodel/SourceExtras.h"
 #include "framework/core/CodePage.h"
+#include "framework/core/LetterCase.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/core/SysUtils.h"
 #include "framework/ui/Dialogs.h"
@@ -101,6 +102,8 @@ struct TViewNeedle {
     // of either case is found, and a capital the program's code page has is that byte of the view
     // (the Turkish ı is found as I). None: by their bytes.
     const TFileEncoding* fold = nullptr;
+    // Blind to case on a page of characters (UTF), whatever form it is held in now.
+    bool blindOnUnicode = false;
     std::string Key(std::string_view held) const {
         return fold ? fold->ChangeCase(std::string(held), TCaseChange::Upper, {}) : std::string(held);
     }
@@ -116,6 +119,20 @@ struct TViewNeedle {
 constexpr uint8_t kStandIns[] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x0B, 0x0C,
                                  0x0E, 0x0F, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17,
                                  0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F, 0x7F};
+
+// The letter of the program's code page whose capital is that of c, where c has a capital of its own.
+bool ProgramLetterOfCapital(uint32_t c, char& byte) {
+    const uint32_t capital = UpperCaseOf(c);
+    if (capital == c && LowerCaseOf(c) == c)
+        return false;
+    for (int b = 0x80; b < 0x100; ++b)
+        if (const uint32_t own = TextCodePage::ToUnicode(uint8_t(b));
+            own != c && UpperCaseOf(own) == capital) {
+            byte = char(b);
+            return true;
+        }
+    return false;
+}
 
 // nrAbsent: the page holds no such character now, though it could take one; nrNotInPage: it can
 // hold none (`missing` is the first).
@@ -145,13 +162,23 @@ TNeedleResult MakeViewNeedle(const TFileEncoding& encoding, const std::wstring& 
         const size_t base = i;
         while (oneByte && i < wide.size() && uint16_t(wide[i]) >= 0x0300 && uint16_t(wide[i]) <= 0x036F)
             ++i;
-        if (char b; i == base && TextCodePage::FromUnicode(c, b)) {
+        // Blind to case, a letter of the code page whose capital lies beyond it (µ, ƒ) is sought by
+        // that capital where the page holds other characters, as the page's case change makes it.
+        if (char b, capital; i == base && TextCodePage::FromUnicode(c, b) &&
+                             !(needle.fold && !TextCodePage::FromUnicode(UpperCaseOf(c), capital))) {
             parts.emplace_back(b);
             used.set(uint8_t(b));
             continue;
         }
         std::string held;
         if (!encoding.FromWideText(std::wstring_view(wide).substr(from, i - from), held, missing)) {
+            // A page of characters held in the code page for now holds, of a letter it lacks, only
+            // the letter of the code page with the same capital (Μ and μ are found as µ).
+            if (char b; needle.blindOnUnicode && i == base && ProgramLetterOfCapital(c, b)) {
+                parts.emplace_back(b);
+                used.set(uint8_t(b));
+                continue;
+            }
             missing = c;
             return encoding.CanHoldAsUtf8() ? nrAbsent : nrNotInPage;
         }
@@ -393,6 +420,7 @@ bool TCustomMemoSource::InternalFind(int32_t& len) {
         TViewNeedle needle;
         if (!o.CaseSensitive && FFileEncoding.HasMultiByteChars())
             needle.fold = &FFileEncoding;
+        needle.blindOnUnicode = !o.CaseSensitive && FFileEncoding.CanHoldAsUtf8();
         uint32_t missing = 0;
         const TNeedleResult made = MakeViewNeedle(FFileEncoding, o.FindChars(), needle, missing);
         switch (made) {

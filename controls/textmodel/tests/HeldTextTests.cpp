@@ -1413,3 +1413,42 @@ TEST(HeldText, APasteOfManyStepsIsTheTextPastedWhole) {
         EXPECT_FALSE(s.FileEncoding().HeldAsUtf8);
     }
 }
+
+// Blind to case, a letter is found by its capital as the page's case change gives it, on a page of
+// characters in whatever form it is held now: µ and ƒ, letters of code page 1252 whose capitals
+// (Μ, Ƒ) lie beyond it, are found as Μ, μ and Ƒ, and find them. Matching case, or on a page in
+// code page 1252 itself, each is only itself.
+TEST(HeldText, ACaseBlindSearchFindsALetterByItsCapitalBeyondTheProgramsCodePage) {
+    const std::string micro = "\xC2\xB5", mu = "\xCE\xBC", capitalMu = "\xCE\x9C", hook = "\xC6\x92",
+                      capitalHook = "\xC6\x91", zhe = "\xD0\x96";
+    const std::string cp1252 = "<meta charset=\"windows-1252\">\r\n";
+    struct Case {
+        std::string page;
+        const wchar_t* sought;
+        bool matchCase;
+        std::string saved;
+    } cases[] = {
+        // Held in code page 1252 for now: every character is one of it.
+        {kMeta + "5 " + micro + "m", L"\u039Cm", false, kMeta + "5 x"},
+        {kMeta + "5 " + micro + "m", L"\u03BCm", false, kMeta + "5 x"},
+        {kMeta + "5 " + micro + "m " + hook, L"\u0191", false, kMeta + "5 " + micro + "m x"},
+        {kMeta + "5 " + micro + "m", L"\u039Cm", true, kMeta + "5 " + micro + "m"},
+        {kMeta + "5 " + micro + "m", L"\u0416", false, kMeta + "5 " + micro + "m"},
+        // Held as UTF-8: the page holds characters beyond the code page.
+        {kMeta + micro + " " + mu + " " + capitalMu + " " + zhe, L"\u00B5", false, kMeta + "x x x " + zhe},
+        {kMeta + micro + " " + mu + " " + capitalMu + " " + zhe, L"\u039C", false, kMeta + "x x x " + zhe},
+        {kMeta + micro + " " + mu + " " + capitalMu + " " + zhe, L"\u00B5", true,
+         kMeta + "x " + mu + " " + capitalMu + " " + zhe},
+        {kMeta + hook + " " + capitalHook + " " + zhe, L"\u0192", false, kMeta + "x x " + zhe},
+        // A page in code page 1252 holds no Μ: µ is only itself.
+        {cp1252 + "5 \xB5m", L"\u00B5M", false, cp1252 + "5 x"},
+        {cp1252 + "5 \xB5m", L"\u039Cm", false, cp1252 + "5 \xB5m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page + (c.matchCase ? ", match case" : ", blind to case"));
+        TMemoSource s;
+        LoadFileBytes(s, c.page);
+        ReplaceAllOver(s, c.sought, L"x", c.matchCase);
+        EXPECT_EQ(s.SaveToFileData(), c.saved);
+    }
+}
