@@ -123,6 +123,7 @@ enum class TCommand {
     DragBlock,
     ReplaceAllOwn,
     SpellChange,
+    ReplaceAllOwnNoCase,
 };
 // The second key of a Ctrl+K pair is pressed alone, as the menus leave a user no other way: with
 // Ctrl, N, O and U are the main window's New, Open and underline.
@@ -150,7 +151,8 @@ const char* const CommandNames[] = {"Ctrl+K N on lines",
                                     "Ctrl+X, Ctrl+V elsewhere",
                                     "a drag of lines elsewhere",
                                     "Replace All of the page's own letters",
-                                    "F7, Change"};
+                                    "F7, Change",
+                                    "Replace All of the page's own letters, blind to case"};
 constexpr int CommandCount = int(std::size(CommandNames));
 
 // The spell dialog's text is the program's code page (1252): a character of it, and back.
@@ -363,7 +365,7 @@ protected:
     TExpectation RemoveAt(size_t Line, bool AtEnd, bool Forward);
     TExpectation CutAndPaste(int& Steps, bool Drag);
     void DragLines(size_t First, size_t Last, size_t Target, TExpectation& E);
-    TExpectation ReplaceAllOwnLetters();
+    TExpectation ReplaceAllOwnLetters(bool MatchCase);
     TExpectation SpellChange();
     void PickLineEndOfConvert(int32_t Choice);
 
@@ -1162,7 +1164,7 @@ void ByteKeepingTest::DragLines(size_t First, size_t Last, size_t Target, TExpec
 
 // Replace All, Match Case, of a run of the page's own letters beyond ASCII, with ASCII or with
 // others of its letters: every whole character that matches is replaced, and no other byte.
-TExpectation ByteKeepingTest::ReplaceAllOwnLetters() {
+TExpectation ByteKeepingTest::ReplaceAllOwnLetters(bool MatchCase) {
     std::vector<size_t> Own;
     for (size_t i = 0; i < Page.Units.size(); ++i)
         if (Page.Units[i].Code >= 0x80 && Page.Units[i].Code < 0x10000 && Page.Units[i].Code != 0xFEFF)
@@ -1180,6 +1182,16 @@ TExpectation ByteKeepingTest::ReplaceAllOwnLetters() {
         E.Exactly(Page.Bytes());
         return E;
     }
+    // Blind to case, the text to find may hold a letter in its other case, as the page's set has
+    // it or as a character the page may take (Μ for µ on a page of characters).
+    if (!MatchCase)
+        for (TUnit& U : Find)
+            if (const uint32_t Other = CaseOf(*Page.Kind, U.Code, Pick(2) == 0); Other != U.Code && Pick(2))
+                U.Code = Other;
+    // Blind to case, a character is found as any of the same capital in the page's set.
+    const auto Same = [&](uint32_t A, uint32_t B) {
+        return A == B || (!MatchCase && CaseOf(*Page.Kind, A, true) == CaseOf(*Page.Kind, B, true));
+    };
     TUnits With;
     if (Pick(2) == 0) {
         for (const char* C = "Zq"; *C; ++C) {
@@ -1200,7 +1212,7 @@ TExpectation ByteKeepingTest::ReplaceAllOwnLetters() {
     O.InitValues();
     O.SetFindChars(WideFind);
     O.SetReplaceChars(WideWith);
-    O.CaseSensitive = true;
+    O.CaseSensitive = MatchCase;
     O.WholeWordsOnly = false;
     O.RegularExpr = false;
     O.PromptOnReplace = false;
@@ -1214,7 +1226,7 @@ TExpectation ByteKeepingTest::ReplaceAllOwnLetters() {
     for (size_t i = 0; i < Page.Units.size();) {
         bool Match = i + Find.size() <= Page.Units.size();
         for (size_t k = 0; Match && k < Find.size(); ++k)
-            Match = Page.Units[i + k].Code == Find[k].Code;
+            Match = Same(Page.Units[i + k].Code, Find[k].Code);
         if (Match) {
             Out.insert(Out.end(), With.begin(), With.end());
             i += Find.size();
@@ -1487,7 +1499,8 @@ void ByteKeepingTest::RunDraw() {
         E = CutAndPaste(Steps, Command == TCommand::DragBlock);
         break;
     case TCommand::ReplaceAllOwn:
-        E = ReplaceAllOwnLetters();
+    case TCommand::ReplaceAllOwnNoCase:
+        E = ReplaceAllOwnLetters(Command == TCommand::ReplaceAllOwn);
         break;
     case TCommand::SpellChange:
         E = SpellChange();
