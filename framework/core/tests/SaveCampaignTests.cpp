@@ -697,12 +697,11 @@ void SaveCampaign::Play(const TRound& R) {
         case TAct::WritesThroughMirror:
             if (R.Mirror && Exists(Mirror))
                 writeOver(Mirror, [&] {
+                    // Locked as it writes, as the other writers: Windows keeps its write out of a
+                    // file the save holds locked, which a plain write under Wine passes.
                     THandleGuard H(CreateFileA(Mirror.c_str(), GENERIC_WRITE, kShareAll, nullptr,
                                                OPEN_EXISTING, 0, nullptr));
-                    DWORD Done = 0;
-                    return H.Valid() &&
-                           WriteFile(H.Get(), Other.data(), DWORD(Other.size()), &Done, nullptr) &&
-                           SetEndOfFile(H.Get());
+                    return H.Valid() && WriteLocked(H.Get(), Other);
                 });
             break;
         case TAct::HoldsCopy:
