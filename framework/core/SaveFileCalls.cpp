@@ -67,8 +67,23 @@ std::wstring WideName(const std::string& Name) {
     return Wide;
 }
 
+namespace {
+
+// A name a test says is pending deletion (TSaveSeam::DeletePending), refused as Windows refuses it.
+bool DeletePending(const std::string& Name) {
+    const TSaveSeam* S = Seam();
+    if (!S || !S->DeletePending || !S->DeletePending(Name))
+        return false;
+    SetLastError(ERROR_ACCESS_DENIED);
+    return true;
+}
+
+} // namespace
+
 HANDLE OpenFile(const std::string& Name, DWORD Access, DWORD Share, DWORD Disposition, DWORD Flags) {
     AtCall(Disposition == CREATE_NEW ? TFileCall::Create : TFileCall::Open, Name);
+    if (Disposition == CREATE_NEW && DeletePending(Name))
+        return INVALID_HANDLE_VALUE;
     // A name past the limit is reached where it stands, never made.
     if (Disposition != OPEN_EXISTING && Name.size() > LongestMadePath) {
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
@@ -149,21 +164,20 @@ std::string NotADiskFile(const std::string& Name) {
 // Opens an existing file, waiting a second for a program that holds it for a moment.
 HANDLE OpenExisting(const std::string& Name, DWORD Access, DWORD Share) {
     HANDLE H = INVALID_HANDLE_VALUE;
-    Retrying([&] {
+    Retrying(Name, [&] {
         H = OpenFile(Name, Access, Share, OPEN_EXISTING);
         return H != INVALID_HANDLE_VALUE;
     });
     return H;
 }
 
-// Locks the whole of the open file, exclusively: no other handle reads or writes it until the
-// lock goes (with the handle, at the latest). A program that holds a lock of its own for a moment
-
 namespace {
 
-// is waited for.
+// Locks the whole of the open file, exclusively: no other handle reads or writes it until the
+// lock goes (with the handle, at the latest). A program that holds a lock of its own for a moment
+// is waited for; a lock is refused only by another's lock, never for good, so no name is asked.
 bool LockWhole(HANDLE H) {
-    return Retrying([&] {
+    return Retrying(std::string(), [&] {
         AtCall(TFileCall::Lock, H);
         OVERLAPPED From{};
         return LockFileEx(H, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, ~DWORD(0), ~DWORD(0),
@@ -218,19 +232,6 @@ TSaveSeam* StopFromEnvironment() {
 TSaveSeam* Seam() {
     return GSeam ? GSeam : StopFromEnvironment();
 }
-namespace {
-
-// A name a test says is pending deletion (TSaveSeam::DeletePending), refused as Windows refuses it.
-bool DeletePending(const std::string& Name) {
-    const TSaveSeam* S = Seam();
-    if (!S || !S->DeletePending || !S->DeletePending(Name))
-        return false;
-    SetLastError(ERROR_ACCESS_DENIED);
-    return true;
-}
-
-} // namespace
-
 bool Exists(const std::string& Name) {
     return !DeletePending(Name) && AttributesOf(Name) != INVALID_FILE_ATTRIBUTES;
 }
@@ -331,9 +332,7 @@ std::vector<std::string> FilesIn(const std::string& Folder, const char* Pattern)
 }
 HANDLE CreateNew(const std::string& Name, DWORD Access) {
     HANDLE H = INVALID_HANDLE_VALUE;
-    Retrying([&] {
-        if (DeletePending(Name))
-            return false;
+    Retrying(Name, [&] {
         H = OpenFile(Name, Access, FILE_SHARE_READ, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
         return H != INVALID_HANDLE_VALUE;
     });
@@ -447,7 +446,7 @@ bool THeldFile::RenameTo(const std::string& To, bool Replace, bool OneName) {
     MultiByteToWideChar(CP_ACP, 0, Part.c_str(), int(Part.size()), Rename->FileName, Length);
     // A program that reads the file under To for a moment holds the rename off: tried again for a
     // second.
-    return Retrying([&] {
+    return Retrying(To, [&] {
         AtCall(TFileCall::Rename, FH.Get());
         if (Refused())
             return false;

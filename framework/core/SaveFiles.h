@@ -291,9 +291,10 @@ bool FileOfIdIn(const std::string& Folder, const TFileId& Id, const std::vector<
 std::string RecordElsewhere(const std::string& Name, const TFileId& Id);
 // Makes the new file Name for writing, shared for reading only; never over a file that stands
 // there. A name whose file was removed while a program still held it stays taken until that
-// program lets go, so a refusal is tried again for a second; one that still stands is told as the
-// file it is (ERROR_SHARING_VIOLATION: "in use"), and one still taken by a removed file as such
-// (ERROR_DELETE_PENDING), not as a folder that refuses new files.
+// program lets go, so a refusal is tried again for a second, but not where the disk is read-only or
+// the folder refuses every change (DiskIsReadOnly), whose refusal lasts. One that still stands is
+// told as the file it is (ERROR_SHARING_VIOLATION: "in use"), and one still taken by a removed file
+// as such (ERROR_DELETE_PENDING), not as a folder that refuses new files.
 // Access: GENERIC_WRITE, or more for a side file the save holds until it renames or removes it.
 HANDLE CreateNew(const std::string& Name, DWORD Access = GENERIC_WRITE);
 // Reads a whole file, waiting a second for a program that holds it for a moment. A file longer

@@ -25,19 +25,28 @@ std::wstring WideName(const std::string& Name);
 // Opens an existing file, waiting a second for a program that holds it for a moment.
 HANDLE OpenExisting(const std::string& Name, DWORD Access, DWORD Share);
 
-// Momentary holders: an indexer, a virus checker, a viewer reading the file.
+// Momentary holders: an indexer, a virus checker, a viewer reading the file, and one that still
+// holds a file removed under it (its name pending deletion, refused as access denied, until it
+// lets go).
 inline bool Momentary(DWORD Error) {
     return Error == ERROR_SHARING_VIOLATION || Error == ERROR_ACCESS_DENIED || Error == ERROR_LOCK_VIOLATION;
 }
 
-// Runs Call until it succeeds, or for a second while it fails for a momentary holder.
-template <class F> bool Retrying(F Call) {
+// Runs Call on the file Name until it succeeds, or for a second while it fails for a momentary
+// holder. Access denied is waited for only where it may pass: where the disk is read-only or the
+// folder of Name refuses every change (DiskIsReadOnly), the refusal lasts, and the first one fails
+// at once, so that each refused call there costs no second of the user's.
+template <class F> bool Retrying(const std::string& Name, F Call) {
     for (int Try = 0;; ++Try) {
         if (Call())
             return true;
         const DWORD Error = GetLastError();
         if (Try == 20 || !Momentary(Error))
             return false;
+        if (Try == 0 && Error == ERROR_ACCESS_DENIED && !Name.empty() && DiskIsReadOnly(Name, Error)) {
+            SetLastError(Error);
+            return false;
+        }
         Sleep(50);
         SetLastError(Error);
     }

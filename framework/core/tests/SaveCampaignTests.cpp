@@ -697,12 +697,11 @@ void SaveCampaign::Play(const TRound& R) {
         case TAct::WritesThroughMirror:
             if (R.Mirror && Exists(Mirror))
                 writeOver(Mirror, [&] {
+                    // Locked as it writes, as the other writers: Windows keeps its write out of a
+                    // file the save holds locked, which a plain write under Wine passes.
                     THandleGuard H(CreateFileA(Mirror.c_str(), GENERIC_WRITE, kShareAll, nullptr,
                                                OPEN_EXISTING, 0, nullptr));
-                    DWORD Done = 0;
-                    return H.Valid() &&
-                           WriteFile(H.Get(), Other.data(), DWORD(Other.size()), &Done, nullptr) &&
-                           SetEndOfFile(H.Get());
+                    return H.Valid() && WriteLocked(H.Get(), Other);
                 });
             break;
         case TAct::HoldsCopy:
@@ -788,7 +787,9 @@ void SaveCampaign::Play(const TRound& R) {
     };
 
     // Counts the file calls of a phase; kills and acts where the round says.
-    int Phase = 0, Calls = 0, ActedInSave = 0;
+    // What other programs did in the save and in the open: a deed the save's phase drew for its next
+    // rename or removal, which the save never reached, is done in the open.
+    int Phase = 0, Calls = 0, ActedInSave = 0, ActedInOpen = 0;
     bool Killed = false, Busy = false, KillNow = false;
     TSaveSeam Seam;
     Seam.NoLinks = R.Way == TWay::NoLinks;
@@ -816,6 +817,7 @@ void SaveCampaign::Play(const TRound& R) {
                 Plants.push_back(Text);
                 PlantedAt[FileNameUpper(ExtractFileName(WhereGone))] = Text;
                 KillNow = Phase == 0 && R.KillsAfterGone;
+                ActedInOpen += Phase == 1;
             }
             WhereGone.clear();
         }
@@ -823,12 +825,14 @@ void SaveCampaign::Play(const TRound& R) {
             if (A.Phase == Phase && A.Call == Call) {
                 act(A);
                 ActedInSave += Phase == 0;
+                ActedInOpen += Phase == 1;
             }
         if ((Kind == TFileCall::Rename || Kind == TFileCall::Remove) && !AtStep.empty()) {
             const int Deed = AtStep.front();
             AtStep.erase(AtStep.begin());
             atStep(Deed, File);
             ActedInSave += Phase == 0;
+            ActedInOpen += Phase == 1;
         }
         Seam.RefusesChanges = Denied ? ERROR_ACCESS_DENIED : 0;
         if (Phase == 0 && !PrevRead && Kind == TFileCall::Read &&
@@ -1003,8 +1007,7 @@ void SaveCampaign::Play(const TRound& R) {
     check(OpenKept.Strays.size() == OpenKept.StrayNames.size(),
           "the open's kept copies and their names differ");
     // (Where no other program acted during the open.)
-    const bool OthersActedInOpen =
-        std::any_of(R.Actions.begin(), R.Actions.end(), [](const TAction& A) { return A.Phase == 1; });
+    const bool OthersActedInOpen = ActedInOpen > 0;
     for (size_t I = 0; !OthersActedInOpen && I < std::min(OpenKept.Strays.size(), OpenKept.StrayNames.size());
          ++I)
         if (const auto Was = BeforeOpen.find(FileNameUpper(ExtractFileName(OpenKept.StrayNames[I])));

@@ -6,13 +6,17 @@
 // them every change as access denied) is told as such, and offers nothing either.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "framework/core/HandleGuard.h"
 #include "framework/core/SafeSave.h"
 #include "framework/core/tests/SaveTestFiles.h"
 #include "framework/core/tests/TempFolder.h"
+#include "framework/core/tests/WineUnixSide.h"
 
 namespace {
 
@@ -150,6 +154,139 @@ TEST_F(SaveOnAReadOnlyDisk, EveryRoadSaysSoAndOffersNothingThatCannotBeDone) {
                               "Could not write the new text into \"" + Page + "\": " + Cause + ".")
                         << Case;
             }
+            EXPECT_TRUE(Files() == Before) << Case << ": a file beside the page changed";
+        }
+}
+
+// A refusal that lasts fails its call at once: the disk's, or a folder's the user may only read,
+// which a probe of the folder tells from one that passes. One that another program's hold makes (a
+// name pending deletion until that program lets go, a page it holds open without sharing) is tried
+// again for a second. A folder made unchangeable on the Unix side, for its administrator too, is a
+// share the user may only read as the disk itself answers it, with no seam. Told by the tries
+// themselves, never by a clock: a retry is the same call at the same name, over and over, twenty
+// times and more in a second, where a road's own steps make one call a few times in a row at most
+// (the page opened to look, to read and to hold).
+TEST_F(SaveOnAReadOnlyDisk, ARefusalThatLastsFailsAtOnceAndOneAHolderMakesIsWaitedFor) {
+    struct TRefusal {
+        const char* Name;
+        uint32_t Refuses;
+        bool VolumeSays, RecordPending, PageHeld, Unchangeable;
+        bool Lasts;
+        std::string Cause;
+    };
+    const std::string NoChanges = "you may only read the files in \"" + Folder.Path() + "\", not change them";
+    const std::string Record = SaveSideName(Page, ".~save");
+    const TRefusal Refusals[] = {
+        {"write-protected media", ERROR_WRITE_PROTECT, false, false, false, false, true,
+         "the disk is read-only"},
+        {"a volume that says it is read-only, refusing as access denied", ERROR_ACCESS_DENIED, true, false,
+         false, false, true, "the disk is read-only"},
+        {"a folder the user may only read", ERROR_ACCESS_DENIED, false, false, false, false, true, NoChanges},
+        {"a folder made unchangeable, and its files", 0, false, false, false, true, true, NoChanges},
+        {"the record's name pending deletion", 0, false, true, false, false, false,
+         "the name \"" + Record + "\" is still taken by a removed file that another program holds open"},
+        {"the page held open by another program without sharing", 0, false, false, true, false, false,
+         "the file is in use"},
+    };
+    constexpr int kRetries = 20; // a second of tries, 50 ms apart
+    TempFolder Marks;            // the shell's marks, which the unchangeable folder would refuse
+    const std::string Mark = Marks.File("chattr");
+    for (const TRefusal& Refusal : Refusals)
+        for (const TLeft Left : {TLeft::Nothing, TLeft::TwoWholeTexts, TLeft::Mixed}) {
+            // A holder's refusal is met by a save alone; the leftovers' roads are the lasting ones'.
+            if (!Refusal.Lasts && Left != TLeft::Nothing)
+                continue;
+            const std::string Case = std::string(Refusal.Name) + ", " + kLeftNames[int(Left)];
+            Prepare(Left);
+            const auto Before = Files();
+            THandleGuard Holder;
+            if (Refusal.PageHeld)
+                Holder.Reset(CreateFileA(Page.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            ASSERT_EQ(Holder.Valid(), Refusal.PageHeld) << Case;
+            struct TUnlock {
+                std::string Mark, Names;
+                ~TUnlock() {
+                    if (!Names.empty())
+                        RunShellOn(Mark, "chattr -i" + Names);
+                }
+            } Unlock{Mark, {}};
+            if (Refusal.Unchangeable) {
+                std::string Names = " '" + UnixName(Folder.Path()) + "'";
+                for (const std::string& N : Folder.Names())
+                    Names += " '" + UnixName(Folder.File(N)) + "'";
+                if (!RunShellOn(Mark, "chattr +i" + Names)) {
+                    std::printf("%s: files cannot be made unchangeable here; not tried\n", Case.c_str());
+                    continue;
+                }
+                Unlock.Names = Names;
+            }
+            // The longest run of one call at one name; a look at a name tries nothing, and breaks no run.
+            int Run = 0, Longest = 0;
+            std::string Last, LongestAt;
+            TSaveSeam Disk;
+            Disk.RefusesChanges = Refusal.Refuses;
+            Disk.ReadOnlyDisk = Refusal.VolumeSays;
+            if (Refusal.RecordPending)
+                Disk.DeletePending = [&](const std::string& Name) { return Name == Record; };
+            Disk.AtFileCall = [&](TFileCall Call, const std::string& Name) {
+                if (Call == TFileCall::Look)
+                    return;
+                const std::string At = std::string(FileCallName(Call)) + " " + Name;
+                Run = At == Last ? Run + 1 : 1;
+                Last = At;
+                if (Run > Longest) {
+                    Longest = Run;
+                    LongestAt = At;
+                }
+            };
+            TSaveSeamScope Scope(Disk);
+
+            std::vector<std::pair<std::string, std::function<TSaveFailure()>>> Roads = {
+                {"the editor's save",
+                 [&] {
+                     TSaveFailure Failure;
+                     EXPECT_EQ(SaveFileSafely(Page, NewText, Bak, Failure), TSaveOutcome::Failed) << Case;
+                     return Failure;
+                 }},
+                {"the engine's save",
+                 [&] {
+                     TSaveFailure Failure;
+                     EXPECT_EQ(SaveFileSafely(Page, NewText, Bak, Failure, TEarlierSave::KeepNewest),
+                               TSaveOutcome::Failed)
+                         << Case;
+                     return Failure;
+                 }},
+            };
+            if (Left != TLeft::Nothing) {
+                Roads.emplace_back("the settling before a tool reads the file", [&] {
+                    TSaveFailure Failure;
+                    EXPECT_FALSE(SettleEarlierSave(Page, TEarlierSave::Refuse, Failure, Bak)) << Case;
+                    return Failure;
+                });
+                for (const TLeftoverChoice Choice :
+                     {TLeftoverChoice::TakeNew, TLeftoverChoice::TakeOld, TLeftoverChoice::KeepFile})
+                    Roads.emplace_back("the open's settling", [&, Choice] {
+                        TSaveFailure Failure;
+                        EXPECT_FALSE(SettleSaveLeftovers(FindSaveLeftovers(Page, Bak), Choice, Failure))
+                            << Case;
+                        return Failure;
+                    });
+            }
+            for (const auto& [Road, Take] : Roads) {
+                Run = Longest = 0;
+                Last.clear();
+                const TSaveFailure Failure = Take();
+                const std::string What = Case + ", " + Road + ": " + Failure.Text();
+                EXPECT_EQ(Failure.ReadOnlyDisk, Refusal.Lasts) << What;
+                EXPECT_EQ(Failure.Cause(), Refusal.Cause) << What;
+                if (Refusal.Lasts)
+                    EXPECT_LT(Longest, kRetries / 2)
+                        << What << "\n  tried " << Longest << " times: " << LongestAt;
+                else
+                    EXPECT_GE(Longest, kRetries)
+                        << What << "\n  tried " << Longest << " times: " << LongestAt;
+            }
+            Holder.Close();
             EXPECT_TRUE(Files() == Before) << Case << ": a file beside the page changed";
         }
 }
