@@ -18,6 +18,25 @@ using namespace SaveFiles;
 
 namespace {
 
+// A text read through, its first Most bytes kept in First as they go by.
+class TFirstBytes : public TSaveText {
+public:
+    TFirstBytes(const TSaveText& Text, std::string& First, size_t Most)
+        : FText(Text), FFirst(First), FMost(Most) {}
+    uint32_t Read(const TPut& Put) const override {
+        FFirst.clear();
+        return FText.Read([&](const char* Data, size_t Size) {
+            FFirst.append(Data, std::min(Size, FMost - FFirst.size()));
+            return Put(Data, Size);
+        });
+    }
+
+private:
+    const TSaveText& FText;
+    std::string& FFirst;
+    size_t FMost;
+};
+
 // One save of one file. Each step is added to the save's record before the seam hears of it, so
 // that a save stopped there (as a killed process stops) leaves the record as a kill would.
 // A side file the save holds that no longer holds what it wrote under its one name: another program
@@ -132,6 +151,9 @@ private:
     // that a cut write into the file leaves a mix the next open tells by its bytes.
     bool FNewMarked = false;
     std::vector<uint64_t> FNewBlocks;
+    // The new text's first bytes (kNewStartBytes), and the previous text's (twice as many), which the
+    // record names the new text's by.
+    std::string FNewStart, FOldStart;
     // Reads the new text once for its marks; 0 or the code of what kept it from being read.
     uint32_t MarkNewText();
     // A side file of this save stays that could not be removed: the record that names it stays too.
@@ -196,7 +218,9 @@ TSaveOutcome TSaver::Run(TEarlierSave Earlier) {
     }
 
     // Strong: the record names the copy of it by its bytes.
-    if (const DWORD Error = MarkOfText(TFileText(FName, &FRecord.OldWritten), FRecord.Old, true))
+    if (const DWORD Error = MarkOfText(
+            TFirstBytes(TFileText(FName, &FRecord.OldWritten), FOldStart, size_t(2 * kNewStartBytes)),
+            FRecord.Old, true))
         return Fail(Error, "read the previous text of " + ShownFileName(FName), FName);
     FRecord.HasOld = true;
     if (const DWORD Error = MarkNewText())
@@ -244,7 +268,9 @@ std::optional<TSaveOutcome> TSaver::BeginRecord(TSaveWay Way) {
             Head += IdLine(FRecord.Id);
         }
         if (FNewMarked)
-            Head += NewBytesLine(FRecord.New, NewBlockSize(FRecord.New.Length), FNewBlocks);
+            Head += NewBytesLine(FRecord.New, NewBlockSize(FRecord.New.Length), FNewBlocks) +
+                    NewStartLine(FNewStart, FRecord.HasOld ? &FOldStart : nullptr, FRecord.New.Length,
+                                 FRecord.Old.Length);
         Done = 0;
         Down = Head.empty() ||
                (WriteSome(FRecordFile.Get(), Head.data(), DWORD(Head.size()), Done) && Done == Head.size());
@@ -294,9 +320,11 @@ void TSaver::DropRecord() {
 uint32_t TSaver::MarkNewText() {
     TMarker Marker(true);
     TPageMarker Pages;
+    FNewStart.clear();
     const uint32_t Error = FText.Read([&](const char* Data, size_t Size) {
         Marker.Add(Data, Size);
         Pages.Add(Data, Size);
+        FNewStart.append(Data, std::min<size_t>(Size, size_t(kNewStartBytes) - FNewStart.size()));
         return true;
     });
     if (Error)
@@ -351,12 +379,12 @@ std::optional<TSaveOutcome> TSaver::MakeSide(const char* Suffix, const TSaveText
         return Fail(Error, Doing, Name, true);
     }
     // The record names the file before a byte goes in: whatever a cut leaves in it, the next open
-    // knows it for this save's, and a file another program put under the name for its own.
-    if (const std::string Id = FRecord.IdOf(H.Get()); !Id.empty()) {
-        AppendFlushed(MadeLine(Suffix, Id, Mark));
-        FRecord.Made.push_back({Suffix, Id, Mark && Mark->HasStrong, Mark ? Mark->Length : 0,
-                                Mark ? Mark->StrongHex() : std::string()});
-    }
+    // knows it for this save's by its bytes, and a file another program put under the name for its
+    // own. So on a volume that gives files no identity too: the line then names none.
+    const std::string Id = FRecord.MadeIdOf(H.Get());
+    AppendFlushed(MadeLine(Suffix, Id, Mark));
+    FRecord.Made.push_back({Suffix, Id, Mark && Mark->HasStrong, Mark ? Mark->Length : 0,
+                            Mark ? Mark->StrongHex() : std::string()});
     const TWrite Written = Mark ? WriteWhole(H.Get(), Text, *Mark, Error, true) : WriteNew(H.Get(), Error);
     if (Written == TWrite::Ok)
         return std::nullopt;
@@ -386,9 +414,9 @@ bool TSaver::RemoveOwn(const char* Suffix, const TTextMark* Text) {
     // Held since this save made it, shared with no writer: the hold is the proof that it holds
     // nothing but what this save wrote.
     if (THeldFile& Held = HoldOf(Suffix); Held.Held()) {
-        const std::string Id = FRecord.IdOf(Held.Get());
-        if (!Id.empty() && std::any_of(FRecord.Made.begin(), FRecord.Made.end(),
-                                       [&](const auto& M) { return M.Suffix == Suffix && M.Id == Id; }))
+        const std::string Id = FRecord.MadeIdOf(Held.Get());
+        if (std::any_of(FRecord.Made.begin(), FRecord.Made.end(),
+                        [&](const auto& M) { return M.Suffix == Suffix && M.Id == Id; }))
             AppendFlushed(GoneLine(Id));
         else if (!Text || !Held.Holds(*Text))
             return false;
@@ -402,7 +430,7 @@ bool TSaver::RemoveOwn(const char* Suffix, const TTextMark* Text) {
         Side(Suffix),
         [&](const THeldFile& Held) {
             if (FRecord.MadeHere(Suffix, Held.Get())) {
-                AppendFlushed(GoneLine(FRecord.IdOf(Held.Get())));
+                AppendFlushed(GoneLine(FRecord.MadeIdOf(Held.Get())));
                 return true;
             }
             return Text && Held.Holds(*Text);

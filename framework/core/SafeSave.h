@@ -31,9 +31,12 @@
 // checksums of its blocks, which the save reads the new text once for before it makes the record:
 // no file holds a byte of the new text while the record cannot name it. (A record of an earlier
 // build named the new text only before its last bytes, with "new text marked: before its last
-// byte".) A file cut short while the new text went into it is proven by those blocks: its whole
-// blocks are the new text's; the bytes past its last whole block (fewer than a block, 4 KB for a
-// text under a megabyte) are told by nothing but the file's identity. The save adds each step it
+// byte".) The record names the new text's first bytes too (up to 4 KB, "new text start:", as they
+// differ from the previous text's, so that the record of an edit stays short), which no block's
+// checksum can tell in part. A file cut short while the new text went into it is proven
+// by those: its whole blocks are the new text's, and, cut inside the first block, its bytes up to
+// the cut are the new text's first bytes, byte for byte; past a whole block, the few bytes after
+// the last whole one are told by the blocks before them. The save adds each step it
 // reaches, flushes the line that says it ended before it reports the file saved, and removes the
 // record through its own hold on it (opened with delete access) when it ends; it never removes a
 // record by its name. While it runs it holds its record open for writing, so that no one else can
@@ -42,9 +45,10 @@
 // as one; no other file beside the page is read by a look for records.
 //
 // The proof is by bytes. Each side file a save or a settling makes is named in the record before a
-// byte goes into it ("made:"): its identity on the volume, and the length and strong checksum of
-// the text it is made to hold (the previous text for ".~old" and ".~keeping"; the new text of
-// ".~new" is named by the record's own line for it). A file's number, creation time and name only
+// byte goes into it ("made:"): its identity on the volume ("none" where the volume gives files
+// none, so that the file is proven by its bytes alone, and still named), and the length and strong
+// checksum of the text it is made to hold (the previous text for ".~old" and ".~keeping"; the new
+// text of ".~new" is named by the record's own lines for it). A file's number, creation time and name only
 // say where to look: volumes give a removed file's number to the next file made, and move creation
 // times with writes. The next open acts on a file (removes it, renames it, puts it under the page's
 // name, makes the backup from it, takes it for a cut save's page) only while, held, its bytes prove
@@ -56,10 +60,14 @@
 // platform gives them one identity, each has more than one name, and their bytes agree. A file killed
 // between its "gone:" line and its removal still proves itself by its bytes, and is the save's own.
 // The file under the page's name is the record's page only where it holds the previous text, the
-// new text, or a cut write of the save (the new text's blocks up to a place, the previous text
-// after it, which a whole copy beside it proves); a record found by a number or a name whose page
-// holds anything else is not that page's: the page is opened as it is, never written, and what the
-// record names is kept whole and named. A record that names another file is that file's, whatever
+// new text, or a cut write of the save (the new text's blocks, or its first bytes, up to a place,
+// and the previous text after it, which a whole copy beside it proves: the same length as the
+// previous text, or, cut past its end, the new text alone); a record found by a number or a name
+// whose page holds anything else is not that page's: the page is opened as it is, never written,
+// and what the record names is kept whole and named. So is a file found by the page's number under
+// another name: it is the page moved only where its bytes prove it so, and never where it stands
+// under a side name or a name a settling keeps texts under (".~kept", ".~kept2", ..., ".~before"),
+// to which no page is ever moved. A record that names another file is that file's, whatever
 // name it stands under: a save whose side names another file's save holds takes the next set of
 // them (SaveSideName's Variant), so that no two files of a folder share one. Where the file saved is
 // no longer under its name nor found beside it, no text of the save is put under that name for a

@@ -162,6 +162,15 @@ struct TSaveRecord {
     // the previous text after it.
     uint64_t NewBlock = 0;
     std::vector<uint64_t> NewBlocks;
+    // The new text's first bytes (kNewStartBytes of them, or the whole of a shorter text), so that a
+    // cut inside the first block, which the block's checksum cannot tell in part, is proven byte for
+    // byte. Named as they differ from the previous text: the previous text's first NewStartFrom
+    // bytes, then NewStartBytes (up to NewStartTo), then the previous text's bytes shifted by the
+    // texts' difference in length (an edit seldom changes more than a few bytes). Not known in a
+    // record of an earlier build (TSaveRecord::NewStartOf).
+    bool NewStartKnown = false;
+    uint64_t NewStartFrom = 0, NewStartTo = 0;
+    std::string NewStartBytes;
     // The save saw its volume's creation times move with its first write: its identities leave them
     // out (kTimesMove; a record of an earlier build that left every one out says so by its zeros).
     bool TimesMove = false;
@@ -172,6 +181,8 @@ struct TSaveRecord {
     bool MadeHere(const char* Suffix, HANDLE H, const std::vector<std::string>& Wholes = {}) const;
     // The identity of the file held through H as this record writes it (FileIdText), or empty.
     std::string IdOf(HANDLE H) const;
+    // The same as a made: or gone: line names it: kNoId where the volume gives the file none.
+    std::string MadeIdOf(HANDLE H) const;
 };
 // The line, after the record's fixed part, of a save that marks its new text before its last byte.
 constexpr const char* kMarkOrder = "new text marked: before its last byte";
@@ -192,13 +203,26 @@ std::string FileIdText(HANDLE H, bool TimesMove = false);
 // The line that names a side file the save made: its suffix and its identity (FileIdText), and,
 // where Text is given with its strong checksum, the length and strong checksum of the text it is
 // made to hold.
+// A save names every side file it makes, whether or not its volume gives files an identity: where
+// it gives none, the line names it by kNoId, and the file is proven by its bytes alone. A parser of
+// an earlier build reads such a line as naming a file of an identity no file has, and so proves no
+// file by it, and removes none.
 std::string MadeLine(const char* Suffix, const std::string& Id, const TTextMark* Text = nullptr);
+constexpr const char* kNoId = "none";
 // The line, put in before the new text's last byte is written, that names the new text's bytes: its
 // length, strong checksum, and the checksums of its blocks.
 std::string NewBytesLine(const TTextMark& Mark, uint64_t Block, const std::vector<uint64_t>& Blocks);
 // The size of the blocks the new text of Length bytes is marked in: small enough to tell where a
 // cut write stopped, few enough that the record stays short.
 uint64_t NewBlockSize(uint64_t Length);
+// The line, beside the new text's bytes, that names its first bytes (New: kNewStartBytes of them, or
+// all of a shorter text) as they differ from the previous text's (Old: its first bytes, at least
+// twice as many where it has them; null where there is none), of NewLength and OldLength bytes:
+// the bytes that differ go in base64, so that the record stays short (on a disk with room for one
+// copy of the page and a record of a disk page).
+std::string NewStartLine(const std::string& New, const std::string* Old, uint64_t NewLength,
+                         uint64_t OldLength);
+constexpr uint64_t kNewStartBytes = 4096;
 // The line, put in as a file the save made is about to be removed (held, checked), that takes its
 // identity out of the record's vouching for good (TSaveRecord::Gone).
 std::string GoneLine(const std::string& Id);
@@ -402,9 +426,20 @@ TRemoval RemoveProven(const std::string& Name, const std::function<bool(const TH
 
 // Whether the file held through Page holds a cut write in place of the save of record R: the new
 // text's blocks (as the record names them) up to a place, and from there the previous text, which
-// OldCopy (checked by its mark) holds whole. A cut inside a block leaves the first bytes of that
-// block told by nothing but the previous text after them.
+// OldCopy (checked by its mark) holds whole. A cut inside a later block leaves the first bytes of
+// that block told by the whole blocks before them; one inside the first block is proven byte for
+// byte by the record's NewStart, and without it is no mix.
 bool HoldsMix(HANDLE Page, const TSaveRecord& R, HANDLE OldCopy);
+// The new text's first bytes as the record names them, the previous text's read from OldCopy (held,
+// checked by its mark); false where the record does not name them, or names them by the previous
+// text and OldCopy is null.
+bool NewStartOf(const TSaveRecord& R, HANDLE OldCopy, std::string& Start);
+// Whether the first bytes of the file held through H, up to Length and to the end of the new text's
+// first bytes (NewStartOf), are the new text's.
+bool StartsAsNewText(HANDLE H, uint64_t Length, const TSaveRecord& R, HANDLE OldCopy);
+// Whether the file held through H, shorter than the new text, is the new text cut short: its whole
+// blocks, and its first bytes where the record names them, are the new text's.
+bool FirstBlocksOf(HANDLE H, const TSaveRecord& R);
 
 // Removes the name of the file open through H (opened with delete access) as that handle closes.
 bool RemoveHeldName(HANDLE H);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/core/SaveFiles.h"
 #include "framework/core/Win.h"
@@ -57,5 +58,16 @@ uint64_t Checksum(const char* Data, size_t Size);
 std::string Hex(uint64_t V);
 // An identity as the record writes it.
 std::string IdText(const TFileId& Id);
+
+// What the look for a cut save's leftovers (SaveRecovery.cpp) and their settling (SaveSettling.cpp)
+// share.
+// The record's side file of the suffix, where it stands (TSaveLeftovers::Sides).
+std::string SideOf(const TSaveLeftovers& Left, const char* Suffix);
+bool Listed(const std::vector<std::string>& Files, const std::string& Name);
+// Whether the record names every file its save made (a file under a side name it names not is
+// then someone's own, whatever it holds).
+bool NamesItsFiles(const TSaveRecord& R);
+// Whether the file held through H holds the bytes of a record, or of one cut short as it was made.
+bool RecordShapedFile(HANDLE H);
 
 } // namespace SaveFiles

@@ -90,7 +90,7 @@ bool KeepCopy(const std::string& Name, const std::string& Record, const TSaveRec
             Keeping,
             [&](const THeldFile& Held) {
                 return R.MadeHere(kKeeping, Held.Get(), {Name}) &&
-                       AppendToRecord(Record, GoneLine(R.IdOf(Held.Get())));
+                       AppendToRecord(Record, GoneLine(R.MadeIdOf(Held.Get())));
             },
             Error) == TRemoval::Failed)
         return false;
@@ -100,9 +100,9 @@ bool KeepCopy(const std::string& Name, const std::string& Record, const TSaveRec
         Error = GetLastError();
         return false;
     }
-    const std::string Id = R.IdOf(Held.Get());
-    if (!Id.empty())
-        AppendToRecord(Record, MadeLine(kKeeping, Id, &Mark));
+    // Named whether or not the volume gives it an identity: the next open proves it by its bytes.
+    const std::string Id = R.MadeIdOf(Held.Get());
+    AppendToRecord(Record, MadeLine(kKeeping, Id, &Mark));
     const TWrite Written = WriteWhole(Held.Get(), Text, Mark, Error, false);
     if (Written == TWrite::Ok) {
         // Under its one name only: a second name given to it would make the kept copy another file's.
@@ -118,8 +118,8 @@ bool KeepCopy(const std::string& Name, const std::string& Record, const TSaveRec
     }
     if (Written == TWrite::Changed)
         Why = ShownFileName(Name) + " changed while it was copied";
-    // What this settling made goes, through its hold.
-    if (!Id.empty() && R.IdOf(Held.Get()) == Id && AppendToRecord(Record, GoneLine(Id)))
+    // What this settling made goes, through its hold, which it kept from the copy's making.
+    if (R.MadeIdOf(Held.Get()) == Id && AppendToRecord(Record, GoneLine(Id)))
         Held.RemoveName();
     return false;
 }

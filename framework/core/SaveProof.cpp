@@ -89,9 +89,41 @@ bool HoldsMix(HANDLE Page, const TSaveRecord& R, HANDLE OldCopy) {
         At += Got;
     }
     // Whole: the file is the new text, or the previous one; neither is a mix.
-    if ((Cut >= NewLength && Length == NewLength) || Cut == 0)
+    if ((Cut >= NewLength && Length == NewLength) || Cut == 0 || Cut > std::min(From + Block, NewLength))
         return false;
-    return Cut <= std::min(From + Block, NewLength);
+    // Cut inside the first block, nothing but the new text's first bytes tells the bytes before the
+    // cut: they must be those, byte for byte. Past a whole block, the blocks' checksums told them.
+    return Whole > 0 || StartsAsNewText(Page, Cut, R, OldCopy);
+}
+
+bool NewStartOf(const TSaveRecord& R, HANDLE OldCopy, std::string& Start) {
+    if (!R.NewStartKnown)
+        return false;
+    const uint64_t N = std::min(R.NewLength, kNewStartBytes), From = R.NewStartFrom, To = R.NewStartTo;
+    const int64_t Shift = int64_t(R.NewLength) - int64_t(R.Old.Length);
+    Start.assign(size_t(N), '\0');
+    std::memcpy(Start.data() + From, R.NewStartBytes.data(), size_t(To - From));
+    if (From == 0 && To == N)
+        return true;
+    DWORD Got = 0;
+    if (!OldCopy || (From > 0 && (!ReadAt(OldCopy, 0, Start.data(), DWORD(From), Got) || Got != From)))
+        return false;
+    return To == N ||
+           (ReadAt(OldCopy, uint64_t(int64_t(To) - Shift), Start.data() + To, DWORD(N - To), Got) &&
+            Got == N - To);
+}
+
+bool StartsAsNewText(HANDLE H, uint64_t Length, const TSaveRecord& R, HANDLE OldCopy) {
+    std::string Start;
+    if (!NewStartOf(R, OldCopy, Start))
+        return false;
+    const uint64_t Want = std::min<uint64_t>(Length, Start.size());
+    if (Want == 0)
+        return true;
+    std::string Got(size_t(Want), '\0');
+    DWORD Read = 0;
+    return ReadAt(H, 0, Got.data(), DWORD(Want), Read) && Read == Want &&
+           std::memcmp(Got.data(), Start.data(), size_t(Want)) == 0;
 }
 
 } // namespace SaveFiles

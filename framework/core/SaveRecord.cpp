@@ -143,6 +143,69 @@ std::string MadeLine(const char* Suffix, const std::string& Id, const TTextMark*
 }
 
 constexpr const char* kNewBytesKey = "new text bytes: ";
+constexpr const char* kNewStartKey = "new text start: ";
+
+namespace {
+
+constexpr char kDigits64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string Base64(const std::string& Bytes) {
+    std::string Out;
+    for (size_t At = 0; At < Bytes.size(); At += 3) {
+        const size_t Have = std::min<size_t>(3, Bytes.size() - At);
+        uint32_t V = 0;
+        for (size_t I = 0; I < 3; ++I)
+            V = V << 8 | (I < Have ? uint8_t(Bytes[At + I]) : 0u);
+        for (size_t I = 0; I < 4; ++I)
+            Out += I <= Have ? kDigits64[(V >> (18 - 6 * I)) & 63] : '=';
+    }
+    return Out;
+}
+
+bool FromBase64(const std::string& Text, std::string& Bytes) {
+    Bytes.clear();
+    if (Text.size() % 4 != 0)
+        return false;
+    for (size_t At = 0; At < Text.size(); At += 4) {
+        uint32_t V = 0;
+        size_t Pad = 0;
+        for (size_t I = 0; I < 4; ++I) {
+            const char C = Text[At + I];
+            const char* D = C == '=' ? nullptr : std::strchr(kDigits64, C);
+            // Padding only at the end of the last group.
+            if (C == '=' ? (At + 4 != Text.size() || I < 2) : (!D || C == 0 || Pad > 0))
+                return false;
+            Pad += C == '=';
+            V = V << 6 | (D ? uint32_t(D - kDigits64) : 0u);
+        }
+        for (size_t I = 0; I < 3 - Pad; ++I)
+            Bytes += char((V >> (16 - 8 * I)) & 0xFF);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string NewStartLine(const std::string& New, const std::string* Old, uint64_t NewLength,
+                         uint64_t OldLength) {
+    const size_t N = size_t(std::min<uint64_t>(NewLength, kNewStartBytes));
+    size_t From = 0, To = N;
+    if (Old && New.size() >= N) {
+        // The bytes the new text shares with the previous one from the start, and, shifted by the
+        // difference in length, before the end of its first bytes.
+        const size_t Same = std::min<size_t>(N, size_t(std::min<uint64_t>(OldLength, Old->size())));
+        while (From < Same && New[From] == (*Old)[From])
+            ++From;
+        const int64_t Shift = int64_t(NewLength) - int64_t(OldLength);
+        auto old = [&](size_t I) { return int64_t(I) - Shift; }; // where byte I of the new text stood
+        while (To > From && old(To - 1) >= 0 &&
+               old(To - 1) < int64_t(std::min<uint64_t>(OldLength, Old->size())) &&
+               New[To - 1] == (*Old)[size_t(old(To - 1))])
+            --To;
+    }
+    return std::string(kNewStartKey) + std::to_string(From) + " " + std::to_string(To) + " " +
+           Base64(New.substr(From, To - From)) + "\r\n";
+}
 
 std::string NewBytesLine(const TTextMark& Mark, uint64_t Block, const std::vector<uint64_t>& Blocks) {
     std::string Line = std::string(kNewBytesKey) + std::to_string(Mark.Length) + " " + Mark.StrongHex() +
@@ -164,6 +227,11 @@ std::string GoneLine(const std::string& Id) {
 
 std::string TSaveRecord::IdOf(HANDLE H) const {
     return FileIdText(H, TimesMove);
+}
+
+std::string TSaveRecord::MadeIdOf(HANDLE H) const {
+    const std::string Id = IdOf(H);
+    return Id.empty() ? kNoId : Id;
 }
 
 namespace {
@@ -196,8 +264,9 @@ bool FirstBytesOf(HANDLE H, const std::string& Whole, const TTextMark& Text) {
 } // namespace
 
 // Whether every whole block of the file held through H (shorter than the new text) is the new
-// text's block there, as the record names it: the file is the new text cut short. The bytes past its
-// last whole block, fewer than a block, are told by nothing else.
+// text's block there, as the record names it, and its first bytes are the new text's first bytes
+// (where the record names them; a new file's record names them whole): the file is the new text cut
+// short. The bytes past both, fewer than a block, are told by nothing else.
 bool FirstBlocksOf(HANDLE H, const TSaveRecord& R) {
     TPageMarker Pages;
     const uint32_t Error = THandleText(H).Read([&](const char* Data, size_t Size) {
@@ -214,58 +283,54 @@ bool FirstBlocksOf(HANDLE H, const TSaveRecord& R) {
     const size_t Whole = size_t(uint64_t(Size.QuadPart) / R.NewBlock);
     Mine.resize(std::min(Mine.size(), Whole * PerBlock));
     const std::vector<uint64_t> Blocks = BlockSums(Mine, R.NewBlock);
-    if (Blocks.size() != Whole || Whole > R.NewBlocks.size())
+    if (Blocks.size() != Whole || Whole > R.NewBlocks.size() ||
+        !std::equal(Blocks.begin(), Blocks.end(), R.NewBlocks.begin()))
         return false;
-    return std::equal(Blocks.begin(), Blocks.end(), R.NewBlocks.begin());
+    return !R.NewStartKnown || StartsAsNewText(H, uint64_t(Size.QuadPart), R, nullptr);
 }
 
-bool TSaveRecord::MadeHere(const char* Suffix, HANDLE H, const std::vector<std::string>& Wholes) const {
-    const std::string Text = IdOf(H);
-    const auto M = std::find_if(Made.begin(), Made.end(),
-                                [&](const TMade& M) { return M.Suffix == Suffix && M.Id == Text; });
-    if (Text.empty() || M == Made.end())
-        return false;
+namespace {
+
+// Whether the file held through H, of the mark Mine, is the one the record's line M names: the text
+// the line names it by, or the record's own texts where the line names no bytes; cut short, the
+// first bytes of a whole copy of that text one of Wholes holds.
+bool ProvenBy(const TSaveRecord& R, const TSaveRecord::TMade& M, const char* Suffix, HANDLE H,
+              const TTextMark& Mine, const std::vector<std::string>& Wholes) {
     // The text the file was made to hold: named by the line itself, or by the record's texts.
     TTextMark Want;
     std::vector<TTextMark> Wants;
-    if (M->HasBytes) {
-        Want.Length = M->Length;
-        Want.HasStrong = M->Strong.size() == 64;
+    if (M.HasBytes) {
+        Want.Length = M.Length;
+        Want.HasStrong = M.Strong.size() == 64;
         for (size_t I = 0; Want.HasStrong && I < 32; ++I) {
             uint64_t Byte = 0;
-            Want.HasStrong = ParseHex(std::string(14, '0') + M->Strong.substr(2 * I, 2), Byte);
+            Want.HasStrong = ParseHex(std::string(14, '0') + M.Strong.substr(2 * I, 2), Byte);
             Want.Strong[I] = uint8_t(Byte);
         }
         if (!Want.HasStrong)
             return false;
     }
     const bool IsNew = std::string(Suffix) == kNew, IsOld = std::string(Suffix) == kOld;
-    TTextMark Mine;
-    if (MarkOfText(THandleText(H), Mine, true) != 0)
-        return false;
-    // Cut before its first byte: it holds nothing, so nothing is lost with it.
-    if (Mine.Length == 0)
-        return true;
-    if (M->HasBytes) {
+    if (M.HasBytes) {
         if (Mine.Length == Want.Length && Mine.Strong == Want.Strong)
             return true;
         // A made file's weak mark is known only where the text is one of the record's.
-        if (HasOld && Want.Length == Old.Length)
-            Want.Sum = Old.Sum;
-        else if (Want.Length == New.Length)
-            Want.Sum = New.Sum;
+        if (R.HasOld && Want.Length == R.Old.Length)
+            Want.Sum = R.Old.Sum;
+        else if (Want.Length == R.New.Length)
+            Want.Sum = R.New.Sum;
         Wants.push_back(Want);
     } else {
         // The new text's file, or an earlier build's line: the record's own texts tell its bytes.
-        if (IsNew && NewBytesKnown && Mine.Length == NewLength && Mine.StrongHex() == NewStrong)
+        if (IsNew && R.NewBytesKnown && Mine.Length == R.NewLength && Mine.StrongHex() == R.NewStrong)
             return true;
         // The new text's file cut short while it was written: its whole blocks are the new text's.
-        if (IsNew && NewBytesKnown && Mine.Length < NewLength && FirstBlocksOf(H, *this))
+        if (IsNew && R.NewBytesKnown && Mine.Length < R.NewLength && FirstBlocksOf(H, R))
             return true;
-        if (!IsNew && HasOld)
-            Wants.push_back(Old);
-        if (!IsOld && !(New == kMarkToCome))
-            Wants.push_back(New);
+        if (!IsNew && R.HasOld)
+            Wants.push_back(R.Old);
+        if (!IsOld && !(R.New == kMarkToCome))
+            Wants.push_back(R.New);
         for (const TTextMark& W : Wants)
             if (Mine == W)
                 return true;
@@ -276,6 +341,28 @@ bool TSaveRecord::MadeHere(const char* Suffix, HANDLE H, const std::vector<std::
             if (FirstBytesOf(H, Whole, W))
                 return true;
     return false;
+}
+
+} // namespace
+
+bool TSaveRecord::MadeHere(const char* Suffix, HANDLE H, const std::vector<std::string>& Wholes) const {
+    // The identity says where to look; a line that names none (made on a volume that gives files
+    // none) names its file by its bytes alone.
+    const std::string Text = IdOf(H);
+    auto names = [&](const TMade& M) {
+        return M.Suffix == Suffix && (M.Id == kNoId || (!Text.empty() && M.Id == Text));
+    };
+    if (std::none_of(Made.begin(), Made.end(), names))
+        return false;
+    TTextMark Mine;
+    if (MarkOfText(THandleText(H), Mine, true) != 0)
+        return false;
+    // Cut before its first byte: it holds nothing, so nothing is lost with it.
+    if (Mine.Length == 0)
+        return true;
+    return std::any_of(Made.begin(), Made.end(), [&](const TMade& M) {
+        return names(M) && ProvenBy(*this, M, Suffix, H, Mine, Wholes);
+    });
 }
 
 std::string StepLine(TSaveStep Step) {
@@ -420,11 +507,28 @@ bool ParseRecord(const std::string& Name, TSaveRecord& Record, DWORD& Error) {
                 Record.NewBlock = Block;
                 Record.NewBlocks = std::move(Blocks);
             }
+        } else if (field(I, kNewStartKey, Value)) {
+            const std::vector<std::string> Start = Words(Value);
+            Record.NewStartKnown = Start.size() == 3 && ParseCount(Start[0], Record.NewStartFrom) &&
+                                   ParseCount(Start[1], Record.NewStartTo) &&
+                                   FromBase64(Start[2], Record.NewStartBytes);
         } else if (field(I, "gone: ", Value)) {
             const std::vector<std::string> Gone = Words(Value);
             if (Gone.size() == 1)
                 Record.Gone.push_back(Gone[0]);
         }
+    }
+    // First bytes that do not fit the texts' lengths prove nothing.
+    if (Record.NewStartKnown) {
+        const uint64_t N = std::min(Record.NewLength, kNewStartBytes), From = Record.NewStartFrom,
+                       To = Record.NewStartTo;
+        const int64_t Shift = int64_t(Record.NewLength) - int64_t(Record.Old.Length);
+        const bool ByOld = From > 0 || To < N;
+        Record.NewStartKnown =
+            Record.NewBytesKnown && From <= To && To <= N && Record.NewStartBytes.size() == To - From &&
+            (!ByOld ||
+             (Record.HasOld && From <= Record.Old.Length &&
+              (To == N || (int64_t(To) - Shift >= 0 && int64_t(N) - Shift <= int64_t(Record.Old.Length)))));
     }
     // A record this build's earlier saves made under Wine left every creation time out unsaid.
     const std::string None = "-" + Hex(0);

@@ -23,6 +23,7 @@ set(zel_framework_sources
   ${ZEL_ROOT}/framework/core/SaveTexts.cpp
   ${ZEL_ROOT}/framework/core/SaveKeptCopies.cpp
   ${ZEL_ROOT}/framework/core/SaveRecovery.cpp
+  ${ZEL_ROOT}/framework/core/SaveSettling.cpp
   ${ZEL_ROOT}/framework/core/SaveLeftoverWords.cpp
   ${ZEL_ROOT}/framework/core/SaveFailureWords.cpp
   ${ZEL_ROOT}/framework/core/SaveProof.cpp

@@ -641,6 +641,42 @@ TEST_F(UnfinishedSave, ASaveThatFoundAnotherProgramsTextIsNotUndoneWithoutAsking
         }
 }
 
+// A save of a short page cut once the copy of its previous text was made, and then another program
+// writes the page: a file of the previous text's length, or of one between the two texts' lengths,
+// passes for the save's cut write by its length alone. The box calls it no part-written page: the
+// page holds no text of that save, stays as the other program left it, and the previous text is kept
+// whole where the box says.
+TEST_F(UnfinishedSave, AnotherProgramsFileOfACutWritesLengthIsNotCalledPartWritten) {
+    const std::string oldText = pageText("old", 529), newText = pageText("new", 4603);
+    CreateDirectoryA(folder().c_str(), nullptr);
+    const std::string page = folder() + "\\page.html";
+    for (const std::string& other : {"<h1>Their title</h1>" + oldText.substr(20), pageText("theirs", 600)}) {
+        const std::string what = std::to_string(other.size()) + " bytes";
+        for (const std::string& n : TempFolder::NamesIn(folder()))
+            DeleteFileA((folder() + "\\" + n).c_str());
+        WriteFile("kill\\page.html", oldText);
+        cutSave(page, newText, "", TSaveStep::CopyMade);
+        writeAsAnotherProgram(page, other);
+        boxes.clear();
+        boxAnswer = IDYES;
+        fileinfoclass doc(nullptr, &p->vol->documents);
+        ASSERT_EQ(doc.LoadFromFile(page.c_str(), 1), 0) << what << ": " << doc.lastError;
+        ASSERT_FALSE(boxes.empty()) << what;
+        EXPECT_EQ(boxes[0].style & MB_TYPEMASK, UINT(MB_OK)) << what << ": " << boxes[0].text;
+        EXPECT_NE(boxes[0].text.find("The file holds no text of that save"), std::string::npos)
+            << what << ": " << boxes[0].text;
+        EXPECT_EQ(boxes[0].text.find("neither the text it had before"), std::string::npos)
+            << what << ": " << boxes[0].text;
+        EXPECT_TRUE(ReadFile(page) == other) << what << ": the other program's page was written";
+        bool keptOld = false;
+        for (const std::string& name :
+             quotedNames(boxes[0].text.substr(boxes[0].text.rfind("kept whole in"))))
+            keptOld = keptOld || ReadFile(name) == oldText;
+        EXPECT_TRUE(keptOld) << what << ": " << boxes[0].text;
+        EXPECT_TRUE(doc.memoSource->SaveToFileData() == ReadFile(page)) << what;
+    }
+}
+
 // Copies kept beside the page by earlier settlings, one cut to nothing and one cut part-way through
 // what the page holds: the next open, which keeps what the page holds under a name of its own,
 // names them too and leaves them as they are. And a file that another program puts under the name

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -130,50 +132,98 @@ TEST_F(SaveProof, APersonsFileWithTheNumberOfTheSavesCopyIsKeptAndNamed) {
 // A person's own copy of the page, byte for byte, under a side name the cut save's record does not
 // name as made (".~new" beside a save in place, ".~bak" which no save makes now) is no copy of the
 // save's, though it holds the save's previous text: it is kept whole and named, whatever answer
-// settles the save. So is one put there after the open looked, before the settling.
+// settles the save. So is one put there after the open looked, before the settling; and so on a
+// volume that gives files no identity, where the record names its copy by its bytes alone, and the
+// settling removes that copy, proven so.
 TEST_F(SaveProof, APersonsCopyOfThePageUnderASideNameTheSaveDidNotMakeIsKeptAndNamed) {
-    for (const bool AfterLook : {false, true})
-        for (const char* Suffix : {".~new", ".~bak"})
-            for (const TLeftoverChoice Choice :
-                 {TLeftoverChoice::TakeOld, TLeftoverChoice::TakeNew, TLeftoverChoice::KeepFile}) {
-                SCOPED_TRACE(std::string(Suffix) + ", answer " + std::to_string(int(Choice)) +
-                             (AfterLook ? ", put there after the look" : ""));
-                for (const std::string& N : Folder.Names())
-                    DeleteFileA(Folder.File(N).c_str());
-                Write(Page, Old);
-                // Cut with the previous text whole in ".~old" and the page not yet written.
-                CutSave(Page, Bak, int64_t(Old.size()));
-                ASSERT_TRUE(ReadShared(Page) == Old);
-                const std::string Copy = SaveSideName(Page, Suffix);
-                ASSERT_FALSE(Exists(Copy));
-                if (!AfterLook)
-                    Write(Copy, Old);
-                TSaveFailure Failure;
-                TSettleKept Kept;
-                const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
-                if (AfterLook)
-                    Write(Copy, Old);
-                EXPECT_TRUE(SettleSaveLeftovers(Left, Choice, Failure, &Kept)) << Failure.Text();
-                EXPECT_TRUE(ReadShared(Page) == Old);
-                if (AfterLook) {
-                    // Met by the settling alone: kept whole under a name the settling names.
-                    std::vector<std::string> Named = Kept.Strays;
-                    Named.insert(Named.end(), Kept.Texts.begin(), Kept.Texts.end());
-                    EXPECT_TRUE(std::any_of(Named.begin(), Named.end(), [&](const std::string& N) {
-                        return ReadShared(N) == Old;
-                    })) << "the person's copy is lost or named nowhere";
-                    continue;
+    for (const bool NoIds : {false, true})
+        for (const bool AfterLook : {false, true})
+            for (const char* Suffix : {".~new", ".~bak"})
+                for (const TLeftoverChoice Choice :
+                     {TLeftoverChoice::TakeOld, TLeftoverChoice::TakeNew, TLeftoverChoice::KeepFile}) {
+                    SCOPED_TRACE(std::string(Suffix) + ", answer " + std::to_string(int(Choice)) +
+                                 (AfterLook ? ", put there after the look" : "") +
+                                 (NoIds ? ", on a volume without file identities" : ""));
+                    for (const std::string& N : Folder.Names())
+                        DeleteFileA(Folder.File(N).c_str());
+                    Volume.Seam.NoFileIds = NoIds;
+                    std::optional<TSaveSeamScope> Scope;
+                    if (NoIds)
+                        Scope.emplace(Volume.Seam);
+                    Write(Page, Old);
+                    // Cut with the previous text whole in ".~old" and the page not yet written.
+                    CutSave(Page, Bak, int64_t(Old.size()));
+                    ASSERT_TRUE(ReadShared(Page) == Old);
+                    const std::string Copy = SaveSideName(Page, Suffix);
+                    ASSERT_FALSE(Exists(Copy));
+                    if (!AfterLook)
+                        Write(Copy, Old);
+                    TSaveFailure Failure;
+                    TSettleKept Kept;
+                    const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+                    if (AfterLook)
+                        Write(Copy, Old);
+                    EXPECT_TRUE(SettleSaveLeftovers(Left, Choice, Failure, &Kept)) << Failure.Text();
+                    EXPECT_TRUE(ReadShared(Page) == Old);
+                    if (AfterLook) {
+                        // Met by the settling alone: kept whole under a name the settling names.
+                        std::vector<std::string> Named = Kept.Strays;
+                        Named.insert(Named.end(), Kept.Texts.begin(), Kept.Texts.end());
+                        EXPECT_TRUE(std::any_of(Named.begin(), Named.end(), [&](const std::string& N) {
+                            return ReadShared(N) == Old;
+                        })) << "the person's copy is lost or named nowhere";
+                        continue;
+                    }
+                    // The copy is named by the name it stood under, and kept whole under the name it got.
+                    std::string KeptAs;
+                    for (size_t I = 0; I < Kept.StrayNames.size() && I < Kept.Strays.size(); ++I)
+                        if (SameFileName(Kept.StrayNames[I], Copy))
+                            KeptAs = Kept.Strays[I];
+                    EXPECT_TRUE(Named(Left.Stray, Copy)) << "the person's copy was taken for the save's";
+                    EXPECT_FALSE(KeptAs.empty()) << "the person's copy is named nowhere";
+                    EXPECT_TRUE(KeptAs.empty() || ReadShared(KeptAs) == Old)
+                        << "the person's copy is not kept whole";
+                    // Where the record names its copy by its bytes alone, the copy is proven the save's
+                    // own, and kept as no stranger's.
+                    if (NoIds) {
+                        EXPECT_EQ(Kept.Strays.size(), 1u)
+                            << "a copy of the save's was taken for a stranger's";
+                        EXPECT_FALSE(Exists(SaveSideName(Page, ".~old")));
+                    }
                 }
-                // The copy is named by the name it stood under, and kept whole under the name it got.
-                std::string KeptAs;
-                for (size_t I = 0; I < Kept.StrayNames.size() && I < Kept.Strays.size(); ++I)
-                    if (SameFileName(Kept.StrayNames[I], Copy))
-                        KeptAs = Kept.Strays[I];
-                EXPECT_TRUE(Named(Left.Stray, Copy)) << "the person's copy was taken for the save's";
-                EXPECT_FALSE(KeptAs.empty()) << "the person's copy is named nowhere";
-                EXPECT_TRUE(KeptAs.empty() || ReadShared(KeptAs) == Old)
-                    << "the person's copy is not kept whole";
-            }
+}
+
+// On a volume that gives files no identity, a new page's save cut with its first bytes in ".~new"
+// names that copy by its bytes: the settling removes it as the save's own. A person's file put
+// there instead, shorter than a block (whose checksum tells nothing of a part of it), is kept whole
+// and named: its first bytes are not the new text's.
+TEST_F(SaveProof, OnAVolumeWithoutFileIdsACutNewPagesCopyIsProvenByItsBytes) {
+    const std::string NewCopy = SaveSideName(Page, ".~new"), Own = PageText("the person's own", 100);
+    Volume.Seam.NoFileIds = true;
+    TSaveSeamScope Scope(Volume.Seam);
+    for (const bool Theirs : {false, true}) {
+        SCOPED_TRACE(Theirs ? "a person's file under the copy's name" : "the save's own copy");
+        for (const std::string& N : Folder.Names())
+            DeleteFileA(Folder.File(N).c_str());
+        CutSave(Page, Bak, 120);
+        ASSERT_TRUE(ReadShared(NewCopy) == New.substr(0, 120));
+        if (Theirs) {
+            ASSERT_TRUE(DeleteFileA(NewCopy.c_str()));
+            Write(NewCopy, Own);
+        }
+        const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+        TSaveFailure Failure;
+        TSettleKept Kept;
+        EXPECT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure, &Kept)) << Failure.Text();
+        if (!Theirs) {
+            EXPECT_TRUE(Kept.Strays.empty()) << "the save's own copy was taken for a stranger's";
+            EXPECT_TRUE(Folder.Names().empty()) << Folder.Names().front() << " is left";
+            continue;
+        }
+        const std::vector<std::string> Files = Holding(Own);
+        ASSERT_EQ(Files.size(), 1u) << "the person's file was removed";
+        EXPECT_TRUE(Named(Kept.Strays, Files[0])) << Files[0] << " is named nowhere";
+    }
 }
 
 // A save cut before it made any file names nothing made: cut after its record, which names every
@@ -371,16 +421,25 @@ TEST_F(SaveProof, ARecordWhosePageIsReplacedDuringTheLookStaysWithThePagesOtherN
 }
 
 // As where a file is given a replaced page's number (above), but the page's texts are shorter than
-// a block, and the file given the number is a person's, put under the page's ".~keeping": no shorter than the
-// previous text and no longer than the new one, its bytes pass for a cut in the first block, which nothing
-// checks. A file under a side name is no page of the record's, moved: the page's next open still finds the
-// cut save and keeps what it names, and the page's next save leaves nothing under its side names.
-TEST_F(SaveProof, AFileUnderASideNameGivenAReplacedPagesNumberIsNoPageOfItsCutSave) {
+// a block, and the file given the number is a person's. No shorter than the previous text and no
+// longer than the new one, its length passes for a cut in the first block, whose checksum tells
+// nothing of a part of it. It is the page moved only where its bytes prove it, byte for byte: under
+// a name of its own, neither a text of its own nor the previous text with its first line changed is;
+// and under a side name or a name a settling keeps texts under (which a kept copy of the previous
+// text may take) no page is ever moved. The page's next open still finds the cut save and keeps
+// what it names, and the page's next save leaves nothing under its side names.
+TEST_F(SaveProof, AFileGivenAReplacedPagesNumberIsThePageMovedOnlyWhereItsBytesProveIt) {
     const std::string Prev = PageText("old", 529), Next = PageText("new", 4603),
                       Other = PageText("another program's", 1073), Own = PageText("the user's own", 600),
-                      Later = PageText("later", 900);
+                      Later = PageText("later", 900), Edited = "<h1>Their title</h1>" + Prev.substr(20);
     TSaveSeamScope Scope(Volume.Seam);
-    for (const std::string& Since : {SaveSideName(Page, ".~keeping")}) {
+    const std::pair<std::string, std::string> Cases[] = {
+        {SaveSideName(Page, ".~keeping"), Own}, {SaveSideName(Page, ".~kept"), Prev},
+        {SaveSideName(Page, ".~kept2"), Prev},  {Folder.File("notes.html"), Own},
+        {Folder.File("notes.html"), Edited},
+    };
+    for (const auto& [Since, Holds] : Cases) {
+        SCOPED_TRACE(Since + " holding " + std::to_string(Holds.size()) + " bytes");
         for (const std::string& N : Folder.Names())
             DeleteFileA(Folder.File(N).c_str());
         Volume.Takes.clear();
@@ -394,20 +453,154 @@ TEST_F(SaveProof, AFileUnderASideNameGivenAReplacedPagesNumberIsNoPageOfItsCutSa
             TSaveFailure Failure;
             ASSERT_EQ(SaveFileSafely(Page, Next, Bak, Failure), TSaveOutcome::Stopped);
         }
-        ASSERT_NO_FATAL_FAILURE(ReplacePage(Other, Since, Own));
+        ASSERT_NO_FATAL_FAILURE(ReplacePage(Other, Since, Holds));
+        // The page now holds another program's text: the record is the page's, or, holding no text of
+        // it, kept whole and named with what it names.
         const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
-        EXPECT_TRUE(SameFileName(Left.Record, SaveSideName(Page, ".~save")))
+        EXPECT_TRUE(SameFileName(Left.Record, SaveSideName(Page, ".~save")) ||
+                    Named(Left.Stray, SaveSideName(Page, ".~save")))
             << "the cut save is left to no one";
         TSaveFailure Failure;
         SettleSaveLeftovers(Left, TLeftoverChoice::TakeNew, Failure);
         ASSERT_EQ(SaveFileSafely(Page, Later, Bak, Failure), TSaveOutcome::Saved) << Failure.Text();
         ExpectNoSideFiles();
         EXPECT_TRUE(ReadShared(Page) == Later);
-        EXPECT_FALSE(Holding(Own).empty()) << "the user's file is in no file";
+        EXPECT_FALSE(Holding(Holds).empty()) << "the user's file is in no file";
         EXPECT_FALSE(Holding(Other).empty()) << "the other program's text is in no file";
         EXPECT_FALSE(Holding(Prev).empty()) << "the previous text is in no file";
         if (HasFailure())
             return;
+    }
+}
+
+// Under the page's own name, a file that holds neither text of a cut save in place is the save's
+// cut write only where its bytes prove it: the new text's first bytes, byte for byte, up to where
+// it holds the previous text. Such a cut (inside the first block, before or past the previous
+// text's end) is told as part-written and kept whole before a text goes back; another program's
+// file of such a length (a text of its own, or the previous text with its first line changed) is
+// no part of the save's: it is opened as it is and never written, and what the record names is kept
+// whole under names of its own and named.
+TEST_F(SaveProof, AFileUnderThePagesNameIsACutWriteOnlyWhereItsBytesProveIt) {
+    const std::string Prev = PageText("old", 529), Next = PageText("new", 4603),
+                      Own = PageText("another program's", 600),
+                      Edited = "<h1>Their title</h1>" + Prev.substr(20),
+                      // An edit in the middle: the record names the new text's first bytes by the
+                      // previous text's, all but the few the edit put in.
+        Edit = Prev.substr(0, 100) + "<b>an edit</b>" + Prev.substr(100);
+    struct TCase {
+        const char* What;
+        const std::string& New;
+        int64_t Cut;       // bytes of the new text in the page when the save was cut
+        std::string Since; // what another program then wrote into the page, or empty
+    };
+    const TCase Cases[] = {
+        {"a cut before the previous text's end", Next, 300, ""},
+        {"a cut past the previous text's end", Next, 1000, ""},
+        {"an edit's cut after the edit", Edit, 300, ""},
+        {"an edit's cut inside the edit", Edit, 105, ""},
+        {"another program's text of its own", Next, 0, Own},
+        {"another program's edit of the first line", Next, 0, Edited},
+        {"another program's edit of the first line, beside an edit", Edit, 0, Edited},
+        {"another program's edit where the edit went", Edit, 0,
+         Prev.substr(0, 100) + "<i>theirs</i>" + Prev.substr(113)},
+    };
+    TSaveSeamScope Scope(Volume.Seam);
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.What);
+        for (const std::string& N : Folder.Names())
+            DeleteFileA(Folder.File(N).c_str());
+        Write(Page, Prev);
+        {
+            TSaveSeam Cut = Volume.Seam;
+            Cut.BytesLeft = int64_t(Prev.size()) + C.Cut;
+            Cut.StopAtLimit = true;
+            TSaveSeamScope Stop(Cut);
+            TSaveFailure Failure;
+            ASSERT_EQ(SaveFileSafely(Page, C.New, Bak, Failure), TSaveOutcome::Stopped);
+        }
+        if (!C.Since.empty())
+            Write(Page, C.Since);
+        const std::string Holds = ReadShared(Page);
+        ASSERT_TRUE(Holds != Prev && Holds != C.New);
+        const TSaveLeftovers Left = FindSaveLeftovers(Page, Bak);
+        TSaveFailure Failure;
+        TSettleKept Kept;
+        if (C.Since.empty()) {
+            EXPECT_EQ(Left.File, TTextCheck::Damaged);
+            EXPECT_TRUE(Left.ApartRecord.empty()) << "the save's cut write is not told as its own";
+            EXPECT_FALSE(Left.Keep.empty()) << "the cut write is not kept before a text goes back";
+            EXPECT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeOld, Failure, &Kept))
+                << Failure.Text();
+            EXPECT_TRUE(ReadShared(Page) == Prev);
+            EXPECT_TRUE(!Kept.FileText.empty() && ReadShared(Kept.FileText) == Holds)
+                << "the cut write is not kept whole";
+            continue;
+        }
+        EXPECT_FALSE(Left.ApartRecord.empty()) << "another program's file is told as the save's cut write";
+        EXPECT_TRUE(Left.Keep.empty()) << "another program's file is told as part-written";
+        EXPECT_FALSE(Left.Offers());
+        SettleSaveLeftovers(Left, TLeftoverChoice::TakeOld, Failure, &Kept);
+        EXPECT_TRUE(ReadShared(Page) == C.Since) << "another program's file was written";
+        EXPECT_FALSE(Holding(Prev).empty()) << "the previous text is in no file";
+        EXPECT_TRUE(Named(Kept.Strays, Holding(Prev).empty() ? "" : Holding(Prev)[0]))
+            << "the previous text is named nowhere";
+    }
+}
+
+// The record of a save with the most it names (a path at the longest a save makes, a text of as
+// many blocks as the record names, its first bytes, and the lines a settling adds) stays within the
+// length a record is read up to: a cut write in it is still found, told and put right.
+TEST_F(SaveProof, TheLongestRecordIsStillReadWhole) {
+    const std::string Folder0 = Folder.File("");
+    const std::string Long =
+        Folder0 + std::string(LongestMadePath - 9 - Folder0.size(), 'p') + ".html"; // room for ".~keeping"
+    const std::string Backup = Long + ".bak", Record = SaveSideName(Long, ".~save");
+    const std::string Big = PageText("old", 1 << 20), Bigger = PageText("new", (1 << 20) - 7);
+    Write(Long, Big);
+    {
+        TSaveSeam Cut;
+        Cut.BytesLeft = int64_t(Big.size() + Bigger.size() / 2);
+        Cut.StopAtLimit = true;
+        TSaveSeamScope Stop(Cut);
+        TSaveFailure Failure;
+        ASSERT_EQ(SaveFileSafely(Long, Bigger, Backup, Failure), TSaveOutcome::Stopped);
+    }
+    const TSaveLeftovers Left = FindSaveLeftovers(Long, Backup);
+    ASSERT_TRUE(Left.Checked) << "the record is not read";
+    EXPECT_FALSE(Left.Keep.empty()) << "the cut write is not told";
+    size_t Longest = 0;
+    TSaveSeam Looks;
+    Looks.OnSettleStep = [&](int) { Longest = std::max(Longest, ReadShared(Record).size()); };
+    TSaveSeamScope Scope(Looks);
+    TSaveFailure Failure;
+    EXPECT_TRUE(SettleSaveLeftovers(Left, TLeftoverChoice::TakeOld, Failure)) << Failure.Text();
+    EXPECT_TRUE(ReadShared(Long) == Big);
+    EXPECT_GT(Longest, 10000u);
+    EXPECT_LE(Longest, 16384u - 2048) << Longest << " bytes leave too little room for a settling's lines";
+}
+
+// A save of an edit names the new text's first bytes by the previous text's, all but those the
+// edit put in: on a disk with room for one copy of a page and a record of a disk page (4 KB), the
+// record of a few letters typed into a long page still fits that page.
+TEST_F(SaveProof, TheRecordOfAnEditFitsADiskPage) {
+    const std::string Long = PageText("a long page", 204799);
+    const std::string Record = SaveSideName(Page, ".~save");
+    for (const std::string& Edited : {"abc" + Long, Long.substr(0, 2000) + "abc" + Long.substr(2000),
+                                      Long.substr(0, 2000) + Long.substr(2003)}) {
+        for (const std::string& N : Folder.Names())
+            DeleteFileA(Folder.File(N).c_str());
+        Write(Page, Long);
+        size_t Size = 0;
+        TSaveSeam Looks;
+        Looks.OnStep = [&](TSaveStep) {
+            Size = ReadShared(Record).size();
+            return false;
+        };
+        TSaveSeamScope Scope(Looks);
+        TSaveFailure Failure;
+        ASSERT_EQ(SaveFileSafely(Page, Edited, Bak, Failure), TSaveOutcome::Stopped);
+        EXPECT_GT(Size, 0u);
+        EXPECT_LE(Size, 4096u - 512) << "the record leaves too little room in its disk page";
     }
 }
 
@@ -495,8 +688,9 @@ TEST_F(SaveProof, ACopyWithThePagesNumberIsNoSecondNameOfIt) {
 // Another program renames its file over a page cut while its new text went in, as the open looks
 // for the cut save, and the page's body stays under its second name. The record is not the file
 // that now stands under the page's name, whatever that file holds (here, a text no longer than the
-// block in which a cut write is told by nothing but the file's identity): that file is never
-// written, and the open of the second name finds the save and puts the previous text back there.
+// first block, in which only the new text's first bytes tell a cut write): that file is never
+// written, and the open of the second name, a cut inside that block, finds the save and puts the
+// previous text back there.
 TEST_F(SaveProof, AFileRenamedOverThePageAsTheOpenLooksIsNotTakenForItsCutWrite) {
     const std::string Mirror = Folder.File("mirror.html"), Theirs = Folder.File("theirs.tmp");
     const std::string Small = PageText("old", 1000), Longer = PageText("new", 3000),
