@@ -184,12 +184,13 @@ TEST_F(SaveProofRoad, APersonsCopyOfThePageUnderASideNameIsKeptWholeAndNamed) {
         const TStart S = StartAnswering(Page, IDYES, std::string("persons_copy_") + (Suffix + 2));
         ASSERT_NE(S.Main, nullptr) << S.All();
         const std::string Said = S.All();
+        // Each case is looked at to its end, whatever an earlier one found.
         const std::vector<fs::path> Kept = Holding(Folder, Page, Cut);
-        ASSERT_EQ(Kept.size(), 1u) << "the person's copy is not whole in one file: " << Said;
-        EXPECT_TRUE(Named(Said, Kept[0])) << "kept without a word: " << Said;
+        EXPECT_EQ(Kept.size(), 1u) << "the person's copy is not whole in one file: " << Said;
+        EXPECT_TRUE(Kept.size() == 1 && Named(Said, Kept[0])) << "kept without a word: " << Said;
         EXPECT_TRUE(Named(Said, Copy)) << "the name the copy stood under is not said: " << Said;
         ExpectTheEditorSaves(Page, Suffix);
-        EXPECT_TRUE(ReadFile(Kept[0]) == Cut) << "the copy is lost with the save";
+        EXPECT_TRUE(Kept.size() == 1 && ReadFile(Kept[0]) == Cut) << "the copy is lost with the save";
         Driver.Kill();
     }
 }

@@ -739,22 +739,7 @@ TEST_F(SaveRoad, AnotherProgramWritingWhileTheQuestionStandsLosesNoText) {
         // The save, killed where it stops.
         SetEnvironmentVariableA("ZEL_MESSAGE_BOX_LOG", BoxLog.string().c_str());
         WriteFile(Page, Old);
-        THandleGuard Reached;
-        ASSERT_TRUE(StartStopping("\"" + Page.string() + "\"", "new text written", Reached));
-        const HWND Main = Driver.WaitForTopWindow(
-            [&](const std::string& Caption, const std::string&) {
-                return Caption == "ZEL Orvalent Lite v3.00 - " + Page.string();
-            },
-            30000);
-        ASSERT_NE(Main, nullptr) << What << Boxes();
-        const HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo"),
-                   Status = TProcessDriver::LargestChild(Main, "TStatusBar");
-        ASSERT_TRUE(Memo && Status);
-        TProcessDriver::PostChars(Memo, "x");
-        ASSERT_TRUE(
-            TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "CHANGED"; }, 10000));
-        TProcessDriver::SendChord(Main, {VK_CONTROL, 'S'});
-        ASSERT_TRUE(KillAtStop(Reached)) << What << ": the save never reached its stop. " << Boxes();
+        ASSERT_TRUE(CutTheEditorsSave(Page, "new text written")) << What;
         std::vector<std::pair<fs::path, std::string>> Cut;
         for (const auto& Entry : fs::directory_iterator(Work))
             if (Entry.path().filename().string().rfind("standing.html", 0) == 0)
@@ -827,21 +812,7 @@ TEST_F(SaveRoad, KilledAsItsCopyWentTheNextStartKnowsTheCopyForTheSavesOwn) {
     const fs::path Page = Work / "going.html", Copy = Work / "going.html.~old";
     const std::string Old = kPage, New = "x" + kPage;
     WriteFile(Page, Old);
-    THandleGuard Reached;
-    ASSERT_TRUE(StartStopping("\"" + Page.string() + "\"", "removing a copy", Reached));
-    const HWND Main = Driver.WaitForTopWindow(
-        [&](const std::string& Caption, const std::string&) {
-            return Caption == "ZEL Orvalent Lite v3.00 - " + Page.string();
-        },
-        30000);
-    ASSERT_NE(Main, nullptr) << Boxes();
-    const HWND Memo = TProcessDriver::LargestChild(Main, "THSMemo"),
-               Status = TProcessDriver::LargestChild(Main, "TStatusBar");
-    ASSERT_TRUE(Memo && Status);
-    TProcessDriver::PostChars(Memo, "x");
-    ASSERT_TRUE(TProcessDriver::WaitUntil([&] { return Driver.StatusText(Status, 2) == "CHANGED"; }, 10000));
-    TProcessDriver::SendChord(Main, {VK_CONTROL, 'S'});
-    ASSERT_TRUE(KillAtStop(Reached)) << "the save never came to remove its copy. " << Boxes();
+    ASSERT_TRUE(CutTheEditorsSave(Page, "removing a copy"));
     ASSERT_TRUE(ReadFile(Copy) == Old) << "the kill left no copy of the previous text";
     ASSERT_NE(ReadFile(Page.string() + ".~save").find("\r\ngone: "), std::string::npos)
         << ReadFile(Page.string() + ".~save");
