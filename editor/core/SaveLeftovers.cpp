@@ -107,6 +107,17 @@ std::string BackupWords(const TSaveLeftovers& left) {
                : " The text it had before then becomes the backup " + ShownFileName(left.Backup) + ".";
 }
 
+// What became of the backup an earlier answer was told of, where the settling could not make it:
+// the copy of the text the file had before changed while the user was asked (another program
+// wrote it), and no whole copy of that text is left to make it from.
+std::string BackupNotMadeWords(const std::string& offered, const TSaveLeftovers& left,
+                               const TSettleKept& kept) {
+    if (offered.empty() || !kept.Backup.empty() || !left.OldText.empty())
+        return "";
+    return " The text it had before that save is whole in no file now, so the backup " +
+           ShownFileName(offered) + " was not made.";
+}
+
 // The question, when the user has one to answer, and the choice each answer makes. IDCANCEL
 // stands for the third answer where there is one.
 struct TQuestion {
@@ -187,6 +198,8 @@ int settleOneSave(const std::string& fileName, const std::string& backupName, TS
     // Another program that writes the file while the question stands has its text kept: the
     // settling then does nothing, and the user is asked again about what stands now.
     bool answered = false;
+    // The backup the user was told the answer makes, until a later question says otherwise.
+    std::string offeredBackup;
     for (int round = 0;; ++round) {
         TSaveLeftovers left = FindSaveLeftovers(fileName, backupName);
         if (round == 0)
@@ -243,6 +256,8 @@ int settleOneSave(const std::string& fileName, const std::string& backupName, TS
             if (answer != IDYES && answer != IDNO && answer != IDCANCEL)
                 return -1;
             answered = true;
+            offeredBackup =
+                answer == IDYES && !BackupWords(left).empty() && !left.Backup.empty() ? left.Backup : "";
             if (answer == IDCANCEL || (answer == IDNO && !left.Offers()))
                 choice = TLeftoverChoice::KeepFile;
             else if (answer == IDNO)
@@ -290,11 +305,12 @@ int settleOneSave(const std::string& fileName, const std::string& backupName, TS
         // Kept beside the file, the texts left it as it was.
         if (textPut && choice != TLeftoverChoice::KeepFile && kept.Texts.empty())
             textPut();
-        const std::string strays = StrayWords(left, kept);
+        // Files kept because no record vouched for them, and a backup that could not be made.
+        const std::string keptWords = StrayWords(left, kept) + BackupNotMadeWords(offeredBackup, left, kept);
         if (!kept.Texts.empty()) {
             EditorMessageBox(nullptr,
                              lead + "The file was left as it is. What that save left is kept whole in " +
-                                 ShownFileNames(kept.Texts) + "." + strays + EarlierWords(left) +
+                                 ShownFileNames(kept.Texts) + "." + keptWords + EarlierWords(left) +
                                  UncheckedWords(left),
                              UnfinishedSaveCaption, ZelBoxInformation);
             return 0;
@@ -312,16 +328,16 @@ int settleOneSave(const std::string& fileName, const std::string& backupName, TS
         // A save that had ended, an answer the user gave, or traces that hold nothing, need no word;
         // files kept because no record vouched for them are always named.
         if (question || ((left.Finished || !left.Checked) && left.Unchecked.empty())) {
-            if (!strays.empty())
-                EditorMessageBox(nullptr,
-                                 (question ? lead.substr(0, lead.size() - 1) : StrayLead(fileName)) + strays,
-                                 UnfinishedSaveCaption, ZelBoxInformation);
+            if (!keptWords.empty())
+                EditorMessageBox(
+                    nullptr, (question ? lead.substr(0, lead.size() - 1) : StrayLead(fileName)) + keptWords,
+                    UnfinishedSaveCaption, ZelBoxInformation);
             return 0;
         }
         std::string text;
         if (!left.Checked) {
             text = "Beside " + ShownFileName(fileName) +
-                   " stand files that an unfinished save of it may have left." + strays +
+                   " stand files that an unfinished save of it may have left." + keptWords +
                    UncheckedWords(left);
         } else {
             TSaveLeftovers done = left;
@@ -333,7 +349,7 @@ int settleOneSave(const std::string& fileName, const std::string& backupName, TS
                 text += " The file now holds " + TextWords(holds) + ", whole.";
             if (holds == TTextCheck::NewText && !kept.Backup.empty())
                 text += " The text it had before is the backup " + ShownFileName(kept.Backup) + ".";
-            text += strays + UncheckedWords(left);
+            text += keptWords + UncheckedWords(left);
         }
         EditorMessageBox(nullptr, text, UnfinishedSaveCaption, ZelBoxInformation);
         return 0;

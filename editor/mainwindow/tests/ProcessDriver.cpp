@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 TProcessDriver::~TProcessDriver() {
@@ -70,10 +71,14 @@ bool TProcessDriver::WaitUntil(const std::function<bool()>& Done, DWORD Millisec
 }
 
 std::string TProcessDriver::Caption(HWND Wnd) {
-    char Buffer[512] = {};
-    // WM_GETTEXT across processes is marshalled by the system.
-    SendMessageTimeoutA(Wnd, WM_GETTEXT, sizeof Buffer, reinterpret_cast<LPARAM>(Buffer), SMTO_ABORTIFHUNG,
-                        2000, nullptr);
+    // Whole, however long: a box's words name files by their whole paths. WM_GETTEXT across
+    // processes is marshalled by the system.
+    DWORD_PTR Length = 0;
+    SendMessageTimeoutA(Wnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &Length);
+    std::string Buffer(std::max<size_t>(Length, 511) + 1, '\0');
+    SendMessageTimeoutA(Wnd, WM_GETTEXT, Buffer.size(), reinterpret_cast<LPARAM>(Buffer.data()),
+                        SMTO_ABORTIFHUNG, 2000, nullptr);
+    Buffer.resize(strlen(Buffer.c_str()));
     return Buffer;
 }
 
