@@ -342,6 +342,8 @@ protected:
         return Bytes;
     }
 
+    // When the last drag pressed the mouse button.
+    DWORD LastPress = 0;
     size_t Pick(size_t Count) { return size_t(std::uniform_int_distribution<size_t>(0, Count - 1)(Random)); }
 
     void RunDraw();
@@ -1155,7 +1157,12 @@ void ByteKeepingTest::DragLines(size_t First, size_t Last, size_t Target, TExpec
         Settle();
     };
     mouse(0, From);
+    // A press where the last draw's drag began, within the platform's double-click time, would be
+    // the second of a double click, which marks a word: a hand's new drag comes after that time.
+    while (GetTickCount() - LastPress <= GetDoubleClickTime())
+        Sleep(10);
     mouse(MOUSEEVENTF_LEFTDOWN, From);
+    LastPress = GetTickCount();
     // The move in steps, as a hand makes it.
     for (int Step = 1; Step <= 4; ++Step)
         mouse(0, POINT{From.x + (To.x - From.x) * Step / 4, From.y + (To.y - From.y) * Step / 4});
