@@ -712,15 +712,8 @@ bool SettleOneEarlierSave(const std::string& FileName, TEarlierSave Earlier, TSa
         Failure.ChangesDenied = Left.ChangesDenied;
         return true;
     };
-    if (!Left.InTheWay.empty()) {
-        Failure.File = Left.InTheWay;
-        Failure.ReadOnlyDisk = AskReadOnlyDisk(Left);
-        Failure.ChangesDenied = Left.ChangesDenied;
-        Failure.Reason = Left.InTheWayText("save again");
-        // A cause, as the failure's other causes are: lower case, no full stop.
-        Failure.Reason = "a" + Failure.Reason.substr(1, Failure.Reason.size() - 2);
+    if (Left.InTheWayFailure(Failure, "save again"))
         return false;
-    }
     if (Left.ReadOnlyDisk && readOnly())
         return false;
     // Files under a save's names that no record vouches for: the next open keeps them whole under

@@ -406,6 +406,9 @@ struct TSaveLeftovers {
     // Sentences naming what stands in the way and what to do, ending "..., then " + Then + ".";
     // on a read-only disk, where nothing can be moved, ending ", and the disk is read-only.".
     std::string InTheWayText(const std::string& Then) const;
+    // Where something stands in the way: the failure is that, its words waiting for the disk's
+    // answer to whether it can be written at all (a cause: lower case, no full stop).
+    bool InTheWayFailure(TSaveFailure& Failure, const std::string& Then) const;
     // Both texts are whole and the save had not ended: the user chooses which the file keeps.
     bool Offers() const { return !Finished && !OldText.empty() && !NewText.empty(); }
     // Where the text is kept whole when the file under its name does not hold it, or empty.

@@ -43,6 +43,18 @@ std::string TSaveLeftovers::InTheWayText(const std::string& Then) const {
            ".";
 }
 
+bool TSaveLeftovers::InTheWayFailure(TSaveFailure& Failure, const std::string& Then) const {
+    if (InTheWay.empty())
+        return false;
+    TSaveLeftovers Asked = *this;
+    Failure.File = InTheWay;
+    Failure.ReadOnlyDisk = AskReadOnlyDisk(Asked);
+    Failure.ChangesDenied = Asked.ChangesDenied;
+    const std::string Words = Asked.InTheWayText(Then);
+    Failure.Reason = "a" + Words.substr(1, Words.size() - 2);
+    return true;
+}
+
 std::string TSaveLeftovers::UncheckedNames() const {
     return ShownFileNames(Unchecked);
 }

@@ -86,17 +86,8 @@ bool SettleSaveLeftovers(const TSaveLeftovers& Left, TLeftoverChoice Choice, TSa
         Failure.Reason = "another save of it is running; open it again once that save has ended";
         return false;
     }
-    if (!Left.InTheWay.empty()) {
-        // Words that send the user to move it wait for the disk's answer.
-        TSaveLeftovers Asked = Left;
-        Failure.File = Left.InTheWay;
-        Failure.ReadOnlyDisk = AskReadOnlyDisk(Asked);
-        Failure.ChangesDenied = Asked.ChangesDenied;
-        Failure.Reason = Asked.InTheWayText("open the file again");
-        // A cause, as the failure's other causes are: lower case, no full stop.
-        Failure.Reason = "a" + Failure.Reason.substr(1, Failure.Reason.size() - 2);
+    if (Left.InTheWayFailure(Failure, "open the file again"))
         return false;
-    }
     auto reached = [](int Step) {
         if (const TSaveSeam* S = Seam(); S && S->OnSettleStep)
             S->OnSettleStep(Step);

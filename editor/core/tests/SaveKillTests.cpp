@@ -11,6 +11,7 @@
 #include "framework/core/tests/WineUnixSide.h"
 #include "framework/ui/MessageBox.h"
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <memory>
@@ -196,6 +197,13 @@ std::vector<std::string> quotedNames(const std::string& text) {
         at = text.find('"', end + 1);
     }
     return out;
+}
+
+// Whether one of the files a box names after "kept whole in" holds the text.
+bool keptWholeInANamedFile(const std::string& boxText, const std::string& text) {
+    const std::vector<std::string> names = quotedNames(boxText.substr(boxText.rfind("kept whole in")));
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& name) { return ReadFile(name) == text; });
 }
 
 bool wholeIn(const std::string& folder, const std::string& text) {
@@ -630,11 +638,7 @@ TEST_F(UnfinishedSave, ASaveThatFoundAnotherProgramsTextIsNotUndoneWithoutAsking
                 EXPECT_NE(boxes[0].text.find("The file holds no text of that save"), std::string::npos)
                     << what << ": " << boxes[0].text;
                 EXPECT_TRUE(ReadFile(page) == other) << what << ": the newest text was demoted";
-                bool keptOld = false;
-                for (const std::string& name :
-                     quotedNames(boxes[0].text.substr(boxes[0].text.rfind("kept whole in"))))
-                    keptOld = keptOld || ReadFile(name) == oldText;
-                EXPECT_TRUE(keptOld) << what << ": " << boxes[0].text;
+                EXPECT_TRUE(keptWholeInANamedFile(boxes[0].text, oldText)) << what << ": " << boxes[0].text;
             }
             EXPECT_TRUE(doc.memoSource->SaveToFileData() == ReadFile(page)) << what;
             EXPECT_FALSE(FindSaveLeftovers(page).Any()) << what;
@@ -668,11 +672,7 @@ TEST_F(UnfinishedSave, AnotherProgramsFileOfACutWritesLengthIsNotCalledPartWritt
         EXPECT_EQ(boxes[0].text.find("neither the text it had before"), std::string::npos)
             << what << ": " << boxes[0].text;
         EXPECT_TRUE(ReadFile(page) == other) << what << ": the other program's page was written";
-        bool keptOld = false;
-        for (const std::string& name :
-             quotedNames(boxes[0].text.substr(boxes[0].text.rfind("kept whole in"))))
-            keptOld = keptOld || ReadFile(name) == oldText;
-        EXPECT_TRUE(keptOld) << what << ": " << boxes[0].text;
+        EXPECT_TRUE(keptWholeInANamedFile(boxes[0].text, oldText)) << what << ": " << boxes[0].text;
         EXPECT_TRUE(doc.memoSource->SaveToFileData() == ReadFile(page)) << what;
     }
 }
