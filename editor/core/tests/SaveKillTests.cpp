@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -202,8 +203,10 @@ std::vector<std::string> quotedNames(const std::string& text) {
 // Whether one of the files a box names after "kept whole in" holds the text.
 bool keptWholeInANamedFile(const std::string& boxText, const std::string& text) {
     const std::vector<std::string> names = quotedNames(boxText.substr(boxText.rfind("kept whole in")));
-    return std::any_of(names.begin(), names.end(),
-                       [&](const std::string& name) { return ReadFile(name) == text; });
+    return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {}) == text;
+    });
 }
 
 bool wholeIn(const std::string& folder, const std::string& text) {
