@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "framework/core/Base64.h"
 #include "framework/core/Win.h"
 
 void ParseURL(const std::string& URL, std::string& Proto, std::string& User, std::string& Pass,
@@ -184,15 +185,7 @@ std::string EncodeLine(THttpEncoding Encoding, const void* Buf, int32_t Len) {
         }
         return out;
     }
-    static const char* b64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (int32_t i = 0; i < Len; i += 3) {
-        uint32_t v = group(i);
-        out += b64[(v >> 18) & 63];
-        out += b64[(v >> 12) & 63];
-        out += i + 1 < Len ? b64[(v >> 6) & 63] : '=';
-        out += i + 2 < Len ? b64[v & 63] : '=';
-    }
-    return out;
+    return Base64(std::string_view(reinterpret_cast<const char*>(p), size_t(Len)));
 }
 
 std::string EncodeStr(THttpEncoding Encoding, const std::string& Value) {

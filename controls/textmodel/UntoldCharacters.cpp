@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "controls/textmodel/TextEncoding.h"
+#include "framework/core/Base64.h"
 
 namespace {
 
@@ -71,16 +72,6 @@ constexpr TEscape kEscapes[] = {
     {"\x1B$+I", kNoSet},    {"\x1B$+J", kNoSet},    {"\x1B$+K", kNoSet},    {"\x1B$+L", kNoSet},
     {"\x1B$+M", kNoSet},    {"\x1B.A", kNoSet},     {"\x1B.F", kNoSet},
 };
-
-int Base64Value(char c) {
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    return c == '+' ? 62 : c == '/' ? 63 : -1;
-}
 
 } // namespace
 

@@ -256,8 +256,7 @@ int settleOneSave(const std::string& fileName, const std::string& backupName, TS
             if (answer != IDYES && answer != IDNO && answer != IDCANCEL)
                 return -1;
             answered = true;
-            offeredBackup =
-                answer == IDYES && !BackupWords(left).empty() && !left.Backup.empty() ? left.Backup : "";
+            offeredBackup = answer == IDYES && !left.OldText.empty() ? left.Backup : "";
             if (answer == IDCANCEL || (answer == IDNO && !left.Offers()))
                 choice = TLeftoverChoice::KeepFile;
             else if (answer == IDNO)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/Base64.h"
 #include "framework/core/CodePage.h"
 #include "framework/core/SysUtils.h"
 
@@ -144,47 +145,6 @@ std::string MadeLine(const char* Suffix, const std::string& Id, const TTextMark*
 
 constexpr const char* kNewBytesKey = "new text bytes: ";
 constexpr const char* kNewStartKey = "new text start: ";
-
-namespace {
-
-constexpr char kDigits64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::string Base64(const std::string& Bytes) {
-    std::string Out;
-    for (size_t At = 0; At < Bytes.size(); At += 3) {
-        const size_t Have = std::min<size_t>(3, Bytes.size() - At);
-        uint32_t V = 0;
-        for (size_t I = 0; I < 3; ++I)
-            V = V << 8 | (I < Have ? uint8_t(Bytes[At + I]) : 0u);
-        for (size_t I = 0; I < 4; ++I)
-            Out += I <= Have ? kDigits64[(V >> (18 - 6 * I)) & 63] : '=';
-    }
-    return Out;
-}
-
-bool FromBase64(const std::string& Text, std::string& Bytes) {
-    Bytes.clear();
-    if (Text.size() % 4 != 0)
-        return false;
-    for (size_t At = 0; At < Text.size(); At += 4) {
-        uint32_t V = 0;
-        size_t Pad = 0;
-        for (size_t I = 0; I < 4; ++I) {
-            const char C = Text[At + I];
-            const char* D = C == '=' ? nullptr : std::strchr(kDigits64, C);
-            // Padding only at the end of the last group.
-            if (C == '=' ? (At + 4 != Text.size() || I < 2) : (!D || C == 0 || Pad > 0))
-                return false;
-            Pad += C == '=';
-            V = V << 6 | (D ? uint32_t(D - kDigits64) : 0u);
-        }
-        for (size_t I = 0; I < 3 - Pad; ++I)
-            Bytes += char((V >> (16 - 8 * I)) & 0xFF);
-    }
-    return true;
-}
-
-} // namespace
 
 std::string NewStartLine(const std::string& New, const std::string* Old, uint64_t NewLength,
                          uint64_t OldLength) {

@@ -28,6 +28,7 @@ set(zel_framework_sources
   ${ZEL_ROOT}/framework/core/SaveFailureWords.cpp
   ${ZEL_ROOT}/framework/core/SaveProof.cpp
   ${ZEL_ROOT}/framework/core/Sha256.cpp
+  ${ZEL_ROOT}/framework/core/Base64.cpp
   ${ZEL_ROOT}/framework/core/ScreenPlaces.cpp
   ${ZEL_ROOT}/framework/core/ShellExec.cpp
   ${ZEL_ROOT}/framework/core/Streams.cpp
